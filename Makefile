@@ -1,0 +1,34 @@
+# The two commands of the README: `make run` and `make test`.
+JOBS ?= $(shell nproc)
+RELEASE_DIR := build/release
+TEST_DIR := build/test
+CMAKE_COMMON := -G Ninja -DCMAKE_CXX_COMPILER_LAUNCHER=ccache
+
+.PHONY: run test deps release test-build format-check format clean
+
+deps:
+	@sh scripts/install-deps.sh
+
+release: deps
+	@cmake -S . -B $(RELEASE_DIR) $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=Release -DGAME_DEVELOPER_BUILD=OFF >/dev/null
+	@cmake --build $(RELEASE_DIR) -j $(JOBS) --target demo
+
+run: release
+	@sh scripts/run-demo.sh $(RELEASE_DIR)
+
+test-build: deps
+	@cmake -S . -B $(TEST_DIR) $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=Debug -DGAME_SANITIZE=ON \
+		-DGAME_DEVELOPER_BUILD=ON -DGAME_WERROR=ON >/dev/null
+	@cmake --build $(TEST_DIR) -j $(JOBS)
+
+test: format-check test-build
+	@cd $(TEST_DIR) && ctest --output-on-failure -j $(JOBS) --timeout 300
+
+format-check: deps
+	@sh scripts/check-format.sh
+
+format:
+	@git ls-files '*.h' '*.cpp' | xargs clang-format-14 -i
+
+clean:
+	rm -rf build

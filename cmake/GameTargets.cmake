@@ -1,0 +1,33 @@
+# Helpers that every library, test and benchmark uses.
+include(GoogleTest)
+
+# game_library(name SOURCES ... DEPS ...): one static library per top folder of src/.
+function(game_library name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+    add_library(${name} STATIC ${ARG_SOURCES})
+    target_include_directories(${name} PUBLIC ${GAME_SOURCE_ROOT}/src)
+    target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+endfunction()
+
+# game_test(name LABELS ... SOURCES ... DEPS ...): a GoogleTest binary whose cases are CTest tests.
+function(game_test name)
+    cmake_parse_arguments(ARG "" "" "LABELS;SOURCES;DEPS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_include_directories(${name} PRIVATE ${GAME_SOURCE_ROOT}/src ${GAME_SOURCE_ROOT}/tests)
+    target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gmock GTest::gtest_main)
+    target_compile_definitions(${name} PRIVATE
+        GAME_RES_DIR="${GAME_RES_DIR}" GAME_FIXTURES_DIR="${GAME_FIXTURES_DIR}"
+        GAME_BINARY_DIR="${CMAKE_BINARY_DIR}")
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+        PROPERTIES LABELS "${ARG_LABELS}" TIMEOUT 300)
+endfunction()
+
+# game_bench(name SOURCES ... DEPS ...): a Google Benchmark binary (not run by the tests).
+function(game_bench name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_include_directories(${name} PRIVATE ${GAME_SOURCE_ROOT}/src ${GAME_SOURCE_ROOT}/bench)
+    target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark)
+    target_compile_definitions(${name} PRIVATE
+        GAME_RES_DIR="${GAME_RES_DIR}" GAME_FIXTURES_DIR="${GAME_FIXTURES_DIR}")
+endfunction()

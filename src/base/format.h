@@ -1,0 +1,31 @@
+#pragma once
+// Printf-style formatting of texts that come from data (string tables, layouts, server texts).
+//
+// Conversions s, d, i, u, f, g, x (and X, e, c) with flags "-+ #0", width and precision, and %%.
+// Every argument is checked against its conversion: numbers for the numeric conversions (numeric
+// texts are read as numbers), anything for %s. A missing argument or a wrong kind never reads
+// memory: the conversion stays in the text as written and the result carries an error. A
+// specifier that is not a conversion stays literal text and takes no argument. Surplus arguments
+// are ignored.
+
+#include <string>
+#include <string_view>
+
+#include "base/value.h"
+
+struct FormatResult {
+    std::string text;
+    std::string error;  // empty when every conversion found a fitting argument
+    bool ok() const { return error.empty(); }
+};
+
+FormatResult formatChecked(std::string_view fmt, Args args);
+
+// formatChecked's text; an error is logged once per call under the "[format]" tag.
+std::string formatText(std::string_view fmt, Args args);
+
+template <class... A>
+std::string formatText(std::string_view fmt, A&&... a) {
+    Value args[] = {Value(std::forward<A>(a))..., Value()};
+    return formatText(fmt, Args(args, sizeof...(A)));
+}

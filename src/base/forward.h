@@ -1,0 +1,15 @@
+#pragma once
+// Forward declarations of the base layer.
+
+class RefCounted;
+template <class T>
+class Ref;
+template <class T>
+class WeakRef;
+class Value;
+class Table;
+class Callable;
+class Random;
+struct Error;
+template <class T>
+class Result;

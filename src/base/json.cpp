@@ -1,0 +1,401 @@
+#include "base/json.h"
+
+#include <simdjson.h>
+
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "base/number.h"
+
+namespace {
+
+// ---- reading ----
+
+Value convert(simdjson::dom::element e) {
+    using simdjson::dom::element_type;
+    switch (e.type()) {
+        case element_type::ARRAY: {
+            simdjson::dom::array arr = e.get_array().value_unsafe();
+            Ref<Table> t = Table::make(arr.size());
+            int64_t i = 0;
+            for (simdjson::dom::element child : arr) {
+                ++i;
+                if (child.type() == element_type::NULL_VALUE) continue;
+                t->set(i, convert(child));
+            }
+            return Value(std::move(t));
+        }
+        case element_type::OBJECT: {
+            simdjson::dom::object obj = e.get_object().value_unsafe();
+            Ref<Table> t = Table::make(0, obj.size());
+            for (simdjson::dom::key_value_pair field : obj) {
+                if (field.value.type() == element_type::NULL_VALUE) continue;
+                t->set(Value(field.key), convert(field.value));
+            }
+            return Value(std::move(t));
+        }
+        case element_type::INT64:
+            return Value(e.get_int64().value_unsafe());
+        case element_type::UINT64:
+            return Value(static_cast<double>(e.get_uint64().value_unsafe()));
+        case element_type::DOUBLE:
+            return Value(e.get_double().value_unsafe());
+        case element_type::STRING:
+            return Value(e.get_string().value_unsafe());
+        case element_type::BOOL:
+            return Value(e.get_bool().value_unsafe());
+        case element_type::NULL_VALUE:
+            return Value();
+    }
+    return Value();
+}
+
+// Finds where invalid JSON goes wrong, for the error position. Iterative, so any nesting is safe.
+class ErrorLocator {
+public:
+    explicit ErrorLocator(std::string_view s) : s_(s) {}
+
+    // The offset of the first error, or s_.size() when the locator finds none.
+    size_t locate() {
+        std::vector<char> stack;  // '[' or '{'
+        skipSpace();
+        enum class Want { Value, CommaOrEnd, Key, Colon } want = Want::Value;
+        for (;;) {
+            skipSpace();
+            if (want == Want::Value) {
+                if (pos_ >= s_.size()) return pos_;
+                char c = s_[pos_];
+                if (c == '[' || c == '{') {
+                    if (stack.size() >= kJsonMaxDepth) return pos_;
+                    stack.push_back(c);
+                    ++pos_;
+                    skipSpace();
+                    if (pos_ < s_.size() && s_[pos_] == (c == '[' ? ']' : '}')) {
+                        ++pos_;
+                        stack.pop_back();
+                        want = Want::CommaOrEnd;
+                    } else {
+                        want = c == '[' ? Want::Value : Want::Key;
+                    }
+                    continue;
+                }
+                if (!scalar()) return pos_;
+                want = Want::CommaOrEnd;
+            } else if (want == Want::Key) {
+                if (pos_ >= s_.size() || s_[pos_] != '"' || !string()) return pos_;
+                want = Want::Colon;
+            } else if (want == Want::Colon) {
+                if (pos_ >= s_.size() || s_[pos_] != ':') return pos_;
+                ++pos_;
+                want = Want::Value;
+            } else {
+                if (stack.empty()) return pos_ == s_.size() ? s_.size() : pos_;
+                if (pos_ >= s_.size()) return pos_;
+                char c = s_[pos_];
+                char top = stack.back();
+                if (c == ',') {
+                    ++pos_;
+                    want = top == '[' ? Want::Value : Want::Key;
+                } else if ((top == '[' && c == ']') || (top == '{' && c == '}')) {
+                    ++pos_;
+                    stack.pop_back();
+                } else {
+                    return pos_;
+                }
+            }
+        }
+    }
+
+private:
+    void skipSpace() {
+        while (pos_ < s_.size() &&
+               (s_[pos_] == ' ' || s_[pos_] == '\t' || s_[pos_] == '\n' || s_[pos_] == '\r')) {
+            ++pos_;
+        }
+    }
+    bool literal(std::string_view word) {
+        if (s_.substr(pos_, word.size()) != word) return false;
+        pos_ += word.size();
+        return true;
+    }
+    bool scalar() {
+        char c = s_[pos_];
+        if (c == '"') return string();
+        if (c == 't') return literal("true");
+        if (c == 'f') return literal("false");
+        if (c == 'n') return literal("null");
+        return number();
+    }
+    bool digits() {
+        size_t start = pos_;
+        while (pos_ < s_.size() && s_[pos_] >= '0' && s_[pos_] <= '9')
+            ++pos_;
+        return pos_ > start;
+    }
+    bool number() {
+        if (s_[pos_] == '-') ++pos_;
+        if (pos_ < s_.size() && s_[pos_] == '0') {
+            ++pos_;
+        } else if (!digits()) {
+            return false;
+        }
+        if (pos_ < s_.size() && s_[pos_] == '.') {
+            ++pos_;
+            if (!digits()) return false;
+        }
+        if (pos_ < s_.size() && (s_[pos_] == 'e' || s_[pos_] == 'E')) {
+            ++pos_;
+            if (pos_ < s_.size() && (s_[pos_] == '+' || s_[pos_] == '-')) ++pos_;
+            if (!digits()) return false;
+        }
+        return true;
+    }
+    bool string() {
+        ++pos_;  // opening quote
+        while (pos_ < s_.size()) {
+            auto c = static_cast<unsigned char>(s_[pos_]);
+            if (c == '"') {
+                ++pos_;
+                return true;
+            }
+            if (c < 0x20) return false;
+            if (c == '\\') {
+                ++pos_;
+                if (pos_ >= s_.size()) return false;
+                char e = s_[pos_];
+                if (e == 'u') {
+                    for (int k = 0; k < 4; ++k) {
+                        ++pos_;
+                        if (pos_ >= s_.size() ||
+                            !std::isxdigit(static_cast<unsigned char>(s_[pos_]))) {
+                            return false;
+                        }
+                    }
+                } else if (std::string_view("\"\\/bfnrt").find(e) == std::string_view::npos) {
+                    return false;
+                }
+                ++pos_;
+                continue;
+            }
+            if (c < 0x80) {
+                ++pos_;
+                continue;
+            }
+            if (!utf8()) return false;
+        }
+        return false;
+    }
+    bool utf8() {
+        auto b0 = static_cast<unsigned char>(s_[pos_]);
+        int len = 0;
+        uint32_t cp = 0;
+        if ((b0 & 0xE0) == 0xC0) {
+            len = 2;
+            cp = b0 & 0x1F;
+        } else if ((b0 & 0xF0) == 0xE0) {
+            len = 3;
+            cp = b0 & 0x0F;
+        } else if ((b0 & 0xF8) == 0xF0) {
+            len = 4;
+            cp = b0 & 0x07;
+        } else {
+            return false;
+        }
+        if (pos_ + static_cast<size_t>(len) > s_.size()) return false;
+        for (int k = 1; k < len; ++k) {
+            auto b = static_cast<unsigned char>(s_[pos_ + static_cast<size_t>(k)]);
+            if ((b & 0xC0) != 0x80) return false;
+            cp = (cp << 6) | (b & 0x3F);
+        }
+        static constexpr uint32_t kMin[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (cp < kMin[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+        pos_ += static_cast<size_t>(len);
+        return true;
+    }
+
+    std::string_view s_;
+    size_t pos_ = 0;
+};
+
+simdjson::dom::parser& sharedParser() {
+    // One thread: one parser, reused so its buffers are allocated once.
+    static simdjson::dom::parser parser;
+    return parser;
+}
+
+// The padded copy simdjson reads from, reused so large replies do not map fresh pages each time.
+std::string_view paddedCopy(std::string_view text) {
+    static std::vector<char> buffer;
+    size_t need = text.size() + simdjson::SIMDJSON_PADDING;
+    if (buffer.size() < need) buffer.resize(need);
+    std::memcpy(buffer.data(), text.data(), text.size());
+    std::memset(buffer.data() + text.size(), 0, simdjson::SIMDJSON_PADDING);
+    return {buffer.data(), text.size()};
+}
+
+// ---- writing ----
+
+void writeString(std::string& out, std::string_view s) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    out.push_back('"');
+    size_t run = 0;
+    for (size_t i = 0; i < s.size(); ++i) {
+        auto c = static_cast<unsigned char>(s[i]);
+        if (c >= 0x20 && c != '"' && c != '\\') continue;
+        out.append(s.data() + run, i - run);
+        run = i + 1;
+        switch (c) {
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\b':
+                out += "\\b";
+                break;
+            case '\f':
+                out += "\\f";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            default:
+                out += "\\u00";
+                out.push_back(kHex[c >> 4]);
+                out.push_back(kHex[c & 15]);
+        }
+    }
+    out.append(s.data() + run, s.size() - run);
+    out.push_back('"');
+}
+
+void writeNumber(std::string& out, const Value& v) {
+    if (v.isInt()) {
+        char buf[24];
+        auto [p, ec] = std::to_chars(buf, buf + sizeof buf, v.asInt());
+        (void)ec;
+        out.append(buf, p);
+        return;
+    }
+    double d = v.asNumber();
+    if (!std::isfinite(d)) {
+        out += "null";
+        return;
+    }
+    out += numberToText(d);
+}
+
+bool writableKey(const Value& k) {
+    return k.isString() || k.isNumber();
+}
+
+class Writer {
+public:
+    Writer(std::string& out, JsonStyle style) : out_(out), pretty_(style == JsonStyle::Pretty) {}
+
+    void write(const Value& v, size_t depth) {
+        switch (v.kind()) {
+            case ValueKind::Nil:
+                out_ += "null";
+                return;
+            case ValueKind::Boolean:
+                out_ += v.asBool() ? "true" : "false";
+                return;
+            case ValueKind::Integer:
+            case ValueKind::Real:
+                writeNumber(out_, v);
+                return;
+            case ValueKind::String:
+                writeString(out_, v.asString());
+                return;
+            case ValueKind::Table:
+                writeTable(v.asTable(), depth);
+                return;
+            default:
+                out_ += "null";
+                return;
+        }
+    }
+
+private:
+    void newline(size_t depth) {
+        if (!pretty_) return;
+        out_.push_back('\n');
+        out_.append(depth * 2, ' ');
+    }
+
+    void writeTable(const Table& t, size_t depth) {
+        if (depth >= kJsonMaxDepth)
+            throw ValueKindError("json encode: nesting too deep (a cycle?)");
+        if (t.isSequence()) {
+            out_.push_back('[');
+            bool first = true;
+            t.forEachIndex([&](int64_t, const Value& v) {
+                if (!first) out_.push_back(',');
+                first = false;
+                newline(depth + 1);
+                write(v, depth + 1);
+            });
+            newline(depth);
+            out_.push_back(']');
+            return;
+        }
+        out_.push_back('{');
+        bool first = true;
+        t.forEach([&](const Value& k, const Value& v) {
+            if (!writableKey(k)) return;
+            if (!first) out_.push_back(',');
+            first = false;
+            newline(depth + 1);
+            if (k.isString()) {
+                writeString(out_, k.asString());
+            } else {
+                out_.push_back('"');
+                writeNumber(out_, k);
+                out_.push_back('"');
+            }
+            out_.push_back(':');
+            if (pretty_) out_.push_back(' ');
+            write(v, depth + 1);
+        });
+        if (!first) newline(depth);
+        out_.push_back('}');
+    }
+
+    std::string& out_;
+    bool pretty_;
+};
+
+}  // namespace
+
+Result<Value> jsonDecode(std::string_view text) {
+    std::string_view padded = paddedCopy(text);
+    simdjson::dom::element doc;
+    auto error = sharedParser().parse(padded.data(), padded.size(), false).get(doc);
+    if (error) {
+        size_t pos = ErrorLocator(text).locate();
+        return Error::at(pos, std::string("invalid JSON at byte ") + std::to_string(pos) + ": " +
+                                  simdjson::error_message(error));
+    }
+    return convert(doc);
+}
+
+void jsonEncodeTo(std::string& out, const Value& v, JsonStyle style) {
+    Writer(out, style).write(v, 0);
+}
+
+std::string jsonEncode(const Value& v, JsonStyle style) {
+    std::string out;
+    jsonEncodeTo(out, v, style);
+    return out;
+}

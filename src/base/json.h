@@ -1,0 +1,28 @@
+#pragma once
+// JSON reading into Value and writing with the wire rules.
+//
+// Reading: arrays become tables keyed 1..n, objects tables with string keys in document order;
+// null is absent (an object member is dropped, an array slot becomes a gap); integers that fit
+// int64 stay integers, other numbers are reals. Invalid input gives an Error with a byte
+// position, never a crash; nesting deeper than kJsonMaxDepth is invalid input.
+//
+// Writing: a table whose keys are exactly 1..n is an array; every other table (gaps, other keys,
+// the empty table) is an object with string keys; integers in full, reals in the shortest form
+// with at most 14 significant digits; "/" is never escaped; strings are escaped per RFC 8259.
+// Non-finite reals, handles and callables are written as null; keys that are not numbers or
+// strings are left out.
+
+#include <string>
+#include <string_view>
+
+#include "base/result.h"
+#include "base/value.h"
+
+inline constexpr size_t kJsonMaxDepth = 1024;
+
+[[nodiscard]] Result<Value> jsonDecode(std::string_view text);
+
+enum class JsonStyle { Compact, Pretty };
+// Throws ValueKindError when the value nests deeper than kJsonMaxDepth (a cycle).
+std::string jsonEncode(const Value& v, JsonStyle style = JsonStyle::Compact);
+void jsonEncodeTo(std::string& out, const Value& v, JsonStyle style = JsonStyle::Compact);

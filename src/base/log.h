@@ -1,0 +1,56 @@
+#pragma once
+// Logging with bracketed tags ("[NET]", "[GameUI]", "[SDK]") and redaction of secrets.
+//
+// The amount follows DEBUG: errors and warnings always print, info from DEBUG 1, debug from
+// DEBUG 2. Values printed through the logger are redacted first: passwords, account signs,
+// reconnect signs, tokens and SDK login data are blanked at any depth, whatever DEBUG says.
+
+#include <fmt/format.h>
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "base/value.h"
+
+enum class LogLevel { Error, Warn, Info, Debug };
+
+int debugLevel();
+void setDebugLevel(int level);
+bool logEnabled(LogLevel level);
+
+// Where lines go; empty restores the console (errors and warnings to stderr, the rest to stdout).
+using LogSink = std::function<void(LogLevel level, std::string_view line)>;
+LogSink setLogSink(LogSink sink);
+
+void logLine(LogLevel level, std::string_view tag, std::string_view text);
+inline void logError(std::string_view tag, std::string_view text) {
+    logLine(LogLevel::Error, tag, text);
+}
+inline void logWarn(std::string_view tag, std::string_view text) {
+    logLine(LogLevel::Warn, tag, text);
+}
+inline void logInfo(std::string_view tag, std::string_view text) {
+    logLine(LogLevel::Info, tag, text);
+}
+inline void logDebug(std::string_view tag, std::string_view text) {
+    logLine(LogLevel::Debug, tag, text);
+}
+
+// Formatting forms, checked at compile time; the text is built only when the level prints.
+template <class... A>
+void logf(LogLevel level, std::string_view tag, fmt::format_string<A...> f, A&&... a) {
+    if (logEnabled(level)) logLine(level, tag, fmt::format(f, std::forward<A>(a)...));
+}
+
+// Prints a value after redaction, as "label: {json}".
+void logValue(LogLevel level, std::string_view tag, std::string_view label, const Value& v);
+
+// True for the keys whose values are secrets: passwords, signs, tokens, SDK login data.
+bool isSecretKey(std::string_view key);
+// A copy in depth with every secret value replaced by "***".
+Value redact(const Value& v);
+// The redacted JSON text of a value.
+std::string describeRedacted(const Value& v);
+// An address with the values of secret query fields replaced by "***".
+std::string redactUrl(std::string_view url);

@@ -1,0 +1,23 @@
+#pragma once
+// The number and text conversions that the whole client shares.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+class Value;
+
+// Reads text as a number. Surrounding white space is ignored; the rest must be a decimal number
+// (optional sign, digits with optional fraction and exponent), a hexadecimal integer after 0x, or
+// an infinity or NaN text. Decimal integers that fit int64 and hexadecimal integers give an
+// integer Value, everything else a real. Gives nothing when the text is not a number.
+std::optional<Value> parseNumber(std::string_view text);
+
+// Like parseNumber, but infinite and NaN results count as not a number.
+std::optional<Value> parseFiniteNumber(std::string_view text);
+
+// A real in the shortest form with at most 14 significant digits (1/3 gives 0.33333333333333,
+// 2.5 gives 2.5, 3.0 gives 3).
+std::string numberToText(double d);
+// Integers in full, reals as above; other kinds give their describe() text.
+std::string numberToText(const Value& v);

@@ -1,0 +1,744 @@
+#include "base/value.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+
+#include "base/number.h"
+
+RefCounted::~RefCounted() = default;
+
+detail::WeakLink* RefCounted::weakLink() const {
+    if (!weakLink_) {
+        weakLink_ = new detail::WeakLink;
+        weakLink_->target = const_cast<RefCounted*>(this);
+        weakLink_->retain();
+    }
+    return weakLink_;
+}
+
+void RefCounted::destroy() const noexcept {
+    if (weakLink_) {
+        weakLink_->target = nullptr;
+        weakLink_->release();
+        weakLink_ = nullptr;
+    }
+    delete this;
+}
+
+const char* kindName(ValueKind kind) {
+    switch (kind) {
+        case ValueKind::Nil:
+            return "nil";
+        case ValueKind::Boolean:
+            return "boolean";
+        case ValueKind::Integer:
+            return "integer";
+        case ValueKind::Real:
+            return "number";
+        case ValueKind::String:
+            return "string";
+        case ValueKind::Table:
+            return "table";
+        case ValueKind::Object:
+            return "userdata";
+        case ValueKind::Function:
+            return "function";
+    }
+    return "?";
+}
+
+namespace {
+
+constexpr unsigned char kHeapString = 0xFF;
+constexpr size_t kShortMax = 14;
+
+detail::StringRep* newStringRep(std::string_view s) {
+    void* mem = std::malloc(offsetof(detail::StringRep, data) + s.size() + 1);
+    if (!mem) throw std::bad_alloc();
+    auto* rep = static_cast<detail::StringRep*>(mem);
+    rep->refCount = 1;
+    rep->size = static_cast<uint32_t>(s.size());
+    std::memcpy(rep->data, s.data(), s.size());
+    rep->data[s.size()] = '\0';
+    return rep;
+}
+
+size_t mixInt(uint64_t x) noexcept {
+    x ^= x >> 33;
+    x *= 0xff51afd7ed558ccdULL;
+    x ^= x >> 33;
+    x *= 0xc4ceb9fe1a85ec53ULL;
+    x ^= x >> 33;
+    return static_cast<size_t>(x);
+}
+
+[[noreturn]] void kindError(const char* want, const Value& got) {
+    throw ValueKindError(std::string(want) + " expected, got " + got.kindName());
+}
+
+}  // namespace
+
+Value::Value(std::string_view s) {
+    setKind(ValueKind::String);
+    if (s.size() <= kShortMax) {
+        std::memset(raw_, 0, kShortMax);
+        std::memcpy(raw_, s.data(), s.size());
+        raw_[14] = static_cast<unsigned char>(s.size());
+    } else {
+        if (s.size() > UINT32_MAX) throw std::length_error("string too long");
+        store<void*>(newStringRep(s));
+        raw_[14] = kHeapString;
+    }
+}
+
+Value::Value(Ref<Table> t) noexcept {
+    if (!t) {
+        setKind(ValueKind::Nil);
+        return;
+    }
+    setKind(ValueKind::Table);
+    store<void*>(t.leak());
+}
+
+Value::Value(Ref<Callable> f) noexcept {
+    if (!f) {
+        setKind(ValueKind::Nil);
+        return;
+    }
+    setKind(ValueKind::Function);
+    store<void*>(static_cast<RefCounted*>(f.leak()));
+}
+
+Value Value::object(Ref<RefCounted> o) noexcept {
+    Value v;
+    if (!o) return v;
+    v.setKind(ValueKind::Object);
+    v.store<void*>(o.leak());
+    return v;
+}
+
+Value::Value(const Value& other) noexcept {
+    std::memcpy(raw_, other.raw_, sizeof raw_);
+    if (kind() >= ValueKind::String) retainHeap();
+}
+
+Value& Value::operator=(const Value& other) noexcept {
+    if (this != &other) {
+        Value copy(other);
+        *this = std::move(copy);
+    }
+    return *this;
+}
+
+Value& Value::operator=(Value&& other) noexcept {
+    if (this != &other) {
+        unsigned char old[16];
+        std::memcpy(old, raw_, sizeof raw_);
+        std::memcpy(raw_, other.raw_, sizeof raw_);
+        other.setKind(ValueKind::Nil);
+        // Release the old payload last: its destruction may reach this value again.
+        Value dying;
+        std::memcpy(dying.raw_, old, sizeof old);
+    }
+    return *this;
+}
+
+void Value::retainHeap() const noexcept {
+    switch (kind()) {
+        case ValueKind::String:
+            if (!isShortString()) ++static_cast<detail::StringRep*>(heapPtr())->refCount;
+            break;
+        case ValueKind::Table:
+        case ValueKind::Object:
+        case ValueKind::Function:
+            static_cast<RefCounted*>(heapPtr())->retain();
+            break;
+        default:
+            break;
+    }
+}
+
+void Value::releaseHeap() noexcept {
+    switch (kind()) {
+        case ValueKind::String:
+            if (!isShortString()) {
+                auto* rep = static_cast<detail::StringRep*>(heapPtr());
+                if (--rep->refCount == 0) std::free(rep);
+            }
+            break;
+        case ValueKind::Table:
+        case ValueKind::Object:
+        case ValueKind::Function:
+            static_cast<RefCounted*>(heapPtr())->release();
+            break;
+        default:
+            break;
+    }
+    setKind(ValueKind::Nil);
+}
+
+bool Value::isIntegral() const noexcept {
+    if (isInt()) return true;
+    if (!isReal()) return false;
+    double d = load<double>();
+    return std::isfinite(d) && d == std::floor(d) && d >= -9223372036854775808.0 &&
+           d < 9223372036854775808.0;
+}
+
+bool Value::asBool() const {
+    if (!isBool()) kindError("boolean", *this);
+    return load<uint64_t>() != 0;
+}
+
+int64_t Value::asInt() const {
+    if (isInt()) return load<int64_t>();
+    if (isIntegral()) return static_cast<int64_t>(load<double>());
+    kindError("integer", *this);
+}
+
+double Value::asNumber() const {
+    if (isInt()) return static_cast<double>(load<int64_t>());
+    if (isReal()) return load<double>();
+    kindError("number", *this);
+}
+
+std::string_view Value::asString() const {
+    if (!isString()) kindError("string", *this);
+    if (isShortString()) return {reinterpret_cast<const char*>(raw_), raw_[14]};
+    auto* rep = static_cast<detail::StringRep*>(heapPtr());
+    return {rep->data, rep->size};
+}
+
+Table& Value::asTable() const {
+    if (!isTable()) kindError("table", *this);
+    return *static_cast<Table*>(static_cast<RefCounted*>(heapPtr()));
+}
+
+Ref<Table> Value::tableRef() const {
+    return Ref<Table>(&asTable());
+}
+
+Ref<RefCounted> Value::asObject() const {
+    if (!isObject() && !isFunction()) kindError("object", *this);
+    return Ref<RefCounted>(static_cast<RefCounted*>(heapPtr()));
+}
+
+int64_t Value::toInt(int64_t def) const noexcept {
+    if (isInt()) return load<int64_t>();
+    if (isReal()) {
+        double d = load<double>();
+        if (!std::isfinite(d) || d >= 9223372036854775808.0 || d < -9223372036854775808.0) {
+            return def;
+        }
+        return static_cast<int64_t>(d);
+    }
+    return def;
+}
+
+double Value::toNumber(double def) const noexcept {
+    if (isInt()) return static_cast<double>(load<int64_t>());
+    if (isReal()) return load<double>();
+    return def;
+}
+
+std::string Value::toString(std::string_view def) const {
+    return std::string(isString() ? asString() : def);
+}
+
+Table* Value::tablePtr() const noexcept {
+    return isTable() ? static_cast<Table*>(static_cast<RefCounted*>(heapPtr())) : nullptr;
+}
+
+Value Value::get(const Value& key) const {
+    if (Table* t = tablePtr()) return t->get(key);
+    return Value();
+}
+
+int64_t Value::getInt(const Value& key, int64_t def) const {
+    return get(key).toInt(def);
+}
+double Value::getNumber(const Value& key, double def) const {
+    return get(key).toNumber(def);
+}
+std::string Value::getString(const Value& key, std::string_view def) const {
+    return get(key).toString(def);
+}
+bool Value::getBool(const Value& key, bool def) const {
+    return get(key).toBool(def);
+}
+
+Value Value::getPath(std::initializer_list<Value> path) const {
+    Value cur = *this;
+    for (const Value& k : path) {
+        if (!cur.isTable()) return Value();
+        cur = cur.get(k);
+    }
+    return cur;
+}
+
+void Value::set(const Value& key, Value v) const {
+    asTable().set(key, std::move(v));
+}
+
+Value Value::call(Args args) const {
+    if (!isFunction()) kindError("function", *this);
+    Ref<Callable> keep(static_cast<Callable*>(static_cast<RefCounted*>(heapPtr())));
+    return keep->call(args);
+}
+
+bool operator==(const Value& a, const Value& b) noexcept {
+    ValueKind ka = a.kind(), kb = b.kind();
+    if (ka != kb) {
+        if (a.isNumber() && b.isNumber()) {
+            // Exact comparison of an integer with a real.
+            int64_t i = a.isInt() ? a.load<int64_t>() : b.load<int64_t>();
+            double d = a.isReal() ? a.load<double>() : b.load<double>();
+            if (!(d >= -9223372036854775808.0 && d < 9223372036854775808.0)) return false;
+            if (d != std::floor(d)) return false;
+            return static_cast<int64_t>(d) == i;
+        }
+        return false;
+    }
+    switch (ka) {
+        case ValueKind::Nil:
+            return true;
+        case ValueKind::Boolean:
+            return a.load<uint64_t>() == b.load<uint64_t>();
+        case ValueKind::Integer:
+            return a.load<int64_t>() == b.load<int64_t>();
+        case ValueKind::Real:
+            return a.load<double>() == b.load<double>();
+        case ValueKind::String:
+            return a.asString() == b.asString();
+        default:
+            return a.heapPtr() == b.heapPtr();
+    }
+}
+
+namespace {
+
+bool deepEqualsAt(const Value& a, const Value& b, int depth) {
+    if (!a.isTable() || !b.isTable()) return a == b;
+    if (a.identity() == b.identity()) return true;
+    if (depth > 200) throw ValueKindError("deepEquals: nesting too deep");
+    const Table& ta = a.asTable();
+    const Table& tb = b.asTable();
+    if (ta.size() != tb.size()) return false;
+    bool same = true;
+    ta.forEach([&](const Value& k, const Value& v) {
+        if (!same) return;
+        const Value* other = tb.find(k);
+        if (!other || !deepEqualsAt(v, *other, depth + 1)) same = false;
+    });
+    return same;
+}
+
+}  // namespace
+
+bool deepEquals(const Value& a, const Value& b) {
+    return deepEqualsAt(a, b, 0);
+}
+
+size_t Value::hash() const noexcept {
+    switch (kind()) {
+        case ValueKind::Nil:
+            return 0;
+        case ValueKind::Boolean:
+            return load<uint64_t>() ? 0x9e3779b9 : 0x7f4a7c15;
+        case ValueKind::Integer:
+            return mixInt(static_cast<uint64_t>(load<int64_t>()));
+        case ValueKind::Real: {
+            if (isIntegral()) return mixInt(static_cast<uint64_t>(asInt()));
+            double d = load<double>();
+            uint64_t bits;
+            std::memcpy(&bits, &d, sizeof bits);
+            return mixInt(bits ^ 0x5bd1e995);
+        }
+        case ValueKind::String:
+            return std::hash<std::string_view>()(asString());
+        default:
+            return mixInt(reinterpret_cast<uintptr_t>(heapPtr()));
+    }
+}
+
+Value Value::normalizedKey() const {
+    if (isNil()) throw ValueKindError("table index is nil");
+    if (isReal()) {
+        double d = load<double>();
+        if (std::isnan(d)) throw ValueKindError("table index is NaN");
+        if (isIntegral()) return Value(static_cast<int64_t>(d));
+    }
+    return *this;
+}
+
+std::string Value::describe() const {
+    switch (kind()) {
+        case ValueKind::Nil:
+            return "nil";
+        case ValueKind::Boolean:
+            return asBool() ? "true" : "false";
+        case ValueKind::Integer:
+            return std::to_string(load<int64_t>());
+        case ValueKind::Real:
+            return numberToText(load<double>());
+        case ValueKind::String:
+            return std::string(asString());
+        default: {
+            char buf[64];
+            std::snprintf(buf, sizeof buf, "%s: %p", kindName(), heapPtr());
+            return buf;
+        }
+    }
+}
+
+Value Value::deepCopy() const {
+    if (const Table* t = tablePtr()) return Value(t->deepCopy());
+    return *this;
+}
+
+const void* Value::identity() const noexcept {
+    return kind() >= ValueKind::Table ? heapPtr() : nullptr;
+}
+
+// ---- Table ----
+
+Ref<Table> Table::make(size_t arrayHint, size_t hashHint) {
+    Ref<Table> t = makeRef<Table>();
+    if (arrayHint) t->arr_.reserve(arrayHint);
+    if (hashHint > kLinearMax) {
+        t->rehash(hashHint);
+    } else if (hashHint) {
+        t->entries_.reserve(hashHint);
+    }
+    return t;
+}
+
+Ref<Table> Table::list(std::initializer_list<Value> values) {
+    Ref<Table> t = make(values.size());
+    for (const Value& v : values) {
+        if (v.isNil()) {
+            // A nil in a list literal leaves a gap, as in the data it mirrors.
+            t->arr_.push_back(Value());
+            ++t->holes_;
+        } else {
+            t->arr_.push_back(v);
+        }
+    }
+    return t;
+}
+
+Ref<Table> Table::of(std::initializer_list<std::pair<Value, Value>> pairs) {
+    Ref<Table> t = make();
+    for (const auto& [k, v] : pairs)
+        t->set(k, v);
+    return t;
+}
+
+const Value* Table::findHash(const Value& key) const {
+    if (index_.empty()) {
+        // Small tables have no index: a linear scan beats hashing.
+        for (const Entry& e : entries_) {
+            if (e.key == key) return &e.value;
+        }
+        return nullptr;
+    }
+    size_t h = key.hash();
+    size_t mask = index_.size() - 1;
+    for (size_t i = h & mask;; i = (i + 1) & mask) {
+        int32_t slot = index_[i];
+        if (slot == -1) return nullptr;
+        if (slot >= 0) {
+            const Entry& e = entries_[static_cast<size_t>(slot)];
+            if (e.hash == h && e.key == key) return &e.value;
+        }
+    }
+}
+
+const Value* Table::find(const Value& rawKey) const {
+    if (rawKey.isInt()) {
+        int64_t i = rawKey.load<int64_t>();
+        if (i >= 1 && static_cast<uint64_t>(i) <= arr_.size()) {
+            const Value& v = arr_[static_cast<size_t>(i - 1)];
+            return v.isNil() ? nullptr : &v;
+        }
+        if (live_ == 0) return nullptr;
+        return findHash(rawKey);
+    }
+    if (rawKey.isNil()) return nullptr;
+    if (rawKey.isReal()) {
+        if (std::isnan(rawKey.load<double>())) return nullptr;
+        if (rawKey.isIntegral()) return find(rawKey.normalizedKey());
+    }
+    if (live_ == 0) return nullptr;
+    return findHash(rawKey);
+}
+
+Value Table::get(const Value& key) const {
+    const Value* v = find(key);
+    return v ? *v : Value();
+}
+
+Value Table::get(int64_t index) const {
+    if (index >= 1 && static_cast<uint64_t>(index) <= arr_.size()) {
+        return arr_[static_cast<size_t>(index - 1)];
+    }
+    return get(Value(index));
+}
+
+Value Table::get(std::string_view key) const {
+    if (live_ == 0) return Value();
+    const Value* v = findHash(Value(key));
+    return v ? *v : Value();
+}
+
+void Table::rehash(size_t minCapacity) {
+    // Compact the entries (dropping removed ones), then rebuild the index.
+    if (live_ != entries_.size()) {
+        std::vector<Entry> kept;
+        kept.reserve(std::max(live_, minCapacity));
+        for (Entry& e : entries_) {
+            if (!e.key.isNil()) kept.push_back(std::move(e));
+        }
+        entries_ = std::move(kept);
+    }
+    size_t cap = 8;
+    while (cap * 3 < std::max(minCapacity, entries_.size() + 1) * 4)
+        cap *= 2;
+    index_.assign(cap, -1);
+    size_t mask = cap - 1;
+    for (size_t n = 0; n < entries_.size(); ++n) {
+        entries_[n].hash = entries_[n].key.hash();
+        size_t i = entries_[n].hash & mask;
+        while (index_[i] != -1)
+            i = (i + 1) & mask;
+        index_[i] = static_cast<int32_t>(n);
+    }
+    if (entries_.capacity() < minCapacity) entries_.reserve(minCapacity);
+}
+
+void Table::setHash(const Value& key, Value v) {
+    if (index_.empty()) {
+        for (Entry& e : entries_) {
+            if (e.key == key) {
+                if (v.isNil()) {
+                    Value oldKey = std::move(e.key);
+                    Value oldValue = std::move(e.value);
+                    --live_;
+                } else {
+                    e.value = std::move(v);
+                }
+                return;
+            }
+        }
+        if (v.isNil()) return;
+        if (entries_.size() < kLinearMax) {
+            entries_.push_back(Entry{key, std::move(v), 0});
+            ++live_;
+            return;
+        }
+        rehash((live_ + 1) * 2);
+    } else {
+        size_t h = key.hash();
+        size_t mask = index_.size() - 1;
+        for (size_t i = h & mask;; i = (i + 1) & mask) {
+            int32_t slot = index_[i];
+            if (slot == -1) break;
+            if (slot >= 0) {
+                Entry& e = entries_[static_cast<size_t>(slot)];
+                if (e.hash == h && e.key == key) {
+                    if (v.isNil()) {
+                        index_[i] = -2;
+                        Value oldKey = std::move(e.key);
+                        Value oldValue = std::move(e.value);
+                        --live_;
+                    } else {
+                        e.value = std::move(v);
+                    }
+                    return;
+                }
+            }
+        }
+        if (v.isNil()) return;
+        // A new key: keep the index at most three quarters full, counting removed entries.
+        if ((entries_.size() + 1) * 4 > index_.size() * 3) rehash((live_ + 1) * 2);
+    }
+    size_t h = key.hash();
+    size_t mask = index_.size() - 1;
+    size_t i = h & mask;
+    while (index_[i] >= 0)
+        i = (i + 1) & mask;
+    index_[i] = static_cast<int32_t>(entries_.size());
+    entries_.push_back(Entry{key, std::move(v), h});
+    ++live_;
+}
+
+void Table::trimArray() {
+    while (!arr_.empty() && arr_.back().isNil()) {
+        arr_.pop_back();
+        --holes_;
+    }
+}
+
+void Table::migrateFromHash() {
+    // Keys that now continue the array part move into it.
+    while (live_ > 0) {
+        Value next(static_cast<int64_t>(arr_.size() + 1));
+        const Value* v = findHash(next);
+        if (!v) break;
+        Value moved = *v;
+        setHash(next, Value());
+        arr_.push_back(std::move(moved));
+    }
+}
+
+void Table::set(const Value& rawKey, Value v) {
+    if (rawKey.isString()) {
+        setHash(rawKey, std::move(v));
+        return;
+    }
+    const Value key = rawKey.isInt() ? rawKey : rawKey.normalizedKey();
+    if (key.isInt()) {
+        int64_t i = key.load<int64_t>();
+        if (i >= 1 && static_cast<uint64_t>(i) <= arr_.size()) {
+            Value& slot = arr_[static_cast<size_t>(i - 1)];
+            if (slot.isNil() && !v.isNil()) --holes_;
+            if (!slot.isNil() && v.isNil()) ++holes_;
+            slot = std::move(v);
+            return;
+        }
+        if (!v.isNil() && static_cast<uint64_t>(i) == arr_.size() + 1) {
+            arr_.push_back(std::move(v));
+            if (live_ > 0) migrateFromHash();
+            return;
+        }
+    }
+    setHash(key, std::move(v));
+}
+
+void Table::append(Value v) {
+    if (v.isNil()) return;
+    if (holes_ > 0) {
+        trimArray();
+        if (holes_ > 0) {
+            // A gap inside: append after the sequence part, as t[#t + 1] does.
+            set(Value(static_cast<int64_t>(length() + 1)), std::move(v));
+            return;
+        }
+    }
+    set(Value(static_cast<int64_t>(arr_.size() + 1)), std::move(v));
+}
+
+Value Table::removeAt(size_t pos) {
+    size_t n = length();
+    if (pos < 1 || pos > n) return Value();
+    Value removed = std::move(arr_[pos - 1]);
+    for (size_t i = pos; i < n; ++i)
+        arr_[i - 1] = std::move(arr_[i]);
+    arr_[n - 1] = Value();
+    ++holes_;
+    trimArray();
+    return removed;
+}
+
+void Table::insertAt(size_t pos, Value v) {
+    if (v.isNil()) return;
+    size_t n = length();
+    if (pos < 1 || pos > n) {
+        set(Value(static_cast<int64_t>(n + 1)), std::move(v));
+        return;
+    }
+    set(Value(static_cast<int64_t>(n + 1)), arr_[n - 1]);
+    for (size_t i = n; i > pos; --i)
+        arr_[i - 1] = arr_[i - 2];
+    arr_[pos - 1] = std::move(v);
+}
+
+void Table::clear() {
+    std::vector<Value> arr;
+    std::vector<Entry> entries;
+    arr.swap(arr_);
+    entries.swap(entries_);
+    index_.clear();
+    holes_ = 0;
+    live_ = 0;
+}
+
+size_t Table::length() const noexcept {
+    if (holes_ == 0) return arr_.size();
+    for (size_t i = 0; i < arr_.size(); ++i) {
+        if (arr_[i].isNil()) return i;
+    }
+    return arr_.size();
+}
+
+bool Table::isSequence() const noexcept {
+    size_t n = size();
+    return n > 0 && live_ == 0 && length() == n;
+}
+
+std::vector<Value> Table::keys() const {
+    std::vector<Value> out;
+    out.reserve(size());
+    forEach([&](const Value& k, const Value&) { out.push_back(k); });
+    return out;
+}
+
+Ref<Table> Table::shallowCopy() const {
+    Ref<Table> t = makeRef<Table>();
+    t->arr_ = arr_;
+    t->holes_ = holes_;
+    t->entries_ = entries_;
+    t->index_ = index_;
+    t->live_ = live_;
+    return t;
+}
+
+namespace {
+
+Ref<Table> deepCopyAt(const Table& src, int depth);
+
+Value copyValue(const Value& v, int depth) {
+    if (const Table* t = v.tablePtr()) return Value(deepCopyAt(*t, depth + 1));
+    return v;
+}
+
+Ref<Table> deepCopyAt(const Table& src, int depth) {
+    if (depth > 500) throw ValueKindError("deepCopy: nesting too deep (a cycle?)");
+    Ref<Table> t = Table::make(src.length(), src.size() - src.length());
+    src.forEach([&](const Value& k, const Value& v) { t->set(k, copyValue(v, depth)); });
+    return t;
+}
+
+}  // namespace
+
+Ref<Table> Table::deepCopy() const {
+    return deepCopyAt(*this, 0);
+}
+
+Table::Iterator Table::begin() const {
+    return Iterator(this, 0);
+}
+Table::Iterator Table::end() const {
+    return Iterator(this, arr_.size() + entries_.size());
+}
+
+void Table::Iterator::skip() {
+    size_t total = t_->arr_.size() + t_->entries_.size();
+    while (pos_ < total) {
+        if (pos_ < t_->arr_.size()) {
+            if (!t_->arr_[pos_].isNil()) return;
+        } else if (!t_->entries_[pos_ - t_->arr_.size()].key.isNil()) {
+            return;
+        }
+        ++pos_;
+    }
+    pos_ = total;
+}
+
+std::pair<Value, Value> Table::Iterator::operator*() const {
+    if (pos_ < t_->arr_.size()) return {Value(static_cast<int64_t>(pos_ + 1)), t_->arr_[pos_]};
+    const Entry& e = t_->entries_[pos_ - t_->arr_.size()];
+    return {e.key, e.value};
+}

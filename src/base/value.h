@@ -1,0 +1,355 @@
+#pragma once
+// Value: the dynamic value of server data, design-table rows, request records, message
+// arguments and formula environments.
+//
+// Model: a Value is nil, a boolean, an integer (int64), a real (double), a string (bytes), a
+// table, an object handle or a callable. It is 16 bytes; nil, booleans, numbers and strings of
+// up to 14 bytes allocate nothing. Longer strings are shared immutable buffers. A table is a
+// shared reference: copying a Value copies the reference, deepCopy() copies the contents.
+//
+// A table has an array part holding keys 1..n and a hash part for every other key. Keys are
+// integers, reals or strings (booleans and handles are accepted and compared by identity);
+// 1 and 1.0 are one key, "1" is another; setting nil removes a key. Walks are deterministic:
+// the array part in order, then the other keys in insertion order. length() is the sequence
+// length and stops at the first gap.
+//
+// Accessors come in two kinds: strict (asInt(), asString() ...) throw ValueKindError on a wrong
+// kind; lenient (toInt(def), getInt(key, def) ...) give the default. There are no implicit
+// conversions between kinds.
+
+#include <concepts>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <initializer_list>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "base/ref.h"
+
+class Table;
+class Value;
+
+enum class ValueKind : uint8_t { Nil, Boolean, Integer, Real, String, Table, Object, Function };
+
+const char* kindName(ValueKind kind);
+
+// Thrown by the strict accessors: a programming error, caught by the guard at a callback boundary.
+class ValueKindError : public std::logic_error {
+public:
+    using std::logic_error::logic_error;
+};
+
+using Args = std::span<const Value>;
+
+// A callable held by a Value.
+class Callable : public RefCounted {
+public:
+    virtual Value call(Args args) = 0;
+};
+
+namespace detail {
+struct StringRep {
+    int refCount;
+    uint32_t size;
+    char data[1];
+};
+}  // namespace detail
+
+class Value {
+public:
+    Value() noexcept { setKind(ValueKind::Nil); }
+
+    template <class T>
+    requires std::same_as<T, bool> Value(T b)
+    noexcept {
+        setKind(ValueKind::Boolean);
+        store<uint64_t>(b ? 1 : 0);
+    }
+    template <std::integral T>
+    requires(!std::same_as<T, bool> && !std::same_as<T, char>) Value(T i)
+    noexcept {
+        setKind(ValueKind::Integer);
+        store<int64_t>(static_cast<int64_t>(i));
+    }
+    Value(double d) noexcept {
+        setKind(ValueKind::Real);
+        store<double>(d);
+    }
+    Value(float d) noexcept : Value(static_cast<double>(d)) {}
+    Value(const char* s) : Value(std::string_view(s)) {}
+    Value(const std::string& s) : Value(std::string_view(s)) {}
+    Value(std::string_view s);
+    Value(Ref<Table> t) noexcept;
+    Value(Ref<Callable> f) noexcept;
+
+    // An opaque object handle (a node, a view, a model ...).
+    static Value object(Ref<RefCounted> o) noexcept;
+    // A callable from any C++ function object taking Args and returning Value.
+    template <class F>
+    static Value function(F&& f);
+
+    Value(const Value& other) noexcept;
+    Value(Value&& other) noexcept {
+        std::memcpy(raw_, other.raw_, sizeof raw_);
+        other.setKind(ValueKind::Nil);
+    }
+    Value& operator=(const Value& other) noexcept;
+    Value& operator=(Value&& other) noexcept;
+    ~Value() {
+        if (kind() >= ValueKind::String) releaseHeap();
+    }
+
+    ValueKind kind() const noexcept { return static_cast<ValueKind>(raw_[15]); }
+    const char* kindName() const { return ::kindName(kind()); }
+
+    bool isNil() const noexcept { return kind() == ValueKind::Nil; }
+    bool isBool() const noexcept { return kind() == ValueKind::Boolean; }
+    bool isInt() const noexcept { return kind() == ValueKind::Integer; }
+    bool isReal() const noexcept { return kind() == ValueKind::Real; }
+    bool isNumber() const noexcept { return isInt() || isReal(); }
+    bool isString() const noexcept { return kind() == ValueKind::String; }
+    bool isTable() const noexcept { return kind() == ValueKind::Table; }
+    bool isObject() const noexcept { return kind() == ValueKind::Object; }
+    bool isFunction() const noexcept { return kind() == ValueKind::Function; }
+    // An integer, or a real without fraction that fits int64.
+    bool isIntegral() const noexcept;
+
+    // Only nil and false count as false.
+    bool truthy() const noexcept { return !(isNil() || (isBool() && load<uint64_t>() == 0)); }
+    explicit operator bool() const = delete;
+
+    // Strict accessors.
+    bool asBool() const;
+    int64_t asInt() const;  // integers and integral reals
+    double asNumber() const;
+    std::string_view asString() const;
+    Table& asTable() const;
+    Ref<Table> tableRef() const;
+    Ref<RefCounted> asObject() const;
+    template <class T>
+    Ref<T> asObjectOf() const {
+        return refCast<T>(asObject());
+    }
+
+    // Lenient accessors: the default when the kind does not fit.
+    bool toBool(bool def = false) const noexcept { return isBool() ? asBool() : def; }
+    int64_t toInt(int64_t def = 0) const noexcept;
+    double toNumber(double def = 0) const noexcept;
+    std::string toString(std::string_view def = {}) const;  // strings only
+    Table* tablePtr() const noexcept;                       // null unless a table
+
+    // Table reading through the value: nil when this is not a table or the key is absent.
+    Value get(const Value& key) const;
+    Value operator[](const Value& key) const { return get(key); }
+    int64_t getInt(const Value& key, int64_t def = 0) const;
+    double getNumber(const Value& key, double def = 0) const;
+    std::string getString(const Value& key, std::string_view def = {}) const;
+    bool getBool(const Value& key, bool def = false) const;
+    // get() following a path of keys; nil at the first missing step.
+    Value getPath(std::initializer_list<Value> path) const;
+
+    // Table writing through the value; throws ValueKindError when this is not a table.
+    void set(const Value& key, Value v) const;
+
+    // Calls a callable; throws ValueKindError on another kind.
+    Value call(Args args) const;
+    template <class... A>
+    Value operator()(A&&... a) const {
+        Value args[] = {Value(std::forward<A>(a))..., Value()};
+        return call(Args(args, sizeof...(A)));
+    }
+
+    // Identity equality (numbers by value, strings by content, tables and handles by identity).
+    friend bool operator==(const Value& a, const Value& b) noexcept;
+    // Equality in depth: tables with the same entries, compared again in depth.
+    friend bool deepEquals(const Value& a, const Value& b);
+
+    // A hash consistent with operator== (1 and 1.0 hash alike).
+    size_t hash() const noexcept;
+
+    // The key form: integral reals become integers; NaN and nil are not valid keys.
+    Value normalizedKey() const;
+
+    // A developer text of any value: numbers in the 14-digit form, tables as "table: 0x...".
+    std::string describe() const;
+
+    // Copy in depth (tables copied, everything else shared).
+    Value deepCopy() const;
+
+    // Raw identity of heap values, for maps keyed by object.
+    const void* identity() const noexcept;
+
+private:
+    friend class Table;
+    void setKind(ValueKind k) noexcept { raw_[15] = static_cast<unsigned char>(k); }
+    template <class T>
+    T load() const noexcept {
+        T v;
+        std::memcpy(&v, raw_, sizeof v);
+        return v;
+    }
+    template <class T>
+    void store(T v) noexcept {
+        std::memcpy(raw_, &v, sizeof v);
+    }
+    bool isShortString() const noexcept { return raw_[14] != 0xFF; }
+    void retainHeap() const noexcept;
+    void releaseHeap() noexcept;
+    void* heapPtr() const noexcept { return load<void*>(); }
+
+    // Bytes 0..13 hold a short string or a payload, byte 14 the short-string length (0xFF for a
+    // heap string), byte 15 the kind.
+    alignas(8) unsigned char raw_[16];
+};
+
+struct ValueHash {
+    size_t operator()(const Value& v) const noexcept { return v.hash(); }
+};
+
+class Table final : public RefCounted {
+public:
+    static Ref<Table> make(size_t arrayHint = 0, size_t hashHint = 0);
+    // A list 1..n of the given values.
+    static Ref<Table> list(std::initializer_list<Value> values);
+    // A table of key-value pairs.
+    static Ref<Table> of(std::initializer_list<std::pair<Value, Value>> pairs);
+
+    Value get(const Value& key) const;
+    Value get(int64_t index) const;
+    Value get(std::string_view key) const;
+    Value get(const char* key) const { return get(std::string_view(key)); }
+    Value get(const std::string& key) const { return get(std::string_view(key)); }
+    // A pointer to the stored value, or null; valid until the table is next changed.
+    const Value* find(const Value& key) const;
+    bool has(const Value& key) const { return find(key) != nullptr; }
+
+    // Setting nil removes the key. A nil or NaN key throws ValueKindError.
+    void set(const Value& key, Value v);
+    void set(int64_t index, Value v) { set(Value(index), std::move(v)); }
+    void set(std::string_view key, Value v) { set(Value(key), std::move(v)); }
+    void set(const char* key, Value v) { set(Value(std::string_view(key)), std::move(v)); }
+    void set(const std::string& key, Value v) { set(Value(std::string_view(key)), std::move(v)); }
+    // t[#t + 1] = v
+    void append(Value v);
+    // Removes position pos of the sequence and shifts the later elements down.
+    Value removeAt(size_t pos);
+    // Inserts at position pos of the sequence, shifting later elements up.
+    void insertAt(size_t pos, Value v);
+    void clear();
+
+    // The sequence length: the count of keys 1, 2, ... up to the first gap.
+    size_t length() const noexcept;
+    // The number of entries.
+    size_t size() const noexcept { return arr_.size() - holes_ + live_; }
+    bool empty() const noexcept { return size() == 0; }
+    // True when the keys are exactly 1..n with n >= 1.
+    bool isSequence() const noexcept;
+
+    // Walks every entry in the deterministic order. The callback may assign existing keys or
+    // remove keys; adding keys during a walk is not supported.
+    template <class F>
+    void forEach(F&& f) const;
+    // Walks 1, 2, ... up to the first gap.
+    template <class F>
+    void forEachIndex(F&& f) const;
+
+    std::vector<Value> keys() const;
+
+    Ref<Table> deepCopy() const;
+    Ref<Table> shallowCopy() const;
+
+    class Iterator;
+    Iterator begin() const;
+    Iterator end() const;
+
+private:
+    friend class Value;
+    struct Entry {
+        Value key;
+        Value value;
+        size_t hash;  // set once the table has an index
+    };
+
+    const Value* findHash(const Value& key) const;
+    void setHash(const Value& key, Value v);
+    void migrateFromHash();
+    void rehash(size_t minCapacity);
+    void trimArray();
+
+    static constexpr size_t kLinearMax = 8;  // entries searched linearly before an index is built
+
+    std::vector<Value> arr_;      // keys 1..arr_.size(); nil slots are holes
+    size_t holes_ = 0;            // nil slots in arr_
+    std::vector<Entry> entries_;  // insertion order; a removed entry has a nil key
+    std::vector<int32_t> index_;  // open addressing into entries_ (-1 empty, -2 removed); empty
+                                  // while the table is small
+    size_t live_ = 0;             // entries with a key
+};
+
+class Table::Iterator {
+public:
+    using value_type = std::pair<Value, Value>;
+    Iterator(const Table* t, size_t pos) : t_(t), pos_(pos) { skip(); }
+    std::pair<Value, Value> operator*() const;
+    Iterator& operator++() {
+        ++pos_;
+        skip();
+        return *this;
+    }
+    bool operator==(const Iterator& o) const { return pos_ == o.pos_; }
+
+private:
+    void skip();
+    const Table* t_;
+    size_t pos_;
+};
+
+// Helpers to build tables tersely in code and tests.
+inline Value makeTable() {
+    return Value(Table::make());
+}
+inline Value makeList(std::initializer_list<Value> values) {
+    return Value(Table::list(values));
+}
+inline Value makeMap(std::initializer_list<std::pair<Value, Value>> pairs) {
+    return Value(Table::of(pairs));
+}
+
+template <class F>
+Value Value::function(F&& f) {
+    struct Fn final : Callable {
+        explicit Fn(std::decay_t<F> fn) : fn_(std::move(fn)) {}
+        Value call(Args args) override {
+            if constexpr (std::is_void_v<std::invoke_result_t<std::decay_t<F>&, Args>>) {
+                fn_(args);
+                return Value();
+            } else {
+                return Value(fn_(args));
+            }
+        }
+        std::decay_t<F> fn_;
+    };
+    return Value(Ref<Callable>(new Fn(std::forward<F>(f))));
+}
+
+template <class F>
+void Table::forEach(F&& f) const {
+    for (size_t i = 0; i < arr_.size(); ++i) {
+        if (!arr_[i].isNil()) f(Value(static_cast<int64_t>(i + 1)), arr_[i]);
+    }
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        if (!entries_[i].key.isNil()) f(entries_[i].key, entries_[i].value);
+    }
+}
+
+template <class F>
+void Table::forEachIndex(F&& f) const {
+    for (size_t i = 0; i < arr_.size() && !arr_[i].isNil(); ++i) {
+        f(static_cast<int64_t>(i + 1), arr_[i]);
+    }
+}

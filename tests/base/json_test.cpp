@@ -1,0 +1,138 @@
+#include "base/json.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+namespace {
+
+TEST(JsonWrite, WireRules) {
+    Ref<Table> gap = Table::make();
+    gap->set(1, "a");
+    gap->set(3, "c");
+    Ref<Table> onlyTwo = Table::make();
+    onlyTwo->set(2, "b");
+    struct Case {
+        const char* name;
+        Value value;
+        const char* json;
+    };
+    const Case cases[] = {
+        {"sequence is an array", makeList({1, 2, 3}), "[1,2,3]"},
+        {"only key 1 is an array", makeList({"x"}), "[\"x\"]"},
+        {"empty table is an object", makeTable(), "{}"},
+        {"gaps make an object", Value(gap), "{\"1\":\"a\",\"3\":\"c\"}"},
+        {"a lone key 2 is an object", Value(onlyTwo), "{\"2\":\"b\"}"},
+        {"mixed keys make an object", makeMap({{1, 1}, {"a", 2}}), "{\"1\":1,\"a\":2}"},
+        {"one third", Value(1.0 / 3), "0.33333333333333"},
+        {"two and a half", Value(2.5), "2.5"},
+        {"integral real", Value(3.0), "3"},
+        {"big integer in full", Value(int64_t{1234567890123456789}), "1234567890123456789"},
+        {"negative integer", Value(-42), "-42"},
+        {"real key", makeMap({{2.5, true}}), "{\"2.5\":true}"},
+        {"slash not escaped", Value("a/b"), "\"a/b\""},
+        {"escapes", Value(std::string("q\"b\\n\n\t\x01\x1f", 9)),
+         "\"q\\\"b\\\\n\\n\\t\\u0001\\u001f\""},
+        {"utf8 passes through", Value("\xe4\xb8\xad"), "\"\xe4\xb8\xad\""},
+        {"infinity is null", Value(HUGE_VAL), "null"},
+        {"nil", Value(), "null"},
+        {"booleans", makeList({true, false}), "[true,false]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(jsonEncode(c.value), c.json);
+    }
+}
+
+TEST(JsonWrite, CycleIsRefused) {
+    Value t = makeTable();
+    t.set("self", t);
+    EXPECT_THROW(jsonEncode(t), ValueKindError);
+    t.set("self", Value());  // break the cycle so the table is freed
+}
+
+TEST(JsonRead, NullAndIntegerRules) {
+    auto r = jsonDecode(R"({"a":null,"b":[1,null,3],"big":9223372036854775807,
+        "huge":18446744073709551615,"real":1.5,"exp":1e3,"neg":-7,"s":"x\/y\u4e2d"})");
+    ASSERT_TRUE(r.ok()) << r.error().message;
+    const Value& v = r.value();
+    EXPECT_FALSE(v.asTable().has("a"));
+    Value b = v.get("b");
+    EXPECT_EQ(b.asTable().size(), 2u);
+    EXPECT_EQ(b.asTable().length(), 1u);
+    EXPECT_EQ(b.get(3).asInt(), 3);
+    EXPECT_TRUE(v.get("big").isInt());
+    EXPECT_EQ(v.get("big").asInt(), INT64_MAX);
+    EXPECT_TRUE(v.get("huge").isReal());
+    EXPECT_TRUE(v.get("real").isReal());
+    EXPECT_TRUE(v.get("exp").isReal());
+    EXPECT_EQ(v.get("neg").asInt(), -7);
+    EXPECT_EQ(v.get("s").asString(), "x/y\xe4\xb8\xad");
+    auto top = jsonDecode("null");
+    ASSERT_TRUE(top.ok());
+    EXPECT_TRUE(top.value().isNil());
+}
+
+TEST(JsonRead, ObjectKeysStayTextInDocumentOrder) {
+    auto r = jsonDecode(R"({"10":1,"2":2,"b":3,"a":4})");
+    ASSERT_TRUE(r.ok());
+    std::string order;
+    r.value().asTable().forEach([&](const Value& k, const Value&) {
+        EXPECT_TRUE(k.isString());
+        order += std::string(k.asString()) + ",";
+    });
+    EXPECT_EQ(order, "10,2,b,a,");
+}
+
+TEST(JsonRead, MalformedInputGivesErrorWithPosition) {
+    struct Case {
+        const char* name;
+        std::string text;
+        size_t position;
+    };
+    const Case cases[] = {
+        {"empty", "", 0},
+        {"truncated object", R"({"a":1)", 6},
+        {"truncated string", R"(["abc)", 5},
+        {"bad escape", R"(["a\q"])", 4},
+        {"bad unicode escape", R"(["\u12g4"])", 6},
+        {"invalid utf-8", "[\"a\xff\"]", 3},
+        {"overlong utf-8", "[\"\xc0\xaf\"]", 2},
+        {"trailing garbage", "[1] x", 4},
+        {"missing colon", R"({"a" 1})", 5},
+        {"bare word", "[tru]", 1},
+        {"leading zero", "[01]", 2},
+        {"control char in string", "[\"a\nb\"]", 3},
+        {"nested too deep", std::string(10000, '['), kJsonMaxDepth},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto r = jsonDecode(c.text);
+        ASSERT_FALSE(r.ok());
+        EXPECT_EQ(r.error().position, c.position) << r.error().message;
+        EXPECT_NE(r.error().message.find("invalid JSON"), std::string::npos);
+    }
+}
+
+TEST(Json, RoundTripsNestedData) {
+    Value original = makeMap({
+        {"player",
+         makeMap({{"id", int64_t{100000123456789}}, {"name", "Hero \"One\""}, {"vip", 3}})},
+        {"cards", makeList({makeList({1, 5, 2}), makeList({2, 3, 1})})},
+        {"ratio", 0.125},
+        {"orderId", int64_t{7012345678901234567}},
+        {"flags", makeList({true, false})},
+        {"empty", makeTable()},
+    });
+    std::string text = jsonEncode(original);
+    auto back = jsonDecode(text);
+    ASSERT_TRUE(back.ok());
+    EXPECT_TRUE(deepEquals(back.value(), original)) << text;
+    EXPECT_EQ(jsonEncode(back.value()), text);
+    auto pretty = jsonDecode(jsonEncode(original, JsonStyle::Pretty));
+    ASSERT_TRUE(pretty.ok());
+    EXPECT_TRUE(deepEquals(pretty.value(), original));
+}
+
+}  // namespace

@@ -1,0 +1,73 @@
+#include "base/log.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class LogCapture {
+public:
+    LogCapture() {
+        old_ = setLogSink([this](LogLevel, std::string_view line) { lines.emplace_back(line); });
+    }
+    ~LogCapture() { setLogSink(std::move(old_)); }
+    std::vector<std::string> lines;
+
+private:
+    LogSink old_;
+};
+
+TEST(Log, AmountFollowsDebugLevel) {
+    int saved = debugLevel();
+    for (int level = 0; level <= 2; ++level) {
+        SCOPED_TRACE(level);
+        setDebugLevel(level);
+        LogCapture cap;
+        logError("[NET]", "e");
+        logWarn("[NET]", "w");
+        logInfo("[NET]", "i");
+        logDebug("[NET]", "d");
+        EXPECT_EQ(cap.lines.size(), static_cast<size_t>(2 + level));
+        EXPECT_EQ(cap.lines[0], "[NET] e");
+    }
+    setDebugLevel(saved);
+}
+
+TEST(Log, SecretKeys) {
+    for (const char* k :
+         {"password", "passWord", "VXAccountSign", "reconnectSign", "VXSign", "sign", "token",
+          "accessToken", "sdkLoginData", "account_sign", "receipt"}) {
+        EXPECT_TRUE(isSecretKey(k)) << k;
+    }
+    for (const char* k : {"design", "name", "VXAccountId", "signIn", "assignment", "id"}) {
+        EXPECT_FALSE(isSecretKey(k)) << k;
+    }
+}
+
+TEST(Log, RedactsSecretsThreeLevelsDeep) {
+    Value record =
+        makeMap({{"a", makeMap({{"b", makeMap({{"password", "hunter2"}, {"keep", 1}})}})},
+                 {"list", makeList({makeMap({{"token", "t0k"}})})}});
+    int saved = debugLevel();
+    setDebugLevel(2);
+    LogCapture cap;
+    logValue(LogLevel::Debug, "[NET]", "send", record);
+    setDebugLevel(saved);
+    ASSERT_EQ(cap.lines.size(), 1u);
+    EXPECT_EQ(cap.lines[0].find("hunter2"), std::string::npos);
+    EXPECT_EQ(cap.lines[0].find("t0k"), std::string::npos);
+    EXPECT_NE(cap.lines[0].find("\"password\":\"***\""), std::string::npos);
+    EXPECT_NE(cap.lines[0].find("\"keep\":1"), std::string::npos);
+    // The original stays as it was.
+    EXPECT_EQ(record.getPath({"a", "b", "password"}).asString(), "hunter2");
+}
+
+TEST(Log, RedactsUrlQuery) {
+    EXPECT_EQ(redactUrl("ws://h:1/ws?VXAccountId=7&VXAccountSign=abc&VXTimeStamp=1&VXSign=f00"),
+              "ws://h:1/ws?VXAccountId=7&VXAccountSign=***&VXTimeStamp=1&VXSign=***");
+    EXPECT_EQ(redactUrl("http://h/x"), "http://h/x");
+}
+
+}  // namespace

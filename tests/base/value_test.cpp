@@ -1,0 +1,234 @@
+#include "base/value.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+namespace {
+
+TEST(Value, KindsAndStrictAccessors) {
+    EXPECT_TRUE(Value().isNil());
+    EXPECT_TRUE(Value(true).isBool());
+    EXPECT_EQ(Value(42).asInt(), 42);
+    EXPECT_EQ(Value(int64_t{1} << 62).asInt(), int64_t{1} << 62);
+    EXPECT_DOUBLE_EQ(Value(2.5).asNumber(), 2.5);
+    EXPECT_EQ(Value(3.0).asInt(), 3);
+    EXPECT_THROW(Value(2.5).asInt(), ValueKindError);
+    EXPECT_THROW(Value("x").asNumber(), ValueKindError);
+    EXPECT_THROW(Value(1).asString(), ValueKindError);
+    EXPECT_THROW(Value().asTable(), ValueKindError);
+    EXPECT_EQ(Value("7").toInt(9), 9);
+    EXPECT_EQ(Value(7.9).toInt(), 7);
+}
+
+TEST(Value, Truthiness) {
+    EXPECT_FALSE(Value().truthy());
+    EXPECT_FALSE(Value(false).truthy());
+    EXPECT_TRUE(Value(0).truthy());
+    EXPECT_TRUE(Value("").truthy());
+    EXPECT_TRUE(makeTable().truthy());
+}
+
+TEST(Value, StringsShortAndLong) {
+    for (std::string s : {std::string(), std::string("a"), std::string(14, 'x'),
+                          std::string(15, 'y'), std::string(1000, 'z'), std::string("a\0b", 3)}) {
+        SCOPED_TRACE(s.size());
+        Value v(s);
+        Value copy = v;
+        EXPECT_EQ(copy.asString(), s);
+        Value moved = std::move(copy);
+        EXPECT_EQ(moved.asString(), s);
+        EXPECT_TRUE(copy.isNil());
+        EXPECT_EQ(v, Value(s));
+    }
+}
+
+TEST(Value, SizeIsSixteenBytes) {
+    EXPECT_EQ(sizeof(Value), 16u);
+}
+
+TEST(Value, NumericEquality) {
+    EXPECT_EQ(Value(1), Value(1.0));
+    EXPECT_NE(Value(1), Value(1.5));
+    EXPECT_NE(Value(1), Value("1"));
+    EXPECT_EQ(Value(1).hash(), Value(1.0).hash());
+    EXPECT_NE(Value(int64_t{9007199254740993}), Value(9007199254740992.0));
+}
+
+TEST(Table, KeysOneAndOnePointZeroAreOneKeyStringIsAnother) {
+    Ref<Table> t = Table::make();
+    t->set(Value(1), "int");
+    t->set(Value(1.0), "real");
+    t->set(Value("1"), "text");
+    EXPECT_EQ(t->size(), 2u);
+    EXPECT_EQ(t->get(1).asString(), "real");
+    EXPECT_EQ(t->get("1").asString(), "text");
+    t->set(Value(2.5), "half");
+    EXPECT_EQ(t->get(Value(2.5)).asString(), "half");
+}
+
+TEST(Table, NilRemovesAndBadKeysThrow) {
+    Ref<Table> t = Table::of({{"a", 1}, {"b", 2}});
+    t->set("a", Value());
+    EXPECT_FALSE(t->has("a"));
+    EXPECT_EQ(t->size(), 1u);
+    EXPECT_THROW(t->set(Value(), 1), ValueKindError);
+    EXPECT_THROW(t->set(Value(std::nan("")), 1), ValueKindError);
+    EXPECT_TRUE(t->get(Value()).isNil());
+}
+
+TEST(Table, WalkOrderArrayThenInsertion) {
+    Ref<Table> t = Table::make();
+    t->set("z", 1);
+    t->set(2, "two");
+    t->set("a", 2);
+    t->set(1, "one");  // makes 1 and then 2 the array part
+    t->set(10, "ten");
+    std::string order;
+    t->forEach([&](const Value& k, const Value&) { order += k.describe() + ","; });
+    EXPECT_EQ(order, "1,2,z,a,10,");
+    // Removing and re-adding a key moves it to the end.
+    t->set("z", Value());
+    t->set("z", 3);
+    order.clear();
+    for (auto [k, v] : *t)
+        order += k.describe() + ",";
+    EXPECT_EQ(order, "1,2,a,10,z,");
+}
+
+TEST(Table, LengthStopsAtFirstGap) {
+    struct Case {
+        std::vector<int> keys;
+        size_t length;
+        bool sequence;
+    };
+    const Case cases[] = {
+        {{}, 0, false},        {{1}, 1, true},     {{1, 2, 3}, 3, true},
+        {{1, 2, 4}, 2, false}, {{2, 3}, 0, false}, {{3, 2, 1}, 3, true},
+    };
+    for (const Case& c : cases) {
+        Ref<Table> t = Table::make();
+        for (int k : c.keys)
+            t->set(k, k * 10);
+        SCOPED_TRACE(c.keys.size());
+        EXPECT_EQ(t->length(), c.length);
+        EXPECT_EQ(t->isSequence(), c.sequence);
+    }
+    Ref<Table> holes = Table::list({1, 2, 3, 4});
+    holes->set(2, Value());
+    EXPECT_EQ(holes->length(), 1u);
+    EXPECT_EQ(holes->size(), 3u);
+    EXPECT_FALSE(holes->isSequence());
+    holes->set(4, Value());
+    holes->set(3, Value());
+    EXPECT_TRUE(holes->isSequence());
+    holes->append(9);
+    EXPECT_EQ(holes->get(2).asInt(), 9);
+}
+
+TEST(Table, RemoveDuringWalkIsSafe) {
+    Ref<Table> t = Table::make();
+    for (int i = 1; i <= 50; ++i)
+        t->set(i, i);
+    for (int i = 0; i < 50; ++i)
+        t->set("k" + std::to_string(i), i);
+    int seen = 0;
+    t->forEach([&](const Value& k, const Value&) {
+        ++seen;
+        t->set(k, Value());
+    });
+    EXPECT_EQ(seen, 100);
+    EXPECT_TRUE(t->empty());
+}
+
+TEST(Table, ManyKeysSurviveRehashAndRemoval) {
+    Ref<Table> t = Table::make();
+    for (int i = 0; i < 5000; ++i)
+        t->set("key" + std::to_string(i), i);
+    for (int i = 0; i < 5000; i += 2)
+        t->set("key" + std::to_string(i), Value());
+    for (int i = 5000; i < 6000; ++i)
+        t->set("key" + std::to_string(i), i);
+    EXPECT_EQ(t->size(), 3500u);
+    for (int i = 0; i < 6000; ++i) {
+        Value v = t->get("key" + std::to_string(i));
+        if (i < 5000 && i % 2 == 0) {
+            EXPECT_TRUE(v.isNil()) << i;
+        } else {
+            EXPECT_EQ(v.toInt(-1), i);
+        }
+    }
+}
+
+TEST(Table, InsertAndRemoveAtShiftTheSequence) {
+    Ref<Table> t = Table::list({"a", "b", "c"});
+    t->insertAt(2, "x");
+    EXPECT_TRUE(deepEquals(Value(t), makeList({"a", "x", "b", "c"})));
+    EXPECT_EQ(t->removeAt(1).asString(), "a");
+    EXPECT_TRUE(deepEquals(Value(t), makeList({"x", "b", "c"})));
+    t->insertAt(4, "d");
+    EXPECT_EQ(t->length(), 4u);
+}
+
+TEST(Table, SharedReferenceAndDeepCopy) {
+    Value a = makeMap({{"inner", makeList({1, 2})}});
+    Value shared = a;
+    shared.get("inner").set(3, 3);
+    EXPECT_EQ(a.get("inner").asTable().length(), 3u);
+    Value copy = a.deepCopy();
+    copy.get("inner").set(1, 100);
+    EXPECT_EQ(a.getPath({"inner", 1}).asInt(), 1);
+    EXPECT_TRUE(deepEquals(makeMap({{"inner", makeList({1, 2, 3})}}), a));
+    EXPECT_FALSE(a == copy);
+}
+
+TEST(Table, DeepEquality) {
+    struct Case {
+        Value a, b;
+        bool equal;
+    };
+    const Case cases[] = {
+        {makeList({1, 2}), makeList({1, 2}), true},
+        {makeList({1, 2}), makeList({1, 2, 3}), false},
+        {makeMap({{"a", makeMap({{"b", 1}})}}), makeMap({{"a", makeMap({{"b", 1.0}})}}), true},
+        {makeMap({{"a", 1}}), makeMap({{"b", 1}}), false},
+        {Value(1), Value("1"), false},
+        {makeTable(), makeTable(), true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(deepEquals(c.a, c.b), c.equal);
+}
+
+TEST(Value, CallablesAndObjects) {
+    int calls = 0;
+    Value f = Value::function([&](Args args) {
+        ++calls;
+        return Value(static_cast<int64_t>(args.size()));
+    });
+    EXPECT_EQ(f(1, "two", Value()).asInt(), 3);
+    EXPECT_EQ(calls, 1);
+    EXPECT_THROW(Value(1).call({}), ValueKindError);
+
+    struct Thing : RefCounted {
+        int n = 5;
+    };
+    Ref<Thing> thing = makeRef<Thing>();
+    Value handle = Value::object(thing);
+    EXPECT_EQ(handle.asObjectOf<Thing>()->n, 5);
+    EXPECT_EQ(thing->refCount(), 2);
+}
+
+TEST(Ref, WeakRefReadsEmptyAfterRelease) {
+    struct Node : RefCounted {};
+    Ref<Node> strong = makeRef<Node>();
+    WeakRef<Node> weak = strong;
+    EXPECT_EQ(weak.get(), strong.get());
+    WeakRef<Node> copy = weak;
+    strong.reset();
+    EXPECT_TRUE(weak.expired());
+    EXPECT_EQ(copy.get(), nullptr);
+    EXPECT_FALSE(copy.lock());
+}
+
+}  // namespace

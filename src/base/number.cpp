@@ -154,3 +154,9 @@ std::string numberToText(const Value& v) {
     if (v.isReal()) return numberToText(v.asNumber());
     return v.describe();
 }
+
+Value numericKey(const Value& key) {
+    if (!key.isString()) return key;
+    if (auto n = parseFiniteNumber(key.asString())) return n->normalizedKey();
+    return key;
+}

@@ -21,3 +21,7 @@ std::optional<Value> parseFiniteNumber(std::string_view text);
 std::string numberToText(double d);
 // Integers in full, reals as above; other kinds give their describe() text.
 std::string numberToText(const Value& v);
+
+// The key form of server and table data: a string key that reads as a finite number becomes
+// that number (integral numbers become integers); any other key is returned as it is.
+Value numericKey(const Value& key);

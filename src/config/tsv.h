@@ -1,0 +1,44 @@
+#pragma once
+// The design-table store `tsv`: two namespaces, `common` (gameplay tables) and `data` (texts,
+// skills, guides and other client data), each a map from table name to table, each table a map
+// from row key to row.
+//
+// Tables ship as JSON files, one per table, under <root>/common/<name>.json and
+// <root>/data/<name>.json (docs/design-tables.md). A file holds an object from row key to row, or
+// an array whose rows take the keys 1..n; keys that read as numbers become numbers. The store is
+// filled in one pass at start-up and is read-only afterwards.
+
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "base/result.h"
+#include "base/value.h"
+
+namespace tsv {
+
+// The loaded set, in loading order.
+std::span<const char* const> commonTableNames();  // 102 tables
+std::span<const char* const> dataTableNames();    // 37 tables
+// Tables that ship among the design data but are outside the loaded set.
+std::span<const char* const> unloadedTableNames();  // 18 tables
+
+// Loads every table of the loaded set from root (the folder holding common/ and data/). A missing
+// or malformed table is an error naming it; the store is then left empty.
+[[nodiscard]] Result<void> load(const std::string& root);
+// Empties the store (reload).
+void clear();
+
+// The whole store, {common = {...}, data = {...}}; nil before load.
+const Value& store();
+// A table of either namespace; nil when it is not loaded.
+Value common(std::string_view table);
+Value data(std::string_view table);
+// A row; nil when the table or the row is absent.
+Value commonRow(std::string_view table, const Value& key);
+Value dataRow(std::string_view table, const Value& key);
+
+// Installs a store built in memory (tests).
+void setStore(Value store);
+
+}  // namespace tsv

@@ -1,0 +1,69 @@
+#include "config/tsv.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(Tsv, LoadsEveryShippedTableAndNothingElse) {
+    ASSERT_TRUE(tsv::load(GAME_RES_DIR "/config").ok());
+    for (const char* name : tsv::commonTableNames()) EXPECT_TRUE(tsv::common(name).isTable()) << name;
+    for (const char* name : tsv::dataTableNames()) EXPECT_TRUE(tsv::data(name).isTable()) << name;
+    for (const char* name : tsv::unloadedTableNames()) {
+        EXPECT_TRUE(tsv::common(name).isNil()) << name;
+        EXPECT_FALSE(fs::exists(fs::path(GAME_RES_DIR "/config/common") / (std::string(name) + ".json")));
+    }
+    EXPECT_TRUE(tsv::common("recharge_fbi").isNil());
+    EXPECT_TRUE(tsv::common("ex_weapon_strengthen").asTable().empty());
+    tsv::clear();
+}
+
+class TsvFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root_ = fs::path(GAME_BINARY_DIR) / "tsv_fixture";
+        fs::remove_all(root_);
+        for (const char* ns : {"common", "data"}) fs::create_directories(root_ / ns);
+        for (const char* n : tsv::commonTableNames()) write("common", n, "{}");
+        for (const char* n : tsv::dataTableNames()) write("data", n, "{}");
+    }
+    void TearDown() override {
+        tsv::clear();
+        fs::remove_all(root_);
+    }
+    void write(const char* ns, const char* name, const std::string& text) {
+        std::ofstream(root_ / ns / (std::string(name) + ".json")) << text;
+    }
+    fs::path root_;
+};
+
+TEST_F(TsvFixture, RowKeysReadAsNumbersAndArraysTakeOneToN) {
+    write("common", "guild_tuntian", R"({"0":{"a":1},"1":{"a":2},"2":{"a":3}})");
+    write("common", "daily_task", R"([{"id":"first"},{"id":"second"}])");
+    write("common", "config", R"({"GEM_MAX_NUM":{"val":600}})");
+    ASSERT_TRUE(tsv::load(root_.string()).ok());
+    EXPECT_EQ(tsv::commonRow("guild_tuntian", 0).getInt("a"), 1);
+    EXPECT_EQ(tsv::commonRow("daily_task", 2).getString("id"), "second");
+    EXPECT_EQ(tsv::commonRow("config", "GEM_MAX_NUM").getInt("val"), 600);
+    EXPECT_TRUE(tsv::commonRow("guild_tuntian", "0").isNil());
+}
+
+TEST_F(TsvFixture, MissingOrBrokenTableFailsAndLeavesNoPartialStore) {
+    fs::remove(root_ / "data" / "skill.json");
+    auto r = tsv::load(root_.string());
+    ASSERT_FALSE(r.ok());
+    EXPECT_NE(r.error().message.find("skill"), std::string::npos);
+    EXPECT_TRUE(tsv::store().isNil());
+    write("data", "skill", "{\"1\":5}");
+    r = tsv::load(root_.string());
+    ASSERT_FALSE(r.ok());
+    EXPECT_NE(r.error().message.find("not a record"), std::string::npos);
+    write("data", "skill", "{\"1\":");
+    EXPECT_FALSE(tsv::load(root_.string()).ok());
+}
+
+}  // namespace

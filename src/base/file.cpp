@@ -14,7 +14,8 @@ Result<std::string> readWholeFile(const std::string& path) {
     std::string out;
     char buf[65536];
     size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
+        out.append(buf, n);
     bool failed = std::ferror(f) != 0;
     std::fclose(f);
     if (failed) return Error{"cannot read " + path};

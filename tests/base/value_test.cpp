@@ -1,4 +1,5 @@
 #include "base/value.h"
+#include "base/value_order.h"
 
 #include <gtest/gtest.h>
 
@@ -229,6 +230,20 @@ TEST(Ref, WeakRefReadsEmptyAfterRelease) {
     EXPECT_TRUE(weak.expired());
     EXPECT_EQ(copy.get(), nullptr);
     EXPECT_FALSE(copy.lock());
+}
+
+TEST(ValueOrder, NumbersThenTextsInByteOrder) {
+    Ref<Table> t = Table::make();
+    for (Value k : {Value("b"), Value(2), Value("B"), Value(10), Value("a"), Value(2.5),
+                    Value("10"), Value("9"), Value(true), Value(-1)}) {
+        t->set(k, 1);
+    }
+    std::string order;
+    for (const Value& k : sortedKeys(*t))
+        order += k.describe() + ",";
+    EXPECT_EQ(order, "-1,2,2.5,10,10,9,B,a,b,true,");
+    EXPECT_FALSE(keyOrderLess(Value(1), Value(1.0)));
+    EXPECT_FALSE(keyOrderLess(Value(1.0), Value(1)));
 }
 
 }  // namespace

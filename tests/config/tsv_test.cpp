@@ -11,11 +11,14 @@ namespace fs = std::filesystem;
 
 TEST(Tsv, LoadsEveryShippedTableAndNothingElse) {
     ASSERT_TRUE(tsv::load(GAME_RES_DIR "/config").ok());
-    for (const char* name : tsv::commonTableNames()) EXPECT_TRUE(tsv::common(name).isTable()) << name;
-    for (const char* name : tsv::dataTableNames()) EXPECT_TRUE(tsv::data(name).isTable()) << name;
+    for (const char* name : tsv::commonTableNames())
+        EXPECT_TRUE(tsv::common(name).isTable()) << name;
+    for (const char* name : tsv::dataTableNames())
+        EXPECT_TRUE(tsv::data(name).isTable()) << name;
     for (const char* name : tsv::unloadedTableNames()) {
         EXPECT_TRUE(tsv::common(name).isNil()) << name;
-        EXPECT_FALSE(fs::exists(fs::path(GAME_RES_DIR "/config/common") / (std::string(name) + ".json")));
+        EXPECT_FALSE(
+            fs::exists(fs::path(GAME_RES_DIR "/config/common") / (std::string(name) + ".json")));
     }
     EXPECT_TRUE(tsv::common("recharge_fbi").isNil());
     EXPECT_TRUE(tsv::common("ex_weapon_strengthen").asTable().empty());
@@ -27,9 +30,12 @@ protected:
     void SetUp() override {
         root_ = fs::path(GAME_BINARY_DIR) / "tsv_fixture";
         fs::remove_all(root_);
-        for (const char* ns : {"common", "data"}) fs::create_directories(root_ / ns);
-        for (const char* n : tsv::commonTableNames()) write("common", n, "{}");
-        for (const char* n : tsv::dataTableNames()) write("data", n, "{}");
+        for (const char* ns : {"common", "data"})
+            fs::create_directories(root_ / ns);
+        for (const char* n : tsv::commonTableNames())
+            write("common", n, "{}");
+        for (const char* n : tsv::dataTableNames())
+            write("data", n, "{}");
     }
     void TearDown() override {
         tsv::clear();

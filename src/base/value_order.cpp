@@ -8,13 +8,20 @@ namespace {
 int kindRank(const Value& v) {
     switch (v.kind()) {
         case ValueKind::Integer:
-        case ValueKind::Real: return 0;
-        case ValueKind::String: return 1;
-        case ValueKind::Boolean: return 2;
-        case ValueKind::Table: return 3;
-        case ValueKind::Object: return 4;
-        case ValueKind::Function: return 5;
-        case ValueKind::Nil: return 6;
+        case ValueKind::Real:
+            return 0;
+        case ValueKind::String:
+            return 1;
+        case ValueKind::Boolean:
+            return 2;
+        case ValueKind::Table:
+            return 3;
+        case ValueKind::Object:
+            return 4;
+        case ValueKind::Function:
+            return 5;
+        case ValueKind::Nil:
+            return 6;
     }
     return 7;
 }
@@ -35,11 +42,16 @@ bool keyOrderLess(const Value& a, const Value& b) {
     int ra = kindRank(a), rb = kindRank(b);
     if (ra != rb) return ra < rb;
     switch (ra) {
-        case 0: return numberLess(a, b);
-        case 1: return a.asString() < b.asString();
-        case 2: return !a.asBool() && b.asBool();
-        case 6: return false;
-        default: return std::less<const void*>()(a.identity(), b.identity());
+        case 0:
+            return numberLess(a, b);
+        case 1:
+            return a.asString() < b.asString();
+        case 2:
+            return !a.asBool() && b.asBool();
+        case 6:
+            return false;
+        default:
+            return std::less<const void*>()(a.identity(), b.identity());
     }
 }
 

@@ -28,7 +28,10 @@ TEST(Tsv, LoadsEveryShippedTableAndNothingElse) {
 class TsvFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        root_ = fs::path(GAME_BINARY_DIR) / "tsv_fixture";
+        // Each case runs in its own process, in parallel: give each its own folder.
+        root_ =
+            fs::path(GAME_BINARY_DIR) / "tmp" /
+            (std::string("tsv_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(root_);
         for (const char* ns : {"common", "data"})
             fs::create_directories(root_ / ns);

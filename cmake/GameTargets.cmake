@@ -13,7 +13,7 @@ endfunction()
 function(game_test name)
     cmake_parse_arguments(ARG "" "" "LABELS;SOURCES;DEPS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
-    target_include_directories(${name} PRIVATE ${GAME_SOURCE_ROOT}/src ${GAME_SOURCE_ROOT}/tests)
+    target_include_directories(${name} PRIVATE ${GAME_SOURCE_ROOT}/src ${GAME_SOURCE_ROOT}/tests ${GAME_SOURCE_ROOT}/tests/support)
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gmock GTest::gtest_main)
     target_compile_definitions(${name} PRIVATE
         GAME_RES_DIR="${GAME_RES_DIR}" GAME_FIXTURES_DIR="${GAME_FIXTURES_DIR}"

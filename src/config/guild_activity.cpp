@@ -1,0 +1,56 @@
+#include "config/guild_activity.h"
+
+#include <cmath>
+
+namespace config {
+
+TaskDuration explorationDuration(double taskTimeHours) {
+    // Whole minutes first, so 0.75 h is 45 minutes whatever the binary fraction.
+    const int64_t total = std::llround(taskTimeHours * 60.0);
+    TaskDuration d;
+    d.hours = total / 60;
+    d.minutes = total % 60;
+    d.key = d.hours > 0 ? "shifen" : "fenzhong";
+    return d;
+}
+
+ExplorationRefusal explorationStartCheck(int64_t running, double allowed, int64_t slots, int64_t filled) {
+    if (static_cast<double>(running) >= allowed) return ExplorationRefusal::TooManyRunning;
+    if (filled < slots) return ExplorationRefusal::SlotsEmpty;
+    return ExplorationRefusal::None;
+}
+
+const char* explorationTip(ExplorationRefusal r) {
+    switch (r) {
+        case ExplorationRefusal::TooManyRunning: return "jtts_count_check_tip";
+        case ExplorationRefusal::SlotsEmpty: return "jtts_start_check_tip";
+        case ExplorationRefusal::None: break;
+    }
+    return "";
+}
+
+LandStatus farmLand(int64_t land, double openLands, const Value& cropRow, int64_t plantTime, int64_t harvestTime,
+                    int64_t now) {
+    if (static_cast<double>(land) > openLands) return {LandState::Locked, 0};
+    // The later of the two events decides: a harvest after the last planting means resting.
+    if (harvestTime > 0 && harvestTime >= plantTime) {
+        int64_t freeAt = harvestTime + cropRow.getInt("recoveryTime") * 60;
+        if (now < freeAt) return {LandState::Resting, freeAt};
+        return {LandState::Free, 0};
+    }
+    if (plantTime > 0) {
+        int64_t grow = cropRow.getInt("growthTime") * 60;
+        int64_t half = plantTime + grow / 2;
+        int64_t ripe = plantTime + grow;
+        if (now < half) return {LandState::Growing, half};
+        if (now < ripe) return {LandState::GrowingLate, ripe};
+        return {LandState::Ripe, 0};
+    }
+    return {LandState::Free, 0};
+}
+
+bool cropKindAllowed(int64_t kind, double highestKind) {
+    return static_cast<double>(kind) <= highestKind;
+}
+
+}  // namespace config

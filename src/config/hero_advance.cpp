@@ -1,0 +1,188 @@
+#include "config/hero_advance.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "config/row_index.h"
+
+namespace config {
+
+namespace {
+
+constexpr int64_t kEquipSlots = 6;
+constexpr int64_t kDefaultPlayerMaxLevel = 80;
+constexpr const char* kMainStats[] = {"strength", "agility", "intelligence"};
+
+// Sums stay integers while they are whole.
+Value numberValue(double d) {
+    if (std::isfinite(d) && d == std::floor(d) && std::fabs(d) < 9e15) return Value(static_cast<int64_t>(d));
+    return Value(d);
+}
+
+void add(const Value& record, const Value& key, double amount) {
+    record.set(key, numberValue(record.getNumber(key) + amount));
+}
+
+Value copyOf(const Value& record) {
+    return record.deepCopy();
+}
+
+void addPiece(const Value& record, const Value& piece) {
+    for (const char* name : equipAttrNames()) {
+        double v = piece.getNumber(name);
+        if (v > 0) add(record, name, v);
+    }
+}
+
+bool slotWorn(const Value& equips, int64_t slot) {
+    Value e = equips.get(slot);
+    return e.isNumber() && e.asNumber() >= 0;
+}
+
+}  // namespace
+
+const std::vector<const char*>& equipAttrNames() {
+    static const std::vector<const char*> names = {
+        "strength",      "agility",       "intelligence",  "hp",
+        "attack",        "magicAttack",   "defence",       "magicDefence",
+        "crit",          "critResistance", "critDamageAdd", "critDamageSub",
+        "damageAdd",     "damageSub",     "dodge",         "hit",
+        "attackSpeed",   "cureEffect",    "defenceBroken", "magicThrough",
+        "initMpPer",     "hpRecoverOnBattleEnd", "mpRecoverOnBattleEnd"};
+    return names;
+}
+
+Value starAttrSums(const Value& cardStar, const Value& cardStarAttr) {
+    Value out = makeTable();
+    Value starsByAptitude = indexRows(cardStar, {{"id"}, {"star"}});
+    Value rows = indexRows(cardStarAttr, {{"id"}, {"classes"}, {"star"}, {"starStep"}});
+    rows.asTable().forEach([&](const Value& aptitude, const Value& classes) {
+        const Table* stars = starsByAptitude.get(aptitude).tablePtr();
+        if (!stars || stars->empty()) return;
+        int64_t lowest = INT64_MAX, highest = INT64_MIN;
+        stars->forEach([&](const Value& s, const Value&) {
+            lowest = std::min(lowest, s.toInt());
+            highest = std::max(highest, s.toInt());
+        });
+        Value byClass = makeTable();
+        out.set(aptitude, byClass);
+        classes.asTable().forEach([&](const Value& cls, const Value& starRows) {
+            Value byStar = makeTable();
+            byClass.set(cls, byStar);
+            Value running = makeTable();
+            for (int64_t s = lowest; s <= highest; ++s) {
+                Value bySteps = makeTable();
+                byStar.set(s, bySteps);
+                bySteps.set(0, copyOf(running));
+                Value steps = starRows.get(s);
+                if (!steps.isTable()) continue;
+                int64_t maxStep = 0;
+                steps.asTable().forEach([&](const Value&, const Value& row) {
+                    maxStep = std::max(maxStep, row.getInt("maxStarStep"));
+                });
+                for (int64_t k = 1; k <= maxStep; ++k) {
+                    Value row = steps.get(k);
+                    if (row.isTable()) add(running, row.getInt("attrType"), row.getNumber("attrNum"));
+                    bySteps.set(k, copyOf(running));
+                }
+            }
+        });
+    });
+    return out;
+}
+
+Value equipAttrSums(const Value& cardAdv, const Value& equip) {
+    Value out = makeTable();
+    Value byCard = indexRows(cardAdv, {{"id"}, {"advanced"}});
+    byCard.asTable().forEach([&](const Value& card, const Value& qualities) {
+        int64_t lowest = INT64_MAX;
+        qualities.asTable().forEach([&](const Value& q, const Value&) { lowest = std::min(lowest, q.toInt()); });
+        Value byQuality = makeTable();
+        out.set(card, byQuality);
+        Value running = makeTable();
+        for (int64_t q = lowest;; ++q) {
+            Value row = qualities.get(q);
+            if (!row.isTable()) break;
+            for (int64_t slot = 1; slot <= kEquipSlots; ++slot)
+                addPiece(running, equip.get(row.get("equip_" + std::to_string(slot))));
+            for (const char* stat : kMainStats) {
+                double v = row.getNumber(stat);
+                if (v > 0) add(running, stat, v);
+            }
+            byQuality.set(q, copyOf(running));
+        }
+    });
+    return out;
+}
+
+Value equipmentAttrs(const Value& advRow, const Value& equips, const Value& equip, const Value& sums) {
+    Value out = makeTable();
+    for (int64_t slot = 1; slot <= kEquipSlots; ++slot) {
+        if (!slotWorn(equips, slot)) continue;
+        Value piece = equip.get(advRow.get("equip_" + std::to_string(slot)));
+        for (const char* name : equipAttrNames()) {
+            double v = piece.getNumber(name);
+            if (v != 0) add(out, name, v);
+        }
+    }
+    Value below = sums.getPath({advRow.get("id"), advRow.getInt("advanced") - 1});
+    if (const Table* t = below.tablePtr())
+        t->forEach([&](const Value& k, const Value& v) { add(out, k, v.toNumber()); });
+    return out;
+}
+
+StarAction nextStarAction(int64_t star, int64_t step, const Value& starRows, int64_t heroMaxStar,
+                          int64_t fragmentId, const HeldCount& held) {
+    StarAction a;
+    if (star >= heroMaxStar) return a;
+    Value next = starRows.get(step + 1);
+    Value current = starRows.get(step);
+    if (next.isTable()) {
+        a.kind = StarActionKind::Step;
+        int64_t fragments = next.getInt("costFragmentNum");
+        if (fragments > 0) a.costs.push_back({fragmentId, fragments});
+        int64_t item = next.getInt("costItemId1"), count = next.getInt("costItemNum1");
+        if (item > 0 && count > 0) a.costs.push_back({item, count});
+    } else if (current.isTable() && step == current.getInt("maxStarStep")) {
+        a.kind = StarActionKind::BreakThrough;
+        for (int i = 1; i <= 3; ++i) {
+            int64_t item = current.getInt("finalCostItemId" + std::to_string(i));
+            int64_t count = current.getInt("finalCostItemNum" + std::to_string(i));
+            if (item > 0 && count > 0) a.costs.push_back({item, count});
+        }
+    } else {
+        return a;
+    }
+    a.affordable = covered(a.costs, held);
+    return a;
+}
+
+AdvanceCheck advanceCheck(const Value& advRow, const Value& nextRow, const Value& equips,
+                          int64_t heroLevel, int64_t maxQuality, const HeldCount& held) {
+    AdvanceCheck c;
+    int64_t item = nextRow.getInt("costItemId"), count = nextRow.getInt("costItemNum");
+    if (item > 0 && count > 0) c.cost = ItemCount{item, count};
+    for (int64_t slot = 1; slot <= kEquipSlots; ++slot) {
+        if (!slotWorn(equips, slot)) {
+            c.refusal = AdvanceRefusal::SlotsNotWorn;
+            return c;
+        }
+    }
+    if (heroLevel < advRow.getInt("needLv")) {
+        c.refusal = AdvanceRefusal::LevelTooLow;
+    } else if (advRow.getInt("advanced") >= maxQuality || !nextRow.isTable()) {
+        c.refusal = AdvanceRefusal::AtTop;
+    } else if (c.cost && held(c.cost->id) < c.cost->count) {
+        c.refusal = AdvanceRefusal::CostNotCovered;
+    }
+    return c;
+}
+
+int64_t heroExpPerPurchase(const Value& buyHeroExp, int64_t playerLevel,
+                           std::optional<int64_t> playerMaxLevel) {
+    int64_t level = std::min(playerLevel, playerMaxLevel.value_or(kDefaultPlayerMaxLevel));
+    return buyHeroExp.get(level).getInt("num");
+}
+
+}  // namespace config

@@ -1,0 +1,66 @@
+#include "config/hero_card.h"
+
+namespace config {
+
+std::vector<int64_t> comboTypes(const Value& cardRow) {
+    std::vector<int64_t> out;
+    Value cell = cardRow.get("comboType");
+    if (cell.isNumber()) {
+        out.push_back(cell.toInt());
+    } else if (const Table* t = cell.tablePtr()) {
+        t->forEachIndex([&](int64_t, const Value& v) {
+            if (v.isNumber()) out.push_back(v.toInt());
+        });
+    }
+    return out;
+}
+
+std::vector<int64_t> skillsForSkin(const Value& cardRow, int64_t skinId) {
+    std::vector<int64_t> out;
+    Value lists = cardRow.get("skills");
+    const Table* base = lists.get(1).tablePtr();
+    if (!base) return out;
+    base->forEachIndex([&](int64_t, const Value& v) { out.push_back(v.toInt()); });
+    int64_t variant = skinId > 0 ? skinId % 10 : 0;
+    if (variant == 0) return out;
+    if (const Table* over = lists.get(variant + 1).tablePtr()) {
+        over->forEachIndex([&](int64_t i, const Value& v) {
+            if (static_cast<size_t>(i) <= out.size() && v.isNumber()) out[i - 1] = v.toInt();
+        });
+    }
+    return out;
+}
+
+std::vector<TalentState> talentStates(const Value& cardRow, const Value& masteries, int64_t star) {
+    std::vector<TalentState> out;
+    Value cell = cardRow.get("talents");
+    std::vector<Value> ids;
+    if (cell.isNumber()) {
+        ids.push_back(cell);
+    } else if (const Table* t = cell.tablePtr()) {
+        t->forEachIndex([&](int64_t, const Value& v) { ids.push_back(v); });
+    }
+    for (const Value& id : ids) {
+        Value row = masteries.get(id);
+        if (!row.isTable()) continue;
+        TalentState s;
+        s.id = id.toInt();
+        s.needStar = row.getInt("needStar");
+        s.inForce = star >= s.needStar;
+        s.attrId = row.getInt("propertyType");
+        s.value = row.getNumber("propertyValue");
+        out.push_back(s);
+    }
+    return out;
+}
+
+HeroLook heroLook(const Value& cardRow, const Value& skinRow, int64_t skinId) {
+    HeroLook look{cardRow.getString("cardAni"), 0};
+    if (skinId <= 0) return look;
+    std::string ani = skinRow.getString("aniName");
+    if (!ani.empty()) look.aniName = ani;
+    look.skillVariant = skinId % 10;
+    return look;
+}
+
+}  // namespace config

@@ -20,8 +20,8 @@ struct EquipRecipe {
 std::optional<EquipRecipe> equipRecipe(const Value& equip, int64_t itemId, int64_t fragmentOf);
 
 struct GemProgress {
-    int64_t invested = 0;           // experience of levels 1 to L plus the current experience
-    std::optional<int64_t> nextExp; // experience of level L + 1; absent at the top level
+    int64_t invested = 0;            // experience of levels 1 to L plus the current experience
+    std::optional<int64_t> nextExp;  // experience of level L + 1; absent at the top level
 };
 // levelRows: the `gem_levelup` rows of the gem's quality by level.
 GemProgress gemProgress(const Value& levelRows, int64_t level, int64_t exp, int64_t maxLevel);

@@ -24,8 +24,8 @@ int64_t guildNextNeed(const Value& levelup, int64_t level) {
     return next.isTable() ? next.getInt("needCtbt") : kGuildMissingNeed;
 }
 
-GuildLevelUpCheck guildLevelUpCheck(const Value& levelup, int64_t level, std::optional<int64_t> levelCap,
-                                    int64_t job, int64_t pool) {
+GuildLevelUpCheck guildLevelUpCheck(const Value& levelup, int64_t level,
+                                    std::optional<int64_t> levelCap, int64_t job, int64_t pool) {
     GuildLevelUpCheck c;
     if (level >= levelCap.value_or(kGuildLevelCapDefault)) return c;
     c.need = guildNextNeed(levelup, level);
@@ -83,14 +83,16 @@ double technologyValue(const Value& pair, const Value& skillRows, const Technolo
     Value first = skillRows.get(0);
     Value maxLevel = first.get("maxLevel");
     if (!maxLevel.isNumber() || levels.treeLevel < first.getInt("openTLevel")) return fallback;
-    int64_t level = std::clamp<int64_t>(levels.skillLevel, 0, std::max<int64_t>(0, maxLevel.toInt()));
+    int64_t level =
+        std::clamp<int64_t>(levels.skillLevel, 0, std::max<int64_t>(0, maxLevel.toInt()));
     double value = skillRows.get(level).getNumber("value");
     if (!base) return value;
     if (isShareTechnology(pair) && value > 0 && value < 1) return *base + *base * value;
     return *base + value;
 }
 
-std::optional<bool> technologyOpen(const Value& pair, const Value& skillRows, const TechnologyLevels& levels) {
+std::optional<bool> technologyOpen(const Value& pair, const Value& skillRows,
+                                   const TechnologyLevels& levels) {
     if (!validPair(pair)) return std::nullopt;
     if (!levels.inGuild || levels.treeLevel <= 0) return false;
     if (levels.treeLevel < skillRows.get(0).getInt("openTLevel")) return false;

@@ -32,10 +32,17 @@ struct GuildLevelUpCheck {
     int64_t need = 0;
     std::string tipKey;  // empty at the cap: the button does nothing
 };
-GuildLevelUpCheck guildLevelUpCheck(const Value& levelup, int64_t level, std::optional<int64_t> levelCap,
-                                    int64_t job, int64_t pool);
+GuildLevelUpCheck guildLevelUpCheck(const Value& levelup, int64_t level,
+                                    std::optional<int64_t> levelCap, int64_t job, int64_t pool);
 
-enum class GuildActionRefusal { None, NoTimesLeft, FeatureClosed, NotHigherLevel, CostNotCovered, BadRow };
+enum class GuildActionRefusal {
+    None,
+    NoTimesLeft,
+    FeatureClosed,
+    NotHigherLevel,
+    CostNotCovered,
+    BadRow
+};
 struct GuildActionCheck {
     GuildActionRefusal refusal = GuildActionRefusal::None;
     std::optional<ItemCount> cost;
@@ -60,6 +67,7 @@ struct TechnologyLevels {
 double technologyValue(const Value& pair, const Value& skillRows, const TechnologyLevels& levels,
                        std::optional<double> base);
 // Whether a technology is open; nullopt for a pair of fewer than two numbers.
-std::optional<bool> technologyOpen(const Value& pair, const Value& skillRows, const TechnologyLevels& levels);
+std::optional<bool> technologyOpen(const Value& pair, const Value& skillRows,
+                                   const TechnologyLevels& levels);
 
 }  // namespace config

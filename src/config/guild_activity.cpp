@@ -14,7 +14,8 @@ TaskDuration explorationDuration(double taskTimeHours) {
     return d;
 }
 
-ExplorationRefusal explorationStartCheck(int64_t running, double allowed, int64_t slots, int64_t filled) {
+ExplorationRefusal explorationStartCheck(int64_t running, double allowed, int64_t slots,
+                                         int64_t filled) {
     if (static_cast<double>(running) >= allowed) return ExplorationRefusal::TooManyRunning;
     if (filled < slots) return ExplorationRefusal::SlotsEmpty;
     return ExplorationRefusal::None;
@@ -22,15 +23,18 @@ ExplorationRefusal explorationStartCheck(int64_t running, double allowed, int64_
 
 const char* explorationTip(ExplorationRefusal r) {
     switch (r) {
-        case ExplorationRefusal::TooManyRunning: return "jtts_count_check_tip";
-        case ExplorationRefusal::SlotsEmpty: return "jtts_start_check_tip";
-        case ExplorationRefusal::None: break;
+        case ExplorationRefusal::TooManyRunning:
+            return "jtts_count_check_tip";
+        case ExplorationRefusal::SlotsEmpty:
+            return "jtts_start_check_tip";
+        case ExplorationRefusal::None:
+            break;
     }
     return "";
 }
 
-LandStatus farmLand(int64_t land, double openLands, const Value& cropRow, int64_t plantTime, int64_t harvestTime,
-                    int64_t now) {
+LandStatus farmLand(int64_t land, double openLands, const Value& cropRow, int64_t plantTime,
+                    int64_t harvestTime, int64_t now) {
     if (static_cast<double>(land) > openLands) return {LandState::Locked, 0};
     // The later of the two events decides: a harvest after the last planting means resting.
     if (harvestTime > 0 && harvestTime >= plantTime) {

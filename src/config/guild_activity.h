@@ -19,12 +19,13 @@ TaskDuration explorationDuration(double taskTimeHours);
 enum class ExplorationRefusal { None, TooManyRunning, SlotsEmpty };
 // Whether a task may start: fewer running tasks than the technology {1, 5} allows, and every
 // slot filled.
-ExplorationRefusal explorationStartCheck(int64_t running, double allowed, int64_t slots, int64_t filled);
+ExplorationRefusal explorationStartCheck(int64_t running, double allowed, int64_t slots,
+                                         int64_t filled);
 // The tip of a refusal ("jtts_count_check_tip", "jtts_start_check_tip"); empty for None.
 const char* explorationTip(ExplorationRefusal r);
 
 enum class LandState {
-    Locked,       // beyond the lands the technology {1, 2} opens
+    Locked,  // beyond the lands the technology {1, 2} opens
     Free,
     Resting,      // harvested, resting for `recoveryTime` minutes
     Growing,      // first half of `growthTime`
@@ -37,8 +38,8 @@ struct LandStatus {
 };
 // The state of farm land n (1 to 4) at server time now. cropRow: the `guild_tuntian` row of the
 // land's crop; plantTime, harvestTime: the land's record (0 when unset), in server seconds.
-LandStatus farmLand(int64_t land, double openLands, const Value& cropRow, int64_t plantTime, int64_t harvestTime,
-                    int64_t now);
+LandStatus farmLand(int64_t land, double openLands, const Value& cropRow, int64_t plantTime,
+                    int64_t harvestTime, int64_t now);
 
 // Whether crop kind k may be planted: k at most the technology {1, 3}'s value (else the tip
 // "jttt_use_feiliao_tip").

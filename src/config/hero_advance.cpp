@@ -16,7 +16,8 @@ constexpr const char* kMainStats[] = {"strength", "agility", "intelligence"};
 
 // Sums stay integers while they are whole.
 Value numberValue(double d) {
-    if (std::isfinite(d) && d == std::floor(d) && std::fabs(d) < 9e15) return Value(static_cast<int64_t>(d));
+    if (std::isfinite(d) && d == std::floor(d) && std::fabs(d) < 9e15)
+        return Value(static_cast<int64_t>(d));
     return Value(d);
 }
 
@@ -43,13 +44,29 @@ bool slotWorn(const Value& equips, int64_t slot) {
 }  // namespace
 
 const std::vector<const char*>& equipAttrNames() {
-    static const std::vector<const char*> names = {
-        "strength",      "agility",       "intelligence",  "hp",
-        "attack",        "magicAttack",   "defence",       "magicDefence",
-        "crit",          "critResistance", "critDamageAdd", "critDamageSub",
-        "damageAdd",     "damageSub",     "dodge",         "hit",
-        "attackSpeed",   "cureEffect",    "defenceBroken", "magicThrough",
-        "initMpPer",     "hpRecoverOnBattleEnd", "mpRecoverOnBattleEnd"};
+    static const std::vector<const char*> names = {"strength",
+                                                   "agility",
+                                                   "intelligence",
+                                                   "hp",
+                                                   "attack",
+                                                   "magicAttack",
+                                                   "defence",
+                                                   "magicDefence",
+                                                   "crit",
+                                                   "critResistance",
+                                                   "critDamageAdd",
+                                                   "critDamageSub",
+                                                   "damageAdd",
+                                                   "damageSub",
+                                                   "dodge",
+                                                   "hit",
+                                                   "attackSpeed",
+                                                   "cureEffect",
+                                                   "defenceBroken",
+                                                   "magicThrough",
+                                                   "initMpPer",
+                                                   "hpRecoverOnBattleEnd",
+                                                   "mpRecoverOnBattleEnd"};
     return names;
 }
 
@@ -83,7 +100,8 @@ Value starAttrSums(const Value& cardStar, const Value& cardStarAttr) {
                 });
                 for (int64_t k = 1; k <= maxStep; ++k) {
                     Value row = steps.get(k);
-                    if (row.isTable()) add(running, row.getInt("attrType"), row.getNumber("attrNum"));
+                    if (row.isTable())
+                        add(running, row.getInt("attrType"), row.getNumber("attrNum"));
                     bySteps.set(k, copyOf(running));
                 }
             }
@@ -97,7 +115,8 @@ Value equipAttrSums(const Value& cardAdv, const Value& equip) {
     Value byCard = indexRows(cardAdv, {{"id"}, {"advanced"}});
     byCard.asTable().forEach([&](const Value& card, const Value& qualities) {
         int64_t lowest = INT64_MAX;
-        qualities.asTable().forEach([&](const Value& q, const Value&) { lowest = std::min(lowest, q.toInt()); });
+        qualities.asTable().forEach(
+            [&](const Value& q, const Value&) { lowest = std::min(lowest, q.toInt()); });
         Value byQuality = makeTable();
         out.set(card, byQuality);
         Value running = makeTable();
@@ -116,7 +135,8 @@ Value equipAttrSums(const Value& cardAdv, const Value& equip) {
     return out;
 }
 
-Value equipmentAttrs(const Value& advRow, const Value& equips, const Value& equip, const Value& sums) {
+Value equipmentAttrs(const Value& advRow, const Value& equips, const Value& equip,
+                     const Value& sums) {
     Value out = makeTable();
     for (int64_t slot = 1; slot <= kEquipSlots; ++slot) {
         if (!slotWorn(equips, slot)) continue;

@@ -28,7 +28,8 @@ Value equipAttrSums(const Value& cardAdv, const Value& equip);
 
 // The equipment part of a hero at the quality of advRow: the pieces worn in its slots (an entry
 // of 0 or more in `equips`, slot 1..6) plus the equipment sums at the quality below.
-Value equipmentAttrs(const Value& advRow, const Value& equips, const Value& equip, const Value& sums);
+Value equipmentAttrs(const Value& advRow, const Value& equips, const Value& equip,
+                     const Value& sums);
 
 enum class StarActionKind {
     None,          // at the top star, or no rows for the star

@@ -12,7 +12,8 @@ constexpr int64_t kExpiryFloor = 99999;
 }  // namespace
 
 BondState bondState(const Value& bondRow, int64_t level, const HeroStarOf& heroStar,
-                    const WeaponLevelOf& weaponLevel, const Value& priceTable, int64_t heroMaxStar) {
+                    const WeaponLevelOf& weaponLevel, const Value& priceTable,
+                    int64_t heroMaxStar) {
     BondState s;
     s.level = level > 0 ? level : 0;
     const int64_t activeStar = bondRow.getInt("activeStar");

@@ -19,14 +19,14 @@ using WeaponLevelOf = std::function<int64_t(int64_t weaponId)>;
 enum class BondKind : int64_t { Heroes = 1, Weapon = 2 };
 
 struct BondState {
-    int64_t level = 0;             // 0: inactive
-    double shownPercent = 0;       // bonus shown: at `activeStar` while inactive, else at level
-    double inForce = 0;            // share added to the attribute's percent record (0.15 = 15 %)
-    int64_t neededStar = 0;        // hero star the next level needs
-    int64_t neededWeaponLevel = 0; // weapon level the next level needs (weapon bonds)
-    bool atTop = false;            // no next level
-    bool conditionMet = false;     // the next level's star and weapon conditions hold
-    std::optional<ItemCount> cost; // price of the next level; absent at the top
+    int64_t level = 0;              // 0: inactive
+    double shownPercent = 0;        // bonus shown: at `activeStar` while inactive, else at level
+    double inForce = 0;             // share added to the attribute's percent record (0.15 = 15 %)
+    int64_t neededStar = 0;         // hero star the next level needs
+    int64_t neededWeaponLevel = 0;  // weapon level the next level needs (weapon bonds)
+    bool atTop = false;             // no next level
+    bool conditionMet = false;      // the next level's star and weapon conditions hold
+    std::optional<ItemCount> cost;  // price of the next level; absent at the top
 };
 
 // The state of one bond (a `card_connection` row) of level `level` (0 or less: inactive).

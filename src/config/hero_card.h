@@ -20,8 +20,8 @@ std::vector<int64_t> skillsForSkin(const Value& cardRow, int64_t skinId);
 
 struct TalentState {
     int64_t id = 0;
-    bool inForce = false;   // the hero's star reaches `needStar`
-    int64_t attrId = 0;     // 0: told only by its text, raises nothing
+    bool inForce = false;  // the hero's star reaches `needStar`
+    int64_t attrId = 0;    // 0: told only by its text, raises nothing
     double value = 0;
     int64_t needStar = 0;
 };

@@ -7,13 +7,14 @@ bool rankProtectionRunning(int64_t promotionTime, double protectHours, int64_t n
     return static_cast<double>(now) < static_cast<double>(promotionTime) + protectHours * 3600.0;
 }
 
-PromotionCheck promotionCheck(const Value& guanpin, int64_t rank, int64_t playerLevel, int64_t renown,
-                              int64_t playerRank, bool protectionRunning) {
+PromotionCheck promotionCheck(const Value& guanpin, int64_t rank, int64_t playerLevel,
+                              int64_t renown, int64_t playerRank, bool protectionRunning) {
     PromotionCheck c;
     Value row = guanpin.get(rank);
     c.costRenown = row.getInt("costRenown");
-    c.allowed = row.isTable() && playerLevel >= row.getInt("needLevel") && renown >= row.getInt("needRenown") &&
-                rank <= playerRank + 1 && !(rank == kProtectedRank && protectionRunning);
+    c.allowed = row.isTable() && playerLevel >= row.getInt("needLevel") &&
+                renown >= row.getInt("needRenown") && rank <= playerRank + 1 &&
+                !(rank == kProtectedRank && protectionRunning);
     if (c.allowed) {
         c.textKey = "ui_military_jinsheng_ok";
     } else {

@@ -29,8 +29,8 @@ struct PromotionCheck {
 // Whether the player may be promoted to `rank`: level and renown reach the row's needs, the rank
 // is at most one above the player's, and, for the promotion from rank 14 to 15, no protection
 // runs.
-PromotionCheck promotionCheck(const Value& guanpin, int64_t rank, int64_t playerLevel, int64_t renown,
-                              int64_t playerRank, bool protectionRunning);
+PromotionCheck promotionCheck(const Value& guanpin, int64_t rank, int64_t playerLevel,
+                              int64_t renown, int64_t playerRank, bool protectionRunning);
 
 enum class TributeRefusal { None, OwnRank, CostNotCovered, NoTimesLeft };
 struct TributeCheck {

@@ -35,7 +35,8 @@ Value rowsWith(const Value& table, const char* field, const Value& v) {
     if (const Table* t = table.tablePtr()) {
         t->forEach([&](const Value&, const Value& row) {
             Value cell = row.get(field);
-            bool same = cell.isNumber() && v.isNumber() ? cell.asNumber() == v.asNumber() : cell == v;
+            bool same =
+                cell.isNumber() && v.isNumber() ? cell.asNumber() == v.asNumber() : cell == v;
             if (same) out.asTable().append(row);
         });
     }

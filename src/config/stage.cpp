@@ -109,7 +109,8 @@ int waveCount(const Value& instanceRow) {
     return 1;
 }
 
-int64_t currentChapter(const Value& typeIndex, const Value& instance, const Value& progress, int64_t playerLevel) {
+int64_t currentChapter(const Value& typeIndex, const Value& instance, const Value& progress,
+                       int64_t playerLevel) {
     int64_t n = chaptersWithProgress(typeIndex, progress);
     if (chapterComplete(typeIndex.get(n), progress.get(n))) {
         Value next = instance.get(typeIndex.getPath({n + 1, 1}));
@@ -124,7 +125,8 @@ int64_t passedChapterCount(const Value& typeIndex, const Value& progress) {
     return n;
 }
 
-ChapterStars chapterStars(const Value& stages, const Value& progress, const Value& claimed, bool fullClaimed) {
+ChapterStars chapterStars(const Value& stages, const Value& progress, const Value& claimed,
+                          bool fullClaimed) {
     ChapterStars s;
     if (const Table* t = stages.tablePtr()) {
         t->forEach([&](const Value& place, const Value& row) {
@@ -140,7 +142,8 @@ ChapterStars chapterStars(const Value& stages, const Value& progress, const Valu
         if (holdsValue(claimed, Value(i + 1))) {
             s.chests[i] = ChestState::Claimed;
         } else {
-            s.chests[i] = s.bossStages > 0 && s.won >= s.thresholds[i] ? ChestState::Openable : ChestState::Closed;
+            s.chests[i] = s.bossStages > 0 && s.won >= s.thresholds[i] ? ChestState::Openable
+                                                                       : ChestState::Closed;
         }
     }
     if (fullClaimed) {
@@ -151,14 +154,17 @@ ChapterStars chapterStars(const Value& stages, const Value& progress, const Valu
     return s;
 }
 
-std::optional<ChapterRewardOffer> chapterRewardOffer(const Value& rows, const Value& rewarded, int64_t passedChapters) {
+std::optional<ChapterRewardOffer> chapterRewardOffer(const Value& rows, const Value& rewarded,
+                                                     int64_t passedChapters) {
     std::vector<Value> sorted;
     int64_t rewardedCount = 0;
-    if (const Table* t = rows.tablePtr()) t->forEach([&](const Value&, const Value& row) { sorted.push_back(row); });
+    if (const Table* t = rows.tablePtr())
+        t->forEach([&](const Value&, const Value& row) { sorted.push_back(row); });
     if (const Table* t = rewarded.tablePtr()) rewardedCount = static_cast<int64_t>(t->size());
     if (rewardedCount >= static_cast<int64_t>(sorted.size())) return std::nullopt;
-    std::stable_sort(sorted.begin(), sorted.end(),
-                     [](const Value& a, const Value& b) { return a.getInt("chapter") < b.getInt("chapter"); });
+    std::stable_sort(sorted.begin(), sorted.end(), [](const Value& a, const Value& b) {
+        return a.getInt("chapter") < b.getInt("chapter");
+    });
     for (const Value& row : sorted) {
         if (holdsValue(rewarded, row.get("chapter"))) continue;
         ChapterRewardOffer o;
@@ -175,7 +181,8 @@ std::vector<Drop> previewDrops(const Value& instanceRow, bool hasStars) {
     std::vector<Drop> out;
     if (!hasStars) {
         for (const Table* t : tuples(instanceRow.get("firstDrops"))) {
-            if (t->get(3).toInt() == kFirstClearFlag) out.push_back({t->get(1).toInt(), t->get(2).toInt(), true});
+            if (t->get(3).toInt() == kFirstClearFlag)
+                out.push_back({t->get(1).toInt(), t->get(2).toInt(), true});
         }
     }
     const size_t firstClear = out.size();

@@ -39,7 +39,8 @@ int waveCount(const Value& instanceRow);
 
 // Chapter order of a story mode. typeIndex: chapter -> place -> instance id (the derived lookup
 // of one dungeon type); progress: chapter -> place -> stars won (0 or more: passed).
-int64_t currentChapter(const Value& typeIndex, const Value& instance, const Value& progress, int64_t playerLevel);
+int64_t currentChapter(const Value& typeIndex, const Value& instance, const Value& progress,
+                       int64_t playerLevel);
 int64_t passedChapterCount(const Value& typeIndex, const Value& progress);
 
 enum class ChestState { Closed, Openable, Claimed };
@@ -53,7 +54,8 @@ struct ChapterStars {
 };
 // The stars and chests of a chapter. stages: place -> instance row; progress: place -> stars;
 // claimed: the chapter's claimed chest numbers; fullClaimed: its full-star reward was claimed.
-ChapterStars chapterStars(const Value& stages, const Value& progress, const Value& claimed, bool fullClaimed);
+ChapterStars chapterStars(const Value& stages, const Value& progress, const Value& claimed,
+                          bool fullClaimed);
 
 struct ChapterRewardOffer {
     int64_t chapter = 0;  // passed chapters needed
@@ -64,7 +66,8 @@ struct ChapterRewardOffer {
 // The chapter reward offered: the row with the lowest `chapter` not yet rewarded; nullopt (the
 // offer hidden) once every row is rewarded. rows: the `instance_chapter_reward` rows of one
 // type; rewarded: the type's rewarded chapters.
-std::optional<ChapterRewardOffer> chapterRewardOffer(const Value& rows, const Value& rewarded, int64_t passedChapters);
+std::optional<ChapterRewardOffer> chapterRewardOffer(const Value& rows, const Value& rewarded,
+                                                     int64_t passedChapters);
 
 struct Drop {
     int64_t id = 0;

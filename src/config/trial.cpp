@@ -22,7 +22,8 @@ std::string chaosTableName(const Value& chaosType) {
 bool banditShows(const Value& chaosRow, int64_t position, const Value& claimed, const Value& killed,
                  int64_t enemyIdx) {
     if (chaosRow.getInt("mountainBandit") != 1 || holdsValue(killed, Value(position))) return false;
-    return holdsValue(claimed, chaosRow.get("beforeInstance")) && enemyIdx < chaosRow.getInt("closeInstance");
+    return holdsValue(claimed, chaosRow.get("beforeInstance")) &&
+           enemyIdx < chaosRow.getInt("closeInstance");
 }
 
 int64_t banditsUpTo(const Value& chaosTable, int64_t progress) {

@@ -7,6 +7,7 @@ namespace config {
 namespace {
 
 constexpr int64_t kGold = 10002;
+constexpr int64_t kManageTree = 1;
 
 bool validPair(const Value& pair) {
     const Table* t = pair.tablePtr();
@@ -97,6 +98,54 @@ std::optional<bool> technologyOpen(const Value& pair, const Value& skillRows,
     if (!levels.inGuild || levels.treeLevel <= 0) return false;
     if (levels.treeLevel < skillRows.get(0).getInt("openTLevel")) return false;
     return levels.skillLevel > 0;
+}
+
+TechnologyRaiseCheck technologyTreeRaise(const Value& treeRows, int64_t treeLevel, int64_t job,
+                                         int64_t pool) {
+    TechnologyRaiseCheck c;
+    const int64_t top = treeRows.get(0).getInt("maxLevel");
+    const int64_t level = std::clamp<int64_t>(treeLevel, 0, std::max<int64_t>(0, top));
+    c.contribution = treeRows.get(level).getInt("exp");
+    if (!isGuildAdmin(job)) {
+        c.decision = TechnologyRaise::NoPermission;
+        c.tipKey = "guild_insufficient_permissions_1";
+    } else if (level >= top) {
+        c.decision = TechnologyRaise::AtTop;
+        c.tipKey = "max_level_1";
+    } else if (pool < c.contribution) {
+        c.decision = TechnologyRaise::NotEnough;
+        c.tipKey = "guild_total_contribution_not_enough";
+    }
+    return c;
+}
+
+TechnologyRaiseCheck technologySkillRaise(int64_t tree, int64_t treeLevel, const Value& skillRows,
+                                          int64_t skillLevel, int64_t job, int64_t pool,
+                                          const HeldCount& held) {
+    TechnologyRaiseCheck c;
+    const int64_t top = skillRows.get(0).getInt("maxLevel");
+    const int64_t level = std::clamp<int64_t>(skillLevel, 0, std::max<int64_t>(0, top));
+    Value cost = skillRows.get(level).get("cost");
+    if (cost.isNumber()) {
+        c.contribution = cost.toInt();
+    } else {
+        c.itemCost = firstItemCount(cost);
+    }
+    if (tree == kManageTree && !isGuildAdmin(job)) {
+        c.decision = TechnologyRaise::NoPermission;
+        c.tipKey = "guild_insufficient_permissions_1";
+    } else if (level >= top) {
+        c.decision = TechnologyRaise::AtTop;
+        c.tipKey = "max_level_1";
+    } else if (treeLevel < skillRows.get(level).getInt("openTLevel")) {
+        c.decision = TechnologyRaise::TreeTooLow;
+        c.tipKey = "guild_up_level_limit_tip";
+    } else if (c.itemCost ? held(c.itemCost->id) < c.itemCost->count : pool < c.contribution) {
+        c.decision = TechnologyRaise::NotEnough;
+        // An item price sends the player to the purchase prompt instead of a tip.
+        if (!c.itemCost) c.tipKey = "guild_total_contribution_not_enough";
+    }
+    return c;
 }
 
 }  // namespace config

@@ -70,4 +70,23 @@ double technologyValue(const Value& pair, const Value& skillRows, const Technolo
 std::optional<bool> technologyOpen(const Value& pair, const Value& skillRows,
                                    const TechnologyLevels& levels);
 
+enum class TechnologyRaise { Allowed, NoPermission, AtTop, TreeTooLow, NotEnough };
+struct TechnologyRaiseCheck {
+    TechnologyRaise decision = TechnologyRaise::Allowed;
+    std::optional<ItemCount> itemCost;  // a skill priced in items: the first pair of `cost`
+    int64_t contribution = 0;           // else the contribution the pool must hold
+    std::string tipKey;
+};
+// Raising a technology tree (treeRows: the tree's `guild_keji_exp` rows by level): the leader or
+// deputy, a tree below its top and a pool of at least `exp` of the current level.
+TechnologyRaiseCheck technologyTreeRaise(const Value& treeRows, int64_t treeLevel, int64_t job,
+                                         int64_t pool);
+// Raising a skill (skillRows: its `guild_keji_item` rows by level) of `tree`: the leader or deputy
+// for the Manage tree, a skill below `maxLevel`, the tree at the current row's `openTLevel` (else
+// the panel shows "guild_up_level_limit_tip"), and its price: the item count of a list `cost`, or
+// a pool of at least a whole-number `cost`.
+TechnologyRaiseCheck technologySkillRaise(int64_t tree, int64_t treeLevel, const Value& skillRows,
+                                          int64_t skillLevel, int64_t job, int64_t pool,
+                                          const HeldCount& held);
+
 }  // namespace config

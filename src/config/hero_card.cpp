@@ -2,9 +2,11 @@
 
 namespace config {
 
-std::vector<int64_t> comboTypes(const Value& cardRow) {
+namespace {
+
+// A cell holding a number or a list of numbers, as a list.
+std::vector<int64_t> numbers(const Value& cell) {
     std::vector<int64_t> out;
-    Value cell = cardRow.get("comboType");
     if (cell.isNumber()) {
         out.push_back(cell.toInt());
     } else if (const Table* t = cell.tablePtr()) {
@@ -13,6 +15,16 @@ std::vector<int64_t> comboTypes(const Value& cardRow) {
         });
     }
     return out;
+}
+
+}  // namespace
+
+std::vector<int64_t> comboTypes(const Value& cardRow) {
+    return numbers(cardRow.get("comboType"));
+}
+
+std::vector<int64_t> roleTags(const Value& handbookRow) {
+    return numbers(handbookRow.get("location"));
 }
 
 std::vector<int64_t> skillsForSkin(const Value& cardRow, int64_t skinId) {

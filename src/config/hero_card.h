@@ -12,6 +12,8 @@ namespace config {
 
 // The combo types of a `card` row; a single number counts as a list of one.
 std::vector<int64_t> comboTypes(const Value& cardRow);
+// The role tags of a `card_handbook` row (`location`), normalised the same way.
+std::vector<int64_t> roleTags(const Value& handbookRow);
 
 // The five skill ids (slots 0 to 4) of a hero wearing skin skinId: list 1 of `skills`, with the
 // positions that list n + 1 gives overwritten, n being the skin id's last digit (0: no variant).

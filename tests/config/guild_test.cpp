@@ -126,3 +126,76 @@ TEST(GuildTechnology, OpenState) {
 }
 
 }  // namespace
+
+namespace {
+
+using config::TechnologyRaise;
+
+TEST(GuildTechnology, RaisingTreesAndSkills) {
+    Value tree = makeTable();
+    for (int lv = 0; lv <= 20; ++lv) {
+        Value r = makeMap({{"maxLevel", 20}});
+        if (lv < 20) r.set("exp", 1000 * (lv + 1));
+        tree.set(lv, r);
+    }
+    struct TreeCase {
+        const char* name;
+        int64_t level;
+        int64_t job;
+        int64_t pool;
+        TechnologyRaise decision;
+        const char* tip;
+    };
+    const TreeCase trees[] = {
+        {"leader with the pool", 4, 0, 5000, TechnologyRaise::Allowed, ""},
+        {"one short", 4, 1, 4999, TechnologyRaise::NotEnough,
+         "guild_total_contribution_not_enough"},
+        {"a plain member", 4, 2, 5000, TechnologyRaise::NoPermission,
+         "guild_insufficient_permissions_1"},
+        {"at level 20", 20, 0, 999999, TechnologyRaise::AtTop, "max_level_1"},
+        {"above the top reads the top", 25, 0, 999999, TechnologyRaise::AtTop, "max_level_1"},
+    };
+    for (const TreeCase& c : trees) {
+        SCOPED_TRACE(c.name);
+        auto r = config::technologyTreeRaise(tree, c.level, c.job, c.pool);
+        EXPECT_EQ(r.decision, c.decision);
+        EXPECT_EQ(r.tipKey, c.tip);
+    }
+
+    // Levels 0 to 2: contribution 1000 at level 0, guild coins at level 1.
+    Value skill = makeMap({{0, makeMap({{"maxLevel", 2}, {"cost", 1000}, {"openTLevel", 1}})},
+                           {1, makeMap({{"maxLevel", 2},
+                                        {"cost", makeList({makeList({10007, 300})})},
+                                        {"openTLevel", 3}})},
+                           {2, makeMap({{"maxLevel", 2}, {"openTLevel", 3}})}});
+    struct SkillCase {
+        const char* name;
+        int64_t tree;
+        int64_t treeLevel;
+        int64_t level;
+        int64_t job;
+        int64_t pool;
+        int64_t coins;
+        TechnologyRaise decision;
+    };
+    const SkillCase skills[] = {
+        {"manage skill by the leader", 1, 1, 0, 0, 1000, 0, TechnologyRaise::Allowed},
+        {"manage skill by a member", 1, 1, 0, 2, 1000, 0, TechnologyRaise::NoPermission},
+        {"policy skill by a member", 2, 1, 0, 2, 1000, 0, TechnologyRaise::Allowed},
+        {"pool short", 2, 1, 0, 2, 999, 0, TechnologyRaise::NotEnough},
+        {"tree below the row's level", 2, 2, 1, 2, 0, 300, TechnologyRaise::TreeTooLow},
+        {"item price held", 2, 3, 1, 2, 0, 300, TechnologyRaise::Allowed},
+        {"item price short", 2, 3, 1, 2, 999999, 299, TechnologyRaise::NotEnough},
+        {"at the top", 2, 3, 2, 0, 999999, 999, TechnologyRaise::AtTop},
+    };
+    for (const SkillCase& c : skills) {
+        SCOPED_TRACE(c.name);
+        config::HeldCount held = [&](int64_t id) { return id == 10007 ? c.coins : 0; };
+        EXPECT_EQ(
+            config::technologySkillRaise(c.tree, c.treeLevel, skill, c.level, c.job, c.pool, held)
+                .decision,
+            c.decision);
+    }
+}
+
+}  // namespace

@@ -13,6 +13,8 @@ TEST(HeroCard, ComboTypeOfOneNumberIsAListOfOne) {
     EXPECT_EQ(config::comboTypes(makeMap({{"comboType", makeList({3})}})), Ids{3});
     EXPECT_EQ(config::comboTypes(makeMap({{"comboType", makeList({1, 7})}})), (Ids{1, 7}));
     EXPECT_TRUE(config::comboTypes(makeTable()).empty());
+    EXPECT_EQ(config::roleTags(makeMap({{"location", 2}})),
+              config::roleTags(makeMap({{"location", makeList({2})}})));
 }
 
 TEST(HeroCard, SkillsForASkinVariant) {

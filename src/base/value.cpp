@@ -74,25 +74,6 @@ size_t mixInt(uint64_t x) noexcept {
     return static_cast<size_t>(x);
 }
 
-// A fast hash for the short keys of server data: eight bytes at a time, then a final mix.
-size_t hashBytes(std::string_view s) noexcept {
-    uint64_t h = 0x9e3779b97f4a7c15ULL ^ (s.size() * 0xff51afd7ed558ccdULL);
-    const char* p = s.data();
-    size_t n = s.size();
-    while (n >= 8) {
-        uint64_t w;
-        std::memcpy(&w, p, 8);
-        h = (h ^ w) * 0xbf58476d1ce4e5b9ULL;
-        h ^= h >> 29;
-        p += 8;
-        n -= 8;
-    }
-    uint64_t tail = 0;
-    std::memcpy(&tail, p, n);
-    h = (h ^ tail) * 0x94d049bb133111ebULL;
-    return mixInt(h);
-}
-
 [[noreturn]] void kindError(const char* want, const Value& got) {
     throw ValueKindError(std::string(want) + " expected, got " + got.kindName());
 }

@@ -4,7 +4,9 @@
 // tables with their rules; a failure names the table, the row and the cell.
 
 #include <initializer_list>
+#include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/value.h"
@@ -12,16 +14,18 @@
 namespace content {
 
 enum class Cell {
-    Int,         // a whole number
-    Number,      // whole or fractional
-    Text,        // a string
-    List,        // a sequence 1..n (may be empty)
-    Pair,        // {id, count} of two numbers
-    Pairs,       // a list of {id, count} pairs
-    PairOrPairs, // a single pair or a list of pairs (readers normalise it)
-    ZeroOrList,  // 0 for none, else a list
-    Record,      // a table of named cells
-    Any,         // present, any kind
+    Int,          // a whole number
+    Number,       // whole or fractional
+    Text,         // a string
+    List,         // a sequence 1..n (may be empty)
+    Pair,         // {id, count} of two numbers
+    Pairs,        // a list of {id, count} pairs
+    PairOrPairs,  // a single pair or a list of pairs (readers normalise it)
+    ZeroOrList,   // 0 for none, else a list
+    Record,       // a table of named cells
+    Any,          // present, any kind
+    Times,        // a non-empty list of "HH:MM:SS" times of day, ascending
+    Stage,        // {dungeon type, chapter, place}: three whole numbers
 };
 
 struct Rule {
@@ -31,11 +35,11 @@ struct Rule {
 };
 
 enum class Keys {
-    Sequence,    // exactly 1..n
-    FromOne,     // 1..n, possibly continued by explicit higher keys
-    Ids,         // positive whole numbers
-    ZeroBased,   // whole numbers from 0
-    Names,       // texts
+    Sequence,   // exactly 1..n
+    FromOne,    // 1..n, possibly continued by explicit higher keys
+    Ids,        // positive whole numbers
+    ZeroBased,  // whole numbers from 0
+    Names,      // texts
 };
 
 inline bool isPair(const Value& v) {
@@ -48,34 +52,85 @@ inline bool isList(const Value& v) {
     return t && (t->empty() || t->isSequence());
 }
 
+// "HH:MM:SS" with hours below 24 and minutes and seconds below 60; the seconds of the day, or -1.
+inline int timeOfDay(const Value& v) {
+    if (!v.isString() || v.asString().size() != 8) return -1;
+    std::string_view s = v.asString();
+    auto two = [&](size_t at, int below) {
+        if (s[at] < '0' || s[at] > '9' || s[at + 1] < '0' || s[at + 1] > '9') return -1;
+        int n = (s[at] - '0') * 10 + (s[at + 1] - '0');
+        return n < below ? n : -1;
+    };
+    if (s[2] != ':' || s[5] != ':') return -1;
+    int h = two(0, 24), m = two(3, 60), sec = two(6, 60);
+    return h < 0 || m < 0 || sec < 0 ? -1 : h * 3600 + m * 60 + sec;
+}
+
+inline bool isTimes(const Value& v) {
+    const Table* t = v.tablePtr();
+    if (!t || !t->isSequence()) return false;
+    int last = -1;
+    bool ok = true;
+    t->forEachIndex([&](int64_t, const Value& time) {
+        int at = timeOfDay(time);
+        ok = ok && at > last;
+        last = at;
+    });
+    return ok;
+}
+
+inline bool isStage(const Value& v) {
+    const Table* t = v.tablePtr();
+    return t && t->size() == 3 && t->length() == 3 && t->get(1).isIntegral() &&
+           t->get(2).isIntegral() && t->get(3).isIntegral();
+}
+
 inline bool cellFits(const Value& v, Cell kind) {
     switch (kind) {
-        case Cell::Int: return v.isIntegral();
-        case Cell::Number: return v.isNumber();
-        case Cell::Text: return v.isString();
-        case Cell::List: return isList(v);
-        case Cell::Pair: return isPair(v);
+        case Cell::Int:
+            return v.isIntegral();
+        case Cell::Number:
+            return v.isNumber();
+        case Cell::Text:
+            return v.isString();
+        case Cell::List:
+            return isList(v);
+        case Cell::Pair:
+            return isPair(v);
         case Cell::Pairs: {
             if (!isList(v)) return false;
             bool ok = true;
             v.asTable().forEachIndex([&](int64_t, const Value& p) { ok = ok && isPair(p); });
             return ok;
         }
-        case Cell::PairOrPairs: return isPair(v) || cellFits(v, Cell::Pairs);
-        case Cell::ZeroOrList: return (v.isNumber() && v.asNumber() == 0) || isList(v);
-        case Cell::Record: return v.isTable();
-        case Cell::Any: return !v.isNil();
+        case Cell::PairOrPairs:
+            return isPair(v) || cellFits(v, Cell::Pairs);
+        case Cell::ZeroOrList:
+            return (v.isNumber() && v.asNumber() == 0) || isList(v);
+        case Cell::Record:
+            return v.isTable();
+        case Cell::Any:
+            return !v.isNil();
+        case Cell::Times:
+            return isTimes(v);
+        case Cell::Stage:
+            return isStage(v);
     }
     return false;
 }
 
 inline const char* keysName(Keys k) {
     switch (k) {
-        case Keys::Sequence: return "a sequence 1..n";
-        case Keys::FromOne: return "keys from 1";
-        case Keys::Ids: return "positive ids";
-        case Keys::ZeroBased: return "whole keys from 0";
-        case Keys::Names: return "text keys";
+        case Keys::Sequence:
+            return "a sequence 1..n";
+        case Keys::FromOne:
+            return "keys from 1";
+        case Keys::Ids:
+            return "positive ids";
+        case Keys::ZeroBased:
+            return "whole keys from 0";
+        case Keys::Names:
+            return "text keys";
     }
     return "?";
 }
@@ -94,9 +149,15 @@ inline std::vector<std::string> checkTable(const char* name, const Value& table,
         switch (keys) {
             case Keys::Sequence:
             case Keys::FromOne:
-            case Keys::Ids: keysOk = keysOk && k.isInt() && k.asInt() >= 1; break;
-            case Keys::ZeroBased: keysOk = keysOk && k.isInt() && k.asInt() >= 0; break;
-            case Keys::Names: keysOk = keysOk && k.isString(); break;
+            case Keys::Ids:
+                keysOk = keysOk && k.isInt() && k.asInt() >= 1;
+                break;
+            case Keys::ZeroBased:
+                keysOk = keysOk && k.isInt() && k.asInt() >= 0;
+                break;
+            case Keys::Names:
+                keysOk = keysOk && k.isString();
+                break;
         }
     });
     if (keys == Keys::Sequence && !t->empty() && !t->isSequence()) keysOk = false;
@@ -106,12 +167,38 @@ inline std::vector<std::string> checkTable(const char* name, const Value& table,
         for (const Rule& r : rules) {
             Value cell = row.get(r.name);
             if (cell.isNil()) {
-                if (!r.optional) out.push_back(std::string(name) + "[" + k.describe() + "]." + r.name + ": missing");
+                if (!r.optional)
+                    out.push_back(std::string(name) + "[" + k.describe() + "]." + r.name +
+                                  ": missing");
                 continue;
             }
             if (!cellFits(cell, r.kind)) {
-                out.push_back(std::string(name) + "[" + k.describe() + "]." + r.name + ": wrong kind");
+                out.push_back(std::string(name) + "[" + k.describe() + "]." + r.name +
+                              ": wrong kind");
             }
+        }
+    });
+    return out;
+}
+
+// Tables keyed by running numbers are reached through the cells that identify a row: no two
+// rows may share them, and every row must have them.
+inline std::vector<std::string> checkKeyFields(const char* name, const Value& table,
+                                               std::initializer_list<const char*> fields) {
+    std::vector<std::string> out;
+    const Table* t = table.tablePtr();
+    if (!t) return {std::string(name) + ": table missing"};
+    std::set<std::string> seen;
+    t->forEach([&](const Value& k, const Value& row) {
+        std::string id;
+        for (const char* f : fields) {
+            Value cell = row.get(f);
+            if (cell.isNil())
+                out.push_back(std::string(name) + "[" + k.describe() + "]." + f + ": missing");
+            id += cell.describe() + "/";
+        }
+        if (!seen.insert(id).second) {
+            out.push_back(std::string(name) + "[" + k.describe() + "]: key fields repeat " + id);
         }
     });
     return out;

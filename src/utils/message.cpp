@@ -57,8 +57,8 @@ void reg(std::string_view name, const void* identity, const RefCounted* weakTarg
             return;
         }
     }
-    entries.push_back(Entry{identity, weakTarget != nullptr, WeakRef<RefCounted>(weakTarget),
-                            std::move(fn)});
+    entries.push_back(
+        Entry{identity, weakTarget != nullptr, WeakRef<RefCounted>(weakTarget), std::move(fn)});
 }
 
 void unReg(std::string_view name, const void* identity) {

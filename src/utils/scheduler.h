@@ -68,7 +68,8 @@ private:
         } else if constexpr (std::is_same_v<R, bool>) {
             return std::forward<F>(cb);
         } else {
-            static_assert(std::is_convertible_v<R, Value>, "a callback returns void, bool or Value");
+            static_assert(std::is_convertible_v<R, Value>,
+                          "a callback returns void, bool or Value");
             return [f = std::forward<F>(cb)]() mutable {
                 Value r = f();
                 return !(r.isBool() && !r.asBool());

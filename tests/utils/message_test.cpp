@@ -26,9 +26,8 @@ class MessageBus : public testing::Test {
 protected:
     void SetUp() override {
         message::init();
-        oldHook = setErrorHook([this](std::string_view m, std::string_view) {
-            errors.emplace_back(m);
-        });
+        oldHook =
+            setErrorHook([this](std::string_view m, std::string_view) { errors.emplace_back(m); });
     }
     void TearDown() override {
         message::init();
@@ -122,9 +121,9 @@ TEST_F(MessageBus, ChangesDuringAPost) {
     auto a = make("a"), b = make("b"), c = make("c"), late = make("late");
     message::regMessage("m", a.get(), [&](Listener& self, std::string_view n, Args args) {
         self.onMessage(n, args);
-        message::unRegTargetMessages(b);                            // not yet called: skipped
-        message::regMessage("m", late, &Listener::onMessage);       // not called by this post
-        message::unRegMessage("m", &self);                          // its own pair
+        message::unRegTargetMessages(b);                       // not yet called: skipped
+        message::regMessage("m", late, &Listener::onMessage);  // not called by this post
+        message::unRegMessage("m", &self);                     // its own pair
         message::postMessage("nested", 7);
     });
     message::regMessage("m", b, &Listener::onMessage);

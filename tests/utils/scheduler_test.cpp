@@ -58,7 +58,9 @@ TEST(Scheduler, TagsAndOrder) {
     s.schedule([&] { order += "h"; }, 0, 0, 5);
     s.update(0.1);
     s.update(0.1);
-    EXPECT_EQ(order, "gfo" "gfoh");
+    EXPECT_EQ(order,
+              "gfo"
+              "gfoh");
     EXPECT_EQ(s.size(), 4u);
 
     s.schedule([] {}, 1);
@@ -71,8 +73,18 @@ TEST(Scheduler, OnlyAnExactFalseEnds) {
     Scheduler s;
     int boolCalls = 0, nilCalls = 0, zeroCalls = 0;
     s.schedule([&] { return ++boolCalls < 2; }, 0);
-    s.schedule([&]() -> Value { ++nilCalls; return Value(); }, 0);
-    s.schedule([&]() -> Value { ++zeroCalls; return Value(0); }, 0);
+    s.schedule(
+        [&]() -> Value {
+            ++nilCalls;
+            return Value();
+        },
+        0);
+    s.schedule(
+        [&]() -> Value {
+            ++zeroCalls;
+            return Value(0);
+        },
+        0);
     for (int i = 0; i < 6; ++i)
         s.update(0.1);
     EXPECT_EQ(boolCalls, 2);
@@ -85,34 +97,43 @@ TEST(Scheduler, ChangesDuringAnUpdate) {
     Scheduler s;
     std::string log;
     Scheduler::Tag late = 0;
-    s.schedule([&] {
-        log += "a";
-        s.unSchedule(2);
-        late = s.schedule([&] { log += "n"; }, 0);  // waits for the next update
-        s.unSchedule(0);                           // its own entry
-    }, 0, 0, 0);
+    s.schedule(
+        [&] {
+            log += "a";
+            s.unSchedule(2);
+            late = s.schedule([&] { log += "n"; }, 0);  // waits for the next update
+            s.unSchedule(0);                            // its own entry
+        },
+        0, 0, 0);
     s.schedule([&] { log += "b"; }, 0, 0, 2);
     s.schedule([&] { log += "c"; }, 0, 0, 3);
     s.update(0.1);
     s.update(0.1);
     EXPECT_EQ(log, "ac");
     s.update(0.1);
-    EXPECT_EQ(log, "ac" "c");
+    EXPECT_EQ(log,
+              "ac"
+              "c");
     s.update(0.1);
-    EXPECT_EQ(log, "acc" "nc");
+    EXPECT_EQ(log,
+              "acc"
+              "nc");
     EXPECT_TRUE(s.has(late));
     EXPECT_FALSE(s.has(0));
 }
 
 TEST(Scheduler, AThrowingCallbackIsReportedAndKeepsItsPace) {
     std::vector<std::string> errors;
-    ErrorHook old = setErrorHook([&](std::string_view m, std::string_view) { errors.emplace_back(m); });
+    ErrorHook old =
+        setErrorHook([&](std::string_view m, std::string_view) { errors.emplace_back(m); });
     Scheduler s;
     int failing = 0, after = 0;
-    s.schedule([&] {
-        ++failing;
-        throw std::runtime_error("timer failed");
-    }, 1, 0, 1);
+    s.schedule(
+        [&] {
+            ++failing;
+            throw std::runtime_error("timer failed");
+        },
+        1, 0, 1);
     s.schedule([&] { ++after; }, 1, 0, 2);
     for (int i = 0; i < 6; ++i)
         s.update(0.5);

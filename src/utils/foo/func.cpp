@@ -31,7 +31,7 @@ Value toNumbersAt(const Value& v, Convert mode, int depth) {
     checkDepth(depth, "fmtTableKV2Number");
     Ref<Table> out = Table::make(t->length());
     t->forEach([&](const Value& k, const Value& val) {
-        Value nv = val.isTable() ? toNumbersAt(val, mode, depth + 1)
+        Value nv = val.isTable()                    ? toNumbersAt(val, mode, depth + 1)
                    : mode == Convert::KeysAndValues ? numericValue(val)
                                                     : val;
         out->set(numericKey(k), std::move(nv));

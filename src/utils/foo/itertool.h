@@ -59,9 +59,11 @@ bool equal(const Value& a, const Value& b);
 
 void each(const Source& c, const std::function<void(const Value&, const Value&)>& fn);
 // fn gives (k, v): v not nil is stored under k, else k is appended to the new table's list.
-Value map(const Source& c, const std::function<std::pair<Value, Value>(const Value&, const Value&)>& fn);
+Value map(const Source& c,
+          const std::function<std::pair<Value, Value>(const Value&, const Value&)>& fn);
 // pred gives (keep, newKey): a kept value goes under newKey when that is not nil, else appended.
-Value filter(const Source& c, const std::function<std::pair<bool, Value>(const Value&, const Value&)>& pred);
+Value filter(const Source& c,
+             const std::function<std::pair<bool, Value>(const Value&, const Value&)>& pred);
 Value filter(const Source& c, const Predicate& pred);
 // Removes the entries for which pred is false; returns the table.
 Value filter_inplace(const Value& map, const Predicate& pred);

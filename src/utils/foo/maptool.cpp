@@ -75,8 +75,8 @@ void mergeAddAt(const Value& target, const Value& source, int depth) {
             t.set(k, v);
         } else if (cur->isTable()) {
             if (!v.isTable()) {
-                std::string msg = std::string("mergeAdd error: type mismatch! ") +
-                                  cur->kindName() + " ~= " + v.kindName();
+                std::string msg = std::string("mergeAdd error: type mismatch! ") + cur->kindName() +
+                                  " ~= " + v.kindName();
                 logError("[maptool]", msg);
                 throw ValueKindError(msg);
             }

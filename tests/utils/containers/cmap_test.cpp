@@ -80,9 +80,9 @@ TEST(CMap, RemovalDuringTraversal) {
     for (auto [k, v] : m.order_pairs()) {
         seen += v.isNil() ? "-" : v.describe();
         seen += " ";
-        if (k == Value(1)) m.erase(k);        // the key just yielded
-        if (k == Value(2)) m.erase(4);        // a key not yet reached
-        if (k == Value(3)) m.insert(9, 90);   // not visited by this traversal
+        if (k == Value(1)) m.erase(k);       // the key just yielded
+        if (k == Value(2)) m.erase(4);       // a key not yet reached
+        if (k == Value(3)) m.insert(9, 90);  // not visited by this traversal
     }
     EXPECT_EQ(seen, "10 20 30 - 50 ");
     EXPECT_EQ(m.size(), 4u);

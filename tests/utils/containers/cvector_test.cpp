@@ -21,10 +21,11 @@ TEST(CVector, Slice) {
         const char* expected;
     };
     const Case cases[] = {
-        {1, 2, std::nullopt, "ab"},  {-1, -2, std::nullopt, "dc"}, {3, 1, 1, "cda"},
-        {-1, 1, std::nullopt, "da"}, {2, 2, std::nullopt, "b"},    {1, 4, 2, "ac"},
-        {5, 6, std::nullopt, "ab"},  {1, 2, 0, ""},                {-2, -3, 1, "cdab"},
-        {2, 3, -1, "badc"},
+        {1, 2, std::nullopt, "ab"}, {-1, -2, std::nullopt, "dc"},
+        {3, 1, 1, "cda"},           {-1, 1, std::nullopt, "da"},
+        {2, 2, std::nullopt, "b"},  {1, 4, 2, "ac"},
+        {5, 6, std::nullopt, "ab"}, {1, 2, 0, ""},
+        {-2, -3, 1, "cdab"},        {2, 3, -1, "badc"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.from << " " << c.to);

@@ -57,9 +57,10 @@ TEST(Arraytool, SortLeavesTheListAndIsStable) {
     EXPECT_EQ(list.get(1).getString("n"), "a");
 
     expectList(arraytool::sort(json("[3,1,2]")), "[1,2,3]");
-    expectList(arraytool::sort(json("[3,1,2]"),
-                               [](const Value& a, const Value& b) { return a.asInt() > b.asInt(); }),
-               "[3,2,1]");
+    expectList(
+        arraytool::sort(json("[3,1,2]"),
+                        [](const Value& a, const Value& b) { return a.asInt() > b.asInt(); }),
+        "[3,2,1]");
     // A comparison that is not a strict weak ordering still gives a permutation.
     Value many = makeTable();
     for (int i = 0; i < 100; ++i)
@@ -70,7 +71,8 @@ TEST(Arraytool, SortLeavesTheListAndIsStable) {
 
 TEST(Arraytool, InPlaceChanges) {
     Value list = makeList({1, 2, 3, 4, 5, 6});
-    Value kept = arraytool::filter_inplace(list, [](int64_t, const Value& v) { return v.asInt() % 3 != 0; });
+    Value kept =
+        arraytool::filter_inplace(list, [](int64_t, const Value& v) { return v.asInt() % 3 != 0; });
     EXPECT_EQ(kept, list);
     expectList(list, "[1,2,4,5]");
     expectList(arraytool::reverse(list), "[5,4,2,1]");
@@ -82,8 +84,9 @@ TEST(Arraytool, HashValuesAndPaths) {
     Value list = json(R"(["a","b","a"])");
     expectList(arraytool::hash(list), R"({"a":true,"b":true})");
     expectList(arraytool::hash(list, arraytool::WithIndex::Yes), R"({"a":3,"b":2})");
-    EXPECT_TRUE(deepEquals(arraytool::hash(list, [](int64_t i, const Value&) { return Value(i * 10); }),
-                           makeMap({{10, true}, {20, true}, {30, true}})));
+    EXPECT_TRUE(
+        deepEquals(arraytool::hash(list, [](int64_t i, const Value&) { return Value(i * 10); }),
+                   makeMap({{10, true}, {20, true}, {30, true}})));
 
     Value records = json(R"([{"id":1},{"name":"x"},{"id":false}])");
     Value ids = arraytool::values(records, "id");

@@ -50,7 +50,8 @@ TEST(Func, FmtTableKV2NumberInDepth) {
 }
 
 TEST(Func, KeyConversionsRoundTrip) {
-    Value m = makeMap({{1, "a"}, {2.5, makeMap({{3, true}})}, {"x", 1}, {int64_t{1234567890123456789}, 0}});
+    Value m = makeMap(
+        {{1, "a"}, {2.5, makeMap({{3, true}})}, {"x", 1}, {int64_t{1234567890123456789}, 0}});
     Value s = keyToString(m);
     EXPECT_EQ(s.get("1"), Value("a"));
     EXPECT_EQ(s.get("2.5").get("3"), Value(true));
@@ -142,12 +143,17 @@ TEST(Func, Table2DataCountAndPaths) {
     EXPECT_EQ(isSpineFilePath("res/spine/hero.skel"), Value(true));
     EXPECT_EQ(isSpineFilePath("res/spine/hero.json"), Value(15));
     EXPECT_TRUE(isSpineFilePath("res/img/a.png").isNil());
-    EXPECT_EQ(hexText("\xE4\xB8\xAD" "A"), "E4 B8 AD 41 ");
+    EXPECT_EQ(hexText("\xE4\xB8\xAD"
+                      "A"),
+              "E4 B8 AD 41 ");
 }
 
 TEST(Func, DumpMarksRepeatsAndDepth) {
     Value inner = makeMap({{"n", 1}});
-    Value v = makeMap({{"a", inner}, {"b", inner}, {"class", "X"}, {"deep", makeMap({{"x", makeMap({{"y", 1}})}})}});
+    Value v = makeMap({{"a", inner},
+                       {"b", inner},
+                       {"class", "X"},
+                       {"deep", makeMap({{"x", makeMap({{"y", 1}})}})}});
     std::string text = dumpText(v, "t", 1);
     EXPECT_NE(text.find("tag:t"), std::string::npos);
     EXPECT_NE(text.find("+a\n    +n [integer 1]"), std::string::npos) << text;

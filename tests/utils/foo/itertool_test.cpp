@@ -35,10 +35,9 @@ TEST(Itertool, Shapes) {
 
 TEST(Itertool, Aggregates) {
     Value list = makeList({2, 3});
-    EXPECT_EQ(itertool::sum(list, [](const Value&, const Value& v) {
-                  return Value(v.asInt() * 10);
-              }),
-              Value(50));
+    EXPECT_EQ(
+        itertool::sum(list, [](const Value&, const Value& v) { return Value(v.asInt() * 10); }),
+        Value(50));
     EXPECT_TRUE(itertool::sum(makeTable()).isNil());
     EXPECT_EQ(itertool::sum(makeList({1, 2.5})), Value(3.5));
     EXPECT_THROW(itertool::sum(makeList({1, "x"})), ValueKindError);
@@ -48,9 +47,8 @@ TEST(Itertool, Aggregates) {
     EXPECT_TRUE(itertool::max(makeTable()).isNil());
     EXPECT_EQ(itertool::size(m), 3);
     EXPECT_EQ(itertool::count(m, [](const Value&, const Value& v) { return v.asInt() > 0; }), 2);
-    EXPECT_EQ(itertool::reduce(m, [](const Value& a, const Value& b) {
-                  return Value(a.asInt() * b.asInt());
-              }),
+    EXPECT_EQ(itertool::reduce(
+                  m, [](const Value& a, const Value& b) { return Value(a.asInt() * b.asInt()); }),
               Value(-36));
     EXPECT_TRUE(itertool::all(makeTable(), Value(1)));
     EXPECT_TRUE(itertool::all(makeList({1, 1}), Value(1)));
@@ -63,22 +61,22 @@ TEST(Itertool, Aggregates) {
 
 TEST(Itertool, MapFilterAndInverse) {
     Value m = json(R"({"a":1,"b":2})");
-    Value swapped = itertool::map(m, [](const Value& k, const Value& v) {
-        return std::pair<Value, Value>(v, k);
-    });
+    Value swapped = itertool::map(
+        m, [](const Value& k, const Value& v) { return std::pair<Value, Value>(v, k); });
     EXPECT_TRUE(deepEquals(swapped, makeMap({{1, "a"}, {2, "b"}})));
-    Value keysOnly = itertool::map(m, [](const Value& k, const Value&) {
-        return std::pair<Value, Value>(k, Value());
-    });
+    Value keysOnly = itertool::map(
+        m, [](const Value& k, const Value&) { return std::pair<Value, Value>(k, Value()); });
     EXPECT_TRUE(deepEquals(keysOnly, json(R"(["a","b"])")));
     Value renamed = itertool::filter(m, [](const Value& k, const Value& v) {
         return std::pair<bool, Value>(v.asInt() > 1, Value(std::string(k.asString()) + "!"));
     });
     EXPECT_TRUE(deepEquals(renamed, json(R"({"b!":2})")));
-    EXPECT_TRUE(deepEquals(itertool::filter(m, [](const Value&, const Value& v) { return v.asInt() == 1; }),
-                           json("[1]")));
+    EXPECT_TRUE(
+        deepEquals(itertool::filter(m, [](const Value&, const Value& v) { return v.asInt() == 1; }),
+                   json("[1]")));
     EXPECT_TRUE(deepEquals(itertool::vk(m), makeMap({{1, "a"}, {2, "b"}})));
-    Value same = itertool::filter_inplace(m, [](const Value& k, const Value&) { return k == Value("a"); });
+    Value same =
+        itertool::filter_inplace(m, [](const Value& k, const Value&) { return k == Value("a"); });
     EXPECT_EQ(same, m);
     EXPECT_TRUE(deepEquals(m, json(R"({"a":1})")));
 }
@@ -91,8 +89,8 @@ TEST(Itertool, EqualInDepth) {
 }
 
 TEST(Itertool, SourcesChainAndNumbering) {
-    Value got = itertool::items(
-        itertool::chain({makeMap({{"a", 1}}), makeTable(), makeMap({{"b", 2}})}));
+    Value got =
+        itertool::items(itertool::chain({makeMap({{"a", 1}}), makeTable(), makeMap({{"b", 2}})}));
     EXPECT_TRUE(deepEquals(got, json(R"([["a",1],["b",2]])"))) << jsonEncode(got);
 
     CList list;

@@ -21,9 +21,8 @@ std::string keysOf(const OrderedPairs& pairs) {
 TEST(Maptool, KeyOrderPairs) {
     Value m = makeMap({{"b", 1}, {2, 2}, {"B", 3}, {10, 4}, {"a", 5}});
     EXPECT_EQ(keysOf(maptool::key_order_pairs(m)), "2,10,B,a,b");
-    EXPECT_EQ(keysOf(maptool::key_order_pairs(m, [](const Value& a, const Value& b) {
-                  return keyOrderLess(b, a);
-              })),
+    EXPECT_EQ(keysOf(maptool::key_order_pairs(
+                  m, [](const Value& a, const Value& b) { return keyOrderLess(b, a); })),
               "b,a,B,10,2");
     // Values are read as each key is reached.
     std::string seen;
@@ -100,8 +99,8 @@ TEST(Maptool, MergeSum) {
 
 TEST(Maptool, WalkKeyAndKVStr) {
     Value m = json(R"({"a":{"b":1,"c":{}},"d":2})");
-    EXPECT_TRUE(deepEquals(maptool::walkKey(m),
-                           json(R"({"b":["a","b"],"c":["a","c"],"d":["d"]})")));
+    EXPECT_TRUE(
+        deepEquals(maptool::walkKey(m), json(R"({"b":["a","b"],"c":["a","c"],"d":["d"]})")));
     Value signed_ = makeMap({{"b", 2}, {"a", makeMap({{2, "y"}, {1, "x"}})}, {3, 1.5}});
     EXPECT_EQ(maptool::getOrderKVStr(signed_), "31.5a1x2yb2");
     EXPECT_EQ(maptool::getOrderKVStr(signed_, {}, "="), "3=1.5a=1=x2=yb=2");

@@ -41,9 +41,9 @@ TEST(Easymath, PreciseDecimal) {
         double expected;
     };
     const Case cases[] = {
-        {12.3456, 1, easymath::HalfUp::No, 12.3},  {12.35, 1, easymath::HalfUp::Yes, 12.4},
-        {-1.25, 1, easymath::HalfUp::No, -1.3},    {2.7, 0, easymath::HalfUp::No, 2},
-        {2.5, 0, easymath::HalfUp::Yes, 3},        {0.1 + 0.2, 1, easymath::HalfUp::No, 0.3},
+        {12.3456, 1, easymath::HalfUp::No, 12.3}, {12.35, 1, easymath::HalfUp::Yes, 12.4},
+        {-1.25, 1, easymath::HalfUp::No, -1.3},   {2.7, 0, easymath::HalfUp::No, 2},
+        {2.5, 0, easymath::HalfUp::Yes, 3},       {0.1 + 0.2, 1, easymath::HalfUp::No, 0.3},
     };
     for (const Case& c : cases)
         EXPECT_DOUBLE_EQ(easymath::getPreciseDecimal(c.x, c.d, c.halfUp), c.expected) << c.x;
@@ -99,7 +99,9 @@ TEST(Easymath, GridAndAngles) {
 
 class ScreenRandom : public testing::Test {
 protected:
-    void SetUp() override { clocks::setDeviceTimeSource([this] { return now; }); }
+    void SetUp() override {
+        clocks::setDeviceTimeSource([this] { return now; });
+    }
     void TearDown() override { clocks::setDeviceTimeSource({}); }
     double now = 1700000123;
 };

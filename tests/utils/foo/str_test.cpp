@@ -122,8 +122,8 @@ TEST(Str, HexForms) {
         Value expected;
     };
     const Case cases[] = {
-        {5, 16, "05"},   {0, 16, "00"},     {256, 16, "100"}, {255, 16, "FF"},
-        {5, 2, "101"},   {"x", 16, "x"},    {5, Value(), 5},  {2.5, 16, 2.5},
+        {5, 16, "05"}, {0, 16, "00"},  {256, 16, "100"}, {255, 16, "FF"},
+        {5, 2, "101"}, {"x", 16, "x"}, {5, Value(), 5},  {2.5, 16, 2.5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.n.describe());
@@ -135,10 +135,16 @@ TEST(Str, HexForms) {
         std::optional<std::string> expected;
     };
     const Code codes[] = {
-        {"4E2D", "0xE4B8AD"},          {"\\u4E2D", "0xE4B8AD"}, {"41", "0x41"},
-        {41, "0x41"},                  {"7FF", "0xDFBF"},       {"1F600", "0xF09F9880"},
-        {"3FFFFFF", "0xFBBFBFBFBF"},   {"7FFFFFFF", "0xFDBFBFBFBFBF"},
-        {"zz", std::nullopt},          {"80000000", std::nullopt},
+        {"4E2D", "0xE4B8AD"},
+        {"\\u4E2D", "0xE4B8AD"},
+        {"41", "0x41"},
+        {41, "0x41"},
+        {"7FF", "0xDFBF"},
+        {"1F600", "0xF09F9880"},
+        {"3FFFFFF", "0xFBBFBFBFBF"},
+        {"7FFFFFFF", "0xFDBFBFBFBFBF"},
+        {"zz", std::nullopt},
+        {"80000000", std::nullopt},
     };
     for (const Code& c : codes) {
         SCOPED_TRACE(c.c.describe());

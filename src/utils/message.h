@@ -5,9 +5,9 @@
 // Model:
 // - A registration is a pair (message name, target) with one handler; registering the pair again
 //   replaces its handler. A target is an object identity. A RefCounted target is held weakly:
-//   the bus never keeps it alive, and once it is released its pairs are skipped by every post
-//   (they stay registered until removed). A plain target is an identity only; it must remove its
-//   registrations before it dies.
+//   the bus never keeps it alive, and once it is released (or while nothing owns it) its pairs
+//   are skipped by every post; they stay registered until removed. A plain target is an identity
+//   only; it must remove its registrations before it dies.
 // - postMessage calls the handlers of the name synchronously, in registration order, each as
 //   handler(target, name, arguments); every handler has run when it returns. The arguments pass
 //   unchanged, nil values and their count included. The bus keeps no history.

@@ -45,6 +45,9 @@ bool validKey(const Value& v) {
 
 Source::Source(const Value& v) : walk_([v](const Visitor& f) { walkTable(v, f); }) {}
 
+Source::Source(OrderedPairs pairs)
+    : walk_([pairs = std::move(pairs)](const Visitor& f) { pairs.walk(f); }) {}
+
 bool isempty(const Value& x) {
     const Table* t = x.tablePtr();
     return !t || t->empty();

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/value.h"
+#include "utils/foo/maptool.h"
 
 namespace itertool {
 
@@ -26,6 +27,8 @@ using Predicate = std::function<bool(const Value& key, const Value& value)>;
 class Source {
 public:
     Source(const Value& v);
+    // A sorted traversal is held by value: it is cheap and often a temporary.
+    Source(OrderedPairs pairs);
     template <class C>
     requires requires(const C& c, const Visitor& f) { c.walk(f); }
     Source(const C& c) : walk_([&c](const Visitor& f) { c.walk(f); }) {}

@@ -104,6 +104,9 @@ TEST(Itertool, SourcesChainAndNumbering) {
     map.insert(10, "ten");
     map.insert(2, "two");
     EXPECT_TRUE(deepEquals(itertool::values(map.order_pairs()), json(R"(["two","ten"])")));
+    // A source kept beyond the statement that made its sorted traversal.
+    itertool::Source numbered = itertool::ivalues(map.order_pairs());
+    EXPECT_TRUE(deepEquals(itertool::items(numbered), json(R"([[1,"two"],[2,"ten"]])")));
 
     // A walk over a table survives the callback removing entries.
     Value t = json("[1,2,3,4]");

@@ -5,26 +5,11 @@
 #include <string>
 
 #include "base/number.h"
+#include "utils/foo/func.h"
 
 namespace protocol {
 
 namespace {
-
-constexpr int kMaxMapDepth = 500;
-
-// A copy in depth whose number keys are written as text (integers in full, other numbers in the
-// 14-digit form); a value that is not a table is returned as it is.
-Value textKeyCopy(const Value& v, int depth) {
-    const Table* t = v.tablePtr();
-    if (t == nullptr) return v;
-    if (depth > kMaxMapDepth) throw ValueKindError("textKeys: nesting too deep (a cycle?)");
-    Ref<Table> out = Table::make();
-    t->forEach([&](const Value& key, const Value& value) {
-        Value textKey = key.isNumber() ? Value(numberToText(key)) : key;
-        out->set(textKey, textKeyCopy(value, depth + 1));
-    });
-    return Value(out);
-}
 
 const std::map<std::string_view, const RequestDef*>& index() {
     static const std::map<std::string_view, const RequestDef*> byName = [] {
@@ -50,7 +35,7 @@ ProtocolData RequestDef::build(Args args, const AppValues& app) const {
                 record->set(field.name, arg);
                 break;
             case FieldKind::TextKeyMap:
-                record->set(field.name, textKeyCopy(arg, 0));
+                record->set(field.name, keyToString(arg));
                 break;
             case FieldKind::ChannelParam:
                 if (Table* param = arg.tablePtr()) param->set("subChannel", app.subChannel);

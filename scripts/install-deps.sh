@@ -3,7 +3,7 @@
 set -eu
 PACKAGES="cmake ninja-build g++ make pkg-config ccache clang-format-14 clang-14 libclang-rt-14-dev \
 libsimdjson-dev libboost1.81-dev libssl-dev libsqlite3-dev libfmt-dev libsecret-1-dev \
-libgtest-dev libgmock-dev libbenchmark-dev openssl"
+libgtest-dev libgmock-dev libbenchmark-dev openssl tzdata"
 missing=""
 for p in $PACKAGES; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

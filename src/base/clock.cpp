@@ -65,6 +65,15 @@ int64_t deviceZoneOffset(int64_t unixSeconds) {
     return static_cast<int64_t>(local.tm_gmtoff);
 }
 
+int64_t deviceStandardOffset(int64_t unixSeconds) {
+    // The UTC wall clock read back as standard time of the device zone: mktime with tm_isdst 0
+    // treats the fields as standard time even inside a daylight-saving period.
+    std::tm utc = utcTime(unixSeconds);
+    utc.tm_isdst = 0;
+    tzset();
+    return unixSeconds - static_cast<int64_t>(std::mktime(&utc));
+}
+
 double serverTime() {
     return gServerSource ? gServerSource() : deviceTime();
 }

@@ -30,6 +30,8 @@ int64_t fromDeviceLocal(std::tm local);  // mktime; tm_isdst from the zone
 int64_t fromUtc(std::tm utc);            // timegm
 // The device zone's offset from UTC at that moment, in seconds (daylight saving included).
 int64_t deviceZoneOffset(int64_t unixSeconds);
+// The device zone's standard offset from UTC at that moment: daylight saving left out.
+int64_t deviceStandardOffset(int64_t unixSeconds);
 
 // Server time seam.
 double serverTime();

@@ -21,10 +21,18 @@ Value convert(simdjson::dom::element e) {
             simdjson::dom::array arr = e.get_array().value_unsafe();
             Ref<Table> t = Table::make(arr.size());
             int64_t i = 0;
+            bool gap = false;
             for (simdjson::dom::element child : arr) {
                 ++i;
-                if (child.type() == element_type::NULL_VALUE) continue;
-                t->set(i, convert(child));
+                if (child.type() == element_type::NULL_VALUE) {
+                    gap = true;
+                    continue;
+                }
+                if (gap) {
+                    t->set(i, convert(child));
+                } else {
+                    t->append(convert(child));
+                }
             }
             return Value(std::move(t));
         }

@@ -89,8 +89,9 @@ bool isSecretKey(std::string_view key) {
     for (char c : key)
         k.push_back(lower(c));
     static constexpr std::string_view kWords[] = {
-        "password", "passwd",    "pwd",      "token",  "secret",     "receipt",    "logindata",
-        "sdkdata",  "sdkparams", "authcode", "ticket", "sessionkey", "credential", "signature"};
+        "password", "passwd",     "pwd",        "token",     "secret",
+        "receipt",  "logindata",  "sdkdata",    "sdkparams", "authcode",
+        "ticket",   "sessionkey", "credential", "signature", "salt"};
     for (std::string_view w : kWords) {
         if (k == w || endsWith(k, w)) return true;
     }

@@ -46,7 +46,7 @@ void logf(LogLevel level, std::string_view tag, fmt::format_string<A...> f, A&&.
 // Prints a value after redaction, as "label: {json}".
 void logValue(LogLevel level, std::string_view tag, std::string_view label, const Value& v);
 
-// True for the keys whose values are secrets: passwords, signs, tokens, SDK login data.
+// True for the keys whose values are secrets: passwords, signs, tokens, salts, SDK login data.
 bool isSecretKey(std::string_view key);
 // A copy in depth with every secret value replaced by "***".
 Value redact(const Value& v);

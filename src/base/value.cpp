@@ -619,6 +619,10 @@ void Table::set(const Value& rawKey, Value v) {
 
 void Table::append(Value v) {
     if (v.isNil()) return;
+    if (holes_ == 0 && live_ == 0) {
+        arr_.push_back(std::move(v));
+        return;
+    }
     if (holes_ > 0) {
         trimArray();
         if (holes_ > 0) {

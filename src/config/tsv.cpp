@@ -179,12 +179,22 @@ Result<Value> tableFromJson(const Value& decoded, const std::string& name) {
     if (!decoded.isTable()) return Error{"design table " + name + " is not an object or array"};
     const Table& src = decoded.asTable();
     Ref<Table> t = Table::make(src.length(), src.size() - src.length());
-    bool ok = true;
+    std::string fault;
     src.forEach([&](const Value& k, const Value& row) {
-        if (!row.isTable()) ok = false;
-        t->set(numericKey(k), row);
+        if (!fault.empty()) return;
+        if (!row.isTable()) {
+            fault = "has a row that is not a record";
+            return;
+        }
+        // "1" and "1.0" name one row; a second one would silently replace the first.
+        Value key = numericKey(k);
+        if (t->has(key)) {
+            fault = "has two rows keyed " + key.describe();
+            return;
+        }
+        t->set(key, row);
     });
-    if (!ok) return Error{"design table " + name + " has a row that is not a record"};
+    if (!fault.empty()) return Error{"design table " + name + " " + fault};
     return Value(std::move(t));
 }
 

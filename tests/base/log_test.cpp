@@ -38,7 +38,7 @@ TEST(Log, AmountFollowsDebugLevel) {
 TEST(Log, SecretKeys) {
     for (const char* k :
          {"password", "passWord", "VXAccountSign", "reconnectSign", "VXSign", "sign", "token",
-          "accessToken", "sdkLoginData", "account_sign", "receipt"}) {
+          "accessToken", "sdkLoginData", "account_sign", "receipt", "signSalt"}) {
         EXPECT_TRUE(isSecretKey(k)) << k;
     }
     for (const char* k : {"design", "name", "VXAccountId", "signIn", "assignment", "id"}) {

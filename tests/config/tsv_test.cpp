@@ -61,6 +61,40 @@ TEST_F(TsvFixture, RowKeysReadAsNumbersAndArraysTakeOneToN) {
     EXPECT_TRUE(tsv::commonRow("guild_tuntian", "0").isNil());
 }
 
+TEST_F(TsvFixture, RowKeysAreKeptAsWritten) {
+    // card is keyed by hero id from 1; card_attr by running numbers from 2, with the hero and
+    // star in its cells. The store keeps both as written.
+    write("common", "card", R"([{"cardName": "card_name_1"}, {"cardName": "card_name_2"}])");
+    write("common", "card_attr", R"({"2": {"id": 1, "star": 1}, "3": {"id": 1, "star": 2}})");
+    ASSERT_TRUE(tsv::load(root_.string()).ok());
+    EXPECT_EQ(tsv::commonRow("card", 1).getString("cardName"), "card_name_1");
+    EXPECT_EQ(tsv::commonRow("card_attr", 2).getInt("id"), 1);
+    EXPECT_EQ(tsv::commonRow("card_attr", 2).getInt("star"), 1);
+    EXPECT_TRUE(tsv::commonRow("card_attr", 1).isNil());
+}
+
+TEST_F(TsvFixture, TwoSpellingsOfOneKeyAreAnError) {
+    write("common", "vip", R"({"1": {"a": 1}, "1.0": {"a": 2}})");
+    auto r = tsv::load(root_.string());
+    ASSERT_FALSE(r.ok());
+    EXPECT_NE(r.error().message.find("vip"), std::string::npos);
+    EXPECT_NE(r.error().message.find("two rows keyed 1"), std::string::npos);
+    EXPECT_TRUE(tsv::store().isNil());
+}
+
+TEST_F(TsvFixture, ReloadBuildsFreshRows) {
+    write("common", "task", R"({"1": {"type": 1}})");
+    ASSERT_TRUE(tsv::load(root_.string()).ok());
+    Value before = tsv::commonRow("task", 1);
+    before.set("id", 1);  // what the derived lookups add to a row
+    tsv::clear();
+    EXPECT_TRUE(tsv::common("task").isNil());
+    ASSERT_TRUE(tsv::load(root_.string()).ok());
+    Value after = tsv::commonRow("task", 1);
+    EXPECT_TRUE(after.get("id").isNil());
+    EXPECT_NE(after.identity(), before.identity());
+}
+
 TEST_F(TsvFixture, MissingOrBrokenTableFailsAndLeavesNoPartialStore) {
     fs::remove(root_ / "data" / "skill.json");
     auto r = tsv::load(root_.string());

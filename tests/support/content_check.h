@@ -4,7 +4,9 @@
 // tables with their rules; a failure names the table, the row and the cell.
 
 #include <initializer_list>
+#include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/value.h"
@@ -22,6 +24,8 @@ enum class Cell {
     ZeroOrList,   // 0 for none, else a list
     Record,       // a table of named cells
     Any,          // present, any kind
+    Times,        // a non-empty list of "HH:MM:SS" times of day, ascending
+    Stage,        // {dungeon type, chapter, place}: three whole numbers
 };
 
 struct Rule {
@@ -46,6 +50,39 @@ inline bool isPair(const Value& v) {
 inline bool isList(const Value& v) {
     const Table* t = v.tablePtr();
     return t && (t->empty() || t->isSequence());
+}
+
+// "HH:MM:SS" with hours below 24 and minutes and seconds below 60; the seconds of the day, or -1.
+inline int timeOfDay(const Value& v) {
+    if (!v.isString() || v.asString().size() != 8) return -1;
+    std::string_view s = v.asString();
+    auto two = [&](size_t at, int below) {
+        if (s[at] < '0' || s[at] > '9' || s[at + 1] < '0' || s[at + 1] > '9') return -1;
+        int n = (s[at] - '0') * 10 + (s[at + 1] - '0');
+        return n < below ? n : -1;
+    };
+    if (s[2] != ':' || s[5] != ':') return -1;
+    int h = two(0, 24), m = two(3, 60), sec = two(6, 60);
+    return h < 0 || m < 0 || sec < 0 ? -1 : h * 3600 + m * 60 + sec;
+}
+
+inline bool isTimes(const Value& v) {
+    const Table* t = v.tablePtr();
+    if (!t || !t->isSequence()) return false;
+    int last = -1;
+    bool ok = true;
+    t->forEachIndex([&](int64_t, const Value& time) {
+        int at = timeOfDay(time);
+        ok = ok && at > last;
+        last = at;
+    });
+    return ok;
+}
+
+inline bool isStage(const Value& v) {
+    const Table* t = v.tablePtr();
+    return t && t->size() == 3 && t->length() == 3 && t->get(1).isIntegral() &&
+           t->get(2).isIntegral() && t->get(3).isIntegral();
 }
 
 inline bool cellFits(const Value& v, Cell kind) {
@@ -74,6 +111,10 @@ inline bool cellFits(const Value& v, Cell kind) {
             return v.isTable();
         case Cell::Any:
             return !v.isNil();
+        case Cell::Times:
+            return isTimes(v);
+        case Cell::Stage:
+            return isStage(v);
     }
     return false;
 }
@@ -135,6 +176,29 @@ inline std::vector<std::string> checkTable(const char* name, const Value& table,
                 out.push_back(std::string(name) + "[" + k.describe() + "]." + r.name +
                               ": wrong kind");
             }
+        }
+    });
+    return out;
+}
+
+// Tables keyed by running numbers are reached through the cells that identify a row: no two
+// rows may share them, and every row must have them.
+inline std::vector<std::string> checkKeyFields(const char* name, const Value& table,
+                                               std::initializer_list<const char*> fields) {
+    std::vector<std::string> out;
+    const Table* t = table.tablePtr();
+    if (!t) return {std::string(name) + ": table missing"};
+    std::set<std::string> seen;
+    t->forEach([&](const Value& k, const Value& row) {
+        std::string id;
+        for (const char* f : fields) {
+            Value cell = row.get(f);
+            if (cell.isNil())
+                out.push_back(std::string(name) + "[" + k.describe() + "]." + f + ": missing");
+            id += cell.describe() + "/";
+        }
+        if (!seen.insert(id).second) {
+            out.push_back(std::string(name) + "[" + k.describe() + "]: key fields repeat " + id);
         }
     });
     return out;

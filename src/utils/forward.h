@@ -1,0 +1,11 @@
+#pragma once
+// Forward declarations of the utilities library.
+
+class MyRandom;
+class CList;
+class CMap;
+class CVector;
+class Scheduler;
+class State;
+class StateMachine;
+class OrderedPairs;

@@ -1,0 +1,127 @@
+#include "utils/ui/langtool.h"
+
+#include <gtest/gtest.h>
+
+#include "config/tsv.h"
+#include "content_check.h"
+#include "def/app_def.h"
+#include "def/game_def.h"
+
+namespace {
+
+class LangtoolFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        app::LANGUAGE = "en";
+        Value stringMap = makeMap({
+            {"both", makeMap({{"en", "from string_map"}})},
+            {"card_only_en", makeMap({{"cn", "only cn here"}})},
+            {"cn_only", makeMap({{"cn", "cn"}})},
+            {"empty", makeMap({{"en", ""}})},
+            {1001, makeMap({{"en", "row 1001"}})},
+            {"greet", makeMap({{"en", "Hello %s, you have %d mails"}})},
+        });
+        Value cardMap = makeMap({
+            {"both", makeMap({{"en", "from card_string_map"}})},
+            {"card_only_en", makeMap({{"en", "from card_string_map"}})},
+            {"cn_only", makeMap({{"cn", "cn too"}})},
+        });
+        Value uiMap = makeMap({
+            {"sm_title", makeMap({{"en", "Title"}})},
+            {"input_name", makeMap({{"en", "Enter a name"}})},
+            {"sm_input_both", makeMap({{"en", "Both"}})},
+        });
+        Value trans = makeMap({{"pushed_key", makeMap({{"en", "Pushed"}})}});
+        tsv::setStore(makeMap({
+            {"common", makeMap({{"trans_string", trans}})},
+            {"data", makeMap({{"string_map", stringMap},
+                              {"card_string_map", cardMap},
+                              {"ui_string_map", uiMap}})},
+        }));
+    }
+    void TearDown() override { tsv::clear(); }
+};
+
+TEST_F(LangtoolFixture, GetStrFallsBackFromStringMapToCardStringMapToTheKey) {
+    const struct {
+        Value key;
+        const char* expected;
+    } cases[] = {
+        {"both", "from string_map"},
+        {"card_only_en", "from card_string_map"},  // the first row lacks the language
+        {"cn_only", "cn_only"},                    // no fallback to another language
+        {"nowhere", "nowhere"},
+        {"empty", ""},  // an empty text is a text
+        {1001, "row 1001"},
+        {"1001", "row 1001"},  // numeric row keys are numbers in the store
+        {2002, "2002"},
+        {Value(), ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key.describe());
+        EXPECT_EQ(langtool::getStr(c.key), c.expected);
+    }
+    app::LANGUAGE = "cn";
+    EXPECT_EQ(langtool::getStr("card_only_en"), "only cn here");
+}
+
+TEST_F(LangtoolFixture, UiAndServerTablesAreSeparate) {
+    EXPECT_EQ(langtool::getUIStr("sm_title"), "Title");
+    EXPECT_EQ(langtool::getUIStr("both"), "both");
+    EXPECT_EQ(langtool::getUIStr(Value()), "");
+    EXPECT_EQ(langtool::getServerPushStr("pushed_key"), "Pushed");
+    EXPECT_EQ(langtool::getServerPushStr("sm_title"), "sm_title");
+    EXPECT_EQ(langtool::getServerPushStr(Value()), "");
+    tsv::clear();
+    EXPECT_EQ(langtool::getStr("both"), "both") << "absent tables have no rows";
+}
+
+TEST_F(LangtoolFixture, FormatStrFillsTheTextsPlaceholders) {
+    EXPECT_EQ(langtool::formatStr("greet", "Ann", 3), "Hello Ann, you have 3 mails");
+    EXPECT_EQ(langtool::formatStr("greet", "Ann"), "Hello Ann, you have %d mails");
+}
+
+TEST_F(LangtoolFixture, LayoutNodesAreTranslatedByName) {
+    using langtool::LayoutText;
+    using langtool::Placeholder;
+    const struct {
+        const char* name;
+        Placeholder field;
+        std::optional<LayoutText> expected;
+    } cases[] = {
+        {"sm_title", Placeholder::No, LayoutText{LayoutText::Kind::Text, "Title"}},
+        {"lab_sm_missing", Placeholder::No, LayoutText{LayoutText::Kind::Text, "lab_sm_missing"}},
+        {"input_name", Placeholder::Yes, LayoutText{LayoutText::Kind::Placeholder, "Enter a name"}},
+        {"input_unknown", Placeholder::Yes, LayoutText{LayoutText::Kind::Placeholder, ""}},
+        {"input_name", Placeholder::No, std::nullopt},
+        {"sm_input_both", Placeholder::Yes, LayoutText{LayoutText::Kind::Text, "Both"}},
+        {"img_bg", Placeholder::No, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(langtool::layoutText(c.name, c.field), c.expected);
+    }
+}
+
+TEST(LangtoolShipped, EveryRowHasAnEnglishTextAndAttributesAreNamed) {
+    ASSERT_TRUE(tsv::load(GAME_RES_DIR "/config").ok());
+    std::vector<std::string> failures;
+    for (const char* t : {"string_map", "card_string_map", "ui_string_map"}) {
+        auto f = content::checkTable(t, tsv::data(t), content::Keys::Names,
+                                     {{"en", content::Cell::Text}});
+        failures.insert(failures.end(), f.begin(), f.end());
+    }
+    auto f = content::checkTable("trans_string", tsv::common("trans_string"), content::Keys::Names,
+                                 {{"en", content::Cell::Text}});
+    failures.insert(failures.end(), f.begin(), f.end());
+    for (const std::string& line : failures)
+        ADD_FAILURE() << line;
+
+    app::LANGUAGE = "en";
+    for (const auto& [name, rule] : game::ATTRS) {
+        EXPECT_NE(langtool::getStr(Value(name)), name) << name << " has no English text";
+    }
+    tsv::clear();
+}
+
+}  // namespace

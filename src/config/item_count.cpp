@@ -41,19 +41,4 @@ bool covered(const std::vector<ItemCount>& costs, const HeldCount& held) {
     return true;
 }
 
-bool holdsValue(const Value& list, const Value& v) {
-    const Table* t = list.tablePtr();
-    if (!t) return false;
-    bool found = false;
-    t->forEach([&](const Value&, const Value& entry) {
-        if (found) return;
-        if (entry.isNumber() && v.isNumber()) {
-            found = entry.asNumber() == v.asNumber();
-        } else {
-            found = entry == v;
-        }
-    });
-    return found;
-}
-
 }  // namespace config

@@ -29,7 +29,4 @@ std::optional<ItemCount> firstItemCount(const Value& cell);
 // True when every cost is covered (a count of 0 always is).
 bool covered(const std::vector<ItemCount>& costs, const HeldCount& held);
 
-// True when a list (or any table) holds v among its values; numbers compare by value.
-bool holdsValue(const Value& list, const Value& v);
-
 }  // namespace config

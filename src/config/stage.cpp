@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "config/item_count.h"
+#include "config/records.h"
 #include "config/row_index.h"
 
 namespace config {
@@ -139,7 +139,7 @@ ChapterStars chapterStars(const Value& stages, const Value& progress, const Valu
     s.total = 3 * s.bossStages;
     for (int i = 0; i < 3; ++i) {
         s.thresholds[i] = (i + 1) * s.bossStages;
-        if (holdsValue(claimed, Value(i + 1))) {
+        if (records::containsId(claimed, i + 1)) {
             s.chests[i] = ChestState::Claimed;
         } else {
             s.chests[i] = s.bossStages > 0 && s.won >= s.thresholds[i] ? ChestState::Openable
@@ -160,13 +160,13 @@ std::optional<ChapterRewardOffer> chapterRewardOffer(const Value& rows, const Va
     int64_t rewardedCount = 0;
     if (const Table* t = rows.tablePtr())
         t->forEach([&](const Value&, const Value& row) { sorted.push_back(row); });
-    if (const Table* t = rewarded.tablePtr()) rewardedCount = static_cast<int64_t>(t->size());
+    rewardedCount = records::memberCount(rewarded);
     if (rewardedCount >= static_cast<int64_t>(sorted.size())) return std::nullopt;
     std::stable_sort(sorted.begin(), sorted.end(), [](const Value& a, const Value& b) {
         return a.getInt("chapter") < b.getInt("chapter");
     });
     for (const Value& row : sorted) {
-        if (holdsValue(rewarded, row.get("chapter"))) continue;
+        if (records::containsId(rewarded, row.getInt("chapter"))) continue;
         ChapterRewardOffer o;
         o.chapter = row.getInt("chapter");
         o.reward = row.get("reward");

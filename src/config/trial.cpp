@@ -1,7 +1,7 @@
 #include "config/trial.h"
 
 #include "base/value_order.h"
-#include "config/item_count.h"
+#include "config/records.h"
 
 namespace config {
 
@@ -21,8 +21,9 @@ std::string chaosTableName(const Value& chaosType) {
 
 bool banditShows(const Value& chaosRow, int64_t position, const Value& claimed, const Value& killed,
                  int64_t enemyIdx) {
-    if (chaosRow.getInt("mountainBandit") != 1 || holdsValue(killed, Value(position))) return false;
-    return holdsValue(claimed, chaosRow.get("beforeInstance")) &&
+    if (chaosRow.getInt("mountainBandit") != 1 || records::containsId(killed, position))
+        return false;
+    return records::containsId(claimed, chaosRow.getInt("beforeInstance")) &&
            enemyIdx < chaosRow.getInt("closeInstance");
 }
 

@@ -6,6 +6,7 @@
 
 #include "config/hero_card.h"
 #include "config/item_count.h"
+#include "config/records.h"
 #include "config/row_index.h"
 #include "content_check.h"
 #include "shipped_tables.h"
@@ -340,7 +341,7 @@ TEST_F(HeroContent, TitlesAndFrames) {
             EXPECT_GE(key.toInt(), 2002);
         }
         if (f.getInt("enableWay") == 3) {
-            EXPECT_TRUE(config::holdsValue(f.get("condition"), key));
+            EXPECT_TRUE(records::containsId(f.get("condition"), key.toInt()));
         }
         if (f.getInt("enableWay") == 2) {
             EXPECT_TRUE(f.get("condition").isNumber());

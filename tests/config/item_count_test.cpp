@@ -20,14 +20,10 @@ TEST(ItemCounts, PairOrListOfPairs) {
     EXPECT_FALSE(config::firstItemCount(makeList({makeList({10002})})));
 }
 
-TEST(ItemCounts, CoveredAndHeldValues) {
+TEST(ItemCounts, Covered) {
     config::HeldCount held = [](int64_t id) { return id == 10001 ? 100 : 0; };
     EXPECT_TRUE(config::covered({{10001, 100}, {601, 0}}, held));
     EXPECT_FALSE(config::covered({{10001, 101}}, held));
-    EXPECT_TRUE(config::holdsValue(makeList({1, 3}), Value(3.0)));
-    EXPECT_FALSE(config::holdsValue(makeList({1, 3}), Value(2)));
-    EXPECT_TRUE(config::holdsValue(makeMap({{"a", 2}}), Value(2)));
-    EXPECT_FALSE(config::holdsValue(Value(), Value(2)));
 }
 
 }  // namespace

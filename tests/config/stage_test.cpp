@@ -96,6 +96,13 @@ TEST(ChapterStars, ChestsOpenAtMultiplesOfTheBossCount) {
          9,
          {X, X, X},
          X},
+        {"claimed kept as a set",
+         makeMap({{2, 3}, {4, 3}}),
+         makeMap({{2, true}}),
+         false,
+         6,
+         {O, X, C},
+         C},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

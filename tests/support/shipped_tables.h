@@ -1,22 +1,15 @@
 #pragma once
-// A test fixture that loads the shipped design tables into `tsv` for each case and empties the
-// store afterwards, with short accessors for the rows the cases read.
-
-#include <gtest/gtest.h>
+// The shipped pack of `fixture::ShippedPack` with short accessors for the tables and rows that
+// the hero, stage and guild table tests read, and a join of content-check failures.
 
 #include <string>
 #include <vector>
 
 #include "config/tsv.h"
+#include "store_fixture.h"
 
-class ShippedTables : public ::testing::Test {
+class ShippedTables : public fixture::ShippedPack {
 protected:
-    void SetUp() override {
-        auto r = tsv::load(GAME_RES_DIR "/config");
-        ASSERT_TRUE(r.ok()) << r.error().message;
-    }
-    void TearDown() override { tsv::clear(); }
-
     static Value table(const char* name) { return tsv::common(name); }
     static Value row(const char* name, const Value& key) { return tsv::commonRow(name, key); }
 };

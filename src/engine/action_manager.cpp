@@ -44,7 +44,10 @@ void ActionManager::markRemoved(Entry& e, size_t index) {
 
 void ActionManager::compactEntry(Entry& e) {
     if (!e.hasRemoved) return;
-    std::erase_if(e.actions, [](const Ref<Action>& a) { return a->removed_; });
+    for (Ref<Action>& a : e.actions) {
+        if (a->removed_) graveyard_.push_back(std::move(a));
+    }
+    std::erase_if(e.actions, [](const Ref<Action>& a) { return !a; });
     e.hasRemoved = false;
     if (e.actions.empty() && e.target) {
         e.target->actionSlot_ = -1;
@@ -53,26 +56,44 @@ void ActionManager::compactEntry(Entry& e) {
 }
 
 void ActionManager::compact() {
-    for (Entry& e : entries_)
+    for (Entry& e : entries_) {
         compactEntry(e);
+        if (!e.target) {
+            for (Ref<Action>& a : e.actions)
+                graveyard_.push_back(std::move(a));
+        }
+    }
     std::erase_if(entries_, [](const Entry& e) { return e.target == nullptr; });
     for (size_t i = 0; i < entries_.size(); ++i)
         entries_[i].target->actionSlot_ = static_cast<int>(i);
     needsCompact_ = false;
 }
 
+void ActionManager::releaseRemoved() {
+    // Releasing may destroy nodes, which remove their own actions: repeat until none are left.
+    while (!graveyard_.empty()) {
+        std::vector<Ref<Action>> dead = std::move(graveyard_);
+        graveyard_.clear();
+        dead.clear();
+    }
+}
+
 void ActionManager::removeAction(Action* action) {
     if (!action || !action->scheduled_ || !action->target_) return;
     Node* target = action->target_;
     if (target->actionSlot_ < 0) return;
-    Entry& e = entries_[static_cast<size_t>(target->actionSlot_)];
-    for (size_t i = 0; i < e.actions.size(); ++i) {
-        if (e.actions[i].get() == action) {
-            markRemoved(e, i);
+    const size_t slot = static_cast<size_t>(target->actionSlot_);
+    for (size_t i = 0; i < entries_[slot].actions.size(); ++i) {
+        if (entries_[slot].actions[i].get() == action) {
+            markRemoved(entries_[slot], i);
             break;
         }
     }
-    if (!updating_) compactEntry(e);
+    if (!updating_) {
+        // Stopping may have added entries: index again.
+        compactEntry(entries_[slot]);
+        releaseRemoved();
+    }
 }
 
 void ActionManager::removeAllActionsFromTarget(Node* target) {
@@ -86,8 +107,11 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
     target->actionSlot_ = -1;
     needsCompact_ = true;
     if (!updating_) {
+        for (Ref<Action>& a : e.actions)
+            graveyard_.push_back(std::move(a));
         e.actions.clear();
         e.hasRemoved = false;
+        releaseRemoved();
     }
 }
 
@@ -97,7 +121,10 @@ void ActionManager::removeActionsByTag(int tag, Node* target) {
     for (size_t i = 0; i < entries_[slot].actions.size(); ++i) {
         if (entries_[slot].actions[i]->tag_ == tag) markRemoved(entries_[slot], i);
     }
-    if (!updating_) compactEntry(entries_[slot]);
+    if (!updating_) {
+        compactEntry(entries_[slot]);
+        releaseRemoved();
+    }
 }
 
 Action* ActionManager::getActionByTag(int tag, const Node* target) const {
@@ -149,10 +176,15 @@ void ActionManager::update(double dt) {
     }
     updating_ = false;
     if (needsCompact_) compact();
+    releaseRemoved();
 }
 
 void ActionManager::clear() {
-    for (Entry& e : entries_) {
+    // Moved out first: releasing the actions may destroy nodes, which must find no entries.
+    std::vector<Entry> old = std::move(entries_);
+    entries_.clear();
+    needsCompact_ = false;
+    for (Entry& e : old) {
         if (e.target) e.target->actionSlot_ = -1;
         for (Ref<Action>& a : e.actions) {
             if (a->removed_) continue;
@@ -161,8 +193,8 @@ void ActionManager::clear() {
             guard("action stop", [&] { a->stop(); });
         }
     }
-    entries_.clear();
-    needsCompact_ = false;
+    old.clear();
+    releaseRemoved();
 }
 
 size_t ActionManager::targetCount() const {

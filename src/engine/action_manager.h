@@ -13,7 +13,8 @@
 // - An action that is done is stopped and removed. An action whose step throws is reported to
 //   the error hook ("action: ...") and removed, and the update goes on with the next action.
 // - The node and the action are held (protected) while the action steps, so a callback may
-//   remove its node or stop its own action.
+//   remove its node or stop its own action. Actions that are removed are released only after
+//   the lists are consistent again, since releasing one may destroy nodes it captured.
 
 #include <cstddef>
 #include <cstdint>
@@ -62,8 +63,11 @@ private:
     void markRemoved(Entry& e, size_t index);
     void compactEntry(Entry& e);
     void compact();
+    void releaseRemoved();
 
     std::vector<Entry> entries_;
+    // Removed actions waiting to be released.
+    std::vector<Ref<Action>> graveyard_;
     uint64_t updateNo_ = 0;
     bool updating_ = false;
     bool needsCompact_ = false;

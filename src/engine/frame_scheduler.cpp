@@ -52,7 +52,10 @@ FrameScheduler::Timer* FrameScheduler::findTimer(TimerId id) {
 
 void FrameScheduler::dropTimer(Timer& t) {
     if (!t.fn) return;
-    t.fn.reset();
+    // Released last: the function may hold the last reference to a node, whose end reaches back
+    // into this scheduler.
+    std::shared_ptr<TimerFn> dead = std::move(t.fn);
+    t.fn = nullptr;
     if (t.owner) --t.owner->timerCount_;
     t.owner = nullptr;
     needsCompact_ = true;
@@ -93,8 +96,9 @@ void FrameScheduler::setUpdateHook(Node* node, UpdateHook hook) {
 void FrameScheduler::removeUpdateHook(Node* node) {
     if (!node || node->updateSlot_ < 0) return;
     Hook& h = hooks_[static_cast<size_t>(node->updateSlot_)];
+    std::shared_ptr<UpdateHook> dead = std::move(h.fn);
+    h.fn = nullptr;
     h.node = nullptr;
-    h.fn.reset();
     node->updateSlot_ = -1;
     needsCompact_ = true;
 }
@@ -156,15 +160,18 @@ void FrameScheduler::compact() {
 }
 
 void FrameScheduler::clear() {
-    for (Hook& h : hooks_) {
-        if (h.node) h.node->updateSlot_ = -1;
-    }
-    for (Timer& t : timers_) {
-        if (t.fn && t.owner) --t.owner->timerCount_;
-    }
+    // Moved out first: releasing the functions may destroy nodes, which must find nothing here.
+    std::vector<Hook> hooks = std::move(hooks_);
+    std::vector<Timer> timers = std::move(timers_);
     hooks_.clear();
     timers_.clear();
     needsCompact_ = false;
+    for (Hook& h : hooks) {
+        if (h.node) h.node->updateSlot_ = -1;
+    }
+    for (Timer& t : timers) {
+        if (t.fn && t.owner) --t.owner->timerCount_;
+    }
 }
 
 }  // namespace engine

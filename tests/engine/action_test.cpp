@@ -411,6 +411,25 @@ TEST_F(Actions, RunningAnActionTwiceIsAProgrammingError) {
     EXPECT_EQ(m->getPositionX(), 10);
 }
 
+TEST_F(Actions, ReleasingAFinishedActionMayDestroyTheNodesItHolds) {
+    // b lives only in a's callback and has actions of its own; c's entry comes after both.
+    auto b = Node::create();
+    b->runAction(a::moveBy(1, {1, 0}));
+    b->scheduleUpdate([](double) {});
+    WeakRef<Node> weakB(b);
+    auto holder = addNode("a");
+    holder->runAction(a::call([keep = b] {}));
+    auto c = addNode("c");
+    c->runAction(a::moveBy(1, {60, 0}));
+    b.reset();
+    director().runFrames(30);
+    EXPECT_TRUE(weakB.expired());
+    EXPECT_EQ(director().getActionManager().targetCount(), 1u);
+    EXPECT_NEAR(c->getPositionX(), 30, 1e-9);
+    c->stopAllActions();
+    EXPECT_EQ(director().getActionManager().actionCount(), 0u);
+}
+
 TEST_F(Actions, ActionsAddedBeforeTheNodeEntersStartWithIt) {
     auto n = Node::create();
     n->runAction(a::moveBy(1, {60, 0}));

@@ -1,4 +1,4 @@
-// gameclient: the client program. Runs headless on the virtual clock.
+// gameclient: the client program. Runs headless on the Director's clock.
 
 #include <cstdio>
 #include <cstdlib>
@@ -7,6 +7,8 @@
 
 #include "base/clock.h"
 #include "base/log.h"
+#include "engine/director.h"
+#include "engine/scene.h"
 
 namespace {
 
@@ -36,9 +38,20 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: gameclient [--frames N]\n");
         return 2;
     }
-    constexpr double kFrame = 1.0 / 60;
-    for (long f = 0; opt.frames < 0 || f < opt.frames; ++f)
-        clocks::advanceFrameTime(kFrame);
+    engine::Director& director = engine::Director::instance();
+    auto scene = engine::Scene::create();
+    scene->setName("MainScene");
+    director.runWithScene(scene);
+    scene.reset();
+    if (opt.frames >= 0) {
+        // The virtual clock: N frames of the frame interval, as fast as they run.
+        int64_t ran = director.runFrames(opt.frames);
+        logf(LogLevel::Info, "[GameApp]", "ran {} frames, {:.3f} s of frame time", ran,
+             clocks::frameTime());
+        if (ran != opt.frames) return 1;
+    } else {
+        director.run();
+    }
     logInfo("[GameApp]", "done");
     return 0;
 }

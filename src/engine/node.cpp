@@ -1,0 +1,458 @@
+#include "engine/node.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numbers>
+#include <stdexcept>
+
+#include "base/error_hook.h"
+#include "base/number.h"
+#include "engine/action.h"
+#include "engine/director.h"
+
+namespace engine {
+
+namespace {
+
+uint64_t gNextSerial = 1;
+
+// Sine and cosine of an angle in degrees, exact at quarter turns so that a node turned by 90
+// degrees lands on whole coordinates.
+void sinCosDegrees(double degrees, double& s, double& c) {
+    double q = degrees / 90;
+    if (q == std::floor(q) && std::isfinite(q)) {
+        int k = static_cast<int>(std::fmod(q, 4.0));
+        if (k < 0) k += 4;
+        static constexpr double kSin[4] = {0, 1, 0, -1};
+        static constexpr double kCos[4] = {1, 0, -1, 0};
+        s = kSin[k];
+        c = kCos[k];
+        return;
+    }
+    double rad = degrees * std::numbers::pi / 180;
+    s = std::sin(rad);
+    c = std::cos(rad);
+}
+
+const Node::FieldMap& emptyFields() {
+    static const Node::FieldMap empty;
+    return empty;
+}
+
+uint8_t toByte(double v) {
+    return static_cast<uint8_t>(std::clamp(std::lround(v), 0L, 255L));
+}
+
+}  // namespace
+
+Node::Node() : serial_(gNextSerial++) {}
+
+Node::~Node() {
+    Director& d = Director::instance();
+    if (actionSlot_ >= 0) d.getActionManager().removeAllActionsFromTarget(this);
+    if (updateSlot_ >= 0) d.getScheduler().removeUpdateHook(this);
+    if (timerCount_ > 0) d.getScheduler().unscheduleAllFor(this);
+    // Children that someone else still holds become roots.
+    for (Ref<Node>& c : children_)
+        c->parent_ = nullptr;
+}
+
+std::string Node::getIdentity() const {
+    return std::string(typeName()) + "#" + std::to_string(serial_);
+}
+
+// --- Tree -------------------------------------------------------------------------------------
+
+void Node::addChild(const Ref<Node>& child) {
+    addChild(child, child ? child->localZOrder_ : 0);
+}
+
+void Node::addChild(const Ref<Node>& child, int localZOrder) {
+    if (!child) throw std::logic_error("addChild: no child");
+    if (child->parent_)
+        throw std::logic_error("addChild: " + child->getIdentity() + " has a parent");
+    if (child.get() == this || child->isAncestorOf(this))
+        throw std::logic_error("addChild: " + child->getIdentity() + " would contain itself");
+    if (child->running_)
+        throw std::logic_error("addChild: " + child->getIdentity() + " is a scene");
+    child->localZOrder_ = localZOrder;
+    insertChild(child);
+}
+
+void Node::addChild(const Ref<Node>& child, int localZOrder, int tag) {
+    if (child && !child->parent_) child->tag_ = tag;
+    addChild(child, localZOrder);
+}
+
+void Node::addChild(const Ref<Node>& child, int localZOrder, std::string name) {
+    if (child && !child->parent_) child->name_ = std::move(name);
+    addChild(child, localZOrder);
+}
+
+void Node::insertChild(const Ref<Node>& child) {
+    auto pos = std::upper_bound(children_.begin(), children_.end(), child->localZOrder_,
+                                [](int z, const Ref<Node>& c) { return z < c->localZOrder_; });
+    children_.insert(pos, child);
+    child->parent_ = this;
+    if (running_) child->enterTree();
+}
+
+void Node::detachChild(Node* child, Cleanup cleanup) {
+    if (!child || child->parent_ != this) return;
+    Ref<Node> protector(child);
+    if (child->running_) child->exitTree();
+    // An exit handler may already have taken it away.
+    if (child->parent_ != this) return;
+    if (cleanup == Cleanup::Yes) child->cleanup();
+    if (child->parent_ != this) return;
+    // Recent children are the usual ones to go: search from the back.
+    auto it = std::find_if(children_.rbegin(), children_.rend(),
+                           [&](const Ref<Node>& c) { return c.get() == child; });
+    child->parent_ = nullptr;
+    if (it != children_.rend()) children_.erase(std::next(it).base());
+}
+
+void Node::removeChild(Node* child, Cleanup cleanup) {
+    detachChild(child, cleanup);
+}
+
+void Node::removeChildByTag(int tag, Cleanup cleanup) {
+    detachChild(getChildByTag(tag), cleanup);
+}
+
+void Node::removeChildByName(std::string_view name, Cleanup cleanup) {
+    detachChild(getChildByName(name), cleanup);
+}
+
+void Node::removeAllChildren(Cleanup cleanup) {
+    std::vector<Ref<Node>> copy = children_;
+    for (auto it = copy.rbegin(); it != copy.rend(); ++it)
+        detachChild(it->get(), cleanup);
+}
+
+void Node::removeFromParent(Cleanup cleanup) {
+    if (parent_) parent_->detachChild(this, cleanup);
+}
+
+Node* Node::getChildByName(std::string_view name) const {
+    for (const Ref<Node>& c : children_) {
+        if (c->name_ == name) return c.get();
+    }
+    return nullptr;
+}
+
+Node* Node::getChildByTag(int tag) const {
+    if (tag == kNoTag) return nullptr;
+    for (const Ref<Node>& c : children_) {
+        if (c->tag_ == tag) return c.get();
+    }
+    return nullptr;
+}
+
+Node* Node::getChildByPath(std::string_view path) const {
+    const Node* cur = this;
+    bool anyPiece = false;
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t end = path.find('.', start);
+        if (end == std::string_view::npos) end = path.size();
+        std::string_view piece = path.substr(start, end - start);
+        start = end + 1;
+        if (piece.empty()) continue;
+        anyPiece = true;
+        Node* next = nullptr;
+        if (std::optional<Value> n = parseFiniteNumber(piece)) {
+            if (!n->isIntegral()) return nullptr;
+            int64_t tag = n->asInt();
+            if (tag < std::numeric_limits<int>::min() || tag > std::numeric_limits<int>::max())
+                return nullptr;
+            next = cur->getChildByTag(static_cast<int>(tag));
+        } else {
+            next = cur->getChildByName(piece);
+        }
+        if (!next) return nullptr;
+        cur = next;
+    }
+    return anyPiece ? const_cast<Node*>(cur) : nullptr;
+}
+
+bool Node::isAncestorOf(const Node* other) const {
+    for (const Node* p = other ? other->parent_ : nullptr; p; p = p->parent_) {
+        if (p == this) return true;
+    }
+    return false;
+}
+
+// --- Lifecycle --------------------------------------------------------------------------------
+
+void Node::enterTree() {
+    Ref<Node> protector(this);
+    running_ = true;
+    notify(NodeEvent::Enter);
+    std::vector<Ref<Node>> copy = children_;
+    for (const Ref<Node>& c : copy) {
+        // A handler may have taken this node off the scene, or moved the child.
+        if (!running_) break;
+        if (c->parent_ == this && !c->running_) c->enterTree();
+    }
+}
+
+void Node::exitTree() {
+    Ref<Node> protector(this);
+    // Not running from here on: a child added by an exit handler does not enter.
+    running_ = false;
+    std::vector<Ref<Node>> copy = children_;
+    for (auto it = copy.rbegin(); it != copy.rend(); ++it) {
+        if ((*it)->parent_ == this && (*it)->running_) (*it)->exitTree();
+    }
+    notify(NodeEvent::Exit);
+}
+
+void Node::notify(NodeEvent event) {
+    const char* where = event == NodeEvent::Enter ? "onEnter" : "onExit";
+    guard(where, [&] {
+        if (event == NodeEvent::Enter)
+            onEnter();
+        else
+            onExit();
+    });
+    if (extras_ && extras_->eventHandler) {
+        // A copy: the handler may replace itself.
+        EventHandler handler = extras_->eventHandler;
+        guard(where, [&] { handler(*this, event); });
+    }
+}
+
+void Node::setEventHandler(EventHandler handler) {
+    if (!handler && !extras_) return;
+    extras().eventHandler = std::move(handler);
+}
+
+void Node::cleanup() {
+    Director& d = Director::instance();
+    if (actionSlot_ >= 0) d.getActionManager().removeAllActionsFromTarget(this);
+    if (updateSlot_ >= 0) d.getScheduler().removeUpdateHook(this);
+    if (timerCount_ > 0) d.getScheduler().unscheduleAllFor(this);
+    std::vector<Ref<Node>> copy = children_;
+    for (const Ref<Node>& c : copy)
+        c->cleanup();
+}
+
+void Node::scheduleUpdate(UpdateHook hook) {
+    Director::instance().getScheduler().setUpdateHook(this, std::move(hook));
+}
+
+void Node::unscheduleUpdate() {
+    Director::instance().getScheduler().removeUpdateHook(this);
+}
+
+// --- Actions ----------------------------------------------------------------------------------
+
+Action* Node::runAction(const Ref<Action>& action) {
+    return Director::instance().getActionManager().addAction(action, this);
+}
+
+void Node::stopAction(Action* action) {
+    if (action && action->getTarget() == this)
+        Director::instance().getActionManager().removeAction(action);
+}
+
+void Node::stopAllActions() {
+    Director::instance().getActionManager().removeAllActionsFromTarget(this);
+}
+
+void Node::stopActionsByTag(int tag) {
+    Director::instance().getActionManager().removeActionsByTag(tag, this);
+}
+
+Action* Node::getActionByTag(int tag) const {
+    return Director::instance().getActionManager().getActionByTag(tag, this);
+}
+
+size_t Node::getNumberOfRunningActions() const {
+    return Director::instance().getActionManager().getNumberOfRunningActionsInTarget(this);
+}
+
+// --- Visibility and order ---------------------------------------------------------------------
+
+bool Node::isVisibleInTree() const {
+    for (const Node* n = this; n; n = n->parent_) {
+        if (!n->visible_) return false;
+    }
+    return true;
+}
+
+void Node::setLocalZOrder(int z) {
+    if (z == localZOrder_) return;
+    if (!parent_) {
+        localZOrder_ = z;
+        return;
+    }
+    Ref<Node> self(this);
+    auto& siblings = parent_->children_;
+    siblings.erase(std::find(siblings.begin(), siblings.end(), self));
+    localZOrder_ = z;
+    auto pos = std::upper_bound(siblings.begin(), siblings.end(), z,
+                                [](int v, const Ref<Node>& c) { return v < c->localZOrder_; });
+    siblings.insert(pos, self);
+}
+
+// --- Geometry ---------------------------------------------------------------------------------
+
+Vec2 Node::getAnchorPointInPoints() const {
+    return {anchor_.x * contentSize_.width, anchor_.y * contentSize_.height};
+}
+
+AffineTransform Node::getNodeToParentTransform() const {
+    double s = 0, c = 1;
+    sinCosDegrees(rotation_, s, c);
+    AffineTransform t;
+    // Clockwise rotation in a y-up space: x' = c*x + s*y, y' = -s*x + c*y.
+    t.a = c * scaleX_;
+    t.b = -s * scaleX_;
+    t.c = s * scaleY_;
+    t.d = c * scaleY_;
+    Vec2 ap = getAnchorPointInPoints();
+    t.tx = position_.x - (t.a * ap.x + t.c * ap.y);
+    t.ty = position_.y - (t.b * ap.x + t.d * ap.y);
+    return t;
+}
+
+AffineTransform Node::getNodeToWorldTransform() const {
+    AffineTransform t = getNodeToParentTransform();
+    for (const Node* p = parent_; p; p = p->parent_)
+        t = p->getNodeToParentTransform() * t;
+    return t;
+}
+
+AffineTransform Node::getWorldToNodeTransform() const {
+    return getNodeToWorldTransform().inverse();
+}
+
+Rect Node::getBoundingBox() const {
+    return getNodeToParentTransform().applyToRect(Rect(Vec2(), contentSize_));
+}
+
+Vec2 Node::convertToWorldSpace(Vec2 nodePoint) const {
+    return getNodeToWorldTransform().apply(nodePoint);
+}
+
+Vec2 Node::convertToNodeSpace(Vec2 worldPoint) const {
+    return getWorldToNodeTransform().apply(worldPoint);
+}
+
+Vec2 Node::convertToWorldSpaceAR(Vec2 nodePoint) const {
+    return convertToWorldSpace(nodePoint + getAnchorPointInPoints());
+}
+
+Vec2 Node::convertToNodeSpaceAR(Vec2 worldPoint) const {
+    return convertToNodeSpace(worldPoint) - getAnchorPointInPoints();
+}
+
+// --- Opacity and colour -----------------------------------------------------------------------
+
+void Node::setOpacity(int opacity) {
+    opacity_ = static_cast<uint8_t>(std::clamp(opacity, 0, 255));
+}
+
+double Node::displayedOpacityExact() const {
+    double o = opacity_;
+    if (parent_ && parent_->cascadeOpacity_) o = o * parent_->displayedOpacityExact() / 255;
+    return o;
+}
+
+uint8_t Node::getDisplayedOpacity() const {
+    return toByte(displayedOpacityExact());
+}
+
+void Node::displayedColorExact(double out[3]) const {
+    out[0] = color_.r;
+    out[1] = color_.g;
+    out[2] = color_.b;
+    if (parent_ && parent_->cascadeColor_) {
+        double p[3];
+        parent_->displayedColorExact(p);
+        for (int i = 0; i < 3; ++i)
+            out[i] = out[i] * p[i] / 255;
+    }
+}
+
+Color3B Node::getDisplayedColor() const {
+    double c[3];
+    displayedColorExact(c);
+    return {toByte(c[0]), toByte(c[1]), toByte(c[2])};
+}
+
+// --- User fields and draw state ---------------------------------------------------------------
+
+Node::Extras& Node::extras() {
+    if (!extras_) extras_ = std::make_unique<Extras>();
+    return *extras_;
+}
+
+namespace {
+void setField(Node::FieldMap& map, std::string_view key, Value value) {
+    auto it = map.find(key);
+    if (value.isNil()) {
+        if (it != map.end()) map.erase(it);
+    } else if (it != map.end()) {
+        it->second = std::move(value);
+    } else {
+        map.emplace(std::string(key), std::move(value));
+    }
+}
+
+Value getField(const Node::FieldMap& map, std::string_view key) {
+    auto it = map.find(key);
+    return it == map.end() ? Value() : it->second;
+}
+}  // namespace
+
+void Node::setUserField(std::string_view key, Value value) {
+    if (value.isNil() && !extras_) return;
+    setField(extras().userFields, key, std::move(value));
+}
+
+Value Node::getUserField(std::string_view key) const {
+    return extras_ ? getField(extras_->userFields, key) : Value();
+}
+
+bool Node::hasUserField(std::string_view key) const {
+    return extras_ && extras_->userFields.find(key) != extras_->userFields.end();
+}
+
+const Node::FieldMap& Node::getUserFields() const {
+    return extras_ ? extras_->userFields : emptyFields();
+}
+
+void Node::setShaderName(std::string name) {
+    if (name.empty() && !extras_) return;
+    extras().shaderName = std::move(name);
+}
+
+const std::string& Node::getShaderName() const {
+    static const std::string empty;
+    return extras_ ? extras_->shaderName : empty;
+}
+
+void Node::setShaderParam(std::string_view key, Value value) {
+    if (value.isNil() && !extras_) return;
+    setField(extras().shaderParams, key, std::move(value));
+}
+
+Value Node::getShaderParam(std::string_view key) const {
+    return extras_ ? getField(extras_->shaderParams, key) : Value();
+}
+
+const Node::FieldMap& Node::getShaderParams() const {
+    return extras_ ? extras_->shaderParams : emptyFields();
+}
+
+void Node::clearShader() {
+    if (!extras_) return;
+    extras_->shaderName.clear();
+    extras_->shaderParams.clear();
+}
+
+}  // namespace engine

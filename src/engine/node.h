@@ -1,0 +1,290 @@
+#pragma once
+// Node: the element of the scene graph, and the base class of scenes, layers, sprites, labels
+// and widgets.
+//
+// Model:
+// - Ownership. A parent owns its children through Ref<Node>; a child keeps a plain back pointer.
+//   A node taken off the tree lives on while anything else holds a Ref (a pool, a cache).
+//   Whatever may call back after a node is gone holds a WeakRef<Node>.
+// - Order. Children are kept sorted by local z-order; equal z-orders keep their order of arrival,
+//   and a node whose z-order changes goes last among its new equals. Lookups by name or tag
+//   return the first match in that order.
+// - Running. A node is running while it is part of the Director's running scene. Entering
+//   calls onEnter top-down (the node, then its children in order) on every entry; leaving calls
+//   onExit bottom-up (the children in reverse order, then the node), after which the node no
+//   longer reads as running. Each handler is guarded (an exception goes to the error hook and the
+//   walk goes on), and walks copy the child list first, so a handler may add or remove nodes.
+// - Activity. The node's actions, its update hook and the timers it owns run only while it is
+//   running and not paused. Removing a node with Cleanup::Yes (the default) stops all of these
+//   in its subtree; Cleanup::No keeps them for a re-parent. Destroying a node drops them.
+// - Opacity and colour. The displayed value is the node's own value times its parent's displayed
+//   value / 255, when the parent cascades that value; a parent that does not cascade ends the
+//   chain, so its children show their own values.
+// - Geometry. The position is where the anchor point sits in the parent's space. The node's
+//   transform to its parent is translate(position) * rotate(rotation, clockwise) * scale(x, y) *
+//   translate(-anchor * content size); a negative scale mirrors.
+//
+// Only the main thread touches nodes. Subclasses override the virtual hooks (onEnter, onExit,
+// the inspection texts) and add their own state beside what is kept here.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/ref.h"
+#include "base/value.h"
+#include "engine/geometry.h"
+
+namespace engine {
+
+class Action;
+
+enum class Cleanup { No, Yes };
+enum class Cascade { Off, On };
+enum class NodeEvent { Enter, Exit };
+
+class Node : public RefCounted {
+public:
+    // The tag of a node that was given none; no lookup by tag finds it.
+    static constexpr int kNoTag = -1;
+
+    using EventHandler = std::function<void(Node&, NodeEvent)>;
+    using UpdateHook = std::function<void(double dt)>;
+
+    Node();
+    ~Node() override;
+    Node(const Node&) = delete;
+    Node& operator=(const Node&) = delete;
+
+    static Ref<Node> create() { return makeRef<Node>(); }
+
+    // Identity: the type name ("Node", "Scene" ...), a serial number never reused in the
+    // process, and the text made of both ("Node#12"), stable for the node's whole life.
+    virtual const char* typeName() const { return "Node"; }
+    uint64_t getSerial() const { return serial_; }
+    std::string getIdentity() const;
+
+    const std::string& getName() const { return name_; }
+    void setName(std::string name) { name_ = std::move(name); }
+    int getTag() const { return tag_; }
+    void setTag(int tag) { tag_ = tag; }
+
+    // --- Tree ---------------------------------------------------------------------------------
+    // Adding a node that already has a parent, the node itself or one of its ancestors is a
+    // programming error (std::logic_error). A child added to a running parent enters at once.
+    void addChild(const Ref<Node>& child);
+    void addChild(const Ref<Node>& child, int localZOrder);
+    void addChild(const Ref<Node>& child, int localZOrder, int tag);
+    void addChild(const Ref<Node>& child, int localZOrder, std::string name);
+
+    // A child that is running exits first. Removing a node that is not a child does nothing.
+    void removeChild(Node* child, Cleanup cleanup = Cleanup::Yes);
+    void removeChildByTag(int tag, Cleanup cleanup = Cleanup::Yes);
+    void removeChildByName(std::string_view name, Cleanup cleanup = Cleanup::Yes);
+    void removeAllChildren(Cleanup cleanup = Cleanup::Yes);
+    void removeFromParent(Cleanup cleanup = Cleanup::Yes);
+
+    Node* getParent() const { return parent_; }
+    const std::vector<Ref<Node>>& getChildren() const { return children_; }
+    size_t getChildrenCount() const { return children_.size(); }
+    Node* getChildByName(std::string_view name) const;
+    Node* getChildByTag(int tag) const;
+    // A dotted path below this node: the text is split at each "."; empty pieces are skipped; a
+    // piece that reads as a whole number names a child by tag, any other piece a child by name.
+    // A missing step, or a path without pieces, gives null.
+    Node* getChildByPath(std::string_view path) const;
+    bool isAncestorOf(const Node* other) const;
+
+    // --- Lifecycle ----------------------------------------------------------------------------
+    bool isRunning() const { return running_; }
+    // A handler called after onEnter / onExit, for code that does not subclass.
+    void setEventHandler(EventHandler handler);
+    // Stops the actions, the update hook and the owned timers of this node and its subtree.
+    void cleanup();
+
+    // Pausing stops this node's actions, update hook and timers (not its children's).
+    void pause() { paused_ = true; }
+    void resume() { paused_ = false; }
+    bool isPaused() const { return paused_; }
+    // Running and not paused: the node's actions and hooks advance.
+    bool isActive() const { return running_ && !paused_; }
+
+    // --- Per-node update hook -----------------------------------------------------------------
+    // Called once per frame with the scaled dt while the node is active. Hooks run in the order
+    // they were installed; a hook installed during a frame first runs in the next frame.
+    // Installing again replaces the function and keeps the place in that order.
+    void scheduleUpdate(UpdateHook hook);
+    void unscheduleUpdate();
+    bool isUpdateScheduled() const { return updateSlot_ >= 0; }
+
+    // --- Actions ------------------------------------------------------------------------------
+    // Starts the action on this node and returns it. Running an action that already runs is a
+    // programming error. See action_manager.h for the order in which actions advance.
+    Action* runAction(const Ref<Action>& action);
+    void stopAction(Action* action);
+    void stopAllActions();
+    // Stops every action with that tag; other actions go on.
+    void stopActionsByTag(int tag);
+    Action* getActionByTag(int tag) const;
+    size_t getNumberOfRunningActions() const;
+
+    // --- Visibility and order -----------------------------------------------------------------
+    virtual void setVisible(bool visible) { visible_ = visible; }
+    bool isVisible() const { return visible_; }
+    // Visible, and so is every ancestor.
+    bool isVisibleInTree() const;
+
+    int getLocalZOrder() const { return localZOrder_; }
+    void setLocalZOrder(int z);
+
+    // --- Geometry -----------------------------------------------------------------------------
+    const Vec2& getPosition() const { return position_; }
+    double getPositionX() const { return position_.x; }
+    double getPositionY() const { return position_.y; }
+    void setPosition(Vec2 p) { position_ = p; }
+    void setPosition(double x, double y) { position_ = {x, y}; }
+    void setPositionX(double x) { position_.x = x; }
+    void setPositionY(double y) { position_.y = y; }
+
+    const Vec2& getAnchorPoint() const { return anchor_; }
+    void setAnchorPoint(Vec2 anchor) { anchor_ = anchor; }
+    // The anchor in points of the content: anchor * content size.
+    Vec2 getAnchorPointInPoints() const;
+
+    const Size& getContentSize() const { return contentSize_; }
+    virtual void setContentSize(Size size) { contentSize_ = size; }
+
+    double getScaleX() const { return scaleX_; }
+    double getScaleY() const { return scaleY_; }
+    // The x scale; callers that scale the axes apart read them one by one.
+    double getScale() const { return scaleX_; }
+    void setScale(double s) { scaleX_ = scaleY_ = s; }
+    void setScale(double sx, double sy) {
+        scaleX_ = sx;
+        scaleY_ = sy;
+    }
+    void setScaleX(double sx) { scaleX_ = sx; }
+    void setScaleY(double sy) { scaleY_ = sy; }
+
+    // Degrees, clockwise.
+    double getRotation() const { return rotation_; }
+    void setRotation(double degrees) { rotation_ = degrees; }
+
+    AffineTransform getNodeToParentTransform() const;
+    AffineTransform getNodeToWorldTransform() const;
+    AffineTransform getWorldToNodeTransform() const;
+    // The content rectangle in the parent's space (the box around it when rotated).
+    Rect getBoundingBox() const;
+
+    // Node space has its origin at the lower-left corner of the content; the AR forms measure
+    // from the anchor point instead. World space is the space of the tree's root.
+    Vec2 convertToWorldSpace(Vec2 nodePoint) const;
+    Vec2 convertToNodeSpace(Vec2 worldPoint) const;
+    Vec2 convertToWorldSpaceAR(Vec2 nodePoint) const;
+    Vec2 convertToNodeSpaceAR(Vec2 worldPoint) const;
+
+    // --- Opacity and colour -------------------------------------------------------------------
+    // Opacity 0..255; values outside are clamped.
+    virtual void setOpacity(int opacity);
+    uint8_t getOpacity() const { return opacity_; }
+    uint8_t getDisplayedOpacity() const;
+    void setCascadeOpacity(Cascade c) { cascadeOpacity_ = c == Cascade::On; }
+    bool isCascadeOpacityEnabled() const { return cascadeOpacity_; }
+
+    virtual void setColor(Color3B color) { color_ = color; }
+    const Color3B& getColor() const { return color_; }
+    Color3B getDisplayedColor() const;
+    void setCascadeColor(Cascade c) { cascadeColor_ = c == Cascade::On; }
+    bool isCascadeColorEnabled() const { return cascadeColor_; }
+
+    // --- User fields --------------------------------------------------------------------------
+    // The ad-hoc fields that screens hang on nodes. Setting nil removes a field; reading a
+    // missing field gives nil. Walked in key order.
+    void setUserField(std::string_view key, Value value);
+    Value getUserField(std::string_view key) const;
+    bool hasUserField(std::string_view key) const;
+    using FieldMap = std::map<std::string, Value, std::less<>>;
+    const FieldMap& getUserFields() const;
+
+    // --- Draw state ---------------------------------------------------------------------------
+    // The shader program by name (empty: the default) and its uniform values, and the draw tag
+    // that groups nodes for batching. The renderer reads them; headless they are state only.
+    void setShaderName(std::string name);
+    const std::string& getShaderName() const;
+    void setShaderParam(std::string_view key, Value value);
+    Value getShaderParam(std::string_view key) const;
+    const FieldMap& getShaderParams() const;
+    void clearShader();
+    void setDrawTag(int tag) { drawTag_ = tag; }
+    int getDrawTag() const { return drawTag_; }
+
+    // --- Inspection ---------------------------------------------------------------------------
+    // What a player reads on this node and the picture it shows (texture or frame name); labels
+    // and sprites override these. Plain nodes show neither.
+    virtual std::optional<std::string> inspectText() const { return std::nullopt; }
+    virtual std::optional<std::string> inspectPicture() const { return std::nullopt; }
+
+protected:
+    // Called on every entry into the running scene, before the children enter.
+    virtual void onEnter() {}
+    // Called when leaving the running scene, after the children have left.
+    virtual void onExit() {}
+
+private:
+    friend class ActionManager;
+    friend class Director;
+    friend class FrameScheduler;
+
+    struct Extras {
+        FieldMap userFields;
+        std::string shaderName;
+        FieldMap shaderParams;
+        EventHandler eventHandler;
+    };
+
+    void insertChild(const Ref<Node>& child);
+    void detachChild(Node* child, Cleanup cleanup);
+    void enterTree();
+    void exitTree();
+    void notify(NodeEvent event);
+    double displayedOpacityExact() const;
+    void displayedColorExact(double out[3]) const;
+    Extras& extras();
+
+    std::string name_;
+    int tag_ = kNoTag;
+    uint64_t serial_;
+    Node* parent_ = nullptr;
+    std::vector<Ref<Node>> children_;
+    int localZOrder_ = 0;
+
+    Vec2 position_;
+    Vec2 anchor_;
+    Size contentSize_;
+    double scaleX_ = 1;
+    double scaleY_ = 1;
+    double rotation_ = 0;
+
+    Color3B color_;
+    uint8_t opacity_ = 255;
+    bool cascadeOpacity_ = false;
+    bool cascadeColor_ = false;
+    bool visible_ = true;
+    bool running_ = false;
+    bool paused_ = false;
+    int drawTag_ = 0;
+
+    // Places in the Director's action and update lists, and the number of timers it owns.
+    int actionSlot_ = -1;
+    int updateSlot_ = -1;
+    int timerCount_ = 0;
+
+    std::unique_ptr<Extras> extras_;
+};
+
+}  // namespace engine

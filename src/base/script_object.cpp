@@ -56,7 +56,7 @@ void ScriptObject::setMember(Symbol name, const Value&) {
 
 ScriptObject* scriptObjectOf(const Value& v) {
     if (!v.isObject()) return nullptr;
-    return dynamic_cast<ScriptObject*>(v.asObject().get());
+    return v.asObject()->asScriptObject();
 }
 
 std::string describeValue(const Value& v) {

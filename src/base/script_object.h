@@ -26,6 +26,8 @@ class ScriptClass;
 
 class ScriptObject : public RefCounted {
 public:
+    ScriptObject* asScriptObject() noexcept final { return this; }
+
     // The kind of the object in texts and messages; by default the class name, else "object".
     virtual std::string_view typeName() const;
     // The text form: "<typeName>: <address>".
@@ -109,7 +111,10 @@ Value toScriptValue(R&& r) {
     if constexpr (std::is_same_v<D, Value>) {
         return std::forward<R>(r);
     } else if constexpr (IsRef<D>::value) {
-        return Value::object(Ref<RefCounted>(r));
+        // A handle to an object; what its reader may do with it is the reader's access
+        // (formulas and read-only views use the read side only).
+        return Value::object(
+            Ref<RefCounted>(const_cast<RefCounted*>(static_cast<const RefCounted*>(r.get()))));
     } else if constexpr (std::is_enum_v<D>) {
         return Value(static_cast<int64_t>(r));
     } else {

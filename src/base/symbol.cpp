@@ -4,14 +4,6 @@
 #include <string>
 #include <unordered_map>
 
-namespace detail {
-struct SymbolRep {
-    uint32_t id;
-    std::string text;
-    Value value;
-};
-}  // namespace detail
-
 namespace {
 
 struct Interner {
@@ -48,16 +40,4 @@ Symbol Symbol::find(std::string_view text) noexcept {
     Interner& in = interner();
     auto it = in.byText.find(text);
     return it == in.byText.end() ? Symbol() : Symbol(it->second);
-}
-
-uint32_t Symbol::id() const noexcept {
-    return rep_->id;
-}
-
-std::string_view Symbol::text() const noexcept {
-    return rep_->text;
-}
-
-const Value& Symbol::value() const noexcept {
-    return rep_->value;
 }

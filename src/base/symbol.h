@@ -6,13 +6,18 @@
 // arrive at run time (a computed member key).
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "base/value.h"
 
 namespace detail {
-struct SymbolRep;
-}
+struct SymbolRep {
+    uint32_t id;
+    std::string text;
+    Value value;
+};
+}  // namespace detail
 
 class Symbol {
 public:
@@ -23,10 +28,10 @@ public:
     // The symbol of an interned name, or the empty symbol when the name was never interned.
     static Symbol find(std::string_view text) noexcept;
 
-    uint32_t id() const noexcept;
-    std::string_view text() const noexcept;
+    uint32_t id() const noexcept { return rep_->id; }
+    std::string_view text() const noexcept { return rep_->text; }
     // The name as a string Value, built once, for table lookups.
-    const Value& value() const noexcept;
+    const Value& value() const noexcept { return rep_->value; }
     bool empty() const noexcept { return id() == 0; }
 
     friend bool operator==(Symbol a, Symbol b) noexcept { return a.rep_ == b.rep_; }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <numbers>
 #include <optional>
 
@@ -163,6 +164,8 @@ struct Formula::Node {
     int32_t b = -1;  // second operand; for calls the first entry in args_
     uint32_t argc = 0;
     int32_t height = 1;
+    bool numeric = false;  // a number constant, also kept in num
+    double num = 0;
     Symbol name;
     Value constant;
 };
@@ -457,6 +460,10 @@ private:
         Node n;
         n.op = Op::Const;
         n.pos = static_cast<uint32_t>(pos);
+        if (v.isNumber()) {
+            n.numeric = true;
+            n.num = v.asNumber();
+        }
         n.constant = std::move(v);
         return add(std::move(n));
     }
@@ -656,7 +663,7 @@ public:
             case Op::Name:
                 return env_.lookup(n.name);
             case Op::Member:
-                return member(eval(n.a), n);
+                return member(operand(n.a), n);
             case Op::Index: {
                 Value obj = eval(n.a);
                 return index(obj, eval(n.b), n);
@@ -666,35 +673,16 @@ public:
                 return call(n);
             case Op::Not:
                 return Value(!eval(n.a).truthy());
-            case Op::Neg:
-                return Value(-number(n.a, n));
             case Op::Len:
                 return length(n);
-            case Op::Add: {
-                double x = number(n.a, n);
-                return Value(x + number(n.b, n));
-            }
-            case Op::Sub: {
-                double x = number(n.a, n);
-                return Value(x - number(n.b, n));
-            }
-            case Op::Mul: {
-                double x = number(n.a, n);
-                return Value(x * number(n.b, n));
-            }
-            case Op::Div: {
-                double x = number(n.a, n);
-                return Value(x / number(n.b, n));
-            }
-            case Op::Mod: {
-                double x = number(n.a, n);
-                double y = number(n.b, n);
-                return Value(x - std::floor(x / y) * y);
-            }
-            case Op::Pow: {
-                double x = number(n.a, n);
-                return Value(std::pow(x, number(n.b, n)));
-            }
+            case Op::Neg:
+            case Op::Add:
+            case Op::Sub:
+            case Op::Mul:
+            case Op::Div:
+            case Op::Mod:
+            case Op::Pow:
+                return Value(arithmetic(n));
             case Op::Concat:
                 return concat(n);
             case Op::Eq:
@@ -736,8 +724,41 @@ private:
         return std::string(" (") + what + " '" + std::string(n.name.text()) + "')";
     }
 
+    // The value of an operand; a name is looked up without a trip through eval.
+    Value operand(int32_t i) const {
+        const Node& c = f_.nodes_[static_cast<size_t>(i)];
+        return c.op == Op::Name ? env_.lookup(c.name) : eval(i);
+    }
+
+    // Arithmetic stays in doubles down the tree: only its leaves become Values.
+    double arithmetic(const Node& n) const {
+        double x = number(n.a, n);
+        switch (n.op) {
+            case Op::Neg:
+                return -x;
+            case Op::Add:
+                return x + number(n.b, n);
+            case Op::Sub:
+                return x - number(n.b, n);
+            case Op::Mul:
+                return x * number(n.b, n);
+            case Op::Div:
+                return x / number(n.b, n);
+            case Op::Mod: {
+                double y = number(n.b, n);
+                return x - std::floor(x / y) * y;
+            }
+            default:
+                return std::pow(x, number(n.b, n));
+        }
+    }
+
+    // Operand i as a number; a fault is reported at the operator node at.
     double number(int32_t i, const Node& at) const {
-        Value v = eval(i);
+        const Node& c = f_.nodes_[static_cast<size_t>(i)];
+        if (c.numeric) return c.num;
+        if (c.op >= Op::Neg && c.op <= Op::Pow && c.op != Op::Len) return arithmetic(c);
+        Value v = operand(i);
         if (v.isNumber()) return v.asNumber();
         if (v.isString()) {
             if (std::optional<double> d = textToNumber(v.asString())) return *d;
@@ -805,8 +826,11 @@ private:
     }
 
     Value member(const Value& obj, const Node& n) const {
-        if (const Table* t = obj.tablePtr()) return t->get(n.name.value());
-        if (const ScriptObject* o = scriptObjectOf(obj)) return o->getMember(n.name);
+        if (obj.isObject()) {
+            if (const ScriptObject* o = scriptObjectOf(obj)) return o->getMember(n.name);
+        } else if (obj.isTable()) {
+            return obj.asTable().get(n.name.value());
+        }
         fail(n, std::string("attempt to index a ") + kindText(obj) + " value" + operandName(n.a));
     }
 
@@ -821,17 +845,34 @@ private:
         fail(n, std::string("attempt to index a ") + kindText(obj) + " value" + operandName(n.a));
     }
 
+    // Argument lists, constructed in place: most calls have a few arguments.
+    class ArgList {
+    public:
+        explicit ArgList(size_t count) : count_(count) {
+            data_ =
+                count <= kInline ? reinterpret_cast<Value*>(inline_) : heap_.emplace(count).data();
+            if (count <= kInline) std::uninitialized_default_construct_n(data_, count);
+        }
+        ~ArgList() {
+            if (count_ <= kInline) std::destroy_n(data_, count_);
+        }
+        ArgList(const ArgList&) = delete;
+        ArgList& operator=(const ArgList&) = delete;
+        Value& operator[](size_t i) { return data_[i]; }
+        Args args(size_t from = 0) const { return Args(data_ + from, count_ - from); }
+
+    private:
+        static constexpr size_t kInline = 6;
+        alignas(Value) unsigned char inline_[sizeof(Value) * kInline];
+        std::optional<std::vector<Value>> heap_;
+        Value* data_;
+        size_t count_;
+    };
+
     // Calls and method calls; the arguments are evaluated left to right after the callee.
     Value call(const Node& n) const {
-        constexpr size_t kInline = 8;
-        Value inlineArgs[kInline];
-        std::vector<Value> heapArgs;
         size_t count = n.argc + (n.op == Op::Method ? 1 : 0);
-        Value* args = inlineArgs;
-        if (count > kInline) {
-            heapArgs.resize(count);
-            args = heapArgs.data();
-        }
+        ArgList args(count);
         Value callee = eval(n.a);
         size_t first = 0;
         if (n.op == Op::Method) args[first++] = callee;
@@ -844,7 +885,7 @@ private:
                     fail(n, std::string("attempt to call a ") + kindText(callee) + " value" +
                                 operandName(n.a));
                 }
-                return callee.call(Args(args, count));
+                return callee.call(args.args());
             }
             if (const Table* t = callee.tablePtr()) {
                 Value f = t->get(n.name.value());
@@ -852,10 +893,10 @@ private:
                     fail(n, std::string("attempt to call a ") + kindText(f) + " value (method '" +
                                 std::string(n.name.text()) + "')");
                 }
-                return f.call(Args(args, count));
+                return f.call(args.args());
             }
             if (const ScriptObject* o = scriptObjectOf(callee)) {
-                std::optional<Value> r = o->query(n.name, Args(args + 1, count - 1));
+                std::optional<Value> r = o->query(n.name, args.args(1));
                 if (!r) {
                     fail(n, std::string(o->typeName()) + " has no query '" +
                                 std::string(n.name.text()) + "'");
@@ -1158,8 +1199,26 @@ double tanOf(double x) {
     return std::tan(x);
 }
 
+// The functions are members by symbol, so `math.max` costs no text hashing.
+class MathLibrary final : public ScriptObject {
+public:
+    void set(std::string_view name, Value fn) {
+        uint32_t id = Symbol(name).id();
+        if (id >= byId_.size()) byId_.resize(id + 1);
+        byId_[id] = std::move(fn);
+    }
+    std::string_view typeName() const override { return "math"; }
+    Value getMember(Symbol name) const override {
+        return name.id() < byId_.size() ? byId_[name.id()] : Value();
+    }
+    bool hasMember(Symbol name) const override { return !getMember(name).isNil(); }
+
+private:
+    std::vector<Value> byId_;
+};
+
 Value makeMath() {
-    Ref<Table> m = Table::make();
+    Ref<MathLibrary> m = makeRef<MathLibrary>();
     m->set("abs", unary<absOf>("abs"));
     m->set("ceil", unary<ceilOf>("ceil"));
     m->set("floor", unary<floorOf>("floor"));
@@ -1193,7 +1252,7 @@ Value makeMath() {
            }));
     m->set("huge", Value(HUGE_VAL));
     m->set("pi", Value(std::numbers::pi));
-    return Value(std::move(m));
+    return Value::object(Ref<RefCounted>(std::move(m)));
 }
 
 }  // namespace

@@ -81,17 +81,17 @@ Value tableEnv() {
                             {"strength", Value::function([level](Args) { return level * 3; })}});
         };
         Value holder = unit(40, 1);
-        return makeMap(
-            {{"holder", holder},
-             {"caster", holder},
-             {"target", unit(45, 2)},
-             {"scene", makeMap({{"getFactionNum",
-                                 Value::function([](Args a) { return a[1].asNumber(); })}})},
-             {"math", streval::mathLibrary()},
-             {"skillLevel", 3},
-             {"skillRealLevel", 30},
-             {"addPower", 0.5},
-             {"loopIdx", 1}});
+        return makeMap({{"holder", holder},
+                        {"caster", holder},
+                        {"target", unit(45, 2)},
+                        {"scene", makeMap({{"getFactionNum", Value::function([](Args a) {
+                                                return a[1].asNumber();
+                                            })}})},
+                        {"math", streval::mathLibrary()},
+                        {"skillLevel", 3},
+                        {"skillRealLevel", 30},
+                        {"addPower", 0.5},
+                        {"loopIdx", 1}});
     }();
     return env;
 }
@@ -143,7 +143,8 @@ void printRate() {
     double t1 = clocks::monotonicSeconds();
     const int compileRuns = 20000;
     for (int i = 0; i < compileRuns; ++i)
-        sum += streval::compile(std::string_view(kFormula)).value()->evaluate(typedEnv()).asNumber();
+        sum +=
+            streval::compile(std::string_view(kFormula)).value()->evaluate(typedEnv()).asNumber();
     double t2 = clocks::monotonicSeconds();
     double cachedRate = runs / (t1 - t0);
     double compileRate = compileRuns / (t2 - t1);

@@ -29,9 +29,8 @@ public:
                 .field("info", &FuzzUnit::info)
                 .query("strength", [](const FuzzUnit& u) { return u.level * 2; })
                 .query("me", [](const FuzzUnit& u) { return Ref<const FuzzUnit>(&u); })
-                .query("pick", [](const FuzzUnit& u, Args a) {
-                    return a.empty() ? Value() : u.info.get(a[0]);
-                })
+                .query("pick", [](const FuzzUnit& u,
+                                  Args a) { return a.empty() ? Value() : u.info.get(a[0]); })
                 .operation("setLevel", [](FuzzUnit& u, Args) { u.level = 0; });
             return c;
         }();
@@ -61,14 +60,13 @@ struct Fixture {
                     if (a.size() >= 2 && a[0].isNumber() && a[1].isNumber()) {
                         double lo = a[0].asNumber(), hi = a[1].asNumber();
                         if (!(lo >= -1e9 && hi <= 1e9 && lo <= hi)) return Value();
-                        return Value(random.nextInt(static_cast<int64_t>(lo),
-                                                    static_cast<int64_t>(hi)));
+                        return Value(
+                            random.nextInt(static_cast<int64_t>(lo), static_cast<int64_t>(hi)));
                     }
                     return Value(random.nextDouble());
                 }));
-        env.set("again", Value::function([this](Args) {
-                    return streval::getFormulaVal(Value(current), env);
-                }));
+        env.set("again", Value::function(
+                             [this](Args) { return streval::getFormulaVal(Value(current), env); }));
         keep = unitValue;
     }
     streval::Environment env;

@@ -1164,9 +1164,10 @@ double argNumber(Args args, size_t i, const char* fn) {
             if (std::optional<double> d = textToNumber(v.asString())) return *d;
         }
     }
-    throw FormulaError(std::string("bad argument #") + std::to_string(i + 1) + " to '" + fn +
-                       "' (number expected, got " +
-                       (i < args.size() ? kindText(args[i]) : "no value") + ")");
+    // Not a FormulaError: the evaluator adds the formula and the place of the call.
+    throw ClientError(std::string("bad argument #") + std::to_string(i + 1) + " to '" + fn +
+                      "' (number expected, got " +
+                      (i < args.size() ? kindText(args[i]) : "no value") + ")");
 }
 
 template <double (*F)(double)>

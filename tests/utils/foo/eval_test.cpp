@@ -261,7 +261,9 @@ TEST_F(Eval, ErrorsNameTheFormulaAndThePlace) {
         {"'a' .. rec", "attempt to concatenate a table value (name 'rec')"},
         {"#n", "attempt to get length of a number value (name 'n')"},
         {"#'abc' ^ 2", "arithmetic on a string value"},
-        {"math.max()", "bad argument #1 to 'max' (number expected, got no value)"},
+        {"math.max()",
+         "at column 9: call failed: bad argument #1 to 'max' (number expected, got "
+         "no value)"},
         {"math.floor(rec)", "bad argument #1 to 'floor' (number expected, got table)"},
     };
     Value env = names();

@@ -54,11 +54,6 @@ void ScriptObject::setMember(Symbol name, const Value&) {
                       std::string(name.text()));
 }
 
-ScriptObject* scriptObjectOf(const Value& v) {
-    if (!v.isObject()) return nullptr;
-    return v.asObject()->asScriptObject();
-}
-
 std::string describeValue(const Value& v) {
     if (const ScriptObject* o = scriptObjectOf(v)) return o->describe();
     return v.describe();

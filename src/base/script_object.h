@@ -49,7 +49,10 @@ public:
 };
 
 // The ScriptObject held by a value, or null. The pointer lives as long as the value holds it.
-ScriptObject* scriptObjectOf(const Value& v);
+inline ScriptObject* scriptObjectOf(const Value& v) {
+    RefCounted* o = v.objectPtr();
+    return o ? o->asScriptObject() : nullptr;
+}
 // ScriptObject::describe for script objects, Value::describe for everything else.
 std::string describeValue(const Value& v);
 

@@ -969,13 +969,6 @@ void Environment::set(Symbol name, Value v) {
     if (!v.isNil()) slots_.emplace_back(name, std::move(v));
 }
 
-Value Environment::get(Symbol name) const {
-    for (const auto& slot : slots_) {
-        if (slot.first == name) return slot.second;
-    }
-    return Value();
-}
-
 Value TableEnv::lookup(Symbol name) const {
     return table_ ? table_->get(name.value()) : Value();
 }

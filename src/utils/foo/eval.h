@@ -56,7 +56,11 @@ public:
 
     void set(Symbol name, Value v);
     void set(std::string_view name, Value v) { set(Symbol(name), std::move(v)); }
-    Value get(Symbol name) const;
+    Value get(Symbol name) const {
+        for (const auto& slot : slots_)
+            if (slot.first == name) return slot.second;
+        return Value();
+    }
     Value lookup(Symbol name) const override { return get(name); }
 
 private:

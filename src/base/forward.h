@@ -9,6 +9,9 @@ class WeakRef;
 class Value;
 class Table;
 class Callable;
+class Symbol;
+class ScriptObject;
+class ScriptClass;
 class Random;
 struct Error;
 template <class T>

@@ -11,6 +11,7 @@
 #include <utility>
 
 class RefCounted;
+class ScriptObject;
 
 namespace detail {
 
@@ -38,6 +39,10 @@ public:
         if (--refCount_ == 0) destroy();
     }
     int refCount() const noexcept { return refCount_; }
+
+    // The object as a ScriptObject, or null: a virtual call, cheaper than a dynamic_cast on the
+    // hot path of formula evaluation.
+    virtual ScriptObject* asScriptObject() noexcept { return nullptr; }
 
     // The weak link, created on first use.
     detail::WeakLink* weakLink() const;

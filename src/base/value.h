@@ -142,6 +142,10 @@ public:
     double toNumber(double def = 0) const noexcept;
     std::string toString(std::string_view def = {}) const;  // strings only
     Table* tablePtr() const noexcept;                       // null unless a table
+    // The object a handle holds, without taking a reference; null unless an object.
+    RefCounted* objectPtr() const noexcept {
+        return isObject() ? static_cast<RefCounted*>(heapPtr()) : nullptr;
+    }
 
     // Table reading through the value: nil when this is not a table or the key is absent.
     Value get(const Value& key) const;

@@ -394,7 +394,8 @@ private:
         Value entry = st_->opt.script.get("http").get(name);
         if (entry.isNil()) return respond(req, 404, "unscripted request: " + name, "text/plain");
         entry = st_->httpReplies.next(entry, name);
-        if (entry.getBool("silence") || entry.getBool("stall")) return;  // hold the connection
+        // Hold the connection without answering; it ends when the client gives up.
+        if (entry.getBool("silence") || entry.getBool("stall")) return readRequest();
         auto reply = [self = this->shared_from_this(), keep = req.keep_alive(),
                       version = req.version(), entry] {
             http::request<http::string_body> shape;

@@ -12,16 +12,16 @@
 namespace content {
 
 enum class Cell {
-    Int,         // a whole number
-    Number,      // whole or fractional
-    Text,        // a string
-    List,        // a sequence 1..n (may be empty)
-    Pair,        // {id, count} of two numbers
-    Pairs,       // a list of {id, count} pairs
-    PairOrPairs, // a single pair or a list of pairs (readers normalise it)
-    ZeroOrList,  // 0 for none, else a list
-    Record,      // a table of named cells
-    Any,         // present, any kind
+    Int,          // a whole number
+    Number,       // whole or fractional
+    Text,         // a string
+    List,         // a sequence 1..n (may be empty)
+    Pair,         // {id, count} of two numbers
+    Pairs,        // a list of {id, count} pairs
+    PairOrPairs,  // a single pair or a list of pairs (readers normalise it)
+    ZeroOrList,   // 0 for none, else a list
+    Record,       // a table of named cells
+    Any,          // present, any kind
 };
 
 struct Rule {
@@ -31,11 +31,11 @@ struct Rule {
 };
 
 enum class Keys {
-    Sequence,    // exactly 1..n
-    FromOne,     // 1..n, possibly continued by explicit higher keys
-    Ids,         // positive whole numbers
-    ZeroBased,   // whole numbers from 0
-    Names,       // texts
+    Sequence,   // exactly 1..n
+    FromOne,    // 1..n, possibly continued by explicit higher keys
+    Ids,        // positive whole numbers
+    ZeroBased,  // whole numbers from 0
+    Names,      // texts
 };
 
 inline bool isPair(const Value& v) {
@@ -50,32 +50,46 @@ inline bool isList(const Value& v) {
 
 inline bool cellFits(const Value& v, Cell kind) {
     switch (kind) {
-        case Cell::Int: return v.isIntegral();
-        case Cell::Number: return v.isNumber();
-        case Cell::Text: return v.isString();
-        case Cell::List: return isList(v);
-        case Cell::Pair: return isPair(v);
+        case Cell::Int:
+            return v.isIntegral();
+        case Cell::Number:
+            return v.isNumber();
+        case Cell::Text:
+            return v.isString();
+        case Cell::List:
+            return isList(v);
+        case Cell::Pair:
+            return isPair(v);
         case Cell::Pairs: {
             if (!isList(v)) return false;
             bool ok = true;
             v.asTable().forEachIndex([&](int64_t, const Value& p) { ok = ok && isPair(p); });
             return ok;
         }
-        case Cell::PairOrPairs: return isPair(v) || cellFits(v, Cell::Pairs);
-        case Cell::ZeroOrList: return (v.isNumber() && v.asNumber() == 0) || isList(v);
-        case Cell::Record: return v.isTable();
-        case Cell::Any: return !v.isNil();
+        case Cell::PairOrPairs:
+            return isPair(v) || cellFits(v, Cell::Pairs);
+        case Cell::ZeroOrList:
+            return (v.isNumber() && v.asNumber() == 0) || isList(v);
+        case Cell::Record:
+            return v.isTable();
+        case Cell::Any:
+            return !v.isNil();
     }
     return false;
 }
 
 inline const char* keysName(Keys k) {
     switch (k) {
-        case Keys::Sequence: return "a sequence 1..n";
-        case Keys::FromOne: return "keys from 1";
-        case Keys::Ids: return "positive ids";
-        case Keys::ZeroBased: return "whole keys from 0";
-        case Keys::Names: return "text keys";
+        case Keys::Sequence:
+            return "a sequence 1..n";
+        case Keys::FromOne:
+            return "keys from 1";
+        case Keys::Ids:
+            return "positive ids";
+        case Keys::ZeroBased:
+            return "whole keys from 0";
+        case Keys::Names:
+            return "text keys";
     }
     return "?";
 }
@@ -94,9 +108,15 @@ inline std::vector<std::string> checkTable(const char* name, const Value& table,
         switch (keys) {
             case Keys::Sequence:
             case Keys::FromOne:
-            case Keys::Ids: keysOk = keysOk && k.isInt() && k.asInt() >= 1; break;
-            case Keys::ZeroBased: keysOk = keysOk && k.isInt() && k.asInt() >= 0; break;
-            case Keys::Names: keysOk = keysOk && k.isString(); break;
+            case Keys::Ids:
+                keysOk = keysOk && k.isInt() && k.asInt() >= 1;
+                break;
+            case Keys::ZeroBased:
+                keysOk = keysOk && k.isInt() && k.asInt() >= 0;
+                break;
+            case Keys::Names:
+                keysOk = keysOk && k.isString();
+                break;
         }
     });
     if (keys == Keys::Sequence && !t->empty() && !t->isSequence()) keysOk = false;
@@ -106,11 +126,14 @@ inline std::vector<std::string> checkTable(const char* name, const Value& table,
         for (const Rule& r : rules) {
             Value cell = row.get(r.name);
             if (cell.isNil()) {
-                if (!r.optional) out.push_back(std::string(name) + "[" + k.describe() + "]." + r.name + ": missing");
+                if (!r.optional)
+                    out.push_back(std::string(name) + "[" + k.describe() + "]." + r.name +
+                                  ": missing");
                 continue;
             }
             if (!cellFits(cell, r.kind)) {
-                out.push_back(std::string(name) + "[" + k.describe() + "]." + r.name + ": wrong kind");
+                out.push_back(std::string(name) + "[" + k.describe() + "]." + r.name +
+                              ": wrong kind");
             }
         }
     });

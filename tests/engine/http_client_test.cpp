@@ -193,8 +193,8 @@ TEST_F(HttpFixture, HttpsChecksTheServerCertificate) {
     auto cert = test::makeLoopbackCertificate();
     std::ofstream(dir / "cert.pem") << cert.certPem;
     std::ofstream(dir / "key.pem") << cert.keyPem;
-    test::ServerProcess server(kScript, {"--cert", (dir / "cert.pem").string(), "--key",
-                                         (dir / "key.pem").string()});
+    test::ServerProcess server(
+        kScript, {"--cert", (dir / "cert.pem").string(), "--key", (dir / "key.pem").string()});
 
     auto& untrusted = send(HttpMethod::Get, server.address("https", "/serverlist.json"));
     ASSERT_TRUE(pumpUntilDone(untrusted));
@@ -207,8 +207,8 @@ TEST_F(HttpFixture, HttpsChecksTheServerCertificate) {
     EXPECT_EQ(jsonDecode(trusted.done[0].body)->getPath({"data", "accountId"}).asInt(), 7);
 
     // The certificate names 127.0.0.1, not localhost.
-    auto& wrongName = send(HttpMethod::Get, "https://localhost:" + std::to_string(server.port()) +
-                                                "/serverlist.json");
+    auto& wrongName = send(
+        HttpMethod::Get, "https://localhost:" + std::to_string(server.port()) + "/serverlist.json");
     ASSERT_TRUE(pumpUntilDone(wrongName));
     EXPECT_FALSE(wrongName.done[0].ok());
 }

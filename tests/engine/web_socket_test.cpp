@@ -86,7 +86,8 @@ TEST_F(WsFixture, ATextMessageRoundTripsWithItsTag) {
     ASSERT_TRUE(ws->send(request("player/beforeLogin", 43)));
     ASSERT_TRUE(pumpUntilEvents(3));
     ASSERT_EQ(events_.size(), 3u);
-    EXPECT_EQ(events_[0], R"(message {"requestTag":41,"code":0,"message":"","data":{"echo":"hi"}})");
+    EXPECT_EQ(events_[0],
+              R"(message {"requestTag":41,"code":0,"message":"","data":{"echo":"hi"}})");
     EXPECT_EQ(decoded(events_[1]).getPath({"data", "step"}).asInt(), 1);
     EXPECT_EQ(decoded(events_[2]).getPath({"data", "step"}).asInt(), 2);
     EXPECT_EQ(decoded(events_[2]).getInt("requestTag"), 43);
@@ -252,8 +253,8 @@ TEST_F(WsFixture, WssWorksWithATrustedTestCertificate) {
     auto cert = test::makeLoopbackCertificate();
     std::ofstream(dir / "cert.pem") << cert.certPem;
     std::ofstream(dir / "key.pem") << cert.keyPem;
-    test::ServerProcess server(kScript, {"--cert", (dir / "cert.pem").string(), "--key",
-                                         (dir / "key.pem").string()});
+    test::ServerProcess server(
+        kScript, {"--cert", (dir / "cert.pem").string(), "--key", (dir / "key.pem").string()});
     {
         auto untrusted = open(server.address("wss", "/ws"), false);
         ASSERT_TRUE(pumpUntilEvents(2));

@@ -64,9 +64,9 @@ TEST_F(InProcessServer, APluggedSignCheckGuardsTheSocketAndThePosts) {
     }
     EXPECT_EQ(salts_.front(), "0123456789ABCDEF0123456789ABCDEF");
 
-    for (const auto& [body, status] : {std::pair{R"({"VXSign":"good"})", 200},
-                                       std::pair{R"({"VXSign":"bad"})", 403},
-                                       std::pair{"not json", 403}}) {
+    for (const auto& [body, status] :
+         {std::pair{R"({"VXSign":"good"})", 200}, std::pair{R"({"VXSign":"bad"})", 403},
+          std::pair{"not json", 403}}) {
         SCOPED_TRACE(body);
         auto rq = engine::HttpRequest::create(engine::HttpMethod::Post,
                                               "http://" + base_ + "/authAccount/login");

@@ -13,6 +13,7 @@
 
 #include "base/error_hook.h"
 #include "base/log.h"
+#include "engine/resolve.h"
 #include "engine/tls.h"
 #include "engine/url.h"
 
@@ -85,11 +86,10 @@ struct HttpRequest::Connection : std::enable_shared_from_this<Connection> {
         } else {
             plain.emplace(io);
         }
-        resolver.async_resolve(
-            url.host, std::to_string(url.port), tcp::resolver::numeric_service,
-            [self = shared_from_this()](error_code ec, tcp::resolver::results_type r) {
-                self->onResolve(ec, std::move(r));
-            });
+        resolveHost(resolver, url.host, url.port,
+                    [self = shared_from_this()](error_code ec, tcp::resolver::results_type r) {
+                        self->onResolve(ec, std::move(r));
+                    });
     }
 
     void onResolve(error_code ec, tcp::resolver::results_type results) {

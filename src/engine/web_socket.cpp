@@ -14,6 +14,7 @@
 #include "base/error_hook.h"
 #include "base/log.h"
 #include "engine/io_loop.h"
+#include "engine/resolve.h"
 #include "engine/tls.h"
 #include "engine/url.h"
 
@@ -111,13 +112,12 @@ public:
             }
         }
         logf(LogLevel::Debug, kTag, "connecting to {}", url_.host);
-        resolver_.async_resolve(url_.host, std::to_string(url_.port),
-                                tcp::resolver::numeric_service,
-                                [self](error_code ec, tcp::resolver::results_type r) {
-                                    if (self->done_) return;
-                                    if (ec) return self->fail("resolve: " + ec.message());
-                                    self->connectTo(std::move(r));
-                                });
+        resolveHost(resolver_, url_.host, url_.port,
+                    [self](error_code ec, tcp::resolver::results_type r) {
+                        if (self->done_) return;
+                        if (ec) return self->fail("resolve: " + ec.message());
+                        self->connectTo(std::move(r));
+                    });
     }
 
     void send(std::string text) override {

@@ -1,8 +1,10 @@
 // testserver: the loopback game server. Prints the port it listens on as the first line of
 // stdout, then serves until its watchdog, a "quit" command or the end of stdin stops it.
 //
-// Commands on stdin, one per line: "push <json>", "close <code> <reason>", "stall", "quit".
+// Commands on stdin (a pipe or a terminal), one per line: "push <json>", "close <code> <reason>",
+// "stall", "quit".
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <boost/asio/io_context.hpp>
@@ -12,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <istream>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -107,6 +110,14 @@ private:
     testserver::TestServer& server_;
 };
 
+// Commands come from a pipe or a terminal; with stdin closed, a file or /dev/null the server
+// runs until its watchdog.
+bool stdinCarriesCommands() {
+    struct stat st;
+    if (::fstat(STDIN_FILENO, &st) != 0) return false;
+    return S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode) || ::isatty(STDIN_FILENO);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -147,9 +158,12 @@ int main(int argc, char** argv) {
     }
     std::printf("%u\n", static_cast<unsigned>(*port));
     std::fflush(stdout);
-    Commands commands(io, server);
-    server.onStopped = [&] { commands.close(); };
-    commands.read();
+    std::optional<Commands> commands;
+    if (stdinCarriesCommands()) {
+        commands.emplace(io, server);
+        server.onStopped = [&] { commands->close(); };
+        commands->read();
+    }
     io.run();
     return 0;
 }

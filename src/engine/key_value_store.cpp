@@ -108,18 +108,17 @@ void KeyValueStore::closeDb() {
 }
 
 void KeyValueStore::replaceWithEmpty(std::string_view why) {
-    if (!reported_) {
-        reported_ = true;
-        logf(LogLevel::Error, kTag, "store {} is unreadable ({}); starting an empty one", path_,
-             why);
-    }
     closeDb();
     removeStoreFiles(path_);
-    if (persistent_ && openAt(path_)) return;
-    if (persistent_)
-        logf(LogLevel::Error, kTag, "cannot create {}; keeping values in memory", path_);
-    persistent_ = false;
-    if (!openAt(":memory:")) closeDb();
+    bool fresh = persistent_ && openAt(path_);
+    if (!fresh) {
+        persistent_ = false;
+        if (!openAt(":memory:")) closeDb();
+    }
+    if (reported_) return;
+    reported_ = true;
+    logf(LogLevel::Error, kTag, "store {} is unreadable ({}); {}", path_, why,
+         fresh ? "starting an empty one" : "no file can be made, keeping values in memory");
 }
 
 std::optional<std::string> KeyValueStore::get(std::string_view key) {

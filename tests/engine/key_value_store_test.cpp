@@ -109,6 +109,7 @@ TEST_F(KeyValueStoreFixture, AFileThatCannotBeMadeLeavesAStoreInMemory) {
     EXPECT_TRUE(store.set("a", "1"));
     EXPECT_EQ(store.get("a"), "1");
     EXPECT_EQ(log.count(LogLevel::Error, "unreadable"), 1u);
+    EXPECT_EQ(log.count(LogLevel::Error), 1u);
 }
 
 // A child process rewrites one key with long values, alternating two patterns, until it is

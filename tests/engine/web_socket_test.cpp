@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+
 #include <fstream>
 #include <string>
 #include <vector>
@@ -227,6 +230,26 @@ TEST_F(WsFixture, AFailedOpeningGivesErrorThenClose) {
     auto ws = open(server.address("ws", "/other"), false);
     ASSERT_TRUE(pumpUntilEvents(2));
     EXPECT_EQ(events_[0], "error");
+}
+
+TEST_F(WsFixture, AnOpeningThatIsNeverAnsweredEndsOnItsTimeOut) {
+    // A listener that never accepts: the connection is made, the upgrade never answered.
+    namespace asio = boost::asio;
+    asio::ip::tcp::acceptor mute(engine::IoLoop::instance().context(),
+                                 {asio::ip::make_address("127.0.0.1"), 0});
+    auto ws = WebSocket::create();
+    ws->setHandlers({[this] { event("open"); }, nullptr,
+                     [this](const engine::WebSocketClose& c) {
+                         event("close " + std::to_string(c.code) + " " + c.reason);
+                     },
+                     [this](std::string_view) { event("error"); }});
+    ws->setOpenTimeout(2);
+    const double start = clocks::frameTime();
+    ASSERT_TRUE(
+        ws->connect("ws://127.0.0.1:" + std::to_string(mute.local_endpoint().port()) + "/ws"));
+    ASSERT_TRUE(pumpUntil([&] { return events_.size() >= 2; }, 100, 0.1));
+    EXPECT_EQ(events_, (std::vector<std::string>{"error", "close 1006 opening timed out"}));
+    EXPECT_NEAR(clocks::frameTime() - start, 2.0, 0.15);
 }
 
 TEST_F(WsFixture, AHandlerMayDropTheSocketOrItsHandlers) {

@@ -107,7 +107,8 @@ void KeyValueStore::closeDb() {
     db_ = nullptr;
 }
 
-void KeyValueStore::replaceWithEmpty(std::string_view why) {
+void KeyValueStore::replaceWithEmpty(std::string_view whyText) {
+    std::string why(whyText);  // it may point into the connection closed here
     closeDb();
     removeStoreFiles(path_);
     bool fresh = persistent_ && openAt(path_);

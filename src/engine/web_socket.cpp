@@ -114,7 +114,7 @@ public:
         logf(LogLevel::Debug, kTag, "connecting to {}", url_.host);
         resolveHost(resolver_, url_.host, url_.port,
                     [self](error_code ec, tcp::resolver::results_type r) {
-                        if (self->done_) return;
+                        if (self->openingStopped()) return;
                         if (ec) return self->fail("resolve: " + ec.message());
                         self->connectTo(std::move(r));
                     });
@@ -157,6 +157,9 @@ public:
 private:
     enum class Phase { Opening, Open, Closing };
 
+    // An opening step that completes after close() or a failure goes no further.
+    bool openingStopped() const { return done_ || phase_ != Phase::Opening; }
+
     Stream makeStream() {
         if constexpr (kTls)
             return Stream(IoLoop::instance().context(), tls::clientContext());
@@ -170,7 +173,7 @@ private:
     void connectTo(tcp::resolver::results_type results) {
         beast::get_lowest_layer(ws_).async_connect(
             results, [self = sharedSelf()](error_code ec, const tcp::endpoint&) {
-                if (self->done_) return;
+                if (self->openingStopped()) return;
                 if (ec) return self->fail("connect: " + ec.message());
                 if constexpr (kTls)
                     self->tlsHandshake();
@@ -183,7 +186,7 @@ private:
         if constexpr (kTls) {
             ws_.next_layer().async_handshake(asio::ssl::stream_base::client,
                                              [self = sharedSelf()](error_code ec) {
-                                                 if (self->done_) return;
+                                                 if (self->openingStopped()) return;
                                                  if (ec) return self->fail("tls: " + ec.message());
                                                  self->upgrade();
                                              });
@@ -192,7 +195,7 @@ private:
 
     void upgrade() {
         ws_.async_handshake(url_.hostHeader(), url_.target, [self = sharedSelf()](error_code ec) {
-            if (self->done_) return;
+            if (self->openingStopped()) return;
             if (ec) return self->fail("upgrade: " + ec.message());
             self->opened();
         });

@@ -185,6 +185,15 @@ TEST_F(WsFixture, AClientCloseGivesACloseEventOnlyWhileHandlersAreSet) {
     stalled->close();
     ASSERT_TRUE(pumpUntil([&] { return !events_.empty(); }, 200, 0.1));
     EXPECT_EQ(events_, (std::vector<std::string>{"close 1000 "}));
+
+    // Closed while still opening: no error, one close, and never an open.
+    events_.clear();
+    auto early = open(server.address("ws", "/ws"), false);
+    early->close(4000, "changed my mind");
+    EXPECT_TRUE(events_.empty());
+    ASSERT_TRUE(pumpUntilEvents(1));
+    pump(20);
+    EXPECT_EQ(events_, (std::vector<std::string>{"close 4000 changed my mind"}));
 }
 
 TEST_F(WsFixture, ASecondConnectWhileOpenIsRefusedWithAWarning) {

@@ -1,7 +1,8 @@
 #pragma once
 // Runs the testserver program as a child process for one test: starts it with a script, reads
 // the port from its first line, sends it commands on stdin, and ends it when the test ends
-// (closing stdin stops it; a server that does not stop is killed).
+// (closing stdin stops it; a server that does not stop is killed). The target defines
+// TESTSERVER_PATH as the program's path ($<TARGET_FILE:testserver>) and depends on it.
 
 #include <fcntl.h>
 #include <poll.h>

@@ -8,6 +8,7 @@
 
 #include "base/clock.h"
 #include "base/error_hook.h"
+#include "engine/io_loop.h"
 #include "engine/scene.h"
 
 namespace engine {
@@ -37,6 +38,8 @@ void Director::stepFrame(double dt) {
     dt_ = dt;
     clocks::advanceFrameTime(dt);
 
+    // The network first, so replies and pushes of this frame are seen by this frame's updates.
+    IoLoop::instance().poll();
     const size_t hookCount = startHooks_.size();
     for (size_t i = 0; i < hookCount; ++i) {
         if (!startHooks_[i].fn || startHooks_[i].addedAt >= frames_) continue;

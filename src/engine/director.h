@@ -5,9 +5,9 @@
 // Model. One frame (stepFrame(dt)) runs, in this order:
 //   1. The frame number goes up and the base frame clock (clocks::advanceFrameTime) advances by
 //      the unscaled dt, paused or not.
-//   2. The frame-start hooks, in the order they were added; the platform's io loop is polled
-//      here. They run even while the Director is paused, so connections stay served. A hook
-//      added during this step first runs in the next frame.
+//   2. The platform's io loop is polled (io_loop.h), then the frame-start hooks run in the order
+//      they were added. Both run even while the Director is paused, so connections stay served.
+//      A hook added during this step first runs in the next frame.
 //   3. Unless paused, with scaled dt = dt * time scale:
 //      a. the scheduler phase (frame_scheduler.h): the per-node update hooks in the order they
 //         were installed, then the timers and next-frame callbacks in the order they were made;

@@ -29,12 +29,9 @@ int base64Value(unsigned char c) {
 void appendSignValue(std::string& out, const Value& key, const Value& v) {
     switch (v.kind()) {
         case ValueKind::String:
-            out += v.asString();
-            return;
         case ValueKind::Integer:
         case ValueKind::Real:
-            // Whole numbers as plain digits even past 14 digits: an id must sign as it is sent.
-            out += v.isIntegral() ? std::to_string(v.asInt()) : numberToText(v);
+            out += signedValueText(v);
             return;
         case ValueKind::Table:
             return;
@@ -45,6 +42,15 @@ void appendSignValue(std::string& out, const Value& key, const Value& v) {
 }
 
 }  // namespace
+
+std::string signedValueText(const Value& v) {
+    if (v.isString()) return std::string(v.asString());
+    if (!v.isNumber())
+        throw ValueKindError(std::string("signedValueText: a ") + v.kindName() +
+                             " has no signed form");
+    // Whole numbers as plain digits even past 14 digits: an id must sign as it is sent.
+    return v.isIntegral() ? std::to_string(v.asInt()) : numberToText(v);
+}
 
 std::string md5Hex(std::string_view bytes) {
     std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};

@@ -19,6 +19,10 @@ std::string md5Hex(std::string_view bytes);
 // records; any other member kind throws ValueKindError.
 std::string signText(const Value& record);
 
+// The text a text or number member contributes: a text unchanged, a whole number as plain
+// digits, another number in the 14-digit form. Other kinds throw ValueKindError.
+std::string signedValueText(const Value& v);
+
 // The signature: md5Hex(md5Hex(signText(record)) + salt). The salt is the build's shared secret
 // (32 hexadecimal characters), taken as given, upper-case letters included.
 std::string signMD5(const Value& record, std::string_view salt);

@@ -74,6 +74,31 @@ std::string contentType(const std::string& path) {
     return "application/octet-stream";
 }
 
+int hexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// RFC 3986 percent-decoding; a "%" without two hex digits stays as it is, "+" is a plus.
+std::string percentDecode(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        int hi = text[i] == '%' && i + 2 < text.size() ? hexValue(text[i + 1]) : -1;
+        int lo = hi >= 0 ? hexValue(text[i + 2]) : -1;
+        if (lo >= 0) {
+            out += static_cast<char>(hi * 16 + lo);
+            i += 2;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+// The fields of a query, percent-decoded as the game server reads them.
 QueryFields parseQuery(std::string_view target) {
     QueryFields fields;
     size_t q = target.find('?');
@@ -84,9 +109,9 @@ QueryFields parseQuery(std::string_view target) {
         std::string_view part = rest.substr(0, amp);
         size_t eq = part.find('=');
         if (eq != std::string_view::npos)
-            fields.emplace(std::string(part.substr(0, eq)), std::string(part.substr(eq + 1)));
+            fields.emplace(percentDecode(part.substr(0, eq)), percentDecode(part.substr(eq + 1)));
         else if (!part.empty())
-            fields.emplace(std::string(part), "");
+            fields.emplace(percentDecode(part), "");
         if (amp == std::string_view::npos) break;
         rest = rest.substr(amp + 1);
     }

@@ -26,7 +26,7 @@ class io_context;
 namespace testserver {
 
 using QueryFields = std::map<std::string, std::string, std::less<>>;
-// Checks the signed query of a WebSocket opening; empty: no check.
+// Checks the signed query of a WebSocket opening (fields percent-decoded); empty: no check.
 using QuerySignCheck = std::function<bool(const QueryFields& fields, std::string_view salt)>;
 // Checks a decoded HTTP post body; empty: no check.
 using BodySignCheck = std::function<bool(const Value& body, std::string_view salt)>;

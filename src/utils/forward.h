@@ -9,3 +9,5 @@ class Scheduler;
 class State;
 class StateMachine;
 class OrderedPairs;
+class AsyncLoad;
+class UiTaskCounter;

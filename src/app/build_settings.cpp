@@ -1,0 +1,35 @@
+#include "app/build_settings.h"
+
+#include "base/log.h"
+
+BuildSettings gBuildSettings;
+
+ResolutionPolicy DesignResolution::policyFor(engine::Size frame) const {
+    // A division of the two sides, so a frame of exactly 1.7 compares equal to the literal.
+    return frame.width / frame.height <= kFixedWidthRatio ? ResolutionPolicy::FixedWidth : policy;
+}
+
+int DEBUG() {
+    return debugLevel();
+}
+
+void setDEBUG(int level) {
+    setDebugLevel(level);
+}
+
+bool editorEnabled() {
+#ifdef GAME_DEVELOPER_BUILD
+    return gBuildSettings.EDITOR_ENABLE;
+#else
+    return false;
+#endif
+}
+
+bool developerAids() {
+    return editorEnabled() && DEBUG() >= 2;
+}
+
+void useDesktopSettings() {
+    setDEBUG(2);
+    gBuildSettings.SHOW_FPS = true;
+}

@@ -1,0 +1,47 @@
+#pragma once
+// The build settings: the level of developer aids, the guide switch, frame statistics and the
+// design resolution. Set before anything of the client runs and kept as they stand across reloads.
+
+#include "engine/geometry.h"
+
+enum class ResolutionPolicy { FixedHeight, FixedWidth };
+
+struct DesignResolution {
+    // Screens this narrow or narrower (width / height) keep the design width instead.
+    static constexpr double kFixedWidthRatio = 1.7;
+
+    double width = 1920;
+    double height = 1080;
+    ResolutionPolicy policy = ResolutionPolicy::FixedHeight;
+
+    // The policy hook: fixed width for a frame (pixels) of ratio kFixedWidthRatio or less, else
+    // the configured policy.
+    ResolutionPolicy policyFor(engine::Size frame) const;
+};
+
+struct BuildSettings {
+    // Developer aids: the error box on uncaught errors, editor test views, saved pushed battles,
+    // the warning about non-numeric schedule tags. Read through editorEnabled().
+    bool EDITOR_ENABLE = false;
+    // false skips the newbie guide; with developerAids() it also opens every feature.
+    bool GUIDE_OPEN = true;
+    // The engine's frame statistics.
+    bool SHOW_FPS = false;
+    DesignResolution DESIGN_RESOLUTION;
+};
+
+// The process's settings; a reload keeps them.
+extern BuildSettings gBuildSettings;
+
+// DEBUG (0, 1 or 2) is base logging's level, so the amount of logging follows it.
+int DEBUG();
+void setDEBUG(int level);
+
+// EDITOR_ENABLE in force: never in a release build, whatever the settings say.
+bool editorEnabled();
+// The aids of DEBUG 2 with EDITOR_ENABLE (the design-area outline, the test entrance view);
+// never in a release build.
+bool developerAids();
+
+// The desktop build's start-up: DEBUG 2 and the frame statistics.
+void useDesktopSettings();

@@ -1,0 +1,3 @@
+#include "app/gvars.h"
+
+ProcessVars GVARS;

@@ -1,0 +1,358 @@
+#include "engine/web_socket.h"
+
+#include <boost/asio/connect.hpp>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/ssl.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/ssl.hpp>
+#include <boost/beast/websocket.hpp>
+#include <boost/beast/websocket/ssl.hpp>
+#include <deque>
+#include <optional>
+
+#include "base/error_hook.h"
+#include "base/log.h"
+#include "engine/io_loop.h"
+#include "engine/tls.h"
+#include "engine/url.h"
+
+namespace engine {
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace websocket = beast::websocket;
+using tcp = asio::ip::tcp;
+using boost::system::error_code;
+
+namespace {
+
+constexpr std::string_view kTag = "[WebSocket]";
+constexpr int kAbnormalClose = 1006;
+
+// Codes a client may send in a close frame; others become a normal close.
+uint16_t sendableCode(int code) {
+    if (code == 1000 || (code >= 3000 && code <= 4999)) return static_cast<uint16_t>(code);
+    return 1000;
+}
+
+}  // namespace
+
+// One connection attempt and its life. Handlers hold it through shared_ptr; it reaches its
+// WebSocket through a plain pointer that the WebSocket clears when it lets go.
+class WebSocket::Session : public std::enable_shared_from_this<Session> {
+public:
+    explicit Session(WebSocket* owner) : owner_(owner) {}
+    virtual ~Session() = default;
+    virtual void start(std::optional<Url> url, std::string badUrl, double openTimeout) = 0;
+    virtual void send(std::string text) = 0;
+    virtual void close(int code, std::string reason) = 0;
+    // The WebSocket is going away: end quietly.
+    void detach() {
+        owner_ = nullptr;
+        close(1001, {});
+    }
+
+protected:
+    // The WebSocket while this session is still its connection.
+    WebSocket* owner() const { return owner_ && owner_->session_.get() == this ? owner_ : nullptr; }
+    void setState(WebSocketState s) {
+        if (auto* o = owner()) o->state_ = s;
+    }
+    void emitOpen() {
+        if (auto* o = owner()) o->emitOpen();
+    }
+    void emitMessage(std::string_view text) {
+        if (auto* o = owner()) o->emitMessage(text);
+    }
+    void emitError(std::string_view text) {
+        if (auto* o = owner()) o->emitError(text);
+    }
+    void emitClosed(WebSocketClose c) {
+        auto* o = owner();
+        if (!o) return;
+        o->state_ = WebSocketState::Closed;
+        // The WebSocket may connect again from its close handler.
+        auto self = std::move(o->session_);
+        o->emitClose(std::move(c));
+    }
+
+    WebSocket* owner_;
+};
+
+namespace {
+
+template <class Stream>
+class SessionImpl final : public WebSocket::Session {
+public:
+    static constexpr bool kTls = !std::is_same_v<Stream, websocket::stream<beast::tcp_stream>>;
+
+    explicit SessionImpl(WebSocket* owner)
+        : Session(owner), ws_(makeStream()), resolver_(IoLoop::instance().context()) {}
+
+    void start(std::optional<Url> url, std::string badUrl, double openTimeout) override {
+        auto self = sharedSelf();
+        if (!url) {
+            IoLoop::instance().post([self, badUrl] { self->fail("bad address: " + badUrl); });
+            return;
+        }
+        url_ = std::move(*url);
+        if (openTimeout > 0) {
+            timer_ = IoLoop::instance().callAfter(openTimeout, [self] {
+                self->timer_ = 0;
+                if (self->phase_ == Phase::Opening) self->fail("opening timed out");
+            });
+        }
+        ws_.read_message_max(WebSocket::kMessageLimit);
+        if constexpr (kTls) {
+            if (!tls::setPeerName(ws_.next_layer().native_handle(), url_.host)) {
+                IoLoop::instance().post([self] { self->fail("cannot set the peer name"); });
+                return;
+            }
+        }
+        logf(LogLevel::Debug, kTag, "connecting to {}", url_.host);
+        resolver_.async_resolve(url_.host, std::to_string(url_.port),
+                                tcp::resolver::numeric_service,
+                                [self](error_code ec, tcp::resolver::results_type r) {
+                                    if (self->done_) return;
+                                    if (ec) return self->fail("resolve: " + ec.message());
+                                    self->connectTo(std::move(r));
+                                });
+    }
+
+    void send(std::string text) override {
+        if (phase_ != Phase::Open) return;
+        queue_.push_back(std::move(text));
+        if (!writing_) writeNext();
+    }
+
+    void close(int code, std::string reason) override {
+        if (done_ || phase_ == Phase::Closing) return;
+        if (reason.size() > 123) reason.resize(123);  // the close frame's limit
+        closeFrame_ = {code, std::move(reason)};
+        bool opening = phase_ == Phase::Opening;
+        phase_ = Phase::Closing;
+        setState(WebSocketState::Closing);
+        auto self = sharedSelf();
+        if (opening) {
+            // Nothing to say to the peer yet: stop, and end inside the next poll, not here.
+            cancelTimer();
+            resolver_.cancel();
+            error_code ignored;
+            beast::get_lowest_layer(ws_).socket().close(ignored);
+            IoLoop::instance().post([self] { self->finish(self->closeFrame_); });
+            return;
+        }
+        cancelTimer();
+        timer_ = IoLoop::instance().callAfter(WebSocket::kCloseTimeout, [self] {
+            self->timer_ = 0;
+            self->finish(self->closeFrame_);
+        });
+        if (writing_)
+            closeAfterWrite_ = true;
+        else
+            sendClose();
+    }
+
+private:
+    enum class Phase { Opening, Open, Closing };
+
+    Stream makeStream() {
+        if constexpr (kTls)
+            return Stream(IoLoop::instance().context(), tls::clientContext());
+        else
+            return Stream(IoLoop::instance().context());
+    }
+    std::shared_ptr<SessionImpl> sharedSelf() {
+        return std::static_pointer_cast<SessionImpl>(shared_from_this());
+    }
+
+    void connectTo(tcp::resolver::results_type results) {
+        beast::get_lowest_layer(ws_).async_connect(
+            results, [self = sharedSelf()](error_code ec, const tcp::endpoint&) {
+                if (self->done_) return;
+                if (ec) return self->fail("connect: " + ec.message());
+                if constexpr (kTls)
+                    self->tlsHandshake();
+                else
+                    self->upgrade();
+            });
+    }
+
+    void tlsHandshake() {
+        if constexpr (kTls) {
+            ws_.next_layer().async_handshake(asio::ssl::stream_base::client,
+                                             [self = sharedSelf()](error_code ec) {
+                                                 if (self->done_) return;
+                                                 if (ec) return self->fail("tls: " + ec.message());
+                                                 self->upgrade();
+                                             });
+        }
+    }
+
+    void upgrade() {
+        ws_.async_handshake(url_.hostHeader(), url_.target, [self = sharedSelf()](error_code ec) {
+            if (self->done_) return;
+            if (ec) return self->fail("upgrade: " + ec.message());
+            self->opened();
+        });
+    }
+
+    void opened() {
+        if (phase_ != Phase::Opening) return;
+        cancelTimer();
+        phase_ = Phase::Open;
+        setState(WebSocketState::Open);
+        read();
+        emitOpen();
+    }
+
+    void read() {
+        ws_.async_read(buffer_, [self = sharedSelf()](error_code ec, size_t) { self->onRead(ec); });
+    }
+
+    void onRead(error_code ec) {
+        if (done_) return;
+        if (!ec) {
+            std::string text = beast::buffers_to_string(buffer_.data());
+            buffer_.consume(buffer_.size());
+            read();
+            if (phase_ == Phase::Open) emitMessage(text);
+            return;
+        }
+        if (ec == websocket::error::closed) {
+            const auto& r = ws_.reason();
+            if (phase_ == Phase::Closing || r.code == websocket::close_code::none)
+                return finish(closeFrame_);
+            return finish({static_cast<int>(r.code), std::string(r.reason.c_str())});
+        }
+        if (phase_ == Phase::Closing) return finish(closeFrame_);
+        fail(ec.message());
+    }
+
+    void writeNext() {
+        writing_ = true;
+        ws_.text(true);
+        ws_.async_write(asio::buffer(queue_.front()), [self = sharedSelf()](error_code ec, size_t) {
+            if (self->done_) return;
+            if (ec) return self->fail("write: " + ec.message());
+            self->queue_.pop_front();
+            self->writing_ = false;
+            if (self->closeAfterWrite_)
+                self->sendClose();
+            else if (!self->queue_.empty() && self->phase_ == Phase::Open)
+                self->writeNext();
+        });
+    }
+
+    void sendClose() {
+        queue_.clear();
+        websocket::close_reason why(static_cast<websocket::close_code>(sendableCode(closeFrame_.code)),
+                                  closeFrame_.reason);
+        ws_.async_close(why, [self = sharedSelf()](error_code) { self->finish(self->closeFrame_); });
+    }
+
+    void fail(std::string text) {
+        if (done_) return;
+        // Failures of operations cut short by close() are the close itself.
+        if (phase_ == Phase::Closing) return finish(closeFrame_);
+        logf(LogLevel::Warn, kTag, "connection failed: {}", text);
+        emitError(text);
+        finish({kAbnormalClose, std::move(text)});
+    }
+
+    void finish(WebSocketClose c) {
+        if (done_) return;
+        done_ = true;
+        cancelTimer();
+        resolver_.cancel();
+        error_code ignored;
+        beast::get_lowest_layer(ws_).socket().close(ignored);
+        emitClosed(std::move(c));
+    }
+
+    void cancelTimer() {
+        if (timer_) IoLoop::instance().cancel(timer_);
+        timer_ = 0;
+    }
+
+    Stream ws_;
+    tcp::resolver resolver_;
+    Url url_;
+    beast::flat_buffer buffer_;
+    std::deque<std::string> queue_;
+    Phase phase_ = Phase::Opening;
+    WebSocketClose closeFrame_;
+    TimerId timer_ = 0;
+    bool writing_ = false;
+    bool closeAfterWrite_ = false;
+    bool done_ = false;
+};
+
+using PlainSession = SessionImpl<websocket::stream<beast::tcp_stream>>;
+using TlsSession = SessionImpl<websocket::stream<beast::ssl_stream<beast::tcp_stream>>>;
+
+}  // namespace
+
+Ref<WebSocket> WebSocket::create() {
+    return Ref<WebSocket>(new WebSocket());
+}
+
+WebSocket::~WebSocket() {
+    if (auto s = std::move(session_)) s->detach();
+}
+
+bool WebSocket::connect(std::string url) {
+    if (session_) {
+        logWarn(kTag, "a connection exists; connect refused");
+        return false;
+    }
+    auto parsed = parseUrl(url);
+    std::optional<Url> target;
+    std::string bad;
+    if (parsed && (parsed->scheme == "ws" || parsed->scheme == "wss"))
+        target = std::move(*parsed);
+    else
+        bad = parsed ? "not a ws address" : parsed.error().message;
+    if (target && target->secure())
+        session_ = std::make_shared<TlsSession>(this);
+    else
+        session_ = std::make_shared<PlainSession>(this);
+    state_ = WebSocketState::Connecting;
+    session_->start(std::move(target), std::move(bad), openTimeout_);
+    return true;
+}
+
+bool WebSocket::send(std::string text) {
+    if (state_ != WebSocketState::Open || !session_) return false;
+    session_->send(std::move(text));
+    return true;
+}
+
+void WebSocket::close(int code, std::string reason) {
+    if (session_) session_->close(code, std::move(reason));
+}
+
+// Each event calls a copy of its handler, so a handler may replace or clear the handlers, and
+// holds a reference, so a handler may drop the last outside reference to this socket.
+void WebSocket::emitOpen() {
+    Ref<WebSocket> protector(this);
+    if (auto fn = handlers_.onOpen) guard("WebSocket.onOpen", fn);
+}
+
+void WebSocket::emitMessage(std::string_view text) {
+    Ref<WebSocket> protector(this);
+    if (auto fn = handlers_.onMessage) guard("WebSocket.onMessage", [&] { fn(text); });
+}
+
+void WebSocket::emitError(std::string_view text) {
+    Ref<WebSocket> protector(this);
+    if (auto fn = handlers_.onError) guard("WebSocket.onError", [&] { fn(text); });
+}
+
+void WebSocket::emitClose(WebSocketClose close) {
+    Ref<WebSocket> protector(this);
+    if (auto fn = handlers_.onClose) guard("WebSocket.onClose", [&] { fn(close); });
+}
+
+}  // namespace engine

@@ -1,0 +1,155 @@
+// testserver: the loopback game server. Prints the port it listens on as the first line of
+// stdout, then serves until its watchdog, a "quit" command or the end of stdin stops it.
+//
+// Commands on stdin, one per line: "push <json>", "close <code> <reason>", "stall", "quit".
+
+#include <unistd.h>
+
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/posix/stream_descriptor.hpp>
+#include <boost/asio/read_until.hpp>
+#include <boost/asio/streambuf.hpp>
+#include <cstdio>
+#include <cstdlib>
+#include <istream>
+#include <string>
+#include <string_view>
+
+#include "base/file.h"
+#include "base/log.h"
+#include "test_server.h"
+
+namespace {
+
+namespace asio = boost::asio;
+
+constexpr std::string_view kTag = "[testserver]";
+
+struct CommandLine {
+    std::string script;
+    std::string staticDir;
+    std::string cert;
+    std::string key;
+    long port = 0;
+};
+
+bool parseArgs(int argc, char** argv, CommandLine& a) {
+    for (int i = 1; i < argc; ++i) {
+        std::string_view k = argv[i];
+        if (i + 1 >= argc) return false;
+        std::string v = argv[++i];
+        if (k == "--script")
+            a.script = v;
+        else if (k == "--static")
+            a.staticDir = v;
+        else if (k == "--cert")
+            a.cert = v;
+        else if (k == "--key")
+            a.key = v;
+        else if (k == "--port") {
+            char* end = nullptr;
+            a.port = std::strtol(v.c_str(), &end, 10);
+            if (!end || *end || a.port < 0 || a.port > 65535) return false;
+        } else
+            return false;
+    }
+    return !a.script.empty() && a.cert.empty() == a.key.empty();
+}
+
+// Reads commands from stdin; its end (the parent gone) stops the server.
+class Commands {
+public:
+    Commands(asio::io_context& io, testserver::TestServer& server)
+        : in_(io, ::dup(STDIN_FILENO)), server_(server) {}
+    void read() {
+        asio::async_read_until(in_, buf_, '\n', [this](boost::system::error_code ec, size_t) {
+            if (ec) {
+                logInfo(kTag, "stdin closed; stopping");
+                return server_.stop();
+            }
+            std::istream is(&buf_);
+            std::string line;
+            std::getline(is, line);
+            run(line);
+            if (!server_.stopped()) read();
+        });
+    }
+    void close() {
+        boost::system::error_code ignored;
+        in_.close(ignored);
+    }
+
+private:
+    void run(const std::string& line) {
+        std::string_view l = line;
+        if (l.starts_with("push ")) {
+            server_.pushAll(std::string(l.substr(5)));
+        } else if (l.starts_with("close")) {
+            int code = 1000;
+            std::string reason;
+            if (l.size() > 6) {
+                std::string rest(l.substr(6));
+                size_t sp = rest.find(' ');
+                code = std::atoi(rest.substr(0, sp).c_str());
+                if (sp != std::string::npos) reason = rest.substr(sp + 1);
+            }
+            server_.closeAll(code, reason);
+        } else if (l == "stall") {
+            server_.stallAll();
+        } else if (l == "quit") {
+            server_.stop();
+        } else if (!l.empty()) {
+            logWarn(kTag, "unknown command");
+        }
+    }
+    asio::posix::stream_descriptor in_;
+    asio::streambuf buf_;
+    testserver::TestServer& server_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CommandLine args;
+    if (!parseArgs(argc, argv, args)) {
+        std::fprintf(stderr,
+                     "usage: testserver --script FILE [--port N] [--static DIR] "
+                     "[--cert PEM --key PEM]\n");
+        return 2;
+    }
+    // Only warnings and errors, all to stderr: stdout carries the port line alone.
+    setLogSink([](LogLevel, std::string_view line) {
+        std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
+    });
+    auto opt = testserver::loadScript(args.script);
+    if (!opt) {
+        std::fprintf(stderr, "testserver: %s\n", opt.error().message.c_str());
+        return 1;
+    }
+    if (!args.staticDir.empty()) opt->staticDir = args.staticDir;
+    opt->port = static_cast<uint16_t>(args.port);
+    if (!args.cert.empty()) {
+        auto cert = readWholeFile(args.cert);
+        auto key = readWholeFile(args.key);
+        if (!cert || !key) {
+            std::fprintf(stderr, "testserver: cannot read the certificate or key\n");
+            return 1;
+        }
+        opt->certPem = *cert;
+        opt->keyPem = *key;
+    }
+    asio::io_context io(1);
+    testserver::TestServer server(io, std::move(*opt));
+    auto port = server.start();
+    if (!port) {
+        std::fprintf(stderr, "testserver: %s\n", port.error().message.c_str());
+        return 1;
+    }
+    std::printf("%u\n", static_cast<unsigned>(*port));
+    std::fflush(stdout);
+    Commands commands(io, server);
+    server.onStopped = [&] { commands.close(); };
+    commands.read();
+    io.run();
+    return 0;
+}

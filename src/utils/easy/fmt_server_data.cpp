@@ -228,7 +228,7 @@ Value collectionPart(const ExtLookups& lookups) {
 
 // Reads the brace text of a cell as one list, without recursion: '{' opens a list, '}' closes
 // it, ',' separates items; characters directly before a '{' are dropped and empty items
-// skipped. Lists left open at the end are closed there.
+// skipped. Lists left open at the end are closed there; nesting beyond kMaxDataDepth gives nil.
 Value readBraces(std::string_view text) {
     std::vector<Ref<Table>> open;
     std::string item;
@@ -241,6 +241,11 @@ Value readBraces(std::string_view text) {
     };
     for (char c : text) {
         if (c == '{') {
+            if (open.size() >= static_cast<size_t>(kMaxDataDepth)) {
+                logf(LogLevel::Warn, "[Warning]", "parseServerCell: cell nested deeper than {}",
+                     kMaxDataDepth);
+                return Value();
+            }
             item.clear();
             Ref<Table> list = Table::make();
             if (!open.empty()) open.back()->append(Value(list));

@@ -54,8 +54,9 @@ Value formatServerCfgData(const Value& rows, std::optional<std::string_view> tab
 // One cell: "1001,5|1002,10" gives {{1001, 5}, {1002, 10}}, "1|2|3" and "1,2,3" give {1, 2, 3};
 // a text without separators is returned trimmed, a blank text gives nil, other kinds come back
 // unchanged. Items that read as numbers become numbers; text items keep their blanks. Empty
-// items of a flat list are skipped, a lone trailing bar ("5|") still makes a list, and text after
-// the first complete list is ignored.
+// items of a flat list are skipped, a lone trailing bar ("5|") still makes a list, text after
+// the first complete list is ignored and lists left open end with the text. A cell nested deeper
+// than kMaxDataDepth gives nil (logged).
 Value parseServerCell(const Value& cell);
 
 // The ServerActivityData of an activity array: id, uniqid, order, title, timeType, beforeTime,

@@ -11,8 +11,8 @@ CardAttrSource& sourceSlot() {
 }
 
 constexpr std::string_view kKVFields[] = {
-    "cardId", "star",  "starStep",    "quality", "level",        "exp",  "skills",
-    "equips", "cp",    "connections", "trans",   "transformers", "skin", "playState"};
+    "cardId", "star", "starStep",    "quality", "level",        "exp",  "skills",
+    "equips", "cp",   "connections", "trans",   "transformers", "skin", "playState"};
 
 }  // namespace
 

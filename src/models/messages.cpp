@@ -3,9 +3,9 @@
 #include "utils/message.h"
 
 std::optional<std::string_view> Messages::messageName(const Value& functionType) {
-    static constexpr std::string_view kNames[] = {"server_msg_chat",  "server_msg_mail",
+    static constexpr std::string_view kNames[] = {"server_msg_chat",     "server_msg_mail",
                                                   "server_msg_recharge", "server_msg_guild",
-                                                  "server_msg_newDay", "server_msg_notice"};
+                                                  "server_msg_newDay",   "server_msg_notice"};
     if (!functionType.isIntegral()) return std::nullopt;
     const int64_t type = functionType.asInt();
     if (type < 0 || type >= static_cast<int64_t>(std::size(kNames))) return std::nullopt;

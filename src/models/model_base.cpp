@@ -70,7 +70,8 @@ void ModelBase::syncDel(const Value& deletion) {
 void ModelBase::handleAfterSync(const Value&, SyncKind) {}
 
 void ModelBase::mergeUpdate(const Value& update) {
-    if (const Table* u = update.tablePtr()) mergeByDepth(data_.asTable(), *u, depth_, addedKeys_.get());
+    if (const Table* u = update.tablePtr())
+        mergeByDepth(data_.asTable(), *u, depth_, addedKeys_.get());
 }
 
 void ModelBase::mergeDelete(const Value& deletion) {

@@ -8,18 +8,18 @@
 
 // Records of `modules`. Those marked "bonus" feed the heroes' bonus data.
 enum class ModulesRecord : int64_t {
-    teamModule = 2,       // server-saved teams by TEAM_TYPE
-    flagModule = 3,       // one-off flags and times by key
-    vipGiftModule = 4,    // VIP gifts bought, by VIP level
+    teamModule = 2,     // server-saved teams by TEAM_TYPE
+    flagModule = 3,     // one-off flags and times by key
+    vipGiftModule = 4,  // VIP gifts bought, by VIP level
     mainTaskModule = 10,
     dungeonModule = 11,   // story progress by dungeon type and chapter
     activityModule = 12,  // progress per activity id
     godModule = 13,       // bonus: god altar
     dailyTaskModule = 14,
-    focusModule = 17,     // followed players
+    focusModule = 17,  // followed players
     peakArenaModule = 18,
-    titleModule = 19,     // bonus: playerTitle (-1 none), onlineTimer
-    weaponModule = 20,    // bonus: weapons; field 4 the hero wearing it
+    titleModule = 19,   // bonus: playerTitle (-1 none), onlineTimer
+    weaponModule = 20,  // bonus: weapons; field 4 the hero wearing it
     worldBossModule = 21,
     treasureModule = 22,  // bonus: treasures (field 3 hero, field 5 gems) and `heros`
     trickModule = 23,     // bonus: team tricks (field 1 level, field 2 parts)
@@ -28,7 +28,7 @@ enum class ModulesRecord : int64_t {
     mallModule = 27,
     featuredDrawModule = 30,
     companionModule = 31,  // bonus: companions by card id
-    frameModule = 35,  // bonus: owned head frames
+    frameModule = 35,      // bonus: owned head frames
     chaosModule = 36,
     guildPersonalModule = 37,
     timesModule = 40,  // daily counters; field 1 the used count
@@ -36,7 +36,7 @@ enum class ModulesRecord : int64_t {
     gemModule = 44,  // bonus: gems (field 1 level, field 6 lines, field 7 treasure)
     officialModule = 45,
     peakTeamModule = 52,
-    guideModule = 61,  // field 1 finished guides, field 2 unlock animations shown (sets)
+    guideModule = 61,       // field 1 finished guides, field 2 unlock animations shown (sets)
     guildSkillModule = 63,  // bonus: personal guild technology
     timedItemModule = 66,
     timedGiftModule = 67,

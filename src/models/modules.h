@@ -35,7 +35,9 @@ private:
         Ref<Table> byHero = Table::make();  // card id -> list of record ids
         bool changed = false;
     };
-    Index& indexOf(ModulesRecord r) { return r == ModulesRecord::treasureModule ? treasures_ : gems_; }
+    Index& indexOf(ModulesRecord r) {
+        return r == ModulesRecord::treasureModule ? treasures_ : gems_;
+    }
 
     Index treasures_;
     Index gems_;

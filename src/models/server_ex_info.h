@@ -17,7 +17,9 @@ public:
 
     // Entry 8: activity id -> ServerActivityData; nil before any activity arrived.
     const Value& formatData() const { return formatData_; }
-    Value activityList() const { return formatData_.get(recordNumber(ServerExRecord::activityListModule)); }
+    Value activityList() const {
+        return formatData_.get(recordNumber(ServerExRecord::activityListModule));
+    }
 
     // Sets or clears the flag; nothing happens before the formatted list exists.
     void setActivityRefresh(bool refresh);

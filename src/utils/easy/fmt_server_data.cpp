@@ -121,7 +121,8 @@ void godPart(Table& out, const Value& godRecord, const ExtLookups& lookups) {
             if (!sums->empty()) {
                 Value m = godAttrs->get(target);
                 if (!m.isTable()) godAttrs->set(target, m = makeTable());
-                sums->forEach([&](const Value& name, const Value& v) { addTo(m.asTable(), name, v); });
+                sums->forEach(
+                    [&](const Value& name, const Value& v) { addTo(m.asTable(), name, v); });
             }
         });
     });
@@ -336,9 +337,8 @@ Value formatServerCfgData(const Value& rows, std::optional<std::string_view> tab
         return rows;
     }
     std::string_view keyColumn;
-    if (tableName) keyColumn = *tableName == "price" ? "priceId"
-                               : *tableName == "vipGift" ? "vipLevel"
-                                                         : "id";
+    if (tableName)
+        keyColumn = *tableName == "price" ? "priceId" : *tableName == "vipGift" ? "vipLevel" : "id";
     auto usable = [](const Value& k) {
         return k.isString() || k.isInt() || (k.isReal() && !std::isnan(k.asNumber()));
     };
@@ -348,8 +348,9 @@ Value formatServerCfgData(const Value& rows, std::optional<std::string_view> tab
             Value target = keyColumn.empty() ? key : row.get(keyColumn);
             if (!usable(target)) target = key;
             Ref<Table> parsed = Table::make();
-            row.asTable().forEach(
-                [&](const Value& name, const Value& cell) { parsed->set(name, parseServerCell(cell)); });
+            row.asTable().forEach([&](const Value& name, const Value& cell) {
+                parsed->set(name, parseServerCell(cell));
+            });
             out->set(target, Value(std::move(parsed)));
             return;
         }
@@ -394,9 +395,9 @@ Value parseServerCell(const Value& cell) {
 }
 
 Value formatServerActivityData(const Value& activity) {
-    static constexpr std::string_view kSlots[] = {"id",       "uniqid",    "order",
-                                                  "title",    "timeType",  "beforeTime",
-                                                  "beginTime", "endTime", "clientShowTime"};
+    static constexpr std::string_view kSlots[] = {"id",        "uniqid",   "order",
+                                                  "title",     "timeType", "beforeTime",
+                                                  "beginTime", "endTime",  "clientShowTime"};
     Ref<Table> out = Table::make();
     if (!activity.isTable()) return Value(std::move(out));
     for (size_t i = 0; i < std::size(kSlots); ++i) {

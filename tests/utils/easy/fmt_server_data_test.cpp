@@ -18,9 +18,9 @@ Value json(std::string_view text) {
     return v.ok() ? keyToNumber(*v) : Value();
 }
 
-#define EXPECT_VALUE(actual, expectedJson)                                          \
-    do {                                                                            \
-        Value a_ = (actual);                                                        \
+#define EXPECT_VALUE(actual, expectedJson)                                           \
+    do {                                                                             \
+        Value a_ = (actual);                                                         \
         EXPECT_TRUE(deepEquals(a_, json(expectedJson))) << "got " << jsonEncode(a_); \
     } while (0)
 
@@ -47,10 +47,10 @@ TEST(ParseServerCell, ReadsTheCellTextFormat) {
         {"1, x", R"([1," x"])"},
         {" 1 , 2 ", "[1,2]"},
         {"0x10,-1.5e2,3.25", "[16,-150,3.25]"},
-        {"{1,{2,3}},4", "[1,[2,3]]"},    // begins with a brace: read as written
-        {"{1,2},{3}", "[1,2]"},          // what follows the first list is ignored
-        {"x{1,2},3", "[[1,2],3]"},       // characters before a brace are dropped
-        {"1,2,", "[1,2]"},               // a comma before the closing brace ends the list
+        {"{1,{2,3}},4", "[1,[2,3]]"},     // begins with a brace: read as written
+        {"{1,2},{3}", "[1,2]"},           // what follows the first list is ignored
+        {"x{1,2},3", "[[1,2],3]"},        // characters before a brace are dropped
+        {"1,2,", "[1,2]"},                // a comma before the closing brace ends the list
         {"\"a\"b,c", R"(["a\"b","c"])"},  // only the outer quotes go
         // Degenerate forms.
         {"5|", "[5]"},
@@ -105,9 +105,11 @@ TEST(FormatServerCfgData, KeysRowsByTheTablesKeyColumn) {
         "3":{"cost":[5,6]}})");
 
     Value vip = json(R"({"1": {"vipLevel": 3, "id": 8, "items": "1|2"}})");
-    EXPECT_VALUE(formatServerCfgData(vip, "vipGift"), R"({"3":{"vipLevel":3,"id":8,"items":[1,2]}})");
+    EXPECT_VALUE(formatServerCfgData(vip, "vipGift"),
+                 R"({"3":{"vipLevel":3,"id":8,"items":[1,2]}})");
     EXPECT_VALUE(formatServerCfgData(vip, "shop"), R"({"8":{"vipLevel":3,"id":8,"items":[1,2]}})");
-    EXPECT_VALUE(formatServerCfgData(vip, std::nullopt), R"({"1":{"vipLevel":3,"id":8,"items":[1,2]}})");
+    EXPECT_VALUE(formatServerCfgData(vip, std::nullopt),
+                 R"({"1":{"vipLevel":3,"id":8,"items":[1,2]}})");
 
     // A row that is a cell.
     Value cells = json(R"({"4": "1,2", "5": 6})");
@@ -118,7 +120,8 @@ TEST(FormatServerCfgData, NilAndNonTables) {
     EXPECT_TRUE(formatServerCfgData(Value(), "price").isNil());
     test::LogCapture log;
     EXPECT_EQ(formatServerCfgData(Value("oops"), "price"), Value("oops"));
-    EXPECT_TRUE(log.contains("[Warning] formatServerCfgData() param serverCfg is not table! \n serverCfg: "));
+    EXPECT_TRUE(log.contains(
+        "[Warning] formatServerCfgData() param serverCfg is not table! \n serverCfg: "));
 }
 
 TEST(FormatServerActivityData, NamesTheSlotsAndDropsTheOthers) {
@@ -148,7 +151,8 @@ TEST_F(FormatExtData, GemLinesOpenWithTheGemsLevel) {
     // kind 3 has no opening level and never counts.
     auto source = [](int gemLevel) {
         return json(R"({"treasure": {"heros": {"1001": [31]}, "31": {"3": 1001, "5": [900]}},
-            "gem": {"900": {"1": )" + std::to_string(gemLevel) + R"(, "6": [[4, 3, 1], [4, 3, 10],
+            "gem": {"900": {"1": )" +
+                    std::to_string(gemLevel) + R"(, "6": [[4, 3, 1], [4, 3, 10],
                 [4, 3, 100], [4, 3, 1000], [4, 3, 10000], [4, 1, 100000], [4, 3, 1000000]]}}})");
     };
     struct Case {
@@ -203,7 +207,8 @@ TEST_F(FormatExtData, TitleAndFrames) {
 }
 
 TEST_F(FormatExtData, EveryOtherSource) {
-    lookups_.trickPartAttr = json(R"({"11": {"2": {"hp": 10}}, "12": {"1": {"hp": 1, "crit": 2}}})");
+    lookups_.trickPartAttr =
+        json(R"({"11": {"2": {"hp": 10}}, "12": {"1": {"hp": 1, "crit": 2}}})");
     lookups_.jisi = json(R"({"1": {"2": {"blessId": [1, 2], "skillId": 77, "attr1": [501],
                                           "attr2": [502]}},
                             "2": {"1": {"blessId": 3, "attr1": [501]}}})");

@@ -82,7 +82,8 @@ TEST_F(UserData, PlatformBindingsKeepOkForTheLinkedSlots) {
     userdata::setSDKAccountBindingLocal(3, "auto_7f3a");
     userdata::setSDKAccountBindingLocal(2, Value());
     Value record = userdata::getLocalData(userdata::KEY.AUTO_ACCOUNT_RECORD);
-    EXPECT_TRUE(deepEquals(record, json(R"({"account1":"ok","account3":"auto_7f3a","account2":"ok"})")))
+    EXPECT_TRUE(
+        deepEquals(record, json(R"({"account1":"ok","account3":"auto_7f3a","account2":"ok"})")))
         << jsonEncode(record);
 
     EXPECT_TRUE(userdata::accountBindingRuntime().isNil());
@@ -184,19 +185,40 @@ TEST_F(AccountList, LoginsRotateTheSlots) {
     };
     auto pw = [](const char* n) { return std::optional<std::string>(password(n)); };
     const Case cases[] = {
-        {"a sixth name pushes the oldest out", "F", pw("F"), {"F", "A", "B", "C", "D"},
+        {"a sixth name pushes the oldest out",
+         "F",
+         pw("F"),
+         {"F", "A", "B", "C", "D"},
          {pw("F"), pw("A"), pw("B"), pw("C"), pw("D")}},
-        {"a listed name moves to the top", "C", pw("C"), {"C", "A", "B", "D", "E"},
+        {"a listed name moves to the top",
+         "C",
+         pw("C"),
+         {"C", "A", "B", "D", "E"},
          {pw("C"), pw("A"), pw("B"), pw("D"), pw("E")}},
-        {"the top name again changes nothing", "A", pw("A"), {"A", "B", "C", "D", "E"},
+        {"the top name again changes nothing",
+         "A",
+         pw("A"),
+         {"A", "B", "C", "D", "E"},
          {pw("A"), pw("B"), pw("C"), pw("D"), pw("E")}},
-        {"the top name without a password keeps the stored one", "A", std::nullopt,
-         {"A", "B", "C", "D", "E"}, {pw("A"), pw("B"), pw("C"), pw("D"), pw("E")}},
-        {"the top name with a new password stores it", "A", pw("A2"), {"A", "B", "C", "D", "E"},
+        {"the top name without a password keeps the stored one",
+         "A",
+         std::nullopt,
+         {"A", "B", "C", "D", "E"},
+         {pw("A"), pw("B"), pw("C"), pw("D"), pw("E")}},
+        {"the top name with a new password stores it",
+         "A",
+         pw("A2"),
+         {"A", "B", "C", "D", "E"},
          {pw("A2"), pw("B"), pw("C"), pw("D"), pw("E")}},
-        {"a login without a password clears its slot's", "D", std::nullopt,
-         {"D", "A", "B", "C", "E"}, {std::nullopt, pw("A"), pw("B"), pw("C"), pw("E")}},
-        {"an empty name changes nothing", "", pw("X"), {"A", "B", "C", "D", "E"},
+        {"a login without a password clears its slot's",
+         "D",
+         std::nullopt,
+         {"D", "A", "B", "C", "E"},
+         {std::nullopt, pw("A"), pw("B"), pw("C"), pw("E")}},
+        {"an empty name changes nothing",
+         "",
+         pw("X"),
+         {"A", "B", "C", "D", "E"},
          {pw("A"), pw("B"), pw("C"), pw("D"), pw("E")}},
     };
     for (const auto& c : cases) {

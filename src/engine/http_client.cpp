@@ -26,15 +26,24 @@ using boost::system::error_code;
 
 const char* httpFailureName(HttpFailure failure) {
     switch (failure) {
-        case HttpFailure::None: return "none";
-        case HttpFailure::BadRequest: return "bad request";
-        case HttpFailure::Resolve: return "resolve";
-        case HttpFailure::Connect: return "connect";
-        case HttpFailure::Tls: return "tls";
-        case HttpFailure::Io: return "io";
-        case HttpFailure::TooLarge: return "too large";
-        case HttpFailure::TimedOut: return "timed out";
-        case HttpFailure::Aborted: return "aborted";
+        case HttpFailure::None:
+            return "none";
+        case HttpFailure::BadRequest:
+            return "bad request";
+        case HttpFailure::Resolve:
+            return "resolve";
+        case HttpFailure::Connect:
+            return "connect";
+        case HttpFailure::Tls:
+            return "tls";
+        case HttpFailure::Io:
+            return "io";
+        case HttpFailure::TooLarge:
+            return "too large";
+        case HttpFailure::TimedOut:
+            return "timed out";
+        case HttpFailure::Aborted:
+            return "aborted";
     }
     return "?";
 }
@@ -76,18 +85,20 @@ struct HttpRequest::Connection : std::enable_shared_from_this<Connection> {
         } else {
             plain.emplace(io);
         }
-        resolver.async_resolve(url.host, std::to_string(url.port), tcp::resolver::numeric_service,
-                               [self = shared_from_this()](error_code ec, tcp::resolver::results_type r) {
-                                   self->onResolve(ec, std::move(r));
-                               });
+        resolver.async_resolve(
+            url.host, std::to_string(url.port), tcp::resolver::numeric_service,
+            [self = shared_from_this()](error_code ec, tcp::resolver::results_type r) {
+                self->onResolve(ec, std::move(r));
+            });
     }
 
     void onResolve(error_code ec, tcp::resolver::results_type results) {
         if (req->finished_) return;
         if (ec) return fail(HttpFailure::Resolve, ec.message());
-        lowest().async_connect(results, [self = shared_from_this()](error_code e, const tcp::endpoint&) {
-            self->onConnect(e);
-        });
+        lowest().async_connect(results,
+                               [self = shared_from_this()](error_code e, const tcp::endpoint&) {
+                                   self->onConnect(e);
+                               });
     }
 
     void onConnect(error_code ec) {
@@ -115,9 +126,9 @@ struct HttpRequest::Connection : std::enable_shared_from_this<Connection> {
         if (ec) return fail(HttpFailure::Io, ec.message());
         parser.body_limit(kBodyLimit);
         withStream([&](auto& stream) {
-            http::async_read(stream, buffer, parser, [self = shared_from_this()](error_code e, size_t) {
-                self->onRead(e);
-            });
+            http::async_read(
+                stream, buffer, parser,
+                [self = shared_from_this()](error_code e, size_t) { self->onRead(e); });
         });
     }
 

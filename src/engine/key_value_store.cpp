@@ -63,9 +63,9 @@ bool KeyValueStore::open() {
 
 bool KeyValueStore::openAt(const std::string& file) {
     closeDb();
-    int rc = sqlite3_open_v2(file.c_str(), &db_,
-                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                             nullptr);
+    int rc =
+        sqlite3_open_v2(file.c_str(), &db_,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) return false;
     sqlite3_extended_result_codes(db_, 1);
     // A rollback journal that lives only during a write keeps the store one file at rest; FULL
@@ -83,16 +83,16 @@ bool KeyValueStore::openAt(const std::string& file) {
     sqlite3_stmt* check = nullptr;
     if (sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check, nullptr) != SQLITE_OK)
         return false;
-    bool ok = sqlite3_step(check) == SQLITE_ROW &&
-              std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(check, 0))) ==
-                  "ok";
+    bool ok =
+        sqlite3_step(check) == SQLITE_ROW &&
+        std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(check, 0))) == "ok";
     sqlite3_finalize(check);
     return ok && prepare();
 }
 
 bool KeyValueStore::prepare() {
-    return sqlite3_prepare_v2(db_, "SELECT value FROM kv WHERE key = ?1", -1, &getStmt_,
-                              nullptr) == SQLITE_OK &&
+    return sqlite3_prepare_v2(db_, "SELECT value FROM kv WHERE key = ?1", -1, &getStmt_, nullptr) ==
+               SQLITE_OK &&
            sqlite3_prepare_v2(db_,
                               "INSERT INTO kv (key, value) VALUES (?1, ?2) "
                               "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
@@ -119,7 +119,8 @@ void KeyValueStore::replaceWithEmpty(std::string_view why) {
     closeDb();
     removeStoreFiles(path_);
     if (persistent_ && openAt(path_)) return;
-    if (persistent_) logf(LogLevel::Error, kTag, "cannot create {}; keeping values in memory", path_);
+    if (persistent_)
+        logf(LogLevel::Error, kTag, "cannot create {}; keeping values in memory", path_);
     persistent_ = false;
     if (!openAt(":memory:")) closeDb();
 }
@@ -131,7 +132,8 @@ std::optional<std::string> KeyValueStore::get(std::string_view key) {
         int rc = sqlite3_step(getStmt_);
         if (rc == SQLITE_ROW) {
             const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(getStmt_, 0));
-            std::string out(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(getStmt_, 0)));
+            std::string out(text ? text : "",
+                            static_cast<size_t>(sqlite3_column_bytes(getStmt_, 0)));
             sqlite3_reset(getStmt_);
             return out;
         }
@@ -164,7 +166,8 @@ bool KeyValueStore::set(std::string_view key, std::string_view text) {
     for (int attempt = 0; attempt < 2 && setStmt_; ++attempt) {
         sqlite3_reset(setStmt_);
         sqlite3_bind_text(setStmt_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_text(setStmt_, 2, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(setStmt_, 2, text.data(), static_cast<int>(text.size()),
+                          SQLITE_TRANSIENT);
         Step s = write(setStmt_);
         if (s != Step::Corrupt) return s == Step::Done;
         replaceWithEmpty("corrupt");

@@ -46,13 +46,16 @@ void FakeNativeBridge::call(std::string_view funcName, std::string_view json, Na
     if (it == script_.end()) return;
     const Scripted& s = it->second;
     switch (s.delivery) {
-        case NativeDelivery::AtOnce: answerNow(answer, s.answer); break;
-        case NativeDelivery::NextFrame:
-            IoLoop::instance().post([done = std::move(answer), text = s.answer] {
-                answerNow(done, text);
-            });
+        case NativeDelivery::AtOnce:
+            answerNow(answer, s.answer);
             break;
-        case NativeDelivery::Held: held_.push_back({s.answer, std::move(answer)}); break;
+        case NativeDelivery::NextFrame:
+            IoLoop::instance().post(
+                [done = std::move(answer), text = s.answer] { answerNow(done, text); });
+            break;
+        case NativeDelivery::Held:
+            held_.push_back({s.answer, std::move(answer)});
+            break;
     }
 }
 

@@ -21,7 +21,14 @@ const SecretSchema* schema() {
         "org.gameclient.Credential",
         SECRET_SCHEMA_NONE,
         {{"key", SECRET_SCHEMA_ATTRIBUTE_STRING}, {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING}},
-        0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+        0,
+        nullptr,
+        nullptr,
+        nullptr,
+        nullptr,
+        nullptr,
+        nullptr,
+        nullptr};
     return &s;
 }
 
@@ -95,9 +102,9 @@ public:
         std::string k(key), s(secret);
         std::string label = "gameclient " + k;
         GError* error = nullptr;
-        gboolean ok = secret_password_store_sync(schema(), SECRET_COLLECTION_DEFAULT,
-                                                 label.c_str(), s.c_str(), nullptr, &error, "key",
-                                                 k.c_str(), nullptr);
+        gboolean ok =
+            secret_password_store_sync(schema(), SECRET_COLLECTION_DEFAULT, label.c_str(),
+                                       s.c_str(), nullptr, &error, "key", k.c_str(), nullptr);
         // Do not leave a copy of the secret in freed memory.
         std::fill(s.begin(), s.end(), '\0');
         if (!ok || error) {
@@ -126,8 +133,8 @@ std::unique_ptr<CredentialStore> openSecretServiceStore() {
     auto store = std::make_unique<SecretServiceStore>();
     // A lookup proves the service unlocks and answers, not only that its name is known.
     GError* error = nullptr;
-    gchar* probe = secret_password_lookup_sync(schema(), nullptr, &error, "key",
-                                               "gameclient-probe", nullptr);
+    gchar* probe =
+        secret_password_lookup_sync(schema(), nullptr, &error, "key", "gameclient-probe", nullptr);
     if (probe) secret_password_free(probe);
     if (error) {
         logFailure("probe", error);

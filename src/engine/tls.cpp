@@ -20,7 +20,8 @@ ssl::context& clientContext() {
                        ssl::context::no_sslv3 | ssl::context::no_tlsv1 | ssl::context::no_tlsv1_1);
         boost::system::error_code ec;
         c->set_default_verify_paths(ec);
-        if (ec) logf(LogLevel::Warn, "[NET]", "no system certificate authorities: {}", ec.message());
+        if (ec)
+            logf(LogLevel::Warn, "[NET]", "no system certificate authorities: {}", ec.message());
         c->set_verify_mode(ssl::verify_peer);
         return c;
     }();
@@ -44,7 +45,8 @@ bool setPeerName(SSL* ssl, const std::string& host) {
     boost::system::error_code ec;
     boost::asio::ip::make_address(host, ec);
     if (!ec) return X509_VERIFY_PARAM_set1_ip_asc(SSL_get0_param(ssl), host.c_str()) == 1;
-    return SSL_set_tlsext_host_name(ssl, host.c_str()) == 1 && SSL_set1_host(ssl, host.c_str()) == 1;
+    return SSL_set_tlsext_host_name(ssl, host.c_str()) == 1 &&
+           SSL_set1_host(ssl, host.c_str()) == 1;
 }
 
 }  // namespace engine::tls

@@ -247,9 +247,10 @@ private:
 
     void sendClose() {
         queue_.clear();
-        websocket::close_reason why(static_cast<websocket::close_code>(sendableCode(closeFrame_.code)),
-                                  closeFrame_.reason);
-        ws_.async_close(why, [self = sharedSelf()](error_code) { self->finish(self->closeFrame_); });
+        websocket::close_reason why(
+            static_cast<websocket::close_code>(sendableCode(closeFrame_.code)), closeFrame_.reason);
+        ws_.async_close(why,
+                        [self = sharedSelf()](error_code) { self->finish(self->closeFrame_); });
     }
 
     void fail(std::string text) {

@@ -46,8 +46,8 @@ TEST(CredentialStore, WithoutAProtectedStoreNothingIsSavedAnywhere) {
     EXPECT_TRUE(store.clear("password1"));
     engine::KeyValueStore::closeShared();
 
-    EXPECT_FALSE(engine::KeyValueStore(
-                     (dir / engine::KeyValueStore::kFileName).string()).get("password1"));
+    EXPECT_FALSE(
+        engine::KeyValueStore((dir / engine::KeyValueStore::kFileName).string()).get("password1"));
     for (const auto& e : fs::recursive_directory_iterator(dir)) {
         if (!e.is_regular_file()) continue;
         auto bytes = readWholeFile(e.path().string());

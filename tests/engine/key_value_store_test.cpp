@@ -69,7 +69,9 @@ TEST_F(KeyValueStoreFixture, ACorruptFileIsReportedOnceAndReplacedByAnEmptyStore
     };
     const Case cases[] = {
         {"not a database",
-         [](const std::string& p) { std::ofstream(p, std::ios::binary) << std::string(9000, 'x'); }},
+         [](const std::string& p) {
+             std::ofstream(p, std::ios::binary) << std::string(9000, 'x');
+         }},
         {"pages overwritten",
          [](const std::string& p) {
              // The header survives, the pages behind it do not.

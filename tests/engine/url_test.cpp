@@ -14,8 +14,8 @@ TEST(Url, ParsesTheAddressesOfBothClients) {
         const char* hostHeader;
     };
     const Case cases[] = {
-        {"http://127.0.0.1:8080/authAccount/login", "http", "127.0.0.1", 8080,
-         "/authAccount/login", "127.0.0.1:8080"},
+        {"http://127.0.0.1:8080/authAccount/login", "http", "127.0.0.1", 8080, "/authAccount/login",
+         "127.0.0.1:8080"},
         {"https://example.org", "https", "example.org", 443, "/", "example.org"},
         {"ws://game-1.example.org:81/ws?VXAccountId=1&VXSign=ab", "ws", "game-1.example.org", 81,
          "/ws?VXAccountId=1&VXSign=ab", "game-1.example.org:81"},
@@ -36,9 +36,9 @@ TEST(Url, ParsesTheAddressesOfBothClients) {
 }
 
 TEST(Url, RefusesWhatCouldChangeTheRequest) {
-    for (const char* bad : {"127.0.0.1/x", "ftp://h/", "http:///x", "http://h:0/", "http://h:65536/",
-                            "http://h:12a/", "http://h:/", "http://user@h/", "http://h/a b",
-                            "http://h/a\r\nX-Injected: 1", "ws://[::1/ws"}) {
+    for (const char* bad : {"127.0.0.1/x", "ftp://h/", "http:///x", "http://h:0/",
+                            "http://h:65536/", "http://h:12a/", "http://h:/", "http://user@h/",
+                            "http://h/a b", "http://h/a\r\nX-Injected: 1", "ws://[::1/ws"}) {
         SCOPED_TRACE(bad);
         EXPECT_FALSE(engine::parseUrl(bad).ok());
     }

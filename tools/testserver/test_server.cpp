@@ -213,9 +213,8 @@ private:
         if (entry.isNil())
             entry = makeMap({{"code", 1}, {"message", "unscripted action: " + action}});
         entry = st_->wsReplies.next(entry, action);
-        after(entry.getNumber("delay"), [self = this->shared_from_this(), entry, tag] {
-            self->act(entry, tag);
-        });
+        after(entry.getNumber("delay"),
+              [self = this->shared_from_this(), entry, tag] { self->act(entry, tag); });
     }
 
     void act(const Value& entry, const Value& tag) {
@@ -259,9 +258,8 @@ private:
     template <class F>
     void after(double seconds, F&& f) {
         if (!(seconds > 0)) return f();
-        std::erase_if(timers_, [](const auto& t) {
-            return t->expiry() < std::chrono::steady_clock::now();
-        });
+        std::erase_if(timers_,
+                      [](const auto& t) { return t->expiry() < std::chrono::steady_clock::now(); });
         auto timer = std::make_shared<asio::steady_timer>(st_->io, toMs(seconds));
         timers_.push_back(timer);
         timer->async_wait([f = std::forward<F>(f), timer](error_code ec) {
@@ -294,9 +292,8 @@ private:
 
     void sendClose() {
         queue_.clear();
-        ws_.async_close(closeReason_, [self = this->shared_from_this()](error_code) {
-            self->open_ = false;
-        });
+        ws_.async_close(closeReason_,
+                        [self = this->shared_from_this()](error_code) { self->open_ = false; });
     }
 
     std::shared_ptr<TestServer::State> st_;
@@ -415,17 +412,18 @@ private:
 
     void respond(const http::request<http::string_body>& req, int status, std::string body,
                  const std::string& type) {
-        auto res = std::make_shared<http::response<http::string_body>>(http::status::ok,
-                                                                        req.version());
+        auto res =
+            std::make_shared<http::response<http::string_body>>(http::status::ok, req.version());
         res->result(static_cast<unsigned>(std::clamp(status, 100, 999)));
         res->set(http::field::content_type, type);
         res->keep_alive(req.keep_alive());
         res->body() = std::move(body);
         res->prepare_payload();
-        http::async_write(stream_, *res, [self = this->shared_from_this(), res](error_code ec, size_t) {
-            if (ec || !res->keep_alive()) return self->kill();
-            self->readRequest();
-        });
+        http::async_write(stream_, *res,
+                          [self = this->shared_from_this(), res](error_code ec, size_t) {
+                              if (ec || !res->keep_alive()) return self->kill();
+                              self->readRequest();
+                          });
     }
 
     std::shared_ptr<TestServer::State> st_;
@@ -523,7 +521,8 @@ Result<uint16_t> TestServer::start() {
     if (!ec) st.acceptor.bind(ep, ec);
     if (!ec) st.acceptor.listen(asio::socket_base::max_listen_connections, ec);
     if (ec) return Error{"listen: " + ec.message()};
-    st.watchdog.expires_after(std::chrono::milliseconds(static_cast<int64_t>(st.limits.seconds * 1000)));
+    st.watchdog.expires_after(
+        std::chrono::milliseconds(static_cast<int64_t>(st.limits.seconds * 1000)));
     st.watchdog.async_wait([s = state_](error_code e) {
         if (e) return;
         logWarn(kTag, "watchdog: time limit reached; stopping");

@@ -32,10 +32,10 @@ using QuerySignCheck = std::function<bool(const QueryFields& fields, std::string
 using BodySignCheck = std::function<bool(const Value& body, std::string_view salt)>;
 
 struct Options {
-    Value script;            // the decoded script
-    std::string staticDir;   // folder of the GET files; empty: no files
-    uint16_t port = 0;       // 0: a free port
-    std::string certPem;     // with keyPem: serve https and wss only
+    Value script;           // the decoded script
+    std::string staticDir;  // folder of the GET files; empty: no files
+    uint16_t port = 0;      // 0: a free port
+    std::string certPem;    // with keyPem: serve https and wss only
     std::string keyPem;
     QuerySignCheck querySignCheck;
     BodySignCheck bodySignCheck;

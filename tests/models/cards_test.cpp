@@ -15,12 +15,12 @@ using test::json;
 class CardsFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        Card::setAttrSource({[this] { return ext_; },
-                             [this](const Value& kv, const Value& ext) {
-                                 ++runs_;
-                                 return makeMap({{"attack", kv.getInt("star") * 10 +
-                                                                ext.getInt("attack")}});
-                             }});
+        Card::setAttrSource(
+            {[this] { return ext_; },
+             [this](const Value& kv, const Value& ext) {
+                 ++runs_;
+                 return makeMap({{"attack", kv.getInt("star") * 10 + ext.getInt("attack")}});
+             }});
     }
     void TearDown() override { Card::setAttrSource({}); }
 

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "models/items.h"
 #include "model_json.h"
+#include "models/items.h"
 
 namespace {
 

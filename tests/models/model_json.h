@@ -19,8 +19,8 @@ inline Value json(std::string_view text) {
 
 }  // namespace test
 
-#define EXPECT_VALUE(actual, expectedJson)                                                 \
-    do {                                                                                   \
-        Value a_ = (actual);                                                               \
+#define EXPECT_VALUE(actual, expectedJson)                                                   \
+    do {                                                                                     \
+        Value a_ = (actual);                                                                 \
         EXPECT_TRUE(deepEquals(a_, ::test::json(expectedJson))) << "got " << jsonEncode(a_); \
     } while (0)

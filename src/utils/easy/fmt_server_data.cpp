@@ -377,8 +377,13 @@ Value parseServerCell(const Value& cell) {
     std::string braces;
     if (bars && commas) {
         braces = "{{";
-        for (char c : text)
-            c == '|' ? braces += "},{" : braces += c;
+        for (char c : text) {
+            if (c == '|') {
+                braces += "},{";
+            } else {
+                braces += c;
+            }
+        }
         braces += "}}";
     } else if (bars) {
         braces = "{";

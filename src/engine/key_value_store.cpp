@@ -70,9 +70,12 @@ bool KeyValueStore::openAt(const std::string& file) {
     sqlite3_extended_result_codes(db_, 1);
     // A rollback journal that lives only during a write keeps the store one file at rest; FULL
     // syncs the journal before the store changes, so a kill at any point rolls back cleanly.
+    // secure_delete overwrites removed rows, so a value deleted from the store (a password an
+    // older installation kept in the clear) does not linger in free pages of the file.
     const char* setup =
         "PRAGMA journal_mode=DELETE;"
         "PRAGMA synchronous=FULL;"
+        "PRAGMA secure_delete=ON;"
         "CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL) "
         "WITHOUT ROWID;";
     if (sqlite3_exec(db_, setup, nullptr, nullptr, nullptr) != SQLITE_OK) return false;

@@ -1,0 +1,61 @@
+#include "models/card.h"
+
+#include "base/error_hook.h"
+#include "utils/easy/fmt_server_data.h"
+
+namespace {
+
+CardAttrSource& sourceSlot() {
+    static CardAttrSource source;
+    return source;
+}
+
+constexpr std::string_view kKVFields[] = {
+    "cardId", "star", "starStep",    "quality", "level",        "exp",  "skills",
+    "equips", "cp",   "connections", "trans",   "transformers", "skin", "playState"};
+
+}  // namespace
+
+Card::Card() : ModelBase(1), kvData_(makeTable()), originData_(makeTable()), attrs_(makeTable()) {}
+
+void Card::setAttrSource(CardAttrSource source) {
+    sourceSlot() = std::move(source);
+}
+
+const CardAttrSource& Card::attrSource() {
+    return sourceSlot();
+}
+
+void Card::syncUpdate(const Value& cardOriginData) {
+    Value kv = formatCardData(cardOriginData);
+    // The array is the whole hero: a field without a default that the new array lacks (a skin
+    // taken off) must not linger from the previous one.
+    for (std::string_view f : kKVFields) {
+        if (kv.get(f).isNil()) set(Value(f), Value());
+    }
+    mergeUpdate(kv);
+    kvData_ = kv;
+    originData_ = cardOriginData.isTable() ? cardOriginData.deepCopy() : makeTable();
+    dirty_ = true;
+    handleAfterSync(cardOriginData, SyncKind::Update);
+}
+
+void Card::calcAttrs() {
+    const CardAttrSource& source = sourceSlot();
+    if (!source.calcTotalKV) throw ClientError("Card: no attribute calculator installed");
+    Value ext = source.extData ? source.extData() : makeTable();
+    Value attrs = source.calcTotalKV(kvData_, ext);
+    attrs_ = attrs.isTable() ? attrs : makeTable();
+    dirty_ = false;
+}
+
+Value Card::getAttr() {
+    if (dirty_) calcAttrs();
+    return attrs_;
+}
+
+Value Card::getAttr(std::string_view name) {
+    if (dirty_) calcAttrs();
+    Value v = attrs_.get(name);
+    return v.isNil() ? Value(int64_t{0}) : v;
+}

@@ -1,0 +1,55 @@
+#pragma once
+// Card: one hero of the player. Every update carries the server's whole 14-slot array; the card
+// keeps its CardKVData (kvData), the array (originData) and the hero's attribute totals, which
+// are computed lazily: an update or a mark only sets the dirty flag, and the next read of an
+// attribute recalculates once.
+
+#include <functional>
+#include <string_view>
+
+#include "models/model_base.h"
+
+// Where hero attributes come from: the player's current bonus data (ExtKVData) and the
+// attribute calculator. The data model and the calculator install them at start-up.
+struct CardAttrSource {
+    // An empty bonus record is used while this is not set.
+    std::function<Value()> extData;
+    // attribute name -> total value of a hero record with a bonus record; changes neither.
+    std::function<Value(const Value& kvData, const Value& extData)> calcTotalKV;
+};
+
+class Card final : public ModelBase {
+public:
+    Card();
+
+    static void setAttrSource(CardAttrSource source);
+    static const CardAttrSource& attrSource();
+
+    // Formats the array, makes the card's fields those of the new record (fields the array no
+    // longer names go), keeps both and marks the card dirty.
+    void syncUpdate(const Value& cardOriginData) override;
+
+    // Recalculates the attributes with the current bonus data and clears the mark. Without an
+    // attribute calculator this is a programming error and throws.
+    void calcAttrs();
+    // The whole attribute map, recalculated first when dirty.
+    Value getAttr();
+    // One attribute's total; 0 when the calculator gave none.
+    Value getAttr(std::string_view name);
+
+    // Deep copies, so callers may change them (the copy of originData goes back to modelSync).
+    Value getBattleData() const { return kvData_.deepCopy(); }
+    Value getOriginData() const { return originData_.deepCopy(); }
+    // One field of kvData ("skin" ...).
+    Value getKVAttr(std::string_view field) const { return kvData_.get(field); }
+
+    const Value& kvData() const { return kvData_; }
+    bool isDirty() const { return dirty_; }
+    void setDirty() { dirty_ = true; }
+
+private:
+    Value kvData_;
+    Value originData_;
+    Value attrs_;
+    bool dirty_ = true;
+};

@@ -1,0 +1,62 @@
+#include "models/cards.h"
+
+namespace {
+
+Ref<Card> cardOf(const Value& handle) {
+    return handle.isObject() ? handle.asObjectOf<Card>() : Ref<Card>();
+}
+
+}  // namespace
+
+template <class F>
+void Cards::eachCard(F&& f) const {
+    for (const auto& entry : cards_.order_pairs()) {
+        if (Ref<Card> card = cardOf(entry.second)) f(*card);
+    }
+}
+
+void Cards::syncUpdate(const Value& update) {
+    const Table* u = update.tablePtr();
+    if (!u) return;
+    u->forEach([&](const Value& cardId, const Value& origin) {
+        if (Ref<Card> card = getCard(cardId)) {
+            card->syncUpdate(origin);
+            return;
+        }
+        Ref<Card> card = makeRef<Card>();
+        card->syncUpdate(origin);
+        cards_.insert(cardId, Value::object(card));
+    });
+}
+
+void Cards::syncDel(const Value& deletion) {
+    if (const Table* d = deletion.tablePtr()) {
+        d->forEach([&](const Value& cardId, const Value&) { cards_.erase(cardId); });
+    }
+}
+
+Ref<Card> Cards::getCard(const Value& cardId) const {
+    return cardOf(cards_.find(cardId));
+}
+
+bool Cards::isOwnCard(const Value& cardId) const {
+    return cards_.isHave(cardId);
+}
+
+void Cards::setCardDirty(const Value& cardId) {
+    if (Ref<Card> card = getCard(cardId)) card->setDirty();
+}
+
+void Cards::setAllCardsDirty() {
+    eachCard([](Card& c) { c.setDirty(); });
+}
+
+bool Cards::checkDirty() const {
+    bool any = false;
+    eachCard([&](const Card& c) { any = any || c.isDirty(); });
+    return any;
+}
+
+void Cards::calcAllCards() {
+    eachCard([](Card& c) { c.calcAttrs(); });
+}

@@ -1,0 +1,102 @@
+#include "models/model_base.h"
+
+namespace {
+
+// A value taken over at a level: tables that later merges may write into (levels above the
+// depth) are copied; deeper values are only ever replaced whole, so they are shared.
+Value takeOver(const Value& v, int level, int depth) {
+    const Table* t = v.tablePtr();
+    if (!t || level >= depth) return v;
+    Ref<Table> copy = Table::make(t->length());
+    t->forEach([&](const Value& k, const Value& child) {
+        copy->set(k, takeOver(child, level + 1, depth));
+    });
+    return Value(std::move(copy));
+}
+
+void mergeAt(Table& target, const Table& update, int level, int depth, Table* keysAdded) {
+    update.forEach([&](const Value& key, const Value& value) {
+        Value current = target.get(key);
+        if (!current.isNil() && current.isTable() && value.isTable() && level < depth) {
+            mergeAt(current.asTable(), value.asTable(), level + 1, depth, nullptr);
+        } else {
+            target.set(key, takeOver(value, level, depth));
+        }
+        if (keysAdded) keysAdded->set(key, Value(true));
+    });
+}
+
+void deleteAt(Table& target, const Table& deletion, int level, int depth) {
+    deletion.forEach([&](const Value& key, const Value& value) {
+        Value current = target.get(key);
+        if (value.isTable() && current.isTable() && level < depth) {
+            deleteAt(current.asTable(), value.asTable(), level + 1, depth);
+        } else {
+            target.set(key, Value());
+        }
+    });
+}
+
+}  // namespace
+
+void mergeByDepth(Table& target, const Table& update, int depth, Table* keysAdded) {
+    mergeAt(target, update, 1, depth, keysAdded);
+}
+
+void deleteByDepth(Table& target, const Table& deletion, int depth) {
+    deleteAt(target, deletion, 1, depth);
+}
+
+ModelBase::ModelBase(int mergeDepth)
+    : data_(makeTable()), addedKeys_(Table::make()), depth_(mergeDepth) {}
+
+ModelBase::~ModelBase() = default;
+
+ModelBase& ModelBase::init(const Value& data) {
+    syncUpdate(data);
+    return *this;
+}
+
+void ModelBase::syncUpdate(const Value& update) {
+    mergeUpdate(update);
+    handleAfterSync(update, SyncKind::Update);
+}
+
+void ModelBase::syncDel(const Value& deletion) {
+    mergeDelete(deletion);
+    handleAfterSync(deletion, SyncKind::Delete);
+}
+
+void ModelBase::handleAfterSync(const Value&, SyncKind) {}
+
+void ModelBase::mergeUpdate(const Value& update) {
+    if (const Table* u = update.tablePtr())
+        mergeByDepth(data_.asTable(), *u, depth_, addedKeys_.get());
+}
+
+void ModelBase::mergeDelete(const Value& deletion) {
+    if (const Table* d = deletion.tablePtr()) deleteByDepth(data_.asTable(), *d, depth_);
+}
+
+void ModelBase::_syncUpdateInner(const Value& update) {
+    const Table* u = update.tablePtr();
+    if (!u) return;
+    Value inner = data_.get(innerBase_);
+    if (!inner.isTable()) {
+        inner = makeTable();
+        data_.set(innerBase_, inner);
+        addedKeys_->set(innerBase_, Value(true));
+    }
+    mergeByDepth(inner.asTable(), *u, depth_);
+}
+
+void ModelBase::_syncDelInner(const Value& deletion) {
+    const Table* d = deletion.tablePtr();
+    Value inner = data_.get(innerBase_);
+    if (d && inner.isTable()) deleteByDepth(inner.asTable(), *d, depth_);
+}
+
+void ModelBase::clean() {
+    addedKeys_->forEach([&](const Value& key, const Value&) { data_.set(key, Value()); });
+    addedKeys_ = Table::make();
+}

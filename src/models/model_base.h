@@ -1,0 +1,80 @@
+#pragma once
+// ModelBase: one model of the player's data, merged from server records by a merge depth.
+//
+// Model: the values live in the model's member table under the server's keys (numbers or names).
+// An update record is merged level by level, the members being level 1: a key the model lacks
+// takes the update's value; where both values are tables and the level is below the depth, they
+// merge key by key one level down; otherwise the update's value replaces the model's whole. So at
+// depth 1 every member is replaced whole, and at depth 2 (the numbered records) a record is
+// merged field by field with each field replaced whole. A deletion record descends the same way
+// while both sides are tables above the depth, and removes the model's value where it stops,
+// whatever the deletion value is (the server sends 1).
+//
+// Every merge ends with the after-merge hook, handleAfterSync(record, kind). The top-level keys
+// that updates added are remembered for clean(); direct changes through set() are not. Tables
+// taken over from an update are copied down to the depth, so a later merge never writes into the
+// caller's record. Engine thread only.
+
+#include <string>
+#include <string_view>
+
+#include "base/ref.h"
+#include "base/value.h"
+
+enum class SyncKind { Update, Delete };
+
+class ModelBase : public RefCounted {
+public:
+    explicit ModelBase(int mergeDepth = 1);
+    ~ModelBase() override;
+
+    // syncUpdate with the data; returns the model itself.
+    ModelBase& init(const Value& data);
+
+    // Merges the update record, then runs the hook.
+    virtual void syncUpdate(const Value& update);
+    // Deletes the keys of the deletion record, then runs the hook.
+    virtual void syncDel(const Value& deletion);
+    // The after-merge hook; empty here.
+    virtual void handleAfterSync(const Value& record, SyncKind kind);
+
+    // The same two operations aimed at the inner map named by innerBase(), which the first update
+    // creates (the item counts live in one).
+    void _syncUpdateInner(const Value& update);
+    void _syncDelInner(const Value& deletion);
+
+    // Removes every top-level key that a merge added and forgets the key set.
+    virtual void clean();
+
+    int mergeDepth() const { return depth_; }
+
+    // Reading the members.
+    const Value& data() const { return data_; }
+    Value get(const Value& key) const { return data_.get(key); }
+    int64_t getInt(const Value& key, int64_t def = 0) const { return data_.getInt(key, def); }
+    double getNumber(const Value& key, double def = 0) const { return data_.getNumber(key, def); }
+    std::string getString(const Value& key, std::string_view def = {}) const {
+        return data_.getString(key, def);
+    }
+    // A local change of one member that is no merge (clean() leaves it).
+    void set(const Value& key, Value v) { data_.set(key, std::move(v)); }
+
+protected:
+    void setMergeDepth(int depth) { depth_ = depth; }
+    void setInnerBase(std::string name) { innerBase_ = std::move(name); }
+    const std::string& innerBase() const { return innerBase_; }
+    // The merge and the deletion alone, without the hook.
+    void mergeUpdate(const Value& update);
+    void mergeDelete(const Value& deletion);
+
+private:
+    Value data_;
+    Ref<Table> addedKeys_;
+    int depth_;
+    std::string innerBase_ = "innerBase";
+};
+
+// The merge rules on plain tables, for records that are not models. keysAdded, when given,
+// receives the top-level keys of the update.
+void mergeByDepth(Table& target, const Table& update, int depth, Table* keysAdded = nullptr);
+void deleteByDepth(Table& target, const Table& deletion, int depth);

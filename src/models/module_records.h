@@ -1,0 +1,74 @@
+#pragma once
+// The numbers of the records that the server addresses inside the models `modules` (3),
+// `serverExInfo` (4) and `guildExInfo` (5). Screens name a record by these enumerators, never
+// by a bare number; the feature that reads a record owns its fields and adds its record here
+// when it has none yet.
+
+#include <cstdint>
+
+// Records of `modules`. Those marked "bonus" feed the heroes' bonus data.
+enum class ModulesRecord : int64_t {
+    teamModule = 2,     // server-saved teams by TEAM_TYPE
+    flagModule = 3,     // one-off flags and times by key
+    vipGiftModule = 4,  // VIP gifts bought, by VIP level
+    mainTaskModule = 10,
+    dungeonModule = 11,   // story progress by dungeon type and chapter
+    activityModule = 12,  // progress per activity id
+    godModule = 13,       // bonus: god altar
+    dailyTaskModule = 14,
+    focusModule = 17,  // followed players
+    peakArenaModule = 18,
+    titleModule = 19,   // bonus: playerTitle (-1 none), onlineTimer
+    weaponModule = 20,  // bonus: weapons; field 4 the hero wearing it
+    worldBossModule = 21,
+    treasureModule = 22,  // bonus: treasures (field 3 hero, field 5 gems) and `heros`
+    trickModule = 23,     // bonus: team tricks (field 1 level, field 2 parts)
+    skinModule = 24,
+    towerModule = 25,
+    mallModule = 27,
+    featuredDrawModule = 30,
+    companionModule = 31,  // bonus: companions by card id
+    frameModule = 35,      // bonus: owned head frames
+    chaosModule = 36,
+    guildPersonalModule = 37,
+    timesModule = 40,  // daily counters; field 1 the used count
+    statModule = 41,
+    gemModule = 44,  // bonus: gems (field 1 level, field 6 lines, field 7 treasure)
+    officialModule = 45,
+    peakTeamModule = 52,
+    guideModule = 61,       // field 1 finished guides, field 2 unlock animations shown (sets)
+    guildSkillModule = 63,  // bonus: personal guild technology
+    timedItemModule = 66,
+    timedGiftModule = 67,
+    guildBossModule = 68,
+    unlockRewardModule = 69,
+    titleOwnModule = 71,
+    collectionModule = 73,  // bonus: collection progress
+};
+
+// Records of `serverExInfo`.
+enum class ServerExRecord : int64_t {
+    serverChatModule = 1,
+    activityListModule = 8,  // running activities by id, each an 11-slot array
+    serverEventModule = 11,  // 1 world boss, 2 weather arena, 4 peak season, 11 guild boss
+    worldBossDailyModule = 12,
+};
+
+// Records of `guildExInfo`.
+enum class GuildExRecord : int64_t {
+    guildMemberModule = 1,
+    guildStoreModule = 4,
+    garrisonModule = 5,
+    guildChatModule = 6,
+    guildTechModule = 11,  // bonus: guild technology `level` and `skillLevel`
+};
+
+constexpr int64_t recordNumber(ModulesRecord r) {
+    return static_cast<int64_t>(r);
+}
+constexpr int64_t recordNumber(ServerExRecord r) {
+    return static_cast<int64_t>(r);
+}
+constexpr int64_t recordNumber(GuildExRecord r) {
+    return static_cast<int64_t>(r);
+}

@@ -1,0 +1,113 @@
+#include "models/cards.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "base/error_hook.h"
+#include "model_json.h"
+
+namespace {
+
+using test::json;
+
+// A calculator that counts its runs: attack is ten per star plus the bonus record's `attack`.
+class CardsFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Card::setAttrSource(
+            {[this] { return ext_; },
+             [this](const Value& kv, const Value& ext) {
+                 ++runs_;
+                 return makeMap({{"attack", kv.getInt("star") * 10 + ext.getInt("attack")}});
+             }});
+    }
+    void TearDown() override { Card::setAttrSource({}); }
+
+    Cards cards_;
+    Value ext_ = makeMap({{"attack", 1}});
+    int runs_ = 0;
+};
+
+TEST_F(CardsFixture, AttributesAreRecomputedOnceAfterBeingMarked) {
+    cards_.syncUpdate(json(R"({"1001": [1001, 2], "1002": [1002, 1]})"));
+    Ref<Card> card = cards_.getCard(1001);
+    ASSERT_TRUE(card);
+    EXPECT_TRUE(cards_.checkDirty());
+
+    EXPECT_EQ(card->getAttr("attack"), Value(21));
+    EXPECT_EQ(card->getAttr("attack"), Value(21));
+    EXPECT_EQ(card->getAttr("crit"), Value(0));
+    EXPECT_EQ(runs_, 1);
+
+    // A bonus source changed: every hero is marked, and recalculates on its next read only.
+    ext_ = makeMap({{"attack", 5}});
+    cards_.setAllCardsDirty();
+    EXPECT_EQ(runs_, 1);
+    EXPECT_EQ(card->getAttr("attack"), Value(25));
+    EXPECT_VALUE(card->getAttr(), R"({"attack": 25})");
+    EXPECT_EQ(runs_, 2);
+
+    cards_.setCardDirty(9999);  // not owned: nothing
+    cards_.setCardDirty(1001);
+    EXPECT_EQ(card->getAttr("attack"), Value(25));
+    EXPECT_EQ(runs_, 3);
+
+    // An update marks the hero too.
+    cards_.syncUpdate(json(R"({"1001": [1001, 3]})"));
+    EXPECT_EQ(cards_.getCard(1001), card);
+    EXPECT_EQ(card->getAttr("attack"), Value(35));
+    EXPECT_EQ(runs_, 4);
+
+    cards_.calcAllCards();
+    EXPECT_FALSE(cards_.checkDirty());
+    EXPECT_EQ(runs_, 6);
+}
+
+TEST_F(CardsFixture, AnUpdateReplacesTheWholeHero) {
+    cards_.syncUpdate(json(R"({"1001": [1001, 5, 2, 3, 40, 7, [3, 3, 3, 1], [0, 0, -1, -1, -1, -1],
+                                        5000, {"4": 1}, [1, 2, 3, 4, 5], [], 4, 1]})"));
+    cards_.syncUpdate(json(R"({"1001": [1001, 6]})"));
+    Ref<Card> card = cards_.getCard(1001);
+    EXPECT_EQ(card->get("star"), Value(6));
+    EXPECT_EQ(card->get("level"), Value(1));
+    EXPECT_VALUE(card->get("skills"), "[1, 0, 0, 0]");
+    EXPECT_TRUE(card->get("skin").isNil());
+    EXPECT_TRUE(card->get("playState").isNil());
+    EXPECT_TRUE(card->getKVAttr("skin").isNil());
+    EXPECT_VALUE(card->getOriginData(), "[1001, 6]");
+}
+
+TEST_F(CardsFixture, CopiesGoOutAndHeroesComeAndGo) {
+    Value origin = json(R"({"1003": [1003, 1, 1, 1, 1, 0, [2, 1, 0, 0]], "1001": [1001]})");
+    cards_.syncUpdate(origin);
+    Ref<Card> card = cards_.getCard(1003);
+
+    Value copy = card->getOriginData();
+    copy.get(7).set(1, 9);
+    card->getBattleData().get("skills").set(1, 9);
+    EXPECT_EQ(card->getKVAttr("skills").get(1), Value(2));
+    EXPECT_EQ(card->getOriginData().get(7).get(1), Value(2));
+    origin.getPath({1003, 7}).set(1, 7);  // the reply the hero came from
+    EXPECT_EQ(card->getOriginData().get(7).get(1), Value(2));
+
+    std::vector<Value> order;
+    for (auto [id, handle] : cards_.getAllCards().order_pairs())
+        order.push_back(id);
+    EXPECT_EQ(order, (std::vector<Value>{1001, 1003}));
+    EXPECT_EQ(cards_.getCardsNum(), 2u);
+
+    cards_.syncDel(json(R"({"1003": 1, "4040": 1})"));
+    EXPECT_FALSE(cards_.getCard(1003));
+    EXPECT_FALSE(cards_.isOwnCard(1003));
+    EXPECT_TRUE(cards_.isOwnCard(1001));
+    EXPECT_EQ(cards_.getCardsNum(), 1u);
+}
+
+TEST(Card, AttributesWithoutACalculatorAreAProgrammingError) {
+    Card card;
+    card.syncUpdate(makeList({1001}));
+    EXPECT_THROW(card.getAttr("hp"), ClientError);
+}
+
+}  // namespace

@@ -1,0 +1,12 @@
+#pragma once
+// The guild questions that the client core asks of the player's data before the guild screens
+// exist; the UI kit's guild helpers answer with these.
+
+#include "models/plain_models.h"
+
+namespace uieasy {
+
+// True when the player record's guildId is present and not 0.
+bool amIInGuild(const Player& player);
+
+}  // namespace uieasy

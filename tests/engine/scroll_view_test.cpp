@@ -187,7 +187,9 @@ TEST_F(ScrollTest, DraggingOverAnItemCancelsItsTapAndScrolls) {
     itemEvents.clear();
     engine::touch::drag(Vec2(50, 75), Vec2(50, 155), 4);
     EXPECT_EQ(clicks, 1);
-    EXPECT_EQ(itemEvents, (std::vector<std::string>{"began", "cancelled"}));
+    // The item still sees the moves; its touch ends as cancelled, without a click.
+    EXPECT_EQ(itemEvents, (std::vector<std::string>{"began", "moved", "moved", "moved", "moved",
+                                                    "cancelled"}));
     // Inner 500 for a view of 100: 80 of 400 is 20 %.
     EXPECT_DOUBLE_EQ(list->getScrolledPercentVertical(), 20);
     EXPECT_EQ(count("SCROLLING_BEGAN"), 1);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/json.h"
+#include "engine/actions.h"
 #include "engine/touch_injection.h"
 #include "engine/ui/button.h"
 #include "engine/ui/check_box.h"
@@ -129,6 +130,21 @@ TEST_F(WidgetTest, AClippingParentHidesTouchesOutsideIt) {
     EXPECT_EQ(clicks, 0);
     engine::touch::tap(Vec2(80, 50));
     EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(WidgetTest, FadingOrTintingAPanelShowsOnWhatItHolds) {
+    auto panel = engine::Layout::create();
+    scene().addChild(panel);
+    auto b = Button::create("n.png");
+    auto t = engine::Text::create("x", "", 20);
+    panel->addChild(b);
+    panel->addChild(t);
+    panel->runAction(engine::actions::fadeOut(0.5));
+    director().runFrames(30);
+    EXPECT_EQ(b->getShownRenderer()->getDisplayedOpacity(), 0);
+    EXPECT_EQ(t->getLabel()->getDisplayedOpacity(), 0);
+    panel->setColor(engine::Color3B(0, 0, 0));
+    EXPECT_EQ(b->getShownRenderer()->getDisplayedColor(), engine::Color3B(0, 0, 0));
 }
 
 TEST_F(WidgetTest, ACloneIsIndependentOfItsSource) {

@@ -21,6 +21,9 @@ const char* touchEventName(TouchEventType type) {
 
 Widget::Widget() {
     setAnchorPoint(Vec2(0.5, 0.5));
+    // Fading or tinting a widget fades or tints its pictures, texts and content with it.
+    setCascadeOpacity(Cascade::On);
+    setCascadeColor(Cascade::On);
 }
 
 Widget::~Widget() {
@@ -159,31 +162,31 @@ bool Widget::onTouchBegan(Touch& touch) {
     if (!hitTest(touch.location)) return false;
     Ref<Node> protector(this);
     inTouch_ = true;
-    touchCancelled_ = false;
+    takenOver_ = false;
     beganPos_ = movePos_ = touch.location;
     setHighlighted(true);
     propagateTouchEvent(TouchEventType::Began, touch);
-    if (!touchCancelled_) fireTouchEvent(TouchEventType::Began);
+    fireTouchEvent(TouchEventType::Began);
     return true;
 }
 
 void Widget::onTouchMoved(Touch& touch) {
     Ref<Node> protector(this);
+    // The container first: it may take the touch over with this move.
     propagateTouchEvent(TouchEventType::Moved, touch);
-    if (!inTouch_ || touchCancelled_) return;
+    if (!inTouch_) return;
     movePos_ = touch.location;
-    setHighlighted(enabled_ && nodeContainsPoint(*this, touch.location));
+    setHighlighted(!takenOver_ && enabled_ && nodeContainsPoint(*this, touch.location));
     fireTouchEvent(TouchEventType::Moved);
 }
 
 void Widget::onTouchEnded(Touch& touch) {
     Ref<Node> protector(this);
     propagateTouchEvent(TouchEventType::Ended, touch);
-    bool live = inTouch_ && !touchCancelled_;
+    if (!inTouch_) return;
     inTouch_ = false;
-    if (!live) return;
     endPos_ = touch.location;
-    bool inside = highlighted_;
+    bool inside = highlighted_ && !takenOver_;
     setHighlighted(false);
     if (inside) {
         fireTouchEvent(TouchEventType::Ended);
@@ -196,19 +199,17 @@ void Widget::onTouchEnded(Touch& touch) {
 void Widget::onTouchCancelled(Touch& touch) {
     Ref<Node> protector(this);
     propagateTouchEvent(TouchEventType::Canceled, touch);
-    bool live = inTouch_ && !touchCancelled_;
+    if (!inTouch_) return;
     inTouch_ = false;
-    if (!live) return;
     endPos_ = touch.location;
     setHighlighted(false);
     fireTouchEvent(TouchEventType::Canceled);
 }
 
 void Widget::cancelTouch() {
-    if (!inTouch_ || touchCancelled_) return;
-    touchCancelled_ = true;
+    if (!inTouch_ || takenOver_) return;
+    takenOver_ = true;
     setHighlighted(false);
-    fireTouchEvent(TouchEventType::Canceled);
 }
 
 }  // namespace engine

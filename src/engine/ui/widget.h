@@ -11,9 +11,11 @@
 //   end gives Ended, then the click listener runs, when the point is still inside; otherwise it
 //   gives Canceled. A cancelled touch gives Canceled.
 // - A widget inside a scroll container hands its touch events on to the container (propagation,
-//   on by default); the container may take the touch over once it starts to scroll, and the
-//   widget then gets Canceled and ignores the rest of that touch.
+//   on by default); the container may take the touch over once it starts to scroll. The widget
+//   is then no longer pressed for the rest of that touch: it still gets the moves, and the end
+//   comes as Canceled.
 // - The positions of the last touch (began, moved, ended) stay readable.
+// Widgets cascade their opacity and colour, so fading a panel fades what it holds.
 // The listeners are called with the widget held, inside a guard, on copies of themselves, so a
 // listener may replace itself or remove the widget. clone() copies the widget's state, never its
 // listeners.
@@ -83,7 +85,7 @@ public:
     // has none.
     virtual Node* getVirtualRenderer() { return this; }
 
-    // Ends the current touch for this widget: Canceled now, the rest of the touch ignored.
+    // The current touch stops pressing the widget: its end comes as Canceled, without a click.
     void cancelTouch();
 
     // Clipping: a container that clips shows its content only inside its rectangle.
@@ -128,7 +130,7 @@ private:
     bool bright_ = true;
     bool highlighted_ = false;
     bool ignoreSize_ = true;
-    bool touchCancelled_ = false;
+    bool takenOver_ = false;
     bool inTouch_ = false;
     Vec2 beganPos_;
     Vec2 movePos_;

@@ -188,8 +188,8 @@ TEST_F(ScrollTest, DraggingOverAnItemCancelsItsTapAndScrolls) {
     engine::touch::drag(Vec2(50, 75), Vec2(50, 155), 4);
     EXPECT_EQ(clicks, 1);
     // The item still sees the moves; its touch ends as cancelled, without a click.
-    EXPECT_EQ(itemEvents, (std::vector<std::string>{"began", "moved", "moved", "moved", "moved",
-                                                    "cancelled"}));
+    EXPECT_EQ(itemEvents,
+              (std::vector<std::string>{"began", "moved", "moved", "moved", "moved", "cancelled"}));
     // Inner 500 for a view of 100: 80 of 400 is 20 %.
     EXPECT_DOUBLE_EQ(list->getScrolledPercentVertical(), 20);
     EXPECT_EQ(count("SCROLLING_BEGAN"), 1);
@@ -218,6 +218,28 @@ TEST_F(ScrollTest, BouncePastAnEdgeSpringsBack) {
     EXPECT_EQ(v->getInnerContainerPosition().y, -200);
 }
 
+TEST_F(ScrollTest, NestedContainersLeaveDragsAlongTheirOtherAxisToTheOuterOne) {
+    auto pages = view<engine::PageView>();
+    auto list = ListView::create();
+    list->setContentSize(Size(100, 100));
+    for (int i = 0; i < 10; ++i) {
+        auto b = engine::Button::create();
+        b->setContentSize(Size(100, 50));
+        list->pushBackCustomItem(b);
+    }
+    pages->addPage(list);
+    pages->addPage(item(Size(10, 10)));
+
+    // Up and down scrolls the list; sideways turns the page.
+    engine::touch::drag(Vec2(50, 75), Vec2(52, 115), 2);
+    EXPECT_DOUBLE_EQ(list->getScrolledPercentVertical(), 10);
+    EXPECT_EQ(pages->getInnerContainerPosition().x, 0);
+    engine::touch::drag(Vec2(80, 75), Vec2(40, 77), 2);
+    director().runSeconds(1);
+    EXPECT_EQ(pages->getCurrentPageIndex(), 1u);
+    EXPECT_DOUBLE_EQ(list->getScrolledPercentVertical(), 10);
+}
+
 TEST_F(ScrollTest, APageViewSnapsToPages) {
     auto pages = view<engine::PageView>();
     int turns = 0;
@@ -231,6 +253,7 @@ TEST_F(ScrollTest, APageViewSnapsToPages) {
         double dragX;  // from x 80
         size_t page;
     };
+    // -5 is within the cancel distance: no drag, no turn. Past the last page it bounces back.
     const Case cases[] = {{-30, 1}, {-5, 1}, {-40, 2}, {-40, 2}, {20, 1}, {60, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.dragX);
@@ -239,7 +262,7 @@ TEST_F(ScrollTest, APageViewSnapsToPages) {
         EXPECT_EQ(pages->getCurrentPageIndex(), c.page);
         EXPECT_EQ(pages->getInnerContainerPosition().x, -100.0 * static_cast<double>(c.page));
     }
-    EXPECT_EQ(turns, 6);
+    EXPECT_EQ(turns, 5);
     pages->setCurrentPageIndex(9);
     EXPECT_EQ(pages->getCurrentPageIndex(), 2u);
     pages->scrollToPage(1, 0);

@@ -284,6 +284,8 @@ TEST_F(WidgetTest, TextWidgetsFollowTheirTextUntilASizeIsSet) {
     EXPECT_EQ(t->getLabel()->getStringNumLines(), 2);
     t->setTextAreaSize(Size());
     EXPECT_EQ(t->getContentSize(), Size(60, 20));
+    t->setAdditionalKerning(2);
+    EXPECT_EQ(t->getContentSize(), Size(70, 20));
 
     auto bm = engine::TextBMFont::create("12", "res/font/sample_digits.fnt");
     EXPECT_EQ(bm->getContentSize(), Size(40, 36));

@@ -384,13 +384,12 @@ void ScrollView::onDragReleased() {}
 bool ScrollView::onTouchBegan(Touch& touch) {
     if (!Widget::onTouchBegan(touch)) return false;
     beginDrag(touch.location);
-    dragging_ = true;
     return true;
 }
 
 void ScrollView::onTouchMoved(Touch& touch) {
     Widget::onTouchMoved(touch);
-    if (tracking_ && dragging_) dragTo(touch);
+    trackMove(*this, touch);
 }
 
 void ScrollView::onTouchEnded(Touch& touch) {
@@ -403,25 +402,51 @@ void ScrollView::onTouchCancelled(Touch& touch) {
     endDrag();
 }
 
+bool ScrollView::suitsDrag(Vec2 offset) const {
+    double dx = std::abs(offset.x), dy = std::abs(offset.y);
+    switch (direction_) {
+        case ScrollDirection::Vertical:
+            return dy >= dx;
+        case ScrollDirection::Horizontal:
+            return dx >= dy;
+        case ScrollDirection::Both:
+            return true;
+        case ScrollDirection::None:
+            break;
+    }
+    return false;
+}
+
+void ScrollView::trackMove(Widget& sender, const Touch& touch) {
+    if (!tracking_) return;
+    if (!dragging_) {
+        // Another container has it.
+        if (sender.isTouchTakenOver()) return;
+        Vec2 offset = touch.location - dragStart_;
+        if (distance(touch.location, dragStart_) <= kChildCancelDistance || !suitsDrag(offset))
+            return;
+        dragging_ = true;
+        sender.cancelTouch();
+    }
+    dragTo(touch);
+}
+
 void ScrollView::interceptTouchEvent(TouchEventType type, Widget& sender, Touch& touch) {
+    Ref<Node> protector(this);
     switch (type) {
         case TouchEventType::Began:
             beginDrag(touch.location);
             break;
         case TouchEventType::Moved:
-            if (!tracking_) break;
-            if (!dragging_ && distance(touch.location, dragStart_) > kChildCancelDistance &&
-                direction_ != ScrollDirection::None) {
-                dragging_ = true;
-                sender.cancelTouch();
-            }
-            if (dragging_) dragTo(touch);
+            trackMove(sender, touch);
             break;
         case TouchEventType::Ended:
         case TouchEventType::Canceled:
             endDrag();
             break;
     }
+    // Outer containers follow the touch too, and take it when this one leaves it.
+    forwardTouchEvent(type, sender, touch);
 }
 
 }  // namespace engine

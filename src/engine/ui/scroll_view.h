@@ -14,9 +14,12 @@
 // - Every change of the position fires ContainerMoved (and Scrolling while dragged or scrolled),
 //   and ScrollToTop, ScrollToBottom, ScrollToLeft or ScrollToRight when it reaches that edge.
 // - Dragging moves the content along the allowed axes; with bounce on it may go past an edge
-//   (at half speed) and springs back on release (BounceTop ... then AutoscrollEnded). A touch
-//   that begins on a child widget stays the child's until it moves kChildCancelDistance from
-//   where it began: then the child's touch is cancelled and the drag scrolls.
+//   (at half speed) and springs back on release (BounceTop ... then AutoscrollEnded). A touch,
+//   on the view or on a widget in it, starts to scroll once it has moved kChildCancelDistance
+//   from where it began, mostly along an axis the view scrolls: the view then takes it over (the
+//   widget touched stops being pressed and gets no click). Scroll containers inside one another
+//   pass touches outwards, so a vertical list inside a horizontal page view leaves sideways
+//   drags to the page view; the innermost container that suits the drag takes it.
 // - Timed scrolls run on the Director's clock (the node's own timer), eased out when attenuated,
 //   and fire AutoscrollEnded at the end. A drag stops a timed scroll.
 
@@ -145,6 +148,9 @@ protected:
 
 private:
     void beginDrag(Vec2 world);
+    // A move of the touch, on the view itself or on the widget `sender` in it.
+    void trackMove(Widget& sender, const Touch& touch);
+    bool suitsDrag(Vec2 offset) const;
     void dragTo(const Touch& touch);
     void endDrag();
     void stepAutoScroll(double dt);

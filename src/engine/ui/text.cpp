@@ -58,6 +58,16 @@ void Text::setFontName(std::string_view font) {
     refreshSize();
 }
 
+void Text::setAdditionalKerning(double space) {
+    label_->setAdditionalKerning(space);
+    refreshSize();
+}
+
+void Text::setLineSpacing(double space) {
+    label_->setLineSpacing(space);
+    refreshSize();
+}
+
 void Text::setTextAreaSize(Size size) {
     label_->setDimensions(size);
     if (size.width > 0 || size.height > 0) {

@@ -40,6 +40,11 @@ public:
     void enableItalics(double skewDegrees) { label_->enableItalics(skewDegrees); }
     void disableEffect(LabelEffect effect) { label_->disableEffect(effect); }
 
+    void setAdditionalKerning(double space);
+    double getAdditionalKerning() const { return label_->getAdditionalKerning(); }
+    void setLineSpacing(double space);
+    double getLineSpacing() const { return label_->getLineSpacing(); }
+
     // A fixed area: the text wraps at its width and aligns inside it; the widget takes its size.
     // A zero size follows the text again.
     void setTextAreaSize(Size size);

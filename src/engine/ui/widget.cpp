@@ -145,12 +145,15 @@ void Widget::fireClick() {
 }
 
 void Widget::propagateTouchEvent(TouchEventType type, Touch& touch) {
-    if (!propagate_) return;
+    if (propagate_) forwardTouchEvent(type, *this, touch);
+}
+
+void Widget::forwardTouchEvent(TouchEventType type, Widget& sender, Touch& touch) {
     for (Node* p = getParent(); p; p = p->getParent()) {
         auto* w = dynamic_cast<Widget*>(p);
         if (w && w->takesDescendantTouches()) {
             Ref<Node> protector(w);
-            w->interceptTouchEvent(type, *this, touch);
+            w->interceptTouchEvent(type, sender, touch);
             return;
         }
     }

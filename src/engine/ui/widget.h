@@ -87,6 +87,8 @@ public:
 
     // The current touch stops pressing the widget: its end comes as Canceled, without a click.
     void cancelTouch();
+    // A scroll container has taken the current touch over.
+    bool isTouchTakenOver() const { return inTouch_ && takenOver_; }
 
     // Clipping: a container that clips shows its content only inside its rectangle.
     virtual bool isClippingEnabled() const { return false; }
@@ -109,6 +111,8 @@ protected:
     virtual void onSizeChanged() {}
     // Hands the event to the nearest ancestor widget that takes descendants' touches.
     void propagateTouchEvent(TouchEventType type, Touch& touch);
+    // The same for an event of a descendant's touch (scroll containers pass them outwards).
+    void forwardTouchEvent(TouchEventType type, Widget& sender, Touch& touch);
     // The listeners, guarded and on copies.
     void fireTouchEvent(TouchEventType type);
     void fireClick();

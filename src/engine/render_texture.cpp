@@ -2,7 +2,9 @@
 
 #include <stdexcept>
 
+#include "engine/director.h"
 #include "engine/draw_order.h"
+#include "engine/scene.h"
 #include "engine/sprite.h"
 
 namespace engine {
@@ -58,6 +60,23 @@ void RenderTexture::end() {
 
 Ref<Sprite> RenderTexture::getSprite() const {
     return Sprite::createWithTexture(texture_);
+}
+
+void captureScreen(std::string name, std::function<void(bool, const std::string&)> done,
+                   Node* owner) {
+    Director& d = Director::instance();
+    bool ok = false;
+    if (Scene* scene = d.getRunningScene()) {
+        auto target = RenderTexture::create(d.getWinSize());
+        target->begin();
+        target->draw(*scene);
+        target->end();
+        TextureCache::instance().insertTexture(
+            makeRef<CapturedTexture>(name, d.getWinSize(), target->getDrawnNodes()));
+        ok = true;
+    }
+    if (!done) return;
+    d.getScheduler().runNextFrame([done = std::move(done), ok, name] { done(ok, name); }, owner);
 }
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 // texture of its own, and getSprite() gives a sprite of it that outlives the target, from which
 // the drawn nodes stay readable (CapturedTexture).
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,7 +32,8 @@ struct DrawnNode {
 
 class CapturedTexture : public Texture2D {
 public:
-    CapturedTexture(std::string name, Size size) : Texture2D(std::move(name), size) {}
+    CapturedTexture(std::string name, Size size, std::vector<DrawnNode> drawn = {})
+        : Texture2D(std::move(name), size), drawn_(std::move(drawn)) {}
     const std::vector<DrawnNode>& getDrawnNodes() const { return drawn_; }
 
 private:
@@ -68,5 +70,12 @@ private:
     Color4B clear_{0, 0, 0, 0};
     bool drawing_ = false;
 };
+
+// Captures the running scene as it is drawn into a picture put into the texture cache under
+// the name (replacing one there), and calls back on the next frame with (success, name); a
+// sprite of the name then shows the capture. Without a running scene it fails. With an owner,
+// the callback is dropped when the owner is cleaned up or destroyed first.
+void captureScreen(std::string name, std::function<void(bool, const std::string&)> done,
+                   Node* owner = nullptr);
 
 }  // namespace engine

@@ -12,6 +12,7 @@ TextureCache& TextureCache::instance() {
 }
 
 Ref<Texture2D> TextureCache::addImage(std::string_view name) {
+    if (auto it = textures_.find(name); it != textures_.end()) return it->second;
     auto key = ResourceManifest::instance().resolvePicture(name);
     if (!key) return nullptr;
     if (auto it = textures_.find(*key); it != textures_.end()) return it->second;
@@ -26,6 +27,10 @@ Ref<Texture2D> TextureCache::addTexture(std::string_view name, Size size) {
     auto texture = makeRef<Texture2D>(std::string(name), size);
     textures_.emplace(std::string(name), texture);
     return texture;
+}
+
+void TextureCache::insertTexture(const Ref<Texture2D>& texture) {
+    if (texture) textures_.insert_or_assign(texture->getName(), texture);
 }
 
 Ref<Texture2D> TextureCache::getTextureForKey(std::string_view name) const {

@@ -28,11 +28,13 @@ class TextureCache {
 public:
     static TextureCache& instance();
 
-    // The texture of a picture named in the manifest (loaded once and kept); null when the
-    // manifest has no such picture.
+    // The texture of a picture: one already in the cache under that name (a capture), or a
+    // picture named in the manifest (loaded once and kept); null when there is none.
     Ref<Texture2D> addImage(std::string_view name);
     // A texture under an explicit name and size (a sheet's texture).
     Ref<Texture2D> addTexture(std::string_view name, Size size);
+    // Puts a texture made at run time (a screen capture) under its name, replacing one there.
+    void insertTexture(const Ref<Texture2D>& texture);
     // Only what is already loaded.
     Ref<Texture2D> getTextureForKey(std::string_view name) const;
     void removeTextureForKey(std::string_view name);

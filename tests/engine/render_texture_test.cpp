@@ -13,6 +13,7 @@ namespace {
 using engine::Node;
 using engine::RenderTexture;
 using engine::Size;
+using engine::Sprite;
 using engine::Vec2;
 
 class Capture : public DirectorFixture {};
@@ -51,6 +52,32 @@ TEST_F(Capture, RecordsTheNodesItDrewAndGivesASpriteOfThem) {
     EXPECT_TRUE(target->getDrawnNodes().empty());
     target.reset();
     EXPECT_EQ(texture->getDrawnNodes()[0].node.get(), panel.get());
+}
+
+TEST_F(Capture, AScreenCaptureBecomesAPictureOnTheNextFrame) {
+    addNode("shown");
+    std::vector<std::string> done;
+    engine::captureScreen("tempCaptureScreen.astc", [&](bool ok, const std::string& name) {
+        done.push_back((ok ? "ok " : "failed ") + name);
+    });
+    EXPECT_TRUE(done.empty());
+    director().runFrames(1);
+    EXPECT_EQ(done, (std::vector<std::string>{"ok tempCaptureScreen.astc"}));
+    auto sprite = Sprite::create("tempCaptureScreen.astc");
+    ASSERT_TRUE(sprite);
+    EXPECT_EQ(sprite->getContentSize(), director().getWinSize());
+    auto* picture = dynamic_cast<engine::CapturedTexture*>(sprite->getTexture());
+    ASSERT_TRUE(picture);
+    ASSERT_EQ(picture->getDrawnNodes().size(), 2u);  // the scene and its node
+    EXPECT_EQ(picture->getDrawnNodes()[1].name, "shown");
+
+    // A callback owned by a node that goes first is dropped.
+    auto owner = addNode("owner");
+    engine::captureScreen(
+        "x", [&](bool, const std::string&) { done.push_back("late"); }, owner.get());
+    owner->removeFromParent();
+    director().runFrames(1);
+    EXPECT_EQ(done.size(), 1u);
 }
 
 }  // namespace

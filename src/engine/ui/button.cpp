@@ -125,7 +125,6 @@ void Button::setScale9Enabled(bool enabled) {
         r->setScale9Enabled(enabled);
         r->setCapInsets(capInsets_);
     }
-    if (enabled) ignoreContentAdaptWithSize(false);
     onSizeChanged();
 }
 

@@ -48,7 +48,6 @@ bool ImageView::loadTexture(std::string_view name, PictureSource source) {
 
 void ImageView::setScale9Enabled(bool enabled) {
     renderer_->setScale9Enabled(enabled);
-    if (enabled) ignoreContentAdaptWithSize(false);
     onSizeChanged();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // ImageView: a widget that shows one picture (a file or a sprite frame), plain or nine-slice.
-// Its size follows the picture until a size is set (or nine-slice is on); a set size stretches
+// Its size follows the picture until a size is set; a set size stretches
 // a plain picture and resizes a nine-slice one, whose cap insets stay unscaled.
 
 #include <optional>

@@ -56,7 +56,6 @@ void LoadingBar::setPercent(double percent) {
 
 void LoadingBar::setScale9Enabled(bool enabled) {
     renderer_->setScale9Enabled(enabled);
-    if (enabled) ignoreContentAdaptWithSize(false);
     onSizeChanged();
 }
 

@@ -58,11 +58,34 @@ std::optional<Vec2> centreOf(std::string_view path) {
     return centreOf(*node);
 }
 
-bool tap(std::string_view path, int id) {
+namespace {
+template <class F>
+bool atPath(std::string_view path, F&& f) {
     auto p = centreOf(path);
     if (!p) return false;
-    tap(*p, id);
+    f(*p);
     return true;
+}
+}  // namespace
+
+bool began(std::string_view path, int id) {
+    return atPath(path, [id](Vec2 p) { began(p, id); });
+}
+
+bool moved(std::string_view path, int id) {
+    return atPath(path, [id](Vec2 p) { moved(p, id); });
+}
+
+bool ended(std::string_view path, int id) {
+    return atPath(path, [id](Vec2 p) { ended(p, id); });
+}
+
+bool cancelled(std::string_view path, int id) {
+    return atPath(path, [id](Vec2 p) { cancelled(p, id); });
+}
+
+bool tap(std::string_view path, int id) {
+    return atPath(path, [id](Vec2 p) { tap(p, id); });
 }
 
 }  // namespace engine::touch

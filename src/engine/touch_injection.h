@@ -33,7 +33,11 @@ void drag(Vec2 from, Vec2 to, int steps = 4, int id = 0);
 Vec2 centreOf(const Node& node);
 // The centre of the node at the path below the running scene; nothing when there is none.
 std::optional<Vec2> centreOf(std::string_view path);
-// A tap at the centre of the node at the path; false (and no touch) when there is none.
+// The same at the centre of the node at the path; false (and no touch) when there is none.
+bool began(std::string_view path, int id = 0);
+bool moved(std::string_view path, int id = 0);
+bool ended(std::string_view path, int id = 0);
+bool cancelled(std::string_view path, int id = 0);
 bool tap(std::string_view path, int id = 0);
 
 }  // namespace touch

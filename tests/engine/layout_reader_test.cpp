@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "base/json.h"
+#include "base/log.h"
 #include "engine/node_inspector.h"
 #include "engine/skeleton_animation.h"
 #include "engine/sprite_frame_cache.h"
@@ -29,11 +31,23 @@ public:
 };
 
 TEST_F(LayoutReader, TheSampleLayoutLoadsIntoANamedTree) {
-    engine::SpriteFrameCache::instance().addSpriteFramesWithFile(
-        "res/img/common_icon/common_icon.plist");
-    engine::SpriteFrameCache::instance().addSpriteFramesWithFile("res/img/icon/icon.plist");
+    // The sheets its frames come from, as the sheet list names them.
+    auto text = engine::content::readText("res/ui/Json/csjson_plst.json");
+    ASSERT_TRUE(text);
+    auto sheets = jsonDecode(*text);
+    ASSERT_TRUE(sheets);
+    sheets->get("ui_sample.json").asTable().forEachIndex([](int64_t, const Value& sheet) {
+        EXPECT_TRUE(engine::SpriteFrameCache::instance().addSpriteFramesWithFile(sheet.asString()));
+    });
+    // Every picture, font, skeleton and particle file it names is in the content.
+    std::vector<std::string> warnings;
+    LogSink old = setLogSink([&](LogLevel level, std::string_view line) {
+        if (level <= LogLevel::Warn) warnings.emplace_back(line);
+    });
     auto tree = engine::loadLayout("ui_sample");
+    setLogSink(std::move(old));
     ASSERT_TRUE(tree) << tree.error().message;
+    EXPECT_TRUE(warnings.empty()) << warnings.front();
     Node& root = *tree->getRoot();
     EXPECT_EQ(root.getName(), "panel_root");
     EXPECT_EQ(root.getContentSize(), Size(1920, 1080));

@@ -184,7 +184,10 @@ TEST_F(TouchTest, InjectionFindsNodesByPath) {
     EXPECT_EQ(engine::touch::centreOf("panel.btn"), Vec2(350, 350));
     EXPECT_TRUE(engine::touch::tap("panel.btn"));
     EXPECT_FALSE(engine::touch::tap("panel.none"));
-    EXPECT_EQ(log_, (std::vector<std::string>{"began btn", "ended btn"}));
+    EXPECT_TRUE(engine::touch::began("panel.btn"));
+    EXPECT_TRUE(engine::touch::cancelled("panel"));
+    EXPECT_EQ(log_,
+              (std::vector<std::string>{"began btn", "ended btn", "began btn", "cancelled btn"}));
 }
 
 }  // namespace

@@ -146,7 +146,7 @@ TEST_F(ScrollTest, TimedScrollsRunOnTheDirectorsClock) {
     auto v = view<ScrollView>();
     v->setInnerContainerSize(Size(100, 500));
     events_.clear();
-    v->scrollToPercentVertical(100, 0.5, false);
+    v->scrollToPercentVertical(100, 0.5, engine::Attenuate::No);
     EXPECT_TRUE(v->isAutoScrolling());
     director().runFrames(15);
     EXPECT_NEAR(v->getScrolledPercentVertical(), 50, 1e-9);
@@ -158,7 +158,7 @@ TEST_F(ScrollTest, TimedScrollsRunOnTheDirectorsClock) {
     EXPECT_EQ(count("SCROLL_TO_BOTTOM"), 1);
 
     // Attenuated scrolls ease out: past half way at half the time.
-    v->scrollToPercentVertical(0, 0.5, true);
+    v->scrollToPercentVertical(0, 0.5, engine::Attenuate::Yes);
     director().runFrames(15);
     EXPECT_LT(v->getScrolledPercentVertical(), 50);
     director().runFrames(60);

@@ -86,7 +86,7 @@ void PageView::setCurrentPageIndex(size_t index) {
 void PageView::scrollToPage(size_t index, double seconds) {
     requestDoLayout();
     startAutoScroll(Vec2(pageOffset(clampIndex(index)), getInnerContainerPosition().y), seconds,
-                    true);
+                    Attenuate::Yes);
 }
 
 void PageView::onDragReleased() {

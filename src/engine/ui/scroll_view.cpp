@@ -241,40 +241,40 @@ void ScrollView::jumpToPercentBothDirection(Vec2 percent) {
     moveTo(Vec2(percentToX(percent.x), percentToY(percent.y)), false);
 }
 
-void ScrollView::scrollToTop(double seconds, bool attenuated) {
-    scrollToPercentVertical(0, seconds, attenuated);
+void ScrollView::scrollToTop(double seconds, Attenuate attenuate) {
+    scrollToPercentVertical(0, seconds, attenuate);
 }
 
-void ScrollView::scrollToBottom(double seconds, bool attenuated) {
-    scrollToPercentVertical(100, seconds, attenuated);
+void ScrollView::scrollToBottom(double seconds, Attenuate attenuate) {
+    scrollToPercentVertical(100, seconds, attenuate);
 }
 
-void ScrollView::scrollToLeft(double seconds, bool attenuated) {
-    scrollToPercentHorizontal(0, seconds, attenuated);
+void ScrollView::scrollToLeft(double seconds, Attenuate attenuate) {
+    scrollToPercentHorizontal(0, seconds, attenuate);
 }
 
-void ScrollView::scrollToRight(double seconds, bool attenuated) {
-    scrollToPercentHorizontal(100, seconds, attenuated);
+void ScrollView::scrollToRight(double seconds, Attenuate attenuate) {
+    scrollToPercentHorizontal(100, seconds, attenuate);
 }
 
-void ScrollView::scrollToPercentVertical(double percent, double seconds, bool attenuated) {
+void ScrollView::scrollToPercentVertical(double percent, double seconds, Attenuate attenuate) {
     refreshLayout();
-    startAutoScroll(Vec2(inner_->getPositionX(), percentToY(percent)), seconds, attenuated);
+    startAutoScroll(Vec2(inner_->getPositionX(), percentToY(percent)), seconds, attenuate);
 }
 
-void ScrollView::scrollToPercentHorizontal(double percent, double seconds, bool attenuated) {
+void ScrollView::scrollToPercentHorizontal(double percent, double seconds, Attenuate attenuate) {
     refreshLayout();
-    startAutoScroll(Vec2(percentToX(percent), inner_->getPositionY()), seconds, attenuated);
+    startAutoScroll(Vec2(percentToX(percent), inner_->getPositionY()), seconds, attenuate);
 }
 
-void ScrollView::scrollToPercentBothDirection(Vec2 percent, double seconds, bool attenuated) {
+void ScrollView::scrollToPercentBothDirection(Vec2 percent, double seconds, Attenuate attenuate) {
     refreshLayout();
-    startAutoScroll(Vec2(percentToX(percent.x), percentToY(percent.y)), seconds, attenuated);
+    startAutoScroll(Vec2(percentToX(percent.x), percentToY(percent.y)), seconds, attenuate);
 }
 
 // --- Timed scrolls ----------------------------------------------------------------------------
 
-void ScrollView::startAutoScroll(Vec2 target, double seconds, bool attenuated) {
+void ScrollView::startAutoScroll(Vec2 target, double seconds, Attenuate attenuate) {
     stopAutoScroll();
     if (!(seconds > 0)) {
         moveTo(target, true);
@@ -287,7 +287,7 @@ void ScrollView::startAutoScroll(Vec2 target, double seconds, bool attenuated) {
     autoTo_ = target;
     autoSeconds_ = seconds;
     autoElapsed_ = 0;
-    autoAttenuated_ = attenuated;
+    autoAttenuated_ = attenuate == Attenuate::Yes;
     autoTimer_ = Director::instance().getScheduler().schedule(
         [this](double dt) { stepAutoScroll(dt); }, 0, 0, this);
 }
@@ -373,7 +373,7 @@ void ScrollView::endDrag() {
         if (p.y > inside.y) fire(ScrollEventType::BounceBottom);
         if (p.x > inside.x) fire(ScrollEventType::BounceLeft);
         if (p.x < inside.x) fire(ScrollEventType::BounceRight);
-        startAutoScroll(inside, kBounceBackSeconds, true);
+        startAutoScroll(inside, kBounceBackSeconds, Attenuate::Yes);
         return;
     }
     if (scrolled) onDragReleased();

@@ -32,6 +32,8 @@
 namespace engine {
 
 enum class ScrollDirection { None, Vertical, Horizontal, Both };
+// Whether a timed scroll slows down towards its end.
+enum class Attenuate { No, Yes };
 
 enum class ScrollEventType {
     ScrollToTop,
@@ -101,13 +103,13 @@ public:
     void jumpToPercentBothDirection(Vec2 percent);
 
     // Over the given seconds (0 or less jumps), eased out when attenuated.
-    void scrollToTop(double seconds, bool attenuated);
-    void scrollToBottom(double seconds, bool attenuated);
-    void scrollToLeft(double seconds, bool attenuated);
-    void scrollToRight(double seconds, bool attenuated);
-    void scrollToPercentVertical(double percent, double seconds, bool attenuated);
-    void scrollToPercentHorizontal(double percent, double seconds, bool attenuated);
-    void scrollToPercentBothDirection(Vec2 percent, double seconds, bool attenuated);
+    void scrollToTop(double seconds, Attenuate attenuate);
+    void scrollToBottom(double seconds, Attenuate attenuate);
+    void scrollToLeft(double seconds, Attenuate attenuate);
+    void scrollToRight(double seconds, Attenuate attenuate);
+    void scrollToPercentVertical(double percent, double seconds, Attenuate attenuate);
+    void scrollToPercentHorizontal(double percent, double seconds, Attenuate attenuate);
+    void scrollToPercentBothDirection(Vec2 percent, double seconds, Attenuate attenuate);
     void stopAutoScroll();
     bool isAutoScrolling() const { return autoScrolling_; }
     bool isDragging() const { return dragging_; }
@@ -142,7 +144,7 @@ protected:
     Vec2 clampPosition(Vec2 p) const;
     // Moves to the position (Scrolling when it comes from a drag or a timed scroll).
     void moveTo(Vec2 position, bool scrolling);
-    void startAutoScroll(Vec2 target, double seconds, bool attenuated);
+    void startAutoScroll(Vec2 target, double seconds, Attenuate attenuate);
     Vec2 dragStart() const { return dragStart_; }
     Vec2 positionAtDragStart() const { return positionAtDragStart_; }
 

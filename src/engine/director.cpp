@@ -157,6 +157,7 @@ void Director::reset() {
     purge();
     actions_.clear();
     scheduler_.clear();
+    touches_.clear();
     startHooks_.clear();
     nextHookId_ = 1;
     interval_ = kDefaultInterval;

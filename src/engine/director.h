@@ -13,7 +13,8 @@
 //         were installed, then the timers and next-frame callbacks in the order they were made;
 //      b. the action phase (action_manager.h): every active node's actions, in order.
 //   4. With statistics on, the frame's cost is recorded.
-// Touches and other input are dispatched between frames. Every callback runs inside a guard: an
+// Touches and other input are dispatched between frames, through the touch dispatcher
+// (touch_dispatcher.h). Every callback runs inside a guard: an
 // exception goes to the error hook and the frame goes on, and the next frame runs.
 //
 // Ownership. The Director holds the running scene; the scene owns its tree. Nodes reach the
@@ -34,6 +35,7 @@
 #include "engine/action_manager.h"
 #include "engine/frame_scheduler.h"
 #include "engine/geometry.h"
+#include "engine/touch_dispatcher.h"
 
 namespace engine {
 
@@ -121,10 +123,11 @@ public:
 
     ActionManager& getActionManager() { return actions_; }
     FrameScheduler& getScheduler() { return scheduler_; }
+    TouchDispatcher& getTouchDispatcher() { return touches_; }
 
-    // Back to the state of a new process: the scene exits and is released; hooks, timers and
-    // actions are dropped; interval, time scale, pause, statistics, frame count and the base
-    // frame clock are reset. For tests.
+    // Back to the state of a new process: the scene exits and is released; hooks, timers,
+    // actions and touch listeners are dropped; interval, time scale, pause, statistics, frame count
+    // and the base frame clock are reset. For tests.
     void reset();
 
 private:
@@ -142,6 +145,7 @@ private:
     Ref<Scene> scene_;
     ActionManager actions_;
     FrameScheduler scheduler_;
+    TouchDispatcher touches_;
     std::vector<StartHook> startHooks_;
     int nextHookId_ = 1;
 

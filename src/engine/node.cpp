@@ -10,6 +10,7 @@
 #include "base/number.h"
 #include "engine/action.h"
 #include "engine/director.h"
+#include "engine/program_state.h"
 
 namespace engine {
 
@@ -56,6 +57,10 @@ Node::~Node() {
     // Children that someone else still holds become roots.
     for (Ref<Node>& c : children_)
         c->parent_ = nullptr;
+    for (Ref<Node>& c : protectedChildren_) {
+        c->parent_ = nullptr;
+        c->isProtected_ = false;
+    }
 }
 
 std::string Node::getIdentity() const {
@@ -68,16 +73,27 @@ void Node::addChild(const Ref<Node>& child) {
     addChild(child, child ? child->localZOrder_ : 0);
 }
 
-void Node::addChild(const Ref<Node>& child, int localZOrder) {
-    if (!child) throw std::logic_error("addChild: no child");
+void Node::checkNewChild(const Ref<Node>& child, const char* where) const {
+    if (!child) throw std::logic_error(std::string(where) + ": no child");
     if (child->parent_)
-        throw std::logic_error("addChild: " + child->getIdentity() + " has a parent");
+        throw std::logic_error(std::string(where) + ": " + child->getIdentity() + " has a parent");
     if (child.get() == this || child->isAncestorOf(this))
-        throw std::logic_error("addChild: " + child->getIdentity() + " would contain itself");
+        throw std::logic_error(std::string(where) + ": " + child->getIdentity() +
+                               " would contain itself");
     if (child->running_)
-        throw std::logic_error("addChild: " + child->getIdentity() + " is a scene");
+        throw std::logic_error(std::string(where) + ": " + child->getIdentity() + " is a scene");
+}
+
+void Node::addChild(const Ref<Node>& child, int localZOrder) {
+    checkNewChild(child, "addChild");
     child->localZOrder_ = localZOrder;
-    insertChild(child);
+    insertChild(child, false);
+}
+
+void Node::addProtectedChild(const Ref<Node>& child, int localZOrder) {
+    checkNewChild(child, "addProtectedChild");
+    child->localZOrder_ = localZOrder;
+    insertChild(child, true);
 }
 
 void Node::addChild(const Ref<Node>& child, int localZOrder, int tag) {
@@ -90,11 +106,13 @@ void Node::addChild(const Ref<Node>& child, int localZOrder, std::string name) {
     addChild(child, localZOrder);
 }
 
-void Node::insertChild(const Ref<Node>& child) {
-    auto pos = std::upper_bound(children_.begin(), children_.end(), child->localZOrder_,
+void Node::insertChild(const Ref<Node>& child, bool asProtected) {
+    auto& list = asProtected ? protectedChildren_ : children_;
+    auto pos = std::upper_bound(list.begin(), list.end(), child->localZOrder_,
                                 [](int z, const Ref<Node>& c) { return z < c->localZOrder_; });
-    children_.insert(pos, child);
+    list.insert(pos, child);
     child->parent_ = this;
+    child->isProtected_ = asProtected;
     if (running_) child->enterTree();
 }
 
@@ -106,27 +124,39 @@ void Node::detachChild(Node* child, Cleanup cleanup) {
     if (child->parent_ != this) return;
     if (cleanup == Cleanup::Yes) child->cleanup();
     if (child->parent_ != this) return;
+    auto& list = child->isProtected_ ? protectedChildren_ : children_;
     // Recent children are the usual ones to go: search from the back.
-    auto it = std::find_if(children_.rbegin(), children_.rend(),
+    auto it = std::find_if(list.rbegin(), list.rend(),
                            [&](const Ref<Node>& c) { return c.get() == child; });
     child->parent_ = nullptr;
-    if (it != children_.rend()) children_.erase(std::next(it).base());
+    child->isProtected_ = false;
+    if (it != list.rend()) list.erase(std::next(it).base());
 }
 
 void Node::removeChild(Node* child, Cleanup cleanup) {
-    detachChild(child, cleanup);
+    if (child && !child->isProtected_) detachChild(child, cleanup);
 }
 
 void Node::removeChildByTag(int tag, Cleanup cleanup) {
-    detachChild(getChildByTag(tag), cleanup);
+    removeChild(getChildByTag(tag), cleanup);
 }
 
 void Node::removeChildByName(std::string_view name, Cleanup cleanup) {
-    detachChild(getChildByName(name), cleanup);
+    removeChild(getChildByName(name), cleanup);
 }
 
 void Node::removeAllChildren(Cleanup cleanup) {
     std::vector<Ref<Node>> copy = children_;
+    for (auto it = copy.rbegin(); it != copy.rend(); ++it)
+        detachChild(it->get(), cleanup);
+}
+
+void Node::removeProtectedChild(Node* child, Cleanup cleanup) {
+    if (child && child->isProtected_) detachChild(child, cleanup);
+}
+
+void Node::removeAllProtectedChildren(Cleanup cleanup) {
+    std::vector<Ref<Node>> copy = protectedChildren_;
     for (auto it = copy.rbegin(); it != copy.rend(); ++it)
         detachChild(it->get(), cleanup);
 }
@@ -190,7 +220,9 @@ void Node::enterTree() {
     Ref<Node> protector(this);
     running_ = true;
     notify(NodeEvent::Enter);
-    std::vector<Ref<Node>> copy = children_;
+    // The node's own parts first, then its children.
+    std::vector<Ref<Node>> copy = protectedChildren_;
+    copy.insert(copy.end(), children_.begin(), children_.end());
     for (const Ref<Node>& c : copy) {
         // A handler may have taken this node off the scene, or moved the child.
         if (!running_) break;
@@ -202,7 +234,8 @@ void Node::exitTree() {
     Ref<Node> protector(this);
     // Not running from here on: a child added by an exit handler does not enter.
     running_ = false;
-    std::vector<Ref<Node>> copy = children_;
+    std::vector<Ref<Node>> copy = protectedChildren_;
+    copy.insert(copy.end(), children_.begin(), children_.end());
     for (auto it = copy.rbegin(); it != copy.rend(); ++it) {
         if ((*it)->parent_ == this && (*it)->running_) (*it)->exitTree();
     }
@@ -234,7 +267,8 @@ void Node::cleanup() {
     if (actionSlot_ >= 0) d.getActionManager().removeAllActionsFromTarget(this);
     if (updateSlot_ >= 0) d.getScheduler().removeUpdateHook(this);
     if (timerCount_ > 0) d.getScheduler().unscheduleAllFor(this);
-    std::vector<Ref<Node>> copy = children_;
+    std::vector<Ref<Node>> copy = protectedChildren_;
+    copy.insert(copy.end(), children_.begin(), children_.end());
     for (const Ref<Node>& c : copy)
         c->cleanup();
 }
@@ -290,7 +324,7 @@ void Node::setLocalZOrder(int z) {
         return;
     }
     Ref<Node> self(this);
-    auto& siblings = parent_->children_;
+    auto& siblings = isProtected_ ? parent_->protectedChildren_ : parent_->children_;
     siblings.erase(std::find(siblings.begin(), siblings.end(), self));
     localZOrder_ = z;
     auto pos = std::upper_bound(siblings.begin(), siblings.end(), z,
@@ -426,33 +460,94 @@ const Node::FieldMap& Node::getUserFields() const {
     return extras_ ? extras_->userFields : emptyFields();
 }
 
+void Node::setProgramState(Ref<ProgramState> state) {
+    if (!state && !extras_) return;
+    extras().programState = std::move(state);
+}
+
+ProgramState* Node::getProgramState() const {
+    return extras_ ? extras_->programState.get() : nullptr;
+}
+
 void Node::setShaderName(std::string name) {
-    if (name.empty() && !extras_) return;
-    extras().shaderName = std::move(name);
+    if (name.empty()) {
+        clearShader();
+        return;
+    }
+    auto state = ProgramState::create(std::move(name));
+    if (ProgramState* old = getProgramState()) {
+        for (const auto& [k, v] : old->getUniforms())
+            state->setUniform(k, v);
+    }
+    setProgramState(std::move(state));
 }
 
 const std::string& Node::getShaderName() const {
     static const std::string empty;
-    return extras_ ? extras_->shaderName : empty;
+    ProgramState* state = getProgramState();
+    return state ? state->getProgramName() : empty;
 }
 
 void Node::setShaderParam(std::string_view key, Value value) {
-    if (value.isNil() && !extras_) return;
-    setField(extras().shaderParams, key, std::move(value));
+    ProgramState* state = getProgramState();
+    if (!state) {
+        if (value.isNil()) return;
+        setProgramState(ProgramState::create(""));
+        state = getProgramState();
+    }
+    state->setUniform(key, std::move(value));
 }
 
 Value Node::getShaderParam(std::string_view key) const {
-    return extras_ ? getField(extras_->shaderParams, key) : Value();
+    ProgramState* state = getProgramState();
+    return state ? state->getUniform(key) : Value();
 }
 
 const Node::FieldMap& Node::getShaderParams() const {
-    return extras_ ? extras_->shaderParams : emptyFields();
+    ProgramState* state = getProgramState();
+    return state ? state->getUniforms() : emptyFields();
 }
 
 void Node::clearShader() {
-    if (!extras_) return;
-    extras_->shaderName.clear();
-    extras_->shaderParams.clear();
+    if (extras_) extras_->programState.reset();
+}
+
+// --- Copies -----------------------------------------------------------------------------------
+
+Ref<Node> Node::clone() const {
+    auto copy = Node::create();
+    copy->copyNodeState(*this);
+    copy->cloneChildrenFrom(*this);
+    return copy;
+}
+
+void Node::copyNodeState(const Node& source) {
+    name_ = source.name_;
+    tag_ = source.tag_;
+    localZOrder_ = source.localZOrder_;
+    position_ = source.position_;
+    anchor_ = source.anchor_;
+    contentSize_ = source.contentSize_;
+    scaleX_ = source.scaleX_;
+    scaleY_ = source.scaleY_;
+    rotation_ = source.rotation_;
+    color_ = source.color_;
+    opacity_ = source.opacity_;
+    cascadeOpacity_ = source.cascadeOpacity_;
+    cascadeColor_ = source.cascadeColor_;
+    visible_ = source.visible_;
+    drawTag_ = source.drawTag_;
+    drawGroups_ = source.drawGroups_;
+    if (ProgramState* state = source.getProgramState())
+        setProgramState(state->clone());
+    else
+        clearShader();
+}
+
+void Node::cloneChildrenFrom(const Node& source) {
+    std::vector<Ref<Node>> children = source.getChildren();
+    for (const Ref<Node>& c : children)
+        addChild(c->clone(), c->getLocalZOrder());
 }
 
 }  // namespace engine

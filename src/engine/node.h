@@ -23,6 +23,14 @@
 // - Geometry. The position is where the anchor point sits in the parent's space. The node's
 //   transform to its parent is translate(position) * rotate(rotation, clockwise) * scale(x, y) *
 //   translate(-anchor * content size); a negative scale mirrors.
+// - Protected children are parts of the node itself (a button's pictures, a label's letters, a
+//   scroll view's inner container). They enter, exit, run actions and transform like children,
+//   but the child API (getChildren, lookups by name, tag or path, removeAllChildren) does not see
+//   them. A container may redirect the child API to one of its parts (a scroll view's children
+//   live in its inner container), so code outside walks getChildren(), never the raw lists.
+// - Drawing order: protected children below z 0, children below z 0, the node, protected
+//   children from z 0, children from z 0 (draw_order.h). Touches go top-most first in the same
+//   order; draw groups reorder drawing only.
 //
 // Only the main thread touches nodes. Subclasses override the virtual hooks (onEnter, onExit,
 // the inspection texts) and add their own state beside what is kept here.
@@ -44,9 +52,12 @@ namespace engine {
 
 class Action;
 
+class ProgramState;
+
 enum class Cleanup { No, Yes };
 enum class Cascade { Off, On };
 enum class NodeEvent { Enter, Exit };
+enum class DrawGroups { Off, On };
 
 class Node : public RefCounted {
 public:
@@ -77,28 +88,50 @@ public:
     // --- Tree ---------------------------------------------------------------------------------
     // Adding a node that already has a parent, the node itself or one of its ancestors is a
     // programming error (std::logic_error). A child added to a running parent enters at once.
+    // The virtual members are the ones a container overrides to redirect its children; the
+    // other forms go through them.
     void addChild(const Ref<Node>& child);
-    void addChild(const Ref<Node>& child, int localZOrder);
+    virtual void addChild(const Ref<Node>& child, int localZOrder);
     void addChild(const Ref<Node>& child, int localZOrder, int tag);
     void addChild(const Ref<Node>& child, int localZOrder, std::string name);
 
     // A child that is running exits first. Removing a node that is not a child does nothing.
-    void removeChild(Node* child, Cleanup cleanup = Cleanup::Yes);
+    virtual void removeChild(Node* child, Cleanup cleanup = Cleanup::Yes);
     void removeChildByTag(int tag, Cleanup cleanup = Cleanup::Yes);
     void removeChildByName(std::string_view name, Cleanup cleanup = Cleanup::Yes);
-    void removeAllChildren(Cleanup cleanup = Cleanup::Yes);
+    virtual void removeAllChildren(Cleanup cleanup = Cleanup::Yes);
     void removeFromParent(Cleanup cleanup = Cleanup::Yes);
 
     Node* getParent() const { return parent_; }
-    const std::vector<Ref<Node>>& getChildren() const { return children_; }
-    size_t getChildrenCount() const { return children_.size(); }
-    Node* getChildByName(std::string_view name) const;
-    Node* getChildByTag(int tag) const;
+    virtual const std::vector<Ref<Node>>& getChildren() const { return children_; }
+    size_t getChildrenCount() const { return getChildren().size(); }
+    virtual Node* getChildByName(std::string_view name) const;
+    virtual Node* getChildByTag(int tag) const;
     // A dotted path below this node: the text is split at each "."; empty pieces are skipped; a
     // piece that reads as a whole number names a child by tag, any other piece a child by name.
     // A missing step, or a path without pieces, gives null.
     Node* getChildByPath(std::string_view path) const;
     bool isAncestorOf(const Node* other) const;
+
+    // --- Protected children -------------------------------------------------------------------
+    // The same rules as for children; removing a node that is not a protected child of this one
+    // does nothing.
+    void addProtectedChild(const Ref<Node>& child, int localZOrder = 0);
+    void removeProtectedChild(Node* child, Cleanup cleanup = Cleanup::Yes);
+    void removeAllProtectedChildren(Cleanup cleanup = Cleanup::Yes);
+    const std::vector<Ref<Node>>& getProtectedChildren() const { return protectedChildren_; }
+    bool isProtectedChild() const { return isProtected_; }
+    // The children attached to this node itself, whatever getChildren() shows: for walks of the
+    // whole tree (drawing, touch order), which reach redirected children through the parts.
+    const std::vector<Ref<Node>>& getOwnChildren() const { return children_; }
+
+    // --- Copies -------------------------------------------------------------------------------
+    // A copy of the node and its subtree: every property kept here and by the subclass, and
+    // clones of the children. Running actions, hooks, timers, touch listeners, event handlers and
+    // user fields are not copied (they belong to the code that made the source), nor is a
+    // shared program state: the copy gets a state of its own with the same values. The copy has
+    // no parent and is not running.
+    virtual Ref<Node> clone() const;
 
     // --- Lifecycle ----------------------------------------------------------------------------
     bool isRunning() const { return running_; }
@@ -212,16 +245,28 @@ public:
     const FieldMap& getUserFields() const;
 
     // --- Draw state ---------------------------------------------------------------------------
-    // The shader program by name (empty: the default) and its uniform values, and the draw tag
-    // that groups nodes for batching. The renderer reads them; headless they are state only.
+    // The program state (a shader program by name and its uniform values; program_state.h) and
+    // the draw tag that groups nodes for batching. The renderer reads them; headless they are
+    // state only. A state may be shared by many nodes: its uniforms are then shared too.
+    void setProgramState(Ref<ProgramState> state);
+    ProgramState* getProgramState() const;
+    // A state of this node's own with that program, keeping the current uniform values; the
+    // empty name clears the state.
     void setShaderName(std::string name);
+    // The program of the state; empty without one.
     const std::string& getShaderName() const;
+    // Sets a uniform of the current state (creating a state of its own, without a program, when
+    // there is none).
     void setShaderParam(std::string_view key, Value value);
     Value getShaderParam(std::string_view key) const;
     const FieldMap& getShaderParams() const;
     void clearShader();
     void setDrawTag(int tag) { drawTag_ = tag; }
     int getDrawTag() const { return drawTag_; }
+    // With draw groups on, the node's visible descendants are drawn sorted by draw tag
+    // (ascending; equal tags in tree order) instead of in tree order. Touch order is unchanged.
+    void setDrawGroups(DrawGroups groups) { drawGroups_ = groups == DrawGroups::On; }
+    bool hasDrawGroups() const { return drawGroups_; }
 
     // --- Inspection ---------------------------------------------------------------------------
     // What a player reads on this node and the picture it shows (texture or frame name); labels
@@ -235,6 +280,11 @@ protected:
     // Called when leaving the running scene, after the children have left.
     virtual void onExit() {}
 
+    // For clone(): copies the properties kept by Node from the source, and adds clones of the
+    // source's children (through the child API, so redirected children land where they belong).
+    void copyNodeState(const Node& source);
+    void cloneChildrenFrom(const Node& source);
+
 private:
     friend class ActionManager;
     friend class Director;
@@ -242,12 +292,12 @@ private:
 
     struct Extras {
         FieldMap userFields;
-        std::string shaderName;
-        FieldMap shaderParams;
+        Ref<ProgramState> programState;
         EventHandler eventHandler;
     };
 
-    void insertChild(const Ref<Node>& child);
+    void checkNewChild(const Ref<Node>& child, const char* where) const;
+    void insertChild(const Ref<Node>& child, bool asProtected);
     void detachChild(Node* child, Cleanup cleanup);
     void enterTree();
     void exitTree();
@@ -261,6 +311,7 @@ private:
     uint64_t serial_;
     Node* parent_ = nullptr;
     std::vector<Ref<Node>> children_;
+    std::vector<Ref<Node>> protectedChildren_;
     int localZOrder_ = 0;
 
     Vec2 position_;
@@ -277,6 +328,8 @@ private:
     bool visible_ = true;
     bool running_ = false;
     bool paused_ = false;
+    bool isProtected_ = false;
+    bool drawGroups_ = false;
     int drawTag_ = 0;
 
     // Places in the Director's action and update lists, and the number of timers it owns.

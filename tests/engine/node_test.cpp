@@ -589,4 +589,72 @@ TEST_F(DirectorFixture, LayersAndDrawNode) {
     EXPECT_TRUE(outline->getPrimitives().empty());
 }
 
+TEST_F(NodeTree, ProtectedChildrenLiveWithTheNodeButStayOutOfTheChildApi) {
+    auto a = makeTree();
+    auto part = make("part");
+    part->setTag(9);
+    a->addProtectedChild(part, -1);
+    scene().addChild(a);
+    EXPECT_TRUE(part->isRunning());
+    EXPECT_TRUE(part->isProtectedChild());
+    EXPECT_EQ(part->getParent(), a.get());
+    EXPECT_EQ(a->getChildrenCount(), 2u);
+    EXPECT_EQ(a->getChildByName("part"), nullptr);
+    EXPECT_EQ(a->getChildByPath("9"), nullptr);
+    // The parts enter before the children and exit after them.
+    EXPECT_EQ(log_,
+              (std::vector<std::string>{"enter a", "enter part", "enter b", "enter c", "enter d"}));
+
+    part->runAction(engine::actions::moveBy(0.5, Vec2(10, 0)));
+    director().runFrames(30);
+    EXPECT_EQ(part->getPositionX(), 10);
+
+    a->removeChild(part.get());  // not a child: nothing
+    a->removeAllChildren();
+    EXPECT_EQ(part->getParent(), a.get());
+    log_.clear();
+    scene().removeChild(a.get());
+    EXPECT_EQ(log_, (std::vector<std::string>{"exit part", "exit a"}));
+    a->removeProtectedChild(part.get());
+    EXPECT_EQ(part->getParent(), nullptr);
+    EXPECT_FALSE(part->isProtectedChild());
+}
+
+TEST_F(NodeTree, ACloneCopiesTheSubtreeButNotWhatCodeHungOnIt) {
+    auto a = Node::create();
+    a->setName("a");
+    a->setTag(3);
+    a->setPosition(10, 20);
+    a->setScale(2, 3);
+    a->setOpacity(100);
+    a->setColor(Color3B(1, 2, 3));
+    a->setVisible(false);
+    a->setDrawTag(5);
+    a->setUserField("mark", true);
+    auto child = Node::create();
+    child->setName("child");
+    a->addChild(child, 4);
+    scene().addChild(a);
+    a->runAction(engine::actions::moveBy(1, Vec2(100, 0)));
+
+    Ref<Node> copy = a->clone();
+    EXPECT_EQ(copy->getName(), "a");
+    EXPECT_EQ(copy->getTag(), 3);
+    EXPECT_EQ(copy->getPosition(), Vec2(10, 20));
+    EXPECT_EQ(copy->getScaleY(), 3);
+    EXPECT_EQ(copy->getOpacity(), 100);
+    EXPECT_EQ(copy->getColor(), Color3B(1, 2, 3));
+    EXPECT_FALSE(copy->isVisible());
+    EXPECT_EQ(copy->getDrawTag(), 5);
+    EXPECT_EQ(copy->getParent(), nullptr);
+    EXPECT_FALSE(copy->hasUserField("mark"));
+    EXPECT_EQ(copy->getNumberOfRunningActions(), 0u);
+    Node* copiedChild = copy->getChildByName("child");
+    ASSERT_TRUE(copiedChild);
+    EXPECT_NE(copiedChild, child.get());
+    EXPECT_EQ(copiedChild->getLocalZOrder(), 4);
+    copiedChild->setName("renamed");
+    EXPECT_EQ(child->getName(), "child");
+}
+
 }  // namespace

@@ -1,0 +1,167 @@
+#pragma once
+// Label: a text node in a TrueType font, the system font or a bitmap font (".fnt"), with colour,
+// outline, shadow, glow, bold, italics, letter spacing, line spacing, a wrap width or a fixed
+// box, and alignment. The content size follows the text: the widest line by the lines' height,
+// or the fixed box.
+//
+// Measurement: TrueType and system fonts use the installed font metric (text_metrics.h; fixed
+// in tests); bitmap fonts use their glyphs' advances and kerning, scaled by the font size over
+// the size the font was drawn at. Line breaking follows text_metrics.h.
+//
+// Letters: getLetter(i) gives the sprite of the i-th character as laid out (line feeds, and the
+// spaces dropped where a line wraps, do not count), made
+// on first use and kept until the text or its layout changes; its colour, scale, visibility and
+// actions are the letter's own and show on top of the label's (the label cascades colour and
+// opacity). A character a bitmap font lacks has no letter.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/ref.h"
+#include "engine/bitmap_font.h"
+#include "engine/node.h"
+#include "engine/text_metrics.h"
+
+namespace engine {
+
+class Sprite;
+
+enum class TextHAlignment { Left, Center, Right };
+enum class TextVAlignment { Top, Center, Bottom };
+enum class LabelEffect { Outline, Shadow, Glow, Bold, Italics, All };
+
+struct LabelOutline {
+    Color4B color;
+    double size = 0;
+};
+
+struct LabelShadow {
+    Color4B color;
+    Vec2 offset;
+    double blur = 0;
+};
+
+class Label : public Node {
+public:
+    enum class Kind { SystemFont, TTF, BMFont };
+
+    Label();
+    static Ref<Label> create();
+    static Ref<Label> createWithTTF(std::string_view text, std::string_view fontFile,
+                                    double fontSize, Size dimensions = {},
+                                    TextHAlignment h = TextHAlignment::Left,
+                                    TextVAlignment v = TextVAlignment::Top);
+    static Ref<Label> createWithSystemFont(std::string_view text, std::string_view font,
+                                           double fontSize, Size dimensions = {},
+                                           TextHAlignment h = TextHAlignment::Left,
+                                           TextVAlignment v = TextVAlignment::Top);
+    // Null (logged) when the descriptor is missing or invalid.
+    static Ref<Label> createWithBMFont(std::string_view fntFile, std::string_view text,
+                                       TextHAlignment h = TextHAlignment::Left,
+                                       double maxLineWidth = 0);
+
+    const char* typeName() const override { return "Label"; }
+    Ref<Node> clone() const override;
+
+    void setString(std::string_view text);
+    const std::string& getString() const { return text_; }
+    // Characters, line feeds included.
+    size_t getStringLength() const;
+
+    Kind getKind() const { return kind_; }
+    const std::string& getFontFile() const { return fontFile_; }
+    // Switches to a TrueType font file.
+    void setTTFFont(std::string_view fontFile);
+    void setSystemFont(std::string_view font);
+    // Switches to a bitmap font; false (and nothing changes) when it cannot be loaded.
+    bool setBMFontFile(std::string_view fntFile);
+    const BitmapFont* getBitmapFont() const { return bmFont_.get(); }
+    // TrueType and system fonts: the glyph size. Bitmap fonts: the drawn size, scaling the
+    // font from its own size (0 keeps the font's own size).
+    void setFontSize(double size);
+    double getFontSize() const;
+
+    void setTextColor(Color4B color);
+    Color4B getTextColor() const { return textColor_; }
+
+    void enableOutline(Color4B color, double size);
+    void enableShadow(Color4B color, Vec2 offset, double blur);
+    void enableGlow(Color4B color);
+    void enableBold();
+    // Skews the glyphs by the angle, in degrees.
+    void enableItalics(double skewDegrees);
+    void disableEffect(LabelEffect effect);
+    const std::optional<LabelOutline>& getOutline() const { return outline_; }
+    const std::optional<LabelShadow>& getShadow() const { return shadow_; }
+    const std::optional<Color4B>& getGlowColor() const { return glow_; }
+    bool isBold() const { return bold_; }
+    const std::optional<double>& getItalicSkew() const { return italicSkew_; }
+
+    // Extra space between the characters of a line, and between lines.
+    void setAdditionalKerning(double space);
+    double getAdditionalKerning() const { return kerning_; }
+    void setLineSpacing(double space);
+    double getLineSpacing() const { return lineSpacing_; }
+
+    // Lines wrap at this width (0: no wrapping); a fixed box (dimensions) overrides it.
+    void setMaxLineWidth(double width);
+    double getMaxLineWidth() const { return maxLineWidth_; }
+    // A fixed box: the width wraps the text (0: no wrapping), a height above 0 fixes the
+    // height; the text is aligned within it.
+    void setDimensions(Size dimensions);
+    Size getDimensions() const { return dimensions_; }
+    void setHorizontalAlignment(TextHAlignment h);
+    void setVerticalAlignment(TextVAlignment v);
+    TextHAlignment getHorizontalAlignment() const { return hAlign_; }
+    TextVAlignment getVerticalAlignment() const { return vAlign_; }
+
+    const std::vector<TextLine>& getLines() const { return lines_; }
+    int getStringNumLines() const { return static_cast<int>(lines_.size()); }
+    double getLineHeight() const;
+
+    // Null when out of range or the font lacks the character.
+    Sprite* getLetter(int index);
+
+    std::optional<std::string> inspectText() const override { return text_; }
+
+protected:
+    void copyLabelState(const Label& source);
+
+private:
+    struct Letter {
+        std::string ch;
+        Rect rect;  // in the label's node space
+        bool hasGlyph = true;
+    };
+
+    double scale() const;
+    double advanceOf(std::string_view ch) const;
+    void relayout();
+    void dropLetters();
+
+    Kind kind_ = Kind::SystemFont;
+    std::string text_;
+    std::string fontFile_;
+    double fontSize_ = 12;
+    Ref<BitmapFont> bmFont_;
+    Color4B textColor_;
+    std::optional<LabelOutline> outline_;
+    std::optional<LabelShadow> shadow_;
+    std::optional<Color4B> glow_;
+    bool bold_ = false;
+    std::optional<double> italicSkew_;
+    double kerning_ = 0;
+    double lineSpacing_ = 0;
+    double maxLineWidth_ = 0;
+    Size dimensions_;
+    TextHAlignment hAlign_ = TextHAlignment::Left;
+    TextVAlignment vAlign_ = TextVAlignment::Top;
+
+    std::vector<TextLine> lines_;
+    std::vector<Letter> letters_;
+    std::vector<Ref<Sprite>> letterSprites_;  // parallel to letters_ once made
+};
+
+}  // namespace engine

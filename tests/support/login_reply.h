@@ -235,24 +235,53 @@ inline std::string makeLoginReplyJson(int heroes = 200) {
     return jsonEncode(makeReply(makeLoginData(heroes)));
 }
 
-// A typical reply to one request, about 1 KB: currencies, a few items, one hero, a daily counter
-// and a treasure changed, an item used up, and the request's own rewards.
+// A typical reply to one request, about 1 KB: currencies, a few items, one hero, daily
+// counters, a treasure and an activity's progress changed, an item used up, the status record
+// and the request's own rewards.
 inline Value makeUpdateData() {
+    using detail::text;
     Random rnd(7);
     Value store = makeMap(
-        {{"0", makeMap({{"silver", detail::text(123000000)}, {"gold", 45600}, {"exp", 123999}})},
-         {"1", makeMap({{"10007", 12}, {"10014", 3}, {"10021", detail::text(450)}, {"10028", 1}})},
+        {{"0", makeMap({{"silver", text(123000000)},
+                        {"gold", 45600},
+                        {"exp", 123999},
+                        {"skillPt", 11},
+                        {"vipExp", 8850},
+                        {"heroExp", text(987000)}})},
+         {"1", makeMap({{"10007", 12},
+                        {"10014", 3},
+                        {"10021", text(450)},
+                        {"10028", 1},
+                        {"10042", text(77)},
+                        {"10049", 9},
+                        {"10056", 40},
+                        {"10063", text(2)},
+                        {"10070", 15},
+                        {"10077", text(3000)},
+                        {"10084", 6},
+                        {"10091", 1}})},
          {"2", makeMap({{"17", detail::hero(17, rnd)}})},
-         {"3", makeMap({{"40", makeMap({{"10120", makeMap({{"1", 3}})}})},
+         {"3", makeMap({{"40", makeMap({{"10120", makeMap({{"1", 3}})},
+                                        {"10123", makeMap({{"1", 1}, {"2", text(kLoginTime)}})}})},
                         {"22", makeMap({{"17", makeList({717, 31, 9, 4, makeList({33, 34})})}})},
-                        {"41", makeMap({{"12", detail::text(5555)}})}})}});
+                        {"12", makeMap({{"5003", makeMap({{"1", 4},
+                                                          {"2", makeList({1, 2})},
+                                                          {"3", text(kLoginTime + 60)}})}})},
+                        {"41", makeMap({{"12", text(5555)}, {"13", 2}, {"14", text(91)}})},
+                        {"14", makeMap({{"record", makeMap({{"1", 3}, {"4", 1}, {"6", 2}})},
+                                        {"score", 60}})}})}});
+    Value reward = makeTable();
+    for (int64_t id : {10001, 10021, 10002, 10042, 10049, 101, 102, 601})
+        reward.asTable().append(makeList({id, rnd.nextInt(1, 5000)}));
     return makeMap({{"time", kLoginTime + 600},
                     {"autoStore", store},
                     {"autoStoreDel", makeMap({{"1", makeMap({{"10035", 1}})}})},
-                    {"status", makeMap({{"pveStamina", makeMap({{"countDown", 60}})}})},
-                    {"reward", makeList({makeList({10001, 5000}), makeList({10021, 10}),
-                                         makeList({10002, 20})})},
-                    {"battleId", detail::text(88123456789)},
+                    {"status", makeMap({{"pveStamina", makeMap({{"countDown", 60}})},
+                                        {"skillPt", makeMap({{"countDown", 140}})}})},
+                    {"reward", reward},
+                    {"battleId", text(88123456789)},
+                    {"rewardLine", makeList({1, 2, 3, 5, 8})},
+                    {"tips", "daily_task_done"},
                     {"randSeed", 424242}});
 }
 

@@ -30,11 +30,11 @@ const std::string& updateText() {
     return text;
 }
 
-// What the server link does with a successful reply: decode, turn numeric-looking keys and
-// texts into numbers, merge.
+// What the server link does with a successful reply: decode with numeric-looking keys and texts
+// read as numbers (one pass), merge.
 void decodeAndMerge(GameModel& model, const std::string& text) {
-    Value reply = jsonDecode(text).value();
-    model.syncFromServer(fmtTableKV2Number(reply.get("data")));
+    Value reply = jsonDecode(text, JsonNumbers::FromText).value();
+    model.syncFromServer(reply.get("data"));
 }
 
 std::unique_ptr<GameModel> loggedInModel() {
@@ -102,12 +102,10 @@ struct Stages {
     double total() const { return decode + convert + merge; }
     void print(const char* what, size_t bytes, const char* into) const {
         std::printf(
-            "%s (%.1f KB): bare parse %.1f us; decode %.1f us (%.2f x), numbers %.1f us "
-            "(%.2f x), merge into %s %.1f us (%.2f x); decode + merge %.1f us: %.2f x the bare "
-            "parse\n",
-            what, static_cast<double>(bytes) / 1024, bare * 1e6, decode * 1e6, decode / bare,
-            convert * 1e6, convert / bare, into, merge * 1e6, merge / bare, total() * 1e6,
-            total() / bare);
+            "%s (%.1f KB): bare parse %.1f us; decode with numbers %.1f us (%.2f x), merge into "
+            "%s %.1f us (%.2f x); decode + merge %.1f us: %.2f x the bare parse\n",
+            what, static_cast<double>(bytes) / 1024, bare * 1e6, decode * 1e6, decode / bare, into,
+            merge * 1e6, merge / bare, total() * 1e6, total() / bare);
     }
 };
 
@@ -115,9 +113,9 @@ void measure(Stages& s, simdjson::dom::parser& parser, const simdjson::padded_st
              const std::string& text, GameModel& model) {
     s.bare = std::min(s.bare, bareParse(parser, padded));
     double t0 = clocks::monotonicSeconds();
-    Value reply = jsonDecode(text).value();
+    Value reply = jsonDecode(text, JsonNumbers::FromText).value();
     double t1 = clocks::monotonicSeconds();
-    Value data = fmtTableKV2Number(reply.get("data"));
+    Value data = reply.get("data");
     double t2 = clocks::monotonicSeconds();
     model.syncFromServer(data);
     double t3 = clocks::monotonicSeconds();

@@ -546,8 +546,7 @@ void GameNet::handleServerReply(const ReplyHandlers& handlers, std::string_view 
                                 const Value& keptParams, const Value& reply, Push push) {
     const std::optional<int64_t> code = readCode(reply.get("code"));
     if (code == 0) {
-        Value converted = fmtTableKV2Number(reply);
-        Value data = converted.get("data");
+        Value data = reply.get("data");
         Value merged = data;
         if (!wrapKey.empty()) merged = makeMap({{Value(wrapKey), data}});
         // The sent fields that the reply lacks, so the model holds what was sent.
@@ -560,7 +559,7 @@ void GameNet::handleServerReply(const ReplyHandlers& handlers, std::string_view 
         if (model_.syncFromServer)
             guard("GameNet.syncFromServer", [&] { model_.syncFromServer(merged, push); });
         if (handlers.onSuccess)
-            runOwned(handlers.owner, "GameNet.onSuccess", [&] { handlers.onSuccess(converted); });
+            runOwned(handlers.owner, "GameNet.onSuccess", [&] { handlers.onSuccess(reply); });
         return;
     }
 
@@ -639,7 +638,12 @@ std::string GameNet::filterServerText(std::string_view s) {
 }
 
 Result<Value> GameNet::decodeServerText(std::string_view text) {
-    return jsonDecode(filterServerText(text));
+    // A successful reply is merged with its numeric-looking keys and values read as numbers;
+    // the decoder does that in its one pass. Other replies keep their texts as sent.
+    std::string filtered = filterServerText(text);
+    Result<Value> converted = jsonDecode(filtered, JsonNumbers::FromText);
+    if (!converted || readCode(converted->get("code")) == 0) return converted;
+    return jsonDecode(filtered);
 }
 
 std::optional<int64_t> GameNet::readCode(const Value& code) {

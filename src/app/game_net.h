@@ -177,6 +177,7 @@ public:
     // The text without its "a":1 members (key "a", value the number 1), at any depth, with one
     // neighbouring comma; texts inside strings are left alone.
     static std::string filterServerText(std::string_view text);
+    // Decodes a reply or push; a successful one with its numeric-looking texts read as numbers.
     static Result<Value> decodeServerText(std::string_view text);
     // A reply's code as a whole number: numbers and texts that read as numbers.
     static std::optional<int64_t> readCode(const Value& code);

@@ -74,6 +74,12 @@ void RichText::pushBackElement(RichElement element) {
     layout();
 }
 
+void RichText::pushBackElements(std::vector<RichElement> elements) {
+    for (RichElement& e : elements)
+        elements_.push_back(std::move(e));
+    layout();
+}
+
 void RichText::insertElement(RichElement element, size_t index) {
     index = std::min(index, elements_.size());
     elements_.insert(elements_.begin() + static_cast<std::ptrdiff_t>(index), std::move(element));
@@ -144,6 +150,26 @@ bool isWide(std::string_view ch) {
 
 }  // namespace
 
+std::optional<Size> RichText::imageSize(const RichElement& e) {
+    Size pic;
+    bool found = false;
+    if (e.source == PictureSource::Frame ||
+        SpriteFrameCache::instance().hasSpriteFrame(e.picture)) {
+        if (auto f = SpriteFrameCache::instance().getSpriteFrameByName(e.picture)) {
+            pic = f->getOriginalSize();
+            found = true;
+        }
+    }
+    if (!found && e.source == PictureSource::File) {
+        if (auto t = TextureCache::instance().addImage(e.picture)) {
+            pic = t->getContentSize();
+            found = true;
+        }
+    }
+    if (!found) return std::nullopt;
+    return Size(e.width > 0 ? e.width : pic.width, e.height > 0 ? e.height : pic.height);
+}
+
 void RichText::layout() {
     inLayout_ = true;
     const double width = isIgnoreContentAdaptWithSize() ? 0 : fixedWidth_;
@@ -180,24 +206,8 @@ void RichText::layout() {
             continue;
         }
         if (e.kind == RichElement::Kind::Image) {
-            Size pic;
-            bool found = false;
-            if (e.source == PictureSource::Frame ||
-                SpriteFrameCache::instance().hasSpriteFrame(e.picture)) {
-                if (auto f = SpriteFrameCache::instance().getSpriteFrameByName(e.picture)) {
-                    pic = f->getOriginalSize();
-                    found = true;
-                }
-            }
-            if (!found && e.source == PictureSource::File) {
-                if (auto t = TextureCache::instance().addImage(e.picture)) {
-                    pic = t->getContentSize();
-                    found = true;
-                }
-            }
-            Size size = found ? Size(e.width > 0 ? e.width : pic.width,
-                                     e.height > 0 ? e.height : pic.height)
-                              : Size();
+            std::optional<Size> found = imageSize(e);
+            Size size = found.value_or(Size());
             if (width > 0 && x > 0 && x + size.width > width) newLine();
             place(ei, e.kind, {}, size, !found);
             continue;
@@ -214,6 +224,9 @@ void RichText::layout() {
                 glyphs.push_back(
                     Glyph{ch, metrics.advance(utf8Decode(ch), e.fontName, e.fontSize)});
             size_t i = 0;
+            // A break at the spaces that end the paragraph has ended its line already; the line
+            // feed after them ends no second one.
+            bool brokeAtEnd = false;
             while (i < glyphs.size()) {
                 // How many glyphs fit from i on this line.
                 size_t j = i;
@@ -272,9 +285,10 @@ void RichText::layout() {
                 if (cut > i) piece(i, cut);
                 newLine();
                 i = resume;
+                brokeAtEnd = i == glyphs.size();
             }
             if (nl == std::string_view::npos) break;
-            newLine();
+            if (!brokeAtEnd) newLine();
             rest = rest.substr(nl + 1);
         }
     }

@@ -10,7 +10,8 @@
 // last space, between wide characters, else by character; a word that starts where the line
 // already has content and has no break of its own moves to the next line whole; an image that
 // does not fit starts a new line (and stays alone there when it is wider than the line). Every
-// line feed in a run ends its line, one at the very end included. Lines stack downwards with
+// line feed in a run ends its line, one at the very end included; a line that broke at the spaces
+// just before a line feed ends there once, not twice. Lines stack downwards with
 // the vertical space between them; each line is as tall as its tallest run (an empty line as
 // tall as the font of the run that ended it), runs sit on the line's bottom, and lines align
 // left, centre or right within the width.
@@ -85,6 +86,8 @@ public:
     Ref<Node> clone() const override;
 
     void pushBackElement(RichElement element);
+    // Appends many with one layout (every single change lays the whole widget out again).
+    void pushBackElements(std::vector<RichElement> elements);
     // An index past the end appends.
     void insertElement(RichElement element, size_t index);
     void removeElement(size_t index);
@@ -95,6 +98,10 @@ public:
     double getVerticalSpace() const { return verticalSpace_; }
     void setHorizontalAlignment(TextHAlignment h);
     TextHAlignment getHorizontalAlignment() const { return hAlign_; }
+
+    // The size an image element takes: its own width and height where given, else its
+    // picture's; nothing when the picture is missing.
+    static std::optional<Size> imageSize(const RichElement& image);
 
     // Lays the runs out now (every change does it too) and returns the size.
     Size formatText();

@@ -31,7 +31,8 @@ endfunction()
 function(game_bench name)
     cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
-    target_include_directories(${name} PRIVATE ${GAME_SOURCE_ROOT}/src ${GAME_SOURCE_ROOT}/bench)
+    target_include_directories(${name} PRIVATE ${GAME_SOURCE_ROOT}/src ${GAME_SOURCE_ROOT}/bench
+        ${GAME_SOURCE_ROOT}/tests/support)
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark)
     target_compile_definitions(${name} PRIVATE
         GAME_RES_DIR="${GAME_RES_DIR}" GAME_FIXTURES_DIR="${GAME_FIXTURES_DIR}")

@@ -1,4 +1,4 @@
-// Decoding a 1 MB login reply into Value, beside simdjson's bare parse of the same bytes.
+// Decoding a login reply into Value, beside simdjson's bare parse of the same bytes.
 
 #include <benchmark/benchmark.h>
 #include <simdjson.h>
@@ -13,7 +13,7 @@
 namespace {
 
 const std::string& reply() {
-    static const std::string text = makeLoginReplyJson();
+    static const std::string text = fixture::makeLoginReplyJson();
     return text;
 }
 

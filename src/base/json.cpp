@@ -14,6 +14,7 @@ namespace {
 
 // ---- reading ----
 
+template <JsonNumbers kNumbers>
 Value convert(simdjson::dom::element e) {
     using simdjson::dom::element_type;
     switch (e.type()) {
@@ -29,9 +30,9 @@ Value convert(simdjson::dom::element e) {
                     continue;
                 }
                 if (gap) {
-                    t->set(i, convert(child));
+                    t->set(i, convert<kNumbers>(child));
                 } else {
-                    t->append(convert(child));
+                    t->append(convert<kNumbers>(child));
                 }
             }
             return Value(std::move(t));
@@ -41,7 +42,11 @@ Value convert(simdjson::dom::element e) {
             Ref<Table> t = Table::make(0, obj.size());
             for (simdjson::dom::key_value_pair field : obj) {
                 if (field.value.type() == element_type::NULL_VALUE) continue;
-                t->set(Value(field.key), convert(field.value));
+                if constexpr (kNumbers == JsonNumbers::FromText) {
+                    t->set(numericKey(Value(field.key)), convert<kNumbers>(field.value));
+                } else {
+                    t->set(Value(field.key), convert<kNumbers>(field.value));
+                }
             }
             return Value(std::move(t));
         }
@@ -51,8 +56,13 @@ Value convert(simdjson::dom::element e) {
             return Value(static_cast<double>(e.get_uint64().value_unsafe()));
         case element_type::DOUBLE:
             return Value(e.get_double().value_unsafe());
-        case element_type::STRING:
-            return Value(e.get_string().value_unsafe());
+        case element_type::STRING: {
+            std::string_view text = e.get_string().value_unsafe();
+            if constexpr (kNumbers == JsonNumbers::FromText) {
+                if (auto n = parseFiniteNumber(text)) return *n;
+            }
+            return Value(text);
+        }
         case element_type::BOOL:
             return Value(e.get_bool().value_unsafe());
         case element_type::NULL_VALUE:
@@ -386,7 +396,7 @@ private:
 
 }  // namespace
 
-Result<Value> jsonDecode(std::string_view text) {
+Result<Value> jsonDecode(std::string_view text, JsonNumbers numbers) {
     std::string_view padded = paddedCopy(text);
     simdjson::dom::element doc;
     auto error = sharedParser().parse(padded.data(), padded.size(), false).get(doc);
@@ -395,7 +405,12 @@ Result<Value> jsonDecode(std::string_view text) {
         return Error::at(pos, std::string("invalid JSON at byte ") + std::to_string(pos) + ": " +
                                   simdjson::error_message(error));
     }
-    return convert(doc);
+    return numbers == JsonNumbers::FromText ? convert<JsonNumbers::FromText>(doc)
+                                            : convert<JsonNumbers::AsWritten>(doc);
+}
+
+Result<Value> jsonDecode(std::string_view text) {
+    return jsonDecode(text, JsonNumbers::AsWritten);
 }
 
 void jsonEncodeTo(std::string& out, const Value& v, JsonStyle style) {

@@ -22,6 +22,12 @@ inline constexpr size_t kJsonMaxDepth = 1024;
 
 [[nodiscard]] Result<Value> jsonDecode(std::string_view text);
 
+// How texts are read. FromText reads every key and every string value that reads as a finite
+// number (parseFiniteNumber) as that number, in the same pass: the form in which successful
+// server replies are merged. When two keys read as one number, the later in the text wins.
+enum class JsonNumbers { AsWritten, FromText };
+[[nodiscard]] Result<Value> jsonDecode(std::string_view text, JsonNumbers numbers);
+
 enum class JsonStyle { Compact, Pretty };
 // Throws ValueKindError when the value nests deeper than kJsonMaxDepth (a cycle).
 std::string jsonEncode(const Value& v, JsonStyle style = JsonStyle::Compact);

@@ -44,6 +44,20 @@ std::string_view trim(std::string_view s) {
 }  // namespace
 
 std::optional<Value> parseNumber(std::string_view text) {
+    // Fast paths for what server data mostly holds: plain digit keys and counts, and words.
+    if (!text.empty() && text.size() <= 18) {
+        int64_t acc = 0;
+        size_t i = 0;
+        for (; i < text.size() && isDigit(text[i]); ++i)
+            acc = acc * 10 + (text[i] - '0');
+        if (i == text.size()) return Value(acc);
+    }
+    if (!text.empty()) {
+        char c = text.front();
+        bool mayStart = isDigit(c) || isSpace(c) || c == '+' || c == '-' || c == '.' || c == 'i' ||
+                        c == 'I' || c == 'n' || c == 'N';
+        if (!mayStart) return std::nullopt;
+    }
     std::string_view s = trim(text);
     if (s.empty()) return std::nullopt;
     bool negative = false;

@@ -10,9 +10,8 @@ CardAttrSource& sourceSlot() {
     return source;
 }
 
-constexpr std::string_view kKVFields[] = {
-    "cardId", "star", "starStep",    "quality", "level",        "exp",  "skills",
-    "equips", "cp",   "connections", "trans",   "transformers", "skin", "playState"};
+// The CardKVData fields without a default: the only ones a new array can leave out.
+constexpr std::string_view kFieldsWithoutDefault[] = {"cardId", "skin", "playState"};
 
 }  // namespace
 
@@ -29,8 +28,9 @@ const CardAttrSource& Card::attrSource() {
 void Card::syncUpdate(const Value& cardOriginData) {
     Value kv = formatCardData(cardOriginData);
     // The array is the whole hero: a field without a default that the new array lacks (a skin
-    // taken off) must not linger from the previous one.
-    for (std::string_view f : kKVFields) {
+    // taken off) must not linger from the previous one, nor any field when there is no array.
+    if (!cardOriginData.isTable()) clean();
+    for (std::string_view f : kFieldsWithoutDefault) {
         if (kv.get(f).isNil()) set(Value(f), Value());
     }
     mergeUpdate(kv);

@@ -7,6 +7,8 @@ namespace {
 Value takeOver(const Value& v, int level, int depth) {
     const Table* t = v.tablePtr();
     if (!t || level >= depth) return v;
+    // Children at the depth are shared anyway: one copy of the entries does.
+    if (level + 1 >= depth) return Value(t->shallowCopy());
     Ref<Table> copy = Table::make(t->length());
     t->forEach([&](const Value& k, const Value& child) {
         copy->set(k, takeOver(child, level + 1, depth));
@@ -83,9 +85,10 @@ void ModelBase::_syncUpdateInner(const Value& update) {
     if (!u) return;
     Value inner = data_.get(innerBase_);
     if (!inner.isTable()) {
-        inner = makeTable();
-        data_.set(innerBase_, inner);
+        // The first update becomes the map: what merging it into an empty one gives.
+        data_.set(innerBase_, takeOver(update, 0, depth_));
         addedKeys_->set(innerBase_, Value(true));
+        return;
     }
     mergeByDepth(inner.asTable(), *u, depth_);
 }

@@ -135,4 +135,20 @@ TEST(Json, RoundTripsNestedData) {
     EXPECT_TRUE(deepEquals(pretty.value(), original));
 }
 
+TEST(JsonRead, NumbersFromTextInOnePass) {
+    const char* text = R"({"1001":"00123","name":"abc","inf":"inf","list":["1","2.5","x"],
+        "nested":{"7":{"8":" 9 "}},"flag":"true"})";
+    auto r = jsonDecode(text, JsonNumbers::FromText);
+    ASSERT_TRUE(r.ok());
+    const Value& v = r.value();
+    EXPECT_TRUE(v.get(1001).isInt());
+    EXPECT_EQ(v.get(1001).asInt(), 123);
+    EXPECT_EQ(v.getString("name"), "abc");
+    EXPECT_EQ(v.getString("inf"), "inf");
+    EXPECT_TRUE(deepEquals(v.get("list"), makeList({1, 2.5, "x"})));
+    EXPECT_EQ(v.getPath({"nested", 7, 8}).asInt(), 9);
+    EXPECT_EQ(v.getString("flag"), "true");
+    EXPECT_TRUE(jsonDecode(text).value().get("1001").isString());
+}
+
 }  // namespace

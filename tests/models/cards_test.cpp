@@ -76,6 +76,11 @@ TEST_F(CardsFixture, AnUpdateReplacesTheWholeHero) {
     EXPECT_TRUE(card->get("playState").isNil());
     EXPECT_TRUE(card->getKVAttr("skin").isNil());
     EXPECT_VALUE(card->getOriginData(), "[1001, 6]");
+
+    // A value that is no array leaves nothing of the hero.
+    cards_.syncUpdate(json(R"({"1001": 0})"));
+    EXPECT_TRUE(card->get("star").isNil());
+    EXPECT_TRUE(card->get("cardId").isNil());
 }
 
 TEST_F(CardsFixture, CopiesGoOutAndHeroesComeAndGo) {

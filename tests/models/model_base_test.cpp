@@ -95,8 +95,10 @@ TEST(Items, CountsLiveInTheInnerMap) {
     Items items;
     EXPECT_EQ(items.getOneItemById(1001), 0);
     EXPECT_VALUE(items.getItems(), "{}");
-    items.syncUpdate(json(R"({"1001": 3, "1002": 1})"));
+    Value first = json(R"({"1001": 3, "1002": 1})");
+    items.syncUpdate(first);
     items.syncUpdate(json(R"({"1001": 5})"));
+    EXPECT_VALUE(first, R"({"1001": 3, "1002": 1})");  // the first record became no part of it
     EXPECT_EQ(items.getOneItemById(1001), 5);
     EXPECT_EQ(items.getOneItemById(9999), 0);
     EXPECT_TRUE(items.get(1001).isNil());  // not on the model itself

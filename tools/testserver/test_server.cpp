@@ -230,6 +230,7 @@ private:
             logWarn(kTag, "a message that is not a JSON record");
             return;
         }
+        if (st_->opt.onWsMessage) st_->opt.onWsMessage(*msg);
         std::string action = msg->getString("action");
         Value tag = msg->get("requestTag");
         const Value& ws = st_->opt.script.get("ws");

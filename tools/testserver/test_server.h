@@ -39,6 +39,8 @@ struct Options {
     std::string keyPem;
     QuerySignCheck querySignCheck;
     BodySignCheck bodySignCheck;
+    // Sees every decoded WebSocket message before it is answered; empty: nothing.
+    std::function<void(const Value& message)> onWsMessage;
 };
 
 struct Limits {

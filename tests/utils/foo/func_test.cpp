@@ -49,6 +49,20 @@ TEST(Func, FmtTableKV2NumberInDepth) {
     EXPECT_EQ(fmtTableKV2Number(Value(true)), Value(true));
 }
 
+// The server link reads replies with the decoder's one-pass form; it must agree with converting
+// a plain decode.
+TEST(Func, FmtTableKV2NumberAgreesWithTheDecodersNumbers) {
+    for (const char* text :
+         {R"({"code":"0","data":{"10":{"1":"5","x":["1","a","-2.5e1"]},"s":" 7 ","n":"nan"}})",
+          R"([["0x10","00123"],{"01":"a","1":"b"},"1,5","12abc",true])"}) {
+        SCOPED_TRACE(text);
+        Value viaHelper = fmtTableKV2Number(jsonDecode(text).value());
+        Value inOnePass = jsonDecode(text, JsonNumbers::FromText).value();
+        EXPECT_TRUE(deepEquals(viaHelper, inOnePass))
+            << jsonEncode(viaHelper) << " vs " << jsonEncode(inOnePass);
+    }
+}
+
 TEST(Func, KeyConversionsRoundTrip) {
     Value m = makeMap(
         {{1, "a"}, {2.5, makeMap({{3, true}})}, {"x", 1}, {int64_t{1234567890123456789}, 0}});

@@ -1,0 +1,16 @@
+#pragma once
+// MessagePack writing of a Value, for the developer build's saved battles.
+//
+// A table whose keys are exactly 1..n is an array; every other table (gaps, other keys, the empty
+// table) is a map whose keys keep their kind (integers, reals, texts); other keys are left out.
+// Integers take the smallest form that holds them, reals are float 64, strings are raw bytes in
+// the str family. Handles and callables are written as nil.
+
+#include <string>
+
+#include "base/value.h"
+
+inline constexpr size_t kMsgpackMaxDepth = 1024;
+
+// Throws ValueKindError when the value nests deeper than kMsgpackMaxDepth (a cycle).
+std::string msgpackEncode(const Value& v);

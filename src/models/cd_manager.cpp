@@ -1,0 +1,127 @@
+#include "models/cd_manager.h"
+
+#include <cmath>
+
+#include "base/log.h"
+#include "base/number.h"
+#include "config/setting_in_force.h"
+#include "config/tsv.h"
+#include "def/app_def.h"
+#include "models/model_base.h"
+#include "utils/foo/time.h"
+
+namespace {
+
+constexpr std::string_view kStamina = "pveStamina";
+constexpr std::string_view kSkillPoint = "skillPt";
+// The skill-point cap of a VIP level the allowance table does not name.
+constexpr double kDefaultSkillPointMax = 20;
+constexpr int64_t kSkillPointCapId = 10085;
+
+double setting(std::string_view name) {
+    Value row = tsv::commonRow("config", Value(name));
+    return config::valueInForce(row, app::CHANNEL.value_or(std::string())).toNumber();
+}
+
+}  // namespace
+
+double CDManager::now() {
+    return std::floor(timetool::getTime());
+}
+
+double CDManager::staminaInterval() {
+    return setting("PLAYER_SPEED_PVE_STAMINA");
+}
+
+double CDManager::staminaMax(const Value& level) {
+    return tsv::commonRow("levelup_stamina", level).getNumber("pve_stamina_max");
+}
+
+double CDManager::skillPointInterval() {
+    return setting("PLAYER_SPEED_SKILL_POINTS");
+}
+
+double CDManager::skillPointMax(const Value& vip) {
+    // The column of the level itself: unlike the allowances, no fall-back to a lower level.
+    Value cell =
+        tsv::commonRow("function_times", kSkillPointCapId).get("timesVip" + numberToText(vip));
+    return cell.isNumber() ? cell.asNumber() : kDefaultSkillPointMax;
+}
+
+void CDManager::addTimer(std::string_view keyStr, const Ref<ModelBase>& model,
+                         std::string_view modelName, double interval, const Value& countdown,
+                         double maxVal, TimerOnce once) {
+    if (!model || model->get(keyStr).isNil()) {
+        logf(LogLevel::Warn, "[cd manager]", "add timer error, no keyStr:{} in model:{} ", keyStr,
+             modelName);
+        return;
+    }
+    TimerRecord& t = allTimers[std::string(keyStr)];
+    t.keyStr = std::string(keyStr);
+    t.model = model;
+    t.modelName = std::string(modelName);
+    t.interval = interval;
+    t.cd = now() + countdown.toNumber();
+    t.maxVal = maxVal;
+    t.once = once == TimerOnce::Yes;
+}
+
+bool CDManager::update(double) {
+    bool rose = false;
+    const double t = now();
+    for (auto& [name, timer] : allTimers) {
+        if (timer.once || !(t > timer.cd)) continue;
+        timer.cd = t + timer.interval;
+        Value v = timer.model->get(name);
+        if (v.isNumber() && v.asNumber() < timer.maxVal) {
+            timer.model->set(Value(name),
+                             v.isInt() ? Value(v.asInt() + 1) : Value(v.asNumber() + 1));
+            rose = true;
+        }
+    }
+    return rose;
+}
+
+void CDManager::refreshTimer(std::string_view keyStr, TimerField field, double value) {
+    auto it = allTimers.find(keyStr);
+    if (it == allTimers.end()) return;
+    switch (field) {
+        case TimerField::interval:
+            it->second.interval = value;
+            break;
+        case TimerField::cd:
+            it->second.cd = value;
+            break;
+        case TimerField::maxVal:
+            it->second.maxVal = value;
+            break;
+    }
+}
+
+std::optional<TimerRecord> CDManager::getTimerInfo(std::string_view keyStr) const {
+    auto it = allTimers.find(keyStr);
+    if (it == allTimers.end()) return std::nullopt;
+    return it->second;
+}
+
+void CDManager::addStatusTimers(const Value& status, const Ref<ModelBase>& player) {
+    if (!player) return;
+    Value stamina = status.get(kStamina);
+    if (stamina.isTable()) {
+        addTimer(kStamina, player, "player", staminaInterval(), stamina.get("countDown"),
+                 staminaMax(player->get("level")));
+    }
+    Value skillPt = status.get(kSkillPoint);
+    if (skillPt.isTable()) {
+        addTimer(kSkillPoint, player, "player", skillPointInterval(), skillPt.get("countDown"),
+                 skillPointMax(player->get("vip")));
+    }
+}
+
+void CDManager::refreshStatusTimer(LevelChanged level, VipChanged vip, const ModelBase& player) {
+    if (allTimers.empty()) return;
+    if (level == LevelChanged::Yes)
+        refreshTimer(kStamina, TimerField::maxVal, staminaMax(player.get("level")));
+    if (vip == VipChanged::Yes)
+        refreshTimer(kSkillPoint, TimerField::maxVal, skillPointMax(player.get("vip")));
+}

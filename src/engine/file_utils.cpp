@@ -5,6 +5,7 @@
 
 #include "base/file.h"
 #include "base/log.h"
+#include "engine/content_files.h"
 
 namespace engine {
 
@@ -117,6 +118,13 @@ Result<void> FileUtils::writeFile(std::string_view name, std::string_view bytes)
     if (!parent.empty()) fs::create_directories(parent, ec);
     if (ec) return Error{"cannot create the folder of " + *path + ": " + ec.message()};
     return writeFileAtomic(*path, bytes);
+}
+
+void useFileUtilsForContent() {
+    content::setSource({
+        [](std::string_view name) { return FileUtils::instance().exists(name); },
+        [](std::string_view name) { return FileUtils::instance().readText(name); },
+    });
 }
 
 }  // namespace engine

@@ -60,4 +60,9 @@ private:
     std::vector<std::string> searchPaths_;
 };
 
+// Points the content reads (content_files.h: layouts, skeletons, fonts, the manifest) at the
+// file utilities, so a patched file under the writable path shadows the packaged one. Start-up
+// calls it once the writable path and the package root are set.
+void useFileUtilsForContent();
+
 }  // namespace engine

@@ -27,6 +27,17 @@ Ref<ProgramState> ProgramState::clone() const {
     return copy;
 }
 
+bool ShaderProgram::hasUniform(std::string_view name) const {
+    for (const auto& u : uniforms_)
+        if (u == name) return true;
+    return false;
+}
+
+const Ref<ProgramState>& ShaderProgram::getSharedState() {
+    if (!shared_) shared_ = newState();
+    return shared_;
+}
+
 void applyProgramState(Node& node, const Ref<ProgramState>& state, ShaderScope scope) {
     node.setProgramState(state);
     if (scope == ShaderScope::NodeOnly) return;

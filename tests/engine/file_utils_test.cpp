@@ -8,6 +8,8 @@
 
 #include "base/file.h"
 #include "case_folder.h"
+#include "engine/content_files.h"
+#include "engine/ui/layout_reader.h"
 #include "log_capture.h"
 
 namespace {
@@ -111,6 +113,29 @@ TEST_F(FileUtilsFixture, WritesGoUnderTheWritablePathAtomically) {
     put("package/res/a.txt", "packaged");
     ASSERT_TRUE(utils().writeFile("patch/res/a.txt", "downloaded").ok());
     EXPECT_EQ(*utils().readText("res/a.txt"), "downloaded");
+}
+
+TEST_F(FileUtilsFixture, ContentReadsGoThroughTheSearchPathsOnceSwitchedOver) {
+    auto layout = [](const std::string& rootName) {
+        return R"({"format": 1, "root": {"type": "Layout", "name": ")" + rootName + R"("}})";
+    };
+    put("package/res/ui/Json/ui_patched.json", layout("packaged"));
+    put("writable/patch/res/ui/Json/ui_patched.json", layout("patched"));
+    put("package/res/ui/Json/ui_plain.json", layout("plain"));
+
+    engine::useFileUtilsForContent();
+    auto patched = engine::loadLayout("ui_patched");
+    auto plain = engine::loadLayout("ui_plain");
+    bool missing = engine::content::exists("res/ui/Json/ui_missing.json");
+    bool refused = engine::content::exists("res/../res/ui/Json/ui_plain.json");
+    engine::content::setSource({});
+
+    ASSERT_TRUE(patched.ok()) << patched.error().message;
+    EXPECT_EQ(patched->getRoot()->getName(), "patched");
+    ASSERT_TRUE(plain.ok()) << plain.error().message;
+    EXPECT_EQ(plain->getRoot()->getName(), "plain");
+    EXPECT_FALSE(missing);
+    EXPECT_FALSE(refused);
 }
 
 }  // namespace

@@ -537,6 +537,29 @@ Result<LayoutTree> loadLayoutFromText(std::string_view text, std::string name) {
     return loadLayoutFromValue(*doc, std::move(name));
 }
 
+Result<std::vector<LayoutAdaptation>> readLayoutAdaptation(const Value& section,
+                                                           const std::string& where) {
+    Table* t = section.tablePtr();
+    if (!t) return Error{where + " must be an object"};
+    std::vector<LayoutAdaptation> out;
+    std::optional<Error> error;
+    t->forEach([&](const Value& k, const Value& v) {
+        if (error) return;
+        if (!k.isString()) {
+            error = Error{where + ": the keys are node names"};
+            return;
+        }
+        std::string node(k.asString());
+        auto a = readAdaptation(node, v, where + "." + node);
+        if (!a)
+            error = a.error();
+        else
+            out.push_back(std::move(*a));
+    });
+    if (error) return *error;
+    return out;
+}
+
 Result<LayoutTree> loadLayoutFromValue(const Value& doc, std::string name) {
     if (!doc.isTable()) return Error{"layout " + name + ": not an object"};
     Value root = doc.get("root");
@@ -553,23 +576,9 @@ Result<LayoutTree> loadLayoutFromValue(const Value& doc, std::string name) {
     tree.nodeCount_ = b.count;
 
     if (Value adapt = doc.get("adaptation"); !adapt.isNil()) {
-        Table* t = adapt.tablePtr();
-        if (!t) return Error{"layout " + name + ": adaptation must be an object"};
-        std::optional<Error> error;
-        t->forEach([&](const Value& k, const Value& v) {
-            if (error) return;
-            if (!k.isString()) {
-                error = Error{"layout " + name + ": adaptation keys are node names"};
-                return;
-            }
-            std::string node(k.asString());
-            auto a = readAdaptation(node, v, name + ".adaptation." + node);
-            if (!a)
-                error = a.error();
-            else
-                tree.adaptation_.push_back(std::move(*a));
-        });
-        if (error) return *error;
+        auto entries = readLayoutAdaptation(adapt, "layout " + name + ".adaptation");
+        if (!entries) return entries.error();
+        tree.adaptation_ = std::move(*entries);
     }
     return tree;
 }

@@ -65,4 +65,9 @@ std::string layoutPath(std::string_view name);
 
 bool isFromLayoutFile(const Node& node);
 
+// An adaptation section (node name to its entry, as in a layout file), checked entry by entry;
+// errors start with `where`. Entries come in the section's order.
+[[nodiscard]] Result<std::vector<LayoutAdaptation>> readLayoutAdaptation(const Value& section,
+                                                                         const std::string& where);
+
 }  // namespace engine

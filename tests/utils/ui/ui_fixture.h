@@ -1,0 +1,35 @@
+#pragma once
+// The fixture of the node helpers: the presentation fixture with the default tap-sound player,
+// the 1920 x 1080 display geometry, and counts of the sounds played.
+
+#include <algorithm>
+#include <string>
+
+#include "app/display.h"
+#include "engine/audio_engine.h"
+#include "presentation_fixture.h"
+#include "utils/ui/tap.h"
+
+class UiFixture : public PresentationFixture {
+public:
+    void SetUp() override {
+        PresentationFixture::SetUp();
+        setTapSoundPlayer(nullptr);
+        gDisplay = computeDisplayGeometry({1920, 1080});
+    }
+    void TearDown() override {
+        gDisplay = computeDisplayGeometry({1920, 1080});
+        PresentationFixture::TearDown();
+    }
+
+    // How often the effect of a ui::SOUND_NAME entry was played ("ui/button_click" ...).
+    static int played(const std::string& soundFile) {
+        const std::string call = "playEffect res/sound/" + soundFile + ".mp3";
+        auto calls = engine::AudioEngine::instance().describeCalls();
+        return static_cast<int>(std::count(calls.begin(), calls.end(), call));
+    }
+    static int clicks() { return played("ui/button_click"); }
+
+    // Frames of 1/60 s for about that many seconds.
+    void wait(double seconds) { director().runFrames(static_cast<int64_t>(seconds * 60 + 0.5)); }
+};

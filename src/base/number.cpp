@@ -4,17 +4,13 @@
 #include <cmath>
 #include <cstdint>
 
+#include "base/text.h"
 #include "base/value.h"
 
 namespace {
 
-bool isSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
+constexpr auto isSpace = isAsciiSpace;
+constexpr auto isDigit = isAsciiDigit;
 
 int hexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -31,14 +27,6 @@ bool equalsNoCase(std::string_view a, std::string_view b) {
         if (x != y) return false;
     }
     return true;
-}
-
-std::string_view trim(std::string_view s) {
-    while (!s.empty() && isSpace(s.front()))
-        s.remove_prefix(1);
-    while (!s.empty() && isSpace(s.back()))
-        s.remove_suffix(1);
-    return s;
 }
 
 }  // namespace
@@ -58,7 +46,7 @@ std::optional<Value> parseNumber(std::string_view text) {
                         c == 'I' || c == 'n' || c == 'N';
         if (!mayStart) return std::nullopt;
     }
-    std::string_view s = trim(text);
+    std::string_view s = trimAsciiSpace(text);
     if (s.empty()) return std::nullopt;
     bool negative = false;
     std::string_view body = s;

@@ -9,6 +9,7 @@
 
 #include "base/number.h"
 #include "base/script_object.h"
+#include "base/text.h"
 
 namespace streval {
 
@@ -48,12 +49,8 @@ constexpr int kMaxActiveDepth = 1000;
 int gNesting = 0;
 int gActiveDepth = 0;
 
-bool isSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
+constexpr auto isSpace = isAsciiSpace;
+constexpr auto isDigit = isAsciiDigit;
 bool isHexDigit(char c) {
     return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
 }
@@ -1050,14 +1047,6 @@ Value fillTemplate(const Value& tmpl, const Env& env) {
     return Value(out);
 }
 
-std::string_view trim(std::string_view s) {
-    while (!s.empty() && isSpace(s.front()))
-        s.remove_prefix(1);
-    while (!s.empty() && isSpace(s.back()))
-        s.remove_suffix(1);
-    return s;
-}
-
 // "()" with blanks allowed between the parentheses.
 bool hasEmptyParens(std::string_view piece) {
     for (size_t i = piece.find('('); i != std::string_view::npos; i = piece.find('(', i + 1)) {
@@ -1114,16 +1103,16 @@ Value getFormulaStr(const Value& tmpl, const Value& env) {
 }
 
 std::string conv2FuncStr(std::string_view pipeline) {
-    std::string_view p = trim(pipeline);
+    std::string_view p = trimAsciiSpace(pipeline);
     if (!p.empty() && p.front() == '|') p.remove_prefix(1);
-    if (trim(p).empty()) return std::string();
+    if (trimAsciiSpace(p).empty()) return std::string();
     std::string acc;
     bool first = true;
     size_t start = 0;
     while (true) {
         size_t bar = p.find('|', start);
         std::string_view piece =
-            trim(p.substr(start, bar == std::string_view::npos ? bar : bar - start));
+            trimAsciiSpace(p.substr(start, bar == std::string_view::npos ? bar : bar - start));
         size_t paren = piece.find('(');
         std::string next;
         if (paren == std::string_view::npos) {

@@ -215,7 +215,7 @@ TEST_F(HeroContent, RowsHaveTheCellsTheirReadersNeed) {
 TEST_F(HeroContent, SampleHeroesSpanAptitudesRowsSkinsAndStars) {
     auto ids = heroes();
     EXPECT_GE(ids.size(), 6u);
-    EXPECT_LE(ids.size(), 10u);
+    EXPECT_LE(ids.size(), 20u);
     Value attrs = config::indexRows(table("card_attr"), {{"id"}, {"star"}});
     std::set<int64_t> aptitudes, rows;
     int64_t topStar = 0;

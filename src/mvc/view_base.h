@@ -38,6 +38,7 @@
 #include "base/ref.h"
 #include "base/value.h"
 #include "def/ui_def.h"
+#include "engine/layer.h"
 #include "engine/node.h"
 #include "engine/task.h"
 #include "utils/asyncload.h"
@@ -48,10 +49,6 @@
 
 class ViewApp;
 class ViewBase;
-
-namespace engine {
-class LayerColor;
-}
 
 // The layout file of a screen class. The owner type ties the name to the class that declares it,
 // so a subclass that declares none gets no layout instead of its base class's.

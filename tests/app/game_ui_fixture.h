@@ -68,6 +68,12 @@ public:
     void onBeforeInit() override { useParentAsBg_ = 1; }
 };
 
+// Once per test program: inline variables are made once, whichever files include this.
+inline const mvc::ViewRegistration<PlainView> kPlainRegistration{"test.plain"};
+inline const mvc::ViewRegistration<PlainView> kOtherRegistration{"test.other"};
+inline const mvc::ViewRegistration<CoverView> kCoverRegistration{"test.cover"};
+inline const mvc::ViewRegistration<BlurView> kBlurRegistration{"test.blur"};
+
 inline constexpr const char* kPlainLayout = R"({
   "type": "Layout", "name": "panel_root", "size": [1920, 1080],
   "children": [

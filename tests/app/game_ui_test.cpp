@@ -17,11 +17,6 @@ using test::GameUIFixture;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-const mvc::ViewRegistration<test::PlainView> kPlain{"test.plain"};
-const mvc::ViewRegistration<test::PlainView> kOther{"test.other"};
-const mvc::ViewRegistration<test::CoverView> kCover{"test.cover"};
-const mvc::ViewRegistration<test::BlurView> kBlur{"test.blur"};
-
 class GameUITest : public GameUIFixture {
 public:
     void SetUp() override {

@@ -15,7 +15,7 @@ const mvc::ViewRegistration<ErrorBox> kRegistration{"common.error_box"};
 }  // namespace
 
 void ErrorBox::bindNodes() {
-    scText_ = bind<engine::ScrollView>("sc_text");
+    scText_ = bind<engine::ScrollView>("panel_box.sc_text");
     labText_ = bind<engine::Text>("lab_text");
     btnOk_ = bind<engine::Button>("btn_ok");
 }

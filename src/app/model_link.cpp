@@ -1,0 +1,52 @@
+#include "app/model_link.h"
+
+#include <optional>
+#include <string>
+
+#include "app/build_settings.h"
+#include "app/game_app.h"
+#include "app/game_ui.h"
+#include "models/game_model.h"
+#include "models/push.h"
+
+std::shared_ptr<GameModel> makeGameModel() {
+    return std::make_shared<GameModel>();
+}
+
+void updateGameModel(GameModel& model, double dt) {
+    model.update(dt);
+}
+
+void cleanGameModel(GameModel& model) {
+    model.clean();
+}
+
+void syncModelFromServer(const Value& data, bool isPush) {
+    if (!gGameModel || gGameModel->isCleaned()) return;
+    gGameModel->syncFromServer(data, isPush ? ServerData::Push : ServerData::Reply);
+}
+
+SdkModels runningSdkModels() {
+    SdkModels m;
+    if (!gGameModel || gGameModel->isCleaned()) return m;
+    m.player = &gGameModel->player();
+    m.account = &gGameModel->account();
+    m.items = &gGameModel->items();
+    m.guildInfo = &gGameModel->guildInfo();
+    return m;
+}
+
+void installPushHost(std::string replayFolder) {
+    PushHost host;
+    host.dispatchNode = []() -> engine::Node* { return gGameUI ? &gGameUI->baseLayer() : nullptr; };
+    host.rootViewName = []() -> std::optional<std::string> {
+        if (!gGameUI || !gGameUI->getUIRoot()) return std::nullopt;
+        return gGameUI->getUIRootName();
+    };
+    host.startBackupBattle = [](const Value& input) {
+        if (gGameApp) gGameApp->startBackupBattleCoroutine(input);
+    };
+    host.editorEnabled = [] { return editorEnabled(); };
+    host.replayFolder = std::move(replayFolder);
+    Push::setHost(std::move(host));
+}

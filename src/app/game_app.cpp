@@ -42,6 +42,17 @@ NetModel netModel() {
     return m;
 }
 
+// The start-up preload: music, the derived lookups, the loading skeletons (each a task of its
+// own, whose yields are the preload's), then the shared widget templates at once.
+engine::Task preloadBody(GameUI& ui) {
+    engine::Task steps[] = {uieasy::preloadMusics(), uieasy::preloadCfgEasy(),
+                            uieasy::preloadLoadingSpines()};
+    for (engine::Task& step : steps)
+        while (step.resume() == engine::TaskStep::Yielded)
+            co_await engine::yieldFrame();
+    ui.addCommonUIResourceNode();
+}
+
 }  // namespace
 
 // --- Construction ------------------------------------------------------------------------------
@@ -96,7 +107,11 @@ void GameApp::printSearchPaths() const {
 void GameApp::allLibs() {
     Result<void> loaded = lib::loadAll(options_);
     if (!loaded) throw ClientError("the library list does not load: " + loaded.error().message);
-    if (options_.isDesktop()) useDesktopSettings();
+    if (!options_.isDesktop()) return;
+    useDesktopSettings();
+    easy::loadConfig();
+    easy::loadConfigAcc();
+    easy::loadCalcAttr();
 }
 
 void GameApp::createMainScene() {
@@ -118,6 +133,7 @@ void GameApp::start(Reloaded reloaded) {
     // The defaults of the display settings: the stored ones are applied after the preload.
     changeLowFPS(ui::DISPLAY_SETTINGS.highFps ? LowFps::No : LowFps::Yes);
     ui_->switchUI(GameUI::kLoginView, {Value(reloaded == Reloaded::Yes)});
+    preloadRes([this] { afterPreload(); });
 }
 
 void GameApp::initModules() {
@@ -146,6 +162,40 @@ void GameApp::initModules() {
     installPushHost(engine::FileUtils::instance().writablePath());
 }
 
+void GameApp::preloadRes(std::function<void()> onDone) {
+    Ref<ViewBase> view =
+        ui_->createSimpleView({}, &ui_->baseLayer(), std::string(kPreloadViewName));
+    ViewBase* bare = view.get();
+    GameUI* ui = ui_.get();
+    // The loader belongs to the bare view, so a reload during the preload ends it with the view.
+    bare->asyncFor([ui]() -> engine::Task { return preloadBody(*ui); },
+                   [bare, onDone = std::move(onDone)](double seconds, AsyncLoad::Reason) {
+                       logf(LogLevel::Info, kTag, "preload done in {:.2f} s", seconds);
+                       engine::performWithDelay(
+                           *bare,
+                           [bare, onDone] {
+                               Ref<ViewBase> keep(bare);
+                               bare->removeFromParent();
+                               onDone();
+                           },
+                           kPreloadShowDelay);
+                   },
+                   kPreloadBudget, kPreloadResumesPerFrame);
+}
+
+void GameApp::afterPreload() {
+    if (isFinished_) return;
+    uieasy::syncLocalSettings();
+    uieasy::openMusic(ui::DISPLAY_SETTINGS.musicOn);
+    uieasy::openSound(ui::DISPLAY_SETTINGS.soundOn);
+    logf(LogLevel::Info, kTag, "musicOn {}, soundOn {}", ui::DISPLAY_SETTINGS.musicOn,
+         ui::DISPLAY_SETTINGS.soundOn);
+    if (auto* login = dynamic_cast<LoginScreen*>(ui_->getUIRoot()))
+        login->beginShow();
+    else
+        logWarn(kTag, "the root view is no login screen; the login does not start");
+}
+
 // --- The frame loop ----------------------------------------------------------------------------
 
 void GameApp::onUpdate(double dt) {
@@ -171,7 +221,32 @@ void GameApp::updateBackupCoroutine(double dt) {
 }
 
 void GameApp::startBackupBattleCoroutine(const Value& battleInput) {
-    (void)battleInput;
+    if (!backupCoroutineLoader_) backupCoroutineLoader_ = std::make_unique<AsyncLoad>(this);
+    // The task keeps its own copy of the input; the loader ends a battle still running first.
+    auto body = [this, input = battleInput]() -> engine::Task { return backupBattle(input); };
+    backupCoroutineLoader_->init(std::move(body), {}, kBackupBudget, AsyncLoad::Kind::Background,
+                                 kBackupResumesPerFrame);
+}
+
+engine::Task GameApp::backupBattle(Value input) {
+    Value battleData = calcAttrHelper ? calcAttrHelper->getNormalBattleData(input) : makeTable();
+    battleData.set("serverFmtData", input);
+    co_await engine::yieldFrame();
+
+    battle::Scene scene;
+    scene.init(battleData);
+    int steps = 0;
+    while (!scene.isBattleEnd()) {
+        scene.update(game::FRAME_TICK);
+        if (++steps % kBackupStepsPerResume == 0) co_await engine::yieldFrame();
+    }
+    Value result = makeTable();
+    result.set("battleId", input.get("battleId"));
+    result.set("result", Value(scene.gate().result));
+    result.set("steps", Value(steps));
+    logf(LogLevel::Info, kTag, "background battle {} finished: {} after {} steps",
+         input.get("battleId").describe(), scene.gate().result, steps);
+    lastBackupBattleResult_ = std::move(result);
 }
 
 // --- The end of a run --------------------------------------------------------------------------

@@ -29,6 +29,7 @@
 #include "base/ref.h"
 #include "base/value.h"
 #include "mvc/view_app.h"
+#include "engine/task.h"
 #include "utils/asyncload.h"
 
 class GameModel;
@@ -107,6 +108,7 @@ private:
     void preloadRes(std::function<void()> onDone);
     void afterPreload();
     void updateBackupCoroutine(double dt);
+    engine::Task backupBattle(Value input);
 
     LaunchOptions options_;
     Ref<engine::Scene> scene_;

@@ -5,7 +5,10 @@
 #include "def/ui_def.h"
 #include "models/game_model.h"
 #include "utils/foo/time.h"
+#include "utils/easy/config.h"
 #include "utils/message.h"
+#include "utils/ui/tap.h"
+#include "views/uieasy/standin.h"
 #include "utils/wordtool.h"
 
 Value gvars;
@@ -25,6 +28,10 @@ Result<void> loadAll(const LaunchOptions& options) {
     tsv::clear();
     resetServerTsv();
     gvars = makeTable();
+    easy::resetDerivedLookups();
+
+    // The UI kit's hooks into the layers below it.
+    setTapSoundPlayer([](std::string_view name) { uieasy::playSound(name); });
 
     Result<void> tables = tsv::load(options.packageRoot + "/res/config");
     if (!tables) return Error{"the design tables: " + tables.error().message};

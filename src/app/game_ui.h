@@ -1,0 +1,286 @@
+#pragma once
+// GameUI: the screen manager. It owns the fixed layers of the main scene, the root view (the
+// login screen, the city hub or the battle screen), the stack of views pushed over the root, the
+// stash that keeps the city alive while a battle is the root, the top currency bar, the dark
+// backgrounds behind dialogs and the touch-blocking counters of the top layer; and the panels
+// between the server link and the player (server errors, reconnection, the connecting indicator,
+// the error panels) with the shared widget templates.
+//
+// Model:
+// - Layers, children of the main scene: base 0 (the black backdrop, helper views, the hidden
+//   templates), view 1 (the root; stacked views are the root's children), story 999, guide
+//   1000, message 1024 and top 2048. The view, story and message layers sit at the design
+//   origin. The top layer shows while any of its counters is above 0 and then swallows every
+//   touch that the panels on it do not take.
+// - Screens are made only by view name (mvc/view_registry.h). switchUI sets the root (the caller
+//   first closes the old one with closeUIRoot); stackUI pushes a view. Entry n is the root's
+//   child "<name>..stack<n>" at z 10n, over its touch-blocking layer
+//   "stack_touch_layer_<10(n-1)+2>". One frame after a push the visibility is recomputed, the
+//   captured background shows and "MsgViewOpen"(stack size, name) is posted, before the entry's
+//   deferred onInit_.
+// - Pop: when entry n leaves the scene, the entries above it close first, silently; then entry
+//   n pops: visibility, a fresh touch block for the new top, the dark background, the top bar,
+//   the city music and "MsgViewClose"(stack size, name). Its touch layer goes 0.35 s later
+//   unless a push at that position takes it over first.
+// - Closing the city root stashes it (its exit processing runs, then tearDown); a switchUI back
+//   to the city rebuilds it and its stacked views in their old order.
+// - Server errors: fatal codes shut the link without its close handler and reload on OK; the
+//   reconnect panel counts NET_RECONNECT_COUNT_UI of the link down; the connecting indicator
+//   and the error panels hold the top layer's counters.
+// Every callback that the manager leaves on a node or hands to the server link checks that this
+// manager still lives: a reload replaces it while its old scene lingers.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/net_ui.h"
+#include "base/ref.h"
+#include "base/value.h"
+#include "mvc/view_base.h"
+
+class ViewApp;
+class UiModule;
+
+namespace engine {
+class Layer;
+class LayerColor;
+class Scene;
+}  // namespace engine
+
+using ViewArgs = std::vector<Value>;
+
+enum class TopLayerHold { Release, Hold };
+enum class SlideIn { No, Yes };
+
+// What the view stack asks of the top currency bar ("city.topui"): to show again as recorded for
+// the highest open stack level, else for the root, sliding in only with SlideIn::Yes and an
+// empty stack.
+class TopBarView {
+public:
+    virtual void resetLastShow(SlideIn slide) = 0;
+
+protected:
+    ~TopBarView() = default;
+};
+
+class GameUI final : public NetUi, public ViewStackHost {
+public:
+    // View names the manager knows.
+    static constexpr std::string_view kLoginView = "login.view";
+    static constexpr std::string_view kCityView = "city.view";
+    static constexpr std::string_view kBattleView = "battle.view";
+    static constexpr std::string_view kTopUIView = "city.topui";
+    static constexpr std::string_view kMessageBoxView = "common.message_box";
+    static constexpr std::string_view kErrorBoxView = "common.error_box";
+    static constexpr std::string_view kRedDotModule = "common.red_dot_manager";
+    static constexpr std::string_view kGuideModule = "common.newbie_guide";
+    static constexpr std::string_view kTestEntranceView = "zztests.entrance_view";
+
+    // Root-layer names and top-layer counters.
+    static constexpr std::string_view kTopLayerName = "topLayer";
+    static constexpr std::string_view kMessageLayerName = "messageLayer";
+    static constexpr std::string_view kGuideLayerName = "guideLayer";
+    static constexpr std::string_view kNetConnectCounter = "NETConnect";
+    static constexpr std::string_view kErrorPanelCounter = "ErrorPanel";
+    static constexpr std::string_view kErrorMessagePanelCounter = "ErrorMessagePanel";
+
+    static constexpr std::string_view kStackTouchLayerPrefix = "stack_touch_layer_";
+    static constexpr std::string_view kWaitWsReloginName = "waitWsRelogin";
+    static constexpr double kStackTouchLayerLinger = 0.35;
+    static constexpr double kConnectingShowDelay = 1;
+    static constexpr double kReconnectCheckInterval = 0.5;
+    static constexpr double kCityMusicDelay = 0.5;
+    static constexpr int64_t kNoCode = -9999;
+
+    // The shared widget templates, loaded by addCommonUIResourceNode.
+    static constexpr std::string_view kCommonUILayouts[] = {
+        "ui_common_ui",   "ui_tips_item",  "ui_tips_hero",     "ui_tips_guild",
+        "ui_tips_player", "ui_tips_other", "ui_tips_gem_suit", "ui_other",
+    };
+
+    // What start-up and the UI kit give the manager.
+    struct Hooks {
+        // Rebuilds the client (start-up's reloadGame): the OK of fatal errors and of the last
+        // reconnect panel.
+        std::function<void()> reloadGame;
+        // The UI kit's background music, for the music of the return to the city.
+        std::function<void(std::string_view musicName)> playMusic;
+    };
+
+    // Stores the instance in gGameUI, builds the layers, loads the red-dot manager and the guide
+    // manager, and becomes the view stack of the screens, the server link's panels and the SDK's
+    // view opener.
+    explicit GameUI(ViewApp& app, Hooks hooks = {});
+    ~GameUI() override;
+    GameUI(const GameUI&) = delete;
+    GameUI& operator=(const GameUI&) = delete;
+
+    // --- Layers -------------------------------------------------------------------------------
+    engine::LayerColor& baseLayer() const { return *baseLayer_; }
+    engine::Layer& viewLayer() const { return *viewLayer_; }
+    engine::Layer& juqingLayer() const { return *juqingLayer_; }
+    engine::Layer& guideLayer() const { return *guideLayer_; }
+    engine::Layer& messageLayer() const { return *messageLayer_; }
+    engine::Layer& topLayer() const { return *topLayer_; }
+    ViewApp& getApp() const { return *app_; }
+
+    // --- The root and the stack ---------------------------------------------------------------
+    // Makes the view the root and returns it; nothing when a root of that name is shown. A name
+    // without a screen throws ClientError "view:'<module>' not found:".
+    Ref<ViewBase> switchUI(std::string_view name, ViewArgs args = {});
+    // Closes the root; the city is stashed instead.
+    void closeUIRoot();
+    // Creates the view, pushes it over the root and initialises it with the arguments. Needs a
+    // root; a name without a screen throws and pushes nothing.
+    Ref<ViewBase> stackUI(std::string_view name, ViewArgs args = {});
+    // Creates the view, named and shown, on top of the parent when one is given; not initialised.
+    Ref<ViewBase> createView(std::string_view name, engine::Node* parent = nullptr);
+    // A bare view showing that layout (none when empty); the node name defaults to the layout's.
+    Ref<ViewBase> createSimpleView(std::string_view layout = {}, engine::Node* parent = nullptr,
+                                   std::string nodeName = {});
+
+    ViewBase* getUIRoot() const override { return uiRoot_.get(); }
+    // The root's view name; a programming error (std::logic_error) without a root.
+    const std::string& getUIRootName() const;
+    int getUIStackTopIdx() const { return static_cast<int>(uiStack_.size()); }
+    ViewBase* getStackTopView() const override;
+    // Position 1 is the lowest.
+    ViewBase* getStackViewByIdx(int position) const;
+    // The topmost stacked view of that view name.
+    ViewBase* getStackViewByName(std::string_view name) const;
+    bool isTheViewInTop(std::string_view name) const;
+    // Topmost first; each close pops.
+    void closeAllStackUI();
+
+    const std::string& curViewName() const { return curViewName_; }
+    const std::vector<std::string>& uiStack() const { return uiStack_; }
+    ViewBase* stashUI() const { return stashUI_.get(); }
+    const std::vector<std::string>& stashUIStack() const { return stashUIStack_; }
+    // The sprite sheets of the stashed city and its descendants, kept when frames are purged.
+    const std::set<std::string>& cityPlistFilesTb() const { return cityPlistFilesTb_; }
+    ViewBase* topUI() const { return topUI_.get(); }
+
+    // --- Dark backgrounds and root layers -----------------------------------------------------
+    // Hides every dark background and shows one of the type (0 to 3) behind the topmost dialog.
+    void showUniqueDarkBGLayer(int type = 0);
+    // Hides every dark background and shows again the topmost one that still exists.
+    void resetLastDarkBGLayerShow();
+    void addRootLayerRecord(std::string_view layerName, RootLayerChange change) override;
+    int rootLayerCount(std::string_view layerName) const;
+
+    // --- The top layer ------------------------------------------------------------------------
+    // Raises or lowers one counter (never below 0; ResetCount::Yes sets it to 0); the top layer
+    // shows while any counter is above 0.
+    void enableTopLayerSwallow(std::string_view counter, TopLayerHold hold,
+                               ResetCount reset = ResetCount::No);
+    int topLayerCount(std::string_view counter) const;
+
+    // --- Server errors, reconnection, the indicator (NetUi) -----------------------------------
+    void onServerError(std::optional<int64_t> code,
+                       const std::optional<std::string>& message) override;
+    void showReconnectPanel(std::string_view reason) override;
+    void doReconnect() override;
+    void showConnecting() override;
+    void hideConnecting(ResetCount reset) override;
+    void showHttpNetError(std::optional<std::string> text, std::function<void()> onOk) override;
+
+    // The message box on the top layer with the options (a messageBoxParams record), holding the
+    // top layer until it closes; then onClosed runs.
+    Ref<ViewBase> showErrorMessagePanel(Value options = Value(),
+                                        std::function<void()> onClosed = {});
+    // The error box on the top layer; its OK closes it and then calls onOk.
+    Ref<ViewBase> showErrorPanel(std::string text, std::function<void()> onOk = {});
+
+    bool isForceReload() const { return isForceReload_; }
+    bool isReconnectPanelShowing() const { return isReconnectPanelShowing_; }
+    engine::Node* connectingNode() const { return connectingNode_.get(); }
+    int connectingShowCount() const { return showCount_; }
+
+    // --- Shared widget templates --------------------------------------------------------------
+    // Loads the templates hidden onto the base layer, replacing an earlier set.
+    void addCommonUIResourceNode();
+    // A clone of a template's leaf of that name, else of the node at that child path; null for a
+    // layout that is no template or a node it lacks.
+    Ref<engine::Node> getCommonUINode(std::string_view layoutName, std::string_view nodeName) const;
+
+    // --- Modules of the common screens --------------------------------------------------------
+    UiModule* redDotManager() const { return redDotManager_.get(); }
+    UiModule* guideManager() const { return guideManager_.get(); }
+    // The story dialogue panel, made on the story layer by the UI kit on first use.
+    engine::Node* juqingSington() const { return juqingSington_.get(); }
+    void setJuqingSington(Ref<engine::Node> panel) { juqingSington_ = std::move(panel); }
+    ViewBase* testUI() const { return testUI_.get(); }
+
+    // Releases everything for a reload or exit; the manager is not used again.
+    void clean();
+
+private:
+    using Life = std::weak_ptr<GameUI*>;
+    static GameUI* alive(const Life& life) {
+        auto p = life.lock();
+        return p ? *p : nullptr;
+    }
+
+    enum class StackEntry { No, Yes };
+    Ref<ViewBase> createView_(std::string_view name, engine::Node* parent, StackEntry entry);
+    void addStackTouchLayer(int position);
+    // Removes the layer of that position 0.35 s from now, unless a push takes it over first.
+    void removeStackTouchLayerLater(int position);
+    void installPopHandler(ViewBase& view, int position);
+    void onStackViewExit(int position, const std::string& nodeName, const std::string& viewName);
+    void onlyShowStackUITopView();
+    void stackUITopViewDelayTouch();
+    void hideAllDarkBGLayer();
+    bool otherRootLayerShowDarkBGLayer(std::optional<int> type);
+    void onBack2CityPlayMusic();
+    void addDeveloperAids();
+    void reload();
+    bool rootIs(std::string_view name) const;
+    ViewBase* stackView(const std::string& nodeName) const;
+    Value accountField(std::string_view key) const;
+
+    ViewApp* app_;
+    engine::Scene* scene_;
+    Hooks hooks_;
+    std::shared_ptr<GameUI*> life_;
+    bool cleaned_ = false;
+
+    Ref<engine::LayerColor> baseLayer_;
+    Ref<engine::Layer> viewLayer_;
+    Ref<engine::Layer> juqingLayer_;
+    Ref<engine::Layer> guideLayer_;
+    Ref<engine::Layer> messageLayer_;
+    Ref<engine::Layer> topLayer_;
+
+    Ref<ViewBase> uiRoot_;
+    std::string curViewName_;
+    std::vector<std::string> uiStack_;
+    Ref<ViewBase> stashUI_;
+    std::vector<std::string> stashUIStack_;
+    std::set<std::string> cityPlistFilesTb_;
+    Ref<ViewBase> topUI_;
+    std::map<std::string, int, std::less<>> topLayerCountTb_;
+    std::map<std::string, int, std::less<>> curTopRootLayerTb_;
+    int64_t touchLayerTicket_ = 0;
+
+    bool isForceReload_ = false;
+    bool isReconnectPanelShowing_ = false;
+    Ref<engine::Node> connectingNode_;
+    int showCount_ = 0;
+    std::map<std::string, Ref<engine::Node>, std::less<>> commonUI_;
+
+    Ref<UiModule> redDotManager_;
+    Ref<UiModule> guideManager_;
+    Ref<engine::Node> juqingSington_;
+    Ref<ViewBase> testUI_;
+};
+
+// The manager of the running client: set by the constructor, cleared by the destructor.
+extern GameUI* gGameUI;

@@ -1,0 +1,59 @@
+#include "mvc/view_registry.h"
+
+#include <map>
+#include <stdexcept>
+
+#include "app/build_settings.h"
+#include "base/error_hook.h"
+#include "base/format.h"
+
+namespace mvc {
+
+namespace {
+
+// Made on first use: registrations run from static initialisers in any order.
+std::map<std::string, ViewEntry, std::less<>>& registry() {
+    static std::map<std::string, ViewEntry, std::less<>> entries;
+    return entries;
+}
+
+}  // namespace
+
+void registerView(ViewEntry entry) {
+    auto& entries = registry();
+    if (entries.contains(entry.name))
+        throw std::logic_error("view registered twice: " + entry.name);
+    std::string name = entry.name;
+    entries.emplace(std::move(name), std::move(entry));
+}
+
+const ViewEntry* findView(std::string_view name) {
+    auto& entries = registry();
+    auto it = entries.find(name);
+    return it == entries.end() ? nullptr : &it->second;
+}
+
+std::vector<std::string> viewNames() {
+    std::vector<std::string> out;
+    for (const auto& [name, entry] : registry())
+        out.push_back(name);
+    return out;
+}
+
+std::string viewModuleName(std::string_view viewName) {
+    if (editorEnabled() && viewName.find("zztests") != std::string_view::npos)
+        return std::string(viewName);
+    return "views." + std::string(viewName);
+}
+
+Ref<ViewBase> createRegisteredView(std::string_view name, ViewApp* app, engine::Node* parent,
+                                   ViewBase* stackParent) {
+    const ViewEntry* entry = findView(name);
+    if (!entry || !entry->make)
+        throw ClientError(formatText("view:'%s' not found:", viewModuleName(name)));
+    Ref<ViewBase> view = entry->make();
+    view->construct_({app, parent, stackParent, entry->layout, entry->hasViewUpdate});
+    return view;
+}
+
+}  // namespace mvc

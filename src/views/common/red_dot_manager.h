@@ -1,0 +1,15 @@
+#pragma once
+// RedDotManager: the red-dot manager ("common.red_dot_manager"), loaded and initialised once by
+// the view stack when it is made. It answers no badge yet: only its place and its start exist
+// until the red-dot rules are built.
+
+#include "mvc/ui_module.h"
+
+class RedDotManager final : public UiModule {
+public:
+    void init() override { inited_ = true; }
+    bool isInited() const { return inited_; }
+
+private:
+    bool inited_ = false;
+};

@@ -1,0 +1,33 @@
+#pragma once
+// A data model for the life of a test, for code that reads the running client's account
+// (gGameModel). Kept apart from the server link's headers: the link's enum Push and the model's
+// class Push cannot meet in one file.
+
+#include <functional>
+#include <memory>
+#include <string_view>
+
+#include "base/value.h"
+
+class GameModel;
+
+namespace test {
+
+class ScopedAccount {
+public:
+    ScopedAccount();
+    ~ScopedAccount();
+    ScopedAccount(const ScopedAccount&) = delete;
+    ScopedAccount& operator=(const ScopedAccount&) = delete;
+
+    // Sets (nil removes) a member of the account model.
+    void set(std::string_view key, Value value);
+    Value get(std::string_view key) const;
+    // The model's merge of a reply's or push's data, for the server link's NetModel.
+    std::function<void(const Value& data, bool isPush)> merge();
+
+private:
+    std::unique_ptr<GameModel> model_;
+};
+
+}  // namespace test

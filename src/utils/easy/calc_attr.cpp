@@ -178,7 +178,15 @@ Value CalcAttrHelper::calcPeiyangAttrs(const Value& card) const {
     return out;
 }
 
-CalcAttrHelper::Blocks CalcAttrHelper::calcBlockTb(const Value& card, const Value& ext) const {
+CalcAttrHelper::Blocks CalcAttrHelper::calcBlockTb(const Value& given, const Value& ext) const {
+    // The class is looked up once, on a copy, so the caller's record stays as it was.
+    Value card = given;
+    if (given.isTable() && (given.get("cls").isNil() || !given.get("mainClass").isString())) {
+        MainCls m = getCardMainCls(given.get("cardId"));
+        card = Value(given.asTable().shallowCopy());
+        if (card.get("cls").isNil()) card.set("cls", m.cls);
+        if (!card.get("mainClass").isString()) card.set("mainClass", m.mainStat);
+    }
     Blocks b;
     b.base = calcBase(card);
     b.percent = calcJiBanAttrPer(card);

@@ -748,6 +748,8 @@ void GameUI::hideConnecting(ResetCount reset) {
 Ref<ViewBase> GameUI::showErrorMessagePanel(Value options, std::function<void()> onClosed) {
     Ref<ViewBase> box = createView(kMessageBoxView, topLayer_.get());
     box->setPosition(gDisplay.designOrigin);
+    // Counted on the top layer, so the dark background goes behind the panel itself.
+    box->addToRootLayer(kTopLayerName);
     enableTopLayerSwallow(kErrorMessagePanelCounter, TopLayerHold::Hold);
     box->setEventHandler([life = Life(life_), onClosed = std::move(onClosed), done = false](
                              engine::Node&, engine::NodeEvent event) mutable {
@@ -765,6 +767,7 @@ Ref<ViewBase> GameUI::showErrorMessagePanel(Value options, std::function<void()>
 Ref<ViewBase> GameUI::showErrorPanel(std::string text, std::function<void()> onOk) {
     Ref<ViewBase> box = createView(kErrorBoxView, topLayer_.get());
     box->setPosition(gDisplay.designOrigin);
+    box->addToRootLayer(kTopLayerName);
     enableTopLayerSwallow(kErrorPanelCounter, TopLayerHold::Hold);
     box->setEventHandler(
         [life = Life(life_), done = false](engine::Node&, engine::NodeEvent event) mutable {

@@ -112,6 +112,13 @@ void Sprite::setSpriteFrame(const Ref<SpriteFrame>& frame) {
     show(texture, frame, frame->getName(), PictureSource::Frame, false);
 }
 
+bool Sprite::loadPictureOrClear(std::string_view name, PictureSource source) {
+    bool found =
+        !name.empty() && (source == PictureSource::File ? setTexture(name) : setSpriteFrame(name));
+    if (!found) clearPicture();
+    return found;
+}
+
 bool Sprite::setPicture(std::string_view name, PictureSource source) {
     if (source == PictureSource::File) {
         if (setTexture(name)) return true;

@@ -78,6 +78,9 @@ public:
     bool setPicture(std::string_view name, PictureSource source);
     // Shows nothing.
     void clearPicture();
+    // The picture of that name from a file or a frame; without one the sprite shows nothing
+    // (widgets show no placeholder). Gives whether it was found.
+    bool loadPictureOrClear(std::string_view name, PictureSource source);
 
     Texture2D* getTexture() const { return texture_.get(); }
     SpriteFrame* getSpriteFrame() const { return frame_.get(); }

@@ -184,6 +184,7 @@ TEST_F(GameUIErrors, AHideBeforeAnyShowOnlyAdjustsTheCounter) {
 }
 
 TEST_F(GameUIErrors, ErrorPanelsHoldTheTopLayerUntilTheLastCloses) {
+    Ref<ViewBase> screen = ui_->stackUI("test.plain");
     std::vector<std::string> closed;
     bool ok = false;
     ui_->showHttpNetError(std::nullopt, [&] { ok = true; });
@@ -193,12 +194,20 @@ TEST_F(GameUIErrors, ErrorPanelsHoldTheTopLayerUntilTheLastCloses) {
     EXPECT_EQ(panelText("lab_content"), "first\nsecond");
     EXPECT_EQ(ui_->topLayerCount("ErrorMessagePanel"), 2);
 
+    // The dark background lies behind the newest panel, not over the screen below.
+    engine::Node* dark = lastPanel()->getChildByName("darkBGLayer_");
+    ASSERT_NE(dark, nullptr);
+    EXPECT_TRUE(dark->isVisible());
+    EXPECT_EQ(screen->getChildByName("darkBGLayer_"), nullptr);
+
     tapPanel("btn_yes");
     EXPECT_THAT(closed, ElementsAre("second panel"));
     EXPECT_TRUE(ui_->topLayer().isVisible());
     tapPanel("btn_yes");
     EXPECT_TRUE(ok);
     EXPECT_FALSE(ui_->topLayer().isVisible());
+    EXPECT_EQ(ui_->rootLayerCount("topLayer"), 0);
+    EXPECT_EQ(screen->getChildByName("darkBGLayer_"), nullptr);
 
     ui_->showHttpNetError("net_time_out text", {});
     EXPECT_EQ(panelText("lab_content"), "net_time_out text");

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/game_ui_fixture.h"
+#include "app/sdk_entry_points.h"
 #include "engine/node_inspector.h"
 #include "views/city/city_view.h"
 
@@ -409,6 +410,17 @@ TEST_F(GameUITest, TheCityMusicReturnsHalfASecondAfterTheLastViewCloses) {
         director().runFrames(4);
         EXPECT_EQ(music_, c.played);
     }
+}
+
+TEST_F(GameUITest, TheNativeSideOpensViewsThroughTheStack) {
+    root();
+    const SdkUiRoutes::StackUI open = sdkUiRoutes().stackUI();
+    ASSERT_TRUE(open);
+    open("test.other", makeMap({{"orderId", 7}}));
+    ASSERT_TRUE(ui_->isTheViewInTop("test.other"));
+    EXPECT_EQ(ui_->getStackTopView()->initArgs()[0].get("orderId"), Value(7));
+    ui_->clean();
+    EXPECT_FALSE(sdkUiRoutes().stackUI());
 }
 
 TEST_F(GameUITest, CleanReleasesTheClientAndLeavesNoLiveCallbacks) {

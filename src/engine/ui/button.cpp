@@ -70,14 +70,7 @@ void Button::copyButtonState(const Button& s) {
 }
 
 bool Button::load(Ref<Sprite>& slot, std::string_view name, PictureSource source) {
-    if (name.empty()) {
-        slot->clearPicture();
-        return false;
-    }
-    bool found =
-        source == PictureSource::File ? slot->setTexture(name) : slot->setSpriteFrame(name);
-    if (!found) slot->clearPicture();
-    return found;
+    return slot->loadPictureOrClear(name, source);
 }
 
 bool Button::loadTextures(std::string_view normal, std::string_view pressed,

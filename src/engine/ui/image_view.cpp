@@ -38,9 +38,7 @@ void ImageView::copyImageState(const ImageView& s) {
 }
 
 bool ImageView::loadTexture(std::string_view name, PictureSource source) {
-    bool found = source == PictureSource::File ? renderer_->setTexture(name)
-                                               : renderer_->setSpriteFrame(name);
-    if (!found) renderer_->clearPicture();
+    bool found = renderer_->loadPictureOrClear(name, source);
     setContentSizeFromContent(renderer_->getPictureSize());
     onSizeChanged();
     return found;

@@ -42,9 +42,7 @@ void LoadingBar::copyBarState(const LoadingBar& s) {
 }
 
 bool LoadingBar::loadTexture(std::string_view name, PictureSource source) {
-    bool found = source == PictureSource::File ? renderer_->setTexture(name)
-                                               : renderer_->setSpriteFrame(name);
-    if (!found) renderer_->clearPicture();
+    bool found = renderer_->loadPictureOrClear(name, source);
     setContentSizeFromContent(renderer_->getPictureSize());
     onSizeChanged();
     return found;

@@ -102,11 +102,8 @@ TEST(BattleScene, StrengthWeighsTheResult) {
         const char* expected;
     };
     const Case cases[] = {
-        {{1e9}, {1}, "win"},
-        {{1}, {1e9, 1e9}, "fail"},
-        {{100}, {}, "win"},
-        {{}, {100}, "fail"},
-        {{}, {}, "fail"},
+        {{1e9}, {1}, "win"}, {{1}, {1e9, 1e9}, "fail"}, {{100}, {}, "win"},
+        {{}, {100}, "fail"}, {{}, {}, "fail"},
     };
     for (const Case& c : cases) {
         for (int64_t seed : {1, 42, 1234}) {

@@ -4,10 +4,9 @@
 
 #include "base/log.h"
 #include "base/number.h"
-#include "config/setting_in_force.h"
 #include "config/tsv.h"
-#include "def/app_def.h"
 #include "models/model_base.h"
+#include "utils/easy/config.h"
 #include "utils/foo/time.h"
 
 namespace {
@@ -19,8 +18,7 @@ constexpr double kDefaultSkillPointMax = 20;
 constexpr int64_t kSkillPointCapId = 10085;
 
 double setting(std::string_view name) {
-    Value row = tsv::commonRow("config", Value(name));
-    return config::valueInForce(row, app::CHANNEL.value_or(std::string())).toNumber();
+    return easy::settingInForce(name).toNumber();
 }
 
 }  // namespace

@@ -8,10 +8,9 @@
 #include "base/number.h"
 #include "base/value_order.h"
 #include "config/harem.h"
-#include "config/setting_in_force.h"
 #include "config/tsv.h"
-#include "def/app_def.h"
 #include "def/game_def.h"
+#include "utils/easy/config.h"
 #include "utils/foo/func.h"
 #include "utils/foo/itertool.h"
 #include "utils/foo/str.h"
@@ -159,8 +158,7 @@ void treasureAndGemPart(Table& out, const Value& treasures, const Value& gems) {
     out.set("treasure", Value(std::move(byHero)));
     if (socketed.empty() || !gems.isTable()) return;
 
-    Value row = tsv::commonRow("config", Value("GEM_OTHER_ATTR_OPEN_LEVEL"));
-    Value openLevels = config::valueInForce(row, app::CHANNEL.value_or(std::string()));
+    Value openLevels = easy::settingInForce("GEM_OTHER_ATTR_OPEN_LEVEL");
     if (!openLevels.isTable()) openLevels = makeTable();
     Ref<Table> gemAttrs = Table::make();
     for (auto& [hero, records] : socketed) {

@@ -1,0 +1,473 @@
+#include "utils/easy/calc_attr.h"
+
+#include <algorithm>
+#include <cmath>
+#include <tuple>
+#include <vector>
+
+#include "base/log.h"
+#include "base/number.h"
+#include "base/value_order.h"
+#include "config/hero_advance.h"
+#include "config/hero_bond.h"
+#include "config/hero_card.h"
+#include "config/tsv.h"
+#include "def/game_def.h"
+#include "utils/easy/config.h"
+#include "utils/easy/config_acc.h"
+#include "utils/easy/fmt_server_data.h"
+
+std::optional<CalcAttrHelper> calcAttrHelper;
+
+namespace {
+
+constexpr std::string_view kTag = "[warning]";
+// A side of more units than this is no real line-up; the rest is left out so that a bad
+// snapshot cannot make a battle of unbounded size.
+constexpr size_t kMaxUnitsPerSide = 64;
+// The five combat stats in the order training values and skin bonuses name them.
+constexpr std::string_view kCombatStats[] = {"hp", "attack", "magicAttack", "defence",
+                                             "magicDefence"};
+
+std::optional<std::string_view> attrName(const Value& id) {
+    if (!id.isIntegral()) return std::nullopt;
+    return game::ATTR_NUM.find(id.asInt());
+}
+
+void addTo(const Value& record, std::string_view name, double v) {
+    Value key(name);
+    record.set(key, Value(record.getNumber(key) + v));
+}
+
+// Adds every numeric entry of from into record, name by name, in the sorted key order so the
+// sums do not depend on the order a server wrote its keys in.
+void addRecord(const Value& record, const Value& from) {
+    const Table* t = from.tablePtr();
+    if (!t) return;
+    for (const Value& k : sortedKeys(*t)) {
+        Value v = t->get(k);
+        if (k.isString() && v.isNumber()) addTo(record, k.asString(), v.asNumber());
+    }
+}
+
+Value starOf(const Value& card) {
+    Value star = card.get("star");
+    return star.isNil() ? Value(int64_t{1}) : star;
+}
+
+Value cardRow(const Value& cardId) {
+    return tsv::commonRow("card", cardId);
+}
+
+// The hero id of a position map's entry or a unit's `cardId`, as a table key.
+Value heroKey(const Value& id) {
+    return numericKey(id).normalizedKey();
+}
+
+}  // namespace
+
+CalcAttrHelper::CalcAttrHelper(const AlterConfigs& alter, const AccConfigs& acc)
+    : cardAttr_(alter.card_attr),
+      cardAdv_(alter.card_adv),
+      skinData_(alter.skinData),
+      starSums_(acc.card_star_attr),
+      equipSums_(acc.card_equip_attr) {}
+
+Value CalcAttrHelper::calcBase(const Value& card) const {
+    Value out = game::defaultAttrs();
+    Value cardId = card.get("cardId"), star = starOf(card);
+    const double level = card.getNumber("level", 1);
+    Value row = cardAttr_.get(cardId).get(star);
+    const Table* t = row.tablePtr();
+    if (!t) {
+        logf(LogLevel::Warn, kTag,
+             "tsv.commom.card_attr has not cardId when calcBase() !! cardId={} star={}",
+             cardId.describe(), star.describe());
+        return out;
+    }
+    t->forEach([&](const Value& k, const Value& v) {
+        if (!k.isString() || !v.isNumber()) return;
+        std::string_view name = k.asString();
+        if (game::ATTRS.contains(name)) {
+            addTo(out, name, v.asNumber());
+        } else if (name == "strGrow") {
+            addTo(out, "strength", (level - 1) * v.asNumber());
+        } else if (name == "agiGrow") {
+            addTo(out, "agility", (level - 1) * v.asNumber());
+        } else if (name == "intGrow") {
+            addTo(out, "intelligence", (level - 1) * v.asNumber());
+        }
+    });
+    return out;
+}
+
+Value CalcAttrHelper::calcJiBanAttrPer(const Value& card) const {
+    Value out = makeTable();
+    const Table* bonds = card.get("connections").tablePtr();
+    if (!bonds) return out;
+    for (const Value& bondId : sortedKeys(*bonds)) {
+        const double level = bonds->get(bondId).toNumber();
+        if (!(level > 0)) continue;
+        Value row = tsv::commonRow("card_connection", bondId);
+        auto name = attrName(row.get("attrType"));
+        if (row.isTable() && name) addTo(out, *name, row.getNumber("attrValue") * level / 100);
+    }
+    return out;
+}
+
+Value CalcAttrHelper::calcSkinAttrPer(const Value& card) const {
+    Value out = makeTable();
+    Value skin = card.get("skin");
+    if (!(skin.toNumber() > 0)) return out;
+    const double share = skinData_.get(skin).getNumber("skinAttr");
+    if (!(share > 0)) return out;
+    for (std::string_view stat : kCombatStats)
+        out.set(Value(stat), Value(share));
+    return out;
+}
+
+Value CalcAttrHelper::calcStarAttrs(const Value& card) const {
+    Value out = makeTable();
+    Value cardId = card.get("cardId"), star = starOf(card);
+    Value cls = card.get("cls");
+    if (cls.isNil()) cls = Value(getCardMainCls(cardId).cls);
+    Value qualification = cardAttr_.get(cardId).get(star).get("qualification");
+    Value sums = starSums_.getPath({qualification, cls, star, card.get("starStep")});
+    if (const Table* t = sums.tablePtr()) {
+        for (const Value& id : sortedKeys(*t)) {
+            if (auto name = attrName(id)) addTo(out, *name, t->get(id).toNumber());
+        }
+    }
+    return out;
+}
+
+Value CalcAttrHelper::calcTalentAttr(const Value& card) const {
+    Value out = makeTable();
+    Value row = cardRow(card.get("cardId"));
+    if (!row.isTable()) return out;
+    const int64_t star = starOf(card).toInt(1);
+    for (const config::TalentState& s :
+         config::talentStates(row, tsv::common("card_masteries"), star)) {
+        auto name = game::ATTR_NUM.find(s.attrId);
+        if (s.inForce && name) addTo(out, *name, s.value);
+    }
+    return out;
+}
+
+Value CalcAttrHelper::calcEquipAttrs(const Value& card) const {
+    Value cardId = card.get("cardId"), quality = card.get("quality");
+    if (quality.isNil()) quality = Value(int64_t{1});
+    Value advRow = cardAdv_.get(cardId).get(quality);
+    if (advRow.isTable()) {
+        return config::equipmentAttrs(advRow, card.get("equips"), tsv::common("equip"), equipSums_);
+    }
+    // Without a row for the quality the lower qualities still count.
+    Value out = makeTable();
+    addRecord(out, equipSums_.getPath({cardId, Value(quality.toNumber() - 1).normalizedKey()}));
+    return out;
+}
+
+Value CalcAttrHelper::calcPeiyangAttrs(const Value& card) const {
+    Value out = makeTable();
+    Value trans = card.get("trans");
+    for (size_t i = 0; i < std::size(kCombatStats); ++i) {
+        const double v = trans.getNumber(Value(static_cast<int64_t>(i + 1)));
+        if (v > 0) addTo(out, kCombatStats[i], v);
+    }
+    return out;
+}
+
+CalcAttrHelper::Blocks CalcAttrHelper::calcBlockTb(const Value& given, const Value& ext) const {
+    // The class is looked up once, on a copy, so the caller's record stays as it was.
+    Value card = given;
+    if (given.isTable() && (given.get("cls").isNil() || !given.get("mainClass").isString())) {
+        MainCls m = getCardMainCls(given.get("cardId"));
+        card = Value(given.asTable().shallowCopy());
+        if (card.get("cls").isNil()) card.set("cls", m.cls);
+        if (!card.get("mainClass").isString()) card.set("mainClass", m.mainStat);
+    }
+    Blocks b;
+    b.base = calcBase(card);
+    b.percent = calcJiBanAttrPer(card);
+    addRecord(b.percent, calcSkinAttrPer(card));
+
+    Value cardId = card.get("cardId");
+    b.flat = game::defaultAttrs();
+    addRecord(b.flat, calcStarAttrs(card));
+    addRecord(b.flat, calcTalentAttr(card));
+    addRecord(b.flat, calcEquipAttrs(card));
+    // The weapon part is not computed here yet and counts 0.
+    addRecord(b.flat, calcPeiyangAttrs(card));
+    addRecord(b.flat, ext.get("planAttrs"));
+    addRecord(b.flat, ext.get("haremAttrs"));
+    Value godAttrs = ext.get("godAttrs");
+    if (godAttrs.isTable()) {
+        for (int64_t combo : config::comboTypes(cardRow(cardId)))
+            addRecord(b.flat, godAttrs.get(combo));
+    }
+    // The treasure part is not computed here yet and counts 0.
+    addRecord(b.flat, ext.get("gemAttrs").get(heroKey(cardId)));
+    addRecord(b.flat, ext.get("techAttrs"));
+    addRecord(b.flat, ext.get("frameAttrs"));
+    addRecord(b.flat, ext.get("titleAttrs"));
+    addRecord(b.flat, ext.get("collectionAttrs"));
+
+    Value mainClass = card.get("mainClass");
+    b.mainStat =
+        mainClass.isString() ? std::string(mainClass.asString()) : getCardMainCls(cardId).mainStat;
+    return b;
+}
+
+Value CalcAttrHelper::calcTotalAttrs(const Value& base, const Value& percent, const Value& flat,
+                                     std::string_view mainStat) const {
+    Value out = game::defaultAttrs();
+    auto b = [&](std::string_view n) { return base.getNumber(Value(n)); };
+    auto p = [&](std::string_view n) { return percent.getNumber(Value(n)); };
+    auto f = [&](std::string_view n) { return flat.getNumber(Value(n)); };
+
+    for (std::string_view stat : game::SAI)
+        out.set(Value(stat), Value(b(stat) * (1 + p(stat)) + f(stat)));
+    const double strength = out.getNumber("strength");
+    const double agility = out.getNumber("agility");
+    const double intelligence = out.getNumber("intelligence");
+    const double mainTotal = game::SAI_HASH.contains(mainStat) ? out.getNumber(Value(mainStat)) : 0;
+
+    auto derived = [&](std::string_view n) -> std::optional<double> {
+        if (n == "hp") return strength * 24;
+        if (n == "attack") return mainTotal * 4 + agility * 1.6;
+        if (n == "defence") return (strength / 7 + agility / 14) * 15;
+        if (n == "magicAttack") return intelligence * 2.4 * 4;
+        if (n == "magicDefence") return intelligence * 3;
+        return std::nullopt;
+    };
+    for (const auto& [name, rule] : game::ATTRS) {
+        if (game::SAI_HASH.contains(name)) continue;
+        double total;
+        if (auto d = derived(name)) {
+            total = (b(name) + *d) * (1 + p(name)) + f(name);
+        } else {
+            total = f(name) * (1 + p(name)) + b(name);
+        }
+        out.set(Value(name), Value(std::max(0.0, total)));
+    }
+    return out;
+}
+
+Value CalcAttrHelper::calcTotalKV(const Value& card, const Value& ext) const {
+    Blocks b = calcBlockTb(card, ext);
+    return calcTotalAttrs(b.base, b.percent, b.flat, b.mainStat);
+}
+
+CalcAttrHelper::MainCls CalcAttrHelper::getCardMainCls(const Value& cardId) const {
+    MainCls m;
+    Value row = cardRow(cardId);
+    if (!row.isTable()) {
+        logf(LogLevel::Warn, kTag,
+             "tsv.commom.card has not cardId when getCardMainCls() !! cardId={}",
+             cardId.describe());
+    } else {
+        m.cls = row.getInt("classes", 1);
+    }
+    if (m.cls < 1 || m.cls > static_cast<int64_t>(game::SAI.size())) {
+        logf(LogLevel::Warn, kTag, "card {} has no class {}, taken as class 1", cardId.describe(),
+             m.cls);
+        m.cls = 1;
+    }
+    m.mainStat = std::string(game::SAI[static_cast<size_t>(m.cls - 1)]);
+    return m;
+}
+
+Value CalcAttrHelper::getCardSkills(const Value& cardId, const Value& skinId) const {
+    Value out = makeTable();
+    for (int64_t id : config::skillsForSkin(cardRow(cardId), skinId.toInt()))
+        out.asTable().append(Value(id));
+    return out;
+}
+
+int64_t CalcAttrHelper::calcCardStandingPos(const Value& cardId) const {
+    Value row = cardRow(cardId);
+    return static_cast<int64_t>(
+        std::floor(row.getNumber("pos", 1) * 100000 + row.getNumber("range", 0)));
+}
+
+Value CalcAttrHelper::formatMonsterKVData(const Value& entry, const Value& skills) const {
+    Value e = entry.isTable() ? entry : makeList({entry});
+    auto slot = [&](int64_t n, int64_t def) {
+        Value v = e.get(n);
+        return v.isNil() ? Value(def) : v;
+    };
+    Value out = makeMap({{"cardId", e.get(int64_t{1})},
+                         {"star", slot(2, 1)},
+                         {"quality", slot(3, 1)},
+                         {"level", slot(4, 1)},
+                         {"isBoss", e.get(int64_t{5}).toInt() == 2},
+                         {"exp", int64_t{0}},
+                         {"starStep", int64_t{1}},
+                         {"isMonster", true}});
+    out.set("skills", skills.isTable()
+                          ? skills.deepCopy()
+                          : makeList({int64_t{1}, int64_t{1}, int64_t{1}, int64_t{0}}));
+    Value x = e.get(int64_t{6}), y = e.get(int64_t{7});
+    if (!x.isNil() || !y.isNil()) {
+        out.set("settledPos", makeMap({{"x", x.isNil() ? Value(int64_t{0}) : x},
+                                       {"y", y.isNil() ? Value(int64_t{0}) : y}}));
+    }
+    return out;
+}
+
+Value CalcAttrHelper::getFactionCardBattleData(int64_t faction, const Value& units,
+                                               const Value& ext, const Value& posIds,
+                                               KeepPos keep) const {
+    std::vector<Value> list;
+    if (const Table* t = units.tablePtr())
+        t->forEachIndex([&](int64_t, const Value& u) {
+            if (u.isTable()) list.push_back(u);
+        });
+    if (list.empty()) return Value();
+
+    const Table* positions = posIds.tablePtr();
+    const bool placed = keep == KeepPos::Yes || (positions && !positions->empty());
+    // Sort keys: units without a position go after those with one, so the order is total.
+    struct Keyed {
+        bool noPos;
+        double pos;
+        double cardId;
+        Value unit;
+    };
+    std::vector<Keyed> keyed;
+    if (placed) {
+        Value heroPos = makeTable();
+        if (positions) {
+            for (const Value& pos : sortedKeys(*positions))
+                heroPos.set(heroKey(positions->get(pos)), numericKey(pos));
+        }
+        for (Value& u : list) {
+            Value own = u.get("posId");
+            Value fromMap = heroPos.get(heroKey(u.get("cardId")));
+            if (!(keep == KeepPos::Yes && !own.isNil()) && !fromMap.isNil())
+                u.set("posId", fromMap);
+            u.set("dataTb", calcTotalKV(u, ext));
+            Value pos = u.get("posId");
+            keyed.push_back({!pos.isNumber(), pos.toNumber(), u.getNumber("cardId"), u});
+        }
+    } else {
+        for (Value& u : list) {
+            u.set("dataTb", calcTotalKV(u, ext));
+            const int64_t standing = calcCardStandingPos(u.get("cardId"));
+            u.set("standingPos", standing);
+            keyed.push_back({false, static_cast<double>(standing), u.getNumber("cardId"), u});
+        }
+    }
+    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+        return std::tie(a.noPos, a.pos, a.cardId) < std::tie(b.noPos, b.pos, b.cardId);
+    });
+
+    Value out = makeTable();
+    int64_t place = 0;
+    for (Keyed& k : keyed) {
+        ++place;
+        const int64_t id = faction == 1 ? place : 1000 + place;
+        k.unit.set("id", id);
+        if (!placed) k.unit.set("posId", place);
+        out.set(id, k.unit);
+    }
+    return out;
+}
+
+Value CalcAttrHelper::sideData(const Value& playerData, int64_t faction) const {
+    Value side = makeTable();
+    if (playerData.isNil()) return side;
+    if (!playerData.isTable()) {
+        logf(LogLevel::Warn, kTag, "battle side {} is no record: {}", faction,
+             playerData.kindName());
+        return side;
+    }
+
+    // The snapshot itself stays as it came; the additions below work on a copy of its sources.
+    Value ext = playerData.get("ext");
+    ext = ext.isTable() ? ext.deepCopy() : makeTable();
+    if (faction == 2) {
+        if (Value title = playerData.get("title"); !title.isNil()) ext.set("title", title);
+        Value frames = ext.get("avatarFrames");
+        if (frames.isTable()) {
+            const double vip = playerData.getNumber("vip");
+            if (const Table* boxes = tsv::common("card_avatar_box").tablePtr()) {
+                boxes->forEach([&](const Value& id, const Value& row) {
+                    const int64_t way = row.getInt("enableWay");
+                    if (way == 1 || (way == 2 && row.getNumber("condition") <= vip)) {
+                        if (!frames.get(id).truthy()) frames.set(id, int64_t{1});
+                    }
+                });
+            }
+        }
+    }
+    Value bonus = formatExtData(ext);
+
+    Value heros = playerData.get("heros");
+    if (const Table* h = heros.tablePtr()) {
+        Value units = makeTable();
+        size_t count = 0;
+        h->forEach([&](const Value& key, const Value& origin) {
+            Value kv = formatCardData(origin);
+            if (!kv.get("cardId").isIntegral()) {
+                logf(LogLevel::Warn, kTag, "battle side {}: hero {} has no card id", faction,
+                     key.describe());
+                return;
+            }
+            if (++count > kMaxUnitsPerSide) return;
+            kv.set("faction", faction);
+            units.asTable().append(kv);
+        });
+        if (count > kMaxUnitsPerSide) {
+            logf(LogLevel::Warn, kTag, "battle side {}: {} heroes, only {} kept", faction, count,
+                 kMaxUnitsPerSide);
+        }
+        Value cards = makeTable();
+        Value wave =
+            getFactionCardBattleData(faction, units, bonus, playerData.get("posIds"), KeepPos::No);
+        if (!wave.isNil()) cards.set(int64_t{1}, wave);
+        side.set("cards", cards);
+    } else if (!heros.isNil()) {
+        logf(LogLevel::Warn, kTag, "battle side {}: heros is no record", faction);
+    }
+
+    Value planId = playerData.get("plan").get("id");
+    if (!planId.isNil()) {
+        Value level = bonus.get("plan").get(numericKey(planId));
+        side.set("plan", makeMap({{"id", planId}, {"level", level.isNumber() ? level : Value(0)}}));
+    }
+
+    Value player = makeTable();
+    for (const char* field : {"playerId", "level", "name", "cp"})
+        player.set(field, playerData.get(field));
+    side.set("player", player);
+    return side;
+}
+
+Value CalcAttrHelper::getNormalBattleData(const Value& input) const {
+    Value out = makeTable();
+    if (!input.isTable()) {
+        if (!input.isNil()) logf(LogLevel::Warn, kTag, "battle input is no record");
+        out.set("roleData", makeTable());
+        out.set("roleData2", makeTable());
+        return out;
+    }
+    for (const char* field :
+         {"battleId", "randSeed", "gateID", "isServerRunBattle", "isBattleRecord", "isTest"})
+        out.set(field, input.get(field));
+    Value scene = input.get("sceneID");
+    out.set("sceneID", scene.isNil() ? input.get("instanceID") : scene);
+    out.set("roleData", sideData(input.get("playerData1"), 1));
+    out.set("roleData2", sideData(input.get("playerData2"), 2));
+    return out;
+}
+
+namespace easy {
+
+void loadCalcAttr() {
+    if (!alterConfigs) loadConfig();
+    if (!accConfigs) loadConfigAcc();
+    calcAttrHelper.emplace(*alterConfigs, *accConfigs);
+}
+
+}  // namespace easy

@@ -1,0 +1,106 @@
+#pragma once
+// The hero attribute calculator `calcAttrHelper`: a hero's total attributes from its own record
+// (CardKVData or a monster record) and its player's bonus record (ExtKVData), and the battle
+// input record `battleData` built from the two sides' player snapshots.
+//
+// A computation works in four blocks: base (the `card_attr` row at the hero's star and its
+// level growth), percent (bonds, skin), flat (attribute defaults plus every flat source) and the
+// main stat name; calcTotalAttrs turns them into totals, the five combat stats also deriving
+// from the main-stat totals. Of the flat sources the weapon (level sums and washed attributes)
+// and the treasures (strengthening, stars, master and suits) are not computed here yet and count
+// 0; every other source is.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "base/value.h"
+
+struct AlterConfigs;
+struct AccConfigs;
+
+// Whether units keep the position they carry (monster waves) or take it from the position map.
+enum class KeepPos { No, Yes };
+
+class CalcAttrHelper {
+public:
+    // Captures the lookups it reads; both must be built from the same store.
+    CalcAttrHelper(const AlterConfigs& alter, const AccConfigs& acc);
+
+    struct Blocks {
+        Value base;     // every attribute name
+        Value percent;  // attribute name -> fraction (0.05: +5 %), sparse
+        Value flat;     // every attribute name
+        std::string mainStat;
+    };
+    struct MainCls {
+        int64_t cls = 1;
+        std::string mainStat;
+    };
+
+    // The totals: every name of game::ATTRS, each one but the three main stats at least 0.
+    // Changes neither argument; ext may be nil (monsters).
+    Value calcTotalKV(const Value& card, const Value& ext) const;
+    Blocks calcBlockTb(const Value& card, const Value& ext) const;
+    Value calcTotalAttrs(const Value& base, const Value& percent, const Value& flat,
+                         std::string_view mainStat) const;
+
+    // Base block: the defaults plus the attribute fields of the `card_attr` row of (cardId,
+    // star), plus (level - 1) x strGrow / agiGrow / intGrow on the main stats; star and level 1
+    // when absent. Without the row a warning is logged and the defaults come back.
+    Value calcBase(const Value& card) const;
+    // Percent sources.
+    Value calcJiBanAttrPer(const Value& card) const;
+    Value calcSkinAttrPer(const Value& card) const;
+    // Flat sources that depend on the hero alone.
+    Value calcStarAttrs(const Value& card) const;
+    Value calcTalentAttr(const Value& card) const;
+    Value calcEquipAttrs(const Value& card) const;
+    Value calcPeiyangAttrs(const Value& card) const;
+
+    // The class of a hero (`classes` of its `card` row, 1 when absent; a missing row is logged)
+    // and its main stat name (game::SAI).
+    MainCls getCardMainCls(const Value& cardId) const;
+    // The skill ids by slot: a copy of list 1 of the row's `skills`, with list n + 1 laid over
+    // it, n being the skin id's last digit (0: none). An empty list without a row.
+    Value getCardSkills(const Value& cardId, const Value& skinId) const;
+    // The automatic-placement key: floor(pos x 100000 + range) of the `card` row (pos 1 and
+    // range 0 when absent).
+    int64_t calcCardStandingPos(const Value& cardId) const;
+    // A monster record from an entry {card id, star, quality, level, kind, x, y}; skills default
+    // to {1, 1, 1, 0}.
+    Value formatMonsterKVData(const Value& entry, const Value& skills = Value()) const;
+
+    // One side's units (a list of unit records with `faction`) numbered and keyed by unit id
+    // (1, 2 ... on side 1, 1001, 1002 ... on side 2), each with its `dataTb`; nil for no units.
+    // With a position map (position -> hero id) or KeepPos::Yes units are ordered by `posId`,
+    // else placed automatically by their standing key and given `posId` 1, 2 ...
+    Value getFactionCardBattleData(int64_t faction, const Value& units, const Value& ext,
+                                   const Value& posIds, KeepPos keep) const;
+
+    // The battleData of an input record {battleId, randSeed, sceneID or instanceID, gateID,
+    // isServerRunBattle, isBattleRecord, isTest, playerData1, playerData2}: the flags and ids
+    // copied, roleData from playerData1 and roleData2 from playerData2, each {cards = {[1] =
+    // units}, plan = {id, level}, player = {playerId, level, name, cp}}; an absent side is an
+    // empty record. Raises nothing: bad parts are logged and left out. The input is not changed.
+    Value getNormalBattleData(const Value& input) const;
+
+private:
+    Value sideData(const Value& playerData, int64_t faction) const;
+
+    Value cardAttr_;   // alterConfigs.card_attr
+    Value cardAdv_;    // alterConfigs.card_adv
+    Value skinData_;   // alterConfigs.skinData
+    Value starSums_;   // accConfigs.card_star_attr
+    Value equipSums_;  // accConfigs.card_equip_attr
+};
+
+// Absent until loaded.
+extern std::optional<CalcAttrHelper> calcAttrHelper;
+
+namespace easy {
+
+// Builds calcAttrHelper over alterConfigs and accConfigs, building those first when absent.
+void loadCalcAttr();
+
+}  // namespace easy

@@ -1,0 +1,77 @@
+#pragma once
+// The derived lookups `alterConfigs`: the design tables re-keyed the way their readers look rows
+// up, built once from the loaded store (start-up, again after a reload) and read-only afterwards.
+
+#include <optional>
+#include <string_view>
+
+#include "base/value.h"
+
+// Every member is a table; a design table that is absent from the store gives an empty member.
+// Rows are the store's own rows, shared, except where a member says otherwise.
+struct AlterConfigs {
+    // Setting name -> value in force for the build's channel (absent when the row has none).
+    Value config;
+    // Row key -> a copy of the row carrying its key as `id` (the store stays unchanged).
+    Value daily_task;
+    // id (task list) -> taskId -> row.
+    Value activity_task_lib;
+    // id (companion) -> level -> row.
+    Value harem_exp;
+    // drawType -> row.
+    Value draw_card;
+    // id -> star -> row.
+    Value card_attr;
+    // id -> advanced -> row.
+    Value card_adv;
+    // id (aptitude) -> star -> row.
+    Value card_star;
+    // id -> classes -> star -> starStep -> row.
+    Value card_star_attr;
+    // Hero id -> list of its `card_skin` rows by skinId ascending (the own look, 0, first).
+    Value skin;
+    // Skin id (not 0) -> row.
+    Value skinData;
+    // Hero id -> skin id (0 included) -> row.
+    Value skinMap;
+    // Hero id -> ascending list of the ids of its `card_connection` rows.
+    Value card_connection;
+    // `battle_power` category (`id`) -> list of its rows, in table order.
+    Value power;
+    // id (gem quality) -> level (absent: 1) -> row.
+    Value gem_levelup;
+    // Dungeon type -> chapter (absent: 0) -> idx (absent: 0) -> key of the `instance` row.
+    Value instance;
+    // id -> chapter -> boxType -> boxId -> `instance_star` row.
+    Value instanceStar;
+    // id -> list of its `instance_chapter_reward` rows, in table order.
+    Value instanceChapterReward;
+    // id -> taskId -> row; id -> rewardId -> row.
+    Value guild_tansuo_renwu;
+    Value guild_tansuo_jiangli;
+    // id (tree) -> level -> row; id (tree) -> skillId -> level -> row.
+    Value guild_keji_exp;
+    Value guild_keji_item;
+    // God id -> god level -> row; god skill id -> skill level -> row.
+    Value jisi;
+    Value jisi_skill;
+};
+
+// Absent until loaded.
+extern std::optional<AlterConfigs> alterConfigs;
+
+namespace easy {
+
+// Builds alterConfigs from the loaded store and hands the altar and technology lookups to the
+// bonus formatter (setExtLookups), keeping what else it was given.
+void loadConfig();
+
+// Drops alterConfigs, accConfigs and calcAttrHelper (reload, tests) and the lookups they gave the
+// bonus formatter.
+void resetDerivedLookups();
+
+// The value in force of a setting: from alterConfigs once loaded, else straight from the store's
+// `config` row for the build's channel. Nil when the setting has no value.
+Value settingInForce(std::string_view name);
+
+}  // namespace easy

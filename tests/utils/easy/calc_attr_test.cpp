@@ -1,0 +1,320 @@
+#include "utils/easy/calc_attr.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "base/json.h"
+#include "def/game_def.h"
+#include "log_capture.h"
+#include "store_fixture.h"
+#include "utils/easy/config.h"
+#include "utils/easy/config_acc.h"
+#include "utils/foo/func.h"
+
+namespace {
+
+Value json(std::string_view text) {
+    auto v = jsonDecode(text);
+    EXPECT_TRUE(v.ok()) << text;
+    return v.ok() ? keyToNumber(*v) : Value();
+}
+
+// Hero 1: class 1 (strength), placed at pos 1 range 30; hero 2: class 3, pos 3; hero 3 has an
+// attribute row but no `card` row. Aptitude 14 has one star with one step.
+class CalcAttr : public ::testing::Test {
+protected:
+    CalcAttr()
+        : store_({
+              {"card", R"({
+                  "1": {"classes": 1, "pos": 1, "range": 30, "talents": [101, 102],
+                        "comboType": [1], "skills": [[10, 11, 12, 13, 14], [11, 21]]},
+                  "2": {"classes": 3, "pos": 3, "skills": [[20, 21]]}})"},
+              {"card_attr", R"({
+                  "1": {"id": 1, "star": 1, "strength": 10, "agility": 4, "intelligence": 2,
+                        "hp": 100, "attack": 10, "defence": 5, "crit": 0.4, "strGrow": 2,
+                        "agiGrow": 1, "intGrow": 0.5, "qualification": 14},
+                  "2": {"id": 2, "star": 1, "intelligence": 20, "hp": 50, "qualification": 14},
+                  "3": {"id": 3, "star": 1, "strength": -5, "defence": -100}})"},
+              {"card_star", R"({"1": {"id": 14, "star": 1}})"},
+              {"card_star_attr", R"({"1": {"id": 14, "classes": 1, "star": 1, "starStep": 1,
+                                          "maxStarStep": 1, "attrType": 5, "attrNum": 7}})"},
+              {"card_connection", R"({"101": {"heroId": 1, "attrType": 4, "attrValue": 5}})"},
+              {"card_masteries", R"({"101": {"needStar": 1, "propertyType": 5, "propertyValue": 3},
+                                    "102": {"needStar": 4, "propertyType": 4, "propertyValue": 900}})"},
+              {"card_skin", R"({"1": {"id": 1, "skinId": 8011, "skinAttr": 0.02}})"},
+              {"card_adv", R"({"1": {"id": 1, "advanced": 1, "equip_1": 201, "equip_2": 202}})"},
+              {"equip", R"({"201": {"attack": 24}, "202": {"hp": 1000}})"},
+              {"card_avatar_box", R"({
+                  "1": {"enableWay": 1, "frameAttrs": [[4, 100]]},
+                  "2002": {"enableWay": 2, "condition": 3, "frameAttrs": [[5, 10]]},
+                  "2003": {"enableWay": 2, "condition": 8, "frameAttrs": [[5, 1000]]}})"},
+          }) {
+        easy::loadCalcAttr();
+    }
+    ~CalcAttr() override { easy::resetDerivedLookups(); }
+
+    const CalcAttrHelper& calc() const { return *calcAttrHelper; }
+
+    // Hero 1 at level 3 wearing slot 1 only, bond 101 at level 2, skin 8011, 5 attack trained.
+    static Value hero1() {
+        return json(R"({"cardId": 1, "star": 1, "starStep": 1, "quality": 1, "level": 3,
+                        "equips": [0, -1, -1, -1, -1, -1], "connections": {"101": 2},
+                        "skin": 8011, "trans": [0, 5]})");
+    }
+
+    fixture::ScopedStore store_;
+};
+
+TEST_F(CalcAttr, BlocksOfOneHero) {
+    CalcAttrHelper::Blocks b = calc().calcBlockTb(hero1(), json(R"({"haremAttrs": {"hp": 50}})"));
+    // Growth of two levels on the main stats.
+    EXPECT_DOUBLE_EQ(b.base.getNumber("strength"), 14);
+    EXPECT_DOUBLE_EQ(b.base.getNumber("agility"), 6);
+    EXPECT_DOUBLE_EQ(b.base.getNumber("intelligence"), 3);
+    // Bond: 5 % per level; skin: 2 % on the five combat stats.
+    EXPECT_DOUBLE_EQ(b.percent.getNumber("hp"), 0.12);
+    EXPECT_DOUBLE_EQ(b.percent.getNumber("attack"), 0.02);
+    EXPECT_TRUE(b.percent.get("crit").isNil());
+    // Star step 7, talent 3 (the star-4 talent not yet), worn piece 24, training 5.
+    EXPECT_DOUBLE_EQ(b.flat.getNumber("attack"), 39);
+    EXPECT_DOUBLE_EQ(b.flat.getNumber("hp"), 50);
+    EXPECT_EQ(b.mainStat, "strength");
+}
+
+TEST_F(CalcAttr, TotalsFromTheDerivedStatFormulas) {
+    Value totals = calc().calcTotalKV(hero1(), json(R"({"haremAttrs": {"hp": 50},
+                                                         "planAttrs": {"crit": 1}})"));
+    struct Case {
+        const char* name;
+        double expected;
+    };
+    const Case cases[] = {
+        {"strength", 14},
+        {"agility", 6},
+        {"intelligence", 3},
+        {"hp", (100 + 14 * 24) * 1.12 + 50},
+        {"attack", (10 + 14 * 4 + 6 * 1.6) * 1.02 + 39},
+        {"defence", (5 + (14.0 / 7 + 6.0 / 14) * 15) * 1.02},
+        {"magicAttack", 3 * 2.4 * 4 * 1.02},
+        {"magicDefence", 3 * 3 * 1.02},
+        // Other attributes: the percent scales the flat part only.
+        {"crit", 1 + 0.4},
+        {"dodge", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_NEAR(totals.getNumber(c.name), c.expected, 1e-9);
+    }
+    EXPECT_EQ(totals.asTable().size(), game::ATTRS.size());
+}
+
+TEST_F(CalcAttr, TotalsOfGivenBlocks) {
+    struct Case {
+        const char* base;
+        const char* percent;
+        const char* flat;
+        const char* mainStat;
+        const char* name;
+        double expected;
+    };
+    const Case cases[] = {
+        {R"({"crit": 0.4})", "{}", R"({"crit": 3.2})", "strength", "crit", 3.6},
+        {R"({"crit": 0.4})", R"({"crit": 0.1})", R"({"crit": 3.2})", "strength", "crit",
+         3.2 * 1.1 + 0.4},
+        // The main stat of the class feeds attack.
+        {R"({"intelligence": 10, "agility": 5})", "{}", "{}", "intelligence", "attack",
+         10 * 4 + 5 * 1.6},
+        {R"({"intelligence": 10, "agility": 5})", "{}", "{}", "strength", "attack", 5 * 1.6},
+        // Main stats take their own percent and flat parts before the derived stats read them.
+        {R"({"strength": 10})", R"({"strength": 0.5})", R"({"strength": 1})", "strength", "hp",
+         16 * 24},
+        // A negative main stat stays; every other total is raised to 0.
+        {R"({"strength": -5})", "{}", "{}", "strength", "strength", -5},
+        {R"({"strength": -5})", "{}", "{}", "strength", "hp", 0},
+        {R"({"defence": -100})", "{}", R"({"defence": 20})", "strength", "defence", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.base) + c.percent + c.flat + " " + c.name);
+        Value totals =
+            calc().calcTotalAttrs(json(c.base), json(c.percent), json(c.flat), c.mainStat);
+        EXPECT_NEAR(totals.getNumber(c.name), c.expected, 1e-9);
+    }
+}
+
+TEST_F(CalcAttr, MissingRowsGiveDefaultsAndAWarning) {
+    test::LogCapture logs;
+    Value base = calc().calcBase(json(R"({"cardId": 77, "star": 2})"));
+    EXPECT_TRUE(logs.contains("has not cardId when calcBase() !! cardId=77 star=2"));
+    EXPECT_TRUE(deepEquals(base, game::defaultAttrs()));
+
+    CalcAttrHelper::MainCls m = calc().getCardMainCls(Value(3));
+    EXPECT_EQ(m.cls, 1);
+    EXPECT_EQ(m.mainStat, "strength");
+    EXPECT_TRUE(logs.contains("has not cardId when getCardMainCls() !! cardId=3"));
+
+    Value totals = calc().calcTotalKV(json(R"({"cardId": 3})"), Value());
+    EXPECT_DOUBLE_EQ(totals.getNumber("strength"), -5);
+    EXPECT_DOUBLE_EQ(totals.getNumber("defence"), 0);
+}
+
+TEST_F(CalcAttr, HeroRowReaders) {
+    EXPECT_EQ(calc().getCardMainCls(Value(2)).mainStat, "intelligence");
+    EXPECT_EQ(jsonEncode(calc().getCardSkills(Value(1), Value(0))), "[10,11,12,13,14]");
+    EXPECT_EQ(jsonEncode(calc().getCardSkills(Value(1), Value(8011))), "[11,21,12,13,14]");
+    EXPECT_EQ(jsonEncode(calc().getCardSkills(Value(99), Value(0))), "{}");
+    EXPECT_EQ(calc().calcCardStandingPos(Value(1)), 100030);
+    EXPECT_EQ(calc().calcCardStandingPos(Value(2)), 300000);
+    EXPECT_EQ(calc().calcCardStandingPos(Value(99)), 100000);
+
+    EXPECT_EQ(jsonEncode(calc().formatMonsterKVData(json("[1, 3, 2, 9, 2, 100]"))),
+              R"({"cardId":1,"star":3,"quality":2,"level":9,"isBoss":true,"exp":0,)"
+              R"("starStep":1,"isMonster":true,"skills":[1,1,1,0],"settledPos":{"x":100,"y":0}})");
+    Value plain = calc().formatMonsterKVData(Value(2), json("[2, 2, 2, 2]"));
+    EXPECT_EQ(plain.getInt("star"), 1);
+    EXPECT_FALSE(plain.getBool("isBoss"));
+    EXPECT_TRUE(plain.get("settledPos").isNil());
+    EXPECT_EQ(jsonEncode(plain.get("skills")), "[2,2,2,2]");
+}
+
+TEST_F(CalcAttr, UnitOrderOfOneSide) {
+    struct Case {
+        const char* units;
+        const char* posIds;
+        KeepPos keep;
+        int64_t faction;
+        const char* expected;  // unit id -> cardId/posId
+    };
+    const Case cases[] = {
+        // Positions from the map; the same team on side 2 numbers from 1001.
+        {R"([{"cardId": 12}, {"cardId": 5}, {"cardId": 30}])", R"({"3": 12, "1": 5, "2": 30})",
+         KeepPos::No, 1, "1:5/1 2:30/2 3:12/3 "},
+        {R"([{"cardId": 12}, {"cardId": 5}, {"cardId": 30}])", R"({"3": 12, "1": 5, "2": 30})",
+         KeepPos::No, 2, "1001:5/1 1002:30/2 1003:12/3 "},
+        // Automatic placement by the standing key (a hero without a row at pos 1, range 0).
+        {R"([{"cardId": 2}, {"cardId": 99}, {"cardId": 1}])", "{}", KeepPos::No, 1,
+         "1:99/1 2:1/2 3:2/3 "},
+        // Equal positions go by card id; a unit without a position goes last.
+        {R"([{"cardId": 9, "posId": 1}, {"cardId": 4}, {"cardId": 3, "posId": 1}])", "{}",
+         KeepPos::Yes, 2, "1001:3/1 1002:9/1 1003:4/- "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.units) + " " + c.posIds);
+        Value side = calc().getFactionCardBattleData(c.faction, json(c.units), Value(),
+                                                     json(c.posIds), c.keep);
+        ASSERT_TRUE(side.isTable());
+        std::string got;
+        side.asTable().forEach([&](const Value& id, const Value& u) {
+            Value pos = u.get("posId");
+            got += jsonEncode(id) + ":" + jsonEncode(u.get("cardId")) + "/" +
+                   (pos.isNil() ? "-" : jsonEncode(pos)) + " ";
+            EXPECT_EQ(u.get("id"), id);
+            EXPECT_TRUE(u.get("dataTb").isTable());
+        });
+        EXPECT_EQ(got, c.expected);
+    }
+    EXPECT_TRUE(
+        calc().getFactionCardBattleData(1, makeTable(), Value(), Value(), KeepPos::No).isNil());
+}
+
+// Two heroes in the server's array form: hero 1 (level 3) and hero 2.
+constexpr const char* kHeros = R"({"1": [1, 1, 1, 1, 3], "2": [2, 1, 1, 1, 1]})";
+
+TEST_F(CalcAttr, BattleDataOfBothSides) {
+    Value input = json(std::string(R"({"battleId": 7, "randSeed": 99, "instanceID": 101,
+        "isTest": true, "gateID": 3,
+        "playerData1": {"playerId": 5, "name": "me", "level": 10, "cp": 300, "vip": 9,
+                        "heros": )") +
+                       kHeros + R"(, "posIds": {"1": 2, "2": 1},
+                        "plan": {"id": 4}, "ext": {"plan": {"4": [6, {}]},
+                        "avatarFrames": {}}},
+        "playerData2": {"playerId": 8, "name": "you", "level": 11, "vip": 5,
+                        "heros": )" +
+                       kHeros + R"(, "ext": {"avatarFrames": {}}}})");
+    const std::string before = jsonEncode(input);
+    Value data = calc().getNormalBattleData(input);
+    EXPECT_EQ(jsonEncode(input), before);
+
+    EXPECT_EQ(data.getInt("battleId"), 7);
+    EXPECT_EQ(data.getInt("randSeed"), 99);
+    EXPECT_EQ(data.getInt("sceneID"), 101);
+    EXPECT_EQ(data.getInt("gateID"), 3);
+    EXPECT_TRUE(data.getBool("isTest"));
+    EXPECT_TRUE(data.get("isServerRunBattle").isNil());
+
+    Value one = data.get("roleData"), two = data.get("roleData2");
+    EXPECT_EQ(jsonEncode(one.get("player")), R"({"playerId":5,"level":10,"name":"me","cp":300})");
+    EXPECT_EQ(jsonEncode(two.get("player")), R"({"playerId":8,"level":11,"name":"you"})");
+    EXPECT_EQ(jsonEncode(one.get("plan")), R"({"id":4,"level":6})");
+    EXPECT_TRUE(two.get("plan").isNil());
+
+    // Side 1 by its position map, side 2 placed automatically.
+    Value wave1 = one.get("cards").get(1), wave2 = two.get("cards").get(1);
+    EXPECT_EQ(wave1.getPath({1, "cardId"}).toInt(), 2);
+    EXPECT_EQ(wave1.getPath({2, "cardId"}).toInt(), 1);
+    EXPECT_EQ(wave2.getPath({1001, "cardId"}).toInt(), 1);
+    EXPECT_EQ(wave2.getPath({1002, "cardId"}).toInt(), 2);
+    EXPECT_EQ(wave2.getPath({1001, "faction"}).toInt(), 2);
+
+    // A unit's totals are those of its record; side 2 at VIP 5 holds the frames of way 1 and
+    // of way 2 up to condition 5, which side 1 does not gain.
+    Value own = wave1.get(2);
+    Value plainTotals = calc().calcTotalKV(own, Value());
+    EXPECT_DOUBLE_EQ(own.getPath({"dataTb", "hp"}).toNumber(), plainTotals.getNumber("hp"));
+    Value opponent = wave2.get(1001).get("dataTb");
+    EXPECT_DOUBLE_EQ(opponent.getNumber("hp"), plainTotals.getNumber("hp") + 100);
+    EXPECT_DOUBLE_EQ(opponent.getNumber("attack"), plainTotals.getNumber("attack") + 10);
+}
+
+TEST_F(CalcAttr, BattleDataOfThinInput) {
+    struct Case {
+        const char* input;
+        const char* roleData;   // JSON of side 1 without its units' records
+        const char* roleData2;  // the same for side 2
+        const char* logged;     // empty: nothing expected
+    };
+    const Case cases[] = {
+        {R"({"sceneID": 5, "instanceID": 6})", "{}", "{}", ""},
+        {R"({"playerData1": {"playerId": 1}})", R"({"player":{"playerId":1}})", "{}", ""},
+        {R"({"playerData2": {"heros": {}}})", "{}", R"({"cards":{},"player":{}})", ""},
+        {R"({"playerData1": 5})", "{}", "{}", "battle side 1 is no record"},
+        {R"({"playerData1": {"heros": {"1": [77], "2": "x", "3": [null, 4]}}})",
+         R"({"cards":[[77]],"player":{}})", "{}", "hero 2 has no card id"},
+        {R"({"playerData2": {"heros": 3}})", "{}", R"({"player":{}})", "heros is no record"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.input);
+        test::LogCapture logs;
+        Value data = calc().getNormalBattleData(json(c.input));
+        // Units are shown by card id only.
+        auto shape = [](Value side) {
+            Value cards = side.get("cards");
+            if (cards.isTable()) {
+                Value shown = makeTable();
+                cards.asTable().forEach([&](const Value& wave, const Value& units) {
+                    Value ids = makeTable();
+                    units.asTable().forEach([&](const Value&, const Value& u) {
+                        ids.asTable().append(u.get("cardId"));
+                    });
+                    shown.set(wave, ids);
+                });
+                side = side.asTable().shallowCopy();
+                side.set("cards", shown);
+            }
+            return jsonEncode(side);
+        };
+        EXPECT_EQ(shape(data.get("roleData")), c.roleData);
+        EXPECT_EQ(shape(data.get("roleData2")), c.roleData2);
+        if (*c.logged) {
+            EXPECT_TRUE(logs.contains(c.logged));
+        }
+    }
+    EXPECT_EQ(
+        calc().getNormalBattleData(json(R"({"sceneID": 5, "instanceID": 6})")).getInt("sceneID"),
+        5);
+    EXPECT_EQ(calc().getNormalBattleData(json(R"({"instanceID": 6})")).getInt("sceneID"), 6);
+    Value none = calc().getNormalBattleData(Value());
+    EXPECT_EQ(jsonEncode(none), R"({"roleData":{},"roleData2":{}})");
+}
+
+}  // namespace

@@ -159,8 +159,7 @@ Value CalcAttrHelper::calcEquipAttrs(const Value& card) const {
     if (quality.isNil()) quality = Value(int64_t{1});
     Value advRow = cardAdv_.get(cardId).get(quality);
     if (advRow.isTable()) {
-        return config::equipmentAttrs(advRow, card.get("equips"), tsv::common("equip"),
-                                      equipSums_);
+        return config::equipmentAttrs(advRow, card.get("equips"), tsv::common("equip"), equipSums_);
     }
     // Without a row for the quality the lower qualities still count.
     Value out = makeTable();
@@ -214,8 +213,8 @@ CalcAttrHelper::Blocks CalcAttrHelper::calcBlockTb(const Value& given, const Val
     addRecord(b.flat, ext.get("collectionAttrs"));
 
     Value mainClass = card.get("mainClass");
-    b.mainStat = mainClass.isString() ? std::string(mainClass.asString())
-                                      : getCardMainCls(cardId).mainStat;
+    b.mainStat =
+        mainClass.isString() ? std::string(mainClass.asString()) : getCardMainCls(cardId).mainStat;
     return b;
 }
 
@@ -270,8 +269,8 @@ CalcAttrHelper::MainCls CalcAttrHelper::getCardMainCls(const Value& cardId) cons
         m.cls = row.getInt("classes", 1);
     }
     if (m.cls < 1 || m.cls > static_cast<int64_t>(game::SAI.size())) {
-        logf(LogLevel::Warn, kTag, "card {} has no class {}, taken as class 1",
-             cardId.describe(), m.cls);
+        logf(LogLevel::Warn, kTag, "card {} has no class {}, taken as class 1", cardId.describe(),
+             m.cls);
         m.cls = 1;
     }
     m.mainStat = std::string(game::SAI[static_cast<size_t>(m.cls - 1)]);
@@ -305,8 +304,9 @@ Value CalcAttrHelper::formatMonsterKVData(const Value& entry, const Value& skill
                          {"exp", int64_t{0}},
                          {"starStep", int64_t{1}},
                          {"isMonster", true}});
-    out.set("skills", skills.isTable() ? skills.deepCopy()
-                                       : makeList({int64_t{1}, int64_t{1}, int64_t{1}, int64_t{0}}));
+    out.set("skills", skills.isTable()
+                          ? skills.deepCopy()
+                          : makeList({int64_t{1}, int64_t{1}, int64_t{1}, int64_t{0}}));
     Value x = e.get(int64_t{6}), y = e.get(int64_t{7});
     if (!x.isNil() || !y.isNil()) {
         out.set("settledPos", makeMap({{"x", x.isNil() ? Value(int64_t{0}) : x},
@@ -344,7 +344,8 @@ Value CalcAttrHelper::getFactionCardBattleData(int64_t faction, const Value& uni
         for (Value& u : list) {
             Value own = u.get("posId");
             Value fromMap = heroPos.get(heroKey(u.get("cardId")));
-            if (!(keep == KeepPos::Yes && !own.isNil()) && !fromMap.isNil()) u.set("posId", fromMap);
+            if (!(keep == KeepPos::Yes && !own.isNil()) && !fromMap.isNil())
+                u.set("posId", fromMap);
             u.set("dataTb", calcTotalKV(u, ext));
             Value pos = u.get("posId");
             keyed.push_back({!pos.isNumber(), pos.toNumber(), u.getNumber("cardId"), u});
@@ -422,8 +423,8 @@ Value CalcAttrHelper::sideData(const Value& playerData, int64_t faction) const {
                  kMaxUnitsPerSide);
         }
         Value cards = makeTable();
-        Value wave = getFactionCardBattleData(faction, units, bonus, playerData.get("posIds"),
-                                              KeepPos::No);
+        Value wave =
+            getFactionCardBattleData(faction, units, bonus, playerData.get("posIds"), KeepPos::No);
         if (!wave.isNil()) cards.set(int64_t{1}, wave);
         side.set("cards", cards);
     } else if (!heros.isNil()) {

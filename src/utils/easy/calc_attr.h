@@ -88,11 +88,11 @@ public:
 private:
     Value sideData(const Value& playerData, int64_t faction) const;
 
-    Value cardAttr_;       // alterConfigs.card_attr
-    Value cardAdv_;        // alterConfigs.card_adv
-    Value skinData_;       // alterConfigs.skinData
-    Value starSums_;       // accConfigs.card_star_attr
-    Value equipSums_;      // accConfigs.card_equip_attr
+    Value cardAttr_;   // alterConfigs.card_attr
+    Value cardAdv_;    // alterConfigs.card_adv
+    Value skinData_;   // alterConfigs.skinData
+    Value starSums_;   // accConfigs.card_star_attr
+    Value equipSums_;  // accConfigs.card_equip_attr
 };
 
 // Absent until loaded.

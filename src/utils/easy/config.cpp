@@ -124,8 +124,8 @@ void loadConfig() {
     c.card_attr = indexRows(tsv::common("card_attr"), {{"id"}, {"star"}});
     c.card_adv = indexRows(tsv::common("card_adv"), {{"id"}, {"advanced"}});
     c.card_star = indexRows(tsv::common("card_star"), {{"id"}, {"star"}});
-    c.card_star_attr = indexRows(tsv::common("card_star_attr"),
-                                 {{"id"}, {"classes"}, {"star"}, {"starStep"}});
+    c.card_star_attr =
+        indexRows(tsv::common("card_star_attr"), {{"id"}, {"classes"}, {"star"}, {"starStep"}});
     Skins s = skins(tsv::common("card_skin"));
     c.skin = std::move(s.skin);
     c.skinData = std::move(s.skinData);
@@ -138,11 +138,9 @@ void loadConfig() {
         indexRows(tsv::common("instance_star"), {{"id"}, {"chapter"}, {"boxType"}, {"boxId"}});
     c.instanceChapterReward = groupRows(tsv::common("instance_chapter_reward"), "id", false);
     c.guild_tansuo_renwu = indexRows(tsv::common("guild_tansuo_renwu"), {{"id"}, {"taskId"}});
-    c.guild_tansuo_jiangli =
-        indexRows(tsv::common("guild_tansuo_jiangli"), {{"id"}, {"rewardId"}});
+    c.guild_tansuo_jiangli = indexRows(tsv::common("guild_tansuo_jiangli"), {{"id"}, {"rewardId"}});
     c.guild_keji_exp = indexRows(tsv::common("guild_keji_exp"), {{"id"}, {"level"}});
-    c.guild_keji_item =
-        indexRows(tsv::common("guild_keji_item"), {{"id"}, {"skillId"}, {"level"}});
+    c.guild_keji_item = indexRows(tsv::common("guild_keji_item"), {{"id"}, {"skillId"}, {"level"}});
     c.jisi = indexRows(tsv::common("jisi"), {{"id"}, {"level"}});
     c.jisi_skill = indexRows(tsv::common("jisi_skill"), {{"id"}, {"level"}});
 

@@ -136,8 +136,8 @@ TEST_F(CalcAttr, TotalsOfGivenBlocks) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.base) + c.percent + c.flat + " " + c.name);
-        Value totals = calc().calcTotalAttrs(json(c.base), json(c.percent), json(c.flat),
-                                             c.mainStat);
+        Value totals =
+            calc().calcTotalAttrs(json(c.base), json(c.percent), json(c.flat), c.mainStat);
         EXPECT_NEAR(totals.getNumber(c.name), c.expected, 1e-9);
     }
 }
@@ -213,8 +213,8 @@ TEST_F(CalcAttr, UnitOrderOfOneSide) {
         });
         EXPECT_EQ(got, c.expected);
     }
-    EXPECT_TRUE(calc().getFactionCardBattleData(1, makeTable(), Value(), Value(), KeepPos::No)
-                    .isNil());
+    EXPECT_TRUE(
+        calc().getFactionCardBattleData(1, makeTable(), Value(), Value(), KeepPos::No).isNil());
 }
 
 // Two heroes in the server's array form: hero 1 (level 3) and hero 2.
@@ -224,11 +224,13 @@ TEST_F(CalcAttr, BattleDataOfBothSides) {
     Value input = json(std::string(R"({"battleId": 7, "randSeed": 99, "instanceID": 101,
         "isTest": true, "gateID": 3,
         "playerData1": {"playerId": 5, "name": "me", "level": 10, "cp": 300, "vip": 9,
-                        "heros": )") + kHeros + R"(, "posIds": {"1": 2, "2": 1},
+                        "heros": )") +
+                       kHeros + R"(, "posIds": {"1": 2, "2": 1},
                         "plan": {"id": 4}, "ext": {"plan": {"4": [6, {}]},
                         "avatarFrames": {}}},
         "playerData2": {"playerId": 8, "name": "you", "level": 11, "vip": 5,
-                        "heros": )" + kHeros + R"(, "ext": {"avatarFrames": {}}}})");
+                        "heros": )" +
+                       kHeros + R"(, "ext": {"avatarFrames": {}}}})");
     const std::string before = jsonEncode(input);
     Value data = calc().getNormalBattleData(input);
     EXPECT_EQ(jsonEncode(input), before);
@@ -291,8 +293,9 @@ TEST_F(CalcAttr, BattleDataOfThinInput) {
                 Value shown = makeTable();
                 cards.asTable().forEach([&](const Value& wave, const Value& units) {
                     Value ids = makeTable();
-                    units.asTable().forEach(
-                        [&](const Value&, const Value& u) { ids.asTable().append(u.get("cardId")); });
+                    units.asTable().forEach([&](const Value&, const Value& u) {
+                        ids.asTable().append(u.get("cardId"));
+                    });
                     shown.set(wave, ids);
                 });
                 side = side.asTable().shallowCopy();
@@ -306,9 +309,9 @@ TEST_F(CalcAttr, BattleDataOfThinInput) {
             EXPECT_TRUE(logs.contains(c.logged));
         }
     }
-    EXPECT_EQ(calc().getNormalBattleData(json(R"({"sceneID": 5, "instanceID": 6})"))
-                  .getInt("sceneID"),
-              5);
+    EXPECT_EQ(
+        calc().getNormalBattleData(json(R"({"sceneID": 5, "instanceID": 6})")).getInt("sceneID"),
+        5);
     EXPECT_EQ(calc().getNormalBattleData(json(R"({"instanceID": 6})")).getInt("sceneID"), 6);
     Value none = calc().getNormalBattleData(Value());
     EXPECT_EQ(jsonEncode(none), R"({"roleData":{},"roleData2":{}})");

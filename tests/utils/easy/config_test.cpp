@@ -100,7 +100,8 @@ TEST_F(LookupsFixture, GroupingsOfOneTable) {
                           "2": {"id": 7, "skinId": 0},
                           "3": {"id": 7, "skinId": 8071},
                           "4": {"id": 9, "skinId": 0}})"},
-        {"card_connection", R"({"305": {"heroId": 7}, "102": {"heroId": 7}, "201": {"heroId": 9}})"},
+        {"card_connection",
+         R"({"305": {"heroId": 7}, "102": {"heroId": 7}, "201": {"heroId": 9}})"},
         {"instance", R"({"101": {"dungeonType": 0, "chapter": 1, "idx": 1},
                          "102": {"dungeonType": 0, "chapter": 1, "idx": 1},
                          "1": {"dungeonType": 999},
@@ -114,9 +115,8 @@ TEST_F(LookupsFixture, GroupingsOfOneTable) {
     ASSERT_TRUE(alterConfigs);
     const AlterConfigs& c = *alterConfigs;
 
-    EXPECT_EQ(jsonEncode(c.skin.get(7)),
-              R"([{"id":7,"skinId":0},{"id":7,"skinId":8071},)"
-              R"({"id":7,"skinId":8072,"skinAttr":0.02}])");
+    EXPECT_EQ(jsonEncode(c.skin.get(7)), R"([{"id":7,"skinId":0},{"id":7,"skinId":8071},)"
+                                         R"({"id":7,"skinId":8072,"skinAttr":0.02}])");
     EXPECT_TRUE(c.skinData.get(0).isNil());
     EXPECT_EQ(c.skinData.get(8072).getNumber("skinAttr"), 0.02);
     EXPECT_EQ(c.skinMap.get(9).get(0), tsv::commonRow("card_skin", 4));

@@ -25,6 +25,16 @@
 #include "engine/scene.h"
 #include "engine/sprite_frame_cache.h"
 #include "engine/texture_cache.h"
+#include "app/login_screen.h"
+#include "battle/scene.h"
+#include "engine/actions.h"
+#include "engine/task.h"
+#include "mvc/view_base.h"
+#include "utils/easy/calc_attr.h"
+#include "utils/easy/config.h"
+#include "utils/easy/config_acc.h"
+#include "views/uieasy/cfg_easy.h"
+#include "views/uieasy/standin.h"
 
 GameApp* gGameApp = nullptr;
 

@@ -6,11 +6,22 @@
 #include "app/build_settings.h"
 #include "app/game_app.h"
 #include "app/game_ui.h"
+#include "models/card.h"
 #include "models/game_model.h"
+#include "utils/easy/calc_attr.h"
 #include "models/push.h"
 
 std::shared_ptr<GameModel> makeGameModel() {
-    return std::make_shared<GameModel>();
+    auto model = std::make_shared<GameModel>();
+    // Hero attributes come from the attribute calculator, built by the start-up preload (or at
+    // once, should a hero arrive before it).
+    CardAttrSource source = Card::attrSource();
+    source.calcTotalKV = [](const Value& kvData, const Value& extData) {
+        if (!calcAttrHelper) easy::loadCalcAttr();
+        return calcAttrHelper->calcTotalKV(kvData, extData);
+    };
+    Card::setAttrSource(std::move(source));
+    return model;
 }
 
 void updateGameModel(GameModel& model, double dt) {

@@ -33,8 +33,9 @@
 #include "utils/easy/calc_attr.h"
 #include "utils/easy/config.h"
 #include "utils/easy/config_acc.h"
-#include "views/uieasy/cfg_easy.h"
-#include "views/uieasy/standin.h"
+#include "views/uieasy/local_settings.h"
+#include "views/uieasy/preload.h"
+#include "views/uieasy/sound.h"
 
 GameApp* gGameApp = nullptr;
 

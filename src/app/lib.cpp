@@ -8,7 +8,9 @@
 #include "utils/easy/config.h"
 #include "utils/message.h"
 #include "utils/ui/tap.h"
-#include "views/uieasy/standin.h"
+#include "views/uieasy/local_settings.h"
+#include "views/uieasy/preload.h"
+#include "views/uieasy/sound.h"
 #include "utils/wordtool.h"
 
 Value gvars;

@@ -11,7 +11,7 @@
 #include "frame_pump.h"
 #include "utils/easy/config.h"
 #include "utils/ui/langtool.h"
-#include "views/uieasy/standin.h"
+#include "views/uieasy/sound.h"
 #include "app/game_net.h"
 #include "app/game_sdk.h"
 #include "engine/director.h"

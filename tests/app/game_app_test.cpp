@@ -146,7 +146,7 @@ TEST_F(GameAppTest, ThePreloadRunsOverFramesAndTheLoginStartsOneSecondAfterIt) {
     // A dozen resumes or so at two a frame, well inside the budget of 100.
     EXPECT_LT(frames, GameApp::kPreloadBudget / GameApp::kPreloadResumesPerFrame);
     EXPECT_EQ(gGameApp->uiCoroutineFlag(), 0);
-    EXPECT_NE(gGameUI->getCommonUINode("ui_common_ui", "ui_common_ui"), nullptr);
+    EXPECT_NE(gGameUI->getCommonUINode("ui_common_ui", "panel_item"), nullptr);
     EXPECT_FALSE(loginStarted());
 
     const double end = clocks::frameTime();

@@ -24,12 +24,17 @@ done
 
 TMP=$(mktemp -d)
 SERVER_PID=
+CLIENT_PID=
 cleanup() {
+    if [ -n "$CLIENT_PID" ]; then
+        kill "$CLIENT_PID" 2>/dev/null || true
+        wait "$CLIENT_PID" 2>/dev/null || true
+    fi
     # Closing the server's stdin asks it to stop; a server that lingers is killed.
     exec 3>&-
     if [ -n "$SERVER_PID" ]; then
         i=0
-        while kill -0 "$SERVER_PID" 2>/dev/null && [ $i -lt 50 ]; do
+        while kill -0 "$SERVER_PID" 2>/dev/null && [ "$i" -lt 50 ]; do
             sleep 0.1
             i=$((i + 1))
         done
@@ -46,6 +51,7 @@ trap 'exit 143' TERM
 # The server reads its commands from a pipe that this script holds open on fd 3, so it stops
 # when the script closes it, or when the script dies.
 mkfifo "$TMP/in"
+: >"$TMP/out"
 "$SERVER" --script "$SCRIPT" --sign-salt-from "$SETTINGS" --port 0 <"$TMP/in" >"$TMP/out" &
 SERVER_PID=$!
 exec 3>"$TMP/in"
@@ -57,7 +63,7 @@ while [ "$(wc -l <"$TMP/out")" -eq 0 ]; do
         echo "run-demo: testserver ended before it printed its port" >&2
         exit 1
     fi
-    if [ $i -ge $((PORT_WAIT * 10)) ]; then
+    if [ "$i" -ge $((PORT_WAIT * 10)) ]; then
         echo "run-demo: testserver gave no port within $PORT_WAIT s" >&2
         exit 1
     fi
@@ -72,8 +78,13 @@ case $PORT in
         ;;
 esac
 
-# The server is stopped by the EXIT trap; no "quit" is written, since a server that already
-# stopped would turn the write into SIGPIPE and hide the client's status.
+# The client runs in the background so that a signal reaches the traps at once, and without fd
+# 3, so that only this script holds the server's stdin open. The EXIT trap stops the server; no
+# "quit" is written, since a server that already stopped would turn the write into SIGPIPE and
+# hide the client's status.
+"$CLIENT" --settings "$SETTINGS" --port "$PORT" 3>&- &
+CLIENT_PID=$!
 STATUS=0
-"$CLIENT" --settings "$SETTINGS" --port "$PORT" || STATUS=$?
+wait "$CLIENT_PID" || STATUS=$?
+CLIENT_PID=
 exit "$STATUS"

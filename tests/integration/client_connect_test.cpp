@@ -37,7 +37,8 @@ TEST(ClientWithoutServer, GivesUpWithinThirtySecondsAndSaysWhy) {
                                 35);
     SCOPED_TRACE("stdout:\n" + run.out + "\nstderr:\n" + run.err);
     ASSERT_FALSE(run.timedOut);
-    EXPECT_LE(run.seconds, 31);
+    // Thirty seconds of trying, plus the start-up of a sanitizer build.
+    EXPECT_LE(run.seconds, 33);
     EXPECT_NE(run.status, 0);
     EXPECT_NE(run.err.find_first_not_of(" \n"), std::string::npos);
     EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos);

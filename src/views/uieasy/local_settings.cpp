@@ -21,13 +21,13 @@ struct Switch {
 };
 
 constexpr Switch<ui::DisplaySettings> kDisplaySwitches[] = {
-    {"musicOn", &ui::DisplaySettings::musicOn},   {"soundOn", &ui::DisplaySettings::soundOn},
-    {"highFps", &ui::DisplaySettings::highFps},   {"effectOn", &ui::DisplaySettings::effectOn},
-    {"shakeOn", &ui::DisplaySettings::shakeOn},   {"huajiOn", &ui::DisplaySettings::huajiOn},
+    {"musicOn", &ui::DisplaySettings::musicOn},     {"soundOn", &ui::DisplaySettings::soundOn},
+    {"highFps", &ui::DisplaySettings::highFps},     {"effectOn", &ui::DisplaySettings::effectOn},
+    {"shakeOn", &ui::DisplaySettings::shakeOn},     {"huajiOn", &ui::DisplaySettings::huajiOn},
     {"privacyOn", &ui::DisplaySettings::privacyOn},
 };
 constexpr Switch<ui::NotifySettings> kNotifySwitches[] = {
-    {"wctz", &ui::NotifySettings::wctz},   {"shoptz", &ui::NotifySettings::shoptz},
+    {"wctz", &ui::NotifySettings::wctz},     {"shoptz", &ui::NotifySettings::shoptz},
     {"tlhftz", &ui::NotifySettings::tlhftz}, {"jndtz", &ui::NotifySettings::jndtz},
     {"gjzxtz", &ui::NotifySettings::gjzxtz},
 };

@@ -11,8 +11,8 @@ namespace uieasy {
 // record) holds with a value other than nil or the empty text into the tables, then stores that
 // record under "PUSH_TEAM", or the defaults of both tables when there was none. A stored entry
 // that is no JSON object counts as none and is replaced by the defaults, with a warning; a switch
-// whose value is not true or false is left as it is, with a warning. A given value that is neither nil nor a table is a
-// programming error (std::invalid_argument).
+// whose value is not true or false is left as it is, with a warning. A given value that is neither
+// nil nor a table is a programming error (std::invalid_argument).
 void syncLocalSettings(const Value& settings = Value());
 
 }  // namespace uieasy

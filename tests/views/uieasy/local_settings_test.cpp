@@ -66,8 +66,13 @@ TEST_F(SyncLocalSettings, TheGivenOrStoredRecordSetsTheSwitchesItHoldsAndIsStore
         {"empty text stored", nullptr, "", {}, {}, kDefaults, 0},
         {"stored no JSON", nullptr, "{musicOn", {}, {}, kDefaults, 1},
         {"stored no record", nullptr, "true", {}, {}, kDefaults, 1},
-        {"a switch that is no flag", R"({"musicOn": 0, "soundOn": false})", std::nullopt, soundOff,
-         {}, R"({"musicOn": 0, "soundOn": false})", 1},
+        {"a switch that is no flag",
+         R"({"musicOn": 0, "soundOn": false})",
+         std::nullopt,
+         soundOff,
+         {},
+         R"({"musicOn": 0, "soundOn": false})",
+         1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -81,7 +86,8 @@ TEST_F(SyncLocalSettings, TheGivenOrStoredRecordSetsTheSwitchesItHoldsAndIsStore
         uieasy::syncLocalSettings(c.given ? json(c.given) : Value());
         EXPECT_EQ(ui::DISPLAY_SETTINGS, c.display);
         EXPECT_EQ(ui::NOTIFY_SETTINGS, c.notify);
-        EXPECT_TRUE(deepEquals(userdata::getLocalData(userdata::KEY.PUSH_TEAM), json(c.storedAfter)))
+        EXPECT_TRUE(
+            deepEquals(userdata::getLocalData(userdata::KEY.PUSH_TEAM), json(c.storedAfter)))
             << kv().get(userdata::KEY.PUSH_TEAM).value_or("<none>");
         EXPECT_EQ(log.count(LogLevel::Warn), static_cast<size_t>(c.warnings));
     }

@@ -40,9 +40,9 @@ protected:
 
 TEST_F(UieasyPreload, MusicsSkipTheTeamSetupMusicAndGiveUpTheFrameOncePerMusic) {
     Run run = runToEnd(uieasy::preloadMusics());
-    EXPECT_EQ(run.steps, (std::vector<TaskStep>{TaskStep::Yielded, TaskStep::Yielded,
-                                                TaskStep::Yielded, TaskStep::Yielded,
-                                                TaskStep::Returned}));
+    EXPECT_EQ(run.steps,
+              (std::vector<TaskStep>{TaskStep::Yielded, TaskStep::Yielded, TaskStep::Yielded,
+                                     TaskStep::Yielded, TaskStep::Returned}));
     EXPECT_EQ(run.callsAtYield, (std::vector<size_t>{0, 1, 2, 3}));
     EXPECT_EQ(AudioEngine::instance().describeCalls(),
               (std::vector<std::string>{"preloadMusic res/sound/music/main_scene.mp3",

@@ -56,11 +56,11 @@ TEST_F(UieasySound, TheRecordedMusicIsNotRestartedWhileItPlays) {
     audio().stopMusic();
     uieasy::playMusic(kCity);
     uieasy::playMusic(kPalace);
-    EXPECT_EQ(audio().describeCalls(),
-              (std::vector<std::string>{"playMusic res/sound/music/main_scene.mp3 loop",
-                                        "stopMusic",
-                                        "playMusic res/sound/music/main_scene.mp3 loop",
-                                        "playMusic res/sound/music/palace.mp3 loop"}));
+    EXPECT_EQ(
+        audio().describeCalls(),
+        (std::vector<std::string>{"playMusic res/sound/music/main_scene.mp3 loop", "stopMusic",
+                                  "playMusic res/sound/music/main_scene.mp3 loop",
+                                  "playMusic res/sound/music/palace.mp3 loop"}));
     EXPECT_EQ(GVARS.lastPalyMusic, kPalace);
 }
 

@@ -82,7 +82,7 @@ esac
 # 3, so that only this script holds the server's stdin open. The EXIT trap stops the server; no
 # "quit" is written, since a server that already stopped would turn the write into SIGPIPE and
 # hide the client's status.
-"$CLIENT" --settings "$SETTINGS" --port "$PORT" 3>&- &
+"$CLIENT" --root "$ROOT" --writable "$TMP/writable" --settings "$SETTINGS" --port "$PORT" 3>&- &
 CLIENT_PID=$!
 STATUS=0
 wait "$CLIENT_PID" || STATUS=$?

@@ -69,7 +69,8 @@ void BM_ReadContentRaw(benchmark::State& state) {
         bytes = 0;
         for (const fs::path& p : files) {
             std::ifstream in(p, std::ios::binary);
-            std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            std::string text((std::istreambuf_iterator<char>(in)),
+                             std::istreambuf_iterator<char>());
             bytes += text.size();
             benchmark::DoNotOptimize(text.data());
         }

@@ -28,8 +28,8 @@
 #include "app/launch_options.h"
 #include "base/ref.h"
 #include "base/value.h"
-#include "mvc/view_app.h"
 #include "engine/task.h"
+#include "mvc/view_app.h"
 #include "utils/asyncload.h"
 
 class GameModel;

@@ -4,14 +4,14 @@
 #include "def/game_def.h"
 #include "def/ui_def.h"
 #include "models/game_model.h"
-#include "utils/foo/time.h"
 #include "utils/easy/config.h"
+#include "utils/foo/time.h"
 #include "utils/message.h"
 #include "utils/ui/tap.h"
+#include "utils/wordtool.h"
 #include "views/uieasy/local_settings.h"
 #include "views/uieasy/preload.h"
 #include "views/uieasy/sound.h"
-#include "utils/wordtool.h"
 
 Value gvars;
 

@@ -8,8 +8,8 @@
 #include "app/game_ui.h"
 #include "models/card.h"
 #include "models/game_model.h"
-#include "utils/easy/calc_attr.h"
 #include "models/push.h"
+#include "utils/easy/calc_attr.h"
 
 std::shared_ptr<GameModel> makeGameModel() {
     auto model = std::make_shared<GameModel>();

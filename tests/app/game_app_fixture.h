@@ -31,9 +31,6 @@ public:
         options_.writablePath = caseFolder("app").string() + "/";
         // The shipped settings name the game server's port as "{port}"; nothing listens there.
         options_.overrides.port = 9;
-        // FIXME: the login screen's own class replaces this once the screens' library has it.
-        if (!mvc::findView("login.view"))
-            mvc::registerView({"login.view", "", false, [] { return makeRef<ViewBase>(); }});
     }
     void TearDown() override {
         releaseGame();

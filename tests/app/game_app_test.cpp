@@ -5,19 +5,19 @@
 
 #include "app/display.h"
 #include "app/game_main.h"
+#include "app/game_net.h"
+#include "app/game_sdk.h"
 #include "app/gvars.h"
 #include "engine/actions.h"
 #include "engine/audio_engine.h"
+#include "engine/director.h"
+#include "engine/scene.h"
 #include "frame_pump.h"
+#include "game_app_fixture.h"
+#include "mvc/view_registry.h"
 #include "utils/easy/config.h"
 #include "utils/ui/langtool.h"
 #include "views/uieasy/sound.h"
-#include "app/game_net.h"
-#include "app/game_sdk.h"
-#include "engine/director.h"
-#include "engine/scene.h"
-#include "game_app_fixture.h"
-#include "mvc/view_registry.h"
 
 namespace {
 
@@ -105,8 +105,7 @@ TEST_F(GameAppTest, ABootstrapThatFailsLeavesNoClient) {
 // The start-up preload's bare view while it exists.
 ViewBase* preloadView() {
     if (!gGameUI) return nullptr;
-    return dynamic_cast<ViewBase*>(
-        gGameUI->baseLayer().getChildByName(GameApp::kPreloadViewName));
+    return dynamic_cast<ViewBase*>(gGameUI->baseLayer().getChildByName(GameApp::kPreloadViewName));
 }
 
 bool preloadRunning() {
@@ -168,8 +167,8 @@ TEST_F(GameAppTest, TheBackgroundBattleWaitsWhileAScreenTaskRuns) {
         test::pumpFrames(1);
         EXPECT_EQ(loader->tickTime(), 0) << "advanced during the preload";
     }
-    ASSERT_TRUE(test::pumpUntil([] { return !gGameApp->lastBackupBattleResult().isNil(); },
-                                60 * 60));
+    ASSERT_TRUE(
+        test::pumpUntil([] { return !gGameApp->lastBackupBattleResult().isNil(); }, 60 * 60));
     const Value& result = gGameApp->lastBackupBattleResult();
     EXPECT_EQ(result.get("battleId"), Value(77));
     const std::string outcome = result.getString("result");
@@ -188,8 +187,8 @@ TEST_F(GameAppTest, ASecondServerBattleReplacesTheOneRunning) {
     test::pumpFrames(2);
     ASSERT_TRUE(gGameApp->lastBackupBattleResult().isNil());
     gGameApp->startBackupBattleCoroutine(battleInput(2, 12));
-    ASSERT_TRUE(test::pumpUntil([] { return !gGameApp->lastBackupBattleResult().isNil(); },
-                                60 * 60));
+    ASSERT_TRUE(
+        test::pumpUntil([] { return !gGameApp->lastBackupBattleResult().isNil(); }, 60 * 60));
     EXPECT_EQ(gGameApp->lastBackupBattleResult().get("battleId"), Value(2));
 }
 
@@ -213,7 +212,8 @@ TEST_F(GameAppTest, ReloadRebuildsTheClientAndKeepsTheProcessRecord) {
         WeakRef<engine::Scene> oldScene(&gGameApp->getScene());
         WeakRef<engine::Node> oldBase(&gGameUI->baseLayer());
         // From inside a frame, as the OK button of a panel does.
-        engine::performWithDelay(gGameUI->baseLayer(), [] { reloadGame(); }, 0);
+        engine::performWithDelay(
+            gGameUI->baseLayer(), [] { reloadGame(); }, 0);
         test::pumpFrames(2);
 
         ASSERT_NE(gGameApp, nullptr);

@@ -9,6 +9,7 @@
 
 #include <string>
 
+#include "case_folder.h"
 #include "process_run.h"
 
 namespace {
@@ -32,15 +33,17 @@ int closedPort() {
 TEST(ClientWithoutServer, GivesUpWithinThirtySecondsAndSaysWhy) {
     const int port = closedPort();
     ASSERT_GT(port, 0);
-    auto run = test::runProcess({GAMECLIENT_PATH, "--settings", GAME_RES_DIR "/settings.json",
-                                 "--port", std::to_string(port)},
+    auto run = test::runProcess({GAMECLIENT_PATH, "--root", GAME_RES_DIR "/..", "--writable",
+                                 test::caseFolder("integration").string(), "--settings",
+                                 GAME_RES_DIR "/settings.json", "--port", std::to_string(port)},
                                 35);
     SCOPED_TRACE("stdout:\n" + run.out + "\nstderr:\n" + run.err);
     ASSERT_FALSE(run.timedOut);
     // Thirty seconds of trying, plus the start-up of a sanitizer build.
     EXPECT_LE(run.seconds, 33);
     EXPECT_NE(run.status, 0);
-    EXPECT_NE(run.err.find_first_not_of(" \n"), std::string::npos);
+    // The client's own text for a link that did not open.
+    EXPECT_NE(run.err.find("gameclient: The server did not answer in time."), std::string::npos);
     EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos);
 }
 

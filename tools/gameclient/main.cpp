@@ -102,7 +102,8 @@ public:
         } else if (!gGameUI) {
             finish(Outcome::Failed, "the client is not running");
         } else if (seconds() > timeout_) {
-            finish(Outcome::Failed, "not in the city after " + std::to_string(int(timeout_)) + " s");
+            finish(Outcome::Failed,
+                   "not in the city after " + std::to_string(int(timeout_)) + " s");
         }
     }
     Outcome outcome() const { return outcome_; }
@@ -127,8 +128,8 @@ void printSummary(int64_t frames, double seconds) {
     const size_t itemCount = items.isTable() ? items.asTable().size() : 0;
     std::printf("summary: player %s level %lld, %zu heroes, %zu items, %lld frames, %.2f s\n",
                 model.player().getString("name").c_str(),
-                static_cast<long long>(model.player().getInt("level")),
-                model.cards().getCardsNum(), itemCount, static_cast<long long>(frames), seconds);
+                static_cast<long long>(model.player().getInt("level")), model.cards().getCardsNum(),
+                itemCount, static_cast<long long>(frames), seconds);
     std::fflush(stdout);
 }
 

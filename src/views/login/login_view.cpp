@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "app/account_fields.h"
+#include "app/game_main.h"
 #include "app/game_net.h"
 #include "app/game_sdk.h"
 #include "app/game_ui.h"
@@ -146,11 +147,10 @@ bool LoginView::onBeforeLoginError(std::optional<int64_t> code,
         Value options = makeTable();
         options.set("content", langtool::getStr("qudaogeli"));
         options.set("yesCb", Value::function([](Args) {
-                        if (hooks().endApplication) {
+                        if (hooks().endApplication)
                             hooks().endApplication();
-                        } else {
-                            logWarn(kTag, "there is no hook to end the application");
-                        }
+                        else
+                            exitGame();
                     }));
         gGameUI->showErrorMessagePanel(options);
         return false;

@@ -19,6 +19,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/login_screen.h"
 #include "base/value.h"
 #include "mvc/view_base.h"
 
@@ -27,7 +28,7 @@ class Button;
 class Node;
 }  // namespace engine
 
-class LoginView final : public ViewBase {
+class LoginView final : public ViewBase, public LoginScreen {
 public:
     static constexpr ResourceFile<LoginView> RESOURCE_FILENAME{"ui_login"};
 
@@ -40,7 +41,7 @@ public:
 
     // What the application gives the screen.
     struct Hooks {
-        // Ends the application (the OK of code 404).
+        // Ends the application (the OK of code 404); exitGame when not given.
         std::function<void()> endApplication;
     };
     static void setHooks(Hooks hooks);
@@ -49,7 +50,7 @@ public:
     // The first argument is the reload flag.
     void onCreate(Args args) override;
 
-    void beginShow();
+    void beginShow() override;
     void onLoginServer();
     void playerBeforeLogin();
     void playerGetLoginData();

@@ -9,9 +9,13 @@ function(game_library name)
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
 endfunction()
 
-# game_test(name LABELS ... SOURCES ... DEPS ...): a GoogleTest binary whose cases are CTest tests.
+# game_test(name LABELS ... SOURCES ... DEPS ... [TIMEOUT seconds]): a GoogleTest binary whose
+# cases are CTest tests, each bounded by TIMEOUT (default 300).
 function(game_test name)
-    cmake_parse_arguments(ARG "" "" "LABELS;SOURCES;DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "" "TIMEOUT" "LABELS;SOURCES;DEPS" ${ARGN})
+    if(NOT ARG_TIMEOUT)
+        set(ARG_TIMEOUT 300)
+    endif()
     add_executable(${name} ${ARG_SOURCES})
     target_include_directories(${name} PRIVATE ${GAME_SOURCE_ROOT}/src ${GAME_SOURCE_ROOT}/tests ${GAME_SOURCE_ROOT}/tests/support)
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gmock GTest::gtest_main)
@@ -19,7 +23,7 @@ function(game_test name)
         GAME_RES_DIR="${GAME_RES_DIR}" GAME_FIXTURES_DIR="${GAME_FIXTURES_DIR}"
         GAME_BINARY_DIR="${CMAKE_BINARY_DIR}")
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-        PROPERTIES TIMEOUT 300)
+        PROPERTIES TIMEOUT ${ARG_TIMEOUT})
     # Labels are set after discovery: a list in PROPERTIES would be split into other properties.
     set(label_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_labels.cmake)
     file(WRITE ${label_file}

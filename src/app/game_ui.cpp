@@ -759,6 +759,7 @@ Ref<ViewBase> GameUI::showErrorMessagePanel(Value options, std::function<void()>
         if (GameUI* ui = alive(life))
             ui->enableTopLayerSwallow(kErrorMessagePanelCounter, TopLayerHold::Release);
     });
+    if (!options.isNil()) lastPanelText_ = options.getString("content");
     box->init({options.isNil() ? makeTable() : options});
     return box;
 }
@@ -777,6 +778,7 @@ Ref<ViewBase> GameUI::showErrorPanel(std::string text, std::function<void()> onO
         });
     Value ok;
     if (onOk) ok = Value::function([onOk = std::move(onOk)](Args) { onOk(); });
+    lastPanelText_ = text;
     box->init({Value(text), ok});
     return box;
 }

@@ -198,6 +198,8 @@ public:
     // The error box on the top layer; its OK closes it and then calls onOk.
     Ref<ViewBase> showErrorPanel(std::string text, std::function<void()> onOk = {});
 
+    // The text of the last message or error panel shown: a headless run reports it.
+    const std::string& lastPanelText() const { return lastPanelText_; }
     bool isForceReload() const { return isForceReload_; }
     bool isReconnectPanelShowing() const { return isReconnectPanelShowing_; }
     engine::Node* connectingNode() const { return connectingNode_.get(); }
@@ -261,6 +263,7 @@ private:
 
     Ref<ViewBase> uiRoot_;
     std::string curViewName_;
+    std::string lastPanelText_;
     std::vector<std::string> uiStack_;
     Ref<ViewBase> stashUI_;
     std::vector<std::string> stashUIStack_;

@@ -144,6 +144,10 @@ const Settings& settings() {
     return gSettings;
 }
 
+const std::optional<SettingsAccount>& settingsAccount() {
+    return gSettings.account;
+}
+
 const std::string& signSalt() {
     return gSettings.signSalt;
 }

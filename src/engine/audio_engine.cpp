@@ -42,6 +42,8 @@ const char* audioOpName(AudioOp op) {
             return "preloadEffect";
         case AudioOp::UnloadEffect:
             return "unloadEffect";
+        case AudioOp::PreloadMusic:
+            return "preloadMusic";
     }
     return "";
 }
@@ -56,6 +58,7 @@ std::string AudioCall::describe() const {
             break;
         case AudioOp::PreloadEffect:
         case AudioOp::UnloadEffect:
+        case AudioOp::PreloadMusic:
             out += " " + file;
             break;
         case AudioOp::SetMusicVolume:
@@ -122,6 +125,17 @@ void AudioEngine::resumeMusic() {
 void AudioEngine::setMusicVolume(double volume) {
     musicVolume_ = clampVolume(volume);
     record(AudioOp::SetMusicVolume).value = musicVolume_;
+}
+
+bool AudioEngine::preloadMusic(std::string_view file) {
+    AudioCall& c = record(AudioOp::PreloadMusic, file);
+    if (!checkFile(c)) return false;
+    preloadedMusic_.emplace(file);
+    return true;
+}
+
+bool AudioEngine::isMusicPreloaded(std::string_view file) const {
+    return preloadedMusic_.find(file) != preloadedMusic_.end();
 }
 
 int AudioEngine::playEffect(std::string_view file, Loop loop) {

@@ -29,6 +29,7 @@ enum class AudioOp {
     SetEffectsVolume,
     PreloadEffect,
     UnloadEffect,
+    PreloadMusic,
 };
 
 const char* audioOpName(AudioOp op);
@@ -61,6 +62,9 @@ public:
     const std::string& getMusicFile() const { return music_; }
     void setMusicVolume(double volume);
     double getMusicVolume() const { return musicVolume_; }
+    // Loads a music file ahead, so that playing it later does not stall a frame.
+    bool preloadMusic(std::string_view file);
+    bool isMusicPreloaded(std::string_view file) const;
 
     // An id above 0, or 0 when the file is missing.
     int playEffect(std::string_view file, Loop loop = Loop::No);
@@ -94,6 +98,7 @@ private:
     int nextEffect_ = 1;
     std::map<int, std::string> looping_;
     std::set<std::string, std::less<>> preloaded_;
+    std::set<std::string, std::less<>> preloadedMusic_;
 };
 
 }  // namespace engine

@@ -25,6 +25,9 @@ TEST(Settings, ShippedFileWithAPortGiven) {
     EXPECT_EQ(options.getString(2), "http://127.0.0.1:4567/static/");
     EXPECT_EQ(options.getString(3), "http://127.0.0.1:4567/update/");
     EXPECT_EQ(s->channels.getPath({"test_channel", "names", "xingMax"}), Value(100));
+    ASSERT_TRUE(s->account.has_value());
+    EXPECT_EQ(s->account->id, "10001");
+    EXPECT_EQ(s->account->sign, "demo-sign-10001");
 }
 
 TEST(Settings, PortComesFromTheCallerThenTheEnvironmentThenTheFile) {
@@ -61,6 +64,7 @@ TEST(Settings, AbsentMembersTakeTheirDefaults) {
     EXPECT_EQ(s->netConnectTimeOutLong, 10);
     EXPECT_EQ(s->netConnectTimeOutAlways, 999);
     EXPECT_TRUE(s->channels.asTable().empty());
+    EXPECT_FALSE(s->account.has_value());
 
     auto secure = app::parseSettings(withSalt(R"("httpScheme": "https", "wsScheme": "wss")"));
     ASSERT_TRUE(secure.ok());
@@ -86,6 +90,14 @@ TEST(Settings, MistakesAreErrorsThatNameThem) {
         {withSalt(R"("channels": {"c": {"options": {"vosk_pay_way": 1.5}}})"), "vosk_pay_way"},
         {withSalt(R"("channels": {"c": {"names": {"xingMax": 100}}})"), "mingMax"},
         {withSalt(R"("channels": {"c": {"option": {}}})"), "option"},
+        {withSalt(R"("account": "10001")"), "account"},
+        {withSalt(R"("account": {"id": "10001"})"), "account.sign"},
+        {withSalt(R"("account": {"id": 10001, "sign": "s"})"), "account.id"},
+        {withSalt(R"("account": {"id": "1", "sign": ""})"), "account.sign"},
+        {withSalt(R"("account": {"id": "1", "sign": "a&VXServerId=9"})"), "account.sign"},
+        {withSalt(R"("account": {"id": "1", "sign": ")" + std::string(65, 's') + "\"}"),
+         "account.sign"},
+        {withSalt(R"("account": {"id": "1", "sign": "s", "name": "x"})"), "name"},
         {"[1, 2]", "object"},
         {"{", ""},
     };
@@ -94,6 +106,8 @@ TEST(Settings, MistakesAreErrorsThatNameThem) {
         auto s = app::parseSettings(c.text);
         ASSERT_FALSE(s.ok());
         EXPECT_NE(s.error().message.find(c.mentions), std::string::npos) << s.error().message;
+        // A refused sign is a secret all the same.
+        EXPECT_EQ(s.error().message.find("VXServerId"), std::string::npos) << s.error().message;
     }
 }
 

@@ -57,6 +57,10 @@ TEST_F(Audio, AMissingFileIsRefusedAndChangesNothing) {
     EXPECT_FALSE(audio().isEffectPreloaded("/etc/passwd"));
     EXPECT_EQ(audio().describeCalls().back(), "preloadEffect /etc/passwd refused");
     EXPECT_EQ(audio().getCalls()[1].ok, false);
+    EXPECT_FALSE(audio().preloadMusic("res/sound/music/none.mp3"));
+    EXPECT_FALSE(audio().isMusicPreloaded("res/sound/music/none.mp3"));
+    EXPECT_TRUE(audio().preloadMusic("res/sound/music/palace.mp3"));
+    EXPECT_TRUE(audio().isMusicPreloaded("res/sound/music/palace.mp3"));
 }
 
 TEST_F(Audio, StateFollowsTheCalls) {

@@ -3,6 +3,9 @@
 //
 // Commands on stdin (a pipe or a terminal), one per line: "push <json>", "close <code> <reason>",
 // "stall", "quit".
+//
+// With --sign-salt-from SETTINGS the VXSign of WebSocket openings and posts is checked with the
+// salt of that deployment settings file, the one the client reads.
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,6 +23,8 @@
 
 #include "base/file.h"
 #include "base/log.h"
+#include "def/settings.h"
+#include "sign_checks.h"
 #include "test_server.h"
 
 namespace {
@@ -33,6 +38,7 @@ struct CommandLine {
     std::string staticDir;
     std::string cert;
     std::string key;
+    std::string signSaltFrom;
     long port = 0;
 };
 
@@ -49,6 +55,8 @@ bool parseArgs(int argc, char** argv, CommandLine& a) {
             a.cert = v;
         else if (k == "--key")
             a.key = v;
+        else if (k == "--sign-salt-from")
+            a.signSaltFrom = v;
         else if (k == "--port") {
             char* end = nullptr;
             a.port = std::strtol(v.c_str(), &end, 10);
@@ -125,7 +133,7 @@ int main(int argc, char** argv) {
     if (!parseArgs(argc, argv, args)) {
         std::fprintf(stderr,
                      "usage: testserver --script FILE [--port N] [--static DIR] "
-                     "[--cert PEM --key PEM]\n");
+                     "[--cert PEM --key PEM] [--sign-salt-from SETTINGS]\n");
         return 2;
     }
     // Only warnings and errors, all to stderr: stdout carries the port line alone.
@@ -138,6 +146,18 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (!args.staticDir.empty()) opt->staticDir = args.staticDir;
+    if (!args.signSaltFrom.empty()) {
+        // The settings resolve "{port}" only with a port; the salt does not depend on it.
+        app::SettingsOverrides overrides;
+        overrides.port = 1;
+        auto settings = app::loadSettings(args.signSaltFrom, overrides);
+        if (!settings) {
+            std::fprintf(stderr, "testserver: %s\n", settings.error().message.c_str());
+            return 1;
+        }
+        opt->script.set("salt", settings->signSalt);
+        testserver::plugSignChecks(*opt);
+    }
     opt->port = static_cast<uint16_t>(args.port);
     if (!args.cert.empty()) {
         auto cert = readWholeFile(args.cert);

@@ -1,0 +1,164 @@
+#include "app/game_main.h"
+
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/build_settings.h"
+#include "app/game_app.h"
+#include "app/game_sdk.h"
+#include "app/game_ui.h"
+#include "app/gvars.h"
+#include "app/sdk_entry_points.h"
+#include "base/error_hook.h"
+#include "base/log.h"
+#include "engine/director.h"
+#include "engine/file_utils.h"
+#include "engine/key_value_store.h"
+#include "utils/ui/langtool.h"
+
+namespace {
+
+constexpr std::string_view kTag = "[GameApp]";
+
+LaunchOptions gOptions;
+// The running application object; gGameApp points at it.
+std::unique_ptr<GameApp> gApp;
+
+// Objects of a released client, freed at the start of the next frame.
+struct Released {
+    std::vector<std::shared_ptr<void>> objects;
+    int hook = 0;
+};
+Released& released() {
+    static Released r;
+    return r;
+}
+
+void freeReleased() {
+    Released& r = released();
+    if (r.hook) engine::Director::instance().removeFrameStartHook(r.hook);
+    r.hook = 0;
+    // Moved out first: freeing an object may release another one.
+    while (!r.objects.empty()) {
+        std::vector<std::shared_ptr<void>> batch = std::move(r.objects);
+        r.objects.clear();
+        batch.clear();
+    }
+}
+
+// Straight to the console, whatever DEBUG says: the lines that frame the entry sequence.
+void printLine(FILE* stream, const std::string& line) {
+    std::fputs((line + "\n").c_str(), stream);
+    std::fflush(stream);
+}
+
+void globalErrorHook(std::string_view message, std::string_view trace) {
+    static bool inHook = false;
+    const std::string text = errorBlock(message, trace);
+    std::fputs(text.c_str(), stderr);
+    std::fflush(stderr);
+    if (inHook || !editorEnabled() || !gGameUI) return;
+    // The error box, with the game paused until its OK; an error while showing it is only
+    // printed.
+    inHook = true;
+    try {
+        engine::Director::instance().pause();
+        gGameUI->showErrorPanel(std::string(message),
+                                [] { engine::Director::instance().resume(); });
+    } catch (const std::exception& e) {
+        engine::Director::instance().resume();
+        std::fputs((std::string("error hook: ") + e.what() + "\n").c_str(), stderr);
+    }
+    inHook = false;
+}
+
+// Builds and starts a GameApp; a failure is reported and leaves no client.
+bool startApp(Reloaded reloaded) {
+    try {
+        gApp = std::make_unique<GameApp>(gOptions);
+        gApp->onStartGame(reloaded);
+        return true;
+    } catch (const std::exception& e) {
+        reportCurrentException("bootstrap");
+        printLine(stdout, std::string("Game main run error: ") + e.what());
+    }
+    if (gApp) {
+        gApp->onClean();
+        releaseAfterFrame(std::shared_ptr<GameApp>(std::move(gApp)));
+    }
+    gGameApp = nullptr;
+    return false;
+}
+
+}  // namespace
+
+void releaseAfterFrame(std::shared_ptr<void> object) {
+    if (!object) return;
+    Released& r = released();
+    r.objects.push_back(std::move(object));
+    // Installed afresh each time: a Director reset (tests) drops the hooks it holds.
+    engine::Director& director = engine::Director::instance();
+    if (r.hook) director.removeFrameStartHook(r.hook);
+    r.hook = director.addFrameStartHook([] { freeReleased(); });
+}
+
+const LaunchOptions& launchOptions() {
+    return gOptions;
+}
+
+bool gameMain(LaunchOptions options) {
+    printLine(stdout, "Game Main start...");
+    setErrorHook(globalErrorHook);
+    installSdkEntryPoints();
+
+    gOptions = std::move(options);
+    engine::FileUtils& files = engine::FileUtils::instance();
+    files.setWritablePath(gOptions.writablePath);
+    files.setPackageRoot(gOptions.packageRoot);
+    engine::useFileUtilsForContent();
+    GVARS = {};
+    return startApp(Reloaded::No);
+}
+
+void reloadGame() {
+    logInfo(kTag, "reloadGame: the running client is released");
+    if (gApp) {
+        gApp->onClean();
+        releaseAfterFrame(std::shared_ptr<GameApp>(std::move(gApp)));
+    }
+    gGameApp = nullptr;
+    // The routes into the old view stack and UI kit; the new ones register themselves.
+    sdkUiRoutes().clear();
+    engine::KeyValueStore::closeShared();
+    logInfo(kTag, "reloadGame: a new client starts");
+    startApp(Reloaded::Yes);
+}
+
+void exitGame() {
+    if (gGameApp) gGameApp->onEnd();
+}
+
+void confirmExitGame() {
+    if (!gGameUI) return;
+    Value options = makeTable();
+    options.set("content", langtool::getStr("exit_game"));
+    options.set("yesCb", Value::function([](Args) {
+                    if (gGameSdk) gGameSdk->exit([](const Value&) {});
+                }));
+    options.set("noCb", Value::function([](Args) {}));
+    gGameUI->showErrorMessagePanel(options);
+}
+
+void releaseGame() {
+    if (gApp) {
+        gApp->onClean();
+        releaseAfterFrame(std::shared_ptr<GameApp>(std::move(gApp)));
+    }
+    gGameApp = nullptr;
+    if (gGameSdk) releaseAfterFrame(std::shared_ptr<GameSdk>(std::move(gGameSdk)));
+    freeReleased();
+    sdkUiRoutes().clear();
+}

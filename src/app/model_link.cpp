@@ -1,0 +1,63 @@
+#include "app/model_link.h"
+
+#include <optional>
+#include <string>
+
+#include "app/build_settings.h"
+#include "app/game_app.h"
+#include "app/game_ui.h"
+#include "models/card.h"
+#include "models/game_model.h"
+#include "models/push.h"
+#include "utils/easy/calc_attr.h"
+
+std::shared_ptr<GameModel> makeGameModel() {
+    auto model = std::make_shared<GameModel>();
+    // Hero attributes come from the attribute calculator, built by the start-up preload (or at
+    // once, should a hero arrive before it).
+    CardAttrSource source = Card::attrSource();
+    source.calcTotalKV = [](const Value& kvData, const Value& extData) {
+        if (!calcAttrHelper) easy::loadCalcAttr();
+        return calcAttrHelper->calcTotalKV(kvData, extData);
+    };
+    Card::setAttrSource(std::move(source));
+    return model;
+}
+
+void updateGameModel(GameModel& model, double dt) {
+    model.update(dt);
+}
+
+void cleanGameModel(GameModel& model) {
+    model.clean();
+}
+
+void syncModelFromServer(const Value& data, bool isPush) {
+    if (!gGameModel || gGameModel->isCleaned()) return;
+    gGameModel->syncFromServer(data, isPush ? ServerData::Push : ServerData::Reply);
+}
+
+SdkModels runningSdkModels() {
+    SdkModels m;
+    if (!gGameModel || gGameModel->isCleaned()) return m;
+    m.player = &gGameModel->player();
+    m.account = &gGameModel->account();
+    m.items = &gGameModel->items();
+    m.guildInfo = &gGameModel->guildInfo();
+    return m;
+}
+
+void installPushHost(std::string replayFolder) {
+    PushHost host;
+    host.dispatchNode = []() -> engine::Node* { return gGameUI ? &gGameUI->baseLayer() : nullptr; };
+    host.rootViewName = []() -> std::optional<std::string> {
+        if (!gGameUI || !gGameUI->getUIRoot()) return std::nullopt;
+        return gGameUI->getUIRootName();
+    };
+    host.startBackupBattle = [](const Value& input) {
+        if (gGameApp) gGameApp->startBackupBattleCoroutine(input);
+    };
+    host.editorEnabled = [] { return editorEnabled(); };
+    host.replayFolder = std::move(replayFolder);
+    Push::setHost(std::move(host));
+}

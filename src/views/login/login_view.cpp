@@ -1,0 +1,197 @@
+#include "views/login/login_view.h"
+
+#include <utility>
+
+#include "app/account_fields.h"
+#include "app/game_main.h"
+#include "app/game_net.h"
+#include "app/game_sdk.h"
+#include "app/game_ui.h"
+#include "app/to_city.h"
+#include "base/log.h"
+#include "def/app_def.h"
+#include "def/ui_def.h"
+#include "engine/ui/button.h"
+#include "mvc/view_registry.h"
+#include "utils/extends/widget_ex.h"
+#include "utils/ui/langtool.h"
+#include "views/uieasy/sound.h"
+#include "views/uieasy/standin.h"
+
+namespace {
+
+const mvc::ViewRegistration<LoginView> kRegistration{"login.view"};
+
+constexpr std::string_view kTag = "[LoginView]";
+
+LoginView::Hooks& hooks() {
+    static LoginView::Hooks h;
+    return h;
+}
+
+// The account id and sign of the settings file, 0 for each when it names none.
+std::pair<Value, Value> loginAccount() {
+    const std::optional<app::SettingsAccount>& account = app::settingsAccount();
+    if (!account) return {Value(0), Value(0)};
+    return {Value(account->id), Value(account->sign)};
+}
+
+// The account's own game address when it has one, else the chosen server's.
+std::string loginHost() {
+    const Value userUrl = currentAccountField("userUrl");
+    if (userUrl.isString() && !userUrl.asString().empty()) return std::string(userUrl.asString());
+    return app::GAME_URL.value_or("");
+}
+
+bool hasNoRole(const Value& playerId) {
+    return !playerId.truthy() || (playerId.isNumber() && playerId.asNumber() == 0);
+}
+
+}  // namespace
+
+void LoginView::setHooks(Hooks h) {
+    hooks() = std::move(h);
+}
+
+void LoginView::bindNodes() {
+    panelLogin_ = bind("panel_login");
+    btnStart_ = bind<engine::Button>("btn_start");
+}
+
+void LoginView::onCreate(Args args) {
+    isReloaded_ = !args.empty() && args[0].truthy();
+    panelLogin_->setVisible(false);
+}
+
+void LoginView::beginShow() {
+    panelLogin_->setVisible(true);
+    widgetex::onClick(*btnStart_, [this](const widgetex::ClickPayload&) { onLoginServer(); });
+    // The link's error is followed by its close handler's panel; the player may start again.
+    regMsg("msg_ws_error", [this](std::string_view, Args) { inLoginServerState_ = false; });
+    uieasy::playMusic(ui::MUSIC_NAME["embattle"]);
+    onLoginServer();
+}
+
+void LoginView::onLoginServer() {
+    if (inLoginServerState_) return;
+    if (!gGameNet) {
+        logWarn(kTag, "onLoginServer: there is no server link");
+        return;
+    }
+    std::string host = loginHost();
+    if (host.empty()) {
+        logWarn(kTag, "onLoginServer: no game server address");
+        return;
+    }
+    inLoginServerState_ = true;
+    auto [accountId, accountSign] = loginAccount();
+    const std::optional<GameNet::WSLoginData>& current = gGameNet->curWSLoginData();
+    if (gGameNet->isWSOK() && current && current->host == host && current->accountId == accountId &&
+        current->accountSign == accountSign) {
+        playerBeforeLogin();
+        return;
+    }
+    if (wsScheduleIdx_) viewUnSchedule(*wsScheduleIdx_);
+    // The sign stays out of the log.
+    logf(LogLevel::Info, kTag, "wsLogin {} account {}", host, accountId.describe());
+    gGameNet->wsLogin(std::move(host), accountId, accountSign);
+    wsScheduleIdx_ = viewSchedule(
+        [this]() -> bool {
+            if (!gGameNet || !gGameNet->isWSOK()) return true;
+            wsScheduleIdx_.reset();
+            playerBeforeLogin();
+            return false;
+        },
+        kLinkPollInterval);
+}
+
+void LoginView::playerBeforeLogin() {
+    if (!gGameNet) return;
+    if (app::IS_LONG_NET_CONNECT || app::PLATFORM == app::Platform::Windows)
+        gGameNet->setConnectTimeOut(app::NET_CONNECT_TIME_OUT_ALWAYS);
+    auto [accountId, accountSign] = loginAccount();
+    gGameNet->doServerLogicWithErrorHandle(
+        "player/beforeLogin", [this](const Value& reply) { onBeforeLogin(reply.get("data")); },
+        [this](std::optional<int64_t> code, const std::optional<std::string>& message,
+               const Value&) { return onBeforeLoginError(code, message); },
+        {app::SERVER_ID, accountId, accountSign}, ReplyOwner(this));
+}
+
+void LoginView::onBeforeLogin(const Value& data) {
+    app::IS_IN_GAME = true;
+    if (data.get("mustChangeName").truthy()) app::IN_NAME_FORCE_CHANGE = true;
+    if (data.get("maxPlayer").truthy()) {
+        uieasy::showTip(langtool::getStr("server_player_max_tip"));
+        inLoginServerState_ = false;
+        if (gGameNet) gGameNet->shutDown(NoCloseHandler::Yes);
+        return;
+    }
+    if (hasNoRole(data.get("playerId"))) {
+        startRoleCreation();
+        return;
+    }
+    playerGetLoginData();
+}
+
+bool LoginView::onBeforeLoginError(std::optional<int64_t> code,
+                                   const std::optional<std::string>& message) {
+    inLoginServerState_ = false;
+    if (gGameNet) gGameNet->shutDown(NoCloseHandler::Yes);
+    if (code == kBannedCode) {
+        if (!gGameUI || !mvc::findView(kBannedTipView)) return true;
+        gGameUI->stackUI(kBannedTipView, {Value(message.value_or(""))});
+        return false;
+    }
+    if (code == kOtherReleaseCode) {
+        if (!gGameUI) return true;
+        Value options = makeTable();
+        options.set("content", langtool::getStr("qudaogeli"));
+        options.set("yesCb", Value::function([](Args) {
+                        if (hooks().endApplication)
+                            hooks().endApplication();
+                        else
+                            exitGame();
+                    }));
+        gGameUI->showErrorMessagePanel(options);
+        return false;
+    }
+    return true;
+}
+
+void LoginView::startRoleCreation() {
+    // FIXME: the role creation panel and the opening battle are not built yet.
+    logWarn(kTag, "the account has no role on this server, and role creation is not built");
+    inLoginServerState_ = false;
+    if (!gGameUI) return;
+    Value options = makeTable();
+    options.set("content", langtool::getStr("to_be_continued"));
+    gGameUI->showErrorMessagePanel(options);
+}
+
+void LoginView::playerGetLoginData() {
+    if (!gGameNet) return;
+    toCity(
+        *gGameNet, [this](const Value&) { enterCity(); },
+        [this](std::optional<int64_t>, const std::optional<std::string>&, const Value&) {
+            inLoginServerState_ = false;
+            if (gGameNet) gGameNet->shutDown(NoCloseHandler::Yes);
+            return true;
+        },
+        ReplyOwner(this));
+}
+
+void LoginView::enterCity() {
+    if (gGameSdk) gGameSdk->eventTracking({}, GameSdk::EventName::PlayerLogin);
+    // FIXME: the preloading screen is not built yet: the city becomes the root at once.
+    if (gGameUI) {
+        // Closes this screen; the reply's owner keeps it alive until the callback returns.
+        gGameUI->closeUIRoot();
+        gGameUI->switchUI(GameUI::kCityView);
+    }
+    // FIXME: verifying pending purchases with the server is not built yet; they are only logged.
+    if (gGameSdk) {
+        gGameSdk->checkOrder([](const Value& answer) {
+            logf(LogLevel::Info, kTag, "pending store orders: {}", answer.getInt("count"));
+        });
+    }
+}

@@ -1,0 +1,23 @@
+#pragma once
+// The UI kit's start-up preloads, as steps of a cooperative task: the caller resumes the task
+// it gets and gives up the frame while it reports Yielded.
+
+#include "engine/task.h"
+
+namespace uieasy {
+
+// Gives up the frame once, then preloads every background music of ui::MUSIC_NAME but the
+// team-setup music "music/embattle", giving up the frame after each.
+engine::Task preloadMusics();
+
+// When the derived lookups are absent, builds them, the cumulative lookups and the attribute
+// calculator, giving up the frame before and after each; otherwise (the desktop build made them
+// at once) does nothing.
+engine::Task preloadCfgEasy();
+
+// Gives up the frame once, then creates the hero skeleton of every name of
+// ui::PRELOADING_SPINES and keeps it in the sprite cache group "loading" of gCache for the whole
+// run, giving up the frame after each.
+engine::Task preloadLoadingSpines();
+
+}  // namespace uieasy

@@ -1,0 +1,245 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/display.h"
+#include "app/game_main.h"
+#include "app/game_net.h"
+#include "app/game_sdk.h"
+#include "app/gvars.h"
+#include "engine/actions.h"
+#include "engine/audio_engine.h"
+#include "engine/director.h"
+#include "engine/scene.h"
+#include "frame_pump.h"
+#include "game_app_fixture.h"
+#include "mvc/view_registry.h"
+#include "utils/easy/config.h"
+#include "utils/ui/langtool.h"
+#include "views/uieasy/sound.h"
+
+namespace {
+
+using test::GameAppFixture;
+
+// The "[GameApp]" log lines, in order.
+class AppLog {
+public:
+    AppLog() {
+        previous_ = setLogSink([this](LogLevel, std::string_view line) {
+            if (line.find("[GameApp]") != std::string_view::npos) lines.emplace_back(line);
+        });
+    }
+    ~AppLog() { setLogSink(previous_); }
+    // The lines that end with one of the names, as those names, in order.
+    std::vector<std::string> endingWith(const std::vector<std::string>& names) const {
+        std::vector<std::string> out;
+        for (const std::string& l : lines)
+            for (const std::string& n : names)
+                if (l.size() >= n.size() && l.compare(l.size() - n.size(), n.size(), n) == 0)
+                    out.push_back(n);
+        return out;
+    }
+    std::vector<std::string> lines;
+
+private:
+    LogSink previous_;
+};
+
+class GameAppTest : public GameAppFixture {};
+
+TEST_F(GameAppTest, StartMakesTheSingletonsInOrderAndShowsTheLoginScreen) {
+    AppLog log;
+    ASSERT_TRUE(startClient());
+
+    const std::vector<std::string> singletons = {"GameNet", "GameModel", "gGameSdk", "gCache",
+                                                 "GameUI"};
+    EXPECT_EQ(log.endingWith(singletons), singletons);
+    ASSERT_NE(gGameApp, nullptr);
+    EXPECT_EQ(gGameApp->net(), gGameNet);
+    EXPECT_EQ(gGameApp->ui(), gGameUI);
+    EXPECT_EQ(gGameApp->sdk(), gGameSdk.get());
+    EXPECT_NE(gGameApp->model(), nullptr);
+
+    engine::Director& d = engine::Director::instance();
+    EXPECT_EQ(d.getRunningScene(), &gGameApp->getScene());
+    EXPECT_EQ(d.getRunningScene()->getName(), GameApp::kMainSceneName);
+    EXPECT_DOUBLE_EQ(d.getAnimationInterval(), 1.0 / 60);
+
+    ASSERT_NE(gGameUI->getUIRoot(), nullptr);
+    EXPECT_EQ(gGameUI->getUIRootName(), "login.view");
+    ASSERT_EQ(gGameUI->getUIRoot()->initArgs().size(), 1u);
+    EXPECT_EQ(gGameUI->getUIRoot()->initArgs()[0], Value(false));
+    EXPECT_EQ(gGameApp->isReloaded(), Reloaded::No);
+    // The desktop build's developer level.
+    EXPECT_EQ(DEBUG(), 2);
+}
+
+TEST_F(GameAppTest, TheLayersSitWhereTheFrameSizePutsTheDesignArea) {
+    options_.frameSize = {2048, 1536};
+    ASSERT_TRUE(startClient());
+
+    EXPECT_EQ(gDisplay.policy, ResolutionPolicy::FixedWidth);
+    EXPECT_DOUBLE_EQ(gDisplay.designOrigin.y, 180);
+    const engine::Size win = engine::Director::instance().getWinSize();
+    EXPECT_DOUBLE_EQ(win.width, 1920);
+    EXPECT_DOUBLE_EQ(win.height, 1440);
+    EXPECT_DOUBLE_EQ(gGameUI->viewLayer().getPosition().y, 180);
+    EXPECT_DOUBLE_EQ(gGameUI->topLayer().getPosition().y, 0);
+}
+
+TEST_F(GameAppTest, ABootstrapThatFailsLeavesNoClient) {
+    options_.packageRoot = std::string(GAME_RES_DIR) + "/no-such-folder";
+    testing::internal::CaptureStdout();
+    const bool started = startClient();
+    const std::string out = testing::internal::GetCapturedStdout();
+
+    EXPECT_FALSE(started);
+    EXPECT_EQ(gGameApp, nullptr);
+    EXPECT_EQ(gGameUI, nullptr);
+    EXPECT_NE(out.find("Game Main start..."), std::string::npos) << out;
+    EXPECT_NE(out.find("Game main run error: "), std::string::npos) << out;
+}
+
+// The start-up preload's bare view while it exists.
+ViewBase* preloadView() {
+    if (!gGameUI) return nullptr;
+    return dynamic_cast<ViewBase*>(gGameUI->baseLayer().getChildByName(GameApp::kPreloadViewName));
+}
+
+bool preloadRunning() {
+    ViewBase* v = preloadView();
+    return v && v->asyncLoader() && v->asyncLoader()->isRunning();
+}
+
+bool loginStarted() {
+    return gGameNet && gGameNet->curWSLoginData().has_value();
+}
+
+// A server-run battle as the push dispatch hands it over.
+Value battleInput(int64_t battleId, int64_t seed) {
+    Value input = makeTable();
+    input.set("battleId", Value(battleId));
+    input.set("isServerRunBattle", Value(true));
+    input.set("randSeed", Value(seed));
+    input.set("sceneID", Value(1));
+    return input;
+}
+
+TEST_F(GameAppTest, ThePreloadRunsOverFramesAndTheLoginStartsOneSecondAfterIt) {
+    ASSERT_TRUE(startClient());
+    ASSERT_TRUE(preloadRunning());
+    // It holds the UI-task counter while it runs.
+    EXPECT_GT(gGameApp->uiCoroutineFlag(), 0);
+    // On the desktop build the lookups exist before the preload.
+    EXPECT_TRUE(alterConfigs.has_value());
+
+    int frames = 0;
+    ASSERT_TRUE(test::pumpUntil(
+        [&] {
+            ++frames;
+            return !preloadRunning();
+        },
+        120));
+    // A dozen resumes or so at two a frame, well inside the budget of 100.
+    EXPECT_LT(frames, GameApp::kPreloadBudget / GameApp::kPreloadResumesPerFrame);
+    EXPECT_EQ(gGameApp->uiCoroutineFlag(), 0);
+    EXPECT_NE(gGameUI->getCommonUINode("ui_common_ui", "panel_item"), nullptr);
+    EXPECT_FALSE(loginStarted());
+
+    const double end = clocks::frameTime();
+    ASSERT_TRUE(test::pumpUntil(loginStarted, 120));
+    EXPECT_NEAR(clocks::frameTime() - end, GameApp::kPreloadShowDelay, 2.5 * test::kFrameDt);
+    EXPECT_EQ(preloadView(), nullptr);
+}
+
+TEST_F(GameAppTest, TheBackgroundBattleWaitsWhileAScreenTaskRuns) {
+    ASSERT_TRUE(startClient());
+    ASSERT_TRUE(preloadRunning());
+    gGameApp->startBackupBattleCoroutine(battleInput(77, 5));
+    const AsyncLoad* loader = gGameApp->backupCoroutineLoader();
+    ASSERT_NE(loader, nullptr);
+    // Background tasks hold no count.
+    EXPECT_EQ(gGameApp->uiCoroutineFlag(), 1);
+
+    while (preloadRunning()) {
+        test::pumpFrames(1);
+        EXPECT_EQ(loader->tickTime(), 0) << "advanced during the preload";
+    }
+    ASSERT_TRUE(
+        test::pumpUntil([] { return !gGameApp->lastBackupBattleResult().isNil(); }, 60 * 60));
+    const Value& result = gGameApp->lastBackupBattleResult();
+    EXPECT_EQ(result.get("battleId"), Value(77));
+    const std::string outcome = result.getString("result");
+    EXPECT_TRUE(outcome == "win" || outcome == "fail") << outcome;
+    // At most 20 battle steps a frame.
+    const double framesRun = loader->tickTime() / test::kFrameDt;
+    EXPECT_GE(framesRun + 1,
+              static_cast<double>(result.getInt("steps")) /
+                  (GameApp::kBackupStepsPerResume * GameApp::kBackupResumesPerFrame));
+}
+
+TEST_F(GameAppTest, ASecondServerBattleReplacesTheOneRunning) {
+    ASSERT_TRUE(startClient());
+    ASSERT_TRUE(test::pumpUntil([] { return !preloadRunning(); }, 120));
+    gGameApp->startBackupBattleCoroutine(battleInput(1, 11));
+    test::pumpFrames(2);
+    ASSERT_TRUE(gGameApp->lastBackupBattleResult().isNil());
+    gGameApp->startBackupBattleCoroutine(battleInput(2, 12));
+    ASSERT_TRUE(
+        test::pumpUntil([] { return !gGameApp->lastBackupBattleResult().isNil(); }, 60 * 60));
+    EXPECT_EQ(gGameApp->lastBackupBattleResult().get("battleId"), Value(2));
+}
+
+// The times the music was (re)started.
+size_t musicStarts() {
+    size_t n = 0;
+    for (const engine::AudioCall& call : engine::AudioEngine::instance().getCalls())
+        n += call.op == engine::AudioOp::PlayMusic ? 1 : 0;
+    return n;
+}
+
+TEST_F(GameAppTest, ReloadRebuildsTheClientAndKeepsTheProcessRecord) {
+    ASSERT_TRUE(startClient());
+    ASSERT_TRUE(test::pumpUntil(loginStarted, 240));
+
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        uieasy::playMusic(ui::MUSIC_NAME["city"]);
+        ASSERT_EQ(GVARS.lastPalyMusic, ui::MUSIC_NAME["city"]);
+        const size_t starts = musicStarts();
+        WeakRef<engine::Scene> oldScene(&gGameApp->getScene());
+        WeakRef<engine::Node> oldBase(&gGameUI->baseLayer());
+        // From inside a frame, as the OK button of a panel does.
+        engine::performWithDelay(
+            gGameUI->baseLayer(), [] { reloadGame(); }, 0);
+        test::pumpFrames(2);
+
+        ASSERT_NE(gGameApp, nullptr);
+        EXPECT_EQ(gGameApp->isReloaded(), Reloaded::Yes);
+        EXPECT_TRUE(oldScene.expired());
+        EXPECT_TRUE(oldBase.expired());
+        EXPECT_EQ(engine::Director::instance().getRunningScene(), &gGameApp->getScene());
+        EXPECT_EQ(gGameUI->getUIRootName(), "login.view");
+        EXPECT_EQ(gGameUI->getUIRoot()->initArgs().at(0), Value(true));
+        // The new client finds the music in the kept record and does not restart it.
+        EXPECT_EQ(GVARS.lastPalyMusic, ui::MUSIC_NAME["city"]);
+        uieasy::playMusic(ui::MUSIC_NAME["city"]);
+        EXPECT_EQ(musicStarts(), starts);
+        ASSERT_TRUE(test::pumpUntil(loginStarted, 240));
+    }
+}
+
+TEST_F(GameAppTest, ExitEndsTheDirectorAndConfirmOnlyAsks) {
+    ASSERT_TRUE(startClient());
+    confirmExitGame();
+    EXPECT_EQ(gGameUI->lastPanelText(), langtool::getStr("exit_game"));
+    EXPECT_FALSE(engine::Director::instance().isEnded());
+
+    exitGame();
+    EXPECT_TRUE(gGameApp->isFinished());
+    EXPECT_TRUE(engine::Director::instance().isEnded());
+}
+
+}  // namespace

@@ -1,0 +1,53 @@
+// The demo run: scripts/run-demo.sh starts the testserver with the generated login script, runs
+// the client to the city and stops the server.
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "login_reply.h"
+#include "process_run.h"
+
+namespace {
+
+std::vector<std::string> linesStartingWith(const std::string& text, const std::string& prefix) {
+    std::vector<std::string> found;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        if (line.starts_with(prefix)) found.push_back(line);
+    }
+    return found;
+}
+
+TEST(DemoRun, ReachesTheCityAndSummarisesTheLoggedInPlayer) {
+    auto run =
+        test::runProcess({"/bin/sh", GAME_SOURCE_DIR "/scripts/run-demo.sh", GAME_BINARY_DIR}, 100);
+    SCOPED_TRACE("stdout:\n" + run.out + "\nstderr:\n" + run.err);
+    ASSERT_FALSE(run.timedOut);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos);
+
+    // The summary names the player of the scripted login reply, so the reply was merged.
+    const Value player = fixture::makeLoginData().get("autoStore").get("0");
+    const auto summary = linesStartingWith(run.out, "summary:");
+    ASSERT_EQ(summary.size(), 1u);
+    EXPECT_TRUE(summary[0].starts_with("summary: player " + player.getString("name") + " level " +
+                                       std::to_string(player.getInt("level")) + ", "))
+        << summary[0];
+    EXPECT_NE(summary[0].find(" heroes, "), std::string::npos);
+    EXPECT_NE(summary[0].find(" items, "), std::string::npos);
+    EXPECT_NE(summary[0].find(" frames, "), std::string::npos);
+    EXPECT_TRUE(summary[0].ends_with(" s")) << summary[0];
+}
+
+TEST(DemoRun, AMissingBuildIsReportedNotRun) {
+    auto run = test::runProcess(
+        {"/bin/sh", GAME_SOURCE_DIR "/scripts/run-demo.sh", GAME_BINARY_DIR "/no-such-build"}, 30);
+    ASSERT_FALSE(run.timedOut);
+    EXPECT_NE(run.status, 0);
+    EXPECT_NE(run.err.find("missing"), std::string::npos) << run.err;
+}
+
+}  // namespace

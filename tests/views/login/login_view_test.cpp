@@ -1,0 +1,380 @@
+// The login screen against the loopback test server, run in this process on the engine's io
+// loop: the sequence from beginShow to the city, the outcomes of "player/beforeLogin" and
+// "player/getLoginData", the reply time-out by platform and channel, and a screen that closes
+// while it waits.
+
+#include "views/login/login_view.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/game_sdk.h"
+#include "app/game_ui_fixture.h"
+#include "app/scoped_account.h"
+#include "base/clock.h"
+#include "base/log.h"
+#include "engine/io_loop.h"
+#include "frame_pump.h"
+#include "log_capture.h"
+#include "signed_checks.h"
+#include "test_server.h"
+#include "utils/message.h"
+
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+constexpr int kWatchdogFrames = 900;
+constexpr double kDeviceT0 = 1700000000;
+constexpr const char* kAccountId = "10001";
+constexpr const char* kAccountSign = "demo-sign-10001";
+
+constexpr const char* kWelcome = R"({"code": 0, "data": {"playerId": 500012}})";
+constexpr const char* kLoginData = R"({"code": 0, "data": {"time": 1767225600}})";
+
+class LoginLoopback : public test::GameUIFixture {
+protected:
+    void SetUp() override {
+        GameUIFixture::SetUp();
+        clocks::setDeviceTimeSource([] { return kDeviceT0 + clocks::frameTime(); });
+        timetool::load();
+        app::Settings settings;
+        settings.signSalt = test::kTestSalt;
+        settings.account = app::SettingsAccount{kAccountId, kAccountSign};
+        ASSERT_TRUE(app::load(app::Sources{settings, makeTable()}));
+        app::LANGUAGE = "en";
+        app::SERVER_ID = 5;
+        app::IN_NAME_FORCE_CHANGE = false;
+
+        account_ = std::make_unique<test::ScopedAccount>();
+        NetModel link;
+        link.syncFromServer = [merge = account_->merge()](const Value& data, Push push) {
+            merge(data, push == Push::Yes);
+        };
+        link.account = [this](std::string_view key) { return account_->get(key); };
+        net_->setModel(std::move(link));
+        director().addFrameStartHook([this] {
+            if (net_) net_->update(director().getDeltaTime());
+        });
+        gGameSdk = std::make_unique<GameSdk>();
+        LoginView::setHooks({[this] { ++ends_; }});
+        // Everything is logged, as in a developer build.
+        oldDebugLevel_ = debugLevel();
+        setDebugLevel(2);
+    }
+    void TearDown() override {
+        setDebugLevel(oldDebugLevel_);
+        LoginView::setHooks({});
+        login_.reset();
+        ui_.reset();
+        net_.reset();
+        server_.reset();
+        test::pumpFrames(2);
+        gGameSdk.reset();
+        account_.reset();
+        clocks::setDeviceTimeSource({});
+        GameUIFixture::TearDown();
+    }
+
+    // The server, answering the two login requests with these replies.
+    void startServer(const char* beforeLogin, const char* loginData = kLoginData,
+                     double delay = 0) {
+        Value script = makeMap({{"salt", test::kTestSalt},
+                                {"limits", makeMap({{"seconds", 300}})},
+                                {"ws", makeMap({{"actions", makeTable()}})}});
+        Value actions = script.getPath({"ws", "actions"});
+        for (auto [action, text] : {std::pair{"player/beforeLogin", beforeLogin},
+                                    std::pair{"player/getLoginData", loginData}}) {
+            auto reply = jsonDecode(text);
+            ASSERT_TRUE(reply) << text;
+            if (delay > 0) reply->set("delay", delay);
+            actions.set(action, *reply);
+        }
+        actions.set("player/iAmOnline", makeMap({{"code", 0}}));
+        testserver::Options options;
+        options.script = script;
+        options.querySignCheck = [this](const testserver::QueryFields& fields,
+                                        std::string_view salt) {
+            openings_.push_back(fields);
+            return test::checkQuerySign(fields, salt);
+        };
+        options.onWsMessage = [this](const Value& message) { received_.push_back(message); };
+        server_ = std::make_unique<testserver::TestServer>(engine::IoLoop::instance().context(),
+                                                           std::move(options));
+        auto port = server_->start();
+        ASSERT_TRUE(port) << port.error().message;
+        host_ = "127.0.0.1:" + std::to_string(*port);
+        app::GAME_URL = host_;
+    }
+
+    // The login screen as start-up leaves it: the root, not yet shown.
+    LoginView& showLogin() {
+        Ref<ViewBase> root = ui_->switchUI("login.view", {Value(false)});
+        login_ = Ref<LoginView>(dynamic_cast<LoginView*>(root.get()));
+        EXPECT_TRUE(login_);
+        return *login_;
+    }
+
+    std::vector<std::string> receivedActions() const {
+        std::vector<std::string> out;
+        for (const Value& m : received_)
+            out.push_back(m.getString("action"));
+        return out;
+    }
+
+    std::unique_ptr<testserver::TestServer> server_;
+    std::unique_ptr<test::ScopedAccount> account_;
+    Ref<LoginView> login_;
+    std::string host_;
+    std::vector<testserver::QueryFields> openings_;
+    std::vector<Value> received_;
+    int ends_ = 0;
+    int oldDebugLevel_ = 0;
+};
+
+TEST_F(LoginLoopback, BeginShowSignsInAndMakesTheCityTheRoot) {
+    startServer(kWelcome);
+    LoginView& login = showLogin();
+    EXPECT_FALSE(login.isReloaded());
+    engine::Node* panel = login.getResourceNode("panel_login");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FALSE(panel->isVisible());
+
+    test::LogCapture log;
+    login.beginShow();
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(engine::AudioEngine::instance().getMusicFile(), "res/sound/music/embattle.mp3");
+    // A second start while one is under way does nothing.
+    login.onLoginServer();
+    ASSERT_TRUE(
+        test::pumpUntil([&] { return ui_->curViewName() == "city.view"; }, kWatchdogFrames));
+
+    ASSERT_EQ(openings_.size(), 1u);
+    EXPECT_EQ(openings_[0].at("VXAccountId"), kAccountId);
+    EXPECT_EQ(openings_[0].at("VXAccountSign"), kAccountSign);
+    EXPECT_EQ(openings_[0].at("VXServerId"), "5");
+    ASSERT_THAT(receivedActions(), ElementsAre("player/beforeLogin", "player/getLoginData"));
+    EXPECT_EQ(received_[0].get("serverId"), Value(5));
+    EXPECT_EQ(received_[0].get("accountId"), Value(kAccountId));
+    EXPECT_EQ(received_[0].get("accountSign"), Value(kAccountSign));
+
+    EXPECT_TRUE(app::IS_IN_GAME);
+    EXPECT_FALSE(app::IN_NAME_FORCE_CHANGE);
+    EXPECT_TRUE(net_->isWSOK());
+    // The account model holds the account, so a dropped link reconnects with it.
+    EXPECT_EQ(account_->get("accountSign"), Value(kAccountSign));
+    EXPECT_EQ(account_->get("playerId"), Value(500012));
+    // The login screen closed; the city is the root with its top bar.
+    EXPECT_EQ(login_->getParent(), nullptr);
+    EXPECT_NE(ui_->topUI(), nullptr);
+    EXPECT_TRUE(log.contains("eventTracking"));
+    EXPECT_TRUE(log.contains("checkOrder"));
+    EXPECT_FALSE(log.contains(kAccountSign));
+    EXPECT_EQ(panelCount(), 0u);
+    EXPECT_THAT(errors_, IsEmpty());
+}
+
+TEST_F(LoginLoopback, AnErrorOfTheLinkEndsTheStartSoThePlayerMayStartAgain) {
+    startServer(kWelcome);
+    LoginView& login = showLogin();
+    login.beginShow();
+    ASSERT_TRUE(login.inLoginServerState());
+    message::postMessage("msg_ws_error");
+    EXPECT_FALSE(login.inLoginServerState());
+}
+
+TEST_F(LoginLoopback, AnOpenLinkToTheSameHostAndAccountIsKept) {
+    startServer(R"({"code": 0, "data": {"playerId": 500012, "mustChangeName": true}})");
+    net_->wsLogin(host_, Value(kAccountId), Value(kAccountSign));
+    ASSERT_TRUE(test::pumpUntil([&] { return net_->isWSOK(); }, kWatchdogFrames));
+    showLogin().beginShow();
+    // The request goes at once, over the open link.
+    EXPECT_EQ(net_->awaitedCount(), 1u);
+    ASSERT_TRUE(
+        test::pumpUntil([&] { return ui_->curViewName() == "city.view"; }, kWatchdogFrames));
+    EXPECT_EQ(openings_.size(), 1u);
+    EXPECT_TRUE(app::IN_NAME_FORCE_CHANGE);
+}
+
+// What the player meets when the server does not let the login through.
+struct Refusal {
+    const char* name;
+    const char* beforeLogin;
+    const char* loginData;
+    std::vector<std::string> actions;
+    const char* panel;  // the content of the panel shown; nullptr: none
+    const char* tip;    // a tip shown; nullptr: none
+    bool linkOpen;
+    bool inGame;
+    bool endsOnOk;  // the panel's OK ends the application
+};
+
+class LoginRefusal : public LoginLoopback, public ::testing::WithParamInterface<Refusal> {};
+
+TEST_P(LoginRefusal, EndsTheStartAndLeavesTheLoginScreen) {
+    const Refusal& r = GetParam();
+    startServer(r.beforeLogin, r.loginData);
+    test::LogCapture log;
+    LoginView& login = showLogin();
+    login.beginShow();
+    ASSERT_TRUE(login.inLoginServerState());
+    ASSERT_TRUE(test::pumpUntil([&] { return !login.inLoginServerState(); }, kWatchdogFrames));
+    test::pumpFrames(30);
+
+    EXPECT_EQ(receivedActions(), r.actions);
+    if (r.panel) {
+        EXPECT_EQ(panelCount(), 1u);
+        EXPECT_EQ(panelText("lab_content"), r.panel);
+    } else {
+        EXPECT_EQ(panelCount(), 0u);
+    }
+    if (r.tip) {
+        EXPECT_TRUE(log.contains(std::string("[tip] ") + r.tip));
+    }
+    EXPECT_EQ(net_->isWSOK(), r.linkOpen);
+    EXPECT_EQ(app::IS_IN_GAME, r.inGame);
+    EXPECT_EQ(ui_->curViewName(), "login.view");
+    // No reconnection follows a refusal.
+    EXPECT_EQ(openings_.size(), 1u);
+    EXPECT_EQ(ends_, 0);
+    EXPECT_THAT(errors_, IsEmpty());
+
+    // After the panel, the player may start again.
+    if (panelCount() > 0) tapPanel("btn_yes");
+    EXPECT_EQ(ends_, r.endsOnOk ? 1 : 0);
+    if (r.endsOnOk) return;
+    EXPECT_FALSE(login.inLoginServerState());
+    login.onLoginServer();
+    EXPECT_TRUE(login.inLoginServerState());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Replies, LoginRefusal,
+    ::testing::Values(Refusal{"Full",
+                              R"({"code": 0, "data": {"maxPlayer": true, "playerId": 500012}})",
+                              kLoginData,
+                              {"player/beforeLogin"},
+                              nullptr,
+                              "This server is full. Please choose another server.",
+                              false,
+                              true,
+                              false},
+                      Refusal{"NoRole",
+                              R"({"code": 0, "data": {"playerId": 0}})",
+                              kLoginData,
+                              {"player/beforeLogin"},
+                              "Coming soon.",
+                              nullptr,
+                              true,
+                              true,
+                              false},
+                      Refusal{"Banned",
+                              R"({"code": -14, "message": "banned@@1700003600"})",
+                              kLoginData,
+                              {"player/beforeLogin"},
+                              "banned\n\nBanned until 2023-11-15 07:13:20.",
+                              nullptr,
+                              false,
+                              false,
+                              false},
+                      Refusal{
+                          "OtherRelease",
+                          R"({"code": 404, "message": "x"})",
+                          kLoginData,
+                          {"player/beforeLogin"},
+                          "This account belongs to another release of the game and cannot sign in "
+                          "here. The game will close.",
+                          nullptr,
+                          false,
+                          false,
+                          true},
+                      Refusal{"OtherCode",
+                              R"({"code": 7, "message": "x"})",
+                              kLoginData,
+                              {"player/beforeLogin"},
+                              "net_server_error_7",
+                              nullptr,
+                              false,
+                              false,
+                              false},
+                      Refusal{"NoLoginData",
+                              kWelcome,
+                              R"({"code": 7, "message": "x"})",
+                              {"player/beforeLogin", "player/getLoginData"},
+                              "net_server_error_7",
+                              nullptr,
+                              false,
+                              true,
+                              false}),
+    [](const ::testing::TestParamInfo<Refusal>& info) { return std::string(info.param.name); });
+
+// The reply time-out during and after the login, by platform and channel.
+struct TimeOutCase {
+    const char* name;
+    app::Platform platform;
+    bool longConnection;
+    double duringLogin;
+    double inGame;
+};
+
+class LoginTimeOut : public LoginLoopback, public ::testing::WithParamInterface<TimeOutCase> {};
+
+TEST_P(LoginTimeOut, FollowsThePlatformAndTheChannel) {
+    const TimeOutCase& c = GetParam();
+    app::PLATFORM = c.platform;
+    app::IS_LONG_NET_CONNECT = c.longConnection;
+    startServer(kWelcome, kLoginData, 0.2);
+    net_->setConnectTimeOut(7);
+    showLogin().beginShow();
+    ASSERT_TRUE(test::pumpUntil([&] { return !received_.empty(); }, kWatchdogFrames));
+    EXPECT_EQ(net_->getConnectTimeOut(), c.duringLogin);
+    ASSERT_TRUE(
+        test::pumpUntil([&] { return ui_->curViewName() == "city.view"; }, kWatchdogFrames));
+    EXPECT_EQ(net_->getConnectTimeOut(), c.inGame);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PlatformsAndChannels, LoginTimeOut,
+    ::testing::Values(TimeOutCase{"Windows", app::Platform::Windows, false, 999, 999},
+                      TimeOutCase{"WindowsLong", app::Platform::Windows, true, 999, 5},
+                      TimeOutCase{"AndroidLong", app::Platform::Android, true, 999, 5},
+                      TimeOutCase{"Android", app::Platform::Android, false, 7, 7}),
+    [](const ::testing::TestParamInfo<TimeOutCase>& info) { return std::string(info.param.name); });
+
+TEST_F(LoginLoopback, AScreenClosedWhileItWaitsForTheLinkSendsNothing) {
+    startServer(kWelcome);
+    showLogin().beginShow();
+    WeakRef<ViewBase> weak(login_);
+    ui_->closeUIRoot();
+    login_.reset();
+    EXPECT_TRUE(weak.expired());
+    ASSERT_TRUE(test::pumpUntil([&] { return net_->isWSOK(); }, kWatchdogFrames));
+    test::pumpFrames(60);
+    EXPECT_THAT(received_, IsEmpty());
+    EXPECT_FALSE(app::IS_IN_GAME);
+    EXPECT_THAT(errors_, IsEmpty());
+}
+
+TEST_F(LoginLoopback, AReplyAfterTheScreenClosedRunsNothing) {
+    startServer(kWelcome, kLoginData, 0.3);
+    showLogin().beginShow();
+    ASSERT_TRUE(test::pumpUntil([&] { return !received_.empty(); }, kWatchdogFrames));
+    WeakRef<ViewBase> weak(login_);
+    ui_->closeUIRoot();
+    login_.reset();
+    EXPECT_TRUE(weak.expired());
+    // The reply is merged, but the screen's step after it never runs.
+    ASSERT_TRUE(test::pumpUntil([&] { return account_->get("playerId") == Value(500012); },
+                                kWatchdogFrames));
+    test::pumpFrames(30);
+    EXPECT_THAT(receivedActions(), ElementsAre("player/beforeLogin"));
+    EXPECT_FALSE(app::IS_IN_GAME);
+    EXPECT_THAT(errors_, IsEmpty());
+}
+
+}  // namespace

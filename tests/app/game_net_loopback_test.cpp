@@ -20,9 +20,9 @@
 #include "engine/io_loop.h"
 #include "frame_pump.h"
 #include "log_capture.h"
+#include "loopback_server.h"
 #include "net_fakes.h"
 #include "signed_checks.h"
-#include "test_server.h"
 #include "utils/message.h"
 
 namespace {
@@ -93,24 +93,8 @@ protected:
         auto script = jsonDecode(kScript);
         ASSERT_TRUE(script) << script.error().message;
         script->set("salt", test::kTestSalt);
-        testserver::Options options;
-        options.script = *script;
-        options.staticDir = GAME_FIXTURES_DIR "/testserver/static";
-        options.querySignCheck = [this](const testserver::QueryFields& fields,
-                                        std::string_view salt) {
-            openings_.push_back(fields);
-            return !refuseOpenings_ && test::checkQuerySign(fields, salt);
-        };
-        options.bodySignCheck = [this](const Value& body, std::string_view salt) {
-            posts_.push_back(body);
-            return test::checkBodySign(body, salt);
-        };
-        options.onWsMessage = [this](const Value& message) { received_.push_back(message); };
-        server_ = std::make_unique<testserver::TestServer>(engine::IoLoop::instance().context(),
-                                                           std::move(options));
-        auto port = server_->start();
-        ASSERT_TRUE(port) << port.error().message;
-        host_ = "127.0.0.1:" + std::to_string(*port);
+        server_.start(*script, GAME_FIXTURES_DIR "/testserver/static");
+        host_ = server_.host();
         app::GAME_URL = host_;
         app::STATIC_FILE_URL = "http://" + host_ + "/";
         app::SERVER_ID = 5;
@@ -137,7 +121,7 @@ protected:
 
     void TearDown() override {
         net_.reset();
-        server_.reset();
+        server_.stop();
         test::pumpFrames(2);
         clocks::setDeviceTimeSource({});
         DirectorFixture::TearDown();
@@ -151,15 +135,10 @@ protected:
     // Frame time on a whole second, so that the whole-second server clock ticks with it.
     static void alignFrameTime() { clocks::resetFrameTime(std::ceil(clocks::frameTime())); }
 
-    std::vector<std::string> receivedActions() const {
-        std::vector<std::string> out;
-        for (const Value& m : received_)
-            out.push_back(m.getString("action"));
-        return out;
-    }
+    std::vector<std::string> receivedActions() const { return server_.receivedActions(); }
     size_t receivedCount(std::string_view action) const {
         size_t n = 0;
-        for (const Value& m : received_)
+        for (const Value& m : server_.received)
             n += m.getString("action") == action;
         return n;
     }
@@ -174,13 +153,9 @@ protected:
 
     test::FakeNetUi ui_;
     test::FakeModel model_;
-    std::unique_ptr<testserver::TestServer> server_;
+    test::LoopbackServer server_;
     std::unique_ptr<GameNet> net_;
     std::string host_;
-    std::vector<testserver::QueryFields> openings_;
-    std::vector<Value> posts_;
-    std::vector<Value> received_;  // the WebSocket messages the server got
-    bool refuseOpenings_ = false;
     bool reconnectPending_ = false;
 };
 
@@ -208,19 +183,20 @@ TEST_F(GameNetLoopback, WebSocketAddressIsSignedAndTheServerAcceptsIt) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        openings_.clear();
+        server_.openings.clear();
         timetool::syncServerTime(1700000000);
         net_->wsLogin(host_, 10086, "3f2a9c", c.reconnectPlayerId, c.reconnectSign);
         EXPECT_EQ(net_->netManager().getWsUrl(), "ws://" + host_ + "/ws?" + c.query);
         ASSERT_TRUE(test::pumpUntil([&] { return net_->isWSOK(); }, kWatchdogFrames));
-        ASSERT_EQ(openings_.size(), 1u);
-        EXPECT_EQ(openings_[0].count("reconnectSign"), c.reconnectSign.isNil() ? 0u : 1u);
+        ASSERT_EQ(server_.openings.size(), 1u);
+        EXPECT_EQ(server_.openings[0].count("reconnectSign"), c.reconnectSign.isNil() ? 0u : 1u);
         ASSERT_TRUE(net_->curWSLoginData().has_value());
         EXPECT_EQ(net_->curWSLoginData()->host, host_);
 
         net_->shutDown(NoCloseHandler::Yes);
         EXPECT_FALSE(net_->curWSLoginData().has_value());
-        ASSERT_TRUE(test::pumpUntil([&] { return server_->openSockets() == 0; }, kWatchdogFrames));
+        ASSERT_TRUE(
+            test::pumpUntil([&] { return server_.server().openSockets() == 0; }, kWatchdogFrames));
     }
     EXPECT_THAT(ui_.events, IsEmpty());
 }
@@ -246,16 +222,16 @@ TEST_F(GameNetLoopback, SignedPostReachesTheServerInFieldOrderAndMergesBeforeSuc
     ASSERT_TRUE(test::pumpUntil([&] { return !order.empty(); }, kWatchdogFrames));
 
     EXPECT_THAT(order, ElementsAre("merge", "success"));
-    ASSERT_EQ(posts_.size(), 1u);
+    ASSERT_EQ(server_.posts.size(), 1u);
     std::vector<std::string> keys;
-    for (const Value& k : posts_[0].asTable().keys())
+    for (const Value& k : server_.posts[0].asTable().keys())
         keys.emplace_back(k.asString());
     EXPECT_THAT(keys, ElementsAre("account", "password", "VXAccountId", "VXAccountSign",
                                   "packageId", "deviceCode", "clientType", "playerId", "timeStamp",
                                   "VXTimeStamp", "VXSign"));
-    EXPECT_EQ(posts_[0].get("playerId"), Value(500012));
-    EXPECT_EQ(posts_[0].get("VXAccountId"), Value(0));
-    EXPECT_EQ(posts_[0].get("timeStamp"), Value(1700000000));
+    EXPECT_EQ(server_.posts[0].get("playerId"), Value(500012));
+    EXPECT_EQ(server_.posts[0].get("VXAccountId"), Value(0));
+    EXPECT_EQ(server_.posts[0].get("timeStamp"), Value(1700000000));
 
     ASSERT_EQ(model_.merges.size(), 1u);
     const Value account = model_.merges[0].data.get("account");
@@ -296,7 +272,7 @@ TEST_F(GameNetLoopback, RapidSkillTapsGoAsOneRequestWithTheSummedSteps) {
     EXPECT_LE(clocks::frameTime() - lastTap, 1.2 + test::kFrameDt + 1e-9);
     ASSERT_TRUE(
         test::pumpUntil([&] { return receivedCount("heros/skillLevelUp") == 1; }, kWatchdogFrames));
-    const Value& sent = received_.back();
+    const Value& sent = server_.received.back();
     EXPECT_EQ(sent.get("heroId"), Value(7));
     EXPECT_TRUE(deepEquals(sent.get("skillPoints"), makeList({2, 0, 1, 0})));
 
@@ -313,8 +289,8 @@ TEST_F(GameNetLoopback, RapidSkillTapsGoAsOneRequestWithTheSummedSteps) {
     ASSERT_TRUE(test::pumpUntil([&] { return net_->requestList().size() < 2; }, 120));
     EXPECT_EQ(net_->requestList().size(), 1u);
     ASSERT_TRUE(test::pumpUntil([&] { return receivedCount("heros/skillLevelUp") == 3; }, 120));
-    EXPECT_EQ(received_[received_.size() - 2].get("heroId"), Value(8));
-    EXPECT_EQ(received_.back().get("heroId"), Value(9));
+    EXPECT_EQ(server_.received[server_.received.size() - 2].get("heroId"), Value(8));
+    EXPECT_EQ(server_.received.back().get("heroId"), Value(9));
 }
 
 TEST_F(GameNetLoopback, RequestsHeldBehindADelayedOneAllGoInOrder) {
@@ -329,7 +305,7 @@ TEST_F(GameNetLoopback, RequestsHeldBehindADelayedOneAllGoInOrder) {
     EXPECT_EQ(ui_.showCount, 2);
 
     test::pumpFrames(60);
-    EXPECT_THAT(received_, IsEmpty());
+    EXPECT_THAT(server_.received, IsEmpty());
     ASSERT_TRUE(test::pumpUntil([&] { return calls.size() == 2; }, kWatchdogFrames));
     EXPECT_THAT(receivedActions(),
                 ElementsAre("heros/skillLevelUp", "player/changeName", "player/setPrivacy"));
@@ -405,7 +381,7 @@ TEST_F(GameNetLoopback, DroppedLinkReconnectsSilentlyThenThroughThePanel) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         app::IS_IN_GAME = false;
-        refuseOpenings_ = false;
+        server_.refuseOpenings = false;
         ui_.clear();
         login();
         app::IS_IN_GAME = true;
@@ -425,11 +401,11 @@ TEST_F(GameNetLoopback, DroppedLinkReconnectsSilentlyThenThroughThePanel) {
         } listener;
         message::regMessage("MsgReconnect", &listener,
                             [&](Listener&, std::string_view, Args) { ++reconnected; });
-        openings_.clear();
-        received_.clear();
-        refuseOpenings_ = c.refuse;
+        server_.openings.clear();
+        server_.received.clear();
+        server_.refuseOpenings = c.refuse;
 
-        server_->closeAll(4001, "kicked");
+        server_.server().closeAll(4001, "kicked");
         ASSERT_TRUE(
             test::pumpUntil([&] { return ui_.events.size() >= c.events.size(); }, kWatchdogFrames));
         ASSERT_TRUE(test::pumpUntil([&] { return c.refuse || reconnected == 1; }, kWatchdogFrames));
@@ -437,13 +413,13 @@ TEST_F(GameNetLoopback, DroppedLinkReconnectsSilentlyThenThroughThePanel) {
         message::unRegTargetMessages(&listener);
         EXPECT_EQ(ui_.events, c.events);
 
-        ASSERT_FALSE(openings_.empty());
-        for (const testserver::QueryFields& q : openings_) {
+        ASSERT_FALSE(server_.openings.empty());
+        for (const testserver::QueryFields& q : server_.openings) {
             EXPECT_EQ(q.at("reconnectPlayerId"), "500012");
             EXPECT_EQ(q.at("reconnectSign"), "r9x");
         }
         if (c.refuse) {
-            EXPECT_EQ(openings_.size(), 4u);
+            EXPECT_EQ(server_.openings.size(), 4u);
             EXPECT_FALSE(net_->isWSOK());
             EXPECT_EQ(net_->NET_RECONNECT_COUNT, 0);
         } else {
@@ -628,7 +604,7 @@ TEST_F(GameNetLoopback, LoginToAnotherAccountReplacesTheOldSocket) {
     // The same login again keeps the socket.
     net_->wsLogin(host_, 10086, "3f2a9c");
     test::pumpFrames(20);
-    EXPECT_EQ(openings_.size(), 1u);
+    EXPECT_EQ(server_.openings.size(), 1u);
     EXPECT_TRUE(net_->isWSOK());
 
     net_->wsLogin(host_, 10087, "other");
@@ -638,10 +614,11 @@ TEST_F(GameNetLoopback, LoginToAnotherAccountReplacesTheOldSocket) {
     net_->doServerLogic("player/beforeLogin", [&](const Value&) { loggedIn = true; },
                         {app::SERVER_ID, Value(10087), Value("other")});
     ASSERT_TRUE(test::pumpUntil([&] { return loggedIn; }, kWatchdogFrames));
-    ASSERT_TRUE(test::pumpUntil([&] { return server_->openSockets() == 1; }, kWatchdogFrames));
+    ASSERT_TRUE(
+        test::pumpUntil([&] { return server_.server().openSockets() == 1; }, kWatchdogFrames));
 
-    ASSERT_EQ(openings_.size(), 2u);
-    EXPECT_EQ(openings_[1].at("VXAccountId"), "10087");
+    ASSERT_EQ(server_.openings.size(), 2u);
+    EXPECT_EQ(server_.openings[1].at("VXAccountId"), "10087");
     EXPECT_EQ(net_->curWSLoginData()->accountId, Value(10087));
     // The old socket went without its close handler.
     EXPECT_THAT(ui_.events, IsEmpty());
@@ -666,7 +643,7 @@ TEST_F(GameNetLoopback, LogsCarryNoSecretsAtAnyLevel) {
         done = false;
         net_->doServerLogic("player/beforeLogin", [&](const Value&) { done = true; },
                             {app::SERVER_ID, Value(10086), Value("acct-sign-secret")});
-        server_->pushAll(R"({"code":0,"data":{"password":"pw-secret","n":1}})");
+        server_.server().pushAll(R"({"code":0,"data":{"password":"pw-secret","n":1}})");
         ASSERT_TRUE(
             test::pumpUntil([&] { return done && model_.merges.size() >= 3; }, kWatchdogFrames));
         net_->shutDown(NoCloseHandler::Yes);

@@ -14,8 +14,8 @@
 #include "base/clock.h"
 #include "engine/io_loop.h"
 #include "frame_pump.h"
+#include "loopback_server.h"
 #include "signed_checks.h"
-#include "test_server.h"
 
 namespace {
 
@@ -47,19 +47,8 @@ protected:
         auto script = jsonDecode(kScript);
         ASSERT_TRUE(script) << script.error().message;
         script->set("salt", test::kTestSalt);
-        testserver::Options options;
-        options.script = *script;
-        options.querySignCheck = [this](const testserver::QueryFields& fields,
-                                        std::string_view salt) {
-            openings_.push_back(fields);
-            return !refuseOpenings_ && test::checkQuerySign(fields, salt);
-        };
-        options.onWsMessage = [this](const Value& message) { received_.push_back(message); };
-        server_ = std::make_unique<testserver::TestServer>(engine::IoLoop::instance().context(),
-                                                           std::move(options));
-        auto port = server_->start();
-        ASSERT_TRUE(port) << port.error().message;
-        host_ = "127.0.0.1:" + std::to_string(*port);
+        server_.start(*script);
+        host_ = server_.host();
         app::GAME_URL = host_;
         app::SERVER_ID = 5;
 
@@ -79,7 +68,7 @@ protected:
     void TearDown() override {
         ui_.reset();
         net_.reset();
-        server_.reset();
+        server_.stop();
         test::pumpFrames(2);
         account_.reset();
         clocks::setDeviceTimeSource({});
@@ -93,20 +82,12 @@ protected:
         app::IS_IN_GAME = true;
         ui_->switchUI("city.view");
     }
-    std::vector<std::string> receivedActions() const {
-        std::vector<std::string> out;
-        for (const Value& m : received_)
-            out.push_back(m.getString("action"));
-        return out;
-    }
+    std::vector<std::string> receivedActions() const { return server_.receivedActions(); }
 
-    std::unique_ptr<testserver::TestServer> server_;
+    test::LoopbackServer server_;
     std::unique_ptr<test::ScopedAccount> account_;
     test::FakeModel model_;
     std::string host_;
-    std::vector<testserver::QueryFields> openings_;
-    std::vector<Value> received_;
-    bool refuseOpenings_ = false;
     MessageLog messages_;
 };
 
@@ -114,25 +95,25 @@ TEST_F(GameUILoopback, ADroppedLinkReconnectsSilentlyThenThroughThePanelThenRelo
     enterGame();
 
     // The silent reconnection opens: "player/reConnect", then "MsgReconnect".
-    openings_.clear();
-    server_->closeAll(4001, "kicked");
+    server_.openings.clear();
+    server_.server().closeAll(4001, "kicked");
     ASSERT_TRUE(test::pumpUntil([&] { return !messages_.lines.empty(); }, kWatchdogFrames));
     EXPECT_THAT(messages_.lines, ElementsAre("MsgReconnect"));
-    ASSERT_EQ(openings_.size(), 1u);
-    EXPECT_EQ(openings_[0].at("reconnectPlayerId"), "500012");
-    EXPECT_EQ(openings_[0].at("reconnectSign"), "r9x");
+    ASSERT_EQ(server_.openings.size(), 1u);
+    EXPECT_EQ(server_.openings[0].at("reconnectPlayerId"), "500012");
+    EXPECT_EQ(server_.openings[0].at("reconnectSign"), "r9x");
     ASSERT_THAT(receivedActions(), ElementsAre("player/reConnect"));
-    EXPECT_EQ(received_[0].get("serverId"), Value(5));
-    EXPECT_EQ(received_[0].get("accountId"), Value(10086));
-    EXPECT_EQ(received_[0].get("accountSign"), Value("3f2a9c"));
+    EXPECT_EQ(server_.received[0].get("serverId"), Value(5));
+    EXPECT_EQ(server_.received[0].get("accountId"), Value(10086));
+    EXPECT_EQ(server_.received[0].get("accountSign"), Value("3f2a9c"));
     EXPECT_EQ(ui_->baseLayer().getChildByName("waitWsRelogin"), nullptr);
     EXPECT_EQ(panelCount(), 0u);
     EXPECT_EQ(net_->NET_RECONNECT_COUNT, 2);
 
     // Every opening refused: two silent attempts, two panels with a retry, a panel that reloads.
-    openings_.clear();
-    refuseOpenings_ = true;
-    server_->closeAll(4001, "kicked");
+    server_.openings.clear();
+    server_.refuseOpenings = true;
+    server_.server().closeAll(4001, "kicked");
     std::vector<std::string> buttons;
     for (int panel = 0; panel < 3; ++panel) {
         ASSERT_TRUE(test::pumpUntil([&] { return panelCount() == 1; }, kWatchdogFrames)) << panel;
@@ -143,8 +124,8 @@ TEST_F(GameUILoopback, ADroppedLinkReconnectsSilentlyThenThroughThePanelThenRelo
     }
     EXPECT_THAT(buttons, ElementsAre("Retry", "Retry", "OK"));
     EXPECT_EQ(reloads_, 1);
-    EXPECT_EQ(openings_.size(), 4u);
-    for (const testserver::QueryFields& q : openings_) {
+    EXPECT_EQ(server_.openings.size(), 4u);
+    for (const testserver::QueryFields& q : server_.openings) {
         EXPECT_EQ(q.at("reconnectPlayerId"), "500012");
         EXPECT_EQ(q.at("reconnectSign"), "r9x");
     }
@@ -159,10 +140,10 @@ TEST_F(GameUILoopback, AFatalBanShowsItsEndShutsTheLinkAndReloadsOnOk) {
     ASSERT_TRUE(test::pumpUntil([&] { return panelCount() == 1; }, kWatchdogFrames));
     EXPECT_EQ(panelText("lab_content"), "banned\n\nBanned until 2023-11-15 07:13:20.");
     EXPECT_FALSE(net_->isWSOK());
-    openings_.clear();
+    server_.openings.clear();
     test::pumpFrames(60);
     // No reconnection follows the ban.
-    EXPECT_THAT(openings_, IsEmpty());
+    EXPECT_THAT(server_.openings, IsEmpty());
     EXPECT_EQ(panelCount(), 1u);
     EXPECT_FALSE(succeeded);
 

@@ -20,8 +20,8 @@
 #include "engine/io_loop.h"
 #include "frame_pump.h"
 #include "log_capture.h"
+#include "loopback_server.h"
 #include "signed_checks.h"
-#include "test_server.h"
 #include "utils/message.h"
 
 namespace {
@@ -73,7 +73,7 @@ protected:
         login_.reset();
         ui_.reset();
         net_.reset();
-        server_.reset();
+        server_.stop();
         test::pumpFrames(2);
         gGameSdk.reset();
         account_.reset();
@@ -96,19 +96,8 @@ protected:
             actions.set(action, *reply);
         }
         actions.set("player/iAmOnline", makeMap({{"code", 0}}));
-        testserver::Options options;
-        options.script = script;
-        options.querySignCheck = [this](const testserver::QueryFields& fields,
-                                        std::string_view salt) {
-            openings_.push_back(fields);
-            return test::checkQuerySign(fields, salt);
-        };
-        options.onWsMessage = [this](const Value& message) { received_.push_back(message); };
-        server_ = std::make_unique<testserver::TestServer>(engine::IoLoop::instance().context(),
-                                                           std::move(options));
-        auto port = server_->start();
-        ASSERT_TRUE(port) << port.error().message;
-        host_ = "127.0.0.1:" + std::to_string(*port);
+        server_.start(script);
+        host_ = server_.host();
         app::GAME_URL = host_;
     }
 
@@ -120,19 +109,12 @@ protected:
         return *login_;
     }
 
-    std::vector<std::string> receivedActions() const {
-        std::vector<std::string> out;
-        for (const Value& m : received_)
-            out.push_back(m.getString("action"));
-        return out;
-    }
+    std::vector<std::string> receivedActions() const { return server_.receivedActions(); }
 
-    std::unique_ptr<testserver::TestServer> server_;
+    test::LoopbackServer server_;
     std::unique_ptr<test::ScopedAccount> account_;
     Ref<LoginView> login_;
     std::string host_;
-    std::vector<testserver::QueryFields> openings_;
-    std::vector<Value> received_;
     int ends_ = 0;
     int oldDebugLevel_ = 0;
 };
@@ -154,14 +136,14 @@ TEST_F(LoginLoopback, BeginShowSignsInAndMakesTheCityTheRoot) {
     ASSERT_TRUE(
         test::pumpUntil([&] { return ui_->curViewName() == "city.view"; }, kWatchdogFrames));
 
-    ASSERT_EQ(openings_.size(), 1u);
-    EXPECT_EQ(openings_[0].at("VXAccountId"), kAccountId);
-    EXPECT_EQ(openings_[0].at("VXAccountSign"), kAccountSign);
-    EXPECT_EQ(openings_[0].at("VXServerId"), "5");
+    ASSERT_EQ(server_.openings.size(), 1u);
+    EXPECT_EQ(server_.openings[0].at("VXAccountId"), kAccountId);
+    EXPECT_EQ(server_.openings[0].at("VXAccountSign"), kAccountSign);
+    EXPECT_EQ(server_.openings[0].at("VXServerId"), "5");
     ASSERT_THAT(receivedActions(), ElementsAre("player/beforeLogin", "player/getLoginData"));
-    EXPECT_EQ(received_[0].get("serverId"), Value(5));
-    EXPECT_EQ(received_[0].get("accountId"), Value(kAccountId));
-    EXPECT_EQ(received_[0].get("accountSign"), Value(kAccountSign));
+    EXPECT_EQ(server_.received[0].get("serverId"), Value(5));
+    EXPECT_EQ(server_.received[0].get("accountId"), Value(kAccountId));
+    EXPECT_EQ(server_.received[0].get("accountSign"), Value(kAccountSign));
 
     EXPECT_TRUE(app::IS_IN_GAME);
     EXPECT_FALSE(app::IN_NAME_FORCE_CHANGE);
@@ -197,7 +179,7 @@ TEST_F(LoginLoopback, AnOpenLinkToTheSameHostAndAccountIsKept) {
     EXPECT_EQ(net_->awaitedCount(), 1u);
     ASSERT_TRUE(
         test::pumpUntil([&] { return ui_->curViewName() == "city.view"; }, kWatchdogFrames));
-    EXPECT_EQ(openings_.size(), 1u);
+    EXPECT_EQ(server_.openings.size(), 1u);
     EXPECT_TRUE(app::IN_NAME_FORCE_CHANGE);
 }
 
@@ -240,7 +222,7 @@ TEST_P(LoginRefusal, EndsTheStartAndLeavesTheLoginScreen) {
     EXPECT_EQ(app::IS_IN_GAME, r.inGame);
     EXPECT_EQ(ui_->curViewName(), "login.view");
     // No reconnection follows a refusal.
-    EXPECT_EQ(openings_.size(), 1u);
+    EXPECT_EQ(server_.openings.size(), 1u);
     EXPECT_EQ(ends_, 0);
     EXPECT_THAT(errors_, IsEmpty());
 
@@ -331,7 +313,7 @@ TEST_P(LoginTimeOut, FollowsThePlatformAndTheChannel) {
     startServer(kWelcome, kLoginData, 0.2);
     net_->setConnectTimeOut(7);
     showLogin().beginShow();
-    ASSERT_TRUE(test::pumpUntil([&] { return !received_.empty(); }, kWatchdogFrames));
+    ASSERT_TRUE(test::pumpUntil([&] { return !server_.received.empty(); }, kWatchdogFrames));
     EXPECT_EQ(net_->getConnectTimeOut(), c.duringLogin);
     ASSERT_TRUE(
         test::pumpUntil([&] { return ui_->curViewName() == "city.view"; }, kWatchdogFrames));
@@ -355,7 +337,7 @@ TEST_F(LoginLoopback, AScreenClosedWhileItWaitsForTheLinkSendsNothing) {
     EXPECT_TRUE(weak.expired());
     ASSERT_TRUE(test::pumpUntil([&] { return net_->isWSOK(); }, kWatchdogFrames));
     test::pumpFrames(60);
-    EXPECT_THAT(received_, IsEmpty());
+    EXPECT_THAT(server_.received, IsEmpty());
     EXPECT_FALSE(app::IS_IN_GAME);
     EXPECT_THAT(errors_, IsEmpty());
 }
@@ -363,7 +345,7 @@ TEST_F(LoginLoopback, AScreenClosedWhileItWaitsForTheLinkSendsNothing) {
 TEST_F(LoginLoopback, AReplyAfterTheScreenClosedRunsNothing) {
     startServer(kWelcome, kLoginData, 0.3);
     showLogin().beginShow();
-    ASSERT_TRUE(test::pumpUntil([&] { return !received_.empty(); }, kWatchdogFrames));
+    ASSERT_TRUE(test::pumpUntil([&] { return !server_.received.empty(); }, kWatchdogFrames));
     WeakRef<ViewBase> weak(login_);
     ui_->closeUIRoot();
     login_.reset();

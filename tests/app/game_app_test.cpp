@@ -127,6 +127,14 @@ Value battleInput(int64_t battleId, int64_t seed) {
     return input;
 }
 
+// The times the music was (re)started.
+size_t musicStarts() {
+    size_t n = 0;
+    for (const engine::AudioCall& call : engine::AudioEngine::instance().getCalls())
+        n += call.op == engine::AudioOp::PlayMusic ? 1 : 0;
+    return n;
+}
+
 TEST_F(GameAppTest, ThePreloadRunsOverFramesAndTheLoginStartsOneSecondAfterIt) {
     ASSERT_TRUE(startClient());
     ASSERT_TRUE(preloadRunning());
@@ -152,6 +160,10 @@ TEST_F(GameAppTest, ThePreloadRunsOverFramesAndTheLoginStartsOneSecondAfterIt) {
     ASSERT_TRUE(test::pumpUntil(loginStarted, 120));
     EXPECT_NEAR(clocks::frameTime() - end, GameApp::kPreloadShowDelay, 2.5 * test::kFrameDt);
     EXPECT_EQ(preloadView(), nullptr);
+
+    // beginShow ran once: the login music started once, and stays the only start.
+    test::pumpFrames(120);
+    EXPECT_EQ(musicStarts(), 1u);
 }
 
 TEST_F(GameAppTest, TheBackgroundBattleWaitsWhileAScreenTaskRuns) {
@@ -190,14 +202,6 @@ TEST_F(GameAppTest, ASecondServerBattleReplacesTheOneRunning) {
     ASSERT_TRUE(
         test::pumpUntil([] { return !gGameApp->lastBackupBattleResult().isNil(); }, 60 * 60));
     EXPECT_EQ(gGameApp->lastBackupBattleResult().get("battleId"), Value(2));
-}
-
-// The times the music was (re)started.
-size_t musicStarts() {
-    size_t n = 0;
-    for (const engine::AudioCall& call : engine::AudioEngine::instance().getCalls())
-        n += call.op == engine::AudioOp::PlayMusic ? 1 : 0;
-    return n;
 }
 
 TEST_F(GameAppTest, ReloadRebuildsTheClientAndKeepsTheProcessRecord) {

@@ -75,6 +75,15 @@ void globalErrorHook(std::string_view message, std::string_view trace) {
     inHook = false;
 }
 
+// Ends the running GameApp, if any; it is freed at the start of the next frame.
+void releaseRunningApp() {
+    if (gApp) {
+        gApp->onClean();
+        releaseAfterFrame(std::shared_ptr<GameApp>(std::move(gApp)));
+    }
+    gGameApp = nullptr;
+}
+
 // Builds and starts a GameApp; a failure is reported and leaves no client.
 bool startApp(Reloaded reloaded) {
     try {
@@ -85,11 +94,7 @@ bool startApp(Reloaded reloaded) {
         reportCurrentException("bootstrap");
         printLine(stdout, std::string("Game main run error: ") + e.what());
     }
-    if (gApp) {
-        gApp->onClean();
-        releaseAfterFrame(std::shared_ptr<GameApp>(std::move(gApp)));
-    }
-    gGameApp = nullptr;
+    releaseRunningApp();
     return false;
 }
 
@@ -125,11 +130,7 @@ bool gameMain(LaunchOptions options) {
 
 void reloadGame() {
     logInfo(kTag, "reloadGame: the running client is released");
-    if (gApp) {
-        gApp->onClean();
-        releaseAfterFrame(std::shared_ptr<GameApp>(std::move(gApp)));
-    }
-    gGameApp = nullptr;
+    releaseRunningApp();
     // The routes into the old view stack and UI kit; the new ones register themselves.
     sdkUiRoutes().clear();
     engine::KeyValueStore::closeShared();
@@ -153,11 +154,7 @@ void confirmExitGame() {
 }
 
 void releaseGame() {
-    if (gApp) {
-        gApp->onClean();
-        releaseAfterFrame(std::shared_ptr<GameApp>(std::move(gApp)));
-    }
-    gGameApp = nullptr;
+    releaseRunningApp();
     if (gGameSdk) releaseAfterFrame(std::shared_ptr<GameSdk>(std::move(gGameSdk)));
     freeReleased();
     sdkUiRoutes().clear();

@@ -671,10 +671,7 @@ void GameUI::doReconnect() {
     const Value playerId = accountField("playerId");
     logf(LogLevel::Info, kTag, "doReconnect, silent attempts left: {}, player id: {}",
          gGameNet->NET_RECONNECT_COUNT, playerId.describe());
-    const Value userUrl = accountField("userUrl");
-    std::string host = userUrl.isString() && !userUrl.asString().empty()
-                           ? std::string(userUrl.asString())
-                           : app::GAME_URL.value_or("");
+    std::string host = accountGameHost();
     auto orZero = [](Value v) { return v.truthy() ? v : Value(0); };
     const Value accountId = orZero(accountField("accountId"));
     const Value accountSign = orZero(accountField("accountSign"));

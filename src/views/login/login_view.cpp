@@ -36,13 +36,6 @@ std::pair<Value, Value> loginAccount() {
     return {Value(account->id), Value(account->sign)};
 }
 
-// The account's own game address when it has one, else the chosen server's.
-std::string loginHost() {
-    const Value userUrl = currentAccountField("userUrl");
-    if (userUrl.isString() && !userUrl.asString().empty()) return std::string(userUrl.asString());
-    return app::GAME_URL.value_or("");
-}
-
 bool hasNoRole(const Value& playerId) {
     return !playerId.truthy() || (playerId.isNumber() && playerId.asNumber() == 0);
 }
@@ -78,7 +71,7 @@ void LoginView::onLoginServer() {
         logWarn(kTag, "onLoginServer: there is no server link");
         return;
     }
-    std::string host = loginHost();
+    std::string host = accountGameHost();
     if (host.empty()) {
         logWarn(kTag, "onLoginServer: no game server address");
         return;

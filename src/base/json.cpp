@@ -2,6 +2,7 @@
 
 #include <simdjson.h>
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -14,8 +15,32 @@ namespace {
 
 // ---- reading ----
 
+// Strict reading's state: the fault, once found, with its path collected innermost first while
+// the conversion unwinds.
+struct Strictness {
+    bool failed = false;
+    JsonFault fault;
+
+    Value fail(JsonFault::Kind kind, Value at) {
+        failed = true;
+        fault.kind = kind;
+        fault.path.push_back(std::move(at));
+        return Value();
+    }
+};
+
 template <JsonNumbers kNumbers>
-Value convert(simdjson::dom::element e) {
+Value keyOf(std::string_view name) {
+    if constexpr (kNumbers == JsonNumbers::FromText) {
+        return numericKey(Value(name));
+    } else {
+        return Value(name);
+    }
+}
+
+// Lenient when strict is null.
+template <JsonNumbers kNumbers>
+Value convert(simdjson::dom::element e, Strictness* strict) {
     using simdjson::dom::element_type;
     switch (e.type()) {
         case element_type::ARRAY: {
@@ -26,13 +51,19 @@ Value convert(simdjson::dom::element e) {
             for (simdjson::dom::element child : arr) {
                 ++i;
                 if (child.type() == element_type::NULL_VALUE) {
+                    if (strict) return strict->fail(JsonFault::Kind::Null, Value(i));
                     gap = true;
                     continue;
                 }
+                Value v = convert<kNumbers>(child, strict);
+                if (strict && strict->failed) {
+                    strict->fault.path.push_back(Value(i));
+                    return Value();
+                }
                 if (gap) {
-                    t->set(i, convert<kNumbers>(child));
+                    t->set(i, std::move(v));
                 } else {
-                    t->append(convert<kNumbers>(child));
+                    t->append(std::move(v));
                 }
             }
             return Value(std::move(t));
@@ -41,11 +72,25 @@ Value convert(simdjson::dom::element e) {
             simdjson::dom::object obj = e.get_object().value_unsafe();
             Ref<Table> t = Table::make(0, obj.size());
             for (simdjson::dom::key_value_pair field : obj) {
-                if (field.value.type() == element_type::NULL_VALUE) continue;
-                if constexpr (kNumbers == JsonNumbers::FromText) {
-                    t->set(numericKey(Value(field.key)), convert<kNumbers>(field.value));
+                if (field.value.type() == element_type::NULL_VALUE) {
+                    if (strict)
+                        return strict->fail(JsonFault::Kind::Null, keyOf<kNumbers>(field.key));
+                    continue;
+                }
+                Value key = keyOf<kNumbers>(field.key);
+                Value v = convert<kNumbers>(field.value, strict);
+                if (strict) {
+                    if (strict->failed) {
+                        strict->fault.path.push_back(std::move(key));
+                        return Value();
+                    }
+                    // Setting a name the table holds replaces its value and leaves the size.
+                    const size_t before = t->size();
+                    t->set(key, std::move(v));
+                    if (t->size() == before)
+                        return strict->fail(JsonFault::Kind::RepeatedName, std::move(key));
                 } else {
-                    t->set(Value(field.key), convert<kNumbers>(field.value));
+                    t->set(key, std::move(v));
                 }
             }
             return Value(std::move(t));
@@ -66,6 +111,10 @@ Value convert(simdjson::dom::element e) {
         case element_type::BOOL:
             return Value(e.get_bool().value_unsafe());
         case element_type::NULL_VALUE:
+            if (strict) {
+                strict->failed = true;
+                strict->fault.kind = JsonFault::Kind::Null;
+            }
             return Value();
     }
     return Value();
@@ -396,7 +445,9 @@ private:
 
 }  // namespace
 
-Result<Value> jsonDecode(std::string_view text, JsonNumbers numbers) {
+namespace {
+
+Result<simdjson::dom::element> parse(std::string_view text) {
     std::string_view padded = paddedCopy(text);
     simdjson::dom::element doc;
     auto error = sharedParser().parse(padded.data(), padded.size(), false).get(doc);
@@ -405,12 +456,44 @@ Result<Value> jsonDecode(std::string_view text, JsonNumbers numbers) {
         return Error::at(pos, std::string("invalid JSON at byte ") + std::to_string(pos) + ": " +
                                   simdjson::error_message(error));
     }
-    return numbers == JsonNumbers::FromText ? convert<JsonNumbers::FromText>(doc)
-                                            : convert<JsonNumbers::AsWritten>(doc);
+    return doc;
+}
+
+std::string pathText(const std::vector<Value>& path) {
+    std::string out;
+    for (const Value& key : path)
+        out += "[" + (key.isString() ? "\"" + std::string(key.asString()) + "\"" : key.describe()) +
+               "]";
+    return out;
+}
+
+}  // namespace
+
+Result<Value> jsonDecode(std::string_view text, JsonNumbers numbers) {
+    auto doc = parse(text);
+    if (!doc) return doc.error();
+    return numbers == JsonNumbers::FromText ? convert<JsonNumbers::FromText>(*doc, nullptr)
+                                            : convert<JsonNumbers::AsWritten>(*doc, nullptr);
 }
 
 Result<Value> jsonDecode(std::string_view text) {
     return jsonDecode(text, JsonNumbers::AsWritten);
+}
+
+Result<Value> jsonDecodeStrict(std::string_view text, JsonFault* fault) {
+    if (fault) *fault = JsonFault{};
+    auto doc = parse(text);
+    if (!doc) return doc.error();
+    Strictness strict;
+    Value v = convert<JsonNumbers::AsWritten>(*doc, &strict);
+    if (!strict.failed) return v;
+    std::reverse(strict.fault.path.begin(), strict.fault.path.end());
+    std::string what =
+        strict.fault.kind == JsonFault::Kind::Null ? "null" : "a repeated member name";
+    std::string message =
+        what + (strict.fault.path.empty() ? "" : " at " + pathText(strict.fault.path));
+    if (fault) *fault = std::move(strict.fault);
+    return Error{std::move(message)};
 }
 
 void jsonEncodeTo(std::string& out, const Value& v, JsonStyle style) {

@@ -14,6 +14,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/result.h"
 #include "base/value.h"
@@ -27,6 +28,18 @@ inline constexpr size_t kJsonMaxDepth = 1024;
 // server replies are merged. When two keys read as one number, the later in the text wins.
 enum class JsonNumbers { AsWritten, FromText };
 [[nodiscard]] Result<Value> jsonDecode(std::string_view text, JsonNumbers numbers);
+
+// Strict reading, for data files in which a dropped or replaced entry would go unnoticed: null
+// anywhere, and an object member whose name an earlier member of the same object has, are errors
+// (jsonDecode drops the one and lets the later of the two win). Otherwise as jsonDecode.
+struct JsonFault {
+    enum class Kind { Invalid, Null, RepeatedName };
+    Kind kind = Kind::Invalid;  // Invalid: not JSON at all; the error has the byte position
+    // Where: the keys from the root down to the null or the repeated member, member names as
+    // texts and array positions from 1; empty for a document that is null.
+    std::vector<Value> path;
+};
+[[nodiscard]] Result<Value> jsonDecodeStrict(std::string_view text, JsonFault* fault = nullptr);
 
 enum class JsonStyle { Compact, Pretty };
 // Throws ValueKindError when the value nests deeper than kJsonMaxDepth (a cycle).

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -133,6 +134,57 @@ TEST(Json, RoundTripsNestedData) {
     auto pretty = jsonDecode(jsonEncode(original, JsonStyle::Pretty));
     ASSERT_TRUE(pretty.ok());
     EXPECT_TRUE(deepEquals(pretty.value(), original));
+}
+
+TEST(JsonRead, StrictReadingRefusesNullAndRepeatedNames) {
+    using Kind = JsonFault::Kind;
+    const struct {
+        const char* text;
+        Kind kind;
+        std::vector<Value> path;
+        const char* message;
+    } cases[] = {
+        {"null", Kind::Null, {}, "null"},
+        {R"({"a":1,"b":null})", Kind::Null, {"b"}, R"(null at ["b"])"},
+        {R"([1,[2,null]])", Kind::Null, {2, 2}, R"(null at [2][2])"},
+        {R"({"10":{"w":[[1,2],{"x":null}]}})",
+         Kind::Null,
+         {"10", "w", 2, "x"},
+         R"(null at ["10"]["w"][2]["x"])"},
+        {R"({"a":1,"a":1})", Kind::RepeatedName, {"a"}, R"(a repeated member name at ["a"])"},
+        {R"({"1":{"k":1,"j":2,"k":3}})",
+         Kind::RepeatedName,
+         {"1", "k"},
+         R"(a repeated member name at ["1"]["k"])"},
+        {R"([{"x":[{"y":1,"y":2}]}])",
+         Kind::RepeatedName,
+         {1, "x", 1, "y"},
+         R"(a repeated member name at [1]["x"][1]["y"])"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        JsonFault fault;
+        auto r = jsonDecodeStrict(c.text, &fault);
+        ASSERT_FALSE(r.ok());
+        EXPECT_EQ(r.error().message, c.message);
+        EXPECT_EQ(fault.kind, c.kind);
+        ASSERT_EQ(fault.path.size(), c.path.size());
+        for (size_t i = 0; i < c.path.size(); ++i)
+            EXPECT_EQ(fault.path[i], c.path[i]) << i;
+    }
+    // "1" and "1.0" are two names to JSON; only the store reads them as one key.
+    const char* clean = R"({"1":{"a":[1,2.5,"x"],"b":{}},"1.0":[],"2":true})";
+    auto strict = jsonDecodeStrict(clean);
+    ASSERT_TRUE(strict.ok()) << strict.error().message;
+    EXPECT_TRUE(deepEquals(strict.value(), jsonDecode(clean).value()));
+
+    JsonFault fault;
+    fault.kind = Kind::Null;
+    auto invalid = jsonDecodeStrict(R"({"a":1)", &fault);
+    ASSERT_FALSE(invalid.ok());
+    EXPECT_EQ(invalid.error().position, 6u);
+    EXPECT_EQ(fault.kind, Kind::Invalid);
+    EXPECT_TRUE(fault.path.empty());
 }
 
 TEST(JsonRead, NumbersFromTextInOnePass) {

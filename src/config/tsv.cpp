@@ -3,6 +3,7 @@
 #include "base/file.h"
 #include "base/json.h"
 #include "base/number.h"
+#include "config/table_schema.h"
 
 namespace tsv {
 
@@ -174,6 +175,30 @@ static_assert(std::size(kUnloaded) == 18);
 
 Value gStore;
 
+std::string keyText(const Value& key) {
+    return key.isNumber() ? numberToText(key) : key.describe();
+}
+
+// A decoding fault in the words of the table: its row and cell, and where inside the cell.
+std::string faultText(const std::string& name, const JsonFault& fault) {
+    const std::vector<Value>& path = fault.path;
+    const bool null = fault.kind == JsonFault::Kind::Null;
+    std::string out = "design table " + name;
+    if (path.empty()) return out + (null ? " is null" : "");
+    if (path.size() == 1) {
+        return out + (null ? ", row " + keyText(path[0]) + ": null"
+                           : " has two rows keyed " + keyText(path[0]));
+    }
+    out += ", row " + keyText(path[0]);
+    if (path.size() == 2 && !null) return out + ": two cells named " + keyText(path[1]);
+    // The innermost step is the null or the repeated name; the steps before it lead there.
+    const size_t inCell = null ? path.size() : path.size() - 1;
+    out += ", cell " + keyText(path[1]);
+    for (size_t i = 2; i < inCell; ++i)
+        out += path[i].isString() ? "." + keyText(path[i]) : "[" + keyText(path[i]) + "]";
+    return out + (null ? ": null" : ": two members named " + keyText(path.back()));
+}
+
 // Re-keys a decoded file: numeric-looking row keys become numbers; an array keeps keys 1..n.
 Result<Value> tableFromJson(const Value& decoded, const std::string& name) {
     if (!decoded.isTable()) return Error{"design table " + name + " is not an object or array"};
@@ -182,10 +207,6 @@ Result<Value> tableFromJson(const Value& decoded, const std::string& name) {
     std::string fault;
     src.forEach([&](const Value& k, const Value& row) {
         if (!fault.empty()) return;
-        if (!row.isTable()) {
-            fault = "has a row that is not a record";
-            return;
-        }
         // "1" and "1.0" name one row; a second one would silently replace the first.
         Value key = numericKey(k);
         if (t->has(key)) {
@@ -204,13 +225,27 @@ Result<Value> loadNamespace(const std::string& dir, std::span<const char* const>
         std::string path = dir + "/" + name + ".json";
         auto text = readWholeFile(path);
         if (!text) return Error{"design table " + std::string(name) + " not found: " + path};
-        auto decoded = jsonDecode(*text);
-        if (!decoded) return Error{"design table " + path + ": " + decoded.error().message};
+        JsonFault fault;
+        auto decoded = jsonDecodeStrict(*text, &fault);
+        if (!decoded) {
+            if (fault.kind == JsonFault::Kind::Invalid)
+                return Error{"design table " + path + ": " + decoded.error().message};
+            return Error{faultText(name, fault)};
+        }
         auto table = tableFromJson(*decoded, name);
         if (!table) return table.error();
         ns->set(name, std::move(*table));
     }
     return Value(std::move(ns));
+}
+
+// The check of every table against its readers' rules, apart from decoding: the first fault.
+Result<void> checkNamespace(const Value& ns, std::span<const char* const> names) {
+    for (const char* name : names) {
+        auto checked = checkTable(name, ns.get(name), cellRules(name));
+        if (!checked) return checked;
+    }
+    return {};
 }
 
 }  // namespace
@@ -231,6 +266,8 @@ Result<void> load(const std::string& root) {
     if (!common) return common.error();
     auto data = loadNamespace(root + "/data", kData);
     if (!data) return data.error();
+    if (auto checked = checkNamespace(*common, kCommon); !checked) return checked;
+    if (auto checked = checkNamespace(*data, kData); !checked) return checked;
     gStore = makeMap({{"common", std::move(*common)}, {"data", std::move(*data)}});
     return {};
 }

@@ -23,8 +23,11 @@ std::span<const char* const> dataTableNames();    // 37 tables
 // Tables that ship among the design data but are outside the loaded set.
 std::span<const char* const> unloadedTableNames();  // 18 tables
 
-// Loads every table of the loaded set from root (the folder holding common/ and data/). A missing
-// or malformed table is an error naming it; the store is then left empty.
+// Loads every table of the loaded set from root (the folder holding common/ and data/), then
+// checks every table against its readers' rules (config/table_schema.h). A missing or malformed
+// table is an error naming it, and the row and the cell where that applies: a null row or cell,
+// two cells of one name, a row that is not a record, a cell of a kind its readers do not read.
+// The store is then left empty.
 [[nodiscard]] Result<void> load(const std::string& root);
 // Empties the store (reload).
 void clear();

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+
+#include "config/table_schema.h"
 
 namespace {
 
@@ -107,6 +110,85 @@ TEST_F(TsvFixture, MissingOrBrokenTableFailsAndLeavesNoPartialStore) {
     EXPECT_NE(r.error().message.find("not a record"), std::string::npos);
     write("data", "skill", "{\"1\":");
     EXPECT_FALSE(tsv::load(root_.string()).ok());
+}
+
+TEST_F(TsvFixture, MalformedTablesAreErrorsNamingTheTableRowAndCell) {
+    const struct {
+        const char* ns;
+        const char* table;
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {"common", "vip", "null", "design table vip is null"},
+        {"common", "vip", "5", "design table vip is not an object or array"},
+        {"common", "vip", R"({"1": {"isTop": 0}, "2": null})", "design table vip, row 2: null"},
+        {"common", "peiyang", R"([{"hpMax": 0}, null])", "design table peiyang, row 2: null"},
+        {"common", "vip", R"({"1": {"typeId": 1, "isTop": null}})",
+         "design table vip, row 1, cell isTop: null"},
+        {"common", "instance", R"({"10101": {"round1Monsters": [[1201, 1], [1202, null]]}})",
+         "design table instance, row 10101, cell round1Monsters[2][2]: null"},
+        {"common", "vip", R"({"1": {"typeId": 1, "isTop": 0, "typeId": 2}})",
+         "design table vip, row 1: two cells named typeId"},
+        {"common", "instance", R"({"1": {"sceneBuffs": {"9001": [1, 5], "9001": [2, 5]}}})",
+         "design table instance, row 1, cell sceneBuffs: two members named 9001"},
+        {"common", "vip", R"({"7": {"isTop": 0}, "7": {"isTop": 1}})",
+         "design table vip has two rows keyed 7"},
+        {"common", "vip", R"({"7": {"isTop": 0}, "7.0": {"isTop": 1}})",
+         "design table vip has two rows keyed 7"},
+        {"common", "vip", R"({"1": 5})", "design table vip, row 1: not a record"},
+        {"common", "vip", R"({"1": "isTop"})", "design table vip, row 1: not a record"},
+        {"common", "vip", R"({"1": [1, 0]})", "design table vip, row 1: not a record"},
+        {"common", "config", R"({"GEM_MAX_NUM": [600]})",
+         "design table config, row GEM_MAX_NUM: not a record"},
+        {"common", "levelup_stamina", R"({"1": {"pve_stamina_max": "60"}})",
+         "design table levelup_stamina, row 1, cell pve_stamina_max: expected whole number, got "
+         "text"},
+        {"common", "levelup_stamina", R"([{"pve_stamina_max": 60}, {"pve_stamina_regen": 1.5}])",
+         "design table levelup_stamina, row 2, cell pve_stamina_regen: expected whole number, got "
+         "fractional number"},
+        {"common", "card", R"({"1": {"comboType": {"1": 2}}})",
+         "design table card, row 1, cell comboType: expected whole number or list, got record"},
+        {"common", "card", R"({"1": {"cardScale": true}})",
+         "design table card, row 1, cell cardScale: expected number, got boolean"},
+        {"common", "instance", R"({"1": {"sceneBuffs": [9001]}})",
+         "design table instance, row 1, cell sceneBuffs: expected record, got list"},
+        {"common", "function_times", R"({"10051": {"timesVip0": 1, "timesVip3": "5"}})",
+         "design table function_times, row 10051, cell timesVip3: expected whole number, got text"},
+        {"data", "string_map", R"({"hp": {"en": "HP", "cn": 5}})",
+         "design table string_map, row hp, cell cn: expected text, got whole number"},
+        {"data", "instance_info", R"({"10101": {"new_card": [1208]}})",
+         "design table instance_info, row 10101, cell new_card: expected whole number, got list"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.table) + ": " + c.text);
+        write(c.ns, c.table, c.text);
+        auto r = tsv::load(root_.string());
+        ASSERT_FALSE(r.ok());
+        EXPECT_EQ(r.error().message, c.error);
+        EXPECT_TRUE(tsv::store().isNil()) << "no partial store";
+        write(c.ns, c.table, "{}");
+    }
+}
+
+TEST_F(TsvFixture, CellsOfTheKindsTheirReadersNeedLoad) {
+    // Absent cells, whole reals, either form of a number-or-list cell, empty lists and records,
+    // and cells that no rule names.
+    write("common", "card", R"({"1": {"classes": 1.0, "comboType": 2, "pos": 1.5},
+                                 "2": {"comboType": [1, 2], "talents": 201, "notice": 7},
+                                 "3": {}})");
+    write("common", "instance", R"({"1": {"sceneBuffs": {}, "items": []}})");
+    auto r = tsv::load(root_.string());
+    ASSERT_TRUE(r.ok()) << r.error().message;
+    EXPECT_TRUE(tsv::commonRow("card", 3).isTable());
+}
+
+TEST(TsvRules, NameOnlyTablesOfTheLoadedSet) {
+    for (std::string_view name : tsv::tablesWithRules()) {
+        auto in = [&](std::span<const char* const> names) {
+            return std::find(names.begin(), names.end(), name) != names.end();
+        };
+        EXPECT_TRUE(in(tsv::commonTableNames()) || in(tsv::dataTableNames())) << name;
+    }
 }
 
 }  // namespace

@@ -31,7 +31,10 @@ protected:
             {"input_name", makeMap({{"en", "Enter a name"}})},
             {"sm_input_both", makeMap({{"en", "Both"}})},
         });
-        Value trans = makeMap({{"pushed_key", makeMap({{"en", "Pushed"}})}});
+        Value trans = makeMap({
+            {"pushed_key", makeMap({{"en", "Pushed"}})},
+            {"HERO_NAME_1", makeMap({{"cn", "hero one (cn)"}, {"tc", "hero one (tc)"}})},
+        });
         tsv::setStore(makeMap({
             {"common", makeMap({{"trans_string", trans}})},
             {"data", makeMap({{"string_map", stringMap},
@@ -69,9 +72,23 @@ TEST_F(LangtoolFixture, UiAndServerTablesAreSeparate) {
     EXPECT_EQ(langtool::getUIStr("sm_title"), "Title");
     EXPECT_EQ(langtool::getUIStr("both"), "both");
     EXPECT_EQ(langtool::getUIStr(Value()), "");
-    EXPECT_EQ(langtool::getServerPushStr("pushed_key"), "Pushed");
-    EXPECT_EQ(langtool::getServerPushStr("sm_title"), "sm_title");
-    EXPECT_EQ(langtool::getServerPushStr(Value()), "");
+    const struct {
+        Value key;
+        const char* expected;
+    } pushed[] = {
+        {"pushed_key", "Pushed"},
+        {"HERO_NAME_1", "HERO_NAME_1"},  // the row lacks the build's language
+        {"HERO_NAME_2", "HERO_NAME_2"},  // no row
+        {"sm_title", "sm_title"},        // only the layout table has it
+        {"both", "both"},
+        {Value(), ""},
+    };
+    for (const auto& c : pushed) {
+        SCOPED_TRACE(c.key.describe());
+        EXPECT_EQ(langtool::getServerPushStr(c.key), c.expected);
+    }
+    app::LANGUAGE = "tc";
+    EXPECT_EQ(langtool::getServerPushStr("HERO_NAME_1"), "hero one (tc)");
     tsv::clear();
     EXPECT_EQ(langtool::getStr("both"), "both") << "absent tables have no rows";
 }
@@ -118,6 +135,11 @@ TEST(LangtoolShipped, EveryRowHasAnEnglishTextAndAttributesAreNamed) {
         ADD_FAILURE() << line;
 
     app::LANGUAGE = "en";
+    // Skill texts live in card_string_map alone and reach getStr through the fallback.
+    EXPECT_TRUE(tsv::dataRow("string_map", "skill_common_desc_lvup").isNil());
+    EXPECT_EQ(langtool::getStr("skill_common_desc_lvup"),
+              tsv::dataRow("card_string_map", "skill_common_desc_lvup").getString("en"));
+    EXPECT_NE(langtool::getServerPushStr("HERO_NAME_1"), "HERO_NAME_1");
     for (const auto& [name, rule] : game::ATTRS) {
         EXPECT_NE(langtool::getStr(Value(name)), name) << name << " has no English text";
     }

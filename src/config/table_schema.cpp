@@ -446,35 +446,42 @@ Result<void> checkTable(std::string_view name, const Value& table,
                         std::span<const CellRule> rules) {
     const Table* t = table.tablePtr();
     if (!t) return Error{"design table " + std::string(name) + " is not an object or array"};
-    bool anyPrefix = false;
-    for (const CellRule& r : rules)
-        anyPrefix = anyPrefix || isPrefix(r.cell);
+    // The exact names as keys once, the name patterns apart.
+    std::vector<std::pair<Value, const CellRule*>> exact;
+    std::vector<const CellRule*> patterns;
+    for (const CellRule& r : rules) {
+        if (isPrefix(r.cell)) {
+            patterns.push_back(&r);
+        } else {
+            exact.emplace_back(Value(r.cell), &r);
+        }
+    }
     std::string fault;
+    auto rowText = [&](const Value& key) {
+        return "design table " + std::string(name) + ", row " + keyText(key);
+    };
     t->forEach([&](const Value& key, const Value& row) {
         if (!fault.empty()) return;
-        const std::string at = "design table " + std::string(name) + ", row " + keyText(key);
         const Table* cells = row.tablePtr();
         if (!cells || !isRecord(*cells)) {
-            fault = at + ": not a record";
+            fault = rowText(key) + ": not a record";
             return;
         }
         auto check = [&](std::string_view cell, const Value& v, CellKind kinds) {
             if (!fault.empty() || fits(v, kinds)) return;
-            fault = at + ", cell " + std::string(cell) + ": expected " + kindsText(kinds) +
-                    ", got " + kindOf(v);
+            fault = rowText(key) + ", cell " + std::string(cell) + ": expected " +
+                    kindsText(kinds) + ", got " + kindOf(v);
         };
-        for (const CellRule& r : rules) {
-            if (isPrefix(r.cell)) continue;
-            Value v = cells->get(Value(r.cell));
-            if (!v.isNil()) check(r.cell, v, r.kinds);
+        for (const auto& [cell, rule] : exact) {
+            const Value* v = cells->find(cell);
+            if (v && !v->isNil()) check(rule->cell, *v, rule->kinds);
         }
-        if (!anyPrefix) return;
+        if (patterns.empty()) return;
         cells->forEach([&](const Value& k, const Value& v) {
             std::string_view cell = k.asString();
-            for (const CellRule& r : rules) {
-                std::string_view prefix = r.cell.substr(0, r.cell.size() - 1);
-                if (isPrefix(r.cell) && cell.starts_with(prefix)) {
-                    check(cell, v, r.kinds);
+            for (const CellRule* r : patterns) {
+                if (cell.starts_with(r->cell.substr(0, r->cell.size() - 1))) {
+                    check(cell, v, r->kinds);
                     break;
                 }
             }

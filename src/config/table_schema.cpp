@@ -3,8 +3,6 @@
 #include <map>
 #include <string>
 
-#include "base/number.h"
-
 namespace tsv {
 
 namespace {
@@ -419,10 +417,6 @@ std::string kindOf(const Value& v) {
     return v.kindName();
 }
 
-std::string keyText(const Value& key) {
-    return key.isNumber() ? numberToText(key) : key.describe();
-}
-
 bool isPrefix(std::string_view rule) {
     return !rule.empty() && rule.back() == '*';
 }
@@ -458,7 +452,7 @@ Result<void> checkTable(std::string_view name, const Value& table,
     }
     std::string fault;
     auto rowText = [&](const Value& key) {
-        return "design table " + std::string(name) + ", row " + keyText(key);
+        return "design table " + std::string(name) + ", row " + key.describe();
     };
     t->forEach([&](const Value& key, const Value& row) {
         if (!fault.empty()) return;

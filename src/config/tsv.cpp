@@ -175,10 +175,6 @@ static_assert(std::size(kUnloaded) == 18);
 
 Value gStore;
 
-std::string keyText(const Value& key) {
-    return key.isNumber() ? numberToText(key) : key.describe();
-}
-
 // A decoding fault in the words of the table: its row and cell, and where inside the cell.
 std::string faultText(const std::string& name, const JsonFault& fault) {
     const std::vector<Value>& path = fault.path;
@@ -186,17 +182,17 @@ std::string faultText(const std::string& name, const JsonFault& fault) {
     std::string out = "design table " + name;
     if (path.empty()) return out + (null ? " is null" : "");
     if (path.size() == 1) {
-        return out + (null ? ", row " + keyText(path[0]) + ": null"
-                           : " has two rows keyed " + keyText(path[0]));
+        return out + (null ? ", row " + path[0].describe() + ": null"
+                           : " has two rows keyed " + path[0].describe());
     }
-    out += ", row " + keyText(path[0]);
-    if (path.size() == 2 && !null) return out + ": two cells named " + keyText(path[1]);
+    out += ", row " + path[0].describe();
+    if (path.size() == 2 && !null) return out + ": two cells named " + path[1].describe();
     // The innermost step is the null or the repeated name; the steps before it lead there.
     const size_t inCell = null ? path.size() : path.size() - 1;
-    out += ", cell " + keyText(path[1]);
+    out += ", cell " + path[1].describe();
     for (size_t i = 2; i < inCell; ++i)
-        out += path[i].isString() ? "." + keyText(path[i]) : "[" + keyText(path[i]) + "]";
-    return out + (null ? ": null" : ": two members named " + keyText(path.back()));
+        out += path[i].isString() ? "." + path[i].describe() : "[" + path[i].describe() + "]";
+    return out + (null ? ": null" : ": two members named " + path.back().describe());
 }
 
 // Re-keys a decoded file: numeric-looking row keys become numbers; an array keeps keys 1..n.

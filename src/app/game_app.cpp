@@ -4,9 +4,6 @@
 #include <utility>
 
 #include "app/account_fields.h"
-#include "app/build_settings.h"
-#include "app/cache.h"
-#include "app/display.h"
 #include "app/game_main.h"
 #include "app/game_net.h"
 #include "app/game_sdk.h"
@@ -30,6 +27,9 @@
 #include "engine/task.h"
 #include "engine/texture_cache.h"
 #include "mvc/view_base.h"
+#include "settings/build_settings.h"
+#include "settings/display.h"
+#include "utils/cache/cache.h"
 #include "utils/easy/calc_attr.h"
 #include "utils/easy/config.h"
 #include "utils/easy/config_acc.h"

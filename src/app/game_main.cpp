@@ -6,18 +6,18 @@
 #include <utility>
 #include <vector>
 
-#include "app/build_settings.h"
 #include "app/game_app.h"
 #include "app/game_sdk.h"
 #include "app/game_ui.h"
-#include "app/gvars.h"
 #include "app/sdk_entry_points.h"
 #include "base/error_hook.h"
 #include "base/log.h"
 #include "engine/director.h"
 #include "engine/file_utils.h"
 #include "engine/key_value_store.h"
-#include "utils/ui/langtool.h"
+#include "settings/build_settings.h"
+#include "settings/gvars.h"
+#include "utils/langtool.h"
 
 namespace {
 

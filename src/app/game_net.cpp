@@ -21,8 +21,8 @@
 #include "utils/foo/func.h"
 #include "utils/foo/maptool.h"
 #include "utils/foo/time.h"
+#include "utils/langtool.h"
 #include "utils/message.h"
-#include "utils/ui/langtool.h"
 
 GameNet* gGameNet = nullptr;
 

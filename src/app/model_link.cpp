@@ -3,12 +3,12 @@
 #include <optional>
 #include <string>
 
-#include "app/build_settings.h"
 #include "app/game_app.h"
 #include "app/game_ui.h"
 #include "models/card.h"
 #include "models/game_model.h"
 #include "models/push.h"
+#include "settings/build_settings.h"
 #include "utils/easy/calc_attr.h"
 
 std::shared_ptr<GameModel> makeGameModel() {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "app/display.h"
 #include "base/error_hook.h"
 #include "base/format.h"
 #include "engine/actions.h"
@@ -11,6 +10,7 @@
 #include "engine/ui/layout.h"
 #include "engine/ui/widget.h"
 #include "mvc/view_app.h"
+#include "settings/display.h"
 #include "utils/message.h"
 #include "utils/ui/screen.h"
 #include "utils/ui/spritetool.h"

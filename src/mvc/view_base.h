@@ -41,9 +41,9 @@
 #include "engine/layer.h"
 #include "engine/node.h"
 #include "engine/task.h"
-#include "utils/asyncload.h"
 #include "utils/message.h"
 #include "utils/scheduler.h"
+#include "utils/ui/asyncload.h"
 #include "utils/ui/nodetool.h"
 #include "utils/ui/tap.h"
 

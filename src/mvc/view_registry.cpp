@@ -3,9 +3,9 @@
 #include <map>
 #include <stdexcept>
 
-#include "app/build_settings.h"
 #include "base/error_hook.h"
 #include "base/format.h"
+#include "settings/build_settings.h"
 
 namespace mvc {
 

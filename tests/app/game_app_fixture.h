@@ -6,7 +6,6 @@
 
 #include <string>
 
-#include "app/build_settings.h"
 #include "app/game_app.h"
 #include "app/game_main.h"
 #include "app/game_ui.h"
@@ -16,6 +15,7 @@
 #include "engine/content_files.h"
 #include "engine/key_value_store.h"
 #include "mvc/view_registry.h"
+#include "settings/build_settings.h"
 #include "utils/ui/tap.h"
 #include "utils/ui/ui_fixture.h"
 

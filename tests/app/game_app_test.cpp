@@ -3,11 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "app/display.h"
 #include "app/game_main.h"
 #include "app/game_net.h"
 #include "app/game_sdk.h"
-#include "app/gvars.h"
 #include "engine/actions.h"
 #include "engine/audio_engine.h"
 #include "engine/director.h"
@@ -15,8 +13,10 @@
 #include "frame_pump.h"
 #include "game_app_fixture.h"
 #include "mvc/view_registry.h"
+#include "settings/display.h"
+#include "settings/gvars.h"
 #include "utils/easy/config.h"
-#include "utils/ui/langtool.h"
+#include "utils/langtool.h"
 #include "views/uieasy/sound.h"
 
 namespace {

@@ -14,7 +14,6 @@
 
 #include "app/game_net.h"
 #include "app/game_ui.h"
-#include "app/gvars.h"
 #include "app/net_fakes.h"
 #include "base/json.h"
 #include "base/number.h"
@@ -26,6 +25,7 @@
 #include "engine/ui/text.h"
 #include "fake_view_app.h"
 #include "mvc/view_registry.h"
+#include "settings/gvars.h"
 #include "utils/foo/time.h"
 #include "utils/message.h"
 #include "utils/ui/ui_fixture.h"

@@ -1,4 +1,4 @@
-#include "utils/ui/langtool.h"
+#include "utils/langtool.h"
 
 #include <gtest/gtest.h>
 

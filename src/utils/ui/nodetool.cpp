@@ -3,14 +3,14 @@
 #include <cmath>
 #include <limits>
 
-#include "app/build_settings.h"
-#include "app/display.h"
 #include "base/log.h"
 #include "engine/director.h"
 #include "engine/image_data.h"
 #include "engine/layer.h"
 #include "engine/sprite.h"
 #include "engine/ui/widget.h"
+#include "settings/build_settings.h"
+#include "settings/display.h"
 
 void SwallowTap::run(engine::Node& parent) const {
     switch (kind_) {

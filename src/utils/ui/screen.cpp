@@ -1,8 +1,8 @@
 #include "utils/ui/screen.h"
 
-#include "app/display.h"
 #include "engine/actions.h"
 #include "engine/texture_cache.h"
+#include "settings/display.h"
 #include "utils/cache/shader_cache.h"
 
 namespace screentool {

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "app/display.h"
+#include "settings/display.h"
 #include "utils/extends/widget_ex.h"
 #include "utils/ui/spritetool.h"
 

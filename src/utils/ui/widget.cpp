@@ -5,7 +5,6 @@
 #include <map>
 #include <optional>
 
-#include "app/display.h"
 #include "base/format.h"
 #include "base/json.h"
 #include "base/log.h"
@@ -15,8 +14,9 @@
 #include "engine/sprite_frame_cache.h"
 #include "engine/ui/text.h"
 #include "engine/ui/text_field.h"
+#include "settings/display.h"
+#include "utils/langtool.h"
 #include "utils/message.h"
-#include "utils/ui/langtool.h"
 
 namespace widgettool {
 

@@ -5,7 +5,7 @@
 #include "engine/ui/text.h"
 #include "mvc/view_registry.h"
 #include "utils/extends/widget_ex.h"
-#include "utils/ui/langtool.h"
+#include "utils/langtool.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "engine/ui/button.h"
 #include "mvc/view_registry.h"
 #include "utils/extends/widget_ex.h"
-#include "utils/ui/langtool.h"
+#include "utils/langtool.h"
 #include "views/uieasy/sound.h"
 #include "views/uieasy/standin.h"
 

@@ -5,7 +5,7 @@
 
 #include "base/log.h"
 #include "def/ui_def.h"
-#include "utils/easy/user_data.h"
+#include "utils/storage/user_data.h"
 
 namespace uieasy {
 

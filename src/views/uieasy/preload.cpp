@@ -3,10 +3,10 @@
 #include <string>
 #include <string_view>
 
-#include "app/cache.h"
 #include "base/format.h"
 #include "def/ui_def.h"
 #include "engine/audio_engine.h"
+#include "utils/cache/cache.h"
 #include "utils/easy/calc_attr.h"
 #include "utils/easy/config.h"
 #include "utils/easy/config_acc.h"

@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "app/gvars.h"
 #include "base/format.h"
 #include "base/log.h"
 #include "def/ui_def.h"
 #include "engine/resource_manifest.h"
+#include "settings/gvars.h"
 
 namespace uieasy {
 

@@ -7,8 +7,8 @@
 #include "base/value_order.h"
 #include "config/tsv.h"
 #include "utils/foo/str.h"
+#include "utils/langtool.h"
 #include "utils/message.h"
-#include "utils/ui/langtool.h"
 
 namespace uieasy {
 

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "app/build_settings.h"
 #include "base/json.h"
 #include "engine/image_data.h"
 #include "engine/layer.h"
@@ -14,6 +13,7 @@
 #include "engine/ui/layout.h"
 #include "engine/ui/text.h"
 #include "log_capture.h"
+#include "settings/build_settings.h"
 #include "utils/ui/ui_fixture.h"
 
 namespace {

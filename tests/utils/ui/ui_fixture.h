@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <string>
 
-#include "app/display.h"
 #include "engine/audio_engine.h"
 #include "presentation_fixture.h"
+#include "settings/display.h"
 #include "utils/ui/tap.h"
 
 class UiFixture : public PresentationFixture {

@@ -11,7 +11,7 @@
 #include "def/ui_def.h"
 #include "local_store_fixture.h"
 #include "log_capture.h"
-#include "utils/easy/user_data.h"
+#include "utils/storage/user_data.h"
 
 namespace {
 

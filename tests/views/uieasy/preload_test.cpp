@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "app/cache.h"
 #include "engine/skeleton_animation.h"
 #include "presentation_fixture.h"
+#include "utils/cache/cache.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "app/gvars.h"
 #include "def/ui_def.h"
 #include "presentation_fixture.h"
+#include "settings/gvars.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "utils/ui/langtool.h"
+#include "utils/langtool.h"
 
 #include "base/number.h"
 #include "config/tsv.h"

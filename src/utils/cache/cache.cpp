@@ -1,4 +1,4 @@
-#include "app/cache.h"
+#include "utils/cache/cache.h"
 
 #include "def/game_def.h"
 #include "engine/audio_engine.h"

@@ -1,4 +1,4 @@
-#include "app/display.h"
+#include "settings/display.h"
 
 #include <gtest/gtest.h>
 

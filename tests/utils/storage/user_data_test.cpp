@@ -1,4 +1,4 @@
-#include "utils/easy/user_data.h"
+#include "utils/storage/user_data.h"
 
 #include <gtest/gtest.h>
 

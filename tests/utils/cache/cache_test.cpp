@@ -1,4 +1,4 @@
-#include "app/cache.h"
+#include "utils/cache/cache.h"
 
 #include <gtest/gtest.h>
 

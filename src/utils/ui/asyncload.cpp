@@ -1,4 +1,4 @@
-#include "utils/asyncload.h"
+#include "utils/ui/asyncload.h"
 
 #include <stdexcept>
 #include <utility>

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "app/build_settings.h"
 #include "engine/geometry.h"
+#include "settings/build_settings.h"
 
 // Design points, y up, the design area's lower-left corner at (0, 0). With fixed height the
 // design area spans the screen's height and the screen shows dx more on each side (less when

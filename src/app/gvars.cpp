@@ -1,3 +1,0 @@
-#include "app/gvars.h"
-
-ProcessVars GVARS;

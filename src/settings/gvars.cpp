@@ -1,0 +1,3 @@
+#include "settings/gvars.h"
+
+ProcessVars GVARS;

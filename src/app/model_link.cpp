@@ -5,11 +5,13 @@
 
 #include "app/game_app.h"
 #include "app/game_ui.h"
+#include "engine/director.h"
 #include "models/card.h"
 #include "models/game_model.h"
 #include "models/push.h"
 #include "settings/build_settings.h"
 #include "utils/easy/calc_attr.h"
+#include "views/uieasy/standin.h"
 
 std::shared_ptr<GameModel> makeGameModel() {
     auto model = std::make_shared<GameModel>();
@@ -49,7 +51,10 @@ SdkModels runningSdkModels() {
 
 void installPushHost(std::string replayFolder) {
     PushHost host;
-    host.dispatchNode = []() -> engine::Node* { return gGameUI ? &gGameUI->baseLayer() : nullptr; };
+    host.scheduleOnce = [](std::function<void()> call, double seconds) {
+        engine::Node* node = gGameUI ? &gGameUI->baseLayer() : nullptr;
+        engine::Director::instance().getScheduler().scheduleOnce(std::move(call), seconds, node);
+    };
     host.rootViewName = []() -> std::optional<std::string> {
         if (!gGameUI || !gGameUI->getUIRoot()) return std::nullopt;
         return gGameUI->getUIRootName();
@@ -58,6 +63,8 @@ void installPushHost(std::string replayFolder) {
         if (gGameApp) gGameApp->startBackupBattleCoroutine(input);
     };
     host.editorEnabled = [] { return editorEnabled(); };
+    host.showPaoMaDengNotice = [](const Value& text) { uieasy::showPaoMaDengNotice(text); };
+    host.showTip = [](std::string_view text) { uieasy::showTip(text); };
     host.replayFolder = std::move(replayFolder);
     Push::setHost(std::move(host));
 }

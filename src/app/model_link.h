@@ -19,6 +19,7 @@ void syncModelFromServer(const Value& data, bool isPush);
 // The models of the running client for the SDK bridge; none without a model.
 SdkModels runningSdkModels();
 
-// The push dispatch's view of the running client: GameUI's base layer and root view, and the
-// background battle of gGameApp.
+// The push dispatch's view of the running client: the delayed dispatch on a timer of GameUI's
+// base layer, GameUI's root view, the background battle of gGameApp, and the UI kit's notice and
+// tip.
 void installPushHost(std::string replayFolder);

@@ -10,9 +10,9 @@
 #include "models/module_records.h"
 #include "utils/easy/collection_attrs.h"
 #include "utils/easy/fmt_server_data.h"
+#include "utils/easy/uieasy_data.h"
 #include "utils/foo/time.h"
 #include "utils/message.h"
-#include "views/uieasy/standin.h"
 
 GameModel* gGameModel = nullptr;
 

@@ -8,10 +8,9 @@
 #include "base/log.h"
 #include "base/msgpack.h"
 #include "base/number.h"
-#include "engine/director.h"
 #include "models/account.h"
+#include "utils/easy/uieasy_data.h"
 #include "utils/message.h"
-#include "views/uieasy/standin.h"
 
 namespace {
 
@@ -41,7 +40,7 @@ void saveServerBattle(const Value& battleInput, int64_t instanceId) {
         logf(LogLevel::Warn, "[push]", "server battle not saved: {}", written.error().message);
         return;
     }
-    uieasy::showTip("服务器push战斗数据已保存, 请在左上方测试按钮 加载战斗 中查看~");
+    if (host.showTip) host.showTip("服务器push战斗数据已保存, 请在左上方测试按钮 加载战斗 中查看~");
 }
 #endif
 
@@ -58,14 +57,13 @@ const PushHost& Push::host() {
 Push::Push(WeakRef<Account> account) : account_(std::move(account)), messages_(makeTable()) {}
 
 void Push::getPushData(const Value& push) {
-    if (push.isNil()) return;
-    engine::Node* node = host().dispatchNode ? host().dispatchNode() : nullptr;
+    if (push.isNil() || !host().scheduleOnce) return;
     WeakRef<Push> self(this);
-    engine::Director::instance().getScheduler().scheduleOnce(
+    host().scheduleOnce(
         [self, push] {
             if (Ref<Push> protector{self.get()}) protector->dispatch(push);
         },
-        kDispatchDelay, node);
+        kDispatchDelay);
 }
 
 void Push::dispatch(const Value& push) {
@@ -92,7 +90,7 @@ void Push::dispatch(const Value& push) {
 
 void Push::onNotice(const Value& push) {
     Value msg = push.get("msg");
-    uieasy::showPaoMaDengNotice(msg);
+    if (host().showPaoMaDengNotice) host().showPaoMaDengNotice(msg);
     saveChatMessage(kNoticeType, makeMap({{"time", push.get("time")},
                                           {"content", Value(uieasy::fmtServerPushStr(msg))}}));
 }

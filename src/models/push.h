@@ -2,38 +2,41 @@
 // Push: the dispatch of server pushes by their functionType, and the chat lines received by push.
 //
 // Model: the data model merges a push first and hands what is left of it to getPushData, which
-// dispatches it kDispatchDelay seconds later on a timer owned by the host's dispatch node
-// (GameUI's base layer), so the "data_change" of the merge and the screens' reactions to it come
-// first. Removing that node (a reload) or dropping the Push cancels the dispatches still waiting.
-// Types 3 (scrolling notice), 4 (global chat) and 12 (server-run battle) are handled here; every
-// other type is posted as "push_functionType_" followed by the number, with the push record.
-// Engine thread only.
+// dispatches it kDispatchDelay seconds later through the host's scheduleOnce (the application's
+// runs it on a timer of GameUI's base layer), so the "data_change" of the merge and the screens'
+// reactions to it come first. Removing that node (a reload) or dropping the Push cancels the
+// dispatches still waiting. Types 3 (scrolling notice), 4 (global chat) and 12 (server-run
+// battle) are handled here; every other type is posted as "push_functionType_" followed by the
+// number, with the push record. The model sees no engine and no screen: the delay, the notice,
+// the tip and the background battle are the host's. Engine thread only.
 
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "base/ref.h"
 #include "base/value.h"
 
 class Account;
-namespace engine {
-class Node;
-}
 
-// What the dispatch needs of the application and the screens; they install it at start-up,
-// tests their own. An empty member counts as absent.
+// What the dispatch needs of the application and the screens; they install it at start-up
+// (app/model_link.h), tests their own. An empty member counts as absent.
 struct PushHost {
-    // The node that carries the delayed dispatch (GameUI's base layer); null or absent: the
-    // frame scheduler alone.
-    std::function<engine::Node*()> dispatchNode;
+    // Runs the call once, that many seconds of frame time later, on a timer the host owns (the
+    // application's belongs to GameUI's base layer). Absent: no push is dispatched.
+    std::function<void(std::function<void()> call, double seconds)> scheduleOnce;
     // The view name of the root view; nothing while no root view is shown.
     std::function<std::optional<std::string>()> rootViewName;
     // The application's background battle (startBackupBattleCoroutine of GameApp).
     std::function<void(const Value& battleInput)> startBackupBattle;
     // Whether the developer aids are in force (EDITOR_ENABLE); only a developer build asks.
     std::function<bool()> editorEnabled;
+    // The UI kit's scrolling notice of a server text (uieasy::showPaoMaDengNotice) and its
+    // floating tip (uieasy::showTip); absent: not shown.
+    std::function<void(const Value& text)> showPaoMaDengNotice;
+    std::function<void(std::string_view text)> showTip;
     // Where saved battles go; the working directory when empty.
     std::string replayFolder;
 };

@@ -33,8 +33,7 @@ class GameModelLoopback : public test::GameModelFixture {
 protected:
     void SetUp() override {
         GameModelFixture::SetUp();
-        PushHost host;
-        host.dispatchNode = [this] { return &scene(); };
+        PushHost host = test::frameHost([this] { return &scene(); });
         host.rootViewName = [] { return std::optional<std::string>("city.city"); };
         host.startBackupBattle = [this](const Value& input) { battles_.push_back(input); };
         Push::setHost(std::move(host));

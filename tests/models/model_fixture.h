@@ -1,8 +1,8 @@
 #pragma once
 // A GameModel on a virtual clock: the Director runs an empty scene (the push dispatch waits on
 // frames), the device clock is a number the test moves, a small design-table store holds the
-// settings and rows the timers and the bonus data read, and the client's messages are recorded
-// in the order they were posted.
+// settings and rows the timers and the bonus data read, the push host is the application's on
+// that Director, and the client's messages are recorded in the order they were posted.
 
 #include <gtest/gtest.h>
 
@@ -16,8 +16,10 @@
 #include "base/clock.h"
 #include "def/app_def.h"
 #include "director_fixture.h"
+#include "engine/director.h"
 #include "model_json.h"
 #include "models/game_model.h"
+#include "models/push.h"
 #include "store_fixture.h"
 #include "utils/easy/fmt_server_data.h"
 #include "utils/foo/time.h"
@@ -71,6 +73,23 @@ inline constexpr std::string_view kModelMessages[] = {
     "data_change",         "msgGuildTansuoChange", "paomadeng_refresh",   "push_functionType_1",
     "push_functionType_2", "push_functionType_9",  "push_functionType_13"};
 
+// The push host as the application installs it (app/model_link.cpp), on the test's Director: the
+// delayed dispatch on a timer of the node (none: the frame scheduler alone) and the notice posted
+// as the UI kit's stand-in posts it ("paomadeng_refresh"). Tips go to the list when one is given.
+inline PushHost frameHost(std::function<engine::Node*()> node = {},
+                          std::vector<std::string>* tips = nullptr) {
+    PushHost host;
+    host.scheduleOnce = [node](std::function<void()> call, double seconds) {
+        engine::Director::instance().getScheduler().scheduleOnce(std::move(call), seconds,
+                                                                 node ? node() : nullptr);
+    };
+    host.showPaoMaDengNotice = [](const Value& text) {
+        message::postMessage("paomadeng_refresh", text);
+    };
+    if (tips) host.showTip = [tips](std::string_view text) { tips->emplace_back(text); };
+    return host;
+}
+
 // Server second at which every test starts.
 inline constexpr double kStartTime = 1767225600;
 
@@ -79,6 +98,7 @@ protected:
     void SetUp() override {
         DirectorFixture::SetUp();
         message::init();
+        Push::setHost(frameHost({}, &tips_));
         clocks::setDeviceTimeSource([this] { return device_; });
         timetool::load();
         previousLanguage_ = app::LANGUAGE;
@@ -126,6 +146,7 @@ protected:
     std::unique_ptr<fixture::ScopedStore> store_;
     std::unique_ptr<GameModel> model_;
     MessageLog log_;
+    std::vector<std::string> tips_;
     std::string previousLanguage_;
 };
 

@@ -27,8 +27,7 @@ protected:
         GameModelFixture::SetUp();
         layer_ = addNode("base layer");
         replays_ = test::caseFolder("replays");
-        PushHost host;
-        host.dispatchNode = [this] { return layer_.get(); };
+        PushHost host = test::frameHost([this] { return layer_.get(); }, &tips_);
         host.rootViewName = [this] { return root_; };
         host.startBackupBattle = [this](const Value& input) { battles_.push_back(input); };
         host.editorEnabled = [] { return true; };

@@ -1,36 +1,20 @@
 #pragma once
-// Stand-ins for the UI-kit members (`uieasy`) that the data model and the push dispatch call:
-// the scrolling notice, the display text of a server message, the floating tip and the list of
-// head frames a player may wear. They do what those members promise and no more (the tip is
-// only logged), and go when the UI kit is built.
+// Stand-ins for the UI-kit members (`uieasy`) that the push dispatch raises through its host (the
+// scrolling notice and the floating tip), with the kit's data members (utils/easy/uieasy_data.h)
+// beside them. They do what those members promise and no more (the tip is only logged), and go
+// when the UI kit is built.
 
-#include <cstdint>
-#include <string>
 #include <string_view>
 
 #include "base/value.h"
+#include "utils/easy/uieasy_data.h"
 
 namespace uieasy {
 
 // Posts "paomadeng_refresh" with the notice text; the scrolling-notice bar shows it.
 void showPaoMaDengNotice(const Value& text);
 
-// The display text of a server message: a text that (trimmed) does not begin with "[" is a key
-// of the server-push string table; one that does is a JSON list of such a key and its arguments,
-// each formatted the same way and put into the key's string as a format. A text that is no such
-// list (not JSON, or not led by a key), or an argument nested deeper than a few levels, is given
-// unchanged.
-std::string fmtServerPushStr(const Value& text);
-
 // A short floating tip; logged until the message layer exists.
 void showTip(std::string_view text);
-
-// True when a frame or title record value is an expiry time (above 99999) rather than a flag.
-bool isFrameOrTitleLimit(const Value& recordValue);
-
-// The head frames a player may wear: every `card_avatar_box` frame of enableWay 1, those of
-// enableWay 2 whose `condition` the VIP level reaches, and every frame of the frames record
-// (modules record 35) held without a time limit or with one still ahead of `now`.
-Value getOwnFrameData(int64_t vip, const Value& frameRecord, double now);
 
 }  // namespace uieasy

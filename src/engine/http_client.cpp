@@ -80,7 +80,7 @@ struct HttpRequest::Connection : std::enable_shared_from_this<Connection> {
     void start() {
         auto& io = IoLoop::instance().context();
         if (url.secure()) {
-            tls.emplace(io, tls::clientContext());
+            tls.emplace(io, tls::contextOf(req->trust_.get()));
             if (!tls::setPeerName(tls->native_handle(), url.host))
                 return fail(HttpFailure::Tls, "cannot set the peer name");
         } else {

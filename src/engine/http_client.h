@@ -17,6 +17,7 @@
 
 #include "base/ref.h"
 #include "engine/io_loop.h"
+#include "engine/tls.h"
 
 namespace engine {
 
@@ -47,6 +48,9 @@ public:
     void setBody(std::string body) { body_ = std::move(body); }
     // Seconds of frame time from send() to the TimedOut failure; 0 or less: no time-out.
     void setTimeout(double seconds) { timeout_ = seconds; }
+    // The certificates an https request trusts beyond the system's authorities; none: the
+    // system's alone.
+    void setTlsTrust(Ref<TlsTrust> trust) { trust_ = std::move(trust); }
 
     // Starts the request. A second send() is a programming error and throws.
     void send(HttpCompletion done);
@@ -69,6 +73,7 @@ private:
     std::vector<std::pair<std::string, std::string>> headers_;
     std::string body_;
     double timeout_ = kDefaultTimeout;
+    Ref<TlsTrust> trust_;
     HttpCompletion done_;
     bool sent_ = false;
     bool finished_ = false;

@@ -88,8 +88,11 @@ class SessionImpl final : public WebSocket::Session {
 public:
     static constexpr bool kTls = !std::is_same_v<Stream, websocket::stream<beast::tcp_stream>>;
 
-    explicit SessionImpl(WebSocket* owner)
-        : Session(owner), ws_(makeStream()), resolver_(IoLoop::instance().context()) {}
+    SessionImpl(WebSocket* owner, Ref<TlsTrust> trust)
+        : Session(owner),
+          trust_(std::move(trust)),
+          ws_(makeStream()),
+          resolver_(IoLoop::instance().context()) {}
 
     void start(std::optional<Url> url, std::string badUrl, double openTimeout) override {
         auto self = sharedSelf();
@@ -162,7 +165,7 @@ private:
 
     Stream makeStream() {
         if constexpr (kTls)
-            return Stream(IoLoop::instance().context(), tls::clientContext());
+            return Stream(IoLoop::instance().context(), tls::contextOf(trust_.get()));
         else
             return Stream(IoLoop::instance().context());
     }
@@ -280,6 +283,8 @@ private:
         timer_ = 0;
     }
 
+    // Held while the stream lives: the stream's TLS context is the trust's.
+    Ref<TlsTrust> trust_;
     Stream ws_;
     tcp::resolver resolver_;
     Url url_;
@@ -319,9 +324,9 @@ bool WebSocket::connect(std::string url) {
     else
         bad = parsed ? "not a ws address" : parsed.error().message;
     if (target && target->secure())
-        session_ = std::make_shared<TlsSession>(this);
+        session_ = std::make_shared<TlsSession>(this, trust_);
     else
-        session_ = std::make_shared<PlainSession>(this);
+        session_ = std::make_shared<PlainSession>(this, nullptr);
     state_ = WebSocketState::Connecting;
     session_->start(std::move(target), std::move(bad), openTimeout_);
     return true;

@@ -16,6 +16,7 @@
 #include <string_view>
 
 #include "base/ref.h"
+#include "engine/tls.h"
 
 namespace engine {
 
@@ -46,6 +47,9 @@ public:
     void clearHandlers() { handlers_ = {}; }
     // Seconds of frame time allowed for opening (connection, TLS and upgrade).
     void setOpenTimeout(double seconds) { openTimeout_ = seconds; }
+    // The certificates a wss connection trusts beyond the system's authorities, from the next
+    // connect() on; none: the system's alone.
+    void setTlsTrust(Ref<TlsTrust> trust) { trust_ = std::move(trust); }
 
     // Starts a connection; false (and a logged warning) while one exists. A bad address is
     // reported through the error and close events, like any failed opening.
@@ -73,6 +77,7 @@ private:
     WebSocketHandlers handlers_;
     WebSocketState state_ = WebSocketState::Closed;
     double openTimeout_ = kDefaultOpenTimeout;
+    Ref<TlsTrust> trust_;
     std::shared_ptr<Session> session_;
 };
 

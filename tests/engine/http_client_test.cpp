@@ -40,6 +40,7 @@ protected:
         c.request->setHeader("Content-Type", "application/json");
         c.request->setBody(std::move(body));
         c.request->setTimeout(timeout);
+        c.request->setTlsTrust(trust_);
         c.request->send([this, &c](const HttpResponse& r) {
             EXPECT_TRUE(pumping_) << "a completion outside a frame";
             c.done.push_back(r);
@@ -61,6 +62,8 @@ protected:
 
     std::vector<std::unique_ptr<Call>> calls_;
     bool pumping_ = false;
+    // The certificates this case's requests trust; a case's trust reaches no other case.
+    Ref<engine::TlsTrust> trust_ = engine::TlsTrust::create();
 };
 
 TEST_F(HttpFixture, AGetReturnsTheStaticFile) {
@@ -200,7 +203,7 @@ TEST_F(HttpFixture, HttpsChecksTheServerCertificate) {
     ASSERT_TRUE(pumpUntilDone(untrusted));
     EXPECT_EQ(untrusted.done[0].failure, HttpFailure::Tls);
 
-    ASSERT_TRUE(engine::tls::trustCertificate(cert.certPem).ok());
+    ASSERT_TRUE(trust_->trustCertificate(cert.certPem).ok());
     auto& trusted = send(HttpMethod::Post, server.address("https", "/authAccount/login"), "{}");
     ASSERT_TRUE(pumpUntilDone(trusted));
     ASSERT_TRUE(trusted.done[0].ok()) << trusted.done[0].errorText;

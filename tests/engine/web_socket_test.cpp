@@ -30,6 +30,7 @@ class WsFixture : public ::testing::Test {
 protected:
     Ref<WebSocket> open(const std::string& url, bool expectOpen = true) {
         auto ws = WebSocket::create();
+        ws->setTlsTrust(trust_);
         ws->setHandlers({
             [this] { event("open"); },
             [this](std::string_view text) { event("message " + std::string(text)); },
@@ -79,6 +80,8 @@ protected:
 
     std::vector<std::string> events_;
     bool pumping_ = false;
+    // The certificates this case's sockets trust; a case's trust reaches no other case.
+    Ref<engine::TlsTrust> trust_ = engine::TlsTrust::create();
 };
 
 TEST_F(WsFixture, ATextMessageRoundTripsWithItsTag) {
@@ -293,7 +296,7 @@ TEST_F(WsFixture, WssWorksWithATrustedTestCertificate) {
         EXPECT_EQ(events_[0], "error");
         events_.clear();
     }
-    ASSERT_TRUE(engine::tls::trustCertificate(cert.certPem).ok());
+    ASSERT_TRUE(trust_->trustCertificate(cert.certPem).ok());
     auto ws = open(server.address("wss", "/ws?VXAccountId=1"));
     ws->send(request("player/echo", 77));
     ASSERT_TRUE(pumpUntilEvents(1));

@@ -23,9 +23,7 @@
 #include "engine/director.h"
 #include "engine/file_utils.h"
 #include "engine/scene.h"
-#include "engine/sprite_frame_cache.h"
 #include "engine/task.h"
-#include "engine/texture_cache.h"
 #include "mvc/view_base.h"
 #include "settings/build_settings.h"
 #include "settings/display.h"
@@ -274,8 +272,6 @@ void GameApp::onClean() {
     if (net_) net_->shutDown(NoCloseHandler::Yes);
     releaseAfterFrame(std::shared_ptr<GameNet>(std::move(net_)));
     releaseAfterFrame(std::move(model_));
-    engine::SpriteFrameCache::instance().removeUnusedSpriteFrames();
-    engine::TextureCache::instance().removeUnusedTextures();
 }
 
 void GameApp::onEnd() {

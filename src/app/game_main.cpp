@@ -14,7 +14,6 @@
 #include "base/log.h"
 #include "engine/director.h"
 #include "engine/file_utils.h"
-#include "engine/key_value_store.h"
 #include "settings/build_settings.h"
 #include "settings/gvars.h"
 #include "utils/langtool.h"
@@ -131,9 +130,8 @@ bool gameMain(LaunchOptions options) {
 void reloadGame() {
     logInfo(kTag, "reloadGame: the running client is released");
     releaseRunningApp();
-    // The routes into the old view stack and UI kit; the new ones register themselves.
-    sdkUiRoutes().clear();
-    engine::KeyValueStore::closeShared();
+    // The new client's library list resets the process state first (lib::resetProcessState):
+    // the routes into the old view stack and UI kit, the shared key-value store and the rest.
     logInfo(kTag, "reloadGame: a new client starts");
     startApp(Reloaded::Yes);
 }

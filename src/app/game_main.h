@@ -9,7 +9,8 @@
 //   A failure prints "Game main run error: " and the error and leaves no client running.
 // - reloadGame rebuilds the client in the running process: the running GameApp is cleaned, every
 //   per-run object (the constant and design tables, the derived lookups, the message bus, the
-//   singletons, the main scene) is made anew by a new GameApp started with the reload flag. The
+//   singletons, the main scene) is made anew by a new GameApp started with the reload flag, whose
+//   library list first resets the process state in one place (lib::resetProcessState). The
 //   build settings, GVARS and the JSON and MD5 helpers are kept. It may be called from inside a
 //   callback of the old client (the OK button of a panel, a server reply): the old objects are
 //   therefore released at the start of the next frame, when none of their code runs, and are

@@ -1,36 +1,30 @@
 #include "app/lib.h"
 
+#include "app/sdk_entry_points.h"
 #include "config/tsv.h"
-#include "def/game_def.h"
-#include "def/ui_def.h"
-#include "models/game_model.h"
-#include "utils/easy/config.h"
-#include "utils/foo/time.h"
-#include "utils/message.h"
+#include "models/process_state.h"
+#include "utils/ui/process_state.h"
 #include "utils/ui/tap.h"
 #include "utils/wordtool.h"
-#include "views/uieasy/local_settings.h"
-#include "views/uieasy/preload.h"
 #include "views/uieasy/sound.h"
 
 Value gvars;
 
 namespace lib {
 
+void resetProcessState() {
+    models::resetProcessState();
+    utils_ui::resetProcessState();
+    gvars = makeTable();
+    sdkUiRoutes().clear();
+}
+
 Result<void> loadAll(const LaunchOptions& options) {
-    message::init();
-    timetool::load();
+    resetProcessState();
 
     Result<void> appTable = app::loadFiles(options.packageRoot + "/res", options.settingsFile(),
                                            options.overrides, options.platform);
     if (!appTable) return Error{"the app table: " + appTable.error().message};
-    game::reset();
-    ui::reset();
-
-    tsv::clear();
-    resetServerTsv();
-    gvars = makeTable();
-    easy::resetDerivedLookups();
 
     // The UI kit's hooks into the layers below it.
     setTapSoundPlayer([](std::string_view name) { uieasy::playSound(name); });

@@ -1,9 +1,8 @@
 #pragma once
 // The library list: the process-wide state of the client that every start and every reload
-// builds afresh, in this order: the shared utilities (the message bus, the server clock), the
-// constant tables app, game and ui, the per-run globals (tsv and serverTsv empty, gvars empty,
-// the derived lookups absent), the UI kit's hooks, the design tables and the word filter.
-// Nothing made here survives a reload; GVARS and the build settings are not touched.
+// builds afresh: first the one reset of all of it (resetProcessState), then the constant table
+// app, the UI kit's hooks, the design tables and the word filter. Nothing made here survives a
+// reload; GVARS, the build settings and the display geometry are not touched.
 
 #include "app/launch_options.h"
 #include "base/result.h"
@@ -14,8 +13,15 @@ extern Value gvars;
 
 namespace lib {
 
-// A constant table or a design table that does not load is an error naming it; the client
-// cannot start without them.
+// The one reset of the client's process state, for the start-up, every reload and the test
+// fixtures of the application: the resets of the libraries (engine/process_state.h explains them)
+// chained here, models::resetProcessState and utils_ui::resetProcessState (each with the
+// libraries below it), then the application's own: gvars an empty map and no SDK routes into a
+// view stack or UI kit (the new GameUI installs its own).
+void resetProcessState();
+
+// resetProcessState, then the loads. A constant table or a design table that does not load is an
+// error naming it; the client cannot start without them.
 [[nodiscard]] Result<void> loadAll(const LaunchOptions& options);
 
 }  // namespace lib

@@ -123,6 +123,11 @@ bool checkValidWord(std::string_view text) {
     return true;
 }
 
+void clear() {
+    gTable = Value();
+    gLoaded = false;
+}
+
 void load() {
     gTable = tsv::data("forbidden_words");
     gLoaded = true;

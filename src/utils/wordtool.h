@@ -38,6 +38,8 @@ bool checkValidWord(std::string_view text);
 // Takes the forbidden-word table from the store again (start-up and reload; tests). The first
 // check takes it when nothing was taken yet.
 void load();
+// Forgets the table taken, so the first check takes it again (utils::resetProcessState).
+void clear();
 
 enum class FindAll { No, Yes };
 

@@ -1,6 +1,7 @@
 #pragma once
 // A fixture that starts the whole client through its entry sequence, on the shipped content and
-// a writable folder of the test case's own, with the Director's virtual clock; and ends it.
+// a writable folder of the test case's own, with the Director's virtual clock; and ends it, with
+// the client's process state reset (lib::resetProcessState).
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include "app/game_app.h"
 #include "app/game_main.h"
 #include "app/game_ui.h"
+#include "app/lib.h"
 #include "base/error_hook.h"
 #include "base/log.h"
 #include "case_folder.h"
@@ -34,9 +36,8 @@ public:
     }
     void TearDown() override {
         releaseGame();
-        engine::KeyValueStore::closeShared();
+        lib::resetProcessState();
         engine::content::setSource({});
-        setTapSoundPlayer(nullptr);
         gBuildSettings = settings_;
         setDebugLevel(debugLevel_);
         UiFixture::TearDown();

@@ -14,6 +14,7 @@
 
 #include "app/game_net.h"
 #include "app/game_ui.h"
+#include "app/lib.h"
 #include "app/net_fakes.h"
 #include "base/json.h"
 #include "base/number.h"
@@ -84,11 +85,10 @@ class GameUIFixture : public UiFixture {
 public:
     void SetUp() override {
         UiFixture::SetUp();
+        lib::resetProcessState();
         loadTestApp();
         app::LANGUAGE = "en";
         app::IS_IN_GAME = false;
-        message::init();
-        timetool::load();
         GVARS = {};
         loadStrings();
         overlay_.emplace();
@@ -101,8 +101,7 @@ public:
     void TearDown() override {
         ui_.reset();
         net_.reset();
-        message::init();
-        tsv::clear();
+        lib::resetProcessState();
         overlay_.reset();
         UiFixture::TearDown();
     }

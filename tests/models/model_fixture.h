@@ -19,6 +19,7 @@
 #include "engine/director.h"
 #include "model_json.h"
 #include "models/game_model.h"
+#include "models/process_state.h"
 #include "models/push.h"
 #include "store_fixture.h"
 #include "utils/easy/fmt_server_data.h"
@@ -97,10 +98,9 @@ class GameModelFixture : public DirectorFixture {
 protected:
     void SetUp() override {
         DirectorFixture::SetUp();
-        message::init();
+        models::resetProcessState();
         Push::setHost(frameHost({}, &tips_));
         clocks::setDeviceTimeSource([this] { return device_; });
-        timetool::load();
         previousLanguage_ = app::LANGUAGE;
         app::LANGUAGE = "cn";
         store_ = std::make_unique<fixture::ScopedStore>(fixture::Tables{
@@ -121,11 +121,7 @@ protected:
     void TearDown() override {
         model_.reset();
         store_.reset();
-        message::init();
-        Push::setHost({});
-        Card::setAttrSource({});
-        setExtLookups({});
-        resetServerTsv();
+        models::resetProcessState();
         clocks::setDeviceTimeSource({});
         app::LANGUAGE = previousLanguage_;
         DirectorFixture::TearDown();

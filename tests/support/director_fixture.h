@@ -1,6 +1,7 @@
 #pragma once
-// A fixture on the Director's virtual clock: a fresh Director running an empty scene, and an
-// error hook that records what reaches it. Every test that drives frames starts from here.
+// A fixture on the Director's virtual clock: the engine's process state reset
+// (engine/process_state.h), a fresh Director running an empty scene, and an error hook that
+// records what reaches it. Every test that drives frames starts from here.
 
 #include <gtest/gtest.h>
 
@@ -12,11 +13,13 @@
 #include "base/error_hook.h"
 #include "engine/director.h"
 #include "engine/node.h"
+#include "engine/process_state.h"
 #include "engine/scene.h"
 
 class DirectorFixture : public ::testing::Test {
 public:
     void SetUp() override {
+        engine::resetProcessState();
         engine::Director::instance().reset();
         scene_ = engine::Scene::create();
         engine::Director::instance().runWithScene(scene_);
@@ -26,6 +29,7 @@ public:
     void TearDown() override {
         engine::Director::instance().reset();
         scene_.reset();
+        engine::resetProcessState();
         setErrorHook(std::move(oldHook_));
     }
 

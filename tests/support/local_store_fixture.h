@@ -1,7 +1,8 @@
 #pragma once
-// Local storage for one test case: the shared key-value store opened in the case's own folder
-// and a credential store installed in its place (in memory, or none at all). Both are closed
-// again when the fixture ends.
+// Local storage for one test case: the engine's process state reset (which closes the shared
+// key-value store), the store then opened in the case's own folder, and a credential store
+// installed in its place (in memory, or none at all). Both are closed again when the fixture
+// ends.
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@
 #include "engine/credential_store.h"
 #include "engine/file_utils.h"
 #include "engine/key_value_store.h"
+#include "engine/process_state.h"
 
 namespace test {
 
@@ -24,13 +26,13 @@ enum class Protected { Yes, No };
 class LocalStoreFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::KeyValueStore::closeShared();
+        engine::resetProcessState();
         dir_ = caseFolder("local");
         engine::FileUtils::instance().setWritablePath(dir_.string());
         useCredentials(Protected::Yes);
     }
     void TearDown() override {
-        engine::KeyValueStore::closeShared();
+        engine::resetProcessState();
         engine::setCredentialStore(std::make_unique<engine::NoCredentialStore>());
     }
 

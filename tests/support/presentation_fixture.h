@@ -1,7 +1,8 @@
 #pragma once
 // A fixture for the engine's presentation: the Director fixture, the content read from the
-// package (the shipped resource manifest, layouts, skeletons and fonts), and caches, audio and
-// the font metric back to their first state. Text is measured with the fixed test metric
+// package (the shipped resource manifest, layouts, skeletons and fonts), and what a reload keeps
+// but a test may not (every cache, the manifest, audio and the font metric) back to its first
+// state. Text is measured with the fixed test metric
 // (engine/text_metrics.h: each character advances half the font size).
 
 #include <string>

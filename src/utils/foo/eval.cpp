@@ -46,8 +46,19 @@ enum class Op : uint8_t {
 // one budget, so a formula that ends up evaluating itself fails instead of overflowing.
 constexpr int kMaxNesting = 64;
 constexpr int kMaxActiveDepth = 1000;
-int gNesting = 0;
-int gActiveDepth = 0;
+// The evaluator's process state: the installed cache (none: the process-wide one) and the
+// nesting budget in use. resetFormulaState() puts all of it back.
+struct EvalState {
+    FormulaCache* installed = nullptr;
+    FormulaCache processCache;
+    int nesting = 0;
+    int activeDepth = 0;
+};
+
+EvalState& evalState() {
+    static EvalState state;
+    return state;
+}
 
 constexpr auto isSpace = isAsciiSpace;
 constexpr auto isDigit = isAsciiDigit;
@@ -917,15 +928,17 @@ namespace {
 
 struct NestingScope {
     NestingScope(const Formula& f, int height) : height_(height) {
-        if (gNesting >= kMaxNesting || gActiveDepth + height > kMaxActiveDepth) {
+        EvalState& s = evalState();
+        if (s.nesting >= kMaxNesting || s.activeDepth + height > kMaxActiveDepth) {
             throw FormulaError(quoted(f.text()) + " nests evaluations too deeply");
         }
-        ++gNesting;
-        gActiveDepth += height;
+        ++s.nesting;
+        s.activeDepth += height;
     }
     ~NestingScope() {
-        --gNesting;
-        gActiveDepth -= height_;
+        EvalState& s = evalState();
+        --s.nesting;
+        s.activeDepth -= height_;
     }
     int height_;
 };
@@ -992,7 +1005,6 @@ Result<Ref<const Formula>> FormulaCache::compiled(const Value& formula) {
 }
 
 namespace {
-FormulaCache* gCache = nullptr;
 
 Value evaluateOne(const Value& formula, const Env& env) {
     Result<Ref<const Formula>> f = formulaCache().compiled(formula);
@@ -1061,12 +1073,16 @@ bool hasEmptyParens(std::string_view piece) {
 }  // namespace
 
 FormulaCache& formulaCache() {
-    static FormulaCache processCache;
-    return gCache ? *gCache : processCache;
+    EvalState& s = evalState();
+    return s.installed ? *s.installed : s.processCache;
 }
 
 void setFormulaCache(FormulaCache* cache) {
-    gCache = cache;
+    evalState().installed = cache;
+}
+
+void resetFormulaState() {
+    evalState() = EvalState();
 }
 
 Value getFormulaVal(const Value& formula, const Env& env) {

@@ -126,6 +126,9 @@ private:
 FormulaCache& formulaCache();
 // Installs a cache (null restores the process-wide one).
 void setFormulaCache(FormulaCache* cache);
+// The evaluator's process state as it started: no cache installed, the process-wide one empty
+// and the nesting budget unused (utils::resetProcessState). Never called during an evaluation.
+void resetFormulaState();
 
 // The value of a formula: nil for nil; a map of formulas gives a map with the same keys, each
 // entry evaluated in the same environment. Throws FormulaError.

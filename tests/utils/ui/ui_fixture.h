@@ -1,6 +1,7 @@
 #pragma once
-// The fixture of the node helpers: the presentation fixture with the default tap-sound player,
-// the 1920 x 1080 display geometry, and counts of the sounds played.
+// The fixture of the node helpers: the presentation fixture with the process state of the node
+// helpers and the libraries below reset (utils/ui/process_state.h, which leaves the default
+// tap-sound player), the 1920 x 1080 display geometry, and counts of the sounds played.
 
 #include <algorithm>
 #include <string>
@@ -8,17 +9,19 @@
 #include "engine/audio_engine.h"
 #include "presentation_fixture.h"
 #include "settings/display.h"
+#include "utils/ui/process_state.h"
 #include "utils/ui/tap.h"
 
 class UiFixture : public PresentationFixture {
 public:
     void SetUp() override {
         PresentationFixture::SetUp();
-        setTapSoundPlayer(nullptr);
+        utils_ui::resetProcessState();
         gDisplay = computeDisplayGeometry({1920, 1080});
     }
     void TearDown() override {
         gDisplay = computeDisplayGeometry({1920, 1080});
+        utils_ui::resetProcessState();
         PresentationFixture::TearDown();
     }
 

@@ -21,8 +21,11 @@ test-build: deps
 		-DGAME_DEVELOPER_BUILD=ON -DGAME_WERROR=ON >/dev/null
 	@cmake --build $(TEST_DIR) -j $(JOBS)
 
+# Every case in a process of its own first, then every test binary whole and shuffled once
+# (label "shuffled", cmake/GameTargets.cmake), so a case that depends on another's leftovers fails.
 test: format-check test-build
-	@cd $(TEST_DIR) && ctest --output-on-failure -j $(JOBS) --timeout 300
+	@cd $(TEST_DIR) && ctest --output-on-failure -j $(JOBS) --timeout 300 -LE shuffled
+	@cd $(TEST_DIR) && ctest --output-on-failure -j $(JOBS) -L shuffled
 
 format-check: deps
 	@sh scripts/check-format.sh

@@ -9,10 +9,19 @@ function(game_library name)
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
 endfunction()
 
-# game_test(name LABELS ... SOURCES ... DEPS ... [TIMEOUT seconds]): a GoogleTest binary whose
-# cases are CTest tests, each bounded by TIMEOUT (default 300).
+# The seed of the whole-binary runs (0: gtest picks one from the clock and prints it).
+set(GAME_TEST_SHUFFLE_SEED 23 CACHE STRING "The --gtest_random_seed of the whole, shuffled test runs")
+
+# game_test(name LABELS ... SOURCES ... DEPS ... [TIMEOUT seconds] [SHUFFLED]): a GoogleTest
+# binary whose cases are CTest tests, each bounded by TIMEOUT (default 300).
+#
+# Unless it is labelled integration (or with SHUFFLED, also then), the binary has one more test,
+# "<name>.WholeAndShuffled" with the label "shuffled": every case in one process, in an order
+# shuffled with GAME_TEST_SHUFFLE_SEED, so a case that leans on state another left behind, or
+# leaves state behind, fails there. `make test` runs those after the per-case runs. Its case
+# folders lie apart from the per-case runs' (GAME_CASE_ROOT, tests/support/case_folder.h).
 function(game_test name)
-    cmake_parse_arguments(ARG "" "TIMEOUT" "LABELS;SOURCES;DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "SHUFFLED" "TIMEOUT" "LABELS;SOURCES;DEPS" ${ARGN})
     if(NOT ARG_TIMEOUT)
         set(ARG_TIMEOUT 300)
     endif()
@@ -29,6 +38,15 @@ function(game_test name)
     file(WRITE ${label_file}
         "if(${name}_TESTS)\n  set_tests_properties(\${${name}_TESTS} PROPERTIES LABELS \"${ARG_LABELS}\")\nendif()\n")
     set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${label_file})
+
+    if(ARG_SHUFFLED OR NOT "integration" IN_LIST ARG_LABELS)
+        add_test(NAME ${name}.WholeAndShuffled
+            COMMAND ${name} --gtest_shuffle --gtest_random_seed=${GAME_TEST_SHUFFLE_SEED})
+        set_tests_properties(${name}.WholeAndShuffled PROPERTIES
+            LABELS "${ARG_LABELS};shuffled"
+            TIMEOUT 900
+            ENVIRONMENT "GAME_CASE_ROOT=${CMAKE_BINARY_DIR}/tmp/whole/${name}")
+    endif()
 endfunction()
 
 # game_bench(name SOURCES ... DEPS ...): a Google Benchmark binary (not run by the tests).

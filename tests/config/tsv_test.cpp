@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "case_folder.h"
 #include "config/table_schema.h"
 
 namespace {
@@ -32,10 +33,7 @@ class TsvFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         // Each case runs in its own process, in parallel: give each its own folder.
-        root_ =
-            fs::path(GAME_BINARY_DIR) / "tmp" /
-            (std::string("tsv_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root_);
+        root_ = test::caseFolder("tsv");
         for (const char* ns : {"common", "data"})
             fs::create_directories(root_ / ns);
         for (const char* n : tsv::commonTableNames())

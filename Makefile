@@ -4,7 +4,7 @@ RELEASE_DIR := build/release
 TEST_DIR := build/test
 CMAKE_COMMON := -G Ninja -DCMAKE_CXX_COMPILER_LAUNCHER=ccache
 
-.PHONY: run test deps release test-build format-check format clean
+.PHONY: run test deps release test-build format-check layer-check format clean
 
 deps:
 	@sh scripts/install-deps.sh
@@ -23,12 +23,16 @@ test-build: deps
 
 # Every case in a process of its own first, then every test binary whole and shuffled once
 # (label "shuffled", cmake/GameTargets.cmake), so a case that depends on another's leftovers fails.
-test: format-check test-build
+test: format-check layer-check test-build
 	@cd $(TEST_DIR) && ctest --output-on-failure -j $(JOBS) --timeout 300 -LE shuffled
 	@cd $(TEST_DIR) && ctest --output-on-failure -j $(JOBS) -L shuffled
 
 format-check: deps
 	@sh scripts/check-format.sh
+
+# No include runs up the layer graph (scripts/layers.txt, docs/layers.md).
+layer-check:
+	@sh scripts/check-layers.sh
 
 format:
 	@git ls-files '*.h' '*.cpp' | xargs clang-format-14 -i

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/json.h"
+#include "developer_build.h"
 #include "engine/image_data.h"
 #include "engine/layer.h"
 #include "engine/sprite.h"
@@ -210,6 +211,7 @@ TEST_F(NodetoolTest, TheTransparentPixelTestReadsTheNodesPicture) {
 }
 
 TEST_F(NodetoolTest, PrintsTheTreeOnlyWithTheDeveloperAids) {
+    SKIP_WITHOUT_DEVELOPER_BUILD();
     auto root = Node::create();
     auto panel = named(*root, "panel");
     named(*panel, "btn_ok");

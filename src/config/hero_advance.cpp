@@ -75,13 +75,17 @@ Value starAttrSums(const Value& cardStar, const Value& cardStarAttr) {
     Value starsByAptitude = indexRows(cardStar, {{"id"}, {"star"}});
     Value rows = indexRows(cardStarAttr, {{"id"}, {"classes"}, {"star"}, {"starStep"}});
     rows.asTable().forEach([&](const Value& aptitude, const Value& classes) {
-        const Table* stars = starsByAptitude.get(aptitude).tablePtr();
-        if (!stars || stars->empty()) return;
-        int64_t lowest = INT64_MAX, highest = INT64_MIN;
-        stars->forEach([&](const Value& s, const Value&) {
-            lowest = std::min(lowest, s.toInt());
-            highest = std::max(highest, s.toInt());
-        });
+        // An aptitude without `card_star` rows runs over star 0 alone.
+        int64_t lowest = 0, highest = 0;
+        if (const Table* stars = starsByAptitude.get(aptitude).tablePtr();
+            stars && !stars->empty()) {
+            lowest = INT64_MAX;
+            highest = INT64_MIN;
+            stars->forEach([&](const Value& s, const Value&) {
+                lowest = std::min(lowest, s.toInt());
+                highest = std::max(highest, s.toInt());
+            });
+        }
         Value byClass = makeTable();
         out.set(aptitude, byClass);
         classes.asTable().forEach([&](const Value& cls, const Value& starRows) {
@@ -91,17 +95,20 @@ Value starAttrSums(const Value& cardStar, const Value& cardStarAttr) {
             for (int64_t s = lowest; s <= highest; ++s) {
                 Value bySteps = makeTable();
                 byStar.set(s, bySteps);
-                bySteps.set(0, copyOf(running));
                 Value steps = starRows.get(s);
-                if (!steps.isTable()) continue;
+                if (!steps.isTable()) {
+                    bySteps.set(0, copyOf(running));
+                    continue;
+                }
                 int64_t maxStep = 0;
                 steps.asTable().forEach([&](const Value&, const Value& row) {
                     maxStep = std::max(maxStep, row.getInt("maxStarStep"));
                 });
-                for (int64_t k = 1; k <= maxStep; ++k) {
+                // A row of step 0 counts towards the star's step 0 and every step after it.
+                for (int64_t k = 0; k <= maxStep; ++k) {
                     Value row = steps.get(k);
-                    if (row.isTable())
-                        add(running, row.getInt("attrType"), row.getNumber("attrNum"));
+                    if (Value type = row.get("attrType"); type.isNumber())
+                        add(running, type.normalizedKey(), row.getNumber("attrNum"));
                     bySteps.set(k, copyOf(running));
                 }
             }

@@ -17,8 +17,9 @@ const std::vector<const char*>& equipAttrNames();
 
 // Star-step sums: aptitude -> class -> star -> step -> {attribute id -> sum}. For each aptitude
 // and class of `card_star_attr`, the stars run from the lowest to the highest that `card_star`
-// has for the aptitude (none when it lacks it); step 0 of a star holds the sum of all lower
-// stars, step k adds the `attrNum` of steps 1..k. A star without rows has only step 0.
+// has for the aptitude (star 0 alone when it lacks it); step k of a star holds the sum of all
+// lower stars plus the `attrNum` of the star's steps 0..k, up to the star's largest
+// `maxStarStep`. A star without rows has only step 0, the sum of the lower stars.
 Value starAttrSums(const Value& cardStar, const Value& cardStarAttr);
 
 // Equipment sums: card id -> quality -> {attribute name -> sum} over the qualities from the

@@ -54,7 +54,7 @@ TEST(StarSums, BoundedByTheStarsOfTheAptitude) {
                               {4, step(14, 2, 1, 4, 7)},
                               {5, step(14, 3, 1, 4, 100)},
                               {6, step(13, 1, 1, 4, 1)}});
-    // Aptitude 14 has stars 1 and 2 only; aptitude 13 has none.
+    // Aptitude 14 has stars 1 and 2 only; aptitude 13 has none, so it runs over star 0 alone.
     Value cardStar =
         makeMap({{2, makeMap({{"id", 14}, {"star", 1}})}, {3, makeMap({{"id", 14}, {"star", 2}})}});
     Value sums = config::starAttrSums(cardStar, starAttr);
@@ -62,7 +62,42 @@ TEST(StarSums, BoundedByTheStarsOfTheAptitude) {
     EXPECT_EQ(sums.getPath({14, 1, 1, 2}).getInt(5), 3);
     EXPECT_EQ(sums.getPath({14, 1, 2, 2}).getInt(4), 17);  // a missing step adds nothing
     EXPECT_TRUE(sums.getPath({14, 1, 3}).isNil());
-    EXPECT_TRUE(sums.get(13).isNil());
+    EXPECT_EQ(sums.getPath({13, 1}).asTable().size(), 1u);
+    EXPECT_TRUE(asMap(sums.getPath({13, 1, 0, 0})).empty());
+}
+
+TEST(StarSums, AStepZeroRowCountsFromStepZeroOn) {
+    auto step = [](int64_t star, int64_t k, Value attr, int64_t num) {
+        Value row = makeMap({{"id", 14},
+                             {"classes", 2},
+                             {"star", star},
+                             {"starStep", k},
+                             {"maxStarStep", 2},
+                             {"attrNum", num}});
+        row.set("attrType", attr);
+        return row;
+    };
+    Value starAttr = makeMap({{2, step(1, 0, Value(int64_t{4}), 50)},
+                              {3, step(1, 1, Value(int64_t{5}), 3)},
+                              {4, step(1, 2, Value(), 1000)},
+                              {5, step(2, 0, Value(int64_t{5}), 7)}});
+    Value cardStar =
+        makeMap({{2, makeMap({{"id", 14}, {"star", 1}})}, {3, makeMap({{"id", 14}, {"star", 2}})}});
+    Value sums = config::starAttrSums(cardStar, starAttr);
+    const struct {
+        int64_t star, step;
+        std::map<std::string, double> sum;
+    } cases[] = {
+        {1, 0, {{"4", 50}}},
+        {1, 1, {{"4", 50}, {"5", 3}}},
+        {1, 2, {{"4", 50}, {"5", 3}}},  // a step row without attrType adds nothing
+        {2, 0, {{"4", 50}, {"5", 10}}},
+        {2, 2, {{"4", 50}, {"5", 10}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("star " + std::to_string(c.star) + " step " + std::to_string(c.step));
+        EXPECT_EQ(asMap(sums.getPath({14, 2, c.star, c.step})), c.sum);
+    }
 }
 
 TEST(EquipmentByQuality, WornPiecesNowLowerQualitiesInFull) {
@@ -74,6 +109,8 @@ TEST(EquipmentByQuality, WornPiecesNowLowerQualitiesInFull) {
                            {205, piece("hp", 100)},
                            {206, piece("defence", 10)},
                            {211, piece("attack", 40)}});
+    // A negative attribute of a piece adds nothing to the sums.
+    equip.get(211).set("defence", -7);
     auto advRow = [](int64_t q, int64_t first) {
         Value r = makeMap({{"id", 9},
                            {"advanced", q},
@@ -102,6 +139,7 @@ TEST(EquipmentByQuality, WornPiecesNowLowerQualitiesInFull) {
     // The sums at quality 2 hold both qualities; the walk stops at a missing quality.
     EXPECT_EQ(sums.getPath({9, 2}).getInt("attack"), 24 + 6 * 40);
     EXPECT_EQ(sums.getPath({9, 2}).getInt("strength"), 1 + 3 + 10 + 20);
+    EXPECT_EQ(sums.getPath({9, 2}).getInt("defence"), 10);
     Value gap = makeMap({{2, advRow(1, 201)}, {3, [&] {
                                                    Value r = advRow(2, 0);
                                                    r.set("advanced", 3);

@@ -16,6 +16,9 @@ const std::map<std::string_view, std::vector<CellRule>>& allRules() {
     static const std::vector<CellRule> chaos = {
         {"mountainBandit", Whole},      {"beforeInstance", Whole}, {"closeInstance", Whole},
         {"playerLevel*", Whole | List}, {"reward", List},          {"coefficient*", List}};
+    // The three wash tables that weapons name share one form.
+    static const std::vector<CellRule> weaponWash = {
+        {"id", Whole}, {"attrId", Whole}, {"quality", Whole}, {"min", Number}, {"max", Number}};
     static const std::map<std::string_view, std::vector<CellRule>> rules = {
         {"activity_task_lib",
          {{"id", Whole},
@@ -168,6 +171,7 @@ const std::map<std::string_view, std::vector<CellRule>>& allRules() {
           {"baodi2", Whole},
           {"drawReward", Whole | List},
           {"textPos", List}}},
+        {"draw_card_detal", {{"id", Whole}, {"groupId", Whole}}},
         {"equip",
          {{"strength", Number},
           {"agility", Number},
@@ -341,6 +345,7 @@ const std::map<std::string_view, std::vector<CellRule>>& allRules() {
         {"jisi_skill", {{"id", Whole}, {"level", Whole}, {"attrId", Whole}, {"upValue", Number}}},
         {"levelup_exp", {{"player_exp", Whole}, {"card_exp", Whole}}},
         {"levelup_stamina", {{"pve_stamina_max", Whole}, {"pve_stamina_regen", Whole}}},
+        {"newbie_guide", {{"autoCheckPoint", Whole}}},
         {"peiyang",
          {{"hpMax", Whole},
           {"attackMax", Whole},
@@ -349,6 +354,7 @@ const std::map<std::string_view, std::vector<CellRule>>& allRules() {
           {"magicDefenceMax", Whole},
           {"typeCost*", List}}},
         {"string_map", {{"*", Text}}},
+        {"talk_trigger", {{"triggerType", Whole}, {"dungeon", Whole | List}, {"talkId", Whole}}},
         {"task",
          {{"type", Whole},
           {"typeId", Whole},
@@ -360,11 +366,23 @@ const std::map<std::string_view, std::vector<CellRule>>& allRules() {
           {"openLevel", Whole},
           {"openBattle", List}}},
         {"trans_string", {{"*", Text}}},
+        {"treasure_star", {{"id", Whole}, {"star", Whole}}},
+        {"treasure_strengthen", {{"id", Whole}, {"levelMax", Whole}}},
+        {"treasure_suit", {{"id", Whole}, {"star", Whole}}},
+        {"trick", {{"id", Whole}, {"star", Whole}}},
         {"trick_part", {{"id", Whole}, {"level", Whole}, {"attrId", Whole}, {"incrVlaue", Number}}},
         {"tujian_card", {{"id", Whole}, {"groupId", Whole}, {"maxLevel", Whole}, {"attr*", List}}},
+        {"tujian_config", {{"id", Whole}, {"subType", Whole}}},
         {"ui_string_map", {{"*", Text}}},
         {"vip",
          {{"typeId", Whole}, {"typeFunctionId", Whole}, {"unlockKey", Text}, {"isTop", Whole}}},
+        {"weapon", {{"hide", Whole}, {"baseAttrId*", Whole}, {"baseAttrNum*", Number}}},
+        {"weapon_skill", {{"id", Whole}, {"level", Whole}}},
+        {"weapon_strengthen",
+         {{"id", Whole}, {"levelMin", Whole}, {"levelMax", Whole}, {"attrUpNum*", Number}}},
+        {"weapon_wash_1", weaponWash},
+        {"weapon_wash_2", weaponWash},
+        {"weapon_wash_3", weaponWash},
     };
     return rules;
 }

@@ -3,6 +3,7 @@
 // up, built once from the loaded store (start-up, again after a reload) and read-only afterwards.
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "base/value.h"
@@ -12,7 +13,9 @@
 struct AlterConfigs {
     // Setting name -> value in force for the build's channel (absent when the row has none).
     Value config;
-    // Row key -> a copy of the row carrying its key as `id` (the store stays unchanged).
+    // type (main task chain) -> typeId (step) -> row.
+    Value task;
+    // Row key -> row.
     Value daily_task;
     // id (task list) -> taskId -> row.
     Value activity_task_lib;
@@ -55,6 +58,33 @@ struct AlterConfigs {
     // God id -> god level -> row; god skill id -> skill level -> row.
     Value jisi;
     Value jisi_skill;
+    // Trigger key (talkTriggerKey) -> `talkId` of the `talk_trigger` row.
+    Value talk_trigger;
+    // Check point -> ascending list of the ids of the `newbie_guide` rows that start there.
+    Value newbie_guide;
+    // attribute1 (a number or a text) -> list of item ids, in table order.
+    Value item;
+    // itemType -> itemQuality (absent: 0) -> item id -> row.
+    Value itemAccType;
+    // Weapon id -> levelMax -> row (a row is found by the last level it covers only).
+    Value weapon_strengthen;
+    // Wash table 1 to 3 (a weapon's `attrTableId`) -> wash id -> quality -> row.
+    Value weapon_wash;
+    // Weapon skill id -> level (absent: 1) -> row.
+    Value weapon_skill;
+    // Treasure id -> star -> row; treasure id -> levelMax -> row; suit id -> star -> row.
+    Value treasure_star;
+    Value treasure_strengthen;
+    Value treasure_suit;
+    // Trick id -> star -> row; trick part id -> part level -> row.
+    Value trick;
+    Value trick_part;
+    // Draw page id -> groupId -> row.
+    Value draw_card_detal;
+    // Handbook category -> list of its `tujian_config` rows by subType ascending.
+    Value tujian_config;
+    // Hero page (a category-5 subType) -> groupId -> `tujian_card` row.
+    Value tujian_card;
 };
 
 // Absent until loaded.
@@ -63,12 +93,18 @@ extern std::optional<AlterConfigs> alterConfigs;
 namespace easy {
 
 // Builds alterConfigs from the loaded store and hands the altar and technology lookups to the
-// bonus formatter (setExtLookups), keeping what else it was given.
+// bonus formatter (setExtLookups), keeping what else it was given. Writes each row's key into
+// the rows of `task` and `daily_task` as `id`, which the task checks read from the store too.
 void loadConfig();
 
 // Drops alterConfigs, accConfigs and calcAttrHelper (reload, tests) and the lookups they gave the
-// bonus formatter.
+// bonus formatter; their build (utils/easy/derived_build.h) is absent again.
 void resetDerivedLookups();
+
+// The key of a story dialogue: the trigger type, the chapter, the level index and the wave
+// joined by "." ("2.3.4.1"), numbers in their shortest form and "0" for a part that is absent.
+std::string talkTriggerKey(const Value& triggerType, const Value& chapter, const Value& idx,
+                           const Value& wave);
 
 // The value in force of a setting: from alterConfigs once loaded, else straight from the store's
 // `config` row for the build's channel. Nil when the setting has no value.

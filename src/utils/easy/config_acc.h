@@ -1,7 +1,7 @@
 #pragma once
 // The cumulative lookups `accConfigs`: running sums over the advancement tables, so that one
-// attribute computation reads a hero's star, equipment and trick bonuses with a fixed number of
-// lookups. Built once from the loaded store, right after the derived lookups.
+// attribute computation reads a hero's star, equipment, weapon and trick bonuses with a fixed
+// number of lookups. Built once from the loaded store, right after the derived lookups.
 
 #include <optional>
 
@@ -14,6 +14,10 @@ struct AccConfigs {
     // Hero id -> quality -> {attribute name -> running sum} of the six pieces and the row's own
     // main stats above 0, over the qualities from the hero's lowest up to that one.
     Value card_equip_attr;
+    // Weapon id -> weapon level -> {attribute name -> base value of the slot naming it plus the
+    // slot's `attrUpNum` over the levels from the weapon's lowest up to that one}. Hidden weapons
+    // (`hide` 1) have no entry.
+    Value weapon_attr;
     // Trick part id -> part level -> {attribute name -> running sum of `incrVlaue`} from the
     // part's lowest level up to that one (a level without a row repeats the sum below).
     Value trick_part_attr;

@@ -29,8 +29,7 @@
 #include "settings/display.h"
 #include "utils/cache/cache.h"
 #include "utils/easy/calc_attr.h"
-#include "utils/easy/config.h"
-#include "utils/easy/config_acc.h"
+#include "utils/easy/derived_build.h"
 #include "views/uieasy/local_settings.h"
 #include "views/uieasy/preload.h"
 #include "views/uieasy/sound.h"
@@ -118,9 +117,7 @@ void GameApp::allLibs() {
     if (!loaded) throw ClientError("the library list does not load: " + loaded.error().message);
     if (!options_.isDesktop()) return;
     useDesktopSettings();
-    easy::loadConfig();
-    easy::loadConfigAcc();
-    easy::loadCalcAttr();
+    easy::buildDerivedNow();
 }
 
 void GameApp::createMainScene() {

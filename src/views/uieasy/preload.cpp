@@ -7,9 +7,7 @@
 #include "def/ui_def.h"
 #include "engine/audio_engine.h"
 #include "utils/cache/cache.h"
-#include "utils/easy/calc_attr.h"
-#include "utils/easy/config.h"
-#include "utils/easy/config_acc.h"
+#include "utils/easy/derived_build.h"
 #include "utils/ui/spritetool.h"
 
 namespace uieasy {
@@ -41,14 +39,9 @@ engine::Task preloadLoadingSpines() {
 }
 
 engine::Task preloadCfgEasy() {
-    if (alterConfigs) co_return;
-    co_await engine::yieldFrame();
-    easy::loadConfig();
-    co_await engine::yieldFrame();
-    easy::loadConfigAcc();
-    co_await engine::yieldFrame();
-    easy::loadCalcAttr();
-    co_await engine::yieldFrame();
+    easy::DerivedBuild build;
+    while (build.step() == easy::DerivedBuild::Step::Yield)
+        co_await engine::yieldFrame();
 }
 
 }  // namespace uieasy

@@ -10,9 +10,10 @@ namespace uieasy {
 // team-setup music "music/embattle", giving up the frame after each.
 engine::Task preloadMusics();
 
-// When the derived lookups are absent, builds them, the cumulative lookups and the attribute
-// calculator, giving up the frame before and after each; otherwise (the desktop build made them
-// at once) does nothing.
+// The build step of the derived lookups, the cumulative lookups and the attribute calculator
+// (utils/easy/derived_build.h): builds them, giving up the frame before and after each, when no
+// one has; waits while another task builds them; does nothing once they are built (the desktop
+// build makes them at once). Start-up and every way into the city run it.
 engine::Task preloadCfgEasy();
 
 // Gives up the frame once, then creates the hero skeleton of every name of

@@ -8,6 +8,9 @@
 #include "engine/skeleton_animation.h"
 #include "presentation_fixture.h"
 #include "utils/cache/cache.h"
+#include "utils/easy/calc_attr.h"
+#include "utils/easy/config.h"
+#include "utils/easy/config_acc.h"
 
 namespace {
 
@@ -60,6 +63,25 @@ TEST_F(UieasyPreload, LoadingSpinesAreHeldInTheLoadingGroup) {
     ASSERT_NE(held, nullptr);
     ASSERT_EQ(held->size(), 1u);
     EXPECT_NE(dynamic_cast<engine::SkeletonAnimation*>(held->front().get()), nullptr);
+}
+
+// Two tasks in one frame (the start-up preload and a way into the city): the second goes on
+// only once the lookups, the cumulative tables and the calculator all exist.
+TEST_F(UieasyPreload, TheBuildStepOfASecondTaskWaitsForTheFirst) {
+    struct Reset {
+        ~Reset() { easy::resetDerivedLookups(); }
+    } reset;
+    engine::Task first = uieasy::preloadCfgEasy(), second = uieasy::preloadCfgEasy();
+    int frames = 0;
+    for (; frames < 20 && !second.done(); ++frames) {
+        first.resume();
+        const bool ready = alterConfigs && accConfigs && calcAttrHelper;
+        EXPECT_EQ(second.resume() == TaskStep::Returned, ready) << "frame " << frames;
+    }
+    EXPECT_EQ(frames, 4);
+    EXPECT_EQ(first.resume(), TaskStep::Returned);
+    // Built, the step does nothing.
+    EXPECT_EQ(uieasy::preloadCfgEasy().resume(), TaskStep::Returned);
 }
 
 }  // namespace

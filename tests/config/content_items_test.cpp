@@ -66,6 +66,8 @@ std::map<int64_t, std::string> namedItems() {
         {"instance_star", {"reward"}},
         {"peiyang", {"typeCost1", "typeCost2", "typeCost3"}},
         {"task", {"reward"}},
+        {"trick", {"activeCost"}},
+        {"trick_part", {"cost"}},
     };
     for (const auto& p : pairCells)
         eachRow(tsv::common(p.table), [&](const Value& key, const Value& r) {
@@ -85,6 +87,8 @@ std::map<int64_t, std::string> namedItems() {
         {"equip", {"fusionCostItem1", "fusionCostItem2", "fusionCostItem3", "fusionCostItem4"}},
         {"gem", {"washCostId"}},
         {"guanpin", {"itemId1", "itemId2", "itemId3"}},
+        {"weapon", {"weaponItemId", "weaponFragmentId"}},
+        {"weapon_strengthen", {"itemId1", "itemId2", "itemId3"}},
     };
     for (const auto& p : idCells)
         eachRow(tsv::common(p.table), [&](const Value& key, const Value& r) {
@@ -188,6 +192,12 @@ std::vector<std::string> itemFaults() {
             fault("attribute1 names no card_avatar_box row");
         if (type == itemType("LimitedUse") && (!item(a1).isTable() || r.getInt("attribute2") <= 0))
             fault("a use gives no item or no amount");
+        if (type == itemType("ShenBing") &&
+            (!tsv::commonRow("weapon", r.get("attribute2")).isTable() ||
+             !isType(a1, "ShenBingFragments")))
+            fault("attribute2 names no weapon or attribute1 no weapon fragment item");
+        if (type == itemType("ShenBingFragments") && !tsv::commonRow("weapon", a1).isTable())
+            fault("attribute1 names no weapon");
     });
     return out;
 }
@@ -235,7 +245,9 @@ TEST(ItemContentCheck, NamesTheItemAndTheCell) {
                       "901": {"itemType": 4, "attribute1": 10020, "attribute2": 100},
                       "10001": {"itemType": 3},
                       "777": {"itemType": 3},
-                      "9": {"itemType": 16}})"},
+                      "9": {"itemType": 16},
+                      "5001": {"itemType": 17, "attribute1": 5101, "attribute2": 3},
+                      "5101": {"itemType": 18, "attribute1": 3}})"},
                                 {"card_skin", R"({"2": {"id": 1, "skinId": 8011}})"},
                                 {"daily_task", R"({"1": {"reward": [[10001, 5], [925, 1]]}})"},
                                 {"instance", R"({"10101": {"items": [[101, 1, 10], [603, 2, 40]],
@@ -256,6 +268,9 @@ TEST(ItemContentCheck, NamesTheItemAndTheCell) {
              std::string("item[901]: a use gives no item or no amount"),
              std::string("item[777]: a currency that GENERIC_CURRENCY_TYPES does not name"),
              std::string("item[9]: unknown item type 16"),
+             std::string("item[5001]: attribute2 names no weapon or attribute1 no weapon fragment "
+                         "item"),
+             std::string("item[5101]: attribute1 names no weapon"),
          }) {
         EXPECT_NE(std::find(faults.begin(), faults.end(), expected), faults.end()) << expected;
     }

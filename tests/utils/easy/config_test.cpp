@@ -87,6 +87,22 @@ TEST_F(LookupsShipped, ShippedTablesIndexWithoutLoss) {
     EXPECT_EQ(alterConfigs->draw_card.asTable().size(), tsv::common("draw_card").asTable().size());
     EXPECT_TRUE(alterConfigs->jisi.asTable().empty());
     EXPECT_EQ(alterConfigs->card_attr.get(1).get(1), tsv::commonRow("card_attr", 2));
+
+    // Every visible weapon has its sums at each level from 0 to its top; the hidden one none.
+    const Value& weapons = accConfigs->weapon_attr;
+    tsv::common("weapon").asTable().forEachIndex([&](int64_t id, const Value& w) {
+        SCOPED_TRACE("weapon " + std::to_string(id));
+        if (w.getInt("hide") == 1) {
+            EXPECT_TRUE(weapons.get(id).isNil());
+            return;
+        }
+        EXPECT_EQ(weapons.get(id).asTable().size(), static_cast<size_t>(w.getInt("maxLevel") + 1));
+    });
+    EXPECT_EQ(jsonEncode(weapons.getPath({1, 0})), R"({"attack":300})");
+    EXPECT_EQ(jsonEncode(weapons.getPath({1, 1})), R"({"attack":373})");
+    EXPECT_EQ(jsonEncode(weapons.getPath({1, 15})), R"({"attack":1395})");
+    EXPECT_EQ(alterConfigs->weapon_wash.getPath({1, 9, 3}).getNumber("min"), 3.21);
+    EXPECT_EQ(jsonEncode(accConfigs->trick_part_attr.getPath({11, 0})), R"({"attack":20})");
 }
 
 class LookupsFixture : public ::testing::Test {

@@ -25,6 +25,15 @@ std::string stepText(Step s) {
     return s == Step::Yield ? "yield " + built() : "done " + built();
 }
 
+// Steps once per frame until done (a watchdog bounds it).
+std::vector<std::string> stepsToDone(easy::DerivedBuild& build) {
+    std::vector<std::string> steps;
+    for (int frame = 0; frame < 10 && (steps.empty() || steps.back().rfind("done", 0) != 0);
+         ++frame)
+        steps.push_back(stepText(build.step()));
+    return steps;
+}
+
 class DerivedBuildTest : public ::testing::Test {
 protected:
     ~DerivedBuildTest() override { easy::resetDerivedLookups(); }
@@ -61,12 +70,8 @@ TEST_F(DerivedBuildTest, ARunnerDroppedMidwayHandsTheBuildOver) {
     const Table* lookups = alterConfigs->card_attr.tablePtr();
     EXPECT_EQ(stepText(second.step()), "yield L--");
     first.reset();
-    std::vector<std::string> steps;
-    for (int frame = 0; frame < 10 && (steps.empty() || steps.back().rfind("done", 0) != 0);
-         ++frame)
-        steps.push_back(stepText(second.step()));
-    EXPECT_EQ(steps, (std::vector<std::string>{"yield L--", "yield L--", "yield LA-",
-                                               "yield LAC", "done LAC"}));
+    EXPECT_EQ(stepsToDone(second), (std::vector<std::string>{"yield L--", "yield L--", "yield LA-",
+                                                             "yield LAC", "done LAC"}));
     EXPECT_EQ(alterConfigs->card_attr.tablePtr(), lookups);
 }
 
@@ -77,12 +82,8 @@ TEST_F(DerivedBuildTest, AResetStartsTheBuildOver) {
     EXPECT_EQ(stepText(build.step()), "yield L--");
     easy::resetDerivedLookups();
     fixture::ScopedStore reloaded({{"card_attr", R"({"2": {"id": 1, "star": 2}})"}});
-    std::vector<std::string> steps;
-    for (int frame = 0; frame < 10 && (steps.empty() || steps.back().rfind("done", 0) != 0);
-         ++frame)
-        steps.push_back(stepText(build.step()));
-    EXPECT_EQ(steps, (std::vector<std::string>{"yield ---", "yield L--", "yield LA-",
-                                               "yield LAC", "done LAC"}));
+    EXPECT_EQ(stepsToDone(build), (std::vector<std::string>{"yield ---", "yield L--", "yield LA-",
+                                                            "yield LAC", "done LAC"}));
     EXPECT_TRUE(alterConfigs->card_attr.getPath({1, 2}).isTable());
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The one build of the derived structures: alterConfigs, then accConfigs, then calcAttrHelper,
-// which captures the other two. Start-up builds them as steps of its preload task, every way
-// into the city runs the same steps first, and desktop builds make them at once.
+// which captures the other two. Start-up builds them as steps of its preload task
+// (uieasy::preloadCfgEasy), any other task that needs them takes the same steps, and desktop
+// builds make them at once.
 //
 // Model. The build is absent, running or built. A caller holds a DerivedBuild and calls step()
 // once per frame until it answers Done. The first caller that finds the build absent runs it:

@@ -13,7 +13,7 @@ engine::Task preloadMusics();
 // The build step of the derived lookups, the cumulative lookups and the attribute calculator
 // (utils/easy/derived_build.h): builds them, giving up the frame before and after each, when no
 // one has; waits while another task builds them; does nothing once they are built (the desktop
-// build makes them at once). Start-up and every way into the city run it.
+// build makes them at once). Start-up runs it, and so must every way into the city.
 engine::Task preloadCfgEasy();
 
 // Gives up the frame once, then creates the hero skeleton of every name of

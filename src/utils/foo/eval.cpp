@@ -1185,19 +1185,6 @@ double floorOf(double x) {
 double sqrtOf(double x) {
     return std::sqrt(x);
 }
-double expOf(double x) {
-    return std::exp(x);
-}
-double sinOf(double x) {
-    return std::sin(x);
-}
-double cosOf(double x) {
-    return std::cos(x);
-}
-double tanOf(double x) {
-    return std::tan(x);
-}
-
 // The functions are members by symbol, so `math.max` costs no text hashing.
 class MathLibrary final : public ScriptObject {
 public:
@@ -1216,16 +1203,20 @@ private:
     std::vector<Value> byId_;
 };
 
-Value makeMath() {
+Value transcendental(const char* name, double (*f)(double)) {
+    return Value::function([name, f](Args a) { return Value(f(argNumber(a, 0, name))); });
+}
+
+Value makeMath(const Transcendentals& t) {
     Ref<MathLibrary> m = makeRef<MathLibrary>();
     m->set("abs", unary<absOf>("abs"));
     m->set("ceil", unary<ceilOf>("ceil"));
     m->set("floor", unary<floorOf>("floor"));
     m->set("sqrt", unary<sqrtOf>("sqrt"));
-    m->set("exp", unary<expOf>("exp"));
-    m->set("sin", unary<sinOf>("sin"));
-    m->set("cos", unary<cosOf>("cos"));
-    m->set("tan", unary<tanOf>("tan"));
+    m->set("exp", transcendental("exp", t.exp));
+    m->set("sin", transcendental("sin", t.sin));
+    m->set("cos", transcendental("cos", t.cos));
+    m->set("tan", transcendental("tan", t.tan));
     m->set("max", Value::function([](Args a) {
                double best = argNumber(a, 0, "max");
                for (size_t i = 1; i < a.size(); ++i)
@@ -1238,16 +1229,16 @@ Value makeMath() {
                    best = std::min(best, argNumber(a, i, "min"));
                return Value(best);
            }));
-    m->set("pow", Value::function([](Args a) {
-               return Value(std::pow(argNumber(a, 0, "pow"), argNumber(a, 1, "pow")));
+    m->set("pow", Value::function([pow = t.pow](Args a) {
+               return Value(pow(argNumber(a, 0, "pow"), argNumber(a, 1, "pow")));
            }));
     m->set("fmod", Value::function([](Args a) {
                return Value(std::fmod(argNumber(a, 0, "fmod"), argNumber(a, 1, "fmod")));
            }));
-    m->set("log", Value::function([](Args a) {
+    m->set("log", Value::function([log = t.log](Args a) {
                double x = argNumber(a, 0, "log");
-               if (a.size() < 2 || a[1].isNil()) return Value(std::log(x));
-               return Value(std::log(x) / std::log(argNumber(a, 1, "log")));
+               if (a.size() < 2 || a[1].isNil()) return Value(log(x));
+               return Value(log(x) / log(argNumber(a, 1, "log")));
            }));
     m->set("huge", Value(HUGE_VAL));
     m->set("pi", Value(std::numbers::pi));
@@ -1257,8 +1248,15 @@ Value makeMath() {
 }  // namespace
 
 Value mathLibrary() {
-    static const Value math = makeMath();
+    static const Value math = makeMath(
+        {[](double x) { return std::exp(x); }, [](double x) { return std::log(x); },
+         [](double x) { return std::sin(x); }, [](double x) { return std::cos(x); },
+         [](double x) { return std::tan(x); }, [](double x, double y) { return std::pow(x, y); }});
     return math;
+}
+
+Value mathLibrary(const Transcendentals& fns) {
+    return makeMath(fns);
 }
 
 }  // namespace streval

@@ -143,8 +143,21 @@ Value getFormulaStr(const Value& tmpl, const Value& env = Value());
 // The nested-call text of a pipeline: "a|b(1)|c" gives "c(b(a(),1))".
 std::string conv2FuncStr(std::string_view pipeline);
 
+// The transcendental functions behind a `math` record. The battle pins its own so that every
+// build computes the same values; everything else uses the standard library's.
+struct Transcendentals {
+    double (*exp)(double);
+    double (*log)(double);
+    double (*sin)(double);
+    double (*cos)(double);
+    double (*tan)(double);
+    double (*pow)(double, double);
+};
+
 // The record of numeric functions formulas may see as `math`: abs, ceil, floor, max, min,
 // sqrt, pow, exp, log, fmod, sin, cos, tan, huge and pi.
 Value mathLibrary();
+// The same record over the given transcendental functions (a new record on every call).
+Value mathLibrary(const Transcendentals& fns);
 
 }  // namespace streval

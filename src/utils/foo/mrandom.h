@@ -9,6 +9,8 @@
 //   the incomplete last copy of the range are rejected and drawn again; lo == hi gives lo and
 //   consumes no draw; lo > hi draws from hi..lo (the bounds are swapped, never an error);
 // - random(n) is random(1, n).
+// draws() counts the calls of the three random forms since the last randomseed, whatever they
+// consumed, so two runs that drew in the same order report the same count.
 
 #include <cstdint>
 
@@ -24,6 +26,9 @@ public:
     int64_t random(int64_t n);
     int64_t random(int64_t lo, int64_t hi);
 
+    uint64_t draws() const { return draws_; }
+
 private:
     Random rng_;
+    uint64_t draws_ = 0;
 };

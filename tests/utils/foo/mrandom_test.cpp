@@ -54,4 +54,15 @@ TEST(MyRandom, ReseedRestartsTheSequence) {
         EXPECT_EQ(r.random(1, 1000), v);
 }
 
+TEST(MyRandom, CountsEveryCallSinceTheSeed) {
+    MyRandom r(3);
+    r.random();
+    r.random(6);
+    // A one-value range is a draw of the caller's, though it consumes nothing.
+    r.random(4, 4);
+    EXPECT_EQ(r.draws(), 3u);
+    r.randomseed(3);
+    EXPECT_EQ(r.draws(), 0u);
+}
+
 }  // namespace

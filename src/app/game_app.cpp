@@ -15,6 +15,7 @@
 #include "base/error_hook.h"
 #include "base/log.h"
 #include "base/random.h"
+#include "battle/gate/gate.h"
 #include "battle/scene.h"
 #include "def/app_def.h"
 #include "def/game_def.h"
@@ -241,17 +242,22 @@ engine::Task GameApp::backupBattle(Value input) {
 
     battle::Scene scene;
     scene.init(battleData);
-    int steps = 0;
-    while (!scene.isBattleEnd()) {
+    int64_t steps = 0;
+    while (!scene.isBattleEnd && steps < battle::kMaxHeadlessTicks) {
         scene.update(game::FRAME_TICK);
         if (++steps % kBackupStepsPerResume == 0) co_await engine::yieldFrame();
     }
     Value result = makeTable();
     result.set("battleId", input.get("battleId"));
-    result.set("result", Value(scene.gate().result));
+    if (!scene.gate->result.empty()) result.set("result", Value(scene.gate->result));
     result.set("steps", Value(steps));
-    logf(LogLevel::Info, kTag, "background battle {} finished: {} after {} steps",
-         input.get("battleId").describe(), scene.gate().result, steps);
+    if (scene.isBattleEnd) {
+        logf(LogLevel::Info, kTag, "background battle {} finished: {} after {} steps",
+             input.get("battleId").describe(), scene.gate->result, steps);
+    } else {
+        logf(LogLevel::Error, kTag, "background battle {} did not end within {} steps; stopped",
+             input.get("battleId").describe(), steps);
+    }
     lastBackupBattleResult_ = std::move(result);
 }
 

@@ -96,7 +96,8 @@ public:
     int uiCoroutineFlag() const { return uiCoroutineFlag_; }
     const AsyncLoad* backupCoroutineLoader() const { return backupCoroutineLoader_.get(); }
     const LaunchOptions& options() const { return options_; }
-    // The result of the last background battle that finished: {battleId, result}; nil before.
+    // The last background battle that finished: {battleId, result, steps}, without a result
+    // when it was stopped at the tick limit; nil before.
     const Value& lastBackupBattleResult() const { return lastBackupBattleResult_; }
 
 private:

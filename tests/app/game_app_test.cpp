@@ -117,13 +117,16 @@ bool loginStarted() {
     return gGameNet && gGameNet->curWSLoginData().has_value();
 }
 
-// A server-run battle as the push dispatch hands it over.
+// A server-run battle as the push dispatch hands it over: an arena stage with one hero against
+// nobody, which the battle decides 5 s into its round.
 Value battleInput(int64_t battleId, int64_t seed) {
     Value input = makeTable();
     input.set("battleId", Value(battleId));
     input.set("isServerRunBattle", Value(true));
     input.set("randSeed", Value(seed));
-    input.set("sceneID", Value(1));
+    input.set("sceneID", Value(10085));
+    input.set("playerData1",
+              makeMap({{"playerId", 1}, {"heros", makeMap({{1, makeList({1, 1, 1, 1, 1})}})}}));
     return input;
 }
 

@@ -1,0 +1,15 @@
+#pragma once
+// The shape check of a battle record from outside the client's own builders (a battle file, a
+// replay): the kinds of the fields the engine reads. The engine itself reads leniently; a driver
+// that takes records from files checks them first and refuses a bad one with a clear error.
+
+#include "base/result.h"
+#include "base/value.h"
+
+namespace battle {
+
+// Ok, or an error naming the first bad field by its path ("roleData.cards.1.1001.dataTb.hp: text
+// where a number is expected").
+[[nodiscard]] Result<void> checkBattleData(const Value& battleData);
+
+}  // namespace battle

@@ -1,0 +1,21 @@
+#pragma once
+// BuffModel: one live buff on its holder.
+//
+// FIXME: a least form for the scene's and the unit's buff walks; the buff model (row, life,
+// interval, effects, bonds, view effects) replaces it. Nothing creates buffs yet.
+
+#include <cstdint>
+
+namespace battle {
+
+class BuffModel {
+public:
+    virtual ~BuffModel() = default;
+    virtual void update(double) {}
+    bool isOver() const { return over; }
+
+    int64_t instanceId = 0;
+    bool over = false;
+};
+
+}  // namespace battle

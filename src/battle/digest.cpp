@@ -1,0 +1,99 @@
+#include "battle/digest.h"
+
+#include <fmt/format.h>
+
+#include "base/json.h"
+#include "battle/scene.h"
+#include "battle/unit/object_model.h"
+
+namespace battle {
+
+namespace {
+
+constexpr int kMaxDepth = 32;
+
+void appendNumber(std::string& out, double d) {
+    out += fmt::format("{:.17g}", d);
+}
+
+void appendText(std::string& out, const Value& v, int depth) {
+    switch (v.kind()) {
+        case ValueKind::Nil:
+            out += "nil";
+            return;
+        case ValueKind::Boolean:
+            out += v.asBool() ? "true" : "false";
+            return;
+        case ValueKind::Integer:
+            out += std::to_string(v.asInt());
+            return;
+        case ValueKind::Real:
+            appendNumber(out, v.asNumber());
+            return;
+        case ValueKind::String:
+            out += jsonEncode(v);
+            return;
+        case ValueKind::Table: {
+            if (depth >= kMaxDepth) {
+                out += "{...}";
+                return;
+            }
+            out += "{";
+            bool first = true;
+            v.asTable().forEach([&](const Value& k, const Value& e) {
+                if (!first) out += ",";
+                first = false;
+                appendText(out, k, depth + 1);
+                out += "=";
+                appendText(out, e, depth + 1);
+            });
+            out += "}";
+            return;
+        }
+        case ValueKind::Object:
+        case ValueKind::Function:
+            out += "<";
+            out += v.kindName();
+            out += ">";
+            return;
+    }
+}
+
+}  // namespace
+
+std::string canonicalText(const Value& v) {
+    std::string out;
+    appendText(out, v, 0);
+    return out;
+}
+
+std::string sceneStateText(const Scene& scene, int64_t tickNumber) {
+    std::string out = fmt::format("tick={} time={:.17g}", tickNumber, scene.tick);
+    for (int faction : {1, 2}) {
+        const IdMap<ObjectModel>& map = scene.getHerosMap(faction);
+        for (int64_t id : map.keys()) {
+            const ObjectModel* u = map.find(id);
+            if (!u) continue;
+            out += fmt::format(" {}:{},{:.17g},{:.17g},{:.17g},{:.17g},{:.17g},{}", id, u->faction,
+                               u->curPos.x, u->curPos.y, u->curHeight, u->hpNow(), u->mpNow(),
+                               stateName(u->curState));
+        }
+    }
+    return out;
+}
+
+void Digest::add(std::string_view text) {
+    for (unsigned char c : text) {
+        h_ ^= c;
+        h_ *= 1099511628211ull;
+    }
+    // A separator, so that "ab"+"c" and "a"+"bc" differ.
+    h_ ^= 0xff;
+    h_ *= 1099511628211ull;
+}
+
+std::string Digest::hex() const {
+    return fmt::format("{:016x}", h_);
+}
+
+}  // namespace battle

@@ -1,0 +1,35 @@
+#pragma once
+// Digests of a battle: a canonical text of values and of the scene's state at a tick, and a
+// 64-bit FNV-1a hash over such texts. Two runs of the same battle give the same digest; a run
+// that simulates anything differently (a unit state, a view call, an argument) gives another.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "base/value.h"
+#include "battle/forward.h"
+
+namespace battle {
+
+// Integers in full, reals with 17 significant digits, strings JSON-quoted, tables as {k=v,...} in
+// the table's own walk order (which is deterministic), anything else by its kind. Tables nested
+// deeper than 32 levels are written as "{...}".
+std::string canonicalText(const Value& v);
+
+// The tick line of a scene: "tick=<n> time=<scene tick>" and every unit of both maps in walk
+// order as "id:faction,x,y,height,hp,mp,state".
+std::string sceneStateText(const Scene& scene, int64_t tickNumber);
+
+class Digest {
+public:
+    void add(std::string_view text);
+    uint64_t value() const { return h_; }
+    // 16 lower-case hexadecimal digits.
+    std::string hex() const;
+
+private:
+    uint64_t h_ = 14695981039346656037ull;
+};
+
+}  // namespace battle

@@ -1,0 +1,58 @@
+#include "battle/formula_env.h"
+
+#include "battle/bmath.h"
+#include "battle/scene.h"
+#include "battle/unit/object_model.h"
+
+namespace battle {
+
+namespace {
+
+const Symbol& sym(int which) {
+    static const Symbol names[] = {Symbol("scene"), Symbol("caster"), Symbol("random"),
+                                   Symbol("math")};
+    return names[which];
+}
+
+template <class T>
+void setSlot(std::vector<std::pair<Symbol, T>>& slots, Symbol name, T v) {
+    for (auto& slot : slots) {
+        if (slot.first == name) {
+            slot.second = std::move(v);
+            return;
+        }
+    }
+    slots.emplace_back(name, std::move(v));
+}
+
+}  // namespace
+
+Value unitValue(ObjectModel* unit) {
+    return unit ? Value::object(Ref<RefCounted>(unit)) : Value();
+}
+
+void FormulaEnv::set(std::string_view name, Value v) {
+    setSlot(values_, Symbol(name), std::move(v));
+}
+
+void FormulaEnv::setUnit(std::string_view name, ObjectModel* unit) {
+    setSlot(units_, Symbol(name), unit);
+}
+
+Value FormulaEnv::lookup(Symbol name) const {
+    for (const auto& [n, u] : units_)
+        if (n == name) return unitValue(u);
+    for (const auto& [n, v] : values_)
+        if (n == name) return v;
+    if (name == sym(0)) return scene_ ? scene_->scriptValue() : Value();
+    if (name == sym(1)) return unitValue(caster_);
+    if (name == sym(2)) return scene_ ? scene_->randomFunction() : Value();
+    if (name == sym(3)) return bmath::formulaMath();
+    return Value();
+}
+
+Value getFormulaVal(const Value& formula, const FormulaEnv& env) {
+    return streval::getFormulaVal(formula, env);
+}
+
+}  // namespace battle

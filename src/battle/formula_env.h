@@ -1,0 +1,45 @@
+#pragma once
+// The environment of a battle formula: the only names a formula of a design row sees. Always
+// `scene`, `caster`, `random` (the scene's generator) and `math` (battle/bmath.h); each use adds
+// its own names (numbers, records, or further units such as `target`).
+//
+// Units and the scene are reached through their read-only script surface, and the environment
+// holds only plain pointers to them, so an environment kept by a listener never keeps a unit or
+// the scene alive.
+
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "base/symbol.h"
+#include "base/value.h"
+#include "battle/forward.h"
+#include "utils/foo/eval.h"
+
+namespace battle {
+
+class FormulaEnv final : public streval::Env {
+public:
+    FormulaEnv(Scene* scene, ObjectModel* caster) : scene_(scene), caster_(caster) {}
+
+    // A value under a name; nil hides the name again.
+    void set(std::string_view name, Value v);
+    // A unit under a name; null hides the name again.
+    void setUnit(std::string_view name, ObjectModel* unit);
+
+    Value lookup(Symbol name) const override;
+
+private:
+    Scene* scene_;
+    ObjectModel* caster_;
+    std::vector<std::pair<Symbol, Value>> values_;
+    std::vector<std::pair<Symbol, ObjectModel*>> units_;
+};
+
+// A unit as a formula sees it; nil for null.
+Value unitValue(ObjectModel* unit);
+
+// getFormulaVal of streval in this environment. A formula that does not compile throws.
+Value getFormulaVal(const Value& formula, const FormulaEnv& env);
+
+}  // namespace battle

@@ -1,0 +1,38 @@
+#pragma once
+// Forward declarations and the small shared types of the battle engine.
+
+#include <cstdint>
+#include <string>
+
+#include "def/game_def.h"
+
+namespace battle {
+
+class BattleModel;
+class BattleSprite;
+class BattleView;
+class BEvent;
+class BEventManager;
+class BuffModel;
+class CDTimer;
+class FlyObj;
+class FuncTimer;
+class Gate;
+class ObjectAttrs;
+class ObjectModel;
+class PSkill;
+class RecordingBattleView;
+class ResultLink;
+class Scene;
+class Skill;
+class SpriteProxy;
+class ViewProxy;
+
+// A unit's key in the faction maps (1..n own side, 1000 + position enemy side, summons above).
+using UnitId = int64_t;
+// The name under which an object is known to the screen for its whole life.
+using ViewKey = std::string;
+// Map pixels of the design plane.
+using Point = game::Point;
+
+}  // namespace battle

@@ -1,0 +1,86 @@
+#pragma once
+// IdMap: the battle's ordered map (the CMap of the design) from an integer key to a pointer.
+//
+// Walks go over keys(): the keys in ascending order as they were when the walk began, a snapshot
+// that inserts and erases during the walk leave alone. A walk looks each key up again at its
+// step, so a key erased meanwhile gives null and is skipped, and a key inserted meanwhile is
+// first visited by the next walk. The sorted key list is built once and shared by every walk
+// until the map next changes.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace battle {
+
+// A snapshot of a map's keys, iterable; it keeps its list alive for as long as it lives, so
+// `for (int64_t id : map.keys())` is safe whatever the loop does to the map.
+class IdKeys {
+public:
+    explicit IdKeys(std::shared_ptr<const std::vector<int64_t>> keys) : keys_(std::move(keys)) {}
+    std::vector<int64_t>::const_iterator begin() const { return keys_->begin(); }
+    std::vector<int64_t>::const_iterator end() const { return keys_->end(); }
+    size_t size() const { return keys_->size(); }
+
+private:
+    std::shared_ptr<const std::vector<int64_t>> keys_;
+};
+
+template <class T>
+class IdMap {
+public:
+    using Keys = IdKeys;
+
+    void insert(int64_t key, T* value) {
+        m_[key] = value;
+        keys_.reset();
+    }
+    // The value that was stored, or null.
+    T* erase(int64_t key) {
+        auto it = m_.find(key);
+        if (it == m_.end()) return nullptr;
+        T* v = it->second;
+        m_.erase(it);
+        keys_.reset();
+        return v;
+    }
+    T* find(int64_t key) const {
+        auto it = m_.find(key);
+        return it == m_.end() ? nullptr : it->second;
+    }
+    bool contains(int64_t key) const { return m_.contains(key); }
+    size_t size() const { return m_.size(); }
+    bool empty() const { return m_.empty(); }
+    void clear() {
+        m_.clear();
+        keys_.reset();
+    }
+
+    Keys keys() const {
+        if (!keys_) {
+            auto k = std::make_shared<std::vector<int64_t>>();
+            k->reserve(m_.size());
+            for (const auto& [key, value] : m_)
+                k->push_back(key);
+            keys_ = std::move(k);
+        }
+        return Keys(keys_);
+    }
+
+    // The values in ascending key order, as a new list.
+    std::vector<T*> values() const {
+        std::vector<T*> out;
+        out.reserve(m_.size());
+        for (const auto& [key, value] : m_)
+            out.push_back(value);
+        return out;
+    }
+
+private:
+    std::map<int64_t, T*> m_;
+    mutable std::shared_ptr<const std::vector<int64_t>> keys_;
+};
+
+}  // namespace battle

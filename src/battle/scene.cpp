@@ -1,0 +1,786 @@
+#include "battle/scene.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "base/clock.h"
+#include "base/log.h"
+#include "base/script_object.h"
+#include "battle/battle_config.h"
+#include "battle/buff/buff_model.h"
+#include "battle/gate/gate.h"
+#include "battle/skill/fly_obj.h"
+#include "battle/skill/skill.h"
+#include "battle/unit/object_model.h"
+
+namespace battle {
+
+namespace {
+
+constexpr std::string_view kTag = "[battle][scene]";
+constexpr double kPostResultDelay = 1000;
+constexpr double kRepostDelay = 3000;
+constexpr double kNextRoundDelay = 1200;
+
+int64_t seedOf(const Value& v) {
+    if (v.isIntegral()) return v.asInt();
+    if (v.isNumber() && std::isfinite(v.asNumber()) && std::fabs(v.asNumber()) < 9.0e18)
+        return static_cast<int64_t>(std::floor(v.asNumber()));
+    if (!v.isNil())
+        logf(LogLevel::Warn, kTag, "randSeed {} is no number, seeding with {}", v.describe(),
+             Scene::kDefaultSeed);
+    return Scene::kDefaultSeed;
+}
+
+// The scene as formulas see it: a few read-only fields and queries.
+class SceneScript final : public ScriptObject {
+public:
+    explicit SceneScript(Scene* scene) : scene_(scene) {}
+    void detach() { scene_ = nullptr; }
+    std::string_view typeName() const override { return "Scene"; }
+    const ScriptClass* scriptClass() const override {
+        static const Ref<ScriptClassOf<SceneScript>> cls = [] {
+            auto c = makeRef<ScriptClassOf<SceneScript>>("Scene");
+            c->field("tick", [](const SceneScript& s) { return s.get(&Scene::tick); })
+                .field("roundTick", [](const SceneScript& s) { return s.get(&Scene::roundTick); })
+                .field("gateType", [](const SceneScript& s) { return s.get(&Scene::gateType); })
+                .field("sceneID", [](const SceneScript& s) { return s.get(&Scene::sceneID); })
+                .query("getFactionNum",
+                       [](const SceneScript& s, Args a) {
+                           return s.scene_ && !a.empty()
+                                      ? Value(s.scene_->getFactionNum(a[0].toInt(0)))
+                                      : Value();
+                       })
+                .query("isPVEScene",
+                       [](const SceneScript& s) { return s.scene_ && s.scene_->isPVEScene(); })
+                .query("isPVPScene",
+                       [](const SceneScript& s) { return s.scene_ && s.scene_->isPVPScene(); })
+                .query("isTestScene",
+                       [](const SceneScript& s) { return s.scene_ && s.scene_->isTestScene(); });
+            return c;
+        }();
+        return cls.get();
+    }
+
+private:
+    template <class T>
+    Value get(T Scene::*field) const {
+        return scene_ ? Value(scene_->*field) : Value();
+    }
+
+    Scene* scene_;
+};
+
+}  // namespace
+
+Scene::Scene() : eventManager_(*this), life_(std::make_shared<Scene*>(this)) {
+    randomFunction_ = Value::function([this](Args a) -> Value {
+        if (a.empty()) return Value(myrandom.random());
+        if (a.size() == 1) return Value(myrandom.random(a[0].toInt(1)));
+        return Value(myrandom.random(a[0].toInt(0), a[1].toInt(0)));
+    });
+    script_ = makeRef<SceneScript>(this);
+}
+
+Scene::~Scene() {
+    static_cast<SceneScript*>(script_.get())->detach();
+    // Listeners and timers refer to units; they go before the units do.
+    funcTimerMap.clear();
+    eventManager_.clear();
+}
+
+Value Scene::scriptValue() const {
+    return Value::object(Ref<RefCounted>(script_.get()));
+}
+
+// --- Start ---------------------------------------------------------------------------------------
+
+void Scene::init(const Value& battleData, ViewProxy viewProxy, SceneLinks links) {
+    data = battleData.isTable() ? battleData.deepCopy() : makeTable();
+    links_ = std::move(links);
+    myrandom.randomseed(seedOf(data.get("randSeed")));
+    vproxy = viewProxy;
+    sceneID = data.get("sceneID");
+    Value id = data.get("battleId");
+    battleID = id.isNil() ? "???battleID" : (id.isString() ? id.toString() : id.describe());
+    Value row = config::instanceRow(sceneID);
+    sceneCfg = row.isTable() ? row.deepCopy() : makeTable();
+    Value type = data.get("gateType");
+    if (!type.isIntegral()) type = sceneCfg.get("dungeonType");
+    gateType = type.isIntegral() ? type.asInt() : kDefaultGateType;
+    dungeonType = gateType;
+    gate = newGate(*this, gateType);
+    gate->init(data);
+    onBattleStart();
+}
+
+void Scene::onBattleStart() {
+    initDone = true;
+    state = game::BATTLE_STATE_TYPE["start"];
+    if (!isInBattleStoryCtrl) onNewRound();
+}
+
+void Scene::onNewRound() {
+    const std::string name = "beforeRound" + std::to_string(gate->curRound);
+    if (auto s = game::BATTLE_STATE_TYPE.find(name)) {
+        state = *s;
+    } else {
+        state.reset();
+    }
+    deadObjsToBeDeleted.clear();
+    gate->onNewRoundBefore();
+    if (!isInBattleStoryCtrl) gate->onNewRound();
+}
+
+// --- The tick ------------------------------------------------------------------------------------
+
+void Scene::removeQueuedFlyObjs() {
+    if (delFlyObjOrderTb.empty()) return;
+    std::vector<int64_t> queued;
+    queued.swap(delFlyObjOrderTb);
+    std::erase_if(allFlyObjOrderTb, [&](int64_t id) {
+        return std::find(queued.begin(), queued.end(), id) != queued.end();
+    });
+    for (int64_t id : queued) {
+        FlyObj* fly = allFlyObjMap.erase(id);
+        if (!fly) continue;
+        vproxy.notify("flyobjmanager", "onViewDelFlyObj", Value(fly->viewKey));
+        fly->cleanAni();
+    }
+}
+
+void Scene::update(double dtMs) {
+    if (!initDone || cleaned_) return;
+
+    if (!needToDelBuffTb.empty()) {
+        std::vector<int64_t> queued;
+        queued.swap(needToDelBuffTb);
+        for (int64_t id : queued)
+            allBuffMap.erase(id);
+        allObjsDoFunc([&](ObjectModel& u) {
+            std::erase_if(u.buffIdTb, [&](int64_t id) {
+                return std::find(queued.begin(), queued.end(), id) != queued.end();
+            });
+        });
+    }
+    removeQueuedFlyObjs();
+    if (!deadObjsToBeDeleted.empty()) {
+        std::vector<ObjectModel*> dead;
+        dead.swap(deadObjsToBeDeleted);
+        for (ObjectModel* u : dead)
+            onDelDeadObj(*u);
+    }
+
+    if (!isWorldTimeStopped) {
+        tick += dtMs;
+        roundTick += dtMs;
+    }
+    if (isAllEnd) return;
+
+    removeQueuedFlyObjs();
+    for (size_t i = 0; i < allFlyObjOrderTb.size(); ++i) {
+        FlyObj* fly = allFlyObjMap.find(allFlyObjOrderTb[i]);
+        if (fly && (!isWorldTimeStopped || fly->canUpdateOnWorldTimePause)) fly->update(dtMs);
+    }
+
+    std::vector<int64_t> timerIds;
+    timerIds.reserve(funcTimerMap.size());
+    for (const auto& [id, timer] : funcTimerMap)
+        timerIds.push_back(id);
+    for (int64_t id : timerIds) {
+        auto it = funcTimerMap.find(id);
+        if (it == funcTimerMap.end()) continue;
+        if (it->second->isOver()) {
+            funcTimerMap.erase(it);
+            continue;
+        }
+        std::shared_ptr<FuncTimer> timer = it->second;  // alive while its callbacks run
+        if (!isWorldTimeStopped || timer->canUpdateOnWorldTimePause) timer->update(dtMs);
+    }
+
+    if (!isWorldTimeStopped) {
+        allObjsDoFunc([&](ObjectModel& u) {
+            if (!inTrickSkillStep && !isWorldTimeStopped) u.update(dtMs);
+        });
+    } else if (ObjectModel* caster = getObject(casterMainSkillObjId)) {
+        caster->update(dtMs);
+    }
+
+    if (isBattleEnd) return;
+    gate->onUpdate(dtMs);
+    if (inTrickSkillStep) {
+        gate->updateTrick(dtMs);
+        return;
+    }
+    if (!isWorldTimeStopped) gate->checkBattleTime(dtMs);
+}
+
+void Scene::onClean() {
+    for (int64_t faction : {1, 2}) {
+        IdMap<ObjectModel>& map = faction == 1 ? heros : enemyHeros;
+        for (int64_t id : map.keys())
+            onDelDeadObjById(id, faction);
+        map.clear();
+    }
+    cleaned_ = true;
+    isAllEnd = true;
+    funcTimerMap.clear();
+    eventManager_.clear();
+    deadObjsToBeDeleted.clear();
+    allHeros2.clear();
+    allFlyObjMap.clear();
+    allFlyObjOrderTb.clear();
+    delFlyObjOrderTb.clear();
+    allBuffMap.clear();
+    needToDelBuffTb.clear();
+    flyObjStore_.clear();
+    allHeros.clear();
+}
+
+// --- Lookups -------------------------------------------------------------------------------------
+
+const IdMap<ObjectModel>& Scene::getHerosMap(int64_t faction) const {
+    static const IdMap<ObjectModel> none;
+    if (faction == 1) return heros;
+    if (faction == 2) return enemyHeros;
+    return none;
+}
+
+ObjectModel* Scene::getObject(std::optional<UnitId> id) const {
+    if (!id) return nullptr;
+    ObjectModel* u = heros.find(*id);
+    if (!u) u = enemyHeros.find(*id);
+    return u && !u->isAlreadyDead() ? u : nullptr;
+}
+
+ObjectModel* Scene::getObjIncludeDead(UnitId id) const {
+    if (ObjectModel* u = heros.find(id)) return u;
+    if (ObjectModel* u = enemyHeros.find(id)) return u;
+    auto round = allHeros2.find(gate ? gate->curRound : 1);
+    if (round == allHeros2.end()) return nullptr;
+    for (ObjectModel* u : round->second)
+        if (u->id == id) return u;
+    return nullptr;
+}
+
+int64_t Scene::getFactionNum(int64_t faction) const {
+    const IdMap<ObjectModel>& map = faction == 1 ? heros : enemyHeros;
+    int64_t n = 0;
+    for (int64_t id : map.keys()) {
+        const ObjectModel* u = map.find(id);
+        if (u && !u->isAlreadyDead()) ++n;
+    }
+    return n;
+}
+
+int64_t Scene::getFirstFactionOrder() const {
+    Value first = data.get("firstFaction");
+    return first.isIntegral() ? first.asInt() : 1;
+}
+
+void Scene::allObjsDoFunc(const std::function<void(ObjectModel&)>& fn, bool includeRealDead,
+                          std::optional<UnitId> exceptId) {
+    const int64_t first = getFirstFactionOrder();
+    for (int64_t faction : {first, 3 - first}) {
+        const IdMap<ObjectModel>& map = getHerosMap(faction);
+        IdMap<ObjectModel>::Keys keys = map.keys();
+        for (int64_t id : keys) {
+            ObjectModel* u = map.find(id);
+            if (!u || (!includeRealDead && u->isRealDeath()) || (exceptId && *exceptId == id))
+                continue;
+            fn(*u);
+        }
+    }
+}
+
+namespace {
+
+std::vector<ObjectModel*> living(const IdMap<ObjectModel>& map, std::optional<UnitId> except,
+                                 std::optional<int64_t> path = std::nullopt) {
+    std::vector<ObjectModel*> out;
+    for (int64_t id : map.keys()) {
+        ObjectModel* u = map.find(id);
+        if (!u || u->isAlreadyDead() || (except && *except == id)) continue;
+        if (path && u->getOriginPath() != *path) continue;
+        out.push_back(u);
+    }
+    return out;
+}
+
+}  // namespace
+
+std::vector<ObjectModel*> Scene::getObjsAll() const {
+    const int64_t first = getFirstFactionOrder();
+    std::vector<ObjectModel*> out = living(getHerosMap(first), std::nullopt);
+    std::vector<ObjectModel*> other = living(getHerosMap(3 - first), std::nullopt);
+    out.insert(out.end(), other.begin(), other.end());
+    return out;
+}
+
+std::vector<ObjectModel*> Scene::getObjsAllExceptId(UnitId id) const {
+    std::vector<ObjectModel*> out = getObjsAll();
+    std::erase_if(out, [id](const ObjectModel* u) { return u->id == id; });
+    return out;
+}
+
+std::vector<ObjectModel*> Scene::getFactionObjsExceptId(int64_t faction, UnitId id) const {
+    return living(getHerosMap(faction), id);
+}
+
+std::vector<ObjectModel*> Scene::getFactionObjsInPath(int64_t faction, int64_t path) const {
+    return living(getHerosMap(faction), std::nullopt, path);
+}
+
+const game::BattleSceneSettings& Scene::getBattleSttings() const {
+    return game::BATTLE_SCENE_SETTINGS;
+}
+
+bool Scene::isPVEScene() const {
+    if (data.get("forcePVEPVP") == Value(1)) return true;
+    return (gateType > 0 && gateType < 100) || gateType == 999;
+}
+
+bool Scene::isPVPScene() const {
+    if (data.get("forcePVEPVP") == Value(2)) return true;
+    return !isPVEScene();
+}
+
+bool Scene::isAutoFight() const {
+    return gate && gate->fightModes.autoFight;
+}
+
+// --- Units ---------------------------------------------------------------------------------------
+
+ObjectModel* Scene::addUnit(Ref<ObjectModel> unit, int64_t round) {
+    ObjectModel* u = unit.get();
+    allHeros.push_back(std::move(unit));
+    (u->faction == 1 ? heros : enemyHeros).insert(u->id, u);
+    allHeros2[round].push_back(u);
+    return u;
+}
+
+void Scene::onObjDeath(ObjectModel& unit) {
+    deadObjsToBeDeleted.push_back(&unit);
+    onBattleEvent(BEventType::teamDelObj,
+                  makeMap({{"id", unit.id}, {"cfgId", unit.cfgId}, {"faction", unit.faction}}),
+                  unit.faction);
+    gate->checkBattleState();
+    if (!unit.data.get("isStoryObj").truthy() && !unit.isSummonObj) ++moreRecords[unit.faction];
+}
+
+void Scene::onDelDeadObj(ObjectModel& unit) {
+    IdMap<ObjectModel>& map = unit.faction == 1 ? heros : enemyHeros;
+    if (map.find(unit.id) == &unit) map.erase(unit.id);
+    unit.changeState(BehaviorState::over);
+    gate->recordObstacleArea(unit, true);
+    if (isPVEScene() && unit.faction == 2)
+        vproxy.notify("mainarea", "onDropShow", Value(unit.viewKey));
+    vproxy.notify("objmanager", "onViewDelDeadObj", Value(unit.viewKey), unit.noPlayDeathAni);
+    unit.cleanAni();
+    unit.removeSummonObjs(true);
+}
+
+void Scene::onDelDeadObjById(UnitId id, int64_t faction, bool playDeathAni) {
+    IdMap<ObjectModel>* map = faction == 1 ? &heros : (faction == 2 ? &enemyHeros : nullptr);
+    ObjectModel* unit = map ? map->erase(id) : nullptr;
+    if (!unit) return;
+    if (!unit->isAlreadyDead()) {
+        unit->isRealDead = true;
+        unit->isDead = true;
+    }
+    unit->changeState(BehaviorState::over);
+    if (gate) gate->recordObstacleArea(*unit, true);
+    vproxy.notify("objmanager", "onViewDelDeadObj", Value(unit->viewKey), !playDeathAni);
+    unit->removeSummonObjs();
+}
+
+void Scene::clearFactionObjs(std::optional<int64_t> faction, bool onlyDead) {
+    if (!faction) return;
+    const IdMap<ObjectModel>& map = getHerosMap(*faction);
+    for (int64_t id : map.keys()) {
+        ObjectModel* u = map.find(id);
+        if (!u || (onlyDead && !u->isDeath())) continue;
+        onDelDeadObjById(id, *faction);
+    }
+    if (!onlyDead && (*faction == 1 || *faction == 2)) (*faction == 1 ? heros : enemyHeros).clear();
+}
+
+void Scene::objChangeFaction(ObjectModel& unit) {
+    IdMap<ObjectModel>& from = unit.faction == 1 ? heros : enemyHeros;
+    if (from.find(unit.id) == &unit) from.erase(unit.id);
+    unit.faction = 3 - unit.faction;
+    (unit.faction == 1 ? heros : enemyHeros).insert(unit.id, &unit);
+    if (unit.curSkill && !unit.curSkill->isSkillOver()) unit.curSkill->onSkillEnd();
+    unit.curTarget = nullptr;
+}
+
+void Scene::onBattleEvent(BEventType eventType, const Value& args, std::optional<int64_t> faction) {
+    auto raise = [&](const IdMap<ObjectModel>& map) {
+        IdMap<ObjectModel>::Keys keys = map.keys();
+        for (int64_t id : keys) {
+            ObjectModel* u = map.find(id);
+            if (u && !u->isAlreadyDead()) u->onSelfEvent(eventType, args);
+        }
+    };
+    if (faction) {
+        raise(getHerosMap(*faction));
+        return;
+    }
+    const int64_t first = getFirstFactionOrder();
+    raise(getHerosMap(first));
+    raise(getHerosMap(3 - first));
+}
+
+// --- Fly objects, timers, buffs ------------------------------------------------------------------
+
+FlyObj* Scene::addFlyObj(std::unique_ptr<FlyObj> fly) {
+    FlyObj* f = fly.get();
+    flyObjStore_.push_back(std::move(fly));
+    allFlyObjMap.insert(f->id, f);
+    allFlyObjOrderTb.push_back(f->id);
+    if (isWorldTimeStopped) f->canUpdateOnWorldTimePause = true;
+    return f;
+}
+
+void Scene::delFlyObj(const FlyObj& fly) {
+    delFlyObjOrderTb.push_back(fly.id);
+}
+
+int64_t Scene::addFuncTimer(double cdMs, FuncTimer::OverFunc onDone, FuncTimer::UpdateFunc onTick,
+                            int64_t count) {
+    const int64_t id = ++funcTimerIdx;
+    auto timer = std::make_shared<FuncTimer>(cdMs, std::move(onDone), std::move(onTick), count);
+    if (isWorldTimeStopped) timer->canUpdateOnWorldTimePause = true;
+    funcTimerMap.emplace(id, std::move(timer));
+    return id;
+}
+
+void Scene::deleteFuncTimer(int64_t timerId) {
+    funcTimerMap.erase(timerId);
+}
+
+void Scene::deleteBuff(int64_t instanceId) {
+    needToDelBuffTb.push_back(instanceId);
+}
+
+// --- Rounds and the end --------------------------------------------------------------------------
+
+void Scene::onNewRoundStart() {
+    gate->onNewRoundStart();
+    roundTick = 0;
+    if (gate->curRound == 1) vproxy.notify("", "onNewGuideCheck");
+}
+
+void Scene::onNewRoundOk() {
+#ifdef GAME_DEVELOPER_BUILD
+    printHerosAttrs();
+#endif
+}
+
+void Scene::onRoundEnd() {
+    for (size_t i = 0; i < allFlyObjOrderTb.size(); ++i)
+        if (FlyObj* fly = allFlyObjMap.find(allFlyObjOrderTb[i])) fly->over();
+    setTheWorldTimeResume();
+    onBattleEvent(BEventType::battleEnd, makeTable());
+    addFuncTimer(kNextRoundDelay, [this] { onNewRound(); });
+}
+
+void Scene::onBattleEnd(const std::string& endKind) {
+    isBattleEnd = true;
+    setTheWorldTimeResume();
+    if (endKind == "kill") vproxy.notify("", "bulletTimeShow");
+    allObjsDoFunc([](ObjectModel& u) { u.changeState(BehaviorState::over); });
+    vproxy.notify("", "plaEndMusic", gate->result == "win");
+    addFuncTimer(kPostResultDelay, [this] { postEndResultAndShow(); });
+}
+
+bool Scene::skipsResultRequest() const {
+    for (const char* flag : {"isBattleRecord", "isTest", "isServerRunBattle", "isBattleReplay"})
+        if (data.get(flag).truthy()) return true;
+    return false;
+}
+
+double Scene::steadySeconds() const {
+    return links_.steadyClock ? links_.steadyClock() : clocks::monotonicSeconds();
+}
+
+void Scene::postEndResultAndShow() {
+    if (skipsResultRequest()) {
+        showBattleEndView();
+        return;
+    }
+    const double start = steadySeconds();
+    std::weak_ptr<Scene*> life = life_;
+    ResultLink::OnOk onReply = [life, start](const Value& reply) {
+        auto self = life.lock();
+        if (!self) return;
+        Scene& scene = **self;
+        if (scene.isAllEnd) return;
+        scene.responseData = reply;
+        scene.waitCelebrateTime(scene.steadySeconds() - start);
+    };
+    ResultLink::OnErr onError = [life](int64_t code, const std::string&) {
+        auto self = life.lock();
+        if (self && !(*self)->isAllEnd) (*self)->showBattleEndView(code);
+        return false;
+    };
+    const ResultLink::Posted posted = gate->postEndResultToServer(onReply, onError);
+    if (posted == ResultLink::Posted::Dropped) {
+        logf(LogLevel::Warn, kTag, "battle {}: the result request was dropped; again in {} ms",
+             battleID, kRepostDelay);
+        addFuncTimer(kRepostDelay, [this] {
+            if (!isAllEnd) postEndResultAndShow();
+        });
+    }
+}
+
+void Scene::waitCelebrateTime(double elapsedSeconds) {
+    const double wait = std::min(std::max(1.0, 2 - elapsedSeconds), 2.5);
+    addFuncTimer(wait * 1000, [this] {
+        state = gate->result == "win" ? game::BATTLE_STATE_TYPE["battleWin"]
+                                      : game::BATTLE_STATE_TYPE["battleFail"];
+        if (!isInBattleStoryCtrl) showBattleEndView();
+    });
+}
+
+void Scene::showBattleEndView(std::optional<int64_t> error) {
+    if (!gate) return;
+    isAllEnd = true;
+    if (error) {
+        vproxy.notify("", "showEndViewError", *error);
+        return;
+    }
+    Value info = gate->getEndViewInfos();
+    info.set("records", damageRecordsValue());
+    vproxy.notify("", "showEndView", info, responseData);
+}
+
+// --- World time ----------------------------------------------------------------------------------
+
+void Scene::setTheWorldTimeStop(std::optional<UnitId> casterId) {
+    isWorldTimeStopped = true;
+    casterMainSkillObjId = casterId;
+    ObjectModel* caster = getObject(casterId);
+    if (caster) caster->pauseAni(false);
+    allObjsDoFunc(
+        [&](ObjectModel& u) {
+            if (&u != caster) u.pauseAni(true);
+        },
+        true);
+    for (size_t i = 0; i < allFlyObjOrderTb.size(); ++i) {
+        if (FlyObj* fly = allFlyObjMap.find(allFlyObjOrderTb[i])) {
+            fly->canUpdateOnWorldTimePause = false;
+            fly->pauseAni(true);
+        }
+    }
+    for (auto& [id, timer] : funcTimerMap)
+        timer->canUpdateOnWorldTimePause = false;
+    vproxy.view().onWorldTimePause();
+}
+
+void Scene::setTheWorldTimeResume() {
+    isWorldTimeStopped = false;
+    casterMainSkillObjId.reset();
+    allObjsDoFunc([](ObjectModel& u) { u.pauseAni(false); }, true);
+    for (size_t i = 0; i < allFlyObjOrderTb.size(); ++i) {
+        if (FlyObj* fly = allFlyObjMap.find(allFlyObjOrderTb[i])) {
+            fly->canUpdateOnWorldTimePause = false;
+            fly->pauseAni(false);
+        }
+    }
+    for (auto& [id, timer] : funcTimerMap)
+        timer->canUpdateOnWorldTimePause = false;
+    vproxy.view().onWorldTimeResume();
+}
+
+void Scene::onTrickStepStart() {
+    inTrickSkillStep = true;
+    setTheWorldTimeStop(std::nullopt);
+}
+
+void Scene::onTrickStepEnd() {
+    inTrickSkillStep = false;
+    setTheWorldTimeResume();
+}
+
+// --- Records -------------------------------------------------------------------------------------
+
+void Scene::addDamageRecords(ObjectModel* attacker, ObjectModel* target,
+                             std::optional<double> damage, std::optional<double> heal) {
+    const int64_t round = gate ? gate->curRound : 1;
+    auto& records = damageRecords[round];
+    if (attacker) {
+        DamageRecord& r = records[attacker->id];
+        if (damage) r.damage = r.damage.value_or(0) + *damage;
+        if (heal) r.heal = r.heal.value_or(0) + *heal;
+    }
+    if (target) {
+        DamageRecord& r = records[target->id];
+        if (damage) r.hurt = r.hurt.value_or(0) + *damage;
+    }
+    const bool counted =
+        gateType == 4 || gateType == 9 || (gateType == 13 && target && target->isGuildBoss);
+    if (!counted) return;
+    if (attacker && attacker->faction == 1 && damage) {
+        vproxy.notify("mainarea", "showAccDmg", *damage);
+        if (!totalDamage) totalDamage.emplace();
+        (*totalDamage)[attacker->faction] += *damage;
+    }
+    if (gateType == 4 && target && target->faction == 2)
+        vproxy.notify("mainarea", "onBeHitShowDrop", Value(target->viewKey));
+}
+
+Value Scene::damageRecordsValue() const {
+    Value out = makeTable();
+    for (const auto& [round, units] : damageRecords) {
+        Value perUnit = makeTable();
+        for (const auto& [id, r] : units) {
+            Value entry = makeTable();
+            if (r.damage) entry.set("damage", *r.damage);
+            if (r.heal) entry.set("heal", *r.heal);
+            if (r.hurt) entry.set("hurt", *r.hurt);
+            perUnit.set(id, entry);
+        }
+        out.set(round, perUnit);
+    }
+    if (totalDamage) {
+        Value total = makeTable();
+        for (const auto& [faction, sum] : *totalDamage)
+            total.set(faction, sum);
+        out.set("totalDamage", total);
+    }
+    return out;
+}
+
+// --- Operations ----------------------------------------------------------------------------------
+
+void Scene::setFightMode(std::string_view mode, bool value) {
+    if (gate) gate->setFightMode(mode, value);
+}
+
+void Scene::setObjToAttackWithSkill(UnitId id, int64_t slot) {
+    if (ObjectModel* u = getObject(id)) {
+        logf(LogLevel::Debug, kTag, "unit {} ordered to cast slot {}", id, slot);
+        u->toAttackWithSkill(slot);
+    }
+}
+
+void Scene::addCardObject(UnitId id, const Value& record, std::optional<int64_t> facing,
+                          const Value& animation) {
+    ObjectModel* u = gate ? gate->createRoleObjAndInit(id, record) : nullptr;
+    if (!u) return;
+    u->changeState(BehaviorState::standby);
+    if (facing && *facing != u->faceTo) u->changeFaceto();
+    if (animation.isTable())
+        u->vproxy.call("playAniAction", animation.get("name"), animation.get("loop"));
+    u->onNewRound();
+    u->onSelfEvent(BEventType::battleStart);
+}
+
+void Scene::objMove2Pos(UnitId id, Point offset, double timeS, bool clamp, bool lookAtTarget) {
+    if (ObjectModel* u = getObject(id))
+        u->setMoveByDis(timeS, offset.x, offset.y, clamp,
+                        makeMap({{"lookAtTarget", lookAtTarget}}));
+}
+
+void Scene::addMp4AllObjs(int64_t faction, bool silent) {
+    const IdMap<ObjectModel>& map = getHerosMap(faction);
+    for (int64_t id : map.keys())
+        if (ObjectModel* u = map.find(id)) u->setMP(1000, silent);
+}
+
+void Scene::addMp4Obj(UnitId id, bool silent) {
+    if (ObjectModel* u = getObject(id)) u->setMP(1000, silent);
+}
+
+void Scene::setObjSpecialState(UnitId id, std::string_view specialState, bool lower) {
+    if (ObjectModel* u = getObject(id)) u->setSpecialState(specialState, lower);
+}
+
+void Scene::objAddBuff(UnitId id, const Value&) {
+    // FIXME: adding buffs (targetAddBuffs with no caster).
+    (void)getObject(id);
+}
+
+void Scene::objPlayAni(UnitId id, std::string_view animation, bool loop) {
+    if (ObjectModel* u = getObject(id)) u->vproxy.call("playAniAction", Value(animation), loop);
+}
+
+void Scene::objFaceTo(UnitId id, int64_t facing) {
+    if (ObjectModel* u = getObject(id); u && u->faceTo != facing) u->changeFaceto();
+}
+
+void Scene::objShow(UnitId id, bool visible) {
+    if (ObjectModel* u = getObject(id)) u->vproxy.call("setVisible", visible);
+}
+
+void Scene::objSetPos(UnitId id, Point pos, bool relative) {
+    if (ObjectModel* u = getObject(id)) u->setCurPos(pos, relative);
+}
+
+void Scene::objInFightCtrl(UnitId id, bool on) {
+    ObjectModel* u = getObject(id);
+    if (!u) return;
+    u->inCtrlMode = on;
+    u->changeState(on ? BehaviorState::stand : BehaviorState::standby);
+}
+
+void Scene::addOriginRoles() {
+    if (gate) gate->addRolesByStory();
+}
+
+void Scene::clearAll(const std::vector<int64_t>& factions) {
+    for (int64_t faction : factions)
+        clearFactionObjs(faction);
+}
+
+void Scene::goNextState(int64_t next, bool flag) {
+    if (!gate) return;
+    if (next == game::BATTLE_STATE_TYPE["start"]) {
+        onNewRound();
+    } else if (next >= game::BATTLE_STATE_TYPE["beforeRound1"] &&
+               next <= game::BATTLE_STATE_TYPE["beforeRound3"]) {
+        if (flag) {
+            gate->onNewRound();
+        } else {
+            onNewRoundStart();
+        }
+    } else if (next == game::BATTLE_STATE_TYPE["battleWin"] ||
+               next == game::BATTLE_STATE_TYPE["battleFail"]) {
+        showBattleEndView();
+    }
+}
+
+void Scene::resetMapRes(double mapWidth, double moveDis) {
+    if (gate) gate->resetMapInfo(mapWidth, moveDis);
+}
+
+#ifdef GAME_DEVELOPER_BUILD
+void Scene::printHerosAttrs() const {
+    for (const IdMap<ObjectModel>* map : {&heros, &enemyHeros}) {
+        for (int64_t id : map->keys()) {
+            const ObjectModel* u = map->find(id);
+            if (!u) continue;
+            logf(LogLevel::Debug, kTag, "unit {} ({}): hp {}/{} mp {}/{} attack {} defence {}", id,
+                 u->cfgId.describe(), u->hpNow(), u->hp(), u->mpNow(), u->mp(), u->attack(),
+                 u->defence());
+        }
+    }
+}
+
+void Scene::killAllObjs(int64_t faction) {
+    const IdMap<ObjectModel>& map = getHerosMap(faction);
+    for (int64_t id : map.keys())
+        if (ObjectModel* u = map.find(id)) u->beAttack(nullptr, 9999999);
+}
+
+void Scene::addDataData(const Value& key, const Value& value) {
+    if (!key.normalizedKey().isNil()) data.set(key, value);
+}
+#endif
+
+ViewKey Scene::newViewKey(UnitId id) {
+    return "obj" + std::to_string(id) + "_" + std::to_string(++viewKeyCounter_);
+}
+
+}  // namespace battle

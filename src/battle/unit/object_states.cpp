@@ -1,0 +1,403 @@
+// The behaviour states of a unit and its tick.
+#include <cmath>
+
+#include "battle/buff/buff_model.h"
+#include "battle/gate/gate.h"
+#include "battle/scene.h"
+#include "battle/skill/skill.h"
+#include "battle/unit/object_model.h"
+
+namespace battle {
+
+namespace {
+
+// The walk into the field at a round start, and the run on to the next enemies, in map pixels.
+constexpr double kInitWalk = 1200;
+constexpr double kMoveForwardWalk = 10000;
+// Obstacle look-ahead of "move" before and during the approach.
+constexpr double kObstacleAhead = 50;
+constexpr double kObstacleAheadMoving = 20;
+// The wait of "die" before its death sequence, in ticks.
+constexpr int kDieWaitCalls = 5;
+// run2next: the default run time (s), the push past a start slot that is not ahead, and the
+// progress curve of the run.
+constexpr double kRun2NextTime = 1.5;
+constexpr double kRun2StartPush = 300;
+
+bool isTrue(const Value& v) {
+    return v.truthy();
+}
+
+Value bezierRun(const Value& end2StandAni) {
+    return makeMap({{"bezier", makeList({0, 0.39, 0.77, 1})}, {"end2StandAni", end2StandAni}});
+}
+
+}  // namespace
+
+void ObjectModel::changeState(std::optional<BehaviorState> state, const Value& arg1,
+                              const Value& arg2) {
+    lastState = curState;
+    const std::optional<BehaviorState> held = curState;
+    if (state) {
+        if (curState == BehaviorState::over) return;
+        if (curState == BehaviorState::die && *state != BehaviorState::reborn) return;
+        curState = state;
+        checkTick = 0;
+    }
+    if (state && state != held) {
+        // Only states with a handler drop the update function of the state before.
+        switch (*curState) {
+            case BehaviorState::die0:
+            case BehaviorState::move2:
+                return;
+            default:
+                updateFunc.reset();
+        }
+    }
+    runStateHandler(arg1, arg2);
+}
+
+void ObjectModel::runStateHandler(const Value& arg1, const Value& arg2) {
+    if (!curState) return;
+    const bool entry = !isTrue(arg1);
+    switch (*curState) {
+        case BehaviorState::standby:
+            if (!entry) return;
+            setViewAction("stand");
+            setUpdateFunc(nullptr);
+            stopMove();
+            vproxy.call("setVisible", true);
+            return;
+
+        case BehaviorState::init:
+            if (gate && gate->isTestGate()) {
+                changeState(BehaviorState::stand);
+                return;
+            }
+            if (entry) {
+                if (hasSpecialState("cantAction") || hasSpecialState("cantMove")) {
+                    changeState(BehaviorState::stand);
+                    return;
+                }
+                setViewAction("walk");
+                setMoveByDis(-1, faction == 1 ? kInitWalk : -kInitWalk, 0, true, Value());
+            }
+            if (isArrivedMapStartPoint()) changeState(BehaviorState::stand);
+            return;
+
+        case BehaviorState::stand: {
+            if (isDeath()) return;
+            inSkill = false;
+            if (!(gate && gate->fightModes.manual && !hasOnceAttack())) checkSkillRangeTargets();
+            if (!isTrue(arg2) && checkAttackInterval() && canFight()) {
+                const bool inArea = gate && gate->isObjInBattleArea(*this);
+                if (hasTargetAlive() && inArea) {
+                    changeState(BehaviorState::move);
+                    return;
+                }
+                if (gate && gate->run4TargetPos && faction == 1 && !hasSpecialState("cantMove")) {
+                    stopMove();
+                    changeState(BehaviorState::moveForward);
+                    return;
+                }
+                if (lastState == BehaviorState::run2next) {
+                    changeState(BehaviorState::moveForward);
+                    return;
+                }
+                if (curTarget && !inArea) {
+                    changeState(BehaviorState::moveToField);
+                    return;
+                }
+            }
+            if (lastState != BehaviorState::stand) {
+                setViewAction("stand");
+                setUpdateFunc([this](double dt) {
+                    updateAtkIntervalCd(dt);
+                    // While the cooldown runs, crowded attackers of one target spread out.
+                    if (!checkAttackInterval() && !isMoving()) {
+                        if (auto off = checkHasSelfForceObjNearby2())
+                            setMoveByDis(-1, off->x, off->y, true,
+                                         makeMap({{"noTurn", true},
+                                                  {"endToStand", true},
+                                                  {"stopOnAttackReady", true}}));
+                    }
+                    return false;
+                });
+            }
+            return;
+        }
+
+        case BehaviorState::moveForward:
+            if (entry) {
+                if (!isMoving() && !hasSpecialState("cantMove")) {
+                    setViewAction("walk");
+                    setMoveByDis(-1, faceTo * kMoveForwardWalk, 0, false,
+                                 makeMap({{"endToStand", true}}));
+                }
+                return;
+            }
+            checkSkillRangeTargets();
+            if (hasTargetAlive()) changeState(BehaviorState::stand);
+            return;
+
+        case BehaviorState::move: {
+            if (!entry) {
+                checkSkillRangeTargets();
+                if (!hasTargetAlive()) {
+                    stopMove();
+                    changeState(BehaviorState::stand, Value(), Value(true));
+                    return;
+                }
+            }
+            if (curTarget && !isInAttackRange(curTarget)) {
+                if ((curTarget->curPos.x - curPos.x) * static_cast<double>(faceTo) < 0)
+                    changeFaceto();
+                if (gate && gate->hasObstacleInPos(curPos.x + faceTo * kObstacleAhead)) {
+                    stopMove();
+                    changeState(BehaviorState::stand, Value(), Value(true));
+                    return;
+                }
+                if (!hasSpecialState("cantMove")) {
+                    setViewAction("walk");
+                    setMoveToPos(getAttackTargetPos(curTarget), -1, true,
+                                 makeMap({{"stopAtObstacle", kObstacleAheadMoving}}));
+                }
+                return;
+            }
+            stopMove();
+            changeState(BehaviorState::attack);
+            return;
+        }
+
+        case BehaviorState::attack:
+            if (inSkill) return;
+            if (canAttack() && curTarget && canUseCurSkill()) {
+                setViewAction("stand");
+                castSKill();
+                addNextFrameFunc([this] {
+                    if (isDeath()) return;
+                    setUpdateFunc([this](double) { return updateSkill(sklillUpdateDelta); });
+                });
+                return;
+            }
+            stopMove();
+            changeState(BehaviorState::stand, Value(), Value(true));
+            return;
+
+        case BehaviorState::forbid:
+            if (entry) {
+                setUpdateFunc([this](double dt) {
+                    updateAtkIntervalCd(dt);
+                    return false;
+                });
+            }
+            return;
+
+        case BehaviorState::die: {
+            isDead = true;
+            if (!entry) return;
+            stopMove();
+            auto calls = std::make_shared<int>(0);
+            setUpdateFunc([this, calls](double) {
+                if (++*calls <= kDieWaitCalls) return false;
+                addNextFrameFunc([this] {
+                    if (curDeathSkill) {
+                        curSkill = curDeathSkill;
+                        curSkill->startSkill(curTarget);
+                        setUpdateFunc([this](double dt) {
+                            curSkill->update(dt);
+                            if (!curSkill->isSkillOver()) return false;
+                            setUpdateFunc(nullptr);
+                            processDeath2(true);
+                            return true;
+                        });
+                    } else if (lastWordsTime > 0) {
+                        setUpdateFunc([this](double dt) {
+                            lastWordsTime -= dt;
+                            if (lastWordsTime > 0) return false;
+                            lastWordsTime = 0;
+                            processDeath2(true);
+                            return true;
+                        });
+                    } else {
+                        setUpdateFunc(nullptr);
+                        processDeath2(false);
+                    }
+                });
+                return true;
+            });
+            return;
+        }
+
+        case BehaviorState::over:
+            if (!entry) return;
+            stopMove();
+            setUpdateFunc(nullptr);
+            if (!isTrue(arg2)) {
+                const std::string& result = gate ? gate->result : std::string();
+                const bool cheer =
+                    (result == "win" && faction == 1) || (result == "fail" && faction == 2);
+                setViewAction(cheer ? "celebrate" : "fail");
+            }
+            return;
+
+        case BehaviorState::run2next: {
+            if (!entry || !gate) return;
+            const double runTime = arg2.getNumber("runTime", kRun2NextTime);
+            if (arg2.get("run2StartPos").truthy()) {
+                Point goal = gate->getObjBattleAreaInitPos(faction, posId, settledPos);
+                if (goal.x <= curPos.x) goal.x = curPos.x + kRun2StartPush;
+                setMoveToPos(goal, runTime, false, bezierRun(Value()));
+            } else {
+                Point goal = gate->getObjBattleAreaInitPos(faction, posId, settledPos, true);
+                const double dx = goal.x - curPos.x, dy = goal.y - curPos.y;
+                const double walk = std::sqrt(dx * dx + dy * dy) / std::max(curSpeed, 0.00001);
+                setMoveToPos(goal, std::min(runTime, walk), false,
+                             bezierRun(arg2.get("end2StandAni")));
+            }
+            return;
+        }
+
+        case BehaviorState::reborn:
+            if (entry && curRebornSkill) {
+                curSkill = curRebornSkill;
+                curSkill->startSkill(curTarget);
+                setUpdateFunc([this](double dt) {
+                    curSkill->update(dt);
+                    if (!curSkill->isSkillOver()) return false;
+                    setUpdateFunc(nullptr);
+                    processReborn();
+                    return true;
+                });
+                return;
+            }
+            if (!curRebornSkill) processReborn();
+            return;
+
+        case BehaviorState::moveToField:
+            if (entry) {
+                if (!isMoving() && !hasSpecialState("cantMove") && gate) {
+                    setViewAction("walk");
+                    setMoveToPos({gate->getBattleAreaPosCenterX(), curPos.y}, -1, false,
+                                 makeMap({{"stopAtObstacle", kObstacleAheadMoving}}));
+                }
+                return;
+            }
+            if (gate && gate->isObjInBattleArea(*this)) {
+                stopMove();
+                changeState(BehaviorState::stand);
+            }
+            return;
+
+        case BehaviorState::die0:
+        case BehaviorState::move2:
+            return;
+    }
+}
+
+void ObjectModel::setUpdateFunc(UpdateFunc fn, bool onlyIfNone) {
+    if (onlyIfNone && updateFunc) return;
+    if (fn) {
+        updateFunc = std::make_shared<const UpdateFunc>(std::move(fn));
+    } else {
+        updateFunc.reset();
+    }
+}
+
+void ObjectModel::addNextFrameFunc(FrameFunc fn) {
+    nextFrameFuncs.push_back(std::move(fn));
+}
+
+int64_t ObjectModel::addIntervalFrameFunc(IntervalFunc fn, double intervalMs) {
+    const int64_t tag = ++intervalFrameFuncId;
+    intervalFrameFuncs.push_back({false, 0, tag, std::move(fn), intervalMs});
+    return tag;
+}
+
+void ObjectModel::delIntervalFrameFunc(int64_t tag) {
+    std::erase_if(intervalFrameFuncs,
+                  [tag](const IntervalFrameFunc& e) { return e.tag == tag || e.isOver; });
+}
+
+void ObjectModel::addPSkillTrigger(int64_t pSkillId) {
+    if (pSkills.contains(pSkillId)) pSkillUpdateTb.push_back(pSkillId);
+}
+
+void ObjectModel::setViewAction(std::string_view action, bool playOnce,
+                                std::string_view nextAction) {
+    vproxy.call("setActionState", Value(action), playOnce,
+                nextAction.empty() ? Value() : Value(nextAction));
+}
+
+void ObjectModel::checkState(double) {
+    if (++checkTick < 5) return;
+    checkTick = 0;
+    changeState(std::nullopt, Value(true));
+}
+
+namespace {
+
+// Runs a per-tick function; a true result removes it unless it was replaced while it ran.
+void runFunc(std::shared_ptr<const ObjectModel::UpdateFunc>& slot, double dt) {
+    if (!slot) return;
+    std::shared_ptr<const ObjectModel::UpdateFunc> fn = slot;  // alive while it runs
+    if ((*fn)(dt) && slot == fn) slot.reset();
+}
+
+}  // namespace
+
+void ObjectModel::update(double dtMs) {
+    if (curState == BehaviorState::over) return;
+    if (attrs.isNewCalced) attrs.reccc();
+
+    std::vector<FrameFunc> queued;
+    queued.swap(nextFrameFuncs);
+    for (FrameFunc& fn : queued)
+        fn();
+
+    bool sawFinished = false;
+    for (size_t i = 0; i < intervalFrameFuncs.size(); ++i) {
+        IntervalFrameFunc& e = intervalFrameFuncs[i];
+        if (e.isOver) {
+            sawFinished = true;
+            continue;
+        }
+        e.now += dtMs;
+        if (e.now >= e.interval) {
+            e.now -= e.interval;
+            IntervalFunc fn = e.func;  // the list may grow while it runs
+            if (fn()) intervalFrameFuncs[i].isOver = true;
+        }
+    }
+    if (sawFinished)
+        std::erase_if(intervalFrameFuncs, [](const IntervalFrameFunc& e) { return e.isOver; });
+
+    checkState(dtMs);
+    runFunc(updateFunc, dtMs);
+    runFunc(moveUpdateFunc, dtMs);
+    runFunc(heightUpdateFunc, dtMs);
+    // FIXME: timed special states.
+
+    for (size_t i = 0; i < buffIdTb.size(); ++i) {
+        auto it = buffMap.find(buffIdTb[i]);
+        if (it != buffMap.end() && it->second && !it->second->isOver()) it->second->update(dtMs);
+    }
+
+    vproxy.call("update");
+
+    bool anyOver = false;
+    for (size_t i = 0; i < pSkillUpdateTb.size(); ++i) {
+        auto it = pSkills.find(pSkillUpdateTb[i]);
+        if (it == pSkills.end()) continue;
+        it->second->update(dtMs);
+        anyOver = anyOver || it->second->isSkillOver();
+    }
+    if (anyOver) {
+        std::erase_if(pSkillUpdateTb, [this](int64_t pid) {
+            auto it = pSkills.find(pid);
+            return it == pSkills.end() || it->second->isSkillOver();
+        });
+    }
+}
+
+}  // namespace battle

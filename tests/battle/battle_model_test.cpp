@@ -1,0 +1,195 @@
+#include "battle/battle_model.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "battle_fixture.h"
+
+namespace {
+
+using battle::BattleModel;
+using battle::BattleOperate;
+using namespace battle_test;
+
+// The ticks a scene ran, from its clock (no world time stop in these battles).
+int64_t ticksRun(const BattleModel& m) {
+    return std::lround(m.getScene()->tick / game::FRAME_TICK);
+}
+
+class BattleModelTest : public BattleStore {
+protected:
+    void start(const Value& data = battleData(10, {}, {})) {
+        model.init(data, battle::ViewProxy(view), {&link, {}});
+        model.initScene();
+    }
+    BattleModel model;
+    Ref<battle::RecordingBattleView> view = makeRef<battle::RecordingBattleView>();
+    FakeResultLink link;
+};
+
+TEST_F(BattleModelTest, ElapsedTimeBecomesWholeTicksAndTheRemainderCarries) {
+    struct Case {
+        const char* name;
+        std::vector<double> calls;
+        int64_t ticks;
+        double remainder;
+    };
+    const double tick = game::FRAME_TICK;
+    const Case cases[] = {
+        {"nothing", {0}, 0, 0},
+        {"two short frames", {10, 10}, 1, 20 - tick},
+        {"a stall is cut to 500 ms", {2000}, 29, 500 - 29 * tick},
+        {"500 ms run 29 ticks", {500}, 29, 500 - 29 * tick},
+        {"and the 30th comes with the next frame", {500, 1}, 30, 501 - 30 * tick},
+        {"a clock gone backwards runs nothing", {-40, 10}, 0, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        start();
+        for (double ms : c.calls)
+            model.update(ms);
+        EXPECT_EQ(ticksRun(model), c.ticks);
+        EXPECT_NEAR(model.updateDelta(), c.remainder, 1e-9);
+    }
+}
+
+TEST_F(BattleModelTest, SteadyFrameRatesRunOneOrTwoTicksPerFrame) {
+    for (auto [frameMs, expected] : {std::pair{1000.0 / 60, int64_t{600}}, {1000.0 / 30, 1200}}) {
+        SCOPED_TRACE(frameMs);
+        start();
+        for (int i = 0; i < 600; ++i)
+            model.update(frameMs);
+        EXPECT_EQ(ticksRun(model), expected);
+        EXPECT_EQ(model.updateDelta(), 0);
+    }
+}
+
+TEST_F(BattleModelTest, TicksBeforeTheStartOnlyUseUpTime) {
+    model.init(battleData(10, {}, {}), battle::ViewProxy(view));
+    model.update(100);
+    EXPECT_EQ(model.getScene()->tick, 0);
+    EXPECT_FALSE(model.getScene()->initDone);
+    model.initScene();
+    model.initScene();  // a second start does nothing
+    EXPECT_TRUE(model.getScene()->initDone);
+}
+
+TEST_F(BattleModelTest, CodesWithoutAnEntryAndCodesBeforeInitChangeNothing) {
+    BattleModel idle;
+    Value args[] = {Value(true)};
+    idle.operateToModel(BattleOperate["auto"], args);  // no scene: ignored
+    EXPECT_EQ(idle.getScene(), nullptr);
+
+    start();
+    const size_t calls = view->calls().size();
+    for (int64_t code : {4, 5, 9, 24, 35, 1000})
+        model.operateToModel(code, args);
+    EXPECT_FALSE(model.getScene()->gate->fightModes.autoFight);
+    EXPECT_EQ(view->calls().size(), calls);
+    model.operateToModel(BattleOperate["auto"], args);
+    EXPECT_TRUE(model.getScene()->gate->fightModes.autoFight);
+    model.operateToModel(BattleOperate["manual"], args);
+    EXPECT_TRUE(model.getScene()->gate->fightModes.manual);
+}
+
+TEST_F(BattleModelTest, StoryArgumentsSentBeforeTheStartReachTheMode) {
+    model.init(battleData(10, {}, {}), battle::ViewProxy(view));
+    Value story[] = {json(R"({"battleTime": 30000, "fightModes": {"auto": true}})")};
+    model.operateToModel(BattleOperate["gateOpeArgs"], story);
+    Value rounds[] = {Value(3)};
+    model.operateToModel(BattleOperate["roundLimit"], rounds);
+    model.initScene();
+    const battle::Gate& gate = *model.getScene()->gate;
+    EXPECT_EQ(gate.battleTime, 30000);
+    EXPECT_TRUE(gate.fightModes.autoFight);
+    EXPECT_EQ(gate.roundLimit, 3);
+}
+
+TEST_F(BattleModelTest, APassRunEndsTheBattleInOneCallWithoutAResultRequest) {
+    // One hero against nobody: the round's state check decides it 5 s in.
+    start(battleData(10, {heroCard(1, 1)}, {}));
+    model.operateToModel(BattleOperate["pass"]);
+    battle::Scene& scene = *model.getScene();
+    EXPECT_TRUE(scene.isBattleEnd);
+    EXPECT_TRUE(scene.isAllEnd);
+    EXPECT_EQ(scene.gate->result, "win");
+    EXPECT_TRUE(scene.gate->fightModes.autoFight);
+    EXPECT_FALSE(model.isPassModel());
+    EXPECT_EQ(view->callsTo("view", "showEndView").size(), 1u);
+    EXPECT_EQ(link.attempts, 0);
+
+    const double tick = scene.tick;
+    const size_t calls = view->calls().size();
+    for (int i = 0; i < 200; ++i)
+        model.update(game::FRAME_TICK);
+    EXPECT_EQ(link.attempts, 0) << "the end sequence never posts after a pass run";
+    EXPECT_GT(scene.tick, tick) << "the clocks still run";
+    EXPECT_EQ(view->calls().size(), calls);
+}
+
+TEST_F(BattleModelTest, APassRunOfABattleThatNeverEndsStopsAtTheTickLimit) {
+    test::LogCapture logs;
+    start();  // no units on either side: the round never starts
+    model.operateToModel(BattleOperate["pass"]);
+    EXPECT_EQ(ticksRun(model), battle::kMaxHeadlessTicks);
+    EXPECT_TRUE(model.getScene()->isAllEnd);
+    EXPECT_EQ(logs.count(LogLevel::Error, "did not end"), 1u);
+}
+
+TEST_F(BattleModelTest, StoryCodesReachTheUnits) {
+    start(battleData(10, {heroCard(1, 1)}, {}));
+    battle::Scene& scene = *model.getScene();
+    stepUntil(scene, [&] { return scene.getObject(1) != nullptr; });
+    battle::ObjectModel& u = *scene.getObject(1);
+
+    Value face[] = {Value(1), Value(-1)};
+    model.operateToModel(BattleOperate["objFaceTo"], face);
+    EXPECT_EQ(u.faceTo, -1);
+    const battle::Point before = u.curPos;
+    Value pos[] = {Value(1), json(R"({"x": 10, "y": -5})")};
+    model.operateToModel(BattleOperate["objSetPos"], pos);
+    EXPECT_EQ(u.curPos, (battle::Point{before.x + 10, before.y - 5}));
+    Value absolute[] = {Value(1), json(R"({"x": 300, "y": 400})"), Value(false)};
+    model.operateToModel(BattleOperate["objSetPos"], absolute);
+    EXPECT_EQ(u.curPos, (battle::Point{300, 400}));
+    Value state[] = {Value(1), Value("cantMove")};
+    model.operateToModel(BattleOperate["objSpecialState"], state);
+    EXPECT_TRUE(u.hasSpecialState("cantMove"));
+    Value ctrl[] = {Value(1), Value(true)};
+    model.operateToModel(BattleOperate["objInFightCtrl"], ctrl);
+    EXPECT_TRUE(u.inCtrlMode);
+    EXPECT_EQ(u.curState, battle::BehaviorState::stand);
+    Value mp[] = {Value(1), Value(true)};
+    model.operateToModel(BattleOperate["objAddMp"], mp);
+    EXPECT_EQ(u.mpNow(), 1000);
+    Value del[] = {Value(1), Value(1)};
+    model.operateToModel(BattleOperate["delCard"], del);
+    EXPECT_EQ(scene.getObject(1), nullptr);
+    EXPECT_EQ(view->callsTo("objmanager", "onViewDelDeadObj").back().text(),
+              R"(objmanager.onViewDelDeadObj(")" + u.viewKey + R"(",true))");
+}
+
+TEST_F(BattleModelTest, DeveloperCodesExistOnlyInADeveloperBuild) {
+    start(battleData(10, {heroCard(1, 1)}, {}));
+    Value args[] = {Value("isTest"), Value(true)};
+    model.operateToModel(BattleOperate["addData"], args);
+#ifdef GAME_DEVELOPER_BUILD
+    EXPECT_TRUE(model.getScene()->data.get("isTest").truthy());
+#else
+    EXPECT_TRUE(model.getScene()->data.get("isTest").isNil());
+#endif
+}
+
+TEST_F(BattleModelTest, CleaningDropsTheScene) {
+    start(battleData(10, {heroCard(1, 1)}, {}));
+    stepUntil(*model.getScene(), [&] { return model.getScene()->getObject(1) != nullptr; });
+    model.onClean();
+    EXPECT_EQ(model.getScene(), nullptr);
+    EXPECT_FALSE(model.isStarted());
+    EXPECT_EQ(view->callsTo("objmanager", "onViewDelDeadObj").size(), 1u);
+    model.update(100);  // nothing to run
+}
+
+}  // namespace

@@ -1,0 +1,95 @@
+#include "battle/view.h"
+
+#include <gtest/gtest.h>
+
+#include "battle/battle_data_check.h"
+#include "battle/skill/fly_obj.h"
+#include "battle_fixture.h"
+
+namespace {
+
+using namespace battle_test;
+
+TEST(ViewProxy, WithoutAViewEveryCallIsSwallowed) {
+    battle::ViewProxy none;
+    EXPECT_FALSE(none.hasView());
+    EXPECT_TRUE(none.notify("mainarea", "showAccDmg", 5).isNil());
+    none.view().onWorldTimePause();  // the null view
+    battle::SpriteProxy noSprite;
+    noSprite.call("update");
+}
+
+TEST(ViewProxy, HoldsItsViewWeaklyAndLetsGoOnCleanView) {
+    auto view = makeRef<battle::RecordingBattleView>();
+    battle::ViewProxy proxy(view);
+    proxy.notify("", "plaEndMusic", true);
+    proxy.notify("mainarea", "setRoundNumber", 1, 3);
+    proxy.view().onWorldTimeResume();
+    ASSERT_EQ(view->calls().size(), 3u);
+    EXPECT_EQ(view->calls()[0].text(), "view.plaEndMusic(true)");
+    EXPECT_EQ(view->calls()[1].text(), "mainarea.setRoundNumber(1,3)");
+    EXPECT_EQ(view->calls()[2].text(), "view.onWorldTimeResume()");
+    battle::ViewProxy copy = proxy;
+    proxy.cleanView();
+    proxy.notify("", "plaEndMusic", false);
+    EXPECT_EQ(view->calls().size(), 3u);
+    view.reset();
+    EXPECT_FALSE(copy.hasView()) << "a view that is gone reads as none";
+    copy.notify("", "plaEndMusic", false);
+}
+
+TEST(RecordingBattleView, SpriteCallsJoinTheSameLogInOrder) {
+    auto view = makeRef<battle::RecordingBattleView>();
+    view->onProxyNotify("skillinfo", "onInit", {});
+    Value effect[] = {makeMap({{"res", "fx"}, {"pos", 2}})};
+    battle::FlyObj fly;
+    battle::SpriteProxy sprite(view->onViewAddFlyObj("fly1", fly, "obj1_1", ""));
+    sprite.call("addBuffEffect", Args(effect, 1));
+    sprite.cleanView();
+    sprite.call("update");
+    std::vector<std::string> texts;
+    for (const battle::ViewCall& c : view->calls())
+        texts.push_back(c.text());
+    EXPECT_EQ(texts,
+              (std::vector<std::string>{"skillinfo.onInit()",
+                                        R"(flyobjmanager.onViewAddFlyObj("fly1","obj1_1",""))",
+                                        R"(sprite:fly1.addBuffEffect({"res"="fx","pos"=2}))"}));
+}
+
+TEST(CheckBattleData, RefusesRecordsTheEngineCannotRead) {
+    struct Case {
+        const char* record;
+        const char* error;  // empty: accepted
+    };
+    const Case cases[] = {
+        {"{}", ""},
+        {R"({"randSeed": 5, "roleData": {"cards": {"1": {"1": {"id": 1, "cfgId": 1,
+            "skills": [1, 0], "dataTb": {"hp": 10}}}}}})",
+         ""},
+        {"[1, 2]", "the battle record is not an object"},
+        {"5", "the battle record is not an object"},
+        {R"({"randSeed": "x"})", "randSeed: text where a number is expected"},
+        {R"({"roleData": 3})", "roleData: not a record"},
+        {R"({"roleData2": {"cards": {"1": {"1001": {"cfgId": 1}}}}})",
+         "roleData2.cards.1.1001: a unit without an id"},
+        {R"({"roleData": {"cards": {"1": {"1": {"id": 1, "star": "7"}}}}})",
+         "roleData.cards.1.1.star: text where a number is expected"},
+        {R"({"roleData": {"cards": {"1": {"1": {"id": 1, "dataTb": {"hp": "lots"}}}}}})",
+         "roleData.cards.1.1.dataTb.hp: text where a number is expected"},
+        {R"({"roleData": {"cards": {"1": {"1": {"id": 1, "skills": [1, "a"]}}}}})",
+         "roleData.cards.1.1.skills.2: text where a number is expected"},
+        {R"({"roleData": {"cards": {"1": 4}}})", "roleData.cards.1: not a record"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.record);
+        auto r = battle::checkBattleData(json(c.record));
+        if (*c.error == 0) {
+            EXPECT_TRUE(r.ok()) << r.error().message;
+        } else {
+            ASSERT_FALSE(r.ok());
+            EXPECT_EQ(r.error().message, c.error);
+        }
+    }
+}
+
+}  // namespace

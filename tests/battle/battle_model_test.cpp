@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "battle_fixture.h"
@@ -169,6 +170,63 @@ TEST_F(BattleModelTest, StoryCodesReachTheUnits) {
     EXPECT_EQ(scene.getObject(1), nullptr);
     EXPECT_EQ(view->callsTo("objmanager", "onViewDelDeadObj").back().text(),
               R"(objmanager.onViewDelDeadObj(")" + u.viewKey + R"(",true))");
+}
+
+TEST_F(BattleModelTest, EachCodeReachesItsOperation) {
+    struct Case {
+        const char* code;
+        const char* args;  // a JSON list
+        std::function<bool(battle::Scene&, battle::RecordingBattleView&)> done;
+    };
+    auto called = [](std::string target, std::string method) {
+        return [=](battle::Scene& s, battle::RecordingBattleView& v) {
+            const std::string t =
+                target == "sprite" ? "sprite:" + s.heros.find(1)->viewKey : target;
+            return !v.callsTo(t, method).empty();
+        };
+    };
+    const Case cases[] = {
+        {"addCard", R"([3, {"id": 3, "cfgId": 1, "faction": 1, "skills": [1, 0, 0, 0],
+                           "dataTb": {"hp": 10}}, -1, {"name": "win", "loop": true}])",
+         [](battle::Scene& s, battle::RecordingBattleView& v) {
+             battle::ObjectModel* u = s.getObject(3);
+             return u && u->faceTo == -1 && u->curState == battle::BehaviorState::standby &&
+                    !v.callsTo("sprite:" + u->viewKey, "playAniAction").empty();
+         }},
+        {"addMp", "[1]", called("skillinfo", "onHPMPChange")},
+        {"objPlayAni", R"([1, "skill1", false])", called("sprite", "playAniAction")},
+        {"objShow", "[1, false]", called("sprite", "setVisible")},
+        {"clearAll", "[[2, 1]]",
+         [](battle::Scene& s, battle::RecordingBattleView&) { return s.heros.empty(); }},
+        {"resetMapRes", "[3840, 960]",
+         [](battle::Scene& s, battle::RecordingBattleView&) {
+             return s.gate->roundMapWidth == 3840 && s.gate->roundBattleAreaMoveDis == 960;
+         }},
+        {"addOriginRoles", "[]",
+         [](battle::Scene& s, battle::RecordingBattleView& v) {
+             // The wave is made again, one unit per tick.
+             if (s.getObject(1)) return false;
+             step(s, 2);
+             return s.getObject(1) && v.callsTo("objmanager", "onViewAddObj").size() == 2;
+         }},
+        {"goNextState", "[5]", called("view", "showEndView")},
+        {"battleStoryCtrl", "[true]",
+         [](battle::Scene& s, battle::RecordingBattleView&) { return s.isInBattleStoryCtrl; }},
+#ifdef GAME_DEVELOPER_BUILD
+        {"roleInfo", "[true]", called("view", "setRoleInfoShow")},
+#endif
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        view = makeRef<battle::RecordingBattleView>();
+        start(battleData(10, {heroCard(1, 1)}, {}));
+        stepUntil(*model.getScene(), [&] { return model.getScene()->getObject(1) != nullptr; });
+        Value args = json(c.args);
+        std::vector<Value> list;
+        args.asTable().forEachIndex([&](int64_t, const Value& a) { list.push_back(a); });
+        model.operateToModel(*BattleOperate.find(c.code), list);
+        EXPECT_TRUE(c.done(*model.getScene(), *view));
+    }
 }
 
 TEST_F(BattleModelTest, DeveloperCodesExistOnlyInADeveloperBuild) {

@@ -86,9 +86,8 @@ TEST_F(BattleContent, ActiveSkillsHaveNodesThatNeverRunIntoAnotherSkills) {
     std::vector<std::string> bad;
     const Value nodes = tsv::data("skill_node");
     std::set<int64_t> skills;
-    tsv::data("skill").asTable().forEach([&](const Value& id, const Value&) {
-        skills.insert(id.toInt());
-    });
+    tsv::data("skill").asTable().forEach(
+        [&](const Value& id, const Value&) { skills.insert(id.toInt()); });
     std::set<int64_t> owned;
     for (int64_t id : skills) {
         if (skill(Value(id)).getInt("skillType") == 4) continue;

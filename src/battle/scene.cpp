@@ -567,14 +567,7 @@ void Scene::setTheWorldTimeStop(std::optional<UnitId> casterId) {
             if (&u != caster) u.pauseAni(true);
         },
         true);
-    for (size_t i = 0; i < allFlyObjOrderTb.size(); ++i) {
-        if (FlyObj* fly = allFlyObjMap.find(allFlyObjOrderTb[i])) {
-            fly->canUpdateOnWorldTimePause = false;
-            fly->pauseAni(true);
-        }
-    }
-    for (auto& [id, timer] : funcTimerMap)
-        timer->canUpdateOnWorldTimePause = false;
+    clearStopMarks(true);
     vproxy.view().onWorldTimePause();
 }
 
@@ -582,15 +575,19 @@ void Scene::setTheWorldTimeResume() {
     isWorldTimeStopped = false;
     casterMainSkillObjId.reset();
     allObjsDoFunc([](ObjectModel& u) { u.pauseAni(false); }, true);
+    clearStopMarks(false);
+    vproxy.view().onWorldTimeResume();
+}
+
+void Scene::clearStopMarks(bool pauseFlyObjs) {
     for (size_t i = 0; i < allFlyObjOrderTb.size(); ++i) {
         if (FlyObj* fly = allFlyObjMap.find(allFlyObjOrderTb[i])) {
             fly->canUpdateOnWorldTimePause = false;
-            fly->pauseAni(false);
+            fly->pauseAni(pauseFlyObjs);
         }
     }
     for (auto& [id, timer] : funcTimerMap)
         timer->canUpdateOnWorldTimePause = false;
-    vproxy.view().onWorldTimeResume();
 }
 
 void Scene::onTrickStepStart() {

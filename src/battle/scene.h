@@ -232,6 +232,8 @@ public:
 
 private:
     void removeQueuedFlyObjs();
+    // Every fly object and timer loses its run-during-the-stop mark; fly objects pause or resume.
+    void clearStopMarks(bool pauseFlyObjs);
     bool skipsResultRequest() const;
     double steadySeconds() const;
 

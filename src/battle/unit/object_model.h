@@ -378,6 +378,9 @@ public:
 
 private:
     void runStateHandler(const Value& arg1, const Value& arg2);
+    // Makes skill the current one, casts it and advances it by the tick until it is over; then
+    // removes the update function and runs then (the death and rebirth skills).
+    void castThen(Skill* skill, std::function<void()> then);
     Skill* adoptSkill(std::unique_ptr<Skill> skill);
 
     std::vector<std::unique_ptr<Skill>> skillStore_;  // every skill made, for the unit's life

@@ -202,15 +202,7 @@ void ObjectModel::runStateHandler(const Value& arg1, const Value& arg2) {
                 if (++*calls <= kDieWaitCalls) return false;
                 addNextFrameFunc([this] {
                     if (curDeathSkill) {
-                        curSkill = curDeathSkill;
-                        curSkill->startSkill(curTarget);
-                        setUpdateFunc([this](double dt) {
-                            curSkill->update(dt);
-                            if (!curSkill->isSkillOver()) return false;
-                            setUpdateFunc(nullptr);
-                            processDeath2(true);
-                            return true;
-                        });
+                        castThen(curDeathSkill, [this] { processDeath2(true); });
                     } else if (lastWordsTime > 0) {
                         setUpdateFunc([this](double dt) {
                             lastWordsTime -= dt;
@@ -260,15 +252,7 @@ void ObjectModel::runStateHandler(const Value& arg1, const Value& arg2) {
 
         case BehaviorState::reborn:
             if (entry && curRebornSkill) {
-                curSkill = curRebornSkill;
-                curSkill->startSkill(curTarget);
-                setUpdateFunc([this](double dt) {
-                    curSkill->update(dt);
-                    if (!curSkill->isSkillOver()) return false;
-                    setUpdateFunc(nullptr);
-                    processReborn();
-                    return true;
-                });
+                castThen(curRebornSkill, [this] { processReborn(); });
                 return;
             }
             if (!curRebornSkill) processReborn();
@@ -293,6 +277,18 @@ void ObjectModel::runStateHandler(const Value& arg1, const Value& arg2) {
         case BehaviorState::move2:
             return;
     }
+}
+
+void ObjectModel::castThen(Skill* skill, std::function<void()> then) {
+    curSkill = skill;
+    curSkill->startSkill(curTarget);
+    setUpdateFunc([this, then = std::move(then)](double dt) {
+        curSkill->update(dt);
+        if (!curSkill->isSkillOver()) return false;
+        setUpdateFunc(nullptr);
+        then();
+        return true;
+    });
 }
 
 void ObjectModel::setUpdateFunc(UpdateFunc fn, bool onlyIfNone) {

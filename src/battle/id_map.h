@@ -69,15 +69,6 @@ public:
         return Keys(keys_);
     }
 
-    // The values in ascending key order, as a new list.
-    std::vector<T*> values() const {
-        std::vector<T*> out;
-        out.reserve(m_.size());
-        for (const auto& [key, value] : m_)
-            out.push_back(value);
-        return out;
-    }
-
 private:
     std::map<int64_t, T*> m_;
     mutable std::shared_ptr<const std::vector<int64_t>> keys_;

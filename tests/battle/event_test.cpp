@@ -267,6 +267,9 @@ TEST_F(EventTest, SkillTypeRule) {
         SCOPED_TRACE(c.listener.describe() + " / " + c.event.describe());
         EXPECT_EQ(battle::skillTypeMatches(c.listener, c.event), c.match);
     }
+    // Design rows name event types by number.
+    EXPECT_EQ(battle::eventTypeOf(301), BEventType::cycleCheck);
+    EXPECT_EQ(battle::eventTypeOf(7), std::nullopt);
 }
 
 TEST_F(EventTest, TeamListenersMatchTheCardAndTheSide) {

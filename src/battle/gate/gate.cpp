@@ -2,7 +2,6 @@
 
 #include "base/log.h"
 #include "base/ref.h"
-#include "battle/battle_config.h"
 #include "battle/event.h"
 #include "battle/scene.h"
 #include "battle/unit/object_model.h"
@@ -260,17 +259,8 @@ bool Gate::isObjInBattleArea(const ObjectModel& unit) const {
     return getBattleAreaPosX(false) <= unit.curPos.x && unit.curPos.x <= getBattleAreaPosX(true);
 }
 
-double Gate::getPosXInBattleArea(double x, double margin) const {
-    const double lo = getBattleAreaPosX(false) + margin, hi = getBattleAreaPosX(true) - margin;
-    return x < lo ? lo : (x > hi ? hi : x);
-}
-
 double Gate::getBattleAreaPosCenterX() const {
     return (getBattleAreaPosX(false) + getBattleAreaPosX(true)) / 2;
-}
-
-double Gate::getScreenPos(bool rightEdge) const {
-    return rightEdge ? battleAreaScreenLPos + game::BATTLE_DESIGN_WIDTH : battleAreaScreenLPos;
 }
 
 Point Gate::getObjBattleAreaInitPos(int64_t faction, int64_t posId,

@@ -17,6 +17,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -67,9 +68,7 @@ public:
     // --- Battle area and positions ---------------------------------------------------------
     double getBattleAreaPosX(bool rightEdge) const;
     bool isObjInBattleArea(const ObjectModel& unit) const;
-    double getPosXInBattleArea(double x, double margin = 0) const;
     double getBattleAreaPosCenterX() const;
-    double getScreenPos(bool rightEdge) const;
     Point getObjBattleAreaInitPos(int64_t faction, int64_t posId,
                                   const std::optional<Point>& settledPos, bool run2 = false) const;
     bool hasObstacleInPos(double) const { return false; }
@@ -105,7 +104,6 @@ public:
     struct {
         double x = 0, y = 0, width = 1920, height = 1080;
     } battleArea;
-    double battleAreaScreenLPos = 0;
     double roundMapWidth = 1920;
     double roundBattleAreaMoveDis = 0;
     struct {

@@ -123,14 +123,6 @@ std::string_view stateName(std::optional<BehaviorState> state) {
     return "";
 }
 
-std::optional<BehaviorState> stateOf(std::string_view name) {
-    for (int i = 0; i <= static_cast<int>(BehaviorState::move2); ++i) {
-        auto s = static_cast<BehaviorState>(i);
-        if (stateName(s) == name) return s;
-    }
-    return std::nullopt;
-}
-
 ObjectModel::ObjectModel(Scene* ownScene, std::optional<UnitId> unitId)
     : scene(ownScene),
       gate(ownScene ? ownScene->gate.get() : nullptr),

@@ -59,7 +59,6 @@ enum class BehaviorState : uint8_t {
 
 // The state's name ("standby" ...), "" for none.
 std::string_view stateName(std::optional<BehaviorState> state);
-std::optional<BehaviorState> stateOf(std::string_view name);
 
 // The 19 special-state counters, in their fixed order.
 inline constexpr std::array<std::string_view, 19> kSpecialStateNames{

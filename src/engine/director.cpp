@@ -88,7 +88,7 @@ int64_t Director::runSeconds(double seconds) {
     return runFrames(static_cast<int64_t>(std::llround(seconds * 60)), 1.0 / 60);
 }
 
-void Director::run() {
+void Director::run(const std::function<void()>& afterEachFrame) {
     double next = clocks::monotonicSeconds();
     double last = next;
     while (!ended_) {
@@ -103,6 +103,7 @@ void Director::run() {
         last = now;
         next = std::max(next + interval_, now);
         stepFrame(dt);
+        if (afterEachFrame) guard("after frame", afterEachFrame);
     }
     purge();
 }

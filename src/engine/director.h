@@ -23,8 +23,9 @@
 //
 // Clocks. runFrames(n, dt) steps n frames of dt (by default the frame interval, 1/60 s or
 // 1/30 s); runSeconds(T) steps T seconds at 60 frames a second. run() paces frames at the frame
-// interval in real time until end(). Only the main thread calls the Director, and never
-// stepFrame from inside a frame.
+// interval in real time until end(); a platform with a window passes run() the work it does
+// after each frame (drawing the scene, reading its input), which runs outside the frame. Only the
+// main thread calls the Director, and never stepFrame from inside a frame.
 
 #include <cstdint>
 #include <functional>
@@ -81,8 +82,9 @@ public:
     int64_t runFrames(int64_t n, double dt);
     // T seconds at 60 frames a second (the nearest whole number of frames).
     int64_t runSeconds(double seconds);
-    // Frames at the frame interval in real time until end().
-    void run();
+    // Frames at the frame interval in real time until end(); afterEachFrame, when given, runs
+    // after every frame, outside it (it may call end()).
+    void run(const std::function<void()>& afterEachFrame = {});
     // Asks the loop to stop after the current frame; the loops then exit and release the scene.
     void end();
     bool isEnded() const { return ended_; }

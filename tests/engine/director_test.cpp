@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -115,6 +116,24 @@ TEST_F(DirectorTest, EndStopsTheLoopAfterTheFrameAndTheSceneExits) {
     EXPECT_TRUE(exited);
     EXPECT_EQ(director().getRunningScene(), nullptr);
     EXPECT_EQ(director().runFrames(5), 0);
+}
+
+TEST_F(DirectorTest, TheRealTimeLoopRunsItsAfterFrameWorkOutsideEachFrame) {
+    director().setAnimationInterval(0.001);
+    std::vector<std::string> order;
+    director().addFrameStartHook(
+        [&] { order.push_back("frame " + std::to_string(director().getTotalFrames())); });
+    director().run([&] {
+        order.push_back(director().isInFrame() ? "after, inside" : "after");
+        if (director().getTotalFrames() == 1) throw std::runtime_error("drawing failed");
+        if (director().getTotalFrames() == 3) director().end();
+    });
+    // The failure went to the error hook and the loop went on.
+    ASSERT_EQ(errors_.size(), 1u);
+    EXPECT_NE(errors_[0].find("drawing failed"), std::string::npos);
+    EXPECT_EQ(order, (std::vector<std::string>{"frame 1", "after", "frame 2", "after", "frame 3",
+                                               "after"}));
+    EXPECT_EQ(director().getRunningScene(), nullptr);
 }
 
 TEST_F(DirectorTest, ReplacingTheSceneExitsTheOldOneFirst) {

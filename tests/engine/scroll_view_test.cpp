@@ -166,6 +166,43 @@ TEST_F(ScrollTest, TimedScrollsRunOnTheDirectorsClock) {
     EXPECT_EQ(count("SCROLL_TO_TOP"), 1);
 }
 
+TEST_F(ScrollTest, ScrollingByAnOffsetStaysInRangeAlongTheViewsAxes) {
+    auto v = view<ScrollView>();
+    v->setInnerContainerSize(Size(300, 300));  // x from -200 to 0, y from -200 to 0
+    struct Case {
+        ScrollDirection direction;
+        Vec2 offset;
+        Vec2 position;  // after the offset, from (0, -200)
+    };
+    const Case cases[] = {
+        {ScrollDirection::Vertical, {-50, 150}, {0, -50}},
+        {ScrollDirection::Vertical, {0, 500}, {0, 0}},
+        {ScrollDirection::Vertical, {0, -30}, {0, -200}},
+        {ScrollDirection::Horizontal, {-150, 80}, {-150, -200}},
+        {ScrollDirection::Horizontal, {-900, 0}, {-200, -200}},
+        {ScrollDirection::Both, {-20, 30}, {-20, -170}},
+        {ScrollDirection::None, {-20, 30}, {0, -200}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.offset.x << ", " << c.offset.y);
+        v->setDirection(c.direction);
+        v->setInnerContainerPosition(Vec2(0, -200));
+        v->scrollBy(c.offset);
+        EXPECT_EQ(v->getInnerContainerPosition(), c.position);
+    }
+
+    // A scroll by offset stops a timed scroll and fires the scroll's events.
+    v->setDirection(ScrollDirection::Vertical);
+    v->scrollToPercentVertical(100, 0.5, engine::Attenuate::No);
+    events_.clear();
+    v->scrollBy(Vec2(0, 500));
+    EXPECT_FALSE(v->isAutoScrolling());
+    EXPECT_EQ(events_,
+              (std::vector<std::string>{"SCROLLING", "CONTAINER_MOVED", "SCROLL_TO_BOTTOM"}));
+    director().runFrames(30);
+    EXPECT_EQ(v->getInnerContainerPosition(), Vec2(0, 0));
+}
+
 TEST_F(ScrollTest, DraggingOverAnItemCancelsItsTapAndScrolls) {
     auto list = view<ListView>();
     int clicks = 0;

@@ -223,6 +223,18 @@ void ScrollView::jumpToRight() {
     jumpToPercentHorizontal(100);
 }
 
+void ScrollView::scrollBy(Vec2 offset) {
+    refreshLayout();
+    stopAutoScroll();
+    bool vertical = direction_ == ScrollDirection::Vertical || direction_ == ScrollDirection::Both;
+    bool horizontal =
+        direction_ == ScrollDirection::Horizontal || direction_ == ScrollDirection::Both;
+    Vec2 p = inner_->getPosition();
+    if (horizontal) p.x += offset.x;
+    if (vertical) p.y += offset.y;
+    moveTo(clampPosition(p), true);
+}
+
 void ScrollView::jumpToPercentVertical(double percent) {
     refreshLayout();
     stopAutoScroll();

@@ -110,6 +110,10 @@ public:
     void scrollToPercentVertical(double percent, double seconds, Attenuate attenuate);
     void scrollToPercentHorizontal(double percent, double seconds, Attenuate attenuate);
     void scrollToPercentBothDirection(Vec2 percent, double seconds, Attenuate attenuate);
+    // Moves the content by the offset along the axes the view scrolls, clamped into range, as a
+    // scroll (the mouse wheel): it stops a timed scroll and fires Scrolling, ContainerMoved and
+    // the edge events.
+    void scrollBy(Vec2 offset);
     void stopAutoScroll();
     bool isAutoScrolling() const { return autoScrolling_; }
     bool isDragging() const { return dragging_; }

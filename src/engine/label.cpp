@@ -240,6 +240,7 @@ void Label::relayout() {
 
     double lh = getLineHeight();
     size_t n = lines_.size();
+    lineRects_.clear();
     double textHeight =
         n > 0 ? static_cast<double>(n) * lh + static_cast<double>(n - 1) * lineSpacing_ : 0;
     double textWidth = 0;
@@ -256,6 +257,7 @@ void Label::relayout() {
         if (hAlign_ == TextHAlignment::Center) x = (size.width - lines_[i].width) / 2;
         if (hAlign_ == TextHAlignment::Right) x = size.width - lines_[i].width;
         double lineTop = top - static_cast<double>(i) * (lh + lineSpacing_);
+        lineRects_.push_back(Rect(x, lineTop - lh, lines_[i].width, lh));
         // Each step holds the character's advance plus the space before the next one.
         for (const auto& [ch, step] : steps[i]) {
             double adv = advanceOf(ch);
@@ -265,6 +267,10 @@ void Label::relayout() {
         }
     }
     setContentSize(size);
+}
+
+Rect Label::getLineRect(size_t index) const {
+    return index < lineRects_.size() ? lineRects_[index] : Rect();
 }
 
 void Label::dropLetters() {

@@ -118,6 +118,9 @@ public:
     TextVAlignment getVerticalAlignment() const { return vAlign_; }
 
     const std::vector<TextLine>& getLines() const { return lines_; }
+    // The box of a line as laid out, in node space (its width the measured one); an empty
+    // rectangle out of range.
+    Rect getLineRect(size_t index) const;
     int getStringNumLines() const { return static_cast<int>(lines_.size()); }
     double getLineHeight() const;
 
@@ -160,6 +163,7 @@ private:
     TextVAlignment vAlign_ = TextVAlignment::Top;
 
     std::vector<TextLine> lines_;
+    std::vector<Rect> lineRects_;  // parallel to lines_
     std::vector<Letter> letters_;
     std::vector<Ref<Sprite>> letterSprites_;  // parallel to letters_ once made
 };

@@ -34,17 +34,18 @@ TEST_F(LabelTest, ATrueTypeLabelTakesTheSizeOfItsLines) {
     EXPECT_EQ(l->getStringNumLines(), 0);
 }
 
-TEST_F(LabelTest, AlignmentPlacesTheLettersInTheBox) {
+TEST_F(LabelTest, AlignmentPlacesTheLinesAndLettersInTheBox) {
     auto l = Label::createWithTTF("ab", "", 20, Size(100, 60));
     struct Case {
         TextHAlignment h;
         engine::TextVAlignment v;
         Vec2 firstLetter;  // centre of the first letter
+        engine::Rect line;
     };
     const Case cases[] = {
-        {TextHAlignment::Left, engine::TextVAlignment::Top, {5, 50}},
-        {TextHAlignment::Center, engine::TextVAlignment::Center, {45, 30}},
-        {TextHAlignment::Right, engine::TextVAlignment::Bottom, {85, 10}},
+        {TextHAlignment::Left, engine::TextVAlignment::Top, {5, 50}, {0, 40, 20, 20}},
+        {TextHAlignment::Center, engine::TextVAlignment::Center, {45, 30}, {40, 20, 20, 20}},
+        {TextHAlignment::Right, engine::TextVAlignment::Bottom, {85, 10}, {80, 0, 20, 20}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.h));
@@ -52,7 +53,9 @@ TEST_F(LabelTest, AlignmentPlacesTheLettersInTheBox) {
         l->setVerticalAlignment(c.v);
         ASSERT_TRUE(l->getLetter(0));
         EXPECT_EQ(l->getLetter(0)->getPosition(), c.firstLetter);
+        EXPECT_EQ(l->getLineRect(0), c.line);
     }
+    EXPECT_EQ(l->getLineRect(1), engine::Rect());
 }
 
 TEST_F(LabelTest, EffectsAreKeptAndSwitchedOffOneByOne) {

@@ -1,0 +1,581 @@
+#include "engine/sdl/scene_renderer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <numbers>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/clipping_node.h"
+#include "engine/draw_node.h"
+#include "engine/draw_order.h"
+#include "engine/label.h"
+#include "engine/layer.h"
+#include "engine/progress_timer.h"
+#include "engine/resource_manifest.h"
+#include "engine/sdl/placeholder.h"
+#include "engine/sprite.h"
+#include "engine/sprite_frame_cache.h"
+#include "engine/ui/layout.h"
+#include "engine/ui/loading_bar.h"
+#include "engine/ui/rich_text.h"
+
+namespace engine::sdl {
+
+namespace {
+
+// An axis-aligned box in pixels.
+struct PixelBox {
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+
+    bool empty() const { return x1 <= x0 || y1 <= y0; }
+    bool operator==(const PixelBox&) const = default;
+};
+
+PixelBox intersect(const PixelBox& a, const PixelBox& b) {
+    return {std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
+}
+
+PixelBox boxOf(const Rect& r) {
+    return {r.getMinX(), r.getMinY(), r.getMaxX(), r.getMaxY()};
+}
+
+// The corners of a node-space rectangle in pixels: top-left, top-right, bottom-right,
+// bottom-left as drawn (node space is y up).
+std::array<SDL_FPoint, 4> cornersOf(const AffineTransform& t, const Rect& r) {
+    const Vec2 p[4] = {t.apply({r.getMinX(), r.getMaxY()}), t.apply({r.getMaxX(), r.getMaxY()}),
+                       t.apply({r.getMaxX(), r.getMinY()}), t.apply({r.getMinX(), r.getMinY()})};
+    std::array<SDL_FPoint, 4> out;
+    for (int i = 0; i < 4; ++i)
+        out[i] = {static_cast<float>(p[i].x), static_cast<float>(p[i].y)};
+    return out;
+}
+
+PixelBox boundsOf(const SDL_FPoint* points, size_t n) {
+    PixelBox b{points[0].x, points[0].y, points[0].x, points[0].y};
+    for (size_t i = 1; i < n; ++i) {
+        b.x0 = std::min(b.x0, double(points[i].x));
+        b.y0 = std::min(b.y0, double(points[i].y));
+        b.x1 = std::max(b.x1, double(points[i].x));
+        b.y1 = std::max(b.y1, double(points[i].y));
+    }
+    return b;
+}
+
+AffineTransform translation(Vec2 offset) {
+    return {1, 0, 0, 1, offset.x, offset.y};
+}
+
+// Pixels per node unit along the node's y axis: the size text is rendered at.
+double verticalScale(const AffineTransform& t) {
+    return std::hypot(t.c, t.d);
+}
+
+uint8_t mul(uint8_t a, uint8_t b) {
+    return static_cast<uint8_t>((a * b + 127) / 255);
+}
+
+SDL_Color colorOf(Color3B c, uint8_t alpha) {
+    return SDL_Color{c.r, c.g, c.b, alpha};
+}
+
+Color3B tint(Color3B c, Color3B by) {
+    return Color3B(mul(c.r, by.r), mul(c.g, by.g), mul(c.b, by.b));
+}
+
+SDL_BlendMode blendModeOf(BlendFunc f) {
+    if (f.dst == BlendFactor::One) return SDL_BLENDMODE_ADD;
+    if (f == BlendFunc::disable()) return SDL_BLENDMODE_NONE;
+    // The package's pictures are drawn with straight alpha whichever alpha form the node names.
+    return SDL_BLENDMODE_BLEND;
+}
+
+// A picture to draw: a texture and the part of it in its pixels, or a placeholder's name.
+struct Picture {
+    const PictureTexture* texture = nullptr;
+    Rect source;       // in the texture's pixels, origin top-left
+    Size pictureSize;  // the picture's own size, as the manifest gives it
+    std::string_view name;
+};
+
+// Texture coordinates of a sub-rectangle of the picture (in picture pixels, y up from its
+// bottom edge).
+struct UV {
+    float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+};
+
+}  // namespace
+
+// One draw(): the per-node contexts and the SDL state of the pass.
+class SceneRenderer::Pass {
+public:
+    Pass(SceneRenderer& owner, const Node& root, const ViewMapping& mapping)
+        : owner_(owner), r_(owner.renderer_), root_(root), mapping_(mapping) {
+        viewport_ = boxOf(mapping.viewport());
+    }
+
+    DrawStats run() {
+        for (const Node* node : drawOrder(root_)) {
+            const Context& c = context(*node);
+            if (c.hidden || c.clip.empty()) continue;
+            const size_t before = stats_.drawCalls;
+            drawNode(*node, c);
+            if (stats_.drawCalls > before) ++stats_.nodesDrawn;
+        }
+        SDL_RenderSetClipRect(r_, nullptr);
+        return stats_;
+    }
+
+private:
+    struct Context {
+        AffineTransform toPixels;
+        PixelBox clip;       // where the node may draw
+        PixelBox childClip;  // where its children may draw
+        bool hidden = false;
+    };
+
+    const Context& context(const Node& node) {
+        if (auto it = contexts_.find(&node); it != contexts_.end()) return it->second;
+        Context c;
+        const Node* parent = node.getParent();
+        if (&node == &root_ || !parent) {
+            c.toPixels = mapping_.transform() * node.getNodeToWorldTransform();
+            c.clip = viewport_;
+        } else {
+            // References into an unordered_map survive its rehashing.
+            const Context& p = context(*parent);
+            c.toPixels = p.toPixels * node.getNodeToParentTransform();
+            c.clip = p.childClip;
+            c.hidden = p.hidden;
+            if (auto* clipper = dynamic_cast<const ClippingNode*>(parent);
+                clipper && clipper->getStencil() == &node)
+                c.hidden = true;
+        }
+        c.childClip = c.clip;
+        if (std::optional<Rect> r = clipRectFor(node)) {
+            const auto corners = cornersOf(c.toPixels, *r);
+            c.childClip = intersect(c.clip, boundsOf(corners.data(), 4));
+        }
+        return contexts_.emplace(&node, c).first->second;
+    }
+
+    // The rectangle in node space that a node clips its children to.
+    static std::optional<Rect> clipRectFor(const Node& node) {
+        if (auto* bar = dynamic_cast<const LoadingBar*>(&node)) return bar->getShownRect();
+        if (auto* timer = dynamic_cast<const ProgressTimer*>(&node)) return timer->getShownRect();
+        if (auto* w = dynamic_cast<const Widget*>(&node); w && w->isClippingEnabled())
+            return Rect(Vec2(), node.getContentSize());
+        if (auto* clipper = dynamic_cast<const ClippingNode*>(&node)) {
+            const Node* stencil = clipper->getStencil();
+            if (stencil && !clipper->isInverted()) return stencil->getBoundingBox();
+        }
+        return std::nullopt;
+    }
+
+    void drawNode(const Node& node, const Context& c) {
+        if (auto* sprite = dynamic_cast<const Sprite*>(&node)) return drawSprite(*sprite, c);
+        if (auto* label = dynamic_cast<const Label*>(&node)) return drawLabel(*label, c);
+        if (auto* rich = dynamic_cast<const RichText*>(&node)) return drawRichText(*rich, c);
+        if (auto* layer = dynamic_cast<const LayerColor*>(&node)) {
+            const Color4B fill = layer->getFill();
+            return fillRect(c, Rect(Vec2(), node.getContentSize()), colorOf(fill.rgb(), fill.a));
+        }
+        if (auto* panel = dynamic_cast<const Layout*>(&node)) return drawBackground(*panel, c);
+        if (auto* shapes = dynamic_cast<const DrawNode*>(&node)) return drawShapes(*shapes, c);
+    }
+
+    // --- Geometry -----------------------------------------------------------------------------
+
+    void useClip(const PixelBox& clip) {
+        if (clipSet_ && clip == clip_) return;
+        clip_ = clip;
+        clipSet_ = true;
+        const int x0 = static_cast<int>(std::floor(clip.x0));
+        const int y0 = static_cast<int>(std::floor(clip.y0));
+        SDL_Rect rect{x0, y0, static_cast<int>(std::ceil(clip.x1)) - x0,
+                      static_cast<int>(std::ceil(clip.y1)) - y0};
+        SDL_RenderSetClipRect(r_, &rect);
+    }
+
+    // Draws triangles; nothing when they lie outside the clip.
+    void geometry(const Context& c, SDL_Texture* texture, const SDL_Vertex* vertices, size_t n,
+                  const int* indices, size_t indexCount) {
+        std::vector<SDL_FPoint> points(n);
+        for (size_t i = 0; i < n; ++i)
+            points[i] = vertices[i].position;
+        if (intersect(boundsOf(points.data(), n), c.clip).empty()) return;
+        useClip(c.clip);
+        SDL_RenderGeometry(r_, texture, vertices, static_cast<int>(n), indices,
+                           static_cast<int>(indexCount));
+        ++stats_.drawCalls;
+    }
+
+    // A quad from its pixel corners (top-left, top-right, bottom-right, bottom-left).
+    void quad(const Context& c, const std::array<SDL_FPoint, 4>& p, SDL_Texture* texture, UV uv,
+              const std::array<SDL_Color, 4>& colors) {
+        const SDL_FPoint t[4] = {{uv.u0, uv.v0}, {uv.u1, uv.v0}, {uv.u1, uv.v1}, {uv.u0, uv.v1}};
+        SDL_Vertex v[4];
+        for (int i = 0; i < 4; ++i)
+            v[i] = SDL_Vertex{p[i], colors[i], t[i]};
+        static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
+        geometry(c, texture, v, 4, kIndices, 6);
+    }
+
+    void quad(const Context& c, const AffineTransform& t, const Rect& r, SDL_Texture* texture,
+              UV uv, SDL_Color color) {
+        quad(c, cornersOf(t, r), texture, uv, {color, color, color, color});
+    }
+
+    void fillRect(const Context& c, const Rect& r, SDL_Color color) {
+        if (color.a == 0 || r.empty()) return;
+        quad(c, c.toPixels, r, nullptr, {}, color);
+    }
+
+    void line(const Context& c, Vec2 from, Vec2 to, double width, SDL_Color color) {
+        const Vec2 a = c.toPixels.apply(from);
+        const Vec2 b = c.toPixels.apply(to);
+        const double length = std::hypot(b.x - a.x, b.y - a.y);
+        if (length <= 0 || color.a == 0) return;
+        // At least a pixel wide, so hairlines show at any scale.
+        const double half = std::max(0.5, width * verticalScale(c.toPixels) / 2);
+        const Vec2 n((a.y - b.y) / length * half, (b.x - a.x) / length * half);
+        auto pt = [](Vec2 p) {
+            return SDL_FPoint{static_cast<float>(p.x), static_cast<float>(p.y)};
+        };
+        quad(c, {pt(a + n), pt(b + n), pt(b - n), pt(a - n)}, nullptr, {},
+             {color, color, color, color});
+    }
+
+    // --- Pictures -----------------------------------------------------------------------------
+
+    Picture pictureOf(const Texture2D* texture, const SpriteFrame* frame, std::string_view name) {
+        Picture p;
+        p.name = name;
+        if (frame && frame->getTexture()) {
+            p.pictureSize = frame->getOriginalSize();
+            p.texture = owner_.textures_.find(frame->getTexture()->getName());
+            if (p.texture) {
+                // The frame's rectangle is in the sheet's pixels as the manifest sizes it.
+                const Size sheet = frame->getTexture()->getContentSize();
+                const double sx = sheet.width > 0 ? p.texture->width / sheet.width : 1;
+                const double sy = sheet.height > 0 ? p.texture->height / sheet.height : 1;
+                const Rect& f = frame->getRect();
+                p.source =
+                    Rect(f.origin.x * sx, f.origin.y * sy, f.size.width * sx, f.size.height * sy);
+            }
+        } else if (texture) {
+            p.pictureSize = texture->getContentSize();
+            p.texture = owner_.textures_.find(texture->getName());
+            if (p.texture) p.source = Rect(0, 0, p.texture->width, p.texture->height);
+        }
+        return p;
+    }
+
+    Picture pictureNamed(std::string_view name, PictureSource source) {
+        if (source == PictureSource::Frame) {
+            Ref<SpriteFrame> frame = SpriteFrameCache::instance().getSpriteFrameByName(name);
+            return pictureOf(nullptr, frame.get(), name);
+        }
+        Picture p;
+        p.name = name;
+        if (std::optional<std::string> file = ResourceManifest::instance().resolvePicture(name)) {
+            p.pictureSize = ResourceManifest::instance().pictureSize(*file).value_or(Size());
+            p.texture = owner_.textures_.find(*file);
+            if (p.texture) p.source = Rect(0, 0, p.texture->width, p.texture->height);
+        }
+        return p;
+    }
+
+    // Texture coordinates of a part of the picture (picture pixels, y up), flipped as asked.
+    static UV uvOf(const Picture& p, double x0, double y0, double x1, double y1, bool flipX,
+                   bool flipY) {
+        const double pw = p.pictureSize.width > 0 ? p.pictureSize.width : p.source.size.width;
+        const double ph = p.pictureSize.height > 0 ? p.pictureSize.height : p.source.size.height;
+        const double tw = p.texture->width;
+        const double th = p.texture->height;
+        auto u = [&](double x) {
+            if (flipX) x = pw - x;
+            return static_cast<float>((p.source.origin.x + x / pw * p.source.size.width) / tw);
+        };
+        auto v = [&](double y) {
+            if (flipY) y = ph - y;
+            return static_cast<float>((p.source.origin.y + (1 - y / ph) * p.source.size.height) /
+                                      th);
+        };
+        return {u(x0), v(y1), u(x1), v(y0)};
+    }
+
+    // Draws the picture over the rectangle; nine-sliced when insets are given.
+    void drawPicture(const Context& c, const AffineTransform& t, const Picture& p, const Rect& r,
+                     Color3B color, uint8_t alpha, bool flipX, bool flipY,
+                     std::optional<Rect> insets, SDL_BlendMode blend = SDL_BLENDMODE_BLEND) {
+        if (alpha == 0 || r.empty()) return;
+        if (!p.texture) return drawPlaceholder(c, t, r, p.name, color, alpha);
+        SDL_SetTextureBlendMode(p.texture->texture, blend);
+        const SDL_Color col = colorOf(color, alpha);
+        const double pw = p.pictureSize.width > 0 ? p.pictureSize.width : p.source.size.width;
+        const double ph = p.pictureSize.height > 0 ? p.pictureSize.height : p.source.size.height;
+        if (!insets || insets->empty() || pw <= 0 || ph <= 0) {
+            quad(c, t, r, p.texture->texture, uvOf(p, 0, 0, pw, ph, flipX, flipY), col);
+            return;
+        }
+        // Columns and rows of the nine parts: caps keep their size (shrunk together when the
+        // rectangle is smaller than both caps), the middle stretches.
+        auto splits = [](double inset, double middle, double picture, double size) {
+            double lo = inset, hi = std::max(0.0, picture - inset - middle);
+            if (lo + hi > size && lo + hi > 0) {
+                const double k = size / (lo + hi);
+                lo *= k;
+                hi *= k;
+            }
+            return std::array<std::array<double, 4>, 2>{
+                {{0, inset, inset + middle, picture}, {0, lo, size - hi, size}}};
+        };
+        const auto xs = splits(insets->origin.x, insets->size.width, pw, r.size.width);
+        const auto ys = splits(insets->origin.y, insets->size.height, ph, r.size.height);
+        for (int i = 0; i < 3; ++i) {
+            for (int j = 0; j < 3; ++j) {
+                const Rect part(r.origin.x + xs[1][i], r.origin.y + ys[1][j],
+                                xs[1][i + 1] - xs[1][i], ys[1][j + 1] - ys[1][j]);
+                if (part.empty()) continue;
+                quad(c, t, part, p.texture->texture,
+                     uvOf(p, xs[0][i], ys[0][j], xs[0][i + 1], ys[0][j + 1], flipX, flipY), col);
+            }
+        }
+    }
+
+    void drawPlaceholder(const Context& c, const AffineTransform& t, const Rect& r,
+                         std::string_view name, Color3B color, uint8_t alpha) {
+        const Color3B base = placeholderColor(name);
+        const std::array<SDL_FPoint, 4> corners = cornersOf(t, r);
+        const SDL_Color fill = colorOf(tint(base, color), alpha);
+        quad(c, corners, nullptr, {}, {fill, fill, fill, fill});
+        const PixelBox box = boundsOf(corners.data(), 4);
+
+        // The caption, upright in pixels, when the rectangle has room for it.
+        const std::string_view caption = placeholderCaption(name);
+        TextStyle style;
+        style.pixelSize = kCaptionPixels;
+        const TextTexture* text = owner_.text_->render(caption, style);
+        if (!text || text->width + 4 > box.x1 - box.x0 || text->height > box.y1 - box.y0) return;
+        const float x = static_cast<float>((box.x0 + box.x1 - text->width) / 2);
+        const float y = static_cast<float>((box.y0 + box.y1 - text->height) / 2);
+        const float w = static_cast<float>(text->width);
+        const float h = static_cast<float>(text->height);
+        const SDL_Color ink = colorOf(captionColor(base), alpha);
+        quad(c, {SDL_FPoint{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}}, text->texture, {},
+             {ink, ink, ink, ink});
+    }
+
+    void drawSprite(const Sprite& s, const Context& c) {
+        if (!s.hasPicture()) return;
+        const uint8_t alpha = s.getDisplayedOpacity();
+        const Picture p = pictureOf(s.getTexture(), s.getSpriteFrame(), s.getPictureName());
+        std::optional<Rect> insets;
+        if (s.isScale9Enabled()) insets = s.getCapInsets();
+        drawPicture(c, c.toPixels, p, Rect(Vec2(), s.getContentSize()), s.getDisplayedColor(),
+                    alpha, s.isFlippedX(), s.isFlippedY(), insets, blendModeOf(s.getBlendFunc()));
+    }
+
+    // --- Text ---------------------------------------------------------------------------------
+
+    // Draws a rendered line with its left edge at x, centred on the line box's middle.
+    void drawText(const Context& c, const AffineTransform& t, const TextTexture& text, double x,
+                  double middle, double unit, SDL_Color color) {
+        const double w = text.width * unit;
+        const double h = text.height * unit;
+        quad(c, t, Rect(x, middle - h / 2, w, h), text.texture, {}, color);
+    }
+
+    void drawLabel(const Label& l, const Context& c) {
+        const std::vector<TextLine>& lines = l.getLines();
+        if (lines.empty()) return;
+        const Color4B textColor = l.getTextColor();
+        const uint8_t alpha = mul(textColor.a, l.getDisplayedOpacity());
+        if (alpha == 0) return;
+        const bool bitmap = l.getKind() == Label::Kind::BMFont;
+        const double fontSize = bitmap ? l.getLineHeight() : l.getFontSize();
+        const double pixels = fontSize * verticalScale(c.toPixels);
+        if (fontSize <= 0 || pixels < 1) return;
+        TextStyle style;
+        style.font = l.getKind() == Label::Kind::TTF ? l.getFontFile() : std::string();
+        style.pixelSize = static_cast<int>(std::lround(pixels));
+        style.bold = l.isBold();
+        const double unit = fontSize / style.pixelSize;
+        const SDL_Color color = colorOf(tint(textColor.rgb(), l.getDisplayedColor()), alpha);
+
+        for (size_t i = 0; i < lines.size(); ++i) {
+            const TextTexture* text = owner_.text_->render(lines[i].text, style);
+            if (!text) continue;
+            const Rect box = l.getLineRect(i);
+            const double middle = box.origin.y + box.size.height / 2;
+            const double w = text->width * unit;
+            double x = box.getMinX();
+            if (l.getHorizontalAlignment() == TextHAlignment::Center)
+                x = box.origin.x + (box.size.width - w) / 2;
+            if (l.getHorizontalAlignment() == TextHAlignment::Right) x = box.getMaxX() - w;
+
+            AffineTransform t = c.toPixels;
+            if (const std::optional<double>& skew = l.getItalicSkew()) {
+                // The glyphs lean by the angle about the line's middle.
+                const double k = std::tan(*skew * std::numbers::pi / 180);
+                t = t * AffineTransform{1, 0, k, 1, -k * middle, 0};
+            }
+            if (const std::optional<LabelShadow>& shadow = l.getShadow()) {
+                const SDL_Color sc = colorOf(shadow->color.rgb(), mul(shadow->color.a, alpha));
+                drawText(c, t * translation(shadow->offset), *text, x, middle, unit, sc);
+            }
+            if (const std::optional<LabelOutline>& outline = l.getOutline();
+                outline && outline->size > 0) {
+                TextStyle os = style;
+                os.outline = std::max(1, static_cast<int>(std::lround(outline->size / unit)));
+                if (const TextTexture* ring = owner_.text_->render(lines[i].text, os)) {
+                    const SDL_Color oc =
+                        colorOf(outline->color.rgb(), mul(outline->color.a, alpha));
+                    drawText(c, t, *ring, x - os.outline * unit, middle, unit, oc);
+                }
+            }
+            drawText(c, t, *text, x, middle, unit, color);
+        }
+    }
+
+    void drawRichText(const RichText& rich, const Context& c) {
+        const std::vector<RichElement>& elements = rich.getElements();
+        const uint8_t opacity = rich.getDisplayedOpacity();
+        const Color3B shown = rich.getDisplayedColor();
+        const double scale = verticalScale(c.toPixels);
+        for (const RichLine& line : rich.getLines()) {
+            for (const RichFragment& f : line.fragments) {
+                if (f.element >= elements.size()) continue;
+                const RichElement& e = elements[f.element];
+                const uint8_t alpha = mul(e.opacity, opacity);
+                if (alpha == 0) continue;
+                if (f.kind == RichElement::Kind::Image) {
+                    if (f.missing) continue;
+                    drawPicture(c, c.toPixels, pictureNamed(e.picture, e.source), f.rect,
+                                tint(e.color, shown), alpha, false, false, std::nullopt);
+                    continue;
+                }
+                if (f.kind != RichElement::Kind::Text || f.text.empty() || e.fontSize <= 0)
+                    continue;
+                const double pixels = e.fontSize * scale;
+                if (pixels < 1) continue;
+                TextStyle style;
+                style.font = e.fontName;
+                style.pixelSize = static_cast<int>(std::lround(pixels));
+                style.bold = e.flags & richstyle::kBold;
+                style.italic = e.flags & richstyle::kItalics;
+                style.underline = e.flags & richstyle::kUnderline;
+                style.strikethrough = e.flags & richstyle::kStrikethrough;
+                const TextTexture* text = owner_.text_->render(f.text, style);
+                if (!text) continue;
+                drawText(c, c.toPixels, *text, f.rect.getMinX(),
+                         f.rect.origin.y + f.rect.size.height / 2, e.fontSize / style.pixelSize,
+                         colorOf(tint(e.color, shown), alpha));
+            }
+        }
+    }
+
+    // --- Panels and shapes --------------------------------------------------------------------
+
+    void drawBackground(const Layout& panel, const Context& c) {
+        const BackGroundColorType type = panel.getBackGroundColorType();
+        if (type == BackGroundColorType::None) return;
+        const uint8_t alpha =
+            mul(static_cast<uint8_t>(std::clamp(panel.getBackGroundColorOpacity(), 0, 255)),
+                panel.getDisplayedOpacity());
+        const Color3B shown = panel.getDisplayedColor();
+        const SDL_Color top = colorOf(tint(panel.getBackGroundColor(), shown), alpha);
+        const SDL_Color bottom = type == BackGroundColorType::Gradient
+                                     ? colorOf(tint(panel.getBackGroundEndColor(), shown), alpha)
+                                     : top;
+        if (alpha == 0) return;
+        quad(c, cornersOf(c.toPixels, Rect(Vec2(), panel.getContentSize())), nullptr, {},
+             {top, top, bottom, bottom});
+    }
+
+    void drawShapes(const DrawNode& shapes, const Context& c) {
+        const uint8_t opacity = shapes.getDisplayedOpacity();
+        auto withOpacity = [opacity](Color4B col) {
+            return colorOf(col.rgb(), mul(col.a, opacity));
+        };
+        for (const DrawPrimitive& prim : shapes.getPrimitives()) {
+            const std::vector<Vec2>& pts = prim.points;
+            if (prim.kind == DrawPrimitive::Kind::Line) {
+                if (pts.size() == 2) line(c, pts[0], pts[1], prim.width, withOpacity(prim.stroke));
+                continue;
+            }
+            if (pts.size() < 3) continue;
+            const SDL_Color fill = withOpacity(prim.fill);
+            if (fill.a > 0) {
+                std::vector<SDL_Vertex> v(pts.size());
+                for (size_t i = 0; i < pts.size(); ++i) {
+                    const Vec2 p = c.toPixels.apply(pts[i]);
+                    v[i] = SDL_Vertex{{static_cast<float>(p.x), static_cast<float>(p.y)}, fill, {}};
+                }
+                std::vector<int> fan;
+                for (size_t i = 1; i + 1 < pts.size(); ++i)
+                    fan.insert(fan.end(), {0, static_cast<int>(i), static_cast<int>(i + 1)});
+                geometry(c, nullptr, v.data(), v.size(), fan.data(), fan.size());
+            }
+            if (prim.width > 0) {
+                for (size_t i = 0; i < pts.size(); ++i)
+                    line(c, pts[i], pts[(i + 1) % pts.size()], prim.width,
+                         withOpacity(prim.stroke));
+            }
+        }
+    }
+
+    SceneRenderer& owner_;
+    SDL_Renderer* r_;
+    const Node& root_;
+    const ViewMapping& mapping_;
+    PixelBox viewport_;
+    std::unordered_map<const Node*, Context> contexts_;
+    PixelBox clip_;
+    bool clipSet_ = false;
+    DrawStats stats_;
+};
+
+Result<std::unique_ptr<SceneRenderer>> SceneRenderer::create(SDL_Renderer* renderer) {
+    Result<std::unique_ptr<TextRenderer>> text = TextRenderer::create(renderer);
+    if (!text) return text.error();
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    return std::unique_ptr<SceneRenderer>(new SceneRenderer(renderer, std::move(*text)));
+}
+
+SceneRenderer::SceneRenderer(SDL_Renderer* renderer, std::unique_ptr<TextRenderer> text)
+    : renderer_(renderer), text_(std::move(text)), textures_(renderer) {}
+
+SceneRenderer::~SceneRenderer() = default;
+
+DrawStats SceneRenderer::draw(const Node& root, const ViewMapping& mapping) {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    DrawStats stats = Pass(*this, root, mapping).run();
+    text_->endFrame();
+    return stats;
+}
+
+void SceneRenderer::drawTextBox(std::string_view text, int x, int y, int pixelSize) {
+    TextStyle style;
+    style.pixelSize = pixelSize;
+    const TextTexture* t = text_->render(text, style);
+    if (!t) return;
+    const int pad = std::max(2, pixelSize / 4);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 170);
+    const SDL_Rect box{x, y, t->width + 2 * pad, t->height + 2 * pad};
+    SDL_RenderFillRect(renderer_, &box);
+    const SDL_Rect at{x + pad, y + pad, t->width, t->height};
+    SDL_SetTextureColorMod(t->texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(t->texture, 255);
+    SDL_RenderCopy(renderer_, t->texture, nullptr, &at);
+}
+
+}  // namespace engine::sdl

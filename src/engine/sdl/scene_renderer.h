@@ -1,0 +1,75 @@
+#pragma once
+// SceneRenderer: draws a node tree onto an SDL renderer, in draw order (draw_order.h), each node
+// with its world transform, displayed colour and opacity, inside its clipping ancestors.
+//
+// What draws:
+// - Sprite (and so every widget's pictures): its picture, the whole file or a frame's part of
+//   its sheet, tinted, flipped and nine-sliced; a picture without a file as its placeholder
+//   (placeholder.h).
+// - Label (and the text widgets' labels): each laid-out line in its line box, aligned as the
+//   label aligns, with shadow, outline, bold and the italic skew. Bitmap-font labels draw in the
+//   default font at their line height.
+// - RichText: its text and picture runs where its layout placed them.
+// - LayerColor, the panel's solid or gradient background (top to bottom), DrawNode lines and
+//   polygons (convex).
+// - Clipping: panels with clipping on (scroll, list and page views) clip what they hold to their
+//   rectangle, a loading bar or progress timer its picture to the part it shows, a clipping node
+//   (not inverted) its children to its stencil's box. The stencil itself is not drawn. A rotated
+//   clip clips to its bounding box.
+// Other nodes (particles, skeletons, render targets) draw nothing of their own. Drawing reads
+// the tree and changes nothing in it.
+
+#include <cstddef>
+#include <memory>
+#include <string_view>
+
+#include "base/result.h"
+#include "engine/geometry.h"
+#include "engine/sdl/text_renderer.h"
+#include "engine/sdl/texture_store.h"
+#include "engine/sdl/view_mapping.h"
+
+struct SDL_Renderer;
+
+namespace engine {
+class Node;
+}
+
+namespace engine::sdl {
+
+struct DrawStats {
+    size_t nodesDrawn = 0;  // nodes that drew something
+    size_t drawCalls = 0;   // geometry batches handed to SDL
+};
+
+class SceneRenderer {
+public:
+    // Pixels of the placeholders' captions.
+    static constexpr int kCaptionPixels = 12;
+
+    // An error when the text renderer cannot start (SDL_ttf, the default font).
+    [[nodiscard]] static Result<std::unique_ptr<SceneRenderer>> create(SDL_Renderer* renderer);
+    ~SceneRenderer();
+    SceneRenderer(const SceneRenderer&) = delete;
+    SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+    // Clears the target to black and draws the tree, the world mapped as given.
+    DrawStats draw(const Node& root, const ViewMapping& mapping);
+    // A line of text in pixels on a dark box, its top-left corner at the pixel given (the frame
+    // statistics).
+    void drawTextBox(std::string_view text, int x, int y, int pixelSize);
+
+    TextRenderer& text() { return *text_; }
+    TextureStore& textures() { return textures_; }
+
+private:
+    class Pass;
+
+    SceneRenderer(SDL_Renderer* renderer, std::unique_ptr<TextRenderer> text);
+
+    SDL_Renderer* renderer_;
+    std::unique_ptr<TextRenderer> text_;
+    TextureStore textures_;
+};
+
+}  // namespace engine::sdl

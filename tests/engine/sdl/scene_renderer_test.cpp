@@ -1,0 +1,452 @@
+#include "engine/sdl/scene_renderer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "base/json.h"
+#include "engine/layer.h"
+#include "engine/resource_manifest.h"
+#include "engine/sdl/canvas.h"
+#include "engine/sdl/picture_file.h"
+#include "engine/sdl/placeholder.h"
+#include "engine/sprite.h"
+#include "engine/sprite_frame_cache.h"
+#include "engine/ui/layout.h"
+#include "engine/ui/loading_bar.h"
+#include "engine/ui/rich_text.h"
+#include "engine/ui/scroll_view.h"
+#include "presentation_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using engine::Color3B;
+using engine::Color4B;
+using engine::LayerColor;
+using engine::Node;
+using engine::Size;
+using engine::Vec2;
+
+constexpr Color3B kRed{255, 0, 0};
+constexpr Color3B kGreen{0, 255, 0};
+constexpr Color3B kBlue{0, 0, 255};
+constexpr Color3B kBlack{0, 0, 0};
+constexpr Color3B kWhite{255, 255, 255};
+
+// One design point per pixel: the world is the canvas, y up.
+class SceneDrawing : public PresentationFixture {
+public:
+    static constexpr int kWidth = 200;
+    static constexpr int kHeight = 100;
+
+    void SetUp() override {
+        PresentationFixture::SetUp();
+        director().setWinSize(Size(kWidth, kHeight));
+        auto c = engine::sdl::Canvas::create(kWidth, kHeight);
+        ASSERT_TRUE(c) << c.error().message;
+        canvas_ = std::move(*c);
+    }
+    void TearDown() override {
+        canvas_.reset();
+        PresentationFixture::TearDown();
+    }
+
+    engine::sdl::DrawStats draw() { return canvas_->draw(scene(), Size(kWidth, kHeight)); }
+    // The colour of the pixel that shows the world point (drawn before).
+    Color4B at(Vec2 world) const {
+        return canvas_->pixel(static_cast<int>(world.x), static_cast<int>(kHeight - world.y));
+    }
+
+    static Ref<LayerColor> box(Color3B c, Size s, Vec2 at, uint8_t alpha = 255) {
+        auto l = LayerColor::create(Color4B(c, alpha), s);
+        l->setPosition(at);
+        return l;
+    }
+    // The pixels in a rectangle of the canvas (pixel rows from the top) that are not black.
+    std::vector<std::pair<int, int>> inked(int x0, int y0, int x1, int y1) const {
+        std::vector<std::pair<int, int>> out;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                if (canvas_->pixel(x, y).rgb() != kBlack) out.emplace_back(x, y);
+        return out;
+    }
+
+    std::unique_ptr<engine::sdl::Canvas> canvas_;
+};
+
+// Channels within a step of rounding.
+::testing::AssertionResult near(Color4B actual, Color3B expected) {
+    auto close = [](int a, int b) { return std::abs(a - b) <= 2; };
+    if (close(actual.r, expected.r) && close(actual.g, expected.g) && close(actual.b, expected.b))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "(" << int(actual.r) << ", " << int(actual.g) << ", " << int(actual.b)
+           << ") instead of (" << int(expected.r) << ", " << int(expected.g) << ", "
+           << int(expected.b) << ")";
+}
+
+TEST_F(SceneDrawing, NodesDrawWhereTheirTransformsColoursAndOrderPutThem) {
+    struct Case {
+        const char* what;
+        std::function<void(Node& scene)> build;
+        std::vector<std::pair<Vec2, Color3B>> expected;
+    };
+    const std::vector<Case> cases = {
+        {"position and anchor",
+         [](Node& s) {
+             auto b = box(kRed, {40, 20}, {100, 50});
+             b->setAnchorPoint(Vec2(0.5, 0.5));
+             s.addChild(b);
+         },
+         {{{100.5, 50.5}, kRed},
+          {{80.5, 40.5}, kRed},
+          {{121.5, 50.5}, kBlack},
+          {{78.5, 50.5}, kBlack},
+          {{100.5, 61.5}, kBlack}}},
+        {"scale",
+         [](Node& s) {
+             auto b = box(kRed, {20, 10}, {10, 10});
+             b->setScale(2);
+             s.addChild(b);
+         },
+         {{{45.5, 25.5}, kRed}, {{55.5, 25.5}, kBlack}, {{20.5, 32.5}, kBlack}}},
+        {"rotation, clockwise about the anchor",
+         [](Node& s) {
+             auto b = box(kRed, {40, 10}, {100, 50});
+             b->setAnchorPoint(Vec2(0.5, 0.5));
+             b->setRotation(90);
+             s.addChild(b);
+         },
+         {{{100.5, 65.5}, kRed}, {{100.5, 34.5}, kRed}, {{115.5, 50.5}, kBlack}}},
+        {"a mirrored parent",
+         [](Node& s) {
+             auto parent = Node::create();
+             parent->setPosition(100, 0);
+             parent->setScaleX(-1);
+             parent->addChild(box(kRed, {30, 30}, {10, 10}));
+             s.addChild(parent);
+         },
+         {{{80.5, 20.5}, kRed}, {{120.5, 20.5}, kBlack}}},
+        {"opacity",
+         [](Node& s) {
+             auto b = box(kWhite, {50, 50}, {0, 0});
+             b->setOpacity(128);
+             s.addChild(b);
+         },
+         {{{20.5, 20.5}, {128, 128, 128}}}},
+        {"opacity and colour cascade from the parent",
+         [](Node& s) {
+             auto parent = Node::create();
+             parent->setCascadeOpacity(engine::Cascade::On);
+             parent->setCascadeColor(engine::Cascade::On);
+             parent->setOpacity(128);
+             parent->setColor(kRed);
+             parent->addChild(box(kWhite, {50, 50}, {0, 0}));
+             auto plain = Node::create();
+             plain->setOpacity(128);
+             plain->addChild(box(kWhite, {50, 50}, {100, 0}));
+             s.addChild(parent);
+             s.addChild(plain);
+         },
+         {{{20.5, 20.5}, {128, 0, 0}}, {{120.5, 20.5}, kWhite}}},
+        {"hidden nodes and what they hold",
+         [](Node& s) {
+             auto hidden = box(kRed, {50, 50}, {0, 0});
+             hidden->setVisible(false);
+             auto parent = Node::create();
+             parent->setVisible(false);
+             parent->addChild(box(kGreen, {50, 50}, {100, 0}));
+             s.addChild(hidden);
+             s.addChild(parent);
+         },
+         {{{20.5, 20.5}, kBlack}, {{120.5, 20.5}, kBlack}}},
+        {"z order before the order of adding",
+         [](Node& s) {
+             s.addChild(box(kRed, {50, 50}, {0, 0}), 1);
+             s.addChild(box(kGreen, {50, 50}, {25, 0}), 0);
+             s.addChild(box(kBlue, {50, 50}, {100, 0}), 0);
+             s.addChild(box(kGreen, {50, 50}, {125, 0}), 0);
+         },
+         {{{30.5, 20.5}, kRed}, {{60.5, 20.5}, kGreen}, {{130.5, 20.5}, kGreen}}},
+        {"a clipping panel",
+         [](Node& s) {
+             auto panel = engine::Layout::create();
+             panel->setAnchorPoint(Vec2(0, 0));
+             panel->setContentSize(Size(50, 50));
+             panel->setClippingEnabled(true);
+             panel->addChild(box(kRed, {100, 100}, {0, 0}));
+             s.addChild(panel);
+         },
+         {{{25.5, 25.5}, kRed}, {{75.5, 25.5}, kBlack}, {{25.5, 75.5}, kBlack}}},
+        {"a scroll view shows its content inside its rectangle only",
+         [](Node& s) {
+             auto view = engine::ScrollView::create();
+             view->setAnchorPoint(Vec2(0, 0));
+             view->setContentSize(Size(50, 50));
+             view->setInnerContainerSize(Size(50, 200));
+             view->setPosition(100, 0);
+             // From the inner container's top, which is in view, up and to the right past the
+             // view's edges.
+             view->addChild(box(kBlue, {100, 100}, {0, 150}));
+             s.addChild(view);
+         },
+         {{{125.5, 25.5}, kBlue}, {{125.5, 75.5}, kBlack}, {{170.5, 25.5}, kBlack}}},
+        {"a panel's background, solid and gradient",
+         [](Node& s) {
+             auto solid = engine::Layout::create();
+             solid->setAnchorPoint(Vec2(0, 0));
+             solid->setContentSize(Size(40, 40));
+             solid->setBackGroundColorType(engine::BackGroundColorType::Solid);
+             solid->setBackGroundColor(kBlue);
+             s.addChild(solid);
+             auto gradient = engine::Layout::create();
+             gradient->setAnchorPoint(Vec2(0, 0));
+             gradient->setContentSize(Size(40, 100));
+             gradient->setPosition(100, 0);
+             gradient->setBackGroundColorType(engine::BackGroundColorType::Gradient);
+             gradient->setBackGroundColor(kRed, kBlue);
+             s.addChild(gradient);
+         },
+         {{{20.5, 20.5}, kBlue}, {{120.5, 99.5}, kRed}, {{120.5, 0.5}, kBlue}}},
+        {"a picture without a file shows its placeholder",
+         [](Node& s) {
+             auto sprite = engine::Sprite::create("common_yq/check_bg.astc");  // 48 x 48
+             sprite->setAnchorPoint(Vec2(0.5, 0.5));
+             sprite->setPosition(50, 50);
+             s.addChild(sprite);
+         },
+         {{{30.5, 30.5}, engine::sdl::placeholderColor("common_yq/check_bg.astc")},
+          {{75.5, 50.5}, kBlack}}},
+        {"a loading bar shows its part",
+         [](Node& s) {
+             auto bar = engine::LoadingBar::create("common_yq/bar_green.astc", 50);  // 400 x 28
+             bar->setScale(0.25);
+             bar->setPosition(100, 50);
+             s.addChild(bar);
+         },
+         {{{60.5, 50.5}, engine::sdl::placeholderColor("common_yq/bar_green.astc")},
+          {{140.5, 50.5}, kBlack}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        scene().removeAllChildren();
+        c.build(scene());
+        draw();
+        for (const auto& [point, colour] : c.expected) {
+            SCOPED_TRACE(testing::Message() << "at " << point.x << ", " << point.y);
+            EXPECT_TRUE(near(at(point), colour));
+        }
+    }
+}
+
+TEST_F(SceneDrawing, TextDrawsInItsLineBoxesAsTheLabelAligns) {
+    struct Case {
+        engine::TextHAlignment align;
+        int minX, maxX;  // where the ink may lie, in pixels
+    };
+    const Case cases[] = {
+        {engine::TextHAlignment::Left, 0, 100},
+        {engine::TextHAlignment::Center, 50, 150},
+        {engine::TextHAlignment::Right, 100, 200},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.align));
+        scene().removeAllChildren();
+        // A box of 200 x 40 at the bottom; "Hi" measures 20 x 20 and sits in the box's middle.
+        auto label = engine::Label::createWithTTF("Hi", "", 20, Size(200, 40), c.align,
+                                                  engine::TextVAlignment::Center);
+        label->setTextColor(Color4B(kRed, 255));
+        scene().addChild(label);
+        draw();
+        const auto ink = inked(0, 0, kWidth, kHeight);
+        ASSERT_FALSE(ink.empty());
+        for (const auto& [x, y] : ink) {
+            EXPECT_GE(x, c.minX);
+            EXPECT_LT(x, c.maxX);
+            // Rows 60..100 show the box; the line's 20 points lie in its middle.
+            EXPECT_GE(y, 65);
+            EXPECT_LT(y, 95);
+            const Color4B p = canvas_->pixel(x, y);
+            EXPECT_EQ(p.g, 0);
+            EXPECT_EQ(p.b, 0);
+        }
+    }
+
+    // A hidden label, and one of full transparency, leave no ink.
+    scene().removeAllChildren();
+    auto hidden = engine::Label::createWithTTF("Hidden", "", 20);
+    hidden->setVisible(false);
+    auto clear = engine::Label::createWithTTF("Clear", "", 20);
+    clear->setOpacity(0);
+    scene().addChild(hidden);
+    scene().addChild(clear);
+    draw();
+    EXPECT_TRUE(inked(0, 0, kWidth, kHeight).empty());
+}
+
+TEST_F(SceneDrawing, RichTextDrawsItsTextAndPictureRuns) {
+    auto rich = engine::RichText::create();
+    rich->pushBackElement(engine::RichElement::makeText(1, kWhite, 255, "ab", "", 20));
+    rich->pushBackElement(engine::RichElement::makeImage(2, kWhite, 255, "common_yq/check_bg.astc",
+                                                         engine::PictureSource::File, 40, 40));
+    rich->setAnchorPoint(Vec2(0, 0));
+    scene().addChild(rich);
+    draw();
+    // The text run's ink in its 20 points, the picture's placeholder after it.
+    ASSERT_EQ(rich->getLines().size(), 1u);
+    const auto& fragments = rich->getLines()[0].fragments;
+    ASSERT_EQ(fragments.size(), 2u);
+    const engine::Rect text = fragments[0].rect;
+    const engine::Rect image = fragments[1].rect;
+    EXPECT_FALSE(inked(static_cast<int>(text.getMinX()), kHeight - static_cast<int>(text.getMaxY()),
+                       static_cast<int>(text.getMaxX()) + 4, kHeight)
+                     .empty());
+    EXPECT_TRUE(near(at(Vec2(image.getMinX() + 3.5, image.getMinY() + 3.5)),
+                     engine::sdl::placeholderColor("common_yq/check_bg.astc")));
+}
+
+TEST_F(SceneDrawing, StatisticsCountTheNodesThatDrewAndTheirDrawCalls) {
+    scene().addChild(box(kRed, {10, 10}, {0, 0}));
+    auto hidden = box(kRed, {10, 10}, {20, 0});
+    hidden->setVisible(false);
+    scene().addChild(hidden);
+    scene().addChild(box(kRed, {10, 10}, {500, 0}));  // off the canvas
+    auto label = engine::Label::createWithTTF("one\ntwo", "", 10);
+    label->setPosition(50, 50);
+    scene().addChild(label);
+    const engine::sdl::DrawStats stats = draw();
+    EXPECT_EQ(stats.nodesDrawn, 2u);
+    EXPECT_EQ(stats.drawCalls, 3u);  // the box, and the label's two lines
+}
+
+// Pictures with files: written here as PNGs into a content folder of the test's own.
+class PictureFiles : public SceneDrawing {
+public:
+    void SetUp() override {
+        SceneDrawing::SetUp();
+        root_ = fs::temp_directory_path() /
+                ("scene-drawing-" + std::to_string(::getpid()) + "-" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(root_);
+        // A 4 x 4 sheet: red on the left half, blue on the right.
+        writePng("sheet.png", [](Node& s) {
+            s.addChild(box(kRed, {2, 4}, {0, 0}));
+            s.addChild(box(kBlue, {2, 4}, {2, 0}));
+        });
+        writePng("green.png", [](Node& s) { s.addChild(box(kGreen, {4, 4}, {0, 0})); });
+        fs::copy_file(root_ / "green.png", root_ / "direct.png");
+        engine::content::setRoot(root_.string());
+        auto manifest = jsonDecode(R"({
+          "pictureFolders": [""],
+          "pictures": {"green.astc": [4, 4], "direct.png": [4, 4], "missing.astc": [4, 4],
+                       "sheet.astc": [4, 4]},
+          "sheets": {"sheet.plist": {"texture": "sheet.astc", "size": [4, 4],
+                                     "frames": {"right": [2, 0, 2, 4], "left": [0, 0, 2, 4]}}}
+        })");
+        ASSERT_TRUE(manifest) << manifest.error().message;
+        ASSERT_TRUE(engine::ResourceManifest::instance().loadFromValue(*manifest));
+        ASSERT_TRUE(engine::SpriteFrameCache::instance().addSpriteFramesWithFile("sheet.plist"));
+    }
+    void TearDown() override {
+        SceneDrawing::TearDown();
+        std::error_code ec;
+        fs::remove_all(root_, ec);
+    }
+
+    void writePng(const std::string& name, const std::function<void(Node&)>& build) {
+        auto small = engine::sdl::Canvas::create(4, 4);
+        ASSERT_TRUE(small) << small.error().message;
+        auto scene = engine::Scene::create();
+        build(*scene);
+        (*small)->draw(*scene, Size(4, 4));
+        ASSERT_TRUE((*small)->savePng((root_ / name).string()));
+    }
+
+    fs::path root_;
+};
+
+TEST_F(PictureFiles, APictureDrawsFromItsPngAndAFrameFromItsPartOfTheSheet) {
+    struct Case {
+        const char* picture;
+        engine::PictureSource source;
+        bool flipX;
+        Color3B left, right;  // the colour near each side of the sprite
+    };
+    const Case cases[] = {
+        {"green.astc", engine::PictureSource::File, false, kGreen, kGreen},
+        {"direct.png", engine::PictureSource::File, false, kGreen, kGreen},
+        {"right", engine::PictureSource::Frame, false, kBlue, kBlue},
+        {"left", engine::PictureSource::Frame, false, kRed, kRed},
+        {"sheet.astc", engine::PictureSource::File, false, kRed, kBlue},
+        {"sheet.astc", engine::PictureSource::File, true, kBlue, kRed},
+        {"missing.astc", engine::PictureSource::File, false,
+         engine::sdl::placeholderColor("missing.astc"),
+         engine::sdl::placeholderColor("missing.astc")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.picture);
+        scene().removeAllChildren();
+        auto sprite = engine::Sprite::create();
+        ASSERT_TRUE(sprite->setPicture(c.picture, c.source));
+        sprite->setFlippedX(c.flipX ? engine::Flip::Yes : engine::Flip::No);
+        // 40 x 40 points, from (20, 20).
+        sprite->setScale(40 / sprite->getContentSize().width, 40 / sprite->getContentSize().height);
+        sprite->setPosition(20, 20);
+        scene().addChild(sprite);
+        draw();
+        EXPECT_TRUE(near(at(Vec2(24.5, 40.5)), c.left));
+        EXPECT_TRUE(near(at(Vec2(55.5, 40.5)), c.right));
+        EXPECT_TRUE(near(at(Vec2(65.5, 40.5)), kBlack));
+    }
+}
+
+TEST(PictureFile, ReadsWhatACanvasWrote) {
+    auto canvas = engine::sdl::Canvas::create(3, 2);
+    ASSERT_TRUE(canvas) << canvas.error().message;
+    auto scene = engine::Scene::create();
+    auto red = LayerColor::create(Color4B(kRed, 255), Size(1, 2));
+    scene->addChild(red);
+    (*canvas)->draw(*scene, Size(3, 2));
+    const fs::path file =
+        fs::temp_directory_path() / ("picture-file-" + std::to_string(::getpid()) + ".png");
+    ASSERT_TRUE((*canvas)->savePng(file.string()));
+    auto image = engine::sdl::readPictureFile(file.string());
+    fs::remove(file);
+    ASSERT_TRUE(image) << image.error().message;
+    ASSERT_EQ(image->width, 3);
+    ASSERT_EQ(image->height, 2);
+    ASSERT_EQ(image->rgba.size(), 24u);
+    EXPECT_EQ(image->rgba[0], 255);  // red at the top left
+    EXPECT_EQ(image->rgba[4], 0);    // black beside it
+    EXPECT_FALSE(engine::sdl::readPictureFile(file.string()));
+    EXPECT_FALSE(engine::sdl::decodePicture("not a picture"));
+}
+
+TEST(Placeholder, ColoursAreStablePerNameAndCaptionsReadOnThem) {
+    const char* names[] = {"1001.astc", "res/map/sample_map.astc", "common_icon/icon_gold.astc",
+                           "1002.astc"};
+    std::vector<Color3B> seen;
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        const Color3B c = engine::sdl::placeholderColor(name);
+        EXPECT_EQ(c, engine::sdl::placeholderColor(name));
+        for (const Color3B& other : seen)
+            EXPECT_NE(c, other);
+        seen.push_back(c);
+        // Mid-tones: neither black nor white, so either caption colour stands out.
+        EXPECT_GT(std::max({c.r, c.g, c.b}), 100);
+        EXPECT_LT(std::min({c.r, c.g, c.b}), 200);
+    }
+    EXPECT_EQ(engine::sdl::placeholderCaption("res/map/sample_map.astc"), "sample_map.astc");
+    EXPECT_EQ(engine::sdl::placeholderCaption("1001.astc"), "1001.astc");
+    EXPECT_EQ(engine::sdl::captionColor(Color3B(230, 230, 100)), kBlack);
+    EXPECT_EQ(engine::sdl::captionColor(Color3B(40, 60, 140)), kWhite);
+}
+
+}  // namespace

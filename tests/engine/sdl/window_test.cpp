@@ -1,0 +1,255 @@
+#include "engine/sdl/window.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/sdl/picture_file.h"
+#include "engine/sdl/placeholder.h"
+#include "engine/ui/button.h"
+#include "engine/ui/scroll_view.h"
+#include "engine/ui/text_field.h"
+#include "presentation_fixture.h"
+#include "xvfb.h"
+
+namespace {
+
+using engine::Size;
+using engine::Vec2;
+using engine::sdl::Window;
+
+// Sets or clears an environment variable for the test, and puts it back.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        if (value)
+            ::setenv(name, value, 1);
+        else
+            ::unsetenv(name);
+    }
+    ~ScopedEnv() {
+        if (old_)
+            ::setenv(name_, old_->c_str(), 1);
+        else
+            ::unsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+// A 1280 x 720 window showing the 1920 x 1080 world at 2/3, on a display of the suite's own (SDL
+// keeps its link to the first display it opened for the rest of the process).
+class WindowTest : public PresentationFixture {
+public:
+    static void SetUpTestSuite() { display_ = new test::XvfbDisplay(); }
+    static void TearDownTestSuite() {
+        delete display_;
+        display_ = nullptr;
+    }
+
+    void SetUp() override {
+        PresentationFixture::SetUp();
+        env_.emplace_back(std::make_unique<ScopedEnv>("DISPLAY", display_->name().c_str()));
+        env_.emplace_back(std::make_unique<ScopedEnv>("WAYLAND_DISPLAY", nullptr));
+        env_.emplace_back(std::make_unique<ScopedEnv>("SDL_VIDEODRIVER", nullptr));
+        auto opened = Window::open({});
+        ASSERT_TRUE(opened) << opened.error().message;
+        window_ = std::move(*opened);
+        ASSERT_EQ(window_->pixelSize(), Size(1280, 720));
+    }
+    void TearDown() override {
+        window_.reset();
+        env_.clear();
+        PresentationFixture::TearDown();
+    }
+
+    // The window pixel that shows a world point, worked out apart from the window's mapping.
+    static Vec2 pixelOf(Vec2 world) { return Vec2(world.x * 2 / 3, (1080 - world.y) * 2 / 3); }
+
+    static void push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
+    static void mouse(Uint32 type, Vec2 pixel) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.x = static_cast<Sint32>(pixel.x);
+            e.motion.y = static_cast<Sint32>(pixel.y);
+            e.motion.state = SDL_BUTTON_LMASK;
+        } else {
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.x = static_cast<Sint32>(pixel.x);
+            e.button.y = static_cast<Sint32>(pixel.y);
+        }
+        push(e);
+    }
+    static void click(Vec2 pixel) {
+        mouse(SDL_MOUSEBUTTONDOWN, pixel);
+        mouse(SDL_MOUSEBUTTONUP, pixel);
+    }
+    static void key(SDL_Keycode k) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = k;
+        push(e);
+    }
+    static void type(const char* text) {
+        SDL_Event e{};
+        e.type = SDL_TEXTINPUT;
+        std::snprintf(e.text.text, sizeof e.text.text, "%s", text);
+        push(e);
+    }
+
+    static test::XvfbDisplay* display_;
+    std::vector<std::unique_ptr<ScopedEnv>> env_;
+    std::unique_ptr<Window> window_;
+};
+
+test::XvfbDisplay* WindowTest::display_ = nullptr;
+
+TEST_F(WindowTest, AMouseClickAtAButtonReachesItsHandlerAndTheButtonIsDrawnThere) {
+    auto button = engine::Button::create("common_yq/btn_blue.astc");  // 220 x 84
+    button->setPosition(600, 400);
+    button->setTouchEnabled(true);
+    int clicks = 0;
+    button->addClickEventListener([&](engine::Widget&) { ++clicks; });
+    scene().addChild(button);
+
+    struct Case {
+        const char* what;
+        Vec2 press, release;  // world points
+        int clicks;
+    };
+    const Case cases[] = {
+        {"a click on the button", {600, 400}, {600, 400}, 1},
+        {"a click near its corner", {500, 370}, {500, 370}, 1},
+        {"a click beside it", {800, 400}, {800, 400}, 0},
+        {"a press dragged off before the release", {600, 400}, {900, 700}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        clicks = 0;
+        mouse(SDL_MOUSEBUTTONDOWN, pixelOf(c.press));
+        mouse(SDL_MOUSEMOTION, pixelOf(c.release));
+        mouse(SDL_MOUSEBUTTONUP, pixelOf(c.release));
+        window_->pollEvents();
+        EXPECT_EQ(clicks, c.clicks);
+        EXPECT_FALSE(director().getTouchDispatcher().isTouchActive(Window::kMouseTouch));
+    }
+
+    // What the window drew shows the button's placeholder where the button is.
+    window_->draw();
+    const std::string file = (std::filesystem::temp_directory_path() /
+                              ("window-test-" + std::to_string(::getpid()) + ".png"))
+                                 .string();
+    ASSERT_TRUE(window_->saveScreenshot(file));
+    window_->present();
+    auto shot = engine::sdl::readPictureFile(file);
+    std::filesystem::remove(file);
+    ASSERT_TRUE(shot) << shot.error().message;
+    ASSERT_EQ(shot->width, 1280);
+    ASSERT_EQ(shot->height, 720);
+    auto rgb = [&](Vec2 world) {
+        const Vec2 p = pixelOf(world);
+        const size_t i = (static_cast<size_t>(p.y) * 1280 + static_cast<size_t>(p.x)) * 4;
+        return engine::Color3B(shot->rgba[i], shot->rgba[i + 1], shot->rgba[i + 2]);
+    };
+    const engine::Color3B expected = engine::sdl::placeholderColor("common_yq/btn_blue.astc");
+    const engine::Color3B inside = rgb(Vec2(510, 375));
+    EXPECT_NEAR(inside.r, expected.r, 2);
+    EXPECT_NEAR(inside.g, expected.g, 2);
+    EXPECT_NEAR(inside.b, expected.b, 2);
+    EXPECT_EQ(rgb(Vec2(800, 400)), engine::Color3B::black());
+    EXPECT_EQ(window_->lastDrawStats().nodesDrawn, 1u);
+}
+
+TEST_F(WindowTest, TypedTextAndEditingKeysReachTheAttachedTextField) {
+    auto field = engine::TextField::create("name", "", 30);
+    field->setPosition(960, 700);
+    field->setTouchEnabled(true);
+    scene().addChild(field);
+
+    // Typing before the field is tapped goes nowhere.
+    type("x");
+    window_->pollEvents();
+    EXPECT_EQ(field->getString(), "");
+
+    click(pixelOf(Vec2(960, 700)));
+    window_->pollEvents();
+    ASSERT_TRUE(field->isAttachedWithIME());
+    EXPECT_TRUE(SDL_IsTextInputActive());
+
+    type("ab");
+    type("c");
+    key(SDLK_BACKSPACE);
+    window_->pollEvents();
+    EXPECT_EQ(field->getString(), "ab");
+
+    key(SDLK_RETURN);
+    type("d");
+    window_->pollEvents();
+    EXPECT_FALSE(field->isAttachedWithIME());
+    EXPECT_FALSE(SDL_IsTextInputActive());
+    EXPECT_EQ(field->getString(), "ab");
+
+    click(pixelOf(Vec2(960, 700)));
+    key(SDLK_ESCAPE);
+    window_->pollEvents();
+    EXPECT_FALSE(field->isAttachedWithIME());
+}
+
+TEST_F(WindowTest, TheWheelScrollsTheScrollViewUnderThePointer) {
+    auto view = engine::ScrollView::create();
+    view->setAnchorPoint(Vec2(0, 0));
+    view->setContentSize(Size(400, 400));
+    view->setInnerContainerSize(Size(400, 1000));
+    view->setPosition(100, 100);
+    scene().addChild(view);
+    ASSERT_EQ(view->getInnerContainerPosition(), Vec2(0, -600));
+
+    auto wheel = [](Vec2 world, float notches) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEWHEEL;
+        e.wheel.y = static_cast<Sint32>(notches);
+        e.wheel.preciseY = notches;
+        e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+        const Vec2 p = pixelOf(world);
+        e.wheel.mouseX = static_cast<Sint32>(p.x);
+        e.wheel.mouseY = static_cast<Sint32>(p.y);
+        push(e);
+    };
+    wheel(Vec2(300, 300), -1);
+    window_->pollEvents();
+    EXPECT_EQ(view->getInnerContainerPosition(), Vec2(0, -600 + Window::kWheelStep));
+    wheel(Vec2(700, 300), -1);  // beside the view
+    window_->pollEvents();
+    EXPECT_EQ(view->getInnerContainerPosition(), Vec2(0, -600 + Window::kWheelStep));
+}
+
+TEST_F(WindowTest, ClosingTheWindowEndsTheFrameLoop) {
+    SDL_Event e{};
+    e.type = SDL_QUIT;
+    push(e);
+    EXPECT_FALSE(director().isEnded());
+    window_->pollEvents();
+    EXPECT_TRUE(director().isEnded());
+}
+
+TEST(WindowOpen, WithoutADisplayItFailsInOneLine) {
+    ScopedEnv display("DISPLAY", nullptr);
+    ScopedEnv wayland("WAYLAND_DISPLAY", nullptr);
+    ScopedEnv driver("SDL_VIDEODRIVER", nullptr);
+    auto opened = Window::open({});
+    ASSERT_FALSE(opened);
+    EXPECT_NE(opened.error().message.find("no display"), std::string::npos);
+    EXPECT_EQ(opened.error().message.find('\n'), std::string::npos);
+}
+
+}  // namespace

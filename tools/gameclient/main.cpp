@@ -1,10 +1,14 @@
-// gameclient: the client program, headless. Starts the client through its entry sequence, runs
-// its frames until the login has reached the city, then prints a summary of the merged player
-// data and ends. A panel shown before the city (a connection or login error) ends the run with
-// its text and a non-zero status, as does a run that is not in the city within the time-out.
+// gameclient: the client program. Starts the client through its entry sequence and runs its
+// frames until the login has reached the city, then prints a summary of the merged player data
+// and ends. A panel shown before the city (a connection or login error) ends the run with its
+// text and a non-zero status, as does a run that is not in the city within the time-out.
+//
+// With --window the client draws in a desktop window and stays open in the city until the window
+// is closed (or --frames have run); the summary or the error prints when it is known.
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +19,7 @@
 #include "base/log.h"
 #include "base/value.h"
 #include "engine/director.h"
+#include "engine/sdl/window.h"
 #include "models/cards.h"
 #include "models/game_model.h"
 #include "models/items.h"
@@ -24,18 +29,22 @@ namespace {
 
 constexpr std::string_view kUsage =
     "usage: gameclient [--settings FILE] [--port N] [--root DIR] [--writable DIR]\n"
-    "                  [--frames N] [--timeout SECONDS]\n"
-    "  --settings  the deployment settings (default <root>/res/settings.json)\n"
-    "  --port      the game server's port, in place of the settings' {port}\n"
-    "  --root      the folder that holds res/ (default .)\n"
-    "  --writable  the client's writable folder (default $HOME/.local/share/gameclient/)\n"
-    "  --frames    run at most N frames on the virtual clock instead of in real time\n"
-    "  --timeout   seconds to reach the city before giving up (default 30)\n";
+    "                  [--frames N] [--timeout SECONDS] [--window [--screenshot FILE.png]]\n"
+    "  --settings    the deployment settings (default <root>/res/settings.json)\n"
+    "  --port        the game server's port, in place of the settings' {port}\n"
+    "  --root        the folder that holds res/ (default .)\n"
+    "  --writable    the client's writable folder (default $HOME/.local/share/gameclient/)\n"
+    "  --frames      run at most N frames: on the virtual clock, or with --window in real time\n"
+    "  --timeout     seconds to reach the city before giving up (default 30)\n"
+    "  --window      draw in a window (needs a display) and stay open until it is closed\n"
+    "  --screenshot  with --window and --frames: write the window's contents after the frames\n";
 
 struct Options {
     LaunchOptions launch;
     std::optional<long> frames;
     double timeout = 30;
+    bool window = false;
+    std::string screenshot;
 };
 
 std::optional<long> parseWhole(const char* text, long lo, long hi) {
@@ -59,6 +68,10 @@ std::optional<std::string> parseArgs(int argc, char** argv, Options& opt) {
     opt.launch.writablePath = defaultWritablePath();
     for (int i = 1; i < argc; ++i) {
         const std::string_view a = argv[i];
+        if (a == "--window") {
+            opt.window = true;
+            continue;
+        }
         if (i + 1 >= argc) return "missing value after " + std::string(a);
         const char* v = argv[++i];
         if (a == "--settings") {
@@ -79,48 +92,17 @@ std::optional<std::string> parseArgs(int argc, char** argv, Options& opt) {
             std::optional<long> t = parseWhole(v, 1, 3600);
             if (!t) return "bad time-out " + std::string(v);
             opt.timeout = static_cast<double>(*t);
+        } else if (a == "--screenshot") {
+            opt.screenshot = v;
         } else {
             return "unknown option " + std::string(a);
         }
     }
+    if (!opt.screenshot.empty() && !opt.window) return "--screenshot needs --window";
+    if (!opt.screenshot.empty() && opt.frames.value_or(0) < 1)
+        return "--screenshot needs --frames N of 1 or more";
     return std::nullopt;
 }
-
-// Watches the running client at the start of every frame.
-class Watch {
-public:
-    enum class Outcome { Running, InCity, Failed };
-
-    explicit Watch(double timeout) : timeout_(timeout), start_(clocks::monotonicSeconds()) {}
-
-    void check() {
-        if (outcome_ != Outcome::Running) return;
-        if (gGameUI && gGameUI->getUIRoot() && gGameUI->getUIRootName() == GameUI::kCityView) {
-            finish(Outcome::InCity, {});
-        } else if (gGameUI && !gGameUI->lastPanelText().empty()) {
-            finish(Outcome::Failed, gGameUI->lastPanelText());
-        } else if (!gGameUI) {
-            finish(Outcome::Failed, "the client is not running");
-        } else if (seconds() > timeout_) {
-            finish(Outcome::Failed,
-                   "not in the city after " + std::to_string(int(timeout_)) + " s");
-        }
-    }
-    Outcome outcome() const { return outcome_; }
-    const std::string& error() const { return error_; }
-    double seconds() const { return clocks::monotonicSeconds() - start_; }
-
-private:
-    void finish(Outcome outcome, std::string error) {
-        outcome_ = outcome;
-        error_ = std::move(error);
-        engine::Director::instance().end();
-    }
-    double timeout_;
-    double start_;
-    Outcome outcome_ = Outcome::Running;
-    std::string error_;
-};
 
 void printSummary(int64_t frames, double seconds) {
     GameModel& model = *gGameModel;
@@ -133,6 +115,80 @@ void printSummary(int64_t frames, double seconds) {
     std::fflush(stdout);
 }
 
+// Watches the running client at the start of every frame and reports the outcome once it is
+// known: the summary in the city, else the error. Headless, the outcome ends the run; in the
+// window the client goes on until the window closes.
+class Watch {
+public:
+    enum class Outcome { Running, InCity, Failed };
+    enum class OnOutcome { End, GoOn };
+
+    Watch(double timeout, OnOutcome onOutcome)
+        : timeout_(timeout),
+          onOutcome_(onOutcome),
+          start_(clocks::monotonicSeconds()),
+          firstFrame_(engine::Director::instance().getTotalFrames()) {}
+
+    void check() {
+        if (outcome_ != Outcome::Running) return;
+        if (gGameUI && gGameUI->getUIRoot() && gGameUI->getUIRootName() == GameUI::kCityView) {
+            printSummary(frames(), seconds());
+            finish(Outcome::InCity);
+        } else if (gGameUI && !gGameUI->lastPanelText().empty()) {
+            fail(gGameUI->lastPanelText());
+        } else if (!gGameUI) {
+            fail("the client is not running");
+        } else if (seconds() > timeout_) {
+            fail("not in the city after " + std::to_string(int(timeout_)) + " s");
+        }
+    }
+    Outcome outcome() const { return outcome_; }
+    int64_t frames() const { return engine::Director::instance().getTotalFrames() - firstFrame_; }
+    double seconds() const { return clocks::monotonicSeconds() - start_; }
+
+private:
+    void fail(const std::string& error) {
+        std::fprintf(stderr, "gameclient: %s\n", error.c_str());
+        finish(Outcome::Failed);
+    }
+    void finish(Outcome outcome) {
+        outcome_ = outcome;
+        if (onOutcome_ == OnOutcome::End) engine::Director::instance().end();
+    }
+    double timeout_;
+    OnOutcome onOutcome_;
+    double start_;
+    int64_t firstFrame_;
+    Outcome outcome_ = Outcome::Running;
+};
+
+// The window's work after each frame: draw, the screenshot once the frames have run, present,
+// input.
+class WindowFrames {
+public:
+    WindowFrames(engine::sdl::Window& window, const Options& opt) : window_(window), opt_(opt) {}
+
+    void afterFrame() {
+        window_.draw();
+        if (opt_.frames && ++drawn_ >= *opt_.frames) {
+            if (!opt_.screenshot.empty()) {
+                if (Result<void> saved = window_.saveScreenshot(opt_.screenshot); !saved)
+                    error_ = "cannot write " + opt_.screenshot + ": " + saved.error().message;
+            }
+            engine::Director::instance().end();
+        }
+        window_.present();
+        window_.pollEvents();
+    }
+    const std::string& error() const { return error_; }
+
+private:
+    engine::sdl::Window& window_;
+    const Options& opt_;
+    int64_t drawn_ = 0;
+    std::string error_;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -142,6 +198,18 @@ int main(int argc, char** argv) {
                      kUsage.data());
         return 2;
     }
+    // The window opens first: the client lays itself out for its size.
+    std::unique_ptr<engine::sdl::Window> window;
+    if (opt.window) {
+        Result<std::unique_ptr<engine::sdl::Window>> opened = engine::sdl::Window::open({});
+        if (!opened) {
+            std::fprintf(stderr, "gameclient: cannot open the window: %s\n",
+                         opened.error().message.c_str());
+            return 1;
+        }
+        window = std::move(*opened);
+        opt.launch.frameSize = window->pixelSize();
+    }
     if (!gameMain(opt.launch)) {
         std::fprintf(stderr, "gameclient: the client did not start\n");
         releaseGame();
@@ -149,31 +217,30 @@ int main(int argc, char** argv) {
     }
 
     engine::Director& director = engine::Director::instance();
-    Watch watch(opt.timeout);
+    Watch watch(opt.timeout, window ? Watch::OnOutcome::GoOn : Watch::OnOutcome::End);
     const int hook = director.addFrameStartHook([&watch] { watch.check(); });
-    const int64_t firstFrame = director.getTotalFrames();
-    if (opt.frames)
+    std::string windowError;
+    if (window) {
+        WindowFrames frames(*window, opt);
+        if (opt.frames.value_or(1) > 0) director.run([&frames] { frames.afterFrame(); });
+        windowError = frames.error();
+    } else if (opt.frames) {
         director.runFrames(*opt.frames);
-    else
+    } else {
         director.run();
+    }
     director.removeFrameStartHook(hook);
-    const int64_t frames = director.getTotalFrames() - firstFrame;
 
-    int status = 0;
-    switch (watch.outcome()) {
-        case Watch::Outcome::InCity:
-            printSummary(frames, watch.seconds());
-            break;
-        case Watch::Outcome::Failed:
-            std::fprintf(stderr, "gameclient: %s\n", watch.error().c_str());
-            status = 1;
-            break;
-        case Watch::Outcome::Running:
-            std::fprintf(stderr, "gameclient: not in the city after %lld frames\n",
-                         static_cast<long long>(frames));
-            status = 1;
-            break;
+    int status = watch.outcome() == Watch::Outcome::InCity ? 0 : 1;
+    if (watch.outcome() == Watch::Outcome::Running) {
+        std::fprintf(stderr, "gameclient: not in the city after %lld frames\n",
+                     static_cast<long long>(watch.frames()));
+    }
+    if (!windowError.empty()) {
+        std::fprintf(stderr, "gameclient: %s\n", windowError.c_str());
+        status = 1;
     }
     releaseGame();
+    window.reset();
     return status;
 }

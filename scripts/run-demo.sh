@@ -1,7 +1,8 @@
 #!/bin/sh
-# The client's main job, headless, against the loopback game server: starts the testserver with
-# the demo script, runs the client to the city and stops the server. Exits with the client's
-# status.
+# The client's main job against the loopback game server: starts the testserver with the demo
+# script, runs the client to the city and stops the server. Exits with the client's status.
+# With a display (DISPLAY or WAYLAND_DISPLAY set) the client opens its window and runs until the
+# window is closed; without one, as in CI, it runs headless and ends in the city.
 #
 #     sh scripts/run-demo.sh [BUILD_DIR]        (default build/release)
 set -eu
@@ -12,6 +13,12 @@ SETTINGS=$ROOT/res/settings.json
 SERVER=$BUILD_DIR/tools/testserver/testserver
 CLIENT=$BUILD_DIR/tools/gameclient/gameclient
 SCRIPT=$BUILD_DIR/tools/demo-script/demo.json
+WINDOW=
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+    WINDOW=--window
+    # The server's own time limit outlasts a window left open for a while.
+    SCRIPT=$BUILD_DIR/tools/demo-script/demo-window.json
+fi
 # Seconds allowed for the server's port line.
 PORT_WAIT=30
 
@@ -82,7 +89,8 @@ esac
 # 3, so that only this script holds the server's stdin open. The EXIT trap stops the server; no
 # "quit" is written, since a server that already stopped would turn the write into SIGPIPE and
 # hide the client's status.
-"$CLIENT" --root "$ROOT" --writable "$TMP/writable" --settings "$SETTINGS" --port "$PORT" 3>&- &
+# shellcheck disable=SC2086
+"$CLIENT" --root "$ROOT" --writable "$TMP/writable" --settings "$SETTINGS" --port "$PORT" $WINDOW 3>&- &
 CLIENT_PID=$!
 STATUS=0
 wait "$CLIENT_PID" || STATUS=$?

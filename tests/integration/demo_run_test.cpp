@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -22,6 +23,9 @@ std::vector<std::string> linesStartingWith(const std::string& text, const std::s
 }
 
 TEST(DemoRun, ReachesTheCityAndSummarisesTheLoggedInPlayer) {
+    // Headless, as in CI, whatever display the developer's desktop has.
+    ::unsetenv("DISPLAY");
+    ::unsetenv("WAYLAND_DISPLAY");
     auto run =
         test::runProcess({"/bin/sh", GAME_SOURCE_DIR "/scripts/run-demo.sh", GAME_BINARY_DIR}, 100);
     SCOPED_TRACE("stdout:\n" + run.out + "\nstderr:\n" + run.err);

@@ -55,15 +55,23 @@ std::array<SDL_FPoint, 4> cornersOf(const AffineTransform& t, const Rect& r) {
     return out;
 }
 
-PixelBox boundsOf(const SDL_FPoint* points, size_t n) {
-    PixelBox b{points[0].x, points[0].y, points[0].x, points[0].y};
+// The box around n points; point(i) gives the i-th.
+template <class F>
+PixelBox boundsOf(size_t n, F point) {
+    const SDL_FPoint first = point(0);
+    PixelBox b{first.x, first.y, first.x, first.y};
     for (size_t i = 1; i < n; ++i) {
-        b.x0 = std::min(b.x0, double(points[i].x));
-        b.y0 = std::min(b.y0, double(points[i].y));
-        b.x1 = std::max(b.x1, double(points[i].x));
-        b.y1 = std::max(b.y1, double(points[i].y));
+        const SDL_FPoint p = point(i);
+        b.x0 = std::min(b.x0, double(p.x));
+        b.y0 = std::min(b.y0, double(p.y));
+        b.x1 = std::max(b.x1, double(p.x));
+        b.y1 = std::max(b.y1, double(p.y));
     }
     return b;
+}
+
+PixelBox boundsOf(const std::array<SDL_FPoint, 4>& corners) {
+    return boundsOf(4, [&](size_t i) { return corners[i]; });
 }
 
 AffineTransform translation(Vec2 offset) {
@@ -158,7 +166,7 @@ private:
         c.childClip = c.clip;
         if (std::optional<Rect> r = clipRectFor(node)) {
             const auto corners = cornersOf(c.toPixels, *r);
-            c.childClip = intersect(c.clip, boundsOf(corners.data(), 4));
+            c.childClip = intersect(c.clip, boundsOf(corners));
         }
         return contexts_.emplace(&node, c).first->second;
     }
@@ -204,19 +212,73 @@ private:
     // Draws triangles; nothing when they lie outside the clip.
     void geometry(const Context& c, SDL_Texture* texture, const SDL_Vertex* vertices, size_t n,
                   const int* indices, size_t indexCount) {
-        std::vector<SDL_FPoint> points(n);
-        for (size_t i = 0; i < n; ++i)
-            points[i] = vertices[i].position;
-        if (intersect(boundsOf(points.data(), n), c.clip).empty()) return;
+        if (intersect(boundsOf(n, [&](size_t i) { return vertices[i].position; }), c.clip).empty())
+            return;
         useClip(c.clip);
+        if (!texture) SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
         SDL_RenderGeometry(r_, texture, vertices, static_cast<int>(n), indices,
                            static_cast<int>(indexCount));
         ++stats_.drawCalls;
     }
 
+    // An upright quad of one colour (neither rotated nor skewed: most of a screen) as a filled
+    // or copied rectangle, which SDL draws far faster than triangles, above all in software.
+    // False when the quad is not one.
+    bool uprightQuad(const Context& c, const std::array<SDL_FPoint, 4>& p, SDL_Texture* texture,
+                     UV uv, const std::array<SDL_Color, 4>& colors) {
+        auto same = [](SDL_Color a, SDL_Color b) {
+            return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+        };
+        if (!same(colors[0], colors[1]) || !same(colors[0], colors[2]) ||
+            !same(colors[0], colors[3]))
+            return false;
+        constexpr float kEps = 1e-3f;
+        auto eq = [](float a, float b) { return std::fabs(a - b) < kEps; };
+        if (!eq(p[0].y, p[1].y) || !eq(p[1].x, p[2].x) || !eq(p[2].y, p[3].y) ||
+            !eq(p[3].x, p[0].x))
+            return false;
+        const SDL_FRect dst{std::min(p[0].x, p[1].x), std::min(p[0].y, p[3].y),
+                            std::fabs(p[1].x - p[0].x), std::fabs(p[3].y - p[0].y)};
+        if (dst.w <= 0 || dst.h <= 0) return true;
+        const PixelBox box{dst.x, dst.y, dst.x + dst.w, dst.y + dst.h};
+        if (intersect(box, c.clip).empty()) return true;
+        useClip(c.clip);
+        const SDL_Color col = colors[0];
+        if (!texture) {
+            // An opaque fill needs no blending.
+            SDL_SetRenderDrawBlendMode(r_, col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+            SDL_SetRenderDrawColor(r_, col.r, col.g, col.b, col.a);
+            SDL_RenderFillRectF(r_, &dst);
+            ++stats_.drawCalls;
+            return true;
+        }
+        int tw = 0, th = 0;
+        SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+        // A mirrored quad or reversed texture coordinates flip the copy; both cancel out.
+        const bool flipX = (p[0].x > p[1].x) != (uv.u0 > uv.u1);
+        const bool flipY = (p[0].y > p[3].y) != (uv.v0 > uv.v1);
+        const SDL_Rect src{static_cast<int>(std::lround(std::min(uv.u0, uv.u1) * tw)),
+                           static_cast<int>(std::lround(std::min(uv.v0, uv.v1) * th)),
+                           static_cast<int>(std::lround(std::fabs(uv.u1 - uv.u0) * tw)),
+                           static_cast<int>(std::lround(std::fabs(uv.v1 - uv.v0) * th))};
+        if (src.w <= 0 || src.h <= 0) return true;
+        SDL_SetTextureColorMod(texture, col.r, col.g, col.b);
+        SDL_SetTextureAlphaMod(texture, col.a);
+        const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+        SDL_RenderCopyExF(r_, texture, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+        ++stats_.drawCalls;
+        return true;
+    }
+
     // A quad from its pixel corners (top-left, top-right, bottom-right, bottom-left).
     void quad(const Context& c, const std::array<SDL_FPoint, 4>& p, SDL_Texture* texture, UV uv,
               const std::array<SDL_Color, 4>& colors) {
+        if (uprightQuad(c, p, texture, uv, colors)) return;
+        // Texture modulation is for the upright path; geometry carries its colour per vertex.
+        if (texture) {
+            SDL_SetTextureColorMod(texture, 255, 255, 255);
+            SDL_SetTextureAlphaMod(texture, 255);
+        }
         const SDL_FPoint t[4] = {{uv.u0, uv.v0}, {uv.u1, uv.v0}, {uv.u1, uv.v1}, {uv.u0, uv.v1}};
         SDL_Vertex v[4];
         for (int i = 0; i < 4; ++i)
@@ -354,7 +416,7 @@ private:
         const std::array<SDL_FPoint, 4> corners = cornersOf(t, r);
         const SDL_Color fill = colorOf(tint(base, color), alpha);
         quad(c, corners, nullptr, {}, {fill, fill, fill, fill});
-        const PixelBox box = boundsOf(corners.data(), 4);
+        const PixelBox box = boundsOf(corners);
 
         // The caption, upright in pixels, when the rectangle has room for it.
         const std::string_view caption = placeholderCaption(name);
@@ -569,6 +631,7 @@ void SceneRenderer::drawTextBox(std::string_view text, int x, int y, int pixelSi
     if (!t) return;
     const int pad = std::max(2, pixelSize / 4);
     SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 170);
     const SDL_Rect box{x, y, t->width + 2 * pad, t->height + 2 * pad};
     SDL_RenderFillRect(renderer_, &box);

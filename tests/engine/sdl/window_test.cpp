@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/layer.h"
 #include "engine/sdl/picture_file.h"
 #include "engine/sdl/placeholder.h"
 #include "engine/ui/button.h"
@@ -107,6 +108,27 @@ public:
         push(e);
     }
 
+    // Draws, and reads the drawing back from a screenshot.
+    engine::ImageData drawAndShoot() {
+        window_->draw();
+        const std::string file = (std::filesystem::temp_directory_path() /
+                                  ("window-test-" + std::to_string(::getpid()) + ".png"))
+                                     .string();
+        EXPECT_TRUE(window_->saveScreenshot(file));
+        window_->present();
+        auto shot = engine::sdl::readPictureFile(file);
+        std::filesystem::remove(file);
+        EXPECT_TRUE(shot) << shot.error().message;
+        return shot ? std::move(*shot) : engine::ImageData{};
+    }
+    static engine::Color3B pixel(const engine::ImageData& shot, Vec2 p) {
+        const size_t i = (static_cast<size_t>(p.y) * static_cast<size_t>(shot.width) +
+                          static_cast<size_t>(p.x)) *
+                         4;
+        if (i + 2 >= shot.rgba.size()) return engine::Color3B();
+        return engine::Color3B(shot.rgba[i], shot.rgba[i + 1], shot.rgba[i + 2]);
+    }
+
     static test::XvfbDisplay* display_;
     std::vector<std::unique_ptr<ScopedEnv>> env_;
     std::unique_ptr<Window> window_;
@@ -145,22 +167,10 @@ TEST_F(WindowTest, AMouseClickAtAButtonReachesItsHandlerAndTheButtonIsDrawnThere
     }
 
     // What the window drew shows the button's placeholder where the button is.
-    window_->draw();
-    const std::string file = (std::filesystem::temp_directory_path() /
-                              ("window-test-" + std::to_string(::getpid()) + ".png"))
-                                 .string();
-    ASSERT_TRUE(window_->saveScreenshot(file));
-    window_->present();
-    auto shot = engine::sdl::readPictureFile(file);
-    std::filesystem::remove(file);
-    ASSERT_TRUE(shot) << shot.error().message;
-    ASSERT_EQ(shot->width, 1280);
-    ASSERT_EQ(shot->height, 720);
-    auto rgb = [&](Vec2 world) {
-        const Vec2 p = pixelOf(world);
-        const size_t i = (static_cast<size_t>(p.y) * 1280 + static_cast<size_t>(p.x)) * 4;
-        return engine::Color3B(shot->rgba[i], shot->rgba[i + 1], shot->rgba[i + 2]);
-    };
+    const engine::ImageData shot = drawAndShoot();
+    ASSERT_EQ(shot.width, 1280);
+    ASSERT_EQ(shot.height, 720);
+    auto rgb = [&](Vec2 world) { return pixel(shot, pixelOf(world)); };
     const engine::Color3B expected = engine::sdl::placeholderColor("common_yq/btn_blue.astc");
     const engine::Color3B inside = rgb(Vec2(510, 375));
     EXPECT_NEAR(inside.r, expected.r, 2);
@@ -241,6 +251,29 @@ TEST_F(WindowTest, ClosingTheWindowEndsTheFrameLoop) {
     window_->pollEvents();
     EXPECT_TRUE(director().isEnded());
 }
+
+#if GAME_DEVELOPER_BUILD
+TEST_F(WindowTest, F3ShowsTheFrameStatisticsOnTopOfTheScene) {
+    auto shotAt = [&](int x, int y) { return pixel(drawAndShoot(), Vec2(x, y)); };
+    // A white scene, so the statistics' dark box shows.
+    scene().addChild(engine::LayerColor::create(engine::Color4B(255, 255, 255, 255)));
+    EXPECT_EQ(shotAt(12, 12), engine::Color3B::white());
+
+    key(SDLK_F3);
+    window_->pollEvents();
+    ASSERT_TRUE(window_->isStatsShown());
+    EXPECT_TRUE(director().isDisplayStats());
+    EXPECT_NE(shotAt(12, 12), engine::Color3B::white());
+    // The overlay is not part of the scene's statistics.
+    EXPECT_EQ(window_->lastDrawStats().nodesDrawn, 1u);
+
+    key(SDLK_F3);
+    window_->pollEvents();
+    EXPECT_FALSE(window_->isStatsShown());
+    EXPECT_FALSE(director().isDisplayStats());
+    EXPECT_EQ(shotAt(12, 12), engine::Color3B::white());
+}
+#endif
 
 TEST(WindowOpen, WithoutADisplayItFailsInOneLine) {
     ScopedEnv display("DISPLAY", nullptr);

@@ -1,0 +1,118 @@
+// One frame of the city, logged in against the testserver with the demo's login script (a child
+// process, so its work is not on this thread's clock): the frame's update (the Director's step)
+// beside drawing the city into a 1920 x 1080 picture through the window's renderer (SDL's
+// software renderer, so no display is needed). The draw counters give its share of the 60 Hz
+// frame and its ratio to the update.
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/game_main.h"
+#include "app/game_ui.h"
+#include "base/clock.h"
+#include "base/log.h"
+#include "engine/director.h"
+#include "engine/scene.h"
+#include "engine/sdl/canvas.h"
+#include "server_process.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr double kFrame = 1.0 / 60;
+
+// The client in the city, made once for the whole run.
+struct City {
+    std::unique_ptr<test::ServerProcess> server;
+    std::unique_ptr<engine::sdl::Canvas> canvas;
+    std::string error;
+
+    City() {
+        setDebugLevel(0);
+        server = std::make_unique<test::ServerProcess>(
+            GAME_BINARY_DIR "/tools/demo-script/demo.json",
+            std::vector<std::string>{"--sign-salt-from", GAME_RES_DIR "/settings.json"});
+        LaunchOptions o;
+        o.packageRoot = std::string(GAME_RES_DIR) + "/..";
+        o.writablePath = (fs::temp_directory_path() / "bench-city-frame/").string();
+        o.overrides.port = server->port();
+        if (!gameMain(o)) {
+            error = "the client did not start";
+            return;
+        }
+        engine::Director& director = engine::Director::instance();
+        const double until = clocks::monotonicSeconds() + 30;
+        while (!(gGameUI && gGameUI->getUIRootName() == GameUI::kCityView)) {
+            if (clocks::monotonicSeconds() > until) {
+                error = "not in the city after 30 s";
+                return;
+            }
+            director.stepFrame(kFrame);
+        }
+        // The top bar's slide-in.
+        director.runFrames(60, kFrame);
+        auto c = engine::sdl::Canvas::create(1920, 1080);
+        if (!c) {
+            error = c.error().message;
+            return;
+        }
+        canvas = std::move(*c);
+    }
+};
+
+City& city() {
+    static City c;
+    return c;
+}
+
+void BM_CityFrameUpdate(benchmark::State& state) {
+    if (!city().error.empty()) return state.SkipWithError(city().error.c_str());
+    engine::Director& director = engine::Director::instance();
+    for (auto _ : state)
+        director.stepFrame(kFrame);
+}
+BENCHMARK(BM_CityFrameUpdate)->Unit(benchmark::kMicrosecond);
+
+void BM_CityFrameDraw(benchmark::State& state) {
+    if (!city().error.empty()) return state.SkipWithError(city().error.c_str());
+    engine::Director& director = engine::Director::instance();
+    const engine::Size world = director.getWinSize();
+    engine::sdl::DrawStats stats;
+    double update = 0, draw = 0;
+    for (auto _ : state) {
+        // The update runs untimed beside each draw, so the two compare on the same frames.
+        state.PauseTiming();
+        const double u0 = clocks::monotonicSeconds();
+        director.stepFrame(kFrame);
+        update += clocks::monotonicSeconds() - u0;
+        state.ResumeTiming();
+        const double d0 = clocks::monotonicSeconds();
+        stats = city().canvas->draw(*director.getRunningScene(), world);
+        draw += clocks::monotonicSeconds() - d0;
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["nodes"] = static_cast<double>(stats.nodesDrawn);
+    state.counters["draw_calls"] = static_cast<double>(stats.drawCalls);
+    state.counters["update_us"] = update / n * 1e6;
+    state.counters["draw_per_update"] = update > 0 ? draw / update : 0;
+    state.counters["frame_share_%"] = draw / n / kFrame * 100;
+}
+BENCHMARK(BM_CityFrameDraw)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    // The client ends before the process does, as the program ends it.
+    releaseGame();
+    city().canvas.reset();
+    city().server.reset();
+    return 0;
+}

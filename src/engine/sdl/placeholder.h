@@ -1,7 +1,7 @@
 #pragma once
 // The look of a picture without a file: a rectangle in a colour derived from the picture's
 // (or frame's) name, the same in every run and build, with the last part of the name written
-// small on it.
+// small in its top-left corner.
 
 #include <string_view>
 

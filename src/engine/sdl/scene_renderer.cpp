@@ -418,14 +418,18 @@ private:
         quad(c, corners, nullptr, {}, {fill, fill, fill, fill});
         const PixelBox box = boundsOf(corners);
 
-        // The caption, upright in pixels, when the rectangle has room for it.
+        // The caption, upright in pixels in the top-left corner (a button's title sits in the
+        // middle), when the rectangle has room for it.
         const std::string_view caption = placeholderCaption(name);
         TextStyle style;
         style.pixelSize = kCaptionPixels;
         const TextTexture* text = owner_.text_->render(caption, style);
-        if (!text || text->width + 4 > box.x1 - box.x0 || text->height > box.y1 - box.y0) return;
-        const float x = static_cast<float>((box.x0 + box.x1 - text->width) / 2);
-        const float y = static_cast<float>((box.y0 + box.y1 - text->height) / 2);
+        constexpr double kMargin = 3;
+        if (!text || text->width + 2 * kMargin > box.x1 - box.x0 ||
+            text->height + 2 * kMargin > box.y1 - box.y0)
+            return;
+        const float x = static_cast<float>(box.x0 + kMargin);
+        const float y = static_cast<float>(box.y0 + kMargin);
         const float w = static_cast<float>(text->width);
         const float h = static_cast<float>(text->height);
         const SDL_Color ink = colorOf(captionColor(base), alpha);

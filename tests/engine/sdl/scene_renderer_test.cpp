@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/json.h"
+#include "engine/draw_node.h"
 #include "engine/layer.h"
 #include "engine/resource_manifest.h"
 #include "engine/sdl/canvas.h"
@@ -81,10 +82,13 @@ public:
 };
 
 // Channels within a step of rounding.
+bool close(Color4B actual, Color3B expected) {
+    auto c = [](int a, int b) { return std::abs(a - b) <= 2; };
+    return c(actual.r, expected.r) && c(actual.g, expected.g) && c(actual.b, expected.b);
+}
+
 ::testing::AssertionResult near(Color4B actual, Color3B expected) {
-    auto close = [](int a, int b) { return std::abs(a - b) <= 2; };
-    if (close(actual.r, expected.r) && close(actual.g, expected.g) && close(actual.b, expected.b))
-        return ::testing::AssertionSuccess();
+    if (close(actual, expected)) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure()
            << "(" << int(actual.r) << ", " << int(actual.g) << ", " << int(actual.b)
            << ") instead of (" << int(expected.r) << ", " << int(expected.g) << ", "
@@ -223,6 +227,18 @@ TEST_F(SceneDrawing, NodesDrawWhereTheirTransformsColoursAndOrderPutThem) {
          },
          {{{30.5, 30.5}, engine::sdl::placeholderColor("common_yq/check_bg.astc")},
           {{75.5, 50.5}, kBlack}}},
+        {"draw node lines and polygons",
+         [](Node& s) {
+             auto shapes = engine::DrawNode::create();
+             shapes->drawPolygon({{10, 10}, {40, 10}, {40, 40}, {10, 40}}, Color4B(kRed, 255), 0,
+                                 Color4B());
+             shapes->drawLine({100, 20}, {180, 20}, Color4B(kGreen, 255), 4);
+             s.addChild(shapes);
+         },
+         {{{25.5, 25.5}, kRed},
+          {{45.5, 25.5}, kBlack},
+          {{140.5, 20.5}, kGreen},
+          {{140.5, 26.5}, kBlack}}},
         {"a loading bar shows its part",
          [](Node& s) {
              auto bar = engine::LoadingBar::create("common_yq/bar_green.astc", 50);  // 400 x 28
@@ -290,6 +306,61 @@ TEST_F(SceneDrawing, TextDrawsInItsLineBoxesAsTheLabelAligns) {
     EXPECT_TRUE(inked(0, 0, kWidth, kHeight).empty());
 }
 
+TEST_F(SceneDrawing, ShadowOutlineAndItalicsDrawWithTheText) {
+    // A full block, so the ink is one solid shape.
+    auto make = [&] {
+        scene().removeAllChildren();
+        auto label = engine::Label::createWithTTF("\u2588", "", 40);
+        label->setTextColor(Color4B(kRed, 255));
+        label->setPosition(80, 30);
+        scene().addChild(label);
+        return label;
+    };
+    auto count = [&](Color3B colour) {
+        int n = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                if (close(canvas_->pixel(x, y), colour)) ++n;
+        return n;
+    };
+    // The leftmost ink of a pixel row.
+    auto leftEdge = [&](int row) {
+        for (int x = 0; x < kWidth; ++x)
+            if (canvas_->pixel(x, row).r > 128) return x;
+        return -1;
+    };
+    auto topAndBottomRows = [&] {
+        int top = -1, bottom = -1;
+        for (int y = 0; y < kHeight; ++y)
+            if (leftEdge(y) >= 0) {
+                if (top < 0) top = y;
+                bottom = y;
+            }
+        return std::pair{top, bottom};
+    };
+
+    make();
+    draw();
+    EXPECT_EQ(count(kBlue), 0);
+    const auto [top, bottom] = topAndBottomRows();
+    ASSERT_GT(bottom - top, 20);
+    EXPECT_EQ(leftEdge(top + 2), leftEdge(bottom - 2));
+
+    make()->enableShadow(Color4B(kBlue, 255), Vec2(6, -6), 0);
+    draw();
+    EXPECT_GT(count(kBlue), 20);
+
+    make()->enableOutline(Color4B(kGreen, 255), 2);
+    draw();
+    EXPECT_GT(count(kGreen), 20);
+
+    // The glyphs lean right by the angle: the top row starts further right than the bottom.
+    make()->enableItalics(20);
+    draw();
+    const auto [itop, ibottom] = topAndBottomRows();
+    EXPECT_GT(leftEdge(itop + 2) - leftEdge(ibottom - 2), 5);
+}
+
 TEST_F(SceneDrawing, RichTextDrawsItsTextAndPictureRuns) {
     auto rich = engine::RichText::create();
     rich->pushBackElement(engine::RichElement::makeText(1, kWhite, 255, "ab", "", 20));
@@ -340,12 +411,17 @@ public:
             s.addChild(box(kBlue, {2, 4}, {2, 0}));
         });
         writePng("green.png", [](Node& s) { s.addChild(box(kGreen, {4, 4}, {0, 0})); });
+        // A green frame of one pixel around red.
+        writePng("framed.png", [](Node& s) {
+            s.addChild(box(kGreen, {4, 4}, {0, 0}));
+            s.addChild(box(kRed, {2, 2}, {1, 1}));
+        });
         fs::copy_file(root_ / "green.png", root_ / "direct.png");
         engine::content::setRoot(root_.string());
         auto manifest = jsonDecode(R"({
           "pictureFolders": [""],
           "pictures": {"green.astc": [4, 4], "direct.png": [4, 4], "missing.astc": [4, 4],
-                       "sheet.astc": [4, 4]},
+                       "sheet.astc": [4, 4], "framed.astc": [4, 4]},
           "sheets": {"sheet.plist": {"texture": "sheet.astc", "size": [4, 4],
                                      "frames": {"right": [2, 0, 2, 4], "left": [0, 0, 2, 4]}}}
         })");
@@ -403,6 +479,32 @@ TEST_F(PictureFiles, APictureDrawsFromItsPngAndAFrameFromItsPartOfTheSheet) {
         EXPECT_TRUE(near(at(Vec2(24.5, 40.5)), c.left));
         EXPECT_TRUE(near(at(Vec2(55.5, 40.5)), c.right));
         EXPECT_TRUE(near(at(Vec2(65.5, 40.5)), kBlack));
+    }
+}
+
+TEST_F(PictureFiles, ANineSliceKeepsItsCapsAndStretchesItsMiddle) {
+    struct Case {
+        bool nineSlice;
+        Color3B nearEdge;  // 3 points inside the left edge
+    };
+    for (const Case& c : {Case{false, kGreen}, Case{true, kRed}}) {
+        SCOPED_TRACE(c.nineSlice);
+        scene().removeAllChildren();
+        auto sprite = engine::Sprite::create("framed.astc");
+        ASSERT_TRUE(sprite);
+        if (c.nineSlice) {
+            sprite->setScale9Enabled(true);
+            sprite->setCapInsets(engine::Rect(1, 1, 2, 2));
+            sprite->setContentSize(Size(40, 40));
+        } else {
+            sprite->setScale(10);
+        }
+        sprite->setPosition(20, 20);
+        scene().addChild(sprite);
+        draw();
+        EXPECT_TRUE(near(at(Vec2(20.5, 40.5)), kGreen));  // the edge itself
+        EXPECT_TRUE(near(at(Vec2(23.5, 40.5)), c.nearEdge));
+        EXPECT_TRUE(near(at(Vec2(40.5, 40.5)), kRed));
     }
 }
 

@@ -12,6 +12,7 @@
 #include "engine/scene.h"
 #include "engine/sdl/sdl_handles.h"
 #include "engine/sdl/wheel_scroll.h"
+#include "engine/touch_injection.h"
 #include "engine/ui/text_field.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -31,10 +32,6 @@ namespace {
 bool hasEnv(const char* name) {
     const char* v = std::getenv(name);
     return v && *v;
-}
-
-TouchDispatcher& touches() {
-    return Director::instance().getTouchDispatcher();
 }
 
 }  // namespace
@@ -68,7 +65,6 @@ Window::~Window() {
     scene_.reset();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
-    if (statsShown_) Director::instance().setDisplayStats(Stats::Off);
     // NOTE: SDL's video stays initialised until the process ends. Quitting it unloads the X11
     // and D-Bus libraries it loaded on demand, and what they keep would read as leaked memory.
 }
@@ -106,7 +102,7 @@ void Window::draw() {
     }
     drawSeconds_ = clocks::monotonicSeconds() - start;
 #if GAME_DEVELOPER_BUILD
-    if (statsShown_) drawStats();
+    if (Director::instance().isDisplayStats()) drawStats();
 #endif
 }
 
@@ -117,12 +113,6 @@ void Window::drawStats() {
         frameSeconds_ * 1000, f.lastFrameSeconds * 1000, drawSeconds_ * 1000, lastStats_.nodesDrawn,
         lastStats_.drawCalls);
     scene_->drawTextBox(line, 8, 8, 14);
-}
-
-void Window::setStatsShown(bool shown) {
-    statsShown_ = shown;
-    // The Director measures its frames only while asked to.
-    Director::instance().setDisplayStats(shown ? Stats::On : Stats::Off);
 }
 
 Result<void> Window::saveScreenshot(const std::string& path) {
@@ -171,16 +161,15 @@ void Window::handle(const SDL_Event& event) {
         case SDL_MOUSEBUTTONDOWN:
             if (event.button.button != SDL_BUTTON_LEFT || mouseDown_) break;
             mouseDown_ = true;
-            touches().touchBegan(kMouseTouch, toWorld(event.button.x, event.button.y));
+            touch::began(toWorld(event.button.x, event.button.y), kMouseTouch);
             break;
         case SDL_MOUSEMOTION:
-            if (mouseDown_)
-                touches().touchMoved(kMouseTouch, toWorld(event.motion.x, event.motion.y));
+            if (mouseDown_) touch::moved(toWorld(event.motion.x, event.motion.y), kMouseTouch);
             break;
         case SDL_MOUSEBUTTONUP:
             if (event.button.button != SDL_BUTTON_LEFT || !mouseDown_) break;
             mouseDown_ = false;
-            touches().touchEnded(kMouseTouch, toWorld(event.button.x, event.button.y));
+            touch::ended(toWorld(event.button.x, event.button.y), kMouseTouch);
             break;
         case SDL_WINDOWEVENT:
             // A press that the window loses never ends in it.
@@ -188,7 +177,7 @@ void Window::handle(const SDL_Event& event) {
                 mouseDown_ = false;
                 int x = 0, y = 0;
                 SDL_GetMouseState(&x, &y);
-                touches().touchCancelled(kMouseTouch, toWorld(x, y));
+                touch::cancelled(toWorld(x, y), kMouseTouch);
             }
             break;
         case SDL_MOUSEWHEEL: {
@@ -208,7 +197,8 @@ void Window::handle(const SDL_Event& event) {
             const SDL_Keycode key = event.key.keysym.sym;
 #if GAME_DEVELOPER_BUILD
             if (key == SDLK_F3 && !event.key.repeat) {
-                setStatsShown(!statsShown_);
+                Director& d = Director::instance();
+                d.setDisplayStats(d.isDisplayStats() ? Stats::Off : Stats::On);
                 break;
             }
 #endif

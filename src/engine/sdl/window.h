@@ -8,14 +8,17 @@
 // work after each frame, outside it:
 //   1. draw(): the running scene into the back buffer (black without a scene), the world (the
 //      scene's visible area) fitted to the window as the window is now (view_mapping.h); in a
-//      developer build the frame statistics on top while they are switched on (F3).
+//      developer build the frame statistics on top while the Director keeps them
+//      (Director::setDisplayStats; F3 switches them).
 //   2. present(): the back buffer shows.
 //   3. pollEvents(): the input that arrived, dispatched between frames: the left mouse button's
-//      press, moves and release are touch 0 through the Director's touch dispatcher (the path
-//      touch injection takes); the wheel scrolls the scroll view under the pointer
-//      (wheel_scroll.h); typed text, Backspace, Return and Escape go to the text field attached
-//      to the input method; closing the window ends the Director, as the end of the loop does.
-// One window per process, on the main thread.
+//      press, moves and release are touch 0, fed to the Director's touch dispatcher through
+//      touch injection (touch_injection.h) as tests feed it; the wheel scrolls the scroll view
+//      under the pointer (wheel_scroll.h); typed text, Backspace, Return and Escape go to the
+//      text field attached to the input method; closing the window ends the Director, as the
+//      end of the loop does.
+// One window at a time, on the main thread. SDL stays linked to the display of the first window
+// until the process ends.
 
 #include <memory>
 #include <string>
@@ -64,9 +67,6 @@ public:
     void afterFrame();
 
     const DrawStats& lastDrawStats() const { return lastStats_; }
-    // The frame statistics overlay (developer builds).
-    void setStatsShown(bool shown);
-    bool isStatsShown() const { return statsShown_; }
 
 private:
     Window() = default;
@@ -81,7 +81,6 @@ private:
     DrawStats lastStats_;
     bool mouseDown_ = false;
     bool textInput_ = false;
-    bool statsShown_ = false;
     double lastDrawAt_ = 0;
     double frameSeconds_ = 0;
     double drawSeconds_ = 0;

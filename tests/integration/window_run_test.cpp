@@ -11,6 +11,7 @@
 
 #include "base/json.h"
 #include "case_folder.h"
+#include "colour_checks.h"
 #include "engine/content_files.h"
 #include "engine/resource_manifest.h"
 #include "engine/sdl/picture_file.h"
@@ -44,16 +45,6 @@ struct Shot {
         return Color3B(image.rgba[i], image.rgba[i + 1], image.rgba[i + 2]);
     }
 };
-
-::testing::AssertionResult near(Color3B actual, Color3B expected) {
-    auto close = [](int a, int b) { return std::abs(a - b) <= 2; };
-    if (close(actual.r, expected.r) && close(actual.g, expected.g) && close(actual.b, expected.b))
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure()
-           << "(" << int(actual.r) << ", " << int(actual.g) << ", " << int(actual.b)
-           << ") instead of (" << int(expected.r) << ", " << int(expected.g) << ", "
-           << int(expected.b) << ")";
-}
 
 // Where a node of a layout lies in the design area, with its layout's sheets loaded: read by the
 // engine from the shipped content, as the client reads it.
@@ -138,9 +129,9 @@ TEST(WindowRun, TheCityShowsItsWidgetsWhereItsLayoutsPlaceThem) {
         // Near its lower-left corner, clear of the caption in the middle.
         const Vec2 inside(rect.getMinX() + 10, rect.getMinY() + 10);
         const Color3B expected = engine::sdl::placeholderColor(picture);
-        EXPECT_TRUE(near(shot.at(inside), expected));
+        EXPECT_TRUE(test::nearColour(shot.at(inside), expected));
         const Vec2 beside(rect.getMinX() - 6, inside.y);
-        EXPECT_FALSE(near(shot.at(beside), expected));
+        EXPECT_FALSE(test::nearColour(shot.at(beside), expected));
     }
 
     // The gold label's text is drawn in its box: white ink on what lies below it.

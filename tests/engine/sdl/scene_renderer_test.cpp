@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/json.h"
+#include "colour_checks.h"
 #include "engine/draw_node.h"
 #include "engine/layer.h"
 #include "engine/resource_manifest.h"
@@ -81,18 +82,12 @@ public:
     std::unique_ptr<engine::sdl::Canvas> canvas_;
 };
 
-// Channels within a step of rounding.
 bool close(Color4B actual, Color3B expected) {
-    auto c = [](int a, int b) { return std::abs(a - b) <= 2; };
-    return c(actual.r, expected.r) && c(actual.g, expected.g) && c(actual.b, expected.b);
+    return test::closeColour(actual.rgb(), expected);
 }
 
 ::testing::AssertionResult near(Color4B actual, Color3B expected) {
-    if (close(actual, expected)) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure()
-           << "(" << int(actual.r) << ", " << int(actual.g) << ", " << int(actual.b)
-           << ") instead of (" << int(expected.r) << ", " << int(expected.g) << ", "
-           << int(expected.b) << ")";
+    return test::nearColour(actual.rgb(), expected);
 }
 
 TEST_F(SceneDrawing, NodesDrawWhereTheirTransformsColoursAndOrderPutThem) {

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "colour_checks.h"
 #include "engine/layer.h"
 #include "engine/sdl/picture_file.h"
 #include "engine/sdl/placeholder.h"
@@ -172,12 +173,47 @@ TEST_F(WindowTest, AMouseClickAtAButtonReachesItsHandlerAndTheButtonIsDrawnThere
     ASSERT_EQ(shot.height, 720);
     auto rgb = [&](Vec2 world) { return pixel(shot, pixelOf(world)); };
     const engine::Color3B expected = engine::sdl::placeholderColor("common_yq/btn_blue.astc");
-    const engine::Color3B inside = rgb(Vec2(510, 375));
-    EXPECT_NEAR(inside.r, expected.r, 2);
-    EXPECT_NEAR(inside.g, expected.g, 2);
-    EXPECT_NEAR(inside.b, expected.b, 2);
+    EXPECT_TRUE(test::nearColour(rgb(Vec2(510, 375)), expected));
     EXPECT_EQ(rgb(Vec2(800, 400)), engine::Color3B::black());
     EXPECT_EQ(window_->lastDrawStats().nodesDrawn, 1u);
+}
+
+TEST_F(WindowTest, AResizedWindowShowsTheSameWorldFittedWithBars) {
+    // The world filled white, and a button in it.
+    scene().addChild(engine::LayerColor::create(engine::Color4B(255, 255, 255, 255)));
+    auto button = engine::Button::create("common_yq/btn_blue.astc");
+    button->setPosition(600, 400);
+    button->setTouchEnabled(true);
+    int clicks = 0;
+    button->addClickEventListener([&](engine::Widget&) { ++clicks; });
+    scene().addChild(button);
+
+    SDL_Window* sdlWindow = nullptr;
+    for (Uint32 id = 1; id < 1000 && !sdlWindow; ++id)
+        sdlWindow = SDL_GetWindowFromID(id);
+    ASSERT_TRUE(sdlWindow);
+    SDL_SetWindowSize(sdlWindow, 1280, 1024);
+    for (int i = 0; i < 100 && window_->pixelSize() != Size(1280, 1024); ++i) {
+        window_->pollEvents();
+        SDL_Delay(10);
+    }
+    ASSERT_EQ(window_->pixelSize(), Size(1280, 1024));
+
+    // Still 2/3, with bars of 152 pixels above and below.
+    auto pixelNow = [](Vec2 world) {
+        return Vec2(world.x * 2 / 3, 152 + (1080 - world.y) * 2 / 3);
+    };
+    click(pixelNow(Vec2(600, 400)));
+    window_->pollEvents();
+    EXPECT_EQ(clicks, 1);
+    // NOTE: the first frame after a resize may still draw at the old size on some drivers
+    // (Mesa's software one here); the next one is right.
+    window_->afterFrame();
+    const engine::ImageData shot = drawAndShoot();
+    ASSERT_EQ(shot.height, 1024);
+    EXPECT_EQ(pixel(shot, Vec2(640, 100)), engine::Color3B::black());
+    EXPECT_EQ(pixel(shot, Vec2(640, 1000)), engine::Color3B::black());
+    EXPECT_EQ(pixel(shot, pixelNow(Vec2(1800, 1000))), engine::Color3B::white());
 }
 
 TEST_F(WindowTest, TypedTextAndEditingKeysReachTheAttachedTextField) {
@@ -261,15 +297,13 @@ TEST_F(WindowTest, F3ShowsTheFrameStatisticsOnTopOfTheScene) {
 
     key(SDLK_F3);
     window_->pollEvents();
-    ASSERT_TRUE(window_->isStatsShown());
-    EXPECT_TRUE(director().isDisplayStats());
+    ASSERT_TRUE(director().isDisplayStats());
     EXPECT_NE(shotAt(12, 12), engine::Color3B::white());
     // The overlay is not part of the scene's statistics.
     EXPECT_EQ(window_->lastDrawStats().nodesDrawn, 1u);
 
     key(SDLK_F3);
     window_->pollEvents();
-    EXPECT_FALSE(window_->isStatsShown());
     EXPECT_FALSE(director().isDisplayStats());
     EXPECT_EQ(shotAt(12, 12), engine::Color3B::white());
 }

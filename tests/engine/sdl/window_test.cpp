@@ -11,6 +11,7 @@
 #include <string>
 
 #include "colour_checks.h"
+#include "developer_build.h"
 #include "engine/layer.h"
 #include "engine/sdl/picture_file.h"
 #include "engine/sdl/placeholder.h"
@@ -288,8 +289,8 @@ TEST_F(WindowTest, ClosingTheWindowEndsTheFrameLoop) {
     EXPECT_TRUE(director().isEnded());
 }
 
-#if GAME_DEVELOPER_BUILD
 TEST_F(WindowTest, F3ShowsTheFrameStatisticsOnTopOfTheScene) {
+    SKIP_WITHOUT_DEVELOPER_BUILD();
     auto shotAt = [&](int x, int y) { return pixel(drawAndShoot(), Vec2(x, y)); };
     // A white scene, so the statistics' dark box shows.
     scene().addChild(engine::LayerColor::create(engine::Color4B(255, 255, 255, 255)));
@@ -307,7 +308,6 @@ TEST_F(WindowTest, F3ShowsTheFrameStatisticsOnTopOfTheScene) {
     EXPECT_FALSE(director().isDisplayStats());
     EXPECT_EQ(shotAt(12, 12), engine::Color3B::white());
 }
-#endif
 
 TEST(WindowOpen, WithoutADisplayItFailsInOneLine) {
     ScopedEnv display("DISPLAY", nullptr);

@@ -1,7 +1,7 @@
 #pragma once
 // A virtual X display for one test: starts Xvfb on a free display number (it reports the number
-// it took through -displayfd) and ends it with the test. The tests that draw in a real window
-// run their window, or the client, on it.
+// it took through -displayfd) and ends it with the test, or when its last client disconnects. The
+// tests that draw in a real window run their window, or the client, on it.
 
 #include <fcntl.h>
 #include <poll.h>
@@ -36,8 +36,10 @@ public:
         // The write end as fd 3 in Xvfb, without close-on-exec.
         posix_spawn_file_actions_adddup2(&fa, pipe[1], 3);
         const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-        std::vector<std::string> args = {kProgram, "-displayfd", "3",         "-screen",
-                                         "0",      screen,       "-nolisten", "tcp"};
+        // -terminate: the server ends with its last client, so it cannot outlive the processes
+        // of a test that died before it could stop it.
+        std::vector<std::string> args = {kProgram, "-displayfd", "3",   "-screen",   "0",
+                                         screen,   "-nolisten",  "tcp", "-terminate"};
         std::vector<char*> argv;
         for (auto& a : args)
             argv.push_back(a.data());

@@ -49,19 +49,19 @@ private:
     std::optional<std::string> old_;
 };
 
-// A 1280 x 720 window showing the 1920 x 1080 world at 2/3, on a display of the suite's own (SDL
-// keeps its link to the first display it opened for the rest of the process).
+// A 1280 x 720 window showing the 1920 x 1080 world at 2/3, on a display of the process's own:
+// SDL keeps its link to the first display it opened until the process ends, so the display
+// lives as long (its destructor runs at exit too).
 class WindowTest : public PresentationFixture {
 public:
-    static void SetUpTestSuite() { display_ = new test::XvfbDisplay(); }
-    static void TearDownTestSuite() {
-        delete display_;
-        display_ = nullptr;
+    static test::XvfbDisplay& display() {
+        static test::XvfbDisplay d;
+        return d;
     }
 
     void SetUp() override {
         PresentationFixture::SetUp();
-        env_.emplace_back(std::make_unique<ScopedEnv>("DISPLAY", display_->name().c_str()));
+        env_.emplace_back(std::make_unique<ScopedEnv>("DISPLAY", display().name().c_str()));
         env_.emplace_back(std::make_unique<ScopedEnv>("WAYLAND_DISPLAY", nullptr));
         env_.emplace_back(std::make_unique<ScopedEnv>("SDL_VIDEODRIVER", nullptr));
         auto opened = Window::open({});
@@ -131,12 +131,9 @@ public:
         return engine::Color3B(shot.rgba[i], shot.rgba[i + 1], shot.rgba[i + 2]);
     }
 
-    static test::XvfbDisplay* display_;
     std::vector<std::unique_ptr<ScopedEnv>> env_;
     std::unique_ptr<Window> window_;
 };
-
-test::XvfbDisplay* WindowTest::display_ = nullptr;
 
 TEST_F(WindowTest, AMouseClickAtAButtonReachesItsHandlerAndTheButtonIsDrawnThere) {
     auto button = engine::Button::create("common_yq/btn_blue.astc");  // 220 x 84

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "base/clock.h"
 #include "base/error_hook.h"
 #include "base/json.h"
 #include "net/encrpyt.h"
@@ -354,6 +355,11 @@ TEST_F(GameNetTest, HeldRequestNeedsABuilderAtOnce) {
 }
 
 TEST_F(GameNetTest, SignedPostBodyFillsTheAccountFieldsInOrder) {
+    // A still device clock: a second passing between the sync and a post would move the stamps.
+    clocks::setDeviceTimeSource([] { return 1699990000.25; });
+    struct RealClock {
+        ~RealClock() { clocks::setDeviceTimeSource({}); }
+    } realClock;
     timetool::syncServerTime(1700000000);
     struct Case {
         const char* name;

@@ -371,10 +371,14 @@ void GameNet::onWSClose(std::string_view message) {
     for (HeldRequest& h : held_)
         h.shown = false;
     showConnectingUI(Indicator::Hide, ResetCount::Yes);
-    if (!ui_) return;
     if (!app::IS_IN_GAME) {
-        ui_->showHttpNetError(langtool::getStr("net_time_out"), {});
-    } else if (NET_RECONNECT_COUNT > 0) {
+        // The login under way has lost its link; the login screen ends it.
+        message::postMessage("msg_ws_error");
+        if (ui_) ui_->showHttpNetError(langtool::getStr("net_time_out"), {});
+        return;
+    }
+    if (!ui_) return;
+    if (NET_RECONNECT_COUNT > 0) {
         --NET_RECONNECT_COUNT;
         ui_->doReconnect();
     } else {

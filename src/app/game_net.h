@@ -14,7 +14,8 @@
 // - Every non-silent WebSocket request is awaited on its own: the link is late once the oldest
 //   unanswered request exceeds the reply time-out, and is then shut down with its close handler.
 // - Close: in game, NET_RECONNECT_COUNT silent reconnections, then the reconnect panel; outside
-//   the game the "net_time_out" panel. Each opening resets both counts.
+//   the game "msg_ws_error" (the login under way has lost its link) and the "net_time_out"
+//   panel. Each opening resets both counts.
 // - Heartbeat: "player/iAmOnline", silently, every 20 to 30 s of server time while in game.
 // - Callbacks belong to a ReplyOwner: once the owner is gone they are dropped, while the reply's
 //   data is still merged and an error still reaches the standard error panel.

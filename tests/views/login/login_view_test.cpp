@@ -295,6 +295,43 @@ INSTANTIATE_TEST_SUITE_P(
                               false}),
     [](const ::testing::TestParamInfo<Refusal>& info) { return std::string(info.param.name); });
 
+// The link ends before "player/beforeLogin" is answered: the server closes it, or stays silent
+// until the reply time-out. The close ends the login, so that Start begins a new one.
+struct LinkEnd {
+    const char* name;
+    const char* beforeLogin;
+};
+
+class LoginLinkEnd : public LoginLoopback, public ::testing::WithParamInterface<LinkEnd> {};
+
+TEST_P(LoginLinkEnd, EndsTheLoginAndStartBeginsANewOne) {
+    app::PLATFORM = app::Platform::Android;
+    app::IS_LONG_NET_CONNECT = false;
+    startServer(GetParam().beforeLogin);
+    net_->setConnectTimeOut(1);
+    LoginView& login = showLogin();
+    login.beginShow();
+    ASSERT_TRUE(test::pumpUntil([&] { return panelCount() == 1; }, kWatchdogFrames));
+    EXPECT_EQ(panelText("lab_content"), "The server did not answer in time. Please try again.");
+    EXPECT_FALSE(login.inLoginServerState());
+    EXPECT_FALSE(net_->isWSOK());
+
+    tapPanel("btn_yes");
+    login.onLoginServer();
+    EXPECT_TRUE(login.inLoginServerState());
+    ASSERT_TRUE(test::pumpUntil([&] { return server_.received.size() == 2; }, kWatchdogFrames));
+    EXPECT_EQ(server_.openings.size(), 2u);
+    EXPECT_THAT(receivedActions(), ElementsAre("player/beforeLogin", "player/beforeLogin"));
+    EXPECT_THAT(errors_, IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, LoginLinkEnd,
+    ::testing::Values(LinkEnd{"ClosedByTheServer",
+                              R"({"silence": true, "close": {"code": 4001, "reason": "x"}})"},
+                      LinkEnd{"SilentUntilTheTimeOut", R"({"silence": true})"}),
+    [](const ::testing::TestParamInfo<LinkEnd>& info) { return std::string(info.param.name); });
+
 // The reply time-out during and after the login, by platform and channel.
 struct TimeOutCase {
     const char* name;

@@ -353,8 +353,8 @@ void GameNet::shutDown(NoCloseHandler noCloseHandler) {
     logInfo(kTag, "shutDown");
     // Cleared first: the close handler may log in again at once (a reconnection).
     curWSLoginData_.reset();
-    // Without the close handler nobody answers the awaited requests: their counts go now.
-    if (noCloseHandler == NoCloseHandler::Yes) dropAwaited();
+    // Without the close handler the link is given up: nothing queued may reach the next one.
+    if (noCloseHandler == NoCloseHandler::Yes) dropQueued();
     netManager_.closeWebSocket(noCloseHandler);
 }
 
@@ -456,10 +456,18 @@ bool GameNet::endAwait(uint64_t id) {
     return true;
 }
 
-void GameNet::dropAwaited() {
-    std::vector<Awaited> dropped = std::move(awaited_);
+void GameNet::dropQueued() {
+    // As for the requests a closed link leaves unanswered, no callback of these runs.
+    size_t counts = awaited_.size();
+    for (const HeldRequest& h : held_)
+        counts += h.shown ? 1 : 0;
+    const size_t dropped = awaited_.size() + held_.size() + requestList_.size();
     awaited_.clear();
-    for (size_t i = 0; i < dropped.size(); ++i)
+    held_.clear();
+    requestList_.clear();
+    needWaitRequest_ = false;
+    if (dropped > 0) logf(LogLevel::Info, kTag, "shutDown drops {} queued requests", dropped);
+    for (size_t i = 0; i < counts; ++i)
         showConnectingUI(Indicator::Hide);
 }
 

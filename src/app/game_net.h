@@ -153,7 +153,8 @@ public:
                  Value reconnectSign = {});
     bool isWSOK() const { return netManager_.isConnected(); }
     // Closes the WebSocket and forgets the login data; without NoCloseHandler::Yes the close
-    // handler runs as for a dropped link.
+    // handler runs as for a dropped link. With it the link is given up: every awaited, held and
+    // delayed request is dropped without its callbacks, and its indicator count goes with it.
     void shutDown(NoCloseHandler noCloseHandler);
     void setConnectTimeOut(double seconds) { connectTimeOut_ = seconds; }
     double getConnectTimeOut() const { return connectTimeOut_; }
@@ -237,7 +238,9 @@ private:
     uint64_t startAwait();
     // Ends the wait of a request; false when it was no longer awaited.
     bool endAwait(uint64_t id);
-    void dropAwaited();
+    // Drops the awaited, held and delayed requests and their indicator counts.
+    void dropQueued();
+    void requireBuilder(std::string_view name);
     bool checkTimeOut(double dt);
     void onWSClose(std::string_view message);
     void onWSOpen();

@@ -625,6 +625,38 @@ TEST_F(GameNetLoopback, LoginToAnotherAccountReplacesTheOldSocket) {
     EXPECT_EQ(ui_.showCount, 0);
 }
 
+// A link given up (a fatal error, a failed login, a login as another account) takes its queued
+// requests with it: none reaches the next link, and the indicator is free again.
+TEST_F(GameNetLoopback, AGivenUpLinkDropsEveryQueuedRequest) {
+    login(10086, "3f2a9c");
+    std::vector<std::string> calls;
+    auto record = [&](const char* what) {
+        return [&calls, what](const Value&) { calls.emplace_back(what); };
+    };
+    net_->doServerLogic2("heros/skillLevelUp", {}, record("skill"), {}, 7,
+                         {Value(7), makeList({1, 0, 0, 0})});
+    net_->doServerLogic("player/changeName", record("name"), {Value("Lin")});
+    EXPECT_EQ(net_->heldCount(), 1u);
+    EXPECT_EQ(ui_.showCount, 1);
+
+    // The next account's login gives the old link up.
+    net_->wsLogin(host_, 10087, "other");
+    EXPECT_TRUE(net_->requestList().empty());
+    EXPECT_EQ(net_->heldCount(), 0u);
+    EXPECT_FALSE(net_->needWaitRequest());
+    EXPECT_EQ(ui_.showCount, 0);
+    ASSERT_TRUE(test::pumpUntil([&] { return net_->isWSOK(); }, kWatchdogFrames));
+    net_->doServerLogic("player/beforeLogin", record("login"),
+                        {app::SERVER_ID, Value(10087), Value("other")});
+    ASSERT_TRUE(test::pumpUntil([&] { return !calls.empty(); }, kWatchdogFrames));
+    test::pumpFrames(90);  // longer than a delayed request waits
+
+    EXPECT_THAT(receivedActions(), ElementsAre("player/beforeLogin"));
+    EXPECT_THAT(calls, ElementsAre("login"));
+    EXPECT_EQ(ui_.showCount, 0);
+    EXPECT_EQ(ui_.strayHides, 0);
+}
+
 TEST_F(GameNetLoopback, LogsCarryNoSecretsAtAnyLevel) {
     const std::string secrets[] = {"acct-sign-secret", "cGFzcw==",  "tk-secret",    "s-secret",
                                    "r9x-secret",       "pw-secret", test::kTestSalt};

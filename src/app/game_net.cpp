@@ -136,8 +136,7 @@ void GameNet::doServerLogic(std::string_view name, OnSuccess onSuccess, ArgList 
 void GameNet::doServerLogicWithErrorHandle(std::string_view name, OnSuccess onSuccess,
                                            OnError onError, ArgList args, ReplyOwner owner) {
     if (needWaitRequest_) {
-        // A name without a builder fails here, at its sender, not when the queue is released.
-        if (!protocol::find(name)) (void)protocol::build(name, Args(), appValues());
+        requireBuilder(name);
         showConnectingUI(Indicator::Show);
         held_.push_back({std::string(name), std::move(onSuccess), std::move(onError),
                          std::move(args), std::move(owner), true});
@@ -151,10 +150,17 @@ void GameNet::doServerLogicWithErrorHandle(std::string_view name, OnSuccess onSu
 void GameNet::doServerLogic2(std::string_view name, OnQueued onQueued, OnSuccess onSuccess,
                              OnError onError, const Value& mergeId, ArgList args,
                              ReplyOwner owner) {
+    requireBuilder(name);
     addRequest2List(name, mergeId, std::move(args), std::move(onSuccess), std::move(onError),
                     std::move(owner));
     needWaitRequest_ = true;
     if (onQueued) guard("GameNet.onQueued", onQueued);
+}
+
+void GameNet::requireBuilder(std::string_view name) {
+    // A queued request is built only when it leaves; a name without a builder fails here, at its
+    // sender, and not inside a later frame's update.
+    if (!protocol::find(name)) (void)protocol::build(name, Args(), appValues());
 }
 
 void GameNet::addRequest2List(std::string_view name, const Value& mergeId, ArgList args,

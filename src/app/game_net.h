@@ -126,9 +126,10 @@ public:
                        ReplyOwner owner = {});
     void doServerLogicWithErrorHandle(std::string_view name, OnSuccess onSuccess, OnError onError,
                                       ArgList args = {}, ReplyOwner owner = {});
-    // Queues or merges a delayed request and calls onQueued at once. Merging adds the new
-    // arguments into the queued ones position by position; with two or more arguments the first
-    // (the target id) stays as it was. A merged call's callbacks are dropped.
+    // Queues or merges a delayed request and calls onQueued at once; a name without a builder
+    // throws protocol::ProtocolError here and queues nothing. Merging adds the new arguments
+    // into the queued ones position by position; with two or more arguments the first (the
+    // target id) stays as it was. A merged call's callbacks are dropped.
     void doServerLogic2(std::string_view name, OnQueued onQueued, OnSuccess onSuccess,
                         OnError onError, const Value& mergeId, ArgList args, ReplyOwner owner = {});
     // The low-level WebSocket send. Dropped, without any callback, while the link is down.

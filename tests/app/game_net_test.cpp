@@ -347,10 +347,20 @@ TEST_F(GameNetTest, DelayedRequestsMergeByKey) {
     EXPECT_EQ(net_->requestList()[0].tick, GameNet::kDelayedTickMs);
 }
 
-TEST_F(GameNetTest, HeldRequestNeedsABuilderAtOnce) {
+// Queued requests are built only when they leave; a name without a builder fails at its sender.
+TEST_F(GameNetTest, QueuedRequestsNeedABuilderAtOnce) {
+    bool queued = false;
+    EXPECT_THROW(
+        net_->doServerLogic2("player/noSuchRequest", [&] { queued = true; }, {}, {}, 1, {Value(1)}),
+        protocol::ProtocolError);
+    EXPECT_FALSE(queued);
+    EXPECT_TRUE(net_->requestList().empty());
+    EXPECT_FALSE(net_->needWaitRequest());
+
     net_->doServerLogic2("heros/skillLevelUp", {}, {}, {}, 7, {Value(7), makeList({1, 0, 0, 0})});
     EXPECT_THROW(net_->doServerLogic("player/noSuchRequest", {}), protocol::ProtocolError);
     EXPECT_EQ(net_->heldCount(), 0u);
+    EXPECT_EQ(net_->requestList().size(), 1u);
     EXPECT_EQ(ui_.showCount, 0);
 }
 

@@ -45,33 +45,61 @@ std::optional<std::string> textOf(const Value& v) {
     return std::nullopt;
 }
 
+// A slot's password as read: from the protected store, or, while the protected store refuses
+// to take it, still from an older installation's key-value entry.
+struct SlotPassword {
+    std::optional<std::string> password;
+    bool onlyLegacy = false;  // held by the key-value entry alone
+};
+
 // Moves a slot's password out of the key-value store: into the protected store when there is
-// one and it has no entry of its own, else nowhere. Gives the password in force, if any.
-std::optional<std::string> takeLegacyPassword(int slot) {
+// one and it has no entry of its own, else nowhere. The entry is erased only once the password
+// is safe elsewhere (or there is no protected store to keep it): a protected store that refuses
+// the save leaves it where it is, and it is used as it stands.
+SlotPassword takeLegacyPassword(int slot) {
     const std::string key = passwordKey(slot);
     auto& credentials = engine::credentialStore();
     std::optional<std::string> current = credentials.get(key);
-    if (!store().get(key)) return current;
+    if (!store().get(key)) return {current};
     std::optional<std::string> legacy = textOf(getLocalData(key));
     if (!current && legacy && !legacy->empty() && credentials.isProtected()) {
-        if (credentials.set(key, *legacy) == engine::CredentialSave::Saved) current = legacy;
+        if (credentials.set(key, *legacy) != engine::CredentialSave::Saved) {
+            logf(LogLevel::Warn, kTag,
+                 "the protected store did not take the old password entry of slot {}; it stays",
+                 slot);
+            return {legacy, true};
+        }
+        current = legacy;
     }
     if (!store().erase(key)) {
         logf(LogLevel::Error, kTag, "could not erase the old password entry of slot {}", slot);
     }
-    return current;
+    return {current};
 }
 
-void storePassword(int slot, const std::optional<std::string>& password) {
+// False when the password is kept nowhere (no protected store, or it refused).
+bool storePassword(int slot, const std::optional<std::string>& password) {
     auto& credentials = engine::credentialStore();
     const std::string key = passwordKey(slot);
     if (!password || password->empty()) {
         credentials.clear(key);
-        return;
+        return true;
     }
     if (credentials.set(key, *password) == engine::CredentialSave::NotSaved) {
-        logf(LogLevel::Info, kTag, "no protected store; the password of slot {} is not kept", slot);
+        logf(LogLevel::Info, kTag, "the protected store keeps no password; slot {} has none", slot);
         credentials.clear(key);
+        return false;
+    }
+    return true;
+}
+
+// The old installation's entry of a slot follows its account: kept under the slot while the
+// password is held there alone, erased otherwise.
+void placeLegacyPassword(int slot, const std::optional<std::string>& legacy) {
+    if (legacy) {
+        setLocalData(passwordKey(slot), Value(*legacy));
+    } else if (store().get(passwordKey(slot))) {
+        store().erase(passwordKey(slot));
     }
 }
 
@@ -154,7 +182,7 @@ std::string getAccountName(int slot) {
 }
 
 std::optional<std::string> getAccountPassword(int slot) {
-    return takeLegacyPassword(slot);
+    return takeLegacyPassword(slot).password;
 }
 
 SavedAccount getAccount(int slot) {
@@ -163,33 +191,47 @@ SavedAccount getAccount(int slot) {
 
 void saveLoginAccount(std::string_view name, const std::optional<std::string>& password) {
     if (name.empty()) return;
-    // Every legacy entry goes, also those of slots the list no longer reaches.
-    std::vector<SavedAccount> stored;
+    struct Entry {
+        std::string name;
+        SlotPassword password;
+    };
+    // Every legacy entry is taken, also those of slots the list no longer reaches.
+    std::vector<Entry> stored;
     bool ended = false;
     for (int slot = 1; slot <= ACCOUNT_SLOTS; ++slot) {
-        std::optional<std::string> pw = takeLegacyPassword(slot);
+        SlotPassword pw = takeLegacyPassword(slot);
         std::string n = ended ? std::string() : getAccountName(slot);
         if (n.empty()) ended = true;
-        if (!ended) stored.push_back({std::move(n), std::move(pw)});
+        if (!ended) {
+            stored.push_back({std::move(n), std::move(pw)});
+        } else if (pw.onlyLegacy) {
+            placeLegacyPassword(slot, std::nullopt);  // no account of the list uses it
+        }
     }
 
     if (!stored.empty() && stored.front().name == name) {
         // The same account again: keep the list, but a changed password must replace the stale
         // one, or the next automatic login fails.
-        if (password && !password->empty() && password != stored.front().password) {
+        if (password && !password->empty() && password != stored.front().password.password) {
             storePassword(1, password);
+            if (stored.front().password.onlyLegacy) placeLegacyPassword(1, std::nullopt);
         }
         return;
     }
 
-    std::vector<SavedAccount> list{{std::string(name), password}};
+    std::vector<Entry> list{{std::string(name), {password}}};
     for (auto& entry : stored) {
         if (entry.name != name) list.push_back(std::move(entry));
     }
-    for (size_t i = 0; i < list.size() && i < ACCOUNT_SLOTS; ++i) {
-        const int slot = static_cast<int>(i) + 1;
-        setLocalData(nameKey(slot), Value(list[i].name));
-        storePassword(slot, list[i].password);
+    for (int slot = 1; slot <= ACCOUNT_SLOTS; ++slot) {
+        const size_t i = static_cast<size_t>(slot - 1);
+        if (i >= list.size()) break;
+        const Entry& entry = list[i];
+        setLocalData(nameKey(slot), Value(entry.name));
+        const bool kept = storePassword(slot, entry.password.password);
+        placeLegacyPassword(slot, entry.password.onlyLegacy && !kept
+                                      ? entry.password.password
+                                      : std::optional<std::string>());
     }
 }
 

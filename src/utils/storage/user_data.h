@@ -8,7 +8,9 @@
 // stored. The account list keeps names in the key-value store ("account1" to "account5", newest
 // first, no gaps) and passwords only in the protected credential store ("password1" ...). Without
 // a protected store no password is kept. A password that an older installation wrote into the
-// key-value store is moved into the protected store (or dropped without one) and erased.
+// key-value store is moved into the protected store (or dropped without one) and erased; while a
+// protected store refuses to take it, it stays in its entry, which follows its account when the
+// list rotates.
 // Engine thread only.
 
 #include <optional>
@@ -84,7 +86,7 @@ struct SavedAccount {
 std::string getAccountName(int slot);
 // The password of a slot from the protected store. A legacy key-value entry of the slot is moved
 // into the protected store and erased; without a protected store it is erased and nothing is
-// returned.
+// returned; when the protected store refuses it, it stays and is returned.
 std::optional<std::string> getAccountPassword(int slot);
 SavedAccount getAccount(int slot);
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -250,6 +251,46 @@ TEST_F(AccountList, WithoutAProtectedStoreNoPasswordIsKept) {
     for (const auto& p : slotPasswords())
         EXPECT_FALSE(p.has_value());
     expectNoPasswordInFile();
+}
+
+// A protected store that refuses every save while it is locked (a keyring the user keeps shut).
+class LockedKeyring final : public engine::CredentialStore {
+public:
+    bool locked = true;
+    bool isProtected() const override { return true; }
+    std::optional<std::string> get(std::string_view key) override { return open_.get(key); }
+    engine::CredentialSave set(std::string_view key, std::string_view secret) override {
+        if (locked) return engine::CredentialSave::NotSaved;
+        return open_.set(key, secret);
+    }
+    bool clear(std::string_view key) override { return open_.clear(key); }
+
+private:
+    engine::MemoryCredentialStore open_;
+};
+
+TEST_F(AccountList, ALegacyPasswordTheProtectedStoreRefusesIsKeptWithItsAccount) {
+    auto keyring = std::make_unique<LockedKeyring>();
+    LockedKeyring& k = *keyring;
+    engine::setCredentialStore(std::move(keyring));
+    userdata::setLocalData("password2", "legacy-2-77aa");  // B's, from an older installation
+
+    // Used for this login and kept for a later move.
+    EXPECT_EQ(userdata::getAccountPassword(2), "legacy-2-77aa");
+    EXPECT_TRUE(kv().get("password2").has_value());
+    // A login rotates the list: the entry follows B to slot 3.
+    userdata::saveLoginAccount("C", password("C"));
+    EXPECT_EQ(slotNames(), (std::vector<std::string>{"C", "A", "B", "D", "E"}));
+    EXPECT_EQ(userdata::getAccountPassword(3), "legacy-2-77aa");
+    EXPECT_FALSE(userdata::getAccountPassword(2).has_value());
+    EXPECT_FALSE(kv().get("password2").has_value());
+
+    // Once the protected store takes it, it leaves the key-value store.
+    k.locked = false;
+    EXPECT_EQ(userdata::getAccountPassword(3), "legacy-2-77aa");
+    EXPECT_EQ(k.get("password3"), "legacy-2-77aa");
+    EXPECT_FALSE(kv().get("password3").has_value());
+    expectNoPasswordInFile({"legacy-2-77aa"});
 }
 
 // An older installation kept passwords in the key-value store under "password" and the slot.

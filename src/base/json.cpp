@@ -500,6 +500,12 @@ void jsonEncodeTo(std::string& out, const Value& v, JsonStyle style) {
     Writer(out, style).write(v, 0);
 }
 
+std::string jsonNumberText(const Value& number) {
+    std::string out;
+    writeNumber(out, number);
+    return out;
+}
+
 std::string jsonEncode(const Value& v, JsonStyle style) {
     std::string out;
     jsonEncodeTo(out, v, style);

@@ -41,6 +41,11 @@ struct JsonFault {
 };
 [[nodiscard]] Result<Value> jsonDecodeStrict(std::string_view text, JsonFault* fault = nullptr);
 
+// The text the writer gives a number: an integer in full, a finite real in the shortest form
+// with at most 14 significant digits, a non-finite real "null". Whatever must match the wire (a
+// signature) takes numbers in this form.
+std::string jsonNumberText(const Value& number);
+
 enum class JsonStyle { Compact, Pretty };
 // Throws ValueKindError when the value nests deeper than kJsonMaxDepth (a cycle).
 std::string jsonEncode(const Value& v, JsonStyle style = JsonStyle::Compact);

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <stdexcept>
 
-#include "base/number.h"
+#include "base/json.h"
 #include "base/value_order.h"
 
 namespace encrpyt {
@@ -48,8 +48,9 @@ std::string signedValueText(const Value& v) {
     if (!v.isNumber())
         throw ValueKindError(std::string("signedValueText: a ") + v.kindName() +
                              " has no signed form");
-    // Whole numbers as plain digits even past 14 digits: an id must sign as it is sent.
-    return v.isIntegral() ? std::to_string(v.asInt()) : numberToText(v);
+    // The server signs what it decodes from the wire: a number signs as the writer sends it
+    // (integers in full, reals in 14 significant digits).
+    return jsonNumberText(v);
 }
 
 std::string md5Hex(std::string_view bytes) {

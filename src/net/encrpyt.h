@@ -14,13 +14,14 @@ std::string md5Hex(std::string_view bytes);
 
 // The text that a record's signature hashes: the values of its members in sorted key order
 // (numbers ascending, then texts in byte order), lists and records skipped, joined without
-// separators, with every "{}" of the joined text written "[]". Whole numbers are plain digits,
-// other numbers take the 14-digit form. A signed record holds only texts, numbers, lists and
-// records; any other member kind throws ValueKindError.
+// separators, with every "{}" of the joined text written "[]". Numbers take the text the JSON
+// writer sends (jsonNumberText). A signed record holds only texts, numbers, lists and records;
+// any other member kind throws ValueKindError.
 std::string signText(const Value& record);
 
-// The text a text or number member contributes: a text unchanged, a whole number as plain
-// digits, another number in the 14-digit form. Other kinds throw ValueKindError.
+// The text a text or number member contributes: a text unchanged, a number as the JSON writer
+// sends it, so the server's check over the decoded record signs the same text. Other kinds throw
+// ValueKindError.
 std::string signedValueText(const Value& v);
 
 // The signature: md5Hex(md5Hex(signText(record)) + salt). The salt is the build's shared secret

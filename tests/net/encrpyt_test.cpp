@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "base/json.h"
+
 namespace {
 
 // A salt for tests only; a build takes its own from the settings file.
@@ -105,9 +107,9 @@ TEST(SignText, JoinsValuesInSortedKeyOrder) {
          makeMap({{"a", "f"}, {10, "c"}, {2, "b"}, {1, "a"}, {"9", "e"}, {"10", "d"}}), "abcdef"},
         {"number forms", makeMap({{"a", 2.5}, {"b", 1.0 / 3}, {"c", 3.0}, {"d", -7}}),
          "2.50.333333333333333-7"},
-        {"whole numbers stay whole past 14 digits",
-         makeMap({{"a", int64_t{100001234567890}}, {"b", 1e15}}),
-         "1000012345678901000000000000000"},
+        {"integers stay whole past 14 digits, reals sign as they are sent",
+         makeMap({{"a", int64_t{100001234567890}}, {"b", 1e15}, {"c", 123456789012345.0}}),
+         "1000012345678901e+151.2345678901234e+14"},
         {"websocket opening",
          makeMap({{"VXTimeStamp", 1700000000},
                   {"VXServerId", ""},
@@ -141,6 +143,23 @@ TEST(SignText, JoinsValuesInSortedKeyOrder) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(encrpyt::signText(c.record), c.text);
+    }
+}
+
+// The server signs the record it decodes from the wire, so every number must sign as the JSON
+// writer sends it.
+TEST(SignText, NumbersSignAsTheWireCarriesThem) {
+    const Value numbers[] = {
+        int64_t{123456789012345}, 123456789012345.0,        1e15, 3.0, -7, 0.1, 1.0 / 3, 2.5e-7,
+        9007199254740993.0,       int64_t{9007199254740993}};
+    for (const Value& n : numbers) {
+        SCOPED_TRACE(n.describe());
+        const std::string wire = jsonEncode(n);
+        EXPECT_EQ(encrpyt::signedValueText(n), wire);
+        Value record = makeMap({{"n", n}, {"VXTimeStamp", 1700000000}});
+        Result<Value> received = jsonDecode(jsonEncode(record));
+        ASSERT_TRUE(received);
+        EXPECT_EQ(encrpyt::signMD5(*received, kTestSalt), encrpyt::signMD5(record, kTestSalt));
     }
 }
 

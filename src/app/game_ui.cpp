@@ -69,6 +69,14 @@ std::string stackTouchLayerName(int position) {
     return std::string(GameUI::kStackTouchLayerPrefix) + std::to_string(10 * (position - 1) + 2);
 }
 
+// A ban end from the server, in whole seconds within the dates the text can show: from the epoch
+// to the last second of year 9999 in the game's zone. The server's number is unbounded.
+int64_t shownBanEnd(double unixSeconds) {
+    constexpr double kLastShown = 253402300799;  // 9999-12-31 23:59:59 UTC
+    const double last = kLastShown - static_cast<double>(app::UNIVERSAL_TIMEDELTA);
+    return static_cast<int64_t>(std::clamp(std::floor(unixSeconds), 0.0, last));
+}
+
 // The panel text of a fatal code whose server message carries "text@@unix time".
 std::optional<std::string> fatalText(int64_t code, const std::string& message) {
     if (isBlank(message)) return std::nullopt;
@@ -82,8 +90,7 @@ std::optional<std::string> fatalText(int64_t code, const std::string& message) {
     // A time that does not read as a number gives the reason without an end.
     std::optional<Value> when = parseFiniteNumber(after);
     if (!when) return before;
-    const timetool::DateRecord d =
-        timetool::getDate(static_cast<int64_t>(std::floor(when->asNumber())));
+    const timetool::DateRecord d = timetool::getDate(shownBanEnd(when->asNumber()));
     return before + "\n\n" +
            langtool::formatStr("fengjin_time_tip", d.year, d.month, d.day, d.hour, d.min, d.sec);
 }

@@ -49,6 +49,11 @@ TEST_F(GameUIErrors, ServerErrorsShowTheirTextAndFatalOnesShutTheLink) {
         {"a fatal code without a time", -6, "signed in elsewhere", "Notice",
          "Your account signed in elsewhere. The game will restart.", true},
         {"a ban end that is no number", -14, "banned@@soon", "Notice", "banned", true},
+        // Server numbers are unbounded; the date shows four-digit years in the game's zone.
+        {"a ban end past the last date shown", -14, "banned@@1e300", "Notice",
+         "banned\n\nBanned until 9999-12-31 23:59:59.", true},
+        {"a ban end before the first date shown", -16, "banned@@-1e300", "Notice",
+         "banned\n\nBanned until 1970-01-01 08:00:00.", true},
         {"a blank reason", -14, "  @@1700003600", "Notice", "This account is banned.", true},
         {"an ordinary code", 5, "not enough gold", "Error", "net_server_error_5", false},
         {"a reply without a code", std::nullopt, std::nullopt, "Error",

@@ -70,6 +70,38 @@ TEST_F(WordtoolInputTest, OnPhonesOnlyTheClosedInputIsFiltered) {
     EXPECT_EQ(told_, (decltype(told_){{"xy", TextFieldEventType::DetachWithIme}}));
 }
 
+// Masking gives "**" for a text it refuses without a word; written back, the field could never
+// be emptied.
+TEST_F(WordtoolInputTest, TextWithoutForbiddenWordsIsNeverRewritten) {
+    struct Case {
+        const char* what;
+        const char* language;
+        const char* typed;
+        int deletes;
+        const char* kept;
+    };
+    const Case cases[] = {
+        {"emptied", "en", "x", 1, ""},
+        {"blank", "en", "  ", 0, "  "},
+        {"digits only in cn", "cn", "123", 0, "123"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        app::LANGUAGE = c.language;
+        Ref<engine::TextField> field = engine::TextField::create();
+        told_.clear();
+        wordtool::addListener(*field, "*", recorder());
+        field->attachWithIME();
+        field->insertText(c.typed);
+        for (int i = 0; i < c.deletes; ++i)
+            field->deleteBackward();
+        field->detachWithIME();
+        EXPECT_EQ(field->getString(), c.kept);
+        ASSERT_FALSE(told_.empty());
+        EXPECT_EQ(told_.back(), std::pair(std::string(c.kept), TextFieldEventType::DetachWithIme));
+    }
+}
+
 TEST_F(WordtoolInputTest, WithoutAMaskTheTextStays) {
     wordtool::load();
     wordtool::addListener(*field_, std::nullopt, recorder());

@@ -23,7 +23,10 @@ void addListener(engine::TextField& field, std::optional<std::string> mask, Text
     field.addEventListener([mask = std::move(mask), onChange = std::move(onChange)](
                                engine::TextField& sender, engine::TextFieldEventType event) {
         if (!filters(event)) return;
-        if (mask) sender.setString(replacewordtool(sender.getString(), *mask));
+        // Only forbidden words are masked: a text refused for another reason (blank, digits
+        // only) stays as typed, so the field can be emptied.
+        if (mask && !checkStrValid(sender.getString(), FindAll::Yes).marks.empty())
+            sender.setString(replacewordtool(sender.getString(), *mask));
         if (onChange) onChange(sender.getString(), event);
     });
 }

@@ -15,8 +15,9 @@ namespace wordtool {
 // The field's text (masked already when a mask is given) and the event.
 using TextChange = std::function<void(const std::string& text, engine::TextFieldEventType event)>;
 
-// Replaces the field's event listener. With a mask the field's text is replaced by
-// replacewordtool(text, mask) on those events; the empty mask deletes forbidden words.
+// Replaces the field's event listener. With a mask, a text holding forbidden words is replaced
+// by replacewordtool(text, mask) on those events (the empty mask deletes them); any other text
+// stays as typed.
 void addListener(engine::TextField& field, std::optional<std::string> mask,
                  TextChange onChange = {});
 

@@ -49,6 +49,13 @@ bool ScriptObject::hasMember(Symbol name) const {
     return cls && cls->find(name);
 }
 
+Value ScriptObject::getIndex(const Value& key) const {
+    if (!key.isString()) return Value();
+    // Names never interned cannot be members.
+    Symbol name = Symbol::find(key.asString());
+    return name.empty() ? Value() : getMember(name);
+}
+
 void ScriptObject::setMember(Symbol name, const Value&) {
     throw ClientError(std::string(typeName()) + " has no writable member " +
                       std::string(name.text()));

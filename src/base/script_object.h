@@ -44,6 +44,10 @@ public:
     virtual std::optional<Value> callMethod(Symbol name, Args args);
     // True when the object has a member of any kind under that name.
     virtual bool hasMember(Symbol name) const;
+    // obj[key]: a text key reads as getMember of that name; by default any other key reads nil.
+    virtual Value getIndex(const Value& key) const;
+    // #obj: the number of elements 1..n of an object that has elements; nothing by default.
+    virtual std::optional<int64_t> length() const { return std::nullopt; }
     // Writes a member; by default refused with a ClientError.
     virtual void setMember(Symbol name, const Value& value);
 };

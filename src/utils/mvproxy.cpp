@@ -94,6 +94,17 @@ public:
         return object()->hasMember(name);
     }
 
+    Value getIndex(const Value& key) const override {
+        if (kind_ == Kind::Object) return ScriptObject::getIndex(key);
+        if (const Value* own = shell_->find(key)) return *own;
+        return readOnlyForm(source_.asTable().get(key), Value());
+    }
+
+    std::optional<int64_t> length() const override {
+        if (kind_ == Kind::Object) return std::nullopt;
+        return static_cast<int64_t>(source_.asTable().length());
+    }
+
     void setMember(Symbol name, const Value&) override { refuse(name); }
 
 private:

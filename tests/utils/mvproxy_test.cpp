@@ -226,6 +226,41 @@ TEST(ReadOnlyProxy, PlainProxyUsesTheShellsOwnFieldsFirst) {
     EXPECT_EQ(p->describe().rfind("origin(table: 0x", 0), 0u);
 }
 
+// The battle screen reads the model's lists through proxies: by position, and by their length.
+TEST(ReadOnlyProxy, AnyKeyReadsTheFieldsReadOnlyForm) {
+    Value units = makeList({10, makeMap({{"x", 1}}), 30});
+    Value record = makeMap({{"units", units}, {7, "seven"}, {2.5, "half"}});
+    Value proxy = readOnlyProxy(record, makeMap({{1, "own"}}));
+    Value list = so(proxy)->getMember(Symbol("units"));
+    ASSERT_TRUE(so(list));
+    EXPECT_EQ(so(list)->getIndex(Value(1)), Value(10));
+    EXPECT_EQ(so(list)->getIndex(Value(4)), Value());
+    EXPECT_EQ(so(list)->length(), 3);
+    Value second = so(list)->getIndex(Value(2));
+    ASSERT_TRUE(so(second));
+    EXPECT_NE(errorOf([&] { so(second)->setMember(Symbol("x"), 2); }).find("do not set x!"),
+              std::string::npos);
+
+    const struct {
+        const char* formula;
+        Value expected;
+    } cases[] = {
+        {"rr[1] + rr[3]", 40}, {"rr[2].x", 1},     {"#rr", 3},
+        {"p[7]", "seven"},     {"p[2.5]", "half"}, {"p['units'][3]", 30},
+        {"#p.units", 3},       {"p[1]", "own"},    {"rr[9] == nil", true},
+    };
+    Value env = makeMap({{"rr", list}, {"p", proxy}});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.formula);
+        EXPECT_EQ(streval::getFormulaVal(Value(c.formula), env), c.expected);
+    }
+    // An object has members, not elements.
+    Value unit = readOnlyProxy(obj(makeRef<Unit>()));
+    EXPECT_FALSE(so(unit)->length());
+    EXPECT_EQ(so(unit)->getIndex(Value("hp")), Value(50));
+    EXPECT_TRUE(so(unit)->getIndex(Value(1)).isNil());
+}
+
 TEST(GetterHandler, ReadsValuesAndLogsMisuse) {
     Ref<Unit> unit = makeRef<Unit>();
     Value handler = getterHandler(obj(unit));

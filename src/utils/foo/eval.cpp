@@ -829,6 +829,9 @@ private:
         Value v = eval(n.a);
         if (v.isString()) return Value(static_cast<double>(v.asString().size()));
         if (const Table* t = v.tablePtr()) return Value(static_cast<double>(t->length()));
+        if (const ScriptObject* o = scriptObjectOf(v)) {
+            if (std::optional<int64_t> len = o->length()) return Value(static_cast<double>(*len));
+        }
         fail(n, std::string("attempt to get length of a ") + kindText(v) + " value" +
                     operandName(n.a));
     }
@@ -844,12 +847,7 @@ private:
 
     Value index(const Value& obj, const Value& key, const Node& n) const {
         if (const Table* t = obj.tablePtr()) return t->get(key);
-        if (const ScriptObject* o = scriptObjectOf(obj)) {
-            if (!key.isString()) return Value();
-            // Names never interned cannot be members.
-            Symbol name = Symbol::find(key.asString());
-            return name.empty() ? Value() : o->getMember(name);
-        }
+        if (const ScriptObject* o = scriptObjectOf(obj)) return o->getIndex(key);
         fail(n, std::string("attempt to index a ") + kindText(obj) + " value" + operandName(n.a));
     }
 

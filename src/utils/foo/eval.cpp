@@ -696,7 +696,10 @@ public:
             case Op::Eq:
             case Op::Ne: {
                 Value l = eval(n.a);
-                bool same = l == eval(n.b);
+                Value r = eval(n.b);
+                // Numbers are reals here: an integer beyond 2^53 equals the real it rounds to,
+                // as arithmetic and ordering take it.
+                bool same = l.isNumber() && r.isNumber() ? l.asNumber() == r.asNumber() : l == r;
                 return Value(n.op == Op::Eq ? same : !same);
             }
             case Op::Lt:

@@ -95,7 +95,8 @@ protected:
                         {"no", false},
                         {"math", streval::mathLibrary()},
                         {"target", makeMap({{"level", 12}})},
-                        {"skillRealLevel", 10}});
+                        {"skillRealLevel", 10},
+                        {"ibig", int64_t{9007199254740993}}});
     }
 
     // The message of the error a formula raises, or "" when it raises none.
@@ -171,6 +172,10 @@ TEST_F(Eval, Values) {
         {"t == t", true},
         {"1 ~= 2", true},
         {"0/0 == 0/0", false},
+        // Numbers are reals: an integer beyond 2^53 equals its sum with 0, as ordering says.
+        {"ibig == ibig + 0", true},
+        {"ibig ~= ibig + 0", false},
+        {"ibig <= ibig + 0 and ibig >= ibig + 0", true},
         {"'Z' < 'a'", true},
         {"'10' < '9'", true},
         {"2 <= 2", true},

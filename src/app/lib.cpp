@@ -2,7 +2,10 @@
 
 #include "app/sdk_entry_points.h"
 #include "config/tsv.h"
+#include "def/app_def.h"
 #include "models/process_state.h"
+#include "utils/foo/math.h"
+#include "utils/langtool.h"
 #include "utils/ui/process_state.h"
 #include "utils/ui/tap.h"
 #include "utils/wordtool.h"
@@ -31,6 +34,9 @@ Result<void> loadAll(const LaunchOptions& options) {
 
     Result<void> tables = tsv::load(options.packageRoot + "/res/config");
     if (!tables) return Error{"the design tables: " + tables.error().message};
+    // Short numbers take the build's language and the unit texts of its string tables.
+    easymath::setShortNumberLocale(
+        {app::LANGUAGE, [](std::string_view key) { return langtool::getStr(Value(key)); }});
     wordtool::load();
     return {};
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The library list: the process-wide state of the client that every start and every reload
 // builds afresh: first the one reset of all of it (resetProcessState), then the constant table
-// app, the UI kit's hooks, the design tables and the word filter. Nothing made here survives a
-// reload; GVARS, the build settings and the display geometry are not touched.
+// app, the UI kit's hooks, the design tables, the language and unit texts of the short number
+// forms, and the word filter. Nothing made here survives a reload; GVARS, the build settings and
+// the display geometry are not touched.
 
 #include "app/launch_options.h"
 #include "base/result.h"

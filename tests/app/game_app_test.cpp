@@ -6,6 +6,7 @@
 #include "app/game_main.h"
 #include "app/game_net.h"
 #include "app/game_sdk.h"
+#include "def/app_def.h"
 #include "engine/actions.h"
 #include "engine/audio_engine.h"
 #include "engine/director.h"
@@ -16,6 +17,7 @@
 #include "settings/display.h"
 #include "settings/gvars.h"
 #include "utils/easy/config.h"
+#include "utils/foo/math.h"
 #include "utils/langtool.h"
 #include "views/uieasy/sound.h"
 
@@ -74,6 +76,18 @@ TEST_F(GameAppTest, StartMakesTheSingletonsInOrderAndShowsTheLoginScreen) {
     EXPECT_EQ(gGameApp->isReloaded(), Reloaded::No);
     // The desktop build's developer level.
     EXPECT_EQ(DEBUG(), 2);
+}
+
+TEST_F(GameAppTest, ShortNumbersTakeTheBuildsLanguageAndUnitTexts) {
+    ASSERT_TRUE(startClient());
+    ASSERT_EQ(app::LANGUAGE, "en");
+    const std::string hundredMillions = langtool::getStr("unit_shiyi");
+    const std::string millions = langtool::getStr("unit_baiwan");
+    EXPECT_NE(hundredMillions, "unit_shiyi");
+    EXPECT_NE(millions, "unit_baiwan");
+    EXPECT_EQ(easymath::getShortNumber(int64_t{2500000000}), Value("25" + hundredMillions));
+    EXPECT_EQ(easymath::getShortNumber(2500000), Value("2" + millions));
+    EXPECT_EQ(easymath::getShortNumber(123456), Value(123456));
 }
 
 TEST_F(GameAppTest, TheLayersSitWhereTheFrameSizePutsTheDesignArea) {

@@ -1,16 +1,22 @@
 #include "engine/key_value_store.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "base/clock.h"
 #include "case_folder.h"
 #include "engine/file_utils.h"
 #include "log_capture.h"
@@ -62,42 +68,185 @@ TEST_F(KeyValueStoreFixture, TheSharedStoreIsOneFileInTheWritableFolder) {
     KeyValueStore::closeShared();
 }
 
-TEST_F(KeyValueStoreFixture, ACorruptFileIsReportedOnceAndReplacedByAnEmptyStore) {
+// Big-endian fields of the file format.
+uint32_t be16(const std::string& b, size_t at) {
+    return (uint32_t(uint8_t(b[at])) << 8) | uint8_t(b[at + 1]);
+}
+uint32_t be32(const std::string& b, size_t at) {
+    return (be16(b, at) << 16) | be16(b, at + 2);
+}
+
+std::string fileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Zeroes one leaf page of the store's table: the middle child of its root (page 2, the first
+// table made in the file, an interior page once the table spans pages).
+void damageOneLeaf(const std::string& path) {
+    const std::string b = fileBytes(path);
+    ASSERT_GT(b.size(), 100u);
+    const size_t pageSize = be16(b, 16) == 1 ? 65536 : be16(b, 16);
+    const size_t root = pageSize;  // page 2
+    ASSERT_EQ(uint8_t(b[root]), 0x02) << "the root is no interior page";
+    const uint32_t cells = be16(b, root + 3);
+    ASSERT_GE(cells, 2u);
+    const uint32_t cell = be16(b, root + 12 + 2 * (cells / 2));
+    const uint32_t leaf = be32(b, root + cell);
+    ASSERT_EQ(uint8_t(b[(leaf - 1) * pageSize]), 0x0A) << "page " << leaf << " is no leaf";
+    std::fstream f(path, std::ios::binary | std::ios::in | std::ios::out);
+    f.seekp(static_cast<std::streamoff>((leaf - 1) * pageSize));
+    f << std::string(pageSize, '\0');
+}
+
+std::string rowKey(int i) {
+    return fmt::format("key{:03}", i);
+}
+std::string rowValue(int i) {
+    return std::string(100, static_cast<char>('a' + i % 26));
+}
+
+// The store's file with rows 0 to n - 1, written in one transaction.
+void fillRows(const std::string& path, int n) {
+    { KeyValueStore made(path); }
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    std::string sql = "BEGIN;";
+    for (int i = 0; i < n; ++i)
+        sql += fmt::format("INSERT INTO kv VALUES ('{}', '{}');", rowKey(i), rowValue(i));
+    EXPECT_EQ(sqlite3_exec(db, (sql + "COMMIT;").c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+}
+
+// A damaged file is never deleted: it goes aside, and what still reads comes back.
+TEST_F(KeyValueStoreFixture, ADamagedFileIsMovedAsideAndItsReadableRowsRecovered) {
     struct Case {
         const char* name;
         void (*damage)(const std::string& path);
+        bool someRecovered;
     };
     const Case cases[] = {
         {"not a database",
-         [](const std::string& p) {
-             std::ofstream(p, std::ios::binary) << std::string(9000, 'x');
-         }},
+         [](const std::string& p) { std::ofstream(p, std::ios::binary) << std::string(9000, 'x'); },
+         false},
         {"pages overwritten",
          [](const std::string& p) {
              // The header survives, the pages behind it do not.
              std::fstream f(p, std::ios::binary | std::ios::in | std::ios::out);
              f.seekp(100);
              f << std::string(12000, '\x5A');
-         }},
+         },
+         false},
+        {"one page damaged", damageOneLeaf, true},
     };
+    constexpr int kRows = 200;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        fs::remove(path_);
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        fillRows(path_, kRows);
+        c.damage(path_);
+        const std::string damagedBytes = fileBytes(path_);
+        test::LogCapture log;
         {
             KeyValueStore store(path_);
-            for (int i = 0; i < 200; ++i)
-                ASSERT_TRUE(store.set("key" + std::to_string(i), std::string(100, 'v')));
+            EXPECT_TRUE(store.persistent());
+            EXPECT_EQ(log.count(LogLevel::Error, "damaged"), 1u);
+            EXPECT_EQ(log.count(LogLevel::Error), 1u);
+            EXPECT_TRUE(store.set("after", "works"));
         }
-        c.damage(path_);
-        test::LogCapture log;
+        // The damaged file lies beside the new one, as it was.
+        const std::string aside = path_ + std::string(KeyValueStore::kDamagedSuffix);
+        ASSERT_TRUE(fs::exists(aside));
+        EXPECT_EQ(fileBytes(aside), damagedBytes);
+
+        // Whatever still read is in the new file; the lost values are one run of keys, fewer
+        // than a page holds.
+        test::LogCapture reopened;
         KeyValueStore store(path_);
-        EXPECT_EQ(log.count(LogLevel::Error, "unreadable"), 1u);
-        EXPECT_TRUE(store.persistent());
-        EXPECT_FALSE(store.get("key1").has_value());
-        EXPECT_TRUE(store.set("after", "works"));
+        EXPECT_EQ(reopened.count(LogLevel::Error), 0u);
         EXPECT_EQ(store.get("after"), "works");
-        EXPECT_EQ(log.count(LogLevel::Error), 1u);
+        std::vector<int> lost;
+        for (int i = 0; i < kRows; ++i) {
+            std::optional<std::string> v = store.get(rowKey(i));
+            if (!v) {
+                lost.push_back(i);
+            } else {
+                EXPECT_EQ(*v, rowValue(i)) << rowKey(i);
+            }
+        }
+        if (!c.someRecovered) {
+            EXPECT_EQ(lost.size(), size_t{kRows});
+            EXPECT_TRUE(log.contains("0 values recovered, no value could be read"));
+            continue;
+        }
+        ASSERT_FALSE(lost.empty());
+        EXPECT_LT(lost.size(), 60u);
+        EXPECT_EQ(lost.back() - lost.front() + 1, static_cast<int>(lost.size()));
+        EXPECT_TRUE(log.contains(
+            fmt::format("{} values recovered, the values after key \"{}\" "
+                        "and before key \"{}\" could not be read",
+                        kRows - lost.size(), rowKey(lost.front() - 1), rowKey(lost.back() + 1))));
     }
+}
+
+// Another process holds the file locked: exclusively while the client starts, or while it
+// writes. Nothing is deleted, the other process's commit goes through, and the client's values
+// wait in memory until the file is free.
+TEST_F(KeyValueStoreFixture, ALockedStoreKeepsValuesInMemoryUntilItIsFree) {
+    const double frameTime = clocks::frameTime();
+    for (bool lockedAtStart : {true, false}) {
+        SCOPED_TRACE(lockedAtStart ? "locked while the client starts" : "locked at a write");
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        {
+            KeyValueStore store(path_);
+            ASSERT_TRUE(store.set("account1", "\"alice\""));
+        }
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open(path_.c_str(), &other), SQLITE_OK);
+        auto lock = [&] {
+            ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE; INSERT INTO kv VALUES ('x', 'theirs')",
+                                   nullptr, nullptr, nullptr),
+                      SQLITE_OK);
+        };
+        std::optional<KeyValueStore> store;
+        test::LogCapture log;
+        if (lockedAtStart) lock();
+        store.emplace(path_);
+        if (!lockedAtStart) {
+            EXPECT_EQ(store->get("account1"), "\"alice\"");
+            lock();
+        }
+        EXPECT_TRUE(store->persistent());
+        EXPECT_TRUE(store->set("account2", "\"bob\""));
+        EXPECT_TRUE(store->set("PUSH_TEAM", "{}"));
+        EXPECT_EQ(store->get("account2"), "\"bob\"");
+        EXPECT_EQ(store->pendingCount(), 2u);
+        EXPECT_TRUE(fs::exists(path_));
+        EXPECT_FALSE(fs::exists(path_ + std::string(KeyValueStore::kDamagedSuffix)));
+        EXPECT_EQ(log.count(LogLevel::Warn, "busy"), 1u);
+        EXPECT_EQ(log.count(LogLevel::Error), 0u);
+
+        ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(other);
+        // Before the retry is due the values still wait; then the next call writes them.
+        EXPECT_TRUE(store->set("account3", "\"carol\""));
+        EXPECT_EQ(store->pendingCount(), 3u);
+        clocks::advanceFrameTime(KeyValueStore::kRetrySeconds);
+        EXPECT_EQ(store->get("account1"), "\"alice\"");
+        EXPECT_EQ(store->pendingCount(), 0u);
+        store.reset();
+
+        KeyValueStore again(path_);
+        EXPECT_EQ(again.get("account1"), "\"alice\"");
+        EXPECT_EQ(again.get("account2"), "\"bob\"");
+        EXPECT_EQ(again.get("account3"), "\"carol\"");
+        EXPECT_EQ(again.get("PUSH_TEAM"), "{}");
+        EXPECT_EQ(again.get("x"), "theirs");
+        EXPECT_EQ(log.count(LogLevel::Error), 0u);
+    }
+    clocks::resetFrameTime(frameTime);
 }
 
 TEST_F(KeyValueStoreFixture, AFileThatCannotBeMadeLeavesAStoreInMemory) {
@@ -152,6 +301,45 @@ TEST_F(KeyValueStoreFixture, AProcessKilledInTheMiddleOfAWriteLeavesTheOldOrTheN
         EXPECT_TRUE(*v == a || *v == b) << "length " << v->size();
         EXPECT_TRUE(store.get("counter").has_value());
         EXPECT_EQ(log.count(LogLevel::Error), 0u);  // never taken for corrupt
+    }
+}
+
+// A child process writes one key after another and reports each write once it returned; it
+// is killed at some point between two writes (or inside one). Every reported value stays.
+TEST_F(KeyValueStoreFixture, AKillBetweenTwoWritesLosesNothingWrittenBefore) {
+    for (int round = 0; round < 6; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        int reports[2];
+        ASSERT_EQ(::pipe(reports), 0);
+        pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            ::close(reports[0]);
+            KeyValueStore store(path_);
+            for (int i = 0;; ++i) {
+                if (!store.set(fmt::format("r{}k{}", round, i), std::string(2000 + i, 'v')))
+                    ::_exit(3);
+                if (::write(reports[1], &i, sizeof i) != sizeof i) ::_exit(4);
+            }
+        }
+        ::close(reports[1]);
+        int last = -1, got = 0;
+        while (last < 4 + round * 3 && ::read(reports[0], &got, sizeof got) == sizeof got)
+            last = got;
+        std::this_thread::sleep_for(std::chrono::microseconds(300 * round));
+        ::kill(pid, SIGKILL);
+        while (::read(reports[0], &got, sizeof got) == sizeof got)
+            last = got;
+        ::close(reports[0]);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status));
+
+        test::LogCapture log;
+        KeyValueStore store(path_);
+        for (int i = 0; i <= last; ++i)
+            EXPECT_EQ(store.get(fmt::format("r{}k{}", round, i)), std::string(2000 + i, 'v')) << i;
+        EXPECT_EQ(log.count(LogLevel::Error), 0u);
     }
 }
 

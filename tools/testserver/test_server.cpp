@@ -67,6 +67,20 @@ Value replyRecord(const Value& entry, const Value& tag) {
     return out;
 }
 
+// A WebSocket reply: the entry's own text, with every "{requestTag}" replaced by the request's
+// tag, or else the reply record.
+std::string replyText(const Value& entry, const Value& tag) {
+    const Value text = entry.get("text");
+    if (!text.isString()) return jsonEncode(replyRecord(entry, tag));
+    constexpr std::string_view kTagMark = "{requestTag}";
+    const std::string tagText = tag.isNil() ? std::string("null") : jsonEncode(tag);
+    std::string out(text.asString());
+    for (size_t at = out.find(kTagMark); at != std::string::npos;
+         at = out.find(kTagMark, at + tagText.size()))
+        out.replace(at, kTagMark.size(), tagText);
+    return out;
+}
+
 std::string contentType(const std::string& path) {
     auto ext = std::filesystem::path(path).extension().string();
     if (ext == ".json") return "application/json";
@@ -175,6 +189,8 @@ public:
 
     void accept(http::request<http::string_body> req) {
         ws_.read_message_max(size_t{64} << 20);
+        // Each message in one frame: a long reply goes out in one write, not in 4 KB pieces.
+        ws_.auto_fragment(false);
         ws_.async_accept(req, [self = this->shared_from_this()](error_code ec) {
             if (ec) return;
             self->open_ = true;
@@ -246,7 +262,7 @@ private:
     void act(const Value& entry, const Value& tag) {
         if (!open_ || stalled_) return;
         if (entry.getBool("stall")) return stall();
-        if (!entry.getBool("silence")) write(jsonEncode(replyRecord(entry, tag)));
+        if (!entry.getBool("silence")) write(replyText(entry, tag));
         sendPushes(entry.get("push"));
         if (const Value c = entry.get("close"); c.isTable())
             closeWith(static_cast<int>(c.getInt("code", 1000)), c.getString("reason"));

@@ -212,6 +212,7 @@ void GameNet::doWSPost(std::string_view name, OnSuccess onSuccess, OnError onErr
             if (!reply) {
                 reportError(fmt::format("[NET] the reply to {} is no JSON: {}", name,
                                         reply.error().message));
+                handleServerReply(handlers, wrapKey, kept, failedReply(), Push::No);
                 return;
             }
             // Account replies carry signs and tokens: they are never written out.
@@ -555,6 +556,8 @@ void GameNet::handleServerText(const ReplyHandlers& handlers, std::string_view w
     Result<Value> reply = decodeServerText(text);
     if (!reply) {
         reportError("[NET] a server reply that is no JSON: " + reply.error().message);
+        // Its request still ends: on its error path, as a post that got no answer.
+        if (push == Push::No) handleServerReply(handlers, wrapKey, keptParams, failedReply(), push);
         return;
     }
     handleServerReply(handlers, wrapKey, keptParams, *reply, push);
@@ -662,6 +665,10 @@ Result<Value> GameNet::decodeServerText(std::string_view text) {
     Result<Value> converted = jsonDecode(filtered, JsonNumbers::FromText);
     if (!converted || readCode(converted->get("code")) == 0) return converted;
     return jsonDecode(filtered);
+}
+
+Value GameNet::failedReply() {
+    return jsonDecode(kFailedPostReply).valueOr(makeTable());
 }
 
 std::optional<int64_t> GameNet::readCode(const Value& code) {

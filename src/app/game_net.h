@@ -171,7 +171,8 @@ public:
     HttpProtocolData getProtocolData4Http(std::string_view name, Args args) const;
 
     // The reply path of every WebSocket reply, HTTP reply and push. A text that does not decode
-    // is reported through the error hook and runs nothing.
+    // (no JSON, or nested too deep) is reported through the error hook; a reply then takes its
+    // request's error path as failedReply(), a push runs nothing.
     void handleServerText(const ReplyHandlers& handlers, std::string_view wrapKey,
                           const Value& keptParams, std::string_view text, Push push);
     void handleServerReply(const ReplyHandlers& handlers, std::string_view wrapKey,
@@ -182,6 +183,9 @@ public:
     static std::string filterServerText(std::string_view text);
     // Decodes a reply or push; a successful one with its numeric-looking texts read as numbers.
     static Result<Value> decodeServerText(std::string_view text);
+    // The reply a request gets inside the client when the server's answer is lost or unreadable:
+    // the record of kFailedPostReply, an error without a code.
+    static Value failedReply();
     // A reply's code as a whole number: numbers and texts that read as numbers.
     static std::optional<int64_t> readCode(const Value& code);
 

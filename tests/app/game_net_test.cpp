@@ -244,12 +244,32 @@ TEST_F(GameNetTest, PushesMergeAsPushesAndTheirErrorsShowThePanel) {
     EXPECT_EQ(ui_.serverErrors[0].code, -6);
 }
 
-TEST_F(GameNetTest, TextThatIsNoJsonRunsNothing) {
-    net_->handleServerText(recording(), {}, Value(), R"({"code":0,"data":)", Push::No);
-    EXPECT_EQ(errors_.size(), 1u);
-    EXPECT_TRUE(order_.empty());
+// A reply that does not decode still ends its request, on the error path without a code, so
+// the caller is never left waiting; a push that does not decode runs nothing.
+TEST_F(GameNetTest, TextThatDoesNotDecodeIsAnErrorWithoutCode) {
+    const std::string deep = R"({"code":0,"data":)" + std::string(kJsonMaxDepth + 8, '[') +
+                             std::string(kJsonMaxDepth + 8, ']') + "}";
+    for (const std::string& text : {std::string(R"({"code":0,"data":)"), deep}) {
+        SCOPED_TRACE(text.substr(0, 24));
+        order_.clear();
+        errors_.clear();
+        ui_.clear();
+        errorCodes_.clear();
+        net_->handleServerText(recording(), {}, Value(), text, Push::No);
+        EXPECT_EQ(errors_.size(), 1u);
+        ASSERT_THAT(order_, ElementsAre("error"));
+        EXPECT_THAT(errorCodes_, ElementsAre(std::nullopt));
+        EXPECT_EQ(errorMessages_.back(), "???");
+        ASSERT_EQ(ui_.serverErrors.size(), 1u);
+        EXPECT_EQ(ui_.serverErrors[0].code, std::nullopt);
+
+        order_.clear();
+        ui_.clear();
+        net_->handleServerText(recording(), {}, Value(), text, Push::Yes);
+        EXPECT_TRUE(order_.empty());
+        EXPECT_TRUE(ui_.events.empty());
+    }
     EXPECT_TRUE(model_.merges.empty());
-    EXPECT_TRUE(ui_.events.empty());
 }
 
 // A screen as the link sees it: something reference-counted that may go away.

@@ -220,6 +220,9 @@ public:
     void setJuqingSington(Ref<engine::Node> panel) { juqingSington_ = std::move(panel); }
     ViewBase* testUI() const { return testUI_.get(); }
 
+    // Rebuilds the client through the reloadGame hook (the OK of fatal errors, of the last
+    // reconnect panel, and of a city that cannot be built).
+    void reload();
     // Releases everything for a reload or exit; the manager is not used again.
     void clean();
 
@@ -243,7 +246,6 @@ private:
     bool otherRootLayerShowDarkBGLayer(std::optional<int> type);
     void onBack2CityPlayMusic();
     void addDeveloperAids();
-    void reload();
     bool rootIs(std::string_view name) const;
     ViewBase* stackView(const std::string& nodeName) const;
     Value accountField(std::string_view key) const;

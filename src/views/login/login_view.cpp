@@ -8,6 +8,7 @@
 #include "app/game_sdk.h"
 #include "app/game_ui.h"
 #include "app/to_city.h"
+#include "base/error_hook.h"
 #include "base/log.h"
 #include "def/app_def.h"
 #include "def/ui_def.h"
@@ -59,14 +60,49 @@ void LoginView::onCreate(Args args) {
 void LoginView::beginShow() {
     panelLogin_->setVisible(true);
     widgetex::onClick(*btnStart_, [this](const widgetex::ClickPayload&) { onLoginServer(); });
-    // The link's error is followed by its close handler's panel; the player may start again.
-    regMsg("msg_ws_error", [this](std::string_view, Args) { inLoginServerState_ = false; });
+    // Outside the game the link's error or close is followed by its close handler's panel; the
+    // player may start again. In game the link reconnects by itself.
+    regMsg("msg_ws_error", [this](std::string_view, Args) {
+        if (!app::IS_IN_GAME) endLogin();
+    });
+    regMsg("MsgReconnect", [this](std::string_view, Args) { onLinkRestored(); });
     uieasy::playMusic(ui::MUSIC_NAME["embattle"]);
     onLoginServer();
 }
 
+void LoginView::beginStep(Step step) {
+    if (step_ != step) asks_ = 0;
+    step_ = step;
+    ++asks_;
+}
+
+void LoginView::endLogin() {
+    step_ = Step::Idle;
+    if (wsScheduleIdx_) viewUnSchedule(*wsScheduleIdx_);
+    wsScheduleIdx_.reset();
+}
+
+void LoginView::onLinkRestored() {
+    if (step_ != Step::BeforeLogin && step_ != Step::LoginData) return;
+    // The reply the step waited for went with the old socket.
+    if (asks_ >= kAsksPerStep) {
+        logWarn(kTag, "the link keeps dropping during the login; the start ends");
+        endLogin();
+        if (gGameNet) gGameNet->shutDown(NoCloseHandler::Yes);
+        if (gGameUI) gGameUI->onServerError(std::nullopt, std::nullopt);
+        return;
+    }
+    logInfo(kTag, "the link came back: the login step is asked again");
+    if (step_ == Step::BeforeLogin) {
+        playerBeforeLogin();
+    } else {
+        playerGetLoginData();
+    }
+}
+
 void LoginView::onLoginServer() {
-    if (inLoginServerState_) return;
+    // A start goes on while its link is open or opening; one whose link is gone is over.
+    if (step_ != Step::Idle && (wsScheduleIdx_ || (gGameNet && gGameNet->isWSOK()))) return;
     if (!gGameNet) {
         logWarn(kTag, "onLoginServer: there is no server link");
         return;
@@ -76,7 +112,7 @@ void LoginView::onLoginServer() {
         logWarn(kTag, "onLoginServer: no game server address");
         return;
     }
-    inLoginServerState_ = true;
+    beginStep(Step::Link);
     auto [accountId, accountSign] = loginAccount();
     const std::optional<GameNet::WSLoginData>& current = gGameNet->curWSLoginData();
     if (gGameNet->isWSOK() && current && current->host == host && current->accountId == accountId &&
@@ -100,6 +136,7 @@ void LoginView::onLoginServer() {
 
 void LoginView::playerBeforeLogin() {
     if (!gGameNet) return;
+    beginStep(Step::BeforeLogin);
     if (app::IS_LONG_NET_CONNECT || app::PLATFORM == app::Platform::Windows)
         gGameNet->setConnectTimeOut(app::NET_CONNECT_TIME_OUT_ALWAYS);
     auto [accountId, accountSign] = loginAccount();
@@ -115,7 +152,7 @@ void LoginView::onBeforeLogin(const Value& data) {
     if (data.get("mustChangeName").truthy()) app::IN_NAME_FORCE_CHANGE = true;
     if (data.get("maxPlayer").truthy()) {
         uieasy::showTip(langtool::getStr("server_player_max_tip"));
-        inLoginServerState_ = false;
+        endLogin();
         if (gGameNet) gGameNet->shutDown(NoCloseHandler::Yes);
         return;
     }
@@ -128,7 +165,7 @@ void LoginView::onBeforeLogin(const Value& data) {
 
 bool LoginView::onBeforeLoginError(std::optional<int64_t> code,
                                    const std::optional<std::string>& message) {
-    inLoginServerState_ = false;
+    endLogin();
     if (gGameNet) gGameNet->shutDown(NoCloseHandler::Yes);
     if (code == kBannedCode) {
         if (!gGameUI || !mvc::findView(kBannedTipView)) return true;
@@ -154,7 +191,7 @@ bool LoginView::onBeforeLoginError(std::optional<int64_t> code,
 void LoginView::startRoleCreation() {
     // FIXME: the role creation panel and the opening battle are not built yet.
     logWarn(kTag, "the account has no role on this server, and role creation is not built");
-    inLoginServerState_ = false;
+    endLogin();
     if (!gGameUI) return;
     Value options = makeTable();
     options.set("content", langtool::getStr("to_be_continued"));
@@ -163,10 +200,11 @@ void LoginView::startRoleCreation() {
 
 void LoginView::playerGetLoginData() {
     if (!gGameNet) return;
+    beginStep(Step::LoginData);
     toCity(
         *gGameNet, [this](const Value&) { enterCity(); },
         [this](std::optional<int64_t>, const std::optional<std::string>&, const Value&) {
-            inLoginServerState_ = false;
+            endLogin();
             if (gGameNet) gGameNet->shutDown(NoCloseHandler::Yes);
             return true;
         },
@@ -174,12 +212,23 @@ void LoginView::playerGetLoginData() {
 }
 
 void LoginView::enterCity() {
+    endLogin();
     if (gGameSdk) gGameSdk->eventTracking({}, GameSdk::EventName::PlayerLogin);
     // FIXME: the preloading screen is not built yet: the city becomes the root at once.
     if (gGameUI) {
         // Closes this screen; the reply's owner keeps it alive until the callback returns.
         gGameUI->closeUIRoot();
-        gGameUI->switchUI(GameUI::kCityView);
+        if (!guard("LoginView.enterCity", [] { gGameUI->switchUI(GameUI::kCityView); })) {
+            // Without a root there is nothing to go on from: the client starts again.
+            Value options = makeTable();
+            options.set("title", "sm_error");
+            options.set("content", langtool::getStr("load_city_error"));
+            options.set("yesCb", Value::function([](Args) {
+                            if (gGameUI) gGameUI->reload();
+                        }));
+            gGameUI->showErrorMessagePanel(options);
+            return;
+        }
     }
     // FIXME: verifying pending purchases with the server is not built yet; they are only logged.
     if (gGameSdk) {

@@ -10,6 +10,14 @@
 // playerGetLoginData, whose success makes the city the root. A start is under way from
 // onLoginServer until a step fails or the server refuses the player; while it is, a further
 // start does nothing.
+// Every start that fails ends with a panel and leaves Start working:
+// - outside the game a link error or close ("msg_ws_error") ends the start;
+// - in game the link reconnects silently ("MsgReconnect"), which loses the reply the start
+//   waited for: the step is asked again, kAsksPerStep times in all, and then the start ends with
+//   the standard error panel;
+// - a start whose link is down with nothing opening it (the reconnection given up) is over;
+// - a reply that is no JSON takes the step's error path; a city that cannot be built shows the
+//   error panel, whose OK reloads the client.
 // The requests, the poll and the message handler belong to the screen: once it has closed, no
 // reply, tick or message reaches it.
 
@@ -33,6 +41,8 @@ public:
     static constexpr ResourceFile<LoginView> RESOURCE_FILENAME{"ui_login"};
 
     static constexpr double kLinkPollInterval = 0.5;
+    // How often one step of a start is sent: once, and once more after a silent reconnection.
+    static constexpr int kAsksPerStep = 2;
     // The account is barred: its own notice screen, when there is one.
     static constexpr int64_t kBannedCode = -14;
     // The account belongs to another release: the application ends.
@@ -56,9 +66,14 @@ public:
     void playerGetLoginData();
 
     bool isReloaded() const { return isReloaded_; }
-    bool inLoginServerState() const { return inLoginServerState_; }
+    bool inLoginServerState() const { return step_ != Step::Idle; }
 
 private:
+    enum class Step { Idle, Link, BeforeLogin, LoginData };
+
+    void beginStep(Step step);
+    void endLogin();
+    void onLinkRestored();
     void onBeforeLogin(const Value& data);
     bool onBeforeLoginError(std::optional<int64_t> code, const std::optional<std::string>& message);
     void startRoleCreation();
@@ -67,6 +82,7 @@ private:
     engine::Node* panelLogin_ = nullptr;
     engine::Button* btnStart_ = nullptr;
     bool isReloaded_ = false;
-    bool inLoginServerState_ = false;
+    Step step_ = Step::Idle;
+    int asks_ = 0;  // the sends of the current step
     std::optional<Scheduler::Tag> wsScheduleIdx_;
 };

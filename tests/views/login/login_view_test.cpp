@@ -18,6 +18,7 @@
 #include "base/clock.h"
 #include "base/log.h"
 #include "engine/io_loop.h"
+#include "engine/web_socket.h"
 #include "frame_pump.h"
 #include "log_capture.h"
 #include "loopback_server.h"
@@ -84,19 +85,24 @@ protected:
     // The server, answering the two login requests with these replies.
     void startServer(const char* beforeLogin, const char* loginData = kLoginData,
                      double delay = 0) {
-        Value script = makeMap({{"salt", test::kTestSalt},
-                                {"limits", makeMap({{"seconds", 300}})},
-                                {"ws", makeMap({{"actions", makeTable()}})}});
-        Value actions = script.getPath({"ws", "actions"});
-        for (auto [action, text] : {std::pair{"player/beforeLogin", beforeLogin},
-                                    std::pair{"player/getLoginData", loginData}}) {
-            auto reply = jsonDecode(text);
-            ASSERT_TRUE(reply) << text;
-            if (delay > 0) reply->set("delay", delay);
-            actions.set(action, *reply);
+        auto first = jsonDecode(beforeLogin);
+        auto second = jsonDecode(loginData);
+        ASSERT_TRUE(first && second) << beforeLogin << " " << loginData;
+        if (delay > 0) {
+            first->set("delay", delay);
+            second->set("delay", delay);
         }
-        actions.set("player/iAmOnline", makeMap({{"code", 0}}));
-        server_.start(script);
+        startServer(*first, *second);
+    }
+    // A reply is a record, or a list of records used in turn (docs/testserver.md).
+    void startServer(Value beforeLogin, Value loginData) {
+        Value actions = makeMap({{"player/beforeLogin", beforeLogin},
+                                 {"player/getLoginData", loginData},
+                                 {"player/reConnect", makeMap({{"code", 0}})},
+                                 {"player/iAmOnline", makeMap({{"code", 0}})}});
+        server_.start(makeMap({{"salt", test::kTestSalt},
+                               {"limits", makeMap({{"seconds", 300}})},
+                               {"ws", makeMap({{"actions", actions}})}}));
         host_ = server_.host();
         app::GAME_URL = host_;
     }
@@ -331,6 +337,135 @@ INSTANTIATE_TEST_SUITE_P(
                               R"({"silence": true, "close": {"code": 4001, "reason": "x"}})"},
                       LinkEnd{"SilentUntilTheTimeOut", R"({"silence": true})"}),
     [](const ::testing::TestParamInfo<LinkEnd>& info) { return std::string(info.param.name); });
+
+// What the server does wrong during a login, and where the player goes on from there: the
+// standard error panel, whose OK leaves a login screen on which Start works (or reloads, when
+// there is no screen left), or the city after all.
+struct WrongServer {
+    const char* name;
+    Value (*beforeLogin)();
+    Value (*loginData)();
+    bool cityLayoutBroken;
+    const char* panel;  // nullptr: the login reaches the city
+    bool reloadsOnOk;
+    size_t reports;  // errors reported through the hook
+};
+
+Value reply(const char* json) {
+    return jsonDecode(json).valueOr(Value());
+}
+Value welcome() {
+    return reply(kWelcome);
+}
+Value loginData() {
+    return reply(kLoginData);
+}
+// A reply whose text begins with the tag and is then no JSON.
+Value replyText(std::string rest) {
+    return makeMap({{"text", R"({"requestTag":{requestTag},"code":0,"data":)" + rest}});
+}
+
+constexpr const char* kNotUnderstood = "The server sent an answer the game does not understand.";
+
+class LoginWrongServer : public LoginLoopback, public ::testing::WithParamInterface<WrongServer> {};
+
+TEST_P(LoginWrongServer, LeavesThePlayerAWayOn) {
+    const WrongServer& c = GetParam();
+    startServer(c.beforeLogin(), c.loginData());
+    if (c.cityLayoutBroken) overlay_->add("res/ui/Json/ui_city_view.json", "{broken");
+    LoginView& login = showLogin();
+    login.beginShow();
+    ASSERT_TRUE(test::pumpUntil(
+        [&] { return panelCount() > 0 || ui_->curViewName() == "city.view"; }, 3000));
+    test::pumpFrames(10);
+    EXPECT_EQ(errors_.size(), c.reports);
+    if (!c.panel) {
+        EXPECT_EQ(ui_->curViewName(), "city.view");
+        EXPECT_EQ(panelCount(), 0u);
+        std::vector<std::string> actions = receivedActions();
+        std::erase(actions, "player/iAmOnline");
+        EXPECT_THAT(actions, ElementsAre("player/beforeLogin", "player/getLoginData",
+                                         "player/reConnect", "player/getLoginData"));
+        return;
+    }
+    ASSERT_EQ(panelCount(), 1u);
+    EXPECT_EQ(panelText("lab_title"), "Error");
+    EXPECT_EQ(panelText("lab_content"), c.panel);
+    tapPanel("btn_yes");
+    EXPECT_EQ(reloads_, c.reloadsOnOk ? 1 : 0);
+    if (c.reloadsOnOk) return;
+
+    EXPECT_EQ(ui_->curViewName(), "login.view");
+    EXPECT_FALSE(login.inLoginServerState());
+    const size_t sent = server_.received.size();
+    login.onLoginServer();
+    EXPECT_TRUE(login.inLoginServerState());
+    ASSERT_TRUE(test::pumpUntil([&] { return server_.received.size() > sent; }, kWatchdogFrames));
+    EXPECT_EQ(server_.received[sent].getString("action"), "player/beforeLogin");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Replies, LoginWrongServer,
+    ::testing::Values(
+        WrongServer{"NoJson", [] { return replyText(""); }, loginData, false, kNotUnderstood, false,
+                    1},
+        WrongServer{"NestedTooDeep", welcome,
+                    [] {
+                        return replyText(std::string(kJsonMaxDepth + 8, '[') +
+                                         std::string(kJsonMaxDepth + 8, ']') + "}");
+                    },
+                    false, kNotUnderstood, false, 1},
+        // Past the message limit the link fails; it reconnects in game, the login data is asked
+        // again and fails again, and the start ends.
+        WrongServer{"OverTheMessageLimit", welcome,
+                    [] {
+                        return replyText(
+                            "\"" + std::string(engine::WebSocket::kMessageLimit + 16, 'x') + "\"}");
+                    },
+                    false, kNotUnderstood, false, 0},
+        // Dropped once before the answer: the silent reconnection is followed by the login data.
+        WrongServer{"DroppedDuringTheLoginData", welcome,
+                    [] {
+                        return makeList(
+                            {makeMap({{"silence", true}, {"close", makeMap({{"code", 4001}})}}),
+                             loginData()});
+                    },
+                    false, nullptr, false, 0},
+        WrongServer{"CityLayoutFails", welcome, loginData, true,
+                    "The city could not be opened. The game will restart.", true, 1}),
+    [](const ::testing::TestParamInfo<WrongServer>& info) { return std::string(info.param.name); });
+
+// The link drops during the login data and the server stays away: the silent reconnections
+// fail, then the reconnect panel's retries; after its last panel Start begins a new login.
+TEST_F(LoginLoopback, AStartWhoseReconnectionIsGivenUpCanBeginAgain) {
+    startServer(welcome(),
+                makeMap({{"silence", true}, {"delay", 0.3}, {"close", makeMap({{"code", 4001}})}}));
+    LoginView& login = showLogin();
+    login.beginShow();
+    ASSERT_TRUE(test::pumpUntil([&] { return server_.received.size() == 2; }, kWatchdogFrames));
+    server_.refuseOpenings = true;
+    for (const char* text :
+         {"The connection could not be made. Retry?", "The connection could not be made. Retry?",
+          "The server cannot be reached. Please sign in again or choose "
+          "another server."}) {
+        SCOPED_TRACE(text);
+        ASSERT_TRUE(test::pumpUntil([&] { return panelCount() == 1; }, kWatchdogFrames));
+        EXPECT_EQ(panelText("lab_content"), text);
+        tapPanel("btn_yes");
+        test::pumpFrames(2);
+    }
+    ASSERT_TRUE(test::pumpUntil([&] { return !net_->netManager().getWebSocket().hasSocket(); },
+                                kWatchdogFrames));
+    EXPECT_EQ(panelCount(), 0u);
+    EXPECT_EQ(reloads_, 0);
+
+    server_.refuseOpenings = false;
+    const size_t openings = server_.openings.size();
+    login.onLoginServer();
+    ASSERT_TRUE(test::pumpUntil([&] { return server_.received.size() >= 3; }, kWatchdogFrames));
+    EXPECT_EQ(server_.openings.size(), openings + 1);
+    EXPECT_EQ(server_.received[2].getString("action"), "player/beforeLogin");
+}
 
 // The reply time-out during and after the login, by platform and channel.
 struct TimeOutCase {

@@ -225,7 +225,8 @@ Result<Value> readChannelFile(const std::string& path) {
     Result<Value> r = parseChannelFile(*bytes);
     if (!r) {
         Error e = r.error();
-        e.message = path + ": " + e.message;
+        const std::string at = e.hasPosition() ? ": byte " + std::to_string(e.position) : "";
+        e.message = path + at + ": " + e.message;
         return e;
     }
     return r;

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <string>
+
+#include "case_folder.h"
+
 namespace {
 
 std::string plist(const std::string& body) {
@@ -70,6 +75,18 @@ TEST(ChannelFile, AnythingOutsideTheSubsetIsAnErrorWithAPosition) {
     }
     auto missing = app::readChannelFile(GAME_RES_DIR "/no_such.plist");
     EXPECT_FALSE(missing.ok());
+}
+
+TEST(ChannelFile, AFileErrorNamesTheFileAndTheBytePosition) {
+    const std::string text = plist("<key>a</key><dict></dict>");
+    const std::string path = (test::caseFolder("channel") / "channel.plist").string();
+    std::ofstream(path, std::ios::binary) << text;
+    auto parsed = app::parseChannelFile(text);
+    ASSERT_FALSE(parsed.ok());
+    auto r = app::readChannelFile(path);
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.error().message, path + ": byte " + std::to_string(parsed.error().position) + ": " +
+                                     parsed.error().message);
 }
 
 }  // namespace

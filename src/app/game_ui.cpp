@@ -610,7 +610,10 @@ void GameUI::reload() {
 
 void GameUI::onServerError(std::optional<int64_t> code, const std::optional<std::string>& message) {
     const int64_t c = code.value_or(kNoCode);
-    std::string text = langtool::getStr("net_server_error_" + std::to_string(c));
+    const std::string key = "net_server_error_" + std::to_string(c);
+    std::string text = langtool::getStr(key);
+    // A code without a text of its own shows the generic text with the code, never the key.
+    if (text == key) text = langtool::formatStr("net_server_error", c);
     Value options = makeTable();
     if (isFatalCode(c)) {
         if (message) {

@@ -55,7 +55,8 @@ TEST_F(GameUIErrors, ServerErrorsShowTheirTextAndFatalOnesShutTheLink) {
         {"a ban end before the first date shown", -16, "banned@@-1e300", "Notice",
          "banned\n\nBanned until 1970-01-01 08:00:00.", true},
         {"a blank reason", -14, "  @@1700003600", "Notice", "This account is banned.", true},
-        {"an ordinary code", 5, "not enough gold", "Error", "net_server_error_5", false},
+        {"an ordinary code without a text of its own", 5, "not enough gold", "Error",
+         "The server could not do that (error 5).", false},
         {"a reply without a code", std::nullopt, std::nullopt, "Error",
          "The server sent an answer the game does not understand.", false},
     };

@@ -12,6 +12,7 @@
 #include <deque>
 #include <filesystem>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "base/file.h"
@@ -189,8 +190,6 @@ public:
 
     void accept(http::request<http::string_body> req) {
         ws_.read_message_max(size_t{64} << 20);
-        // Each message in one frame: a long reply goes out in one write, not in 4 KB pieces.
-        ws_.auto_fragment(false);
         ws_.async_accept(req, [self = this->shared_from_this()](error_code ec) {
             if (ec) return;
             self->open_ = true;
@@ -262,7 +261,10 @@ private:
     void act(const Value& entry, const Value& tag) {
         if (!open_ || stalled_) return;
         if (entry.getBool("stall")) return stall();
-        if (!entry.getBool("silence")) write(replyText(entry, tag));
+        if (!entry.getBool("silence")) {
+            write(replyText(entry, tag),
+                  entry.get("text").isString() ? Frames::One : Frames::Pieces);
+        }
         sendPushes(entry.get("push"));
         if (const Value c = entry.get("close"); c.isTable())
             closeWith(static_cast<int>(c.getInt("code", 1000)), c.getString("reason"));
@@ -309,16 +311,21 @@ private:
         });
     }
 
-    void write(std::string text) {
+    // Messages go in frames of 4 KB, or in one frame (a text reply: one past the message limit
+    // is then refused from its header, without the whole of it crossing the link).
+    enum class Frames { Pieces, One };
+
+    void write(std::string text, Frames frames = Frames::Pieces) {
         if (!open_ || closing_ || stalled_) return;
-        queue_.push_back(std::move(text));
+        queue_.push_back({std::move(text), frames});
         if (!writing_) writeNext();
     }
 
     void writeNext() {
         writing_ = true;
         ws_.text(true);
-        ws_.async_write(asio::buffer(queue_.front()),
+        ws_.auto_fragment(queue_.front().second == Frames::Pieces);
+        ws_.async_write(asio::buffer(queue_.front().first),
                         [self = this->shared_from_this()](error_code ec, size_t) {
                             self->writing_ = false;
                             if (ec) {
@@ -341,7 +348,7 @@ private:
     std::shared_ptr<TestServer::State> st_;
     websocket::stream<Stream> ws_;
     beast::flat_buffer buffer_;
-    std::deque<std::string> queue_;
+    std::deque<std::pair<std::string, Frames>> queue_;
     std::vector<std::shared_ptr<asio::steady_timer>> timers_;
     websocket::close_reason closeReason_;
     int64_t messages_ = 0;

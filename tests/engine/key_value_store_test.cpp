@@ -10,6 +10,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -261,6 +262,33 @@ TEST_F(KeyValueStoreFixture, AFileThatCannotBeMadeLeavesAStoreInMemory) {
     EXPECT_EQ(log.count(LogLevel::Error), 1u);
 }
 
+// A child process that runs the writer, which reports to the parent through the pipe it is
+// given and never returns; the parent reads the other end of the pipe.
+struct Child {
+    pid_t pid = -1;
+    int reports = -1;
+};
+Child forkWriter(const std::function<void(int reports)>& writer) {
+    int fds[2];
+    if (::pipe(fds) != 0) return {};
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(fds[0]);
+        writer(fds[1]);
+        ::_exit(0);
+    }
+    ::close(fds[1]);
+    return {pid, fds[0]};
+}
+
+// True when the kill is what ended the child.
+bool killChild(const Child& child) {
+    ::kill(child.pid, SIGKILL);
+    int status = 0;
+    ::waitpid(child.pid, &status, 0);
+    return WIFSIGNALED(status);
+}
+
 // A child process rewrites one key with long values, alternating two patterns, until it is
 // killed at some point of a write. The store must then hold one whole pattern.
 TEST_F(KeyValueStoreFixture, AProcessKilledInTheMiddleOfAWriteLeavesTheOldOrTheNewValue) {
@@ -271,28 +299,20 @@ TEST_F(KeyValueStoreFixture, AProcessKilledInTheMiddleOfAWriteLeavesTheOldOrTheN
     }
     for (int round = 0; round < 12; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
-        int ready[2];
-        ASSERT_EQ(::pipe(ready), 0);
-        pid_t pid = ::fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            ::close(ready[0]);
+        Child child = forkWriter([&](int ready) {
             KeyValueStore store(path_);
             for (long i = 0;; ++i) {
                 store.set("team", (i % 2) ? b : a);
                 store.set("counter", std::to_string(i));
-                if (i == 2 && ::write(ready[1], "r", 1) != 1) ::_exit(3);
+                if (i == 2 && ::write(ready, "r", 1) != 1) ::_exit(3);
             }
-        }
-        ::close(ready[1]);
+        });
+        ASSERT_GE(child.pid, 0);
         char c;
-        ASSERT_EQ(::read(ready[0], &c, 1), 1);  // the child is inside its write loop
-        ::close(ready[0]);
+        ASSERT_EQ(::read(child.reports, &c, 1), 1);  // the child is inside its write loop
+        ::close(child.reports);
         std::this_thread::sleep_for(std::chrono::microseconds(500 + round * 1700));
-        ::kill(pid, SIGKILL);
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        ASSERT_TRUE(WIFSIGNALED(status));
+        ASSERT_TRUE(killChild(child));
 
         test::LogCapture log;
         KeyValueStore store(path_);
@@ -309,31 +329,24 @@ TEST_F(KeyValueStoreFixture, AProcessKilledInTheMiddleOfAWriteLeavesTheOldOrTheN
 TEST_F(KeyValueStoreFixture, AKillBetweenTwoWritesLosesNothingWrittenBefore) {
     for (int round = 0; round < 6; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
-        int reports[2];
-        ASSERT_EQ(::pipe(reports), 0);
-        pid_t pid = ::fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            ::close(reports[0]);
+        Child child = forkWriter([&](int reports) {
             KeyValueStore store(path_);
             for (int i = 0;; ++i) {
                 if (!store.set(fmt::format("r{}k{}", round, i), std::string(2000 + i, 'v')))
                     ::_exit(3);
-                if (::write(reports[1], &i, sizeof i) != sizeof i) ::_exit(4);
+                if (::write(reports, &i, sizeof i) != sizeof i) ::_exit(4);
             }
-        }
-        ::close(reports[1]);
+        });
+        ASSERT_GE(child.pid, 0);
         int last = -1, got = 0;
-        while (last < 4 + round * 3 && ::read(reports[0], &got, sizeof got) == sizeof got)
+        while (last < 4 + round * 3 && ::read(child.reports, &got, sizeof got) == sizeof got)
             last = got;
         std::this_thread::sleep_for(std::chrono::microseconds(300 * round));
-        ::kill(pid, SIGKILL);
-        while (::read(reports[0], &got, sizeof got) == sizeof got)
+        ::kill(child.pid, SIGKILL);
+        while (::read(child.reports, &got, sizeof got) == sizeof got)
             last = got;
-        ::close(reports[0]);
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        ASSERT_TRUE(WIFSIGNALED(status));
+        ::close(child.reports);
+        ASSERT_TRUE(killChild(child));
 
         test::LogCapture log;
         KeyValueStore store(path_);

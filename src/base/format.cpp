@@ -58,7 +58,7 @@ void renderString(std::string& out, std::string_view s, bool left, int width, in
 
 }  // namespace
 
-FormatResult formatChecked(std::string_view fmt, Args args) {
+FormatResult formatChecked(std::string_view fmt, Args args, MissingArg missing) {
     FormatResult r;
     r.text.reserve(fmt.size() + 16);
     size_t next = 0;
@@ -111,7 +111,7 @@ FormatResult formatChecked(std::string_view fmt, Args args) {
         if (next >= args.size()) {
             fail("missing argument #" + std::to_string(next + 1) + " for '" + std::string(written) +
                  "'");
-            r.text.append(written);
+            if (missing == MissingArg::Keep) r.text.append(written);
             ++next;
             continue;
         }
@@ -177,8 +177,8 @@ FormatResult formatChecked(std::string_view fmt, Args args) {
     return r;
 }
 
-std::string formatText(std::string_view fmt, Args args) {
-    FormatResult r = formatChecked(fmt, args);
+std::string formatText(std::string_view fmt, Args args, MissingArg missing) {
+    FormatResult r = formatChecked(fmt, args, missing);
     if (!r.ok()) logWarn("[format]", r.error + " in \"" + std::string(fmt) + "\"");
     return std::move(r.text);
 }

@@ -6,7 +6,9 @@
 // texts are read as numbers), anything for %s. A missing argument or a wrong kind never reads
 // memory: the conversion stays in the text as written and the result carries an error. A
 // specifier that is not a conversion stays literal text and takes no argument. Surplus arguments
-// are ignored.
+// are ignored. With MissingArg::Empty a conversion past the last argument shows nothing instead
+// (texts whose arguments come from outside: server texts, the UI kit's labels); it still counts
+// as an error.
 
 #include <string>
 #include <string_view>
@@ -19,10 +21,13 @@ struct FormatResult {
     bool ok() const { return error.empty(); }
 };
 
-FormatResult formatChecked(std::string_view fmt, Args args);
+// What a conversion without an argument shows: itself as written, or nothing.
+enum class MissingArg { Keep, Empty };
+
+FormatResult formatChecked(std::string_view fmt, Args args, MissingArg missing = MissingArg::Keep);
 
 // formatChecked's text; an error is logged once per call under the "[format]" tag.
-std::string formatText(std::string_view fmt, Args args);
+std::string formatText(std::string_view fmt, Args args, MissingArg missing = MissingArg::Keep);
 
 template <class... A>
 std::string formatText(std::string_view fmt, A&&... a) {

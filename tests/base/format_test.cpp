@@ -61,6 +61,20 @@ TEST(Format, WrongArgumentsNeverReadMemory) {
     }
 }
 
+TEST(Format, MissingArgumentsCanShowNothing) {
+    const Case cases[] = {
+        {"%s %s!", {"only"}, "only !", false}, {"%d items", {}, " items", false},
+        {"%d", {"abc"}, "%d", false},          {"%y %s %s", {1}, "%y 1 ", false},
+        {"%s", {"a", "b"}, "a", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fmt);
+        FormatResult r = formatChecked(c.fmt, c.args, MissingArg::Empty);
+        EXPECT_EQ(r.text, c.text);
+        EXPECT_EQ(r.ok(), c.ok) << r.error;
+    }
+}
+
 TEST(Format, VariadicForm) {
     EXPECT_EQ(formatText("%s lv.%d", "Hero", 12), "Hero lv.12");
 }

@@ -43,8 +43,13 @@ std::string getUIStr(const Value& key) {
 
 std::string getServerPushStr(const Value& key) {
     if (key.isNil()) return {};
-    if (auto t = lookup(tsv::common("trans_string"), rowKey(key))) return *t;
+    if (auto t = findServerPushStr(key)) return *t;
     return keyText(key);
+}
+
+std::optional<std::string> findServerPushStr(const Value& key) {
+    if (key.isNil()) return std::nullopt;
+    return lookup(tsv::common("trans_string"), rowKey(key));
 }
 
 std::optional<LayoutText> layoutText(std::string_view nodeName, Placeholder canShowPlaceholder) {

@@ -21,6 +21,8 @@ namespace langtool {
 std::string getStr(const Value& key);
 std::string getUIStr(const Value& key);
 std::string getServerPushStr(const Value& key);
+// The current language's text of the key in `trans_string`; nothing when there is none.
+std::optional<std::string> findServerPushStr(const Value& key);
 
 // getStr(key) used as a format text ("%s" placeholders) with the arguments; a missing or
 // unfitting argument leaves its placeholder in the text (base/format.h).

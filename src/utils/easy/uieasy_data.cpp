@@ -1,11 +1,15 @@
 #include "utils/easy/uieasy_data.h"
 
+#include <optional>
 #include <vector>
 
+#include "base/format.h"
 #include "base/json.h"
+#include "base/number.h"
+#include "base/text.h"
 #include "base/value_order.h"
 #include "config/tsv.h"
-#include "utils/foo/str.h"
+#include "utils/foo/markup.h"
 #include "utils/langtool.h"
 
 namespace uieasy {
@@ -17,35 +21,65 @@ constexpr int kMaxPushTextDepth = 8;
 
 constexpr int64_t kFrameFlagMax = 99999;
 
-std::string pushText(const Value& text, int depth);
+// A formatted server text, and whether it is the server's own text (a key without a row, or a
+// text that is no list) rather than one of the string table's or composed from one.
+struct PushText {
+    std::string text;
+    bool asSent = false;
+};
 
-// An argument of a server text: texts are formatted again, other values pass as they are.
-Value pushArgument(const Value& arg, int depth) {
-    if (arg.isString()) return Value(pushText(arg, depth + 1));
-    return arg;
+PushText pushText(const Value& v, int depth);
+
+// An argument as it goes into its key's text: the server's own text becomes a literal run when
+// it holds what rich text would read as a code, so it cannot colour, resize or show a picture.
+std::string argumentText(const Value& arg, int depth) {
+    PushText t = pushText(arg, depth + 1);
+    const bool codeLike =
+        t.text.find_first_of(std::string{'#', markup::kLiteralOpen, markup::kLiteralClose}) !=
+        std::string::npos;
+    return t.asSent && codeLike ? markup::literal(t.text) : std::move(t.text);
 }
 
-std::string pushText(const Value& text, int depth) {
-    if (!text.isString()) return langtool::getServerPushStr(text);
-    const std::string trimmed = string::trim(text.asString());
-    if (trimmed.empty() || trimmed.front() != '[') return langtool::getServerPushStr(text);
-    if (depth >= kMaxPushTextDepth) return std::string(text.asString());
+// A list of a key and its arguments; `asSent` is what shows when it is no such list.
+PushText listText(const Table& list, int depth, std::string asSent) {
+    const Value key = list.get(1);
+    if (!list.isSequence() || !(key.isString() || key.isNumber())) return {std::move(asSent), true};
+    std::optional<std::string> format = langtool::findServerPushStr(key);
+    const bool ownKey = !format;
+    if (ownKey) format = langtool::getServerPushStr(key);
+    // Only a list with arguments is a format; a lone key shows its text as it is.
+    const Value second = list.get(2);
+    if (second.isNil() || (second.isBool() && !second.asBool())) return {*format, ownKey};
+    std::vector<Value> args;
+    list.forEachIndex([&](int64_t i, const Value& v) {
+        if (i > 1) args.push_back(Value(argumentText(v, depth)));
+    });
+    return {formatText(*format, Args(args.data(), args.size()), MissingArg::Empty), ownKey};
+}
+
+PushText pushText(const Value& v, int depth) {
+    if (const Table* list = v.tablePtr()) {
+        if (depth >= kMaxPushTextDepth) return {"", true};
+        return listText(*list, depth, jsonEncode(v));
+    }
+    if (!v.isString()) return {v.isNil() ? std::string() : numberToText(v), false};
+    const std::string_view trimmed = trimAsciiSpace(v.asString());
+    if (trimmed.empty() || trimmed.front() != '[') {
+        const Value key{trimmed};
+        if (std::optional<std::string> t = langtool::findServerPushStr(key)) return {*t, false};
+        return {std::string(trimmed), true};
+    }
+    if (depth >= kMaxPushTextDepth) return {std::string(v.asString()), true};
     auto decoded = jsonDecode(trimmed);
     const Table* list = decoded ? decoded->tablePtr() : nullptr;
-    // Only a list led by a key is a formatted text; anything else shows as it came.
-    if (!list || !list->isSequence() || !(list->get(1).isString() || list->get(1).isNumber()))
-        return std::string(text.asString());
-    std::vector<Value> args;
-    list->forEachIndex([&](int64_t i, const Value& v) {
-        if (i > 1) args.push_back(pushArgument(v, depth));
-    });
-    return formatText(langtool::getServerPushStr(list->get(1)), Args(args.data(), args.size()));
+    if (!list) return {std::string(v.asString()), true};
+    return listText(*list, depth, std::string(v.asString()));
 }
 
 }  // namespace
 
 std::string fmtServerPushStr(const Value& text) {
-    return pushText(text, 0);
+    return pushText(text, 0).text;
 }
 
 bool isFrameOrTitleLimit(const Value& recordValue) {

@@ -11,11 +11,16 @@
 
 namespace uieasy {
 
-// The display text of a server message: a text that (trimmed) does not begin with "[" is a key
-// of the server-push string table; one that does is a JSON list of such a key and its arguments,
-// each formatted the same way and put into the key's string as a format. A text that is no such
-// list (not JSON, or not led by a key), or an argument nested deeper than a few levels, is given
-// unchanged.
+// The display text of a server message (serverPushString). A text that, trimmed, does not begin
+// with "[" is a key of `trans_string` and shows as its text, else as itself trimmed. One that does
+// is a JSON list of such a key and its arguments, as is a list value: the arguments are formatted
+// the same way and put into the key's text as a format (placeholders without an argument show
+// nothing); a lone key shows its text without format processing. Numbers show as numbers.
+//
+// Arguments that are the server's own text (no row, or no list) are made literal rich-text runs
+// when they hold a "#", so that a server text cannot smuggle a code (a picture, a colour) into
+// the notice or mail that shows it. A text that is no such list (not JSON, or not led by a key),
+// or an argument nested deeper than a few levels, shows as it came.
 std::string fmtServerPushStr(const Value& text);
 
 // True when a frame or title record value is an expiry time (above 99999) rather than a flag.

@@ -12,6 +12,7 @@
 #include "engine/sprite_frame_cache.h"
 #include "engine/text_metrics.h"
 #include "engine/texture_cache.h"
+#include "utils/foo/markup.h"
 
 namespace richtext {
 
@@ -20,10 +21,8 @@ using engine::RichElement;
 
 namespace {
 
-// escape() wraps player text in these two control bytes; between them the parser reads no codes.
-// They never occur in text that is shown, so escape() drops them from what it wraps.
-constexpr char kLiteralOpen = '\x0E';
-constexpr char kLiteralClose = '\x0F';
+using markup::kLiteralClose;
+using markup::kLiteralOpen;
 
 constexpr double kEpsilon = 1e-9;
 
@@ -304,13 +303,7 @@ RichBlock finish(Ref<engine::RichText> widget, double width,
 }  // namespace
 
 std::string escape(std::string_view playerText) {
-    std::string out;
-    out.reserve(playerText.size() + 2);
-    out += kLiteralOpen;
-    for (char c : playerText)
-        if (c != kLiteralOpen && c != kLiteralClose) out += c;
-    out += kLiteralClose;
-    return out;
+    return markup::literal(playerText);
 }
 
 std::optional<engine::PictureSource> findPicture(std::string_view path) {

@@ -80,6 +80,21 @@ std::optional<engine::Color4B> colorOf(const Value& v) {
                            a.isNil() ? 255 : part(a));
 }
 
+bool setString(engine::Node& node, std::string_view text) {
+    if (auto* l = dynamic_cast<engine::Label*>(&node)) {
+        l->setString(text);
+    } else if (auto* t = dynamic_cast<engine::Text*>(&node)) {
+        t->setString(text);
+    } else if (auto* b = dynamic_cast<engine::TextBMFont*>(&node)) {
+        b->setString(text);
+    } else if (auto* f = dynamic_cast<engine::TextField*>(&node)) {
+        f->setString(text);
+    } else {
+        return false;
+    }
+    return true;
+}
+
 void addEffect(engine::Node& label, const Value& effects) {
     const Table* t = effects.tablePtr();
     if (!t) return;

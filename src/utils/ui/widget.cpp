@@ -17,6 +17,7 @@
 #include "settings/display.h"
 #include "utils/langtool.h"
 #include "utils/message.h"
+#include "utils/ui/labeltool.h"
 
 namespace widgettool {
 
@@ -270,21 +271,6 @@ void cleanBelow(engine::Node& node) {
     }
 }
 
-bool setText(engine::Node& node, const std::string& text) {
-    if (auto* l = dynamic_cast<engine::Label*>(&node)) {
-        l->setString(text);
-    } else if (auto* t = dynamic_cast<engine::Text*>(&node)) {
-        t->setString(text);
-    } else if (auto* b = dynamic_cast<engine::TextBMFont*>(&node)) {
-        b->setString(text);
-    } else if (auto* f = dynamic_cast<engine::TextField*>(&node)) {
-        f->setString(text);
-    } else {
-        return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 bool isNodeOperation(std::string_view name) {
@@ -366,7 +352,7 @@ void translate(engine::Node& node) {
         if (auto* f = dynamic_cast<engine::TextField*>(&node)) f->setPlaceHolder(t->text);
         return;
     }
-    if (!setText(node, t->text))
+    if (!labeltool::setString(node, t->text))
         logWarn(kTag, "\"" + node.getName() + "\" has \"sm_\" in its name but shows no text");
 }
 

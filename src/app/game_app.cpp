@@ -11,6 +11,7 @@
 #include "app/lib.h"
 #include "app/login_screen.h"
 #include "app/model_link.h"
+#include "app/uieasy_link.h"
 #include "base/clock.h"
 #include "base/error_hook.h"
 #include "base/log.h"
@@ -32,8 +33,8 @@
 #include "utils/easy/calc_attr.h"
 #include "utils/easy/derived_build.h"
 #include "views/uieasy/local_settings.h"
-#include "views/uieasy/preload.h"
-#include "views/uieasy/sound.h"
+#include "views/uieasy/preload_easy.h"
+#include "views/uieasy/sound_easy.h"
 
 GameApp* gGameApp = nullptr;
 
@@ -163,10 +164,12 @@ void GameApp::initModules() {
 
     GameUI::Hooks hooks;
     hooks.reloadGame = [] { reloadGame(); };
+    hooks.playMusic = [](std::string_view name) { uieasy::playMusic(name); };
     ui_ = std::make_unique<GameUI>(*this, std::move(hooks));
     logInfo(kTag, "GameUI");
 
     installPushHost(engine::FileUtils::instance().writablePath());
+    installUieasyHost();
 }
 
 void GameApp::preloadRes(std::function<void()> onDone) {

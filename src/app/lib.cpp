@@ -6,10 +6,11 @@
 #include "models/process_state.h"
 #include "utils/foo/math.h"
 #include "utils/langtool.h"
-#include "utils/ui/process_state.h"
 #include "utils/ui/tap.h"
 #include "utils/wordtool.h"
-#include "views/uieasy/sound.h"
+#include "views/uieasy/include.h"
+#include "views/uieasy/process_state.h"
+#include "views/uieasy/sound_easy.h"
 
 Value gvars;
 
@@ -17,7 +18,7 @@ namespace lib {
 
 void resetProcessState() {
     models::resetProcessState();
-    utils_ui::resetProcessState();
+    uieasy::resetProcessState();
     gvars = makeTable();
     sdkUiRoutes().clear();
 }
@@ -29,7 +30,8 @@ Result<void> loadAll(const LaunchOptions& options) {
                                            options.overrides, options.platform);
     if (!appTable) return Error{"the app table: " + appTable.error().message};
 
-    // The UI kit's hooks into the layers below it.
+    // The UI kit: its table, and its hooks into the layers below it.
+    uieasy::load();
     setTapSoundPlayer([](std::string_view name) { uieasy::playSound(name); });
 
     Result<void> tables = tsv::load(options.packageRoot + "/res/config");

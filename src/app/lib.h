@@ -1,9 +1,9 @@
 #pragma once
 // The library list: the process-wide state of the client that every start and every reload
 // builds afresh: first the one reset of all of it (resetProcessState), then the constant table
-// app, the UI kit's hooks, the design tables, the language and unit texts of the short number
-// forms, and the word filter. Nothing made here survives a reload; GVARS, the build settings and
-// the display geometry are not touched.
+// app, the UI kit's table and hooks, the design tables, the language and unit texts of the short
+// number forms, and the word filter. Nothing made here survives a reload; GVARS, the build
+// settings and the display geometry are not touched.
 
 #include "app/launch_options.h"
 #include "base/result.h"
@@ -16,9 +16,9 @@ namespace lib {
 
 // The one reset of the client's process state, for the start-up, every reload and the test
 // fixtures of the application: the resets of the libraries (engine/process_state.h explains them)
-// chained here, models::resetProcessState and utils_ui::resetProcessState (each with the
-// libraries below it), then the application's own: gvars an empty map and no SDK routes into a
-// view stack or UI kit (the new GameUI installs its own).
+// chained here, models::resetProcessState and uieasy::resetProcessState (each with the
+// libraries below it), then the application's own: gvars an empty map and no SDK route into a
+// view stack (the new GameUI installs its own).
 void resetProcessState();
 
 // resetProcessState, then the loads. A constant table or a design table that does not load is an

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <array>
 
-#include "base/error_hook.h"
 #include "base/json.h"
 #include "base/log.h"
 #include "def/app_def.h"
 #include "engine/native_bridge.h"
+#include "views/uieasy/table.h"
 
 namespace {
 
@@ -15,7 +15,7 @@ constexpr std::string_view kTag = "[SDK]";
 
 // The notice board is the one screen the native side is known to open.
 constexpr std::array<std::string_view, 1> kPanels = {"city.gonggao"};
-// The store purchase report of the recharge flow.
+// The store purchase report of the recharge flow (the native side's answer to a purchase it made).
 constexpr std::array<std::string_view, 1> kUieasyFuncs = {"postPurchaseInfoToServer"};
 
 bool listed(std::span<const std::string_view> list, std::string_view name) {
@@ -56,21 +56,8 @@ std::span<const std::string_view> sdkUieasyAllowList() {
     return kUieasyFuncs;
 }
 
-void SdkUiRoutes::setUieasyFunc(std::string_view name, UieasyFunc fn) {
-    if (!listed(kUieasyFuncs, name)) {
-        throw ClientError("uieasy." + std::string(name) + " is not offered to the native side");
-    }
-    uieasy_.insert_or_assign(std::string(name), std::move(fn));
-}
-
 void SdkUiRoutes::clear() {
     stackUI_ = nullptr;
-    uieasy_.clear();
-}
-
-const SdkUiRoutes::UieasyFunc* SdkUiRoutes::uieasyFunc(std::string_view name) const {
-    auto it = uieasy_.find(name);
-    return it != uieasy_.end() && it->second ? &it->second : nullptr;
 }
 
 SdkUiRoutes& sdkUiRoutes() {
@@ -124,15 +111,15 @@ void sdk_call_uieasy_func(std::string_view json) {
                 "sdk_call_uieasy_func: uieasy." + printable(name) + " is not allowed, ignored");
         return;
     }
-    const SdkUiRoutes::UieasyFunc* fn = sdkUiRoutes().uieasyFunc(name);
-    if (!fn) {
+    // A copy: the member may replace its own entry.
+    const Value member = uieasy::table().get(name);
+    if (!member.isFunction()) {
         logWarn(kTag, "sdk_call_uieasy_func: uieasy." + name + " does not exist yet, ignored");
         return;
     }
-    auto call = *fn;  // the member may replace its own registration
     logInfo(kTag, "sdk_call_uieasy_func: " + name);
     record.set("funcName", Value());
-    call(record);
+    member(record);
 }
 
 void installSdkEntryPoints() {

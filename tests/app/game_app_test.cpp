@@ -19,7 +19,7 @@
 #include "utils/easy/config.h"
 #include "utils/foo/math.h"
 #include "utils/langtool.h"
-#include "views/uieasy/sound.h"
+#include "views/uieasy/sound_easy.h"
 
 namespace {
 

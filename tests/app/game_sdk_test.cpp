@@ -20,6 +20,7 @@
 #include "models/account.h"
 #include "models/items.h"
 #include "models/plain_models.h"
+#include "views/uieasy/table.h"
 
 namespace {
 
@@ -111,6 +112,7 @@ protected:
     }
     void TearDown() override {
         sdk.reset();
+        uieasy::table().clear();
         engine::setNativeBridge(nullptr);
         app::PLATFORM = app::DESKTOP_PLATFORM;
         app::CHANNEL.reset();
@@ -435,10 +437,9 @@ TEST_F(GameSdkTest, PurchaseAndLoginDataCrossTheBridgeWithoutReachingTheLog) {
                    R"({"count":1,"way":"google","orderId1":"ORD-1","sign1":"SIGN-SECRET",)"
                    R"("original1":"ORIG-SECRET"})");
     bridge->script("consumeProduct", "{}");
-    sdkUiRoutes().clear();
     Value reported;
-    sdkUiRoutes().setUieasyFunc("postPurchaseInfoToServer",
-                                [&](const Value& args) { reported = args; });
+    uieasy::table().setFunction("recharge_easy", "postPurchaseInfoToServer",
+                                [&](Args args) { reported = args[0]; });
     installSdkEntryPoints();
 
     Value answers = makeTable();

@@ -10,6 +10,7 @@
 #include "def/app_def.h"
 #include "engine/native_bridge.h"
 #include "log_capture.h"
+#include "views/uieasy/include.h"
 
 namespace {
 
@@ -23,7 +24,10 @@ protected:
         });
         app::SDK_INFOS = makeTable();
     }
-    void TearDown() override { sdkUiRoutes().clear(); }
+    void TearDown() override {
+        sdkUiRoutes().clear();
+        uieasy::table().clear();
+    }
 
     struct Opened {
         std::string name;
@@ -76,8 +80,12 @@ TEST_F(SdkEntryPointsTest, AnAllowedViewBeforeTheViewStackExistsIsIgnored) {
 
 TEST_F(SdkEntryPointsTest, TheNativeSideRunsOnlyAllowedUiKitMembersThatExist) {
     std::vector<Value> calls;
-    sdkUiRoutes().setUieasyFunc("postPurchaseInfoToServer",
-                                [&](const Value& args) { calls.push_back(args); });
+    uieasy::load();
+    uieasy::table().setFunction("recharge_easy", "postPurchaseInfoToServer",
+                                [&](Args args) { calls.push_back(args[0]); });
+    std::vector<Value> others;
+    for (const char* name : {"reloadGame", "setLocalData", "fmtServerPushStr"})
+        uieasy::table().setFunction("test", name, [&](Args args) { others.push_back(args[0]); });
 
     engine::callNativeEntryPoint("sdk_call_uieasy_func",
                                  R"({"funcName":"postPurchaseInfoToServer","orderId":"A1",)"
@@ -92,6 +100,8 @@ TEST_F(SdkEntryPointsTest, TheNativeSideRunsOnlyAllowedUiKitMembersThatExist) {
     const Case refused[] = {
         {R"({"funcName":"reloadGame"})", "uieasy.reloadGame is not allowed"},
         {R"({"funcName":"setLocalData","key":"KEY","value":1})", "uieasy.setLocalData is not"},
+        {R"({"funcName":"fmtServerPushStr","text":"x"})", "uieasy.fmtServerPushStr is not"},
+        {R"({"funcName":"playMusic","name":"music/main_scene"})", "uieasy.playMusic is not"},
         {"{\"funcName\":\"a\\nb\"}", "uieasy.a?b is not allowed"},
         {R"({"funcName":7})", "no funcName"},
         {R"({"orderId":"A1"})", "no funcName"},
@@ -104,20 +114,15 @@ TEST_F(SdkEntryPointsTest, TheNativeSideRunsOnlyAllowedUiKitMembersThatExist) {
         EXPECT_TRUE(log.contains(c.logged));
     }
     EXPECT_EQ(calls.size(), 1u);
+    EXPECT_TRUE(others.empty());
 
-    // Allowed, but the UI kit has not offered it (yet): nothing happens.
-    sdkUiRoutes().clear();
+    // Allowed, but the UI kit has no such member (yet): nothing happens.
+    uieasy::load();
     test::LogCapture log;
     engine::callNativeEntryPoint("sdk_call_uieasy_func",
                                  R"({"funcName":"postPurchaseInfoToServer","orderId":"A1"})");
     EXPECT_EQ(calls.size(), 1u);
     EXPECT_TRUE(log.contains("does not exist yet"));
-}
-
-TEST_F(SdkEntryPointsTest, OnlyAllowedMembersCanBeOffered) {
-    EXPECT_THROW(sdkUiRoutes().setUieasyFunc("reloadGame", [](const Value&) {}), ClientError);
-    for (std::string_view name : sdkUieasyAllowList())
-        EXPECT_NO_THROW(sdkUiRoutes().setUieasyFunc(name, [](const Value&) {}));
 }
 
 TEST_F(SdkEntryPointsTest, InformationFromTheNativeSideReplacesMembersOfTheSameName) {

@@ -16,7 +16,7 @@
 #include "mvc/view_registry.h"
 #include "utils/extends/widget_ex.h"
 #include "utils/langtool.h"
-#include "views/uieasy/sound.h"
+#include "views/uieasy/sound_easy.h"
 #include "views/uieasy/standin.h"
 
 namespace {

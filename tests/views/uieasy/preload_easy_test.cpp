@@ -1,4 +1,4 @@
-#include "views/uieasy/preload.h"
+#include "views/uieasy/preload_easy.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "views/uieasy/sound.h"
+#include "views/uieasy/sound_easy.h"
 
 #include <gtest/gtest.h>
 

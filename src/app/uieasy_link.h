@@ -1,0 +1,8 @@
+#pragma once
+// What the application gives the UI kit, in a file of its own: the kit's host (views/uieasy/
+// host.h) over the running GameUI and GameModel.
+
+// Installs the host: GameUI's closeUIRoot, switchUI, the city's recorded sheets and base layer,
+// and the heroes of gGameModel. Each member finds the running UI and model when it is called, so
+// a reload needs no new host (but lib::resetProcessState drops it and start-up installs it again).
+void installUieasyHost();

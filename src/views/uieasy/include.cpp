@@ -1,0 +1,78 @@
+#include "views/uieasy/include.h"
+
+#include <array>
+
+#include "views/uieasy/arrange_easy.h"
+#include "views/uieasy/card_spine_easy.h"
+#include "views/uieasy/log_easy.h"
+#include "views/uieasy/preload_easy.h"
+#include "views/uieasy/sound_easy.h"
+#include "views/uieasy/time_easy.h"
+#include "views/uieasy/txt_easy.h"
+
+namespace uieasy {
+
+namespace {
+
+// A module built later gets its function in its row; the order is fixed.
+constexpr std::array<Module, 41> kModules{{
+    {"ani_easy"},
+    {"box_easy"},
+    {"btn_easy"},
+    {"txt_easy", addTxtEasy},
+    {"common_easy"},
+    {"arrange_easy", addArrangeEasy},
+    {"process_data_easy"},
+    {"star_easy"},
+    {"sound_easy", addSoundEasy},
+    {"currency_easy"},
+    {"head_easy"},
+    {"log_easy", addLogEasy},
+    {"tips_easy"},
+    {"card_spine_easy", addCardSpineEasy},
+    {"item_easy"},
+    {"card_easy"},
+    {"select_heros_easy"},
+    {"preload_easy", addPreloadEasy},
+    {"guild_easy"},
+    {"zone_easy"},
+    {"skin_easy"},
+    {"function_enter_easy"},
+    {"recharge_easy"},
+    {"help_easy"},
+    {"time_easy", addTimeEasy},
+    {"equip_easy"},
+    {"activity_easy"},
+    {"gem_easy"},
+    {"trick_easy"},
+    {"treasure_easy"},
+    {"shop_easy"},
+    {"world_boss_easy"},
+    {"rank_easy"},
+    {"chat_easy"},
+    {"pub_easy"},
+    {"guanpin_easy"},
+    {"red_dot_easy"},
+    {"dfyw_easy"},
+    {"collection_easy"},
+    {"condition_easy"},
+    {"deprecated_easy"},
+}};
+
+}  // namespace
+
+std::span<const Module> modules() {
+    return kModules;
+}
+
+void load(Table& into, std::span<const Module> order) {
+    into.clear();
+    for (const Module& m : order)
+        if (m.addMembers) m.addMembers(into);
+}
+
+void load() {
+    load(table(), kModules);
+}
+
+}  // namespace uieasy

@@ -11,6 +11,7 @@
 #include "engine/audio_engine.h"
 #include "engine/director.h"
 #include "engine/scene.h"
+#include "engine/sprite_frame_cache.h"
 #include "frame_pump.h"
 #include "game_app_fixture.h"
 #include "mvc/view_registry.h"
@@ -19,7 +20,11 @@
 #include "utils/easy/config.h"
 #include "utils/foo/math.h"
 #include "utils/langtool.h"
+#include "views/uieasy/host.h"
+#include "views/uieasy/log_easy.h"
+#include "views/uieasy/preload_easy.h"
 #include "views/uieasy/sound_easy.h"
+#include "views/uieasy/table.h"
 
 namespace {
 
@@ -248,8 +253,30 @@ TEST_F(GameAppTest, ReloadRebuildsTheClientAndKeepsTheProcessRecord) {
         EXPECT_EQ(GVARS.lastPalyMusic, ui::MUSIC_NAME["city"]);
         uieasy::playMusic(ui::MUSIC_NAME["city"]);
         EXPECT_EQ(musicStarts(), starts);
+        // The UI kit's table is filled again, and its host reaches the new UI.
+        EXPECT_TRUE(uieasy::table().get("fmtServerPushStr").isFunction());
+        EXPECT_EQ(uieasy::host().timerNode(), &gGameUI->baseLayer());
         ASSERT_TRUE(test::pumpUntil(loginStarted, 240));
     }
+}
+
+TEST_F(GameAppTest, TheUiKitsTableAndHostReachTheRunningClient) {
+    ASSERT_TRUE(startClient());
+    ASSERT_TRUE(test::pumpUntil(loginStarted, 240));
+    EXPECT_TRUE(uieasy::table().get("setUILabelStr").isFunction());
+    ASSERT_TRUE(uieasy::host().timerNode);
+    EXPECT_EQ(uieasy::host().timerNode(), &gGameUI->baseLayer());
+    EXPECT_FALSE(uieasy::isHaveCard(1));
+
+    // The switch from the login to the city, step by step as the preloading screen runs it.
+    engine::Task toCity = uieasy::on2CityAsync(gGameUI->getUIRootName());
+    for (int i = 0; i < 100 && !toCity.done(); ++i)
+        toCity.resume();
+    ASSERT_TRUE(toCity.done());
+    EXPECT_EQ(gGameUI->getUIRootName(), "city.view");
+    EXPECT_TRUE(engine::SpriteFrameCache::instance().isSpriteFramesWithFileLoaded(
+        "res/img/common_icon/common_icon.plist"));
+    EXPECT_TRUE(errors_.empty()) << errors_.front();
 }
 
 TEST_F(GameAppTest, ExitEndsTheDirectorAndConfirmOnlyAsks) {

@@ -214,7 +214,8 @@ void LoginView::playerGetLoginData() {
 void LoginView::enterCity() {
     endLogin();
     if (gGameSdk) gGameSdk->eventTracking({}, GameSdk::EventName::PlayerLogin);
-    // FIXME: the preloading screen is not built yet: the city becomes the root at once.
+    // FIXME: the preloading screen is not built yet: the city becomes the root at once. It will
+    // run uieasy::preloadCfgEasy and then uieasy::on2CityAsync instead.
     if (gGameUI) {
         // Closes this screen; the reply's owner keeps it alive until the callback returns.
         gGameUI->closeUIRoot();

@@ -1,13 +1,11 @@
 #pragma once
 // Stand-ins for the UI-kit members (`uieasy`) that the push dispatch raises through its host (the
-// scrolling notice and the floating tip), with the kit's data members (utils/easy/uieasy_data.h)
-// beside them. They do what those members promise and no more (the tip is only logged), and go
-// when the UI kit is built.
+// scrolling notice and the floating tip). They do what those members promise and no more (the
+// tip is only logged), and go when the kit's tips and notices are built.
 
 #include <string_view>
 
 #include "base/value.h"
-#include "utils/easy/uieasy_data.h"
 
 namespace uieasy {
 

@@ -93,6 +93,23 @@ void switchUI(std::string_view name) {
         logf(LogLevel::Warn, kTag, "switchUI {}: no view stack", name);
 }
 
+// What every switch does once it has closed what it leaves, a step each: drop the frames and
+// textures no node shows (keeping the scene's sheets, and the city's with WithCity::Yes), log the
+// collection, and load the scene's sheets.
+engine::Task releaseThenLoad(std::string scene, WithCity withCity, std::string collectTag) {
+    co_await engine::yieldFrame();
+    co_await engine::yieldFrame();
+    removeUnusedFrames(keptSheets(scene, withCity));
+    co_await engine::yieldFrame();
+    removeUnusedTextures();
+    co_await engine::yieldFrame();
+    doCollectGarbage(collectTag);
+    co_await engine::yieldFrame();
+    engine::Task sheets = loadSceneSheets(scene);
+    while (sheets.resume() == engine::TaskStep::Yielded)
+        co_await engine::yieldFrame();
+}
+
 BattleRelease* battleRelease(const WeakRef<engine::Node>& view) {
     return dynamic_cast<BattleRelease*>(view.get());
 }
@@ -138,16 +155,8 @@ engine::Task preloadPlistFilesAsync(std::vector<std::string> bases) {
 engine::Task on2CityAsync(std::string rootViewName) {
     co_await engine::yieldFrame();
     if (rootViewName == kLoginView) closeUIRoot();
-    co_await engine::yieldFrame();
-    co_await engine::yieldFrame();
-    removeUnusedFrames(keptSheets("city", WithCity::No));
-    co_await engine::yieldFrame();
-    removeUnusedTextures();
-    co_await engine::yieldFrame();
-    doCollectGarbage("toCity");
-    co_await engine::yieldFrame();
-    engine::Task sheets = loadSceneSheets("city");
-    while (sheets.resume() == engine::TaskStep::Yielded)
+    engine::Task rest = releaseThenLoad("city", WithCity::No, "toCity");
+    while (rest.resume() == engine::TaskStep::Yielded)
         co_await engine::yieldFrame();
     switchUI(kCityView);
     co_await engine::yieldFrame();
@@ -156,16 +165,8 @@ engine::Task on2CityAsync(std::string rootViewName) {
 engine::Task onClean2BattleAsync(std::string rootViewName) {
     co_await engine::yieldFrame();
     if (rootViewName == kCityView) closeUIRoot();
-    co_await engine::yieldFrame();
-    co_await engine::yieldFrame();
-    removeUnusedFrames(keptSheets("battle", WithCity::Yes));
-    co_await engine::yieldFrame();
-    removeUnusedTextures();
-    co_await engine::yieldFrame();
-    doCollectGarbage("CityClose");
-    co_await engine::yieldFrame();
-    engine::Task sheets = loadSceneSheets("battle");
-    while (sheets.resume() == engine::TaskStep::Yielded)
+    engine::Task rest = releaseThenLoad("battle", WithCity::Yes, "CityClose");
+    while (rest.resume() == engine::TaskStep::Yielded)
         co_await engine::yieldFrame();
 }
 
@@ -190,16 +191,8 @@ engine::Task onBattleCleanThen2CityAsync(WeakRef<engine::Node> battleView,
         Ref<engine::Node> view = battleView.lock();
         release->onClose();
     }
-    co_await engine::yieldFrame();
-    co_await engine::yieldFrame();
-    removeUnusedFrames(keptSheets("city", WithCity::Yes));
-    co_await engine::yieldFrame();
-    removeUnusedTextures();
-    co_await engine::yieldFrame();
-    doCollectGarbage("BattleEnd");
-    co_await engine::yieldFrame();
-    engine::Task sheets = loadSceneSheets("city");
-    while (sheets.resume() == engine::TaskStep::Yielded)
+    engine::Task rest = releaseThenLoad("city", WithCity::Yes, "BattleEnd");
+    while (rest.resume() == engine::TaskStep::Yielded)
         co_await engine::yieldFrame();
     if (rootViewName == kBattleView) switchUI(kCityView);
     co_await engine::yieldFrame();

@@ -40,6 +40,13 @@ std::string_view weaponSkin(const std::optional<int64_t>& weapon) {
     return weapon && *weapon != 0 ? "02" : "01";
 }
 
+// A weapon flag of data: set and not 0 (true counts as 1).
+std::optional<int64_t> weaponFlag(const Value& v) {
+    if (v.isNumber()) return v.toInt();
+    if (v.truthy()) return 1;
+    return std::nullopt;
+}
+
 Ref<engine::SkeletonAnimation> skeletonOf(std::string_view path) {
     return refCast<engine::SkeletonAnimation>(spritetool::create(path));
 }
@@ -75,7 +82,7 @@ SpineParams spineParams(const Value& v) {
     p.scale = margs::number(v.get("scale"));
     p.skin = textOf(v.get("skin"));
     if (v.get("skinId").isNumber()) p.skinId = v.get("skinId").toInt();
-    if (v.get("weapon").isNumber()) p.weapon = v.get("weapon").toInt();
+    p.weapon = weaponFlag(v.get("weapon"));
     p.effect = v.get("effect").truthy();
     p.dir = margs::number(v.get("dir"));
     p.spineName = textOf(v.get("spineName"));
@@ -209,8 +216,7 @@ Ref<engine::SkeletonAnimation> createCardSpine(const Value& cardId, const Value&
     Ref<engine::SkeletonAnimation> node = skeletonOf(formatText(ui::SPINE_HERO_PATH, cardAni, ani));
     if (!node) return nullptr;
     node->setScale(row.getNumber("cardScale", 1));
-    spinetool::setWeapon(
-        *node, weaponSkin(weapon.isNumber() ? std::optional(weapon.toInt()) : std::nullopt));
+    spinetool::setWeapon(*node, weaponSkin(weaponFlag(weapon)));
     spinetool::play(node.get(), kDefaultAnim, spinetool::Loop::Yes);
     return node;
 }

@@ -82,17 +82,18 @@ void setUILabelStr(engine::Node* label, const Value& key, Args formatArgs,
                    const LabelStrOptions& options) {
     if (!label) return;
     const std::string format = langtool::getStr(key);
-    const bool rich = markup::hasMarkup(format);
-    std::string text = format;
-    if (format.find("%s") != std::string::npos) {
-        const std::vector<Value> args =
-            rich ? literalArguments(formatArgs)
-                 : std::vector<Value>(formatArgs.begin(), formatArgs.end());
-        text = formatText(format, Args(args.data(), args.size()), MissingArg::Empty);
-    }
+    const bool formatted = format.find("%s") != std::string::npos;
+    auto textWith = [&](const std::vector<Value>& args) {
+        if (!formatted) return format;
+        return formatText(format, Args(args.data(), args.size()), MissingArg::Empty);
+    };
     removeRichChildren(*label);
-    if (!rich && labeltool::setString(*label, text)) return;
+    if (!markup::hasMarkup(format)) {
+        const std::vector<Value> asGiven(formatArgs.begin(), formatArgs.end());
+        if (labeltool::setString(*label, textWith(asGiven))) return;
+    }
     labeltool::setString(*label, "");
+    const std::string text = textWith(literalArguments(formatArgs));
     Ref<engine::RichText> widget =
         options.width
             ? richtext::createWithWidth(text, options.fontSize, *options.width, options.color)

@@ -150,8 +150,13 @@ TEST_F(UieasyTxt, HostileArgumentsNeitherReadPastTheirCountNorOpenCodes) {
             EXPECT_EQ(pieces(*rich), *c.rich);
         }
     }
-    // The same picture code in the string table's own text is a picture.
+    // Nor on a node without a text of its own, which shows even plain text as rich text.
     Ref<engine::Node> panel = engine::Node::create();
+    uieasy::setUILabelStr(panel.get(), "got", std::vector<Value>{Value(picture), Value("b")});
+    ASSERT_NE(richChild(*panel), nullptr);
+    EXPECT_EQ(pieces(*richChild(*panel)), (std::vector<std::string>{picture, " got b"}));
+
+    // The same picture code in the string table's own text is a picture.
     uieasy::setUILabelStr(panel.get(), picture);
     ASSERT_NE(richChild(*panel), nullptr);
     EXPECT_EQ(pieces(*richChild(*panel)),

@@ -151,6 +151,15 @@ std::string numberToText(double d) {
     return std::string(buf, ptr);
 }
 
+std::string numberToText17(double d) {
+    if (std::isnan(d)) return std::signbit(d) ? "-nan" : "nan";
+    if (std::isinf(d)) return d < 0 ? "-inf" : "inf";
+    char buf[40];
+    auto [ptr, ec] = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::general, 17);
+    (void)ec;
+    return std::string(buf, ptr);
+}
+
 std::string numberToText(const Value& v) {
     if (v.isInt()) return std::to_string(v.asInt());
     if (v.isReal()) return numberToText(v.asNumber());

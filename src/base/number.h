@@ -19,6 +19,9 @@ std::optional<Value> parseFiniteNumber(std::string_view text);
 // A real in the shortest form with at most 14 significant digits (1/3 gives 0.33333333333333,
 // 2.5 gives 2.5, 3.0 gives 3).
 std::string numberToText(double d);
+// A real with 17 significant digits ("%.17g"), enough to read back the same double: 0.1 gives
+// 0.10000000000000001. For outputs that must agree to the bit.
+std::string numberToText17(double d);
 // Integers in full, reals as above; other kinds give their describe() text.
 std::string numberToText(const Value& v);
 

@@ -100,6 +100,13 @@ TEST(Number, ToTextShortestWithFourteenDigits) {
         EXPECT_EQ(numberToText(c.value), c.text) << c.value;
     EXPECT_EQ(numberToText(Value(int64_t{1234567890123456789})), "1234567890123456789");
     EXPECT_EQ(numberToText(HUGE_VAL), "inf");
+
+    // Seventeen digits tell every double apart.
+    EXPECT_EQ(numberToText17(0.1), "0.10000000000000001");
+    EXPECT_EQ(numberToText17(285.92), "285.92000000000002");
+    EXPECT_EQ(numberToText17(285.91999999999996), "285.91999999999996");
+    EXPECT_EQ(numberToText17(3.0), "3");
+    EXPECT_EQ(numberToText17(-HUGE_VAL), "-inf");
 }
 
 }  // namespace

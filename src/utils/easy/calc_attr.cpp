@@ -200,10 +200,13 @@ CalcAttrHelper::Blocks CalcAttrHelper::calcBlockTb(const Value& given, const Val
     addRecord(b.flat, calcPeiyangAttrs(card));
     addRecord(b.flat, ext.get("planAttrs"));
     addRecord(b.flat, ext.get("haremAttrs"));
+    // The gods' records of the hero's combo types make one partial record, added once.
     Value godAttrs = ext.get("godAttrs");
     if (godAttrs.isTable()) {
+        Value gods = makeTable();
         for (int64_t combo : config::comboTypes(cardRow(cardId)))
-            addRecord(b.flat, godAttrs.get(combo));
+            addRecord(gods, godAttrs.get(combo));
+        addRecord(b.flat, gods);
     }
     // The treasure part is not computed here yet and counts 0.
     addRecord(b.flat, ext.get("gemAttrs").get(heroKey(cardId)));
@@ -232,19 +235,21 @@ Value CalcAttrHelper::calcTotalAttrs(const Value& base, const Value& percent, co
     const double intelligence = out.getNumber("intelligence");
     const double mainTotal = game::SAI_HASH.contains(mainStat) ? out.getNumber(Value(mainStat)) : 0;
 
-    auto derived = [&](std::string_view n) -> std::optional<double> {
-        if (n == "hp") return strength * 24;
-        if (n == "attack") return mainTotal * 4 + agility * 1.6;
-        if (n == "defence") return (strength / 7 + agility / 14) * 15;
-        if (n == "magicAttack") return intelligence * 2.4 * 4;
-        if (n == "magicDefence") return intelligence * 3;
+    // The base with the part derived from the main stats, each sum left to right as written:
+    // (base + M x 4) + agility x 1.6 is not base + (M x 4 + agility x 1.6) in the last bit.
+    auto derived = [&](std::string_view n, double base) -> std::optional<double> {
+        if (n == "hp") return base + strength * 24;
+        if (n == "attack") return base + mainTotal * 4 + agility * 1.6;
+        if (n == "defence") return base + (strength / 7 + agility / 14) * 15;
+        if (n == "magicAttack") return base + intelligence * 2.4 * 4;
+        if (n == "magicDefence") return base + intelligence * 3;
         return std::nullopt;
     };
     for (const auto& [name, rule] : game::ATTRS) {
         if (game::SAI_HASH.contains(name)) continue;
         double total;
-        if (auto d = derived(name)) {
-            total = (b(name) + *d) * (1 + p(name)) + f(name);
+        if (auto d = derived(name, b(name))) {
+            total = *d * (1 + p(name)) + f(name);
         } else {
             total = f(name) * (1 + p(name)) + b(name);
         }

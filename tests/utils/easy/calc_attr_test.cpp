@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/json.h"
+#include "base/number.h"
 #include "def/game_def.h"
 #include "log_capture.h"
 #include "store_fixture.h"
@@ -215,6 +216,45 @@ TEST_F(CalcAttr, UnitOrderOfOneSide) {
     }
     EXPECT_TRUE(
         calc().getFactionCardBattleData(1, makeTable(), Value(), Value(), KeepPos::No).isNil());
+}
+
+// Over the shipped tables: totals whose order of operations shows in the last bit, compared
+// exactly.
+class CalcAttrShipped : public fixture::ShippedPack {
+protected:
+    void SetUp() override {
+        ShippedPack::SetUp();
+        easy::loadCalcAttr();
+    }
+    void TearDown() override {
+        easy::resetDerivedLookups();
+        ShippedPack::TearDown();
+    }
+};
+
+TEST_F(CalcAttrShipped, EachFormulaInTheOrderWritten) {
+    struct Case {
+        const char* hero;
+        const char* ext;
+        const char* name;
+        double expected;
+    };
+    const Case cases[] = {
+        // (base + M x 4) + agility x 1.6; base + (M x 4 + agility x 1.6) gives
+        // 285.91999999999996.
+        {R"({"cardId": 1902, "star": 1, "starStep": 1, "quality": 4, "level": 7})", "{}", "attack",
+         285.92},
+        // The gods' records of combo types 1 and 2 make one partial record, added to the flat
+        // block once; each added to it directly gives 1.4000000000000001.
+        {R"({"cardId": 1, "star": 1, "level": 1})",
+         R"({"haremAttrs": {"crit": 1}, "godAttrs": {"1": {"crit": 0.1}, "2": {"crit": 0.1}}})",
+         "crit", 1.4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hero);
+        const double got = calcAttrHelper->calcTotalKV(json(c.hero), json(c.ext)).getNumber(c.name);
+        EXPECT_EQ(got, c.expected) << numberToText17(got);
+    }
 }
 
 // Two heroes in the server's array form: hero 1 (level 3) and hero 2.

@@ -1,6 +1,7 @@
-// Content of the weapon and trick tables: the wash bands and wash levels as the game fixes them,
-// weapons whose strengthening rows cover every level they can reach, tricks with a row per star
-// and parts with a row per level, and the key fields of the tables that derived lookups re-key.
+// Content of the weapon, trick and treasure tables: the wash bands and wash levels as the game
+// fixes them, weapons whose strengthening rows cover every level they can reach, tricks with a row
+// per star and parts with a row per level, treasures with their bands, stars, suits and master
+// steps, and the key fields of the tables that derived lookups re-key.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "config/item_count.h"
+#include "config/treasure.h"
 #include "content_check.h"
 #include "def/game_def.h"
 #include "shipped_tables.h"
@@ -274,6 +277,109 @@ TEST_F(GearContent, TricksHaveARowPerStarAndPartsARowPerLevel) {
         }
     }
     EXPECT_EQ(partsNamed.size(), byPart.size());
+}
+
+// Treasures: four pieces per suit, one per position; strengthening bands of ten levels from 1 to
+// the top without a gap; star rows 0 to the top star for the treasures that rise in star; suit
+// rows whose bonus ids name an attribute or the suit skill; the master steps as the game ships
+// them.
+TEST_F(GearContent, TreasuresSuitsBandsStarsAndMaster) {
+    Value treasures = table("treasure");
+    auto f = content::checkTable("treasure", treasures, Keys::Ids,
+                                 {{"attr1", Cell::Int},
+                                  {"attr1BaseVlaue", Cell::Number},
+                                  {"attr2", Cell::Int, true},
+                                  {"attr2BaseVlaue", Cell::Number, true},
+                                  {"composeFragmentId", Cell::Int},
+                                  {"composeFragmentNum", Cell::Int},
+                                  {"position", Cell::Int},
+                                  {"qualification", Cell::Int},
+                                  {"strengthenLevel", Cell::Int},
+                                  {"suitId", Cell::Int},
+                                  {"wearLevel", Cell::Int}});
+    EXPECT_TRUE(f.empty()) << joinLines(f);
+    auto named = [](const Value& attr) {
+        return attr.isNil() || game::ATTR_NUM.find(attr.toInt()).has_value();
+    };
+    std::map<int64_t, std::set<int64_t>> bands;
+    table("treasure_strengthen").asTable().forEach([&](const Value& key, const Value& r) {
+        SCOPED_TRACE(key.describe());
+        EXPECT_EQ(r.getInt("levelMax") % 10, 0);
+        EXPECT_EQ(r.getInt("levelMin"), r.getInt("levelMax") - 9);
+        EXPECT_TRUE(content::isPair(r.get("cost")));
+        bands[r.getInt("id")].insert(r.getInt("levelMax"));
+    });
+    std::map<int64_t, std::map<int64_t, Value>> stars, suits;
+    table("treasure_star").asTable().forEach([&](const Value&, const Value& r) {
+        stars[r.getInt("id")][r.getInt("star")] = r;
+    });
+    table("treasure_suit").asTable().forEach([&](const Value&, const Value& r) {
+        suits[r.getInt("id")][r.getInt("star")] = r;
+    });
+    const int64_t maxStar = tsv::commonRow("config", Value("TREASURE_MAX_STAR")).getInt("val");
+    treasures.asTable().forEach([&](const Value& id, const Value& t) {
+        SCOPED_TRACE("treasure " + id.describe());
+        EXPECT_TRUE(t.getInt("position") >= 1 && t.getInt("position") <= 4);
+        EXPECT_TRUE(t.getInt("qualification") >= 13 && t.getInt("qualification") <= 17);
+        EXPECT_TRUE(named(t.get("attr1")) && named(t.get("attr2")));
+        EXPECT_EQ(row("item", id).getInt("itemQuality"), t.getInt("qualification") - 11);
+        const std::set<int64_t>& mine = bands[id.toInt()];
+        ASSERT_FALSE(mine.empty());
+        EXPECT_EQ(static_cast<int64_t>(mine.size()), *mine.rbegin() / 10);
+        auto own = stars.find(id.toInt());
+        if (own == stars.end()) return;
+        ASSERT_EQ(static_cast<int64_t>(own->second.size()), maxStar + 1);
+        for (auto& [star, r] : own->second) {
+            EXPECT_EQ(r.get("cost").isNil(), star == 0) << star;
+            if (star > 0) {
+                EXPECT_GT(r.getInt("needLevel"), own->second[star - 1].getInt("needLevel"));
+                EXPECT_EQ(config::firstItemCount(r.get("cost")).value_or(config::ItemCount{}).id,
+                          t.getInt("composeFragmentId"));
+            }
+        }
+        EXPECT_EQ(own->second[0].getInt("upValue"), 0);
+    });
+    for (auto& [suit, byStar] : suits) {
+        SCOPED_TRACE("suit " + std::to_string(suit));
+        ASSERT_TRUE(byStar.count(0));
+        Value pieces = byStar[0].get("allSuitId");
+        ASSERT_EQ(pieces.asTable().length(), 4u);
+        for (int64_t pos = 1; pos <= 4; ++pos) {
+            Value piece = row("treasure", pieces.get(pos));
+            EXPECT_EQ(piece.getInt("suitId"), suit);
+            EXPECT_EQ(piece.getInt("position"), pos);
+        }
+        for (auto& [star, r] : byStar) {
+            for (const char* cell : {"suit2Id", "suit4Id"}) {
+                Value bonus = r.get(cell);
+                EXPECT_TRUE(config::treasureSuitGrantsSkill(bonus) ||
+                            (bonus.toInt() < 100 && named(bonus)))
+                    << star << " " << cell;
+            }
+        }
+    }
+
+    // The rows the game fixes: treasure 40001, the star rows of 40013 and the master steps.
+    Value first = row("treasure", 40001);
+    EXPECT_EQ(first.getInt("attr1"), 50);
+    EXPECT_DOUBLE_EQ(first.getNumber("attr1BaseVlaue"), 0.8);
+    const double upValues[] = {3, 9, 18, 27, 36};
+    for (int64_t s = 1; s <= 5; ++s) {
+        EXPECT_EQ(stars[40013][s].getInt("needLevel"), 90 + 10 * s);
+        EXPECT_DOUBLE_EQ(stars[40013][s].getNumber("upValue"), upValues[s - 1]);
+    }
+    Value master = table("treasure_strengthen_master");
+    ASSERT_EQ(master.asTable().length(), 16u);
+    EXPECT_EQ(master.asTable().size(), 16u);
+    for (int64_t k = 1; k <= 16; ++k) {
+        SCOPED_TRACE("master row " + std::to_string(k));
+        Value r = master.get(k);
+        EXPECT_EQ(r.getInt("level"), 10 * k);
+        EXPECT_EQ(r.getInt("attr1"), 4);
+        EXPECT_DOUBLE_EQ(r.getNumber("attr1Value"), 60 + 100 * k);
+        EXPECT_EQ(r.getInt("attr2"), 55);
+        EXPECT_DOUBLE_EQ(r.getNumber("attr2Value"), 0.5 + 0.5 * k);
+    }
 }
 
 // Derived lookups re-key these tables by their fields: every row has them and no two rows share

@@ -4,11 +4,13 @@
 #include <map>
 #include <set>
 
+#include "base/json.h"
 #include "config/hero_card.h"
 #include "config/item_count.h"
 #include "config/records.h"
 #include "config/row_index.h"
 #include "content_check.h"
+#include "def/game_def.h"
 #include "shipped_tables.h"
 
 namespace {
@@ -597,6 +599,113 @@ TEST_F(HeroContent, AltarGodsCountFromLevelZero) {
     Value skills = config::indexRows(table("god_skill"), {{"id"}, {"level"}});
     EXPECT_DOUBLE_EQ(skills.getPath({1, 2}).getNumber("a3"), 33.6);
     EXPECT_EQ(skills.getPath({1, 1}).getString("a4"), "ui_altar_skill_name_1");
+}
+
+// The altar reads `jisi` and `jisi_skill`; `god` and `god_skill` carry the same rows under short
+// names. Every god runs from level 0 without a gap, each attribute's cap grows by 5 a god level
+// and has attribute rows up to it.
+TEST_F(HeroContent, AltarTablesAreOneSetOfRowsUnderTwoNames) {
+    expectClean(content::checkTable("jisi", table("jisi"), Keys::Ids,
+                                    {{"id", Cell::Int},
+                                     {"level", Cell::Int},
+                                     {"modelId", Cell::Int},
+                                     {"name", Cell::Text},
+                                     {"blessId", Cell::List},
+                                     {"activeId", Cell::Pair, true},
+                                     {"skillId", Cell::Int, true}}));
+    expectClean(content::checkTable("jisi_skill", table("jisi_skill"), Keys::Ids,
+                                    {{"id", Cell::Int},
+                                     {"level", Cell::Int},
+                                     {"attrId", Cell::Int},
+                                     {"upValue", Cell::Number},
+                                     {"valueType", Cell::Int},
+                                     {"attrName", Cell::Text},
+                                     {"attrDesc", Cell::Text},
+                                     {"attrIcon", Cell::Text},
+                                     {"materialId1", Cell::Int},
+                                     {"materialCount1", Cell::Int}}));
+    expectClean(content::checkTable("jisi_s_skill", table("jisi_s_skill"), Keys::Sequence,
+                                    {{"name", Cell::Text},
+                                     {"desc", Cell::Text},
+                                     {"iconPath", Cell::Text},
+                                     {"upValue", Cell::Number},
+                                     {"valueType", Cell::Int},
+                                     {"effectType", Cell::Any}}));
+
+    Value gods = config::indexRows(table("jisi"), {{"id"}, {"level"}});
+    Value attrs = config::indexRows(table("jisi_skill"), {{"id"}, {"level"}});
+    Value shortGods = config::indexRows(table("god"), {{"id"}, {"level"}});
+    Value shortAttrs = config::indexRows(table("god_skill"), {{"id"}, {"level"}});
+    EXPECT_EQ(table("jisi").asTable().size(), table("god").asTable().size());
+    EXPECT_EQ(table("jisi_skill").asTable().size(), table("god_skill").asTable().size());
+    gods.asTable().forEach([&](const Value& god, const Value& levels) {
+        const int64_t top = static_cast<int64_t>(levels.asTable().size()) - 1;
+        for (int64_t lv = 0; lv <= top; ++lv) {
+            SCOPED_TRACE("god " + god.describe() + " level " + std::to_string(lv));
+            Value r = levels.get(lv), same = shortGods.getPath({god, lv});
+            ASSERT_TRUE(r.isTable());
+            EXPECT_EQ(r.get("modelId"), same.get("showId"));
+            EXPECT_TRUE(deepEquals(r.get("blessId"), same.get("safeComboType")));
+            EXPECT_TRUE(row("card", r.get("modelId")).isTable());
+            if (lv == 0) {
+                EXPECT_TRUE(deepEquals(r.get("activeId"), same.get("activeCost")));
+                EXPECT_EQ(config::firstItemCount(r.get("activeId")), (config::ItemCount{10019, 1}));
+                continue;
+            }
+            EXPECT_EQ(r.get("skillId"), same.get("sk"));
+            EXPECT_TRUE(tsv::commonRow("jisi_s_skill", r.get("skillId")).isTable());
+            for (int i = 1; i <= 5; ++i) {
+                const std::string cell = "attr" + std::to_string(i);
+                Value attr = r.get(cell);
+                EXPECT_TRUE(deepEquals(attr, same.get(cell))) << cell;
+                EXPECT_EQ(attr.getInt(2), 5 * lv) << cell;
+                const int64_t id = attr.getInt(1);
+                EXPECT_EQ(static_cast<int64_t>(attrs.get(id).asTable().size()), 5 * top) << cell;
+            }
+        }
+    });
+    attrs.asTable().forEach([&](const Value& id, const Value& levels) {
+        levels.asTable().forEach([&](const Value& lv, const Value& r) {
+            SCOPED_TRACE("attribute " + id.describe() + " level " + lv.describe());
+            Value same = shortAttrs.getPath({id, lv});
+            EXPECT_EQ(r.get("attrId"), same.get("a1"));
+            EXPECT_EQ(r.get("valueType"), same.get("a2"));
+            EXPECT_EQ(r.get("upValue"), same.get("a3"));
+            EXPECT_EQ(r.get("attrName"), same.get("a4"));
+            EXPECT_EQ(r.get("attrDesc"), same.get("a5"));
+            EXPECT_EQ(r.get("attrIcon"), same.get("a6"));
+            EXPECT_EQ(config::firstItemCount(same.get("cost")),
+                      (config::ItemCount{r.getInt("materialId1"), r.getInt("materialCount1")}));
+            EXPECT_TRUE(game::ATTR_NUM.find(r.getInt("attrId")).has_value());
+        });
+    });
+
+    // The rows the altar's texts quote: gods 1 and 2 bless combo types 1, 2 and 3, 4; attribute
+    // 1 raises magic defence by 16.8 a level, its total at each level; god skills 1 to 5 are
+    // worth 10 % a god level.
+    EXPECT_EQ(jsonEncode(gods.getPath({1, 1, "blessId"})), "[1,2]");
+    EXPECT_EQ(jsonEncode(gods.getPath({2, 0, "blessId"})), "[3,4]");
+    EXPECT_EQ(gods.getPath({1, 9, "attr5"}).getInt(2), 45);
+    for (int64_t lv = 1; lv <= 9; ++lv) {
+        EXPECT_EQ(attrs.getPath({1, lv}).getInt("attrId"), 8);
+        EXPECT_NEAR(attrs.getPath({1, lv}).getNumber("upValue"), 16.8 * lv, 1e-9);
+    }
+    EXPECT_DOUBLE_EQ(attrs.getPath({1, 3}).getNumber("upValue"), 50.4);
+    for (int64_t n = 1; n <= 5; ++n) {
+        Value skill = tsv::commonRow("jisi_s_skill", Value(n));
+        EXPECT_DOUBLE_EQ(skill.getNumber("upValue"), 0.1);
+        EXPECT_EQ(skill.getInt("valueType"), 2);
+    }
+    // The purchase tiers, and the designers' notes under "ID" that readers skip.
+    Value buy = table("jisi_buy");
+    const int64_t prices[] = {200, 300, 400, 520, 680, 900, 1200};
+    for (int64_t n = 1; n <= 7; ++n) {
+        EXPECT_EQ(buy.get(n).getInt("amount"), prices[n - 1]);
+        EXPECT_EQ(buy.get(n).getInt("requiredLevel"), 25 + 5 * n);
+        EXPECT_EQ(buy.get(n).getInt("requiredId"), 10019);
+    }
+    EXPECT_EQ(buy.asTable().size(), 8u);
+    EXPECT_TRUE(buy.get("ID").get("amount").isString());
 }
 
 }  // namespace

@@ -61,11 +61,14 @@ std::map<int64_t, std::string> namedItems() {
         {"guild_tansuo_jiangli", {"reward"}},
         {"guild_tuntian", {"cost"}},
         {"guild_worship", {"cost"}},
+        {"jisi", {"activeId"}},
         {"harem_princess", {"rewardMood1", "rewardMood2"}},
         {"instance_chapter_reward", {"reward"}},
         {"instance_star", {"reward"}},
         {"peiyang", {"typeCost1", "typeCost2", "typeCost3"}},
         {"task", {"reward"}},
+        {"treasure_star", {"cost"}},
+        {"treasure_strengthen", {"cost"}},
         {"trick", {"activeCost"}},
         {"trick_part", {"cost"}},
     };
@@ -87,6 +90,8 @@ std::map<int64_t, std::string> namedItems() {
         {"equip", {"fusionCostItem1", "fusionCostItem2", "fusionCostItem3", "fusionCostItem4"}},
         {"gem", {"washCostId"}},
         {"guanpin", {"itemId1", "itemId2", "itemId3"}},
+        {"jisi_skill", {"materialId1"}},
+        {"treasure", {"composeFragmentId"}},
         {"weapon", {"weaponItemId", "weaponFragmentId"}},
         {"weapon_strengthen", {"itemId1", "itemId2", "itemId3"}},
     };
@@ -96,7 +101,7 @@ std::map<int64_t, std::string> namedItems() {
                 add(r.get(cell), cellName(p.table, key, cell));
         });
     // Tables keyed by the item id of what they describe.
-    for (const char* keyed : {"card_skin_item", "equip", "gem"})
+    for (const char* keyed : {"card_skin_item", "equip", "gem", "treasure"})
         eachRow(tsv::common(keyed),
                 [&](const Value& key, const Value&) { add(key, cellName(keyed, key)); });
     // Drops: entries {item id, ...}, alone or in a list; drop groups lead with a number.
@@ -198,6 +203,11 @@ std::vector<std::string> itemFaults() {
             fault("attribute2 names no weapon or attribute1 no weapon fragment item");
         if (type == itemType("ShenBingFragments") && !tsv::commonRow("weapon", a1).isTable())
             fault("attribute1 names no weapon");
+        if (type == itemType("Treasure") && !tsv::commonRow("treasure", id).isTable())
+            fault("no treasure row");
+        if (type == itemType("TreasureFragments") &&
+            tsv::commonRow("treasure", a1).get("composeFragmentId") != id)
+            fault("attribute1 is not a treasure composed from these fragments");
     });
     return out;
 }
@@ -247,7 +257,11 @@ TEST(ItemContentCheck, NamesTheItemAndTheCell) {
                       "777": {"itemType": 3},
                       "9": {"itemType": 16},
                       "5001": {"itemType": 17, "attribute1": 5101, "attribute2": 3},
-                      "5101": {"itemType": 18, "attribute1": 3}})"},
+                      "5101": {"itemType": 18, "attribute1": 3},
+                      "40001": {"itemType": 20},
+                      "40002": {"itemType": 20},
+                      "50002": {"itemType": 21, "attribute1": 40002}})"},
+                                {"treasure", R"({"40002": {"composeFragmentId": 50009}})"},
                                 {"card_skin", R"({"2": {"id": 1, "skinId": 8011}})"},
                                 {"daily_task", R"({"1": {"reward": [[10001, 5], [925, 1]]}})"},
                                 {"instance", R"({"10101": {"items": [[101, 1, 10], [603, 2, 40]],
@@ -271,6 +285,9 @@ TEST(ItemContentCheck, NamesTheItemAndTheCell) {
              std::string("item[5001]: attribute2 names no weapon or attribute1 no weapon fragment "
                          "item"),
              std::string("item[5101]: attribute1 names no weapon"),
+             std::string("item[40001]: no treasure row"),
+             std::string("item[50002]: attribute1 is not a treasure composed from these fragments"),
+             std::string("50009 (treasure[40002].composeFragmentId): no item row"),
          }) {
         EXPECT_NE(std::find(faults.begin(), faults.end(), expected), faults.end()) << expected;
     }

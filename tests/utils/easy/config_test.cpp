@@ -85,7 +85,10 @@ TEST_F(LookupsShipped, ShippedTablesIndexWithoutLoss) {
     });
     EXPECT_EQ(starAttrRows, tsv::common("card_star_attr").asTable().size());
     EXPECT_EQ(alterConfigs->draw_card.asTable().size(), tsv::common("draw_card").asTable().size());
-    EXPECT_TRUE(alterConfigs->jisi.asTable().empty());
+    size_t altarRows = 0;
+    alterConfigs->jisi.asTable().forEach(
+        [&](const Value&, const Value& levels) { altarRows += levels.asTable().size(); });
+    EXPECT_EQ(altarRows, tsv::common("jisi").asTable().size());
     EXPECT_EQ(alterConfigs->card_attr.get(1).get(1), tsv::commonRow("card_attr", 2));
 
     // Every visible weapon has its sums at each level from 0 to its top; the hidden one none.

@@ -1,0 +1,158 @@
+#include "config/treasure.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "base/value_order.h"
+
+namespace config {
+
+namespace {
+
+constexpr int64_t kBandWidth = 10;
+constexpr int64_t kMasterRows = 20;
+constexpr int64_t kSuitSkillId = 100;
+constexpr int64_t kFullSuit = 4;
+
+// The two attributes of a `treasure` row: its id, base value and per-level gain cells.
+constexpr const char* kAttrCells[2][3] = {{"attr1", "attr1BaseVlaue", "attr1Up"},
+                                          {"attr2", "attr2BaseVlaue", "attr2Up"}};
+
+// The recorded number at a record's position, or def when it holds none.
+int64_t position(const Value& record, int64_t n, int64_t def) {
+    Value v = record.get(n);
+    return v.isNumber() ? v.toInt(def) : def;
+}
+
+// Adds the band gains of levels 1 to level to values. The band of key 10 b counts 10 levels,
+// the last band reached only level - 10 (b - 1). Only the treasure's own band rows are walked,
+// in ascending order, so a level far beyond the table costs nothing.
+void addBands(double (&values)[2], const bool (&present)[2], const Value& bands, int64_t level) {
+    const Table* t = bands.tablePtr();
+    if (!t || level < 1) return;
+    const int64_t lastBand = (level - 1) / kBandWidth + 1;
+    for (const Value& key : sortedKeys(*t)) {
+        if (!key.isIntegral() || key.asInt() % kBandWidth != 0) continue;
+        const int64_t band = key.asInt() / kBandWidth;
+        if (band < 1) continue;
+        if (band > lastBand) break;
+        const double count =
+            static_cast<double>(band == lastBand ? level - kBandWidth * (band - 1) : kBandWidth);
+        Value row = t->get(key);
+        for (int i = 0; i < 2; ++i) {
+            if (present[i]) values[i] = values[i] + row.getNumber(kAttrCells[i][2]) * count;
+        }
+    }
+}
+
+}  // namespace
+
+int64_t treasureBandKey(int64_t level) {
+    level = std::max<int64_t>(level, 1);
+    return (level + kBandWidth - 1) / kBandWidth * kBandWidth;
+}
+
+bool treasureSuitGrantsSkill(const Value& bonusId) {
+    return bonusId.isNumber() && bonusId.asNumber() == kSuitSkillId;
+}
+
+Value treasureMasterRow(const Value& masterTable, int64_t lowestLevel) {
+    Value inForce;
+    for (int64_t n = 1; n <= kMasterRows; ++n) {
+        Value row = masterTable.get(n);
+        Value level = row.get("level");
+        if (!row.isTable() || !level.isNumber() || level.asNumber() > lowestLevel) break;
+        inForce = row;
+    }
+    return inForce;
+}
+
+std::vector<SuitBonus> treasureSuitBonuses(const Value& suitRow, int64_t pieces) {
+    std::vector<SuitBonus> out;
+    auto add = [&](const char* idCell, const char* valueCell) {
+        Value id = suitRow.get(idCell);
+        if (id.isNil()) return;
+        Value value = suitRow.get(valueCell);
+        out.push_back({id, value.isNumber() ? value : Value(int64_t{0})});
+    };
+    if (pieces >= 2) add("suit2Id", "suit2Value");
+    if (pieces == kFullSuit) add("suit4Id", "suit4Value");
+    return out;
+}
+
+WornTreasure wornTreasure(const Value& record, const Value& treasureTable) {
+    WornTreasure w;
+    w.treasureId = record.get(2);
+    w.level = position(record, 1, 1);
+    w.star = position(record, 4, 0);
+    if (!w.treasureId.isNil()) w.row = treasureTable.get(w.treasureId);
+    if (!w.row.isTable()) w.row = Value();
+    return w;
+}
+
+std::map<int64_t, WornSuit> treasureWornSuits(const Value& records, const Value& treasureTable) {
+    std::map<int64_t, WornSuit> out;
+    const Table* t = records.tablePtr();
+    if (!t) return out;
+    t->forEach([&](const Value&, const Value& record) {
+        WornTreasure w = wornTreasure(record, treasureTable);
+        if (w.row.isNil()) return;
+        auto [it, first] = out.try_emplace(w.row.getInt("suitId"), WornSuit{0, w.star});
+        it->second.pieces += 1;
+        it->second.star = std::min(it->second.star, w.star);
+    });
+    return out;
+}
+
+TreasureBonus treasureHeroBonus(const Value& records, const TreasureTables& tables) {
+    TreasureBonus out;
+    const Table* t = records.tablePtr();
+    if (!t) return out;
+    std::optional<int64_t> lowestLevel;
+    for (const Value& key : sortedKeys(*t)) {
+        WornTreasure w = wornTreasure(t->get(key), tables.treasure);
+        if (w.row.isNil()) continue;
+        lowestLevel = std::min(lowestLevel.value_or(w.level), w.level);
+
+        double values[2] = {0, 0};
+        bool present[2] = {false, false};
+        Value ids[2];
+        for (int i = 0; i < 2; ++i) {
+            ids[i] = w.row.get(kAttrCells[i][0]);
+            present[i] = ids[i].isNumber();
+            if (present[i]) values[i] = w.row.getNumber(kAttrCells[i][1]);
+        }
+        addBands(values, present, tables.strengthen.get(w.treasureId), w.level);
+        if (w.star > 0) {
+            Value up = tables.star.get(w.treasureId).get(w.star).get("upValue");
+            if (up.isNumber()) {
+                for (double& v : values)
+                    v = std::floor(v * (1 + up.asNumber() / 100) * 100) / 100;
+            }
+        }
+        for (int i = 0; i < 2; ++i) {
+            if (present[i]) out.amounts.push_back({ids[i], values[i]});
+        }
+    }
+    if (lowestLevel && *lowestLevel > 0) {
+        Value row = treasureMasterRow(tables.master, *lowestLevel);
+        for (const char* n : {"1", "2"}) {
+            const std::string attr = std::string("attr") + n;
+            Value id = row.get(attr);
+            if (!id.isNil()) out.amounts.push_back({id, row.getNumber(attr + "Value")});
+        }
+    }
+    for (const auto& [suitId, suit] : treasureWornSuits(records, tables.treasure)) {
+        Value row = tables.suit.get(suitId).get(suit.star);
+        for (const SuitBonus& b : treasureSuitBonuses(row, suit.pieces)) {
+            if (treasureSuitGrantsSkill(b.id)) {
+                out.suitSkillId = b.value;
+            } else {
+                out.amounts.push_back({b.id, b.value.asNumber()});
+            }
+        }
+    }
+    return out;
+}
+
+}  // namespace config

@@ -1,0 +1,86 @@
+#pragma once
+// Rules over the treasure tables (`treasure`, `treasure_strengthen`, `treasure_star`,
+// `treasure_strengthen_master`, `treasure_suit`): the strengthening bands, the master row, the
+// suits a hero wears and the attribute bonus of a hero's worn treasures. The attribute
+// calculator and the treasure screens share them, so both read one rule.
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <vector>
+
+#include "base/value.h"
+
+namespace config {
+
+// The band a strengthening level lies in, named by the band's last level, the `levelMax` that
+// keys its `treasure_strengthen` row: 10 for levels 1 to 10, 20 for 11 to 20 ...; a level below
+// 1 counts as level 1.
+int64_t treasureBandKey(int64_t level);
+
+// Whether a suit bonus id makes the bonus value a skill id (the hero's suit skill) instead of an
+// amount of the attribute the id names: exactly the id 100.
+bool treasureSuitGrantsSkill(const Value& bonusId);
+
+// The `treasure_strengthen_master` row in force for a hero whose worn treasures' lowest
+// strengthening level is lowestLevel: rows 1, 2 ... (at most 20) are passed while the row exists,
+// has a `level` and that level is at most lowestLevel; the last row passed, nil when none is.
+Value treasureMasterRow(const Value& masterTable, int64_t lowestLevel);
+
+struct SuitBonus {
+    Value id;     // `suit2Id` / `suit4Id`
+    Value value;  // `suit2Value` / `suit4Value`, 0 when absent
+};
+// The bonuses of a `treasure_suit` row that apply with `pieces` of the suit worn: the 2-piece
+// bonus from two pieces on, and the 4-piece bonus too with exactly four. A bonus without an id
+// is left out.
+std::vector<SuitBonus> treasureSuitBonuses(const Value& suitRow, int64_t pieces);
+
+// The tables a hero's treasure bonus reads, in the shapes of the derived lookups.
+struct TreasureTables {
+    Value treasure;    // treasure id -> `treasure` row
+    Value strengthen;  // treasure id -> levelMax -> `treasure_strengthen` row
+    Value star;        // treasure id -> star -> `treasure_star` row
+    Value suit;        // suit id -> star -> `treasure_suit` row
+    Value master;      // `treasure_strengthen_master`, rows 1, 2 ...
+};
+
+// A worn treasure record (positions 1 strengthening level, 2 treasure id, 4 star) read with its
+// defaults: level 1 and star 0 when absent.
+struct WornTreasure {
+    Value treasureId;
+    int64_t level = 1;
+    int64_t star = 0;
+    Value row;  // the `treasure` row; nil when the table has none
+};
+WornTreasure wornTreasure(const Value& record, const Value& treasureTable);
+
+struct WornSuit {
+    int64_t pieces = 0;
+    int64_t star = 0;  // the lowest star among the suit's worn pieces
+};
+// The suits among worn records (instance id -> treasure record), by suit id (`suitId`, 0 when
+// absent). Records without a `treasure` row belong to no suit.
+std::map<int64_t, WornSuit> treasureWornSuits(const Value& records, const Value& treasureTable);
+
+struct AttrAmount {
+    Value attrId;  // as the row gives it; the caller turns it into a name
+    double amount = 0;
+};
+struct TreasureBonus {
+    // In the order they add up: each treasure's values by ascending instance id, the master
+    // row's two bonuses, then the suits' attribute bonuses by ascending suit id.
+    std::vector<AttrAmount> amounts;
+    // The skill of the last suit bonus that grants one.
+    std::optional<Value> suitSkillId;
+};
+// The bonus of a hero's worn treasure records (instance id -> record). Per record with a
+// `treasure` row, up to two values (`attr1` / `attr2` with their base values) gain, for every
+// strengthening level up to the record's, the `attr1Up` / `attr2Up` of the band the level lies
+// in (one product per band: rate x levels of the band reached); above star 0 a star row's
+// `upValue` (percent) then scales each value, cut (not rounded) to two decimals. The master row
+// follows the lowest level among those records; every suit of two or more pieces adds the
+// bonuses of its row at the suit's star. A missing row adds nothing.
+TreasureBonus treasureHeroBonus(const Value& records, const TreasureTables& tables);
+
+}  // namespace config

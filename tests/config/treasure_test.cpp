@@ -1,0 +1,175 @@
+#include "config/treasure.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "base/number.h"
+#include "config/row_index.h"
+#include "store_fixture.h"
+
+namespace {
+
+// An object from number keys to rows or records.
+Value json(std::string_view text) {
+    return fixture::table(text);
+}
+
+// The amounts of a bonus as "attr:amount" in their order, amounts in the 17-digit form.
+std::string amounts(const config::TreasureBonus& b) {
+    std::string out;
+    for (const config::AttrAmount& a : b.amounts)
+        out += a.attrId.describe() + ":" + numberToText(a.amount) + " ";
+    return out;
+}
+
+TEST(TreasureRules, BandOfALevel) {
+    const std::pair<int64_t, int64_t> cases[] = {{-3, 10}, {0, 10},  {1, 10},  {10, 10},
+                                                 {11, 20}, {20, 20}, {21, 30}, {200, 200}};
+    for (auto [level, band] : cases)
+        EXPECT_EQ(config::treasureBandKey(level), band) << level;
+}
+
+TEST(TreasureRules, OnlyTheId100GrantsASkill) {
+    EXPECT_TRUE(config::treasureSuitGrantsSkill(Value(100)));
+    EXPECT_TRUE(config::treasureSuitGrantsSkill(Value(100.0)));
+    for (const Value& id : {Value(99), Value(101), Value(7), Value("100"), Value()})
+        EXPECT_FALSE(config::treasureSuitGrantsSkill(id)) << id.describe();
+}
+
+TEST(TreasureRules, MasterRowInForce) {
+    Value rows = json(R"({"1": {"level": 10, "attr1": 4}, "2": {"level": 20, "attr1": 5},
+                          "3": {"level": 30, "attr1": 6}, "5": {"level": 50, "attr1": 8}})");
+    const std::pair<int64_t, int64_t> cases[] = {{0, 0},  {9, 0},  {10, 4},
+                                                 {25, 5}, {35, 6}, {999, 6}};
+    for (auto [lowest, attr] : cases) {
+        SCOPED_TRACE(lowest);
+        // The walk stops at the missing row 4, so row 5 is never in force.
+        EXPECT_EQ(config::treasureMasterRow(rows, lowest).getInt("attr1"), attr);
+    }
+    Value noLevel = json(R"({"1": {"level": 10, "attr1": 4}, "2": {"attr1": 5}})");
+    EXPECT_EQ(config::treasureMasterRow(noLevel, 90).getInt("attr1"), 4);
+}
+
+TEST(TreasureRules, SuitBonusesByPiecesWorn) {
+    Value row = json(R"({"suit2Id": 7, "suit2Value": 110, "suit4Id": 100})");
+    const std::pair<int64_t, const char*> cases[] = {
+        {0, ""}, {1, ""}, {2, "7=110 "}, {3, "7=110 "}, {4, "7=110 100=0 "}, {5, "7=110 "}};
+    for (auto [pieces, expected] : cases) {
+        std::string got;
+        for (const config::SuitBonus& b : config::treasureSuitBonuses(row, pieces))
+            got += b.id.describe() + "=" + b.value.describe() + " ";
+        EXPECT_EQ(got, expected) << pieces;
+    }
+}
+
+// Treasure 1: attribute 5 from 10, bands gaining 1, 2 and 4 a level; treasure 2: two attributes,
+// band 20 missing; treasure 3 of suit 1 at the stars of its star rows; 4 without a suit.
+class HeroTreasures : public ::testing::Test {
+protected:
+    HeroTreasures() {
+        tables_.treasure = json(R"({
+            "1": {"attr1": 5, "attr1BaseVlaue": 10, "suitId": 1},
+            "2": {"attr1": 9, "attr1BaseVlaue": 0.8, "attr2": 4, "suitId": 1},
+            "3": {"attr1": 7, "attr1BaseVlaue": 22.66, "suitId": 1},
+            "4": {"attr1": 5}})");
+        tables_.strengthen = config::indexRows(json(R"({
+            "1": {"id": 1, "levelMax": 10, "attr1Up": 1},
+            "2": {"id": 1, "levelMax": 20, "attr1Up": 2},
+            "3": {"id": 1, "levelMax": 30, "attr1Up": 4},
+            "4": {"id": 1, "levelMax": 25, "attr1Up": 1000},
+            "5": {"id": 2, "levelMax": 10, "attr1Up": 0.02, "attr2Up": 3},
+            "6": {"id": 2, "levelMax": 30, "attr1Up": 0.04, "attr2Up": 5}})"),
+                                               {{"id"}, {"levelMax"}});
+        tables_.star = config::indexRows(json(R"({
+            "1": {"id": 3, "star": 1, "upValue": 3},
+            "2": {"id": 3, "star": 2},
+            "3": {"id": 1, "star": 2, "upValue": 50}})"),
+                                         {{"id"}, {"star"}});
+        tables_.suit = config::indexRows(json(R"({
+            "1": {"id": 1, "star": 0, "suit2Id": 8, "suit2Value": 30, "suit4Id": 100,
+                  "suit4Value": 21},
+            "2": {"id": 1, "star": 1, "suit2Id": 8, "suit2Value": 40},
+            "3": {"id": 0, "star": 0, "suit2Id": 8, "suit2Value": 5000}})"),
+                                         {{"id"}, {"star"}});
+        tables_.master = json(R"({"1": {"level": 10, "attr1": 4, "attr1Value": 160,
+                                        "attr2": 55, "attr2Value": 1},
+                                  "2": {"level": 20, "attr1": 4, "attr1Value": 260}})");
+    }
+
+    config::TreasureBonus bonus(const char* records) const { return bonus(json(records)); }
+    config::TreasureBonus bonus(const Value& records) const {
+        return config::treasureHeroBonus(records, tables_);
+    }
+
+    config::TreasureTables tables_;
+};
+
+// One worn treasure: its strengthening, band by band, then its star.
+TEST_F(HeroTreasures, ValuesOfOneTreasure) {
+    struct Case {
+        const char* records;
+        const char* amounts;
+    };
+    const Case cases[] = {
+        // Level 1: one step of band 10; level 0: none.
+        {R"({"9": [1, 1]})", "5:11 "},
+        {R"({"9": [0, 1]})", "5:10 "},
+        // Band 10 whole at 10; from 11 the levels count at band 20's rate.
+        {R"({"9": [10, 1]})", "5:20 4:160 55:1 "},
+        {R"({"9": [11, 1]})", "5:22 4:160 55:1 "},
+        {R"({"9": [21, 1]})", "5:44 4:260 "},
+        // The row keyed 25 is no band; band 20 of treasure 2 is missing and adds nothing.
+        {R"({"9": [30, 1]})", "5:80 4:260 "},
+        {R"({"9": [25, 2]})", "9:1.2 4:55 4:260 "},
+        // A star: 22.66 x 1.03 = 23.3398, cut to 23.33; 11 x 1.5.
+        {R"({"9": [0, 3, 0, 1]})", "7:23.33 "},
+        {R"({"9": [1, 1, 0, 2]})", "5:16.5 "},
+        // Star 0, a star row without upValue, or no star row: no factor.
+        {R"({"9": [0, 3, 0, 0]})", "7:22.66 "},
+        {R"({"9": [0, 3, 0, 2]})", "7:22.66 "},
+        {R"({"9": [0, 3, 0, 4]})", "7:22.66 "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.records);
+        EXPECT_EQ(amounts(bonus(c.records)), c.amounts);
+    }
+    // No level counts as level 1.
+    Value noLevel = makeMap({{9, makeMap({{2, 1}})}});
+    EXPECT_EQ(amounts(bonus(noLevel)), "5:11 ");
+}
+
+TEST_F(HeroTreasures, MasterFollowsTheLowestLevelAndSuitsTheLowestStar) {
+    // Instance ids in ascending order; the master row of the lowest level, 12; suit 1 with three
+    // pieces at stars 1, 1 and 2 takes its star-1 row, the 2-piece bonus only.
+    config::TreasureBonus three = bonus(R"({"30": [12, 3, 0, 2], "7": [15, 1, 0, 1],
+                                            "12": [40, 2, 0, 1]})");
+    EXPECT_EQ(amounts(three), "5:30 9:1.4 4:80 7:22.66 4:160 55:1 8:40 ");
+    EXPECT_FALSE(three.suitSkillId);
+
+    // Four pieces at star 0: both bonuses, the 4-piece one a skill. A record without a treasure
+    // row neither counts as a piece nor lowers the master's level.
+    config::TreasureBonus four = bonus(R"({"1": [10, 1], "2": [10, 2], "3": [10, 3],
+                                           "4": [10, 3], "5": [1, 77]})");
+    EXPECT_EQ(amounts(four), "5:20 9:1 4:30 7:22.66 7:22.66 4:160 55:1 8:30 ");
+    ASSERT_TRUE(four.suitSkillId);
+    EXPECT_EQ(*four.suitSkillId, Value(21));
+
+    // Pieces without a suit id form suit 0; a single piece of a suit adds no suit bonus.
+    EXPECT_EQ(amounts(bonus(R"({"1": [1, 4], "2": [1, 4]})")), "5:0 5:0 8:5000 ");
+    EXPECT_EQ(amounts(bonus(R"({"1": [1, 4], "2": [1, 1]})")), "5:0 5:11 ");
+    EXPECT_TRUE(amounts(bonus("{}")).empty());
+}
+
+TEST_F(HeroTreasures, WornSuitsForTheScreens) {
+    auto suits = config::treasureWornSuits(
+        json(R"({"1": [5, 3, 0, 4], "2": [5, 2, 0, 2], "3": [1, 4], "4": [1, 99]})"),
+        tables_.treasure);
+    ASSERT_EQ(suits.size(), 2u);
+    EXPECT_EQ(suits[1].pieces, 2);
+    EXPECT_EQ(suits[1].star, 2);
+    EXPECT_EQ(suits[0].pieces, 1);
+    EXPECT_EQ(suits[0].star, 0);
+}
+
+}  // namespace

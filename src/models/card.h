@@ -14,7 +14,8 @@
 struct CardAttrSource {
     // An empty bonus record is used while this is not set.
     std::function<Value()> extData;
-    // attribute name -> total value of a hero record with a bonus record; changes neither.
+    // attribute name -> total value of a hero record with a bonus record; writes the hero's
+    // weaponInfo and treasureSuitSkillId into the record (both cleared first), nothing else.
     std::function<Value(const Value& kvData, const Value& extData)> calcTotalKV;
 };
 

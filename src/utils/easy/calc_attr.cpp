@@ -11,6 +11,7 @@
 #include "config/hero_advance.h"
 #include "config/hero_bond.h"
 #include "config/hero_card.h"
+#include "config/treasure.h"
 #include "config/tsv.h"
 #include "def/game_def.h"
 #include "utils/easy/config.h"
@@ -28,6 +29,8 @@ constexpr size_t kMaxUnitsPerSide = 64;
 // The five combat stats in the order training values and skin bonuses name them.
 constexpr std::string_view kCombatStats[] = {"hp", "attack", "magicAttack", "defence",
                                              "magicDefence"};
+// The fields a computation writes into the hero record.
+constexpr std::string_view kOutputs[] = {"weaponInfo", "treasureSuitSkillId"};
 
 std::optional<std::string_view> attrName(const Value& id) {
     if (!id.isIntegral()) return std::nullopt;
@@ -50,6 +53,13 @@ void addRecord(const Value& record, const Value& from) {
     }
 }
 
+// A bonus record's member as a partial record of its own.
+Value partOf(const Value& attrs) {
+    Value out = makeTable();
+    addRecord(out, attrs);
+    return out;
+}
+
 Value starOf(const Value& card) {
     Value star = card.get("star");
     return star.isNil() ? Value(int64_t{1}) : star;
@@ -64,14 +74,51 @@ Value heroKey(const Value& id) {
     return numericKey(id).normalizedKey();
 }
 
+// The derived combat stats before the clamp, each written as its formula reads, left to right:
+// (base + M x 4) + agility x 1.6 is not base + (M x 4 + agility x 1.6) in the last bit.
+using Mains = CalcAttrHelper::MainTotals;
+
+double hpTotal(double base, double percent, double flat, const Mains& m) {
+    return (base + m.strength * 24) * (1 + percent) + flat;
+}
+
+double attackTotal(double base, double percent, double flat, const Mains& m) {
+    return (base + m.main * 4 + m.agility * 1.6) * (1 + percent) + flat;
+}
+
+double defenceTotal(double base, double percent, double flat, const Mains& m) {
+    return (base + (m.strength / 7 + m.agility / 14) * 15) * (1 + percent) + flat;
+}
+
+double magicAttackTotal(double base, double percent, double flat, const Mains& m) {
+    return (base + m.intelligence * 2.4 * 4) * (1 + percent) + flat;
+}
+
+double magicDefenceTotal(double base, double percent, double flat, const Mains& m) {
+    return (base + m.intelligence * 3) * (1 + percent) + flat;
+}
+
 }  // namespace
 
 CalcAttrHelper::CalcAttrHelper(const AlterConfigs& alter, const AccConfigs& acc)
     : cardAttr_(alter.card_attr),
       cardAdv_(alter.card_adv),
       skinData_(alter.skinData),
+      treasureStrengthen_(alter.treasure_strengthen),
+      treasureStar_(alter.treasure_star),
+      treasureSuit_(alter.treasure_suit),
       starSums_(acc.card_star_attr),
-      equipSums_(acc.card_equip_attr) {}
+      equipSums_(acc.card_equip_attr),
+      weaponSums_(acc.weapon_attr) {}
+
+const def::ConstMap<std::string_view, CalcAttrHelper::DerivedFormula, 5>
+    CalcAttrHelper::attrADHCalcFuncs = def::makeMap<std::string_view, DerivedFormula>({
+        {"hp", hpTotal},
+        {"attack", attackTotal},
+        {"defence", defenceTotal},
+        {"magicAttack", magicAttackTotal},
+        {"magicDefence", magicDefenceTotal},
+    });
 
 Value CalcAttrHelper::calcBase(const Value& card) const {
     Value out = game::defaultAttrs();
@@ -101,7 +148,7 @@ Value CalcAttrHelper::calcBase(const Value& card) const {
     return out;
 }
 
-Value CalcAttrHelper::calcJiBanAttrPer(const Value& card) const {
+Value CalcAttrHelper::calcJiBanAttrPer(const Value& card, const Value&) const {
     Value out = makeTable();
     const Table* bonds = card.get("connections").tablePtr();
     if (!bonds) return out;
@@ -115,7 +162,7 @@ Value CalcAttrHelper::calcJiBanAttrPer(const Value& card) const {
     return out;
 }
 
-Value CalcAttrHelper::calcSkinAttrPer(const Value& card) const {
+Value CalcAttrHelper::calcSkinAttrPer(const Value& card, const Value&) const {
     Value out = makeTable();
     Value skin = card.get("skin");
     if (!(skin.toNumber() > 0)) return out;
@@ -126,7 +173,7 @@ Value CalcAttrHelper::calcSkinAttrPer(const Value& card) const {
     return out;
 }
 
-Value CalcAttrHelper::calcStarAttrs(const Value& card) const {
+Value CalcAttrHelper::calcStarAttrs(const Value& card, const Value&) const {
     Value out = makeTable();
     Value cardId = card.get("cardId"), star = starOf(card);
     Value cls = card.get("cls");
@@ -141,7 +188,7 @@ Value CalcAttrHelper::calcStarAttrs(const Value& card) const {
     return out;
 }
 
-Value CalcAttrHelper::calcTalentAttr(const Value& card) const {
+Value CalcAttrHelper::calcTalentAttr(const Value& card, const Value&) const {
     Value out = makeTable();
     Value row = cardRow(card.get("cardId"));
     if (!row.isTable()) return out;
@@ -154,7 +201,7 @@ Value CalcAttrHelper::calcTalentAttr(const Value& card) const {
     return out;
 }
 
-Value CalcAttrHelper::calcEquipAttrs(const Value& card) const {
+Value CalcAttrHelper::calcEquipAttrs(const Value& card, const Value&) const {
     Value cardId = card.get("cardId"), quality = card.get("quality");
     if (quality.isNil()) quality = Value(int64_t{1});
     Value advRow = cardAdv_.get(cardId).get(quality);
@@ -167,7 +214,27 @@ Value CalcAttrHelper::calcEquipAttrs(const Value& card) const {
     return out;
 }
 
-Value CalcAttrHelper::calcPeiyangAttrs(const Value& card) const {
+Value CalcAttrHelper::calcWeaponAttrs(const Value& card, const Value& ext) const {
+    Value out = makeTable();
+    Value worn = ext.get("weapon").get(heroKey(card.get("cardId")));
+    Value weaponId = worn.get(int64_t{1}), record = worn.get(int64_t{2});
+    if (!weaponId.isNumber()) return out;
+    Value level = record.get(int64_t{1});
+    if (!level.isNumber()) level = Value(int64_t{0});
+    addRecord(out, weaponSums_.get(weaponId.normalizedKey()).get(level.normalizedKey()));
+    // Washed lines by line number, each {attribute id, value}.
+    if (const Table* lines = record.get(int64_t{5}).tablePtr()) {
+        for (const Value& n : sortedKeys(*lines)) {
+            Value line = lines->get(n);
+            if (auto name = attrName(line.get(int64_t{1})))
+                addTo(out, *name, line.getNumber(int64_t{2}));
+        }
+    }
+    if (card.isTable()) card.set("weaponInfo", makeList({weaponId, level}));
+    return out;
+}
+
+Value CalcAttrHelper::calcPeiyangAttrs(const Value& card, const Value&) const {
     Value out = makeTable();
     Value trans = card.get("trans");
     for (size_t i = 0; i < std::size(kCombatStats); ++i) {
@@ -177,8 +244,74 @@ Value CalcAttrHelper::calcPeiyangAttrs(const Value& card) const {
     return out;
 }
 
+Value CalcAttrHelper::calcPlanAttrs(const Value&, const Value& ext) const {
+    return partOf(ext.get("planAttrs"));
+}
+
+Value CalcAttrHelper::calcHaremAttrs(const Value&, const Value& ext) const {
+    return partOf(ext.get("haremAttrs"));
+}
+
+Value CalcAttrHelper::calcSmAttrs(const Value& card, const Value& ext) const {
+    Value out = makeTable();
+    Value godAttrs = ext.get("godAttrs");
+    if (!godAttrs.isTable()) return out;
+    for (int64_t combo : config::comboTypes(cardRow(card.get("cardId"))))
+        addRecord(out, godAttrs.get(combo));
+    return out;
+}
+
+Value CalcAttrHelper::calcTreasures(const Value& card, const Value& ext) const {
+    Value out = makeTable();
+    Value records = ext.get("treasure").get(heroKey(card.get("cardId")));
+    if (!records.isTable()) return out;
+    const config::TreasureTables tables{tsv::common("treasure"), treasureStrengthen_, treasureStar_,
+                                        treasureSuit_, tsv::common("treasure_strengthen_master")};
+    config::TreasureBonus bonus = config::treasureHeroBonus(records, tables);
+    for (const config::AttrAmount& a : bonus.amounts) {
+        if (auto name = attrName(a.attrId)) addTo(out, *name, a.amount);
+    }
+    if (bonus.suitSkillId && card.isTable()) card.set("treasureSuitSkillId", *bonus.suitSkillId);
+    return out;
+}
+
+Value CalcAttrHelper::calcGemAttrs(const Value& card, const Value& ext) const {
+    return partOf(ext.get("gemAttrs").get(heroKey(card.get("cardId"))));
+}
+
+Value CalcAttrHelper::calcTechAttrs(const Value&, const Value& ext) const {
+    return partOf(ext.get("techAttrs"));
+}
+
+Value CalcAttrHelper::calcHeadFrameAttrs(const Value&, const Value& ext) const {
+    return partOf(ext.get("frameAttrs"));
+}
+
+Value CalcAttrHelper::calcTitleAttrs(const Value&, const Value& ext) const {
+    return partOf(ext.get("titleAttrs"));
+}
+
+Value CalcAttrHelper::calcCollectionAttrs(const Value&, const Value& ext) const {
+    return partOf(ext.get("collectionAttrs"));
+}
+
 CalcAttrHelper::Blocks CalcAttrHelper::calcBlockTb(const Value& given, const Value& ext) const {
-    // The class is looked up once, on a copy, so the caller's record stays as it was.
+    using Source = Value (CalcAttrHelper::*)(const Value&, const Value&) const;
+    static constexpr Source kPercentSources[] = {&CalcAttrHelper::calcJiBanAttrPer,
+                                                 &CalcAttrHelper::calcSkinAttrPer};
+    static constexpr Source kFlatSources[] = {
+        &CalcAttrHelper::calcStarAttrs,    &CalcAttrHelper::calcTalentAttr,
+        &CalcAttrHelper::calcEquipAttrs,   &CalcAttrHelper::calcWeaponAttrs,
+        &CalcAttrHelper::calcPeiyangAttrs, &CalcAttrHelper::calcPlanAttrs,
+        &CalcAttrHelper::calcHaremAttrs,   &CalcAttrHelper::calcSmAttrs,
+        &CalcAttrHelper::calcTreasures,    &CalcAttrHelper::calcGemAttrs,
+        &CalcAttrHelper::calcTechAttrs,    &CalcAttrHelper::calcHeadFrameAttrs,
+        &CalcAttrHelper::calcTitleAttrs,   &CalcAttrHelper::calcCollectionAttrs};
+
+    for (std::string_view field : kOutputs) {
+        if (given.isTable()) given.set(Value(field), Value());
+    }
+    // The class is looked up once, on a copy, so the caller's record gains only the outputs.
     Value card = given;
     if (given.isTable() && (given.get("cls").isNil() || !given.get("mainClass").isString())) {
         MainCls m = getCardMainCls(given.get("cardId"));
@@ -188,36 +321,20 @@ CalcAttrHelper::Blocks CalcAttrHelper::calcBlockTb(const Value& given, const Val
     }
     Blocks b;
     b.base = calcBase(card);
-    b.percent = calcJiBanAttrPer(card);
-    addRecord(b.percent, calcSkinAttrPer(card));
-
-    Value cardId = card.get("cardId");
+    b.percent = makeTable();
+    for (Source source : kPercentSources)
+        addRecord(b.percent, (this->*source)(card, ext));
     b.flat = game::defaultAttrs();
-    addRecord(b.flat, calcStarAttrs(card));
-    addRecord(b.flat, calcTalentAttr(card));
-    addRecord(b.flat, calcEquipAttrs(card));
-    // The weapon part is not computed here yet and counts 0.
-    addRecord(b.flat, calcPeiyangAttrs(card));
-    addRecord(b.flat, ext.get("planAttrs"));
-    addRecord(b.flat, ext.get("haremAttrs"));
-    // The gods' records of the hero's combo types make one partial record, added once.
-    Value godAttrs = ext.get("godAttrs");
-    if (godAttrs.isTable()) {
-        Value gods = makeTable();
-        for (int64_t combo : config::comboTypes(cardRow(cardId)))
-            addRecord(gods, godAttrs.get(combo));
-        addRecord(b.flat, gods);
+    for (Source source : kFlatSources)
+        addRecord(b.flat, (this->*source)(card, ext));
+    if (card != given) {
+        for (std::string_view field : kOutputs)
+            given.set(Value(field), card.get(Value(field)));
     }
-    // The treasure part is not computed here yet and counts 0.
-    addRecord(b.flat, ext.get("gemAttrs").get(heroKey(cardId)));
-    addRecord(b.flat, ext.get("techAttrs"));
-    addRecord(b.flat, ext.get("frameAttrs"));
-    addRecord(b.flat, ext.get("titleAttrs"));
-    addRecord(b.flat, ext.get("collectionAttrs"));
 
     Value mainClass = card.get("mainClass");
-    b.mainStat =
-        mainClass.isString() ? std::string(mainClass.asString()) : getCardMainCls(cardId).mainStat;
+    b.mainStat = mainClass.isString() ? std::string(mainClass.asString())
+                                      : getCardMainCls(card.get("cardId")).mainStat;
     return b;
 }
 
@@ -230,27 +347,19 @@ Value CalcAttrHelper::calcTotalAttrs(const Value& base, const Value& percent, co
 
     for (std::string_view stat : game::SAI)
         out.set(Value(stat), Value(b(stat) * (1 + p(stat)) + f(stat)));
-    const double strength = out.getNumber("strength");
-    const double agility = out.getNumber("agility");
-    const double intelligence = out.getNumber("intelligence");
-    const double mainTotal = game::SAI_HASH.contains(mainStat) ? out.getNumber(Value(mainStat)) : 0;
+    MainTotals mains;
+    mains.strength = out.getNumber("strength");
+    mains.agility = out.getNumber("agility");
+    mains.intelligence = out.getNumber("intelligence");
+    mains.main = game::SAI_HASH.contains(mainStat) ? out.getNumber(Value(mainStat)) : 0;
 
-    // The base with the part derived from the main stats, each sum left to right as written:
-    // (base + M x 4) + agility x 1.6 is not base + (M x 4 + agility x 1.6) in the last bit.
-    auto derived = [&](std::string_view n, double base) -> std::optional<double> {
-        if (n == "hp") return base + strength * 24;
-        if (n == "attack") return base + mainTotal * 4 + agility * 1.6;
-        if (n == "defence") return base + (strength / 7 + agility / 14) * 15;
-        if (n == "magicAttack") return base + intelligence * 2.4 * 4;
-        if (n == "magicDefence") return base + intelligence * 3;
-        return std::nullopt;
-    };
     for (const auto& [name, rule] : game::ATTRS) {
         if (game::SAI_HASH.contains(name)) continue;
         double total;
-        if (auto d = derived(name, b(name))) {
-            total = *d * (1 + p(name)) + f(name);
+        if (auto formula = attrADHCalcFuncs.find(name)) {
+            total = (*formula)(b(name), p(name), f(name), mains);
         } else {
+            // The percent scales the flat part only; the base is added as it is.
             total = f(name) * (1 + p(name)) + b(name);
         }
         out.set(Value(name), Value(std::max(0.0, total)));
@@ -261,6 +370,14 @@ Value CalcAttrHelper::calcTotalAttrs(const Value& base, const Value& percent, co
 Value CalcAttrHelper::calcTotalKV(const Value& card, const Value& ext) const {
     Blocks b = calcBlockTb(card, ext);
     return calcTotalAttrs(b.base, b.percent, b.flat, b.mainStat);
+}
+
+Value CalcAttrHelper::calcTotal(const Value& cardOriginData, const Value& bonusSources) const {
+    Value card = formatCardData(cardOriginData);
+    MainCls m = getCardMainCls(card.get("cardId"));
+    card.set("cls", m.cls);
+    card.set("mainClass", m.mainStat);
+    return calcTotalKV(card, formatExtData(bonusSources));
 }
 
 CalcAttrHelper::MainCls CalcAttrHelper::getCardMainCls(const Value& cardId) const {
@@ -465,6 +582,10 @@ Value CalcAttrHelper::getNormalBattleData(const Value& input) const {
     out.set("roleData", sideData(input.get("playerData1"), 1));
     out.set("roleData2", sideData(input.get("playerData2"), 2));
     return out;
+}
+
+Value getDefaultAttrsTb() {
+    return game::defaultAttrs();
 }
 
 namespace easy {

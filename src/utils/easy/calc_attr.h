@@ -6,15 +6,21 @@
 // A computation works in four blocks: base (the `card_attr` row at the hero's star and its
 // level growth), percent (bonds, skin), flat (attribute defaults plus every flat source) and the
 // main stat name; calcTotalAttrs turns them into totals, the five combat stats also deriving
-// from the main-stat totals. Of the flat sources the weapon (level sums and washed attributes)
-// and the treasures (strengthening, stars, master and suits) are not computed here yet and count
-// 0; every other source is.
+// from the main-stat totals (attrADHCalcFuncs). Each source builds its own partial record from
+// empty, the partial records are added in the order of the sources, maps are walked in
+// ascending key order and every formula is evaluated as written, left to right, so the totals
+// agree to the bit with any computation that follows the same rules.
+//
+// The only lasting effect of a computation: it writes the hero record's `weaponInfo` (the worn
+// weapon's {id, level}) and `treasureSuitSkillId` (the skill of a four-piece suit), which the
+// battle reads, and clears both first, so a hero that lost its weapon or suit keeps neither.
 
 #include <cstdint>
 #include <optional>
 #include <string>
 
 #include "base/value.h"
+#include "def/const_map.h"
 
 struct AlterConfigs;
 struct AccConfigs;
@@ -38,25 +44,64 @@ public:
         std::string mainStat;
     };
 
-    // The totals: every name of game::ATTRS, each one but the three main stats at least 0.
-    // Changes neither argument; ext may be nil (monsters).
+    // The main-stat totals that the derived formulas read; main is the total of the hero's main
+    // stat (0 for a main stat that is none of the three).
+    struct MainTotals {
+        double strength = 0;
+        double agility = 0;
+        double intelligence = 0;
+        double main = 0;
+    };
+    // A derived combat stat before the clamp at 0, from its own base, percent and flat parts.
+    using DerivedFormula = double (*)(double base, double percent, double flat,
+                                      const MainTotals& mains);
+    // The five derived formulas, by hp, attack, defence, magicAttack and magicDefence.
+    static const def::ConstMap<std::string_view, DerivedFormula, 5> attrADHCalcFuncs;
+
+    // The totals: every name of game::ATTRS, each one but the three main stats at least 0. ext
+    // may be nil (monsters). Writes weaponInfo and treasureSuitSkillId into card (see above);
+    // changes nothing else of either argument.
     Value calcTotalKV(const Value& card, const Value& ext) const;
+    // The same blocks calcTotalKV sums, with the same effect on card.
     Blocks calcBlockTb(const Value& card, const Value& ext) const;
     Value calcTotalAttrs(const Value& base, const Value& percent, const Value& flat,
                          std::string_view mainStat) const;
+    // The totals of a hero in the server's array form with the player's raw bonus sources: the
+    // array through formatCardData with cls and mainClass from getCardMainCls, the sources
+    // through formatExtData.
+    Value calcTotal(const Value& cardOriginData, const Value& bonusSources) const;
 
     // Base block: the defaults plus the attribute fields of the `card_attr` row of (cardId,
     // star), plus (level - 1) x strGrow / agiGrow / intGrow on the main stats; star and level 1
     // when absent. Without the row a warning is logged and the defaults come back.
     Value calcBase(const Value& card) const;
-    // Percent sources.
-    Value calcJiBanAttrPer(const Value& card) const;
-    Value calcSkinAttrPer(const Value& card) const;
-    // Flat sources that depend on the hero alone.
-    Value calcStarAttrs(const Value& card) const;
-    Value calcTalentAttr(const Value& card) const;
-    Value calcEquipAttrs(const Value& card) const;
-    Value calcPeiyangAttrs(const Value& card) const;
+
+    // The sources, each a partial record built from empty (empty when the source has nothing).
+    // Percent: bonds (`attrValue` percent per level) and the skin (`skinAttr`, a fraction, on
+    // the five combat stats).
+    Value calcJiBanAttrPer(const Value& card, const Value& ext) const;
+    Value calcSkinAttrPer(const Value& card, const Value& ext) const;
+    // Flat, in the order the flat block adds them. The star steps (cumulative entry of the
+    // hero's aptitude, class, star and step), the talents in force at its star, the worn pieces
+    // plus every piece and main-stat gain of the lower qualities, the weapon (level sums and
+    // washed lines; sets weaponInfo), the training values, then the bonus record's tricks,
+    // companions, gods (the records of the hero's combo types), treasures (sets
+    // treasureSuitSkillId when a suit grants a skill), gems, guild technology, frames, title and
+    // collection.
+    Value calcStarAttrs(const Value& card, const Value& ext) const;
+    Value calcTalentAttr(const Value& card, const Value& ext) const;
+    Value calcEquipAttrs(const Value& card, const Value& ext) const;
+    Value calcWeaponAttrs(const Value& card, const Value& ext) const;
+    Value calcPeiyangAttrs(const Value& card, const Value& ext) const;
+    Value calcPlanAttrs(const Value& card, const Value& ext) const;
+    Value calcHaremAttrs(const Value& card, const Value& ext) const;
+    Value calcSmAttrs(const Value& card, const Value& ext) const;
+    Value calcTreasures(const Value& card, const Value& ext) const;
+    Value calcGemAttrs(const Value& card, const Value& ext) const;
+    Value calcTechAttrs(const Value& card, const Value& ext) const;
+    Value calcHeadFrameAttrs(const Value& card, const Value& ext) const;
+    Value calcTitleAttrs(const Value& card, const Value& ext) const;
+    Value calcCollectionAttrs(const Value& card, const Value& ext) const;
 
     // The class of a hero (`classes` of its `card` row, 1 when absent; a missing row is logged)
     // and its main stat name (game::SAI).
@@ -88,15 +133,22 @@ public:
 private:
     Value sideData(const Value& playerData, int64_t faction) const;
 
-    Value cardAttr_;   // alterConfigs.card_attr
-    Value cardAdv_;    // alterConfigs.card_adv
-    Value skinData_;   // alterConfigs.skinData
-    Value starSums_;   // accConfigs.card_star_attr
-    Value equipSums_;  // accConfigs.card_equip_attr
+    Value cardAttr_;            // alterConfigs.card_attr
+    Value cardAdv_;             // alterConfigs.card_adv
+    Value skinData_;            // alterConfigs.skinData
+    Value treasureStrengthen_;  // alterConfigs.treasure_strengthen
+    Value treasureStar_;        // alterConfigs.treasure_star
+    Value treasureSuit_;        // alterConfigs.treasure_suit
+    Value starSums_;            // accConfigs.card_star_attr
+    Value equipSums_;           // accConfigs.card_equip_attr
+    Value weaponSums_;          // accConfigs.weapon_attr
 };
 
 // Absent until loaded.
 extern std::optional<CalcAttrHelper> calcAttrHelper;
+
+// A new default attribute record: every name of game::ATTRS at its minimum, 0 where it has none.
+Value getDefaultAttrsTb();
 
 namespace easy {
 

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 
+#include "base/file.h"
 #include "base/json.h"
 #include "base/number.h"
+#include "case_folder.h"
 #include "def/game_def.h"
 #include "log_capture.h"
 #include "store_fixture.h"
@@ -19,6 +22,21 @@ Value json(std::string_view text) {
     auto v = jsonDecode(text);
     EXPECT_TRUE(v.ok()) << text;
     return v.ok() ? keyToNumber(*v) : Value();
+}
+
+// A golden file of tests/fixtures/attr_totals, keys that read as numbers made numbers.
+Value goldenCases(const std::string& name) {
+    auto text = readWholeFile(GAME_FIXTURES_DIR "/attr_totals/" + name);
+    if (!text) {
+        ADD_FAILURE() << text.error().message;
+        return makeTable();
+    }
+    auto v = jsonDecode(*text);
+    if (!v) {
+        ADD_FAILURE() << name << ": " << v.error().message;
+        return makeTable();
+    }
+    return keyToNumber(*v);
 }
 
 // Hero 1: class 1 (strength), placed at pos 1 range 30; hero 2: class 3, pos 3; hero 3 has an
@@ -143,6 +161,34 @@ TEST_F(CalcAttr, TotalsOfGivenBlocks) {
     }
 }
 
+TEST_F(CalcAttr, DerivedFormulasAndDefaults) {
+    const CalcAttrHelper::MainTotals mains{10, 5, 2, 10};
+    struct Case {
+        const char* name;
+        double expected;
+    };
+    const Case cases[] = {
+        {"hp", (1 + 10 * 24) * 1.5 + 3},
+        {"attack", (1 + 10 * 4 + 5 * 1.6) * 1.5 + 3},
+        {"defence", (1 + (10.0 / 7 + 5.0 / 14) * 15) * 1.5 + 3},
+        {"magicAttack", (1 + 2 * 2.4 * 4) * 1.5 + 3},
+        {"magicDefence", (1 + 2 * 3) * 1.5 + 3},
+    };
+    EXPECT_EQ(CalcAttrHelper::attrADHCalcFuncs.size(), std::size(cases));
+    for (const Case& c : cases) {
+        auto formula = CalcAttrHelper::attrADHCalcFuncs.find(c.name);
+        ASSERT_TRUE(formula) << c.name;
+        EXPECT_EQ((*formula)(1, 0.5, 3, mains), c.expected) << c.name;
+    }
+    EXPECT_FALSE(CalcAttrHelper::attrADHCalcFuncs.find("crit"));
+
+    // A new record each time, so a caller may change its own.
+    Value a = getDefaultAttrsTb(), b = getDefaultAttrsTb();
+    EXPECT_TRUE(deepEquals(a, game::defaultAttrs()));
+    a.set("hp", 5);
+    EXPECT_EQ(b.getInt("hp"), 0);
+}
+
 TEST_F(CalcAttr, MissingRowsGiveDefaultsAndAWarning) {
     test::LogCapture logs;
     Value base = calc().calcBase(json(R"({"cardId": 77, "star": 2})"));
@@ -230,6 +276,43 @@ protected:
         easy::resetDerivedLookups();
         ShippedPack::TearDown();
     }
+
+    // Every case of a golden file; the failing ones' totals go to <case folder>/<file>.
+    void expectGolden(const std::string& file) {
+        Value cases = goldenCases(file);
+        ASSERT_GT(cases.asTable().length(), 0u);
+        std::string actual;
+        cases.asTable().forEachIndex([&](int64_t, const Value& c) {
+            SCOPED_TRACE(c.getString("name"));
+            Value hero = c.get("hero").deepCopy(), totals;
+            if (Value array = c.get("array"); !array.isNil()) {
+                totals = calcAttrHelper->calcTotal(array, c.get("sources"));
+            } else {
+                totals = calcAttrHelper->calcTotalKV(hero, c.get("ext"));
+                EXPECT_TRUE(deepEquals(hero.get("weaponInfo"), c.get("weaponInfo")))
+                    << jsonEncode(hero.get("weaponInfo"));
+                EXPECT_EQ(hero.get("treasureSuitSkillId"), c.get("treasureSuitSkillId"));
+            }
+            bool same = totals.asTable().size() == game::ATTRS.size();
+            std::string line;
+            for (const auto& [name, rule] : game::ATTRS) {
+                const double got = totals.getNumber(Value(name));
+                const double expected = c.get("totals").getNumber(Value(name));
+                if (got != expected) {
+                    same = false;
+                    ADD_FAILURE() << name << ": " << numberToText17(got) << ", expected "
+                                  << numberToText17(expected);
+                }
+                if (got != 0) line += ", \"" + std::string(name) + "\": " + numberToText17(got);
+            }
+            if (!same) actual += c.getString("name") + ": {" + line.substr(2) + "}\n";
+        });
+        if (!actual.empty()) {
+            auto path = test::caseFolder("golden") / file;
+            std::ofstream(path) << actual;
+            ADD_FAILURE() << "the client's totals of the failing cases: " << path;
+        }
+    }
 };
 
 TEST_F(CalcAttrShipped, EachFormulaInTheOrderWritten) {
@@ -255,6 +338,50 @@ TEST_F(CalcAttrShipped, EachFormulaInTheOrderWritten) {
         const double got = calcAttrHelper->calcTotalKV(json(c.hero), json(c.ext)).getNumber(c.name);
         EXPECT_EQ(got, c.expected) << numberToText17(got);
     }
+}
+
+// Totals against those of an independent computation of the same formulas
+// (tests/fixtures/attr_totals/golden.py, which says how to rerun it), to the bit: named cases of
+// every source alone and together, and heroes generated over the sample content. A mismatch
+// writes the client's totals of the failing cases into the case folder for diffing.
+TEST_F(CalcAttrShipped, GoldenNamedCases) {
+    expectGolden("cases.json");
+}
+
+TEST_F(CalcAttrShipped, GoldenGeneratedHeroes) {
+    expectGolden("sweep.json");
+}
+
+// A computation writes the worn weapon and the suit skill into the hero record, and clears both
+// first: a hero that took off its weapon or broke its suit keeps neither.
+TEST_F(CalcAttrShipped, WeaponAndSuitSkillOnTheHeroRecordAreNeverStale) {
+    Value ext = json(R"({"weapon": {"1": [1, [15, 1, 0, 1]]},
+        "treasure": {"1": {"1": [10, 40001, 1], "2": [20, 40002, 1], "3": [30, 40003, 1],
+                           "4": [40, 40004, 1]}}})");
+    const std::string extBefore = jsonEncode(ext);
+    for (const char* hero : {R"({"cardId": 1, "star": 2, "level": 30})",
+                             R"({"cardId": 1, "star": 2, "level": 30, "cls": 1,
+                                 "mainClass": "strength"})"}) {
+        SCOPED_TRACE(hero);
+        Value card = json(hero);
+        calcAttrHelper->calcTotalKV(card, ext);
+        EXPECT_EQ(jsonEncode(card.get("weaponInfo")), "[1,15]");
+        EXPECT_EQ(card.getInt("treasureSuitSkillId"), 20);
+        // The class looked up for the computation stays out of the record.
+        EXPECT_EQ(card.get("cls").isNil(), std::string_view(hero).find("cls") == std::string::npos);
+
+        // Three pieces left: the 2-piece bonus only; then no treasures and no weapon.
+        Value three = json(R"({"treasure": {"1": {"1": [10, 40001, 1], "2": [20, 40002, 1],
+                                                  "3": [30, 40003, 1]}}})");
+        calcAttrHelper->calcTotalKV(card, three);
+        EXPECT_TRUE(card.get("treasureSuitSkillId").isNil());
+        EXPECT_TRUE(card.get("weaponInfo").isNil());
+        calcAttrHelper->calcTotalKV(card, ext);
+        calcAttrHelper->calcBlockTb(card, Value());
+        EXPECT_TRUE(card.get("treasureSuitSkillId").isNil());
+        EXPECT_TRUE(card.get("weaponInfo").isNil());
+    }
+    EXPECT_EQ(jsonEncode(ext), extBefore);
 }
 
 // Two heroes in the server's array form: hero 1 (level 3) and hero 2.

@@ -8,6 +8,20 @@
 #include <cstdio>
 #include <cstring>
 
+const char* relativePathFault(std::string_view path) {
+    if (path.empty()) return "empty";
+    if (path.find('\0') != std::string_view::npos) return "NUL byte";
+    if (path.front() == '/') return "absolute";
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t end = path.find('/', start);
+        if (end == std::string_view::npos) end = path.size();
+        if (path.substr(start, end - start) == "..") return "\"..\" step";
+        start = end + 1;
+    }
+    return nullptr;
+}
+
 Result<std::string> readWholeFile(const std::string& path) {
     FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) return Error{"cannot open " + path + ": " + std::strerror(errno)};

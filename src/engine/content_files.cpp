@@ -25,16 +25,7 @@ void setSource(Source source) {
 }
 
 bool isConfined(std::string_view name) {
-    if (name.empty() || name.front() == '/') return false;
-    if (name.find('\0') != std::string_view::npos) return false;
-    size_t start = 0;
-    while (start <= name.size()) {
-        size_t end = name.find('/', start);
-        if (end == std::string_view::npos) end = name.size();
-        if (name.substr(start, end - start) == "..") return false;
-        start = end + 1;
-    }
-    return true;
+    return relativePathFault(name) == nullptr;
 }
 
 bool exists(std::string_view name) {

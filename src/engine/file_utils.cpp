@@ -33,16 +33,7 @@ Error refuse(std::string_view relative, std::string_view why) {
 }  // namespace
 
 Result<std::string> confinePath(std::string_view root, std::string_view relative) {
-    if (relative.empty()) return refuse(relative, "empty");
-    if (relative.find('\0') != std::string_view::npos) return refuse(relative, "NUL byte");
-    if (relative.front() == '/') return refuse(relative, "absolute");
-    size_t start = 0;
-    while (start <= relative.size()) {
-        size_t end = relative.find('/', start);
-        if (end == std::string_view::npos) end = relative.size();
-        if (relative.substr(start, end - start) == "..") return refuse(relative, "\"..\" step");
-        start = end + 1;
-    }
+    if (const char* why = relativePathFault(relative)) return refuse(relative, why);
     std::string out = withSlash(std::string(root));
     out.append(relative);
     return out;

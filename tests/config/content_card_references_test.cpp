@@ -1,6 +1,7 @@
 // Cross-table content check: every card id that a shipped table names (companions, favour
-// levels, bonds, talents, skins, the handbook, god figures, stage waves, boss introductions and
-// recommended heroes) has its `card` row and the rows that the readers of that use need.
+// levels, bonds, talents, skins, the handbook and its hero groups, god figures, stage waves, boss
+// introductions and recommended heroes) has its `card` row and the rows that the readers of that
+// use need.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -64,6 +65,12 @@ std::map<std::pair<int64_t, int64_t>, Named> namedCards() {
     });
     eachRow(tsv::common("card_handbook"), [&](const Value& key, const Value& r) {
         add(key, r.getInt("isOpen") >= 1 ? Use::Hero : Use::Figure, cellName("card_handbook", key));
+    });
+    eachRow(tsv::common("tujian_card"), [&](const Value& key, const Value& r) {
+        if (const Table* heroes = r.get("heroIds").tablePtr())
+            heroes->forEachIndex([&](int64_t, const Value& id) {
+                add(id, Use::Hero, cellName("tujian_card", key, "heroIds"));
+            });
     });
     eachRow(tsv::common("god"), [&](const Value& key, const Value& r) {
         add(r.get("showId"), Use::Figure, cellName("god", key, "showId"));
@@ -151,6 +158,7 @@ TEST(CardReferencesCheck, NamesTheCardTheCellAndTheMissingRow) {
          {"card_masteries", R"({"601": {"heroId": 6}})"},
          {"card_skin", R"({"1": {"id": 7, "skinId": 0}})"},
          {"god", R"({"1": {"id": 1, "level": 0, "showId": 92}})"},
+         {"tujian_card", R"({"2": {"id": 1, "groupId": 1, "heroIds": [1, 9]}})"},
          {"harem_princess", R"({"1": {"number": 1}, "5": {"number": 2}})"},
          {"harem_exp", R"({"1": {"id": 1, "level": 1}, "2": {"id": 2, "level": 1}})"},
          {"instance", R"({"10101": {"dungeonType": 1, "round1Monsters": [[1201, 2, 1, 1, 1]]},
@@ -170,6 +178,7 @@ TEST(CardReferencesCheck, NamesTheCardTheCellAndTheMissingRow) {
                   "class",
                   "7 (card_skin[1].id): no card row",
                   "8 (instance_info[40101].guanqia_xpos): no card row",
+                  "9 (tujian_card[2].heroIds): no card row",
                   "91 (card_handbook[91]): no card row",
                   "92 (god[1].showId): no card row",
                   "1201 (instance[10101].round1Monsters): no card_attr row at star 2",

@@ -71,6 +71,9 @@ std::map<int64_t, std::string> namedItems() {
         {"treasure_strengthen", {"cost"}},
         {"trick", {"activeCost"}},
         {"trick_part", {"cost"}},
+        {"tujian_card_level", {"reward"}},
+        {"tujian_config", {"reward", "subTypeReward", "type50reward", "type100reward"}},
+        {"tujian_level", {"reward"}},
     };
     for (const auto& p : pairCells)
         eachRow(tsv::common(p.table), [&](const Value& key, const Value& r) {

@@ -5,7 +5,7 @@
 
 #include "base/number.h"
 #include "base/value_order.h"
-#include "config/tsv.h"
+#include "utils/easy/config.h"
 #include "utils/foo/func.h"
 
 namespace collection {
@@ -15,26 +15,12 @@ namespace {
 // The hero category of the collection.
 constexpr std::string_view kCardCategory = "5_";
 
-// page id -> group id -> row; of two rows naming the same group the later one stays.
-Value groupsByPage() {
-    Ref<Table> pages = Table::make();
-    if (const Table* rows = tsv::common("tujian_card").tablePtr()) {
-        rows->forEach([&](const Value&, const Value& row) {
-            Value page = row.get("id"), group = row.get("groupId");
-            if (page.isNil() || group.isNil()) return;
-            Value groups = pages->get(page);
-            if (!groups.isTable()) pages->set(page, groups = makeTable());
-            groups.set(group, row);
-        });
-    }
-    return Value(std::move(pages));
-}
-
 }  // namespace
 
 Value getAllAddAttrs(const Value& collectionRecord) {
     Ref<Table> sums = Table::make();
-    Value pages = groupsByPage();
+    if (!alterConfigs) return Value(std::move(sums));
+    const Value& pages = alterConfigs->tujian_card;
     for (const Value& page : sortedKeys(pages.asTable())) {
         Value stages = collectionRecord.get(std::string(kCardCategory) + numberToText(page));
         Value groups = pages.get(page);

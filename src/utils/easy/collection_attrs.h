@@ -6,10 +6,10 @@
 
 namespace collection {
 
-// Attribute number -> sum, over every hero group of `tujian_card` (page `id`, group `groupId`),
-// of the pairs of its cells "attr1" to "attr" followed by n, n being the group's stage in the
-// collection record (modules record 73: page key "5_" followed by the page id, then the group
-// id; 0 when absent).
+// Attribute number -> sum, over every hero group of the `tujian_card` lookup of alterConfigs
+// (page, then group), of the pairs of its cells "attr1" to "attr" followed by n, n being the
+// group's stage in the collection record (modules record 73: page key "5_" followed by the page
+// id, then the group id; 0 when absent). Empty until the lookups are loaded.
 Value getAllAddAttrs(const Value& collectionRecord);
 
 }  // namespace collection

@@ -4,6 +4,7 @@
 
 #include "base/json.h"
 #include "store_fixture.h"
+#include "utils/easy/config.h"
 #include "utils/foo/func.h"
 
 namespace {
@@ -14,7 +15,8 @@ Value json(std::string_view text) {
     return v.ok() ? keyToNumber(*v) : Value();
 }
 
-// Two pages of hero groups; the sheet's row keys mean nothing.
+// Two pages of hero groups; the sheet's row keys mean nothing. The bonus reads the groups
+// through the lookup, so there is none before the lookups are loaded.
 TEST(CollectionAttrs, SumsThePairsOfEveryStageReached) {
     fixture::ScopedStore store{{{"tujian_card", R"({
         "2": {"id": 1, "groupId": 1, "maxLevel": 3, "attr1": [4, 10], "attr2": [[4, 5], [5, 2]],
@@ -22,6 +24,9 @@ TEST(CollectionAttrs, SumsThePairsOfEveryStageReached) {
         "3": {"id": 1, "groupId": 2, "maxLevel": 2, "attr1": [[9, 1]], "attr2": [9, 1]},
         "4": {"id": 2, "groupId": 1, "maxLevel": 1, "attr1": [4, 1000]}
     })"}}};
+    const Value reached = json(R"({"5_1": {"1": 1}})");
+    EXPECT_TRUE(deepEquals(collection::getAllAddAttrs(reached), json("{}")));
+    easy::loadConfig();
     struct Case {
         const char* what;
         const char* record;
@@ -39,6 +44,7 @@ TEST(CollectionAttrs, SumsThePairsOfEveryStageReached) {
         Value got = collection::getAllAddAttrs(json(c.record));
         EXPECT_TRUE(deepEquals(got, json(c.expected))) << jsonEncode(got);
     }
+    easy::resetDerivedLookups();
 }
 
 }  // namespace

@@ -66,6 +66,7 @@ std::map<int64_t, std::string> namedItems() {
         {"instance_chapter_reward", {"reward"}},
         {"instance_star", {"reward"}},
         {"peiyang", {"typeCost1", "typeCost2", "typeCost3"}},
+        {"pvp_peak_star", {"dailyReward", "beFightWinReward", "breakStarReward", "endReward"}},
         {"task", {"reward"}},
         {"treasure_star", {"cost"}},
         {"treasure_strengthen", {"cost"}},

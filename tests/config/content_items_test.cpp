@@ -75,6 +75,8 @@ std::map<int64_t, std::string> namedItems() {
         {"tujian_card_level", {"reward"}},
         {"tujian_config", {"reward", "subTypeReward", "type50reward", "type100reward"}},
         {"tujian_level", {"reward"}},
+        {"world_map", {"reward"}},
+        {"world_map_city", {"reward"}},
     };
     for (const auto& p : pairCells)
         eachRow(tsv::common(p.table), [&](const Value& key, const Value& r) {
@@ -131,6 +133,11 @@ std::map<int64_t, std::string> namedItems() {
         entries(r.get("items"), cellName("instance", key, "items"));
         entries(r.get("firstDrops"), cellName("instance", key, "firstDrops"));
         groups(r.get("itemsLib"), cellName("instance", key, "itemsLib"));
+    });
+    eachRow(tsv::common("world_map_enemy"), [&](const Value& key, const Value& r) {
+        entries(r.get("firstDrop"), cellName("world_map_enemy", key, "firstDrop"));
+        entries(r.get("commonDrop"), cellName("world_map_enemy", key, "commonDrop"));
+        groups(r.get("randLib"), cellName("world_map_enemy", key, "randLib"));
     });
     for (const char* chaos : {"chaos_1", "chaos_2"})
         eachRow(tsv::common(chaos), [&](const Value& key, const Value& r) {

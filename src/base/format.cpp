@@ -119,59 +119,42 @@ FormatResult formatChecked(std::string_view fmt, Args args, MissingArg missing) 
         std::string spec = "%" + flags;
         if (width >= 0) spec += std::to_string(width);
         if (precision >= 0) spec += "." + std::to_string(precision);
-        switch (conv) {
-            case 's': {
-                std::string s = arg.isString() ? std::string(arg.asString()) : numberToText(arg);
-                renderString(r.text, s, flags.find('-') != std::string::npos, width, precision);
-                break;
+        if (conv == 's') {
+            std::string s = arg.isString() ? std::string(arg.asString()) : numberToText(arg);
+            renderString(r.text, s, flags.find('-') != std::string::npos, width, precision);
+            continue;
+        }
+        // Every other conversion takes a number; anything else keeps the text as written.
+        auto badArgument = [&] {
+            fail("bad argument #" + std::to_string(next) + " for '" + std::string(written) +
+                 "': number expected, got " + arg.kindName());
+            r.text.append(written);
+        };
+        if (std::string_view("fgeEG").find(conv) != std::string_view::npos) {
+            auto d = numericArg(arg);
+            if (!d) {
+                badArgument();
+                continue;
             }
-            case 'c': {
-                auto n = integerArg(arg);
-                if (!n) {
-                    fail("bad argument #" + std::to_string(next) + " for '" + std::string(written) +
-                         "': number expected, got " + arg.kindName());
-                    r.text.append(written);
-                    break;
-                }
+            render(r.text, spec + conv, *d);
+            continue;
+        }
+        auto n = integerArg(arg);
+        if (!n) {
+            badArgument();
+            continue;
+        }
+        switch (conv) {
+            case 'c':
                 render(r.text, spec + "c", static_cast<int>(static_cast<unsigned char>(*n)));
                 break;
-            }
             case 'd':
-            case 'i': {
-                auto n = integerArg(arg);
-                if (!n) {
-                    fail("bad argument #" + std::to_string(next) + " for '" + std::string(written) +
-                         "': number expected, got " + arg.kindName());
-                    r.text.append(written);
-                    break;
-                }
+            case 'i':
                 render(r.text, spec + "lld", *n);
                 break;
-            }
-            case 'u':
-            case 'x':
-            case 'X': {
-                auto n = integerArg(arg);
-                if (!n) {
-                    fail("bad argument #" + std::to_string(next) + " for '" + std::string(written) +
-                         "': number expected, got " + arg.kindName());
-                    r.text.append(written);
-                    break;
-                }
+            default:  // u, x, X
                 render(r.text, spec + "ll" + conv, static_cast<unsigned long long>(*n));
                 break;
-            }
-            default: {
-                auto d = numericArg(arg);
-                if (!d) {
-                    fail("bad argument #" + std::to_string(next) + " for '" + std::string(written) +
-                         "': number expected, got " + arg.kindName());
-                    r.text.append(written);
-                    break;
-                }
-                render(r.text, spec + conv, *d);
-                break;
-            }
         }
     }
     return r;

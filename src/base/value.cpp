@@ -518,17 +518,23 @@ void Table::rehash(size_t minCapacity) {
     if (entries_.capacity() < minCapacity) entries_.reserve(minCapacity);
 }
 
+void Table::storeInEntry(Entry& e, Value v) {
+    if (!v.isNil()) {
+        e.value = std::move(v);
+        return;
+    }
+    // Nil removes the entry: its key becomes nil, and the old key and value are destroyed only
+    // after the table is consistent again.
+    Value oldKey = std::move(e.key);
+    Value oldValue = std::move(e.value);
+    --live_;
+}
+
 void Table::setHash(const Value& key, Value v) {
     if (index_.empty()) {
         for (Entry& e : entries_) {
             if (e.key == key) {
-                if (v.isNil()) {
-                    Value oldKey = std::move(e.key);
-                    Value oldValue = std::move(e.value);
-                    --live_;
-                } else {
-                    e.value = std::move(v);
-                }
+                storeInEntry(e, std::move(v));
                 return;
             }
         }
@@ -548,14 +554,8 @@ void Table::setHash(const Value& key, Value v) {
             if (slot >= 0) {
                 Entry& e = entries_[static_cast<size_t>(slot)];
                 if (e.hash == h && e.key == key) {
-                    if (v.isNil()) {
-                        index_[i] = -2;
-                        Value oldKey = std::move(e.key);
-                        Value oldValue = std::move(e.value);
-                        --live_;
-                    } else {
-                        e.value = std::move(v);
-                    }
+                    if (v.isNil()) index_[i] = -2;
+                    storeInEntry(e, std::move(v));
                     return;
                 }
             }

@@ -281,6 +281,8 @@ private:
 
     const Value* findHash(const Value& key) const;
     void setHash(const Value& key, Value v);
+    // Sets the value of an existing entry; nil removes the entry.
+    void storeInEntry(Entry& e, Value v);
     void migrateFromHash();
     void rehash(size_t minCapacity);
     void trimArray();

@@ -14,6 +14,7 @@
 #include "engine/sprite_frame_cache.h"
 #include "frame_pump.h"
 #include "game_app_fixture.h"
+#include "log_capture.h"
 #include "mvc/view_registry.h"
 #include "settings/display.h"
 #include "settings/gvars.h"
@@ -33,25 +34,20 @@ using test::GameAppFixture;
 // The "[GameApp]" log lines, in order.
 class AppLog {
 public:
-    AppLog() {
-        previous_ = setLogSink([this](LogLevel, std::string_view line) {
-            if (line.find("[GameApp]") != std::string_view::npos) lines.emplace_back(line);
-        });
-    }
-    ~AppLog() { setLogSink(previous_); }
     // The lines that end with one of the names, as those names, in order.
     std::vector<std::string> endingWith(const std::vector<std::string>& names) const {
         std::vector<std::string> out;
-        for (const std::string& l : lines)
+        for (const std::string& l : capture_.lines()) {
+            if (l.find("[GameApp]") == std::string::npos) continue;
             for (const std::string& n : names)
                 if (l.size() >= n.size() && l.compare(l.size() - n.size(), n.size(), n) == 0)
                     out.push_back(n);
+        }
         return out;
     }
-    std::vector<std::string> lines;
 
 private:
-    LogSink previous_;
+    test::LogCapture capture_;
 };
 
 class GameAppTest : public GameAppFixture {};

@@ -5,19 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "log_capture.h"
+
 namespace {
 
-class LogCapture {
-public:
-    LogCapture() {
-        old_ = setLogSink([this](LogLevel, std::string_view line) { lines.emplace_back(line); });
-    }
-    ~LogCapture() { setLogSink(std::move(old_)); }
-    std::vector<std::string> lines;
-
-private:
-    LogSink old_;
-};
+using test::LogCapture;
 
 TEST(Log, AmountFollowsDebugLevel) {
     int saved = debugLevel();
@@ -29,8 +21,8 @@ TEST(Log, AmountFollowsDebugLevel) {
         logWarn("[NET]", "w");
         logInfo("[NET]", "i");
         logDebug("[NET]", "d");
-        EXPECT_EQ(cap.lines.size(), static_cast<size_t>(2 + level));
-        EXPECT_EQ(cap.lines[0], "[NET] e");
+        EXPECT_EQ(cap.lines().size(), static_cast<size_t>(2 + level));
+        EXPECT_EQ(cap.lines()[0], "[NET] e");
     }
     setDebugLevel(saved);
 }
@@ -55,11 +47,11 @@ TEST(Log, RedactsSecretsThreeLevelsDeep) {
     LogCapture cap;
     logValue(LogLevel::Debug, "[NET]", "send", record);
     setDebugLevel(saved);
-    ASSERT_EQ(cap.lines.size(), 1u);
-    EXPECT_EQ(cap.lines[0].find("hunter2"), std::string::npos);
-    EXPECT_EQ(cap.lines[0].find("t0k"), std::string::npos);
-    EXPECT_NE(cap.lines[0].find("\"password\":\"***\""), std::string::npos);
-    EXPECT_NE(cap.lines[0].find("\"keep\":1"), std::string::npos);
+    ASSERT_EQ(cap.lines().size(), 1u);
+    EXPECT_EQ(cap.lines()[0].find("hunter2"), std::string::npos);
+    EXPECT_EQ(cap.lines()[0].find("t0k"), std::string::npos);
+    EXPECT_NE(cap.lines()[0].find("\"password\":\"***\""), std::string::npos);
+    EXPECT_NE(cap.lines()[0].find("\"keep\":1"), std::string::npos);
     // The original stays as it was.
     EXPECT_EQ(record.getPath({"a", "b", "password"}).asString(), "hunter2");
 }

@@ -31,6 +31,13 @@ public:
             if (l.text.find(part) != std::string::npos) return true;
         return false;
     }
+    // Every line so far, in order.
+    std::vector<std::string> lines() const {
+        std::vector<std::string> out;
+        for (const auto& l : lines_)
+            out.push_back(l.text);
+        return out;
+    }
 
 private:
     struct Line {

@@ -7,6 +7,7 @@
 
 #include "base/error_hook.h"
 #include "base/log.h"
+#include "log_capture.h"
 #include "utils/foo/eval.h"
 
 namespace {
@@ -66,17 +67,7 @@ public:
     }
 };
 
-class LogCapture {
-public:
-    LogCapture() {
-        old_ = setLogSink([this](LogLevel, std::string_view line) { lines.emplace_back(line); });
-    }
-    ~LogCapture() { setLogSink(std::move(old_)); }
-    std::vector<std::string> lines;
-
-private:
-    LogSink old_;
-};
+using test::LogCapture;
 
 std::string errorOf(const std::function<void()>& f) {
     try {
@@ -268,17 +259,17 @@ TEST(GetterHandler, ReadsValuesAndLogsMisuse) {
     LogCapture cap;
     EXPECT_EQ(h->getMember(Symbol("hp")), Value(50));
     EXPECT_EQ(h->getMember(Symbol("info")), unit->info);  // as it is, not read-only
-    EXPECT_TRUE(cap.lines.empty());
+    EXPECT_TRUE(cap.lines().empty());
 
     EXPECT_TRUE(h->getMember(Symbol("getHp")).isNil());
-    ASSERT_EQ(cap.lines.size(), 1u);
-    EXPECT_NE(cap.lines[0].find("Unit.getHp is function! do not invoke! check it!"),
+    ASSERT_EQ(cap.lines().size(), 1u);
+    EXPECT_NE(cap.lines()[0].find("Unit.getHp is function! do not invoke! check it!"),
               std::string::npos);
 
     EXPECT_NO_THROW(h->setMember(Symbol("hp"), 1));
     EXPECT_EQ(unit->hp, 50);
-    ASSERT_EQ(cap.lines.size(), 2u);
-    EXPECT_NE(cap.lines[1].find("Unit.hp only allow get! do not set! check it!"),
+    ASSERT_EQ(cap.lines().size(), 2u);
+    EXPECT_NE(cap.lines()[1].find("Unit.hp only allow get! do not set! check it!"),
               std::string::npos);
 
     Value table = makeMap({{"n", 1}, {"f", Value::function([](Args) { return Value(); })}});
@@ -286,7 +277,7 @@ TEST(GetterHandler, ReadsValuesAndLogsMisuse) {
     ScriptObject* t = so(tableHandler);
     EXPECT_EQ(t->getMember(Symbol("n")), Value(1));
     EXPECT_TRUE(t->getMember(Symbol("f")).isNil());
-    EXPECT_NE(cap.lines.back().find("table.f is function!"), std::string::npos);
+    EXPECT_NE(cap.lines().back().find("table.f is function!"), std::string::npos);
     EXPECT_TRUE(so(getterHandler(Value()))->getMember(Symbol("n")).isNil());
 }
 

@@ -1,5 +1,10 @@
 #include "def/channel_file.h"
 
+#include <expat.h>
+
+#include <algorithm>
+#include <climits>
+#include <memory>
 #include <optional>
 
 #include "base/file.h"
@@ -9,207 +14,186 @@ namespace app {
 
 namespace {
 
+// Expat reads the XML (well-formedness, entities, comments, the declaration and the DOCTYPE);
+// this reader keeps the subset on top of its events: the element structure, the value kinds,
+// no attributes but on <plist>, no nested content, and every error at a byte offset.
 class PlistReader {
 public:
-    explicit PlistReader(std::string_view text) : s_(text) {}
+    explicit PlistReader(std::string_view text) : s_(text), parser_(XML_ParserCreate("UTF-8")) {
+        XML_Parser p = parser_.get();
+        XML_SetUserData(p, this);
+        XML_SetElementHandler(
+            p,
+            [](void* self, const XML_Char* name, const XML_Char** attributes) {
+                static_cast<PlistReader*>(self)->start(name, attributes);
+            },
+            [](void* self, const XML_Char* name) { static_cast<PlistReader*>(self)->end(name); });
+        XML_SetCharacterDataHandler(p, [](void* self, const XML_Char* text, int length) {
+            static_cast<PlistReader*>(self)->characters(
+                std::string_view(text, static_cast<size_t>(length)));
+        });
+        XML_SetCommentHandler(p, [](void* self, const XML_Char*) {
+            auto* r = static_cast<PlistReader*>(self);
+            if (r->state_ == State::Text) r->fail("a comment inside <" + r->element_ + ">");
+        });
+        XML_SetStartCdataSectionHandler(p, [](void* self) {
+            static_cast<PlistReader*>(self)->fail("unsupported CDATA section");
+        });
+        XML_SetProcessingInstructionHandler(p, [](void* self, const XML_Char*, const XML_Char*) {
+            static_cast<PlistReader*>(self)->fail("unsupported processing instruction");
+        });
+        XML_SetStartDoctypeDeclHandler(
+            p, [](void* self, const XML_Char*, const XML_Char*, const XML_Char*, int internal) {
+                if (internal) static_cast<PlistReader*>(self)->fail("unsupported DOCTYPE subset");
+            });
+        // With a DOCTYPE naming an outside definition, Expat skips entities it does not know.
+        XML_SetSkippedEntityHandler(p, [](void* self, const XML_Char*, int) {
+            static_cast<PlistReader*>(self)->fail("unknown entity");
+        });
+    }
 
     Result<Value> read() {
-        skipProlog();
-        if (err_ || !expectTag("plist", Open)) return fail();
-        if (!expectTag("dict", Open)) return fail();
-        Value out = makeTable();
-        while (!err_) {
-            skipSpace();
-            if (peekTag("/dict")) break;
-            std::optional<std::string> key = textElement("key");
-            if (!key) return fail();
-            if (out.asTable().has(Value(*key))) {
-                return Error::at(pos_, "duplicate key \"" + *key + "\"");
-            }
-            Value v = value();
-            if (err_) return fail();
-            out.set(*key, std::move(v));
+        if (!parser_) return Error::at(0, "out of memory");
+        if (s_.size() > static_cast<size_t>(INT_MAX)) return Error::at(0, "channel file too large");
+        XML_Status status = XML_Parse(parser_.get(), s_.data(), static_cast<int>(s_.size()), 1);
+        if (err_) return *err_;
+        if (status != XML_STATUS_OK) {
+            return Error::at(offset(), XML_ErrorString(XML_GetErrorCode(parser_.get())));
         }
-        if (!expectTag("dict", Close) || !expectTag("plist", Close)) return fail();
-        skipSpace();
-        if (pos_ != s_.size()) return Error::at(pos_, "text after </plist>");
-        return out;
+        if (state_ != State::Done) return Error::at(s_.size(), "malformed channel file");
+        return out_;
     }
 
 private:
-    enum TagKind { Open, Close, Empty };
+    // Where the reader is: before <plist>, inside it before and after the <dict>, inside the
+    // <dict>, inside a text element (<key>, <string>, <integer>, <real>) or a boolean, or past
+    // </plist>.
+    enum class State { Top, Plist, Dict, Text, Flag, AfterDict, Done };
 
-    Error fail() { return err_ ? *err_ : Error::at(pos_, "malformed channel file"); }
-    void setError(std::string msg) {
-        if (!err_) err_ = Error::at(pos_, std::move(msg));
+    struct ParserFree {
+        void operator()(XML_Parser p) const { XML_ParserFree(p); }
+    };
+
+    size_t offset() const {
+        XML_Index at = XML_GetCurrentByteIndex(parser_.get());
+        return at < 0 ? 0 : std::min(static_cast<size_t>(at), s_.size());
+    }
+    void fail(std::string msg) { failAt(offset(), std::move(msg)); }
+    void failAt(size_t at, std::string msg) {
+        if (err_) return;
+        err_ = Error::at(at, std::move(msg));
+        XML_StopParser(parser_.get(), XML_FALSE);
+    }
+    // The current start tag was written as <name/>.
+    bool emptyTag() const {
+        size_t at = offset();
+        int count = XML_GetCurrentByteCount(parser_.get());
+        return count >= 2 && at + static_cast<size_t>(count) <= s_.size() &&
+               s_[at + static_cast<size_t>(count) - 2] == '/';
     }
 
-    void skipSpace() {
-        for (;;) {
-            while (pos_ < s_.size() &&
-                   (s_[pos_] == ' ' || s_[pos_] == '\t' || s_[pos_] == '\n' || s_[pos_] == '\r'))
-                ++pos_;
-            if (s_.substr(pos_, 4) != "<!--") return;
-            size_t end = s_.find("-->", pos_ + 4);
-            if (end == std::string_view::npos) {
-                setError("unterminated comment");
-                pos_ = s_.size();
+    void start(std::string_view name, const XML_Char** attributes) {
+        if (err_) return;
+        const bool hasAttributes = attributes[0] != nullptr;
+        if (hasAttributes && !(name == "plist" && state_ == State::Top)) {
+            return fail("unexpected attributes on <" + std::string(name) + ">");
+        }
+        switch (state_) {
+            case State::Top:
+                if (name != "plist" || emptyTag()) return fail("expected <plist>");
+                state_ = State::Plist;
                 return;
-            }
-            pos_ = end + 3;
+            case State::Plist:
+                if (name != "dict" || emptyTag()) return fail("expected <dict>");
+                state_ = State::Dict;
+                return;
+            case State::Dict:
+                break;
+            case State::AfterDict:
+                return fail("expected </plist>");
+            default:
+                return fail("unexpected <" + std::string(name) + "> inside <" + element_ + ">");
+        }
+        element_ = std::string(name);
+        elementStart_ = offset();
+        text_.clear();
+        if (!key_) {
+            if (name != "key") return fail("expected <key>");
+            state_ = State::Text;
+            return;
+        }
+        if (name == "true" || name == "false") {
+            if (!emptyTag()) return fail("expected <" + std::string(name) + "/>");
+            state_ = State::Flag;
+            return;
+        }
+        if (name == "string" || name == "integer" || name == "real") {
+            state_ = State::Text;
+            return;
+        }
+        fail("unsupported value (the channel file holds texts, numbers and booleans)");
+    }
+
+    void end(std::string_view name) {
+        if (err_) return;
+        switch (state_) {
+            case State::Text:
+            case State::Flag:
+                return endElement();
+            case State::Dict:
+                if (key_) return fail("key \"" + *key_ + "\" without a value");
+                state_ = State::AfterDict;
+                return;
+            case State::AfterDict:
+                state_ = State::Done;
+                return;
+            default:
+                fail("unexpected </" + std::string(name) + ">");
         }
     }
 
-    // The XML declaration and a DOCTYPE line, both optional.
-    void skipProlog() {
-        if (s_.substr(0, 3) == "\xEF\xBB\xBF") pos_ = 3;
-        skipSpace();
-        if (s_.substr(pos_, 5) == "<?xml") skipPast("?>");
-        skipSpace();
-        if (s_.substr(pos_, 9) == "<!DOCTYPE") skipPast(">");
-    }
-    void skipPast(std::string_view end) {
-        size_t e = s_.find(end, pos_);
-        if (e == std::string_view::npos) {
-            setError("unterminated declaration");
-            pos_ = s_.size();
+    void endElement() {
+        state_ = State::Dict;
+        if (!key_) {
+            if (out_.asTable().has(Value(text_))) {
+                return failAt(elementStart_, "duplicate key \"" + text_ + "\"");
+            }
+            key_ = std::move(text_);
+            return;
+        }
+        Value v;
+        if (element_ == "true" || element_ == "false") {
+            v = Value(element_ == "true");
+        } else if (element_ == "string") {
+            v = Value(text_);
         } else {
-            pos_ = e + end.size();
-        }
-    }
-
-    bool peekTag(std::string_view name) const {
-        std::string_view rest = s_.substr(pos_);
-        return rest.size() > name.size() + 1 && rest[0] == '<' &&
-               rest.substr(1, name.size()) == name &&
-               (rest[name.size() + 1] == '>' || rest[name.size() + 1] == '/' ||
-                rest[name.size() + 1] == ' ');
-    }
-
-    // Reads one tag; attributes are accepted on an opening <plist> only.
-    std::optional<std::pair<std::string, TagKind>> tag() {
-        skipSpace();
-        if (err_) return std::nullopt;
-        if (pos_ >= s_.size() || s_[pos_] != '<') {
-            setError("expected a tag");
-            return std::nullopt;
-        }
-        size_t end = s_.find('>', pos_);
-        if (end == std::string_view::npos) {
-            setError("unterminated tag");
-            return std::nullopt;
-        }
-        std::string_view body = s_.substr(pos_ + 1, end - pos_ - 1);
-        TagKind kind = Open;
-        if (!body.empty() && body.front() == '/') {
-            kind = Close;
-            body.remove_prefix(1);
-        } else if (!body.empty() && body.back() == '/') {
-            kind = Empty;
-            body.remove_suffix(1);
-        }
-        size_t nameEnd = body.find(' ');
-        std::string name(body.substr(0, nameEnd));
-        if (nameEnd != std::string_view::npos && !(name == "plist" && kind == Open)) {
-            setError("unexpected attributes on <" + name + ">");
-            return std::nullopt;
-        }
-        pos_ = end + 1;
-        return std::pair{name, kind};
-    }
-
-    bool expectTag(std::string_view name, TagKind kind) {
-        size_t at = pos_;
-        auto t = tag();
-        if (!t) return false;
-        if (t->first != name || t->second != kind) {
-            pos_ = at;
-            setError(std::string("expected <") + (kind == Close ? "/" : "") + std::string(name) +
-                     ">");
-            return false;
-        }
-        return true;
-    }
-
-    // The decoded text up to the next '<'.
-    std::optional<std::string> text() {
-        std::string out;
-        while (pos_ < s_.size() && s_[pos_] != '<') {
-            char c = s_[pos_];
-            if (c != '&') {
-                out.push_back(c);
-                ++pos_;
-                continue;
+            std::optional<Value> n = parseFiniteNumber(text_);
+            if (!n || (element_ == "integer" && !n->isInt())) {
+                return failAt(elementStart_, "not a number in <" + element_ + ">");
             }
-            size_t semi = s_.find(';', pos_);
-            std::string_view ent =
-                semi == std::string_view::npos ? "" : s_.substr(pos_ + 1, semi - pos_ - 1);
-            static constexpr std::pair<std::string_view, char> kEntities[] = {
-                {"lt", '<'}, {"gt", '>'}, {"amp", '&'}, {"quot", '"'}, {"apos", '\''}};
-            bool known = false;
-            for (const auto& [n, ch] : kEntities) {
-                if (ent == n) {
-                    out.push_back(ch);
-                    known = true;
-                }
-            }
-            if (!known) {
-                setError("unknown entity");
-                return std::nullopt;
-            }
-            pos_ = semi + 1;
+            v = *n;
         }
-        return out;
+        out_.set(*key_, std::move(v));
+        key_.reset();
     }
 
-    std::optional<std::string> textElement(std::string_view name) {
-        auto t = tag();
-        if (!t) return std::nullopt;
-        if (t->first != name) {
-            setError("expected <" + std::string(name) + ">");
-            return std::nullopt;
+    void characters(std::string_view text) {
+        if (err_) return;
+        if (state_ == State::Text) {
+            text_.append(text);
+            return;
         }
-        if (t->second == Empty) return std::string();
-        if (t->second != Open) {
-            setError("expected <" + std::string(name) + ">");
-            return std::nullopt;
-        }
-        std::optional<std::string> body = text();
-        if (!body || !expectTag(name, Close)) return std::nullopt;
-        return body;
-    }
-
-    Value value() {
-        skipSpace();
-        size_t at = pos_;
-        if (peekTag("true")) {
-            return expectTag("true", Empty) ? Value(true) : Value();
-        }
-        if (peekTag("false")) {
-            return expectTag("false", Empty) ? Value(false) : Value();
-        }
-        if (peekTag("string")) {
-            std::optional<std::string> t = textElement("string");
-            return t ? Value(*t) : Value();
-        }
-        for (std::string_view kind : {"integer", "real"}) {
-            if (!peekTag(kind)) continue;
-            std::optional<std::string> t = textElement(kind);
-            if (!t) return {};
-            std::optional<Value> n = parseFiniteNumber(*t);
-            if (!n || (kind == "integer" && !n->isInt())) {
-                pos_ = at;
-                setError("not a number in <" + std::string(kind) + ">");
-                return {};
-            }
-            return *n;
-        }
-        setError("unsupported value (the channel file holds texts, numbers and booleans)");
-        return {};
+        if (text.find_first_not_of(" \t\r\n") != std::string_view::npos) fail("unexpected text");
     }
 
     std::string_view s_;
-    size_t pos_ = 0;
+    std::unique_ptr<XML_ParserStruct, ParserFree> parser_;
+    State state_ = State::Top;
+    std::string element_;  // the open element inside the <dict>
+    size_t elementStart_ = 0;
+    std::string text_;
+    std::optional<std::string> key_;  // a key that waits for its value
+    Value out_ = makeTable();
     std::optional<Error> err_;
 };
 

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
+#include <vector>
 
+#include "base/file.h"
 #include "base/json.h"
 #include "base/log.h"
 #include "engine/node_inspector.h"
@@ -183,6 +187,61 @@ TEST_F(LayoutReader, MissingContentIsLoggedAndTheNodeStillBuilt) {
     auto* spine = dynamic_cast<engine::SkeletonAnimation*>(tree.getRoot()->getChildByName("spine"));
     ASSERT_TRUE(spine);
     EXPECT_TRUE(spine->isFallback());
+}
+
+// Each type reads only the keys its entry in the loader's table lists (reading another throws),
+// and its entry holds the widget keys exactly when the type builds a widget.
+TEST_F(LayoutReader, EveryTypeReadsOnlyTheKeysOfItsEntry) {
+    for (std::string_view type :
+         {"Node", "Sprite", "Layout", "Panel", "Button", "ImageView", "Text", "TextBMFont",
+          "TextField", "CheckBox", "LoadingBar", "Slider", "ScrollView", "ListView", "PageView",
+          "Particle", "Skeleton"}) {
+        SCOPED_TRACE(type);
+        const auto* keys = engine::layoutNodeKeys(type);
+        ASSERT_TRUE(keys);
+        auto tree = load(R"({"root": {"type": ")" + std::string(type) +
+                         R"(", "file": "res/particle/sample_sparkle.plist"}})");
+        ASSERT_TRUE(tree.getRoot());
+        const bool widget = dynamic_cast<engine::Widget*>(tree.getRoot().get()) != nullptr;
+        EXPECT_EQ(std::count(keys->begin(), keys->end(), "touchEnabled") == 1, widget);
+    }
+    EXPECT_FALSE(engine::layoutNodeKeys("Widget"));
+}
+
+TEST(LayoutKeys, KeysNoTypeReadsAreFound) {
+    const struct {
+        const char* json;
+        std::vector<std::string> found;
+    } cases[] = {
+        {R"({"root": {"type": "Button", "name": "b", "pressed": "p.png", "enabled": false}})", {}},
+        {R"({"root": {"name": "r", "positon": [0, 0]}})", {"r: positon"}},
+        {R"({"root": {"type": "Sprite", "name": "s", "text": "x", "touchEnabled": true}})",
+         {"s: text", "s: touchEnabled"}},
+        {R"({"root": {"type": "ListView", "innerSize": [1, 1]}})", {"root: innerSize"}},
+        {R"({"root": {"name": "r", "children": [{"type": "Text", "name": "t", "picture": "a"},
+                                                {"type": "Frame"}]}})",
+         {"r.t: picture", "r.#2: unknown node type"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.json);
+        auto doc = jsonDecode(c.json);
+        ASSERT_TRUE(doc);
+        EXPECT_EQ(engine::unknownLayoutKeys(*doc), c.found);
+    }
+}
+
+TEST(LayoutKeys, ShippedLayoutsHoldOnlyKeysTheirTypesRead) {
+    size_t layouts = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(GAME_RES_DIR "/ui/Json")) {
+        auto text = readWholeFile(entry.path().string());
+        ASSERT_TRUE(text);
+        auto doc = jsonDecode(*text);
+        ASSERT_TRUE(doc) << entry.path();
+        if (doc->get("root").isNil()) continue;  // the sheet list
+        ++layouts;
+        EXPECT_EQ(engine::unknownLayoutKeys(*doc), std::vector<std::string>{}) << entry.path();
+    }
+    EXPECT_GT(layouts, 10u);
 }
 
 }  // namespace

@@ -1,11 +1,14 @@
 #include "engine/ui/layout_reader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <optional>
+#include <stdexcept>
 
 #include "base/json.h"
 #include "base/log.h"
+#include "base/script_object.h"
 #include "engine/content_files.h"
 #include "engine/particle_system.h"
 #include "engine/skeleton_animation.h"
@@ -27,7 +30,8 @@ namespace {
 
 constexpr std::string_view kTag = "[Layout]";
 
-// Reads the fields of one node record; the first problem becomes the error.
+// Reads the fields of one record; the first problem becomes the error. A node record reads only
+// the keys its type lists in the table of node types.
 class Fields {
 public:
     Fields(const Value& node, std::string path) : node_(node), path_(std::move(path)) {}
@@ -38,7 +42,18 @@ public:
     void fail(std::string why) {
         if (error_.empty()) error_ = std::move(why);
     }
-    Value get(std::string_view key) const { return node_.get(Value(key)); }
+    // From now on only these keys are read; reading another is a fault of the table.
+    void limitTo(std::string_view type, const std::vector<std::string_view>& keys) {
+        type_ = type;
+        keys_ = &keys;
+    }
+    Value get(std::string_view key) const {
+        if (keys_ && std::find(keys_->begin(), keys_->end(), key) == keys_->end()) {
+            throw std::logic_error("layout reader: " + std::string(type_) + " reads \"" +
+                                   std::string(key) + "\", which its entry does not list");
+        }
+        return node_.get(Value(key));
+    }
 
     std::optional<double> number(std::string_view key) {
         Value v = get(key);
@@ -156,6 +171,8 @@ private:
     const Value& node_;
     std::string path_;
     std::string error_;
+    std::string_view type_;
+    const std::vector<std::string_view>* keys_ = nullptr;
 };
 
 void missing(const Fields& f, std::string_view what, std::string_view name) {
@@ -259,174 +276,264 @@ void applyLayoutPanel(Layout& l, Fields& f) {
     }
 }
 
-Result<Ref<Node>> makeNode(const std::string& type, Fields& f) {
-    if (type == "Node") return Node::create();
-    if (type == "Sprite") {
-        auto s = Sprite::create();
-        if (auto p = f.text("picture")) {
-            if (!s->setPicture(*p, f.source())) missing(f, "picture", *p);
-        }
-        if (auto insets = f.rect("capInsets")) {
-            s->setScale9Enabled(true);
-            s->setCapInsets(*insets);
-        }
-        return Ref<Node>(s);
+Result<Ref<Node>> makePlainNode(Fields&) {
+    return Node::create();
+}
+
+Result<Ref<Node>> makeSprite(Fields& f) {
+    auto s = Sprite::create();
+    if (auto p = f.text("picture")) {
+        if (!s->setPicture(*p, f.source())) missing(f, "picture", *p);
     }
-    if (type == "Layout" || type == "Panel") {
-        auto l = Layout::create();
-        applyLayoutPanel(*l, f);
-        return Ref<Node>(l);
+    if (auto insets = f.rect("capInsets")) {
+        s->setScale9Enabled(true);
+        s->setCapInsets(*insets);
     }
-    if (type == "Button") {
-        auto b = Button::create();
-        PictureSource src = f.source();
-        if (auto insets = f.rect("capInsets")) {
-            b->setScale9Enabled(true);
-            b->setCapInsets(*insets);
+    return Ref<Node>(s);
+}
+
+Result<Ref<Node>> makeLayout(Fields& f) {
+    auto l = Layout::create();
+    applyLayoutPanel(*l, f);
+    return Ref<Node>(l);
+}
+
+Result<Ref<Node>> makeButton(Fields& f) {
+    auto b = Button::create();
+    PictureSource src = f.source();
+    if (auto insets = f.rect("capInsets")) {
+        b->setScale9Enabled(true);
+        b->setCapInsets(*insets);
+    }
+    auto load = [&](std::string_view key, auto method) {
+        if (auto p = f.text(key)) {
+            if (!((*b).*method)(*p, src)) missing(f, "picture", *p);
         }
-        auto load = [&](std::string_view key, auto method) {
-            if (auto p = f.text(key)) {
-                if (!((*b).*method)(*p, src)) missing(f, "picture", *p);
-            }
-        };
-        load("picture", &Button::loadTextureNormal);
-        load("pressed", &Button::loadTexturePressed);
-        load("disabled", &Button::loadTextureDisabled);
-        if (auto t = f.text("text")) b->setTitleText(*t);
-        if (auto c = f.color("titleColor")) b->setTitleColor(c->rgb());
-        if (auto v = f.number("titleFontSize")) b->setTitleFontSize(*v);
-        if (auto v = f.text("titleFont")) b->setTitleFontName(*v);
-        if (auto v = f.flag("pressedAction")) b->setPressedActionEnabled(*v);
-        if (auto v = f.number("zoomScale")) b->setZoomScale(*v);
-        return Ref<Node>(b);
+    };
+    load("picture", &Button::loadTextureNormal);
+    load("pressed", &Button::loadTexturePressed);
+    load("disabled", &Button::loadTextureDisabled);
+    if (auto t = f.text("text")) b->setTitleText(*t);
+    if (auto c = f.color("titleColor")) b->setTitleColor(c->rgb());
+    if (auto v = f.number("titleFontSize")) b->setTitleFontSize(*v);
+    if (auto v = f.text("titleFont")) b->setTitleFontName(*v);
+    if (auto v = f.flag("pressedAction")) b->setPressedActionEnabled(*v);
+    if (auto v = f.number("zoomScale")) b->setZoomScale(*v);
+    return Ref<Node>(b);
+}
+
+Result<Ref<Node>> makeImageView(Fields& f) {
+    auto v = ImageView::create();
+    if (auto insets = f.rect("capInsets")) {
+        v->setScale9Enabled(true);
+        v->setCapInsets(*insets);
     }
-    if (type == "ImageView") {
-        auto v = ImageView::create();
-        if (auto insets = f.rect("capInsets")) {
-            v->setScale9Enabled(true);
-            v->setCapInsets(*insets);
-        }
-        if (auto p = f.text("picture")) {
-            if (!v->loadTexture(*p, f.source())) missing(f, "picture", *p);
-        }
-        return Ref<Node>(v);
+    if (auto p = f.text("picture")) {
+        if (!v->loadTexture(*p, f.source())) missing(f, "picture", *p);
     }
-    if (type == "Text") {
-        auto t = Text::create();
-        if (auto v = f.text("font")) t->setFontName(*v);
-        if (auto v = f.number("fontSize")) t->setFontSize(*v);
-        if (auto v = f.text("text")) t->setString(*v);
-        applyLabelLook(
-            f, [&](Color4B c) { t->setTextColor(c); },
-            [&](Color4B c, double s) { t->enableOutline(c, s); },
-            [&](Color4B c, Vec2 o, double b) { t->enableShadow(c, o, b); });
-        if (auto h = hAlign(f)) t->setTextHorizontalAlignment(*h);
-        if (auto v = vAlign(f)) t->setTextVerticalAlignment(*v);
-        if (auto a = f.size("areaSize")) t->setTextAreaSize(*a);
-        return Ref<Node>(t);
+    return Ref<Node>(v);
+}
+
+Result<Ref<Node>> makeText(Fields& f) {
+    auto t = Text::create();
+    if (auto v = f.text("font")) t->setFontName(*v);
+    if (auto v = f.number("fontSize")) t->setFontSize(*v);
+    if (auto v = f.text("text")) t->setString(*v);
+    applyLabelLook(
+        f, [&](Color4B c) { t->setTextColor(c); },
+        [&](Color4B c, double s) { t->enableOutline(c, s); },
+        [&](Color4B c, Vec2 o, double b) { t->enableShadow(c, o, b); });
+    if (auto h = hAlign(f)) t->setTextHorizontalAlignment(*h);
+    if (auto v = vAlign(f)) t->setTextVerticalAlignment(*v);
+    if (auto a = f.size("areaSize")) t->setTextAreaSize(*a);
+    return Ref<Node>(t);
+}
+
+Result<Ref<Node>> makeTextBMFont(Fields& f) {
+    auto t = TextBMFont::create();
+    if (auto v = f.text("fnt")) {
+        if (!t->setFntFile(*v)) missing(f, "bitmap font", *v);
     }
-    if (type == "TextBMFont") {
-        auto t = TextBMFont::create();
-        if (auto v = f.text("fnt")) {
-            if (!t->setFntFile(*v)) missing(f, "bitmap font", *v);
-        }
-        if (auto v = f.number("fontSize")) t->setFontSize(*v);
-        if (auto v = f.text("text")) t->setString(*v);
-        return Ref<Node>(t);
+    if (auto v = f.number("fontSize")) t->setFontSize(*v);
+    if (auto v = f.text("text")) t->setString(*v);
+    return Ref<Node>(t);
+}
+
+Result<Ref<Node>> makeTextField(Fields& f) {
+    auto t = TextField::create();
+    if (auto v = f.text("font")) t->setFontName(*v);
+    if (auto v = f.number("fontSize")) t->setFontSize(*v);
+    if (auto v = f.text("placeholder")) t->setPlaceHolder(*v);
+    if (auto c = f.color("placeholderColor")) t->setPlaceHolderColor(*c);
+    if (auto c = f.color("textColor")) t->setTextColor(*c);
+    if (auto v = f.integer("maxLength")) {
+        t->setMaxLengthEnabled(*v > 0);
+        t->setMaxLength(*v);
     }
-    if (type == "TextField") {
-        auto t = TextField::create();
-        if (auto v = f.text("font")) t->setFontName(*v);
-        if (auto v = f.number("fontSize")) t->setFontSize(*v);
-        if (auto v = f.text("placeholder")) t->setPlaceHolder(*v);
-        if (auto c = f.color("placeholderColor")) t->setPlaceHolderColor(*c);
-        if (auto c = f.color("textColor")) t->setTextColor(*c);
-        if (auto v = f.integer("maxLength")) {
-            t->setMaxLengthEnabled(*v > 0);
-            t->setMaxLength(*v);
-        }
-        if (auto v = f.flag("password")) t->setPasswordEnabled(*v);
-        if (auto v = f.text("text")) t->setString(*v);
-        if (auto h = hAlign(f)) t->setTextHorizontalAlignment(*h);
-        if (auto v = vAlign(f)) t->setTextVerticalAlignment(*v);
-        if (auto a = f.size("areaSize")) t->setTextAreaSize(*a);
-        return Ref<Node>(t);
+    if (auto v = f.flag("password")) t->setPasswordEnabled(*v);
+    if (auto v = f.text("text")) t->setString(*v);
+    if (auto h = hAlign(f)) t->setTextHorizontalAlignment(*h);
+    if (auto v = vAlign(f)) t->setTextVerticalAlignment(*v);
+    if (auto a = f.size("areaSize")) t->setTextAreaSize(*a);
+    return Ref<Node>(t);
+}
+
+Result<Ref<Node>> makeCheckBox(Fields& f) {
+    auto c = CheckBox::create();
+    auto name = [&](std::string_view key) { return f.text(key).value_or(""); };
+    std::string bg = name("picture"), bgSel = name("backgroundSelected"), cross = name("cross"),
+                bgDis = name("backgroundDisabled"), crossDis = name("crossDisabled");
+    if (!c->loadTextures(bg, bgSel, cross, bgDis, crossDis, f.source()))
+        missing(f, "picture", "of the check box");
+    if (auto v = f.flag("selected")) c->setSelected(*v);
+    return Ref<Node>(c);
+}
+
+Result<Ref<Node>> makeLoadingBar(Fields& f) {
+    auto b = LoadingBar::create();
+    if (auto insets = f.rect("capInsets")) {
+        b->setScale9Enabled(true);
+        b->setCapInsets(*insets);
     }
-    if (type == "CheckBox") {
-        auto c = CheckBox::create();
-        auto name = [&](std::string_view key) { return f.text(key).value_or(""); };
-        std::string bg = name("picture"), bgSel = name("backgroundSelected"), cross = name("cross"),
-                    bgDis = name("backgroundDisabled"), crossDis = name("crossDisabled");
-        if (!c->loadTextures(bg, bgSel, cross, bgDis, crossDis, f.source()))
-            missing(f, "picture", "of the check box");
-        if (auto v = f.flag("selected")) c->setSelected(*v);
-        return Ref<Node>(c);
+    if (auto p = f.text("picture")) {
+        if (!b->loadTexture(*p, f.source())) missing(f, "picture", *p);
     }
-    if (type == "LoadingBar") {
-        auto b = LoadingBar::create();
-        if (auto insets = f.rect("capInsets")) {
-            b->setScale9Enabled(true);
-            b->setCapInsets(*insets);
-        }
-        if (auto p = f.text("picture")) {
-            if (!b->loadTexture(*p, f.source())) missing(f, "picture", *p);
-        }
-        if (auto d = f.choice("direction", {"left", "right"}))
-            b->setDirection(*d == 0 ? LoadingBar::Direction::Left : LoadingBar::Direction::Right);
-        if (auto v = f.number("percent")) b->setPercent(*v);
-        return Ref<Node>(b);
+    if (auto d = f.choice("direction", {"left", "right"}))
+        b->setDirection(*d == 0 ? LoadingBar::Direction::Left : LoadingBar::Direction::Right);
+    if (auto v = f.number("percent")) b->setPercent(*v);
+    return Ref<Node>(b);
+}
+
+Result<Ref<Node>> makeSlider(Fields& f) {
+    auto s = Slider::create();
+    PictureSource src = f.source();
+    if (auto p = f.text("picture")) {
+        if (!s->loadBarTexture(*p, src)) missing(f, "picture", *p);
     }
-    if (type == "Slider") {
-        auto s = Slider::create();
-        PictureSource src = f.source();
-        if (auto p = f.text("picture")) {
-            if (!s->loadBarTexture(*p, src)) missing(f, "picture", *p);
-        }
-        if (auto p = f.text("progressBar")) {
-            if (!s->loadProgressBarTexture(*p, src)) missing(f, "picture", *p);
-        }
-        if (auto p = f.text("ball")) {
-            s->loadSlidBallTextures(*p, f.text("ballPressed").value_or(""),
-                                    f.text("ballDisabled").value_or(""), src);
-        }
-        if (auto v = f.number("maxPercent")) s->setMaxPercent(*v);
-        if (auto v = f.number("percent")) s->setPercent(*v);
-        return Ref<Node>(s);
+    if (auto p = f.text("progressBar")) {
+        if (!s->loadProgressBarTexture(*p, src)) missing(f, "picture", *p);
     }
-    if (type == "ScrollView" || type == "ListView" || type == "PageView") {
-        Ref<ScrollView> s = type == "ScrollView" ? ScrollView::create()
-                            : type == "ListView" ? Ref<ScrollView>(ListView::create())
-                                                 : Ref<ScrollView>(PageView::create());
-        applyLayoutPanel(*s, f);
-        applyScrollView(*s, f);
-        if (auto list = refCast<ListView>(s)) {
-            if (auto v = f.number("itemsMargin")) list->setItemsMargin(*v);
-            if (auto p = f.numbers("padding", 4))
-                list->setPadding((*p)[0], (*p)[1], (*p)[2], (*p)[3]);
-            if (auto g = f.choice("gravity", {"left", "right", "centerHorizontal", "top", "bottom",
-                                              "centerVertical"}))
-                list->setGravity(static_cast<ListViewGravity>(*g));
-        }
-        return Ref<Node>(s);
+    if (auto p = f.text("ball")) {
+        s->loadSlidBallTextures(*p, f.text("ballPressed").value_or(""),
+                                f.text("ballDisabled").value_or(""), src);
     }
-    if (type == "Particle") {
-        auto file = f.text("file");
-        if (!file) return Error{f.path() + ": a Particle needs a file"};
-        if (auto p = ParticleSystem::create(*file)) return Ref<Node>(p);
-        missing(f, "particle file", *file);
-        return Node::create();
-    }
-    if (type == "Skeleton") {
-        auto file = f.text("file");
-        if (!file) return Error{f.path() + ": a Skeleton needs a file"};
-        auto s = SkeletonAnimation::createWithFile(*file);
-        if (!s) return Node::create();
-        if (auto skin = f.text("skin")) s->setSkin(*skin);
-        if (auto anim = f.text("animation"))
-            s->setAnimation(0, *anim, f.flag("loop").value_or(false));
-        return Ref<Node>(s);
-    }
-    return Error{f.path() + ": unknown node type \"" + type + "\""};
+    if (auto v = f.number("maxPercent")) s->setMaxPercent(*v);
+    if (auto v = f.number("percent")) s->setPercent(*v);
+    return Ref<Node>(s);
+}
+
+Result<Ref<Node>> makeScrollView(Fields& f) {
+    auto s = ScrollView::create();
+    applyLayoutPanel(*s, f);
+    applyScrollView(*s, f);
+    return Ref<Node>(s);
+}
+
+// The inner container follows the view's size, so it is set after that.
+void applyInnerSize(Node& n, Fields& f) {
+    if (auto inner = f.size("innerSize")) static_cast<ScrollView&>(n).setInnerContainerSize(*inner);
+}
+
+// A page view is a list view too, and reads the list's fields.
+template <class View>
+Result<Ref<Node>> makeListView(Fields& f) {
+    auto list = View::create();
+    applyLayoutPanel(*list, f);
+    applyScrollView(*list, f);
+    if (auto v = f.number("itemsMargin")) list->setItemsMargin(*v);
+    if (auto p = f.numbers("padding", 4)) list->setPadding((*p)[0], (*p)[1], (*p)[2], (*p)[3]);
+    if (auto g = f.choice("gravity",
+                          {"left", "right", "centerHorizontal", "top", "bottom", "centerVertical"}))
+        list->setGravity(static_cast<ListViewGravity>(*g));
+    return Ref<Node>(list);
+}
+
+Result<Ref<Node>> makeParticle(Fields& f) {
+    auto file = f.text("file");
+    if (!file) return Error{f.path() + ": a Particle needs a file"};
+    if (auto p = ParticleSystem::create(*file)) return Ref<Node>(p);
+    missing(f, "particle file", *file);
+    return Node::create();
+}
+
+Result<Ref<Node>> makeSkeleton(Fields& f) {
+    auto file = f.text("file");
+    if (!file) return Error{f.path() + ": a Skeleton needs a file"};
+    auto s = SkeletonAnimation::createWithFile(*file);
+    if (!s) return Node::create();
+    if (auto skin = f.text("skin")) s->setSkin(*skin);
+    if (auto anim = f.text("animation")) s->setAnimation(0, *anim, f.flag("loop").value_or(false));
+    return Ref<Node>(s);
+}
+
+using Keys = std::vector<std::string_view>;
+
+Keys operator+(Keys a, const Keys& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+// The fields every node reads, and every widget besides.
+const Keys kNodeKeys = {"type",     "name",    "tag",        "zOrder",         "anchor",
+                        "position", "scale",   "rotation",   "visible",        "opacity",
+                        "color",    "drawTag", "drawGroups", "cascadeOpacity", "cascadeColor",
+                        "size",     "children"};
+const Keys kWidgetKeys = kNodeKeys + Keys{"touchEnabled", "swallowTouches", "enabled", "bright"};
+const Keys kPanelKeys =
+    kWidgetKeys +
+    Keys{"backgroundColorType", "backgroundColor", "backgroundOpacity", "clipping", "picture",
+         "pictureSource",       "capInsets"};
+const Keys kScrollKeys = kPanelKeys + Keys{"direction", "bounce", "scrollBar"};
+const Keys kListKeys = kScrollKeys + Keys{"itemsMargin", "padding", "gravity"};
+
+// One node type of the format: how its node is made, every key its record may hold, and what
+// is applied after the common fields and the size, if anything.
+struct NodeType {
+    std::string_view name;
+    Result<Ref<Node>> (*make)(Fields&);
+    Keys keys;
+    void (*afterSize)(Node&, Fields&) = nullptr;
+};
+
+const std::vector<NodeType>& nodeTypes() {
+    static const std::vector<NodeType> types = {
+        {"Node", makePlainNode, kNodeKeys},
+        {"Sprite", makeSprite, kNodeKeys + Keys{"picture", "pictureSource", "capInsets"}},
+        {"Layout", makeLayout, kPanelKeys},
+        {"Panel", makeLayout, kPanelKeys},
+        {"Button", makeButton,
+         kWidgetKeys + Keys{"picture", "pressed", "disabled", "pictureSource", "capInsets", "text",
+                            "titleColor", "titleFontSize", "titleFont", "pressedAction",
+                            "zoomScale"}},
+        {"ImageView", makeImageView, kWidgetKeys + Keys{"picture", "pictureSource", "capInsets"}},
+        {"Text", makeText,
+         kWidgetKeys + Keys{"text", "font", "fontSize", "textColor", "outline", "shadow", "hAlign",
+                            "vAlign", "areaSize"}},
+        {"TextBMFont", makeTextBMFont, kWidgetKeys + Keys{"fnt", "text", "fontSize"}},
+        {"TextField", makeTextField,
+         kWidgetKeys + Keys{"placeholder", "placeholderColor", "text", "textColor", "font",
+                            "fontSize", "maxLength", "password", "hAlign", "vAlign", "areaSize"}},
+        {"CheckBox", makeCheckBox,
+         kWidgetKeys + Keys{"picture", "backgroundSelected", "cross", "backgroundDisabled",
+                            "crossDisabled", "pictureSource", "selected"}},
+        {"LoadingBar", makeLoadingBar,
+         kWidgetKeys + Keys{"picture", "pictureSource", "capInsets", "percent", "direction"}},
+        {"Slider", makeSlider,
+         kWidgetKeys + Keys{"picture", "progressBar", "ball", "ballPressed", "ballDisabled",
+                            "pictureSource", "maxPercent", "percent"}},
+        {"ScrollView", makeScrollView, kScrollKeys + Keys{"innerSize"}, applyInnerSize},
+        {"ListView", makeListView<ListView>, kListKeys},
+        {"PageView", makeListView<PageView>, kListKeys},
+        {"Particle", makeParticle, kNodeKeys + Keys{"file"}},
+        {"Skeleton", makeSkeleton, kNodeKeys + Keys{"file", "skin", "animation", "loop"}},
+    };
+    return types;
+}
+
+const NodeType* findNodeType(std::string_view name) {
+    for (const NodeType& t : nodeTypes())
+        if (t.name == name) return &t;
+    return nullptr;
 }
 
 struct Builder {
@@ -441,15 +548,16 @@ struct Builder {
         Fields f(v, path);
         auto type = f.text("type");
         if (f.failed()) return f.error();
-        auto made = makeNode(type.value_or("Node"), f);
+        const NodeType* kind = findNodeType(type.value_or("Node"));
+        if (!kind) return Error{path + ": unknown node type \"" + *type + "\""};
+        f.limitTo(kind->name, kind->keys);
+        auto made = kind->make(f);
         if (!made) return made.error();
         Ref<Node> node = *made;
         applyNode(*node, f);
         if (auto* w = dynamic_cast<Widget*>(node.get())) applyWidget(*w, f);
         applySize(*node, f);
-        if (auto* s = dynamic_cast<ScrollView*>(node.get()); s && !dynamic_cast<ListView*>(s)) {
-            if (auto inner = f.size("innerSize")) s->setInnerContainerSize(*inner);
-        }
+        if (kind->afterSize) kind->afterSize(*node, f);
         if (f.failed()) return f.error();
         node->setUserField(kLayoutMark, true);
         ++count;
@@ -585,6 +693,44 @@ Result<LayoutTree> loadLayoutFromValue(const Value& doc, std::string name) {
 
 bool isFromLayoutFile(const Node& node) {
     return node.getUserField(kLayoutMark).truthy();
+}
+
+const std::vector<std::string_view>* layoutNodeKeys(std::string_view type) {
+    const NodeType* t = findNodeType(type);
+    return t ? &t->keys : nullptr;
+}
+
+std::vector<std::string> unknownLayoutKeys(const Value& doc) {
+    std::vector<std::string> out;
+    std::function<void(const Value&, const std::string&, int)> walk = [&](const Value& node,
+                                                                          const std::string& path,
+                                                                          int depth) {
+        Table* t = node.tablePtr();
+        if (!t || depth > kMaxLayoutDepth) return;
+        Value type = node.get("type");
+        const std::vector<std::string_view>* keys =
+            layoutNodeKeys(type.isString() ? type.asString() : "Node");
+        if (!keys) {
+            out.push_back(path + ": unknown node type");
+            return;
+        }
+        t->forEach([&](const Value& k, const Value&) {
+            if (!k.isString() || std::find(keys->begin(), keys->end(), k.asString()) == keys->end())
+                out.push_back(path + ": " +
+                              (k.isString() ? std::string(k.asString()) : describeValue(k)));
+        });
+        Table* children = node.get("children").tablePtr();
+        if (!children) return;
+        for (size_t i = 1; i <= children->length(); ++i) {
+            Value c = children->get(static_cast<int64_t>(i));
+            std::string name = c.getString("name");
+            walk(c, path + "." + (name.empty() ? "#" + std::to_string(i) : name), depth + 1);
+        }
+    };
+    Value root = doc.get("root");
+    std::string rootName = root.getString("name");
+    walk(root, rootName.empty() ? "root" : rootName, 1);
+    return out;
 }
 
 }  // namespace engine

@@ -65,6 +65,14 @@ std::string layoutPath(std::string_view name);
 
 bool isFromLayoutFile(const Node& node);
 
+// The keys a node record of that type may hold: the common ones, the widget ones for widgets and
+// its own. Null for a type the loader does not know.
+const std::vector<std::string_view>* layoutNodeKeys(std::string_view type);
+// The keys of a layout's node records that their type does not read (misspelt or misplaced), as
+// "<path>: <key>" in document order, and the nodes of unknown types. The loader ignores such
+// keys; a content check reports them.
+std::vector<std::string> unknownLayoutKeys(const Value& doc);
+
 // An adaptation section (node name to its entry, as in a layout file), checked entry by entry;
 // errors start with `where`. Entries come in the section's order.
 [[nodiscard]] Result<std::vector<LayoutAdaptation>> readLayoutAdaptation(const Value& section,

@@ -25,8 +25,7 @@ Ref<Node> ClippingNode::clone() const {
 void ClippingNode::copyClippingState(const ClippingNode& s) {
     copyNodeState(s);
     if (s.stencil_) setStencil(s.stencil_->clone());
-    alphaThreshold_ = s.alphaThreshold_;
-    inverted_ = s.inverted_;
+    clipProps_ = s.clipProps_;
 }
 
 void ClippingNode::setStencil(const Ref<Node>& stencil) {
@@ -40,7 +39,7 @@ void ClippingNode::setStencil(const Ref<Node>& stencil) {
 }
 
 void ClippingNode::setAlphaThreshold(double threshold) {
-    alphaThreshold_ = std::isnan(threshold) ? 1 : std::clamp(threshold, 0.0, 1.0);
+    clipProps_.alphaThreshold = std::isnan(threshold) ? 1 : std::clamp(threshold, 0.0, 1.0);
 }
 
 }  // namespace engine

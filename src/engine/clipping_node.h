@@ -21,17 +21,21 @@ public:
     Node* getStencil() const { return stencil_.get(); }
     // Clamped to 0..1.
     void setAlphaThreshold(double threshold);
-    double getAlphaThreshold() const { return alphaThreshold_; }
-    void setInverted(bool inverted) { inverted_ = inverted; }
-    bool isInverted() const { return inverted_; }
+    double getAlphaThreshold() const { return clipProps_.alphaThreshold; }
+    void setInverted(bool inverted) { clipProps_.inverted = inverted; }
+    bool isInverted() const { return clipProps_.inverted; }
 
 protected:
     void copyClippingState(const ClippingNode& source);
 
 private:
     Ref<Node> stencil_;
-    double alphaThreshold_ = 1;
-    bool inverted_ = false;
+    // What clone() copies of the clipping node, in one assignment.
+    struct Props {
+        double alphaThreshold = 1;
+        bool inverted = false;
+    };
+    Props clipProps_;
 };
 
 }  // namespace engine

@@ -21,13 +21,13 @@ Ref<Label> Label::create() {
 Ref<Label> Label::createWithTTF(std::string_view text, std::string_view fontFile, double fontSize,
                                 Size dimensions, TextHAlignment h, TextVAlignment v) {
     auto l = create();
-    l->kind_ = Kind::TTF;
-    l->fontFile_ = std::string(fontFile);
-    l->fontSize_ = fontSize;
-    l->dimensions_ = dimensions;
-    l->hAlign_ = h;
-    l->vAlign_ = v;
-    l->text_ = std::string(text);
+    l->labelProps_.kind = Kind::TTF;
+    l->labelProps_.fontFile = std::string(fontFile);
+    l->labelProps_.fontSize = fontSize;
+    l->labelProps_.dimensions = dimensions;
+    l->labelProps_.hAlign = h;
+    l->labelProps_.vAlign = v;
+    l->labelProps_.text = std::string(text);
     l->relayout();
     return l;
 }
@@ -36,7 +36,7 @@ Ref<Label> Label::createWithSystemFont(std::string_view text, std::string_view f
                                        double fontSize, Size dimensions, TextHAlignment h,
                                        TextVAlignment v) {
     auto l = createWithTTF(text, font, fontSize, dimensions, h, v);
-    l->kind_ = Kind::SystemFont;
+    l->labelProps_.kind = Kind::SystemFont;
     return l;
 }
 
@@ -44,8 +44,8 @@ Ref<Label> Label::createWithBMFont(std::string_view fntFile, std::string_view te
                                    TextHAlignment h, double maxLineWidth) {
     auto l = create();
     if (!l->setBMFontFile(fntFile)) return nullptr;
-    l->hAlign_ = h;
-    l->maxLineWidth_ = maxLineWidth;
+    l->labelProps_.hAlign = h;
+    l->labelProps_.maxLineWidth = maxLineWidth;
     l->setString(text);
     return l;
 }
@@ -59,47 +59,31 @@ Ref<Node> Label::clone() const {
 
 void Label::copyLabelState(const Label& s) {
     copyNodeState(s);
-    kind_ = s.kind_;
-    text_ = s.text_;
-    fontFile_ = s.fontFile_;
-    fontSize_ = s.fontSize_;
-    bmFont_ = s.bmFont_;
-    textColor_ = s.textColor_;
-    outline_ = s.outline_;
-    shadow_ = s.shadow_;
-    glow_ = s.glow_;
-    bold_ = s.bold_;
-    italicSkew_ = s.italicSkew_;
-    kerning_ = s.kerning_;
-    lineSpacing_ = s.lineSpacing_;
-    maxLineWidth_ = s.maxLineWidth_;
-    dimensions_ = s.dimensions_;
-    hAlign_ = s.hAlign_;
-    vAlign_ = s.vAlign_;
+    labelProps_ = s.labelProps_;
     relayout();
 }
 
 void Label::setString(std::string_view text) {
-    if (text == text_ && !lines_.empty()) return;
-    text_ = std::string(text);
+    if (text == labelProps_.text && !lines_.empty()) return;
+    labelProps_.text = std::string(text);
     relayout();
 }
 
 size_t Label::getStringLength() const {
-    return utf8Count(text_);
+    return utf8Count(labelProps_.text);
 }
 
 void Label::setTTFFont(std::string_view fontFile) {
-    kind_ = Kind::TTF;
-    fontFile_ = std::string(fontFile);
-    bmFont_.reset();
-    if (fontSize_ <= 0) fontSize_ = 12;
+    labelProps_.kind = Kind::TTF;
+    labelProps_.fontFile = std::string(fontFile);
+    labelProps_.bmFont.reset();
+    if (labelProps_.fontSize <= 0) labelProps_.fontSize = 12;
     relayout();
 }
 
 void Label::setSystemFont(std::string_view font) {
     setTTFFont(font);
-    kind_ = Kind::SystemFont;
+    labelProps_.kind = Kind::SystemFont;
 }
 
 bool Label::setBMFontFile(std::string_view fntFile) {
@@ -108,113 +92,121 @@ bool Label::setBMFontFile(std::string_view fntFile) {
         logf(LogLevel::Warn, "[Label]", "no bitmap font: {}", font.error().message);
         return false;
     }
-    kind_ = Kind::BMFont;
-    fontFile_ = std::string(fntFile);
-    bmFont_ = *font;
-    fontSize_ = 0;
+    labelProps_.kind = Kind::BMFont;
+    labelProps_.fontFile = std::string(fntFile);
+    labelProps_.bmFont = *font;
+    labelProps_.fontSize = 0;
     relayout();
     return true;
 }
 
 void Label::setFontSize(double size) {
     if (size < 0) size = 0;
-    fontSize_ = size;
+    labelProps_.fontSize = size;
     relayout();
 }
 
 double Label::getFontSize() const {
-    if (kind_ == Kind::BMFont && bmFont_ && fontSize_ <= 0) return bmFont_->getSize();
-    return fontSize_;
+    if (labelProps_.kind == Kind::BMFont && labelProps_.bmFont && labelProps_.fontSize <= 0)
+        return labelProps_.bmFont->getSize();
+    return labelProps_.fontSize;
 }
 
 void Label::setTextColor(Color4B color) {
-    textColor_ = color;
+    labelProps_.textColor = color;
 }
 
 void Label::enableOutline(Color4B color, double size) {
-    outline_ = LabelOutline{color, size};
+    labelProps_.outline = LabelOutline{color, size};
 }
 
 void Label::enableShadow(Color4B color, Vec2 offset, double blur) {
-    shadow_ = LabelShadow{color, offset, blur};
+    labelProps_.shadow = LabelShadow{color, offset, blur};
 }
 
 void Label::enableGlow(Color4B color) {
-    glow_ = color;
+    labelProps_.glow = color;
 }
 
 void Label::enableBold() {
-    bold_ = true;
+    labelProps_.bold = true;
 }
 
 void Label::enableItalics(double skewDegrees) {
-    italicSkew_ = skewDegrees;
+    labelProps_.italicSkew = skewDegrees;
 }
 
 void Label::disableEffect(LabelEffect effect) {
     bool all = effect == LabelEffect::All;
-    if (all || effect == LabelEffect::Outline) outline_.reset();
-    if (all || effect == LabelEffect::Shadow) shadow_.reset();
-    if (all || effect == LabelEffect::Glow) glow_.reset();
-    if (all || effect == LabelEffect::Bold) bold_ = false;
-    if (all || effect == LabelEffect::Italics) italicSkew_.reset();
+    if (all || effect == LabelEffect::Outline) labelProps_.outline.reset();
+    if (all || effect == LabelEffect::Shadow) labelProps_.shadow.reset();
+    if (all || effect == LabelEffect::Glow) labelProps_.glow.reset();
+    if (all || effect == LabelEffect::Bold) labelProps_.bold = false;
+    if (all || effect == LabelEffect::Italics) labelProps_.italicSkew.reset();
 }
 
 void Label::setAdditionalKerning(double space) {
-    kerning_ = space;
+    labelProps_.kerning = space;
     relayout();
 }
 
 void Label::setLineSpacing(double space) {
-    lineSpacing_ = space;
+    labelProps_.lineSpacing = space;
     relayout();
 }
 
 void Label::setMaxLineWidth(double width) {
-    maxLineWidth_ = width > 0 ? width : 0;
+    labelProps_.maxLineWidth = width > 0 ? width : 0;
     relayout();
 }
 
 void Label::setDimensions(Size dimensions) {
-    dimensions_ = Size(std::max(0.0, dimensions.width), std::max(0.0, dimensions.height));
+    labelProps_.dimensions =
+        Size(std::max(0.0, dimensions.width), std::max(0.0, dimensions.height));
     relayout();
 }
 
 void Label::setHorizontalAlignment(TextHAlignment h) {
-    hAlign_ = h;
+    labelProps_.hAlign = h;
     relayout();
 }
 
 void Label::setVerticalAlignment(TextVAlignment v) {
-    vAlign_ = v;
+    labelProps_.vAlign = v;
     relayout();
 }
 
 double Label::scale() const {
-    if (kind_ != Kind::BMFont || !bmFont_ || fontSize_ <= 0 || bmFont_->getSize() <= 0) return 1;
-    return fontSize_ / bmFont_->getSize();
+    if (labelProps_.kind != Kind::BMFont || !labelProps_.bmFont || labelProps_.fontSize <= 0 ||
+        labelProps_.bmFont->getSize() <= 0)
+        return 1;
+    return labelProps_.fontSize / labelProps_.bmFont->getSize();
 }
 
 double Label::getLineHeight() const {
-    if (kind_ == Kind::BMFont) return bmFont_ ? bmFont_->getLineHeight() * scale() : 0;
-    return fontMetrics().lineHeight(fontFile_, fontSize_);
+    if (labelProps_.kind == Kind::BMFont)
+        return labelProps_.bmFont ? labelProps_.bmFont->getLineHeight() * scale() : 0;
+    return fontMetrics().lineHeight(labelProps_.fontFile, labelProps_.fontSize);
 }
 
 double Label::advanceOf(std::string_view ch) const {
     char32_t cp = utf8Decode(ch);
-    if (kind_ == Kind::BMFont) {
-        const BitmapGlyph* g = bmFont_ ? bmFont_->glyph(cp) : nullptr;
+    if (labelProps_.kind == Kind::BMFont) {
+        const BitmapGlyph* g = labelProps_.bmFont ? labelProps_.bmFont->glyph(cp) : nullptr;
         return g ? g->xAdvance * scale() : 0;
     }
-    return fontMetrics().advance(cp, fontFile_, fontSize_);
+    return fontMetrics().advance(cp, labelProps_.fontFile, labelProps_.fontSize);
 }
 
 void Label::relayout() {
     dropLetters();
     letters_.clear();
-    double wrap = dimensions_.width > 0 ? dimensions_.width : maxLineWidth_;
+    double wrap =
+        labelProps_.dimensions.width > 0 ? labelProps_.dimensions.width : labelProps_.maxLineWidth;
     auto advance = [this](std::string_view ch) { return advanceOf(ch); };
-    lines_ = text_.empty() ? std::vector<TextLine>{} : breakLines(text_, advance, wrap, kerning_);
+    lines_ = labelProps_.text.empty()
+                 ? std::vector<TextLine>{}
+                 : breakLines(labelProps_.text, advance, wrap, labelProps_.kerning);
 
     // Advances of each line's characters, with the bitmap font's kerning pairs.
     std::vector<std::vector<std::pair<std::string_view, double>>> steps(lines_.size());
@@ -226,8 +218,9 @@ void Label::relayout() {
             char32_t cp = utf8Decode(chars[k]);
             double adv = advanceOf(chars[k]);
             if (k > 0) {
-                double kern = kerning_;
-                if (kind_ == Kind::BMFont && bmFont_) kern += bmFont_->kerning(prev, cp) * scale();
+                double kern = labelProps_.kerning;
+                if (labelProps_.kind == Kind::BMFont && labelProps_.bmFont)
+                    kern += labelProps_.bmFont->kerning(prev, cp) * scale();
                 width += kern;
                 steps[i].back().second += kern;
             }
@@ -242,26 +235,29 @@ void Label::relayout() {
     size_t n = lines_.size();
     lineRects_.clear();
     double textHeight =
-        n > 0 ? static_cast<double>(n) * lh + static_cast<double>(n - 1) * lineSpacing_ : 0;
+        n > 0 ? static_cast<double>(n) * lh + static_cast<double>(n - 1) * labelProps_.lineSpacing
+              : 0;
     double textWidth = 0;
     for (const TextLine& l : lines_)
         textWidth = std::max(textWidth, l.width);
-    Size size(dimensions_.width > 0 ? dimensions_.width : textWidth,
-              dimensions_.height > 0 ? dimensions_.height : textHeight);
+    Size size(labelProps_.dimensions.width > 0 ? labelProps_.dimensions.width : textWidth,
+              labelProps_.dimensions.height > 0 ? labelProps_.dimensions.height : textHeight);
 
     double top = size.height;
-    if (vAlign_ == TextVAlignment::Center) top = size.height - (size.height - textHeight) / 2;
-    if (vAlign_ == TextVAlignment::Bottom) top = textHeight;
+    if (labelProps_.vAlign == TextVAlignment::Center)
+        top = size.height - (size.height - textHeight) / 2;
+    if (labelProps_.vAlign == TextVAlignment::Bottom) top = textHeight;
     for (size_t i = 0; i < n; ++i) {
         double x = 0;
-        if (hAlign_ == TextHAlignment::Center) x = (size.width - lines_[i].width) / 2;
-        if (hAlign_ == TextHAlignment::Right) x = size.width - lines_[i].width;
-        double lineTop = top - static_cast<double>(i) * (lh + lineSpacing_);
+        if (labelProps_.hAlign == TextHAlignment::Center) x = (size.width - lines_[i].width) / 2;
+        if (labelProps_.hAlign == TextHAlignment::Right) x = size.width - lines_[i].width;
+        double lineTop = top - static_cast<double>(i) * (lh + labelProps_.lineSpacing);
         lineRects_.push_back(Rect(x, lineTop - lh, lines_[i].width, lh));
         // Each step holds the character's advance plus the space before the next one.
         for (const auto& [ch, step] : steps[i]) {
             double adv = advanceOf(ch);
-            bool glyph = kind_ != Kind::BMFont || (bmFont_ && bmFont_->glyph(utf8Decode(ch)));
+            bool glyph = labelProps_.kind != Kind::BMFont ||
+                         (labelProps_.bmFont && labelProps_.bmFont->glyph(utf8Decode(ch)));
             letters_.push_back(Letter{std::string(ch), Rect(x, lineTop - lh, adv, lh), glyph});
             x += step;
         }

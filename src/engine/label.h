@@ -66,25 +66,25 @@ public:
     Ref<Node> clone() const override;
 
     void setString(std::string_view text);
-    const std::string& getString() const { return text_; }
+    const std::string& getString() const { return labelProps_.text; }
     // Characters, line feeds included.
     size_t getStringLength() const;
 
-    Kind getKind() const { return kind_; }
-    const std::string& getFontFile() const { return fontFile_; }
+    Kind getKind() const { return labelProps_.kind; }
+    const std::string& getFontFile() const { return labelProps_.fontFile; }
     // Switches to a TrueType font file.
     void setTTFFont(std::string_view fontFile);
     void setSystemFont(std::string_view font);
     // Switches to a bitmap font; false (and nothing changes) when it cannot be loaded.
     bool setBMFontFile(std::string_view fntFile);
-    const BitmapFont* getBitmapFont() const { return bmFont_.get(); }
+    const BitmapFont* getBitmapFont() const { return labelProps_.bmFont.get(); }
     // TrueType and system fonts: the glyph size. Bitmap fonts: the drawn size, scaling the
     // font from its own size (0 keeps the font's own size).
     void setFontSize(double size);
     double getFontSize() const;
 
     void setTextColor(Color4B color);
-    Color4B getTextColor() const { return textColor_; }
+    Color4B getTextColor() const { return labelProps_.textColor; }
 
     void enableOutline(Color4B color, double size);
     void enableShadow(Color4B color, Vec2 offset, double blur);
@@ -93,29 +93,29 @@ public:
     // Skews the glyphs by the angle, in degrees.
     void enableItalics(double skewDegrees);
     void disableEffect(LabelEffect effect);
-    const std::optional<LabelOutline>& getOutline() const { return outline_; }
-    const std::optional<LabelShadow>& getShadow() const { return shadow_; }
-    const std::optional<Color4B>& getGlowColor() const { return glow_; }
-    bool isBold() const { return bold_; }
-    const std::optional<double>& getItalicSkew() const { return italicSkew_; }
+    const std::optional<LabelOutline>& getOutline() const { return labelProps_.outline; }
+    const std::optional<LabelShadow>& getShadow() const { return labelProps_.shadow; }
+    const std::optional<Color4B>& getGlowColor() const { return labelProps_.glow; }
+    bool isBold() const { return labelProps_.bold; }
+    const std::optional<double>& getItalicSkew() const { return labelProps_.italicSkew; }
 
     // Extra space between the characters of a line, and between lines.
     void setAdditionalKerning(double space);
-    double getAdditionalKerning() const { return kerning_; }
+    double getAdditionalKerning() const { return labelProps_.kerning; }
     void setLineSpacing(double space);
-    double getLineSpacing() const { return lineSpacing_; }
+    double getLineSpacing() const { return labelProps_.lineSpacing; }
 
     // Lines wrap at this width (0: no wrapping); a fixed box (dimensions) overrides it.
     void setMaxLineWidth(double width);
-    double getMaxLineWidth() const { return maxLineWidth_; }
+    double getMaxLineWidth() const { return labelProps_.maxLineWidth; }
     // A fixed box: the width wraps the text (0: no wrapping), a height above 0 fixes the
     // height; the text is aligned within it.
     void setDimensions(Size dimensions);
-    Size getDimensions() const { return dimensions_; }
+    Size getDimensions() const { return labelProps_.dimensions; }
     void setHorizontalAlignment(TextHAlignment h);
     void setVerticalAlignment(TextVAlignment v);
-    TextHAlignment getHorizontalAlignment() const { return hAlign_; }
-    TextVAlignment getVerticalAlignment() const { return vAlign_; }
+    TextHAlignment getHorizontalAlignment() const { return labelProps_.hAlign; }
+    TextVAlignment getVerticalAlignment() const { return labelProps_.vAlign; }
 
     const std::vector<TextLine>& getLines() const { return lines_; }
     // The box of a line as laid out, in node space (its width the measured one); an empty
@@ -127,7 +127,7 @@ public:
     // Null when out of range or the font lacks the character.
     Sprite* getLetter(int index);
 
-    std::optional<std::string> inspectText() const override { return text_; }
+    std::optional<std::string> inspectText() const override { return labelProps_.text; }
 
 protected:
     void copyLabelState(const Label& source);
@@ -144,23 +144,27 @@ private:
     void relayout();
     void dropLetters();
 
-    Kind kind_ = Kind::SystemFont;
-    std::string text_;
-    std::string fontFile_;
-    double fontSize_ = 12;
-    Ref<BitmapFont> bmFont_;
-    Color4B textColor_;
-    std::optional<LabelOutline> outline_;
-    std::optional<LabelShadow> shadow_;
-    std::optional<Color4B> glow_;
-    bool bold_ = false;
-    std::optional<double> italicSkew_;
-    double kerning_ = 0;
-    double lineSpacing_ = 0;
-    double maxLineWidth_ = 0;
-    Size dimensions_;
-    TextHAlignment hAlign_ = TextHAlignment::Left;
-    TextVAlignment vAlign_ = TextVAlignment::Top;
+    // What clone() copies of the label, in one assignment.
+    struct Props {
+        Kind kind = Kind::SystemFont;
+        std::string text;
+        std::string fontFile;
+        double fontSize = 12;
+        Ref<BitmapFont> bmFont;
+        Color4B textColor;
+        std::optional<LabelOutline> outline;
+        std::optional<LabelShadow> shadow;
+        std::optional<Color4B> glow;
+        bool bold = false;
+        std::optional<double> italicSkew;
+        double kerning = 0;
+        double lineSpacing = 0;
+        double maxLineWidth = 0;
+        Size dimensions;
+        TextHAlignment hAlign = TextHAlignment::Left;
+        TextVAlignment vAlign = TextVAlignment::Top;
+    };
+    Props labelProps_;
 
     std::vector<TextLine> lines_;
     std::vector<Rect> lineRects_;  // parallel to lines_

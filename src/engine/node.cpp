@@ -70,7 +70,7 @@ std::string Node::getIdentity() const {
 // --- Tree -------------------------------------------------------------------------------------
 
 void Node::addChild(const Ref<Node>& child) {
-    addChild(child, child ? child->localZOrder_ : 0);
+    addChild(child, child ? child->props_.localZOrder : 0);
 }
 
 void Node::checkNewChild(const Ref<Node>& child, const char* where) const {
@@ -86,30 +86,31 @@ void Node::checkNewChild(const Ref<Node>& child, const char* where) const {
 
 void Node::addChild(const Ref<Node>& child, int localZOrder) {
     checkNewChild(child, "addChild");
-    child->localZOrder_ = localZOrder;
+    child->props_.localZOrder = localZOrder;
     insertChild(child, false);
 }
 
 void Node::addProtectedChild(const Ref<Node>& child, int localZOrder) {
     checkNewChild(child, "addProtectedChild");
-    child->localZOrder_ = localZOrder;
+    child->props_.localZOrder = localZOrder;
     insertChild(child, true);
 }
 
 void Node::addChild(const Ref<Node>& child, int localZOrder, int tag) {
-    if (child && !child->parent_) child->tag_ = tag;
+    if (child && !child->parent_) child->props_.tag = tag;
     addChild(child, localZOrder);
 }
 
 void Node::addChild(const Ref<Node>& child, int localZOrder, std::string name) {
-    if (child && !child->parent_) child->name_ = std::move(name);
+    if (child && !child->parent_) child->props_.name = std::move(name);
     addChild(child, localZOrder);
 }
 
 void Node::insertChild(const Ref<Node>& child, bool asProtected) {
     auto& list = asProtected ? protectedChildren_ : children_;
-    auto pos = std::upper_bound(list.begin(), list.end(), child->localZOrder_,
-                                [](int z, const Ref<Node>& c) { return z < c->localZOrder_; });
+    auto pos =
+        std::upper_bound(list.begin(), list.end(), child->props_.localZOrder,
+                         [](int z, const Ref<Node>& c) { return z < c->props_.localZOrder; });
     list.insert(pos, child);
     child->parent_ = this;
     child->isProtected_ = asProtected;
@@ -167,7 +168,7 @@ void Node::removeFromParent(Cleanup cleanup) {
 
 Node* Node::getChildByName(std::string_view name) const {
     for (const Ref<Node>& c : children_) {
-        if (c->name_ == name) return c.get();
+        if (c->props_.name == name) return c.get();
     }
     return nullptr;
 }
@@ -175,7 +176,7 @@ Node* Node::getChildByName(std::string_view name) const {
 Node* Node::getChildByTag(int tag) const {
     if (tag == kNoTag) return nullptr;
     for (const Ref<Node>& c : children_) {
-        if (c->tag_ == tag) return c.get();
+        if (c->props_.tag == tag) return c.get();
     }
     return nullptr;
 }
@@ -312,44 +313,46 @@ size_t Node::getNumberOfRunningActions() const {
 
 bool Node::isVisibleInTree() const {
     for (const Node* n = this; n; n = n->parent_) {
-        if (!n->visible_) return false;
+        if (!n->props_.visible) return false;
     }
     return true;
 }
 
 void Node::setLocalZOrder(int z) {
-    if (z == localZOrder_) return;
+    if (z == props_.localZOrder) return;
     if (!parent_) {
-        localZOrder_ = z;
+        props_.localZOrder = z;
         return;
     }
     Ref<Node> self(this);
     auto& siblings = isProtected_ ? parent_->protectedChildren_ : parent_->children_;
     siblings.erase(std::find(siblings.begin(), siblings.end(), self));
-    localZOrder_ = z;
-    auto pos = std::upper_bound(siblings.begin(), siblings.end(), z,
-                                [](int v, const Ref<Node>& c) { return v < c->localZOrder_; });
+    props_.localZOrder = z;
+    auto pos = std::upper_bound(siblings.begin(), siblings.end(), z, [](int v, const Ref<Node>& c) {
+        return v < c->props_.localZOrder;
+    });
     siblings.insert(pos, self);
 }
 
 // --- Geometry ---------------------------------------------------------------------------------
 
 Vec2 Node::getAnchorPointInPoints() const {
-    return {anchor_.x * contentSize_.width, anchor_.y * contentSize_.height};
+    return {props_.anchor.x * props_.contentSize.width,
+            props_.anchor.y * props_.contentSize.height};
 }
 
 AffineTransform Node::getNodeToParentTransform() const {
     double s = 0, c = 1;
-    sinCosDegrees(rotation_, s, c);
+    sinCosDegrees(props_.rotation, s, c);
     AffineTransform t;
     // Clockwise rotation in a y-up space: x' = c*x + s*y, y' = -s*x + c*y.
-    t.a = c * scaleX_;
-    t.b = -s * scaleX_;
-    t.c = s * scaleY_;
-    t.d = c * scaleY_;
+    t.a = c * props_.scaleX;
+    t.b = -s * props_.scaleX;
+    t.c = s * props_.scaleY;
+    t.d = c * props_.scaleY;
     Vec2 ap = getAnchorPointInPoints();
-    t.tx = position_.x - (t.a * ap.x + t.c * ap.y);
-    t.ty = position_.y - (t.b * ap.x + t.d * ap.y);
+    t.tx = props_.position.x - (t.a * ap.x + t.c * ap.y);
+    t.ty = props_.position.y - (t.b * ap.x + t.d * ap.y);
     return t;
 }
 
@@ -365,7 +368,7 @@ AffineTransform Node::getWorldToNodeTransform() const {
 }
 
 Rect Node::getBoundingBox() const {
-    return getNodeToParentTransform().applyToRect(Rect(Vec2(), contentSize_));
+    return getNodeToParentTransform().applyToRect(Rect(Vec2(), props_.contentSize));
 }
 
 Vec2 Node::convertToWorldSpace(Vec2 nodePoint) const {
@@ -387,12 +390,12 @@ Vec2 Node::convertToNodeSpaceAR(Vec2 worldPoint) const {
 // --- Opacity and colour -----------------------------------------------------------------------
 
 void Node::setOpacity(int opacity) {
-    opacity_ = static_cast<uint8_t>(std::clamp(opacity, 0, 255));
+    props_.opacity = static_cast<uint8_t>(std::clamp(opacity, 0, 255));
 }
 
 double Node::displayedOpacityExact() const {
-    double o = opacity_;
-    if (parent_ && parent_->cascadeOpacity_) o = o * parent_->displayedOpacityExact() / 255;
+    double o = props_.opacity;
+    if (parent_ && parent_->props_.cascadeOpacity) o = o * parent_->displayedOpacityExact() / 255;
     return o;
 }
 
@@ -401,10 +404,10 @@ uint8_t Node::getDisplayedOpacity() const {
 }
 
 void Node::displayedColorExact(double out[3]) const {
-    out[0] = color_.r;
-    out[1] = color_.g;
-    out[2] = color_.b;
-    if (parent_ && parent_->cascadeColor_) {
+    out[0] = props_.color.r;
+    out[1] = props_.color.g;
+    out[2] = props_.color.b;
+    if (parent_ && parent_->props_.cascadeColor) {
         double p[3];
         parent_->displayedColorExact(p);
         for (int i = 0; i < 3; ++i)
@@ -522,22 +525,7 @@ Ref<Node> Node::clone() const {
 }
 
 void Node::copyNodeState(const Node& source) {
-    name_ = source.name_;
-    tag_ = source.tag_;
-    localZOrder_ = source.localZOrder_;
-    position_ = source.position_;
-    anchor_ = source.anchor_;
-    contentSize_ = source.contentSize_;
-    scaleX_ = source.scaleX_;
-    scaleY_ = source.scaleY_;
-    rotation_ = source.rotation_;
-    color_ = source.color_;
-    opacity_ = source.opacity_;
-    cascadeOpacity_ = source.cascadeOpacity_;
-    cascadeColor_ = source.cascadeColor_;
-    visible_ = source.visible_;
-    drawTag_ = source.drawTag_;
-    drawGroups_ = source.drawGroups_;
+    props_ = source.props_;
     if (ProgramState* state = source.getProgramState())
         setProgramState(state->clone());
     else

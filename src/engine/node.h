@@ -80,10 +80,10 @@ public:
     uint64_t getSerial() const { return serial_; }
     std::string getIdentity() const;
 
-    const std::string& getName() const { return name_; }
-    void setName(std::string name) { name_ = std::move(name); }
-    int getTag() const { return tag_; }
-    void setTag(int tag) { tag_ = tag; }
+    const std::string& getName() const { return props_.name; }
+    void setName(std::string name) { props_.name = std::move(name); }
+    int getTag() const { return props_.tag; }
+    void setTag(int tag) { props_.tag = tag; }
 
     // --- Tree ---------------------------------------------------------------------------------
     // Adding a node that already has a parent, the node itself or one of its ancestors is a
@@ -167,46 +167,46 @@ public:
     size_t getNumberOfRunningActions() const;
 
     // --- Visibility and order -----------------------------------------------------------------
-    virtual void setVisible(bool visible) { visible_ = visible; }
-    bool isVisible() const { return visible_; }
+    virtual void setVisible(bool visible) { props_.visible = visible; }
+    bool isVisible() const { return props_.visible; }
     // Visible, and so is every ancestor.
     bool isVisibleInTree() const;
 
-    int getLocalZOrder() const { return localZOrder_; }
+    int getLocalZOrder() const { return props_.localZOrder; }
     void setLocalZOrder(int z);
 
     // --- Geometry -----------------------------------------------------------------------------
-    const Vec2& getPosition() const { return position_; }
-    double getPositionX() const { return position_.x; }
-    double getPositionY() const { return position_.y; }
-    void setPosition(Vec2 p) { position_ = p; }
-    void setPosition(double x, double y) { position_ = {x, y}; }
-    void setPositionX(double x) { position_.x = x; }
-    void setPositionY(double y) { position_.y = y; }
+    const Vec2& getPosition() const { return props_.position; }
+    double getPositionX() const { return props_.position.x; }
+    double getPositionY() const { return props_.position.y; }
+    void setPosition(Vec2 p) { props_.position = p; }
+    void setPosition(double x, double y) { props_.position = {x, y}; }
+    void setPositionX(double x) { props_.position.x = x; }
+    void setPositionY(double y) { props_.position.y = y; }
 
-    const Vec2& getAnchorPoint() const { return anchor_; }
-    void setAnchorPoint(Vec2 anchor) { anchor_ = anchor; }
+    const Vec2& getAnchorPoint() const { return props_.anchor; }
+    void setAnchorPoint(Vec2 anchor) { props_.anchor = anchor; }
     // The anchor in points of the content: anchor * content size.
     Vec2 getAnchorPointInPoints() const;
 
-    const Size& getContentSize() const { return contentSize_; }
-    virtual void setContentSize(Size size) { contentSize_ = size; }
+    const Size& getContentSize() const { return props_.contentSize; }
+    virtual void setContentSize(Size size) { props_.contentSize = size; }
 
-    double getScaleX() const { return scaleX_; }
-    double getScaleY() const { return scaleY_; }
+    double getScaleX() const { return props_.scaleX; }
+    double getScaleY() const { return props_.scaleY; }
     // The x scale; callers that scale the axes apart read them one by one.
-    double getScale() const { return scaleX_; }
-    void setScale(double s) { scaleX_ = scaleY_ = s; }
+    double getScale() const { return props_.scaleX; }
+    void setScale(double s) { props_.scaleX = props_.scaleY = s; }
     void setScale(double sx, double sy) {
-        scaleX_ = sx;
-        scaleY_ = sy;
+        props_.scaleX = sx;
+        props_.scaleY = sy;
     }
-    void setScaleX(double sx) { scaleX_ = sx; }
-    void setScaleY(double sy) { scaleY_ = sy; }
+    void setScaleX(double sx) { props_.scaleX = sx; }
+    void setScaleY(double sy) { props_.scaleY = sy; }
 
     // Degrees, clockwise.
-    double getRotation() const { return rotation_; }
-    void setRotation(double degrees) { rotation_ = degrees; }
+    double getRotation() const { return props_.rotation; }
+    void setRotation(double degrees) { props_.rotation = degrees; }
 
     AffineTransform getNodeToParentTransform() const;
     AffineTransform getNodeToWorldTransform() const;
@@ -224,16 +224,16 @@ public:
     // --- Opacity and colour -------------------------------------------------------------------
     // Opacity 0..255; values outside are clamped.
     virtual void setOpacity(int opacity);
-    uint8_t getOpacity() const { return opacity_; }
+    uint8_t getOpacity() const { return props_.opacity; }
     uint8_t getDisplayedOpacity() const;
-    void setCascadeOpacity(Cascade c) { cascadeOpacity_ = c == Cascade::On; }
-    bool isCascadeOpacityEnabled() const { return cascadeOpacity_; }
+    void setCascadeOpacity(Cascade c) { props_.cascadeOpacity = c == Cascade::On; }
+    bool isCascadeOpacityEnabled() const { return props_.cascadeOpacity; }
 
-    virtual void setColor(Color3B color) { color_ = color; }
-    const Color3B& getColor() const { return color_; }
+    virtual void setColor(Color3B color) { props_.color = color; }
+    const Color3B& getColor() const { return props_.color; }
     Color3B getDisplayedColor() const;
-    void setCascadeColor(Cascade c) { cascadeColor_ = c == Cascade::On; }
-    bool isCascadeColorEnabled() const { return cascadeColor_; }
+    void setCascadeColor(Cascade c) { props_.cascadeColor = c == Cascade::On; }
+    bool isCascadeColorEnabled() const { return props_.cascadeColor; }
 
     // --- User fields --------------------------------------------------------------------------
     // The ad-hoc fields that screens hang on nodes. Setting nil removes a field; reading a
@@ -261,12 +261,12 @@ public:
     Value getShaderParam(std::string_view key) const;
     const FieldMap& getShaderParams() const;
     void clearShader();
-    void setDrawTag(int tag) { drawTag_ = tag; }
-    int getDrawTag() const { return drawTag_; }
+    void setDrawTag(int tag) { props_.drawTag = tag; }
+    int getDrawTag() const { return props_.drawTag; }
     // With draw groups on, the node's visible descendants are drawn sorted by draw tag
     // (ascending; equal tags in tree order) instead of in tree order. Touch order is unchanged.
-    void setDrawGroups(DrawGroups groups) { drawGroups_ = groups == DrawGroups::On; }
-    bool hasDrawGroups() const { return drawGroups_; }
+    void setDrawGroups(DrawGroups groups) { props_.drawGroups = groups == DrawGroups::On; }
+    bool hasDrawGroups() const { return props_.drawGroups; }
 
     // --- Inspection ---------------------------------------------------------------------------
     // What a player reads on this node and the picture it shows (texture or frame name); labels
@@ -306,31 +306,34 @@ private:
     void displayedColorExact(double out[3]) const;
     Extras& extras();
 
-    std::string name_;
-    int tag_ = kNoTag;
+    // What clone() copies of the node, in one assignment.
+    struct Props {
+        std::string name;
+        int tag = kNoTag;
+        int localZOrder = 0;
+        Vec2 position;
+        Vec2 anchor;
+        Size contentSize;
+        double scaleX = 1;
+        double scaleY = 1;
+        double rotation = 0;
+        Color3B color;
+        uint8_t opacity = 255;
+        bool cascadeOpacity = false;
+        bool cascadeColor = false;
+        bool visible = true;
+        bool drawGroups = false;
+        int drawTag = 0;
+    };
+    Props props_;
     uint64_t serial_;
     Node* parent_ = nullptr;
     std::vector<Ref<Node>> children_;
     std::vector<Ref<Node>> protectedChildren_;
-    int localZOrder_ = 0;
 
-    Vec2 position_;
-    Vec2 anchor_;
-    Size contentSize_;
-    double scaleX_ = 1;
-    double scaleY_ = 1;
-    double rotation_ = 0;
-
-    Color3B color_;
-    uint8_t opacity_ = 255;
-    bool cascadeOpacity_ = false;
-    bool cascadeColor_ = false;
-    bool visible_ = true;
     bool running_ = false;
     bool paused_ = false;
     bool isProtected_ = false;
-    bool drawGroups_ = false;
-    int drawTag_ = 0;
 
     // Places in the Director's action and update lists, and the number of timers it owns.
     int actionSlot_ = -1;

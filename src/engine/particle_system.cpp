@@ -11,17 +11,14 @@ Ref<ParticleSystem> ParticleSystem::create(std::string_view plistFile) {
         return nullptr;
     }
     auto p = makeRef<ParticleSystem>();
-    p->file_ = std::string(plistFile);
+    p->particleProps_.file = std::string(plistFile);
     return p;
 }
 
 Ref<Node> ParticleSystem::clone() const {
     auto copy = makeRef<ParticleSystem>();
     copy->copyNodeState(*this);
-    copy->file_ = file_;
-    copy->positionType_ = positionType_;
-    copy->active_ = active_;
-    copy->autoRemove_ = autoRemove_;
+    copy->particleProps_ = particleProps_;
     copy->cloneChildrenFrom(*this);
     return copy;
 }

@@ -21,23 +21,27 @@ public:
     const char* typeName() const override { return "ParticleSystem"; }
     Ref<Node> clone() const override;
 
-    const std::string& getFile() const { return file_; }
-    void setPositionType(PositionType t) { positionType_ = t; }
-    PositionType getPositionType() const { return positionType_; }
+    const std::string& getFile() const { return particleProps_.file; }
+    void setPositionType(PositionType t) { particleProps_.positionType = t; }
+    PositionType getPositionType() const { return particleProps_.positionType; }
     // Stopped systems emit nothing new; reset starts emitting again.
-    void stopSystem() { active_ = false; }
-    void resetSystem() { active_ = true; }
-    bool isActive() const { return active_; }
-    void setAutoRemoveOnFinish(bool remove) { autoRemove_ = remove; }
-    bool isAutoRemoveOnFinish() const { return autoRemove_; }
+    void stopSystem() { particleProps_.active = false; }
+    void resetSystem() { particleProps_.active = true; }
+    bool isActive() const { return particleProps_.active; }
+    void setAutoRemoveOnFinish(bool remove) { particleProps_.autoRemove = remove; }
+    bool isAutoRemoveOnFinish() const { return particleProps_.autoRemove; }
 
-    std::optional<std::string> inspectPicture() const override { return file_; }
+    std::optional<std::string> inspectPicture() const override { return particleProps_.file; }
 
 private:
-    std::string file_;
-    PositionType positionType_ = PositionType::Relative;
-    bool active_ = true;
-    bool autoRemove_ = false;
+    // What clone() copies of the particle system, in one assignment.
+    struct Props {
+        std::string file;
+        PositionType positionType = PositionType::Relative;
+        bool active = true;
+        bool autoRemove = false;
+    };
+    Props particleProps_;
 };
 
 }  // namespace engine

@@ -21,11 +21,7 @@ Ref<Node> ProgressTimer::clone() const {
 void ProgressTimer::copyTimerState(const ProgressTimer& s) {
     copyNodeState(s);
     if (s.sprite_) setSprite(refCast<Sprite>(s.sprite_->clone()));
-    type_ = s.type_;
-    midpoint_ = s.midpoint_;
-    rate_ = s.rate_;
-    reverse_ = s.reverse_;
-    percent_ = s.percent_;
+    timerProps_ = s.timerProps_;
 }
 
 void ProgressTimer::setSprite(const Ref<Sprite>& sprite) {
@@ -40,26 +36,27 @@ void ProgressTimer::setSprite(const Ref<Sprite>& sprite) {
 }
 
 void ProgressTimer::setMidpoint(Vec2 midpoint) {
-    midpoint_ = Vec2(std::clamp(midpoint.x, 0.0, 1.0), std::clamp(midpoint.y, 0.0, 1.0));
+    timerProps_.midpoint = Vec2(std::clamp(midpoint.x, 0.0, 1.0), std::clamp(midpoint.y, 0.0, 1.0));
 }
 
 void ProgressTimer::setBarChangeRate(Vec2 rate) {
-    rate_ = Vec2(std::clamp(rate.x, 0.0, 1.0), std::clamp(rate.y, 0.0, 1.0));
+    timerProps_.rate = Vec2(std::clamp(rate.x, 0.0, 1.0), std::clamp(rate.y, 0.0, 1.0));
 }
 
 void ProgressTimer::setPercentage(double percent) {
-    percent_ = std::isnan(percent) ? 0 : std::clamp(percent, 0.0, 100.0);
+    timerProps_.percent = std::isnan(percent) ? 0 : std::clamp(percent, 0.0, 100.0);
 }
 
 Rect ProgressTimer::getShownRect() const {
     Size size = getContentSize();
-    if (type_ == Type::Radial) return percent_ > 0 ? Rect(Vec2(), size) : Rect();
-    double p = percent_ / 100;
+    if (timerProps_.type == Type::Radial)
+        return timerProps_.percent > 0 ? Rect(Vec2(), size) : Rect();
+    double p = timerProps_.percent / 100;
     // An axis with rate 0 always shows whole; one with rate 1 grows from the midpoint.
-    double fx = rate_.x * p + (1 - rate_.x);
-    double fy = rate_.y * p + (1 - rate_.y);
-    double x0 = midpoint_.x * (1 - fx);
-    double y0 = midpoint_.y * (1 - fy);
+    double fx = timerProps_.rate.x * p + (1 - timerProps_.rate.x);
+    double fy = timerProps_.rate.y * p + (1 - timerProps_.rate.y);
+    double x0 = timerProps_.midpoint.x * (1 - fx);
+    double y0 = timerProps_.midpoint.y * (1 - fy);
     return Rect(x0 * size.width, y0 * size.height, fx * size.width, fy * size.height);
 }
 

@@ -23,23 +23,23 @@ public:
 
     void setSprite(const Ref<Sprite>& sprite);
     Sprite* getSprite() const { return sprite_.get(); }
-    void setType(Type type) { type_ = type; }
-    Type getType() const { return type_; }
+    void setType(Type type) { timerProps_.type = type; }
+    Type getType() const { return timerProps_.type; }
     void setMidpoint(Vec2 midpoint);
-    Vec2 getMidpoint() const { return midpoint_; }
+    Vec2 getMidpoint() const { return timerProps_.midpoint; }
     void setBarChangeRate(Vec2 rate);
-    Vec2 getBarChangeRate() const { return rate_; }
-    void setReverseDirection(bool reverse) { reverse_ = reverse; }
-    bool isReverseDirection() const { return reverse_; }
+    Vec2 getBarChangeRate() const { return timerProps_.rate; }
+    void setReverseDirection(bool reverse) { timerProps_.reverse = reverse; }
+    bool isReverseDirection() const { return timerProps_.reverse; }
 
-    double getPercentage() const override { return percent_; }
+    double getPercentage() const override { return timerProps_.percent; }
     void setPercentage(double percent) override;
 
     // Bar: the part of the sprite that shows, in the timer's node space. Radial: the whole
     // sprite while any part shows (the sweep angle is getShownAngle).
     Rect getShownRect() const;
     // Radial: the degrees swept, 0..360.
-    double getShownAngle() const { return percent_ * 3.6; }
+    double getShownAngle() const { return timerProps_.percent * 3.6; }
 
     std::optional<std::string> inspectPicture() const override;
 
@@ -48,11 +48,15 @@ protected:
 
 private:
     Ref<Sprite> sprite_;
-    Type type_ = Type::Radial;
-    Vec2 midpoint_{0, 0.5};
-    Vec2 rate_{1, 0};
-    bool reverse_ = false;
-    double percent_ = 0;
+    // What clone() copies of the progress timer, in one assignment.
+    struct Props {
+        Type type = Type::Radial;
+        Vec2 midpoint{0, 0.5};
+        Vec2 rate{1, 0};
+        bool reverse = false;
+        double percent = 0;
+    };
+    Props timerProps_;
 };
 
 }  // namespace engine

@@ -37,7 +37,7 @@ const char* animationEventName(AnimationEventType type) {
 
 SkeletonAnimation::SkeletonAnimation(Ref<SkeletonData> data) : data_(std::move(data)) {
     if (data_) {
-        skin_ = data_->getDefaultSkin();
+        skeletonProps_.skin = data_->getDefaultSkin();
         Rect b = data_->getBounds();
         setContentSize(b.size);
     }
@@ -69,22 +69,16 @@ Ref<SkeletonAnimation> SkeletonAnimation::createWithFile(std::string_view path) 
         }
     }
     auto node = makeRef<SkeletonAnimation>(*data);
-    node->requested_ = std::string(path);
-    node->file_ = std::move(file);
-    node->fallback_ = fallback;
+    node->skeletonProps_.requested = std::string(path);
+    node->skeletonProps_.file = std::move(file);
+    node->skeletonProps_.fallback = fallback;
     return node;
 }
 
 Ref<Node> SkeletonAnimation::clone() const {
     auto copy = makeRef<SkeletonAnimation>(data_);
     copy->copyNodeState(*this);
-    copy->requested_ = requested_;
-    copy->file_ = file_;
-    copy->fallback_ = fallback_;
-    copy->timeScale_ = timeScale_;
-    copy->skin_ = skin_;
-    copy->twoColor_ = twoColor_;
-    copy->dark_ = dark_;
+    copy->skeletonProps_ = skeletonProps_;
     for (const auto& [index, track] : tracks_) {
         if (track.current)
             copy->setAnimation(index, track.current->getAnimationName(), track.current->getLoop());
@@ -122,7 +116,7 @@ Ref<TrackEntry> SkeletonAnimation::makeEntry(int track, const SkeletonAnimationD
 Ref<TrackEntry> SkeletonAnimation::setAnimation(int track, std::string_view name, bool loop) {
     const SkeletonAnimationData* anim = data_ ? data_->findAnimation(name) : nullptr;
     if (!anim) {
-        logf(LogLevel::Warn, kTag, "{} has no animation {}", file_, name);
+        logf(LogLevel::Warn, kTag, "{} has no animation {}", skeletonProps_.file, name);
         return nullptr;
     }
     Ref<Node> protector(this);
@@ -142,7 +136,7 @@ Ref<TrackEntry> SkeletonAnimation::addAnimation(int track, std::string_view name
                                                 double delay) {
     const SkeletonAnimationData* anim = data_ ? data_->findAnimation(name) : nullptr;
     if (!anim) {
-        logf(LogLevel::Warn, kTag, "{} has no animation {}", file_, name);
+        logf(LogLevel::Warn, kTag, "{} has no animation {}", skeletonProps_.file, name);
         return nullptr;
     }
     Track& t = tracks_[track];
@@ -185,12 +179,12 @@ void SkeletonAnimation::setToSetupPose() {
 }
 
 void SkeletonAnimation::setTimeScale(double scale) {
-    timeScale_ = std::isfinite(scale) && scale >= 0 ? scale : 1;
+    skeletonProps_.timeScale = std::isfinite(scale) && scale >= 0 ? scale : 1;
 }
 
 bool SkeletonAnimation::setSkin(std::string_view skin) {
     if (!data_ || !data_->hasSkin(skin)) return false;
-    skin_ = std::string(skin);
+    skeletonProps_.skin = std::string(skin);
     return true;
 }
 
@@ -237,7 +231,7 @@ void SkeletonAnimation::notifyEvent(TrackEntry& entry, const SkeletonEventData& 
 void SkeletonAnimation::update(double dt) {
     if (!data_) return;
     Ref<Node> protector(this);
-    double step = dt * timeScale_;
+    double step = dt * skeletonProps_.timeScale;
     std::vector<int> indices;
     for (const auto& [index, track] : tracks_)
         indices.push_back(index);

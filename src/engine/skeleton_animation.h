@@ -85,9 +85,9 @@ public:
 
     const SkeletonData& getData() const { return *data_; }
     // The path asked for, and the one loaded (the placeholder's when it stood in).
-    const std::string& getRequestedFile() const { return requested_; }
-    const std::string& getFile() const { return file_; }
-    bool isFallback() const { return fallback_; }
+    const std::string& getRequestedFile() const { return skeletonProps_.requested; }
+    const std::string& getFile() const { return skeletonProps_.file; }
+    bool isFallback() const { return skeletonProps_.fallback; }
 
     bool hasAnimation(std::string_view name) const;
     Ref<TrackEntry> setAnimation(int track, std::string_view name, bool loop);
@@ -104,16 +104,16 @@ public:
     bool isInSetupPose() const { return setupPose_; }
 
     void setTimeScale(double scale);
-    double getTimeScale() const { return timeScale_; }
+    double getTimeScale() const { return skeletonProps_.timeScale; }
 
     // False (and nothing changes) for a skin the skeleton lacks.
     bool setSkin(std::string_view skin);
-    const std::string& getSkin() const { return skin_; }
+    const std::string& getSkin() const { return skeletonProps_.skin; }
 
-    void setTwoColorTint(bool enabled) { twoColor_ = enabled; }
-    bool isTwoColorTint() const { return twoColor_; }
-    void setDarkColor(Color3B color) { dark_ = color; }
-    Color3B getDarkColor() const { return dark_; }
+    void setTwoColorTint(bool enabled) { skeletonProps_.twoColor = enabled; }
+    bool isTwoColorTint() const { return skeletonProps_.twoColor; }
+    void setDarkColor(Color3B color) { skeletonProps_.dark = color; }
+    Color3B getDarkColor() const { return skeletonProps_.dark; }
 
     void setStartListener(EntryListener fn) { onStart_ = std::move(fn); }
     void setInterruptListener(EntryListener fn) { onInterrupt_ = std::move(fn); }
@@ -122,7 +122,7 @@ public:
     void setDisposeListener(EntryListener fn) { onDispose_ = std::move(fn); }
     void setEventListener(EventListener fn) { onEvent_ = std::move(fn); }
 
-    std::optional<std::string> inspectPicture() const override { return file_; }
+    std::optional<std::string> inspectPicture() const override { return skeletonProps_.file; }
 
 protected:
     void onEnter() override;
@@ -142,15 +142,19 @@ private:
     void notifyEvent(TrackEntry& entry, const SkeletonEventData& event);
 
     Ref<SkeletonData> data_;
-    std::string requested_;
-    std::string file_;
-    bool fallback_ = false;
+    // What clone() copies of the skeleton, in one assignment.
+    struct Props {
+        std::string requested;
+        std::string file;
+        bool fallback = false;
+        double timeScale = 1;
+        std::string skin;
+        bool twoColor = false;
+        Color3B dark = Color3B::black();
+    };
+    Props skeletonProps_;
     std::map<int, Track> tracks_;
-    double timeScale_ = 1;
-    std::string skin_;
     bool setupPose_ = true;
-    bool twoColor_ = false;
-    Color3B dark_ = Color3B::black();
     TimerId timer_ = TimerId::None;
 
     EntryListener onStart_, onInterrupt_, onEnd_, onComplete_, onDispose_;

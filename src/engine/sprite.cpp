@@ -59,26 +59,17 @@ Ref<Node> Sprite::clone() const {
 
 void Sprite::copySpriteState(const Sprite& source) {
     copyNodeState(source);
-    texture_ = source.texture_;
-    frame_ = source.frame_;
-    pictureName_ = source.pictureName_;
-    source_ = source.source_;
-    placeholder_ = source.placeholder_;
-    blend_ = source.blend_;
-    flipX_ = source.flipX_;
-    flipY_ = source.flipY_;
-    scale9_ = source.scale9_;
-    capInsets_ = source.capInsets_;
+    spriteProps_ = source.spriteProps_;
 }
 
 void Sprite::show(Ref<Texture2D> texture, Ref<SpriteFrame> frame, std::string name,
                   PictureSource source, bool placeholder) {
-    texture_ = std::move(texture);
-    frame_ = std::move(frame);
-    pictureName_ = std::move(name);
-    source_ = source;
-    placeholder_ = placeholder;
-    if (!scale9_ || getContentSize() == Size()) setContentSize(getPictureSize());
+    spriteProps_.texture = std::move(texture);
+    spriteProps_.frame = std::move(frame);
+    spriteProps_.pictureName = std::move(name);
+    spriteProps_.source = source;
+    spriteProps_.placeholder = placeholder;
+    if (!spriteProps_.scale9 || getContentSize() == Size()) setContentSize(getPictureSize());
 }
 
 bool Sprite::setTexture(std::string_view file) {
@@ -135,27 +126,27 @@ bool Sprite::setPicture(std::string_view name, PictureSource source) {
 }
 
 void Sprite::clearPicture() {
-    texture_.reset();
-    frame_.reset();
-    pictureName_.clear();
-    placeholder_ = false;
+    spriteProps_.texture.reset();
+    spriteProps_.frame.reset();
+    spriteProps_.pictureName.clear();
+    spriteProps_.placeholder = false;
 }
 
 Size Sprite::getPictureSize() const {
-    if (frame_) return frame_->getOriginalSize();
-    if (texture_) return texture_->getContentSize();
+    if (spriteProps_.frame) return spriteProps_.frame->getOriginalSize();
+    if (spriteProps_.texture) return spriteProps_.texture->getContentSize();
     return Size();
 }
 
 void Sprite::setScale9Enabled(bool enabled) {
-    if (scale9_ == enabled) return;
-    scale9_ = enabled;
-    if (!scale9_) setContentSize(getPictureSize());
+    if (spriteProps_.scale9 == enabled) return;
+    spriteProps_.scale9 = enabled;
+    if (!spriteProps_.scale9) setContentSize(getPictureSize());
 }
 
 std::optional<std::string> Sprite::inspectPicture() const {
-    if (pictureName_.empty()) return std::nullopt;
-    return pictureName_;
+    if (spriteProps_.pictureName.empty()) return std::nullopt;
+    return spriteProps_.pictureName;
 }
 
 }  // namespace engine

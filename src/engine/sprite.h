@@ -82,29 +82,29 @@ public:
     // (widgets show no placeholder). Gives whether it was found.
     bool loadPictureOrClear(std::string_view name, PictureSource source);
 
-    Texture2D* getTexture() const { return texture_.get(); }
-    SpriteFrame* getSpriteFrame() const { return frame_.get(); }
+    Texture2D* getTexture() const { return spriteProps_.texture.get(); }
+    SpriteFrame* getSpriteFrame() const { return spriteProps_.frame.get(); }
     // The file or frame name shown (the placeholder's when it stands in); empty when none.
-    const std::string& getPictureName() const { return pictureName_; }
-    PictureSource getPictureSource() const { return source_; }
-    bool hasPicture() const { return !pictureName_.empty(); }
-    bool isPlaceholder() const { return placeholder_; }
+    const std::string& getPictureName() const { return spriteProps_.pictureName; }
+    PictureSource getPictureSource() const { return spriteProps_.source; }
+    bool hasPicture() const { return !spriteProps_.pictureName.empty(); }
+    bool isPlaceholder() const { return spriteProps_.placeholder; }
     // The picture's own size in pixels.
     Size getPictureSize() const;
 
-    void setBlendFunc(BlendFunc f) { blend_ = f; }
-    BlendFunc getBlendFunc() const { return blend_; }
-    void setFlippedX(Flip f) { flipX_ = f == Flip::Yes; }
-    void setFlippedY(Flip f) { flipY_ = f == Flip::Yes; }
-    bool isFlippedX() const { return flipX_; }
-    bool isFlippedY() const { return flipY_; }
+    void setBlendFunc(BlendFunc f) { spriteProps_.blend = f; }
+    BlendFunc getBlendFunc() const { return spriteProps_.blend; }
+    void setFlippedX(Flip f) { spriteProps_.flipX = f == Flip::Yes; }
+    void setFlippedY(Flip f) { spriteProps_.flipY = f == Flip::Yes; }
+    bool isFlippedX() const { return spriteProps_.flipX; }
+    bool isFlippedY() const { return spriteProps_.flipY; }
 
     // Nine-slice: cap insets in pixels of the picture. Turning it off gives the picture's size
     // back.
     void setScale9Enabled(bool enabled);
-    bool isScale9Enabled() const { return scale9_; }
-    void setCapInsets(Rect insets) { capInsets_ = insets; }
-    const Rect& getCapInsets() const { return capInsets_; }
+    bool isScale9Enabled() const { return spriteProps_.scale9; }
+    void setCapInsets(Rect insets) { spriteProps_.capInsets = insets; }
+    const Rect& getCapInsets() const { return spriteProps_.capInsets; }
 
     std::optional<std::string> inspectPicture() const override;
 
@@ -115,16 +115,20 @@ private:
     void show(Ref<Texture2D> texture, Ref<SpriteFrame> frame, std::string name,
               PictureSource source, bool placeholder);
 
-    Ref<Texture2D> texture_;
-    Ref<SpriteFrame> frame_;
-    std::string pictureName_;
-    PictureSource source_ = PictureSource::File;
-    bool placeholder_ = false;
-    BlendFunc blend_ = BlendFunc::alphaPremultiplied();
-    bool flipX_ = false;
-    bool flipY_ = false;
-    bool scale9_ = false;
-    Rect capInsets_;
+    // What clone() copies of the sprite, in one assignment.
+    struct Props {
+        Ref<Texture2D> texture;
+        Ref<SpriteFrame> frame;
+        std::string pictureName;
+        PictureSource source = PictureSource::File;
+        bool placeholder = false;
+        BlendFunc blend = BlendFunc::alphaPremultiplied();
+        bool flipX = false;
+        bool flipY = false;
+        bool scale9 = false;
+        Rect capInsets;
+    };
+    Props spriteProps_;
 };
 
 }  // namespace engine

@@ -38,10 +38,7 @@ Ref<Node> Button::clone() const {
 
 void Button::copyButtonState(const Button& s) {
     copyWidgetState(s);
-    scale9_ = s.scale9_;
-    capInsets_ = s.capInsets_;
-    pressedAction_ = s.pressedAction_;
-    zoomScale_ = s.zoomScale_;
+    buttonProps_ = s.buttonProps_;
     auto copyPicture = [](Sprite& to, const Sprite& from) {
         if (from.hasPicture() && !from.isPlaceholder())
             to.setPicture(from.getPictureName(), from.getPictureSource());
@@ -51,11 +48,9 @@ void Button::copyButtonState(const Button& s) {
     copyPicture(*normal_, *s.normal_);
     copyPicture(*pressed_, *s.pressed_);
     copyPicture(*disabled_, *s.disabled_);
-    hasPressed_ = s.hasPressed_;
-    hasDisabled_ = s.hasDisabled_;
     for (Sprite* r : {normal_.get(), pressed_.get(), disabled_.get()}) {
-        r->setScale9Enabled(scale9_);
-        r->setCapInsets(capInsets_);
+        r->setScale9Enabled(buttonProps_.scale9);
+        r->setCapInsets(buttonProps_.capInsets);
     }
     if (s.title_) {
         getTitleLabel()->setString(s.title_->getString());
@@ -89,23 +84,23 @@ bool Button::loadTextureNormal(std::string_view name, PictureSource source) {
 }
 
 bool Button::loadTexturePressed(std::string_view name, PictureSource source) {
-    hasPressed_ = load(pressed_, name, source);
+    buttonProps_.hasPressed = load(pressed_, name, source);
     onSizeChanged();
-    return hasPressed_;
+    return buttonProps_.hasPressed;
 }
 
 bool Button::loadTextureDisabled(std::string_view name, PictureSource source) {
-    hasDisabled_ = load(disabled_, name, source);
+    buttonProps_.hasDisabled = load(disabled_, name, source);
     onSizeChanged();
-    return hasDisabled_;
+    return buttonProps_.hasDisabled;
 }
 
 Sprite* Button::getShownRenderer() const {
     switch (getBrightStyle()) {
         case BrightStyle::Pressed:
-            return hasPressed_ ? pressed_.get() : normal_.get();
+            return buttonProps_.hasPressed ? pressed_.get() : normal_.get();
         case BrightStyle::Disabled:
-            return hasDisabled_ ? disabled_.get() : normal_.get();
+            return buttonProps_.hasDisabled ? disabled_.get() : normal_.get();
         case BrightStyle::Normal:
             break;
     }
@@ -113,16 +108,16 @@ Sprite* Button::getShownRenderer() const {
 }
 
 void Button::setScale9Enabled(bool enabled) {
-    scale9_ = enabled;
+    buttonProps_.scale9 = enabled;
     for (Sprite* r : {normal_.get(), pressed_.get(), disabled_.get()}) {
         r->setScale9Enabled(enabled);
-        r->setCapInsets(capInsets_);
+        r->setCapInsets(buttonProps_.capInsets);
     }
     onSizeChanged();
 }
 
 void Button::setCapInsets(Rect insets) {
-    capInsets_ = insets;
+    buttonProps_.capInsets = insets;
     for (Sprite* r : {normal_.get(), pressed_.get(), disabled_.get()})
         r->setCapInsets(insets);
 }
@@ -166,12 +161,12 @@ void Button::setTitleFontName(std::string_view font) {
 }
 
 void Button::setPressedActionEnabled(bool enabled) {
-    pressedAction_ = enabled;
+    buttonProps_.pressedAction = enabled;
     updateLook();
 }
 
 void Button::setZoomScale(double scale) {
-    zoomScale_ = scale;
+    buttonProps_.zoomScale = scale;
     updateLook();
 }
 
@@ -190,11 +185,11 @@ void Button::onSizeChanged() {
 void Button::updateLook() {
     Sprite* shown = getShownRenderer();
     Size size = getContentSize();
-    bool pressed = getBrightStyle() == BrightStyle::Pressed && pressedAction_;
-    double zoom = pressed ? 1 + zoomScale_ : 1;
+    bool pressed = getBrightStyle() == BrightStyle::Pressed && buttonProps_.pressedAction;
+    double zoom = pressed ? 1 + buttonProps_.zoomScale : 1;
     for (Sprite* r : {normal_.get(), pressed_.get(), disabled_.get()}) {
         r->setVisible(r == shown);
-        if (scale9_) {
+        if (buttonProps_.scale9) {
             r->setContentSize(size);
             r->setScale(zoom);
         } else {

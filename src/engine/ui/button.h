@@ -44,9 +44,9 @@ public:
     Sprite* getShownRenderer() const;
 
     void setScale9Enabled(bool enabled);
-    bool isScale9Enabled() const { return scale9_; }
+    bool isScale9Enabled() const { return buttonProps_.scale9; }
     void setCapInsets(Rect insets);
-    Rect getCapInsets() const { return capInsets_; }
+    Rect getCapInsets() const { return buttonProps_.capInsets; }
 
     void setTitleText(std::string_view text);
     std::string getTitleText() const;
@@ -61,9 +61,9 @@ public:
 
     // The press effect: while pressed the picture scales to 1 + zoom scale (default 0.1).
     void setPressedActionEnabled(bool enabled);
-    bool isPressedActionEnabled() const { return pressedAction_; }
+    bool isPressedActionEnabled() const { return buttonProps_.pressedAction; }
     void setZoomScale(double scale);
-    double getZoomScale() const { return zoomScale_; }
+    double getZoomScale() const { return buttonProps_.zoomScale; }
 
     std::optional<std::string> inspectText() const override;
     std::optional<std::string> inspectPicture() const override;
@@ -80,13 +80,17 @@ private:
     Ref<Sprite> normal_;
     Ref<Sprite> pressed_;
     Ref<Sprite> disabled_;
-    bool hasPressed_ = false;
-    bool hasDisabled_ = false;
+    // What clone() copies of the button, in one assignment.
+    struct Props {
+        bool hasPressed = false;
+        bool hasDisabled = false;
+        bool scale9 = false;
+        Rect capInsets;
+        bool pressedAction = false;
+        double zoomScale = 0.1;
+    };
+    Props buttonProps_;
     Ref<Label> title_;
-    bool scale9_ = false;
-    Rect capInsets_;
-    bool pressedAction_ = false;
-    double zoomScale_ = 0.1;
 };
 
 }  // namespace engine

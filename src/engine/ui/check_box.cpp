@@ -40,7 +40,7 @@ void CheckBox::copyCheckBoxState(const CheckBox& s) {
     loadTextures(name(s.background_), name(s.backgroundSelected_), name(s.cross_),
                  name(s.backgroundDisabled_), name(s.crossDisabled_),
                  s.background_->getPictureSource());
-    selected_ = s.selected_;
+    checkProps_ = s.checkProps_;
     Node::setContentSize(s.getContentSize());
     onSizeChanged();
 }
@@ -71,7 +71,7 @@ bool CheckBox::loadTextures(std::string_view background, std::string_view backgr
 }
 
 void CheckBox::setSelected(bool selected) {
-    selected_ = selected;
+    checkProps_.selected = selected;
     updateLook();
 }
 
@@ -79,7 +79,8 @@ Sprite* CheckBox::shownBackground() const {
     BrightStyle style = getBrightStyle();
     if (style == BrightStyle::Disabled && backgroundDisabled_->hasPicture())
         return backgroundDisabled_.get();
-    if ((style == BrightStyle::Pressed || selected_) && backgroundSelected_->hasPicture())
+    if ((style == BrightStyle::Pressed || checkProps_.selected) &&
+        backgroundSelected_->hasPicture())
         return backgroundSelected_.get();
     return background_.get();
 }
@@ -90,8 +91,8 @@ void CheckBox::updateLook() {
         s->setVisible(s == bg);
     bool disabled = getBrightStyle() == BrightStyle::Disabled;
     bool disabledCross = disabled && crossDisabled_->hasPicture();
-    cross_->setVisible(selected_ && !disabledCross);
-    crossDisabled_->setVisible(selected_ && disabledCross);
+    cross_->setVisible(checkProps_.selected && !disabledCross);
+    crossDisabled_->setVisible(checkProps_.selected && disabledCross);
 }
 
 void CheckBox::onSizeChanged() {
@@ -106,11 +107,11 @@ void CheckBox::onTouchEnded(Touch& touch) {
     Ref<Node> protector(this);
     Widget::onTouchEnded(touch);
     if (!inside) return;
-    setSelected(!selected_);
+    setSelected(!checkProps_.selected);
     if (!event_) return;
     EventCallback fn = event_;
     CheckBoxEventType type =
-        selected_ ? CheckBoxEventType::Selected : CheckBoxEventType::Unselected;
+        checkProps_.selected ? CheckBoxEventType::Selected : CheckBoxEventType::Unselected;
     guard("check box", [&] { fn(*this, type); });
 }
 

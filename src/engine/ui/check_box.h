@@ -33,7 +33,7 @@ public:
                       std::string_view crossDisabled, PictureSource source = PictureSource::File);
 
     void setSelected(bool selected);
-    bool isSelected() const { return selected_; }
+    bool isSelected() const { return checkProps_.selected; }
     void addEventListener(EventCallback callback) { event_ = std::move(callback); }
 
     Sprite* getBackgroundRenderer() const { return background_.get(); }
@@ -55,7 +55,11 @@ private:
 
     Ref<Sprite> background_, backgroundSelected_, backgroundDisabled_;
     Ref<Sprite> cross_, crossDisabled_;
-    bool selected_ = false;
+    // What clone() copies of the check box, in one assignment.
+    struct Props {
+        bool selected = false;
+    };
+    Props checkProps_;
     EventCallback event_;
 };
 

@@ -19,11 +19,7 @@ Ref<Node> Layout::clone() const {
 
 void Layout::copyLayoutState(const Layout& s) {
     copyWidgetState(s);
-    colorType_ = s.colorType_;
-    bgColor_ = s.bgColor_;
-    bgEndColor_ = s.bgEndColor_;
-    bgOpacity_ = s.bgOpacity_;
-    clipping_ = s.clipping_;
+    layoutProps_ = s.layoutProps_;
     if (s.bgImage_) {
         setBackGroundImage(s.bgImage_->getPictureName(), s.bgImage_->getPictureSource());
         setBackGroundImageScale9Enabled(s.bgImage_->isScale9Enabled());
@@ -32,12 +28,12 @@ void Layout::copyLayoutState(const Layout& s) {
 }
 
 void Layout::setBackGroundColor(Color3B start, Color3B end) {
-    bgColor_ = start;
-    bgEndColor_ = end;
+    layoutProps_.bgColor = start;
+    layoutProps_.bgEndColor = end;
 }
 
 void Layout::setBackGroundColorOpacity(int opacity) {
-    bgOpacity_ = std::clamp(opacity, 0, 255);
+    layoutProps_.bgOpacity = std::clamp(opacity, 0, 255);
 }
 
 bool Layout::setBackGroundImage(std::string_view name, PictureSource source) {

@@ -20,15 +20,15 @@ public:
     const char* typeName() const override { return "Layout"; }
     Ref<Node> clone() const override;
 
-    void setBackGroundColorType(BackGroundColorType type) { colorType_ = type; }
-    BackGroundColorType getBackGroundColorType() const { return colorType_; }
-    void setBackGroundColor(Color3B color) { bgColor_ = color; }
+    void setBackGroundColorType(BackGroundColorType type) { layoutProps_.colorType = type; }
+    BackGroundColorType getBackGroundColorType() const { return layoutProps_.colorType; }
+    void setBackGroundColor(Color3B color) { layoutProps_.bgColor = color; }
     // A gradient from start to end.
     void setBackGroundColor(Color3B start, Color3B end);
-    Color3B getBackGroundColor() const { return bgColor_; }
-    Color3B getBackGroundEndColor() const { return bgEndColor_; }
+    Color3B getBackGroundColor() const { return layoutProps_.bgColor; }
+    Color3B getBackGroundEndColor() const { return layoutProps_.bgEndColor; }
     void setBackGroundColorOpacity(int opacity);
-    int getBackGroundColorOpacity() const { return bgOpacity_; }
+    int getBackGroundColorOpacity() const { return layoutProps_.bgOpacity; }
 
     // A background picture stretched over the panel; false when it is missing.
     bool setBackGroundImage(std::string_view name, PictureSource source = PictureSource::File);
@@ -38,8 +38,8 @@ public:
     // The background picture's sprite; null without one.
     Sprite* getBackGroundImage() const { return bgImage_.get(); }
 
-    void setClippingEnabled(bool enabled) { clipping_ = enabled; }
-    bool isClippingEnabled() const override { return clipping_; }
+    void setClippingEnabled(bool enabled) { layoutProps_.clipping = enabled; }
+    bool isClippingEnabled() const override { return layoutProps_.clipping; }
 
     std::optional<std::string> inspectPicture() const override;
 
@@ -48,12 +48,16 @@ protected:
     void onSizeChanged() override;
 
 private:
-    BackGroundColorType colorType_ = BackGroundColorType::None;
-    Color3B bgColor_;
-    Color3B bgEndColor_;
-    int bgOpacity_ = 255;
+    // What clone() copies of the panel, in one assignment.
+    struct Props {
+        BackGroundColorType colorType = BackGroundColorType::None;
+        Color3B bgColor;
+        Color3B bgEndColor;
+        int bgOpacity = 255;
+        bool clipping = false;
+    };
+    Props layoutProps_;
     Ref<Sprite> bgImage_;
-    bool clipping_ = false;
 };
 
 }  // namespace engine

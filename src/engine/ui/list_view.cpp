@@ -24,12 +24,7 @@ Ref<Node> ListView::clone() const {
 void ListView::copyListState(const ListView& s) {
     copyScrollState(s);
     if (s.model_) model_ = refCast<Widget>(s.model_->clone());
-    margin_ = s.margin_;
-    padLeft_ = s.padLeft_;
-    padTop_ = s.padTop_;
-    padRight_ = s.padRight_;
-    padBottom_ = s.padBottom_;
-    gravity_ = s.gravity_;
+    listProps_ = s.listProps_;
 }
 
 void ListView::addChild(const Ref<Node>& child, int localZOrder) {
@@ -122,20 +117,20 @@ int ListView::getIndex(const Widget* item) const {
 }
 
 void ListView::setItemsMargin(double margin) {
-    margin_ = margin;
+    listProps_.margin = margin;
     doLayout();
 }
 
 void ListView::setPadding(double left, double top, double right, double bottom) {
-    padLeft_ = left;
-    padTop_ = top;
-    padRight_ = right;
-    padBottom_ = bottom;
+    listProps_.padLeft = left;
+    listProps_.padTop = top;
+    listProps_.padRight = right;
+    listProps_.padBottom = bottom;
     doLayout();
 }
 
 void ListView::setGravity(ListViewGravity gravity) {
-    gravity_ = gravity;
+    listProps_.gravity = gravity;
     doLayout();
 }
 
@@ -150,10 +145,11 @@ void ListView::doLayout() {
     prune();
     Size view = getContentSize();
     bool vertical = getDirection() != ScrollDirection::Horizontal;
-    double extent = vertical ? padTop_ + padBottom_ : padLeft_ + padRight_;
+    double extent = vertical ? listProps_.padTop + listProps_.padBottom
+                             : listProps_.padLeft + listProps_.padRight;
     for (size_t i = 0; i < items_.size(); ++i) {
         Size s = items_[i]->getBoundingBox().size;
-        extent += (vertical ? s.height : s.width) + (i > 0 ? margin_ : 0);
+        extent += (vertical ? s.height : s.width) + (i > 0 ? listProps_.margin : 0);
     }
     if (vertical)
         setInnerContainerSize(Size(view.width, extent));
@@ -161,7 +157,7 @@ void ListView::doLayout() {
         setInnerContainerSize(Size(extent, view.height));
     Size inner = getInnerContainer()->getContentSize();
 
-    double cursor = vertical ? inner.height - padTop_ : padLeft_;
+    double cursor = vertical ? inner.height - listProps_.padTop : listProps_.padLeft;
     for (const Ref<Widget>& item : items_) {
         Size s = item->getBoundingBox().size;
         Vec2 a = item->getAnchorPoint();
@@ -170,32 +166,32 @@ void ListView::doLayout() {
         Vec2 p;
         if (vertical) {
             p.y = cursor - sy + a.y * sy;
-            switch (gravity_) {
+            switch (listProps_.gravity) {
                 case ListViewGravity::Left:
-                    p.x = padLeft_ + a.x * sx;
+                    p.x = listProps_.padLeft + a.x * sx;
                     break;
                 case ListViewGravity::Right:
-                    p.x = inner.width - padRight_ - sx + a.x * sx;
+                    p.x = inner.width - listProps_.padRight - sx + a.x * sx;
                     break;
                 default:
                     p.x = (inner.width - sx) / 2 + a.x * sx;
                     break;
             }
-            cursor -= sy + margin_;
+            cursor -= sy + listProps_.margin;
         } else {
             p.x = cursor + a.x * sx;
-            switch (gravity_) {
+            switch (listProps_.gravity) {
                 case ListViewGravity::Top:
-                    p.y = inner.height - padTop_ - sy + a.y * sy;
+                    p.y = inner.height - listProps_.padTop - sy + a.y * sy;
                     break;
                 case ListViewGravity::Bottom:
-                    p.y = padBottom_ + a.y * sy;
+                    p.y = listProps_.padBottom + a.y * sy;
                     break;
                 default:
                     p.y = (inner.height - sy) / 2 + a.y * sy;
                     break;
             }
-            cursor += sx + margin_;
+            cursor += sx + listProps_.margin;
         }
         item->setPosition(p);
     }

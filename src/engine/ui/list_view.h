@@ -48,14 +48,14 @@ public:
     int getIndex(const Widget* item) const;
 
     void setItemsMargin(double margin);
-    double getItemsMargin() const { return margin_; }
+    double getItemsMargin() const { return listProps_.margin; }
     void setPadding(double left, double top, double right, double bottom);
-    double getLeftPadding() const { return padLeft_; }
-    double getTopPadding() const { return padTop_; }
-    double getRightPadding() const { return padRight_; }
-    double getBottomPadding() const { return padBottom_; }
+    double getLeftPadding() const { return listProps_.padLeft; }
+    double getTopPadding() const { return listProps_.padTop; }
+    double getRightPadding() const { return listProps_.padRight; }
+    double getBottomPadding() const { return listProps_.padBottom; }
     void setGravity(ListViewGravity gravity);
-    ListViewGravity getGravity() const { return gravity_; }
+    ListViewGravity getGravity() const { return listProps_.gravity; }
 
     // Lays the items out now.
     void requestDoLayout() { doLayout(); }
@@ -72,9 +72,16 @@ private:
 
     mutable std::vector<Ref<Widget>> items_;
     Ref<Widget> model_;
-    double margin_ = 0;
-    double padLeft_ = 0, padTop_ = 0, padRight_ = 0, padBottom_ = 0;
-    ListViewGravity gravity_ = ListViewGravity::CenterHorizontal;
+    // What clone() copies of the list view, in one assignment.
+    struct Props {
+        double margin = 0;
+        double padLeft = 0;
+        double padTop = 0;
+        double padRight = 0;
+        double padBottom = 0;
+        ListViewGravity gravity = ListViewGravity::CenterHorizontal;
+    };
+    Props listProps_;
     bool inLayout_ = false;
 };
 

@@ -35,8 +35,7 @@ void LoadingBar::copyBarState(const LoadingBar& s) {
     renderer_->setCapInsets(s.renderer_->getCapInsets());
     if (s.renderer_->hasPicture())
         renderer_->setPicture(s.renderer_->getPictureName(), s.renderer_->getPictureSource());
-    direction_ = s.direction_;
-    percent_ = s.percent_;
+    barProps_ = s.barProps_;
     Node::setContentSize(s.getContentSize());
     onSizeChanged();
 }
@@ -49,7 +48,7 @@ bool LoadingBar::loadTexture(std::string_view name, PictureSource source) {
 }
 
 void LoadingBar::setPercent(double percent) {
-    percent_ = std::isnan(percent) ? 0 : std::clamp(percent, 0.0, 100.0);
+    barProps_.percent = std::isnan(percent) ? 0 : std::clamp(percent, 0.0, 100.0);
 }
 
 void LoadingBar::setScale9Enabled(bool enabled) {
@@ -59,8 +58,8 @@ void LoadingBar::setScale9Enabled(bool enabled) {
 
 Rect LoadingBar::getShownRect() const {
     Size size = getContentSize();
-    double w = size.width * percent_ / 100;
-    double x = direction_ == Direction::Left ? 0 : size.width - w;
+    double w = size.width * barProps_.percent / 100;
+    double x = barProps_.direction == Direction::Left ? 0 : size.width - w;
     return Rect(x, 0, w, size.height);
 }
 

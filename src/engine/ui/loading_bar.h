@@ -24,13 +24,13 @@ public:
     Ref<Node> clone() const override;
 
     bool loadTexture(std::string_view name, PictureSource source = PictureSource::File);
-    void setDirection(Direction d) { direction_ = d; }
-    Direction getDirection() const { return direction_; }
+    void setDirection(Direction d) { barProps_.direction = d; }
+    Direction getDirection() const { return barProps_.direction; }
 
     // Values outside 0..100 are clamped; not-a-number counts as 0.
     void setPercent(double percent);
-    double getPercent() const { return percent_; }
-    double getPercentage() const override { return percent_; }
+    double getPercent() const { return barProps_.percent; }
+    double getPercentage() const override { return barProps_.percent; }
     void setPercentage(double percent) override { setPercent(percent); }
 
     void setScale9Enabled(bool enabled);
@@ -50,8 +50,12 @@ protected:
 
 private:
     Ref<Sprite> renderer_;
-    Direction direction_ = Direction::Left;
-    double percent_ = 100;
+    // What clone() copies of the bar, in one assignment.
+    struct Props {
+        Direction direction = Direction::Left;
+        double percent = 100;
+    };
+    Props barProps_;
 };
 
 }  // namespace engine

@@ -61,49 +61,46 @@ Ref<Node> RichText::clone() const {
 
 void RichText::copyRichState(const RichText& s) {
     copyWidgetState(s);
-    elements_ = s.elements_;
-    verticalSpace_ = s.verticalSpace_;
-    hAlign_ = s.hAlign_;
-    fixedWidth_ = s.fixedWidth_;
-    fixedHeight_ = s.fixedHeight_;
+    richProps_ = s.richProps_;
     layout();
 }
 
 void RichText::pushBackElement(RichElement element) {
-    elements_.push_back(std::move(element));
+    richProps_.elements.push_back(std::move(element));
     layout();
 }
 
 void RichText::pushBackElements(std::vector<RichElement> elements) {
     for (RichElement& e : elements)
-        elements_.push_back(std::move(e));
+        richProps_.elements.push_back(std::move(e));
     layout();
 }
 
 void RichText::insertElement(RichElement element, size_t index) {
-    index = std::min(index, elements_.size());
-    elements_.insert(elements_.begin() + static_cast<std::ptrdiff_t>(index), std::move(element));
+    index = std::min(index, richProps_.elements.size());
+    richProps_.elements.insert(richProps_.elements.begin() + static_cast<std::ptrdiff_t>(index),
+                               std::move(element));
     layout();
 }
 
 void RichText::removeElement(size_t index) {
-    if (index >= elements_.size()) return;
-    elements_.erase(elements_.begin() + static_cast<std::ptrdiff_t>(index));
+    if (index >= richProps_.elements.size()) return;
+    richProps_.elements.erase(richProps_.elements.begin() + static_cast<std::ptrdiff_t>(index));
     layout();
 }
 
 void RichText::removeAllElements() {
-    elements_.clear();
+    richProps_.elements.clear();
     layout();
 }
 
 void RichText::setVerticalSpace(double space) {
-    verticalSpace_ = space;
+    richProps_.verticalSpace = space;
     layout();
 }
 
 void RichText::setHorizontalAlignment(TextHAlignment h) {
-    hAlign_ = h;
+    richProps_.hAlign = h;
     layout();
 }
 
@@ -115,10 +112,10 @@ Size RichText::formatText() {
 void RichText::onSizeChanged() {
     if (inLayout_) return;
     if (!isIgnoreContentAdaptWithSize()) {
-        fixedWidth_ = getContentSize().width;
-        fixedHeight_ = getContentSize().height;
+        richProps_.fixedWidth = getContentSize().width;
+        richProps_.fixedHeight = getContentSize().height;
     } else {
-        fixedWidth_ = fixedHeight_ = 0;
+        richProps_.fixedWidth = richProps_.fixedHeight = 0;
     }
     layout();
 }
@@ -172,7 +169,7 @@ std::optional<Size> RichText::imageSize(const RichElement& e) {
 
 void RichText::layout() {
     inLayout_ = true;
-    const double width = isIgnoreContentAdaptWithSize() ? 0 : fixedWidth_;
+    const double width = isIgnoreContentAdaptWithSize() ? 0 : richProps_.fixedWidth;
     const FontMetrics& metrics = fontMetrics();
 
     std::vector<RichLine> lines(1);
@@ -199,8 +196,8 @@ void RichText::layout() {
         x += size.width;
     };
 
-    for (size_t ei = 0; ei < elements_.size(); ++ei) {
-        const RichElement& e = elements_[ei];
+    for (size_t ei = 0; ei < richProps_.elements.size(); ++ei) {
+        const RichElement& e = richProps_.elements[ei];
         if (e.kind == RichElement::Kind::NewLine) {
             newLine();
             continue;
@@ -301,21 +298,21 @@ void RichText::layout() {
     double total = 0;
     for (size_t i = 0; i < lines.size(); ++i) {
         naturalWidth = std::max(naturalWidth, lines[i].width);
-        total += lines[i].height + (i > 0 ? verticalSpace_ : 0);
+        total += lines[i].height + (i > 0 ? richProps_.verticalSpace : 0);
     }
     Size size(width > 0 ? width : naturalWidth,
-              fixedHeight_ > 0 && width > 0 ? fixedHeight_ : total);
+              richProps_.fixedHeight > 0 && width > 0 ? richProps_.fixedHeight : total);
     double top = size.height;
     for (RichLine& line : lines) {
         line.bottom = top - line.height;
         double dx = 0;
-        if (hAlign_ == TextHAlignment::Center) dx = (size.width - line.width) / 2;
-        if (hAlign_ == TextHAlignment::Right) dx = size.width - line.width;
+        if (richProps_.hAlign == TextHAlignment::Center) dx = (size.width - line.width) / 2;
+        if (richProps_.hAlign == TextHAlignment::Right) dx = size.width - line.width;
         for (RichFragment& f : line.fragments) {
             f.rect.origin.x += dx;
             f.rect.origin.y = line.bottom;
         }
-        top = line.bottom - verticalSpace_;
+        top = line.bottom - richProps_.verticalSpace;
     }
     lines_ = std::move(lines);
     setOwnContentSize(size);

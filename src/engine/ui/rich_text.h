@@ -92,12 +92,12 @@ public:
     void insertElement(RichElement element, size_t index);
     void removeElement(size_t index);
     void removeAllElements();
-    const std::vector<RichElement>& getElements() const { return elements_; }
+    const std::vector<RichElement>& getElements() const { return richProps_.elements; }
 
     void setVerticalSpace(double space);
-    double getVerticalSpace() const { return verticalSpace_; }
+    double getVerticalSpace() const { return richProps_.verticalSpace; }
     void setHorizontalAlignment(TextHAlignment h);
-    TextHAlignment getHorizontalAlignment() const { return hAlign_; }
+    TextHAlignment getHorizontalAlignment() const { return richProps_.hAlign; }
 
     // The size an image element takes: its own width and height where given, else its
     // picture's; nothing when the picture is missing.
@@ -118,12 +118,16 @@ protected:
 private:
     void layout();
 
-    std::vector<RichElement> elements_;
+    // What clone() copies of the rich text, in one assignment.
+    struct Props {
+        std::vector<RichElement> elements;
+        double verticalSpace = 0;
+        TextHAlignment hAlign = TextHAlignment::Left;
+        double fixedWidth = 0;
+        double fixedHeight = 0;
+    };
+    Props richProps_;
     std::vector<RichLine> lines_;
-    double verticalSpace_ = 0;
-    TextHAlignment hAlign_ = TextHAlignment::Left;
-    double fixedWidth_ = 0;
-    double fixedHeight_ = 0;
     bool inLayout_ = false;
 };
 

@@ -74,10 +74,7 @@ Ref<Node> ScrollView::clone() const {
 
 void ScrollView::copyScrollState(const ScrollView& s) {
     copyLayoutState(s);
-    direction_ = s.direction_;
-    bounce_ = s.bounce_;
-    scrollBar_ = s.scrollBar_;
-    inertia_ = s.inertia_;
+    scrollProps_ = s.scrollProps_;
     inner_->setContentSize(s.inner_->getContentSize());
     inner_->setPosition(s.inner_->getPosition());
 }
@@ -163,9 +160,10 @@ void ScrollView::moveTo(Vec2 position, bool scrolling) {
     Ref<Node> protector(this);
     if (scrolling) fire(ScrollEventType::Scrolling);
     fire(ScrollEventType::ContainerMoved);
-    bool vertical = direction_ == ScrollDirection::Vertical || direction_ == ScrollDirection::Both;
-    bool horizontal =
-        direction_ == ScrollDirection::Horizontal || direction_ == ScrollDirection::Both;
+    bool vertical = scrollProps_.direction == ScrollDirection::Vertical ||
+                    scrollProps_.direction == ScrollDirection::Both;
+    bool horizontal = scrollProps_.direction == ScrollDirection::Horizontal ||
+                      scrollProps_.direction == ScrollDirection::Both;
     if (vertical && minY() < 0) {
         if (position.y <= minY() && old.y > minY()) fire(ScrollEventType::ScrollToTop);
         if (position.y >= 0 && old.y < 0) fire(ScrollEventType::ScrollToBottom);
@@ -226,9 +224,10 @@ void ScrollView::jumpToRight() {
 void ScrollView::scrollBy(Vec2 offset) {
     refreshLayout();
     stopAutoScroll();
-    bool vertical = direction_ == ScrollDirection::Vertical || direction_ == ScrollDirection::Both;
-    bool horizontal =
-        direction_ == ScrollDirection::Horizontal || direction_ == ScrollDirection::Both;
+    bool vertical = scrollProps_.direction == ScrollDirection::Vertical ||
+                    scrollProps_.direction == ScrollDirection::Both;
+    bool horizontal = scrollProps_.direction == ScrollDirection::Horizontal ||
+                      scrollProps_.direction == ScrollDirection::Both;
     Vec2 p = inner_->getPosition();
     if (horizontal) p.x += offset.x;
     if (vertical) p.y += offset.y;
@@ -350,16 +349,16 @@ void ScrollView::beginDrag(Vec2 world) {
 
 void ScrollView::dragTo(const Touch& touch) {
     Vec2 delta = touch.getDelta();
-    if (direction_ == ScrollDirection::Vertical) delta.x = 0;
-    if (direction_ == ScrollDirection::Horizontal) delta.y = 0;
-    if (direction_ == ScrollDirection::None) return;
+    if (scrollProps_.direction == ScrollDirection::Vertical) delta.x = 0;
+    if (scrollProps_.direction == ScrollDirection::Horizontal) delta.y = 0;
+    if (scrollProps_.direction == ScrollDirection::None) return;
     if (!scrolledInDrag_) {
         scrolledInDrag_ = true;
         fire(ScrollEventType::ScrollingBegan);
     }
     Vec2 p = inner_->getPosition();
     Vec2 next = p + delta;
-    if (bounce_) {
+    if (scrollProps_.bounce) {
         // Past an edge the content follows at half speed.
         Vec2 inside = clampPosition(next);
         if (next.x != inside.x) next.x = p.x + delta.x / 2;
@@ -416,7 +415,7 @@ void ScrollView::onTouchCancelled(Touch& touch) {
 
 bool ScrollView::suitsDrag(Vec2 offset) const {
     double dx = std::abs(offset.x), dy = std::abs(offset.y);
-    switch (direction_) {
+    switch (scrollProps_.direction) {
         case ScrollDirection::Vertical:
             return dy >= dx;
         case ScrollDirection::Horizontal:

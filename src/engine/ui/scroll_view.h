@@ -76,8 +76,8 @@ public:
     Node* getChildByTag(int tag) const override;
 
     Layout* getInnerContainer() const { return inner_.get(); }
-    void setDirection(ScrollDirection d) { direction_ = d; }
-    ScrollDirection getDirection() const { return direction_; }
+    void setDirection(ScrollDirection d) { scrollProps_.direction = d; }
+    ScrollDirection getDirection() const { return scrollProps_.direction; }
 
     // At least the view's size.
     void setInnerContainerSize(Size size);
@@ -86,12 +86,12 @@ public:
     void setInnerContainerPosition(Vec2 position);
     Vec2 getInnerContainerPosition() const;
 
-    void setBounceEnabled(bool enabled) { bounce_ = enabled; }
-    bool isBounceEnabled() const { return bounce_; }
-    void setScrollBarEnabled(bool enabled) { scrollBar_ = enabled; }
-    bool isScrollBarEnabled() const { return scrollBar_; }
-    void setInertiaScrollEnabled(bool enabled) { inertia_ = enabled; }
-    bool isInertiaScrollEnabled() const { return inertia_; }
+    void setBounceEnabled(bool enabled) { scrollProps_.bounce = enabled; }
+    bool isBounceEnabled() const { return scrollProps_.bounce; }
+    void setScrollBarEnabled(bool enabled) { scrollProps_.scrollBar = enabled; }
+    bool isScrollBarEnabled() const { return scrollProps_.scrollBar; }
+    void setInertiaScrollEnabled(bool enabled) { scrollProps_.inertia = enabled; }
+    bool isInertiaScrollEnabled() const { return scrollProps_.inertia; }
 
     void jumpToTop();
     void jumpToBottom();
@@ -164,10 +164,14 @@ private:
     double percentToX(double percent) const;
 
     Ref<Layout> inner_;
-    ScrollDirection direction_ = ScrollDirection::Vertical;
-    bool bounce_ = false;
-    bool scrollBar_ = true;
-    bool inertia_ = true;
+    // What clone() copies of the scroll view, in one assignment.
+    struct Props {
+        ScrollDirection direction = ScrollDirection::Vertical;
+        bool bounce = false;
+        bool scrollBar = true;
+        bool inertia = true;
+    };
+    Props scrollProps_;
     EventCallback event_;
 
     bool dragging_ = false;  // the scroll view follows the touch

@@ -48,8 +48,7 @@ void Slider::copySliderState(const Slider& s) {
     loadBarTexture(s.bar_->getPictureName(), s.bar_->getPictureSource());
     loadProgressBarTexture(s.progress_->getPictureName(), s.progress_->getPictureSource());
     loadSlidBallTextures(s.ballNormal_, s.ballPressed_, s.ballDisabled_, s.ballSource_);
-    maxPercent_ = s.maxPercent_;
-    percent_ = s.percent_;
+    sliderProps_ = s.sliderProps_;
     Node::setContentSize(s.getContentSize());
     onSizeChanged();
 }
@@ -77,13 +76,14 @@ bool Slider::loadSlidBallTextures(std::string_view normal, std::string_view pres
 }
 
 void Slider::setPercent(double percent) {
-    percent_ = std::isnan(percent) ? 0 : std::clamp(percent, 0.0, maxPercent_);
+    sliderProps_.percent =
+        std::isnan(percent) ? 0 : std::clamp(percent, 0.0, sliderProps_.maxPercent);
     place();
 }
 
 void Slider::setMaxPercent(double max) {
-    maxPercent_ = max > 0 ? max : 100;
-    setPercent(percent_);
+    sliderProps_.maxPercent = max > 0 ? max : 100;
+    setPercent(sliderProps_.percent);
 }
 
 void Slider::onSizeChanged() {
@@ -97,7 +97,7 @@ void Slider::onSizeChanged() {
 
 void Slider::place() {
     Size size = getContentSize();
-    double f = maxPercent_ > 0 ? percent_ / maxPercent_ : 0;
+    double f = sliderProps_.maxPercent > 0 ? sliderProps_.percent / sliderProps_.maxPercent : 0;
     ball_->setPosition(size.width * f, size.height / 2);
     progress_->setPosition(0, size.height / 2);
     Size pic = progress_->getPictureSize();
@@ -109,9 +109,9 @@ void Slider::follow(Vec2 world) {
     Size size = getContentSize();
     if (size.width <= 0) return;
     double x = convertToNodeSpace(world).x;
-    double next = std::clamp(x / size.width, 0.0, 1.0) * maxPercent_;
-    if (next == percent_) return;
-    percent_ = next;
+    double next = std::clamp(x / size.width, 0.0, 1.0) * sliderProps_.maxPercent;
+    if (next == sliderProps_.percent) return;
+    sliderProps_.percent = next;
     place();
     fire(SliderEventType::PercentChanged);
 }

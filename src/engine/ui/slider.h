@@ -30,9 +30,9 @@ public:
                               PictureSource source = PictureSource::File);
 
     void setPercent(double percent);
-    double getPercent() const { return percent_; }
+    double getPercent() const { return sliderProps_.percent; }
     void setMaxPercent(double max);
-    double getMaxPercent() const { return maxPercent_; }
+    double getMaxPercent() const { return sliderProps_.maxPercent; }
 
     void addEventListener(EventCallback callback) { event_ = std::move(callback); }
 
@@ -57,8 +57,12 @@ private:
     Ref<Sprite> bar_, progress_, ball_;
     std::string ballNormal_, ballPressed_, ballDisabled_;
     PictureSource ballSource_ = PictureSource::File;
-    double percent_ = 0;
-    double maxPercent_ = 100;
+    // What clone() copies of the slider, in one assignment.
+    struct Props {
+        double percent = 0;
+        double maxPercent = 100;
+    };
+    Props sliderProps_;
     EventCallback event_;
 };
 

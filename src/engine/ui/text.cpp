@@ -124,7 +124,7 @@ Ref<Node> TextBMFont::clone() const {
 
 void TextBMFont::copyBMFontState(const TextBMFont& s) {
     copyWidgetState(s);
-    fntFile_ = s.fntFile_;
+    bmFontProps_ = s.bmFontProps_;
     Ref<Node> label = s.label_->clone();
     removeProtectedChild(label_.get());
     label_ = refCast<Label>(label);
@@ -135,7 +135,7 @@ void TextBMFont::copyBMFontState(const TextBMFont& s) {
 
 bool TextBMFont::setFntFile(std::string_view fntFile) {
     if (!label_->setBMFontFile(fntFile)) return false;
-    fntFile_ = std::string(fntFile);
+    bmFontProps_.fntFile = std::string(fntFile);
     refreshSize();
     return true;
 }

@@ -80,7 +80,7 @@ public:
     Ref<Node> clone() const override;
 
     bool setFntFile(std::string_view fntFile);
-    const std::string& getFntFile() const { return fntFile_; }
+    const std::string& getFntFile() const { return bmFontProps_.fntFile; }
     void setString(std::string_view text);
     const std::string& getString() const { return label_->getString(); }
     // The drawn size; 0 keeps the font's own.
@@ -102,7 +102,11 @@ private:
     void refreshSize();
 
     Ref<Label> label_;
-    std::string fntFile_;
+    // What clone() copies of the bitmap-font text, in one assignment.
+    struct Props {
+        std::string fntFile;
+    };
+    Props bmFontProps_;
 };
 
 }  // namespace engine

@@ -64,69 +64,62 @@ void TextField::copyFieldState(const TextField& s) {
     label_->setDimensions(s.label_->getDimensions());
     label_->setHorizontalAlignment(s.label_->getHorizontalAlignment());
     label_->setVerticalAlignment(s.label_->getVerticalAlignment());
-    text_ = s.text_;
-    placeholder_ = s.placeholder_;
-    placeholderColor_ = s.placeholderColor_;
-    textColor_ = s.textColor_;
-    maxLengthEnabled_ = s.maxLengthEnabled_;
-    maxLength_ = s.maxLength_;
-    password_ = s.password_;
-    passwordChar_ = s.passwordChar_;
+    fieldProps_ = s.fieldProps_;
     refresh();
     Node::setContentSize(s.getContentSize());
     onSizeChanged();
 }
 
 std::string TextField::cut(std::string_view text) const {
-    if (!maxLengthEnabled_ || maxLength_ <= 0) return std::string(text);
-    return std::string(utf8Prefix(text, static_cast<size_t>(maxLength_)));
+    if (!fieldProps_.maxLengthEnabled || fieldProps_.maxLength <= 0) return std::string(text);
+    return std::string(utf8Prefix(text, static_cast<size_t>(fieldProps_.maxLength)));
 }
 
 void TextField::setString(std::string_view text) {
-    text_ = cut(text);
+    fieldProps_.text = cut(text);
     refresh();
 }
 
 size_t TextField::getStringLength() const {
-    return utf8Count(text_);
+    return utf8Count(fieldProps_.text);
 }
 
 void TextField::setPlaceHolder(std::string_view text) {
-    placeholder_ = std::string(text);
+    fieldProps_.placeholder = std::string(text);
     refresh();
 }
 
 void TextField::setPlaceHolderColor(Color4B color) {
-    placeholderColor_ = color;
+    fieldProps_.placeholderColor = color;
     refresh();
 }
 
 void TextField::setTextColor(Color4B color) {
-    textColor_ = color;
+    fieldProps_.textColor = color;
     refresh();
 }
 
 void TextField::setMaxLengthEnabled(bool enabled) {
-    maxLengthEnabled_ = enabled;
-    text_ = cut(text_);
+    fieldProps_.maxLengthEnabled = enabled;
+    fieldProps_.text = cut(fieldProps_.text);
     refresh();
 }
 
 void TextField::setMaxLength(int length) {
-    maxLength_ = length;
-    text_ = cut(text_);
+    fieldProps_.maxLength = length;
+    fieldProps_.text = cut(fieldProps_.text);
     refresh();
 }
 
 void TextField::setPasswordEnabled(bool enabled) {
-    password_ = enabled;
+    fieldProps_.password = enabled;
     refresh();
 }
 
 void TextField::setPasswordStyleText(std::string_view text) {
     // One character: the first of the text.
     std::string_view first = utf8Prefix(text, 1);
-    if (!first.empty()) passwordChar_ = std::string(first);
+    if (!first.empty()) fieldProps_.passwordChar = std::string(first);
     refresh();
 }
 
@@ -146,17 +139,18 @@ void TextField::setTextAreaSize(Size size) {
 }
 
 std::string TextField::getShownText() const {
-    if (text_.empty()) return placeholder_;
-    if (!password_) return text_;
+    if (fieldProps_.text.empty()) return fieldProps_.placeholder;
+    if (!fieldProps_.password) return fieldProps_.text;
     std::string shown;
-    for (size_t i = 0, n = utf8Count(text_); i < n; ++i)
-        shown += passwordChar_;
+    for (size_t i = 0, n = utf8Count(fieldProps_.text); i < n; ++i)
+        shown += fieldProps_.passwordChar;
     return shown;
 }
 
 void TextField::refresh() {
     label_->setString(getShownText());
-    label_->setTextColor(text_.empty() ? placeholderColor_ : textColor_);
+    label_->setTextColor(fieldProps_.text.empty() ? fieldProps_.placeholderColor
+                                                  : fieldProps_.textColor);
     setContentSizeFromContent(label_->getContentSize());
     onSizeChanged();
 }
@@ -201,9 +195,9 @@ std::string TextField::insertText(std::string_view typed) {
     std::string_view head = typed.substr(0, nl);
     std::string inserted;
     if (!head.empty()) {
-        std::string next = cut(text_ + std::string(head));
-        inserted = next.substr(text_.size());
-        text_ = std::move(next);
+        std::string next = cut(fieldProps_.text + std::string(head));
+        inserted = next.substr(fieldProps_.text.size());
+        fieldProps_.text = std::move(next);
         refresh();
         if (!inserted.empty()) fire(TextFieldEventType::InsertText);
     }
@@ -212,9 +206,9 @@ std::string TextField::insertText(std::string_view typed) {
 }
 
 void TextField::deleteBackward() {
-    if (!isAttachedWithIME() || text_.empty()) return;
-    auto chars = utf8Chars(text_);
-    text_.resize(text_.size() - chars.back().size());
+    if (!isAttachedWithIME() || fieldProps_.text.empty()) return;
+    auto chars = utf8Chars(fieldProps_.text);
+    fieldProps_.text.resize(fieldProps_.text.size() - chars.back().size());
     refresh();
     fire(TextFieldEventType::DeleteBackward);
 }

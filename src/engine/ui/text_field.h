@@ -39,25 +39,25 @@ public:
     Ref<Node> clone() const override;
 
     void setString(std::string_view text);
-    const std::string& getString() const { return text_; }
+    const std::string& getString() const { return fieldProps_.text; }
     size_t getStringLength() const;
 
     void setPlaceHolder(std::string_view text);
-    const std::string& getPlaceHolder() const { return placeholder_; }
+    const std::string& getPlaceHolder() const { return fieldProps_.placeholder; }
     void setPlaceHolderColor(Color4B color);
-    Color4B getPlaceHolderColor() const { return placeholderColor_; }
+    Color4B getPlaceHolderColor() const { return fieldProps_.placeholderColor; }
     void setTextColor(Color4B color);
-    Color4B getTextColor() const { return textColor_; }
-    bool isShowingPlaceHolder() const { return text_.empty(); }
+    Color4B getTextColor() const { return fieldProps_.textColor; }
+    bool isShowingPlaceHolder() const { return fieldProps_.text.empty(); }
 
     void setMaxLengthEnabled(bool enabled);
-    bool isMaxLengthEnabled() const { return maxLengthEnabled_; }
+    bool isMaxLengthEnabled() const { return fieldProps_.maxLengthEnabled; }
     // In characters; 0 or less means no limit.
     void setMaxLength(int length);
-    int getMaxLength() const { return maxLength_; }
+    int getMaxLength() const { return fieldProps_.maxLength; }
 
     void setPasswordEnabled(bool enabled);
-    bool isPasswordEnabled() const { return password_; }
+    bool isPasswordEnabled() const { return fieldProps_.password; }
     // The character shown for each character of a password (default "*").
     void setPasswordStyleText(std::string_view text);
 
@@ -98,14 +98,18 @@ private:
     void fire(TextFieldEventType type);
 
     Ref<Label> label_;
-    std::string text_;
-    std::string placeholder_;
-    Color4B placeholderColor_{166, 166, 166, 255};
-    Color4B textColor_;
-    bool maxLengthEnabled_ = false;
-    int maxLength_ = 0;
-    bool password_ = false;
-    std::string passwordChar_ = "*";
+    // What clone() copies of the text field, in one assignment.
+    struct Props {
+        std::string text;
+        std::string placeholder;
+        Color4B placeholderColor{166, 166, 166, 255};
+        Color4B textColor;
+        bool maxLengthEnabled = false;
+        int maxLength = 0;
+        bool password = false;
+        std::string passwordChar = "*";
+    };
+    Props fieldProps_;
     EventCallback event_;
 };
 

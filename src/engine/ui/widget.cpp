@@ -39,18 +39,14 @@ Ref<Node> Widget::clone() const {
 
 void Widget::copyWidgetState(const Widget& s) {
     copyNodeState(s);
-    swallow_ = s.swallow_;
-    propagate_ = s.propagate_;
-    enabled_ = s.enabled_;
-    bright_ = s.bright_;
-    ignoreSize_ = s.ignoreSize_;
+    widgetProps_ = s.widgetProps_;
     setTouchEnabled(s.touchEnabled_);
 }
 
 void Widget::registerListener() {
     if (listener_) return;
     listener_ = TouchListener::create();
-    listener_->setSwallowTouches(swallow_ ? Swallow::Yes : Swallow::No);
+    listener_->setSwallowTouches(widgetProps_.swallow ? Swallow::Yes : Swallow::No);
     // The dispatcher calls these only while the widget is alive, and holds it meanwhile.
     listener_->onTouchBegan = [this](Touch& t) { return onTouchBegan(t); };
     listener_->onTouchMoved = [this](Touch& t) { onTouchMoved(t); };
@@ -71,25 +67,25 @@ void Widget::setTouchEnabled(bool enabled) {
 }
 
 void Widget::setSwallowTouches(bool swallow) {
-    swallow_ = swallow;
+    widgetProps_.swallow = swallow;
     if (listener_) listener_->setSwallowTouches(swallow ? Swallow::Yes : Swallow::No);
 }
 
 BrightStyle Widget::getBrightStyle() const {
-    if (!enabled_ || !bright_) return BrightStyle::Disabled;
+    if (!widgetProps_.enabled || !widgetProps_.bright) return BrightStyle::Disabled;
     return highlighted_ ? BrightStyle::Pressed : BrightStyle::Normal;
 }
 
 void Widget::setEnabled(bool enabled) {
-    if (enabled == enabled_) return;
-    enabled_ = enabled;
+    if (enabled == widgetProps_.enabled) return;
+    widgetProps_.enabled = enabled;
     if (!enabled) highlighted_ = false;
     onBrightStyleChanged();
 }
 
 void Widget::setBright(bool bright) {
-    if (bright == bright_) return;
-    bright_ = bright;
+    if (bright == widgetProps_.bright) return;
+    widgetProps_.bright = bright;
     onBrightStyleChanged();
 }
 
@@ -100,16 +96,16 @@ void Widget::setHighlighted(bool highlighted) {
 }
 
 void Widget::ignoreContentAdaptWithSize(bool ignore) {
-    ignoreSize_ = ignore;
+    widgetProps_.ignoreSize = ignore;
 }
 
 void Widget::setContentSize(Size size) {
-    ignoreSize_ = false;
+    widgetProps_.ignoreSize = false;
     setOwnContentSize(size);
 }
 
 void Widget::setContentSizeFromContent(Size size) {
-    if (ignoreSize_) setOwnContentSize(size);
+    if (widgetProps_.ignoreSize) setOwnContentSize(size);
 }
 
 void Widget::setOwnContentSize(Size size) {
@@ -126,7 +122,7 @@ bool Widget::isClippingParentContainsPoint(Vec2 world) const {
 }
 
 bool Widget::hitTest(Vec2 world) const {
-    return enabled_ && isVisibleInTree() && nodeContainsPoint(*this, world) &&
+    return widgetProps_.enabled && isVisibleInTree() && nodeContainsPoint(*this, world) &&
            isClippingParentContainsPoint(world);
 }
 
@@ -145,7 +141,7 @@ void Widget::fireClick() {
 }
 
 void Widget::propagateTouchEvent(TouchEventType type, Touch& touch) {
-    if (propagate_) forwardTouchEvent(type, *this, touch);
+    if (widgetProps_.propagate) forwardTouchEvent(type, *this, touch);
 }
 
 void Widget::forwardTouchEvent(TouchEventType type, Widget& sender, Touch& touch) {
@@ -179,7 +175,7 @@ void Widget::onTouchMoved(Touch& touch) {
     propagateTouchEvent(TouchEventType::Moved, touch);
     if (!inTouch_) return;
     movePos_ = touch.location;
-    setHighlighted(!takenOver_ && enabled_ && nodeContainsPoint(*this, touch.location));
+    setHighlighted(!takenOver_ && widgetProps_.enabled && nodeContainsPoint(*this, touch.location));
     fireTouchEvent(TouchEventType::Moved);
 }
 

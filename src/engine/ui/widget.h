@@ -49,16 +49,16 @@ public:
     void setTouchEnabled(bool enabled);
     bool isTouchEnabled() const { return touchEnabled_; }
     void setSwallowTouches(bool swallow);
-    bool isSwallowTouches() const { return swallow_; }
-    void setPropagateTouchEvents(bool propagate) { propagate_ = propagate; }
-    bool isPropagateTouchEvents() const { return propagate_; }
+    bool isSwallowTouches() const { return widgetProps_.swallow; }
+    void setPropagateTouchEvents(bool propagate) { widgetProps_.propagate = propagate; }
+    bool isPropagateTouchEvents() const { return widgetProps_.propagate; }
 
     // A disabled widget takes no touches and shows its disabled look.
     void setEnabled(bool enabled);
-    bool isEnabled() const { return enabled_; }
+    bool isEnabled() const { return widgetProps_.enabled; }
     // A widget that is not bright shows its disabled look but still takes touches.
     void setBright(bool bright);
-    bool isBright() const { return bright_; }
+    bool isBright() const { return widgetProps_.bright; }
     void setHighlighted(bool highlighted);
     bool isHighlighted() const { return highlighted_; }
     BrightStyle getBrightStyle() const;
@@ -79,7 +79,7 @@ public:
 
     // A widget whose content size follows its picture or text until a size is set in code.
     void ignoreContentAdaptWithSize(bool ignore);
-    bool isIgnoreContentAdaptWithSize() const { return ignoreSize_; }
+    bool isIgnoreContentAdaptWithSize() const { return widgetProps_.ignoreSize; }
 
     // The node that draws the widget's look (a picture or a label); the widget itself when it
     // has none.
@@ -128,12 +128,16 @@ private:
     void registerListener();
 
     bool touchEnabled_ = false;
-    bool swallow_ = true;
-    bool propagate_ = true;
-    bool enabled_ = true;
-    bool bright_ = true;
+    // What clone() copies of the widget, in one assignment.
+    struct Props {
+        bool swallow = true;
+        bool propagate = true;
+        bool enabled = true;
+        bool bright = true;
+        bool ignoreSize = true;
+    };
+    Props widgetProps_;
     bool highlighted_ = false;
-    bool ignoreSize_ = true;
     bool takenOver_ = false;
     bool inTouch_ = false;
     Vec2 beganPos_;

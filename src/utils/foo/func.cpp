@@ -211,7 +211,7 @@ int64_t getTable2DataCount(const Value& map) {
 }
 
 std::string dumpText(const Value& v, std::string_view tag, int depth, ShowClass showClass,
-                     std::source_location where) {
+                     SourceLocation where) {
     Dumper d{depth, showClass, {}, {}};
     const std::string frame = "++++------------------------------";
     d.out = frame + "\ndump from: ";
@@ -232,7 +232,7 @@ std::string dumpText(const Value& v, std::string_view tag, int depth, ShowClass 
 }
 
 void print_r(const Value& v, std::string_view tag, int depth, ShowClass showClass,
-             std::source_location where) {
+             SourceLocation where) {
     if (debugLevel() < 2 || !v.truthy()) return;
     logDebug("[dump]", dumpText(v, tag, depth, showClass, where));
 }

@@ -12,6 +12,23 @@
 
 class MyRandom;
 
+// The caller's file and line: std::source_location where the compiler has it. clang 14, which
+// builds the fuzz targets, lacks the builtin behind it, and its older builtins give the same.
+#if defined(__cpp_lib_source_location)
+using SourceLocation = std::source_location;
+#else
+struct SourceLocation {
+    static constexpr SourceLocation current(const char* file = __builtin_FILE(),
+                                            unsigned line = __builtin_LINE()) noexcept {
+        return SourceLocation{file, line};
+    }
+    constexpr const char* file_name() const noexcept { return file_; }
+    constexpr unsigned line() const noexcept { return line_; }
+    const char* file_ = "";
+    unsigned line_ = 0;
+};
+#endif
+
 // Data nested deeper than this is treated as a cycle: the helpers that recurse on data throw
 // ValueKindError instead of exhausting the stack.
 inline constexpr int kMaxDataDepth = 1024;
@@ -86,11 +103,10 @@ enum class ShowClass { No, Yes };
 // 50000 characters with " ... more".
 std::string dumpText(const Value& v, std::string_view tag = {}, int depth = 999,
                      ShowClass showClass = ShowClass::No,
-                     std::source_location where = std::source_location::current());
+                     SourceLocation where = SourceLocation::current());
 // Logs dumpText when DEBUG is 2 or more; nothing for nil or false.
 void print_r(const Value& v, std::string_view tag = {}, int depth = 999,
-             ShowClass showClass = ShowClass::No,
-             std::source_location where = std::source_location::current());
+             ShowClass showClass = ShowClass::No, SourceLocation where = SourceLocation::current());
 // Each byte as two upper-case hexadecimal digits followed by a blank.
 std::string hexText(std::string_view text);
 void print_hex(std::string_view text);

@@ -19,7 +19,7 @@ run: release
 test-build: deps
 	@cmake -S . -B $(TEST_DIR) $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=Debug -DGAME_SANITIZE=ON \
 		-DGAME_DEVELOPER_BUILD=ON -DGAME_WERROR=ON >/dev/null
-	@cmake --build $(TEST_DIR) -j $(JOBS)
+	@CMAKE_BUILD_PARALLEL_LEVEL=$(JOBS) cmake --build $(TEST_DIR) -j $(JOBS)
 
 # Every case in a process of its own first, then every test binary whole and shuffled once
 # (label "shuffled", cmake/GameTargets.cmake), so a case that depends on another's leftovers fails.

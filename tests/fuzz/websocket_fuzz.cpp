@@ -1,0 +1,111 @@
+// Random bytes as what a game server sends on an open WebSocket, read by the client as it reads
+// the server: the engine's WebSocket over loopback (frames, fragments, control frames, close
+// reasons, the message limit) into the transport, which takes each text's request tag and hands
+// it to the waiting reply or to the push handler, which read it as JSON the way replies are
+// merged. A loopback server of the target accepts the upgrade, writes the input raw and shuts
+// its side. Every input ends with one close event. No crash, no hang, no sanitizer report.
+
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/write.hpp>
+#include <boost/beast/core/tcp_stream.hpp>
+#include <boost/beast/websocket/stream.hpp>
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+
+#include "base/json.h"
+#include "base/log.h"
+#include "engine/io_loop.h"
+#include "net/net_manager.h"
+
+namespace {
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+using tcp = asio::ip::tcp;
+using boost::system::error_code;
+using ServerStream = beast::websocket::stream<beast::tcp_stream>;
+
+struct Fixture {
+    Fixture() : acceptor(engine::IoLoop::instance().context()) {
+        setLogSink([](LogLevel, std::string_view) {});  // every connection is logged
+        tcp::endpoint local(asio::ip::make_address("127.0.0.1"), 0);
+        acceptor.open(local.protocol());
+        acceptor.set_option(tcp::acceptor::reuse_address(true));
+        acceptor.bind(local);
+        acceptor.listen();
+        url = "ws://127.0.0.1:" + std::to_string(acceptor.local_endpoint().port()) + "/ws";
+    }
+    tcp::acceptor acceptor;
+    std::string url;
+};
+
+// Accepts one connection and its upgrade, then writes the bytes as they are and shuts its side.
+struct RawServer : std::enable_shared_from_this<RawServer> {
+    std::string bytes;
+    std::optional<ServerStream> ws;
+
+    void start(tcp::acceptor& acceptor) {
+        acceptor.async_accept([self = shared_from_this()](error_code ec, tcp::socket socket) {
+            if (ec) return;
+            self->ws.emplace(std::move(socket));
+            self->ws->async_accept([self](error_code ec) {
+                if (ec) return;
+                asio::async_write(beast::get_lowest_layer(*self->ws).socket(),
+                                  asio::buffer(self->bytes), [self](error_code, size_t) {
+                                      error_code ignored;
+                                      beast::get_lowest_layer(*self->ws).socket().shutdown(
+                                          tcp::socket::shutdown_send, ignored);
+                                  });
+            });
+        });
+    }
+};
+
+// Polls until done() or the deadline, which is a hang.
+template <class F>
+void pollUntil(F done, const char* what) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!done()) {
+        if (engine::IoLoop::instance().poll() == 0) std::this_thread::yield();
+        if (std::chrono::steady_clock::now() > deadline) {
+            std::fprintf(stderr, "%s within 5 s\n", what);
+            std::abort();
+        }
+    }
+}
+
+void readAsReply(std::string_view text) {
+    (void)jsonDecode(text, JsonNumbers::FromText);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static Fixture fx;
+    auto server = std::make_shared<RawServer>();
+    server->bytes.assign(reinterpret_cast<const char*>(data), size);
+    server->start(fx.acceptor);
+
+    bool closed = false;
+    {
+        NetManager net;
+        net.setWSOpenCB([&] { net.sendWebSocketRequest(makeMap({{"action", "f"}}), readAsReply); });
+        net.setServerPushSyncCB(readAsReply);
+        net.setWSCloseCB([&](std::string_view) { closed = true; });
+        net.initWebSocket(fx.url);
+        pollUntil([&] { return closed; }, "no close event");
+    }
+    // The server's operations end before the next input.
+    fx.acceptor.cancel();
+    if (server->ws) beast::get_lowest_layer(*server->ws).close();
+    pollUntil([&] { return server.use_count() == 1; }, "the server did not end");
+    return 0;
+}

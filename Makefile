@@ -10,12 +10,14 @@ deps:
 	@sh scripts/install-deps.sh
 
 release: deps
-	@cmake -S . -B $(RELEASE_DIR) $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=Release -DGAME_DEVELOPER_BUILD=OFF >/dev/null
+	@cmake -S . -B $(RELEASE_DIR) $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=Release -DGAME_DEVELOPER_BUILD=OFF \
+		-DGAME_WERROR=ON >/dev/null
 	@cmake --build $(RELEASE_DIR) -j $(JOBS) --target demo
 
 run: release
 	@sh scripts/run-demo.sh $(RELEASE_DIR)
 
+# The fuzz targets' own build (cmake/Fuzz.cmake) takes its job count from CMAKE_BUILD_PARALLEL_LEVEL.
 test-build: deps
 	@cmake -S . -B $(TEST_DIR) $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=Debug -DGAME_SANITIZE=ON \
 		-DGAME_DEVELOPER_BUILD=ON -DGAME_WERROR=ON >/dev/null

@@ -21,8 +21,11 @@ struct WeakLink {
     int count = 0;
     void retain() noexcept { ++count; }
     void release() noexcept {
-        if (--count == 0) delete this;
+        if (--count == 0) destroy();
     }
+    // NOTE: out of line, because g++ 12 at -O3 takes two WeakRefs sharing one link, released one
+    // after the other, for a use after free once it sees the delete.
+    void destroy() noexcept;
 };
 
 }  // namespace detail

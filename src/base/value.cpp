@@ -9,6 +9,10 @@
 
 RefCounted::~RefCounted() = default;
 
+void detail::WeakLink::destroy() noexcept {
+    delete this;
+}
+
 detail::WeakLink* RefCounted::weakLink() const {
     if (!weakLink_) {
         weakLink_ = new detail::WeakLink;

@@ -276,6 +276,15 @@ void applyLayoutPanel(Layout& l, Fields& f) {
     }
 }
 
+// A capInsets rectangle makes the picture nine-slice.
+template <class Picture>
+void applyCapInsets(Picture& node, Fields& f) {
+    if (auto insets = f.rect("capInsets")) {
+        node.setScale9Enabled(true);
+        node.setCapInsets(*insets);
+    }
+}
+
 Result<Ref<Node>> makePlainNode(Fields&) {
     return Node::create();
 }
@@ -285,10 +294,7 @@ Result<Ref<Node>> makeSprite(Fields& f) {
     if (auto p = f.text("picture")) {
         if (!s->setPicture(*p, f.source())) missing(f, "picture", *p);
     }
-    if (auto insets = f.rect("capInsets")) {
-        s->setScale9Enabled(true);
-        s->setCapInsets(*insets);
-    }
+    applyCapInsets(*s, f);
     return Ref<Node>(s);
 }
 
@@ -301,10 +307,7 @@ Result<Ref<Node>> makeLayout(Fields& f) {
 Result<Ref<Node>> makeButton(Fields& f) {
     auto b = Button::create();
     PictureSource src = f.source();
-    if (auto insets = f.rect("capInsets")) {
-        b->setScale9Enabled(true);
-        b->setCapInsets(*insets);
-    }
+    applyCapInsets(*b, f);
     auto load = [&](std::string_view key, auto method) {
         if (auto p = f.text(key)) {
             if (!((*b).*method)(*p, src)) missing(f, "picture", *p);
@@ -324,10 +327,7 @@ Result<Ref<Node>> makeButton(Fields& f) {
 
 Result<Ref<Node>> makeImageView(Fields& f) {
     auto v = ImageView::create();
-    if (auto insets = f.rect("capInsets")) {
-        v->setScale9Enabled(true);
-        v->setCapInsets(*insets);
-    }
+    applyCapInsets(*v, f);
     if (auto p = f.text("picture")) {
         if (!v->loadTexture(*p, f.source())) missing(f, "picture", *p);
     }
@@ -391,10 +391,7 @@ Result<Ref<Node>> makeCheckBox(Fields& f) {
 
 Result<Ref<Node>> makeLoadingBar(Fields& f) {
     auto b = LoadingBar::create();
-    if (auto insets = f.rect("capInsets")) {
-        b->setScale9Enabled(true);
-        b->setCapInsets(*insets);
-    }
+    applyCapInsets(*b, f);
     if (auto p = f.text("picture")) {
         if (!b->loadTexture(*p, f.source())) missing(f, "picture", *p);
     }

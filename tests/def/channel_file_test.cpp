@@ -39,6 +39,15 @@ TEST(ChannelFile, ReadsEveryValueKindOfTheSubset) {
     EXPECT_EQ(v.asTable().size(), 8u);
 }
 
+TEST(ChannelFile, TheDeclarationADoctypeAndCommentsMayAppear) {
+    auto r = app::parseChannelFile(
+        "\xEF\xBB\xBF<?xml version=\"1.0\"?>\n<!DOCTYPE plist SYSTEM \"p.dtd\">\n<!-- a -->"
+        "<plist version=\"1.0\"><!-- b --><dict><key>a</key><!-- c --><true/></dict></plist>\n"
+        "<!-- d -->\n");
+    ASSERT_TRUE(r.ok()) << r.error().message;
+    EXPECT_EQ(r->get("a"), Value(true));
+}
+
 TEST(ChannelFile, ShippedFileNamesTheTestChannel) {
     auto r = app::readChannelFile(GAME_RES_DIR "/channel.plist");
     ASSERT_TRUE(r.ok()) << r.error().message;
@@ -64,6 +73,16 @@ TEST(ChannelFile, AnythingOutsideTheSubsetIsAnErrorWithAPosition) {
         {"unclosed string", plist("<key>a</key><string>x</key>")},
         {"text after plist", plist("") + "<plist/>"},
         {"attributes on dict", "<plist><dict a=\"1\"></dict></plist>"},
+        {"boolean with an end tag", plist("<key>a</key><true></true>")},
+        {"comment inside a string", plist("<key>a</key><string>x<!-- c --></string>")},
+        {"CDATA", plist("<key>a</key><string><![CDATA[x]]></string>")},
+        {"processing instruction", plist("<?skip x?><key>a</key><true/>")},
+        {"entity declared in the DOCTYPE",
+         "<!DOCTYPE plist [<!ENTITY e \"x\">]><plist><dict><key>a</key><string>&e;</string>"
+         "</dict></plist>"},
+        {"unknown entity after an outside DOCTYPE",
+         "<!DOCTYPE plist SYSTEM \"p.dtd\"><plist><dict><key>a</key><string>&nbsp;</string>"
+         "</dict></plist>"},
         {"empty", ""},
     };
     for (const auto& c : cases) {

@@ -45,11 +45,19 @@ function(game_fuzz name)
         ENVIRONMENT "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1;ASAN_OPTIONS=detect_leaks=1")
 endfunction()
 
+# The sub-build is declared at the end of the top folder, so its steps come first in the build
+# file: Ninja starts the ready step declared first, and the long sub-build then runs beside the
+# main build instead of after it.
 function(game_fuzz_build)
+    cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL game_fuzz_add_build)
+endfunction()
+
+function(game_fuzz_add_build)
     get_property(binaries GLOBAL PROPERTY GAME_FUZZ_BINARIES)
     if(NOT binaries)
         return()
     endif()
+    # -O1 with line tables: the usual fuzzing build, quicker to compile than -O2 -g.
     ExternalProject_Add(fuzz_targets
         SOURCE_DIR ${GAME_SOURCE_ROOT}/cmake/fuzz
         BINARY_DIR ${GAME_FUZZ_BUILD_DIR}
@@ -57,6 +65,7 @@ function(game_fuzz_build)
             -DCMAKE_CXX_COMPILER=${GAME_FUZZ_CXX}
             -DCMAKE_CXX_COMPILER_LAUNCHER=${CMAKE_CXX_COMPILER_LAUNCHER}
             -DCMAKE_BUILD_TYPE=RelWithDebInfo
+            "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -gline-tables-only -DNDEBUG"
             -DGAME_SOURCE_ROOT=${GAME_SOURCE_ROOT}
         INSTALL_COMMAND ""
         BUILD_ALWAYS ON

@@ -2,13 +2,15 @@
 // the server: the engine's WebSocket over loopback (frames, fragments, control frames, close
 // reasons, the message limit) into the transport, which takes each text's request tag and hands
 // it to the waiting reply or to the push handler, which read it as JSON the way replies are
-// merged. A loopback server of the target accepts the upgrade, writes the input raw and shuts
+// merged. A loopback server of the target answers the upgrade, writes the input raw and shuts
 // its side. Every input ends with one close event. No crash, no hang, no sanitizer report.
 
+#include <openssl/evp.h>
+
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/read_until.hpp>
+#include <boost/asio/streambuf.hpp>
 #include <boost/asio/write.hpp>
-#include <boost/beast/core/tcp_stream.hpp>
-#include <boost/beast/websocket/stream.hpp>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -28,10 +30,8 @@
 namespace {
 
 namespace asio = boost::asio;
-namespace beast = boost::beast;
 using tcp = asio::ip::tcp;
 using boost::system::error_code;
-using ServerStream = beast::websocket::stream<beast::tcp_stream>;
 
 struct Fixture {
     Fixture() : acceptor(engine::IoLoop::instance().context()) {
@@ -47,25 +47,52 @@ struct Fixture {
     std::string url;
 };
 
+// The server's answer to the client's upgrade request (RFC 6455 section 4.2.2), written by hand
+// so that the target does not compile a WebSocket server.
+std::string upgradeReply(std::string_view request) {
+    constexpr std::string_view kKey = "Sec-WebSocket-Key: ";
+    size_t at = request.find(kKey);
+    if (at == std::string_view::npos) return "HTTP/1.1 400 Bad Request\r\n\r\n";
+    at += kKey.size();
+    std::string key(request.substr(at, request.find('\r', at) - at));
+    key += "258EAFA5-E914-47DA-95CA-C5AB0DC85B11";
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    EVP_Digest(key.data(), key.size(), digest, &length, EVP_sha1(), nullptr);
+    unsigned char accept[64];
+    EVP_EncodeBlock(accept, digest, static_cast<int>(length));
+    return "HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+           "Sec-WebSocket-Accept: " +
+           std::string(reinterpret_cast<const char*>(accept)) + "\r\n\r\n";
+}
+
 // Accepts one connection and its upgrade, then writes the bytes as they are and shuts its side.
 struct RawServer : std::enable_shared_from_this<RawServer> {
     std::string bytes;
-    std::optional<ServerStream> ws;
+    std::optional<tcp::socket> socket;
+    asio::streambuf request;
+    std::string reply;
 
     void start(tcp::acceptor& acceptor) {
-        acceptor.async_accept([self = shared_from_this()](error_code ec, tcp::socket socket) {
+        acceptor.async_accept([self = shared_from_this()](error_code ec, tcp::socket s) {
             if (ec) return;
-            self->ws.emplace(std::move(socket));
-            self->ws->async_accept([self](error_code ec) {
-                if (ec) return;
-                asio::async_write(beast::get_lowest_layer(*self->ws).socket(),
-                                  asio::buffer(self->bytes), [self](error_code, size_t) {
-                                      error_code ignored;
-                                      beast::get_lowest_layer(*self->ws).socket().shutdown(
-                                          tcp::socket::shutdown_send, ignored);
-                                  });
-            });
+            self->socket.emplace(std::move(s));
+            asio::async_read_until(*self->socket, self->request, "\r\n\r\n",
+                                   [self](error_code ec, size_t) {
+                                       if (ec) return;
+                                       self->answer();
+                                   });
         });
+    }
+
+    void answer() {
+        std::string_view text(static_cast<const char*>(request.data().data()), request.size());
+        reply = upgradeReply(text) + bytes;
+        asio::async_write(*socket, asio::buffer(reply),
+                          [self = shared_from_this()](error_code, size_t) {
+                              error_code ignored;
+                              self->socket->shutdown(tcp::socket::shutdown_send, ignored);
+                          });
     }
 };
 
@@ -105,7 +132,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     // The server's operations end before the next input.
     fx.acceptor.cancel();
-    if (server->ws) beast::get_lowest_layer(*server->ws).close();
+    if (server->socket) server->socket->close();
     pollUntil([&] { return server.use_count() == 1; }, "the server did not end");
     return 0;
 }

@@ -127,8 +127,10 @@ void BattleModel::operateToModel(int64_t code, Args a) {
             s.onDelDeadObjById(argInt(a, 0), argInt(a, 1), argFlag(a, 2));
             return;
         case BattleOperate["move"]:
-            s.objMove2Pos(argInt(a, 0), argPoint(a, 1), argNumber(a, 2), argFlag(a, 3),
-                          argFlag(a, 4));
+            s.objMove2Pos(
+                argInt(a, 0), argPoint(a, 1),
+                arg(a, 2).isNumber() ? std::optional<double>(argNumber(a, 2)) : std::nullopt,
+                argFlag(a, 3), argFlag(a, 4));
             return;
         case BattleOperate["addMp"]:
             s.addMp4AllObjs(argInt(a, 0, 1), argFlag(a, 1));

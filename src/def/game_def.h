@@ -78,6 +78,7 @@ inline BattleUiShow BATTLE_UI_SHOW{};
 
 // Battle layout.
 inline constexpr double BATTLE_DESIGN_WIDTH = 1920;
+inline constexpr double BATTLE_DESIGN_HEIGHT = 1080;
 
 inline constexpr std::array<Point, 6> BATTLE_CHOOSE_POSITIONS{
     {{1500, 594}, {1500, 356}, {1068, 593}, {1068, 355}, {639, 592}, {639, 354}}};

@@ -23,13 +23,19 @@ constexpr int kDieWaitCalls = 5;
 // progress curve of the run.
 constexpr double kRun2NextTime = 1.5;
 constexpr double kRun2StartPush = 300;
+const MoveActionArgs kBezierRun{MoveType::bezier, {false, std::nullopt, {{0, 0.39, 0.77, 1}}}};
 
 bool isTrue(const Value& v) {
     return v.truthy();
 }
 
-Value bezierRun(const Value& end2StandAni) {
-    return makeMap({{"bezier", makeList({0, 0.39, 0.77, 1})}, {"end2StandAni", end2StandAni}});
+// A walk that stops as soon as an obstacle lies 20 px ahead.
+MoveOptions stopAtObstacleAhead(ObjectModel& u) {
+    MoveOptions o;
+    o.checkStopFunc = [&u] {
+        return u.gate && u.gate->hasObstacleInPos(u.curPos.x + u.faceTo * kObstacleAheadMoving);
+    };
+    return o;
 }
 
 }  // namespace
@@ -65,7 +71,7 @@ void ObjectModel::runStateHandler(const Value& arg1, const Value& arg2) {
             if (!entry) return;
             setViewAction("stand");
             setUpdateFunc(nullptr);
-            stopMove();
+            stopMoveToPos();
             vproxy.call("setVisible", true);
             return;
 
@@ -80,7 +86,7 @@ void ObjectModel::runStateHandler(const Value& arg1, const Value& arg2) {
                     return;
                 }
                 setViewAction("walk");
-                setMoveByDis(-1, faction == 1 ? kInitWalk : -kInitWalk, 0, true, Value());
+                setMoveByDis(std::nullopt, faction == 1 ? kInitWalk : -kInitWalk, 0, true);
             }
             if (isArrivedMapStartPoint()) changeState(BehaviorState::stand);
             return;
@@ -96,7 +102,7 @@ void ObjectModel::runStateHandler(const Value& arg1, const Value& arg2) {
                     return;
                 }
                 if (gate && gate->run4TargetPos && faction == 1 && !hasSpecialState("cantMove")) {
-                    stopMove();
+                    stopMoveToPos();
                     changeState(BehaviorState::moveForward);
                     return;
                 }
@@ -115,11 +121,13 @@ void ObjectModel::runStateHandler(const Value& arg1, const Value& arg2) {
                     updateAtkIntervalCd(dt);
                     // While the cooldown runs, crowded attackers of one target spread out.
                     if (!checkAttackInterval() && !isMoving()) {
-                        if (auto off = checkHasSelfForceObjNearby2())
-                            setMoveByDis(-1, off->x, off->y, true,
-                                         makeMap({{"noTurn", true},
-                                                  {"endToStand", true},
-                                                  {"stopOnAttackReady", true}}));
+                        if (auto off = checkHasSelfForceObjNearby2()) {
+                            MoveOptions spread;
+                            spread.checkStopFunc = [this] { return checkAttackInterval(); };
+                            spread.lookAtTarget = false;
+                            spread.end2StandAni = true;
+                            setMoveByDis(std::nullopt, off->x, off->y, true, std::move(spread));
+                        }
                     }
                     return false;
                 });
@@ -131,8 +139,9 @@ void ObjectModel::runStateHandler(const Value& arg1, const Value& arg2) {
             if (entry) {
                 if (!isMoving() && !hasSpecialState("cantMove")) {
                     setViewAction("walk");
-                    setMoveByDis(-1, faceTo * kMoveForwardWalk, 0, false,
-                                 makeMap({{"endToStand", true}}));
+                    MoveOptions run;
+                    run.end2StandAni = true;
+                    setMoveByDis(std::nullopt, faceTo * kMoveForwardWalk, 0, false, std::move(run));
                 }
                 return;
             }
@@ -144,7 +153,7 @@ void ObjectModel::runStateHandler(const Value& arg1, const Value& arg2) {
             if (!entry) {
                 checkSkillRangeTargets();
                 if (!hasTargetAlive()) {
-                    stopMove();
+                    stopMoveToPos();
                     changeState(BehaviorState::stand, Value(), Value(true));
                     return;
                 }
@@ -153,18 +162,18 @@ void ObjectModel::runStateHandler(const Value& arg1, const Value& arg2) {
                 if ((curTarget->curPos.x - curPos.x) * static_cast<double>(faceTo) < 0)
                     changeFaceto();
                 if (gate && gate->hasObstacleInPos(curPos.x + faceTo * kObstacleAhead)) {
-                    stopMove();
+                    stopMoveToPos();
                     changeState(BehaviorState::stand, Value(), Value(true));
                     return;
                 }
                 if (!hasSpecialState("cantMove")) {
                     setViewAction("walk");
-                    setMoveToPos(getAttackTargetPos(curTarget), -1, true,
-                                 makeMap({{"stopAtObstacle", kObstacleAheadMoving}}));
+                    setMoveToPos(std::nullopt, getAttackTargetPos(curTarget), true,
+                                 stopAtObstacleAhead(*this));
                 }
                 return;
             }
-            stopMove();
+            stopMoveToPos();
             changeState(BehaviorState::attack);
             return;
         }
@@ -180,7 +189,7 @@ void ObjectModel::runStateHandler(const Value& arg1, const Value& arg2) {
                 });
                 return;
             }
-            stopMove();
+            stopMoveToPos();
             changeState(BehaviorState::stand, Value(), Value(true));
             return;
 
@@ -196,7 +205,7 @@ void ObjectModel::runStateHandler(const Value& arg1, const Value& arg2) {
         case BehaviorState::die: {
             isDead = true;
             if (!entry) return;
-            stopMove();
+            stopMoveToPos();
             auto calls = std::make_shared<int>(0);
             setUpdateFunc([this, calls](double) {
                 if (++*calls <= kDieWaitCalls) return false;
@@ -223,7 +232,7 @@ void ObjectModel::runStateHandler(const Value& arg1, const Value& arg2) {
 
         case BehaviorState::over:
             if (!entry) return;
-            stopMove();
+            stopMoveToPos();
             setUpdateFunc(nullptr);
             if (!isTrue(arg2)) {
                 const std::string& result = gate ? gate->result : std::string();
@@ -239,13 +248,13 @@ void ObjectModel::runStateHandler(const Value& arg1, const Value& arg2) {
             if (arg2.get("run2StartPos").truthy()) {
                 Point goal = gate->getObjBattleAreaInitPos(faction, posId, settledPos);
                 if (goal.x <= curPos.x) goal.x = curPos.x + kRun2StartPush;
-                setMoveToPos(goal, runTime, false, bezierRun(Value()));
+                setMoveToPos(runTime, goal, false, {}, kBezierRun);
             } else {
-                Point goal = gate->getObjBattleAreaInitPos(faction, posId, settledPos, true);
-                const double dx = goal.x - curPos.x, dy = goal.y - curPos.y;
-                const double walk = std::sqrt(dx * dx + dy * dy) / std::max(curSpeed, 0.00001);
-                setMoveToPos(goal, std::min(runTime, walk), false,
-                             bezierRun(arg2.get("end2StandAni")));
+                const Point goal = gate->getObjBattleAreaInitPos(faction, posId, settledPos, true);
+                MoveOptions run;
+                run.limitMoveTime = true;
+                run.end2StandAni = arg2.get("end2StandAni").truthy();
+                setMoveToPos(runTime, goal, false, std::move(run), kBezierRun);
             }
             return;
         }
@@ -262,13 +271,13 @@ void ObjectModel::runStateHandler(const Value& arg1, const Value& arg2) {
             if (entry) {
                 if (!isMoving() && !hasSpecialState("cantMove") && gate) {
                     setViewAction("walk");
-                    setMoveToPos({gate->getBattleAreaPosCenterX(), curPos.y}, -1, false,
-                                 makeMap({{"stopAtObstacle", kObstacleAheadMoving}}));
+                    setMoveToPos(std::nullopt, {gate->getBattleAreaPosCenterX(), curPos.y}, false,
+                                 stopAtObstacleAhead(*this));
                 }
                 return;
             }
             if (gate && gate->isObjInBattleArea(*this)) {
-                stopMove();
+                stopMoveToPos();
                 changeState(BehaviorState::stand);
             }
             return;
@@ -370,8 +379,15 @@ void ObjectModel::update(double dtMs) {
 
     checkState(dtMs);
     runFunc(updateFunc, dtMs);
-    runFunc(moveUpdateFunc, dtMs);
-    runFunc(heightUpdateFunc, dtMs);
+    if (std::shared_ptr<const MoveFunc> move = moveUpdateFunc) {
+        if (move->fn(dtMs) && moveUpdateFunc == move) {
+            stopMoveToPos();
+            if (move->end2StandAni) setViewAction("stand");
+        }
+    }
+    if (std::shared_ptr<const MoveFunc> height = heightUpdateFunc) {
+        if (height->fn(dtMs) && heightUpdateFunc == height) setHeightUpdateFunc(nullptr);
+    }
     // FIXME: timed special states.
 
     for (size_t i = 0; i < buffIdTb.size(); ++i) {

@@ -1,0 +1,76 @@
+#include "battle/unit/move_action.h"
+
+#include <cmath>
+
+#include "battle/bmath.h"
+#include "battle/unit/object_model.h"
+
+namespace battle {
+
+namespace {
+
+double cut4(double v) {
+    return std::floor(v * 10000) / 10000;
+}
+
+}  // namespace
+
+MoveType moveTypeOf(std::string_view name) {
+    if (name == "easeIn") return MoveType::easeIn;
+    if (name == "easeOut") return MoveType::easeOut;
+    if (name == "bezier") return MoveType::bezier;
+    return MoveType::linear;
+}
+
+MoveAction::MoveAction(const ObjectModel& unit, MoveType type, double totalTimeMs,
+                       std::optional<double> delayMs, Point goal, MoveParams moveParams)
+    : target(unit),
+      actionType(type),
+      totalTime(totalTimeMs),
+      delay(delayMs),
+      endPos(goal),
+      params(moveParams) {
+    easeRate = params.rate.value_or(type == MoveType::easeIn ? 4 : 0.5);
+    if (params.bazierParams) bezier = *params.bazierParams;
+    takeStart();
+}
+
+void MoveAction::takeStart() {
+    startPos = params.heightMove ? Point{0, target.curHeight} : target.curPos;
+    endOffPos = {endPos.x - startPos.x, endPos.y - startPos.y};
+}
+
+void MoveAction::update(double dtMs) {
+    if (isEnd) return;
+    if (delay && *delay >= 0) {
+        *delay -= dtMs;
+        if (*delay < 0) {
+            curTime += *delay;
+            takeStart();
+        }
+        return;
+    }
+    isStart = true;
+    curTime += dtMs;
+    if (curTime >= totalTime) {
+        curPer = 1;
+        isEnd = true;
+    } else {
+        curPer = cut4(curTime / totalTime);
+    }
+}
+
+Point MoveAction::getCurPos() const {
+    if (curPer >= 1) return endPos;
+    double share = curPer;
+    if (actionType == MoveType::bezier) {
+        const double t = curPer, u = 1 - t;
+        share = cut4(u * u * u * bezier[0] + 3 * t * u * u * bezier[1] + 3 * t * t * u * bezier[2] +
+                     t * t * t * bezier[3]);
+    } else if (actionType == MoveType::easeIn || actionType == MoveType::easeOut) {
+        share = cut4(bmath::pow(curPer, easeRate));
+    }
+    return {startPos.x + endOffPos.x * share, startPos.y + endOffPos.y * share};
+}
+
+}  // namespace battle

@@ -1,0 +1,87 @@
+#pragma once
+// MoveAction: one timed movement of a unit, of its position or of its height, advanced by the
+// unit's tick.
+//
+// Progress is the elapsed time over the total time, cut to four decimals (floor of 10^4 times);
+// the curve maps it to the share of the way: linear as it is, easeIn and easeOut as progress to
+// the power of the ease rate, Bezier as the cubic over four control values, both also cut to four
+// decimals. A delay holds the start: the tick on which it runs out makes no progress, starts the
+// elapsed time below 0 by the overshoot and takes the start point from the unit again.
+
+#include <array>
+#include <functional>
+#include <optional>
+#include <string_view>
+
+#include "battle/forward.h"
+
+namespace battle {
+
+enum class MoveType { linear, easeIn, easeOut, bezier };
+
+// "easeIn", "easeOut" and "bezier"; "linear" and any other name are linear.
+MoveType moveTypeOf(std::string_view name);
+
+struct MoveParams {
+    bool heightMove = false;     // the action moves the height, not the position
+    std::optional<double> rate;  // the ease exponent
+    std::optional<std::array<double, 4>> bazierParams;  // NOTE: the design's spelling
+};
+
+// Options of a unit's move (ObjectModel::setMoveToPos).
+struct MoveOptions {
+    std::function<bool()> checkStopFunc;  // run each tick; true ends the move
+    bool lookAtTarget = true;             // false keeps the facing
+    std::optional<double> useFixSpeed;    // px/s: the duration follows from this speed
+    bool limitMoveTime = false;           // the shorter of the given time and the walking time
+    bool end2StandAni = false;            // animation "stand" when the move ends by itself
+    bool noAniMove = false;               // no animation "walk"
+};
+
+// The curve of a unit's move.
+struct MoveActionArgs {
+    MoveType actionType = MoveType::linear;
+    MoveParams params;
+};
+
+// Options of a height throw (ObjectModel::setHeightMoveAction).
+struct HeightMoveOptions {
+    bool hit2Round = false;  // no rise, only the fall
+    bool linear = false;     // the option `action` "linear": both legs linear
+    std::optional<double> rateUp;
+    std::optional<double> rateDown;
+    std::optional<double> downTime;
+    bool fromHitBuff = false;  // the knock-up animations "hurt2_1" to "hurt2_4"
+};
+
+class MoveAction {
+public:
+    // A height movement goes from (0, the unit's height) to endPos (0, goal height).
+    MoveAction(const ObjectModel& target, MoveType actionType, double totalTimeMs,
+               std::optional<double> delayMs, Point endPos, MoveParams params = {});
+
+    void update(double dtMs);
+    Point getCurPos() const;
+    bool isMoveStart() const { return isStart; }
+    bool isMoveEnd() const { return isEnd; }
+
+    const ObjectModel& target;
+    MoveType actionType;
+    double totalTime;
+    std::optional<double> delay;
+    Point endPos;
+    MoveParams params;
+    Point startPos;
+    Point endOffPos;
+    double easeRate = 1;
+    std::array<double, 4> bezier{0, 0, 0, 0};
+    double curTime = 0;
+    double curPer = 0;
+    bool isStart = false;
+    bool isEnd = false;
+
+private:
+    void takeStart();
+};
+
+}  // namespace battle

@@ -1,0 +1,259 @@
+// Movement of a unit: its timed moves and height throws, walking speed, arrival, the crowd check,
+// and its place and facing.
+//
+// A move: any running move stops; a unit at the floor speed (0.00001 px/s or less) then does
+// nothing more. With keepInArea the goal is kept 120 px inside the battle area's edges and on the
+// rows [50, 1030]. The unit faces the goal unless lookAtTarget is false. The duration is the
+// distance over useFixSpeed, or the walking time (limitMoveTime: the shorter of it and the given
+// time), or the given time. Each tick the move function does nothing under cantAction, ends the
+// move when checkStopFunc answers true, does nothing under cantMove or with an obstacle 20 px
+// ahead, and otherwise advances the action and takes its point unless an obstacle stands at the
+// point's x; it ends when the action does. Movement draws no random numbers.
+#include <algorithm>
+#include <cmath>
+
+#include "battle/gate/gate.h"
+#include "battle/scene.h"
+#include "battle/unit/object_model.h"
+
+namespace battle {
+
+namespace {
+
+constexpr double kMinSpeed = 0.00001;
+constexpr double kAreaMargin = 120;
+constexpr double kRowMin = 50;
+constexpr double kObstacleAhead = 20;
+constexpr double kArriveInside = 100;
+constexpr double kDefaultRateUp = 0.1;
+constexpr double kDefaultRateDown = 4;
+
+double distanceTo(Point a, Point b) {
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    return std::sqrt(dx * dx + dy * dy);
+}
+
+}  // namespace
+
+void ObjectModel::setMoveToPos(std::optional<double> timeS, Point goal, bool keepInArea,
+                               MoveOptions options, MoveActionArgs actionArgs) {
+    stopMoveToPos();
+    if (curSpeed <= kMinSpeed) return;
+    if (keepInArea) {
+        if (gate) goal.x = gate->getPosXInBattleArea(goal.x, kAreaMargin);
+        goal.y = std::clamp(goal.y, kRowMin, game::BATTLE_DESIGN_HEIGHT - kRowMin);
+    }
+    if (options.lookAtTarget) faceTo = goal.x >= curPos.x ? 1 : -1;
+
+    const double distance = distanceTo(curPos, goal);
+    double duration = 0;
+    if (options.useFixSpeed) {
+        duration = distance / *options.useFixSpeed;
+    } else if (!timeS || options.limitMoveTime) {
+        const double walk = distance / curSpeed;
+        duration = timeS && options.limitMoveTime ? std::min(walk, *timeS) : walk;
+    } else {
+        duration = *timeS;
+    }
+
+    auto action = std::make_shared<MoveAction>(*this, actionArgs.actionType, duration * 1000,
+                                               std::nullopt, goal, actionArgs.params);
+    curMoveAction = action;
+    auto checkStop = std::move(options.checkStopFunc);
+    setMoveUpdateFunc(
+        [this, action, checkStop](double dt) {
+            if (hasSpecialState("cantAction")) return false;
+            if (checkStop && checkStop()) return true;
+            if (hasSpecialState("cantMove")) return false;
+            if (gate && gate->hasObstacleInPos(curPos.x + faceTo * kObstacleAhead)) return false;
+            action->update(dt);
+            const Point p = action->getCurPos();
+            if (!(gate && gate->hasObstacleInPos(p.x))) curPos = p;
+            return action->isMoveEnd();
+        },
+        false, options.end2StandAni, false);
+    if (!options.noAniMove) setViewAction("walk");
+    vproxy.call("setAniMoveToPos", duration, makeMap({{"x", goal.x}, {"y", goal.y}}));
+}
+
+void ObjectModel::setMoveByDis(std::optional<double> timeS, double dx, double dy, bool keepInArea,
+                               MoveOptions options, MoveActionArgs actionArgs) {
+    setMoveToPos(timeS, {curPos.x + dx, curPos.y + dy}, keepInArea, std::move(options),
+                 std::move(actionArgs));
+}
+
+void ObjectModel::stopMoveToPos() {
+    if (!moveUpdateFunc) return;
+    setMoveUpdateFunc(nullptr);
+    curMoveAction.reset();
+    vproxy.call("setAniMoveToPos");
+}
+
+void ObjectModel::setMoveUpdateFunc(UpdateFunc fn, bool keepOnInterrupt, bool end2StandAni,
+                                    bool countedCantMove) {
+    if (moveUpdateFunc && moveUpdateFunc->countedCantMove) setSpecialState("cantMove", true);
+    moveUpdateFunc.reset();
+    if (fn)
+        moveUpdateFunc = std::make_shared<const MoveFunc>(
+            MoveFunc{std::move(fn), keepOnInterrupt, end2StandAni, countedCantMove});
+}
+
+void ObjectModel::setHeightUpdateFunc(UpdateFunc fn, bool countedCantMove) {
+    if (heightUpdateFunc && heightUpdateFunc->countedCantMove) setSpecialState("cantMove", true);
+    heightUpdateFunc.reset();
+    if (fn)
+        heightUpdateFunc = std::make_shared<const MoveFunc>(
+            MoveFunc{std::move(fn), false, false, countedCantMove});
+}
+
+void ObjectModel::setHeightMoveAction(double upTimeMs, std::optional<double> height,
+                                      std::optional<double> holdMs, bool restart,
+                                      HeightMoveOptions options) {
+    if (restart) heightChangeActionTb.clear();
+    if (!options.hit2Round) {
+        MoveParams up{true, options.rateUp.value_or(kDefaultRateUp), std::nullopt};
+        heightChangeActionTb.push_back(std::make_shared<MoveAction>(
+            *this, options.linear ? MoveType::linear : MoveType::easeOut, upTimeMs, std::nullopt,
+            Point{0, std::max(curHeight, height.value_or(0))}, up));
+    }
+    MoveParams down{true, options.rateDown.value_or(kDefaultRateDown), std::nullopt};
+    heightChangeActionTb.push_back(std::make_shared<MoveAction>(
+        *this, options.linear ? MoveType::linear : MoveType::easeIn,
+        options.downTime.value_or(upTimeMs), holdMs.value_or(0), Point{0, 0}, down));
+    const bool fromHitBuff = options.fromHitBuff;
+    setHeightUpdateFunc(
+        [this, fromHitBuff](double dt) {
+            MoveAction* first =
+                heightChangeActionTb.empty() ? nullptr : heightChangeActionTb.front().get();
+            if (first) {
+                first->update(dt);
+                if (first->isMoveStart()) curHeight = std::max(0.0, first->getCurPos().y);
+            }
+            if (first && !first->isMoveEnd()) return false;
+            if (!first) {
+                if (fromHitBuff) setViewAction("hurt2_4", true);
+                return true;
+            }
+            heightChangeActionTb.erase(heightChangeActionTb.begin());
+            if (fromHitBuff) setViewAction("hurt2_3", true);
+            return false;
+        },
+        true);
+    if (fromHitBuff) setViewAction("hurt2_1", true, "hurt2_2");
+}
+
+bool ObjectModel::canMove() const {
+    return !hasSpecialState("cantAction") && !hasSpecialState("cantMove");
+}
+
+bool ObjectModel::needMove() const {
+    return curTarget && !isInAttackRange(curTarget);
+}
+
+double ObjectModel::getMove2PosTime(Point p) const {
+    return distanceTo(curPos, p) / curSpeed;
+}
+
+void ObjectModel::changeFaceToPos(Point p) {
+    if (!isPosInFront(p)) changeFaceto();
+}
+
+bool ObjectModel::isArrivedMapStartPoint() const {
+    if (!gate) return false;
+    if (faction == 1) return curPos.x > gate->getBattleAreaPosX(false) + kArriveInside;
+    if (faction == 2) return curPos.x < gate->getBattleAreaPosX(true) - kArriveInside;
+    return false;
+}
+
+void ObjectModel::changeSpeed(double ratioDelta) {
+    tempSpeedRatio += ratioDelta;
+    curSpeed = std::max(kMinSpeed, originSpeed * tempSpeedRatio);
+    vpf = curSpeed / game::FRAMES;
+}
+
+void ObjectModel::setCurPos(Point p, bool relative) {
+    if (relative) {
+        curPos.x += p.x;
+        curPos.y += p.y;
+    } else {
+        curPos = p;
+    }
+}
+
+std::optional<Point> ObjectModel::checkHasSelfForceObjNearby2() {
+    if (!curTarget) return std::nullopt;
+    const ObjectModel& target = *curTarget;
+    auto rowOf = [&](int64_t offset) {
+        return target.curPos.y + static_cast<double>(offset * game::BATTLE_NEARBY_MOVE_OFFY);
+    };
+    if (curTargetNearPosInfo && curTargetNearPosInfo->targetId == target.id) {
+        if (std::fabs(curPos.y - rowOf(curTargetNearPosInfo->posId)) < game::BATTLE_NEARBY_CHECK_Y)
+            return std::nullopt;
+    } else {
+        std::vector<UnitId> crowd;
+        const IdMap<ObjectModel>& side = scene->getHerosMap(faction);
+        for (UnitId other : side.keys()) {
+            const ObjectModel* u = side.find(other);
+            if (!u || u == this || u->isAlreadyDead() || u->curTarget != curTarget) continue;
+            if (std::fabs(u->curPos.x - curPos.x) < game::BATTLE_NEARBY_CHECK_X &&
+                std::fabs(u->curPos.y - curPos.y) < game::BATTLE_NEARBY_CHECK_Y)
+                crowd.push_back(other);
+        }
+        if (crowd.empty()) return std::nullopt;
+        crowd.push_back(id);
+        std::sort(crowd.begin(), crowd.end());
+        static constexpr int64_t kHigh[] = {0, -1, 1, -2, 2};
+        static constexpr int64_t kLow[] = {0, 1, -1, 2, -2};
+        const int64_t* offsets = target.curPos.y > 400 ? kHigh : kLow;
+        size_t handed = 0;
+        for (UnitId crowdId : crowd) {
+            ObjectModel* u = crowdId == id ? this : side.find(crowdId);
+            if (!u || u->isAlreadyDead()) continue;
+            if (handed < 5) {
+                u->curTargetNearPosInfo = NearPosInfo{target.id, offsets[handed++]};
+            } else {
+                u->curTargetNearPosInfo.reset();
+            }
+        }
+        if (!curTargetNearPosInfo || curTargetNearPosInfo->targetId != target.id)
+            return std::nullopt;
+    }
+    const double dy = rowOf(curTargetNearPosInfo->posId) - curPos.y;
+    double dx = 0;
+    if (std::fabs(target.curPos.x - curPos.x) > game::BATTLE_NEARBY_CHECK_X)
+        dx = curPos.x < target.curPos.x ? -20 : 20;
+    return Point{dx, dy};
+}
+
+// --- Place and facing ----------------------------------------------------------------------------
+
+bool ObjectModel::isObjInFront(const ObjectModel* other) const {
+    if (!other) return (faction == 1 && faceTo == 1) || (faction == 2 && faceTo == -1);
+    return static_cast<double>(faceTo) * (other->curPos.x - curPos.x) >= 0;
+}
+
+bool ObjectModel::isPosInFront(std::optional<Point> p) const {
+    if (!p) return isObjInFront();
+    return static_cast<double>(faceTo) * (p->x - curPos.x) >= 0;
+}
+
+void ObjectModel::lookAtTarget(const ObjectModel* other) {
+    if (!other || other == this) return;
+    faceTo = other->curPos.x >= curPos.x ? 1 : -1;
+}
+
+void ObjectModel::noLookAtTarget(const ObjectModel* other) {
+    if (!other || other == this) return;
+    faceTo = other->curPos.x >= curPos.x ? -1 : 1;
+}
+
+void ObjectModel::setFaceToTarget(const ObjectModel* other, const Value& mode) {
+    if (!other) return;
+    if (mode == Value(1)) {
+        lookAtTarget(other);
+    } else {
+        noLookAtTarget(other);
+    }
+}
+
+}  // namespace battle

@@ -1,0 +1,296 @@
+#include "battle/unit/finder.h"
+
+#include <algorithm>
+
+#include "base/log.h"
+#include "base/script_object.h"
+#include "battle/gate/gate.h"
+#include "battle/scene.h"
+#include "battle/unit/object_model.h"
+
+namespace battle::finder {
+
+namespace {
+
+constexpr std::string_view kTag = "[battle][finder]";
+constexpr Point kLeftEdge{0, 540};
+constexpr Point kRightEdge{1920, 540};
+
+Value preset(std::optional<int64_t> type) {
+    if (!type) return makeTable();
+    switch (*type) {
+        case 2:
+            return makeMap({{"faction", 2}, {"range", 1}});
+        case 3:
+            return makeMap({{"faction", 2}});
+        case 4:
+            return makeMap({{"faction", 2}, {"random", 1}});
+        case 5:
+            return makeMap({{"faction", 1}});
+        case 6:
+            return makeMap({{"faction", 1}, {"noCaster", true}});
+        case 7:
+            return makeMap({{"attr", 1}, {"faction", 2}});
+        case 8:
+            return makeMap({{"attr", 2}, {"faction", 2}});
+        case 9:
+            return makeMap({{"attr", 1}, {"faction", 1}});
+        case 10:
+            return makeMap({{"attr", 2}, {"faction", 1}});
+        default:
+            return makeTable();
+    }
+}
+
+bool hasState(const Caster& c, std::string_view state) {
+    return c.unit && c.unit->hasSpecialState(state);
+}
+
+// The living units of a side map in ascending id, or all of them with dead.
+Units sideUnits(const Scene& scene, int64_t side, bool withDead) {
+    Units out;
+    const IdMap<ObjectModel>& map = scene.getHerosMap(side);
+    for (UnitId id : map.keys())
+        if (ObjectModel* u = map.find(id); u && (withDead || !u->isAlreadyDead())) out.push_back(u);
+    return out;
+}
+
+Units candidatesOf(const Caster& c, int64_t faction) {
+    const Scene& scene = *c.scene;
+    if (faction == 0) return scene.getObjsAll();
+    const int64_t own = c.faction, other = 3 - c.faction;
+    if (!hasState(c, "beConfused")) return sideUnits(scene, faction == 1 ? own : other, true);
+    if (faction == 1) {
+        Units out = sideUnits(scene, other, false);
+        out.push_back(c.unit);
+        std::sort(out.begin(), out.end(),
+                  [](const ObjectModel* a, const ObjectModel* b) { return a->id < b->id; });
+        return out;
+    }
+    Units out = sideUnits(scene, own, false);
+    std::erase(out, c.unit);
+    return out;
+}
+
+// The distance order from a unit (with its facing) or a point (without).
+Units distanceOrder(const Units& list, const ObjectModel* refUnit, Point ref, int64_t mode,
+                    const Value& distance, const Value& faceTo) {
+    struct Entry {
+        ObjectModel* unit;
+        double d;
+    };
+    std::vector<Entry> entries;
+    for (ObjectModel* u : list) {
+        if (refUnit && u->id == refUnit->id) continue;
+        const double dx = u->curPos.x - ref.x, dy = u->curPos.y - ref.y;
+        double d = dx * dx + dy * dy;
+        const bool front = refUnit && refUnit->isObjInFront(u);
+        if (front) d = std::max(0.0, d - 1);
+        if (faceTo == Value(1) && !front) continue;
+        if (faceTo == Value(2) && front) continue;
+        entries.push_back({u, d});
+    }
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const Entry& a, const Entry& b) { return a.d < b.d; });
+    Units out;
+    const bool limited = distance.isNumber();
+    const double limit = limited ? distance.asNumber() * distance.asNumber() : 0;
+    for (const Entry& e : entries)
+        if (!limited || e.d <= limit) out.push_back(e.unit);
+    if (mode == 2) std::reverse(out.begin(), out.end());
+    return out;
+}
+
+double attrValue(const ObjectModel& u, const std::string& name, bool isPer) {
+    std::optional<Value> v = unitMember(u, name);
+    if (!v) {
+        logf(LogLevel::Error, "", " !!! finder error: getAttrValue() attrName={}", name);
+        return 0;
+    }
+    double value = v->isNumber() ? v->asNumber() : 0;
+    if (isPer && (name == "hpNow" || name == "mpNow")) {
+        // NOTE: a maximum of 0 gives the share 0, so the order never compares a NaN.
+        const double max = name == "hpNow" ? u.hp() : u.mp();
+        value = max > 0 ? value / max : 0;
+    }
+    return value;
+}
+
+Units attributeOrder(const Units& list, const Value& attr, const std::string& name,
+                     const Value& attrVal, bool isPer) {
+    const bool lowestFirst = attr == Value(1);
+    struct Entry {
+        ObjectModel* unit;
+        double v;
+    };
+    std::vector<Entry> kept;
+    std::optional<double> threshold;
+    if (attrVal.isNumber()) threshold = attrVal.asNumber();
+    for (ObjectModel* u : list) {
+        const double v = attrValue(*u, name, isPer);
+        if (!threshold) threshold = lowestFirst ? v + 1 : v - 1;
+        if (lowestFirst ? v < *threshold : v > *threshold) kept.push_back({u, v});
+    }
+    std::sort(kept.begin(), kept.end(), [lowestFirst](const Entry& a, const Entry& b) {
+        if (a.v != b.v) return lowestFirst ? a.v < b.v : a.v > b.v;
+        return a.unit->id < b.unit->id;
+    });
+    Units out;
+    for (const Entry& e : kept)
+        out.push_back(e.unit);
+    return out;
+}
+
+std::vector<Value> listOf(const Value& v) {
+    std::vector<Value> out;
+    if (const Table* t = v.tablePtr()) {
+        t->forEachIndex([&](int64_t, const Value& e) { out.push_back(e); });
+    } else if (!v.isNil()) {
+        out.push_back(v);
+    }
+    return out;
+}
+
+// The random pick of k units, in place on list when it is the caller's; the result.
+Units randomPick(Scene& scene, Units& list, int64_t k, bool complete) {
+    if (k < 1 || list.empty()) return {};
+    const int64_t n = static_cast<int64_t>(list.size());
+    if (k == 1) return {list[static_cast<size_t>(scene.myrandom.random(1, n) - 1)]};
+    if (n <= k) {
+        if (!complete) return list;
+        Units out = list;
+        for (int64_t i = n; i < k; ++i)
+            out.push_back(list[static_cast<size_t>(scene.myrandom.random(1, n) - 1)]);
+        return out;
+    }
+    for (int64_t i = 0; i < n - k; ++i) {
+        const int64_t length = static_cast<int64_t>(list.size());
+        const int64_t r = scene.myrandom.random(1, length);
+        list[static_cast<size_t>(r - 1)] = list.back();
+        list.pop_back();
+    }
+    return list;
+}
+
+}  // namespace
+
+Caster casterOf(ObjectModel& unit) {
+    return {unit.scene, unit.faction, unit.curPos, &unit};
+}
+
+Caster getVirtualCaster(Scene& scene, int64_t faction, double x, double y) {
+    return {&scene, faction, {x, y}, nullptr};
+}
+
+std::optional<Value> unitMember(const ObjectModel& unit, std::string_view name) {
+    const ScriptClass* cls = unit.scriptClass();
+    const ScriptClass::Member* m = cls ? cls->find(Symbol(name)) : nullptr;
+    if (!m) return std::nullopt;
+    if (m->kind == ScriptClass::Kind::Field) return m->field(unit);
+    if (m->kind == ScriptClass::Kind::Query) return m->query(unit, {});
+    return std::nullopt;
+}
+
+Units getTargets(const Caster& caster, std::optional<int64_t> targetType, const Value& targetArgs,
+                 Units* candidates) {
+    if (targetType == 1) return caster.unit ? Units{caster.unit} : Units{};
+    if (hasState(caster, "cantFindTarget") || !caster.scene) return {};
+
+    Value opts = preset(targetType);
+    if (const Table* t = targetArgs.tablePtr())
+        t->forEach([&](const Value& k, const Value& v) { opts.set(k, v); });
+    if (opts.asTable().empty()) return candidates ? *candidates : Units{};
+
+    const int64_t faction = opts.get("faction").isNil() ? 1 : opts.getInt("faction", 1);
+    Units own;
+    Units* list = candidates;
+    if (!list) {
+        own = candidatesOf(caster, faction);
+        list = &own;
+    }
+
+    const Gate* gate = caster.scene->gate.get();
+    const bool includeDead = opts.get("includeDead").truthy();
+    const bool noCaster = opts.get("noCaster").truthy();
+    const bool noSummon = opts.get("noSummon").truthy();
+    std::erase_if(*list, [&](const ObjectModel* u) {
+        return (!includeDead && u->isAlreadyDead()) || u->hasSpecialState("cantBeChoosen") ||
+               (gate && !gate->isObjInBattleArea(*u)) ||
+               (noCaster && caster.unit && u->id == caster.unit->id) ||
+               (noSummon && u->isSummonObj);
+    });
+
+    Units made;
+    auto replace = [&](Units next) {
+        made = std::move(next);
+        list = &made;
+    };
+    const Value range = opts.get("range"), rangex = opts.get("rangex");
+    if (!range.isNil()) {
+        replace(distanceOrder(*list, caster.unit, caster.curPos, range.toInt(1),
+                              opts.get("distance"), opts.get("faceTo")));
+    } else if (!rangex.isNil()) {
+        replace(distanceOrder(*list, nullptr, faction == 1 ? kLeftEdge : kRightEdge,
+                              rangex.toInt(1), opts.get("distance"), opts.get("faceTo")));
+    }
+    Value count = opts.get("count");
+    const Value byDistance = range.isNil() ? rangex : range;
+    if (count.isNil() && (byDistance == Value(1) || byDistance == Value(2))) count = Value(1);
+    if (const Value attr = opts.get("attr"); !attr.isNil()) {
+        replace(attributeOrder(*list, attr, opts.getString("attrName"), opts.get("attrVal"),
+                               opts.get("isPer").truthy()));
+        if (count.isNil()) count = Value(1);
+    }
+
+    if (const Value sex = opts.get("sex"); !sex.isNil())
+        std::erase_if(*list, [&](const ObjectModel* u) { return Value(u->sex) != sex; });
+    if (const std::vector<Value> ids = listOf(opts.get("buffId")); !ids.empty()) {
+        std::erase_if(*list, [&](const ObjectModel* u) {
+            return std::none_of(ids.begin(), ids.end(),
+                                [&](const Value& id) { return u->hasLiveBuffCfgId(id); });
+        });
+    } else if (const std::vector<Value> types = listOf(opts.get("buffType")); !types.empty()) {
+        std::erase_if(*list, [&](const ObjectModel* u) {
+            return std::none_of(types.begin(), types.end(), [&](const Value& type) {
+                return type.isString() && u->hasBuffState(type.asString());
+            });
+        });
+    }
+    if (const Value row = opts.get("row"); !row.isNil())
+        std::erase_if(*list, [&](const ObjectModel* u) { return Value(u->teamPos) != row; });
+    if (const Value tag = opts.get("tag"); tag.isString()) {
+        const Value tagVal = opts.get("tagVal");
+        std::erase_if(*list, [&](const ObjectModel* u) {
+            std::optional<Value> v = unitMember(*u, tag.asString());
+            if (!v || !v->truthy()) return true;
+            return !tagVal.isNil() && *v != tagVal;
+        });
+    }
+
+    Units result;
+    if (const Value random = opts.get("random"); !random.isNil()) {
+        result = randomPick(*caster.scene, *list, random.toInt(0), opts.get("complete").truthy());
+    } else if (count.isNumber()) {
+        const size_t n = static_cast<size_t>(std::max<int64_t>(0, count.toInt(0)));
+        result.assign(list->begin(),
+                      list->begin() + static_cast<ptrdiff_t>(std::min(n, list->size())));
+    } else {
+        result = *list;
+    }
+    if (const Value idx = opts.get("targetIdx"); !idx.isNil()) {
+        const int64_t i = idx.toInt(0);
+        result = i >= 1 && static_cast<size_t>(i) <= result.size()
+                     ? Units{result[static_cast<size_t>(i - 1)]}
+                     : Units{};
+    }
+    if (result.empty() && targetArgs.isTable() &&
+        (!targetArgs.get("exType").isNil() || !targetArgs.get("exArgs").isNil())) {
+        const Value exType = targetArgs.get("exType");
+        return getTargets(
+            caster, exType.isNumber() ? std::optional<int64_t>(exType.toInt(0)) : std::nullopt,
+            targetArgs.get("exArgs"), candidates);
+    }
+    return result;
+}
+
+}  // namespace battle::finder

@@ -1,0 +1,50 @@
+#pragma once
+// damageHandler: the formulas that turn a skill's raw damage into one hit of one unit on another
+// (defence, star, quality, combo, final damage, combat power, weather, weapon skill and critical
+// factors), decide whether a physical hit lands and whether a hit is critical, and turn a healing
+// skill's raw value into a heal. No state; the only side effects are draws from the battle's
+// generator and the weapon skill checks it asks of both units.
+//
+// Records: skillDamageArgs (the skill's record of a hit: skillDmg, skillId, skillType, dmgType,
+// skillPer, weatherDmgAddPer, dmg2Mp, skillLevel, skillRealLevel), hitInfo (decided by the
+// caller: isHit, isBlindMiss, comboAddPer, isComboDmgCrit, comboIds, calcComboAdd) and
+// damageInfo (a deep copy of skillDamageArgs with damage, calcComboAdd, isCrit, attackerFaceTo and
+// dmgType). Percentages (crit, dodge, damageAdd ...) are points: 20 means 20 %.
+//
+// Draws, in order: calcHit one random() unless the hit is magic; getDamageArgs what the weapon
+// skill checks draw, then exactly one random() for the critical roll, also at a chance of 0;
+// getHealArgs none.
+
+#include <optional>
+#include <utility>
+
+#include "base/value.h"
+#include "battle/forward.h"
+
+namespace battle::damageHandler {
+
+// The softening curve: x below 50 (negatives too), 50 + (x - 50) / 2 up to 80, then 65 + (x -
+// 80) / 10.
+double soften(double x);
+// The band 0..9 or 11 of a combat power in units of 10000.
+int combatPowerBand(double v);
+
+// A deep copy of skillDamageArgs with the hit's damage (a real number, at least 1); with no
+// attacker or target a record holding only damage 0. skillDmg and dmgType default to the record's.
+Value getDamageArgs(ObjectModel* attacker, ObjectModel* target, std::optional<double> skillDmg,
+                    std::optional<int64_t> dmgType, const Value& skillDamageArgs = Value(),
+                    const Value& hitInfo = Value());
+// {healHp, healCasterId}; healHp 0 without a caster.
+Value getHealArgs(ObjectModel* caster, const Value& skillDamageArgs);
+
+bool calcHit(ObjectModel& attacker, ObjectModel& target, int64_t dmgType);
+// (isCrit, critDmgPer)
+std::pair<bool, double> calcCrit(ObjectModel& attacker, ObjectModel& target, int64_t dmgType);
+double calcDefSub(const ObjectModel& attacker, const ObjectModel& target, double skillDmg,
+                  int64_t dmgType, bool isPVP);
+double calcStarOffAdd(const ObjectModel& attacker, const ObjectModel& target);
+double calcQualityOffAdd(const ObjectModel& attacker, const ObjectModel& target);
+double calcFinalDamageAdd(const ObjectModel& attacker, const ObjectModel& target, bool isPVP);
+double calcPVPTeamFightPointAdd(const ObjectModel& attacker, const ObjectModel& target, bool isPVP);
+
+}  // namespace battle::damageHandler

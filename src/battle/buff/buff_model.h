@@ -13,9 +13,12 @@ public:
     virtual ~BuffModel() = default;
     virtual void update(double) {}
     bool isOver() const { return over; }
+    // Ends the buff.
+    virtual void end() { over = true; }
 
     int64_t instanceId = 0;
     bool over = false;
+    bool delOnSkillEnd = false;  // ends with the skill cast that added it
 };
 
 }  // namespace battle

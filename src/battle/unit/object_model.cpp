@@ -5,6 +5,7 @@
 
 #include "base/log.h"
 #include "battle/battle_config.h"
+#include "battle/damage_handler.h"
 #include "battle/event.h"
 #include "battle/gate/gate.h"
 #include "battle/scene.h"
@@ -447,10 +448,105 @@ void ObjectModel::setMP(double value, bool quiet) {
                              max > 0 ? attrs.mpNow / max : 0.0);
 }
 
-void ObjectModel::beAttack(ObjectModel*, double) {}
+void ObjectModel::setHP(double hp) {
+    const double max = this->hp();
+    const double old = hpNow();
+    const double v = std::max(0.0, std::min(hp, max));
+    if (isWorldBoss || isGuildBoss) {
+        specialHpNow = std::min(v, specialHp);
+    } else {
+        attrs.setCurHp(v);
+    }
+    onAttrChange("hp", hpNow(), old, max);
+    if (viewKey.empty()) return;  // not set up yet
+    vproxy.call("showLifeBar");
+    if (isWorldBoss)
+        scene->vproxy.notify("mainarea", "setWorldBossHp", max > 0 ? hpNow() / max : 0.0);
+    if (isGuildBoss) scene->vproxy.notify("mainarea", "setGuildBossHp", hpNow(), max);
+    if (faction == 1)
+        scene->vproxy.notify("skillinfo", "onHPMPChange", id, max > 0 ? hpNow() / max : 0.0);
+}
+
+void ObjectModel::resumeHp(std::optional<double> amount, const Value& healRecord,
+                           ObjectModel* healer) {
+    if (isDeath() && curState != BehaviorState::reborn) return;
+    double heal = amount ? *amount : healRecord.getNumber("healHp", 0);
+    heal = std::floor(std::max(0.0, heal));
+    scene->vproxy.notify("mainarea", "onShowHeadNumber", Value(viewKey), heal, "heal", healRecord);
+    if (healer) {
+        ObjectModel* credited =
+            healer->isSummonObj && healer->masterObj ? healer->masterObj : healer;
+        scene->addDamageRecords(credited, this, std::nullopt, heal);
+    }
+    setHP(hpNow() + heal);
+}
+
+void ObjectModel::resumeHpFrom(ObjectModel* healer, const Value& skillDamageArgs) {
+    const Value record = damageHandler::getHealArgs(healer, skillDamageArgs);
+    resumeHp(record.getNumber("healHp", 0), record, healer);
+    vproxy.call("onBeAttackPlayAni",
+                makeMap({{"skillId", skillDamageArgs.get("skillId")},
+                         {"attackerFaceTo", healer ? Value(healer->faceTo) : Value()}}));
+}
+
+void ObjectModel::resumeMp(double amount, bool showNumber) {
+    if (isDeath() && curState != BehaviorState::reborn) return;
+    if (amount > 0) {
+        if (hasSpecialState("cantAddMp")) return;
+        amount = std::floor(std::max(0.0, amount * (1 + mpRecoverPer())));
+    } else if (amount < 0) {
+        amount = std::ceil(std::min(amount * (1 + mpDeductPer()), 0.0));
+    }
+    if (showNumber)
+        scene->vproxy.notify("mainarea", "onShowHeadNumber", Value(viewKey), amount, "addMp");
+    setMP(mpNow() + amount);
+}
+
+void ObjectModel::setDead(ObjectModel* killer, const Value& deathInfo) {
+    if (isDead) return;
+    isDead = true;
+    const Value info = deathInfo.isTable() ? deathInfo : makeTable();
+    deathKillerInfo = makeMap({{"attackerId", killer ? Value(killer->id) : Value()},
+                               {"skillId", info.get("skillId")},
+                               {"faceTo", killer ? Value(killer->faceTo) : Value()}});
+    setHP(0);
+    setMP(0);
+    if (curSkill && !curSkill->isSkillOver()) curSkill->onSkillEnd();
+    curSkill = nullptr;
+    curTarget = nullptr;
+    curAttackTarget = nullptr;
+    curAttackMeTarget = nullptr;
+    tempNextOrderSkillId.reset();
+    inSkill = false;
+    Value args = info.deepCopy();
+    args.set("attakerId", killer ? Value(killer->id) : Value());  // NOTE: the design's spelling
+    onSelfEvent(BEventType::objDead, args, true);
+    changeState(BehaviorState::die);
+}
 
 void ObjectModel::processDeath2(bool noDeathAni) {
     noPlayDeathAni = noDeathAni;
+    processRealDeath();
+}
+
+void ObjectModel::processRealDeath() {
+    if (isRealDead) return;
+    isRealDead = true;
+    scene->onObjDeath(*this);
+}
+
+void ObjectModel::toTeamteFuhuoReborn() {
+    changeState(BehaviorState::reborn);
+}
+
+void ObjectModel::onRoundEnd() {
+    if (curSkill && !curSkill->isSkillOver()) curSkill->onSkillEnd();
+    curSkill = nullptr;
+    curTarget = nullptr;
+    curAttackTarget = nullptr;
+    curAttackMeTarget = nullptr;
+    inSkill = false;
+    changeState(BehaviorState::standby);
 }
 
 void ObjectModel::processReborn() {
@@ -507,40 +603,7 @@ void ObjectModel::pauseAni(bool pause) {
     vproxy.call("setAniLightDown", pause);
 }
 
-// --- Movement, targeting, casting: least forms -------------------------------------------------
-
-void ObjectModel::setMoveByDis(double timeS, double dx, double dy, bool keepInArea,
-                               const Value& options) {
-    setMoveToPos({curPos.x + dx, curPos.y + dy}, timeS, keepInArea, options);
-}
-
-void ObjectModel::setMoveToPos(Point, double, bool, const Value&) {}
-
-void ObjectModel::stopMove() {
-    moveUpdateFunc.reset();
-}
-
-bool ObjectModel::isArrivedMapStartPoint() const {
-    if (!gate) return false;
-    if (faction == 1) return curPos.x > gate->getBattleAreaPosX(false) + 100;
-    if (faction == 2) return curPos.x < gate->getBattleAreaPosX(true) - 100;
-    return false;
-}
-
-void ObjectModel::changeSpeed(double ratioDelta) {
-    tempSpeedRatio += ratioDelta;
-    curSpeed = std::max(0.00001, originSpeed * tempSpeedRatio);
-    vpf = curSpeed / 60;
-}
-
-void ObjectModel::setCurPos(Point p, bool relative) {
-    if (relative) {
-        curPos.x += p.x;
-        curPos.y += p.y;
-    } else {
-        curPos = p;
-    }
-}
+// --- Targeting, casting: least forms -------------------------------------------------
 
 void ObjectModel::checkSkillRangeTargets() {}
 
@@ -569,10 +632,6 @@ bool ObjectModel::isInAttackRange(const ObjectModel* target) const {
 
 Point ObjectModel::getAttackTargetPos(const ObjectModel* target) const {
     return target ? target->curPos : curPos;
-}
-
-std::optional<Point> ObjectModel::checkHasSelfForceObjNearby2() const {
-    return std::nullopt;
 }
 
 void ObjectModel::castSKill() {

@@ -35,6 +35,7 @@
 #include "base/value.h"
 #include "battle/event.h"
 #include "battle/forward.h"
+#include "battle/unit/move_action.h"
 #include "battle/unit/object_attrs.h"
 #include "battle/view.h"
 
@@ -190,13 +191,50 @@ public:
     bool isRealDeath() const {
         return isRealDead;
     }
+    // HP clamped to [0, maximum] (a boss's own pool for world and guild bosses), with its
+    // attribute change and notices. FIXME: the floor of 1 under the buff state "lockBlood".
+    void setHP(double hp);
     void setMP(double value, bool quiet = false);
-    // FIXME: damage intake; until it exists a blow changes nothing.
-    void beAttack(ObjectModel* attacker, double damage);
-    // FIXME: the fall's end (fake death, revival by a teammate or final death).
+    // A heal of amount (else the record's healHp), floored, shown, credited to the healer (its
+    // master for a summon). Nothing while fallen, except in "reborn". FIXME: the buff states
+    // "heal2damage" and "limitHeal".
+    void resumeHp(std::optional<double> amount, const Value& healRecord = Value(),
+                  ObjectModel* healer = nullptr);
+    // A heal by the heal formula of the healer's skill record.
+    void resumeHpFrom(ObjectModel* healer, const Value& skillDamageArgs);
+    // MP gained (raised by mpRecoverPer, floored; none under "cantAddMp") or lost (raised by
+    // mpDeductPer, ceiled). Nothing while fallen, except in "reborn". FIXME: a unit that casts
+    // its main skill by itself ends its chosen skill when its MP is full.
+    void resumeMp(double amount = 0, bool showNumber = false);
+    // The fall: killer and death info {skillType, skillId}. FIXME: the death's processing at the
+    // next update (objKill, firstBlood, teammateDead) and clearing the buffs come with death.
+    void setDead(ObjectModel* killer, const Value& deathInfo = Value());
+    // FIXME: the fall's end: rebirth and revival by a teammate come with death; here the unit
+    // dies for good.
     void processDeath2(bool noDeathAni);
+    void processRealDeath();
     // FIXME: completing a rebirth.
     void processReborn();
+    // FIXME: a teammate's revival; here the unit enters "reborn".
+    void toTeamteFuhuoReborn();  // NOTE: the design's spelling
+
+    // --- Hit resolution and damage intake ------------------------------------------------------
+    // (hit, blindMiss): a blind attacker misses without a draw; otherwise the hit test.
+    std::pair<bool, bool> checkIsHit(ObjectModel& target, int64_t dmgType);
+    // The attacker's side of one hit: events, the damage formula, once-per-attack bonuses.
+    void damageTo(ObjectModel* target, const Value& skillDamageArgs, bool force,
+                  const Value& hitInfo);
+    // The target's side of one hit (the steps in object_damage.cpp); amount absent: the
+    // record's damage.
+    void beAttack(ObjectModel* attacker, std::optional<double> amount = std::nullopt,
+                  const Value& damageInfo = Value());
+    // The unit has attrName and is the first of both sides for the highest attrName.
+    bool isSelfAttrMaxInBattle(std::string_view attrName) const;
+    // The nearest enemy (type 2) within distance exists.
+    bool hasEnemyInRange(double distance = 0) const;
+    // Wears another look (aniName) and, with skills, that card's skill slots; without arguments
+    // the own look and slots come back.
+    void changeCard(const std::optional<std::string>& look, const Value& skills = Value());
 
     // --- Events, special states, animation -------------------------------------------------
     // Raises the event with this unit as subject, unless the unit has fallen and force is unset.
@@ -204,6 +242,11 @@ public:
     void addAttrChangeListener(std::string_view attrName);
     // Raises objAttrChange when the name is watched, also for a fallen unit.
     void onAttrChange(std::string_view attrName, double cur, double old, double max);
+    // Raises the count event of that name (its `e`) with the arguments.
+    void onSelfCount(std::string_view name, const Value& args);
+    // A battle text ("miss", "dodge", "resist" ...) or a number of a kind over the unit.
+    void showBattleText(std::string_view kind);
+    void showHeadNumber(double number, std::string_view kind, const Value& record);
     // Count + 1, or - 1 when lower is set, never below 0; other names do nothing.
     void setSpecialState(std::string_view state, bool lower = false);
     bool hasSpecialState(std::string_view state) const;
@@ -216,21 +259,73 @@ public:
     }
     // FIXME: the round start of a unit (round MP gain).
     void onNewRound() {}
-
-    // --- Movement, targeting and casting (least forms; later parts complete them) ------------
-    // FIXME: movement. A move is planned but the unit stays where it is; times below 0 mean
-    // "at walking speed".
-    void setMoveByDis(double timeS, double dx, double dy, bool keepInArea, const Value& options);
-    void setMoveToPos(Point pos, double timeS, bool keepInArea, const Value& options);
-    void stopMove();
-    bool isMoving() const {
+    // FIXME: the round end of a unit; here its skill ends, its targets are cleared and it
+    // stands by (the buffs and the end-of-round recovery come with the special states).
+    void onRoundEnd();
+    // FIXME: the buff queries: a live buff of that configuration id, a buff state.
+    bool hasLiveBuffCfgId(const Value&) const {
         return false;
     }
+    bool hasBuffState(std::string_view) const {
+        return false;
+    }
+    // FIXME: halos reach the unit with the passive skills.
+    void halohalo() {}
+    // FIXME: the weapon skill bonus of a name at a trigger point (0 until weapon skills).
+    double getWeaponSkillAdd(std::string_view, int, ObjectModel*) {
+        return 0;
+    }
+    // FIXME: summons follow their master with the summons.
+    void addSummonObj(ObjectModel&) {}
+
+    // --- Movement -------------------------------------------------------------------------------
+    // Moves the unit's position to goal (Algorithms of the movement in object_move.cpp). timeS
+    // absent: at walking speed. keepInArea keeps the goal 120 px inside the battle area's edges
+    // and on the rows 50 to 1030.
+    void setMoveToPos(std::optional<double> timeS, Point goal, bool keepInArea,
+                      MoveOptions options = {}, MoveActionArgs actionArgs = {});
+    void setMoveByDis(std::optional<double> timeS, double dx, double dy, bool keepInArea,
+                      MoveOptions options = {}, MoveActionArgs actionArgs = {});
+    // Ends the running move, if any, and tells the sprite.
+    void stopMoveToPos();
+    // Install (fn) or remove (none) the move or height function. Removing one installed with
+    // countedCantMove lowers the cantMove counter, which its caller raised when it began.
+    void setMoveUpdateFunc(UpdateFunc fn, bool keepOnInterrupt = false, bool end2StandAni = false,
+                           bool countedCantMove = false);
+    void setHeightUpdateFunc(UpdateFunc fn, bool countedCantMove = false);
+    // Throws the unit up to height over upTimeMs, holds it holdMs and lets it fall; the height
+    // function counts as a cantMove, which the caller raised first.
+    void setHeightMoveAction(double upTimeMs, std::optional<double> height,
+                             std::optional<double> holdMs, bool restart,
+                             HeightMoveOptions options = {});
+    bool isMoving() const {
+        return moveUpdateFunc != nullptr;
+    }
+    bool canMove() const;
+    // A current target that is not within attack range.
+    bool needMove() const;
+    // Seconds to walk straight to the point at the current speed.
+    double getMove2PosTime(Point p) const;
+    // Turns the unit when the point is behind it.
+    void changeFaceToPos(Point p);
     // Side 1 has arrived more than 100 px right of the battle area's left edge, side 2 more
-    // than 100 px left of its right edge.
+    // than 100 px left of its right edge; other sides never arrive.
     bool isArrivedMapStartPoint() const;
     void changeSpeed(double ratioDelta = 0);
     void setCurPos(Point p, bool relative);
+    // The crowd check: the (dx, dy) that moves the unit to its row around its target, when units
+    // of its side crowd the same target; it hands out the rows of the crowd.
+    std::optional<Point> checkHasSelfForceObjNearby2();
+
+    // --- Place and facing --------------------------------------------------------------------
+    // Without other: the unit faces the enemy side. With other: faceTo * (other x - x) >= 0.
+    bool isObjInFront(const ObjectModel* other = nullptr) const;
+    bool isPosInFront(std::optional<Point> p) const;
+    void lookAtTarget(const ObjectModel* other);
+    void noLookAtTarget(const ObjectModel* other);
+    // mode 1 looks at the other unit, any other mode turns away from it.
+    void setFaceToTarget(const ObjectModel* other, const Value& mode);
+
     // FIXME: targeting and the attack cadence.
     void checkSkillRangeTargets();
     bool checkAttackInterval() const {
@@ -245,11 +340,14 @@ public:
     bool canUseCurSkill() const;
     bool isInAttackRange(const ObjectModel* target) const;
     Point getAttackTargetPos(const ObjectModel* target) const;
-    std::optional<Point> checkHasSelfForceObjNearby2() const;
     // FIXME: skill choice and casting.
     void castSKill();  // NOTE: the design's spelling
     bool updateSkill(double dtMs);
     bool toAttackWithSkill(int64_t slot);
+    // FIXME: makes a skill reference the next skill to cast; none yet.
+    bool setUseNewSkill(const Value&, int64_t) {
+        return false;
+    }
     bool hasTargetAlive() const;
     // FIXME: summons.
     void removeSummonObjs(bool followOnly = false);
@@ -343,6 +441,17 @@ public:
     ObjectModel* curAttacker = nullptr;
     ObjectModel* curAttackTarget = nullptr;
     ObjectModel* curAttackMeTarget = nullptr;
+    ObjectModel* curAttackMeObj = nullptr;
+    std::optional<UnitId> dmgTargetId;
+    ObjectModel* masterObj = nullptr;  // a summon's master
+    bool inTrickDeathProtect = false;
+    bool inChangeCardState = false;
+    Value someRecords = makeTable();        // free-form records: fisrtAttackDone ...
+    Value onceAttackRecords = makeTable();  // damageAdd, damageAddPer: cleared after an attack
+    Value deathKillerInfo;                  // {attackerId, skillId, faceTo}
+    std::optional<int64_t> tempNextOrderSkillId;
+    bool waitTeammateFuhuo = false;
+    Value rebornInfoTb;
     Skill* curDeathSkill = nullptr;
     Skill* curRebornSkill = nullptr;
     double lastWordsTime = 0;
@@ -357,8 +466,24 @@ public:
     bool inCtrlMode = false;
     bool inSkill = false;
     Point curPos{0, 0};
-    std::shared_ptr<const UpdateFunc> moveUpdateFunc;
-    std::shared_ptr<const UpdateFunc> heightUpdateFunc;
+    // The running move and height functions with their flags; shared so that one replaced
+    // while it runs finishes safely.
+    struct MoveFunc {
+        UpdateFunc fn;
+        bool keepOnInterrupt = false;
+        bool end2StandAni = false;
+        bool countedCantMove = false;
+    };
+    std::shared_ptr<const MoveFunc> moveUpdateFunc;
+    std::shared_ptr<const MoveFunc> heightUpdateFunc;
+    std::shared_ptr<MoveAction> curMoveAction;
+    std::vector<std::shared_ptr<MoveAction>> heightChangeActionTb;
+    // The row offset (-2 to 2) the crowd check gave the unit around its target.
+    struct NearPosInfo {
+        UnitId targetId;
+        int64_t posId;
+    };
+    std::optional<NearPosInfo> curTargetNearPosInfo;
 
     // --- Skill list --------------------------------------------------------------------------
     Value skillLevels;  // the card's levels of slots 1 to 4

@@ -1,18 +1,73 @@
 #include "battle/skill/skill.h"
 
+#include <cmath>
+#include <tuple>
+
+#include "base/log.h"
+#include "base/script_object.h"
 #include "battle/battle_config.h"
+#include "battle/buff/add_buffs.h"
+#include "battle/buff/buff_model.h"
 #include "battle/gate/gate.h"
 #include "battle/scene.h"
+#include "battle/spine_events/spine_event_cache.h"
 #include "battle/unit/object_model.h"
 #include "config/tsv.h"
+#include "def/game_def.h"
 
 namespace battle {
 
 namespace {
 
+constexpr int64_t kMaxNodeRows = 100;
+constexpr double kDefaultRange = 150;
+constexpr double kRangeTargetDistance = 400;
+constexpr int64_t kTeamRebornSkillId = 5000000;
+
 double numberOr(const Value& v, double def) {
     return v.isNumber() ? v.asNumber() : def;
 }
+
+std::string trimmed(std::string_view s) {
+    const size_t b = s.find_first_not_of(" \t\r\n");
+    if (b == std::string_view::npos) return "";
+    const size_t e = s.find_last_not_of(" \t\r\n");
+    return std::string(s.substr(b, e - b + 1));
+}
+
+// The skill as formulas see it: a few read-only fields. It refers to the skill only while the
+// skill lives.
+class SkillScript final : public ScriptObject {
+public:
+    explicit SkillScript(const Skill* skill) : skill_(skill) {}
+    void detach() { skill_ = nullptr; }
+    std::string_view typeName() const override { return "Skill"; }
+    const ScriptClass* scriptClass() const override {
+        static const Ref<ScriptClassOf<SkillScript>> cls = [] {
+            auto c = makeRef<ScriptClassOf<SkillScript>>("Skill");
+            c->field("id", [](const SkillScript& s) { return s.get(&Skill::id); })
+                .field("level", [](const SkillScript& s) { return s.get(&Skill::level); })
+                .field("realLevel", [](const SkillScript& s) { return s.get(&Skill::realLevel); })
+                .field("skillType", [](const SkillScript& s) { return s.get(&Skill::skillType); })
+                .field("skillDamageType",
+                       [](const SkillScript& s) { return s.get(&Skill::skillDamageType); })
+                .field("isPassiveSkill",
+                       [](const SkillScript& s) { return s.get(&Skill::isPassiveSkill); })
+                .field("curSkillTime",
+                       [](const SkillScript& s) { return s.get(&Skill::curSkillTime); });
+            return c;
+        }();
+        return cls.get();
+    }
+
+private:
+    template <class T>
+    Value get(T Skill::*field) const {
+        return skill_ ? Value(skill_->*field) : Value();
+    }
+
+    const Skill* skill_;
+};
 
 }  // namespace
 
@@ -31,50 +86,449 @@ Skill::Skill(Scene* ownScene, ObjectModel* owner, int64_t skillId, int64_t skill
       caster(owner),
       id(skillId),
       level(skillLevel),
-      skillCfg(cfg.isTable() ? std::move(cfg) : getSkillCfg(skillId)) {
+      skillCfg(cfg.isTable() ? std::move(cfg) : getSkillCfg(skillId)),
+      env(ownScene, owner) {
     skillType = skillCfg.getInt("skillType", 0);
     skillDamageType = skillCfg.getInt("skillDamageType", 1);
     isPassiveSkill = isPassiveSkillType(skillType);
     if (Value o = skillCfg.get("orderIdx"); o.isIntegral())
         orderIdx = o.asInt() == 5 ? 1 : o.asInt();
     realLevel = level;
-    if (orderIdx) {
-        Value offsets = config::setting("HERO_MAX_SKILL_CLEVEL");
-        realLevel += offsets.get(*orderIdx).toInt(0);
+    if (orderIdx) realLevel += config::setting("HERO_MAX_SKILL_CLEVEL").get(*orderIdx).toInt(0);
+
+    script_ = makeRef<SkillScript>(this);
+    env.set("loopIdx", 1);
+    env.set("skill", Value::object(Ref<RefCounted>(script_.get())));
+    env.set("skillId", id);
+    env.set("skillLevel", level);
+    env.set("skillRealLevel", realLevel);
+    initSkillPowers();
+    initSkillNodes();
+}
+
+Skill::~Skill() {
+    static_cast<SkillScript*>(script_.get())->detach();
+}
+
+void Skill::initSkillPowers() {
+    auto coefficient = [&](const char* name, double def) {
+        const Value v = skillCfg.get(name);
+        if (v.isString()) return numberOr(getFormulaVal(v, env), def);
+        return numberOr(v, def);
+    };
+    skillPowerTb.addPower = coefficient("addPower", 0);
+    skillPowerTb.awakePower = coefficient("awakePower", 1);
+    skillPowerTb.fixPower = coefficient("fixPower", 0);
+    skillPowerTb.power = coefficient("power", 1);
+    env.set("addPower", skillPowerTb.addPower);
+}
+
+// --- The timeline --------------------------------------------------------------------------------
+
+void Skill::setAnimationEvents(const std::string& action) {
+    if (skillEvents.contains(action)) return;
+    std::map<std::string, std::vector<double>>& kept = skillEvents[action];
+    const SpineEventList* list =
+        caster ? spineEventCache().events(caster->aniName, action) : nullptr;
+    if (!list) return;
+    for (const SpineEvent& e : *list)
+        kept[e.name].push_back(e.time * 1000);
+}
+
+double Skill::getActionEventTime(const std::string& action, const std::string& event,
+                                 int64_t occurrence) const {
+    if (isPassiveSkill) return 0;
+    auto a = skillEvents.find(action);
+    if (a == skillEvents.end()) return 0;
+    auto e = a->second.find(event);
+    if (e == a->second.end() || e->second.empty()) return 0;
+    const std::vector<double>& times = e->second;
+    if (occurrence >= 1 && static_cast<size_t>(occurrence) <= times.size())
+        return times[static_cast<size_t>(occurrence - 1)];
+    return times.front();
+}
+
+void Skill::initSkillNodes() {
+    std::string current;
+    double start = 0, last = 0;  // B and T: the current animation's start, the last node's time
+    int64_t lastKey = id - 1;
+    for (int64_t key = id; key < id + kMaxNodeRows; ++key) {
+        const Value row = tsv::dataRow("skill_node", Value(key));
+        if (!row.isTable()) break;
+        lastKey = key;
+        Value action = row.get("action");
+        if (action.isTable()) action = action.get(1);
+        const Value runTime = row.get("runTime");
+        if (runTime.isNumber() && action.isString()) {
+            const std::string previous = current;
+            if (std::string name = trimmed(action.asString()); !name.empty()) current = name;
+            if (runTime.asNumber() == 0) {
+                start = last;
+            } else if (runTime.asNumber() == 1) {
+                start += getActionEventTime(previous, "endani", 1);
+            }
+            setAnimationEvents(current);
+        }
+
+        std::vector<Value> entries;
+        if (const Table* loop = row.get("loop").tablePtr())
+            loop->forEachIndex([&](int64_t, const Value& e) { entries.push_back(e); });
+        if (entries.empty()) entries.push_back(Value(0));
+        double offset = 0;
+        for (size_t k = 1; k <= entries.size(); ++k) {
+            const Value& entry = entries[k - 1];
+            const Value source = entry.isString() ? entry : (runTime.isNil() ? Value(0) : runTime);
+            if (entry.isNumber()) offset += entry.asNumber();
+            std::string event;
+            double base = start;
+            if (source.isString()) {
+                event = source.asString();
+                base += getActionEventTime(current, event, static_cast<int64_t>(k));
+            } else {
+                base += source.toNumber(0);
+            }
+            if (base < last) {
+                logf(LogLevel::Error, "",
+                     " [skill] [error]: skill node runTime error, skillId={}, nodeId={}, event={}",
+                     id, key, event);
+                base = last;
+            }
+            last = base + offset;
+            Value nodeCfg = row.deepCopy();
+            nodeCfg.set("nodeId", key);
+            if (k != entries.size()) nodeCfg.set("addMpHere", Value());
+            allNodes.push_back({key, last, current, event, nodeCfg, static_cast<int64_t>(k)});
+        }
     }
-    // FIXME: coefficients given as formula texts are evaluated in the skill's environment once
-    // the active skills are built; here they keep their defaults.
-    skillPowerTb.power = numberOr(skillCfg.get("power"), 1);
-    skillPowerTb.addPower = numberOr(skillCfg.get("addPower"), 0);
-    skillPowerTb.fixPower = numberOr(skillCfg.get("fixPower"), 0);
-    skillPowerTb.awakePower = numberOr(skillCfg.get("awakePower"), 1);
+    if (!isPassiveSkill && (allNodes.empty() || allNodes.back().event != "endani")) {
+        const double end = start + getActionEventTime(current, "endani", 1);
+        if (last < end) {
+            allNodes.push_back({lastKey + 1, end, current, "endani", Value(), 1});
+            last = end;
+        } else if (end < last) {
+            logf(LogLevel::Warn, "", " [skill] [warning]: nodeTime > aniTime, check it!!!");
+        }
+    }
+    skillTime = last;
+    for (size_t i = 0; i < allNodes.size(); ++i) {
+        const Value pause = allNodes[i].nodeCfg.get("viewPause");
+        if (pause.isNil()) continue;
+        allNodes[i].nodeCfg.set("viewPause", Value());
+        if (i + 1 < allNodes.size() && allNodes[i + 1].nodeCfg.isTable())
+            allNodes[i + 1].nodeCfg.set("viewPause", pause);
+        break;
+    }
+}
+
+// --- The cast ------------------------------------------------------------------------------------
+
+void Skill::cleanData() {
+    curSkillTime = 0;
+    curNodeOrderIdx = 1;
+    isStart = false;
+    isOver = false;
+    mainSkillPauseStarted = false;
+    addMpOver = false;
+    delBuffOnEndTb.clear();
+    curChangeScale.reset();
+    teammateCount.reset();
+    enemyCount.reset();
+    env.setUnit("curTarget", nullptr);
 }
 
 void Skill::startSkill(ObjectModel* target) {
-    isStart = false;
-    isOver = false;
-    curSkillTime = 0;
+    cleanData();
     defCurTarget = target;
+    env.setUnit("curTarget", target);
+    if (skillType == 1 && caster) caster->resumeMp(-costMp);
 }
 
 void Skill::update(double dtMs) {
     if (isOver) return;
-    isStart = true;
+    if (!isStart) {
+        isStart = true;
+        if (skillType == 1 && caster && !caster->isMonster && !caster->isSummonObj) {
+            mainSkillPauseStarted = true;
+            scene->setTheWorldTimeStop(caster->id);
+            if (caster->faction == 1)
+                scene->vproxy.notify("skillinfo", "onMainSkillMPUsedAni", caster->id);
+        }
+        if ((skillType == 1 || skillType == 2) && caster)
+            caster->vproxy.call("playSkillStartEffect", skillType);
+    }
     curSkillTime += dtMs;
-    // FIXME: the node timeline; a skill without nodes ends on its first update.
-    onSkillEnd();
+    while (curNodeOrderIdx <= allNodes.size() &&
+           curSkillTime >= allNodes[curNodeOrderIdx - 1].time) {
+        const size_t index = curNodeOrderIdx++;
+        onNodeTrigger(index);
+        if (isOver) return;
+    }
+    if (curNodeOrderIdx > allNodes.size()) {
+        addMp();
+        onSkillEnd();
+    }
 }
 
 void Skill::onSkillEnd() {
+    if (isOver) return;
     isOver = true;
+    for (BuffModel* buff : delBuffOnEndTb)
+        if (!buff->isOver()) buff->end();
+    delBuffOnEndTb.clear();
+    if (curChangeScale && caster) caster->changeScale(-*curChangeScale);
+    curChangeScale.reset();
+    env.setUnit("curTarget", nullptr);
+    if (mainSkillPauseStarted) {
+        mainSkillPauseStarted = false;
+        scene->setTheWorldTimeResume();
+    }
+    onEnd2();
 }
 
+void Skill::addMp() {
+    if (!caster || addMpOver) return;
+    addMpOver = true;
+    const double mp = skillCfg.getNumber("addMp", 0);
+    if (mp > 0) caster->resumeMp(mp, game::BATTLE_UI_SHOW.skillAddMp);
+}
+
+// --- Firing a node -------------------------------------------------------------------------------
+
+finder::Units Skill::nodeTargets(size_t index) {
+    const Node& node = allNodes[index - 1];
+    const Value typeValue = node.nodeCfg.get("targetType");
+    const Value args = node.nodeCfg.get("targetArgs");
+    if (typeValue.isNil() || !caster) return {};
+    const finder::Caster from = finder::casterOf(*caster);
+    switch (const int64_t type = typeValue.toInt(0)) {
+        case 0:
+            if (defCurTarget && !defCurTarget->isAlreadyDead()) return {defCurTarget};
+            return finder::getTargets(from, 2);
+        case 9998:
+            return caster->curAttackTarget ? finder::Units{caster->curAttackTarget}
+                                           : finder::Units{};
+        case 9999: {
+            int64_t source = 0;
+            if (!args.get("nodeId").isNil()) {
+                source = args.getInt("nodeId");
+            } else if (index >= 2) {
+                source = allNodes[index - 2].nodeId;
+            }
+            return finder::getTargets(from, type, args, &allNodeTargets[source]);
+        }
+        default:
+            return finder::getTargets(from, type, args);
+    }
+}
+
+void Skill::onNodeTrigger(size_t index) {
+    const Node& node = allNodes[index - 1];
+    if (!node.nodeCfg.isTable() || !caster) return;
+    const Value& row = node.nodeCfg;
+    env.set("loopIdx", node.loopIdx);
+
+    finder::Units targets;
+    if (!row.get("targetType").isNil() || !row.get("targetArgs").isNil())
+        targets = nodeTargets(index);
+    allNodeTargets[node.nodeId] = targets;
+
+    if (const Value cond = row.get("conditions"); !cond.isNil()) {
+        env.set("targetsCount", static_cast<int64_t>(targets.size()));
+        env.set("teammateCount", teammateCount.value_or(0));
+        env.set("enemyCount", enemyCount.value_or(0));
+        const Value passed = getFormulaVal(cond, env);
+        for (const char* name : {"targetsCount", "teammateCount", "enemyCount"})
+            env.set(name, Value());
+        if (passed == Value(false)) {
+            if (row.get("jump2NextNode").truthy())
+                curSkillTime = index < allNodes.size() ? allNodes[index].time : 0;
+            return;
+        }
+    }
+    if (!row.get("viewPause").isNil() && mainSkillPauseStarted) {
+        mainSkillPauseStarted = false;
+        scene->setTheWorldTimeResume();
+    }
+    if (!isPassiveSkill) {
+        Value action = row.get("action");
+        if (const Table* list = action.tablePtr(); list && list->length() > 0)
+            action = list->get(scene->myrandom.random(1, static_cast<int64_t>(list->length())));
+        if (action.isString())
+            if (const std::string name = trimmed(action.asString()); !name.empty())
+                caster->setViewAction(name);
+    }
+    if (curChangeScale) {
+        caster->changeScale(-*curChangeScale);
+        curChangeScale.reset();
+    }
+    if (const Value scale = row.get("objScale"); scale.isNumber()) {
+        caster->changeScale(scale.asNumber());
+        curChangeScale = scale.asNumber();
+    }
+    if (!row.get("viewEffect").isNil() || !row.get("viewSound").isNil() ||
+        !row.get("viewSound2").isNil() || !row.get("viewShake").isNil()) {
+        Value units = makeTable();
+        for (ObjectModel* t : targets)
+            units.asTable().append(unitValue(t));
+        scene->vproxy.notify("", "onViewEffect",
+                             makeMap({{"spriteEffect", row.get("viewEffect").deepCopy()},
+                                      {"sound", row.get("viewSound").deepCopy()},
+                                      {"sound2", row.get("viewSound2").deepCopy()},
+                                      {"shaker", row.get("viewShake").deepCopy()}}),
+                             unitValue(caster), units);
+    }
+    if (const Value face = row.get("objFaceToTarget"); !face.isNil())
+        caster->setFaceToTarget(targets.empty() ? nullptr : targets.front(), face);
+    // FIXME: the skill moves (objMove, objFlash) and the timed special states (objSpeState) come
+    // with the skill moves and the special states.
+    if (!row.get("newObj").isNil()) makeSummons(row);
+    onNodeTriggerTargets(row, targets);
+    if (const Value follow = row.get("castSkill"); follow.isTable()) {
+        const bool stop = castFollowUp(follow);
+        if (stop) return;
+    }
+    if (row.get("addMpHere").truthy()) addMp();
+    if (const Value revival = row.get("fuhuoTeammate"); revival.isTable()) reviveTeammates(revival);
+}
+
+void Skill::onNodeTriggerTargets(const Value& row, finder::Units targets) {
+    Value damage = row.get("damage");
+    if (damage.isNumber()) {
+        damage = makeMap({{"mode", 1}, {"val", damage}});
+    } else if (damage.isTable() && damage.get("mode").isNil()) {
+        damage = damage.deepCopy();
+        damage.set("mode", 1);
+    }
+    if (const Value cond = row.get("targetConditions"); !cond.isNil()) {
+        std::erase_if(targets, [&](ObjectModel* t) {
+            env.setUnit("target", t);
+            return !getFormulaVal(cond, env).truthy();
+        });
+        env.setUnit("target", nullptr);
+    }
+    const Value buffs = row.get("addBuffs");
+    for (ObjectModel* target : targets) {
+        bool hit = true, blindMiss = false;
+        if (damage.isTable())
+            std::tie(hit, blindMiss) = caster->checkIsHit(*target, skillDamageType);
+        if (!buffs.isNil() && hit) addBuffsToTarget(*target, buffs);
+        // FIXME: the combo check (combo) and its follow-ups come with the skill combos.
+        Value hitInfo = makeTable();
+        if (!damage.isTable()) continue;
+        if (damage.get("mode") == Value(2)) {
+            target->resumeHpFrom(caster, getSkillDamageArgs(damage.get("val")));
+        } else {
+            hitInfo.set("isHit", hit);
+            hitInfo.set("isBlindMiss", blindMiss);
+            caster->damageTo(target, getSkillDamageArgs(damage.get("val")),
+                             damage.get("force").truthy(), hitInfo);
+        }
+    }
+    if (const Value fly = row.get("flyObjId"); !fly.isNil())
+        for (ObjectModel* target : targets)
+            createFlyObj(fly, target, Value(), row);
+}
+
+bool Skill::castFollowUp(const Value& follow) {
+    const int64_t mode = follow.getInt("mode", 1);
+    if (mode == 2) {
+        if (follow.get("skillId").isNumber())
+            caster->tempNextOrderSkillId = follow.getInt("skillId");
+        return false;
+    }
+    if (mode == 3 || mode == 4) {
+        Value skillId = follow.get("skillId");
+        if (mode == 3) {
+            const Value rand = follow.get("rand");
+            if (!rand.isNil() && scene->myrandom.random() > rand.toNumber(0)) return true;
+        } else if (const Table* list = skillId.tablePtr(); list && list->length() > 0) {
+            skillId = list->get(scene->myrandom.random(1, static_cast<int64_t>(list->length())));
+        }
+        onSkillEnd();
+        if (caster->setUseNewSkill(skillId, level)) caster->castSKill();
+        return false;
+    }
+    // FIXME: a passive follow-up (PSkill fired at once) comes with the passive skills.
+    return false;
+}
+
+void Skill::reviveTeammates(const Value& revival) {
+    const IdMap<ObjectModel>& side = scene->getHerosMap(caster->faction);
+    for (UnitId uid : side.keys()) {
+        ObjectModel* u = side.find(uid);
+        if (!u || !u->isDeath() || !u->waitTeammateFuhuo) continue;
+        const double cost = std::max(0.0, numberOr(getFormulaVal(revival.get("costHp"), env), 0));
+        caster->beAttack(caster, caster->hpNow() * cost, makeMap({{"fromBuff", true}}));
+        auto share = [&](const char* name) {
+            return std::min(1.0, numberOr(getFormulaVal(revival.get(name), env), 1));
+        };
+        u->rebornInfoTb = makeMap({{"rebornSkillId", kTeamRebornSkillId},
+                                   {"rebornHp", share("rebornHp")},
+                                   {"rebornMp", share("rebornMp")}});
+        u->toTeamteFuhuoReborn();
+    }
+}
+
+void Skill::makeSummons(const Value& row) {
+    if (caster->isSummonObj || !gate) return;
+    const Value newObj = row.get("newObj");
+    const Value attrs = row.get("newObjAttrs");
+    if (attrs.isTable()) (void)getFormulaVal(attrs.get("rate"), env);
+    const int64_t count = newObj.getInt("count", 1);
+    for (int64_t i = 0; i < count; ++i) {
+        Value card = caster->data.isTable() ? caster->data.deepCopy() : makeTable();
+        card.set("faction", caster->faction);
+        card.set("cfgId", newObj.get("cardId"));
+        card.set("cardId", newObj.get("cardId"));
+        card.set("skin", Value());
+        if (attrs.isTable()) {
+            const double rate1 = numberOr(getFormulaVal(attrs.get("rate1"), env), 1);
+            const double rate2 = numberOr(getFormulaVal(attrs.get("rate2"), env), 1);
+            Value dataTb = card.get("dataTb");
+            if (!dataTb.isTable()) {
+                dataTb = makeTable();
+                card.set("dataTb", dataTb);
+            }
+            dataTb.set("hp", dataTb.getNumber("hp", 0) * rate1);
+            for (const char* name : {"attack", "defence", "magicAttack", "magicDefence"})
+                dataTb.set(name, dataTb.getNumber(name, 0) * rate2);
+        }
+        const Value follow = newObj.get("isFollowFight");
+        const Value options = makeMap({{"lifeTime", newObj.get("lifeTime")},
+                                       {"master", unitValue(caster)},
+                                       {"isFollowFight", follow.isNil() ? Value(true) : follow},
+                                       {"pos", newObj.get("pos")}});
+        gate->createSummonObjAndInit(caster->id, card, options);
+    }
+}
+
+// --- Effects -------------------------------------------------------------------------------------
+
+void Skill::addBuffsToTarget(ObjectModel& target, const Value& buffList, const Value& extraArgs) {
+    for (BuffModel* buff : targetAddBuffs(caster, target, buffList, extraArgs, &env))
+        if (buff->delOnSkillEnd) delBuffOnEndTb.push_back(buff);
+}
+
+void Skill::createFlyObj(const Value&, ObjectModel*, const Value&, const Value&) {
+    // FIXME: fly objects come with the projectiles and area objects.
+}
+
+// --- Values --------------------------------------------------------------------------------------
+
 double Skill::getRange() const {
-    return numberOr(skillCfg.get("range"), 150);
+    return numberOr(skillCfg.get("range"), kDefaultRange);
 }
 
 double Skill::getEndInterval() const {
     return numberOr(skillCfg.get("interval"), 0) * 1000;
+}
+
+double Skill::getDmg2Mp() const {
+    return numberOr(skillCfg.get("dmg2Mp"), 0);
+}
+
+bool Skill::isTargetingSkill() const {
+    return skillCfg.get("isTargeting") == Value(1);
 }
 
 double Skill::getSkillDamage() const {
@@ -86,9 +540,26 @@ double Skill::getSkillDamage() const {
     return value;
 }
 
-PSkill::PSkill(Scene* ownScene, ObjectModel* owner, int64_t skillId, int64_t skillLevel)
-    : Skill(ownScene, owner, skillId, skillLevel) {
-    // FIXME: the passive skill registers its trigger on the event bus, or applies its halo.
+Value Skill::getSkillDamageArgs(const Value& percentage) const {
+    return makeMap({{"skillDmg", getSkillDamage()},
+                    {"skillId", id},
+                    {"skillType", skillType},
+                    {"dmgType", skillDamageType},
+                    {"skillPer", percentage.isNumber() ? percentage : Value(1)},
+                    {"weatherDmgAddPer", 1},
+                    {"dmg2Mp", getDmg2Mp()},
+                    {"skillLevel", level},
+                    {"skillRealLevel", realLevel}});
 }
+
+finder::Units Skill::getRangeTarget() const {
+    if (!caster) return {};
+    return finder::getTargets(
+        finder::casterOf(*caster), 2,
+        makeMap({{"distance", numberOr(skillCfg.get("range"), kRangeTargetDistance)}}));
+}
+
+PSkill::PSkill(Scene* ownScene, ObjectModel* owner, int64_t skillId, int64_t skillLevel)
+    : Skill(ownScene, owner, skillId, skillLevel) {}
 
 }  // namespace battle

@@ -3,25 +3,61 @@
 // made once per unit and skill id and reused for every cast; PSkill: a passive skill, a skill
 // with another trigger.
 //
-// FIXME: a least form for the unit's skill list. The node timeline of `skill_node`, casting,
-// node firing, the formula coefficients and the formula environment come with the active skills;
-// the event triggers and halos of passive skills with the passive skills. Until then a skill
-// keeps its row, level and real level, computes its damage value from numeric coefficients, and
-// a cast ends on its first update, as a skill without nodes does.
+// Model. A skill is a timeline of nodes, built at creation from the rows S, S + 1, ... (up to
+// S + 99, to the first missing key) of the design table skill_node. Each node gets a time in ms
+// on the skill clock, placed on the events of the caster's animation (the event-time tables,
+// battle/spine_events): a row that names its animation with a numeric runTime starts it (runTime 0
+// where the last node was, 1 where the previous animation's first "endani" is, any other number
+// where the current one started); a text runTime or loop entry names an event of the current
+// animation (its k-th occurrence for the k-th loop entry, the first when there are fewer); number
+// loop entries add up into an offset added after the node is held to no earlier than the node
+// before it. A skill that is not passive lasts at least to its animation's first "endani", by a
+// closing node. The first node with viewPause hands it to the node after it.
+//
+// A cast: startSkill resets the cast and pays a main skill's MP; every update adds the elapsed
+// time to the clock and fires every node whose time has come, in order (targets, condition,
+// animation, scale, screen effects, facing, moves, special states, summons, the effects on each
+// target: hit test, buffs, combos, damage or heal; fly objects, follow-up skills, the MP grant and
+// team revival); after the last node the skill's addMp is granted, once per cast, and the cast
+// ends. A hero's main skill stops world time from its first update until the node after the
+// first viewPause node fires or the cast ends; a monster's or a summon's does not.
+//
+// Formulas see the skill's environment: loopIdx, scene, caster, skill, random, math, skillId,
+// skillLevel, skillRealLevel, addPower, curTarget; node conditions also targetsCount,
+// teammateCount and enemyCount, target conditions target. Draws, in order per node: the finder's,
+// the condition's, the action choice, the summon formulas, the target conditions, then per target
+// the hit test, the buff chances, the combo check and the damage, then the follow-up's and the
+// revival's.
 
 #include <cstdint>
+#include <map>
 #include <optional>
+#include <string>
+#include <vector>
 
+#include "base/ref.h"
 #include "base/value.h"
+#include "battle/formula_env.h"
 #include "battle/forward.h"
+#include "battle/unit/finder.h"
 
 namespace battle {
 
 class Skill {
 public:
-    // The row copy is used when given, else the row is looked up.
+    // One node of the timeline; the closing node has the event "endani" and no row.
+    struct Node {
+        int64_t nodeId = 0;
+        double time = 0;     // ms on the skill clock
+        std::string action;  // the current animation that timed it
+        std::string event;   // the event that timed it, "" for a number
+        Value nodeCfg;       // a copy of the row, with nodeId; nil for the closing node
+        int64_t loopIdx = 1;
+    };
+
+    // The row copy is used when given (a copy of the design row), else the row is looked up.
     Skill(Scene* scene, ObjectModel* caster, int64_t id, int64_t level, Value skillCfg = Value());
-    virtual ~Skill() = default;
+    virtual ~Skill();
     Skill(const Skill&) = delete;
     Skill& operator=(const Skill&) = delete;
 
@@ -34,16 +70,43 @@ public:
     void startSkill(ObjectModel* target);
     void update(double dtMs);
     bool isSkillOver() const { return isOver; }
+    // Ends the cast now, once per cast.
     void onSkillEnd();
+    // Hook run at the end of every cast.
+    virtual void onEnd2() {}
 
     double getRange() const;
     // The attack pause after the skill, ms.
     double getEndInterval() const;
+    double getDmg2Mp() const;
     int64_t getSkillType() const { return skillType; }
     int64_t getSkillDamageType() const { return skillDamageType; }
+    bool isTargetingSkill() const;
     // The caster's attack (physical) or magic attack times power, plus level times addPower,
     // plus fixPower; times awakePower for an awakened caster.
     double getSkillDamage() const;
+    // {skillDmg, skillId, skillType, dmgType, skillPer, weatherDmgAddPer, dmg2Mp, skillLevel,
+    // skillRealLevel}, computed anew at each call.
+    Value getSkillDamageArgs(const Value& percentage = Value()) const;
+
+    // Converts the events of an animation of the caster's table into ms, once per animation.
+    void setAnimationEvents(const std::string& action);
+    // The ms of that occurrence of the event (the first when there are fewer); 0 for a passive
+    // skill, an animation never converted or an event it lacks.
+    double getActionEventTime(const std::string& action, const std::string& event,
+                              int64_t occurrence = 1) const;
+
+    void addBuffsToTarget(ObjectModel& target, const Value& buffList,
+                          const Value& extraArgs = Value());
+    void createFlyObj(const Value& flyObjIds, ObjectModel* target, const Value& extraArgs,
+                      const Value& nodeCfg);
+    void onNodeTrigger(size_t nodeIndex);
+    void onNodeTriggerTargets(const Value& nodeCfg, finder::Units targets);
+    void cleanData();
+    void setTeammateCount(double n) { teammateCount = n; }
+    void setEnemyCount(double n) { enemyCount = n; }
+    // The finder's type 2 within the skill's range (400 without one).
+    finder::Units getRangeTarget() const;
 
     Scene* scene;
     Gate* gate;
@@ -57,20 +120,48 @@ public:
     std::optional<int64_t> orderIdx;  // 1 to 4; 5 reads as 1
     bool isPassiveSkill = false;
     double costMp = 1000;
+    FormulaEnv env;
     struct Powers {
         double power = 1;
         double addPower = 0;
         double fixPower = 0;
         double awakePower = 1;
     } skillPowerTb;
+    std::vector<Node> allNodes;
+    double skillTime = 0;
+    std::map<std::string, std::map<std::string, std::vector<double>>> skillEvents;
+
+    // The cast.
+    size_t curNodeOrderIdx = 1;  // the next node to fire, from 1
+    double curSkillTime = 0;
     bool isStart = false;
     bool isOver = true;
-    double curSkillTime = 0;
+    bool mainSkillPauseStarted = false;
+    bool addMpOver = false;
+    std::map<int64_t, finder::Units> allNodeTargets;
+    std::vector<BuffModel*> delBuffOnEndTb;
+    std::optional<double> curChangeScale;
     ObjectModel* defCurTarget = nullptr;
+    std::optional<double> teammateCount;
+    std::optional<double> enemyCount;
+
+private:
+    void initSkillPowers();
+    void initSkillNodes();
+    finder::Units nodeTargets(size_t nodeIndex);
+    void addMp();
+    // The node's follow-up skill; true when the firing ends here.
+    bool castFollowUp(const Value& castSkill);
+    void reviveTeammates(const Value& revival);
+    void makeSummons(const Value& nodeCfg);
+
+    Ref<ScriptObject> script_;  // the skill as formulas see it
 };
 
 class PSkill : public Skill {
 public:
+    // FIXME: the passive skill registers its trigger on the event bus, or applies its halo, with
+    // the passive skills.
     PSkill(Scene* scene, ObjectModel* owner, int64_t id, int64_t level);
 };
 

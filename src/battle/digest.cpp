@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "base/json.h"
+#include "battle/gate/gate.h"
 #include "battle/scene.h"
 #include "battle/unit/object_model.h"
 
@@ -69,6 +70,9 @@ std::string canonicalText(const Value& v) {
 
 std::string sceneStateText(const Scene& scene, int64_t tickNumber) {
     std::string out = fmt::format("tick={} time={:.17g}", tickNumber, scene.tick);
+    if (const Gate* gate = scene.gate.get())
+        out += fmt::format(" round={} gate={} fight={} left={:.17g}", gate->curRound, gate->state,
+                           gate->gateRoundFightBegin ? 1 : 0, gate->battleLeftTime);
     for (int faction : {1, 2}) {
         const IdMap<ObjectModel>& map = scene.getHerosMap(faction);
         for (int64_t id : map.keys()) {

@@ -17,8 +17,9 @@ namespace battle {
 // deeper than 32 levels are written as "{...}".
 std::string canonicalText(const Value& v);
 
-// The tick line of a scene: "tick=<n> time=<scene tick>" and every unit of both maps in walk
-// order as "id:faction,x,y,height,hp,mp,state".
+// The tick line of a scene: "tick=<n> time=<scene tick>", the mode's "round=<round> gate=<state>
+// fight=<1 once units may attack, else 0> left=<ms of the round left>" and every unit of both
+// maps in walk order as "id:faction,x,y,height,hp,mp,state".
 std::string sceneStateText(const Scene& scene, int64_t tickNumber);
 
 class Digest {

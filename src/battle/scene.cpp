@@ -7,10 +7,12 @@
 #include "base/log.h"
 #include "base/script_object.h"
 #include "battle/battle_config.h"
+#include "battle/buff/add_buffs.h"
 #include "battle/buff/buff_model.h"
 #include "battle/gate/gate.h"
 #include "battle/skill/fly_obj.h"
 #include "battle/skill/skill.h"
+#include "battle/spine_events/spine_event_cache.h"
 #include "battle/unit/object_model.h"
 
 namespace battle {
@@ -74,6 +76,8 @@ private:
 }  // namespace
 
 Scene::Scene() : eventManager_(*this), life_(std::make_shared<Scene*>(this)) {
+    // The first scene of the process loads the event-time tables its skills are timed by.
+    ensureSpineEventsIncluded();
     randomFunction_ = Value::function([this](Args a) -> Value {
         if (a.empty()) return Value(myrandom.random());
         if (a.size() == 1) return Value(myrandom.random(a[0].toInt(1)));
@@ -674,10 +678,13 @@ void Scene::addCardObject(UnitId id, const Value& record, std::optional<int64_t>
     u->onSelfEvent(BEventType::battleStart);
 }
 
-void Scene::objMove2Pos(UnitId id, Point offset, double timeS, bool clamp, bool lookAtTarget) {
-    if (ObjectModel* u = getObject(id))
-        u->setMoveByDis(timeS, offset.x, offset.y, clamp,
-                        makeMap({{"lookAtTarget", lookAtTarget}}));
+void Scene::objMove2Pos(UnitId id, Point offset, std::optional<double> timeS, bool clamp,
+                        bool lookAtTarget) {
+    if (ObjectModel* u = getObject(id)) {
+        MoveOptions options;
+        options.lookAtTarget = lookAtTarget;
+        u->setMoveByDis(timeS, offset.x, offset.y, clamp, std::move(options));
+    }
 }
 
 void Scene::addMp4AllObjs(int64_t faction, bool silent) {
@@ -694,9 +701,8 @@ void Scene::setObjSpecialState(UnitId id, std::string_view specialState, bool lo
     if (ObjectModel* u = getObject(id)) u->setSpecialState(specialState, lower);
 }
 
-void Scene::objAddBuff(UnitId id, const Value&) {
-    // FIXME: adding buffs (targetAddBuffs with no caster).
-    (void)getObject(id);
+void Scene::objAddBuff(UnitId id, const Value& buffList) {
+    if (ObjectModel* u = getObject(id)) targetAddBuffs(nullptr, *u, buffList);
 }
 
 void Scene::objPlayAni(UnitId id, std::string_view animation, bool loop) {

@@ -146,7 +146,9 @@ public:
     void setObjToAttackWithSkill(UnitId id, int64_t slot);
     void addCardObject(UnitId id, const Value& record, std::optional<int64_t> facing,
                        const Value& animation);
-    void objMove2Pos(UnitId id, Point offset, double timeS, bool clamp, bool lookAtTarget);
+    // timeS absent: at walking speed.
+    void objMove2Pos(UnitId id, Point offset, std::optional<double> timeS, bool clamp,
+                     bool lookAtTarget);
     void addMp4AllObjs(int64_t faction, bool silent);
     void addMp4Obj(UnitId id, bool silent);
     void setObjSpecialState(UnitId id, std::string_view state, bool lower);

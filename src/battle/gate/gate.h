@@ -1,19 +1,28 @@
 #pragma once
 // Gate: the battle mode of a scene. It decides the rounds and the units that enter each, the
-// battle area and start positions, the round time limit, the end conditions and result, the
-// stars and the result request.
+// battle area and how it scrolls between rounds, the start positions, the round time limit, the
+// end conditions and result, the stars and the result request. This is the base mode; the modes
+// of the dungeon types subclass it and override its hooks.
 //
-// FIXME: a least form of the base mode, enough for the scene to run a battle of one or more
-// waves to its result: both sides' first wave (the enemy side's wave of the round later), units
-// created one per tick, the fight beginning 2000 ms after the round start, a state check 5000 ms
-// in, the time limit of the base mode (180000 ms), the end tests of the base mode, and a result
-// "posted" by answering at once. The mode base completes it (view notifications, map scrolling,
-// scene and weather buffs, obstacles, counters, story hooks) and the battle modes subclass it per
-// dungeon type; newGate gives this form for every type until then.
+// Model. The scene creates the gate (newGate) and calls init with the battle record; then, per
+// round: onNewRoundBefore (area, time, round number), onNewRound (the wave is queued and created
+// one unit per tick by onUpdate: N units take N + 1 ticks), onMove2NewRound (from round 2 with
+// scrolling: the view scrolls, the own side runs back, and the round starts 1250 ms later), and
+// the scene's round start, which calls onNewRoundStart (units start the round, scene and weather
+// buffs, the fight flags: the round time counts from here, units may attack 2000 ms later, at
+// once when a side had no unit; a state check runs 5000 ms in). checkBattleTime counts the round
+// time down on every tick in which world time runs; checkBattleState runs whenever a unit dies
+// for good and decides the round's or the battle's end. All timers are scene timers in battle
+// time. The gate draws no random numbers itself: the order in which it creates units and adds
+// buffs fixes the order of the draws those operations make.
+//
+// FIXME: newGate gives this base mode for every dungeon type until the battle modes subclass it.
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,7 +30,9 @@
 #include <utility>
 #include <vector>
 
+#include "base/ref.h"
 #include "base/value.h"
+#include "base/value_order.h"
 #include "battle/forward.h"
 #include "battle/result_link.h"
 
@@ -37,21 +48,24 @@ public:
     Gate& operator=(const Gate&) = delete;
 
     // --- Called by the scene -------------------------------------------------------------------
-    virtual void init(const Value& battleData);
+    void init(const Value& battleData);
     void onNewRoundBefore();
     void onNewRound();
-    void onNewRoundStart();
+    virtual void onNewRoundStart();
     void onUpdate(double dt);
     void checkBattleTime(double dt);
-    void checkBattleState();
+    virtual void checkBattleState();
     void setBattleEnd(const std::string& endResult, const std::string& how = std::string());
     // Posts the result request; the base mode has none and answers at once.
     virtual ResultLink::Posted postEndResultToServer(ResultLink::OnOk onOk,
                                                      ResultLink::OnErr onErr);
     // {result, star, isWin}
-    Value getEndViewInfos() const;
+    virtual Value getEndViewInfos() const;
+    // Also for the units a battle story adds. Null when the unit's init fails.
     ObjectModel* createRoleObjAndInit(UnitId id, const Value& unitRecord);
+    // remove: the unit left the battle; otherwise its cannot-pass area is recorded.
     void recordObstacleArea(ObjectModel& unit, bool remove);
+    // A battle story changed the map.
     void resetMapInfo(double mapWidth, double moveDis);
     void addRolesByStory();
     void setFightMode(std::string_view mode, bool on);
@@ -63,22 +77,52 @@ public:
     // cleared the side; a side without any sets addRolesButNull.
     void addCardRoles(int64_t faction, int64_t wave, const Value& sideRecord = Value(),
                       bool onlyDead = false);
-    void forceAttrFix(ObjectModel& unit);
+    // Queues a creation for each record of the list, in list order.
+    void addCardRolesByData(int64_t faction, const Value& list);
+    // A summon of the master's side: id 1000 + the units made so far + 1 (the next free id when
+    // that one is taken). Null when its init fails.
+    ObjectModel* createSummonObjAndInit(UnitId masterId, const Value& unitRecord,
+                                        const Value& summonArgs);
+    virtual void forceAttrFix(ObjectModel& unit);
 
     // --- Battle area and positions ---------------------------------------------------------
     double getBattleAreaPosX(bool rightEdge) const;
+    // Both edges included.
     bool isObjInBattleArea(const ObjectModel& unit) const;
+    // x clamped to [left + margin, right - margin].
+    double getPosXInBattleArea(double x, double margin = 0) const;
     double getBattleAreaPosCenterX() const;
+    // The map x of the screen's left edge, or of its right edge (always 1920 further).
+    double getScreenPos(bool rightEdge) const;
     Point getObjBattleAreaInitPos(int64_t faction, int64_t posId,
                                   const std::optional<Point>& settledPos, bool run2 = false) const;
-    bool hasObstacleInPos(double) const { return false; }
+    // mode 1 moves the left edge by dis; any other mode widens the area by it.
+    void resetBattleArea(double dis = 0, int mode = 1);
+    void toNextMapArea(double seconds, double dis, bool eased, bool instant = false);
+    // Outside PVE and test scenes never; otherwise some obstacle holds left <= x < right.
+    bool hasObstacleInPos(double x) const;
 
     // --- End tests -----------------------------------------------------------------------------
+    // No unit of the side is alive or fallen but not dead for good; an empty side counts.
     bool checkForceAllRealDead(int64_t faction) const;
+    // No unit of the side that is not dead for good stands inside the battle area.
+    bool checkBattleAreaForceAllDead(int64_t faction) const;
     // (ended, result, how)
-    std::tuple<bool, std::string, std::string> checkBattleEnd() const;
-    bool checkRoundEnd() const;
+    virtual std::tuple<bool, std::string, std::string> checkBattleEnd() const;
+    virtual bool checkRoundEnd() const;
     virtual int64_t calcStar() const { return 0; }
+
+    // --- Buffs, counters, team data ----------------------------------------------------------
+    void setWeather(const Value& weatherId);
+    void addWeatherBuff();
+    void checkSceneBuffs();
+    void addSceneBuff();
+    void updateSceneBuffs(double dt);
+    void recordStats(const std::string& kind, int64_t faction, const Value& key);
+    int64_t getInfoFromStats(const std::string& kind, int64_t faction, const Value& key) const;
+    void addTeamWeaponSkillEffectData(int64_t faction, const Value& record);
+    // The list, or nil.
+    Value getTeamWeaponSkillEffectData(int64_t faction) const;
 
     bool isTestGate() const { return gateType == 0; }
 
@@ -104,15 +148,48 @@ public:
     struct {
         double x = 0, y = 0, width = 1920, height = 1080;
     } battleArea;
+    double battleAreaScreenLPos = 0;
     double roundMapWidth = 1920;
     double roundBattleAreaMoveDis = 0;
     struct {
         bool autoFight = false;  // "auto"
         bool manual = false;
     } fightModes;
-    struct {
+    // The screen's buttons: canAutoSkill {shown, may toggle, on at the start}, canSpeed {shown,
+    // may change, default step}.
+    Value operatorBtnArgs;
+    // The position lists of game::BATTLE_SCENE_SETTINGS to use, by the key names of
+    // game::BATTLE_SCENE_SETTINGS_KEY; the base uses the list of each key's own name.
+    struct BattleAreaPosArgs {
+        std::string lStartPosTb = "lStartPosTb", lRun2PosTb = "lRun2PosTb";
+        std::string rStartPosTb = "rStartPosTb", rRun2PosTb = "rRun2PosTb";
         bool useObjIdAsPosId = false;
+        // The list name under a key name; "" for another key.
+        std::string_view listName(std::string_view key) const;
     } battleAreaPosArgs;
+    std::map<int64_t, Point> startOffPosTb;  // per faction, added to start positions
+    Value openAppendPanels;                  // panel name -> flag
+    Value weatherId;
+    Value weatherCfg = makeTable();
+    struct SceneBuff {
+        Value buffIds;
+        int64_t buffFaction = 1;  // 0 both sides, 1 own side, 2 enemy side
+        std::optional<double> sceneBuffInterval;
+        double curSceneBuffInterval = 0;
+    };
+    std::vector<SceneBuff> sceneBuffRunning;
+    std::vector<size_t> intervalSceneBuffTb;  // positions in sceneBuffRunning
+    bool haveIntervalSceneBuff = false;
+    struct ObstacleArea {
+        double left = 0, right = 0;
+        bool moving = false;
+    };
+    std::map<UnitId, ObstacleArea> obstacleAreaTb;
+    struct KeyLess {
+        bool operator()(const Value& a, const Value& b) const { return keyOrderLess(a, b); }
+    };
+    std::map<std::string, std::map<int64_t, std::map<Value, int64_t, KeyLess>>> statsRecordTb;
+    std::map<int64_t, Value> teamEffectData;  // faction -> list of weapon skill effect records
     // Set when the mode sends side 1 running on to a goal.
     std::optional<Point> run4TargetPos;
 
@@ -120,15 +197,34 @@ protected:
     // Sends a result request through the scene's link; Dropped without a link.
     ResultLink::Posted postRequest(std::string_view request, std::vector<Value> fields,
                                    ResultLink::OnOk onOk, ResultLink::OnErr onErr);
-    virtual void setGateArgs();
-    void initRoundInfo();
-    virtual void newRoundAddObjs();
 
-private:
+    // Hooks, in the order the base defines them.
+    virtual void setGateArgs();
+    virtual void initRoundInfo();
+    virtual void onPlayStartAni() {}
+    virtual void newRoundAddObjs();
+    virtual Ref<ObjectModel> createRoleObj(UnitId id);
+    virtual Ref<ObjectModel> createSummonObj(UnitId id);
+    virtual void onNewRoundOther() {}
+    virtual void onBattleEnd() {}
+    // Present only in the modes that need them; the base runs them where they belong.
+    virtual void init2() {}
+    virtual void onGateUpdate(double) {}
+
+    void setStoryGateArgs();
+    void onMove2NewRound();
+    void onMove2NewRoudStory();  // NOTE: the design's spelling
+    void onRoundEndClear();
     void insertAddRoleFunc(UnitId id, Value record);
     // True when the queue was dropped, false when a creation ran, nothing without a queue.
     std::optional<bool> checkAddRolesEnd();
+    // The units of a scene buff entry, or of the weather: side 0 every unit not yet dead, first
+    // faction first; side 1 or 2 the side's units not dead for good.
+    void addBuffsToSide(const Value& buffIds, int64_t side);
+    // The summons' and halos' part of a creation, and the view's.
+    void afterCreation(ObjectModel& unit, ObjectModel* skipHalo);
 
+private:
     bool waitingForRoles_ = false;
     std::optional<std::deque<std::pair<UnitId, Value>>> addQueue_;
     DoneFunc onAddRolesDone_;

@@ -17,6 +17,7 @@
 #include "base/log.h"
 #include "base/random.h"
 #include "battle/gate/gate.h"
+#include "battle/map_info.h"
 #include "battle/scene.h"
 #include "def/app_def.h"
 #include "def/game_def.h"
@@ -241,6 +242,7 @@ void GameApp::startBackupBattleCoroutine(const Value& battleInput) {
 engine::Task GameApp::backupBattle(Value input) {
     Value battleData = calcAttrHelper ? calcAttrHelper->getNormalBattleData(input) : makeTable();
     battleData.set("serverFmtData", input);
+    battleData = battle::withMapInfo(battleData);
     co_await engine::yieldFrame();
 
     battle::Scene scene;

@@ -1,6 +1,8 @@
 #include "app/lib.h"
 
 #include "app/sdk_entry_points.h"
+#include "battle/process_state.h"
+#include "battle/spine_events/spine_event_cache.h"
 #include "config/tsv.h"
 #include "def/app_def.h"
 #include "models/process_state.h"
@@ -17,6 +19,7 @@ Value gvars;
 namespace lib {
 
 void resetProcessState() {
+    battle::resetProcessState();
     models::resetProcessState();
     uieasy::resetProcessState();
     gvars = makeTable();
@@ -39,6 +42,8 @@ Result<void> loadAll(const LaunchOptions& options) {
     // Short numbers take the build's language and the unit texts of its string tables.
     easymath::setShortNumberLocale(
         {app::LANGUAGE, [](std::string_view key) { return langtool::getStr(Value(key)); }});
+    // The first battle of the run loads its event-time tables from here.
+    battle::setSpineEventRoot(options.packageRoot);
     wordtool::load();
     return {};
 }

@@ -16,9 +16,9 @@ namespace lib {
 
 // The one reset of the client's process state, for the start-up, every reload and the test
 // fixtures of the application: the resets of the libraries (engine/process_state.h explains them)
-// chained here, models::resetProcessState and uieasy::resetProcessState (each with the
-// libraries below it), then the application's own: gvars an empty map and no SDK route into a
-// view stack (the new GameUI installs its own).
+// chained here, battle::resetProcessState, models::resetProcessState and
+// uieasy::resetProcessState (each with the libraries below it), then the application's own: gvars
+// an empty map and no SDK route into a view stack (the new GameUI installs its own).
 void resetProcessState();
 
 // resetProcessState, then the loads. A constant table or a design table that does not load is an

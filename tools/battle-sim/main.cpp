@@ -30,7 +30,9 @@
 #include "battle/battle_model.h"
 #include "battle/digest.h"
 #include "battle/gate/gate.h"
+#include "battle/map_info.h"
 #include "battle/scene.h"
+#include "battle/spine_events/spine_event_cache.h"
 #include "battle/view.h"
 #include "config/tsv.h"
 #include "utils/easy/config.h"
@@ -132,6 +134,8 @@ int main(int argc, char** argv) {
     if (auto checked = battle::checkBattleData(data); !checked)
         return fail(o.battle + ": " + checked.error().message);
     if (o.seed) data.set("randSeed", *o.seed);
+    data = battle::withMapInfo(data);
+    battle::setSpineEventRoot(o.root);
 
     auto view = makeRef<battle::RecordingBattleView>();
     HeadlessLink link;

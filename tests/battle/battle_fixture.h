@@ -74,6 +74,7 @@ inline constexpr std::string_view kConfig = R"({
 inline constexpr std::string_view kInstances = R"({
     "10": {"dungeonType": 100},
     "11": {"dungeonType": 1, "damageC": 2, "hpC": 3, "enemyMP": 300, "playerMP": 200},
+    "12": {"dungeonType": 2},
     "40": {"dungeonType": 4},
     "90": {"dungeonType": 9},
     "130": {"dungeonType": 13}

@@ -318,13 +318,23 @@ TEST_F(UnitStateTest, NextFrameAndIntervalFunctions) {
     EXPECT_TRUE(unit->intervalFrameFuncs.empty());
 }
 
-TEST_F(UnitStateTest, TheInitWalkEndsAtTheMapStartPoint) {
+TEST_F(UnitStateTest, TheInitWalkStandsOnceInsideTheAreaAndWalksOnToItsGoal) {
     unit->changeState(BehaviorState::init);
-    EXPECT_EQ(unit->curState, BehaviorState::init) << "the first place is left of the area";
-    unit->setCurPos({101, unit->curPos.y}, false);
-    step(scene, 5);
-    unit->update(game::FRAME_TICK);
-    EXPECT_EQ(unit->curState, BehaviorState::stand);
+    EXPECT_EQ(unit->curState, BehaviorState::init) << "the first place is at the area's left edge";
+    int ticks = 0;
+    while (unit->curState == BehaviorState::init && ticks < 100) {
+        unit->update(game::FRAME_TICK);
+        ++ticks;
+    }
+    EXPECT_GT(unit->curPos.x, 100);
+    EXPECT_LT(unit->curPos.x, 100 + 5 * 400.0 / 60) << "found by one of the periodic checks";
+    // The walk itself goes on: 1200 px at 400 px/s.
+    while (unit->isMoving() && ticks < 1000) {
+        unit->update(game::FRAME_TICK);
+        ++ticks;
+    }
+    EXPECT_EQ(ticks, ticksFor(3000));
+    EXPECT_EQ(unit->curPos.x, 1200);
     // A unit that cannot move stands at once.
     ObjectModel* stuck = make(heroCard(2, 1));
     stuck->setSpecialState("cantMove");

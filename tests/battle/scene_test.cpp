@@ -343,10 +343,11 @@ protected:
         end->gate->setBattleEnd(result, how);
         step(*end, ticksFor(1000));
     }
+    // The calls on the view itself, without the battle clock's.
     std::vector<std::string> viewMethods() const {
         std::vector<std::string> out;
         for (const battle::ViewCall& c : view->calls())
-            if (c.target == "view") out.push_back(c.method);
+            if (c.target == "view" && c.method != "showBattleTime") out.push_back(c.method);
         return out;
     }
 

@@ -15,6 +15,7 @@
 #include "battle/gate/gate.h"
 #include "battle/result_link.h"
 #include "battle/scene.h"
+#include "battle/spine_events/spine_event_cache.h"
 #include "battle/unit/object_model.h"
 #include "battle/view.h"
 #include "def/game_def.h"
@@ -75,6 +76,8 @@ inline constexpr std::string_view kInstances = R"({
     "10": {"dungeonType": 100},
     "11": {"dungeonType": 1, "damageC": 2, "hpC": 3, "enemyMP": 300, "playerMP": 200},
     "12": {"dungeonType": 2},
+    "13": {"dungeonType": 1, "round2Monsters": [1], "mapRes": "map_wide",
+           "sceneBuffs": [{"buff": 9001, "interval": 1}, {"buff": 9002, "faction": 2}]},
     "40": {"dungeonType": 4},
     "90": {"dungeonType": 9},
     "130": {"dungeonType": 13}
@@ -92,21 +95,32 @@ inline constexpr std::string_view kSkills = R"({
     "1250": {"skillType": 2, "orderIdx": 5}
 })";
 
+inline constexpr std::string_view kMapInfo = R"({"map_wide": {"mapWidth": 2400}})";
+inline constexpr std::string_view kWeather = R"({"3": {"addBuffs": [9003], "damageAdd": 0.1}})";
+
 // Installs the store and the derived lookups for the life of a test.
 class BattleStore : public ::testing::Test {
 protected:
     void SetUp() override {
+        const std::string skillRows = skills(), nodeRows = skillNodes();
         store_.emplace(fixture::Tables{{"card", kCards},
                                        {"card_attr", cardAttrs()},
                                        {"card_skin", kSkins},
                                        {"config", kConfig},
                                        {"instance", kInstances}},
-                       fixture::Tables{{"skill", kSkills}});
+                       fixture::Tables{{"skill", skillRows},
+                                       {"skill_node", nodeRows},
+                                       {"map_info", kMapInfo},
+                                       {"weather", kWeather}});
         easy::loadConfig();
     }
+    // The skill and skill_node rows of the store.
+    virtual std::string skills() const { return std::string(kSkills); }
+    virtual std::string skillNodes() const { return "{}"; }
     void TearDown() override {
         easy::resetDerivedLookups();
         store_.reset();
+        battle::resetSpineEvents();
     }
 
 private:

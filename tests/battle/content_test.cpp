@@ -1,15 +1,23 @@
 // Content checks of the shipped battle tables: every skill a card names has its row and nodes,
-// node rows of one skill never run into another's, and every stage's map has its row.
+// node rows of one skill never run into another's, every stage's map has its row, every look a
+// battle unit wears has a loaded event-time table, and every skill's timeline finds its events.
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
 #include <vector>
 
+#include "battle/gate/gate.h"
+#include "battle/scene.h"
+#include "battle/skill/skill.h"
+#include "battle/spine_events/spine_event_cache.h"
 #include "battle/unit/object_attrs.h"
+#include "battle/unit/object_model.h"
 #include "config/tsv.h"
 #include "content_check.h"
+#include "log_capture.h"
 #include "shipped_tables.h"
+#include "utils/easy/config.h"
 
 namespace {
 
@@ -114,6 +122,79 @@ TEST_F(BattleContent, EveryStageMapHasItsRow) {
             bad.push_back("stage " + id.describe() + ": no map_info row " + map.describe());
     });
     expectClean(bad);
+}
+
+// The looks of battle units: the cardAni of every card that has attributes, and every skin's.
+std::set<std::string> battleLooks() {
+    std::set<std::string> looks;
+    tsv::common("card").asTable().forEach([&](const Value& id, const Value& card) {
+        bool unit = false;
+        tsv::common("card_attr").asTable().forEach([&](const Value&, const Value& row) {
+            unit = unit || row.get("id") == id;
+        });
+        if (unit) looks.insert(card.getString("cardAni"));
+    });
+    tsv::common("card_skin").asTable().forEach([&](const Value&, const Value& skin) {
+        if (skin.get("aniName").isString()) looks.insert(skin.getString("aniName"));
+    });
+    return looks;
+}
+
+const std::string kEventTables = std::string(GAME_RES_DIR) + "/battle/spine_events";
+
+TEST_F(BattleContent, EveryBattleLookHasATableOnTheLoadersList) {
+    auto cache = battle::includeSpineEvents(kEventTables);
+    ASSERT_TRUE(cache.ok()) << cache.error().message;
+    std::vector<std::string> bad;
+    for (const std::string& look : battleLooks())
+        if (!cache->table(look)) bad.push_back(look + ": no event-time table is loaded");
+    expectClean(bad);
+}
+
+TEST_F(BattleContent, EverySkillsTimelineFindsItsEventsWithinItsAnimations) {
+    easy::loadConfig();
+    auto cache = battle::includeSpineEvents(kEventTables);
+    ASSERT_TRUE(cache.ok()) << cache.error().message;
+    battle::setSpineEventCache(std::move(*cache));
+    battle::Scene scene;
+    scene.init(makeMap({{"sceneID", 10085}}));
+    test::LogCapture logs;
+    std::vector<std::string> bad;
+    size_t made = 0;
+    // Every card, and every hero in each of its skins.
+    std::vector<std::pair<Value, Value>> looks;
+    tsv::common("card").asTable().forEach(
+        [&](const Value& cardId, const Value&) { looks.emplace_back(cardId, Value(0)); });
+    tsv::common("card_skin").asTable().forEach([&](const Value&, const Value& skin) {
+        if (skin.getInt("skinId") != 0) looks.emplace_back(skin.get("id"), skin.get("skinId"));
+    });
+    for (const auto& [cardId, skinId] : looks) {
+        Value card = makeMap({{"cfgId", cardId},
+                              {"star", 1},
+                              {"skin", skinId},
+                              {"faction", 1},
+                              {"skills", makeList({1, 1, 1, 1})},
+                              {"dataTb", makeMap({{"hp", 1000}, {"attack", 100}})}});
+        battle::ObjectModel* u = scene.gate->createRoleObjAndInit(1, card);
+        if (!u) continue;
+        ++made;
+        for (const auto& [skillId, skill] : u->skills) {
+            for (const battle::Skill::Node& node : skill->allNodes) {
+                if (node.event.empty() || skill->skillEvents[node.action].contains(node.event))
+                    continue;
+                bad.push_back(u->aniName + " skill " + std::to_string(skillId) + " node " +
+                              std::to_string(node.nodeId) + ": no \"" + node.event + "\" in " +
+                              node.action);
+            }
+        }
+        scene.clearFactionObjs(1);
+    }
+    EXPECT_GT(made, 40u);
+    expectClean(bad);
+    EXPECT_FALSE(logs.contains("[skill] [error]")) << "a node before the node before it";
+    EXPECT_FALSE(logs.contains("[skill] [warning]")) << "nodes past their animation's end";
+    battle::resetSpineEvents();
+    easy::resetDerivedLookups();
 }
 
 }  // namespace

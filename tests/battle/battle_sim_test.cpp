@@ -1,0 +1,98 @@
+// battle-sim over the fixtures of skill-less units: the round timeline as its trace shows it.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "battle_fixture.h"
+#include "process_run.h"
+
+namespace {
+
+using battle_test::ticksFor;
+
+const std::string kFixtures = std::string(GAME_FIXTURES_DIR) + "/battle/";
+
+// One trace line: its tick, the mode's fields and the number of units.
+struct TickLine {
+    int tick = 0;
+    std::string gate;
+    int fight = 0;
+    double left = 0;
+    int units = 0;
+};
+
+struct SimRun {
+    std::vector<TickLine> lines;  // by tick, from 1
+    std::string result;           // the JSON line
+};
+
+SimRun runSim(const std::string& battle, const std::vector<std::string>& extra = {}) {
+    std::vector<std::string> args{BATTLE_SIM_PATH, "--root",           NO_SKILLS_ROOT,
+                                  "--battle",      kFixtures + battle, "--trace"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    const test::ProcessRun run = test::runProcess(args, 240);
+    EXPECT_EQ(run.status, 0) << run.err;
+    SimRun out;
+    std::istringstream in(run.out);
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("tick=", 0) != 0) {
+            out.result = line;
+            continue;
+        }
+        TickLine t;
+        std::istringstream words(line);
+        for (std::string w; words >> w;) {
+            if (w.rfind("tick=", 0) == 0) t.tick = std::stoi(w.substr(5));
+            if (w.rfind("gate=", 0) == 0) t.gate = w.substr(5);
+            if (w.rfind("fight=", 0) == 0) t.fight = std::stoi(w.substr(6));
+            if (w.rfind("left=", 0) == 0) t.left = std::stod(w.substr(5));
+            if (w.find(':') != std::string::npos && w.find(',') != std::string::npos) ++t.units;
+        }
+        out.lines.push_back(t);
+    }
+    return out;
+}
+
+// The first tick whose line has the mode state.
+int firstTick(const SimRun& run, const std::string& gate) {
+    for (const TickLine& t : run.lines)
+        if (t.gate == gate) return t.tick;
+    return -1;
+}
+
+TEST(BattleSimRun, UnitsAreQueuedOnePerTickAndTheFightBeginsTwoSecondsAfterTheRoundStart) {
+    const SimRun run = runSim("units_without_skills.json", {"--ticks", "200"});
+    ASSERT_EQ(run.lines.size(), 200u);
+    for (int tick = 1; tick <= 4; ++tick) {
+        EXPECT_EQ(run.lines[static_cast<size_t>(tick - 1)].units, tick);
+        EXPECT_EQ(run.lines[static_cast<size_t>(tick - 1)].gate, "newRound");
+    }
+    const int roundStart = firstTick(run, "newRoundStart");
+    EXPECT_EQ(roundStart, 5) << "the tick after the last unit";
+    const int fight = roundStart + ticksFor(2000);
+    EXPECT_EQ(run.lines[static_cast<size_t>(fight - 2)].fight, 0);
+    EXPECT_EQ(run.lines[static_cast<size_t>(fight - 1)].fight, 1);
+}
+
+TEST(BattleSimRun, TimeRunsOutAtTheModesBattleTimeWithFail) {
+    const SimRun run = runSim("units_without_skills.json");
+    const int roundStart = firstTick(run, "newRoundStart");
+    const int end = firstTick(run, "battleEnd");
+    EXPECT_EQ(end, roundStart + ticksFor(180000) - 1) << "the round start's tick counts";
+    ASSERT_GE(end, 2);
+    EXPECT_LE(run.lines[static_cast<size_t>(end - 1)].left, 0);
+    EXPECT_GT(run.lines[static_cast<size_t>(end - 2)].left, 0);
+    EXPECT_NE(run.result.find(R"("result":"fail")"), std::string::npos) << run.result;
+}
+
+TEST(BattleSimRun, AWaveWithoutEnemiesIsWonFiveSecondsAfterTheRoundStart) {
+    const SimRun run = runSim("units_without_enemies.json");
+    const int roundStart = firstTick(run, "newRoundStart");
+    EXPECT_EQ(roundStart, 3);
+    EXPECT_EQ(firstTick(run, "battleEnd"), roundStart + ticksFor(5000));
+    EXPECT_NE(run.result.find(R"("result":"win")"), std::string::npos) << run.result;
+}
+
+}  // namespace

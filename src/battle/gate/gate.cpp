@@ -34,11 +34,11 @@ double share(double now, double max) {
     return max > 0 ? now / max : 0.0;
 }
 
-// A set of card ids given as a list or as a map with the ids as keys.
+// A set of card ids given as a list, or as a map with the ids as keys.
 bool inIdSet(const Value& set, const Value& id) {
     const Table* t = set.tablePtr();
     if (!t || id.isNil()) return false;
-    if (!t->get(id).isNil()) return true;
+    if (t->length() == 0) return !t->get(id).isNil();
     bool found = false;
     t->forEachIndex([&](int64_t, const Value& v) { found = found || v == id; });
     return found;

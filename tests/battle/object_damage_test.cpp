@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/formula_env.h"
 #include "battle_fixture.h"
 
 namespace {
@@ -229,6 +230,13 @@ TEST_F(DamageIntakeTest, QueriesFormulasAskOfTheBattle) {
     target->attrs.setOriginCalcTbs(json(R"({"hp": 1000, "attack": 300})"));
     EXPECT_TRUE(attacker->isSelfAttrMaxInBattle("attack"));
     EXPECT_FALSE(target->isSelfAttrMaxInBattle("attack")) << "the tie goes to the lower id";
+    // Design conditions ask it through the unit's read-only surface.
+    battle::FormulaEnv env(&scene, attacker);
+    env.setUnit("holder", target);
+    EXPECT_EQ(battle::getFormulaVal(Value("caster:isSelfAttrMaxInBattle('attack')"), env),
+              Value(true));
+    EXPECT_EQ(battle::getFormulaVal(Value("holder:isSelfAttrMaxInBattle('attack')"), env),
+              Value(false));
     EXPECT_FALSE(attacker->isSelfAttrMaxInBattle("nosuchthing"));
     attacker->curPos.x = -10;
     EXPECT_FALSE(attacker->isSelfAttrMaxInBattle("attack")) << "outside the battle area";

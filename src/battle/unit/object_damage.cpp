@@ -170,7 +170,7 @@ void ObjectModel::beAttack(ObjectModel* attacker, std::optional<double> amount,
     // 19.
     if (dmg <= 0) return;
     // 20.
-    const double hpBefore = hpNow();
+    [[maybe_unused]] const double hpBefore = hpNow();
     setHP(hpNow() - dmg);
     showHeadNumber(dmg, kind, info);
     // 21.
@@ -186,14 +186,11 @@ void ObjectModel::beAttack(ObjectModel* attacker, std::optional<double> amount,
     }
     if (!isDeath() && attacker != this && hp() > 0 && dmg / hp() > game::BATTLE_HURT_HP_PER)
         targetAddBuffs(attacker, *this, kHeavyHitBuff);
-    // 22.
-    const double lost = hpBefore - hpNow();
-    (void)lost;  // FIXME: read by the damage-to-heal transfer (24) with the buff effects.
+    // 22. The HP lost (HP before 20 less HP now) is read by the damage-to-heal transfer (24).
     // 23. Effects on a living attacker.
     if (attacker && !attacker->isAlreadyDead()) {
         // 23.1-23.4 Life steal ("suckBlood"), rebound ("reboundDamage"), counter attack
         // ("counterAttack") and ice shield ("iceShield"). FIXME: with the buff effects.
-        (void)fromBuffEffect;
         // 23.5 MP gain.
         const double dmg2Mp = info.getNumber("dmg2Mp", 0);
         if (dmg2Mp > 0 && hp() > 0) {

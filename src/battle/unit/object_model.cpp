@@ -710,8 +710,17 @@ const ScriptClass* ObjectModel::scriptClass() const {
             .query("isDeath", &ObjectModel::isDeath)
             .query("isRealDeath", &ObjectModel::isRealDeath)
             .query("getOriginPath", &ObjectModel::getOriginPath)
-            .query("hasSpecialState", [](const ObjectModel& u, Args a) {
-                return a.size() > 0 && a[0].isString() && u.hasSpecialState(a[0].asString());
+            .query("hasSpecialState",
+                   [](const ObjectModel& u, Args a) {
+                       return a.size() > 0 && a[0].isString() && u.hasSpecialState(a[0].asString());
+                   })
+            .query("isSelfAttrMaxInBattle",
+                   [](const ObjectModel& u, Args a) {
+                       return a.size() > 0 && a[0].isString() &&
+                              u.isSelfAttrMaxInBattle(a[0].asString());
+                   })
+            .query("hasEnemyInRange", [](const ObjectModel& u, Args a) {
+                return u.hasEnemyInRange(a.empty() ? 0 : a[0].toNumber(0));
             });
         for (int slot = 1; slot <= 4; ++slot) {
             const size_t i = static_cast<size_t>(slot - 1);

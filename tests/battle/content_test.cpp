@@ -143,7 +143,7 @@ std::set<std::string> battleLooks() {
 const std::string kEventTables = std::string(GAME_RES_DIR) + "/battle/spine_events";
 
 TEST_F(BattleContent, EveryBattleLookHasATableOnTheLoadersList) {
-    auto cache = battle::includeSpineEvents(kEventTables);
+    auto cache = battle::spine_events::include(kEventTables);
     ASSERT_TRUE(cache.ok()) << cache.error().message;
     std::vector<std::string> bad;
     for (const std::string& look : battleLooks())
@@ -153,7 +153,7 @@ TEST_F(BattleContent, EveryBattleLookHasATableOnTheLoadersList) {
 
 TEST_F(BattleContent, EverySkillsTimelineFindsItsEventsWithinItsAnimations) {
     easy::loadConfig();
-    auto cache = battle::includeSpineEvents(kEventTables);
+    auto cache = battle::spine_events::include(kEventTables);
     ASSERT_TRUE(cache.ok()) << cache.error().message;
     battle::setSpineEventCache(std::move(*cache));
     battle::Scene scene;

@@ -60,7 +60,7 @@ TEST_F(SpineEventsTest, MalformedTablesAreErrorsNamingTheFault) {
 }
 
 TEST_F(SpineEventsTest, TheLoaderLoadsTheTablesOnItsListAndNoOther) {
-    auto cache = battle::includeSpineEvents(kFixtures + "/spine_events");
+    auto cache = battle::spine_events::include(kFixtures + "/spine_events");
     ASSERT_TRUE(cache.ok()) << cache.error().message;
     EXPECT_EQ(cache->size(), 3u);
     ASSERT_NE(cache->events("hero_a", "skill1-q"), nullptr) << "\"-\" is an ordinary key";
@@ -71,10 +71,10 @@ TEST_F(SpineEventsTest, TheLoaderLoadsTheTablesOnItsListAndNoOther) {
     EXPECT_EQ(cache->events("hero_a", "skill9"), nullptr);
 
     auto missing =
-        battle::includeSpineEvents(kFixtures + "/spine_root_missing/res/battle/spine_events");
+        battle::spine_events::include(kFixtures + "/spine_root_missing/res/battle/spine_events");
     ASSERT_FALSE(missing.ok());
     EXPECT_NE(missing.error().message.find("table hero_gone"), std::string::npos);
-    EXPECT_FALSE(battle::includeSpineEvents(kFixtures + "/no_such_folder").ok());
+    EXPECT_FALSE(battle::spine_events::include(kFixtures + "/no_such_folder").ok());
 }
 
 TEST_F(SpineEventsTest, TheFirstSceneLoadsTheRegistryOnceFromTheContentRoot) {

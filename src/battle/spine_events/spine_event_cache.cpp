@@ -110,7 +110,7 @@ Result<SpineEventTable> parseSpineEventTable(std::string_view json) {
     return out;
 }
 
-Result<SpineEventCache> includeSpineEvents(const std::string& folder) {
+Result<SpineEventCache> spine_events::include(const std::string& folder) {
     auto list = readJson(folder + "/" + kList + ".json");
     if (!list) return list.error();
     const Table* names = list->tablePtr();
@@ -150,7 +150,7 @@ void setSpineEventRoot(std::string root) {
 void ensureSpineEventsIncluded() {
     Registry& r = registry();
     if (r.loaded || !r.root) return;
-    auto loaded = includeSpineEvents(*r.root + kFolder);
+    auto loaded = spine_events::include(*r.root + kFolder);
     if (!loaded) throw ClientError("the animation event-time tables: " + loaded.error().message);
     r.cache = std::move(*loaded);
     r.loaded = true;

@@ -4,13 +4,13 @@
 // from its start; skills place their nodes on them (battle/skill/skill.h).
 //
 // Model. The tables are content: the folder res/battle/spine_events holds include.json, the list
-// of the tables to load, and one <name>.json per table. The loader (includeSpineEvents) reads the
-// list and then every listed table, in byte order of the names, through the file helpers of base
-// (the way the design tables are read), into a new registry; a table of the folder that the list
-// leaves out is never loaded, and a listed table that is missing or malformed is an error naming
-// it. The program sets the content root once (setSpineEventRoot); the first scene of the process
-// loads the registry from it before it does anything else (ensureSpineEventsIncluded), and a
-// failure there is a packaging error that throws. Without a root the registry stays empty. After
+// of the tables to load, and one <name>.json per table. The loader (spine_events::include) reads
+// the list and then every listed table, in byte order of the names, through the file helpers of
+// base (the way the design tables are read), into a new registry; a table of the folder that the
+// list leaves out is never loaded, and a listed table that is missing or malformed is an error
+// naming it. The program sets the content root once (setSpineEventRoot); the first scene of the
+// process loads the registry from it before it does anything else (ensureSpineEventsIncluded), and
+// a failure there is a packaging error that throws. Without a root the registry stays empty. After
 // loading nothing writes to it; every scene of the process reads it. resetSpineEvents (start-up,
 // reload) drops it and the root.
 //
@@ -52,9 +52,11 @@ const SpineEventCache& spineEventCache();
 
 // One table's text; the error names the animation and the event at fault.
 [[nodiscard]] Result<SpineEventTable> parseSpineEventTable(std::string_view json);
-// The loader: every table on folder/include.json, read from folder/<name>.json. A name is a
-// plain file name (letters, digits, "_" and "-").
-[[nodiscard]] Result<SpineEventCache> includeSpineEvents(const std::string& folder);
+namespace spine_events {
+// The loader `include`: every table on folder/include.json, read from folder/<name>.json. A name
+// is a plain file name (letters, digits, "_" and "-").
+[[nodiscard]] Result<SpineEventCache> include(const std::string& folder);
+}  // namespace spine_events
 
 // The content root (the folder holding res/) the first scene loads the registry from.
 void setSpineEventRoot(std::string root);

@@ -83,8 +83,7 @@ void ObjectModel::setMoveByDis(std::optional<double> timeS, double dx, double dy
 }
 
 void ObjectModel::stopMoveToPos() {
-    if (!moveUpdateFunc) return;
-    setMoveUpdateFunc(nullptr);
+    if (moveUpdateFunc) setMoveUpdateFunc(nullptr);
     curMoveAction.reset();
     vproxy.call("setAniMoveToPos");
 }

@@ -240,7 +240,8 @@ void GameApp::startBackupBattleCoroutine(const Value& battleInput) {
 }
 
 engine::Task GameApp::backupBattle(Value input) {
-    Value battleData = calcAttrHelper ? calcAttrHelper->getNormalBattleData(input) : makeTable();
+    // The calculator is built here when a battle arrives before it, as hero attributes build it.
+    Value battleData = easy::calcAttrHelperNow().getNormalBattleData(input);
     battleData.set("serverFmtData", input);
     battleData = battle::withMapInfo(battleData);
     co_await engine::yieldFrame();

@@ -11,16 +11,16 @@
 #include "models/push.h"
 #include "settings/build_settings.h"
 #include "utils/easy/calc_attr.h"
+#include "utils/easy/derived_build.h"
 #include "views/uieasy/standin.h"
 
 std::shared_ptr<GameModel> makeGameModel() {
     auto model = std::make_shared<GameModel>();
     // Hero attributes come from the attribute calculator, built by the start-up preload (or at
-    // once, should a hero arrive before it).
+    // once through the same build, should a hero be read before it).
     CardAttrSource source = Card::attrSource();
     source.calcTotalKV = [](const Value& kvData, const Value& extData) {
-        if (!calcAttrHelper) easy::loadCalcAttr();
-        return calcAttrHelper->calcTotalKV(kvData, extData);
+        return easy::calcAttrHelperNow().calcTotalKV(kvData, extData);
     };
     Card::setAttrSource(std::move(source));
     return model;

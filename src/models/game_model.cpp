@@ -78,12 +78,6 @@ void noteChanges(const Value& change, const Value& id, const Value& record) {
         r->forEach([&](const Value& k, const Value&) { keys.set(k, Value(true)); });
 }
 
-// What an attribute read gives until the attribute calculator is installed: no attributes, so
-// every total reads 0.
-Value standInCalcTotalKV(const Value&, const Value&) {
-    return makeTable();
-}
-
 Value gameModelExtData() {
     return gGameModel && !gGameModel->isCleaned() ? gGameModel->getCurExtData() : makeTable();
 }
@@ -123,11 +117,11 @@ GameModel::GameModel() {
     push_ = makeRef<Push>(WeakRef<Account>(account_));
     changeRecord_ = makeTable();
 
-    // Heroes read their bonus data from the current instance; an installed calculator stays.
+    // Heroes read their bonus data from the current instance; the calculator is the one the
+    // application installed (app/model_link.h).
     CardAttrSource source;
     source.extData = gameModelExtData;
-    source.calcTotalKV =
-        Card::attrSource().calcTotalKV ? Card::attrSource().calcTotalKV : standInCalcTotalKV;
+    source.calcTotalKV = Card::attrSource().calcTotalKV;
     Card::setAttrSource(std::move(source));
     ExtLookups lookups = extLookups();
     lookups.collectionAttrs = gameModelCollectionAttrs;

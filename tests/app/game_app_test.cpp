@@ -18,6 +18,7 @@
 #include "mvc/view_registry.h"
 #include "settings/display.h"
 #include "settings/gvars.h"
+#include "utils/easy/calc_attr.h"
 #include "utils/easy/config.h"
 #include "utils/foo/math.h"
 #include "utils/langtool.h"
@@ -208,6 +209,20 @@ TEST_F(GameAppTest, TheBackgroundBattleWaitsWhileAScreenTaskRuns) {
     EXPECT_GE(framesRun + 1,
               static_cast<double>(result.getInt("steps")) /
                   (GameApp::kBackupStepsPerResume * GameApp::kBackupResumesPerFrame));
+}
+
+// The background battle builds the calculator when it finds it absent (a build still to come),
+// as a hero's attributes do (model_link_test.cpp), and so never runs a battle without units.
+TEST_F(GameAppTest, TheBackgroundBattleBuildsTheMissingCalculator) {
+    ASSERT_TRUE(startClient());
+    ASSERT_TRUE(test::pumpUntil([] { return !preloadRunning(); }, 120));
+    easy::resetDerivedLookups();
+    gGameApp->startBackupBattleCoroutine(battleInput(3, 4));
+    ASSERT_TRUE(
+        test::pumpUntil([] { return !gGameApp->lastBackupBattleResult().isNil(); }, 60 * 60));
+    EXPECT_TRUE(calcAttrHelper.has_value());
+    // The one hero stood on its side: the battle was decided, not stopped at its tick limit.
+    EXPECT_EQ(gGameApp->lastBackupBattleResult().getString("result"), "win");
 }
 
 TEST_F(GameAppTest, ASecondServerBattleReplacesTheOneRunning) {

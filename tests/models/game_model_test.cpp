@@ -256,14 +256,6 @@ TEST_F(GameModelMerge, BonusDataIsCachedUntilASourceChanges) {
     EXPECT_VALUE(second.get("frameAttrs"), R"({"hp": 50})");
 }
 
-TEST_F(GameModelMerge, WithoutACalculatorHeroAttributesReadZero) {
-    sync(R"({"autoStore": {"2": {"1": [1, 4]}}})");
-    Ref<Card> card = model().cards().getCard(1);
-    ASSERT_TRUE(card);
-    EXPECT_EQ(card->getAttr("attack"), Value(0));
-    EXPECT_FALSE(card->isDirty());
-}
-
 TEST_F(GameModelMerge, CleanDropsEveryModel) {
     sync(R"({"autoStore": {"0": {"level": 1}}, "status": {"pveStamina": {"countDown": 5}}})");
     model().clean();

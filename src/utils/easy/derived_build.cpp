@@ -57,6 +57,11 @@ void buildDerivedNow() {
     gState = State::Built;
 }
 
+const CalcAttrHelper& calcAttrHelperNow() {
+    if (!calcAttrHelper) buildDerivedNow();
+    return *calcAttrHelper;
+}
+
 void forgetDerivedBuild() {
     gState = State::Absent;
     ++gGeneration;

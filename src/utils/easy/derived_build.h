@@ -15,6 +15,8 @@
 
 #include <cstdint>
 
+class CalcAttrHelper;
+
 namespace easy {
 
 class DerivedBuild {
@@ -39,6 +41,11 @@ private:
 
 // Makes whatever is missing at once and counts the build as done (desktop builds).
 void buildDerivedNow();
+
+// The attribute calculator, built at once with whatever else is missing (buildDerivedNow) when
+// it is absent: the one way in for the readers that cannot wait for a build task (a hero's
+// attributes, the background battle).
+const CalcAttrHelper& calcAttrHelperNow();
 
 // The build is absent again (resetDerivedLookups).
 void forgetDerivedBuild();

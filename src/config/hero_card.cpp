@@ -28,16 +28,23 @@ std::vector<int64_t> roleTags(const Value& handbookRow) {
 }
 
 std::vector<int64_t> skillsForSkin(const Value& cardRow, int64_t skinId) {
+    Value sets = cardRow.get("skills");
+    // One set may stand alone, and a set of one may be a bare id.
+    if (!sets.isTable() || !sets.get(1).isTable()) sets = makeList({sets});
     std::vector<int64_t> out;
-    Value lists = cardRow.get("skills");
-    const Table* base = lists.get(1).tablePtr();
-    if (!base) return out;
-    base->forEachIndex([&](int64_t, const Value& v) { out.push_back(v.toInt()); });
-    int64_t variant = skinId > 0 ? skinId % 10 : 0;
+    if (const Table* base = sets.get(1).tablePtr()) {
+        base->forEachIndex([&](int64_t, const Value& v) { out.push_back(v.toInt()); });
+    } else if (sets.get(1).isNumber()) {
+        out.push_back(sets.get(1).toInt());
+    }
+    const int64_t variant = skinId > 0 ? skinId % 10 : 0;
     if (variant == 0) return out;
-    if (const Table* over = lists.get(variant + 1).tablePtr()) {
+    if (const Table* over = sets.get(variant + 1).tablePtr()) {
         over->forEachIndex([&](int64_t i, const Value& v) {
-            if (static_cast<size_t>(i) <= out.size() && v.isNumber()) out[i - 1] = v.toInt();
+            if (!v.isNumber()) return;
+            const size_t at = static_cast<size_t>(i - 1);
+            if (at >= out.size()) out.resize(at + 1, 0);
+            out[at] = v.toInt();
         });
     }
     return out;

@@ -15,9 +15,9 @@ std::vector<int64_t> comboTypes(const Value& cardRow);
 // The role tags of a `card_handbook` row (`location`), normalised the same way.
 std::vector<int64_t> roleTags(const Value& handbookRow);
 
-// The five skill ids (slots 0 to 4) of a hero wearing skin skinId: list 1 of `skills`, with the
-// positions that list n + 1 gives overwritten, n being the skin id's last digit (0: no variant).
-// Empty without a row.
+// The skill ids (slots 0 to 4) of a hero wearing skin skinId: set 1 of `skills` (a set on its own,
+// or a bare id, counts as the only set), with the entries that set n + 1 gives laid over it, n
+// being the skin id's last digit (0: no variant). Empty without a row.
 std::vector<int64_t> skillsForSkin(const Value& cardRow, int64_t skinId);
 
 struct TalentState {

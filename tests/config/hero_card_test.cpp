@@ -35,6 +35,26 @@ TEST(HeroCard, SkillsForASkinVariant) {
         EXPECT_EQ(config::skillsForSkin(card, c.skin), c.expected);
     }
     EXPECT_TRUE(config::skillsForSkin(Value(), 8011).empty());
+
+    // A set on its own, or a bare id, is the only set; a variant's set longer than the base set
+    // adds its entries.
+    struct Cell {
+        Value skills;
+        int64_t skin;
+        Ids expected;
+    };
+    const Cell cells[] = {
+        {makeList({1000, 1100, 1200}), 8011, {1000, 1100, 1200}},
+        {Value(1000), 0, {1000}},
+        {makeList({makeList({1000, 1100}), makeList({1001, 1101, 1201})}),
+         8011,
+         {1001, 1101, 1201}},
+        {makeTable(), 0, {}},
+    };
+    for (const Cell& c : cells) {
+        SCOPED_TRACE(c.skills.describe());
+        EXPECT_EQ(config::skillsForSkin(makeMap({{"skills", c.skills}}), c.skin), c.expected);
+    }
 }
 
 class HeroCardShipped : public ShippedTables {};

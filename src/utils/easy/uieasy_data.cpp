@@ -8,6 +8,7 @@
 #include "base/number.h"
 #include "base/text.h"
 #include "base/value_order.h"
+#include "config/hero_card.h"
 #include "config/tsv.h"
 #include "utils/foo/markup.h"
 #include "utils/langtool.h"
@@ -88,13 +89,8 @@ bool isFrameOrTitleLimit(const Value& recordValue) {
 
 Value getOwnFrameData(int64_t vip, const Value& frameRecord, double now) {
     Ref<Table> frames = Table::make();
-    if (const Table* rows = tsv::common("card_avatar_box").tablePtr()) {
-        for (const Value& id : sortedKeys(*rows)) {
-            Value row = rows->get(id);
-            const int64_t way = row.getInt("enableWay");
-            if (way == 1 || (way == 2 && vip >= row.getInt("condition"))) frames->append(id);
-        }
-    }
+    for (const Value& id : framesOfVip(static_cast<double>(vip)))
+        frames->append(id);
     if (const Table* owned = frameRecord.tablePtr()) {
         for (const Value& id : sortedKeys(*owned)) {
             Value v = owned->get(id);
@@ -102,6 +98,25 @@ Value getOwnFrameData(int64_t vip, const Value& frameRecord, double now) {
         }
     }
     return Value(std::move(frames));
+}
+
+std::vector<Value> framesOfVip(double vip) {
+    std::vector<Value> out;
+    if (const Table* rows = tsv::common("card_avatar_box").tablePtr()) {
+        for (const Value& id : sortedKeys(*rows)) {
+            Value row = rows->get(id);
+            const int64_t way = row.getInt("enableWay");
+            if (way == 1 || (way == 2 && vip >= row.getNumber("condition"))) out.push_back(id);
+        }
+    }
+    return out;
+}
+
+Value getCardSkills(const Value& cardId, const Value& skinId) {
+    Value out = makeTable();
+    for (int64_t id : config::skillsForSkin(tsv::commonRow("card", cardId), skinId.toInt()))
+        out.asTable().append(Value(id));
+    return out;
 }
 
 }  // namespace uieasy

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "base/value.h"
 
@@ -26,9 +27,17 @@ std::string fmtServerPushStr(const Value& text);
 // True when a frame or title record value is an expiry time (above 99999) rather than a flag.
 bool isFrameOrTitleLimit(const Value& recordValue);
 
-// The head frames a player may wear: every `card_avatar_box` frame of enableWay 1, those of
-// enableWay 2 whose `condition` the VIP level reaches, and every frame of the frames record
+// The head frames a player may wear: framesOfVip, and every frame of the frames record
 // (modules record 35) held without a time limit or with one still ahead of `now`.
 Value getOwnFrameData(int64_t vip, const Value& frameRecord, double now);
+// The `card_avatar_box` frames every player of that VIP level wears, ascending: those of
+// enableWay 1 and those of enableWay 2 whose `condition` (a number; anything else counts 0) the
+// level reaches.
+std::vector<Value> framesOfVip(double vip);
+
+// A hero's skill ids by slot (entry 1 the normal attack, entry slot + 1 the skill of that slot):
+// the `card` row's first skill set, with the set of the skin's variant (its id's last digit, 0:
+// none) laid over it entry by entry; empty without a row. Also calcAttrHelper's.
+Value getCardSkills(const Value& cardId, const Value& skinId);
 
 }  // namespace uieasy

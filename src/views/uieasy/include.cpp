@@ -6,6 +6,7 @@
 #include "views/uieasy/card_spine_easy.h"
 #include "views/uieasy/log_easy.h"
 #include "views/uieasy/preload_easy.h"
+#include "views/uieasy/process_data_easy.h"
 #include "views/uieasy/sound_easy.h"
 #include "views/uieasy/time_easy.h"
 #include "views/uieasy/txt_easy.h"
@@ -22,7 +23,7 @@ constexpr std::array<Module, 41> kModules{{
     {"txt_easy", addTxtEasy},
     {"common_easy"},
     {"arrange_easy", addArrangeEasy},
-    {"process_data_easy"},
+    {"process_data_easy", addProcessDataEasy},
     {"star_easy"},
     {"sound_easy", addSoundEasy},
     {"currency_easy"},

@@ -60,7 +60,8 @@ TEST(UieasyTable, TheKitsModulesFillTheTableUnderTheirNames) {
                           {"playMusic", "sound_easy"},
                           {"createHeroSpine", "card_spine_easy"},
                           {"preloadPlistFiles", "preload_easy"},
-                          {"getTimeAgoStr", "time_easy"}}) {
+                          {"getTimeAgoStr", "time_easy"},
+                          {"getCardSkills", "process_data_easy"}}) {
         SCOPED_TRACE(c.member);
         EXPECT_EQ(uieasy::table().moduleOf(c.member), c.module);
         EXPECT_TRUE(uieasy::table().get(c.member).isFunction());

@@ -17,12 +17,18 @@
 #include "utils/easy/config.h"
 #include "utils/easy/config_acc.h"
 #include "utils/easy/fmt_server_data.h"
+#include "utils/easy/uieasy_data.h"
+#include "utils/foo/func.h"
 
 std::optional<CalcAttrHelper> calcAttrHelper;
 
 namespace {
 
 constexpr std::string_view kTag = "[warning]";
+// Side 2's unit ids follow this number.
+constexpr int64_t kEnemyIdBase = 1000;
+constexpr int64_t kWorldBossStar = 5;
+constexpr int kMonsterWaves = 3;
 // A side of more units than this is no real line-up; the rest is left out so that a bad
 // snapshot cannot make a battle of unbounded size.
 constexpr size_t kMaxUnitsPerSide = 64;
@@ -72,6 +78,61 @@ Value cardRow(const Value& cardId) {
 // The hero id of a position map's entry or a unit's `cardId`, as a table key.
 Value heroKey(const Value& id) {
     return numericKey(id).normalizedKey();
+}
+
+// The unit records of a list or of a wave keyed by unit id, in walk order; entries that are no
+// record are left out.
+std::vector<Value> unitsOf(const Value& units) {
+    std::vector<Value> out;
+    if (const Table* t = units.tablePtr())
+        t->forEach([&](const Value&, const Value& u) {
+            if (u.isTable()) out.push_back(u);
+        });
+    return out;
+}
+
+Value listOf(const std::vector<Value>& units) {
+    Value out = makeTable();
+    for (const Value& u : units)
+        out.asTable().append(u);
+    return out;
+}
+
+enum class SetPos { No, Yes };
+
+// Orders the units by the number in field `key`, equal numbers by card id, units without a
+// number last (by card id too), and numbers them from 1 (side 1) or 1001 (side 2). The sort
+// keys are plain finite numbers compared as one tuple, so the order is total whatever mix of
+// units comes in, and the stable sort keeps the input order of full ties.
+Value numberUnits(std::vector<Value> units, std::string_view key, int64_t faction, SetPos setPos) {
+    if (units.empty()) return Value();
+    struct Keyed {
+        bool unplaced;
+        double place;
+        double cardId;
+        Value unit;
+    };
+    auto finite = [](const Value& v) { return v.isNumber() && std::isfinite(v.asNumber()); };
+    std::vector<Keyed> keyed;
+    keyed.reserve(units.size());
+    for (Value& u : units) {
+        Value place = u.get(key), cardId = u.get("cardId");
+        keyed.push_back({!finite(place), finite(place) ? place.asNumber() : 0,
+                         finite(cardId) ? cardId.asNumber() : 0, std::move(u)});
+    }
+    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+        return std::tie(a.unplaced, a.place, a.cardId) < std::tie(b.unplaced, b.place, b.cardId);
+    });
+    Value out = makeTable();
+    int64_t place = 0;
+    for (Keyed& k : keyed) {
+        ++place;
+        const int64_t id = faction == 1 ? place : kEnemyIdBase + place;
+        k.unit.set("id", id);
+        if (setPos == SetPos::Yes) k.unit.set("posId", place);
+        out.set(id, k.unit);
+    }
+    return out;
 }
 
 // The derived combat stats before the clamp, each written as its formula reads, left to right:
@@ -400,10 +461,7 @@ CalcAttrHelper::MainCls CalcAttrHelper::getCardMainCls(const Value& cardId) cons
 }
 
 Value CalcAttrHelper::getCardSkills(const Value& cardId, const Value& skinId) const {
-    Value out = makeTable();
-    for (int64_t id : config::skillsForSkin(cardRow(cardId), skinId.toInt()))
-        out.asTable().append(Value(id));
-    return out;
+    return uieasy::getCardSkills(cardId, skinId);
 }
 
 int64_t CalcAttrHelper::calcCardStandingPos(const Value& cardId) const {
@@ -440,60 +498,37 @@ Value CalcAttrHelper::formatMonsterKVData(const Value& entry, const Value& skill
 Value CalcAttrHelper::getFactionCardBattleData(int64_t faction, const Value& units,
                                                const Value& ext, const Value& posIds,
                                                KeepPos keep) const {
-    std::vector<Value> list;
-    if (const Table* t = units.tablePtr())
-        t->forEachIndex([&](int64_t, const Value& u) {
-            if (u.isTable()) list.push_back(u);
-        });
+    std::vector<Value> list = unitsOf(units);
     if (list.empty()) return Value();
 
     const Table* positions = posIds.tablePtr();
-    const bool placed = keep == KeepPos::Yes || (positions && !positions->empty());
-    // Sort keys: units without a position go after those with one, so the order is total.
-    struct Keyed {
-        bool noPos;
-        double pos;
-        double cardId;
-        Value unit;
-    };
-    std::vector<Keyed> keyed;
-    if (placed) {
-        Value heroPos = makeTable();
-        if (positions) {
-            for (const Value& pos : sortedKeys(*positions))
-                heroPos.set(heroKey(positions->get(pos)), numericKey(pos));
-        }
-        for (Value& u : list) {
-            Value own = u.get("posId");
-            Value fromMap = heroPos.get(heroKey(u.get("cardId")));
-            if (!(keep == KeepPos::Yes && !own.isNil()) && !fromMap.isNil())
-                u.set("posId", fromMap);
-            u.set("dataTb", calcTotalKV(u, ext));
-            Value pos = u.get("posId");
-            keyed.push_back({!pos.isNumber(), pos.toNumber(), u.getNumber("cardId"), u});
-        }
-    } else {
+    if (keep == KeepPos::No && !(positions && !positions->empty())) {
         for (Value& u : list) {
             u.set("dataTb", calcTotalKV(u, ext));
-            const int64_t standing = calcCardStandingPos(u.get("cardId"));
-            u.set("standingPos", standing);
-            keyed.push_back({false, static_cast<double>(standing), u.getNumber("cardId"), u});
+            u.set("standingPos", calcCardStandingPos(u.get("cardId")));
         }
+        return sortPosForAllCards2(listOf(list), faction);
     }
-    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
-        return std::tie(a.noPos, a.pos, a.cardId) < std::tie(b.noPos, b.pos, b.cardId);
-    });
+    Value heroPos = makeTable();
+    if (positions) {
+        for (const Value& pos : sortedKeys(*positions))
+            heroPos.set(heroKey(positions->get(pos)), numericKey(pos));
+    }
+    for (Value& u : list) {
+        Value fromMap = heroPos.get(heroKey(u.get("cardId")));
+        if (!(keep == KeepPos::Yes && !u.get("posId").isNil()) && !fromMap.isNil())
+            u.set("posId", fromMap);
+        u.set("dataTb", calcTotalKV(u, ext));
+    }
+    return sortPosForAllCards(listOf(list), faction);
+}
 
-    Value out = makeTable();
-    int64_t place = 0;
-    for (Keyed& k : keyed) {
-        ++place;
-        const int64_t id = faction == 1 ? place : 1000 + place;
-        k.unit.set("id", id);
-        if (!placed) k.unit.set("posId", place);
-        out.set(id, k.unit);
-    }
-    return out;
+Value CalcAttrHelper::sortPosForAllCards(const Value& units, int64_t faction) {
+    return numberUnits(unitsOf(units), "posId", faction, SetPos::No);
+}
+
+Value CalcAttrHelper::sortPosForAllCards2(const Value& units, int64_t faction) {
+    return numberUnits(unitsOf(units), "standingPos", faction, SetPos::Yes);
 }
 
 Value CalcAttrHelper::sideData(const Value& playerData, int64_t faction) const {
@@ -505,23 +540,21 @@ Value CalcAttrHelper::sideData(const Value& playerData, int64_t faction) const {
         return side;
     }
 
-    // The snapshot itself stays as it came; the additions below work on a copy of its sources.
+    // The snapshot itself stays as it came, so that it goes back to the server and into the
+    // replay unchanged; the additions below work on a copy of its sources.
     Value ext = playerData.get("ext");
     ext = ext.isTable() ? ext.deepCopy() : makeTable();
     if (faction == 2) {
         if (Value title = playerData.get("title"); !title.isNil()) ext.set("title", title);
         Value frames = ext.get("avatarFrames");
         if (frames.isTable()) {
-            const double vip = playerData.getNumber("vip");
-            if (const Table* boxes = tsv::common("card_avatar_box").tablePtr()) {
-                boxes->forEach([&](const Value& id, const Value& row) {
-                    const int64_t way = row.getInt("enableWay");
-                    if (way == 1 || (way == 2 && row.getNumber("condition") <= vip)) {
-                        if (!frames.get(id).truthy()) frames.set(id, int64_t{1});
-                    }
-                });
+            for (const Value& id : uieasy::framesOfVip(playerData.getNumber("vip"))) {
+                if (!frames.get(id).truthy()) frames.set(id, int64_t{1});
             }
         }
+        // Each side carries the bonuses of its own record only: a collection source makes the
+        // bonus formatter add this client's own collection bonus, which is not the opponent's.
+        ext.set("collection", Value());
     }
     Value bonus = formatExtData(ext);
 
@@ -582,6 +615,86 @@ Value CalcAttrHelper::getNormalBattleData(const Value& input) const {
     out.set("roleData", sideData(input.get("playerData1"), 1));
     out.set("roleData2", sideData(input.get("playerData2"), 2));
     return out;
+}
+
+Value CalcAttrHelper::monsterWave(const Value& list, const std::string& context,
+                                  const Value& bossFields) const {
+    CheckedData entries = checkTable2Data(list);
+    if (!entries.isTable)
+        logf(LogLevel::Warn, kTag, "dungeon monster data format maybe error! {}", context);
+    Value units = makeTable();
+    entries.data.asTable().forEachIndex([&](int64_t place, const Value& entry) {
+        Value cardId = entry.isTable() ? entry.get(int64_t{1}) : entry;
+        if (!cardId.isIntegral()) {
+            logf(LogLevel::Warn, kTag, "monster {} names no hero ({})", place, context);
+            return;
+        }
+        Value unit = formatMonsterKVData(entry);
+        unit.set("faction", int64_t{2});
+        unit.set("posId", place);
+        units.asTable().append(unit);
+    });
+    if (const Table* extra = bossFields.tablePtr(); extra && units.asTable().length() > 0) {
+        Value first = units.get(int64_t{1});
+        extra->forEach([&](const Value& k, const Value& v) { first.set(k, v); });
+    }
+    return getFactionCardBattleData(2, units, Value(), Value(), KeepPos::Yes);
+}
+
+Value CalcAttrHelper::getMonsterBattleData(const Value& instanceId) const {
+    Value side = makeTable();
+    Value row = tsv::commonRow("instance", instanceId);
+    if (!row.isTable()) return side;
+    Value cards = makeTable();
+    for (int w = 1; w <= kMonsterWaves; ++w) {
+        Value list = row.get("round" + std::to_string(w) + "Monsters");
+        if (list.isNil()) continue;
+        if (!list.isTable())
+            logf(LogLevel::Warn, "", " ---- sceneID:{} monsters i:{} is num data ?!!",
+                 instanceId.describe(), w);
+        Value wave = monsterWave(list, "dungeonId=" + instanceId.describe(), Value());
+        if (!wave.isNil()) cards.set(int64_t{w}, wave);
+    }
+    if (!cards.asTable().empty()) side.set("cards", cards);
+    return side;
+}
+
+Value CalcAttrHelper::getMonsterBattleData2(const Value& instanceId, const Value& floorId) const {
+    Value side = makeTable();
+    Value table = tsv::commonRow("instance", instanceId).get("useOtherCfg");
+    if (!table.isString()) return side;
+    Value list = tsv::commonRow(table.asString(), floorId).get("enemy");
+    if (list.isNil()) return side;
+    Value wave = monsterWave(
+        list, "dungeonId=" + instanceId.describe() + " gateID=" + floorId.describe(), Value());
+    if (!wave.isNil()) side.set("cards", makeMap({{int64_t{1}, wave}}));
+    return side;
+}
+
+Value CalcAttrHelper::getWorldBossBattleData(const Value& bossId, const Value& hp,
+                                             const Value& hpNow) const {
+    Value unit = formatMonsterKVData(makeList({bossId, kWorldBossStar}));
+    unit.set("faction", int64_t{2});
+    unit.set("isWorldBoss", true);
+    unit.set("specialHp", hp);
+    unit.set("specialHpNow", hpNow);
+    unit.set("posId", int64_t{1});
+    Value wave = getFactionCardBattleData(2, makeList({unit}), Value(), Value(), KeepPos::Yes);
+    return makeMap({{"cards", makeMap({{int64_t{1}, wave}})}});
+}
+
+Value CalcAttrHelper::getGuildBossBattleData(const Value& monsters, const Value& hp,
+                                             const Value& hpNow) const {
+    Value side = makeTable();
+    Value boss = makeMap({{"isGuildBoss", true}, {"specialHp", hp}, {"specialHpNow", hpNow}});
+    Value wave = monsterWave(monsters, "guild boss", boss);
+    if (!wave.isNil()) side.set("cards", makeMap({{int64_t{1}, wave}}));
+    return side;
+}
+
+Value replyRandSeed(const Value& replyData, int64_t fallback) {
+    Value seed = replyData.get("randSeed");
+    return seed.isNil() ? Value(fallback) : seed;
 }
 
 Value getDefaultAttrsTb() {

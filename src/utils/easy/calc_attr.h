@@ -1,7 +1,8 @@
 #pragma once
 // The hero attribute calculator `calcAttrHelper`: a hero's total attributes from its own record
 // (CardKVData or a monster record) and its player's bonus record (ExtKVData), and the battle
-// input record `battleData` built from the two sides' player snapshots.
+// input record `battleData` with its sides built from the two sides' player snapshots or from
+// the monster lists of the dungeon modes.
 //
 // A computation works in four blocks: base (the `card_attr` row at the hero's star and its
 // level growth), percent (bonds, skin), flat (attribute defaults plus every flat source) and the
@@ -18,6 +19,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "base/value.h"
 #include "def/const_map.h"
@@ -106,8 +108,7 @@ public:
     // The class of a hero (`classes` of its `card` row, 1 when absent; a missing row is logged)
     // and its main stat name (game::SAI).
     MainCls getCardMainCls(const Value& cardId) const;
-    // The skill ids by slot: a copy of list 1 of the row's `skills`, with list n + 1 laid over
-    // it, n being the skin id's last digit (0: none). An empty list without a row.
+    // uieasy::getCardSkills (utils/easy/uieasy_data.h).
     Value getCardSkills(const Value& cardId, const Value& skinId) const;
     // The automatic-placement key: floor(pos x 100000 + range) of the `card` row (pos 1 and
     // range 0 when absent).
@@ -116,22 +117,50 @@ public:
     // to {1, 1, 1, 0}.
     Value formatMonsterKVData(const Value& entry, const Value& skills = Value()) const;
 
-    // One side's units (a list of unit records with `faction`) numbered and keyed by unit id
-    // (1, 2 ... on side 1, 1001, 1002 ... on side 2), each with its `dataTb`; nil for no units.
-    // With a position map (position -> hero id) or KeepPos::Yes units are ordered by `posId`,
-    // else placed automatically by their standing key and given `posId` 1, 2 ...
+    // One side's units (a list of unit records with `faction`) numbered and keyed by unit id,
+    // each with its `dataTb`; nil for no units. With a position map (position -> hero id) or
+    // KeepPos::Yes units are ordered by `posId` (sortPosForAllCards), else placed automatically
+    // by their standing key (sortPosForAllCards2).
     Value getFactionCardBattleData(int64_t faction, const Value& units, const Value& ext,
                                    const Value& posIds, KeepPos keep) const;
+    // The units of a list or of a wave (unit id -> unit) in order of `posId`, equal positions by
+    // `cardId`, units without a position last; each gets its unit id `id`, the place 1, 2 ... on
+    // side 1 and 1000 + the place on side 2, and the result is keyed by it. Nil for no units.
+    static Value sortPosForAllCards(const Value& units, int64_t faction);
+    // The same in order of `standingPos`, and each unit's `posId` becomes its place.
+    static Value sortPosForAllCards2(const Value& units, int64_t faction);
 
     // The battleData of an input record {battleId, randSeed, sceneID or instanceID, gateID,
     // isServerRunBattle, isBattleRecord, isTest, playerData1, playerData2}: the flags and ids
     // copied, roleData from playerData1 and roleData2 from playerData2, each {cards = {[1] =
     // units}, plan = {id, level}, player = {playerId, level, name, cp}}; an absent side is an
-    // empty record. Raises nothing: bad parts are logged and left out. The input is not changed.
+    // empty record. Raises nothing: bad parts are logged and left out. The input is not changed,
+    // so it goes back to the server (serverFmtData) as it came, and a battle built again from it
+    // is the same battle.
     Value getNormalBattleData(const Value& input) const;
+
+    // Enemy sides {cards = {[wave] = units}} of the dungeon modes, every unit a monster record
+    // (formatMonsterKVData, default skills) of side 2 numbered from 1001 in list order. A
+    // malformed monster list is logged and read in its normalised form (checkTable2Data).
+    //
+    // The waves round1Monsters to round3Monsters of the `instance` row; a wave without its cell
+    // has no entry, and an instance without a row or without waves gives a side without `cards`.
+    Value getMonsterBattleData(const Value& instanceId) const;
+    // A tower floor: wave 1 from `enemy` of row floorId of the common table that the instance's
+    // `useOtherCfg` names; without that cell, row or field a side without `cards`.
+    Value getMonsterBattleData2(const Value& instanceId, const Value& floorId) const;
+    // The world boss: hero bossId at star 5, unit 1001 at position 1, with `isWorldBoss` and the
+    // boss's total and remaining hit points (`specialHp`, `specialHpNow`).
+    Value getWorldBossBattleData(const Value& bossId, const Value& hp, const Value& hpNow) const;
+    // A guild boss instance: the monsters of its list, the first being the boss (`isGuildBoss`,
+    // `specialHp`, `specialHpNow`).
+    Value getGuildBossBattleData(const Value& monsters, const Value& hp, const Value& hpNow) const;
 
 private:
     Value sideData(const Value& playerData, int64_t faction) const;
+    // Side 2's units of a monster list with the given extra fields on its first unit; nil when
+    // the list names no unit. context names the list in the format warning.
+    Value monsterWave(const Value& list, const std::string& context, const Value& bossFields) const;
 
     Value cardAttr_;            // alterConfigs.card_attr
     Value cardAdv_;             // alterConfigs.card_adv
@@ -146,6 +175,19 @@ private:
 
 // Absent until loaded.
 extern std::optional<CalcAttrHelper> calcAttrHelper;
+
+// Seeds of the battles whose start reply carries none: the world boss and the guild boss; the
+// peak arena, the server-run battles replayed in the background and the scripted first battle
+// (battle id FIRST_SCENE_BATTLE_ID, dungeon instance FIRST_SCENE_ID) have no reply to carry one.
+// A record without any seed is seeded by the battle engine (battle::Scene::kDefaultSeed).
+inline constexpr int64_t WORLD_BOSS_RAND_SEED = 233;
+inline constexpr int64_t GUILD_BOSS_RAND_SEED = 777;
+inline constexpr int64_t FIXED_RAND_SEED = 123456;
+inline constexpr std::string_view FIRST_SCENE_BATTLE_ID = "first_scene";
+inline constexpr int64_t FIRST_SCENE_ID = 1;
+
+// The `randSeed` of a start reply's data, else the fallback.
+Value replyRandSeed(const Value& replyData, int64_t fallback);
 
 // A new default attribute record: every name of game::ATTRS at its minimum, 0 where it has none.
 Value getDefaultAttrsTb();

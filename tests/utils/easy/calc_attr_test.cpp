@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
+#include <functional>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "base/file.h"
 #include "base/json.h"
@@ -14,6 +19,7 @@
 #include "store_fixture.h"
 #include "utils/easy/config.h"
 #include "utils/easy/config_acc.h"
+#include "utils/easy/fmt_server_data.h"
 #include "utils/foo/func.h"
 
 namespace {
@@ -68,6 +74,19 @@ protected:
                   "1": {"enableWay": 1, "frameAttrs": [[4, 100]]},
                   "2002": {"enableWay": 2, "condition": 3, "frameAttrs": [[5, 10]]},
                   "2003": {"enableWay": 2, "condition": 8, "frameAttrs": [[5, 1000]]}})"},
+              // Dungeon 10: waves 1 and 3, the second unit a boss at a fixed place; 11: one flat
+              // entry; 12: a bare card id; 13: no waves; 14: an entry that names no hero; 120:
+              // the floors of tower_1.
+              {"instance", R"({
+                  "10": {"round1Monsters": [[1, 2, 3, 4, 1], [2, 1, 1, 1, 2, 100, 50]],
+                         "round3Monsters": [[2, 1, 1, 9, 1, 0]]},
+                  "11": {"round1Monsters": [1, 1, 1, 4, 2]},
+                  "12": {"round2Monsters": 2},
+                  "13": {"dungeonType": 1},
+                  "14": {"round1Monsters": [[1], ["x"], [2]]},
+                  "120": {"round1Monsters": [[2]], "useOtherCfg": "tower_1"}})"},
+              {"tower_1", R"({"1": {"enemy": [[1, 1, 1, 5, 2], [2]]}, "2": {"enemy": [2, 1, 1, 3]},
+                              "3": {"enemyMP": 100}})"},
           }) {
         easy::loadCalcAttr();
     }
@@ -482,6 +501,253 @@ TEST_F(CalcAttr, BattleDataOfThinInput) {
     EXPECT_EQ(calc().getNormalBattleData(json(R"({"instanceID": 6})")).getInt("sceneID"), 6);
     Value none = calc().getNormalBattleData(Value());
     EXPECT_EQ(jsonEncode(none), R"({"roleData":{},"roleData2":{}})");
+}
+
+// A side record in short: "wave: unit id=card id@posId" per unit, with "*" for a boss and the
+// fixed place after it.
+std::string sideShape(const Value& side) {
+    std::string out;
+    const Table* cards = side.get("cards").tablePtr();
+    if (!cards) return out;
+    cards->forEach([&](const Value& wave, const Value& units) {
+        out += jsonEncode(wave) + ":";
+        units.asTable().forEach([&](const Value& id, const Value& u) {
+            out += " " + jsonEncode(id) + "=" + jsonEncode(u.get("cardId")) + "@" +
+                   jsonEncode(u.get("posId"));
+            if (u.getBool("isBoss")) out += "*";
+            if (Value at = u.get("settledPos"); !at.isNil()) out += jsonEncode(at);
+        });
+        out += "; ";
+    });
+    return out;
+}
+
+TEST_F(CalcAttr, MonsterWavesOfADungeon) {
+    struct Case {
+        int64_t instanceId;
+        const char* expected;
+        const char* logged;  // empty: no warning
+    };
+    const Case cases[] = {
+        {10, R"(1: 1001=1@1 1002=2@2*{"x":100,"y":50}; 3: 1001=2@1{"x":0,"y":0}; )", ""},
+        {11, "1: 1001=1@1*; ", "[warning] dungeon monster data format maybe error! dungeonId=11"},
+        {12, "2: 1001=2@1; ", " ---- sceneID:12 monsters i:2 is num data ?!!"},
+        {13, "", ""},
+        {99, "", ""},
+        // The unit without a hero is left out; the others keep their places in the list.
+        {14, "1: 1001=1@1 1002=2@3; ", "monster 2 names no hero (dungeonId=14)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.instanceId);
+        test::LogCapture logs;
+        Value side = calc().getMonsterBattleData(Value(c.instanceId));
+        EXPECT_EQ(sideShape(side), c.expected);
+        if (*c.logged) {
+            EXPECT_TRUE(logs.contains(c.logged));
+        } else {
+            EXPECT_EQ(logs.count(LogLevel::Warn, "dungeon monster"), 0u);
+        }
+        EXPECT_TRUE(side.get("player").isNil());
+    }
+    // Every unit is a monster record of side 2 with its totals.
+    Value unit = calc().getMonsterBattleData(Value(10)).getPath({"cards", 1, 1001});
+    EXPECT_EQ(jsonEncode(unit.get("skills")), "[1,1,1,0]");
+    EXPECT_EQ(unit.getInt("faction"), 2);
+    EXPECT_EQ(unit.getInt("id"), 1001);
+    EXPECT_TRUE(unit.getBool("isMonster"));
+    EXPECT_EQ(unit.getInt("star") * 100 + unit.getInt("quality") * 10 + unit.getInt("level"), 234);
+    EXPECT_EQ(unit.get("dataTb").asTable().size(), game::ATTRS.size());
+}
+
+TEST_F(CalcAttr, TowerFloorsThroughTheTableTheInstanceNames) {
+    struct Case {
+        int64_t instanceId;
+        int64_t floor;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {120, 1, "1: 1001=1@1* 1002=2@2; "},
+        {120, 2, "1: 1001=2@1; "},  // one flat entry
+        {120, 3, ""},               // a floor without enemies
+        {120, 9, ""},               // no such floor
+        {10, 1, ""},                // an instance that names no table: its own waves do not count
+        {99, 1, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.instanceId) + " floor " + std::to_string(c.floor));
+        test::LogCapture logs;
+        Value side = calc().getMonsterBattleData2(Value(c.instanceId), Value(c.floor));
+        EXPECT_EQ(sideShape(side), c.expected);
+        EXPECT_EQ(logs.contains("format maybe error! dungeonId=120 gateID=2"), c.floor == 2);
+    }
+}
+
+TEST_F(CalcAttr, WorldAndGuildBosses) {
+    // A world boss reply without a seed: the boss battle's own seed.
+    Value data =
+        makeMap({{"randSeed", replyRandSeed(json(R"({"battleId": 5})"), WORLD_BOSS_RAND_SEED)},
+                 {"roleData2", calc().getWorldBossBattleData(Value(1), Value(5000), Value(1200))}});
+    EXPECT_EQ(data.getInt("randSeed"), 233);
+    Value boss = data.getPath({"roleData2", "cards", 1, 1001});
+    EXPECT_EQ(sideShape(data.get("roleData2")), "1: 1001=1@1; ");
+    EXPECT_EQ(boss.getInt("star"), 5);
+    EXPECT_EQ(boss.getInt("quality"), 1);
+    EXPECT_EQ(boss.getInt("level"), 1);
+    EXPECT_TRUE(boss.getBool("isWorldBoss"));
+    EXPECT_EQ(boss.getInt("specialHp"), 5000);
+    EXPECT_EQ(boss.getInt("specialHpNow"), 1200);
+
+    Value guild = calc().getGuildBossBattleData(json("[[2, 1, 1, 5, 2], [1, 1, 1, 5]]"),
+                                                Value(9000), Value(8000));
+    EXPECT_EQ(sideShape(guild), "1: 1001=2@1* 1002=1@2; ");
+    Value first = guild.getPath({"cards", 1, 1001}), second = guild.getPath({"cards", 1, 1002});
+    EXPECT_TRUE(first.getBool("isGuildBoss"));
+    EXPECT_EQ(first.getInt("specialHp"), 9000);
+    EXPECT_EQ(first.getInt("specialHpNow"), 8000);
+    EXPECT_TRUE(second.get("isGuildBoss").isNil());
+    EXPECT_TRUE(second.get("specialHp").isNil());
+    EXPECT_EQ(sideShape(calc().getGuildBossBattleData(json("[2, 1]"), Value(1), Value(1))),
+              "1: 1001=2@1; ");
+    EXPECT_EQ(jsonEncode(calc().getGuildBossBattleData(Value(), Value(1), Value(1))), "{}");
+
+    // The other seeds: a reply's own wins; the fixed seed of the battles without a reply.
+    EXPECT_EQ(replyRandSeed(json(R"({"randSeed": 9})"), GUILD_BOSS_RAND_SEED), Value(9));
+    EXPECT_EQ(replyRandSeed(Value(), GUILD_BOSS_RAND_SEED), Value(777));
+    EXPECT_EQ(FIXED_RAND_SEED, 123456);
+}
+
+// Positions come from the map, the units' own or neither; whatever the mix, the order is one
+// total order: the same units in any input order come out the same.
+TEST_F(CalcAttr, PositionsOfMixedInputsGiveOneOrder) {
+    Value units = json(R"([{"cardId": 9, "posId": 2}, {"cardId": 4}, {"cardId": 3, "posId": "2"},
+                           {"cardId": 8, "posId": 1}, {"cardId": 7, "posId": 2},
+                           {"posId": 2}, {"cardId": 6}, {"cardId": 5, "posId": 1.5}])");
+    auto order = [](const Value& side) {
+        std::string out;
+        side.asTable().forEach([&](const Value& id, const Value& u) {
+            out += jsonEncode(id) + "=" + jsonEncode(u.get("cardId")) + " ";
+        });
+        return out;
+    };
+    const std::string expected = "1001=8 1002=5 1003=null 1004=7 1005=9 1006=3 1007=4 1008=6 ";
+    std::vector<Value> list;
+    units.asTable().forEachIndex([&](int64_t, const Value& u) { list.push_back(u); });
+    std::mt19937 shuffle(7);
+    for (int round = 0; round < 40; ++round) {
+        std::shuffle(list.begin(), list.end(), shuffle);
+        Value given = makeTable();
+        for (const Value& u : list)
+            given.asTable().append(u.deepCopy());
+        EXPECT_EQ(order(CalcAttrHelper::sortPosForAllCards(given, 2)), expected) << round;
+    }
+    EXPECT_TRUE(CalcAttrHelper::sortPosForAllCards(makeTable(), 1).isNil());
+
+    // A map covering some heroes only: the others keep their own place, or none.
+    Value side = calc().getFactionCardBattleData(
+        1, json(R"([{"cardId": 12}, {"cardId": 5, "posId": 1}, {"cardId": 30}])"), Value(),
+        json(R"({"2": 12})"), KeepPos::No);
+    EXPECT_EQ(order(side), "1=5 2=12 3=30 ");
+
+    // A wave renumbered after a lent hero joins it, as the launcher does.
+    Value wave = calc().getFactionCardBattleData(1, json(R"([{"cardId": 2}, {"cardId": 1}])"),
+                                                 Value(), json(R"({"1": 1, "3": 2})"), KeepPos::No);
+    wave.set(3, json(R"({"cardId": 7, "posId": 2, "isZhuJunCard": true})"));
+    EXPECT_EQ(order(CalcAttrHelper::sortPosForAllCards(wave, 1)), "1=1 2=7 3=2 ");
+}
+
+TEST_F(CalcAttr, AutomaticPlacementByTheStandingKey) {
+    Value units = json(R"([{"cardId": 2}, {"cardId": 1, "standingPos": 1}, {"cardId": 99}])");
+    Value side = calc().getFactionCardBattleData(2, units, Value(), Value(), KeepPos::No);
+    std::string got;
+    side.asTable().forEach([&](const Value& id, const Value& u) {
+        got += jsonEncode(id) + "=" + jsonEncode(u.get("cardId")) + "@" +
+               jsonEncode(u.get("posId")) + "/" + jsonEncode(u.get("standingPos")) + " ";
+    });
+    // Hero 99 has no row (pos 1, range 0): key 100000, before hero 1 (pos 1, range 30).
+    EXPECT_EQ(got, "1001=99@1/100000 1002=1@2/100030 1003=2@3/300000 ");
+    // Units that tie on the key go by card id.
+    Value tied = json(R"([{"cardId": 9, "standingPos": 5}, {"cardId": 3, "standingPos": 5}])");
+    Value numbered = CalcAttrHelper::sortPosForAllCards2(tied, 1);
+    EXPECT_EQ(numbered.getPath({1, "cardId"}).toInt(), 3);
+    EXPECT_EQ(numbered.getPath({2, "posId"}).toInt(), 2);
+}
+
+// Each side carries the bonuses of its own record: the collection bonus is this client's own,
+// so an opponent's snapshot that names a collection source does not get it.
+TEST_F(CalcAttr, TheCollectionBonusStaysWithThePlayersOwnSide) {
+    ExtLookups lookups = extLookups();
+    lookups.collectionAttrs = [] { return makeMap({{int64_t{4}, 1000}}); };
+    setExtLookups(lookups);
+    const std::string side = std::string(R"({"heros": )") + R"({"1": [1, 1, 1, 1, 3]})" +
+                             R"(, "ext": {"collection": {"1_1": [5]}}})";
+    Value data = calc().getNormalBattleData(
+        json(R"({"playerData1": )" + side + R"(, "playerData2": )" + side + "}"));
+    const double plain =
+        calc().calcTotalKV(json(R"({"cardId": 1, "level": 3})"), Value()).getNumber("hp");
+    EXPECT_DOUBLE_EQ(data.getPath({"roleData", "cards", 1, 1, "dataTb", "hp"}).toNumber(),
+                     plain + 1000);
+    EXPECT_DOUBLE_EQ(data.getPath({"roleData2", "cards", 1, 1001, "dataTb", "hp"}).toNumber(),
+                     plain);
+}
+
+// The input travels back to the server and into the replay as it came (serverFmtData), and a
+// battle built again from it is the same battle, to the byte.
+TEST_F(CalcAttr, ABattleBuiltAgainFromItsStoredInputIsTheSame) {
+    Value input = json(std::string(R"({"battleId": "b7", "randSeed": 3, "sceneID": 10085,
+        "playerData1": {"playerId": 5, "heros": )") +
+                       kHeros + R"(, "posIds": {"1": 2, "2": 1}},
+        "playerData2": {"playerId": 8, "vip": 5, "title": 3, "heros": )" +
+                       kHeros + R"(, "ext": {"avatarFrames": {"2003": 1}}}})");
+    const std::string sent = jsonEncode(input);
+    Value data = calc().getNormalBattleData(input);
+    data.set("serverFmtData", input);
+    EXPECT_EQ(jsonEncode(data.get("serverFmtData")), sent);
+    EXPECT_EQ(data.get("battleId"), Value("b7"));
+
+    Value again = calc().getNormalBattleData(json(jsonEncode(data.get("serverFmtData"))));
+    again.set("serverFmtData", data.get("serverFmtData"));
+    EXPECT_EQ(jsonEncode(again), jsonEncode(data));
+}
+
+// Every builder's record for a fixture of the shipped content, to the byte: the golden files of
+// tests/fixtures/battle_input. A mismatch writes the record into the case folder; a change that
+// is meant goes into the golden file from there.
+TEST_F(CalcAttrShipped, EveryBuilderGivesItsGoldenRecord) {
+    auto text = readWholeFile(GAME_FIXTURES_DIR "/battle_input/pvp_input.json");
+    ASSERT_TRUE(text) << text.error().message;
+    auto decoded = jsonDecode(*text);
+    ASSERT_TRUE(decoded) << decoded.error().message;
+    const Value input = keyToNumber(*decoded);
+    struct Case {
+        const char* name;
+        std::function<Value()> build;
+    };
+    const CalcAttrHelper& c = *calcAttrHelper;
+    const Case cases[] = {
+        {"normal", [&] { return c.getNormalBattleData(input); }},
+        {"monsters_10205", [&] { return c.getMonsterBattleData(Value(10205)); }},
+        {"tower_120300_6", [&] { return c.getMonsterBattleData2(Value(120300), Value(6)); }},
+        {"world_boss_1901",
+         [&] { return c.getWorldBossBattleData(Value(1901), Value(2000000), Value(1500000)); }},
+        {"guild_boss",
+         [&] {
+             return c.getGuildBossBattleData(json("[[1902, 1, 1, 30, 2], [1201, 2, 3, 30]]"),
+                                             Value(800000), Value(800000));
+         }},
+    };
+    std::filesystem::path folder;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        const std::string got = jsonEncode(k.build());
+        EXPECT_EQ(jsonEncode(k.build()), got) << "a second build differs";
+        const std::string file = std::string(k.name) + ".json";
+        auto golden = readWholeFile(GAME_FIXTURES_DIR "/battle_input/" + file);
+        if (golden && *golden == got + "\n") continue;
+        if (folder.empty()) folder = test::caseFolder("battle_input");
+        auto path = folder / file;
+        std::ofstream(path) << got << "\n";
+        ADD_FAILURE() << "the record differs from its golden file; it is in " << path;
+    }
 }
 
 }  // namespace

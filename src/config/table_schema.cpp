@@ -16,6 +16,12 @@ const std::map<std::string_view, std::vector<CellRule>>& allRules() {
     static const std::vector<CellRule> chaos = {
         {"mountainBandit", Whole},      {"beforeInstance", Whole}, {"closeInstance", Whole},
         {"playerLevel*", Whole | List}, {"reward", List},          {"coefficient*", List}};
+    // The three tower tables share one form.
+    static const std::vector<CellRule> tower = {
+        {"enemy", List},         {"enemyMP", Whole},         {"damageC", Number},
+        {"hpC", Number},         {"enemyBuff", Whole},       {"immuneMagicDamage", Whole},
+        {"immuneDamage", Whole}, {"heroType", Whole | List}, {"winReward", List},
+        {"lineReward", List}};
     // The three wash tables that weapons name share one form.
     static const std::vector<CellRule> weaponWash = {
         {"id", Whole}, {"attrId", Whole}, {"quality", Whole}, {"min", Number}, {"max", Number}};
@@ -381,6 +387,9 @@ const std::map<std::string_view, std::vector<CellRule>>& allRules() {
           {"reward", List},
           {"openLevel", Whole},
           {"openBattle", List}}},
+        {"tower_1", tower},
+        {"tower_2", tower},
+        {"tower_3", tower},
         {"trans_string", {{"*", Text}}},
         {"treasure",
          {{"attr1", Whole},
@@ -419,8 +428,23 @@ const std::map<std::string_view, std::vector<CellRule>>& allRules() {
         {"ui_string_map", {{"*", Text}}},
         {"vip",
          {{"typeId", Whole}, {"typeFunctionId", Whole}, {"unlockKey", Text}, {"isTop", Whole}}},
-        {"weapon", {{"hide", Whole}, {"baseAttrId*", Whole}, {"baseAttrNum*", Number}}},
-        {"weapon_skill", {{"id", Whole}, {"level", Whole}}},
+        {"weapon",
+         {{"hide", Whole},
+          {"baseAttrId*", Whole},
+          {"baseAttrNum*", Number},
+          {"weaponQualification", Whole}}},
+        {"weapon_skill",
+         {{"id", Whole},
+          {"level", Whole},
+          {"name", Text},
+          {"desc", Text},
+          {"icon", Text},
+          {"openLevel", Whole},
+          {"targetType", Whole},
+          {"triggerPoint", Whole},
+          {"conditon", Text},
+          {"attrAdd", Record},
+          {"enemyBuffs", Whole | List}}},
         {"weapon_strengthen",
          {{"id", Whole}, {"levelMin", Whole}, {"levelMax", Whole}, {"attrUpNum*", Number}}},
         {"weapon_wash_1", weaponWash},

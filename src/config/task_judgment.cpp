@@ -1,6 +1,11 @@
 #include "config/task_judgment.h"
 
+#include <optional>
+
+#include "base/value_order.h"
+#include "config/harem.h"
 #include "config/records.h"
+#include "config/tsv.h"
 
 namespace task_judgment {
 
@@ -72,6 +77,172 @@ DailyJudge judgeDaily(int64_t id, const Value& row, const Value& dailyRecord) {
     j.target = row.getInt("target");
     j.complete = j.progress >= j.target;
     return j;
+}
+
+namespace {
+
+enum class DungeonType : int64_t { Normal = 1, Elite = 2, Nightmare = 3 };
+
+// The target's entry n as a whole number; nothing when it is no number.
+std::optional<int64_t> part(const Value& target, int64_t n) {
+    Value v = target.isTable() ? target.get(n) : (n == 1 ? target : Value());
+    if (!v.isNumber()) return std::nullopt;
+    return v.toInt();
+}
+
+MainJudge counted(int64_t progress, int64_t target, bool complete) {
+    return MainJudge{complete, true, progress, target};
+}
+
+MainJudge atLeast(int64_t progress, int64_t target) {
+    return counted(progress, target, progress >= target);
+}
+
+// A count that the row must ask for at least once.
+MainJudge atLeastOne(int64_t progress, int64_t target) {
+    return counted(progress, target, target >= 1 && progress >= target);
+}
+
+// A stage passed with a star: stars over 1 while it is not.
+MainJudge starOnce(const Value& dungeon, DungeonType type, const Value& target) {
+    auto chapter = part(target, 1), place = part(target, 2);
+    if (!chapter || !place) return {};
+    const int64_t stars = dungeon.getPath({static_cast<int64_t>(type), *chapter, *place}).toInt();
+    if (stars >= 1) return MainJudge{true, false, 0, 0};
+    return counted(stars, 1, false);
+}
+
+MainJudge fightTimes(const Value& dungeon, DungeonType type, const Value& target) {
+    auto chapter = part(target, 1), place = part(target, 2), times = part(target, 3);
+    if (!chapter || !place || !times) return {};
+    const int64_t fights =
+        dungeon.getPath({"record", static_cast<int64_t>(type), *chapter, *place}).toInt();
+    return counted(fights, *times, fights >= *times && fights != 0);
+}
+
+// The forged weapons (level above 0) for which the test holds.
+template <class Test>
+int64_t weaponCount(const Value& weapons, Test test) {
+    int64_t n = 0;
+    if (const Table* t = weapons.tablePtr()) {
+        for (const Value& id : sortedKeys(*t)) {
+            const int64_t level = t->get(id).get(int64_t{1}).toInt();
+            if (level > 0 && test(id, level)) ++n;
+        }
+    }
+    return n;
+}
+
+int64_t heroCount(const Value& heroes, int64_t quality) {
+    int64_t n = 0;
+    if (const Table* t = heroes.tablePtr())
+        t->forEach([&](const Value&, const Value& h) { n += h.getInt("quality", 1) == quality; });
+    return n;
+}
+
+int64_t entryCount(const Value& record) {
+    const Table* t = record.tablePtr();
+    return t ? static_cast<int64_t>(t->size()) : 0;
+}
+
+}  // namespace
+
+bool judgeMainCanShow(const Value& row, int64_t playerLevel, const Value& dungeon) {
+    if (!row.isTable()) return false;
+    if (playerLevel < row.getInt("openLevel")) return false;
+    Value stage = row.get("openBattle");
+    const Table* t = stage.tablePtr();
+    if (t && t->length() > 0) return records::stagePassed(dungeon, stage);
+    return true;
+}
+
+MainJudge judgeMain(const Value& row, const MainTaskData& data) {
+    Value target = row.get("target");
+    auto n = part(target, 1);
+    switch (static_cast<MainCondition>(row.getInt("type"))) {
+        case MainCondition::Level:
+            return MainJudge{n && data.playerLevel >= *n, false, 0, 0};
+        case MainCondition::HeroCount:
+            return n ? atLeast(entryCount(data.heroes), *n) : MainJudge{};
+        case MainCondition::HeroQualityCount: {
+            auto count = part(target, 2);
+            if (!n || !count) return {};
+            return atLeast(heroCount(data.heroes, *n), *count);
+        }
+        case MainCondition::CommonInstanceTimes:
+            return fightTimes(data.dungeon, DungeonType::Normal, target);
+        case MainCondition::CommonInstanceOnce:
+            return starOnce(data.dungeon, DungeonType::Normal, target);
+        case MainCondition::EliteInstanceOnce:
+            return starOnce(data.dungeon, DungeonType::Elite, target);
+        case MainCondition::OwnHero:
+            if (!n) return {};
+            if (data.heroes.get(*n).isTable()) return MainJudge{true, false, 0, 0};
+            return counted(0, 1, false);
+        case MainCondition::EliteInstanceTimes:
+            return fightTimes(data.dungeon, DungeonType::Elite, target);
+        case MainCondition::SBStrenghtenCount: {
+            auto count = part(target, 2);
+            if (!n || !count) return {};
+            const int64_t level = *n;
+            int64_t have =
+                weaponCount(data.weapons, [&](const Value&, int64_t l) { return l >= level; });
+            return counted(have, *count, *count > 0 && have > 0 && have >= *count);
+        }
+        case MainCondition::SBQualificationCount: {
+            auto count = part(target, 2);
+            if (!n || !count) return {};
+            const int64_t grade = *n;
+            int64_t have = weaponCount(data.weapons, [&](const Value& id, int64_t) {
+                return tsv::commonRow("weapon", id).getInt("weaponQualification") == grade;
+            });
+            return counted(have, *count, *count > 0 && have > 0 && have >= *count);
+        }
+        case MainCondition::SBCount:
+            if (!n) return {};
+            return atLeastOne(weaponCount(data.weapons, [](const Value&, int64_t) { return true; }),
+                              *n);
+        case MainCondition::HaremCount:
+            return n ? atLeastOne(entryCount(data.companions), *n) : MainJudge{};
+        case MainCondition::GPPromotion: {
+            if (!n) return {};
+            const int64_t level = data.official.getInt("level");
+            return counted(level, *n, *n >= 1 && level > 0 && level >= *n);
+        }
+        case MainCondition::MyFocus:
+            return n ? atLeastOne(records::memberCount(data.focus.get("watch")), *n) : MainJudge{};
+        case MainCondition::NightmareInstanceOnce:
+            return starOnce(data.dungeon, DungeonType::Nightmare, target);
+        case MainCondition::WDSYTypeAndFloor: {
+            auto floor = part(target, 2);
+            Value passed = data.tower.get("pos").get(n ? Value(*n) : Value());
+            if (!n || !floor || !passed.isNumber()) return {};
+            const int64_t floors = passed.toInt();
+            return counted(floors, *floor, floors > 0 && *floor > 0 && floors >= *floor);
+        }
+        case MainCondition::HaremFavorability:
+            return n ? atLeastOne(harem::totalFavourLevel(data.companions), *n) : MainJudge{};
+    }
+    return {};
+}
+
+Value currentMainTask(const Value& tasks, int64_t type, const Value& mainTaskRecord) {
+    const int64_t claimed = mainTaskRecord.get(type).toInt();
+    return tasks.get(type).get(claimed + 1);
+}
+
+std::vector<MainTaskEntry> mainTaskList(const Value& tasks, const Value& mainTaskRecord,
+                                        const MainTaskData& data) {
+    std::vector<MainTaskEntry> out;
+    const Table* chains = tasks.tablePtr();
+    if (!chains) return out;
+    for (const Value& type : sortedKeys(*chains)) {
+        if (!type.isIntegral()) continue;
+        Value row = currentMainTask(tasks, type.asInt(), mainTaskRecord);
+        if (!judgeMainCanShow(row, data.playerLevel, data.dungeon)) continue;
+        out.push_back({type.asInt(), row, judgeMain(row, data)});
+    }
+    return out;
 }
 
 }  // namespace task_judgment

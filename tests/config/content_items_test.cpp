@@ -68,6 +68,9 @@ std::map<int64_t, std::string> namedItems() {
         {"peiyang", {"typeCost1", "typeCost2", "typeCost3"}},
         {"pvp_peak_star", {"dailyReward", "beFightWinReward", "breakStarReward", "endReward"}},
         {"task", {"reward"}},
+        {"tower_1", {"lineReward"}},
+        {"tower_2", {"lineReward"}},
+        {"tower_3", {"lineReward"}},
         {"treasure_star", {"cost"}},
         {"treasure_strengthen", {"cost"}},
         {"trick", {"activeCost"}},
@@ -139,6 +142,11 @@ std::map<int64_t, std::string> namedItems() {
         entries(r.get("commonDrop"), cellName("world_map_enemy", key, "commonDrop"));
         groups(r.get("randLib"), cellName("world_map_enemy", key, "randLib"));
     });
+    for (const char* tower : {"tower_1", "tower_2", "tower_3"})
+        eachRow(tsv::common(tower), [&](const Value& key, const Value& r) {
+            entries(r.get("winReward"), cellName(tower, key, "winReward"));
+            groups(r.get("winRewardLib"), cellName(tower, key, "winRewardLib"));
+        });
     for (const char* chaos : {"chaos_1", "chaos_2"})
         eachRow(tsv::common(chaos), [&](const Value& key, const Value& r) {
             for (int level = 1; level <= 3; ++level) {

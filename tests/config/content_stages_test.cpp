@@ -8,6 +8,7 @@
 #include "config/item_count.h"
 #include "config/row_index.h"
 #include "config/stage.h"
+#include "config/tower.h"
 #include "content_check.h"
 #include "shipped_tables.h"
 
@@ -317,6 +318,62 @@ TEST_F(StageContent, ChaosPositionsAndBandits) {
     EXPECT_EQ(config::itemCounts(row("chaos_2", 4).get("reward")), (Counts{{10001, 12500}}));
     EXPECT_EQ(row("chaos_2", 4).get("playerLevel3Lib").get(1).asTable().length(), 7u);
     EXPECT_DOUBLE_EQ(row("chaos_2", 4).get("coefficient100").getNumber(1), 0.55);
+}
+
+// The three towers: ten floors each, one wave of buildable enemies led by the boss, the floor
+// modifiers and rewards in their forms; tower 3 admits four combination types.
+TEST_F(StageContent, TowerFloors) {
+    Value attrs = config::indexRows(table("card_attr"), {{"id"}, {"star"}});
+    for (int64_t tower = 1; tower <= 3; ++tower) {
+        const std::string name = config::towerTable(tower);
+        SCOPED_TRACE(name);
+        Value floors = table(name.c_str());
+        expectClean(content::checkTable(name.c_str(), floors, Keys::Sequence,
+                                        {{"enemy", Cell::List},
+                                         {"enemyMP", Cell::Int},
+                                         {"damageC", Cell::Number},
+                                         {"hpC", Cell::Number},
+                                         {"enemyBuff", Cell::Int},
+                                         {"immuneMagicDamage", Cell::Int},
+                                         {"immuneDamage", Cell::Int},
+                                         {"heroType", Cell::ZeroOrList},
+                                         {"winReward", Cell::List},
+                                         {"winRewardLib", Cell::List},
+                                         {"lineReward", Cell::Pairs, true},
+                                         {"floor", Cell::Int}}));
+        EXPECT_EQ(floors.asTable().length(), 10u);
+        std::vector<std::string> bad;
+        int64_t milestones = 0;
+        floors.asTable().forEachIndex([&](int64_t f, const Value& r) {
+            const std::string at = name + "[" + std::to_string(f) + "]";
+            config::Wave w = config::waveOf(r.get("enemy"));
+            if (w.singleEntry || w.units.empty() || !w.units.front().boss)
+                bad.push_back(at + ": no wave led by its boss");
+            for (const auto& u : w.units) {
+                if (!row("card", u.cardId).isTable() ||
+                    !attrs.getPath({u.cardId, u.star}).isTable())
+                    bad.push_back(at + ": " + std::to_string(u.cardId) + " cannot be built");
+            }
+            if (config::floorImmunity(r) == config::FloorImmunity::Magic &&
+                r.getInt("enemyBuff") != 992)
+                bad.push_back(at + ": magic immunity without its buff 992");
+            const bool comboLimited = !config::heroMayJoinFloor(r, makeTable());
+            if (comboLimited != (tower == 3)) bad.push_back(at + ": heroType");
+            milestones += !r.get("lineReward").isNil();
+        });
+        EXPECT_TRUE(bad.empty()) << joinLines(bad);
+        EXPECT_GE(milestones, 1);
+    }
+    // The guards of the first floors, as the towers are described.
+    auto guard = [&](int64_t tower) {
+        return config::waveOf(row(config::towerTable(tower).c_str(), 1).get("enemy")).units.front();
+    };
+    EXPECT_EQ(guard(1).level, 2);
+    EXPECT_EQ(guard(2).quality, 4);
+    EXPECT_EQ(guard(3).star, 4);
+    EXPECT_EQ(guard(3).quality, 7);
+    EXPECT_TRUE(config::heroMayJoinFloor(row("tower_3", 1), row("card", 7)));
+    EXPECT_FALSE(config::heroMayJoinFloor(row("tower_3", 1), row("card", 3)));
 }
 
 }  // namespace

@@ -213,6 +213,25 @@ TEST_F(ContentTables1, TaskTables) {
         EXPECT_EQ(*steps.begin(), 1) << "chain " << type;
         EXPECT_EQ(*steps.rbegin(), static_cast<int64_t>(steps.size())) << "chain " << type;
     }
+    // Every chain has a condition, and every target the form its condition reads: a count of at
+    // least 1, or a list of that many whole numbers.
+    const std::map<int64_t, size_t> targetLength = {
+        {1, 0},  {2, 0},  {3, 2},  {4, 3},  {5, 2},  {6, 2},  {7, 0},  {8, 3}, {9, 2},
+        {10, 2}, {11, 0}, {12, 0}, {14, 0}, {15, 0}, {16, 2}, {17, 2}, {19, 0}};
+    task.asTable().forEach([&](const Value& id, const Value& row) {
+        SCOPED_TRACE(id.describe());
+        auto length = targetLength.find(row.getInt("type"));
+        ASSERT_NE(length, targetLength.end()) << "type " << row.getInt("type");
+        Value target = row.get("target");
+        if (length->second == 0) {
+            EXPECT_TRUE(target.isIntegral() && target.asInt() >= 1);
+        } else {
+            ASSERT_TRUE(target.isTable());
+            EXPECT_EQ(target.asTable().length(), length->second);
+            target.asTable().forEachIndex(
+                [&](int64_t, const Value& v) { EXPECT_TRUE(v.isIntegral()); });
+        }
+    });
 }
 
 TEST_F(ContentTables1, PriceAndDrawTables) {

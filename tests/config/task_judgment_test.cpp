@@ -1,0 +1,160 @@
+#include "config/task_judgment.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "base/json.h"
+#include "base/number.h"
+#include "store_fixture.h"
+
+namespace {
+
+using task_judgment::MainJudge;
+using task_judgment::MainTaskData;
+
+// A value with the keys that read as numbers made numbers, at every depth, as replies and
+// tables arrive.
+Value numericKeys(const Value& v) {
+    const Table* t = v.tablePtr();
+    if (!t) return v;
+    Value out = makeTable();
+    t->forEach([&](const Value& k, const Value& e) { out.set(numericKey(k), numericKeys(e)); });
+    return out;
+}
+
+Value json(std::string_view text) {
+    auto v = jsonDecode(text);
+    EXPECT_TRUE(v.ok()) << text;
+    return v.ok() ? numericKeys(*v) : Value();
+}
+
+// "done" or "open", and "progress/target" when the judge gives them.
+std::string shown(const MainJudge& j) {
+    std::string out = j.complete ? "done" : "open";
+    if (j.showsProgress) out += " " + std::to_string(j.progress) + "/" + std::to_string(j.target);
+    return out;
+}
+
+// Weapons 1 and 2 of the fixture's weapon table are of qualification 15, weapon 3 of 16.
+class MainTasks : public ::testing::Test {
+protected:
+    MainTaskData data() const {
+        MainTaskData d;
+        d.playerLevel = 20;
+        // Two heroes of quality 4, one of quality 5; hero 9 has no quality (1).
+        d.heroes = json(R"({"1": {"quality": 4}, "2": {"quality": 4}, "3": {"quality": 5},
+                            "9": {}})");
+        d.dungeon = json(R"({"1": {"1": {"1": 3, "2": 0}}, "2": {"1": {"1": 1}},
+                             "record": {"1": {"1": {"1": 4, "2": 0}}}})");
+        d.weapons = json(R"({"1": [10, 1], "2": [3, 1], "3": [0, 1], "4": [25, 1]})");
+        d.companions = json(R"({"3": {"gfLevel": 4}, "10": {"gfLevel": 6}})");
+        d.focus = json(R"({"watch": [7, 8]})");
+        d.tower = json(R"({"pos": {"1": 12, "2": 0}})");
+        d.official = json(R"({"level": 5})");
+        return d;
+    }
+
+    fixture::ScopedStore store_{{{"weapon", R"({"1": {"weaponQualification": 15},
+                                                "2": {"weaponQualification": 15},
+                                                "3": {"weaponQualification": 16},
+                                                "4": {"weaponQualification": 17}})"}}};
+};
+
+TEST_F(MainTasks, EachConditionType) {
+    struct Case {
+        int64_t type;
+        const char* target;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {1, "20", "done"},
+        {1, "21", "open"},
+        {2, "4", "done 4/4"},
+        {2, "5", "open 4/5"},
+        // Exactly the quality, not at or above it.
+        {3, "[4, 2]", "done 2/2"},
+        {3, "[5, 2]", "open 1/2"},
+        {3, "[1, 1]", "done 1/1"},
+        {3, "[4]", "open"},
+        {4, "[1, 1, 4]", "done 4/4"},
+        {4, "[1, 1, 5]", "open 4/5"},
+        {4, "[1, 2, 0]", "open 0/0"},  // never fought: not done even for a target of 0
+        {5, "[1, 1]", "done"},
+        {5, "[1, 2]", "open 0/1"},  // passed without a star
+        {6, "[1, 1]", "done"},
+        {16, "[1, 1]", "open 0/1"},
+        {7, "3", "done"},
+        {7, "4", "open 0/1"},
+        {8, "[1, 1, 1]", "open 0/1"},
+        // Forged weapons (level above 0) at the level or above.
+        {9, "[10, 2]", "done 2/2"},
+        {9, "[11, 2]", "open 1/2"},
+        {9, "[50, 0]", "open 0/0"},
+        {10, "[15, 2]", "done 2/2"},
+        {10, "[16, 1]", "open 0/1"},  // weapon 3 is not forged
+        {11, "3", "done 3/3"},
+        {11, "0", "open 3/0"},  // a count below 1 is a fault of the row
+        {12, "2", "done 2/2"},
+        {14, "5", "done 5/5"},
+        {14, "6", "open 5/6"},
+        {15, "2", "done 2/2"},
+        {15, "3", "open 2/3"},
+        {17, "[1, 12]", "done 12/12"},
+        {17, "[2, 1]", "open 0/1"},
+        {17, "[3, 1]", "open"},  // the record names no such tower
+        {19, "10", "done 10/10"},
+        {19, "11", "open 10/11"},
+        // Types without a condition are never done.
+        {13, "1", "open"},
+        {18, "0", "open"},
+        {20, "1", "open"},
+    };
+    const MainTaskData d = data();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.type) + " " + c.target);
+        Value row = makeMap({{"type", c.type}, {"typeId", 1}, {"target", json(c.target)}});
+        EXPECT_EQ(shown(task_judgment::judgeMain(row, d)), c.expected);
+    }
+    EXPECT_EQ(shown(task_judgment::judgeMain(Value(), d)), "open");
+}
+
+TEST_F(MainTasks, ChainsShowTheirNextStep) {
+    // Chains 1 (three steps), 3 (one step, behind stage 1-1-2) and 13 (no condition).
+    Value tasks = json(R"({
+        "1": {"1": {"type": 1, "typeId": 1, "target": 5},
+              "2": {"type": 1, "typeId": 2, "target": 25, "openLevel": 21},
+              "3": {"type": 1, "typeId": 3, "target": 30}},
+        "3": {"1": {"type": 3, "typeId": 1, "target": [4, 2], "openBattle": [1, 1, 3]}},
+        "13": {"1": {"type": 13, "typeId": 1, "target": 1}}})");
+    struct Case {
+        const char* record;
+        int64_t level;
+        const char* expected;  // type:typeId:done|open ...
+    };
+    const Case cases[] = {
+        {"{}", 20, "1:1:done 13:1:open "},
+        {R"({"1": 1})", 20, "13:1:open "},  // step 2 opens at level 21
+        {R"({"1": 1})", 30, "1:2:done 13:1:open "},
+        {R"({"1": 3, "13": 1})", 30, ""},  // both chains finished
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.record) + " at level " + std::to_string(c.level));
+        MainTaskData d = data();
+        d.playerLevel = c.level;
+        std::string got;
+        for (const auto& e : task_judgment::mainTaskList(tasks, json(c.record), d))
+            got += std::to_string(e.type) + ":" + std::to_string(e.row.getInt("typeId")) + ":" +
+                   (e.judge.complete ? "done " : "open ");
+        EXPECT_EQ(got, c.expected);
+    }
+    // The chain of type 3 shows once its stage is passed.
+    MainTaskData d = data();
+    d.dungeon.getPath({1, 1}).set(3, 0);
+    ASSERT_EQ(task_judgment::mainTaskList(tasks, json("{}"), d).size(), 3u);
+    EXPECT_TRUE(task_judgment::currentMainTask(tasks, 3, json(R"({"3": 1})")).isNil());
+    EXPECT_EQ(task_judgment::currentMainTask(tasks, 3, Value()).getInt("typeId"), 1);
+    EXPECT_FALSE(task_judgment::judgeMainCanShow(Value(), 90, d.dungeon));
+}
+
+}  // namespace

@@ -18,6 +18,7 @@
 
 #include "base/ref.h"
 #include "base/value.h"
+#include "utils/easy/calc_attr.h"
 
 class Account;
 
@@ -46,7 +47,7 @@ public:
     static constexpr double kDispatchDelay = 0.05;
     // The battle id of every server-run battle; only the background battle reads it.
     static constexpr int64_t SERVER_RUN_BATTLE_ID = 900000001;
-    static constexpr int64_t SERVER_RUN_BATTLE_SEED = 123456;
+    static constexpr int64_t SERVER_RUN_BATTLE_SEED = FIXED_RAND_SEED;
 
     static void setHost(PushHost host);
     static const PushHost& host();

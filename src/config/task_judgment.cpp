@@ -245,4 +245,28 @@ std::vector<MainTaskEntry> mainTaskList(const Value& tasks, const Value& mainTas
     return out;
 }
 
+int64_t completeMainTaskCount(const Value& tasks, const Value& mainTaskRecord,
+                              const MainTaskData& data) {
+    int64_t n = 0;
+    for (const MainTaskEntry& e : mainTaskList(tasks, mainTaskRecord, data))
+        n += e.judge.complete;
+    return n;
+}
+
+bool mainTaskClaimed(const Value& row, const Value& mainTaskRecord) {
+    Value type = row.get("type"), step = row.get("typeId");
+    if (!type.isIntegral() || !step.isIntegral()) return false;
+    return mainTaskRecord.get(type).toInt() >= step.asInt();
+}
+
+bool mainTaskReadyToClaim(const Value& row, const Value& mainTaskRecord, const Value& dungeon) {
+    if (!row.get("type").isIntegral() || !row.get("typeId").isIntegral()) return false;
+    if (mainTaskClaimed(row, mainTaskRecord)) return false;
+    Value target = row.get("target");
+    auto chapter = part(target, 1), place = part(target, 2);
+    if (!chapter || !place) return false;
+    const int64_t normal = static_cast<int64_t>(DungeonType::Normal);
+    return dungeon.getPath({normal, *chapter, *place}).toInt() >= 1;
+}
+
 }  // namespace task_judgment

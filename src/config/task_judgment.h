@@ -144,5 +144,16 @@ struct MainTaskEntry {
 // judgeMainCanShow lets show. The task badge counts the complete ones.
 std::vector<MainTaskEntry> mainTaskList(const Value& tasks, const Value& mainTaskRecord,
                                         const MainTaskData& data);
+// The task badge: how many of the tasks mainTaskList shows are complete.
+int64_t completeMainTaskCount(const Value& tasks, const Value& mainTaskRecord,
+                              const MainTaskData& data);
+
+// The newbie guide's two conditions on a main task, given its `task` row (by task id). Claimed:
+// the main task record's step for the row's type has reached its `typeId`. Ready: not claimed,
+// and the normal stage that the first two values of its `target` name (chapter, index) has at
+// least one star in the dungeon record. A missing row, or one without what the test reads,
+// holds neither.
+bool mainTaskClaimed(const Value& row, const Value& mainTaskRecord);
+bool mainTaskReadyToClaim(const Value& row, const Value& mainTaskRecord, const Value& dungeon);
 
 }  // namespace task_judgment

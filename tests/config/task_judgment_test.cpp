@@ -157,4 +157,63 @@ TEST_F(MainTasks, ChainsShowTheirNextStep) {
     EXPECT_FALSE(task_judgment::judgeMainCanShow(Value(), 90, d.dungeon));
 }
 
+// The badge counts the shown tasks that are done; a chain's finished or hidden step counts for
+// nothing.
+TEST_F(MainTasks, TheBadgeCountsTheShownCompleteTasks) {
+    Value tasks = json(R"({
+        "1": {"1": {"type": 1, "typeId": 1, "target": 5},
+              "2": {"type": 1, "typeId": 2, "target": 30, "openLevel": 25}},
+        "2": {"1": {"type": 2, "typeId": 1, "target": 3}},
+        "7": {"1": {"type": 7, "typeId": 1, "target": 3, "openBattle": [1, 1, 3]}},
+        "18": {"1": {"type": 18, "typeId": 1, "target": 1}}})");
+    struct Case {
+        const char* record;
+        int64_t level;
+        int64_t expected;
+    };
+    const Case cases[] = {
+        {"{}", 20, 2},           // levels and heroes; hero 3 is owned but its stage is not passed
+        {R"({"1": 1})", 20, 1},  // step 2 not open yet
+        {R"({"1": 1})", 30, 2},  // step 2 open and done
+        {R"({"1": 2, "2": 1})", 30, 0},  // chains finished; type 18 is never done
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.record) + " at level " + std::to_string(c.level));
+        MainTaskData d = data();
+        d.playerLevel = c.level;
+        EXPECT_EQ(task_judgment::completeMainTaskCount(tasks, json(c.record), d), c.expected);
+    }
+}
+
+// The guide's conditions on a task: claimed once its chain's step reaches it; ready while
+// unclaimed and the normal stage of its target (chapter, index) has a star.
+TEST_F(MainTasks, GuideConditionsOnATask) {
+    const Value dungeon = data().dungeon;  // normal 1-1 has 3 stars, 1-2 none; elite 1-1 one
+    struct Case {
+        const char* row;
+        const char* record;
+        bool claimed;
+        bool ready;
+    };
+    const Case cases[] = {
+        {R"({"type": 5, "typeId": 2, "target": [1, 1]})", "{}", false, true},
+        {R"({"type": 5, "typeId": 2, "target": [1, 1]})", R"({"5": 1})", false, true},
+        {R"({"type": 5, "typeId": 2, "target": [1, 1]})", R"({"5": 2})", true, false},
+        {R"({"type": 5, "typeId": 2, "target": [1, 1]})", R"({"5": 3})", true, false},
+        {R"({"type": 5, "typeId": 1, "target": [1, 2]})", "{}", false, false},
+        // The first two values name the stage whatever the type; the elite stage does not count.
+        {R"({"type": 4, "typeId": 1, "target": [1, 1, 5]})", "{}", false, true},
+        {R"({"type": 6, "typeId": 1, "target": [2, 1]})", "{}", false, false},
+        {R"({"type": 1, "typeId": 1, "target": 5})", "{}", false, false},
+        {R"({"type": 5, "target": [1, 1]})", R"({"5": 9})", false, false},
+        {"null", R"({"5": 9})", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.row) + " " + c.record);
+        Value row = json(c.row), record = json(c.record);
+        EXPECT_EQ(task_judgment::mainTaskClaimed(row, record), c.claimed);
+        EXPECT_EQ(task_judgment::mainTaskReadyToClaim(row, record, dungeon), c.ready);
+    }
+}
+
 }  // namespace

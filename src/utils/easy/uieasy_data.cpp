@@ -1,5 +1,6 @@
 #include "utils/easy/uieasy_data.h"
 
+#include <cmath>
 #include <optional>
 #include <vector>
 
@@ -21,6 +22,24 @@ namespace {
 constexpr int kMaxPushTextDepth = 8;
 
 constexpr int64_t kFrameFlagMax = 99999;
+// A player id carries its server: player id / 100000.
+constexpr int64_t kPlayersPerServer = 100000;
+
+// A number as a whole number rounded down; nothing for no number or one beyond the ids' range.
+std::optional<int64_t> wholeOf(const Value& v) {
+    if (!v.isNumber()) return std::nullopt;
+    const double d = std::floor(v.asNumber());
+    if (!(std::abs(d) < 9e15)) return std::nullopt;
+    return static_cast<int64_t>(d);
+}
+
+int64_t floorDiv(int64_t a, int64_t b) {
+    return a / b - (a % b != 0 && a < 0 ? 1 : 0);
+}
+
+int64_t floorMod(int64_t a, int64_t b) {
+    return a - floorDiv(a, b) * b;
+}
 
 // A formatted server text, and whether it is the server's own text (a key without a row, or a
 // text that is no list) rather than one of the string table's or composed from one.
@@ -117,6 +136,27 @@ Value getCardSkills(const Value& cardId, const Value& skinId) {
     for (int64_t id : config::skillsForSkin(tsv::commonRow("card", cardId), skinId.toInt()))
         out.asTable().append(Value(id));
     return out;
+}
+
+int64_t getAvatarID(int64_t pictureId, int64_t frameId) {
+    return pictureId + frameId * kAvatarFrameFactor;
+}
+
+std::optional<AvatarParts> getHeroIDAFrameID(const Value& avatarId) {
+    const std::optional<int64_t> avatar = wholeOf(avatarId);
+    if (!avatar) return std::nullopt;
+    return AvatarParts{floorMod(*avatar, kAvatarFrameFactor),
+                       floorDiv(*avatar, kAvatarFrameFactor)};
+}
+
+Value getActualServerID(const Value& playerId) {
+    const std::optional<int64_t> id = wholeOf(playerId);
+    if (!id) return Value("s");
+    return Value(floorDiv(*id, kPlayersPerServer));
+}
+
+std::string getActualServerIDString(const Value& playerId) {
+    return formatText("[S%s]", getActualServerID(playerId));
 }
 
 }  // namespace uieasy

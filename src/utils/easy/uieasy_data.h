@@ -5,6 +5,7 @@
 // the same names.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,24 @@ namespace uieasy {
 // the notice or mail that shows it. A text that is no such list (not JSON, or not led by a key),
 // or an argument nested deeper than a few levels, shows as it came.
 std::string fmtServerPushStr(const Value& text);
+
+// A head picture and its frame as one avatar id: picture id + frame id * 100000.
+inline constexpr int64_t kAvatarFrameFactor = 100000;
+int64_t getAvatarID(int64_t pictureId, int64_t frameId);
+struct AvatarParts {
+    int64_t iconId = 0;   // a hero card id, a skin item id or an item id
+    int64_t frameId = 0;  // a key of `card_avatar_box`
+    bool operator==(const AvatarParts&) const = default;
+};
+// The avatar id's picture (modulo 100000) and frame (divided by 100000, rounded down); nothing
+// when the value is no number.
+std::optional<AvatarParts> getHeroIDAFrameID(const Value& avatarId);
+
+// The server a player id carries, player id / 100000 rounded down; the text "s" for a value that
+// is no number.
+Value getActualServerID(const Value& playerId);
+// "[S%s]" of the server, the tag shown beside player names.
+std::string getActualServerIDString(const Value& playerId);
 
 // True when a frame or title record value is an expiry time (above 99999) rather than a flag.
 bool isFrameOrTitleLimit(const Value& recordValue);

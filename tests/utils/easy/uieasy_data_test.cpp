@@ -106,4 +106,28 @@ TEST_F(UieasyData, OwnFramesComeFromTheTableTheVipLevelAndTheRecord) {
     EXPECT_VALUE(uieasy::getOwnFrameData(8, Value(), now), "[1, 2, 3]");
 }
 
+TEST(UieasyAvatar, AnAvatarPacksItsPictureAndFrameAndAPlayerIdItsServer) {
+    EXPECT_EQ(uieasy::getAvatarID(10025, 3), 3 * 100000 + 10025);
+    const struct {
+        Value avatar;
+        std::optional<uieasy::AvatarParts> parts;
+    } avatars[] = {
+        {Value(310025), uieasy::AvatarParts{10025, 3}},
+        {Value(100001), uieasy::AvatarParts{1, 1}},
+        {Value(7), uieasy::AvatarParts{7, 0}},
+        {Value(200400005.0), uieasy::AvatarParts{5, 2004}},
+        {Value(), std::nullopt},
+        {Value("100001"), std::nullopt},
+        {Value(1e300), std::nullopt},
+    };
+    for (const auto& c : avatars)
+        EXPECT_EQ(uieasy::getHeroIDAFrameID(c.avatar), c.parts) << c.avatar.describe();
+
+    EXPECT_EQ(uieasy::getActualServerID(Value(15 * 100000 + 42)), Value(15));
+    EXPECT_EQ(uieasy::getActualServerID(Value(99999)), Value(0));
+    EXPECT_EQ(uieasy::getActualServerID(Value("x")), Value("s"));
+    EXPECT_EQ(uieasy::getActualServerIDString(Value(15 * 100000 + 42)), "[S15]");
+    EXPECT_EQ(uieasy::getActualServerIDString(Value()), "[Ss]");
+}
+
 }  // namespace

@@ -66,6 +66,48 @@ void describe(const Node& node, int depth, std::string& out) {
 
 }  // namespace
 
+namespace {
+
+Value pair(double a, double b) {
+    return makeList({a, b});
+}
+
+Value stateRecord(const Node& node) {
+    const NodeState s = inspectNode(node);
+    Ref<Table> r = Table::make();
+    r->set("type", s.identity.substr(0, s.identity.find('#')));
+    if (!s.name.empty()) r->set("name", s.name);
+    if (s.tag != Node::kNoTag) r->set("tag", s.tag);
+    if (s.localZOrder != 0) r->set("z", s.localZOrder);
+    if (!s.visible) r->set("visible", false);
+    r->set("pos", pair(s.position.x, s.position.y));
+    r->set("anchor", pair(s.anchor.x, s.anchor.y));
+    r->set("size", pair(s.contentSize.width, s.contentSize.height));
+    if (s.scaleX != 1 || s.scaleY != 1) r->set("scale", pair(s.scaleX, s.scaleY));
+    if (s.rotation != 0) r->set("rotation", s.rotation);
+    if (s.opacity != 255) r->set("opacity", s.opacity);
+    if (s.color != Color3B::white())
+        r->set("color", makeList({static_cast<int64_t>(s.color.r), static_cast<int64_t>(s.color.g),
+                                  static_cast<int64_t>(s.color.b)}));
+    if (s.text) r->set("text", *s.text);
+    if (s.picture) r->set("picture", *s.picture);
+    if (!s.shaderName.empty()) r->set("shader", s.shaderName);
+    if (s.drawTag != 0) r->set("drawTag", s.drawTag);
+    if (!node.getChildren().empty()) {
+        Ref<Table> children = Table::make();
+        for (const Ref<Node>& c : node.getChildren())
+            children->append(stateRecord(*c));
+        r->set("children", Value(std::move(children)));
+    }
+    return Value(std::move(r));
+}
+
+}  // namespace
+
+Value inspectTree(const Node& root) {
+    return stateRecord(root);
+}
+
 std::string describeTree(const Node& root) {
     std::string out;
     describe(root, 0, out);

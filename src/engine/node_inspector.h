@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/value.h"
 #include "engine/geometry.h"
 
 namespace engine {
@@ -55,6 +56,15 @@ struct NodeState {
 NodeState inspectNode(const Node& node);
 // Nothing when the path names no node.
 std::optional<NodeState> inspectNode(const Node& root, std::string_view path);
+
+// The states of the root and of every node below it as one record per node, for the tools and
+// tests that read a whole widget: `type` ("Sprite"), `name`, `tag`, `z`, `visible`, `pos`,
+// `anchor`, `size`, `scale`, `rotation`, `opacity`, `color`, `text`, `picture`, `shader`,
+// `drawTag` and `children` (in child order). Points and sizes are [x, y] and [width, height],
+// the scale [x, y] and the colour [r, g, b]. `pos`, `anchor` and `size` are always there; the
+// other fields only where they differ from a fresh node's (a name, tag -1, z 0, visible, scale 1,
+// rotation 0, opacity 255, white, no text, picture or shader, draw tag 0, no children).
+Value inspectTree(const Node& root);
 
 // One line per node below (and including) the root, indented by depth: identity, name, tag,
 // visibility, position, opacity and text or picture. For failure messages.

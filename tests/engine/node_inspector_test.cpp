@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "base/json.h"
 #include "director_fixture.h"
 #include "engine/actions.h"
 
@@ -90,6 +91,27 @@ TEST_F(Inspector, DescribeTreeListsEveryNode) {
     std::string text = describeTree(*root);
     EXPECT_EQ(text, root->getIdentity() + " \"root\" pos=(0, 0)\n  " + label->getIdentity() +
                         " tag=4 hidden pos=(0, 0) opacity=10 text=\"hello\" picture=\"bg.astc\"\n");
+}
+
+TEST_F(Inspector, TheTreeRecordKeepsOnlyWhatDiffersFromAFreshNode) {
+    auto root = addNode("root");
+    root->setContentSize({40, 20});
+    auto label = makeRef<Labelled>("hello", "bg.astc");
+    label->setVisible(false);
+    label->setOpacity(10);
+    label->setScale(2, 3);
+    label->setAnchorPoint({0.5, 0.5});
+    label->setColor({1, 2, 3});
+    label->setDrawTag(27);
+    label->setShaderName("gray");
+    label->setRotation(90);
+    root->addChild(label, -2, 4);
+    EXPECT_EQ(jsonEncode(inspectTree(*root)),
+              R"({"type":"Node","name":"root","pos":[0,0],"anchor":[0,0],"size":[40,20],)"
+              R"("children":[{"type":"Labelled","tag":4,"z":-2,"visible":false,"pos":[0,0],)"
+              R"("anchor":[0.5,0.5],"size":[0,0],"scale":[2,3],"rotation":90,"opacity":10,)"
+              R"("color":[1,2,3],"text":"hello","picture":"bg.astc","shader":"gray",)"
+              R"("drawTag":27}]})");
 }
 
 }  // namespace

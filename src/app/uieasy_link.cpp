@@ -8,6 +8,7 @@
 #include "engine/layer.h"
 #include "models/cards.h"
 #include "models/game_model.h"
+#include "models/modules.h"
 #include "views/uieasy/host.h"
 
 void installUieasyHost() {
@@ -26,6 +27,10 @@ void installUieasyHost() {
         if (!gGameModel || gGameModel->isCleaned()) return std::nullopt;
         Ref<Card> card = gGameModel->cards().getCard(cardId);
         return card ? card->kvData() : Value();
+    };
+    host.timedItem = [](const Value& instanceId) -> std::optional<Value> {
+        if (!gGameModel || gGameModel->isCleaned()) return std::nullopt;
+        return gGameModel->modules().record(ModulesRecord::timedItemModule).get(instanceId);
     };
     uieasy::setHost(std::move(host));
 }

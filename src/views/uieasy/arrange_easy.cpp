@@ -49,9 +49,8 @@ OwnCardKey ownCardKey(const Value& hero) {
     Value id = hero;
     if (engine::Node* node = margs::node(hero)) id = node->getUserField(kCardIdField);
     const double idKey = id.isNumber() ? id.asNumber() : kNone;
-    const Host& h = host();
-    std::optional<Value> card = id.isNumber() && h.getCard ? h.getCard(id) : std::nullopt;
-    if (!card || card->isNil()) return {false, 0, 0, 0, 0, 0, idKey};
+    std::optional<Value> card = id.isNumber() ? ownedCard(id) : std::nullopt;
+    if (!card) return {false, 0, 0, 0, 0, 0, idKey};
     const Value handbook = tsv::commonRow("card_handbook", id);
     return {true,
             card->getNumber("level"),

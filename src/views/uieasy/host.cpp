@@ -19,4 +19,12 @@ const Host& host() {
     return slot();
 }
 
+std::optional<Value> ownedCard(const Value& cardId) {
+    const Host& h = slot();
+    if (!h.getCard) return std::nullopt;
+    std::optional<Value> card = h.getCard(cardId);
+    if (!card || card->isNil()) return std::nullopt;
+    return card;
+}
+
 }  // namespace uieasy

@@ -1,8 +1,8 @@
 #pragma once
 // What the UI kit needs of the application above it: the view stack (GameUI), the node whose
-// timers outlive screens, and the player's heroes (GameModel). The kit lies below the
-// application, so the application installs this at start-up (app/uieasy_link.h) and tests install
-// their own. An empty member counts as absent: the kit then does without (logged where it
+// timers outlive screens, and the player's heroes and timed items (GameModel). The kit lies below
+// the application, so the application installs this at start-up (app/uieasy_link.h) and tests
+// install their own. An empty member counts as absent: the kit then does without (logged where it
 // matters).
 
 #include <functional>
@@ -30,9 +30,16 @@ struct Host {
     // Nothing while there is no data model; else the owned hero's record (CardKVData: `level`,
     // `star`, `quality`, `starStep` ...), nil when the player does not own it.
     std::function<std::optional<Value>(const Value& cardId)> getCard;
+    // Nothing while there is no data model; else the timed item of the instance id (modules
+    // record 66: 1 start time, 2 item id, 3 day last opened, 4 times opened), nil when none.
+    std::function<std::optional<Value>(const Value& instanceId)> timedItem;
 };
 
 void setHost(Host host);
 const Host& host();
+
+// The owned hero's record through the host; nothing without a data model or when the player does
+// not own the hero.
+std::optional<Value> ownedCard(const Value& cardId);
 
 }  // namespace uieasy

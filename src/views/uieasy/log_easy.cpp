@@ -15,11 +15,7 @@ constexpr std::string_view kTag = "[uieasy]";
 }  // namespace
 
 bool isHaveCard(const Value& cardId, std::source_location caller) {
-    const Host& h = host();
-    if (h.getCard) {
-        std::optional<Value> card = h.getCard(cardId);
-        if (card && !card->isNil()) return true;
-    }
+    if (ownedCard(cardId)) return true;
     logInfo(kTag, formatText("error,未拥有 %s 该武将,函数调用日志如下 ↓ ↓ ↓ ↓ ↓", cardId));
     logInfo(kTag, formatText("当前函数调用：FileName:%s->Line:%s", caller.file_name(),
                              static_cast<int64_t>(caller.line())));

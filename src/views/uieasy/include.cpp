@@ -3,11 +3,13 @@
 #include <array>
 
 #include "views/uieasy/arrange_easy.h"
+#include "views/uieasy/card_easy.h"
 #include "views/uieasy/card_spine_easy.h"
 #include "views/uieasy/log_easy.h"
 #include "views/uieasy/preload_easy.h"
 #include "views/uieasy/process_data_easy.h"
 #include "views/uieasy/sound_easy.h"
+#include "views/uieasy/star_easy.h"
 #include "views/uieasy/time_easy.h"
 #include "views/uieasy/txt_easy.h"
 
@@ -24,7 +26,7 @@ constexpr std::array<Module, 41> kModules{{
     {"common_easy"},
     {"arrange_easy", addArrangeEasy},
     {"process_data_easy", addProcessDataEasy},
-    {"star_easy"},
+    {"star_easy", addStarEasy},
     {"sound_easy", addSoundEasy},
     {"currency_easy"},
     {"head_easy"},
@@ -32,7 +34,7 @@ constexpr std::array<Module, 41> kModules{{
     {"tips_easy"},
     {"card_spine_easy", addCardSpineEasy},
     {"item_easy"},
-    {"card_easy"},
+    {"card_easy", addCardEasy},
     {"select_heros_easy"},
     {"preload_easy", addPreloadEasy},
     {"guild_easy"},

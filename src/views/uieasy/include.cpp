@@ -5,6 +5,7 @@
 #include "views/uieasy/arrange_easy.h"
 #include "views/uieasy/card_easy.h"
 #include "views/uieasy/card_spine_easy.h"
+#include "views/uieasy/head_easy.h"
 #include "views/uieasy/log_easy.h"
 #include "views/uieasy/preload_easy.h"
 #include "views/uieasy/process_data_easy.h"
@@ -29,7 +30,7 @@ constexpr std::array<Module, 41> kModules{{
     {"star_easy", addStarEasy},
     {"sound_easy", addSoundEasy},
     {"currency_easy"},
-    {"head_easy"},
+    {"head_easy", addHeadEasy},
     {"log_easy", addLogEasy},
     {"tips_easy"},
     {"card_spine_easy", addCardSpineEasy},

@@ -7,7 +7,8 @@
 
 namespace uieasy {
 
-// The module's members in the table: getCardSkills (card id, skin id).
+// The module's members in the table: getCardSkills (card id, skin id), the avatar id packing and
+// the server of a player id.
 void addProcessDataEasy(Table& table);
 
 }  // namespace uieasy

@@ -6,6 +6,7 @@
 #include "views/uieasy/card_easy.h"
 #include "views/uieasy/card_spine_easy.h"
 #include "views/uieasy/head_easy.h"
+#include "views/uieasy/item_easy.h"
 #include "views/uieasy/log_easy.h"
 #include "views/uieasy/preload_easy.h"
 #include "views/uieasy/process_data_easy.h"
@@ -34,7 +35,7 @@ constexpr std::array<Module, 41> kModules{{
     {"log_easy", addLogEasy},
     {"tips_easy"},
     {"card_spine_easy", addCardSpineEasy},
-    {"item_easy"},
+    {"item_easy", addItemEasy},
     {"card_easy", addCardEasy},
     {"select_heros_easy"},
     {"preload_easy", addPreloadEasy},

@@ -1,0 +1,239 @@
+// kit-demo: builds one widget of the UI kit headless from the sample content and prints its node
+// tree as JSON (the node inspector's record), the way a developer looks at a widget without a
+// screen.
+//
+//     kit-demo [--root DIR] WIDGET ARGS...
+//
+//     kit-demo item 10001 25
+//     kit-demo item 101 1 0 '{"renderTag": 0, "nameNoCount": true}'
+//     kit-demo head 1300011 30
+//
+// DIR holds the content (default "."): the channel file, the design tables, the manifest, fonts
+// and skeletons under DIR/res. The sheets the city loads are loaded, and the hero screens' one.
+// There is no player: no hero is owned and no timed item held. Log lines go to standard error.
+// An unknown widget, a missing or malformed argument, or a widget that the arguments give nothing
+// for print one line on standard error and exit with status 2.
+
+#include <fmt/format.h>
+
+#include <cstdio>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/json.h"
+#include "base/log.h"
+#include "base/number.h"
+#include "base/result.h"
+#include "config/tsv.h"
+#include "def/app_def.h"
+#include "def/ui_def.h"
+#include "engine/content_files.h"
+#include "engine/node.h"
+#include "engine/node_inspector.h"
+#include "utils/easy/config.h"
+#include "utils/foo/math.h"
+#include "utils/langtool.h"
+#include "views/uieasy/head_easy.h"
+#include "views/uieasy/include.h"
+#include "views/uieasy/item_easy.h"
+#include "views/uieasy/preload_easy.h"
+#include "views/uieasy/star_easy.h"
+
+namespace {
+
+constexpr std::string_view kHeroSheet = "res/ui/Resources/juese_yq/juese_yq";
+// The settings name the game server by port; the tool never connects, so any port serves.
+constexpr int kUnusedPort = 1;
+
+int fail(const std::string& message) {
+    std::fprintf(stderr, "kit-demo: %s\n", message.c_str());
+    return 2;
+}
+
+// What an argument must be: a number, a JSON record, or any text.
+enum class Kind { Number, Record, Text };
+
+struct Param {
+    std::string_view name;
+    Kind kind = Kind::Number;
+};
+
+// The arguments in the order of the widget's parameters; nil past the last one given.
+class Arguments {
+public:
+    explicit Arguments(std::vector<Value> values) : values_(std::move(values)) {}
+    Value operator[](size_t i) const { return i < values_.size() ? values_[i] : Value(); }
+
+private:
+    std::vector<Value> values_;
+};
+
+struct Widget {
+    std::string_view name;
+    std::vector<Param> params;
+    size_t required = 1;
+    std::function<Ref<engine::Node>(const Arguments&)> make;
+};
+
+Ref<engine::Node> item(const Arguments& a) {
+    return uieasy::createItem(a[0], a[1].isNil() ? Value(0) : a[1], a[2],
+                              uieasy::itemIconParams(a[3]));
+}
+
+Ref<engine::Node> head(const Arguments& a) {
+    Value player = makeMap({{"avatar", a[0]}, {"level", a[1]}});
+    if (!a[2].isNil()) {
+        player.set("vip", a[2]);
+        player.set("privacy", 1);
+    }
+    return uieasy::createPlayerHead(player);
+}
+
+Ref<engine::Node> name(const Arguments& a) {
+    return uieasy::createPlayerName(makeMap({{"name", a[0]}, {"playerId", a[1]}, {"title", a[2]}}));
+}
+
+Ref<engine::Node> hero(const Arguments& a) {
+    uieasy::HeroHeadSpec spec;
+    spec.heroId = a[0];
+    spec.quality = a[1];
+    spec.star = a[2];
+    spec.level = a[3];
+    spec.plusMarks = true;
+    spec.combo = true;
+    return uieasy::createHeroHead(spec);
+}
+
+Ref<engine::Node> boss(const Arguments& a) {
+    uieasy::HeroHeadShowOptions options;
+    options.level = a[1];
+    return uieasy::createHeroHeadShow(a[0], options);
+}
+
+// A star row on a plain node, which the tree shows around it.
+Ref<engine::Node> stars(const Arguments& a) {
+    Ref<engine::Node> row = engine::Node::create();
+    uieasy::StarRowParams p;
+    p.node = row.get();
+    p.star = a[0].toInt();
+    if (!a[1].isNil()) p.maxStar = a[1].toInt();
+    return uieasy::createStarsCommon(p) ? row : nullptr;
+}
+
+const Widget kWidgets[] = {
+    {"item", {{"ID"}, {"COUNT"}, {"SHOWTYPE"}, {"PARAMS", Kind::Record}}, 1, item},
+    {"head", {{"AVATAR"}, {"LEVEL"}, {"VIP"}}, 1, head},
+    {"name", {{"NAME", Kind::Text}, {"PLAYERID"}, {"TITLE"}}, 1, name},
+    {"hero", {{"ID"}, {"QUALITY"}, {"STAR"}, {"LEVEL"}}, 1, hero},
+    {"boss", {{"ID"}, {"LEVEL"}}, 1, boss},
+    {"title", {{"ID"}}, 1, [](const Arguments& a) { return uieasy::createCommonTitle(a[0]); }},
+    {"frame", {{"ID"}}, 1, [](const Arguments& a) { return uieasy::createHeadFrame(a[0]); }},
+    {"stars", {{"STAR"}, {"MAXSTAR"}}, 1, stars},
+};
+
+std::string usageOf(const Widget& w) {
+    std::string params, closing;
+    for (size_t i = 0; i < w.params.size(); ++i) {
+        const bool optional = i >= w.required;
+        params +=
+            std::string(i > 0 ? " " : "") + (optional ? "[" : "") + std::string(w.params[i].name);
+        if (optional) closing += "]";
+    }
+    return fmt::format("usage: kit-demo {} {}{}", w.name, params, closing);
+}
+
+// The arguments as the widget's parameters want them, or the one line that says what is wrong.
+Result<Arguments> parseArguments(const Widget& w, const std::vector<std::string_view>& args) {
+    if (args.size() < w.required || args.size() > w.params.size()) return Error{usageOf(w)};
+    std::vector<Value> values;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const Param& p = w.params[i];
+        const std::string arg(args[i]);
+        if (p.kind == Kind::Text) {
+            values.emplace_back(arg);
+        } else if (p.kind == Kind::Number) {
+            auto n = parseFiniteNumber(arg);
+            if (!n) return Error{fmt::format("{} needs a number, not \"{}\"", p.name, arg)};
+            values.push_back(*n);
+        } else {
+            auto v = jsonDecode(arg);
+            if (!v || !v->isTable())
+                return Error{fmt::format("{} needs a JSON record, not \"{}\"", p.name, arg)};
+            values.push_back(*v);
+        }
+    }
+    return Arguments(std::move(values));
+}
+
+std::string widgetNames() {
+    std::string names;
+    for (const Widget& w : kWidgets)
+        names += (names.empty() ? "" : ", ") + std::string(w.name);
+    return names;
+}
+
+const Widget* findWidget(std::string_view name) {
+    for (const Widget& w : kWidgets)
+        if (w.name == name) return &w;
+    return nullptr;
+}
+
+// The content of the root, as the client loads it at start-up and on the way into the city.
+std::optional<std::string> loadContent(const std::string& root) {
+    app::SettingsOverrides overrides;
+    overrides.port = kUnusedPort;
+    auto appTable = app::loadFiles(
+        root + "/res", root + "/res/" + std::string(app::SETTINGS_FILE_NAME), overrides);
+    if (!appTable) return "the app table: " + appTable.error().message;
+    engine::content::setRoot(root);
+    uieasy::load();
+    if (auto tables = tsv::load(root + "/res/config"); !tables)
+        return "design tables: " + tables.error().message;
+    easymath::setShortNumberLocale(
+        {app::LANGUAGE, [](std::string_view key) { return langtool::getStr(Value(key)); }});
+    easy::loadConfig();
+    uieasy::preloadPlistFiles(ui::COMMON_PRELOAD_PLISTS);
+    const std::string_view heroSheet[] = {kHeroSheet};
+    uieasy::preloadPlistFiles(heroSheet);
+    return std::nullopt;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string usage =
+        fmt::format("usage: kit-demo [--root DIR] WIDGET ARGS... (widgets: {})", widgetNames());
+    std::string root = ".";
+    int next = 1;
+    if (next < argc && std::string_view(argv[next]) == "--root") {
+        if (next + 1 >= argc) return fail("--root needs a value");
+        root = argv[next + 1];
+        next += 2;
+    }
+    if (next >= argc) return fail(usage);
+    const std::string_view widgetName = argv[next++];
+    const Widget* widget = findWidget(widgetName);
+    if (!widget)
+        return fail(fmt::format("unknown widget \"{}\" (widgets: {})", widgetName, widgetNames()));
+    const std::vector<std::string_view> given(argv + next, argv + argc);
+    auto args = parseArguments(*widget, given);
+    if (!args) return fail(args.error().message);
+
+    setLogSink([](LogLevel, std::string_view line) {
+        std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
+    });
+    if (auto error = loadContent(root)) return fail(*error);
+
+    Ref<engine::Node> node = widget->make(*args);
+    if (!node) {
+        std::string call(widget->name);
+        for (std::string_view arg : given)
+            call += " " + std::string(arg);
+        return fail(call + " gives no widget");
+    }
+    std::printf("%s\n", jsonEncode(engine::inspectTree(*node), JsonStyle::Pretty).c_str());
+    return 0;
+}

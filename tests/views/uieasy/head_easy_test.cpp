@@ -11,6 +11,7 @@
 #include "kit_widgets.h"
 #include "log_capture.h"
 #include "settings/build_settings.h"
+#include "utils/ui/node_func.h"
 
 namespace {
 
@@ -301,6 +302,39 @@ protected:
         return node ? node->getChildrenCount() : 0;
     }
 };
+
+// Content check: every hero and skin of the sample has its avatar and battle portrait.
+TEST_F(HeroHead, EverySampleHeroAndSkinHasItsPictures) {
+    size_t heroes = 0;
+    tsv::common("card").asTable().forEach([&](const Value& id, const Value& card) {
+        ++heroes;
+        uieasy::HeroHeadSpec spec;
+        spec.heroId = id;
+        EXPECT_EQ(at(*uieasy::createHeroHead(spec), "img_icon").picture,
+                  "card_avatar/" + card.getString("cardAni") + "_avatar.astc")
+            << id.describe();
+        EXPECT_EQ(
+            at(*createPlayerHead(makeMap({{"itemId", id}, {"frameId", 1}})), "img_icon").picture,
+            tsv::commonRow("item", id).isTable()
+                ? tsv::commonRow("item", id).getString("itemIcon") + ".astc"
+                : "card_avatar/" + card.getString("cardIcon") + ".astc")
+            << id.describe();
+        EXPECT_TRUE(
+            isImageExist("res/img/card_avatar_battle/" + card.getString("cardIcon") + ".astc"))
+            << id.describe();
+    });
+    EXPECT_GT(heroes, 0u);
+    tsv::common("card_skin").asTable().forEach([&](const Value&, const Value& skin) {
+        if (skin.getInt("skinId") == 0) return;
+        uieasy::HeroHeadSpec spec;
+        spec.heroId = skin.get("id");
+        spec.skinId = skin.get("skinId");
+        EXPECT_EQ(at(*uieasy::createHeroHead(spec), "img_icon").picture,
+                  "card_avatar/" + skin.getString("aniName") + "_avatar.astc");
+        EXPECT_TRUE(isImageExist("res/img/card_avatar_battle/" + skin.getString("aniName") +
+                                 "_avatar.astc"));
+    });
+}
 
 TEST_F(HeroHead, TheQualityPicksTheFrameBackgroundAndPlusMarks) {
     const struct {

@@ -59,6 +59,25 @@ protected:
     }
 };
 
+// Content check: every item of the sample draws its own art, and every currency its coin.
+TEST_F(ItemIcon, EverySampleItemHasItsArt) {
+    test::LogCapture log;
+    size_t items = 0;
+    tsv::common("item").asTable().forEach([&](const Value& id, const Value& r) {
+        ++items;
+        Ref<engine::Node> node = createItem(id);
+        ASSERT_TRUE(node) << id.describe();
+        EXPECT_EQ(at(*node, "img_icon").picture, r.getString("itemIcon") + ".astc")
+            << id.describe();
+        if (r.get("itemIconCoin").isString()) {
+            EXPECT_EQ(at(*createItem(id, Value(0), Value(1)), "").picture,
+                      r.getString("itemIconCoin") + ".astc");
+        }
+    });
+    EXPECT_GT(items, 0u);
+    EXPECT_EQ(log.count(LogLevel::Error), 0u);
+}
+
 TEST_F(ItemIcon, ACommonIconCentresBackgroundIconAndFrameInTheBackgroundsSize) {
     Ref<engine::Node> silver = icon(kSilver, Value(25));
     EXPECT_EQ(childNames(*silver),

@@ -10,9 +10,10 @@
 //
 // DIR holds the content (default "."): the channel file, the design tables, the manifest, fonts
 // and skeletons under DIR/res. The sheets the city loads are loaded, and the hero screens' one.
-// There is no player: no hero is owned and no timed item held. Log lines go to standard error.
-// An unknown widget, a missing or malformed argument, or a widget that the arguments give nothing
-// for print one line on standard error and exit with status 2.
+// There is no player: no hero is owned and no timed item held. Log lines (missing art, sheets the
+// sample lacks) go to standard error after the tree. An unknown widget, a missing or malformed
+// argument, content that does not load, or a widget that the arguments give nothing for print
+// one line on standard error, and nothing else, and exit with status 2.
 
 #include <fmt/format.h>
 
@@ -222,8 +223,12 @@ int main(int argc, char** argv) {
     auto args = parseArguments(*widget, given);
     if (!args) return fail(args.error().message);
 
+    // What building logs goes to stderr after the tree; a failure shows its one line alone.
+    // Static: the sink outlives main for whatever logs on the way out.
+    static std::string logged;
     setLogSink([](LogLevel, std::string_view line) {
-        std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
+        logged.append(line);
+        logged += '\n';
     });
     if (auto error = loadContent(root)) return fail(*error);
 
@@ -235,5 +240,6 @@ int main(int argc, char** argv) {
         return fail(call + " gives no widget");
     }
     std::printf("%s\n", jsonEncode(engine::inspectTree(*node), JsonStyle::Pretty).c_str());
+    std::fputs(logged.c_str(), stderr);
     return 0;
 }

@@ -1,0 +1,107 @@
+// tools/kit-demo run as a program: widgets of the sample content as the node inspector's JSON
+// record, and one line on stderr with status 2 for every kind of bad input.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/json.h"
+#include "process_run.h"
+
+namespace {
+
+// The content root: the channel file, tables, manifest, fonts and skeletons under res/.
+const std::string kRoot = GAME_RES_DIR "/..";
+
+test::ProcessRun kitDemo(std::vector<std::string> args) {
+    args.insert(args.begin(), {KIT_DEMO_PATH, "--root", kRoot});
+    return test::runProcess(std::move(args), 60);
+}
+
+// The record of the child of that name.
+Value child(const Value& node, std::string_view name) {
+    Value found;
+    if (const ::Table* children = node.get("children").tablePtr())
+        children->forEachIndex([&](int64_t, const Value& c) {
+            if (found.isNil() && c.getString("name") == name) found = c;
+        });
+    return found;
+}
+
+TEST(KitDemo, PrintsTheTreeOfAnItemIcon) {
+    test::ProcessRun run = kitDemo({"item", "10001", "25"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    auto tree = jsonDecode(run.out);
+    ASSERT_TRUE(tree.ok()) << run.out;
+    EXPECT_EQ(tree->getString("type"), "Widget");
+    EXPECT_EQ(child(*tree, "img_bg").getString("picture"), "common_icon/equip_frame_db_2.astc");
+    EXPECT_EQ(child(*tree, "img_icon").getString("picture"), "item_icon/10001.astc");
+    EXPECT_EQ(child(*tree, "lab_count").getString("text"), "25");
+    EXPECT_TRUE(deepEquals(child(*tree, "lab_count").get("pos"), makeList({102, 5})));
+
+    // The options record reaches the icon: render tags and the bottom name.
+    test::ProcessRun tagged =
+        kitDemo({"item", "101", "1", "0", R"({"renderTag": 0, "nameNoCount": true})"});
+    ASSERT_EQ(tagged.status, 0) << tagged.err;
+    auto icon = jsonDecode(tagged.out);
+    ASSERT_TRUE(icon.ok()) << tagged.out;
+    EXPECT_EQ(child(*icon, "img_frame").getInt("drawTag"), 25);
+    EXPECT_EQ(child(*icon, "lab_name_bottom").getInt("drawTag"), 28);
+}
+
+TEST(KitDemo, PrintsAPlayerHeadInItsAnimatedFrame) {
+    test::ProcessRun run = kitDemo({"head", "200400005", "30", "12"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    auto tree = jsonDecode(run.out);
+    ASSERT_TRUE(tree.ok()) << run.out;
+    EXPECT_EQ(tree->getString("name"), "node_player_head");
+    EXPECT_EQ(child(*tree, "spine_frame").getString("picture"),
+              "res/spine/card/card_avatar_box/avatar_box_ani_2004.skel");
+    EXPECT_EQ(child(child(*tree, "img_vip_bg"), "img_vip_level").getString("text"), "12");
+    EXPECT_EQ(child(child(*tree, "img_level_bg"), "lab_level").getString("text"), "30");
+    // A frame without a row and an icon id without one: the default frame, no icon.
+    test::ProcessRun bare = kitDemo({"head", "1300011"});
+    ASSERT_EQ(bare.status, 0) << bare.err;
+    auto plain = jsonDecode(bare.out);
+    ASSERT_TRUE(plain.ok());
+    EXPECT_EQ(child(*plain, "img_frame").getString("picture"),
+              "res/img/card_avatar_box/avatar_box_1.astc");
+    EXPECT_TRUE(child(*plain, "img_icon").isNil());
+}
+
+TEST(KitDemo, BadInputIsOneLineOnStderr) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string start;  // the line's beginning
+    };
+    const Case cases[] = {
+        {{}, "kit-demo: usage: kit-demo [--root DIR] WIDGET ARGS... (widgets: item, head"},
+        {{"nope", "1"}, "kit-demo: unknown widget \"nope\" (widgets: item, head"},
+        {{"hero"}, "kit-demo: usage: kit-demo hero ID [QUALITY [STAR [LEVEL]]]"},
+        {{"title", "1", "2"}, "kit-demo: usage: kit-demo title ID"},
+        {{"item", "abc"}, "kit-demo: ID needs a number, not \"abc\""},
+        {{"item", "1", "2", "0", "{x"}, "kit-demo: PARAMS needs a JSON record, not \"{x\""},
+        {{"hero", "999"}, "kit-demo: hero 999 gives no widget"},
+        {{"item", "1", "1", "2"}, "kit-demo: item 1 1 2 gives no widget"},
+    };
+    for (const Case& c : cases) {
+        std::string shown;
+        for (const std::string& a : c.args)
+            shown += a + " ";
+        SCOPED_TRACE(shown);
+        test::ProcessRun run = kitDemo(c.args);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err.rfind(c.start, 0), 0u) << run.err;
+        ASSERT_FALSE(run.err.empty());
+        EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
+    }
+    test::ProcessRun noRoot =
+        test::runProcess({KIT_DEMO_PATH, "--root", "/no/such", "item", "1"}, 60);
+    EXPECT_EQ(noRoot.status, 2);
+    EXPECT_EQ(noRoot.err.rfind("kit-demo: the app table: ", 0), 0u) << noRoot.err;
+    EXPECT_EQ(noRoot.err.find('\n'), noRoot.err.size() - 1) << noRoot.err;
+}
+
+}  // namespace

@@ -2,6 +2,7 @@
 
 #include "base/log.h"
 #include "battle/formula_env.h"
+#include "battle/nesting.h"
 #include "battle/scene.h"
 #include "battle/unit/object_model.h"
 
@@ -230,6 +231,7 @@ int64_t BEventManager::registEvent(ObjectModel* listenerUnit, BEventType eventTy
     const int64_t idx = ++lastEventIdx_;
     auto event = std::make_shared<BEvent>(listenerUnit, &scene_, eventType, std::move(args),
                                           condFuncStr, std::move(onTriggerFunc), idx);
+    event->nestDepth = scene_.nestedTriggerDepth;
     setUp(*event);
     events_[static_cast<int>(eventType)].push_back(std::move(event));
     return idx;
@@ -277,7 +279,9 @@ void BEventManager::triggerEvent(ObjectModel* subject, BEventType eventType, con
     std::vector<std::shared_ptr<BEvent>>& list = it->second;
     for (size_t i = 0; i < list.size(); ++i) {
         std::shared_ptr<BEvent> event = list[i];  // kept alive while it fires
-        if (event->checkTargetType(subject)) event->onTrigger(args);
+        if (!event->checkTargetType(subject)) continue;
+        const NestedTrigger level(scene_.nestedTriggerDepth, event->nestDepth, "a battle event");
+        if (level.entered()) event->onTrigger(args);
     }
 }
 

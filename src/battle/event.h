@@ -14,6 +14,9 @@
 // when the draw is above it; a condition formula must give a true value; then the type's check
 // (a type without one never passes). Only then the listener is marked fired and its callback
 // runs. The bus itself never checks whether the listener's unit is alive.
+//
+// Nesting: a listener fires one level deeper than the trigger that reaches it, and than the
+// trigger during which it was registered; past the scene's bound it is refused with a log line.
 
 #include <cstdint>
 #include <functional>
@@ -92,6 +95,7 @@ public:
     int64_t curCount = 0;
     bool countOver = false;
     std::optional<Value> lastTargetId;
+    int nestDepth = 0;  // the trigger depth it was registered at (battle/nesting.h)
 
 private:
     bool checkCount(const Value& args);

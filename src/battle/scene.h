@@ -219,6 +219,7 @@ public:
     std::map<int64_t, int64_t> moreRecords;
     double tick = 0;
     double roundTick = 0;
+    int nestedTriggerDepth = 0;  // battle/nesting.h
     bool initDone = false;
     std::optional<int64_t> state;
     bool isBattleEnd = false;

@@ -84,6 +84,7 @@ TEST_F(BattleModelTest, CodesWithoutAnEntryAndCodesBeforeInitChangeNothing) {
     EXPECT_EQ(idle.getScene(), nullptr);
 
     start();
+    model.getScene()->gate->fightModes.autoFight = false;
     const size_t calls = view->calls().size();
     for (int64_t code : {4, 5, 9, 24, 35, 1000})
         model.operateToModel(code, args);

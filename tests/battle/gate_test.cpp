@@ -55,7 +55,7 @@ TEST_F(GateTest, TheStartSetsTheButtonsWeatherAndStoryArguments) {
     EXPECT_TRUE(gate().fightModes.autoFight);
     EXPECT_EQ(
         view->callsTo("settings", "setOperatorBtns").at(0).text(),
-        R"(settings.setOperatorBtns({"canAutoSkill"={1=true,2=false,3=false},"canSpeed"={1=false,2=false,3=2}}))");
+        R"(settings.setOperatorBtns({"canAutoSkill"={1=true,2=true,3=false},"canSpeed"={1=false,2=false,3=2}}))");
     EXPECT_EQ(view->callsTo("mainarea", "initWeather").at(0).text(), "mainarea.initWeather(3)");
     EXPECT_EQ(gate().weatherCfg.getNumber("damageAdd"), 0.1);
     EXPECT_TRUE(view->callsTo("view", "addAppendPanels").empty());
@@ -66,7 +66,7 @@ TEST_F(GateTest, TheStartSetsTheButtonsWeatherAndStoryArguments) {
     other.init(rainy);
     EXPECT_TRUE(other.gate->weatherCfg.isTable()) << "a weather without a row: an empty record";
     EXPECT_TRUE(other.gate->weatherCfg.asTable().empty());
-    EXPECT_EQ(other.gate->battleTime, 180000);
+    EXPECT_EQ(other.gate->battleTime, 90000) << "the chapter modes' round";
 }
 
 TEST_F(GateTest, ARoundQueuesOneUnitPerTickAndBeginsTheFightTwoSecondsIn) {
@@ -96,7 +96,7 @@ TEST_F(GateTest, ARoundQueuesOneUnitPerTickAndBeginsTheFightTwoSecondsIn) {
     EXPECT_FALSE(gate().gateRoundFightBegin);
     step(scene, 1);
     EXPECT_TRUE(gate().gateRoundFightBegin);
-    EXPECT_NEAR(gate().battleLeftTime + gate().battleTick, 180000, 1e-6);
+    EXPECT_NEAR(gate().battleLeftTime + gate().battleTick, gate().battleTime, 1e-6);
     EXPECT_EQ(view->callsTo("view", "showBattleTime").size(), 1u + 1 + ticksFor(2000))
         << "at the round's start and on every tick of the fight";
 }
@@ -233,6 +233,7 @@ TEST_F(GateTest, ObstaclesOfUnitsThatBarTheWay) {
     EXPECT_FALSE(g.hasObstacleInPos(959));
     // A walk into it stops in front of it.
     ObjectModel& walker = *scene.getObject(1);
+    walker.changeState(BehaviorState::standby);  // no target to walk to
     walker.curPos = {700, 595};
     walker.setMoveByDis(std::nullopt, 600, 0, false);
     for (int i = 0; i < 200; ++i)

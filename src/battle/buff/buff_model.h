@@ -5,6 +5,9 @@
 // interval, effects, bonds, view effects) replaces it. Nothing creates buffs yet.
 
 #include <cstdint>
+#include <string>
+
+#include "base/value.h"
 
 namespace battle {
 
@@ -19,6 +22,10 @@ public:
     int64_t instanceId = 0;
     bool over = false;
     bool delOnSkillEnd = false;  // ends with the skill cast that added it
+    std::string buffType;        // the buff state it counts in
+    double value = 1;            // the buff's value
+    Value buffArgs;              // the buff's own copy of its row's buffArgs
+    bool noDeathClean = false;   // survives its holder's fall
 };
 
 }  // namespace battle

@@ -6,6 +6,8 @@
 #include "base/ref.h"
 #include "battle/buff/add_buffs.h"
 #include "battle/event.h"
+#include "battle/gate/normal_gate.h"
+#include "battle/gate/pvp_gate.h"
 #include "battle/scene.h"
 #include "battle/unit/object_model.h"
 #include "config/tsv.h"
@@ -47,7 +49,26 @@ bool inIdSet(const Value& set, const Value& id) {
 }  // namespace
 
 std::unique_ptr<Gate> newGate(Scene& scene, int64_t gateType) {
-    return std::make_unique<Gate>(scene, gateType);
+    switch (gateType) {
+        case 1:
+        case 2:
+        case 3:
+        case 4:
+        case 5:
+        case 7:
+        case 11:
+            return std::make_unique<NormalGate>(scene, gateType);
+        case 100:
+        case 101:
+        case 102:
+        case 103:
+        case 104:
+        case 105:
+        case 106:
+            return std::make_unique<PVPGate>(scene, gateType);
+        default:
+            return std::make_unique<Gate>(scene, gateType);
+    }
 }
 
 // --- Start ---------------------------------------------------------------------------------------

@@ -16,7 +16,8 @@
 // time. The gate draws no random numbers itself: the order in which it creates units and adds
 // buffs fixes the order of the draws those operations make.
 //
-// FIXME: newGate gives this base mode for every dungeon type until the battle modes subclass it.
+// newGate gives NormalGate to the chapter and dungeon types, PVPGate to the arenas and this base
+// mode to the others. FIXME: the other dungeon types' modes.
 
 #include <array>
 #include <cstdint>

@@ -9,6 +9,7 @@
 #include "battle/buff/add_buffs.h"
 #include "battle/buff/buff_model.h"
 #include "battle/gate/gate.h"
+#include "battle/nesting.h"
 #include "battle/scene.h"
 #include "battle/spine_events/spine_event_cache.h"
 #include "battle/unit/object_model.h"
@@ -448,7 +449,13 @@ bool Skill::castFollowUp(const Value& follow) {
         if (caster->setUseNewSkill(skillId, level)) caster->castSKill();
         return false;
     }
-    // FIXME: a passive follow-up (PSkill fired at once) comes with the passive skills.
+    const Value skillId = follow.get("skillId");
+    if (skillId.isIntegral() && hasSkillCfg(skillId.asInt())) {
+        auto made = std::make_unique<PSkill>(scene, caster, skillId.asInt(), level);
+        PSkill* passive = made.get();
+        caster->adoptSkill(std::move(made));
+        if (passive->skillCfg.get("pSkillType").isNil()) passive->onTriggerPSkill();
+    }
     return false;
 }
 
@@ -561,5 +568,22 @@ finder::Units Skill::getRangeTarget() const {
 
 PSkill::PSkill(Scene* ownScene, ObjectModel* owner, int64_t skillId, int64_t skillLevel)
     : Skill(ownScene, owner, skillId, skillLevel) {}
+
+void PSkill::onTriggerPSkill() {
+    if (allNodes.empty() || !scene) return;
+    cleanData();
+    if (skillTime != 0) {
+        if (caster) caster->addPSkillTrigger(id);
+        return;
+    }
+    const NestedTrigger level(scene->nestedTriggerDepth, 0, "a passive skill fired at once");
+    if (!level.entered()) {
+        onSkillEnd();
+        return;
+    }
+    for (size_t i = 1; i <= allNodes.size(); ++i)
+        onNodeTrigger(i);
+    onSkillEnd();
+}
 
 }  // namespace battle

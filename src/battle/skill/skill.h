@@ -163,6 +163,11 @@ public:
     // FIXME: the passive skill registers its trigger on the event bus, or applies its halo, with
     // the passive skills.
     PSkill(Scene* scene, ObjectModel* owner, int64_t id, int64_t level);
+
+    // Runs the passive skill now: a timeline whose nodes all lie at 0 fires them at once and
+    // ends; a longer one is queued on the owner (its own passive of this id, when it holds one).
+    // A passive fired at once from within another counts one nested trigger deeper.
+    void onTriggerPSkill();
 };
 
 }  // namespace battle

@@ -181,7 +181,7 @@ public:
     // the unit then starts at its corrected full HP.
     void objAttrsCorrect(const Value& settings);
 
-    // --- Life (the least the scene needs; death and rebirth complete it) ---------------------
+    // --- Life (object_life.cpp) -----------------------------------------------------------------
     bool isAlreadyDead() const {
         return isRealDead || isDead || hpNow() <= 0;
     }
@@ -191,32 +191,45 @@ public:
     bool isRealDeath() const {
         return isRealDead;
     }
-    // HP clamped to [0, maximum] (a boss's own pool for world and guild bosses), with its
-    // attribute change and notices. FIXME: the floor of 1 under the buff state "lockBlood".
+    // HP clamped to [floor, maximum] (floor 1 under the buff state "lockBlood"; a boss's own
+    // pool for world and guild bosses), with its attribute change and notices.
     void setHP(double hp);
     void setMP(double value, bool quiet = false);
+    void setSpecialHp(double value) {
+        specialHp = value;
+    }
+    void setSpecialHpNow(double value);
     // A heal of amount (else the record's healHp), floored, shown, credited to the healer (its
-    // master for a summon). Nothing while fallen, except in "reborn". FIXME: the buff states
-    // "heal2damage" and "limitHeal".
+    // master for a summon); turned into damage under "heal2damage" and into 0 under
+    // "limitHeal", except for heals from a buff effect. Nothing while fallen, except in
+    // "reborn".
     void resumeHp(std::optional<double> amount, const Value& healRecord = Value(),
                   ObjectModel* healer = nullptr);
     // A heal by the heal formula of the healer's skill record.
     void resumeHpFrom(ObjectModel* healer, const Value& skillDamageArgs);
     // MP gained (raised by mpRecoverPer, floored; none under "cantAddMp") or lost (raised by
-    // mpDeductPer, ceiled). Nothing while fallen, except in "reborn". FIXME: a unit that casts
-    // its main skill by itself ends its chosen skill when its MP is full.
+    // mpDeductPer, ceiled). Nothing while fallen, except in "reborn". A unit that casts its main
+    // skill by itself and is now full ends its chosen skill.
     void resumeMp(double amount = 0, bool showNumber = false);
-    // The fall: killer and death info {skillType, skillId}. FIXME: the death's processing at the
-    // next update (objKill, firstBlood, teammateDead) and clearing the buffs come with death.
+    // With a skill reference the death skill, else the time the fallen unit lingers.
+    void setLastWordsTime(double ms, const Value& deathSkill = Value(), int64_t level = 1);
+    // The fall: killer and death info {skillType, skillId}; the killer and the teammates hear of
+    // it at the unit's next update (processDeath).
     void setDead(ObjectModel* killer, const Value& deathInfo = Value());
-    // FIXME: the fall's end: rebirth and revival by a teammate come with death; here the unit
-    // dies for good.
-    void processDeath2(bool noDeathAni);
-    void processRealDeath();
-    // FIXME: completing a rebirth.
+    void onDeathClean();
+    void processDeath(ObjectModel* killer, const Value& deathInfo);
+    // After the wait, the last words or the death skill: a rebirth, a teammate's revival, or
+    // death for good.
+    void processDeath2(bool noDeathAni = false);
+    // A "reborn" buff, in instance-id order, whose chance (drawn whenever it has one) and count
+    // hold; it fills rebornInfoTb.
+    bool canReborn();
+    void processFakeDeath();
     void processReborn();
-    // FIXME: a teammate's revival; here the unit enters "reborn".
-    void toTeamteFuhuoReborn();  // NOTE: the design's spelling
+    bool canTemateFuhuo();  // NOTE: the design's spelling
+    void processTeamteFuhuo();
+    void toTeamteFuhuoReborn();
+    void processRealDeath();
 
     // --- Hit resolution and damage intake ------------------------------------------------------
     // (hit, blindMiss): a blind attacker misses without a draw; otherwise the hit test.
@@ -262,13 +275,15 @@ public:
     // FIXME: the round end of a unit; here its skill ends, its targets are cleared and it
     // stands by (the buffs and the end-of-round recovery come with the special states).
     void onRoundEnd();
-    // FIXME: the buff queries: a live buff of that configuration id, a buff state.
+    // FIXME: the buff queries: a live buff of that configuration id.
     bool hasLiveBuffCfgId(const Value&) const {
         return false;
     }
-    bool hasBuffState(std::string_view) const {
-        return false;
-    }
+    // The unit holds a live buff of the type; the sum of those buffs' values.
+    bool hasBuffState(std::string_view type) const;
+    double getBuffStateValue(std::string_view type) const;
+    // The live buffs in ascending instance id.
+    std::vector<BuffModel*> liveBuffs() const;
     // FIXME: halos reach the unit with the passive skills.
     void halohalo() {}
     // FIXME: the weapon skill bonus of a name at a trigger point (0 until weapon skills).
@@ -326,31 +341,76 @@ public:
     // mode 1 looks at the other unit, any other mode turns away from it.
     void setFaceToTarget(const ObjectModel* other, const Value& mode);
 
-    // FIXME: targeting and the attack cadence.
+    // --- Targeting and attack cadence (object_fight.cpp) ----------------------------------------
+    // The current skill's range, else the normal attack's, else 50 px.
+    double getCurAttackRange() const;
+    // dx^2 + dy^2 < range^2 (strict); false without a target.
+    bool isTargetInAttackRange(const ObjectModel* target) const;
+    bool isLastTargetStillInTrackRange(const ObjectModel* target) const {
+        return isTargetInAttackRange(target);
+    }
+    // The point 10 px inside the reach on the way to target; along the own row while the round
+    // is young and the target more than 200 px away in x.
+    std::optional<Point> getAttackTargetPos(const ObjectModel* target) const;
+    // Chooses the skill and the target (the nearest enemy within the skill's range, else the
+    // nearest in the battle area; a taunter for a targeting skill).
     void checkSkillRangeTargets();
+    std::vector<ObjectModel*> getSkillRangeTargets() const;
+    std::vector<ObjectModel*> getViewRangeTarget() const;
+    bool canFight() const;
+    bool canAttack() const;
+    bool canBeAttack() const {
+        return !isAlreadyDead();
+    }
     bool checkAttackInterval() const {
         return curAtkIntervalCd <= 0;
     }
-    bool hasOnceAttack() const {
-        return false;
-    }
     void updateAtkIntervalCd(double dtMs);
-    bool canFight() const;
-    bool canAttack() const;
-    bool canUseCurSkill() const;
-    bool isInAttackRange(const ObjectModel* target) const;
-    Point getAttackTargetPos(const ObjectModel* target) const;
-    // FIXME: skill choice and casting.
-    void castSKill();  // NOTE: the design's spelling
-    bool updateSkill(double dtMs);
-    bool toAttackWithSkill(int64_t slot);
-    // FIXME: makes a skill reference the next skill to cast; none yet.
-    bool setUseNewSkill(const Value&, int64_t) {
-        return false;
+    void resetAttackInterval(double ms) {
+        curAtkIntervalCd = ms;
     }
     bool hasTargetAlive() const;
+
+    // --- Skill choice and casting (object_fight.cpp) -------------------------------------------
+    // Chooses curSkill: the normal attack under "cantSkill", the main skill on full MP when the
+    // unit casts it by itself, the kept skill, a queued skill, else the rotation.
+    bool checkSkillState();
+    // The unit casts its main skill by itself (auto, side 2 or isAutoMainSkillObj) and its MP
+    // is full.
+    bool checkCanUseMainSkill() const;
+    // The next usable skill of the rotation: the opening sequence once, then the loop sequence;
+    // one call looks at every position at most once.
+    Skill* getNextSkill(int64_t stop);
+    Skill* getCurSkill() const {
+        return curSkill;
+    }
+    bool setCurSkill(Skill* skill);
+    // The skill in a slot, or null.
+    Skill* slotSkill(int64_t slot) const;
+    // The unit's skill of the reference (a slot or a skill id), made at level when it has none.
+    Skill* getNewTempSkill(const Value& reference, int64_t level = 1);
+    bool setUseNewSkill(const Value& reference, int64_t level);
+    bool canUseSkillDamageType(const Skill* skill) const;
+    bool canUseCurSkill() const;
+    bool canSkill() const {
+        return !hasSpecialState("cantSkill");
+    }
+    // The player's or the story's order to cast the skill of a slot; false when refused.
+    bool toAttackWithSkill(int64_t slot);
+    void castSKill();  // NOTE: the design's spelling
+    // Advances the cast; ends the attack when it is over. True when the attack has ended.
+    bool updateSkill(double dtMs);
+    void endAttack(bool interrupted = false);
+    void onBeInterrupted();
+    // With a delay, releases one interruption after it (and restores the buff's action);
+    // without one, releases it now.
+    void onBeInterruptedDone(double delayMs = 0, const Value& viewAction = Value());
+    void onOnceBeInterrupted(double ms = 1000);
+    void checkBuffInterruptSkill(std::string_view state);
     // FIXME: summons.
     void removeSummonObjs(bool followOnly = false);
+    // Keeps a skill for the unit's whole life; the skill kept.
+    Skill* adoptSkill(std::unique_ptr<Skill> skill);
 
     // --- Script surface ------------------------------------------------------------------------
     std::string_view typeName() const override {
@@ -442,6 +502,7 @@ public:
     ObjectModel* curAttackTarget = nullptr;
     ObjectModel* curAttackMeTarget = nullptr;
     ObjectModel* curAttackMeObj = nullptr;
+    ObjectModel* curSneerAtMeTarget = nullptr;  // the enemy that taunts the unit
     std::optional<UnitId> dmgTargetId;
     ObjectModel* masterObj = nullptr;  // a summon's master
     bool inTrickDeathProtect = false;
@@ -450,7 +511,9 @@ public:
     Value onceAttackRecords = makeTable();  // damageAdd, damageAddPer: cleared after an attack
     Value deathKillerInfo;                  // {attackerId, skillId, faceTo}
     std::optional<int64_t> tempNextOrderSkillId;
-    bool waitTeammateFuhuo = false;
+    bool waitTeammateFuhuo = false;  // _waitTeammateFuhuo
+    Value myEnrenInfoTb;             // {enren, skillId}: a teammate that can revive the unit
+    std::optional<int64_t> fuhuoTeammateTimes;  // on a reviver: revivals it may still grant
     Value rebornInfoTb;
     Skill* curDeathSkill = nullptr;
     Skill* curRebornSkill = nullptr;
@@ -459,12 +522,18 @@ public:
     double sklillUpdateDelta;  // NOTE: the design's spelling
     int64_t beInterruptedCount = 0;
     bool isAutoMainSkillObj = false;
+    bool isFollowMasterFight = false;  // a summon that attacks only with its master
     double specialHp = 0;
     double specialHpNow = 0;
     int64_t pauseObjAniCount = 0;
     double curHeight = 0;
     bool inCtrlMode = false;
-    bool inSkill = false;
+    bool inSkillState = false;
+    Skill* curHandleSkill = nullptr;
+    bool inHandleSkillState = false;
+    bool hasOnceAttack = false;
+    Point curPosOnSkillStart{0, 0};
+    int64_t curFaceToOnSkillStart = 1;
     Point curPos{0, 0};
     // The running move and height functions with their flags; shared so that one replaced
     // while it runs finishes safely.
@@ -505,7 +574,7 @@ private:
     // Makes skill the current one, casts it and advances it by the tick until it is over; then
     // removes the update function and runs then (the death and rebirth skills).
     void castThen(Skill* skill, std::function<void()> then);
-    Skill* adoptSkill(std::unique_ptr<Skill> skill);
+    void prepareRebornSkill();
 
     std::vector<std::unique_ptr<Skill>> skillStore_;  // every skill made, for the unit's life
 };

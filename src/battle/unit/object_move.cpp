@@ -146,7 +146,7 @@ bool ObjectModel::canMove() const {
 }
 
 bool ObjectModel::needMove() const {
-    return curTarget && !isInAttackRange(curTarget);
+    return curTarget && !isTargetInAttackRange(curTarget);
 }
 
 double ObjectModel::getMove2PosTime(Point p) const {

@@ -93,8 +93,8 @@ void ObjectModel::runStateHandler(const Value& arg1, const Value& arg2) {
 
         case BehaviorState::stand: {
             if (isDeath()) return;
-            inSkill = false;
-            if (!(gate && gate->fightModes.manual && !hasOnceAttack())) checkSkillRangeTargets();
+            inSkillState = false;
+            if (!(gate && gate->fightModes.manual && !hasOnceAttack)) checkSkillRangeTargets();
             if (!isTrue(arg2) && checkAttackInterval() && canFight()) {
                 const bool inArea = gate && gate->isObjInBattleArea(*this);
                 if (hasTargetAlive() && inArea) {
@@ -158,7 +158,7 @@ void ObjectModel::runStateHandler(const Value& arg1, const Value& arg2) {
                     return;
                 }
             }
-            if (curTarget && !isInAttackRange(curTarget)) {
+            if (curTarget && !isTargetInAttackRange(curTarget)) {
                 if ((curTarget->curPos.x - curPos.x) * static_cast<double>(faceTo) < 0)
                     changeFaceto();
                 if (gate && gate->hasObstacleInPos(curPos.x + faceTo * kObstacleAhead)) {
@@ -168,7 +168,7 @@ void ObjectModel::runStateHandler(const Value& arg1, const Value& arg2) {
                 }
                 if (!hasSpecialState("cantMove")) {
                     setViewAction("walk");
-                    setMoveToPos(std::nullopt, getAttackTargetPos(curTarget), true,
+                    setMoveToPos(std::nullopt, *getAttackTargetPos(curTarget), true,
                                  stopAtObstacleAhead(*this));
                 }
                 return;
@@ -179,7 +179,7 @@ void ObjectModel::runStateHandler(const Value& arg1, const Value& arg2) {
         }
 
         case BehaviorState::attack:
-            if (inSkill) return;
+            if (inSkillState) return;
             if (canAttack() && curTarget && canUseCurSkill()) {
                 setViewAction("stand");
                 castSKill();
@@ -290,10 +290,10 @@ void ObjectModel::runStateHandler(const Value& arg1, const Value& arg2) {
 
 void ObjectModel::castThen(Skill* skill, std::function<void()> then) {
     curSkill = skill;
-    curSkill->startSkill(curTarget);
+    castSKill();
     setUpdateFunc([this, then = std::move(then)](double dt) {
-        curSkill->update(dt);
-        if (!curSkill->isSkillOver()) return false;
+        if (curSkill) curSkill->update(dt);
+        if (curSkill && !curSkill->isSkillOver()) return false;
         setUpdateFunc(nullptr);
         then();
         return true;

@@ -1,0 +1,302 @@
+// A unit's HP and MP as the battle changes them, and its fall: last words and the death skill,
+// rebirth by a buff, revival by a teammate, and death for good.
+#include <algorithm>
+#include <cmath>
+
+#include "base/log.h"
+#include "battle/buff/buff_model.h"
+#include "battle/damage_handler.h"
+#include "battle/gate/gate.h"
+#include "battle/scene.h"
+#include "battle/skill/skill.h"
+#include "battle/unit/object_model.h"
+#include "def/game_def.h"
+
+namespace battle {
+
+namespace {
+
+// The wait between a rebirth's fake death and the rising.
+constexpr double kRebornDelayMs = 2000;
+
+double share(double part, double whole) {
+    return whole > 0 ? part / whole : 0.0;
+}
+
+}  // namespace
+
+// --- HP and MP -----------------------------------------------------------------------------------
+
+void ObjectModel::setMP(double value, bool quiet) {
+    const double max = mp();
+    const double v = std::clamp(value, 0.0, std::max(0.0, max));
+    const double old = attrs.mpNow;
+    attrs.setCurMp(v);
+    onAttrChange("mp", attrs.mpNow, old, max);
+    if (!quiet && faction == 1)
+        scene->vproxy.notify("skillinfo", "onHPMPChange", id, Value(), share(attrs.mpNow, max));
+}
+
+void ObjectModel::setHP(double hp) {
+    const double max = this->hp();
+    const double old = hpNow();
+    const double floor = hasBuffState("lockBlood") ? 1 : 0;
+    const double v = std::max(floor, std::min(hp, max));
+    if (isWorldBoss || isGuildBoss) {
+        setSpecialHpNow(v);
+    } else {
+        attrs.setCurHp(v);
+    }
+    onAttrChange("hp", hpNow(), old, max);
+    if (viewKey.empty()) return;  // not set up yet
+    vproxy.call("showLifeBar");
+    if (isWorldBoss) scene->vproxy.notify("mainarea", "setWorldBossHp", share(hpNow(), max));
+    if (isGuildBoss) scene->vproxy.notify("mainarea", "setGuildBossHp", hpNow(), max);
+    if (faction == 1) scene->vproxy.notify("skillinfo", "onHPMPChange", id, share(hpNow(), max));
+}
+
+void ObjectModel::resumeHp(std::optional<double> amount, const Value& healRecord,
+                           ObjectModel* healer) {
+    if (isDeath() && curState != BehaviorState::reborn) return;
+    double heal = amount ? *amount : healRecord.getNumber("healHp", 0);
+    const bool fromBuffEffect = healRecord.get("fromBuffEffect").truthy();
+    if (!fromBuffEffect && hasBuffState("heal2damage")) {
+        beAttack(nullptr, heal * getBuffStateValue("heal2damage"),
+                 makeMap({{"fromBuffEffect", true}}));
+        return;
+    }
+    if (!fromBuffEffect && hasBuffState("limitHeal")) heal = 0;
+    heal = std::floor(std::max(0.0, heal));
+    scene->vproxy.notify("mainarea", "onShowHeadNumber", Value(viewKey), heal, "heal", healRecord);
+    if (healer) {
+        ObjectModel* credited =
+            healer->isSummonObj && healer->masterObj ? healer->masterObj : healer;
+        scene->addDamageRecords(credited, this, std::nullopt, heal);
+    }
+    setHP(hpNow() + heal);
+}
+
+void ObjectModel::resumeHpFrom(ObjectModel* healer, const Value& skillDamageArgs) {
+    const Value record = damageHandler::getHealArgs(healer, skillDamageArgs);
+    resumeHp(record.getNumber("healHp", 0), record, healer);
+    vproxy.call("onBeAttackPlayAni",
+                makeMap({{"skillId", skillDamageArgs.get("skillId")},
+                         {"attackerFaceTo", healer ? Value(healer->faceTo) : Value()}}));
+}
+
+void ObjectModel::resumeMp(double amount, bool showNumber) {
+    if (isDeath() && curState != BehaviorState::reborn) return;
+    if (amount > 0) {
+        if (hasSpecialState("cantAddMp")) return;
+        amount = std::floor(std::max(0.0, amount * (1 + mpRecoverPer())));
+    } else if (amount < 0) {
+        amount = std::ceil(std::min(amount * (1 + mpDeductPer()), 0.0));
+    }
+    if (showNumber)
+        scene->vproxy.notify("mainarea", "onShowHeadNumber", Value(viewKey), amount, "addMp");
+    setMP(mpNow() + amount);
+    // A unit that casts its main skill by itself drops what it chose once its MP is full, so the
+    // main skill is chosen next.
+    if (checkCanUseMainSkill() && curSkill) curSkill->onSkillEnd();
+}
+
+void ObjectModel::setSpecialHpNow(double value) {
+    specialHpNow = std::min(value, specialHp);
+}
+
+// --- Buff states (the least the fall needs) -----------------------------------------------------
+
+bool ObjectModel::hasBuffState(std::string_view type) const {
+    for (int64_t instance : buffIdTb) {
+        auto it = buffMap.find(instance);
+        if (it != buffMap.end() && it->second && !it->second->isOver() &&
+            it->second->buffType == type)
+            return true;
+    }
+    return false;
+}
+
+double ObjectModel::getBuffStateValue(std::string_view type) const {
+    double sum = 0;
+    for (int64_t instance : buffIdTb) {
+        auto it = buffMap.find(instance);
+        if (it != buffMap.end() && it->second && !it->second->isOver() &&
+            it->second->buffType == type)
+            sum += it->second->value;
+    }
+    return sum;
+}
+
+std::vector<BuffModel*> ObjectModel::liveBuffs() const {
+    std::vector<BuffModel*> out;
+    for (const auto& [instance, buff] : buffMap)  // ascending instance id
+        if (buff && !buff->isOver()) out.push_back(buff);
+    return out;
+}
+
+// --- The fall ------------------------------------------------------------------------------------
+
+void ObjectModel::setLastWordsTime(double ms, const Value& deathSkill, int64_t skillLevelOf) {
+    if (!deathSkill.isNil()) {
+        curDeathSkill = getNewTempSkill(deathSkill, skillLevelOf);
+    } else {
+        lastWordsTime = ms;
+    }
+}
+
+void ObjectModel::onDeathClean() {
+    if (curSkill && !(curSkill->isSkillOver() && curSkill->isStart)) curSkill->onSkillEnd();
+    curSkill = nullptr;
+    curTarget = nullptr;
+    curAttackTarget = nullptr;
+    curAttackMeTarget = nullptr;
+    tempNextOrderSkillId.reset();
+    curHandleSkill = nullptr;
+    hasOnceAttack = false;
+    inSkillState = inHandleSkillState = false;
+    for (BuffModel* buff : liveBuffs())
+        if (!buff->noDeathClean) buff->end();
+}
+
+void ObjectModel::setDead(ObjectModel* killer, const Value& deathInfo) {
+    if (isDead) return;
+    isDead = true;
+    const Value info = deathInfo.isTable() ? deathInfo : makeTable();
+    deathKillerInfo = makeMap({{"attackerId", killer ? Value(killer->id) : Value()},
+                               {"skillId", info.get("skillId")},
+                               {"faceTo", killer ? Value(killer->faceTo) : Value()}});
+    setHP(0);
+    setMP(0);
+    onDeathClean();
+    Value args = info.deepCopy();
+    args.set("attakerId", killer ? Value(killer->id) : Value());  // NOTE: the design's spelling
+    onSelfEvent(BEventType::objDead, args, true);
+    changeState(BehaviorState::die);
+    addNextFrameFunc([this, killer, info] { processDeath(killer, info); });
+}
+
+void ObjectModel::processDeath(ObjectModel* killer, const Value& deathInfo) {
+    if (faction == 1) scene->vproxy.notify("skillinfo", "onHPMPChange", id, Value(), Value(), true);
+    auto with = [&](const char* key, UnitId value) {
+        Value v = deathInfo.deepCopy();
+        v.set(key, value);
+        return v;
+    };
+    if (killer) killer->onSelfEvent(BEventType::objKill, with("targetId", id));
+    scene->onBattleEvent(BEventType::firstBlood, makeMap({{"faction", faction}}));
+    if (killer) killer->onSelfCount("kill", with("targetId", id));
+    const IdMap<ObjectModel>& side = scene->getHerosMap(faction);
+    for (UnitId other : side.keys()) {
+        ObjectModel* u = side.find(other);
+        if (!u || u == this || u->isAlreadyDead()) continue;
+        u->onSelfEvent(BEventType::teammateDead, with("teammateId", id));
+        u->onSelfCount("teamDead", with("teammateId", id));
+    }
+}
+
+void ObjectModel::processDeath2(bool noDeathAni) {
+    if (canReborn()) {
+        processFakeDeath();
+    } else if (canTemateFuhuo()) {
+        processTeamteFuhuo();
+    } else {
+        noPlayDeathAni = noDeathAni;
+        processRealDeath();
+    }
+}
+
+// --- Rebirth by a buff ---------------------------------------------------------------------------
+
+bool ObjectModel::canReborn() {
+    if (!hasBuffState("reborn")) return false;
+    for (BuffModel* buff : liveBuffs()) {
+        if (buff->buffType != "reborn") continue;
+        Value& args = buff->buffArgs;
+        bool chance = true;
+        if (const Value prob = args.get("rebornPorb"); !prob.isNil())  // NOTE: the design's spelling
+            chance = scene->myrandom.random() <= prob.toNumber(0);
+        const Value count = args.get("rebornCount");
+        if (!chance || !(count.isNil() || count.toNumber(0) > 0)) continue;
+        if (!count.isNil()) args.set("rebornCount", count.toNumber(0) - 1);
+        rebornInfoTb = makeMap({{"rebornHp", buff->value},
+                                {"rebornMp", args.getNumber("rebornMp", 0)},
+                                {"buffCntId", buff->instanceId},
+                                {"rebornSkillId", args.get("rebornSkillId")}});
+        return true;
+    }
+    return false;
+}
+
+void ObjectModel::processFakeDeath() {
+    vproxy.call("onDead", Value(), true);
+    scene->addFuncTimer(kRebornDelayMs, [this] {
+        prepareRebornSkill();
+        changeState(BehaviorState::reborn);
+    });
+}
+
+void ObjectModel::prepareRebornSkill() {
+    const Value skillRef = rebornInfoTb.isTable() ? rebornInfoTb.get("rebornSkillId") : Value();
+    if (!skillRef.isNil()) curRebornSkill = getNewTempSkill(skillRef);
+}
+
+void ObjectModel::processReborn() {
+    waitTeammateFuhuo = false;
+    curRebornSkill = nullptr;
+    curSkill = nullptr;
+    isDead = isRealDead = false;
+    const Value info = rebornInfoTb.isTable() ? rebornInfoTb : makeTable();
+    const double newHp = info.getNumber("rebornHp", 1) * hp();
+    const double newMp = info.getNumber("rebornMp", 0) * mp();
+    rebornInfoTb = makeTable();
+    lastWordsTime = 0;
+    curDeathSkill = nullptr;
+    resumeHp(newHp);
+    resumeMp(newMp, newMp > 0);
+    curState.reset();
+    changeState(BehaviorState::stand, Value(true));
+    if (faction == 1)
+        scene->vproxy.notify("skillinfo", "onHPMPChange", id, share(hpNow(), hp()),
+                             share(mpNow(), mp()), false);
+}
+
+// --- Revival by a teammate -----------------------------------------------------------------------
+
+bool ObjectModel::canTemateFuhuo() {
+    if (!myEnrenInfoTb.isTable()) return false;
+    ObjectModel* reviver = scene->getObjIncludeDead(myEnrenInfoTb.getInt("enren", 0));
+    if (!reviver || reviver->isAlreadyDead() || reviver->fuhuoTeammateTimes.value_or(0) <= 0)
+        return false;
+    --*reviver->fuhuoTeammateTimes;
+    const Value skillId = myEnrenInfoTb.get("skillId");
+    return skillId.isIntegral() && reviver->pSkills.contains(skillId.asInt());
+}
+
+void ObjectModel::processTeamteFuhuo() {
+    vproxy.call("onDead", Value(), true);
+    ObjectModel* reviver = scene->getObjIncludeDead(myEnrenInfoTb.getInt("enren", 0));
+    if (!reviver) return;
+    if (reviver->curSkill) {
+        if (!(reviver->curSkill->isSkillOver() && reviver->curSkill->isStart))
+            reviver->curSkill->onSkillEnd();
+        reviver->curSkill = nullptr;
+    }
+    waitTeammateFuhuo = true;
+    auto it = reviver->pSkills.find(myEnrenInfoTb.getInt("skillId", 0));
+    if (it != reviver->pSkills.end()) it->second->onTriggerPSkill();
+}
+
+void ObjectModel::toTeamteFuhuoReborn() {
+    prepareRebornSkill();
+    changeState(BehaviorState::reborn);
+}
+
+// --- Death for good ------------------------------------------------------------------------------
+
+void ObjectModel::processRealDeath() {
+    if (isRealDead) return;
+    isRealDead = true;
+    scene->onObjDeath(*this);
+}
+
+}  // namespace battle

@@ -16,15 +16,11 @@ inline constexpr int kMaxNestedTriggers = 32;
 class NestedTrigger {
 public:
     NestedTrigger(int& depth, int floor, std::string_view what);
-    ~NestedTrigger() {
-        depth_ = saved_;
-    }
+    ~NestedTrigger() { depth_ = saved_; }
     NestedTrigger(const NestedTrigger&) = delete;
     NestedTrigger& operator=(const NestedTrigger&) = delete;
 
-    bool entered() const {
-        return entered_;
-    }
+    bool entered() const { return entered_; }
 
 private:
     int& depth_;

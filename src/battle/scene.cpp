@@ -155,7 +155,14 @@ void Scene::removeQueuedFlyObjs() {
 
 void Scene::update(double dtMs) {
     if (!initDone || cleaned_) return;
+    const bool runs = !isAllEnd;
+    runTick(dtMs);
+    if (!runs) return;
+    ++ticksRun_;
+    if (tickObserver_) tickObserver_(*this, ticksRun_);
+}
 
+void Scene::runTick(double dtMs) {
     if (!needToDelBuffTb.empty()) {
         std::vector<int64_t> queued;
         queued.swap(needToDelBuffTb);

@@ -70,6 +70,11 @@ public:
     // battleData is copied; the battle never writes to the caller's record.
     void init(const Value& battleData, ViewProxy viewProxy = ViewProxy(), SceneLinks links = {});
     void update(double dtMs);
+    // Called after every tick that ran (none once the battle has ended for good), with the
+    // number of such ticks so far: a driver's window on each tick, whatever the frame rate.
+    using TickObserver = std::function<void(const Scene&, int64_t ticksRun)>;
+    void setTickObserver(TickObserver observer) { tickObserver_ = std::move(observer); }
+    int64_t ticksRun() const { return ticksRun_; }
     // Every unit leaves its map without a death animation; then the scene's storage, timers and
     // listeners are dropped and the scene does nothing more.
     void onClean();
@@ -234,6 +239,10 @@ public:
     int64_t IDCounter = 2000;
 
 private:
+    void runTick(double dtMs);
+
+    TickObserver tickObserver_;
+    int64_t ticksRun_ = 0;
     void removeQueuedFlyObjs();
     // Every fly object and timer loses its run-during-the-stop mark; fly objects pause or resume.
     void clearStopMarks(bool pauseFlyObjs);

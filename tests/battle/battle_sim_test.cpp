@@ -1,4 +1,5 @@
-// battle-sim over the fixtures of skill-less units: the round timeline as its trace shows it.
+// battle-sim over the fixtures of skill-less units: the round timeline as its trace shows it; and
+// over the shipped content: the sample battles with skills to their ends, the same every run.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -17,6 +18,7 @@ const std::string kFixtures = std::string(GAME_FIXTURES_DIR) + "/battle/";
 // One trace line: its tick, the mode's fields and the number of units.
 struct TickLine {
     int tick = 0;
+    int round = 0;
     std::string gate;
     int fight = 0;
     double left = 0;
@@ -28,8 +30,9 @@ struct SimRun {
     std::string result;           // the JSON line
 };
 
-SimRun runSim(const std::string& battle, const std::vector<std::string>& extra = {}) {
-    std::vector<std::string> args{BATTLE_SIM_PATH, "--root",           NO_SKILLS_ROOT,
+SimRun runSim(const std::string& battle, const std::vector<std::string>& extra = {},
+              const std::string& root = NO_SKILLS_ROOT) {
+    std::vector<std::string> args{BATTLE_SIM_PATH, "--root",           root,
                                   "--battle",      kFixtures + battle, "--trace"};
     args.insert(args.end(), extra.begin(), extra.end());
     const test::ProcessRun run = test::runProcess(args, 240);
@@ -46,6 +49,7 @@ SimRun runSim(const std::string& battle, const std::vector<std::string>& extra =
         for (std::string w; words >> w;) {
             if (w.rfind("tick=", 0) == 0) t.tick = std::stoi(w.substr(5));
             if (w.rfind("gate=", 0) == 0) t.gate = w.substr(5);
+            if (w.rfind("round=", 0) == 0) t.round = std::stoi(w.substr(6));
             if (w.rfind("fight=", 0) == 0) t.fight = std::stoi(w.substr(6));
             if (w.rfind("left=", 0) == 0) t.left = std::stod(w.substr(5));
             if (w.find(':') != std::string::npos && w.find(',') != std::string::npos) ++t.units;
@@ -55,11 +59,21 @@ SimRun runSim(const std::string& battle, const std::vector<std::string>& extra =
     return out;
 }
 
-// The first tick whose line has the mode state.
-int firstTick(const SimRun& run, const std::string& gate) {
+// The first tick whose line has the mode state (in that round, when given).
+int firstTick(const SimRun& run, const std::string& gate, int round = 0) {
     for (const TickLine& t : run.lines)
-        if (t.gate == gate) return t.tick;
+        if (t.gate == gate && (round == 0 || t.round == round)) return t.tick;
     return -1;
+}
+
+// The JSON line of a run over the shipped content, without the trace.
+std::string resultLine(const std::string& battle, const std::vector<std::string>& extra) {
+    std::vector<std::string> args{BATTLE_SIM_PATH, "--root", SHIPPED_ROOT, "--battle",
+                                  kFixtures + battle};
+    args.insert(args.end(), extra.begin(), extra.end());
+    const test::ProcessRun run = test::runProcess(args, 240);
+    EXPECT_EQ(run.status, 0) << run.err;
+    return run.out;
 }
 
 TEST(BattleSimRun, UnitsAreQueuedOnePerTickAndTheFightBeginsTwoSecondsAfterTheRoundStart) {
@@ -93,6 +107,45 @@ TEST(BattleSimRun, AWaveWithoutEnemiesIsWonFiveSecondsAfterTheRoundStart) {
     EXPECT_EQ(roundStart, 3);
     EXPECT_EQ(firstTick(run, "battleEnd"), roundStart + ticksFor(5000));
     EXPECT_NE(run.result.find(R"("result":"win")"), std::string::npos) << run.result;
+}
+
+TEST(BattleSimRun, SampleBattlesRunToTheirEndsAlikeInEveryRunViewAndFrameRate) {
+    struct Case {
+        const char* battle;
+        const char* outcome;  // the start of the JSON line
+    };
+    const Case cases[] = {
+        {"arena_3v3.json", R"({"result":"fail","star":0,)"},
+        {"arena_6v6.json", R"({"result":"fail","star":0,)"},
+        {"story_3_waves.json", R"({"result":"win","star":2,)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.battle);
+        const std::string line = resultLine(c.battle, {});
+        EXPECT_EQ(line.rfind(c.outcome, 0), 0u) << line;
+        EXPECT_EQ(resultLine(c.battle, {"--runs", "2"}), line + line) << "a second run alike";
+        EXPECT_EQ(resultLine(c.battle, {"--view", "recording"}), line) << "with a view";
+        EXPECT_EQ(resultLine(c.battle, {"--fps", "30"}), line) << "two ticks a frame";
+    }
+}
+
+TEST(BattleSimRun, AStoryBattleAdvancesItsWavesAndCountsItsStarsByOwnDeaths) {
+    const SimRun run = runSim("story_3_waves.json", {}, SHIPPED_ROOT);
+    ASSERT_FALSE(run.lines.empty());
+    for (int round : {2, 3}) {
+        SCOPED_TRACE(round);
+        // The round end is detected in the round before; curRound counts on at once.
+        const int detected = firstTick(run, "roundEnd", round);
+        ASSERT_GT(detected, 0);
+        EXPECT_EQ(run.lines[static_cast<size_t>(detected - 2)].round, round - 1);
+        // 200 ms to the round-end clear-up, then 1200 ms to the next round, each timer summing
+        // its own ticks.
+        EXPECT_EQ(firstTick(run, "newRound", round), detected + ticksFor(200) + ticksFor(1200))
+            << "the next round 1400 ms after the detection";
+    }
+    EXPECT_GT(firstTick(run, "battleEnd", 3), 0) << "won in the last round";
+    EXPECT_EQ(run.lines.back().units, 2) << "one own hero fell";
+    EXPECT_NE(run.result.find(R"("result":"win","star":2)"), std::string::npos) << run.result;
 }
 
 }  // namespace

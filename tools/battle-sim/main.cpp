@@ -1,15 +1,18 @@
 // battle-sim: runs one battle headless and prints one JSON line: its result, stars, the ticks
-// run, the generator's draw count and a digest of every tick's unit states and every call the
-// battle made on its view.
+// run, the generator's draw count and a digest of every tick's state line.
 //
 //     battle-sim --root DIR --battle FILE.json [--seed N] [--ticks N] [--trace]
+//                [--fps N] [--view null|recording] [--runs N]
 //
 // DIR holds the content (design tables under DIR/res/config). --seed replaces the record's seed.
-// --ticks runs at most N ticks; without it the battle runs to its end view, and one that does not
-// end within the headless maximum is stopped with an error (exit 1). --trace prints each tick's
-// state line ("tick=<n> time=<scene tick> <unit states>", times with 17 digits) before the JSON
-// line. Log lines go to standard error. Bad arguments or input give one line on standard error
-// and exit 2.
+// --ticks runs at most N ticks (at a frame rate below 60, up to the frame that reaches N);
+// without it the battle runs to its end view, and one that does not end within the headless
+// maximum is stopped with an error (exit 1). --trace prints each tick's state line ("tick=<n>
+// time=<scene tick> <unit states>", times with 17 digits) before the JSON line. --fps feeds the
+// battle model 1000/N ms a frame (default 60, one tick a frame); --view gives the battle no view
+// (the default) or one that records every call; --runs runs the battle N times in this process,
+// one line each. The digest depends on neither. Log lines go to standard error. Bad arguments or
+// input give one line on standard error and exit 2.
 //
 // The result request of a battle that posts one is answered at once without a reply, and the
 // celebration wait is measured on a clock that stands still, so a run depends on its input only.
@@ -41,7 +44,8 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: battle-sim --root DIR --battle FILE.json [--seed N] [--ticks N] [--trace]";
+    "usage: battle-sim --root DIR --battle FILE.json [--seed N] [--ticks N] [--trace] [--fps N] "
+    "[--view null|recording] [--runs N]";
 
 struct Options {
     std::string root;
@@ -49,6 +53,9 @@ struct Options {
     std::optional<int64_t> seed;
     std::optional<int64_t> ticks;
     bool trace = false;
+    int64_t fps = game::FRAMES;
+    bool recordingView = false;
+    int64_t runs = 1;
 };
 
 int fail(const std::string& message) {
@@ -73,20 +80,31 @@ Result<Options> parse(int argc, char** argv) {
         };
         if (a == "--trace") {
             o.trace = true;
-        } else if (a == "--root" || a == "--battle" || a == "--seed" || a == "--ticks") {
+        } else if (a == "--root" || a == "--battle" || a == "--seed" || a == "--ticks" ||
+                   a == "--fps" || a == "--view" || a == "--runs") {
             auto v = value();
             if (!v) return Error{std::string(a) + " needs a value"};
             if (a == "--root") {
                 o.root = *v;
             } else if (a == "--battle") {
                 o.battle = *v;
+            } else if (a == "--view") {
+                if (*v != "null" && *v != "recording")
+                    return Error{"--view is null or recording, not \"" + std::string(*v) + "\""};
+                o.recordingView = *v == "recording";
             } else {
                 auto n = wholeNumber(*v);
                 if (!n)
                     return Error{std::string(a) + " needs a whole number, not \"" +
                                  std::string(*v) + "\""};
                 if (a == "--ticks" && *n < 0) return Error{"--ticks needs a number of 0 or more"};
-                (a == "--seed" ? o.seed : o.ticks) = *n;
+                if (a == "--fps" && (*n < 1 || *n > game::FRAMES))
+                    return Error{"--fps needs a number from 1 to 60"};
+                if (a == "--runs" && *n < 1) return Error{"--runs needs a number of 1 or more"};
+                if (a == "--seed") o.seed = *n;
+                if (a == "--ticks") o.ticks = *n;
+                if (a == "--fps") o.fps = *n;
+                if (a == "--runs") o.runs = *n;
             }
         } else {
             return Error{"unknown argument \"" + std::string(a) + "\""};
@@ -107,6 +125,46 @@ public:
 
 std::string jsonText(const std::string& s) {
     return jsonEncode(Value(s));
+}
+
+// One run of the battle; prints its line. True when it was stopped at the headless maximum.
+bool runBattle(const Value& data, const Options& o) {
+    HeadlessLink link;
+    battle::BattleModel model;
+    battle::ViewProxy proxy;
+    Ref<battle::RecordingBattleView> view;
+    if (o.recordingView) {
+        view = makeRef<battle::RecordingBattleView>();
+        proxy = battle::ViewProxy(view);
+    }
+    model.init(data, proxy, {&link, [] { return 0.0; }});
+    battle::Digest digest;
+    auto observe = [&](const battle::Scene& scene, int64_t tick) {
+        const std::string state = battle::sceneStateText(scene, tick);
+        digest.add(state);
+        if (o.trace) std::printf("%s\n", state.c_str());
+    };
+    model.initScene();
+    battle::Scene& scene = *model.getScene();
+    scene.setTickObserver(observe);
+    const int64_t limit = o.ticks.value_or(battle::kMaxHeadlessTicks);
+    const double frameMs = 1000.0 / static_cast<double>(o.fps);
+    while (!scene.isAllEnd && scene.ticksRun() < limit)
+        model.update(frameMs);
+    const bool stoppedAtMaximum = !scene.isAllEnd && !o.ticks;
+    if (stoppedAtMaximum) {
+        std::fprintf(stderr, "battle-sim: the battle did not end within %lld ticks; stopped\n",
+                     static_cast<long long>(limit));
+    }
+
+    const battle::Gate& gate = *scene.gate;
+    const std::string result = gate.result.empty() ? "null" : jsonText(gate.result);
+    const std::string star = gate.gateStar ? std::to_string(*gate.gateStar) : "null";
+    std::printf("{\"result\":%s,\"star\":%s,\"ticks\":%lld,\"draws\":%llu,\"digest\":\"%s\"}\n",
+                result.c_str(), star.c_str(), static_cast<long long>(scene.ticksRun()),
+                static_cast<unsigned long long>(scene.myrandom.draws()), digest.hex().c_str());
+    model.onClean();
+    return stoppedAtMaximum;
 }
 
 }  // namespace
@@ -137,42 +195,8 @@ int main(int argc, char** argv) {
     data = battle::withMapInfo(data);
     battle::setSpineEventRoot(o.root);
 
-    auto view = makeRef<battle::RecordingBattleView>();
-    HeadlessLink link;
-    battle::BattleModel model;
-    model.init(data, battle::ViewProxy(view), {&link, [] { return 0.0; }});
-    model.initScene();
-    battle::Scene& scene = *model.getScene();
-
-    battle::Digest digest;
-    size_t callsSeen = 0;
-    auto addCalls = [&] {
-        for (; callsSeen < view->calls().size(); ++callsSeen)
-            digest.add(view->calls()[callsSeen].text());
-    };
-    addCalls();
-    const int64_t limit = o.ticks.value_or(battle::kMaxHeadlessTicks);
-    int64_t ticks = 0;
-    while (!scene.isAllEnd && ticks < limit) {
-        model.update(game::FRAME_TICK);
-        ++ticks;
-        const std::string state = battle::sceneStateText(scene, ticks);
-        digest.add(state);
-        addCalls();
-        if (o.trace) std::printf("%s\n", state.c_str());
-    }
-    const bool stoppedAtMaximum = !scene.isAllEnd && !o.ticks;
-    if (stoppedAtMaximum) {
-        std::fprintf(stderr, "battle-sim: the battle did not end within %lld ticks; stopped\n",
-                     static_cast<long long>(limit));
-    }
-
-    const battle::Gate& gate = *scene.gate;
-    const std::string result = gate.result.empty() ? "null" : jsonText(gate.result);
-    const std::string star = gate.gateStar ? std::to_string(*gate.gateStar) : "null";
-    std::printf("{\"result\":%s,\"star\":%s,\"ticks\":%lld,\"draws\":%llu,\"digest\":\"%s\"}\n",
-                result.c_str(), star.c_str(), static_cast<long long>(ticks),
-                static_cast<unsigned long long>(scene.myrandom.draws()), digest.hex().c_str());
-    model.onClean();
+    bool stoppedAtMaximum = false;
+    for (int64_t run = 0; run < o.runs; ++run)
+        stoppedAtMaximum = runBattle(data, o) || stoppedAtMaximum;
     return stoppedAtMaximum ? 1 : 0;
 }

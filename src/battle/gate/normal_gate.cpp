@@ -15,8 +15,8 @@ constexpr int64_t kFullStars = 3;
 void NormalGate::setGateArgs() {
     Gate::setGateArgs();
     battleTime = 90000;
-    operatorBtnArgs = makeMap({{"canAutoSkill", makeList({true, true, false})},
-                               {"canSpeed", makeList({true, true, 1})}});
+    operatorBtnArgs = makeMap(
+        {{"canAutoSkill", makeList({true, true, false})}, {"canSpeed", makeList({true, true, 1})}});
 }
 
 int64_t NormalGate::calcStar() const {

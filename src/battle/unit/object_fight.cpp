@@ -75,10 +75,9 @@ void ObjectModel::checkSkillRangeTargets() {
         curTarget = nullptr;
         return;
     }
-    if (curTarget &&
-        (curTarget->isAlreadyDead() || curTarget->faction == faction ||
-         curTarget->hasSpecialState("cantBeChoosen") ||
-         (hasSpecialState("beConfused") && curTarget->faction != faction)))
+    if (curTarget && (curTarget->isAlreadyDead() || curTarget->faction == faction ||
+                      curTarget->hasSpecialState("cantBeChoosen") ||
+                      (hasSpecialState("beConfused") && curTarget->faction != faction)))
         curTarget = nullptr;
     if (!checkSkillState()) return;
     if (curSneerAtMeTarget) {
@@ -179,7 +178,8 @@ Skill* ObjectModel::getNextSkill(int64_t stop) {
 }
 
 bool ObjectModel::checkCanUseMainSkill() const {
-    const bool byItself = (gate && gate->fightModes.autoFight) || faction == 2 || isAutoMainSkillObj;
+    const bool byItself =
+        (gate && gate->fightModes.autoFight) || faction == 2 || isAutoMainSkillObj;
     return byItself && mpNow() >= mp();
 }
 
@@ -206,15 +206,13 @@ bool ObjectModel::toAttackWithSkill(int64_t slot) {
     };
     if (isDeath()) return refuse("dead");
     if (inHandleSkillState) return refuse("an ordered skill is being cast");
-    if (hasSpecialState("cantAction") || hasSpecialState("cantFight"))
-        return refuse("cannot act");
+    if (hasSpecialState("cantAction") || hasSpecialState("cantFight")) return refuse("cannot act");
     if (slot == 1 && !(gate && gate->isTestGate()) && mpNow() < mp())
         return refuse("the MP is not full");
     Skill* skill = slotSkill(slot);
     if (!skill) return refuse("no skill in the slot");
     if (!canUseSkillDamageType(skill)) return refuse("the damage type is barred");
-    if (curHandleSkill && curHandleSkill == curSkill)
-        return refuse("an ordered skill is waiting");
+    if (curHandleSkill && curHandleSkill == curSkill) return refuse("an ordered skill is waiting");
     if (curSkill && curSkill != skill) {
         curSkill->onSkillEnd();
         curSkill = nullptr;
@@ -251,9 +249,9 @@ void ObjectModel::castSKill() {
     skill->startSkill(curTarget);
     const Value args = makeMap({{"skillType", skill->skillType}, {"skillId", skill->id}});
     onSelfEvent(BEventType::objCastSkill, args);
-    onSelfCount("skill", makeMap({{"skillType", skill->skillType},
-                                  {"skillId", skill->id},
-                                  {"faction", faction}}));
+    onSelfCount(
+        "skill",
+        makeMap({{"skillType", skill->skillType}, {"skillId", skill->id}, {"faction", faction}}));
     if (skill->skillType == 1 && !isSummonObj && gate) (void)gate->checkTrick(1, faction);
     // FIXME: following summons attack with the same slot (callSummonObjAttack).
     if (isBoss && skill->skillType == 1) vproxy.call("useMainSkillEvent");

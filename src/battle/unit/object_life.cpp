@@ -213,7 +213,8 @@ bool ObjectModel::canReborn() {
         if (buff->buffType != "reborn") continue;
         Value& args = buff->buffArgs;
         bool chance = true;
-        if (const Value prob = args.get("rebornPorb"); !prob.isNil())  // NOTE: the design's spelling
+        if (const Value prob = args.get("rebornPorb");
+            !prob.isNil())  // NOTE: the design's spelling
             chance = scene->myrandom.random() <= prob.toNumber(0);
         const Value count = args.get("rebornCount");
         if (!chance || !(count.isNil() || count.toNumber(0) > 0)) continue;

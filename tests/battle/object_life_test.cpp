@@ -55,11 +55,10 @@ protected:
     }
     // Records the events of a type that unit hears, as "type:unit".
     void listen(ObjectModel* unit, BEventType type) {
-        scene.getEventManager().registEvent(unit, type, makeTable(), Value(),
-                                            [this, unit, type](const Value&) {
-                                                events.push_back(std::to_string(int(type)) + ":" +
-                                                                 std::to_string(unit->id));
-                                            });
+        scene.getEventManager().registEvent(
+            unit, type, makeTable(), Value(), [this, unit, type](const Value&) {
+                events.push_back(std::to_string(int(type)) + ":" + std::to_string(unit->id));
+            });
     }
     // A live buff of a type on the unit.
     BuffModel& buff(ObjectModel& u, std::string type, double value = 1, Value args = Value()) {
@@ -75,7 +74,8 @@ protected:
     }
     // Steps until the unit is dead for good; the ticks it took.
     int untilRealDeath(ObjectModel& u) {
-        return stepUntil(scene, [&] { return u.isRealDead; }, 2000);
+        return stepUntil(
+            scene, [&] { return u.isRealDead; }, 2000);
     }
 
     battle::Scene scene;
@@ -152,7 +152,8 @@ TEST_F(LifeTest, ARebirthBuffRaisesTheFallenWhileItsCountLasts) {
     enemy->beAttack(hero, 5000);
     EXPECT_TRUE(plain.isOver()) << "the fall ends buffs without noDeathClean";
     EXPECT_FALSE(reborn.isOver());
-    stepUntil(scene, [&] { return !enemy->isDead; }, 500);
+    stepUntil(
+        scene, [&] { return !enemy->isDead; }, 500);
     EXPECT_FALSE(enemy->isRealDead) << "a fake death";
     EXPECT_EQ(enemy->hpNow(), enemy->hp() / 2);
     EXPECT_EQ(enemy->mpNow(), std::floor(enemy->mp() * 0.2));
@@ -289,11 +290,13 @@ TEST_F(LifeTest, KillAllEndsTheWaveAtOnce) {
     model.init(data);
     model.initScene();
     battle::Scene& fight = *model.getScene();
-    stepUntil(fight, [&] { return fight.gate->gateRoundFightBegin; }, 2000);
+    stepUntil(
+        fight, [&] { return fight.gate->gateRoundFightBegin; }, 2000);
     Value args[] = {Value(2)};
     model.operateToModel(battle::BattleOperate["killAll"], args);
     EXPECT_TRUE(fight.getObjIncludeDead(1001)->isDead);
-    const int ticks = stepUntil(fight, [&] { return fight.gate->curRound == 2; }, 100);
+    const int ticks = stepUntil(
+        fight, [&] { return fight.gate->curRound == 2; }, 100);
     EXPECT_LE(ticks, 10) << "the wave ends as soon as its units have died";
     model.onClean();
 }

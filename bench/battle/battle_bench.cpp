@@ -95,10 +95,10 @@ void BM_Arena6v6ToItsEnd(benchmark::State& state) {
         check(o);
         ticks += o.ticks;
     }
-    state.counters["ticks/s"] = benchmark::Counter(static_cast<double>(ticks),
-                                                   benchmark::Counter::kIsRate);
-    state.counters["battles/s"] = benchmark::Counter(static_cast<double>(state.iterations()),
-                                                     benchmark::Counter::kIsRate);
+    state.counters["ticks/s"] =
+        benchmark::Counter(static_cast<double>(ticks), benchmark::Counter::kIsRate);
+    state.counters["battles/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_Arena6v6ToItsEnd)->Unit(benchmark::kMillisecond);
 

@@ -114,6 +114,17 @@ TEST_F(FightTest, TheReachAndTheApproachPoint) {
         EXPECT_EQ(p.y == std::floor(c.from.y), c.ownRow) << p.y;
     }
     EXPECT_FALSE(u.getAttackTargetPos(nullptr));
+
+    // Facing: equal x counts as in front and faces right; turning away faces left.
+    target.curPos = u.curPos;
+    u.faceTo = -1;
+    EXPECT_TRUE(u.isObjInFront(&target));
+    u.lookAtTarget(&target);
+    EXPECT_EQ(u.faceTo, 1);
+    u.noLookAtTarget(&target);
+    EXPECT_EQ(u.faceTo, -1);
+    u.lookAtTargetPos(u.curPos);
+    EXPECT_EQ(u.faceTo, 1);
 }
 
 TEST_F(FightTest, TheTargetIsTheNearestEnemyOrATaunterForATargetingSkill) {

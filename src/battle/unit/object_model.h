@@ -328,6 +328,13 @@ public:
     bool isArrivedMapStartPoint() const;
     void changeSpeed(double ratioDelta = 0);
     void setCurPos(Point p, bool relative);
+    Point getCurPos() const {
+        return curPos;
+    }
+    // The height above the ground; 0 when absent.
+    void setCurHeight(std::optional<double> height) {
+        curHeight = height.value_or(0);
+    }
     // The crowd check: the (dx, dy) that moves the unit to its row around its target, when units
     // of its side crowd the same target; it hands out the rows of the crowd.
     std::optional<Point> checkHasSelfForceObjNearby2();
@@ -337,6 +344,8 @@ public:
     bool isObjInFront(const ObjectModel* other = nullptr) const;
     bool isPosInFront(std::optional<Point> p) const;
     void lookAtTarget(const ObjectModel* other);
+    // Faces right when the point is at or right of the unit; nothing without a point.
+    void lookAtTargetPos(std::optional<Point> p);
     void noLookAtTarget(const ObjectModel* other);
     // mode 1 looks at the other unit, any other mode turns away from it.
     void setFaceToTarget(const ObjectModel* other, const Value& mode);

@@ -241,6 +241,10 @@ void ObjectModel::lookAtTarget(const ObjectModel* other) {
     faceTo = other->curPos.x >= curPos.x ? 1 : -1;
 }
 
+void ObjectModel::lookAtTargetPos(std::optional<Point> p) {
+    if (p) faceTo = p->x >= curPos.x ? 1 : -1;
+}
+
 void ObjectModel::noLookAtTarget(const ObjectModel* other) {
     if (!other || other == this) return;
     faceTo = other->curPos.x >= curPos.x ? -1 : 1;

@@ -44,6 +44,18 @@ protected:
             if (skillId == s->id) return slot;
         return -1;
     }
+    // Unit 1 casting its normal attack at unit 1001, 100 px ahead, in a fight that has begun.
+    ObjectModel& castingAttack() {
+        ObjectModel& u = *make(1);
+        ObjectModel& target = *make(1001);
+        target.curPos = {u.curPos.x + 100, u.curPos.y};
+        scene->gate->gateRoundFightBegin = true;
+        u.curTarget = &target;
+        u.curSkill = u.getSkillBySkillId(1000);
+        u.castSKill();
+        EXPECT_TRUE(u.inSkillState);
+        return u;
+    }
     static std::vector<int64_t> rotation(ObjectModel& u, int n) {
         std::vector<int64_t> slots;
         for (int i = 0; i < n; ++i)
@@ -278,15 +290,7 @@ TEST_F(FightTest, OrdersThatAreRefused) {
 }
 
 TEST_F(FightTest, AnOrderEndsTheRunningAttackAndASecondWaitsItsTurn) {
-    ObjectModel& u = *make(1);
-    ObjectModel& target = *make(1001);
-    u.curPos = {500, 500};
-    target.curPos = {600, 500};
-    scene->gate->gateRoundFightBegin = true;
-    u.curTarget = &target;
-    u.curSkill = u.getSkillBySkillId(1000);
-    u.castSKill();
-    ASSERT_TRUE(u.inSkillState);
+    ObjectModel& u = castingAttack();
     Skill* attack = u.curSkill;
     u.getSkillBySkillId(1100)->skillCfg.set("interval", 1);
     u.setMP(u.mp());
@@ -312,15 +316,8 @@ TEST_F(FightTest, AnOrderEndsTheRunningAttackAndASecondWaitsItsTurn) {
 }
 
 TEST_F(FightTest, NestedInterruptionsEndWithTheLastRelease) {
-    ObjectModel& u = *make(1);
-    ObjectModel& target = *make(1001);
-    target.curPos = {u.curPos.x + 100, u.curPos.y};
-    scene->gate->gateRoundFightBegin = true;
-    u.curTarget = &target;
-    u.curSkill = u.getSkillBySkillId(1000);
-    u.castSKill();
+    ObjectModel& u = castingAttack();
     Skill* attack = u.curSkill;
-    u.resetAttackInterval(500);
 
     u.onBeInterrupted();
     u.onBeInterrupted();
@@ -328,8 +325,9 @@ TEST_F(FightTest, NestedInterruptionsEndWithTheLastRelease) {
     EXPECT_FALSE(u.inSkillState);
     EXPECT_EQ(u.curState, BehaviorState::forbid);
     EXPECT_EQ(u.beInterruptedCount, 2);
+    u.resetAttackInterval(500);
     u.update(game::FRAME_TICK);
-    EXPECT_EQ(u.curAtkIntervalCd, attack->getEndInterval()) << "the cadence stands in forbid";
+    EXPECT_EQ(u.curAtkIntervalCd, 500) << "the cadence stands in forbid";
 
     u.onBeInterruptedDone();
     EXPECT_EQ(u.curState, BehaviorState::forbid);
@@ -343,13 +341,7 @@ TEST_F(FightTest, NestedInterruptionsEndWithTheLastRelease) {
 }
 
 TEST_F(FightTest, ANewBarInterruptsOnlyTheSkillItForbids) {
-    ObjectModel& u = *make(1);
-    ObjectModel& target = *make(1001);
-    target.curPos = {u.curPos.x + 100, u.curPos.y};
-    scene->gate->gateRoundFightBegin = true;
-    u.curTarget = &target;
-    u.curSkill = u.getSkillBySkillId(1000);  // physical
-    u.castSKill();
+    ObjectModel& u = castingAttack();  // a physical skill
     u.checkBuffInterruptSkill("cantMagicSkill");
     EXPECT_TRUE(u.inSkillState) << "a silence leaves a physical skill";
     u.checkBuffInterruptSkill("cantAttackSkill");

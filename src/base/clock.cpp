@@ -2,6 +2,9 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 
 namespace clocks {
 
@@ -9,6 +12,46 @@ namespace {
 double gFrameTime = 0;
 std::function<double()> gDeviceSource;
 std::function<double()> gServerSource;
+
+// The C library reads the zone again on every tzset() and mktime(): with TZ unset, that is a
+// stat of /etc/localtime each time. Here the zone is read again only when TZ changes, and, with
+// TZ unset, at most once a second, so a change of the system zone shows within a second.
+// Results of mktime are kept for the zone they were computed in.
+struct Zone {
+    bool read = false;
+    bool tzSet = false;
+    std::string tz;
+    double readAt = 0;
+    uint64_t generation = 0;
+};
+Zone gZone;
+
+constexpr double kSystemZoneRecheck = 1.0;
+
+// Brings the C library's zone up to date; returns the generation of the zone in use.
+uint64_t currentZone() {
+    const char* tz = std::getenv("TZ");
+    const bool tzSet = tz != nullptr;
+    if (gZone.read && gZone.tzSet == tzSet) {
+        if (tzSet ? gZone.tz == tz : monotonicSeconds() - gZone.readAt < kSystemZoneRecheck)
+            return gZone.generation;
+    }
+    tzset();
+    gZone.read = true;
+    gZone.tzSet = tzSet;
+    gZone.tz = tzSet ? tz : "";
+    gZone.readAt = monotonicSeconds();
+    return ++gZone.generation;
+}
+
+// The last standard offset computed, for the zone and second it was computed for.
+struct StandardOffset {
+    uint64_t generation = 0;
+    int64_t unixSeconds = 0;
+    int64_t offset = 0;
+};
+StandardOffset gStandardOffset;
+
 }  // namespace
 
 double frameTime() {
@@ -38,7 +81,7 @@ void setDeviceTimeSource(std::function<double()> source) {
 std::tm deviceLocalTime(int64_t unixSeconds) {
     std::time_t t = static_cast<std::time_t>(unixSeconds);
     std::tm out{};
-    tzset();
+    currentZone();
     localtime_r(&t, &out);
     return out;
 }
@@ -51,7 +94,7 @@ std::tm utcTime(int64_t unixSeconds) {
 }
 
 int64_t fromDeviceLocal(std::tm local) {
-    tzset();
+    currentZone();
     local.tm_isdst = -1;
     return static_cast<int64_t>(std::mktime(&local));
 }
@@ -68,10 +111,14 @@ int64_t deviceZoneOffset(int64_t unixSeconds) {
 int64_t deviceStandardOffset(int64_t unixSeconds) {
     // The UTC wall clock read back as standard time of the device zone: mktime with tm_isdst 0
     // treats the fields as standard time even inside a daylight-saving period.
+    const uint64_t zone = currentZone();
+    StandardOffset& last = gStandardOffset;
+    if (last.generation == zone && last.unixSeconds == unixSeconds) return last.offset;
     std::tm utc = utcTime(unixSeconds);
     utc.tm_isdst = 0;
-    tzset();
-    return unixSeconds - static_cast<int64_t>(std::mktime(&utc));
+    const int64_t offset = unixSeconds - static_cast<int64_t>(std::mktime(&utc));
+    last = StandardOffset{zone, unixSeconds, offset};
+    return offset;
 }
 
 double serverTime() {

@@ -292,7 +292,10 @@ void GameNet::doRequest(engine::HttpMethod method, std::string_view nameOrPath, 
             if (!self) return;
             if (silent == Silent::No) self->showConnectingUI(Indicator::Hide);
             logf(LogLevel::Debug, kTag, "[HTTP] {} status: {}", shownUrl, response.status);
-            if (isGet) logf(LogLevel::Debug, kTag, "[HTTP] {}", cutText(response.body, kLogSlice));
+            if (isGet) {
+                logLazy(LogLevel::Debug, kTag,
+                        [&] { return "[HTTP] " + cutText(response.body, kLogSlice); });
+            }
             if (response.ok() && response.status == 200) {
                 if (onReply) guard("GameNet.doRequest", [&] { onReply(response.body); });
                 return;
@@ -399,7 +402,8 @@ void GameNet::onPush(std::string_view text) {
         reportError("[NET] a push that is no JSON: " + push.error().message);
         return;
     }
-    logf(LogLevel::Info, kTag, "push {}", cutText(describeRedacted(*push), kLogSlice));
+    logLazy(LogLevel::Info, kTag,
+            [&] { return "push " + cutText(describeRedacted(*push), kLogSlice); });
     handleServerReply({}, {}, Value(), *push, Push::Yes);
 }
 

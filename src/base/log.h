@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "base/value.h"
 
@@ -41,6 +42,14 @@ inline void logDebug(std::string_view tag, std::string_view text) {
 template <class... A>
 void logf(LogLevel level, std::string_view tag, fmt::format_string<A...> f, A&&... a) {
     if (logEnabled(level)) logLine(level, tag, fmt::format(f, std::forward<A>(a)...));
+}
+
+// For a text that costs something to build (a record's redacted JSON): makeText runs only when
+// the level prints, so a line that is off costs nothing.
+template <class F>
+requires std::is_invocable_r_v<std::string, F&>
+void logLazy(LogLevel level, std::string_view tag, F&& makeText) {
+    if (logEnabled(level)) logLine(level, tag, makeText());
 }
 
 // Prints a value after redaction, as "label: {json}".

@@ -27,6 +27,35 @@ TEST(Log, AmountFollowsDebugLevel) {
     setDebugLevel(saved);
 }
 
+TEST(Log, LazyTextIsBuiltOnlyWhenTheLevelPrints) {
+    struct Case {
+        int debug;
+        LogLevel level;
+        bool prints;
+    };
+    const Case cases[] = {{0, LogLevel::Warn, true},  {0, LogLevel::Info, false},
+                          {1, LogLevel::Info, true},  {1, LogLevel::Debug, false},
+                          {2, LogLevel::Debug, true}, {0, LogLevel::Error, true}};
+    int saved = debugLevel();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "DEBUG " << c.debug << ", level " << static_cast<int>(c.level));
+        setDebugLevel(c.debug);
+        LogCapture cap;
+        int built = 0;
+        logLazy(c.level, "[NET]", [&] {
+            ++built;
+            return std::string("push {}");
+        });
+        EXPECT_EQ(built, c.prints ? 1 : 0);
+        ASSERT_EQ(cap.lines.size(), c.prints ? 1u : 0u);
+        if (c.prints) {
+            EXPECT_EQ(cap.lines[0], "[NET] push {}");
+        }
+    }
+    setDebugLevel(saved);
+}
+
 TEST(Log, SecretKeys) {
     for (const char* k :
          {"password", "passWord", "VXAccountSign", "reconnectSign", "VXSign", "sign", "token",

@@ -59,8 +59,7 @@ constexpr unsigned char kHeapString = 0xFF;
 constexpr size_t kShortMax = 14;
 
 detail::StringRep* newStringRep(std::string_view s) {
-    void* mem = std::malloc(offsetof(detail::StringRep, data) + s.size() + 1);
-    if (!mem) throw std::bad_alloc();
+    void* mem = valuemem::allocate(offsetof(detail::StringRep, data) + s.size() + 1);
     auto* rep = static_cast<detail::StringRep*>(mem);
     rep->refCount = 1;
     rep->size = static_cast<uint32_t>(s.size());
@@ -87,9 +86,22 @@ size_t mixInt(uint64_t x) noexcept {
 Value::Value(std::string_view s) {
     setKind(ValueKind::String);
     if (s.size() <= kShortMax) {
+        // Fixed-size copies (overlapping where the length is odd) instead of a call per string.
+        const size_t n = s.size();
+        const char* p = s.data();
         std::memset(raw_, 0, kShortMax);
-        std::memcpy(raw_, s.data(), s.size());
-        raw_[14] = static_cast<unsigned char>(s.size());
+        if (n >= 8) {
+            std::memcpy(raw_, p, 8);
+            std::memcpy(raw_ + n - 8, p + n - 8, 8);
+        } else if (n >= 4) {
+            std::memcpy(raw_, p, 4);
+            std::memcpy(raw_ + n - 4, p + n - 4, 4);
+        } else if (n > 0) {
+            raw_[0] = static_cast<unsigned char>(p[0]);
+            raw_[n / 2] = static_cast<unsigned char>(p[n / 2]);
+            raw_[n - 1] = static_cast<unsigned char>(p[n - 1]);
+        }
+        raw_[14] = static_cast<unsigned char>(n);
     } else {
         if (s.size() > UINT32_MAX) throw std::length_error("string too long");
         store<void*>(newStringRep(s));
@@ -121,11 +133,6 @@ Value Value::object(Ref<RefCounted> o) noexcept {
     v.setKind(ValueKind::Object);
     v.store<void*>(o.leak());
     return v;
-}
-
-Value::Value(const Value& other) noexcept {
-    std::memcpy(raw_, other.raw_, sizeof raw_);
-    if (kind() >= ValueKind::String) retainHeap();
 }
 
 Value& Value::operator=(const Value& other) noexcept {
@@ -169,7 +176,7 @@ void Value::releaseHeap() noexcept {
         case ValueKind::String:
             if (!isShortString()) {
                 auto* rep = static_cast<detail::StringRep*>(heapPtr());
-                if (--rep->refCount == 0) std::free(rep);
+                if (--rep->refCount == 0) valuemem::release(rep);
             }
             break;
         case ValueKind::Table:
@@ -361,10 +368,19 @@ size_t Value::hash() const noexcept {
             return mixInt(bits ^ 0x5bd1e995);
         }
         case ValueKind::String:
+            if (isShortString()) return shortStringHash();
             return std::hash<std::string_view>()(asString());
         default:
             return mixInt(reinterpret_cast<uintptr_t>(heapPtr()));
     }
+}
+
+size_t Value::shortStringHash() const noexcept {
+    // The 16 bytes are the text, zero padded, its length and the kind: equal texts, equal bytes.
+    uint64_t lo, hi;
+    std::memcpy(&lo, raw_, 8);
+    std::memcpy(&hi, raw_ + 8, 8);
+    return mixInt(lo ^ (hi * 0x9e3779b97f4a7c15ULL));
 }
 
 Value Value::normalizedKey() const {
@@ -440,22 +456,37 @@ Ref<Table> Table::of(std::initializer_list<std::pair<Value, Value>> pairs) {
     return t;
 }
 
+// Keys are normalized (set() makes integral reals integers), so two keys are equal exactly when
+// they have the same kind and the same payload.
+bool Table::sameKey(const Value& a, const Value& b) noexcept {
+    if (a.raw_[15] != b.raw_[15]) return false;
+    if (a.kind() != ValueKind::String) return a.load<uint64_t>() == b.load<uint64_t>();
+    if (a.isShortString() && b.isShortString()) return std::memcmp(a.raw_, b.raw_, 16) == 0;
+    return a.asString() == b.asString();
+}
+
+size_t Table::keyHash(const Value& key) noexcept {
+    if (key.kind() == ValueKind::String && key.isShortString()) return key.shortStringHash();
+    if (key.kind() == ValueKind::Integer) return mixInt(key.load<uint64_t>());
+    return key.hash();
+}
+
 const Value* Table::findHash(const Value& key) const {
     if (index_.empty()) {
         // Small tables have no index: a linear scan beats hashing.
         for (const Entry& e : entries_) {
-            if (e.key == key) return &e.value;
+            if (sameKey(e.key, key)) return &e.value;
         }
         return nullptr;
     }
-    size_t h = key.hash();
+    size_t h = keyHash(key);
     size_t mask = index_.size() - 1;
     for (size_t i = h & mask;; i = (i + 1) & mask) {
         int32_t slot = index_[i];
         if (slot == -1) return nullptr;
         if (slot >= 0) {
             const Entry& e = entries_[static_cast<size_t>(slot)];
-            if (e.hash == h && e.key == key) return &e.value;
+            if (e.hash == h && sameKey(e.key, key)) return &e.value;
         }
     }
 }
@@ -500,7 +531,7 @@ Value Table::get(std::string_view key) const {
 void Table::rehash(size_t minCapacity) {
     // Compact the entries (dropping removed ones), then rebuild the index.
     if (live_ != entries_.size()) {
-        std::vector<Entry> kept;
+        Slots<Entry> kept;
         kept.reserve(std::max(live_, minCapacity));
         for (Entry& e : entries_) {
             if (!e.key.isNil()) kept.push_back(std::move(e));
@@ -513,7 +544,7 @@ void Table::rehash(size_t minCapacity) {
     index_.assign(cap, -1);
     size_t mask = cap - 1;
     for (size_t n = 0; n < entries_.size(); ++n) {
-        entries_[n].hash = entries_[n].key.hash();
+        entries_[n].hash = keyHash(entries_[n].key);
         size_t i = entries_[n].hash & mask;
         while (index_[i] != -1)
             i = (i + 1) & mask;
@@ -535,29 +566,33 @@ void Table::storeInEntry(Entry& e, Value v) {
 }
 
 void Table::setHash(const Value& key, Value v) {
+    size_t h = 0;
     if (index_.empty()) {
         for (Entry& e : entries_) {
-            if (e.key == key) {
+            if (sameKey(e.key, key)) {
                 storeInEntry(e, std::move(v));
                 return;
             }
         }
         if (v.isNil()) return;
         if (entries_.size() < kLinearMax) {
+            // The first key makes room for a few, so that small records grow in one step.
+            if (entries_.capacity() == 0) entries_.reserve(kFirstEntries);
             entries_.push_back(Entry{key, std::move(v), 0});
             ++live_;
             return;
         }
         rehash((live_ + 1) * 2);
+        h = keyHash(key);
     } else {
-        size_t h = key.hash();
+        h = keyHash(key);
         size_t mask = index_.size() - 1;
         for (size_t i = h & mask;; i = (i + 1) & mask) {
             int32_t slot = index_[i];
             if (slot == -1) break;
             if (slot >= 0) {
                 Entry& e = entries_[static_cast<size_t>(slot)];
-                if (e.hash == h && e.key == key) {
+                if (e.hash == h && sameKey(e.key, key)) {
                     if (v.isNil()) index_[i] = -2;
                     storeInEntry(e, std::move(v));
                     return;
@@ -568,7 +603,6 @@ void Table::setHash(const Value& key, Value v) {
         // A new key: keep the index at most three quarters full, counting removed entries.
         if ((entries_.size() + 1) * 4 > index_.size() * 3) rehash((live_ + 1) * 2);
     }
-    size_t h = key.hash();
     size_t mask = index_.size() - 1;
     size_t i = h & mask;
     while (index_[i] >= 0)
@@ -621,12 +655,8 @@ void Table::set(const Value& rawKey, Value v) {
     setHash(key, std::move(v));
 }
 
-void Table::append(Value v) {
+void Table::appendSlowPath(Value v) {
     if (v.isNil()) return;
-    if (holes_ == 0 && live_ == 0) {
-        arr_.push_back(std::move(v));
-        return;
-    }
     if (holes_ > 0) {
         trimArray();
         if (holes_ > 0) {
@@ -664,8 +694,8 @@ void Table::insertAt(size_t pos, Value v) {
 }
 
 void Table::clear() {
-    std::vector<Value> arr;
-    std::vector<Entry> entries;
+    Slots<Value> arr;
+    Slots<Entry> entries;
     arr.swap(arr_);
     entries.swap(entries_);
     index_.clear();

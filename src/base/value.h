@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "base/ref.h"
+#include "base/value_arena.h"
 
 class Table;
 class Value;
@@ -93,7 +94,10 @@ public:
     template <class F>
     static Value function(F&& f);
 
-    Value(const Value& other) noexcept;
+    Value(const Value& other) noexcept {
+        std::memcpy(raw_, other.raw_, sizeof raw_);
+        if (kind() >= ValueKind::String) retainHeap();
+    }
     Value(Value&& other) noexcept {
         std::memcpy(raw_, other.raw_, sizeof raw_);
         other.setKind(ValueKind::Nil);
@@ -202,6 +206,7 @@ private:
         std::memcpy(raw_, &v, sizeof v);
     }
     bool isShortString() const noexcept { return raw_[14] != 0xFF; }
+    size_t shortStringHash() const noexcept;
     void retainHeap() const noexcept;
     void releaseHeap() noexcept;
     void* heapPtr() const noexcept { return load<void*>(); }
@@ -217,7 +222,13 @@ struct ValueHash {
 
 class Table final : public RefCounted {
 public:
+    // Tables and their slots live in Value memory (base/value_arena.h).
+    static void* operator new(size_t bytes) { return valuemem::allocate(bytes); }
+    static void operator delete(void* p) noexcept { valuemem::release(p); }
+
     static Ref<Table> make(size_t arrayHint = 0, size_t hashHint = 0);
+    // Provided, so that making a table writes its members once instead of zeroing it first.
+    Table() noexcept {}
     // A list 1..n of the given values.
     static Ref<Table> list(std::initializer_list<Value> values);
     // A table of key-value pairs.
@@ -239,7 +250,13 @@ public:
     void set(const char* key, Value v) { set(Value(std::string_view(key)), std::move(v)); }
     void set(const std::string& key, Value v) { set(Value(std::string_view(key)), std::move(v)); }
     // t[#t + 1] = v
-    void append(Value v);
+    void append(Value v) {
+        if (holes_ == 0 && live_ == 0) {
+            if (!v.isNil()) arr_.push_back(std::move(v));
+            return;
+        }
+        appendSlowPath(std::move(v));
+    }
     // Removes position pos of the sequence and shifts the later elements down.
     Value removeAt(size_t pos);
     // Inserts at position pos of the sequence, shifting later elements up.
@@ -278,23 +295,29 @@ private:
         Value value;
         size_t hash;  // set once the table has an index
     };
+    template <class T>
+    using Slots = std::vector<T, valuemem::Allocator<T>>;
 
+    static bool sameKey(const Value& a, const Value& b) noexcept;
+    static size_t keyHash(const Value& key) noexcept;
     const Value* findHash(const Value& key) const;
     void setHash(const Value& key, Value v);
     // Sets the value of an existing entry; nil removes the entry.
     void storeInEntry(Entry& e, Value v);
     void migrateFromHash();
+    void appendSlowPath(Value v);
     void rehash(size_t minCapacity);
     void trimArray();
 
     static constexpr size_t kLinearMax = 8;  // entries searched linearly before an index is built
+    static constexpr size_t kFirstEntries = 4;
 
-    std::vector<Value> arr_;      // keys 1..arr_.size(); nil slots are holes
-    size_t holes_ = 0;            // nil slots in arr_
-    std::vector<Entry> entries_;  // insertion order; a removed entry has a nil key
-    std::vector<int32_t> index_;  // open addressing into entries_ (-1 empty, -2 removed); empty
-                                  // while the table is small
-    size_t live_ = 0;             // entries with a key
+    Slots<Value> arr_;      // keys 1..arr_.size(); nil slots are holes
+    size_t holes_ = 0;      // nil slots in arr_
+    Slots<Entry> entries_;  // insertion order; a removed entry has a nil key
+    Slots<int32_t> index_;  // open addressing into entries_ (-1 empty, -2 removed); empty while
+                            // the table is small
+    size_t live_ = 0;       // entries with a key
 };
 
 class Table::Iterator {

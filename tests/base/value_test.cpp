@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <string>
 
 namespace {
@@ -42,6 +43,32 @@ TEST(Value, StringsShortAndLong) {
         EXPECT_EQ(moved.asString(), s);
         EXPECT_TRUE(copy.isNil());
         EXPECT_EQ(v, Value(s));
+    }
+}
+
+TEST(Table, TextKeysOfEveryLengthInSmallAndIndexedTables) {
+    // Lengths around the short-string limit, with texts that differ in one byte only; a small
+    // table (searched linearly) and a large one (indexed).
+    for (size_t variants : {size_t{2}, size_t{30}}) {
+        SCOPED_TRACE(variants);
+        Ref<Table> t = Table::make();
+        std::map<std::string, int64_t> want;
+        int64_t n = 0;
+        for (size_t len = 0; len <= 20; ++len) {
+            for (size_t v = 0; v < variants; ++v) {
+                std::string s(len, 'k');
+                if (len > 0) s[(v * 7) % len] = static_cast<char>('a' + v);
+                t->set(s, Value(++n));
+                want[s] = n;
+            }
+        }
+        EXPECT_EQ(t->size(), want.size());
+        for (const auto& [s, value] : want) {
+            SCOPED_TRACE(s);
+            EXPECT_EQ(t->get(s).toInt(-1), value);
+            EXPECT_EQ(Value(s).asString(), s);
+            EXPECT_EQ(Value(s).hash(), Value(std::string(s)).hash());
+        }
     }
 }
 

@@ -1,0 +1,159 @@
+#include "base/value_arena.h"
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+
+namespace valuemem::detail {
+
+// A chunk of mapped memory; its header sits at its start.
+struct Chunk {
+    Chunk* next;
+    size_t size;  // bytes mapped, header included
+};
+
+struct Arena {
+    char* cur = nullptr;
+    char* end = nullptr;
+    size_t live = 0;  // blocks taken and not yet released
+    bool open = true;
+    size_t nextChunk = 0;
+    Chunk* chunks = nullptr;
+};
+
+}  // namespace valuemem::detail
+
+namespace valuemem {
+
+namespace {
+
+using detail::Arena;
+using detail::Chunk;
+
+constexpr size_t kOwnerBytes = 8;
+constexpr size_t kMinChunk = size_t{64} << 10;
+constexpr size_t kMaxChunk = size_t{256} << 20;
+// Chunks kept for the next arena, so that decoding reply after reply reuses warm pages.
+constexpr size_t kSpareBytes = size_t{4} << 20;
+
+thread_local Arena* tOpen = nullptr;
+
+#if defined(__SANITIZE_ADDRESS__)
+// Nothing is kept under AddressSanitizer, so a use after the arena's end faults.
+constexpr bool kKeepSpares = false;
+#else
+constexpr bool kKeepSpares = true;
+#endif
+
+// The kept chunks of this thread, returned to the system when the thread ends; an arena that
+// ends after that (a static value) returns its chunks at once.
+thread_local bool tSparesGone = false;
+struct Spares {
+    Chunk* list = nullptr;
+    size_t bytes = 0;
+    ~Spares() {
+        while (list) {
+            Chunk* c = list;
+            list = c->next;
+            munmap(c, c->size);
+        }
+        tSparesGone = true;
+    }
+};
+thread_local Spares tSpares;
+
+size_t pageRound(size_t bytes) {
+    static const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+    return (bytes + page - 1) / page * page;
+}
+
+Chunk* takeChunk(size_t need, size_t want) {
+    for (Chunk** p = &tSpares.list; *p; p = &(*p)->next) {
+        if ((*p)->size >= need) {
+            Chunk* c = *p;
+            *p = c->next;
+            tSpares.bytes -= c->size;
+            return c;
+        }
+    }
+    const size_t size = pageRound(std::max(need, want));
+    void* m = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (m == MAP_FAILED) throw std::bad_alloc();
+    auto* c = static_cast<Chunk*>(m);
+    c->size = size;
+    return c;
+}
+
+void giveChunk(Chunk* c) {
+    if (kKeepSpares && !tSparesGone && tSpares.bytes + c->size <= kSpareBytes) {
+        c->next = tSpares.list;
+        tSpares.list = c;
+        tSpares.bytes += c->size;
+        return;
+    }
+    munmap(c, c->size);
+}
+
+void destroy(Arena* a) noexcept {
+    while (a->chunks) {
+        Chunk* c = a->chunks;
+        a->chunks = c->next;
+        giveChunk(c);
+    }
+    delete a;
+}
+
+void grow(Arena* a, size_t need) {
+    Chunk* c = takeChunk(need + sizeof(Chunk), a->nextChunk);
+    a->nextChunk = std::min(kMaxChunk, std::max(a->nextChunk, c->size) * 2);
+    c->next = a->chunks;
+    a->chunks = c;
+    a->cur = reinterpret_cast<char*>(c) + sizeof(Chunk);
+    a->end = reinterpret_cast<char*>(c) + c->size;
+}
+
+}  // namespace
+
+void* allocate(size_t bytes) {
+    if (Arena* a = tOpen) {
+        const size_t need = (bytes + kOwnerBytes + 7) & ~size_t{7};
+        if (static_cast<size_t>(a->end - a->cur) < need) grow(a, need);
+        char* p = a->cur;
+        a->cur += need;
+        *reinterpret_cast<Arena**>(p) = a;
+        ++a->live;
+        return p + kOwnerBytes;
+    }
+    void* m = std::malloc(bytes + kOwnerBytes);
+    if (!m) throw std::bad_alloc();
+    *static_cast<Arena**>(m) = nullptr;
+    return static_cast<char*>(m) + kOwnerBytes;
+}
+
+void release(void* block) noexcept {
+    if (!block) return;
+    char* p = static_cast<char*>(block) - kOwnerBytes;
+    Arena* owner = *reinterpret_cast<Arena**>(p);
+    if (!owner) {
+        std::free(p);
+        return;
+    }
+    if (--owner->live == 0 && !owner->open) destroy(owner);
+}
+
+}  // namespace valuemem
+
+ValueArena::ValueArena(size_t expectedBytes)
+    : arena_(new valuemem::detail::Arena), outer_(valuemem::tOpen) {
+    arena_->nextChunk = std::clamp(expectedBytes, valuemem::kMinChunk, valuemem::kMaxChunk);
+    valuemem::tOpen = arena_;
+}
+
+ValueArena::~ValueArena() {
+    valuemem::tOpen = outer_;
+    arena_->open = false;
+    if (arena_->live == 0) valuemem::destroy(arena_);
+}

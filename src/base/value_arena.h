@@ -1,0 +1,57 @@
+#pragma once
+// The memory of the parts of Values: tables, their slots and long strings.
+//
+// Model: every block carries an owner word in front of it. While no arena is open on the
+// thread, a block comes from malloc (owner: none) and goes back with free. While a ValueArena is
+// open, blocks are carved one after the other from the arena's chunks (owner: the arena), and
+// freeing one only counts it. When the arena has been closed and its last block freed, its
+// chunks go back at once: a decoded reply costs a few chunk releases instead of a free per part,
+// and its memory leaves the process with it. Small chunks are kept for the next arena.
+// NOTE: a block that outlives the others keeps its whole arena, so arenas suit values whose
+// parts live and die together, such as a large reply.
+// One thread at a time: an arena is open only on the thread that opened it, and its count is not
+// atomic (like the counts of the values it holds).
+
+#include <cstddef>
+#include <new>
+
+namespace valuemem {
+
+namespace detail {
+struct Arena;
+}
+
+// A block of at least `bytes`, aligned for any Value part (8 bytes).
+void* allocate(size_t bytes);
+void release(void* block) noexcept;
+
+// A standard allocator over allocate/release, for the containers inside a table.
+template <class T>
+struct Allocator {
+    using value_type = T;
+    Allocator() noexcept = default;
+    template <class U>
+    Allocator(const Allocator<U>&) noexcept {}
+    T* allocate(size_t n) {
+        if (n > static_cast<size_t>(-1) / sizeof(T) / 2) throw std::bad_array_new_length();
+        return static_cast<T*>(valuemem::allocate(n * sizeof(T)));
+    }
+    void deallocate(T* p, size_t) noexcept { valuemem::release(p); }
+    friend bool operator==(const Allocator&, const Allocator&) noexcept { return true; }
+};
+
+}  // namespace valuemem
+
+// Opens an arena on this thread for the Value parts made until it closes (at its end);
+// `expectedBytes` sizes its first chunk. Arenas nest: the innermost takes.
+class ValueArena {
+public:
+    explicit ValueArena(size_t expectedBytes);
+    ~ValueArena();
+    ValueArena(const ValueArena&) = delete;
+    ValueArena& operator=(const ValueArena&) = delete;
+
+private:
+    valuemem::detail::Arena* arena_;
+    valuemem::detail::Arena* outer_;
+};

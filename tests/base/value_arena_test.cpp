@@ -1,0 +1,79 @@
+#include "base/value_arena.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "base/value.h"
+
+namespace {
+
+// A record of tables and long and short strings, made wherever memory currently comes from.
+Value makeRecord(int n) {
+    Value list = makeTable();
+    for (int i = 1; i <= n; ++i)
+        list.asTable().append(makeMap({{"id", i}, {"name", std::string(40, 'a' + i % 26)}}));
+    return makeMap({{"list", list}, {"title", "a title longer than fourteen"}, {"n", n}});
+}
+
+void expectRecord(const Value& v, int n) {
+    ASSERT_TRUE(v.isTable());
+    EXPECT_EQ(v.getInt("n"), n);
+    EXPECT_EQ(v.getString("title"), "a title longer than fourteen");
+    ASSERT_EQ(v.get("list").asTable().length(), static_cast<size_t>(n));
+    for (int i = 1; i <= n; ++i) {
+        EXPECT_EQ(v.getPath({"list", i, "id"}).toInt(), i);
+        EXPECT_EQ(v.getPath({"list", i, "name"}).toString(), std::string(40, 'a' + i % 26));
+    }
+}
+
+TEST(ValueArena, ValuesOutliveTheArenaAndMixWithOthers) {
+    Value fromArena, kept;
+    Value outside = makeRecord(3);
+    {
+        ValueArena arena(1024);
+        fromArena = makeRecord(200);  // more than the first chunk holds
+        // Values of either kind refer to each other freely.
+        fromArena.set("outside", outside);
+        kept = fromArena.get("list").get(7);
+    }
+    expectRecord(fromArena, 200);
+    expectRecord(fromArena.get("outside"), 3);
+    // Tables of the arena grow after it closed, and their old slots are given back.
+    for (int i = 0; i < 100; ++i)
+        fromArena.set("extra" + std::to_string(i), std::string(30, 'x'));
+    fromArena.get("list").asTable().append(makeRecord(2));
+    outside.set("inside", fromArena.get("list"));
+    fromArena = Value();
+    // A part still held keeps what it needs.
+    EXPECT_EQ(kept.getInt("id"), 7);
+    EXPECT_EQ(outside.get("inside").asTable().length(), 201u);
+    outside = Value();
+    kept = Value();
+}
+
+TEST(ValueArena, NestedArenasAndAnEmptyOne) {
+    Value outer, inner;
+    {
+        ValueArena a(0);
+        outer = makeRecord(5);
+        {
+            ValueArena b(0);
+            inner = makeRecord(6);
+        }
+        { ValueArena unused(1 << 20); }
+        outer.set("inner", inner);
+    }
+    inner = Value();
+    expectRecord(outer, 5);
+    expectRecord(outer.get("inner"), 6);
+    outer = Value();
+    // Later arenas reuse the kept chunks.
+    for (int round = 0; round < 3; ++round) {
+        ValueArena again(4096);
+        Value v = makeRecord(50);
+        expectRecord(v, 50);
+    }
+}
+
+}  // namespace

@@ -7,9 +7,12 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <memory>
+#include <optional>
 #include <vector>
 
 #include "base/number.h"
+#include "base/value_arena.h"
 
 namespace {
 
@@ -29,96 +32,134 @@ struct Strictness {
     }
 };
 
+// The key of an object member: with FromText, a key that reads as a finite number is that number.
 template <JsonNumbers kNumbers>
 Value keyOf(std::string_view name) {
     if constexpr (kNumbers == JsonNumbers::FromText) {
-        return numericKey(Value(name));
-    } else {
-        return Value(name);
+        if (auto n = parseFiniteNumber(name)) return n->isReal() ? n->normalizedKey() : *n;
     }
+    return Value(name);
 }
 
-// Lenient when strict is null.
-template <JsonNumbers kNumbers>
-Value convert(simdjson::dom::element e, Strictness* strict) {
-    using simdjson::dom::element_type;
-    switch (e.type()) {
-        case element_type::ARRAY: {
-            simdjson::dom::array arr = e.get_array().value_unsafe();
-            Ref<Table> t = Table::make(arr.size());
-            int64_t i = 0;
-            bool gap = false;
-            for (simdjson::dom::element child : arr) {
-                ++i;
-                if (child.type() == element_type::NULL_VALUE) {
-                    if (strict) return strict->fail(JsonFault::Kind::Null, Value(i));
-                    gap = true;
-                    continue;
+// Builds Values from a simdjson document, strictly when strict is set. Tables are made at their
+// final size from the document's counts; scalars are read in their container's loop, without a
+// call each.
+template <JsonNumbers kNumbers, bool kStrict>
+struct Converter {
+    Strictness* strict = nullptr;
+
+    Value convert(simdjson::dom::element e) {
+        using simdjson::dom::element_type;
+        switch (e.type()) {
+            case element_type::ARRAY:
+                return array(e.get_array().value_unsafe());
+            case element_type::OBJECT:
+                return object(e.get_object().value_unsafe());
+            case element_type::NULL_VALUE:
+                if constexpr (kStrict) {
+                    strict->failed = true;
+                    strict->fault.kind = JsonFault::Kind::Null;
                 }
-                Value v = convert<kNumbers>(child, strict);
-                if (strict && strict->failed) {
+                return Value();
+            default:
+                return scalar(e);
+        }
+    }
+
+    Value element(simdjson::dom::element e) {
+        using simdjson::dom::element_type;
+        const element_type type = e.type();
+        if (type == element_type::ARRAY || type == element_type::OBJECT) return convert(e);
+        return scalar(e);
+    }
+
+    static Value scalar(simdjson::dom::element e) {
+        using simdjson::dom::element_type;
+        switch (e.type()) {
+            case element_type::INT64:
+                return Value(e.get_int64().value_unsafe());
+            case element_type::UINT64:
+                return Value(static_cast<double>(e.get_uint64().value_unsafe()));
+            case element_type::DOUBLE:
+                return Value(e.get_double().value_unsafe());
+            case element_type::STRING: {
+                std::string_view text = e.get_string().value_unsafe();
+                if constexpr (kNumbers == JsonNumbers::FromText) {
+                    if (auto n = parseFiniteNumber(text)) return *n;
+                }
+                return Value(text);
+            }
+            case element_type::BOOL:
+                return Value(e.get_bool().value_unsafe());
+            default:
+                return Value();
+        }
+    }
+
+    Value array(simdjson::dom::array arr) {
+        using simdjson::dom::element_type;
+        Ref<Table> t = Table::make(arr.size());
+        int64_t i = 0;
+        bool gap = false;
+        for (simdjson::dom::element child : arr) {
+            ++i;
+            if (child.type() == element_type::NULL_VALUE) {
+                if constexpr (kStrict) return strict->fail(JsonFault::Kind::Null, Value(i));
+                gap = true;
+                continue;
+            }
+            Value v = element(child);
+            if constexpr (kStrict) {
+                if (strict->failed) {
                     strict->fault.path.push_back(Value(i));
                     return Value();
                 }
-                if (gap) {
-                    t->set(i, std::move(v));
-                } else {
-                    t->append(std::move(v));
-                }
             }
-            return Value(std::move(t));
+            if (gap) {
+                t->set(i, std::move(v));
+            } else {
+                t->append(std::move(v));
+            }
         }
-        case element_type::OBJECT: {
-            simdjson::dom::object obj = e.get_object().value_unsafe();
-            Ref<Table> t = Table::make(0, obj.size());
-            for (simdjson::dom::key_value_pair field : obj) {
-                if (field.value.type() == element_type::NULL_VALUE) {
-                    if (strict)
-                        return strict->fail(JsonFault::Kind::Null, keyOf<kNumbers>(field.key));
-                    continue;
-                }
-                Value key = keyOf<kNumbers>(field.key);
-                Value v = convert<kNumbers>(field.value, strict);
-                if (strict) {
-                    if (strict->failed) {
-                        strict->fault.path.push_back(std::move(key));
-                        return Value();
-                    }
-                    // Setting a name the table holds replaces its value and leaves the size.
-                    const size_t before = t->size();
-                    t->set(key, std::move(v));
-                    if (t->size() == before)
-                        return strict->fail(JsonFault::Kind::RepeatedName, std::move(key));
-                } else {
-                    t->set(key, std::move(v));
-                }
-            }
-            return Value(std::move(t));
-        }
-        case element_type::INT64:
-            return Value(e.get_int64().value_unsafe());
-        case element_type::UINT64:
-            return Value(static_cast<double>(e.get_uint64().value_unsafe()));
-        case element_type::DOUBLE:
-            return Value(e.get_double().value_unsafe());
-        case element_type::STRING: {
-            std::string_view text = e.get_string().value_unsafe();
-            if constexpr (kNumbers == JsonNumbers::FromText) {
-                if (auto n = parseFiniteNumber(text)) return *n;
-            }
-            return Value(text);
-        }
-        case element_type::BOOL:
-            return Value(e.get_bool().value_unsafe());
-        case element_type::NULL_VALUE:
-            if (strict) {
-                strict->failed = true;
-                strict->fault.kind = JsonFault::Kind::Null;
-            }
-            return Value();
+        return Value(std::move(t));
     }
-    return Value();
-}
+
+    Value object(simdjson::dom::object obj) {
+        using simdjson::dom::element_type;
+        Ref<Table> t;
+        if constexpr (kNumbers == JsonNumbers::FromText) {
+            // Members keyed 1, 2, ... fill the array part: size that part when the first key is 1.
+            auto first = obj.begin();
+            const bool list = first != obj.end() && (*first).key == "1";
+            t = list ? Table::make(obj.size(), 0) : Table::make(0, obj.size());
+        } else {
+            t = Table::make(0, obj.size());
+        }
+        for (simdjson::dom::key_value_pair field : obj) {
+            if (field.value.type() == element_type::NULL_VALUE) {
+                if constexpr (kStrict)
+                    return strict->fail(JsonFault::Kind::Null, keyOf<kNumbers>(field.key));
+                continue;
+            }
+            Value key = keyOf<kNumbers>(field.key);
+            Value v = element(field.value);
+            if constexpr (kStrict) {
+                if (strict->failed) {
+                    strict->fault.path.push_back(std::move(key));
+                    return Value();
+                }
+                // Setting a name the table holds replaces its value and leaves the size.
+                const size_t before = t->size();
+                t->set(key, std::move(v));
+                if (t->size() == before)
+                    return strict->fail(JsonFault::Kind::RepeatedName, std::move(key));
+            } else {
+                t->set(key, std::move(v));
+            }
+        }
+        return Value(std::move(t));
+    }
+};
 
 // Finds where invalid JSON goes wrong, for the error position. Iterative, so any nesting is safe.
 class ErrorLocator {
@@ -287,13 +328,25 @@ private:
     size_t pos_ = 0;
 };
 
+// Texts below this size are read with one shared parser and padded copy, reused so their
+// buffers are allocated once; a larger text gets its own, released as soon as it is read, so a
+// large reply leaves no parser memory behind.
+constexpr size_t kSharedParserMax = size_t{1} << 20;
+// Texts from this size on are decoded into an arena of their own (base/value_arena.h): their
+// tables and strings cost no allocation each and are returned together. Smaller replies, whose
+// parts the data model keeps here and there, are not, so that no part keeps a whole arena.
+constexpr size_t kArenaMin = size_t{16} << 10;
+// The arena's first chunk, per byte of text: a decoded value takes about ten bytes per byte of
+// dense data; mapped pages that stay unused cost nothing.
+constexpr size_t kArenaBytesPerByte = 8;
+
 simdjson::dom::parser& sharedParser() {
     // One thread: one parser, reused so its buffers are allocated once.
     static simdjson::dom::parser parser;
     return parser;
 }
 
-// The padded copy simdjson reads from, reused so large replies do not map fresh pages each time.
+// The padded copy simdjson reads from, reused so replies do not map fresh pages each time.
 std::string_view paddedCopy(std::string_view text) {
     static std::vector<char> buffer;
     size_t need = text.size() + simdjson::SIMDJSON_PADDING;
@@ -301,6 +354,46 @@ std::string_view paddedCopy(std::string_view text) {
     std::memcpy(buffer.data(), text.data(), text.size());
     std::memset(buffer.data() + text.size(), 0, simdjson::SIMDJSON_PADDING);
     return {buffer.data(), text.size()};
+}
+
+Error parseError(std::string_view text, simdjson::error_code error) {
+    size_t pos = ErrorLocator(text).locate();
+    return Error::at(pos, std::string("invalid JSON at byte ") + std::to_string(pos) + ": " +
+                              simdjson::error_message(error));
+}
+
+// A parsed text: read by the shared parser or, when large, by a parser of its own that goes
+// with this object.
+class Parsed {
+public:
+    [[nodiscard]] Result<void> parse(std::string_view text) {
+        simdjson::error_code error;
+        if (text.size() < kSharedParserMax) {
+            std::string_view padded = paddedCopy(text);
+            error = sharedParser().parse(padded.data(), padded.size(), false).get(root_);
+        } else {
+            own_ = std::make_unique<simdjson::dom::parser>();
+            // The document keeps its own copy of the strings: the padded text goes before the
+            // values are built.
+            simdjson::padded_string padded(text);
+            error = own_->parse(padded).get(root_);
+        }
+        if (error) return parseError(text, error);
+        return {};
+    }
+    simdjson::dom::element root() const { return root_; }
+
+private:
+    std::unique_ptr<simdjson::dom::parser> own_;
+    simdjson::dom::element root_;
+};
+
+// Converts a parsed text, into an arena when the text is large.
+template <JsonNumbers kNumbers, bool kStrict>
+Value convertText(const Parsed& parsed, std::string_view text, Strictness* strict) {
+    std::optional<ValueArena> arena;
+    if (text.size() >= kArenaMin) arena.emplace(text.size() * kArenaBytesPerByte);
+    return Converter<kNumbers, kStrict>{strict}.convert(parsed.root());
 }
 
 // ---- writing ----
@@ -447,18 +540,6 @@ private:
 
 namespace {
 
-Result<simdjson::dom::element> parse(std::string_view text) {
-    std::string_view padded = paddedCopy(text);
-    simdjson::dom::element doc;
-    auto error = sharedParser().parse(padded.data(), padded.size(), false).get(doc);
-    if (error) {
-        size_t pos = ErrorLocator(text).locate();
-        return Error::at(pos, std::string("invalid JSON at byte ") + std::to_string(pos) + ": " +
-                                  simdjson::error_message(error));
-    }
-    return doc;
-}
-
 std::string pathText(const std::vector<Value>& path) {
     std::string out;
     for (const Value& key : path)
@@ -470,10 +551,11 @@ std::string pathText(const std::vector<Value>& path) {
 }  // namespace
 
 Result<Value> jsonDecode(std::string_view text, JsonNumbers numbers) {
-    auto doc = parse(text);
-    if (!doc) return doc.error();
-    return numbers == JsonNumbers::FromText ? convert<JsonNumbers::FromText>(*doc, nullptr)
-                                            : convert<JsonNumbers::AsWritten>(*doc, nullptr);
+    Parsed parsed;
+    if (auto r = parsed.parse(text); !r) return r.error();
+    if (numbers == JsonNumbers::FromText)
+        return convertText<JsonNumbers::FromText, false>(parsed, text, nullptr);
+    return convertText<JsonNumbers::AsWritten, false>(parsed, text, nullptr);
 }
 
 Result<Value> jsonDecode(std::string_view text) {
@@ -482,10 +564,10 @@ Result<Value> jsonDecode(std::string_view text) {
 
 Result<Value> jsonDecodeStrict(std::string_view text, JsonFault* fault) {
     if (fault) *fault = JsonFault{};
-    auto doc = parse(text);
-    if (!doc) return doc.error();
+    Parsed parsed;
+    if (auto r = parsed.parse(text); !r) return r.error();
     Strictness strict;
-    Value v = convert<JsonNumbers::AsWritten>(*doc, &strict);
+    Value v = convertText<JsonNumbers::AsWritten, true>(parsed, text, &strict);
     if (!strict.failed) return v;
     std::reverse(strict.fault.path.begin(), strict.fault.path.end());
     std::string what =

@@ -203,4 +203,58 @@ TEST(JsonRead, NumbersFromTextInOnePass) {
     EXPECT_TRUE(jsonDecode(text).value().get("1001").isString());
 }
 
+TEST(JsonRead, RepeatedKeysKeepTheFirstPlaceAndTheLastValue) {
+    struct Case {
+        const char* name;
+        const char* text;
+        JsonNumbers numbers;
+        const char* written;
+    };
+    const Case cases[] = {
+        {"a text key twice", R"({"a":1,"b":2,"a":3})", JsonNumbers::AsWritten, R"({"a":3,"b":2})"},
+        {"two texts of one number", R"({"1":"x","b":2,"01":"y"})", JsonNumbers::FromText,
+         R"({"1":"y","b":2})"},
+        {"1 and 1.0", R"({"1":"a","1.0":"b"})", JsonNumbers::FromText, R"(["b"])"},
+        {"keys 1..n", R"({"1":"a","2":"b","3":"c"})", JsonNumbers::FromText, R"(["a","b","c"])"},
+        {"keys 1..n out of order", R"({"3":"c","1":"a","2":"b"})", JsonNumbers::FromText,
+         R"(["a","b","c"])"},
+        {"key 1 then a gap", R"({"1":"a","3":"c","x":0})", JsonNumbers::FromText,
+         R"({"1":"a","3":"c","x":0})"},
+        {"a null first member", R"({"1":null,"2":"b"})", JsonNumbers::FromText, R"({"2":"b"})"},
+        {"keys 1..n as written", R"({"1":"a","2":"b"})", JsonNumbers::AsWritten,
+         R"({"1":"a","2":"b"})"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto r = jsonDecode(c.text, c.numbers);
+        ASSERT_TRUE(r.ok()) << r.error().message;
+        EXPECT_EQ(jsonEncode(r.value()), c.written);
+    }
+}
+
+// Small texts go through the shared parser, larger ones into an arena, the largest through a
+// parser of their own: all read alike, and their errors are placed alike.
+TEST(JsonRead, TextsOfEverySizeReadAlike) {
+    for (int records : {10, 300, 20000}) {
+        SCOPED_TRACE(records);
+        Value list = makeTable();
+        for (int i = 1; i <= records; ++i) {
+            list.asTable().append(makeMap({{"id", i},
+                                           {"name", "record number " + std::to_string(i)},
+                                           {"count", std::to_string(i * 7)},
+                                           {"parts", makeList({i, 2.5, true, "p"})}}));
+        }
+        const std::string text = jsonEncode(makeMap({{"list", list}, {"n", records}}));
+        auto asWritten = jsonDecode(text);
+        ASSERT_TRUE(asWritten.ok()) << asWritten.error().message;
+        EXPECT_EQ(jsonEncode(asWritten.value()), text);
+        auto fromText = jsonDecode(text, JsonNumbers::FromText);
+        ASSERT_TRUE(fromText.ok());
+        EXPECT_EQ(fromText.value().getPath({"list", records, "count"}).asInt(), records * 7);
+        auto bad = jsonDecode(text + " x");
+        ASSERT_FALSE(bad.ok());
+        EXPECT_EQ(bad.error().position, text.size() + 1);
+    }
+}
+
 }  // namespace

@@ -42,6 +42,13 @@ constexpr size_t kSpareBytes = size_t{4} << 20;
 thread_local Arena* tOpen = nullptr;
 
 #if defined(__SANITIZE_ADDRESS__)
+#define GAME_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define GAME_ASAN 1
+#endif
+#endif
+#ifdef GAME_ASAN
 // Nothing is kept under AddressSanitizer, so a use after the arena's end faults.
 constexpr bool kKeepSpares = false;
 #else

@@ -262,6 +262,9 @@ public:
     // Inserts at position pos of the sequence, shifting later elements up.
     void insertAt(size_t pos, Value v);
     void clear();
+    // Makes room for that many more keys 1..n and other keys, so that filling the table takes
+    // one allocation of each part. Changes nothing a reader sees.
+    void reserve(size_t arrayKeys, size_t otherKeys);
 
     // The sequence length: the count of keys 1, 2, ... up to the first gap.
     size_t length() const noexcept;
@@ -306,6 +309,7 @@ private:
     void storeInEntry(Entry& e, Value v);
     void migrateFromHash();
     void appendSlowPath(Value v);
+    Ref<Table> deepCopyAt(int depth) const;
     void rehash(size_t minCapacity);
     void trimArray();
 

@@ -211,6 +211,41 @@ TEST(Table, SharedReferenceAndDeepCopy) {
     EXPECT_FALSE(a == copy);
 }
 
+// The walk of a value in depth, with each table's length.
+std::string walk(const Value& v) {
+    if (!v.isTable()) return v.describe();
+    std::string out = "{";
+    v.asTable().forEach(
+        [&](const Value& k, const Value& x) { out += k.describe() + "=" + walk(x) + ";"; });
+    return out + "}#" + std::to_string(v.asTable().length());
+}
+
+TEST(Table, DeepCopyWalksAndGrowsAsTheOriginal) {
+    // Holes in the array part, removed keys, an indexed hash part and nested tables.
+    Ref<Table> t = Table::make();
+    for (int i = 1; i <= 6; ++i)
+        t->set(i, i * 10);
+    t->set(3, Value());
+    for (int i = 0; i < 20; ++i)
+        t->set("k" + std::to_string(i), makeList({i, makeMap({{"deep", i}})}));
+    t->set("k4", Value());
+    t->set(9, "nine");
+    const Value original(t);
+    Value copy = original.deepCopy();
+    EXPECT_EQ(walk(copy), walk(original));
+    // The same changes to both keep them alike, and neither reaches the other.
+    for (const Value* v : {static_cast<const Value*>(&copy), &original}) {
+        v->set(3, 30);
+        v->set(7, 70);
+        v->set("k4", "back");
+        v->set("new", 1);
+    }
+    EXPECT_EQ(walk(copy), walk(original));
+    copy.getPath({"k1", 2}).set("deep", "changed");
+    EXPECT_EQ(original.getPath({"k1", 2, "deep"}).asInt(), 1);
+    EXPECT_FALSE(original.get("k1") == copy.get("k1"));
+}
+
 TEST(Table, DeepEquality) {
     struct Case {
         Value a, b;

@@ -17,6 +17,9 @@ Value takeOver(const Value& v, int level, int depth) {
 }
 
 void mergeAt(Table& target, const Table& update, int level, int depth, Table* keysAdded) {
+    // A first merge fills the table: room for all of it at once.
+    if (target.empty()) target.reserve(update.length(), update.size() - update.length());
+    if (keysAdded && keysAdded->empty()) keysAdded->reserve(0, update.size());
     update.forEach([&](const Value& key, const Value& value) {
         Value current = target.get(key);
         if (!current.isNil() && current.isTable() && value.isTable() && level < depth) {

@@ -276,11 +276,14 @@ void setExtLookups(ExtLookups lookups) {
 }
 
 Value formatCardData(const Value& origin) {
-    Ref<Table> kv = Table::make();
-    if (!origin.isTable()) return Value(std::move(kv));
-    auto slot = [&](int64_t n, std::string_view name, Value def) {
+    // The defaults are copied like the slots they stand for, so one of each does.
+    static const Value kSkills = makeList({int64_t{1}, int64_t{0}, int64_t{0}, int64_t{0}});
+    static const Value kEmpty = makeTable();
+    if (!origin.isTable()) return makeTable();
+    Ref<Table> kv = Table::make(0, 14);
+    auto slot = [&](int64_t n, std::string_view name, const Value& def) {
         Value v = origin.get(n);
-        if (v.isNil()) v = std::move(def);
+        if (v.isNil()) v = def;
         if (v.isTable()) v = v.deepCopy();
         if (!v.isNil()) kv->set(name, std::move(v));
     };
@@ -290,12 +293,12 @@ Value formatCardData(const Value& origin) {
     slot(4, "quality", int64_t{1});
     slot(5, "level", int64_t{1});
     slot(6, "exp", int64_t{0});
-    slot(7, "skills", makeList({int64_t{1}, int64_t{0}, int64_t{0}, int64_t{0}}));
-    slot(8, "equips", makeTable());
+    slot(7, "skills", kSkills);
+    slot(8, "equips", kEmpty);
     slot(9, "cp", int64_t{0});
-    slot(10, "connections", makeTable());
-    slot(11, "trans", makeTable());
-    slot(12, "transformers", makeTable());
+    slot(10, "connections", kEmpty);
+    slot(11, "trans", kEmpty);
+    slot(12, "transformers", kEmpty);
     slot(13, "skin", Value());
     slot(14, "playState", Value());
     return Value(std::move(kv));

@@ -34,12 +34,25 @@ using detail::Arena;
 using detail::Chunk;
 
 constexpr size_t kOwnerBytes = 8;
+// The owner word of a block from malloc: odd, so it never reads as an arena. Small blocks carry
+// their size class (blocks of class * 16 bytes, owner word included), others class 0.
+constexpr uintptr_t kMallocTag = 1;
+constexpr size_t kClassBytes = 16;
+constexpr size_t kClasses = 32;
+// Small blocks given back while no arena is open are kept for the next of their size, up to this
+// many bytes in all: tables and their slots come and go in bursts as replies are merged and
+// released, and malloc keeps only a few of each size at hand.
+constexpr size_t kKeptBytes = size_t{1} << 20;
 constexpr size_t kMinChunk = size_t{64} << 10;
 constexpr size_t kMaxChunk = size_t{256} << 20;
 // Chunks kept for the next arena, so that decoding reply after reply reuses warm pages.
 constexpr size_t kSpareBytes = size_t{4} << 20;
 
 thread_local Arena* tOpen = nullptr;
+
+struct FreeBlock {
+    FreeBlock* next;
+};
 
 #if defined(__SANITIZE_ADDRESS__)
 #define GAME_ASAN 1
@@ -49,10 +62,12 @@ thread_local Arena* tOpen = nullptr;
 #endif
 #endif
 #ifdef GAME_ASAN
-// Nothing is kept under AddressSanitizer, so a use after the arena's end faults.
+// Nothing is kept under AddressSanitizer, so that it still sees every use after a release.
 constexpr bool kKeepSpares = false;
+constexpr bool kKeepFreed = false;
 #else
 constexpr bool kKeepSpares = true;
+constexpr bool kKeepFreed = true;
 #endif
 
 // The kept chunks of this thread, returned to the system when the thread ends; an arena that
@@ -71,6 +86,24 @@ struct Spares {
     }
 };
 thread_local Spares tSpares;
+
+// The kept small blocks of this thread, by size class; freed when the thread ends.
+thread_local bool tKeptGone = false;
+struct Kept {
+    FreeBlock* lists[kClasses + 1] = {};
+    size_t bytes = 0;
+    ~Kept() {
+        for (FreeBlock*& list : lists) {
+            while (list) {
+                FreeBlock* b = list;
+                list = b->next;
+                std::free(reinterpret_cast<char*>(b) - kOwnerBytes);
+            }
+        }
+        tKeptGone = true;
+    }
+};
+thread_local Kept tKept;
 
 size_t pageRound(size_t bytes) {
     static const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
@@ -134,20 +167,43 @@ void* allocate(size_t bytes) {
         ++a->live;
         return p + kOwnerBytes;
     }
-    void* m = std::malloc(bytes + kOwnerBytes);
+    const size_t total = bytes + kOwnerBytes;
+    const size_t cls = (total + kClassBytes - 1) / kClassBytes;
+    if (cls <= kClasses) {
+        if (FreeBlock* b = tKept.lists[cls]) {
+            tKept.lists[cls] = b->next;
+            tKept.bytes -= cls * kClassBytes;
+            return b;
+        }
+        void* m = std::malloc(cls * kClassBytes);
+        if (!m) throw std::bad_alloc();
+        *static_cast<uintptr_t*>(m) = kMallocTag | (cls << 1);
+        return static_cast<char*>(m) + kOwnerBytes;
+    }
+    void* m = std::malloc(total);
     if (!m) throw std::bad_alloc();
-    *static_cast<Arena**>(m) = nullptr;
+    *static_cast<uintptr_t*>(m) = kMallocTag;
     return static_cast<char*>(m) + kOwnerBytes;
 }
 
 void release(void* block) noexcept {
     if (!block) return;
     char* p = static_cast<char*>(block) - kOwnerBytes;
-    Arena* owner = *reinterpret_cast<Arena**>(p);
-    if (!owner) {
+    const uintptr_t tag = *reinterpret_cast<uintptr_t*>(p);
+    if (tag & kMallocTag) {
+        const size_t cls = tag >> 1;
+        const size_t bytes = cls * kClassBytes;
+        if (kKeepFreed && cls != 0 && !tKeptGone && tKept.bytes + bytes <= kKeptBytes) {
+            auto* b = static_cast<FreeBlock*>(block);
+            b->next = tKept.lists[cls];
+            tKept.lists[cls] = b;
+            tKept.bytes += bytes;
+            return;
+        }
         std::free(p);
         return;
     }
+    Arena* owner = reinterpret_cast<Arena*>(tag);
     if (--owner->live == 0 && !owner->open) destroy(owner);
 }
 

@@ -2,7 +2,8 @@
 // The memory of the parts of Values: tables, their slots and long strings.
 //
 // Model: every block carries an owner word in front of it. While no arena is open on the
-// thread, a block comes from malloc (owner: none) and goes back with free. While a ValueArena is
+// thread, a block comes from malloc (owner: its size) and goes back with free; a bounded number
+// of small ones are kept for the next block of their size. While a ValueArena is
 // open, blocks are carved one after the other from the arena's chunks (owner: the arena), and
 // freeing one only counts it. When the arena has been closed and its last block freed, its
 // chunks go back at once: a decoded reply costs a few chunk releases instead of a free per part,

@@ -36,7 +36,15 @@ struct Strictness {
 template <JsonNumbers kNumbers>
 Value keyOf(std::string_view name) {
     if constexpr (kNumbers == JsonNumbers::FromText) {
-        if (auto n = parseFiniteNumber(name)) return n->isReal() ? n->normalizedKey() : *n;
+        int64_t integer = 0;
+        switch (quickNumber(name, integer)) {
+            case QuickNumber::Integer:
+                return Value(integer);
+            case QuickNumber::NotANumber:
+                return Value(name);
+            case QuickNumber::Undecided:
+                if (auto n = parseFiniteNumber(name)) return n->normalizedKey();
+        }
     }
     return Value(name);
 }
@@ -85,7 +93,15 @@ struct Converter {
             case element_type::STRING: {
                 std::string_view text = e.get_string().value_unsafe();
                 if constexpr (kNumbers == JsonNumbers::FromText) {
-                    if (auto n = parseFiniteNumber(text)) return *n;
+                    int64_t integer = 0;
+                    switch (quickNumber(text, integer)) {
+                        case QuickNumber::Integer:
+                            return Value(integer);
+                        case QuickNumber::NotANumber:
+                            return Value(text);
+                        case QuickNumber::Undecided:
+                            if (auto n = parseFiniteNumber(text)) return std::move(*n);
+                    }
                 }
                 return Value(text);
             }

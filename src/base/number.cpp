@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr auto isSpace = isAsciiSpace;
 constexpr auto isDigit = isAsciiDigit;
 
 int hexDigit(char c) {
@@ -32,19 +31,14 @@ bool equalsNoCase(std::string_view a, std::string_view b) {
 }  // namespace
 
 std::optional<Value> parseNumber(std::string_view text) {
-    // Fast paths for what server data mostly holds: plain digit keys and counts, and words.
-    if (!text.empty() && text.size() <= 18) {
-        int64_t acc = 0;
-        size_t i = 0;
-        for (; i < text.size() && isDigit(text[i]); ++i)
-            acc = acc * 10 + (text[i] - '0');
-        if (i == text.size()) return Value(acc);
-    }
-    if (!text.empty()) {
-        char c = text.front();
-        bool mayStart = isDigit(c) || isSpace(c) || c == '+' || c == '-' || c == '.' || c == 'i' ||
-                        c == 'I' || c == 'n' || c == 'N';
-        if (!mayStart) return std::nullopt;
+    int64_t integer = 0;
+    switch (quickNumber(text, integer)) {
+        case QuickNumber::Integer:
+            return Value(integer);
+        case QuickNumber::NotANumber:
+            return std::nullopt;
+        case QuickNumber::Undecided:
+            break;
     }
     std::string_view s = trimAsciiSpace(text);
     if (s.empty()) return std::nullopt;

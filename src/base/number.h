@@ -1,9 +1,12 @@
 #pragma once
 // The number and text conversions that the whole client shares.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "base/text.h"
 
 class Value;
 
@@ -15,6 +18,28 @@ std::optional<Value> parseNumber(std::string_view text);
 
 // Like parseNumber, but infinite and NaN results count as not a number.
 std::optional<Value> parseFiniteNumber(std::string_view text);
+
+// parseNumber's answer without a call for what server data mostly holds: plain digits (an
+// integer) and texts that cannot start a number. Undecided for the rest.
+enum class QuickNumber { Integer, NotANumber, Undecided };
+inline QuickNumber quickNumber(std::string_view text, int64_t& integer) noexcept {
+    if (text.empty()) return QuickNumber::Undecided;
+    const char c = text.front();
+    if (c >= '0' && c <= '9') {
+        if (text.size() > 18) return QuickNumber::Undecided;
+        int64_t acc = 0;
+        for (char d : text) {
+            if (d < '0' || d > '9') return QuickNumber::Undecided;
+            acc = acc * 10 + (d - '0');
+        }
+        integer = acc;
+        return QuickNumber::Integer;
+    }
+    // What may start a number besides a digit: space, a sign, a point, inf and nan.
+    const bool mayStart = isAsciiSpace(c) || c == '+' || c == '-' || c == '.' || c == 'i' ||
+                          c == 'I' || c == 'n' || c == 'N';
+    return mayStart ? QuickNumber::Undecided : QuickNumber::NotANumber;
+}
 
 // A real in the shortest form with at most 14 significant digits (1/3 gives 0.33333333333333,
 // 2.5 gives 2.5, 3.0 gives 3).

@@ -262,11 +262,6 @@ Table* Value::tablePtr() const noexcept {
     return isTable() ? static_cast<Table*>(static_cast<RefCounted*>(heapPtr())) : nullptr;
 }
 
-Value Value::get(const Value& key) const {
-    if (Table* t = tablePtr()) return t->get(key);
-    return Value();
-}
-
 int64_t Value::getInt(const Value& key, int64_t def) const {
     return get(key).toInt(def);
 }
@@ -491,16 +486,7 @@ const Value* Table::findHash(const Value& key) const {
     }
 }
 
-const Value* Table::find(const Value& rawKey) const {
-    if (rawKey.isInt()) {
-        int64_t i = rawKey.load<int64_t>();
-        if (i >= 1 && static_cast<uint64_t>(i) <= arr_.size()) {
-            const Value& v = arr_[static_cast<size_t>(i - 1)];
-            return v.isNil() ? nullptr : &v;
-        }
-        if (live_ == 0) return nullptr;
-        return findHash(rawKey);
-    }
+const Value* Table::findOther(const Value& rawKey) const {
     if (rawKey.isNil()) return nullptr;
     if (rawKey.isReal()) {
         if (std::isnan(rawKey.load<double>())) return nullptr;
@@ -508,11 +494,6 @@ const Value* Table::find(const Value& rawKey) const {
     }
     if (live_ == 0) return nullptr;
     return findHash(rawKey);
-}
-
-Value Table::get(const Value& key) const {
-    const Value* v = find(key);
-    return v ? *v : Value();
 }
 
 Value Table::get(int64_t index) const {

@@ -152,7 +152,7 @@ public:
     }
 
     // Table reading through the value: nil when this is not a table or the key is absent.
-    Value get(const Value& key) const;
+    inline Value get(const Value& key) const;
     Value operator[](const Value& key) const { return get(key); }
     int64_t getInt(const Value& key, int64_t def = 0) const;
     double getNumber(const Value& key, double def = 0) const;
@@ -234,13 +234,28 @@ public:
     // A table of key-value pairs.
     static Ref<Table> of(std::initializer_list<std::pair<Value, Value>> pairs);
 
-    Value get(const Value& key) const;
+    Value get(const Value& key) const {
+        const Value* v = find(key);
+        return v ? *v : Value();
+    }
     Value get(int64_t index) const;
     Value get(std::string_view key) const;
     Value get(const char* key) const { return get(std::string_view(key)); }
     Value get(const std::string& key) const { return get(std::string_view(key)); }
     // A pointer to the stored value, or null; valid until the table is next changed.
-    const Value* find(const Value& key) const;
+    const Value* find(const Value& key) const {
+        // The common keys without a call: an index into the array part, a text.
+        if (key.isInt()) {
+            const int64_t i = key.load<int64_t>();
+            if (i >= 1 && static_cast<uint64_t>(i) <= arr_.size()) {
+                const Value& v = arr_[static_cast<size_t>(i - 1)];
+                return v.isNil() ? nullptr : &v;
+            }
+        } else if (!key.isString()) {
+            return findOther(key);
+        }
+        return live_ == 0 ? nullptr : findHash(key);
+    }
     bool has(const Value& key) const { return find(key) != nullptr; }
 
     // Setting nil removes the key. A nil or NaN key throws ValueKindError.
@@ -304,6 +319,7 @@ private:
     static bool sameKey(const Value& a, const Value& b) noexcept;
     static size_t keyHash(const Value& key) noexcept;
     const Value* findHash(const Value& key) const;
+    const Value* findOther(const Value& key) const;
     void setHash(const Value& key, Value v);
     // Sets the value of an existing entry; nil removes the entry.
     void storeInEntry(Entry& e, Value v);
@@ -368,6 +384,11 @@ Value Value::function(F&& f) {
         std::decay_t<F> fn_;
     };
     return Value(Ref<Callable>(new Fn(std::forward<F>(f))));
+}
+
+Value Value::get(const Value& key) const {
+    if (const Table* t = tablePtr()) return t->get(key);
+    return Value();
 }
 
 template <class F>

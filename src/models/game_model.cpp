@@ -72,10 +72,13 @@ std::vector<Value> updateOrder(const Table& store) {
 
 // Adds the record's top-level keys to the change record under the entry's key.
 void noteChanges(const Value& change, const Value& id, const Value& record) {
+    const Table* r = record.tablePtr();
     Value keys = change.get(id);
-    if (!keys.isTable()) change.set(id, keys = makeTable());
-    if (const Table* r = record.tablePtr())
-        r->forEach([&](const Value& k, const Value&) { keys.set(k, Value(true)); });
+    if (!keys.isTable()) {
+        keys = r ? Value(Table::make(r->length(), r->size() - r->length())) : makeTable();
+        change.set(id, keys);
+    }
+    if (r) r->forEach([&](const Value& k, const Value&) { keys.set(k, Value(true)); });
 }
 
 Value gameModelExtData() {

@@ -21,9 +21,10 @@ void mergeAt(Table& target, const Table& update, int level, int depth, Table* ke
     if (target.empty()) target.reserve(update.length(), update.size() - update.length());
     if (keysAdded && keysAdded->empty()) keysAdded->reserve(0, update.size());
     update.forEach([&](const Value& key, const Value& value) {
-        Value current = target.get(key);
-        if (!current.isNil() && current.isTable() && value.isTable() && level < depth) {
-            mergeAt(current.asTable(), value.asTable(), level + 1, depth, nullptr);
+        // The merge below changes the child, not the target: the pointer stays valid.
+        const Value* current = target.find(key);
+        if (current && current->isTable() && value.isTable() && level < depth) {
+            mergeAt(current->asTable(), value.asTable(), level + 1, depth, nullptr);
         } else {
             target.set(key, takeOver(value, level, depth));
         }

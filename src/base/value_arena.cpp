@@ -9,10 +9,11 @@
 
 namespace valuemem::detail {
 
-// A chunk of mapped memory; its header sits at its start.
+// A chunk of an arena; its header sits at its start.
 struct Chunk {
     Chunk* next;
-    size_t size;  // bytes mapped, header included
+    size_t size;  // bytes, header included
+    bool mapped;  // mapped by the arena itself, else from malloc
 };
 
 struct Arena {
@@ -45,8 +46,10 @@ constexpr size_t kClasses = 32;
 constexpr size_t kKeptBytes = size_t{1} << 20;
 constexpr size_t kMinChunk = size_t{64} << 10;
 constexpr size_t kMaxChunk = size_t{256} << 20;
-// Chunks kept for the next arena, so that decoding reply after reply reuses warm pages.
-constexpr size_t kSpareBytes = size_t{4} << 20;
+// Chunks from this size on are mapped and unmapped by the arena, so that a large reply's memory
+// leaves the process with it; smaller ones come from malloc, which hands their warm pages to the
+// next arena.
+constexpr size_t kMappedChunk = size_t{4} << 20;
 
 thread_local Arena* tOpen = nullptr;
 
@@ -63,29 +66,10 @@ struct FreeBlock {
 #endif
 #ifdef GAME_ASAN
 // Nothing is kept under AddressSanitizer, so that it still sees every use after a release.
-constexpr bool kKeepSpares = false;
 constexpr bool kKeepFreed = false;
 #else
-constexpr bool kKeepSpares = true;
 constexpr bool kKeepFreed = true;
 #endif
-
-// The kept chunks of this thread, returned to the system when the thread ends; an arena that
-// ends after that (a static value) returns its chunks at once.
-thread_local bool tSparesGone = false;
-struct Spares {
-    Chunk* list = nullptr;
-    size_t bytes = 0;
-    ~Spares() {
-        while (list) {
-            Chunk* c = list;
-            list = c->next;
-            munmap(c, c->size);
-        }
-        tSparesGone = true;
-    }
-};
-thread_local Spares tSpares;
 
 // The kept small blocks of this thread, by size class; freed when the thread ends.
 thread_local bool tKeptGone = false;
@@ -110,31 +94,29 @@ size_t pageRound(size_t bytes) {
     return (bytes + page - 1) / page * page;
 }
 
-Chunk* takeChunk(size_t need, size_t want) {
-    for (Chunk** p = &tSpares.list; *p; p = &(*p)->next) {
-        if ((*p)->size >= need) {
-            Chunk* c = *p;
-            *p = c->next;
-            tSpares.bytes -= c->size;
-            return c;
-        }
+Chunk* takeChunk(size_t bytes) {
+    Chunk* c;
+    if (bytes < kMappedChunk) {
+        c = static_cast<Chunk*>(std::malloc(bytes));
+        if (!c) throw std::bad_alloc();
+        c->mapped = false;
+    } else {
+        bytes = pageRound(bytes);
+        void* m = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (m == MAP_FAILED) throw std::bad_alloc();
+        c = static_cast<Chunk*>(m);
+        c->mapped = true;
     }
-    const size_t size = pageRound(std::max(need, want));
-    void* m = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (m == MAP_FAILED) throw std::bad_alloc();
-    auto* c = static_cast<Chunk*>(m);
-    c->size = size;
+    c->size = bytes;
     return c;
 }
 
 void giveChunk(Chunk* c) {
-    if (kKeepSpares && !tSparesGone && tSpares.bytes + c->size <= kSpareBytes) {
-        c->next = tSpares.list;
-        tSpares.list = c;
-        tSpares.bytes += c->size;
-        return;
+    if (c->mapped) {
+        munmap(c, c->size);
+    } else {
+        std::free(c);
     }
-    munmap(c, c->size);
 }
 
 void destroy(Arena* a) noexcept {
@@ -147,7 +129,7 @@ void destroy(Arena* a) noexcept {
 }
 
 void grow(Arena* a, size_t need) {
-    Chunk* c = takeChunk(need + sizeof(Chunk), a->nextChunk);
+    Chunk* c = takeChunk(std::max(need + sizeof(Chunk), a->nextChunk));
     a->nextChunk = std::min(kMaxChunk, std::max(a->nextChunk, c->size) * 2);
     c->next = a->chunks;
     a->chunks = c;

@@ -3,11 +3,11 @@
 //
 // Model: every block carries an owner word in front of it. While no arena is open on the
 // thread, a block comes from malloc (owner: its size) and goes back with free; a bounded number
-// of small ones are kept for the next block of their size. While a ValueArena is
-// open, blocks are carved one after the other from the arena's chunks (owner: the arena), and
-// freeing one only counts it. When the arena has been closed and its last block freed, its
-// chunks go back at once: a decoded reply costs a few chunk releases instead of a free per part,
-// and its memory leaves the process with it. Small chunks are kept for the next arena.
+// of small ones are kept for the next block of their size. While a ValueArena is open, blocks are
+// carved one after the other from the arena's chunks (owner: the arena), and freeing one only
+// counts it. When the arena has been closed and its last block freed, its chunks go back at once:
+// a decoded reply costs a few chunk releases instead of a free per part. Large chunks are mapped
+// and unmapped directly, so that a large reply's memory leaves the process with it.
 // NOTE: a block that outlives the others keeps its whole arena, so arenas suit values whose
 // parts live and die together, such as a large reply.
 // One thread at a time: an arena is open only on the thread that opened it, and its count is not

@@ -55,6 +55,16 @@ Value keyOf(std::string_view name) {
 template <JsonNumbers kNumbers, bool kStrict>
 struct Converter {
     Strictness* strict = nullptr;
+    JsonRootKeys rootKeys = JsonRootKeys::Names;
+
+    Value root(simdjson::dom::element e) {
+        if constexpr (kStrict) {
+            if (rootKeys == JsonRootKeys::Numbers &&
+                e.type() == simdjson::dom::element_type::OBJECT)
+                return rows(e.get_object().value_unsafe());
+        }
+        return convert(e);
+    }
 
     Value convert(simdjson::dom::element e) {
         using simdjson::dom::element_type;
@@ -142,15 +152,7 @@ struct Converter {
 
     Value object(simdjson::dom::object obj) {
         using simdjson::dom::element_type;
-        Ref<Table> t;
-        if constexpr (kNumbers == JsonNumbers::FromText) {
-            // Members keyed 1, 2, ... fill the array part: size that part when the first key is 1.
-            auto first = obj.begin();
-            const bool list = first != obj.end() && (*first).key == "1";
-            t = list ? Table::make(obj.size(), 0) : Table::make(0, obj.size());
-        } else {
-            t = Table::make(0, obj.size());
-        }
+        Ref<Table> t = makeTable(obj);
         for (simdjson::dom::key_value_pair field : obj) {
             if (field.value.type() == element_type::NULL_VALUE) {
                 if constexpr (kStrict)
@@ -174,6 +176,57 @@ struct Converter {
             }
         }
         return Value(std::move(t));
+    }
+
+    // A root object keyed by numbers where its names read as numbers (JsonRootKeys::Numbers).
+    // Paths name members as written; two names of one number are reported at the end, when
+    // nothing else was found, as when the rows were re-keyed after reading.
+    Value rows(simdjson::dom::object obj) {
+        using simdjson::dom::element_type;
+        Ref<Table> t = Converter<JsonNumbers::FromText, kStrict>::makeTable(obj);
+        Value repeatedNumber;
+        size_t position = 0;
+        for (simdjson::dom::key_value_pair field : obj) {
+            Value name(field.key);
+            if (field.value.type() == element_type::NULL_VALUE)
+                return strict->fail(JsonFault::Kind::Null, std::move(name));
+            Value v = element(field.value);
+            if (strict->failed) {
+                strict->fault.path.push_back(std::move(name));
+                return Value();
+            }
+            Value key = keyOf<JsonNumbers::FromText>(field.key);
+            const size_t before = t->size();
+            t->set(key, std::move(v));
+            if (t->size() == before) {
+                if (namedBefore(obj, field.key, position))
+                    return strict->fail(JsonFault::Kind::RepeatedName, std::move(name));
+                if (repeatedNumber.isNil()) repeatedNumber = std::move(key);
+            }
+            ++position;
+        }
+        if (!repeatedNumber.isNil())
+            return strict->fail(JsonFault::Kind::RepeatedNumber, std::move(repeatedNumber));
+        return Value(std::move(t));
+    }
+
+    // Whether one of the first `count` members of obj has that name.
+    static bool namedBefore(simdjson::dom::object obj, std::string_view name, size_t count) {
+        for (simdjson::dom::key_value_pair field : obj) {
+            if (count-- == 0) return false;
+            if (field.key == name) return true;
+        }
+        return false;
+    }
+
+    static Ref<Table> makeTable(simdjson::dom::object obj) {
+        if constexpr (kNumbers == JsonNumbers::FromText) {
+            // Members keyed 1, 2, ... fill the array part: size that part when the first key is 1.
+            auto first = obj.begin();
+            const bool list = first != obj.end() && (*first).key == "1";
+            if (list) return Table::make(obj.size(), 0);
+        }
+        return Table::make(0, obj.size());
     }
 };
 
@@ -406,10 +459,11 @@ private:
 
 // Converts a parsed text, into an arena when the text is large.
 template <JsonNumbers kNumbers, bool kStrict>
-Value convertText(const Parsed& parsed, std::string_view text, Strictness* strict) {
+Value convertText(const Parsed& parsed, std::string_view text, Strictness* strict,
+                  JsonRootKeys rootKeys = JsonRootKeys::Names) {
     std::optional<ValueArena> arena;
     if (text.size() >= kArenaMin) arena.emplace(text.size() * kArenaBytesPerByte);
-    return Converter<kNumbers, kStrict>{strict}.convert(parsed.root());
+    return Converter<kNumbers, kStrict>{strict, rootKeys}.root(parsed.root());
 }
 
 // ---- writing ----
@@ -578,16 +632,18 @@ Result<Value> jsonDecode(std::string_view text) {
     return jsonDecode(text, JsonNumbers::AsWritten);
 }
 
-Result<Value> jsonDecodeStrict(std::string_view text, JsonFault* fault) {
+Result<Value> jsonDecodeStrict(std::string_view text, JsonFault* fault, JsonRootKeys rootKeys) {
     if (fault) *fault = JsonFault{};
     Parsed parsed;
     if (auto r = parsed.parse(text); !r) return r.error();
     Strictness strict;
-    Value v = convertText<JsonNumbers::AsWritten, true>(parsed, text, &strict);
+    Value v = convertText<JsonNumbers::AsWritten, true>(parsed, text, &strict, rootKeys);
     if (!strict.failed) return v;
     std::reverse(strict.fault.path.begin(), strict.fault.path.end());
-    std::string what =
-        strict.fault.kind == JsonFault::Kind::Null ? "null" : "a repeated member name";
+    const JsonFault::Kind kind = strict.fault.kind;
+    std::string what = kind == JsonFault::Kind::Null           ? "null"
+                       : kind == JsonFault::Kind::RepeatedName ? "a repeated member name"
+                                                               : "two member names of one number";
     std::string message =
         what + (strict.fault.path.empty() ? "" : " at " + pathText(strict.fault.path));
     if (fault) *fault = std::move(strict.fault);

@@ -33,13 +33,19 @@ enum class JsonNumbers { AsWritten, FromText };
 // anywhere, and an object member whose name an earlier member of the same object has, are errors
 // (jsonDecode drops the one and lets the later of the two win). Otherwise as jsonDecode.
 struct JsonFault {
-    enum class Kind { Invalid, Null, RepeatedName };
+    enum class Kind { Invalid, Null, RepeatedName, RepeatedNumber };
     Kind kind = Kind::Invalid;  // Invalid: not JSON at all; the error has the byte position
     // Where: the keys from the root down to the null or the repeated member, member names as
-    // texts and array positions from 1; empty for a document that is null.
+    // texts and array positions from 1; empty for a document that is null. For RepeatedNumber,
+    // the number that two member names of the root read as.
     std::vector<Value> path;
 };
-[[nodiscard]] Result<Value> jsonDecodeStrict(std::string_view text, JsonFault* fault = nullptr);
+// How strict reading keys the members of a root object: by their names, or, as design tables key
+// their rows, by the number a name reads as (numericKey). Two names of one number ("7" and "7.0")
+// are then a RepeatedNumber fault, reported only when the text has no fault of another kind.
+enum class JsonRootKeys { Names, Numbers };
+[[nodiscard]] Result<Value> jsonDecodeStrict(std::string_view text, JsonFault* fault = nullptr,
+                                             JsonRootKeys rootKeys = JsonRootKeys::Names);
 
 // The text the writer gives a number: an integer in full, a finite real in the shortest form
 // with at most 14 significant digits, a non-finite real "null". Whatever must match the wire (a

@@ -187,6 +187,50 @@ TEST(JsonRead, StrictReadingRefusesNullAndRepeatedNames) {
     EXPECT_TRUE(fault.path.empty());
 }
 
+TEST(JsonRead, StrictReadingCanKeyTheRootByNumbers) {
+    using Kind = JsonFault::Kind;
+    const struct {
+        const char* text;
+        Kind kind;
+        std::vector<Value> path;
+        const char* message;
+    } cases[] = {
+        {R"({"7":{},"7.0":{}})",
+         Kind::RepeatedNumber,
+         {7},
+         "two member names of one number at [7]"},
+        {R"({"7":{},"7":{}})", Kind::RepeatedName, {"7"}, R"(a repeated member name at ["7"])"},
+        // A fault of another kind is reported first, wherever it is.
+        {R"({"7":{},"7.0":{},"8":null})", Kind::Null, {"8"}, R"(null at ["8"])"},
+        {R"({"1":{},"01":{},"2":{"a":1,"a":2}})",
+         Kind::RepeatedName,
+         {"2", "a"},
+         R"(a repeated member name at ["2"]["a"])"},
+        {R"({"05":{"a":null}})", Kind::Null, {"05", "a"}, R"(null at ["05"]["a"])"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        JsonFault fault;
+        auto r = jsonDecodeStrict(c.text, &fault, JsonRootKeys::Numbers);
+        ASSERT_FALSE(r.ok());
+        EXPECT_EQ(r.error().message, c.message);
+        EXPECT_EQ(fault.kind, c.kind);
+        ASSERT_EQ(fault.path.size(), c.path.size());
+        for (size_t i = 0; i < c.path.size(); ++i)
+            EXPECT_EQ(fault.path[i], c.path[i]) << i;
+    }
+    // Only the root's names: members further down keep theirs, and an array keeps its keys.
+    auto rows = jsonDecodeStrict(R"({"2":{"9":"x"},"1":{"9":"y"},"b":{},"2.5":{}})", nullptr,
+                                 JsonRootKeys::Numbers);
+    ASSERT_TRUE(rows.ok()) << rows.error().message;
+    EXPECT_EQ(jsonEncode(*rows), R"({"1":{"9":"y"},"2":{"9":"x"},"b":{},"2.5":{}})");
+    EXPECT_TRUE(rows->getPath({2, "9"}).isString());
+    EXPECT_TRUE(rows->get(2.5).isTable());
+    auto list = jsonDecodeStrict(R"([{"1":2}])", nullptr, JsonRootKeys::Numbers);
+    ASSERT_TRUE(list.ok());
+    EXPECT_EQ(jsonEncode(*list), R"([{"1":2}])");
+}
+
 TEST(JsonRead, NumbersFromTextInOnePass) {
     const char* text = R"({"1001":"00123","name":"abc","inf":"inf","list":["1","2.5","x"],
         "nested":{"7":{"8":" 9 "}},"flag":"true"})";

@@ -2,7 +2,6 @@
 
 #include "base/file.h"
 #include "base/json.h"
-#include "base/number.h"
 #include "config/table_schema.h"
 
 namespace tsv {
@@ -180,6 +179,9 @@ std::string faultText(const std::string& name, const JsonFault& fault) {
     const std::vector<Value>& path = fault.path;
     const bool null = fault.kind == JsonFault::Kind::Null;
     std::string out = "design table " + name;
+    // "1" and "1.0" name one row; a second one would silently replace the first.
+    if (fault.kind == JsonFault::Kind::RepeatedNumber)
+        return out + " has two rows keyed " + path[0].describe();
     if (path.empty()) return out + (null ? " is null" : "");
     if (path.size() == 1) {
         return out + (null ? ", row " + path[0].describe() + ": null"
@@ -195,41 +197,23 @@ std::string faultText(const std::string& name, const JsonFault& fault) {
     return out + (null ? ": null" : ": two members named " + path.back().describe());
 }
 
-// Re-keys a decoded file: numeric-looking row keys become numbers; an array keeps keys 1..n.
-Result<Value> tableFromJson(const Value& decoded, const std::string& name) {
-    if (!decoded.isTable()) return Error{"design table " + name + " is not an object or array"};
-    const Table& src = decoded.asTable();
-    Ref<Table> t = Table::make(src.length(), src.size() - src.length());
-    std::string fault;
-    src.forEach([&](const Value& k, const Value& row) {
-        if (!fault.empty()) return;
-        // "1" and "1.0" name one row; a second one would silently replace the first.
-        Value key = numericKey(k);
-        if (t->has(key)) {
-            fault = "has two rows keyed " + key.describe();
-            return;
-        }
-        t->set(key, row);
-    });
-    if (!fault.empty()) return Error{"design table " + name + " " + fault};
-    return Value(std::move(t));
-}
-
 Result<Value> loadNamespace(const std::string& dir, std::span<const char* const> names) {
     Ref<Table> ns = Table::make(0, names.size());
     for (const char* name : names) {
         std::string path = dir + "/" + name + ".json";
         auto text = readWholeFile(path);
         if (!text) return Error{"design table " + std::string(name) + " not found: " + path};
+        // Row keys that read as numbers become numbers as the file is read; an array keeps its
+        // keys 1..n.
         JsonFault fault;
-        auto decoded = jsonDecodeStrict(*text, &fault);
-        if (!decoded) {
+        auto table = jsonDecodeStrict(*text, &fault, JsonRootKeys::Numbers);
+        if (!table) {
             if (fault.kind == JsonFault::Kind::Invalid)
-                return Error{"design table " + path + ": " + decoded.error().message};
+                return Error{"design table " + path + ": " + table.error().message};
             return Error{faultText(name, fault)};
         }
-        auto table = tableFromJson(*decoded, name);
-        if (!table) return table.error();
+        if (!table->isTable())
+            return Error{"design table " + std::string(name) + " is not an object or array"};
         ns->set(name, std::move(*table));
     }
     return Value(std::move(ns));

@@ -133,6 +133,8 @@ TEST_F(TsvFixture, MalformedTablesAreErrorsNamingTheTableRowAndCell) {
          "design table vip has two rows keyed 7"},
         {"common", "vip", R"({"7": {"isTop": 0}, "7.0": {"isTop": 1}})",
          "design table vip has two rows keyed 7"},
+        {"common", "vip", R"({"7": {"isTop": 0}, "7.0": {"isTop": 1}, "8": {"isTop": null}})",
+         "design table vip, row 8, cell isTop: null"},
         {"common", "vip", R"({"1": 5})", "design table vip, row 1: not a record"},
         {"common", "vip", R"({"1": "isTop"})", "design table vip, row 1: not a record"},
         {"common", "vip", R"({"1": [1, 0]})", "design table vip, row 1: not a record"},

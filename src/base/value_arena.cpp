@@ -49,7 +49,7 @@ constexpr size_t kMaxChunk = size_t{256} << 20;
 // Chunks from this size on are mapped and unmapped by the arena, so that a large reply's memory
 // leaves the process with it; smaller ones come from malloc, which hands their warm pages to the
 // next arena.
-constexpr size_t kMappedChunk = size_t{4} << 20;
+constexpr size_t kMappedChunk = size_t{32} << 20;
 
 thread_local Arena* tOpen = nullptr;
 

@@ -1,29 +1,85 @@
 // Loading the shipped design-table pack into the store, beside reading the same files raw and
-// parsing them with simdjson alone.
+// parsing them with simdjson alone; the same at 16 times the content (every table's rows 16 times
+// over, under keys of their own), written to a temporary folder.
 
 #include <benchmark/benchmark.h>
 #include <simdjson.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "base/clock.h"
 #include "base/file.h"
+#include "base/json.h"
+#include "base/number.h"
 #include "config/tsv.h"
 
 namespace {
 
 const std::string kRoot = GAME_RES_DIR "/config";
 
-std::vector<std::string> tablePaths() {
+constexpr int kTimes = 16;
+
+std::vector<std::string> tablePaths(const std::string& root = kRoot) {
     std::vector<std::string> out;
     for (const char* n : tsv::commonTableNames())
-        out.push_back(kRoot + "/common/" + n + ".json");
+        out.push_back(root + "/common/" + n + ".json");
     for (const char* n : tsv::dataTableNames())
-        out.push_back(kRoot + "/data/" + n + ".json");
+        out.push_back(root + "/data/" + n + ".json");
     return out;
+}
+
+// A table's rows kTimes over: an array repeated, an object's rows under keys of their own (whole
+// numbers shifted past the largest, other keys with a suffix).
+std::string timesOver(const std::string& text) {
+    Value rows = jsonDecode(text).value();
+    Ref<Table> out = Table::make();
+    if (rows.asTable().isSequence()) {
+        for (int c = 0; c < kTimes; ++c)
+            rows.asTable().forEachIndex([&](int64_t, const Value& row) { out->append(row); });
+        return jsonEncode(Value(std::move(out)));
+    }
+    int64_t span = 1;
+    rows.asTable().forEach([&](const Value& k, const Value&) {
+        Value n = numericKey(k);
+        while (n.isInt() && n.asInt() >= span)
+            span *= 10;
+    });
+    for (int c = 0; c < kTimes; ++c) {
+        rows.asTable().forEach([&](const Value& k, const Value& row) {
+            Value n = numericKey(k);
+            if (n.isInt()) {
+                out->set(std::to_string(n.asInt() + c * span), row);
+            } else {
+                out->set(c == 0 ? k : Value(std::string(k.asString()) + "_" + std::to_string(c)),
+                         row);
+            }
+        });
+    }
+    return jsonEncode(Value(std::move(out)));
+}
+
+// The pack at kTimes its content, written to a temporary folder once; main removes it.
+std::string gLargeRoot;
+
+const std::string& largeRoot() {
+    if (!gLargeRoot.empty()) return gLargeRoot;
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("tsv_bench_" + std::to_string(::getpid()));
+    for (const char* ns : {"common", "data"})
+        fs::create_directories(dir / ns);
+    const std::vector<std::string> from = tablePaths(), to = tablePaths(dir.string());
+    for (size_t i = 0; i < from.size(); ++i) {
+        auto written = writeFileAtomic(to[i], timesOver(readWholeFile(from[i]).value()));
+        if (!written) std::fprintf(stderr, "%s\n", written.error().message.c_str());
+    }
+    gLargeRoot = dir.string();
+    return gLargeRoot;
 }
 
 size_t readAll(const std::vector<std::string>& paths) {
@@ -67,11 +123,19 @@ void BM_LoadStore(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadStore);
 
+void BM_LoadStoreAt16Times(benchmark::State& state) {
+    for (auto _ : state) {
+        auto r = tsv::load(largeRoot());
+        benchmark::DoNotOptimize(r);
+    }
+    tsv::clear();
+}
+BENCHMARK(BM_LoadStoreAt16Times)->Unit(benchmark::kMillisecond);
+
 // Times the three side by side, interleaved, and prints the fastest runs with their ratios.
-void printRatio() {
-    auto paths = tablePaths();
+void printRatio(const char* what, const std::string& root, int runs) {
+    auto paths = tablePaths(root);
     simdjson::dom::parser parser;
-    const int runs = 20;
     double raw = 1e9, parse = 1e9, load = 1e9;
     size_t bytes = 0;
     for (int i = 0; i < runs; ++i) {
@@ -80,10 +144,10 @@ void printRatio() {
         double t1 = clocks::monotonicSeconds();
         benchmark::DoNotOptimize(parseAll(paths, parser));
         double t2 = clocks::monotonicSeconds();
-        auto r = tsv::load(kRoot);
+        auto r = tsv::load(root);
         double t3 = clocks::monotonicSeconds();
         if (!r.ok()) {
-            std::printf("design tables: load failed: %s\n", r.error().message.c_str());
+            std::printf("%s: load failed: %s\n", what, r.error().message.c_str());
             return;
         }
         raw = std::min(raw, t1 - t0);
@@ -92,10 +156,10 @@ void printRatio() {
     }
     tsv::clear();
     std::printf(
-        "design tables: %zu files, %.0f KB; read raw %.3f ms; read and bare parse %.3f ms; "
-        "load into the store %.3f ms (%.2f x raw, %.2f x bare parse; %.2f%% of one second)\n",
-        paths.size(), bytes / 1024.0, raw * 1e3, parse * 1e3, load * 1e3, load / raw, load / parse,
-        load * 100);
+        "%s: %zu files, %.0f KB; read raw %.3f ms; read and bare parse %.3f ms; load into the "
+        "store %.3f ms (%.2f x raw, %.2f x read and bare parse; %.2f%% of one second)\n",
+        what, paths.size(), bytes / 1024.0, raw * 1e3, parse * 1e3, load * 1e3, load / raw,
+        load / parse, load * 100);
 }
 
 }  // namespace
@@ -103,7 +167,10 @@ void printRatio() {
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
-    printRatio();
+    printRatio("design tables", kRoot, 20);
+    printRatio("design tables at 16 times the content", largeRoot(), 10);
+    std::error_code ignored;
+    std::filesystem::remove_all(gLargeRoot, ignored);
     benchmark::Shutdown();
     return 0;
 }

@@ -32,19 +32,26 @@ struct Strictness {
     }
 };
 
+// A text as FromText reads it: the finite number it reads as, else the text.
+Value numberOrText(std::string_view text) {
+    int64_t integer = 0;
+    switch (quickNumber(text, integer)) {
+        case QuickNumber::Integer:
+            return Value(integer);
+        case QuickNumber::NotANumber:
+            return Value(text);
+        case QuickNumber::Undecided:
+            if (auto n = parseFiniteNumber(text)) return std::move(*n);
+    }
+    return Value(text);
+}
+
 // The key of an object member: with FromText, a key that reads as a finite number is that number.
 template <JsonNumbers kNumbers>
 Value keyOf(std::string_view name) {
     if constexpr (kNumbers == JsonNumbers::FromText) {
-        int64_t integer = 0;
-        switch (quickNumber(name, integer)) {
-            case QuickNumber::Integer:
-                return Value(integer);
-            case QuickNumber::NotANumber:
-                return Value(name);
-            case QuickNumber::Undecided:
-                if (auto n = parseFiniteNumber(name)) return n->normalizedKey();
-        }
+        Value key = numberOrText(name);
+        return key.isReal() ? key.normalizedKey() : key;
     }
     return Value(name);
 }
@@ -102,17 +109,7 @@ struct Converter {
                 return Value(e.get_double().value_unsafe());
             case element_type::STRING: {
                 std::string_view text = e.get_string().value_unsafe();
-                if constexpr (kNumbers == JsonNumbers::FromText) {
-                    int64_t integer = 0;
-                    switch (quickNumber(text, integer)) {
-                        case QuickNumber::Integer:
-                            return Value(integer);
-                        case QuickNumber::NotANumber:
-                            return Value(text);
-                        case QuickNumber::Undecided:
-                            if (auto n = parseFiniteNumber(text)) return std::move(*n);
-                    }
-                }
+                if constexpr (kNumbers == JsonNumbers::FromText) return numberOrText(text);
                 return Value(text);
             }
             case element_type::BOOL:

@@ -684,17 +684,6 @@ void Table::clear() {
     live_ = 0;
 }
 
-void Table::reserve(size_t arrayKeys, size_t otherKeys) {
-    if (arrayKeys) arr_.reserve(arr_.size() + arrayKeys);
-    if (otherKeys == 0) return;
-    const size_t want = entries_.size() + otherKeys;
-    if (!index_.empty() || want > kLinearMax) {
-        if ((want + 1) * 4 > index_.size() * 3) rehash(want);
-    } else {
-        entries_.reserve(want);
-    }
-}
-
 size_t Table::length() const noexcept {
     if (holes_ == 0) return arr_.size();
     for (size_t i = 0; i < arr_.size(); ++i) {
@@ -727,14 +716,11 @@ Ref<Table> Table::shallowCopy() const {
 
 Ref<Table> Table::deepCopyAt(int depth) const {
     if (depth > 500) throw ValueKindError("deepCopy: nesting too deep (a cycle?)");
-    // The same slots and index, with each table among the values copied in turn.
-    Ref<Table> t = shallowCopy();
-    for (Value& v : t->arr_) {
-        if (const Table* child = v.tablePtr()) v = Value(child->deepCopyAt(depth + 1));
-    }
-    for (Entry& e : t->entries_) {
-        if (const Table* child = e.value.tablePtr()) e.value = Value(child->deepCopyAt(depth + 1));
-    }
+    Ref<Table> t = makeRef<Table>();
+    t->fillFrom(*this, [depth](const Value& v) {
+        const Table* child = v.tablePtr();
+        return child ? Value(child->deepCopyAt(depth + 1)) : v;
+    });
     return t;
 }
 

@@ -277,9 +277,12 @@ public:
     // Inserts at position pos of the sequence, shifting later elements up.
     void insertAt(size_t pos, Value v);
     void clear();
-    // Makes room for that many more keys 1..n and other keys, so that filling the table takes
-    // one allocation of each part. Changes nothing a reader sees.
-    void reserve(size_t arrayKeys, size_t otherKeys);
+    // Gives a table that never held a key the keys of `from`, each with its value mapped by f (a
+    // value to a value that is not nil): what setting the keys of `from` in their order gives, but
+    // with the slots, hashes and index of `from` taken as they are. False (and nothing done) when
+    // this table has held keys.
+    template <class F>
+    bool fillFrom(const Table& from, F&& f);
 
     // The sequence length: the count of keys 1, 2, ... up to the first gap.
     size_t length() const noexcept;
@@ -389,6 +392,21 @@ Value Value::function(F&& f) {
 Value Value::get(const Value& key) const {
     if (const Table* t = tablePtr()) return t->get(key);
     return Value();
+}
+
+template <class F>
+bool Table::fillFrom(const Table& from, F&& f) {
+    if (!arr_.empty() || !entries_.empty()) return false;
+    arr_.reserve(from.arr_.size());
+    for (const Value& v : from.arr_)
+        arr_.push_back(v.isNil() ? Value() : f(v));
+    holes_ = from.holes_;
+    entries_.reserve(from.entries_.size());
+    for (const Entry& e : from.entries_)
+        entries_.push_back(Entry{e.key, e.key.isNil() ? Value() : f(e.value), e.hash});
+    index_ = from.index_;
+    live_ = from.live_;
+    return true;
 }
 
 template <class F>

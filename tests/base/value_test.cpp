@@ -246,6 +246,34 @@ TEST(Table, DeepCopyWalksAndGrowsAsTheOriginal) {
     EXPECT_FALSE(original.get("k1") == copy.get("k1"));
 }
 
+TEST(Table, FillFromTakesTheKeysOfAnotherTable) {
+    Ref<Table> from = Table::make();
+    for (int i = 1; i <= 5; ++i)
+        from->set(i, i);
+    from->set(2, Value());
+    for (int i = 0; i < 12; ++i)
+        from->set("k" + std::to_string(i), i);
+    from->set("k3", Value());
+    auto doubled = [](const Value& v) { return Value(v.asInt() * 2); };
+    Ref<Table> filled = Table::make();
+    ASSERT_TRUE(filled->fillFrom(*from, doubled));
+    // As setting the keys one after the other does.
+    Ref<Table> set = Table::make();
+    from->forEach([&](const Value& k, const Value& v) { set->set(k, doubled(v)); });
+    EXPECT_EQ(walk(Value(filled)), walk(Value(set)));
+    EXPECT_EQ(filled->get("k11").asInt(), 22);
+    EXPECT_TRUE(filled->get("k3").isNil());
+    filled->set(2, 4);
+    set->set(2, 4);
+    EXPECT_EQ(walk(Value(filled)), walk(Value(set)));
+    // Only a table that never held a key takes them.
+    Ref<Table> used = Table::make();
+    used->set("x", 1);
+    used->set("x", Value());
+    EXPECT_FALSE(used->fillFrom(*from, doubled));
+    EXPECT_TRUE(used->empty());
+}
+
 TEST(Table, DeepEquality) {
     struct Case {
         Value a, b;

@@ -74,11 +74,11 @@ std::vector<Value> updateOrder(const Table& store) {
 void noteChanges(const Value& change, const Value& id, const Value& record) {
     const Table* r = record.tablePtr();
     Value keys = change.get(id);
-    if (!keys.isTable()) {
-        keys = r ? Value(Table::make(r->length(), r->size() - r->length())) : makeTable();
-        change.set(id, keys);
-    }
-    if (r) r->forEach([&](const Value& k, const Value&) { keys.set(k, Value(true)); });
+    if (!keys.isTable()) change.set(id, keys = makeTable());
+    if (!r) return;
+    // A new record takes the record's keys as they are.
+    if (keys.asTable().fillFrom(*r, [](const Value&) { return Value(true); })) return;
+    r->forEach([&](const Value& k, const Value&) { keys.set(k, Value(true)); });
 }
 
 Value gameModelExtData() {

@@ -9,17 +9,21 @@ Value takeOver(const Value& v, int level, int depth) {
     if (!t || level >= depth) return v;
     // Children at the depth are shared anyway: one copy of the entries does.
     if (level + 1 >= depth) return Value(t->shallowCopy());
-    Ref<Table> copy = Table::make(t->length());
-    t->forEach([&](const Value& k, const Value& child) {
-        copy->set(k, takeOver(child, level + 1, depth));
-    });
+    Ref<Table> copy = makeRef<Table>();
+    copy->fillFrom(*t, [&](const Value& child) { return takeOver(child, level + 1, depth); });
     return Value(std::move(copy));
 }
 
 void mergeAt(Table& target, const Table& update, int level, int depth, Table* keysAdded) {
-    // A first merge fills the table: room for all of it at once.
-    if (target.empty()) target.reserve(update.length(), update.size() - update.length());
-    if (keysAdded && keysAdded->empty()) keysAdded->reserve(0, update.size());
+    // Into a table that never held a key, the update's keys go as they are.
+    if (keysAdded && keysAdded->fillFrom(update, [](const Value&) { return Value(true); }))
+        keysAdded = nullptr;
+    if (target.fillFrom(update, [&](const Value& v) { return takeOver(v, level, depth); })) {
+        if (keysAdded)
+            update.forEach(
+                [&](const Value& key, const Value&) { keysAdded->set(key, Value(true)); });
+        return;
+    }
     update.forEach([&](const Value& key, const Value& value) {
         // The merge below changes the child, not the target: the pointer stays valid.
         const Value* current = target.find(key);

@@ -56,7 +56,6 @@ const char* kindName(ValueKind kind) {
 namespace {
 
 constexpr unsigned char kHeapString = 0xFF;
-constexpr size_t kShortMax = 14;
 
 detail::StringRep* newStringRep(std::string_view s) {
     void* mem = valuemem::allocate(offsetof(detail::StringRep, data) + s.size() + 1);
@@ -83,30 +82,11 @@ size_t mixInt(uint64_t x) noexcept {
 
 }  // namespace
 
-Value::Value(std::string_view s) {
+void Value::setLongString(std::string_view s) {
+    if (s.size() > UINT32_MAX) throw std::length_error("string too long");
     setKind(ValueKind::String);
-    if (s.size() <= kShortMax) {
-        // Fixed-size copies (overlapping where the length is odd) instead of a call per string.
-        const size_t n = s.size();
-        const char* p = s.data();
-        std::memset(raw_, 0, kShortMax);
-        if (n >= 8) {
-            std::memcpy(raw_, p, 8);
-            std::memcpy(raw_ + n - 8, p + n - 8, 8);
-        } else if (n >= 4) {
-            std::memcpy(raw_, p, 4);
-            std::memcpy(raw_ + n - 4, p + n - 4, 4);
-        } else if (n > 0) {
-            raw_[0] = static_cast<unsigned char>(p[0]);
-            raw_[n / 2] = static_cast<unsigned char>(p[n / 2]);
-            raw_[n - 1] = static_cast<unsigned char>(p[n - 1]);
-        }
-        raw_[14] = static_cast<unsigned char>(n);
-    } else {
-        if (s.size() > UINT32_MAX) throw std::length_error("string too long");
-        store<void*>(newStringRep(s));
-        raw_[14] = kHeapString;
-    }
+    store<void*>(newStringRep(s));
+    raw_[14] = kHeapString;
 }
 
 Value::Value(Ref<Table> t) noexcept {

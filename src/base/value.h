@@ -84,7 +84,30 @@ public:
     Value(float d) noexcept : Value(static_cast<double>(d)) {}
     Value(const char* s) : Value(std::string_view(s)) {}
     Value(const std::string& s) : Value(std::string_view(s)) {}
-    Value(std::string_view s);
+    Value(std::string_view s) {
+        if (s.size() > kShortStringMax) {
+            setLongString(s);
+            return;
+        }
+        // In the value, zero padded: fixed-size copies (overlapping where the length is odd)
+        // instead of a call per string.
+        const size_t n = s.size();
+        const char* p = s.data();
+        std::memset(raw_, 0, kShortStringMax);
+        if (n >= 8) {
+            std::memcpy(raw_, p, 8);
+            std::memcpy(raw_ + n - 8, p + n - 8, 8);
+        } else if (n >= 4) {
+            std::memcpy(raw_, p, 4);
+            std::memcpy(raw_ + n - 4, p + n - 4, 4);
+        } else if (n > 0) {
+            raw_[0] = static_cast<unsigned char>(p[0]);
+            raw_[n / 2] = static_cast<unsigned char>(p[n / 2]);
+            raw_[n - 1] = static_cast<unsigned char>(p[n - 1]);
+        }
+        raw_[14] = static_cast<unsigned char>(n);
+        setKind(ValueKind::String);
+    }
     Value(Ref<Table> t) noexcept;
     Value(Ref<Callable> f) noexcept;
 
@@ -205,6 +228,8 @@ private:
     void store(T v) noexcept {
         std::memcpy(raw_, &v, sizeof v);
     }
+    static constexpr size_t kShortStringMax = 14;
+    void setLongString(std::string_view s);
     bool isShortString() const noexcept { return raw_[14] != 0xFF; }
     size_t shortStringHash() const noexcept;
     void retainHeap() const noexcept;

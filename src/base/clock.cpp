@@ -28,14 +28,17 @@ Zone gZone;
 
 constexpr double kSystemZoneRecheck = 1.0;
 
+// Whether TZ reads as when the zone was last read.
+bool sameTz(const char* tz) {
+    return gZone.read && (tz ? gZone.tzSet && gZone.tz == tz : !gZone.tzSet);
+}
+
 // Brings the C library's zone up to date; returns the generation of the zone in use.
 uint64_t currentZone() {
     const char* tz = std::getenv("TZ");
     const bool tzSet = tz != nullptr;
-    if (gZone.read && gZone.tzSet == tzSet) {
-        if (tzSet ? gZone.tz == tz : monotonicSeconds() - gZone.readAt < kSystemZoneRecheck)
-            return gZone.generation;
-    }
+    if (sameTz(tz) && (tzSet || monotonicSeconds() - gZone.readAt < kSystemZoneRecheck))
+        return gZone.generation;
     tzset();
     gZone.read = true;
     gZone.tzSet = tzSet;
@@ -111,8 +114,14 @@ int64_t deviceZoneOffset(int64_t unixSeconds) {
 int64_t deviceStandardOffset(int64_t unixSeconds) {
     // The UTC wall clock read back as standard time of the device zone: mktime with tm_isdst 0
     // treats the fields as standard time even inside a daylight-saving period.
-    const uint64_t zone = currentZone();
     StandardOffset& last = gStandardOffset;
+    // Asked again within the same second: only a change of TZ can change the answer, so the
+    // system zone is not looked at (the device clock bounds how long a change of it goes unseen).
+    if (last.unixSeconds == unixSeconds && last.generation == gZone.generation &&
+        sameTz(std::getenv("TZ"))) {
+        return last.offset;
+    }
+    const uint64_t zone = currentZone();
     if (last.generation == zone && last.unixSeconds == unixSeconds) return last.offset;
     std::tm utc = utcTime(unixSeconds);
     utc.tm_isdst = 0;

@@ -282,6 +282,9 @@ public:
         return live_ == 0 ? nullptr : findHash(key);
     }
     bool has(const Value& key) const { return find(key) != nullptr; }
+    // The stored value, to be replaced in place by a value that is not nil (set() removes a key);
+    // null when the key is absent. Valid until the table is next changed.
+    Value* slot(const Value& key) { return const_cast<Value*>(find(key)); }
 
     // Setting nil removes the key. A nil or NaN key throws ValueKindError.
     void set(const Value& key, Value v);

@@ -26,9 +26,11 @@ void mergeAt(Table& target, const Table& update, int level, int depth, Table* ke
     }
     update.forEach([&](const Value& key, const Value& value) {
         // The merge below changes the child, not the target: the pointer stays valid.
-        const Value* current = target.find(key);
+        Value* current = target.slot(key);
         if (current && current->isTable() && value.isTable() && level < depth) {
             mergeAt(current->asTable(), value.asTable(), level + 1, depth, nullptr);
+        } else if (current) {
+            *current = takeOver(value, level, depth);
         } else {
             target.set(key, takeOver(value, level, depth));
         }

@@ -84,9 +84,8 @@ size_t mixInt(uint64_t x) noexcept {
 
 void Value::setLongString(std::string_view s) {
     if (s.size() > UINT32_MAX) throw std::length_error("string too long");
-    setKind(ValueKind::String);
-    store<void*>(newStringRep(s));
-    raw_[14] = kHeapString;
+    setWords(reinterpret_cast<uintptr_t>(newStringRep(s)),
+             static_cast<uint64_t>(kHeapString) << 48 | kindWord(ValueKind::String));
 }
 
 Value::Value(Ref<Table> t) noexcept {
@@ -94,8 +93,7 @@ Value::Value(Ref<Table> t) noexcept {
         setKind(ValueKind::Nil);
         return;
     }
-    setKind(ValueKind::Table);
-    store<void*>(t.leak());
+    setWords(reinterpret_cast<uintptr_t>(t.leak()), kindWord(ValueKind::Table));
 }
 
 Value::Value(Ref<Callable> f) noexcept {
@@ -103,15 +101,14 @@ Value::Value(Ref<Callable> f) noexcept {
         setKind(ValueKind::Nil);
         return;
     }
-    setKind(ValueKind::Function);
-    store<void*>(static_cast<RefCounted*>(f.leak()));
+    setWords(reinterpret_cast<uintptr_t>(static_cast<RefCounted*>(f.leak())),
+             kindWord(ValueKind::Function));
 }
 
 Value Value::object(Ref<RefCounted> o) noexcept {
     Value v;
     if (!o) return v;
-    v.setKind(ValueKind::Object);
-    v.store<void*>(o.leak());
+    v.setWords(reinterpret_cast<uintptr_t>(o.leak()), kindWord(ValueKind::Object));
     return v;
 }
 

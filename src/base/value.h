@@ -17,6 +17,7 @@
 // kind; lenient (toInt(def), getInt(key, def) ...) give the default. There are no implicit
 // conversions between kinds.
 
+#include <bit>
 #include <concepts>
 #include <cstdint>
 #include <cstring>
@@ -28,6 +29,10 @@
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "base/ref.h"
 #include "base/value_arena.h"
@@ -63,50 +68,44 @@ struct StringRep {
 
 class Value {
 public:
-    Value() noexcept { setKind(ValueKind::Nil); }
+    Value() noexcept { setWords(0, kindWord(ValueKind::Nil)); }
 
     template <class T>
     requires std::same_as<T, bool> Value(T b)
-    noexcept {
-        setKind(ValueKind::Boolean);
-        store<uint64_t>(b ? 1 : 0);
-    }
+    noexcept { setWords(b ? 1 : 0, kindWord(ValueKind::Boolean)); }
     template <std::integral T>
     requires(!std::same_as<T, bool> && !std::same_as<T, char>) Value(T i)
     noexcept {
-        setKind(ValueKind::Integer);
-        store<int64_t>(static_cast<int64_t>(i));
+        setWords(static_cast<uint64_t>(static_cast<int64_t>(i)), kindWord(ValueKind::Integer));
     }
-    Value(double d) noexcept {
-        setKind(ValueKind::Real);
-        store<double>(d);
-    }
+    Value(double d) noexcept { setWords(std::bit_cast<uint64_t>(d), kindWord(ValueKind::Real)); }
     Value(float d) noexcept : Value(static_cast<double>(d)) {}
     Value(const char* s) : Value(std::string_view(s)) {}
     Value(const std::string& s) : Value(std::string_view(s)) {}
     Value(std::string_view s) {
-        if (s.size() > kShortStringMax) {
+        const size_t n = s.size();
+        if (n > kShortStringMax) {
             setLongString(s);
             return;
         }
-        // In the value, zero padded: fixed-size copies (overlapping where the length is odd)
+        // In the value, zero padded, by fixed-size loads (overlapping where the length is odd)
         // instead of a call per string.
-        const size_t n = s.size();
         const char* p = s.data();
-        std::memset(raw_, 0, kShortStringMax);
+        auto word = [p](size_t at, size_t bytes) {
+            uint64_t w = 0;
+            std::memcpy(&w, p + at, bytes);
+            return w;
+        };
+        uint64_t lo = 0, hi = 0;
         if (n >= 8) {
-            std::memcpy(raw_, p, 8);
-            std::memcpy(raw_ + n - 8, p + n - 8, 8);
+            lo = word(0, 8);
+            if (n > 8) hi = word(n - 8, 8) >> (8 * (16 - n));
         } else if (n >= 4) {
-            std::memcpy(raw_, p, 4);
-            std::memcpy(raw_ + n - 4, p + n - 4, 4);
+            lo = word(0, 4) | word(n - 4, 4) << (8 * (n - 4));
         } else if (n > 0) {
-            raw_[0] = static_cast<unsigned char>(p[0]);
-            raw_[n / 2] = static_cast<unsigned char>(p[n / 2]);
-            raw_[n - 1] = static_cast<unsigned char>(p[n - 1]);
+            lo = word(0, 1) | word(n / 2, 1) << (8 * (n / 2)) | word(n - 1, 1) << (8 * (n - 1));
         }
-        raw_[14] = static_cast<unsigned char>(n);
-        setKind(ValueKind::String);
+        setWords(lo, hi | static_cast<uint64_t>(n) << 48 | kindWord(ValueKind::String));
     }
     Value(Ref<Table> t) noexcept;
     Value(Ref<Callable> f) noexcept;
@@ -218,6 +217,21 @@ public:
 private:
     friend class Table;
     void setKind(ValueKind k) noexcept { raw_[15] = static_cast<unsigned char>(k); }
+    // Writes all 16 bytes in one store: a value is often copied whole right after it is made (a
+    // reader's result into its table), and a processor hands a store on to a later load only
+    // when the load lies within it.
+    static constexpr uint64_t kindWord(ValueKind k) noexcept {
+        return static_cast<uint64_t>(k) << 56;
+    }
+    void setWords(uint64_t lo, uint64_t hi) noexcept {
+#if defined(__SSE2__)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(raw_),
+                         _mm_set_epi64x(static_cast<long long>(hi), static_cast<long long>(lo)));
+#else
+        std::memcpy(raw_, &lo, 8);
+        std::memcpy(raw_ + 8, &hi, 8);
+#endif
+    }
     template <class T>
     T load() const noexcept {
         T v;
@@ -230,16 +244,22 @@ private:
     }
     static constexpr size_t kShortStringMax = 14;
     void setLongString(std::string_view s);
-    bool isShortString() const noexcept { return raw_[14] != 0xFF; }
+    bool isShortString() const noexcept {
+        return raw_[14] != 0xFF;
+    }
     size_t shortStringHash() const noexcept;
     void retainHeap() const noexcept;
     void releaseHeap() noexcept;
-    void* heapPtr() const noexcept { return load<void*>(); }
+    void* heapPtr() const noexcept {
+        return load<void*>();
+    }
 
     // Bytes 0..13 hold a short string or a payload, byte 14 the short-string length (0xFF for a
     // heap string), byte 15 the kind.
     alignas(8) unsigned char raw_[16];
 };
+
+static_assert(std::endian::native == std::endian::little, "the kind is the last byte of a Value");
 
 struct ValueHash {
     size_t operator()(const Value& v) const noexcept { return v.hash(); }

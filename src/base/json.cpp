@@ -432,6 +432,15 @@ Error parseError(std::string_view text, simdjson::error_code error) {
 // with this object.
 class Parsed {
 public:
+    Parsed() = default;
+    Parsed(const Parsed&) = delete;
+    Parsed& operator=(const Parsed&) = delete;
+    ~Parsed() {
+        if (!own_) return;
+        // A large text's parser held about as much again as the text; it goes back at once.
+        own_.reset();
+        valuemem::returnFreeMemory();
+    }
     [[nodiscard]] Result<void> parse(std::string_view text) {
         simdjson::error_code error;
         if (text.size() < kSharedParserMax) {

@@ -1,5 +1,6 @@
 #include "base/value_arena.h"
 
+#include <malloc.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -120,12 +121,16 @@ void giveChunk(Chunk* c) {
 }
 
 void destroy(Arena* a) noexcept {
+    size_t bytes = 0;
     while (a->chunks) {
         Chunk* c = a->chunks;
         a->chunks = c->next;
+        bytes += c->size;
         giveChunk(c);
     }
     delete a;
+    // The smaller chunks of a large arena went back to malloc, which keeps them.
+    if (bytes >= kMappedChunk) returnFreeMemory();
 }
 
 void grow(Arena* a, size_t need) {
@@ -138,6 +143,10 @@ void grow(Arena* a, size_t need) {
 }
 
 }  // namespace
+
+void returnFreeMemory() noexcept {
+    malloc_trim(0);
+}
 
 void* allocate(size_t bytes) {
     if (Arena* a = tOpen) {

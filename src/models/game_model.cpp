@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/number.h"
+#include "base/value_arena.h"
 #include "base/value_order.h"
 #include "models/module_records.h"
 #include "utils/easy/collection_attrs.h"
@@ -133,6 +134,7 @@ GameModel::GameModel() {
 
 GameModel::~GameModel() {
     if (gGameModel == this) gGameModel = nullptr;
+    clean();
 }
 
 CDManager& GameModel::cdManager() const {
@@ -385,4 +387,6 @@ void GameModel::clean() {
     push_.reset();
     kvExtData_ = Value();
     extModelsChange_ = false;
+    // A large account's models leave most of their memory with malloc until it is asked.
+    valuemem::returnFreeMemory();
 }

@@ -132,11 +132,12 @@ void BM_LoadStoreAt16Times(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadStoreAt16Times)->Unit(benchmark::kMillisecond);
 
-// Times the three side by side, interleaved, and prints the fastest runs with their ratios.
+// Times the three side by side, interleaved, and prints the fastest runs with their ratios. The
+// load is timed into an empty store, as at start-up; releasing the previous store is timed apart.
 void printRatio(const char* what, const std::string& root, int runs) {
     auto paths = tablePaths(root);
     simdjson::dom::parser parser;
-    double raw = 1e9, parse = 1e9, load = 1e9;
+    double raw = 1e9, parse = 1e9, load = 1e9, release = 1e9;
     size_t bytes = 0;
     for (int i = 0; i < runs; ++i) {
         double t0 = clocks::monotonicSeconds();
@@ -150,16 +151,19 @@ void printRatio(const char* what, const std::string& root, int runs) {
             std::printf("%s: load failed: %s\n", what, r.error().message.c_str());
             return;
         }
+        tsv::clear();
+        double t4 = clocks::monotonicSeconds();
         raw = std::min(raw, t1 - t0);
         parse = std::min(parse, t2 - t1);
         load = std::min(load, t3 - t2);
+        release = std::min(release, t4 - t3);
     }
-    tsv::clear();
     std::printf(
         "%s: %zu files, %.0f KB; read raw %.3f ms; read and bare parse %.3f ms; load into the "
-        "store %.3f ms (%.2f x raw, %.2f x read and bare parse; %.2f%% of one second)\n",
+        "store %.3f ms (%.2f x raw, %.2f x read and bare parse; %.2f%% of one second); release "
+        "%.3f ms\n",
         what, paths.size(), bytes / 1024.0, raw * 1e3, parse * 1e3, load * 1e3, load / raw,
-        load / parse, load * 100);
+        load / parse, load * 100, release * 1e3);
 }
 
 }  // namespace

@@ -48,9 +48,9 @@ TEST(Log, LazyTextIsBuiltOnlyWhenTheLevelPrints) {
             return std::string("push {}");
         });
         EXPECT_EQ(built, c.prints ? 1 : 0);
-        ASSERT_EQ(cap.lines.size(), c.prints ? 1u : 0u);
+        ASSERT_EQ(cap.lines().size(), c.prints ? 1u : 0u);
         if (c.prints) {
-            EXPECT_EQ(cap.lines[0], "[NET] push {}");
+            EXPECT_EQ(cap.lines()[0], "[NET] push {}");
         }
     }
     setDebugLevel(saved);

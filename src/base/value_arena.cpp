@@ -52,6 +52,9 @@ constexpr size_t kMaxChunk = size_t{256} << 20;
 // next arena.
 constexpr size_t kMappedChunk = size_t{32} << 20;
 
+// Free heap memory up to this much stays with malloc when memory is given back.
+constexpr size_t kKeptFreeHeap = size_t{8} << 20;
+
 thread_local Arena* tOpen = nullptr;
 
 struct FreeBlock {
@@ -145,7 +148,9 @@ void grow(Arena* a, size_t need) {
 }  // namespace
 
 void returnFreeMemory() noexcept {
-    malloc_trim(0);
+    // Below this, the pages are left for the next reply: giving them back and faulting them in
+    // again costs more than they weigh.
+    if (mallinfo2().fordblks >= kKeptFreeHeap) malloc_trim(0);
 }
 
 void* allocate(size_t bytes) {

@@ -26,8 +26,8 @@ struct Arena;
 void* allocate(size_t bytes);
 void release(void* block) noexcept;
 
-// Gives the free pages of the heap back to the system: malloc keeps what a large value or data
-// model freed (most of it below blocks still in use) until it is asked.
+// Gives the free pages of the heap back to the system when they are many: malloc keeps what a
+// large value or data model freed (most of it below blocks still in use) until it is asked.
 void returnFreeMemory() noexcept;
 
 // A standard allocator over allocate/release, for the containers inside a table.

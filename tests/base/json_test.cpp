@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -136,14 +137,31 @@ TEST(Json, RoundTripsNestedData) {
     EXPECT_TRUE(deepEquals(pretty.value(), original));
 }
 
+// A text that strict reading refuses: the fault's kind, its path and the error's message.
+struct StrictFault {
+    const char* text;
+    JsonFault::Kind kind;
+    std::vector<Value> path;
+    const char* message;
+};
+
+void expectStrictFaults(std::span<const StrictFault> cases, JsonRootKeys rootKeys) {
+    for (const StrictFault& c : cases) {
+        SCOPED_TRACE(c.text);
+        JsonFault fault;
+        auto r = jsonDecodeStrict(c.text, &fault, rootKeys);
+        ASSERT_FALSE(r.ok());
+        EXPECT_EQ(r.error().message, c.message);
+        EXPECT_EQ(fault.kind, c.kind);
+        ASSERT_EQ(fault.path.size(), c.path.size());
+        for (size_t i = 0; i < c.path.size(); ++i)
+            EXPECT_EQ(fault.path[i], c.path[i]) << i;
+    }
+}
+
 TEST(JsonRead, StrictReadingRefusesNullAndRepeatedNames) {
     using Kind = JsonFault::Kind;
-    const struct {
-        const char* text;
-        Kind kind;
-        std::vector<Value> path;
-        const char* message;
-    } cases[] = {
+    const StrictFault cases[] = {
         {"null", Kind::Null, {}, "null"},
         {R"({"a":1,"b":null})", Kind::Null, {"b"}, R"(null at ["b"])"},
         {R"([1,[2,null]])", Kind::Null, {2, 2}, R"(null at [2][2])"},
@@ -161,17 +179,7 @@ TEST(JsonRead, StrictReadingRefusesNullAndRepeatedNames) {
          {1, "x", 1, "y"},
          R"(a repeated member name at [1]["x"][1]["y"])"},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.text);
-        JsonFault fault;
-        auto r = jsonDecodeStrict(c.text, &fault);
-        ASSERT_FALSE(r.ok());
-        EXPECT_EQ(r.error().message, c.message);
-        EXPECT_EQ(fault.kind, c.kind);
-        ASSERT_EQ(fault.path.size(), c.path.size());
-        for (size_t i = 0; i < c.path.size(); ++i)
-            EXPECT_EQ(fault.path[i], c.path[i]) << i;
-    }
+    expectStrictFaults(cases, JsonRootKeys::Names);
     // "1" and "1.0" are two names to JSON; only the store reads them as one key.
     const char* clean = R"({"1":{"a":[1,2.5,"x"],"b":{}},"1.0":[],"2":true})";
     auto strict = jsonDecodeStrict(clean);
@@ -189,12 +197,7 @@ TEST(JsonRead, StrictReadingRefusesNullAndRepeatedNames) {
 
 TEST(JsonRead, StrictReadingCanKeyTheRootByNumbers) {
     using Kind = JsonFault::Kind;
-    const struct {
-        const char* text;
-        Kind kind;
-        std::vector<Value> path;
-        const char* message;
-    } cases[] = {
+    const StrictFault cases[] = {
         {R"({"7":{},"7.0":{}})",
          Kind::RepeatedNumber,
          {7},
@@ -208,17 +211,7 @@ TEST(JsonRead, StrictReadingCanKeyTheRootByNumbers) {
          R"(a repeated member name at ["2"]["a"])"},
         {R"({"05":{"a":null}})", Kind::Null, {"05", "a"}, R"(null at ["05"]["a"])"},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.text);
-        JsonFault fault;
-        auto r = jsonDecodeStrict(c.text, &fault, JsonRootKeys::Numbers);
-        ASSERT_FALSE(r.ok());
-        EXPECT_EQ(r.error().message, c.message);
-        EXPECT_EQ(fault.kind, c.kind);
-        ASSERT_EQ(fault.path.size(), c.path.size());
-        for (size_t i = 0; i < c.path.size(); ++i)
-            EXPECT_EQ(fault.path[i], c.path[i]) << i;
-    }
+    expectStrictFaults(cases, JsonRootKeys::Numbers);
     // Only the root's names: members further down keep theirs, and an array keeps its keys.
     auto rows = jsonDecodeStrict(R"({"2":{"9":"x"},"1":{"9":"y"},"b":{},"2.5":{}})", nullptr,
                                  JsonRootKeys::Numbers);

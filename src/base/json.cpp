@@ -398,6 +398,8 @@ private:
 // buffers are allocated once; a larger text gets its own, released as soon as it is read, so a
 // large reply leaves no parser memory behind.
 constexpr size_t kSharedParserMax = size_t{1} << 20;
+// After a text from this size on, free heap memory goes back to the system.
+constexpr size_t kReturnAfterText = size_t{16} << 20;
 // Texts from this size on are decoded into an arena of their own (base/value_arena.h): their
 // tables and strings cost no allocation each and are returned together. Smaller replies, whose
 // parts the data model keeps here and there, are not, so that no part keeps a whole arena.
@@ -436,13 +438,14 @@ public:
     Parsed(const Parsed&) = delete;
     Parsed& operator=(const Parsed&) = delete;
     ~Parsed() {
-        if (!own_) return;
-        // A large text's parser held about as much again as the text; it goes back at once.
         own_.reset();
-        valuemem::returnFreeMemory();
+        // A very large text's parser held about as much again as the text, and malloc keeps it;
+        // a smaller one's memory serves the next text (design tables load many in a row).
+        if (bytes_ >= kReturnAfterText) valuemem::returnFreeMemory();
     }
     [[nodiscard]] Result<void> parse(std::string_view text) {
         simdjson::error_code error;
+        bytes_ = text.size();
         if (text.size() < kSharedParserMax) {
             std::string_view padded = paddedCopy(text);
             error = sharedParser().parse(padded.data(), padded.size(), false).get(root_);
@@ -461,6 +464,7 @@ public:
 private:
     std::unique_ptr<simdjson::dom::parser> own_;
     simdjson::dom::element root_;
+    size_t bytes_ = 0;
 };
 
 // Converts a parsed text, into an arena when the text is large.

@@ -3,8 +3,10 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "app/game_ui.h"
+#include "app/lib.h"
 #include "engine/layer.h"
 #include "models/cards.h"
 #include "models/game_model.h"
@@ -32,5 +34,17 @@ void installUieasyHost() {
         if (!gGameModel || gGameModel->isCleaned()) return std::nullopt;
         return gGameModel->modules().record(ModulesRecord::timedItemModule).get(instanceId);
     };
+    host.rootView = []() -> engine::Node* { return gGameUI ? gGameUI->getUIRoot() : nullptr; };
+    host.stackUI = [](std::string_view name, const std::vector<Value>& args) -> engine::Node* {
+        return gGameUI ? gGameUI->stackUI(name, args).get() : nullptr;
+    };
+    host.switchUIWith = [](std::string_view name, const std::vector<Value>& args) {
+        if (gGameUI) gGameUI->switchUI(name, args);
+    };
+    host.finishedGuides = []() -> Value {
+        if (!gGameModel || gGameModel->isCleaned()) return Value();
+        return gGameModel->modules().record(ModulesRecord::guideModule).get(1);
+    };
+    host.gvars = [] { return gvars; };
     uieasy::setHost(std::move(host));
 }

@@ -10,8 +10,11 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/value.h"
+#include "engine/geometry.h"
+#include "engine/task.h"
 
 namespace engine {
 class Node;
@@ -33,6 +36,36 @@ struct Host {
     // Nothing while there is no data model; else the timed item of the instance id (modules
     // record 66: 1 start time, 2 item id, 3 day last opened, 4 times opened), nil when none.
     std::function<std::optional<Value>(const Value& instanceId)> timedItem;
+
+    // The root view (shakes move it); null while none.
+    std::function<engine::Node*()> rootView;
+    // GameUI's stackUI with the arguments in order; the view, null when none opened.
+    std::function<engine::Node*(std::string_view viewName, const std::vector<Value>& args)> stackUI;
+    // The top currency bar's getCurrencyWorldPos: nothing without a bar or for a slot it lacks.
+    std::function<std::optional<engine::Vec2>(int slot)> currencyWorldPos;
+    // The finished guide ids (modules record 61, entry 1); nil without a data model.
+    std::function<Value()> finishedGuides;
+    // The guide manager's checkGuideCondition and showGuide.
+    std::function<bool(const Value& guideId, const Value& params)> checkGuideCondition;
+    std::function<void(const Value& guideId)> showGuide;
+    // The story panel's startTalk (the panel made once on the story layer); done runs when the
+    // talk ends.
+    std::function<void(const Value& talkId, std::function<void()> done)> startTalk;
+    // The preloading screen on the message layer: runs load as its loading task with the budget,
+    // then, once minSeconds have passed, closes and runs finish.
+    struct Preloading {
+        std::function<engine::Task()> load;
+        std::function<void()> finish;
+        int budget = 0;
+        double minSeconds = 0;
+    };
+    std::function<void(Preloading)> showPreloading;
+    // The battle screen's visitBattleResources: gathers and loads what the battle input needs.
+    std::function<engine::Task(const Value& battle)> visitBattleResources;
+    // GameUI's switchUI with the view's arguments.
+    std::function<void(std::string_view viewName, const std::vector<Value>& args)> switchUIWith;
+    // The per-run record gvars (openChapter, openChapterPassIdx ...); nil while none.
+    std::function<Value()> gvars;
 };
 
 void setHost(Host host);

@@ -2,14 +2,17 @@
 
 #include <array>
 
+#include "views/uieasy/anim_helpers.h"
 #include "views/uieasy/arrange_easy.h"
 #include "views/uieasy/card_easy.h"
 #include "views/uieasy/card_spine_easy.h"
 #include "views/uieasy/head_easy.h"
 #include "views/uieasy/item_easy.h"
+#include "views/uieasy/item_tips.h"
 #include "views/uieasy/log_easy.h"
 #include "views/uieasy/preload_easy.h"
 #include "views/uieasy/process_data_easy.h"
+#include "views/uieasy/screen_helpers.h"
 #include "views/uieasy/sound_easy.h"
 #include "views/uieasy/star_easy.h"
 #include "views/uieasy/time_easy.h"
@@ -21,11 +24,11 @@ namespace {
 
 // A module built later gets its function in its row; the order is fixed.
 constexpr std::array<Module, 41> kModules{{
-    {"ani_easy"},
+    {"ani_easy", addAniEasy},
     {"box_easy"},
-    {"btn_easy"},
+    {"btn_easy", addBtnEasy},
     {"txt_easy", addTxtEasy},
-    {"common_easy"},
+    {"common_easy", addCommonEasy},
     {"arrange_easy", addArrangeEasy},
     {"process_data_easy", addProcessDataEasy},
     {"star_easy", addStarEasy},
@@ -33,7 +36,7 @@ constexpr std::array<Module, 41> kModules{{
     {"currency_easy"},
     {"head_easy", addHeadEasy},
     {"log_easy", addLogEasy},
-    {"tips_easy"},
+    {"tips_easy", addTipsEasy},
     {"card_spine_easy", addCardSpineEasy},
     {"item_easy", addItemEasy},
     {"card_easy", addCardEasy},

@@ -206,9 +206,9 @@ void stripViewEnterAni(const std::vector<Node*>& nodes, double duration,
             {act::delay(static_cast<double>(i) * 0.04), act::call([node, cb] {
                  if (cb) cb(*node);
              }),
-             act::spawn({eased(act::fadeTo(duration, opacity), Easing::bezierOf(0, 0.39, 0.77, 1)),
-                         eased(act::moveBy(duration, {-100, 0}),
-                               Easing::of(EasingKind::BackOut))})}));
+             act::spawn(
+                 {eased(act::fadeTo(duration, opacity), Easing::bezierOf(0, 0.39, 0.77, 1)),
+                  eased(act::moveBy(duration, {-100, 0}), Easing::of(EasingKind::BackOut))})}));
     }
 }
 
@@ -219,14 +219,15 @@ void CYNBurstIntoOneAni(Node* parent, const Value& itemId, double count, int slo
     const Value icon = row.get("itemIcon");
     if (row.isNil() || !icon.isString() || icon.asString().empty()) return;
     const std::string frame = formatText(ui::IMG_PLIST_PATH, row.get("itemIconCoin").toString());
-    std::optional<Vec2> world = host().currencyWorldPos ? host().currencyWorldPos(slot)
-                                                        : std::optional<Vec2>();
+    std::optional<Vec2> world =
+        host().currencyWorldPos ? host().currencyWorldPos(slot) : std::optional<Vec2>();
     const Vec2 target = parent->convertToNodeSpace(world.value_or(Vec2{}));
     const int coins = static_cast<int>(std::floor(count));
     // Both ends share one record, so the first and last coins call them however many there are.
     auto callbacks = std::make_shared<BurstOptions>(std::move(options));
     for (int i = 1; i <= coins; ++i) {
-        Ref<engine::ImageView> coin = engine::ImageView::create(frame, engine::PictureSource::Frame);
+        Ref<engine::ImageView> coin =
+            engine::ImageView::create(frame, engine::PictureSource::Frame);
         coin->setScale(0.6);
         coin->setPosition(callbacks->oriPos);
         coin->setVisible(false);
@@ -253,50 +254,52 @@ void playPopupWinCommonAni1(Node* root, Node* effectParent, Node* title, Node* c
     title->setOpacity(0);
     title->setVisible(true);
     // The second scale starts 0.22 after the first one began.
-    title->runAction(act::sequence(
-        {act::delay(0.1), act::spawn({act::scaleTo(0.2, 0.8), act::fadeIn(0.2)}), act::delay(0.02),
-         act::scaleTo(0.15, 1)}));
+    title->runAction(
+        act::sequence({act::delay(0.1), act::spawn({act::scaleTo(0.2, 0.8), act::fadeIn(0.2)}),
+                       act::delay(0.02), act::scaleTo(0.15, 1)}));
     // Everything after the effect is held weakly: the popup may close before it fires.
     WeakRef<Node> weakRoot(root);
     WeakRef<Node> weakParent(effectParent);
     WeakRef<Node> weakHint(closeHint);
     auto opts = std::make_shared<PopupWinOptions>(std::move(options));
-    root->runAction(act::sequence({act::delay(0.2), act::call([weakRoot, weakParent, weakHint,
-                                                               opts] {
-        Ref<Node> parent = weakParent.lock();
-        if (!parent) return;
-        SpineParams params;
-        params.anim = std::string(kResultAnim);
-        params.loop = false;
-        Ref<engine::SkeletonAnimation> effect =
-            createCommonSpine(commonSpinePath(kResultSpine), params);
-        if (!effect) return;
-        effect->setTwoColorTint(true);
-        effect->setPosition(opts->pos);
-        effect->setScaleX(opts->scale.x);
-        effect->setScaleY(opts->scale.y);
-        parent->addChild(effect);
-        effect->setEventListener([weakRoot, weakHint, opts](engine::TrackEntry&,
-                                                            const engine::SkeletonEvent& event) {
-            if (event.name != kResultEvent) return;
-            Ref<Node> root = weakRoot.lock();
-            if (!root) return;
-            root->runAction(act::sequence(
-                {act::delay(0.1), act::call([weakRoot, opts] {
-                     if (Ref<Node> r = weakRoot.lock(); r && opts->process1) opts->process1(*r);
-                 }),
-                 act::delay(0.1), act::call([weakRoot, weakHint, opts] {
-                     Ref<Node> hint = weakHint.lock();
-                     if (!hint) return;
-                     hint->setVisible(true);
-                     hint->setOpacity(0);
-                     hint->runAction(act::sequence({act::fadeIn(0.5), act::call([weakRoot, opts] {
-                                                        Ref<Node> r = weakRoot.lock();
-                                                        if (r && opts->process2) opts->process2(*r);
-                                                    })}));
-                 })}));
-        });
-    })}));
+    root->runAction(act::sequence(
+        {act::delay(0.2), act::call([weakRoot, weakParent, weakHint, opts] {
+             Ref<Node> parent = weakParent.lock();
+             if (!parent) return;
+             SpineParams params;
+             params.anim = std::string(kResultAnim);
+             params.loop = false;
+             Ref<engine::SkeletonAnimation> effect =
+                 createCommonSpine(commonSpinePath(kResultSpine), params);
+             if (!effect) return;
+             effect->setTwoColorTint(true);
+             effect->setPosition(opts->pos);
+             effect->setScaleX(opts->scale.x);
+             effect->setScaleY(opts->scale.y);
+             parent->addChild(effect);
+             effect->setEventListener([weakRoot, weakHint, opts](
+                                          engine::TrackEntry&, const engine::SkeletonEvent& event) {
+                 if (event.name != kResultEvent) return;
+                 Ref<Node> root = weakRoot.lock();
+                 if (!root) return;
+                 root->runAction(
+                     act::sequence({act::delay(0.1), act::call([weakRoot, opts] {
+                                        if (Ref<Node> r = weakRoot.lock(); r && opts->process1)
+                                            opts->process1(*r);
+                                    }),
+                                    act::delay(0.1), act::call([weakRoot, weakHint, opts] {
+                                        Ref<Node> hint = weakHint.lock();
+                                        if (!hint) return;
+                                        hint->setVisible(true);
+                                        hint->setOpacity(0);
+                                        hint->runAction(act::sequence(
+                                            {act::fadeIn(0.5), act::call([weakRoot, opts] {
+                                                 Ref<Node> r = weakRoot.lock();
+                                                 if (r && opts->process2) opts->process2(*r);
+                                             })}));
+                                    })}));
+             });
+         })}));
 }
 
 void showLoadingAni(Node* parent, std::string_view text, std::string_view subText) {
@@ -304,8 +307,8 @@ void showLoadingAni(Node* parent, std::string_view text, std::string_view subTex
     const double cx = gDisplay.designCx;
     const double cy = gDisplay.designCy;
     const auto& names = ui::PRELOADING_SPINES;
-    const std::string_view hero =
-        names[static_cast<size_t>(generalRandom().nextInt(0, static_cast<int64_t>(names.size()) - 1))];
+    const std::string_view hero = names[static_cast<size_t>(
+        generalRandom().nextInt(0, static_cast<int64_t>(names.size()) - 1))];
     Ref<engine::SkeletonAnimation> figure =
         engine::SkeletonAnimation::createWithFile(formatText(ui::SPINE_HERO_PATH, hero, hero));
     if (figure) {
@@ -331,9 +334,9 @@ void showLoadingAni(Node* parent, std::string_view text, std::string_view subTex
         // A 1.4-s cycle: each dot hops 0.2 + 0.4 i after the cycle starts.
         const double before = 0.2 + 0.4 * i;
         const double after = 1.4 - before - 0.2;
-        dot->runAction(act::repeatForever(
-            act::sequence({act::delay(before), act::moveBy(0.1, {0, 12}),
-                           act::moveBy(0.1, {0, -12}), act::delay(after)})));
+        dot->runAction(
+            act::repeatForever(act::sequence({act::delay(before), act::moveBy(0.1, {0, 12}),
+                                              act::moveBy(0.1, {0, -12}), act::delay(after)})));
     }
     Ref<engine::Label> sub = labeltool::newLabel(subText, 22);
     sub->setPosition(cx - 15, cy - 40);
@@ -362,7 +365,8 @@ Ref<Node> showApertureAni(Node* parent) {
     SpineParams params;
     params.anim = "play";
     params.loop = true;
-    Ref<engine::SkeletonAnimation> circle = createCommonSpine(commonSpinePath(kCircleSpine), params);
+    Ref<engine::SkeletonAnimation> circle =
+        createCommonSpine(commonSpinePath(kCircleSpine), params);
     if (circle) parent->addChild(circle);
     return circle;
 }
@@ -513,8 +517,7 @@ void addAniEasy(Table& table) {
         o.pos = margs::point(opts.get("pos")).value_or(Vec2{});
         for (auto [key, slot] : {std::pair{"process1", &o.process1}, {"process2", &o.process2}}) {
             const Value fn = opts.get(key);
-            if (fn.isFunction())
-                *slot = [fn](Node& root) { fn(margs::handle(Ref<Node>(&root))); };
+            if (fn.isFunction()) *slot = [fn](Node& root) { fn(margs::handle(Ref<Node>(&root))); };
         }
         playPopupWinCommonAni1(margs::node(at(args, 0)), margs::node(at(args, 1)),
                                margs::node(at(args, 2)), margs::node(at(args, 3)), std::move(o));

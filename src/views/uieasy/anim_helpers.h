@@ -43,8 +43,8 @@ void shockScreenAni(engine::Node* node, engine::Vec2 b = {});
 void shockScreenAniY(engine::Node* node, engine::Vec2 b = {});
 enum class ShakeAxis { X, Y };
 // Sets the node at (568, 320), waits, then moves it times back and forth by distance.
-void screenShakeInPub(engine::Node* node, ShakeAxis axis, double delay, int times,
-                      double distance, double step = 0.1);
+void screenShakeInPub(engine::Node* node, ShakeAxis axis, double delay, int times, double distance,
+                      double step = 0.1);
 
 // cb(node) after the delay.
 void delayAni(engine::Node* node, double delay, std::function<void(engine::Node&)> cb);

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "base/log.h"
+#include "base/number.h"
 #include "base/random.h"
 #include "config/tsv.h"
 #include "def/app_def.h"
@@ -178,7 +179,9 @@ void playReplay(const Value& replay) {
         logf(LogLevel::Warn, kTag, "playReplay: the replay is no record: {}", replay.describe());
         return;
     }
-    const std::string version = replay.get("version").toString();
+    // The reply's number conversion may have made a version such as "2" a number.
+    const Value recorded = replay.get("version");
+    const std::string version = recorded.isNumber() ? numberToText(recorded) : recorded.toString();
     const std::string client = app::VERSION.value_or("1.0.0");
     if (version != client) {
         if (app::PLATFORM != app::Platform::Windows) {

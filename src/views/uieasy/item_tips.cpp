@@ -8,6 +8,7 @@
 
 #include "base/format.h"
 #include "base/log.h"
+#include "base/number.h"
 #include "config/tsv.h"
 #include "def/game_def.h"
 #include "def/ui_def.h"
@@ -40,11 +41,11 @@ constexpr std::string_view kPanelUp = "panel_up";
 constexpr int kTipZOrder = 999;
 
 constexpr std::pair<std::string_view, std::string_view> kTipNodes[] = {
-    {"item", "views.common.tips.tips_item"},     {"gem", "views.common.tips.tips_gem_suit"},
-    {"guild", "views.common.tips.tips_guild"},   {"guildCoin", "views.common.tips.tips_guild"},
-    {"hero", "views.common.tips.tips_hero"},     {"talent", "views.common.tips.tips_hero"},
-    {"skill", "views.common.tips.tips_hero"},    {"enemySkill", "views.common.tips.tips_hero"},
-    {"friend", "views.common.tips.tips_player"}, {"pvp", "views.common.tips.tips_player"},
+    {"item", "views.common.tips.tips_item"},        {"gem", "views.common.tips.tips_gem_suit"},
+    {"guild", "views.common.tips.tips_guild"},      {"guildCoin", "views.common.tips.tips_guild"},
+    {"hero", "views.common.tips.tips_hero"},        {"talent", "views.common.tips.tips_hero"},
+    {"skill", "views.common.tips.tips_hero"},       {"enemySkill", "views.common.tips.tips_hero"},
+    {"friend", "views.common.tips.tips_player"},    {"pvp", "views.common.tips.tips_player"},
     {"worldBoss", "views.common.tips.tips_player"}, {"team", "views.common.tips.tips_player"},
     {"SBSkill", "views.common.tips.tips_other"},
 };
@@ -141,7 +142,7 @@ PlaceFn placeFnOf(const Value& fn) {
 }
 
 std::string plusValue(double v) {
-    return "+" + Value(v).toString();
+    return "+" + numberToText(v);
 }
 
 }  // namespace
@@ -200,8 +201,8 @@ Node* showItemInfoStyle1(Node* tip, Node* node, Node* parent, Below below) {
         shift = -(p.x + e.right - width) - kTipWGap;
     Vec2 q = parent->convertToNodeSpace(p);
     q.x += shift;
-    const double dy = tip->getBoundingBox().size.height / 2 +
-                      node->getBoundingBox().size.height / 2 + kTipHGap;
+    const double dy =
+        tip->getBoundingBox().size.height / 2 + node->getBoundingBox().size.height / 2 + kTipHGap;
     q.y += below == Below::Yes ? -dy : dy;
     addTip(*tip, *parent);
     tip->setPosition(q);
@@ -220,8 +221,7 @@ Node* showItemInfoStyle2(Node* tip, Node* node, Node* parent, Left left) {
         shift = -(p.y + h / 2 - height) - kTipWGap;
     Vec2 q = parent->convertToNodeSpace(p);
     q.y += shift;
-    const double dx =
-        tip->getContentSize().width / 2 + node->getContentSize().width / 2 + kTipHGap;
+    const double dx = tip->getContentSize().width / 2 + node->getContentSize().width / 2 + kTipHGap;
     q.x += left == Left::Yes ? -dx : dx;
     addTip(*tip, *parent);
     tip->setPosition(q);
@@ -250,8 +250,8 @@ void showTipsView(const Value& type, const Value& data, Node* node, const Value&
             return stack(kHandbookView, {attr1OrMinus(row, "attribute1"), itemId});
         if (itemType == game::ITEM_TYPE["SkinFragments"]) {
             const Value skinId = attr1OrMinus(row, "attribute1");
-            const Value hero = attr1OrMinus(tsv::commonRow("item", row.get("attribute1")),
-                                            "attribute1");
+            const Value hero =
+                attr1OrMinus(tsv::commonRow("item", row.get("attribute1")), "attribute1");
             return stack(kHandbookView, {hero, skinId});
         }
         if (itemType == game::ITEM_TYPE["ShenBing"])
@@ -294,12 +294,11 @@ Ref<Node> createFullScreenLayer(Node* node, Dim dim) {
     const engine::Color4B color =
         dim == Dim::Yes ? engine::Color4B{100, 100, 100, 100} : engine::Color4B{0, 0, 0, 0};
     WeakRef<Node> owner(node);
-    Ref<engine::LayerColor> layer = nodetool::addSwallowTouchesLayer(
-        *node,
-        SwallowTap([owner] {
+    Ref<engine::LayerColor> layer =
+        nodetool::addSwallowTouchesLayer(*node, SwallowTap([owner] {
             if (Ref<Node> n = owner.lock()) n->removeChildByName(kTipsLayer);
         }),
-        color, "close", std::string(kTipsLayer));
+                                         color, "close", std::string(kTipsLayer));
     return layer;
 }
 
@@ -331,7 +330,8 @@ std::optional<double> createEquipAttrs(const Value& equipItemId, const Node* tem
         Node* name = line->getChildByName("lab_name");
         Node* value = line->getChildByName("lab_value");
         if (!name || !value) {
-            logf(LogLevel::Warn, kTag, "createEquipAttrs: the template lacks lab_name or lab_value");
+            logf(LogLevel::Warn, kTag,
+                 "createEquipAttrs: the template lacks lab_name or lab_value");
             return 0.0;
         }
         labeltool::setString(*name, langtool::getStr(Value(attr)));
@@ -394,19 +394,17 @@ void addTipsEasy(Table& table) {
     });
     // NOTE: showTips belongs with the boxes; it is defined here beside the tips it opens.
     table.setFunction(kBoxModule, "showTips", [](Args args) {
-        return margs::handle(Ref<Node>(showTips(at(args, 0), at(args, 1),
-                                                margs::node(at(args, 2)), at(args, 3),
-                                                at(args, 4))));
+        return margs::handle(Ref<Node>(showTips(at(args, 0), at(args, 1), margs::node(at(args, 2)),
+                                                at(args, 3), at(args, 4))));
     });
     table.setFunction(kTipsModule, "getTipsAccType", [](Args args) {
         return margs::handle(getTipsAccType(at(args, 0), at(args, 1)));
     });
     table.setFunction(kTipsModule, "showTipsPopup", [](Args args) {
         const Value options = at(args, 5);
-        return margs::handle(showTipsPopup(at(args, 0), at(args, 1), margs::node(at(args, 2)),
-                                           margs::node(at(args, 3)), placeFnOf(at(args, 4)),
-                                           options.get("noAnim").truthy() ? NoAnim::Yes
-                                                                          : NoAnim::No));
+        return margs::handle(showTipsPopup(
+            at(args, 0), at(args, 1), margs::node(at(args, 2)), margs::node(at(args, 3)),
+            placeFnOf(at(args, 4)), options.get("noAnim").truthy() ? NoAnim::Yes : NoAnim::No));
     });
     table.setFunction(kTipsModule, "createFullScreenLayerForTips", [](Args args) {
         return margs::handle(createFullScreenLayerForTips(
@@ -434,9 +432,8 @@ void addTipsEasy(Table& table) {
             if (!text.isString()) return std::nullopt;
             return std::string(text.asString());
         };
-        std::optional<double> y =
-            createEquipAttrs(at(args, 0), margs::node(at(args, 1)), margs::node(at(args, 2)),
-                             options);
+        std::optional<double> y = createEquipAttrs(at(args, 0), margs::node(at(args, 1)),
+                                                   margs::node(at(args, 2)), options);
         return y ? Value(*y) : Value();
     });
 }

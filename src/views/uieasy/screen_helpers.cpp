@@ -6,6 +6,7 @@
 
 #include "base/format.h"
 #include "base/log.h"
+#include "base/number.h"
 #include "base/random.h"
 #include "base/utf8.h"
 #include "config/tsv.h"
@@ -219,18 +220,18 @@ Ref<Node> playCoinIconFlyAnimate(Node* parent, std::string_view iconName, int co
         const double flyTime = std::hypot(to.x - burst.x, to.y - burst.y) / 1000;
         batch->addChild(icon, static_cast<int>(screenHeight - burst.y));
         Node* self = icon.get();
-        icon->runAction(act::sequence(
-            {act::delay(std::floor(i / 2.0) / 600), act::call([self, sound] {
-                 if (!sound.empty()) playSound(sound);
-                 self->setVisible(true);
-             }),
-             act::ease(act::moveTo(burstTime, burst), engine::Easing::out(1.4)),
-             act::delay(i / 30.0 * pauseFactor(i)),
-             act::ease(act::moveTo(flyTime, to), engine::Easing::out(3)),
-             act::call([self, weakBatch] {
-                 self->setVisible(false);
-                 if (Ref<Node> b = weakBatch.lock()) b->removeFromParent();
-             })}));
+        icon->runAction(
+            act::sequence({act::delay(std::floor(i / 2.0) / 600), act::call([self, sound] {
+                               if (!sound.empty()) playSound(sound);
+                               self->setVisible(true);
+                           }),
+                           act::ease(act::moveTo(burstTime, burst), engine::Easing::out(1.4)),
+                           act::delay(i / 30.0 * pauseFactor(i)),
+                           act::ease(act::moveTo(flyTime, to), engine::Easing::out(3)),
+                           act::call([self, weakBatch] {
+                               self->setVisible(false);
+                               if (Ref<Node> b = weakBatch.lock()) b->removeFromParent();
+                           })}));
     }
     parent->addChild(batch, static_cast<int>(screenHeight));
     return batch;
@@ -245,9 +246,8 @@ void getBlurBg(Node* view, Node* background) {
     options.func = [](engine::Sprite& shot) {
         Ref<engine::ProgramState> blur = shaderCache().getShader("gblur", Fresh::Yes);
         if (!blur) return;
-        blur->setUniform("iResolution",
-                         makeList({0.4 * gDisplay.newFrameSize.width,
-                                   0.4 * gDisplay.newFrameSize.height, 0}));
+        blur->setUniform("iResolution", makeList({0.4 * gDisplay.newFrameSize.width,
+                                                  0.4 * gDisplay.newFrameSize.height, 0}));
         shot.setProgramState(blur);
     };
     screentool::captureForBackgroud(*view, {background, widget}, options);
@@ -292,8 +292,7 @@ Value getRealDataByTableList(const Value& candidates) {
     return makeTable();
 }
 
-std::vector<std::string> widthlimitArray(std::string_view text, double fontSize,
-                                         double lineWidth) {
+std::vector<std::string> widthlimitArray(std::string_view text, double fontSize, double lineWidth) {
     std::vector<std::string> lines;
     std::string_view rest = text;
     while (true) {
@@ -315,7 +314,7 @@ std::vector<std::string> widthlimitArray(std::string_view text, double fontSize,
         if (!head) {
             logf(LogLevel::Warn, kTag,
                  "[warning] when string limit, lineWidth is too short!! lineWidth:{} str:{}",
-                 Value(lineWidth).toString(), rest);
+                 numberToText(lineWidth), rest);
             lines.emplace_back(rest);
             return lines;
         }
@@ -356,8 +355,10 @@ void addCommonEasy(Table& table) {
         std::vector<TextPiece> pieces;
         if (const ::Table* list = at(args, 1).tablePtr()) {
             list->forEachIndex([&](int64_t, const Value& p) {
-                TextPiece piece{p.get("str").toString(), margs::number(p.get("fontSize")),
-                                std::nullopt, labeltool::colorOf(p.get("color")), std::nullopt};
+                const Value str = p.get("str");
+                TextPiece piece{str.isNumber() ? numberToText(str) : str.toString(),
+                                margs::number(p.get("fontSize")), std::nullopt,
+                                labeltool::colorOf(p.get("color")), std::nullopt};
                 if (p.get("fontPath").isString()) piece.fontPath = p.get("fontPath").toString();
                 if (p.get("name").isString()) piece.name = p.get("name").toString();
                 pieces.push_back(std::move(piece));
@@ -376,11 +377,10 @@ void addCommonEasy(Table& table) {
                                     at(args, 2).toNumber()));
     });
     table.setFunction(kModule, "getLevelExpTotalUp", [](Args args) {
-        return Value(getLevelExpTotalUp(at(args, 0).truthy() ? IsPlayer::Yes : IsPlayer::No,
-                                        static_cast<int64_t>(at(args, 1).toNumber()),
-                                        at(args, 2).toNumber(),
-                                        static_cast<int64_t>(at(args, 3).toNumber()),
-                                        at(args, 4).toNumber()));
+        return Value(getLevelExpTotalUp(
+            at(args, 0).truthy() ? IsPlayer::Yes : IsPlayer::No,
+            static_cast<int64_t>(at(args, 1).toNumber()), at(args, 2).toNumber(),
+            static_cast<int64_t>(at(args, 3).toNumber()), at(args, 4).toNumber()));
     });
     table.setFunction(kModule, "playCoinIconFlyAnimate", [](Args args) {
         return margs::handle(playCoinIconFlyAnimate(
@@ -398,11 +398,11 @@ void addCommonEasy(Table& table) {
         const engine::ProgressTimer::Type type = at(args, 5).toNumber(1) == 0
                                                      ? engine::ProgressTimer::Type::Radial
                                                      : engine::ProgressTimer::Type::Bar;
-        return margs::handle(Ref<Node>(createProgressBar(
-            margs::node(at(args, 0)), at(args, 1).toString(),
-            margs::point(at(args, 2)).value_or(Vec2{}),
-            margs::point(at(args, 3)).value_or(Vec2{0, 0.5}),
-            margs::point(at(args, 4)).value_or(Vec2{1, 0}), type)));
+        return margs::handle(
+            Ref<Node>(createProgressBar(margs::node(at(args, 0)), at(args, 1).toString(),
+                                        margs::point(at(args, 2)).value_or(Vec2{}),
+                                        margs::point(at(args, 3)).value_or(Vec2{0, 0.5}),
+                                        margs::point(at(args, 4)).value_or(Vec2{1, 0}), type)));
     });
     table.setFunction(kModule, "getRealDataByTableList",
                       [](Args args) { return getRealDataByTableList(at(args, 0)); });

@@ -71,8 +71,8 @@ double coinBurstRadius(int icons);
 // min(count, maxCount) icons of "5_xiaotubiao_yq/<icon>.astc" burst from `from` (parent space)
 // and fly to `to`; the first to arrive removes the whole shower. The holder, added to the parent
 // at z-order the screen height.
-Ref<engine::Node> playCoinIconFlyAnimate(engine::Node* parent, std::string_view iconName,
-                                         int count, int maxCount, double scale, engine::Vec2 from,
+Ref<engine::Node> playCoinIconFlyAnimate(engine::Node* parent, std::string_view iconName, int count,
+                                         int maxCount, double scale, engine::Vec2 from,
                                          engine::Vec2 to);
 
 // Captures the background with the view's layout root ("resNode") into the blurred picture

@@ -387,8 +387,8 @@ TEST_F(UieasyAnim, TabGroupsMarkTheChosenOne) {
     EXPECT_TRUE(a->isEnabled());
     EXPECT_FALSE(b->isEnabled());
     EXPECT_FALSE(other->isVisible());
-    EXPECT_EQ(reported, (std::map<std::string, bool>{
-                            {"tab_a", false}, {"tab_b", true}, {"tab_c", false}}));
+    EXPECT_EQ(reported,
+              (std::map<std::string, bool>{{"tab_a", false}, {"tab_b", true}, {"tab_c", false}}));
 
     // By node; the other node shows when it is the chosen one.
     uieasy::btnTheChosenOne(group, Value::object(other), {}, record);

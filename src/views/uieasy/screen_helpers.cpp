@@ -208,7 +208,7 @@ Ref<Node> playCoinIconFlyAnimate(Node* parent, std::string_view iconName, int co
     WeakRef<Node> weakBatch(batch);
     Random& random = generalRandom();
     for (int i = 1; i <= n; ++i) {
-        Ref<engine::Sprite> icon = engine::Sprite::create(image);
+        Ref<engine::Sprite> icon = engine::Sprite::createOrPlaceholder(image);
         icon->setPosition(from.x + static_cast<double>(random.nextInt(-10, 10)),
                           from.y + static_cast<double>(random.nextInt(-10, 10)));
         icon->setScale(scale);
@@ -265,7 +265,8 @@ Ref<engine::ProgressTimer> createProgressBar(Node* parent, std::string_view imag
                                              Vec2 midpoint, Vec2 rate,
                                              engine::ProgressTimer::Type type) {
     if (!parent) return nullptr;
-    Ref<engine::ProgressTimer> bar = engine::ProgressTimer::create(engine::Sprite::create(image));
+    Ref<engine::ProgressTimer> bar =
+        engine::ProgressTimer::create(engine::Sprite::createOrPlaceholder(image));
     bar->setType(type);
     bar->setMidpoint(midpoint);
     bar->setBarChangeRate(rate);

@@ -250,8 +250,8 @@ TEST_F(UieasyTips, TipNodesByTypeAndTheInPlacePopup) {
     director().runFrames(30, 1.0 / 60);
     EXPECT_DOUBLE_EQ(tip->getScale(), 1);
 
-    Ref<Node> still = uieasy::showTipsPopup(Value(10), makeTable(), node.get(), nullptr, {},
-                                            uieasy::NoAnim::Yes);
+    Ref<Node> still =
+        uieasy::showTipsPopup(Value(10), makeTable(), node.get(), nullptr, {}, uieasy::NoAnim::Yes);
     ASSERT_TRUE(still);
     EXPECT_DOUBLE_EQ(still->getScale(), 1);
     EXPECT_EQ(uieasy::showTipsPopup(Value(), makeTable(), node.get()), nullptr);
@@ -304,7 +304,8 @@ TEST_F(UieasyTips, EquipmentAttributesLineUpInRowsInTheirOrder) {
     Node* line = one->getChildren()[0].get();
     Node* name = line->getChildByName("lab_name");
     Node* value = line->getChildByName("lab_value");
-    EXPECT_DOUBLE_EQ(value->getPositionX(), name->getPositionX() + name->getContentSize().width + 10);
+    EXPECT_DOUBLE_EQ(value->getPositionX(),
+                     name->getPositionX() + name->getContentSize().width + 10);
     EXPECT_DOUBLE_EQ(line->getContentSize().width,
                      name->getContentSize().width + value->getContentSize().width + 10);
 
@@ -318,9 +319,9 @@ TEST_F(UieasyTips, EquipmentAttributesLineUpInRowsInTheirOrder) {
     EXPECT_EQ(uieasy::createEquipAttrs(202, templ.get(), three.get(), options), 30);
     const auto lines = linesOf(*three);
     ASSERT_EQ(lines.size(), 3u);
-    EXPECT_EQ(lines[0], std::make_pair(Vec2(0, 100), std::string("=1")));   // strength
+    EXPECT_EQ(lines[0], std::make_pair(Vec2(0, 100), std::string("=1")));    // strength
     EXPECT_EQ(lines[1], std::make_pair(Vec2(200, 100), std::string("+1")));  // agility
-    EXPECT_EQ(lines[2], std::make_pair(Vec2(0, 60), std::string("=1")));    // intelligence
+    EXPECT_EQ(lines[2], std::make_pair(Vec2(0, 60), std::string("=1")));     // intelligence
 
     Ref<Node> none = addNode();
     EXPECT_EQ(uieasy::createEquipAttrs(203, templ.get(), none.get(), options), 0);

@@ -208,16 +208,15 @@ TEST_F(UieasyAnim, CoinsBurstWithinNinetyPixelsAndLandOnTheSlot) {
     uieasy::BurstOptions o;
     o.oriPos = {10, 20};
     uieasy::CYNBurstIntoOneAni(parent.get(), 10001, 3, 2, std::move(o));
-    std::vector<Node*> coins;
-    for (const Ref<Node>& c : parent->getChildren())
-        coins.push_back(c.get());
+    // Held here: each coin removes itself when it lands.
+    std::vector<Ref<Node>> coins = parent->getChildren();
     ASSERT_EQ(coins.size(), 3u);
-    for (Node* coin : coins) {
+    for (const Ref<Node>& coin : coins) {
         EXPECT_FALSE(coin->isVisible());
         EXPECT_DOUBLE_EQ(coin->getScale(), 0.6);
     }
     advance(0.45);
-    for (Node* coin : coins) {
+    for (const Ref<Node>& coin : coins) {
         const Vec2 burst{10 + static_cast<double>(expected.nextInt(-90, 90)),
                          20 + static_cast<double>(expected.nextInt(-90, 90))};
         EXPECT_TRUE(coin->isVisible());
@@ -226,7 +225,8 @@ TEST_F(UieasyAnim, CoinsBurstWithinNinetyPixelsAndLandOnTheSlot) {
     }
     advance(0.7);
     // The slot's screen point in the parent's space.
-    for (Node* coin : coins) {
+    for (const Ref<Node>& coin : coins) {
+        EXPECT_EQ(coin->getParent(), nullptr);
         EXPECT_NEAR(coin->getPositionX(), slotPos_.x - 200, 1e-6);
         EXPECT_NEAR(coin->getPositionY(), slotPos_.y - 50, 1e-6);
     }
@@ -308,8 +308,9 @@ TEST_F(UieasyAnim, PanelStripsSlideInFourHundredthsApartAndCallBackAsTheyBegin) 
     }
     panels[1]->setOpacity(200);
     std::vector<std::pair<std::string, double>> began;
+    // Inside a frame now_ is still the time before it: the frame ends kFrame later.
     uieasy::stripViewEnterAni(raw, 0.4,
-                              [&](Node& n) { began.emplace_back(n.getName(), now_ - kFrame); });
+                              [&](Node& n) { began.emplace_back(n.getName(), now_ + kFrame); });
     for (const Ref<Node>& p : panels) {
         EXPECT_EQ(p->getOpacity(), 0);
         EXPECT_DOUBLE_EQ(p->getPositionX(), 150);
@@ -319,7 +320,9 @@ TEST_F(UieasyAnim, PanelStripsSlideInFourHundredthsApartAndCallBackAsTheyBegin) 
     ASSERT_EQ(began.size(), 3u);
     for (size_t i = 0; i < 3; ++i) {
         EXPECT_EQ(began[i].first, "panel" + std::to_string(i));
-        EXPECT_NEAR(began[i].second, 0.04 * static_cast<double>(i), kFrame + 1e-9);
+        // The first frame at or after 0, 0.04 and 0.08 s.
+        EXPECT_GE(began[i].second, 0.04 * static_cast<double>(i) - 1e-9);
+        EXPECT_LT(began[i].second, 0.04 * static_cast<double>(i) + kFrame + 1e-9);
         EXPECT_NEAR(panels[i]->getPositionX(), 50, 1e-9);
     }
     EXPECT_EQ(panels[0]->getOpacity(), 255);
@@ -413,6 +416,9 @@ TEST_F(UieasyAnim, TabGroupsMarkTheChosenOne) {
 }
 
 TEST_F(UieasyAnim, PlusMinusButtonsFollowTheirState) {
+    ASSERT_TRUE(engine::ResourceManifest::instance().loadFromValue(
+        makeMap({{"pictures", makeMap({{"common/btn_plus_n.astc", makeList({8, 8})},
+                                       {"common/btn_plus_d.astc", makeList({8, 8})}})}})));
     Ref<engine::Button> b = engine::Button::create();
     uieasy::setBtnStateND(b.get(), "common/btn_plus_%s.astc", false);
     EXPECT_FALSE(b->isTouchEnabled());

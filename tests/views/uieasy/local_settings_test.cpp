@@ -12,6 +12,8 @@
 #include "local_store_fixture.h"
 #include "log_capture.h"
 #include "utils/storage/user_data.h"
+#include "views/uieasy/screen_helpers.h"
+#include "views/uieasy/table.h"
 
 namespace {
 
@@ -96,6 +98,22 @@ TEST_F(SyncLocalSettings, TheGivenOrStoredRecordSetsTheSwitchesItHoldsAndIsStore
 TEST_F(SyncLocalSettings, AGivenValueThatIsNoRecordIsAProgrammingError) {
     EXPECT_THROW(uieasy::syncLocalSettings(Value("musicOn")), std::invalid_argument);
     EXPECT_FALSE(kv().get(userdata::KEY.PUSH_TEAM).has_value());
+}
+
+TEST_F(SyncLocalSettings, TheTableMemberMergesAndStoresTheSameWay) {
+    uieasy::Table t;
+    uieasy::addCommonEasy(t);
+    EXPECT_EQ(t.moduleOf("syncLocalSettings"), "common_easy");
+    ui::DISPLAY_SETTINGS.soundOn = false;
+    t.call("syncLocalSettings", json(R"({"musicOn": false})"));
+    EXPECT_FALSE(ui::DISPLAY_SETTINGS.musicOn);
+    EXPECT_FALSE(ui::DISPLAY_SETTINGS.soundOn);
+    EXPECT_TRUE(
+        deepEquals(userdata::getLocalData(userdata::KEY.PUSH_TEAM), json(R"({"musicOn": false})")));
+    // From the table a value that is no record counts as none: the stored record is read again.
+    t.call("syncLocalSettings", Value("musicOn"));
+    EXPECT_TRUE(
+        deepEquals(userdata::getLocalData(userdata::KEY.PUSH_TEAM), json(R"({"musicOn": false})")));
 }
 
 }  // namespace

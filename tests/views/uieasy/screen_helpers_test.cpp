@@ -60,8 +60,8 @@ TEST_F(UieasyScreen, RowsOutsideTheWidenedWindowHideOnceTheFirstEventHasPassed) 
     EXPECT_EQ(shown(*view), std::vector<bool>(10, true));
     // Window 50 .. 350 (exclusive): rows 3 to 7.
     EXPECT_EQ(uieasy::hideSCItemsOnScroll(moved(*view)), 7);
-    EXPECT_EQ(shown(*view), (std::vector<bool>{false, false, true, true, true, true, true, false,
-                                               false, false}));
+    EXPECT_EQ(shown(*view),
+              (std::vector<bool>{false, false, true, true, true, true, true, false, false, false}));
     // While rows are added, and for other events, nothing changes.
     view->setInnerContainerPosition({0, 0});
     view->setUserField("isInAsyncAdding_", Value(true));
@@ -98,7 +98,7 @@ TEST_F(UieasyScreen, ListItemsHideByWindowAndByWorldSpan) {
     const auto items = list->getItems();
     EXPECT_TRUE(items.front()->isVisible());
     EXPECT_EQ(*last, static_cast<int>(std::count_if(items.begin(), items.end(),
-                                                     [](auto* w) { return w->isVisible(); })));
+                                                    [](auto* w) { return w->isVisible(); })));
     EXPECT_FALSE(items.back()->isVisible());
 
     // By world span; _refreshView shows every row once and is cleared.
@@ -208,7 +208,8 @@ TEST_F(UieasyScreen, RandomPicksMoveElementsOutOfTheList) {
     {
         std::vector<double> rest{1, 2, 3, 4, 5};
         for (int i = 0; i < 3; ++i) {
-            const auto at = static_cast<size_t>(mirror.nextInt(1, static_cast<int64_t>(rest.size())));
+            const auto at =
+                static_cast<size_t>(mirror.nextInt(1, static_cast<int64_t>(rest.size())));
             expected.push_back(rest[at - 1]);
             rest.erase(rest.begin() + static_cast<std::ptrdiff_t>(at - 1));
         }
@@ -235,8 +236,8 @@ TEST_F(UieasyScreen, CoinShowerIsCappedAndEndsWithTheFirstArrival) {
     EXPECT_EQ(uieasy::coinBurstRadius(26), 100);
     EXPECT_EQ(uieasy::coinBurstRadius(41), 130);
     Ref<Node> parent = addNode();
-    Ref<Node> batch =
-        uieasy::playCoinIconFlyAnimate(parent.get(), "yinliang", 50, 10, 0.5, {100, 100}, {900, 900});
+    Ref<Node> batch = uieasy::playCoinIconFlyAnimate(parent.get(), "yinliang", 50, 10, 0.5,
+                                                     {100, 100}, {900, 900});
     ASSERT_TRUE(batch);
     EXPECT_EQ(batch->getParent(), parent.get());
     EXPECT_EQ(batch->getLocalZOrder(), 1080);

@@ -141,7 +141,7 @@ protected:
     // A timed scroll reached its end.
     virtual void onAutoScrollEnded() {}
 
-    void fire(ScrollEventType type);
+    virtual void fire(ScrollEventType type);
     // The position range of the inner container.
     double minX() const;
     double minY() const;

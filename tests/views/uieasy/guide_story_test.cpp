@@ -39,10 +39,10 @@ protected:
                                         {"7.4.0.0", 701},
                                         {"7.3.0.0", 702},
                                         {"8.5.0.0", 801}});
-        lookups.weapon_wash = makeMap(
-            {{1, makeMap({{7, makeMap({{3, makeMap({{"min", 21}, {"max", 30}})},
-                                       {1, makeMap({{"min", 1}, {"max", 10}})},
-                                       {2, makeMap({{"min", 11}, {"max", 20}})}})}})}});
+        lookups.weapon_wash =
+            makeMap({{1, makeMap({{7, makeMap({{3, makeMap({{"min", 21}, {"max", 30}})},
+                                               {1, makeMap({{"min", 1}, {"max", 10}})},
+                                               {2, makeMap({{"min", 11}, {"max", 20}})}})}})}});
         alterConfigs = std::move(lookups);
         guideOpen_ = gBuildSettings.GUIDE_OPEN;
         gBuildSettings.GUIDE_OPEN = true;
@@ -198,7 +198,8 @@ TEST_F(UieasyGuideStory, RandomNamesDrawFromTheChannelsRows) {
                          "3": {"ming": "Fang"}})"}});
     const auto channel = app::CHANNEL;
     app::CHANNEL = "test";
-    chan::load(makeMap({{"test", makeMap({{"names", makeMap({{"xingMax", 2}, {"mingMax", 1}})}})}}));
+    chan::load(
+        makeMap({{"test", makeMap({{"names", makeMap({{"xingMax", 2}, {"mingMax", 1}})}})}}));
     generalRandom().seed64(3);
     Random mirror(3);
     const std::string name = uieasy::getRandomName();

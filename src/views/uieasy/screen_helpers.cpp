@@ -17,6 +17,7 @@
 #include "engine/sprite.h"
 #include "engine/ui/list_view.h"
 #include "engine/ui/scroll_view.h"
+#include "engine/ui/table_view.h"
 #include "settings/display.h"
 #include "utils/cache/shader_cache.h"
 #include "utils/ui/labeltool.h"
@@ -127,6 +128,23 @@ double labelWidth(std::string_view text, double fontSize) {
 }
 
 }  // namespace
+
+Ref<engine::TableView> createTableView(const TableViewOptions& o) {
+    if (!o.node || !o.size || !o.fCell || !o.fSize || !o.fRefresh) return nullptr;
+    Ref<engine::TableView> view = engine::TableView::create(*o.size);
+    if (o.direction) view->setDirection(*o.direction);
+    view->setVerticalFillOrder(engine::TableView::FillOrder::TopDown);
+    view->setDataSource({o.fCell, o.fSize, o.fRefresh});
+    view->setOnScroll(o.fScroll);
+    view->setOnZoom(o.fZoom);
+    view->setOnCellTouched(o.fTouch);
+    view->setAnchorPoint(o.anchor);
+    o.node->addChild(view);
+    view->setPosition(o.pos);
+    view->setName(o.name);
+    view->reloadData();
+    return view;
+}
 
 std::optional<int> hideListItemsOnScroll(const Value& event) {
     return hideByWindow(event, Rows::ListItems);
@@ -340,6 +358,48 @@ Value randomTable(const Value& list, std::optional<int> count) {
 
 void addCommonEasy(Table& table) {
     using margs::at;
+    // (options {node, size, fCell, fSize, fRefresh, direction (1 vertical, 0 horizontal), anchor,
+    // pos, name, fScroll, fZoom, fTouch}); the handlers get the view's handle first.
+    table.setFunction(kModule, "createTableView", [](Args args) {
+        const Value o = at(args, 0);
+        auto fn = [&](const char* key) {
+            const Value f = o.get(key);
+            return f.isFunction() ? f : Value();
+        };
+        auto self = [](engine::TableView& v) { return margs::handle(Ref<Node>(&v)); };
+        TableViewOptions options;
+        options.node = margs::node(o.get("node"));
+        options.size = margs::size(o.get("size"));
+        if (Value f = fn("fCell"); !f.isNil())
+            options.fCell = [f, self](engine::TableView& v) {
+                return static_cast<int>(f(self(v)).toNumber());
+            };
+        if (Value f = fn("fSize"); !f.isNil())
+            options.fSize = [f, self](engine::TableView& v, int idx) {
+                return margs::size(f(self(v), idx)).value_or(engine::Size{});
+            };
+        if (Value f = fn("fRefresh"); !f.isNil())
+            options.fRefresh = [f, self](engine::TableView& v, int idx) {
+                return Ref<engine::TableViewCell>(
+                    dynamic_cast<engine::TableViewCell*>(margs::node(f(self(v), idx))));
+            };
+        if (o.get("direction").isNumber())
+            options.direction = o.get("direction").toNumber() == 0
+                                    ? engine::ScrollDirection::Horizontal
+                                    : engine::ScrollDirection::Vertical;
+        options.anchor = margs::point(o.get("anchor")).value_or(Vec2{0, 0});
+        options.pos = margs::point(o.get("pos")).value_or(Vec2{});
+        options.name = o.get("name").toString();
+        if (Value f = fn("fScroll"); !f.isNil())
+            options.fScroll = [f, self](engine::TableView& v) { f(self(v)); };
+        if (Value f = fn("fZoom"); !f.isNil())
+            options.fZoom = [f, self](engine::TableView& v) { f(self(v)); };
+        if (Value f = fn("fTouch"); !f.isNil())
+            options.fTouch = [f, self](engine::TableView& v, engine::TableViewCell& cell) {
+                f(self(v), margs::handle(Ref<Node>(&cell)));
+            };
+        return margs::handle(Ref<Node>(createTableView(options)));
+    });
     auto onScroll = [&table](std::string_view name, auto fn) {
         table.setFunction(kModule, name, [fn](Args args) -> Value {
             std::optional<int> last = fn(at(args, 0));

@@ -1,10 +1,12 @@
 #pragma once
-// The UI kit's common screen helpers (module common_easy, with guide_story.h): hiding the rows of
-// a list that are out of sight, rows of differently styled text pieces, colours as hexadecimal
-// text, level progress from the experience table, the coin shower into the top bar, the blurred
-// backdrop, the dimming layer, progress bars, the monster wave to show, the splitting of a long
-// text into lines of limited width and a random pick from a list. Nothing here keeps state.
+// The UI kit's common screen helpers (module common_easy, with guide_story.h): table views with
+// reused cells, hiding the rows of a list that are out of sight, rows of differently styled text
+// pieces, colours as hexadecimal text, level progress from the experience table, the coin shower
+// into the top bar, the blurred backdrop, the dimming layer, progress bars, the monster wave to
+// show, the splitting of a long text into lines of limited width and a random pick from a list.
+// Nothing here keeps state.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,13 +17,35 @@
 #include "engine/geometry.h"
 #include "engine/node.h"
 #include "engine/progress_timer.h"
+#include "engine/ui/scroll_view.h"
 #include "views/uieasy/table.h"
 
 namespace engine {
 class LayerColor;
-}
+class TableView;
+class TableViewCell;
+}  // namespace engine
 
 namespace uieasy {
+
+// The options of createTableView; node, size and the three data handlers are required.
+struct TableViewOptions {
+    engine::Node* node = nullptr;
+    std::optional<engine::Size> size;
+    std::function<int(engine::TableView&)> fCell;
+    std::function<engine::Size(engine::TableView&, int idx)> fSize;
+    std::function<Ref<engine::TableViewCell>(engine::TableView&, int idx)> fRefresh;
+    std::optional<engine::ScrollDirection> direction;
+    engine::Vec2 anchor{0, 0};
+    engine::Vec2 pos;
+    std::string name;
+    std::function<void(engine::TableView&)> fScroll;
+    std::function<void(engine::TableView&)> fZoom;
+    std::function<void(engine::TableView&, engine::TableViewCell&)> fTouch;
+};
+// A table view with reused cells under the node, its data loaded; null when a required option is
+// missing. A vertical one fills from the top down.
+Ref<engine::TableView> createTableView(const TableViewOptions& options);
 
 // A scroll event as list and scroll views deliver it: {name, target}. The handlers act on
 // "CONTAINER_MOVED" only. The target's user fields: isInAsyncAdding_ (rows are being added: do

@@ -11,9 +11,11 @@
 #include "engine/layer.h"
 #include "engine/ui/list_view.h"
 #include "engine/ui/scroll_view.h"
+#include "engine/ui/table_view.h"
 #include "log_capture.h"
 #include "presentation_fixture.h"
 #include "store_fixture.h"
+#include "views/uieasy/table.h"
 
 namespace {
 
@@ -48,6 +50,56 @@ std::vector<bool> shown(const engine::ScrollView& view) {
     for (const Ref<Node>& row : view.getChildren())
         out.push_back(row->isVisible());
     return out;
+}
+
+TEST_F(UieasyScreen, TableViewsNeedTheirDataHandlersAndFillFromTheTop) {
+    Ref<Node> parent = addNode();
+    uieasy::TableViewOptions o;
+    o.node = parent.get();
+    o.size = Size(100, 120);
+    o.fCell = [](engine::TableView&) { return 6; };
+    o.fSize = [](engine::TableView&, int) { return Size(100, 40); };
+    // Each option missing in turn: nothing is built.
+    for (int missing = 0; missing < 5; ++missing) {
+        SCOPED_TRACE(missing);
+        uieasy::TableViewOptions partial = o;
+        partial.fRefresh = [](engine::TableView&, int) { return engine::TableViewCell::create(); };
+        if (missing == 0) partial.node = nullptr;
+        if (missing == 1) partial.size.reset();
+        if (missing == 2) partial.fCell = {};
+        if (missing == 3) partial.fSize = {};
+        if (missing == 4) partial.fRefresh = {};
+        EXPECT_EQ(uieasy::createTableView(partial), nullptr);
+    }
+    EXPECT_EQ(parent->getChildrenCount(), 0u);
+
+    // Through the table, with the handlers as function values.
+    uieasy::Table t;
+    uieasy::addCommonEasy(t);
+    std::vector<int64_t> refreshed;
+    Value options = makeMap({
+        {"node", Value::object(parent)},
+        {"size", makeMap({{"width", 100}, {"height", 120}})},
+        {"pos", makeList({10, 20})},
+        {"name", "heroes"},
+        {"fCell", Value::function([](Args) { return Value(6); })},
+        {"fSize", Value::function([](Args) {
+             return makeList({100, 40});
+         })},
+        {"fRefresh", Value::function([&](Args args) {
+             refreshed.push_back(args[1].asInt());
+             return Value::object(engine::TableViewCell::create());
+         })},
+    });
+    Value handle = t.call("createTableView", options);
+    auto* view = dynamic_cast<engine::TableView*>(handle.objectPtr());
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->getParent(), parent.get());
+    EXPECT_EQ(view->getName(), "heroes");
+    EXPECT_EQ(view->getPosition(), Vec2(10, 20));
+    EXPECT_EQ(view->getAnchorPoint(), Vec2(0, 0));
+    EXPECT_EQ(refreshed, (std::vector<int64_t>{0, 1, 2}));
+    EXPECT_EQ(view->offsetFromIndex(0), Vec2(0, 200));
 }
 
 TEST_F(UieasyScreen, RowsOutsideTheWidenedWindowHideOnceTheFirstEventHasPassed) {

@@ -309,11 +309,14 @@ void showLoadingAni(Node* parent, std::string_view text, std::string_view subTex
     const auto& names = ui::PRELOADING_SPINES;
     const std::string_view hero = names[static_cast<size_t>(
         generalRandom().nextInt(0, static_cast<int64_t>(names.size()) - 1))];
+    SpineParams params;
+    params.anim = "walk";
+    params.loop = true;
+    params.scale = 1;
     Ref<engine::SkeletonAnimation> figure =
-        engine::SkeletonAnimation::createWithFile(formatText(ui::SPINE_HERO_PATH, hero, hero));
+        createCommonSpine(formatText(ui::SPINE_HERO_PATH, hero, hero), params);
     if (figure) {
         figure->setPosition(cx, cy + 50);
-        spinetool::play(figure.get(), "walk", spinetool::Loop::Yes);
         spinetool::setWeapon(*figure, "01");
         figure->setOpacity(0);
         parent->addChild(figure);

@@ -4,12 +4,14 @@
 
 #include <cmath>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "base/random.h"
 #include "engine/actions.h"
 #include "engine/content_files.h"
+#include "engine/label.h"
 #include "engine/progress_timer.h"
 #include "engine/skeleton_animation.h"
 #include "engine/sprite.h"
@@ -38,6 +40,9 @@ protected:
             {"res/spine/common/item_get/item_get.json",
              R"({"bounds": [0, 0, 10, 10], "animations": {"shengjijiemian": {"duration": 2,
                  "events": [{"name": "inskill", "time": 0.5}]}}})"},
+            {"res/spine/hero/hero_101/hero_101.json",
+             R"({"bounds": [0, 0, 10, 10], "skins": ["01", "02"],
+                 "animations": {"walk": {"duration": 1}}})"},
             {"res/spine/common/chest/chest.json",
              R"({"bounds": [0, 0, 10, 10], "animations": {"baoxiang_3": {"duration": 1,
                  "events": [{"name": "open", "time": 0.2}, {"name": "open", "time": 0.6}]}}})"},
@@ -232,13 +237,24 @@ TEST_F(UieasyAnim, CoinsBurstWithinNinetyPixelsAndLandOnTheSlot) {
     }
 }
 
-TEST_F(UieasyAnim, ResultPopupRunsItsStepsAfterTheEffectsEventSixTenthsApart) {
-    Ref<Node> root = addNode();
+// A result popup's root with the effect parent, the title and the close hint in it.
+struct Popup {
+    explicit Popup(Ref<Node> r) : root(std::move(r)) {
+        for (const Ref<Node>& n : {effects, title, hint})
+            root->addChild(n);
+    }
+    Ref<Node> root;
     Ref<Node> effects = Node::create();
     Ref<Node> title = Node::create();
     Ref<Node> hint = Node::create();
-    for (const Ref<Node>& n : {effects, title, hint})
-        root->addChild(n);
+};
+
+TEST_F(UieasyAnim, ResultPopupRunsItsStepsAfterTheEffectsEventSixTenthsApart) {
+    Popup popup(addNode());
+    Ref<Node> root = popup.root;
+    Ref<Node> effects = popup.effects;
+    Ref<Node> title = popup.title;
+    Ref<Node> hint = popup.hint;
     std::vector<std::pair<std::string, double>> steps;
     uieasy::PopupWinOptions o;
     o.pos = {30, 40};
@@ -276,23 +292,16 @@ TEST_F(UieasyAnim, ResultPopupRunsItsStepsAfterTheEffectsEventSixTenthsApart) {
 }
 
 TEST_F(UieasyAnim, ResultPopupClosedBeforeTheEventRunsNoStep) {
-    Ref<Node> root = addNode();
-    Ref<Node> effects = Node::create();
-    Ref<Node> title = Node::create();
-    Ref<Node> hint = Node::create();
-    for (const Ref<Node>& n : {effects, title, hint})
-        root->addChild(n);
+    auto popup = std::make_unique<Popup>(addNode());
     int ran = 0;
     uieasy::PopupWinOptions o;
     o.process1 = [&](Node&) { ++ran; };
     o.process2 = [&](Node&) { ++ran; };
-    uieasy::playPopupWinCommonAni1(root.get(), effects.get(), title.get(), hint.get(), o);
+    uieasy::playPopupWinCommonAni1(popup->root.get(), popup->effects.get(), popup->title.get(),
+                                   popup->hint.get(), o);
     advance(0.3);
-    root->removeFromParent();
-    root.reset();
-    effects.reset();
-    title.reset();
-    hint.reset();
+    popup->root->removeFromParent();
+    popup.reset();
     advance(2);
     EXPECT_EQ(ran, 0);
     uieasy::playPopupWinCommonAni1(nullptr, nullptr, nullptr, nullptr, {});
@@ -447,6 +456,48 @@ TEST_F(UieasyAnim, GuideHandAndPopInKeepTheirShape) {
     EXPECT_DOUBLE_EQ(popup->getScale(), 0.5);
     advance(0.25);
     EXPECT_DOUBLE_EQ(popup->getScale(), 1.25);
+}
+
+TEST_F(UieasyAnim, TheLoadingFigureWalksAndItsDotsHopInTurn) {
+    Ref<Node> parent = addNode();
+    uieasy::showLoadingAni(parent.get(), "loading", "tip");
+    const double cx = 960, cy = 540;
+    std::vector<engine::Label*> labels;
+    engine::SkeletonAnimation* figure = nullptr;
+    for (const Ref<Node>& c : parent->getChildren()) {
+        if (auto* l = dynamic_cast<engine::Label*>(c.get())) labels.push_back(l);
+        if (auto* f = dynamic_cast<engine::SkeletonAnimation*>(c.get())) figure = f;
+    }
+    ASSERT_NE(figure, nullptr);
+    EXPECT_EQ(figure->getCurrentAnimationName(), "walk");
+    EXPECT_EQ(figure->getSkin(), "01");
+    EXPECT_EQ(figure->getPosition(), Vec2(cx, cy + 50));
+    EXPECT_EQ(figure->getOpacity(), 0);
+    ASSERT_EQ(labels.size(), 5u);
+    EXPECT_EQ(labels[0]->getString(), "loading");
+    EXPECT_EQ(labels[0]->getPosition(), Vec2(cx - 30, cy));
+    EXPECT_EQ(labels[0]->getTextColor(), (engine::Color4B{255, 198, 0, 255}));
+    EXPECT_EQ(labels[4]->getString(), "tip");
+    EXPECT_EQ(labels[4]->getPosition(), Vec2(cx - 15, cy - 40));
+    EXPECT_EQ(labels[4]->getTextColor(), (engine::Color4B{220, 235, 241, 255}));
+    for (engine::Label* l : labels)
+        EXPECT_EQ(l->getLocalZOrder(), 999);
+    // Dot i is up 12 at 0.3 + 0.4 i s into each 1.4-s cycle and back 0.1 s later.
+    auto up = [&](int dot) {
+        for (int i = 0; i < 3; ++i) {
+            const double h = labels[static_cast<size_t>(i) + 1]->getPositionY() - cy;
+            EXPECT_NEAR(h, i == dot ? 12 : 0, 1e-9) << "dot " << i + 1 << " at " << now_;
+        }
+    };
+    advance(0.3);
+    up(0);
+    EXPECT_EQ(figure->getOpacity(), 255);
+    advance(0.4);
+    up(1);
+    advance(0.4);
+    up(2);
+    advance(0.6);
+    up(0);
 }
 
 TEST_F(UieasyAnim, TheTableOffersTheMembersOfBothModules) {

@@ -7,11 +7,23 @@
 
 #include "app/game_ui.h"
 #include "app/lib.h"
+#include "base/log.h"
 #include "engine/layer.h"
 #include "models/cards.h"
 #include "models/game_model.h"
 #include "models/modules.h"
+#include "mvc/view_registry.h"
 #include "views/uieasy/host.h"
+
+namespace {
+
+bool viewBuilt(std::string_view name) {
+    if (mvc::findView(name)) return true;
+    logf(LogLevel::Warn, "[GameUI]", "no screen {}: not opened", name);
+    return false;
+}
+
+}  // namespace
 
 void installUieasyHost() {
     uieasy::Host host;
@@ -35,11 +47,14 @@ void installUieasyHost() {
         return gGameModel->modules().record(ModulesRecord::timedItemModule).get(instanceId);
     };
     host.rootView = []() -> engine::Node* { return gGameUI ? gGameUI->getUIRoot() : nullptr; };
+    // The kit opens screens that may not be built yet (the tips, the battle): those are skipped
+    // with a warning rather than raised.
     host.stackUI = [](std::string_view name, const std::vector<Value>& args) -> engine::Node* {
-        return gGameUI ? gGameUI->stackUI(name, args).get() : nullptr;
+        if (!gGameUI || !viewBuilt(name)) return nullptr;
+        return gGameUI->stackUI(name, args).get();
     };
     host.switchUIWith = [](std::string_view name, const std::vector<Value>& args) {
-        if (gGameUI) gGameUI->switchUI(name, args);
+        if (gGameUI && viewBuilt(name)) gGameUI->switchUI(name, args);
     };
     host.finishedGuides = []() -> Value {
         if (!gGameModel || gGameModel->isCleaned()) return Value();

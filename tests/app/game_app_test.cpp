@@ -287,6 +287,12 @@ TEST_F(GameAppTest, TheUiKitsTableAndHostReachTheRunningClient) {
     EXPECT_EQ(gGameUI->getUIRootName(), "city.view");
     EXPECT_TRUE(engine::SpriteFrameCache::instance().isSpriteFramesWithFileLoaded(
         "res/img/common_icon/common_icon.plist"));
+    EXPECT_EQ(uieasy::host().rootView(), gGameUI->getUIRoot());
+    EXPECT_TRUE(uieasy::host().gvars().isTable());
+    // A screen the kit opens that is not built yet is skipped, not raised.
+    EXPECT_EQ(uieasy::host().stackUI("common.tips.tips_entrance", {}), nullptr);
+    uieasy::table().call("showTipsView", 13, makeTable());
+    EXPECT_EQ(gGameUI->getUIStackTopIdx(), 0);
     EXPECT_TRUE(errors_.empty()) << errors_.front();
 }
 

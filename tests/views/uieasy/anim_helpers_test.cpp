@@ -5,12 +5,13 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "base/random.h"
+#include "content_overlay.h"
 #include "engine/actions.h"
-#include "engine/content_files.h"
 #include "engine/label.h"
 #include "engine/progress_timer.h"
 #include "engine/skeleton_animation.h"
@@ -31,29 +32,21 @@ namespace act = engine::actions;
 constexpr double kFrame = 1.0 / 60;
 
 // The frame clock with the time of each frame, a root view in the host and skeletons of the
-// result effect, the chest and the glow in the content.
+// result effect, the chest and the loading figure over the shipped content.
 class UieasyAnim : public PresentationFixture {
 protected:
     void SetUp() override {
         PresentationFixture::SetUp();
-        files_ = {
-            {"res/spine/common/item_get/item_get.json",
-             R"({"bounds": [0, 0, 10, 10], "animations": {"shengjijiemian": {"duration": 2,
-                 "events": [{"name": "inskill", "time": 0.5}]}}})"},
-            {"res/spine/hero/hero_101/hero_101.json",
-             R"({"bounds": [0, 0, 10, 10], "skins": ["01", "02"],
-                 "animations": {"walk": {"duration": 1}}})"},
-            {"res/spine/common/chest/chest.json",
-             R"({"bounds": [0, 0, 10, 10], "animations": {"baoxiang_3": {"duration": 1,
-                 "events": [{"name": "open", "time": 0.2}, {"name": "open", "time": 0.6}]}}})"},
-        };
-        engine::content::setSource(
-            {[this](std::string_view name) { return files_.count(std::string(name)) > 0; },
-             [this](std::string_view name) -> Result<std::string> {
-                 auto it = files_.find(std::string(name));
-                 if (it == files_.end()) return Error{"no " + std::string(name)};
-                 return it->second;
-             }});
+        content_.emplace();
+        content_->add("res/spine/common/item_get/item_get.json",
+                      R"({"bounds": [0, 0, 10, 10], "animations": {"shengjijiemian": {"duration": 2,
+                          "events": [{"name": "inskill", "time": 0.5}]}}})");
+        content_->add("res/spine/hero/hero_101/hero_101.json",
+                      R"({"bounds": [0, 0, 10, 10], "skins": ["01", "02"],
+                          "animations": {"walk": {"duration": 1}}})");
+        content_->add("res/spine/common/chest/chest.json",
+                      R"({"bounds": [0, 0, 10, 10], "animations": {"baoxiang_3": {"duration": 1,
+                          "events": [{"name": "open", "time": 0.2}, {"name": "open", "time": 0.6}]}}})");
         root_ = addNode("city.view");
         uieasy::Host host;
         host.rootView = [this] { return root_.get(); };
@@ -65,7 +58,7 @@ protected:
     }
     void TearDown() override {
         uieasy::setHost({});
-        engine::content::setSource({});
+        content_.reset();
         PresentationFixture::TearDown();
     }
 
@@ -81,7 +74,7 @@ protected:
             step();
     }
 
-    std::map<std::string, std::string> files_;
+    std::optional<test::ContentOverlay> content_;
     Ref<Node> root_;
     Vec2 slotPos_{1500, 1000};
     double now_ = 0;

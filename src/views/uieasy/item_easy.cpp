@@ -22,11 +22,11 @@
 #include "utils/ui/labeltool.h"
 #include "utils/ui/node_func.h"
 #include "utils/ui/spritetool.h"
+#include "views/uieasy/box_easy.h"
 #include "views/uieasy/card_easy.h"
 #include "views/uieasy/card_spine_easy.h"
 #include "views/uieasy/host.h"
 #include "views/uieasy/member_args.h"
-#include "views/uieasy/standin.h"
 #include "views/uieasy/widget_parts.h"
 
 namespace uieasy {

@@ -8,6 +8,7 @@
 #include "views/uieasy/card_easy.h"
 #include "views/uieasy/card_spine_easy.h"
 #include "views/uieasy/currency_easy.h"
+#include "views/uieasy/function_enter_easy.h"
 #include "views/uieasy/head_easy.h"
 #include "views/uieasy/item_easy.h"
 #include "views/uieasy/item_tips.h"
@@ -47,7 +48,7 @@ constexpr std::array<Module, 41> kModules{{
     {"guild_easy"},
     {"zone_easy"},
     {"skin_easy"},
-    {"function_enter_easy"},
+    {"function_enter_easy", addFunctionEnterEasy},
     {"recharge_easy"},
     {"help_easy"},
     {"time_easy", addTimeEasy},

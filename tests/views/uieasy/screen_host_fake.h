@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "base/json.h"
 #include "kit_widgets.h"
 #include "utils/message.h"
 #include "views/uieasy/screen_host.h"
@@ -74,7 +75,7 @@ protected:
             return technology_.get(Value(tree)).getNumber(Value(index), 0);
         };
         h.mergeModule = [this](int64_t id, const Value& data) {
-            merged_.push_back(std::to_string(id) + " " + data.describe());
+            merged_.push_back(std::to_string(id) + " " + jsonEncode(data));
         };
         h.refreshTopUI = [this] { ++topRefreshes_; };
         uieasy::setScreenHost(std::move(h));
@@ -91,7 +92,7 @@ protected:
         for (const View& v : views_) {
             std::string line = v.layer + " " + v.name;
             for (const Value& a : v.args)
-                line += " " + (a.isString() ? std::string(a.asString()) : a.describe());
+                line += " " + (a.isString() ? std::string(a.asString()) : jsonEncode(a));
             lines.push_back(line);
         }
         return lines;

@@ -10,6 +10,7 @@
 #include "app/uieasy_net_link.h"
 #include "base/log.h"
 #include "engine/layer.h"
+#include "models/account.h"
 #include "models/cards.h"
 #include "models/game_model.h"
 #include "models/items.h"
@@ -119,6 +120,10 @@ void installScreenHost() {
     host.serverTsv = [](std::string_view name) { return ::serverTsv().get(name); };
     host.mergeModule = [model](int64_t id, const Value& data) {
         if (GameModel* m = model()) m->modules().syncUpdate(makeMap({{Value(id), data}}));
+    };
+    host.accountRoles = [model] {
+        GameModel* m = model();
+        return m ? m->account().get("recordPlayer") : Value();
     };
     // FIXME: the guild technology values come with the guild services; until then no
     // technology counts as unlocked.

@@ -2,6 +2,7 @@
 
 #include "utils/easy/uieasy_data.h"
 #include "views/uieasy/daily_times.h"
+#include "views/uieasy/data_lookups.h"
 #include "views/uieasy/member_args.h"
 
 namespace uieasy {
@@ -31,6 +32,7 @@ void addProcessDataEasy(Table& table) {
     table.setFunction(kModule, "getActualServerIDString",
                       [](Args args) { return getActualServerIDString(margs::at(args, 0)); });
     addDailyTimes(table);
+    addDataLookups(table);
 }
 
 }  // namespace uieasy

@@ -52,6 +52,8 @@ struct ScreenHost {
     std::function<double(int64_t tree, int64_t index)> guildTechnology;
     // Merges a reply's data into a module record of the model (the chaos trial's fetch).
     std::function<void(int64_t moduleId, const Value& data)> mergeModule;
+    // The account's role records by player id (recordPlayer); nil without them.
+    std::function<Value()> accountRoles;
     // Redraws the top currency bar.
     std::function<void()> refreshTopUI;
 };

@@ -90,6 +90,10 @@ void installScreenHost() {
     host.addToRootLayer = [](engine::Node& view, std::string_view layer) {
         if (auto* v = dynamic_cast<ViewBase*>(&view)) v->addToRootLayer(layer);
     };
+    host.layoutRoot = [](engine::Node& view) -> engine::Node* {
+        auto* v = dynamic_cast<ViewBase*>(&view);
+        return v ? v->getResourceNode() : nullptr;
+    };
     host.stackUI = [](std::string_view name, std::vector<Value> args) -> Ref<engine::Node> {
         return gGameUI ? gGameUI->stackUI(name, std::move(args)) : nullptr;
     };

@@ -185,6 +185,23 @@ void showPaoMaDengNotice(const Value& text) {
     message::postMessage("paomadeng_refresh", text);
 }
 
+void showPaoMaDengNoticeInView(engine::Node* view, const Value& text) {
+    if (!view) return;
+    const ScreenHost& h = screenHost();
+    engine::Node* root = h.layoutRoot ? h.layoutRoot(*view) : nullptr;
+    if (!root || !h.createView) return;
+    const Value shown = text.isNil() ? Value("") : text;
+    engine::Node* notice = root->getChildByName("view_pmd_warning");
+    if (!notice) {
+        Ref<engine::Node> made = h.createView("common.paomadeng", *root, {shown});
+        if (!made) return;
+        made->setLocalZOrder(kToastZ);
+        made->setName("view_pmd_warning");
+        notice = made.get();
+    }
+    if (auto* n = dynamic_cast<NoticeView*>(notice)) n->showPMDMsg(shown);
+}
+
 void showZDLChange(const Value& options) {
     if (!options.isTable() || options.get("fromCp").isNil()) return;
     engine::Node* layer = messageLayer();
@@ -324,6 +341,11 @@ void addBoxEasy(Table& table) {
     });
     table.setFunction(kModule, "showPaoMaDengNotice", [](Args args) {
         showPaoMaDengNotice(margs::at(args, 0));
+        return Value();
+    });
+    // (view, text)
+    table.setFunction(kModule, "showPaoMaDengNoticeInView", [](Args args) {
+        showPaoMaDengNoticeInView(margs::node(margs::at(args, 0)), margs::at(args, 1));
         return Value();
     });
     table.setFunction(kModule, "showZDLChange", [](Args args) {

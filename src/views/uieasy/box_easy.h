@@ -53,6 +53,18 @@ Ref<engine::Node> showAwardsSmall(const Value& itemId, const Value& count,
 // Posts "paomadeng_refresh" with the notice text.
 void showPaoMaDengNotice(const Value& text);
 
+// What the scrolling-notice view ("common.paomadeng") offers the kit: it queues the text.
+class NoticeView {
+public:
+    virtual void showPMDMsg(const Value& text) = 0;
+
+protected:
+    ~NoticeView() = default;
+};
+// The notice view "view_pmd_warning" of the view's layout root, made there (z 999) when it has
+// none, then handed the text. Nothing without a view.
+void showPaoMaDengNoticeInView(engine::Node* view, const Value& text);
+
 // The combat-power change counter on the message layer (holder "nodeZongZL"). Nothing without
 // the options or their `fromCp`; the defaults (`toCp` the player's cp, `time` 0.5, `pos`,
 // `fontSize` 80) are written into the options.

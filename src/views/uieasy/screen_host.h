@@ -27,6 +27,8 @@ struct ScreenHost {
                                     std::vector<Value> args)>
         createView;
     std::function<void(engine::Node& view, std::string_view layer)> addToRootLayer;
+    // A view's layout root (uiWidget); null for a node that is no view or has none.
+    std::function<engine::Node*(engine::Node& view)> layoutRoot;
     // GameUI's stackUI and isTheViewInTop.
     std::function<Ref<engine::Node>(std::string_view name, std::vector<Value> args)> stackUI;
     std::function<bool(std::string_view name)> isTheViewInTop;

@@ -7,6 +7,7 @@
 #include "engine/touch_injection.h"
 #include "engine/ui/text.h"
 #include "views/common/message_box.h"
+#include "views/common/paomadeng.h"
 #include "views/uieasy/box_easy.h"
 
 namespace {
@@ -54,6 +55,38 @@ TEST_F(TipTest, AMessageBoxIsADialogOfTheMessageLayer) {
     EXPECT_EQ(box->getParent(), &ui_->messageLayer());
     EXPECT_EQ(ui_->rootLayerCount("messageLayer"), 1);
     EXPECT_EQ(view->labContent()->getString(), "sure?");
+}
+
+TEST_F(TipTest, TheNoticeBarLivesOnTheScreenQueuesFiveAndScrollsThemInTurn) {
+    uieasy::showPaoMaDengNoticeInView(nullptr, "x");  // no view: nothing
+    ViewBase* root = ui_->getUIRoot();
+    uieasy::showPaoMaDengNoticeInView(root, "one");
+    engine::Node* layout = root->getResourceNode();
+    auto* bar = dynamic_cast<Paomadeng*>(layout->getChildByName("view_pmd_warning"));
+    ASSERT_TRUE(bar);
+    EXPECT_EQ(bar->getLocalZOrder(), 999);
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_TRUE(bar->scrolling());
+    for (const char* text : {"two", "three", "four", "five", "six", "seven"})
+        uieasy::showPaoMaDengNoticeInView(root, text);
+    EXPECT_EQ(bar->waiting(), 5u);  // "two" was dropped
+    size_t bars = 0;
+    for (const auto& c : layout->getChildren())
+        bars += c->getName() == "view_pmd_warning";
+    EXPECT_EQ(bars, 1u);
+
+    engine::Node* window = bar->getChildByName("panel_window");
+    auto line = [&] { return window->getChildByName("lab_notice"); };
+    ASSERT_TRUE(line());
+    const double width = line()->getContentSize().width;
+    EXPECT_EQ(line()->getPositionX(), Paomadeng::kWindowWidth);
+    advance(0.1 + (Paomadeng::kWindowWidth + width) / Paomadeng::kSpeed / 2);
+    EXPECT_NEAR(line()->getPositionX(), (Paomadeng::kWindowWidth - width) / 2, 2);
+    advance(6);
+    EXPECT_EQ(bar->waiting(), 4u);  // "three" scrolls now
+    advance(120);
+    EXPECT_FALSE(bar->scrolling());
+    EXPECT_FALSE(bar->isVisible());
 }
 
 }  // namespace

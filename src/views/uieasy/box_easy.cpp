@@ -352,6 +352,12 @@ void addBoxEasy(Table& table) {
         showZDLChange(margs::at(args, 0));
         return Value();
     });
+    // (holder, label, options); the count of showZDLChange.
+    table.setFunction(kModule, "zongZhanLiAni", [](Args args) {
+        engine::Node* holder = zongZhanLiAni(margs::node(margs::at(args, 0)),
+                                             margs::node(margs::at(args, 1)), margs::at(args, 2));
+        return holder ? margs::at(args, 0) : Value();
+    });
     table.setFunction(kModule, "showPingJiaBox",
                       [](Args args) { return margs::handle(showPingJiaBox(margs::at(args, 0))); });
     table.setFunction(kModule, "createSprite9BG",

@@ -430,10 +430,6 @@ void addDataLookups(Table& table) {
     table.setFunction(kModule, "getWeapon2WeaponFragCount", [](Args a) {
         return Value(tsv::commonRow("weapon", margs::at(a, 0)).getNumber("split", 0));
     });
-    table.setFunction(kModule, "getCardSkills", [](Args a) {
-        return listOf(config::skillsForSkin(tsv::commonRow("card", margs::at(a, 0)),
-                                            margs::at(a, 1).toInt(0)));
-    });
     auto summonCount = [](const Value& cardId) -> Value {
         if (cardId.isNil()) return Value();
         const Value q = qualificationAt(cardId, 1);

@@ -121,6 +121,10 @@ void installScreenHost() {
         GameModel* m = model();
         return m ? m->serverExInfo().get(Value(id)) : Value();
     };
+    host.activity = [model](int64_t id) {
+        GameModel* m = model();
+        return m ? m->serverExInfo().formatData().get(Value(8)).get(Value(id)) : Value();
+    };
     host.serverTsv = [](std::string_view name) { return ::serverTsv().get(name); };
     host.mergeModule = [model](int64_t id, const Value& data) {
         if (GameModel* m = model()) m->modules().syncUpdate(makeMap({{Value(id), data}}));

@@ -31,6 +31,8 @@ constexpr int64_t kWeaponModule = 20;
 constexpr int64_t kFrameModule = 35;
 constexpr int64_t kTimedGiftModule = 67;
 constexpr int64_t kGiftIndexes = 20;
+constexpr int64_t kActivityModule = 12;
+constexpr int64_t kOnlineActivity = 124;
 
 double numberOf(const Value& v) {
     if (v.isNumber()) return v.asNumber();
@@ -249,6 +251,25 @@ Value getLimitGiftIds() {
     return out;
 }
 
+std::optional<OnlineReward> getActivity124Data() {
+    const ScreenHost& h = screenHost();
+    const Value entries = h.activity ? h.activity(kOnlineActivity).get("itemDatas") : Value();
+    const ::Table* list = entries.tablePtr();
+    if (!list) return std::nullopt;
+    std::set<int64_t> claimed;
+    if (const ::Table* lines =
+            hostModule(kActivityModule).get(kOnlineActivity).get("rewardLine").tablePtr())
+        lines->forEach([&](const Value&, const Value& i) { claimed.insert(i.toInt(0)); });
+    if (claimed.size() >= list->length()) return std::nullopt;
+    std::optional<OnlineReward> next;
+    list->forEachIndex([&](int64_t i, const Value& entry) {
+        if (next || claimed.count(i)) return;
+        const Value rewards = entry.get(5);
+        next = OnlineReward{i, entry.getNumber(1, 0) * 60, rewards.isNil() ? makeTable() : rewards};
+    });
+    return next;
+}
+
 void addDataLookups(Table& table) {
     table.setFunction(kModule, "processMemo",
                       [](Args a) { return Value(processMemo(margs::at(a, 0))); });
@@ -366,6 +387,12 @@ void addDataLookups(Table& table) {
                       [](Args a) { return Value(isFrameOrTitleLimit(margs::at(a, 0))); });
     table.setFunction(kModule, "getOwnFrameData", [](Args) { return getOwnFrames(); });
     table.setFunction(kModule, "getLimitGiftIds", [](Args) { return getLimitGiftIds(); });
+    // The next reward of the online-time activity: (index, seconds online needed, rewards).
+    table.setFunction(kModule, "getActivity124Data", [](Args) -> Value {
+        auto next = getActivity124Data();
+        if (!next) return Value();
+        return makeList({next->index, next->seconds, next->rewards});
+    });
 
     // Hero, item and fragment lookups.
     table.setFunction(kModule, "isItemOfThisType", [](Args a) {

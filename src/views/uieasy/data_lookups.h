@@ -52,6 +52,15 @@ Value getOwnFrames();
 // Gift id -> its indexes on offer, ascending.
 Value getLimitGiftIds();
 
+// The next reward of the online-time activity 124: the first entry of its list not claimed
+// (activity record 12's `rewardLine`), with the seconds online it needs; nothing when all are.
+struct OnlineReward {
+    int64_t index = 0;
+    double seconds = 0;
+    Value rewards;
+};
+std::optional<OnlineReward> getActivity124Data();
+
 // Registers these members in the module's table (called by addProcessDataEasy).
 void addDataLookups(Table& table);
 

@@ -47,6 +47,9 @@ struct ScreenHost {
     // The numbered module record and server extra record; nil when absent.
     std::function<Value(int64_t id)> modulesRecord;
     std::function<Value(int64_t id)> serverExInfo;
+    // The running activity of that id as the model keeps it formatted (its `itemDatas` ...);
+    // nil when it does not run.
+    std::function<Value(int64_t activityId)> activity;
     // A table the server sent (serverTsv.<name>), nil before it arrived.
     std::function<Value(std::string_view name)> serverTsv;
     // The value of the guild technology {tree, index} of the player's guild; 0 outside a guild

@@ -173,6 +173,22 @@ TEST_F(DataLookups, GiftsOnOfferAndWatchedPlayers) {
     EXPECT_EQ(call("judegIsWatch", 5), Value(false));
 }
 
+TEST_F(DataLookups, TheNextOnlineRewardIsTheFirstUnclaimed) {
+    EXPECT_FALSE(uieasy::getActivity124Data());
+    activities_.set(
+        124,
+        makeMap({{"itemDatas", makeList({makeList({5, 0, 0, 0, makeList({makeList({10001, 100})})}),
+                                         makeList({15}), makeList({30})})}}));
+    modules_.set(12, makeMap({{124, makeMap({{"rewardLine", makeList({1})}})}}));
+    auto next = uieasy::getActivity124Data();
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->index, 2);
+    EXPECT_EQ(next->seconds, 15 * 60);
+    EXPECT_EQ(next->rewards.asTable().length(), 0u);  // none given: an empty list
+    modules_.set(12, makeMap({{124, makeMap({{"rewardLine", makeList({1, 2, 3})}})}}));
+    EXPECT_FALSE(uieasy::getActivity124Data());
+}
+
 TEST_F(DataLookups, HeroAndItemLookups) {
     cards_.set(1, makeMap({{"star", 3}}));
     EXPECT_EQ(call("isOwnCardOrShenBing", 1), Value(true));

@@ -70,6 +70,7 @@ protected:
         h.itemCount = [this](const Value& id) { return items_.getNumber(id, 0); };
         h.modulesRecord = [this](int64_t id) { return modules_.get(Value(id)); };
         h.serverExInfo = [this](int64_t id) { return serverEx_.get(Value(id)); };
+        h.activity = [this](int64_t id) { return activities_.get(Value(id)); };
         h.serverTsv = [this](std::string_view name) { return serverTsv_.get(Value(name)); };
         h.guildTechnology = [this](int64_t tree, int64_t index) {
             return technology_.get(Value(tree)).getNumber(Value(index), 0);
@@ -143,6 +144,7 @@ protected:
     Value modules_ = makeTable();
     Value serverEx_ = makeTable();
     Value serverTsv_ = makeTable();
+    Value activities_ = makeTable();
     Value technology_ = makeTable();
     int topRefreshes_ = 0;
 };

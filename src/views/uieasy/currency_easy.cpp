@@ -47,10 +47,7 @@ bool isGeneric(const Value& id) {
 }
 
 double numberOf(const Value& v) {
-    if (v.isNumber()) return v.asNumber();
-    if (v.isString())
-        if (auto n = parseFiniteNumber(v.asString())) return n->asNumber();
-    return 0;
+    return margs::dataNumber(v).value_or(0);
 }
 
 // The screen of a routed currency, on the view stack with the id, unless it is on top already.

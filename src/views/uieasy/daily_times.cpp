@@ -21,21 +21,13 @@ constexpr std::string_view kRecharge = "city.chongzhi.chongzhi";
 constexpr int64_t kVipPage = 2;
 
 double numberOf(const Value& v) {
-    if (v.isNumber()) return v.asNumber();
-    if (v.isString())
-        if (auto n = parseFiniteNumber(v.asString())) return n->asNumber();
-    return 0;
-}
-
-bool inGuild(const Value& player) {
-    const Value id = player.get("guildId");
-    return id.truthy() && !(id.isNumber() && id.asNumber() == 0);
+    return margs::dataNumber(v).value_or(0);
 }
 
 function_times::GuildBonuses guildBonuses() {
     function_times::GuildBonuses b;
     const ScreenHost& h = screenHost();
-    if (!h.guildTechnology || !inGuild(hostPlayer())) return b;
+    if (!h.guildTechnology || !hostInGuild()) return b;
     auto value = [&](int64_t tree, int64_t index) {
         return static_cast<int64_t>(h.guildTechnology(tree, index));
     };

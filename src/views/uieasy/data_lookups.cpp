@@ -35,10 +35,7 @@ constexpr int64_t kActivityModule = 12;
 constexpr int64_t kOnlineActivity = 124;
 
 double numberOf(const Value& v) {
-    if (v.isNumber()) return v.asNumber();
-    if (v.isString())
-        if (auto n = parseFiniteNumber(v.asString())) return n->asNumber();
-    return 0;
+    return margs::dataNumber(v).value_or(0);
 }
 
 std::string textOf(const Value& v) {

@@ -62,11 +62,6 @@ void stack(std::string_view name, std::vector<Value> args) {
     if (h.stackUI) h.stackUI(name, std::move(args));
 }
 
-bool inGuild(const Value& player) {
-    const Value id = player.get("guildId");
-    return !id.isNil() && !(id.isNumber() && id.asNumber() == 0) && id.truthy();
-}
-
 bool hasData(const Value& data) {
     const ::Table* t = data.tablePtr();
     return t && !t->empty();
@@ -186,7 +181,7 @@ function_on::PlayerState unlockState() {
     s.level = player.getInt("level");
     s.vip = player.getInt("vip");
     s.totalRecharge = player.getInt("totalRecharge");
-    s.inGuild = inGuild(player);
+    s.inGuild = hostInGuild();
     s.officialLevel = hostModule(kOfficialModule).getInt("level");
     s.dungeon = hostModule(kDungeonModule);
     s.technologyActive = [](int64_t tree, int64_t index) {
@@ -255,7 +250,7 @@ Entry functionEnterMainView(const Value& functionId, EntryCallback callback,
             return Entry::Routed;
         }
         case kGuild:
-            if (!inGuild(hostPlayer())) {
+            if (!hostInGuild()) {
                 showTip(langtool::getStr("not_joined_guild_and_please_join"));
                 stack("city.guild.guild_join", {});
                 if (callback) callback(false);

@@ -123,12 +123,8 @@ Item itemOf(const Value& id, const Value& row) {
     return item;
 }
 
-// A number as data gives it: a number, or a text that reads as one.
 std::optional<double> numberOf(const Value& v) {
-    if (v.isNumber()) return v.asNumber();
-    if (v.isString())
-        if (auto n = parseFiniteNumber(v.asString())) return n->asNumber();
-    return std::nullopt;
+    return margs::dataNumber(v);
 }
 
 Ref<engine::Label> errorLabel(const Value& id, std::optional<int> renderTag) {

@@ -31,4 +31,9 @@ double hostItemCount(const Value& itemId) {
     return slot().itemCount ? slot().itemCount(itemId) : 0;
 }
 
+bool hostInGuild() {
+    const Value id = hostPlayer().get("guildId");
+    return id.truthy() && !(id.isNumber() && id.asNumber() == 0);
+}
+
 }  // namespace uieasy

@@ -70,5 +70,7 @@ const ScreenHost& screenHost();
 Value hostPlayer();
 Value hostModule(int64_t id);
 double hostItemCount(const Value& itemId);
+// The player record's guildId is present and not 0.
+bool hostInGuild();
 
 }  // namespace uieasy

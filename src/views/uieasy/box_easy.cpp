@@ -352,8 +352,8 @@ void addBoxEasy(Table& table) {
         showZDLChange(margs::at(args, 0));
         return Value();
     });
-    // (holder, label, options); the count of showZDLChange.
-    table.setFunction(kModule, "zongZhanLiAni", [](Args args) {
+    // (holder, label, options); the count of showZDLChange, a member of ani_easy.
+    table.setFunction("ani_easy", "zongZhanLiAni", [](Args args) {
         engine::Node* holder = zongZhanLiAni(margs::node(margs::at(args, 0)),
                                              margs::node(margs::at(args, 1)), margs::at(args, 2));
         return holder ? margs::at(args, 0) : Value();

@@ -244,6 +244,7 @@ void Scene::onClean() {
     delFlyObjOrderTb.clear();
     allBuffMap.clear();
     needToDelBuffTb.clear();
+    buffStore.clear();
     flyObjStore_.clear();
     allHeros.clear();
 }
@@ -402,6 +403,8 @@ void Scene::onDelDeadObjById(UnitId id, int64_t faction, bool playDeathAni) {
     unit->changeState(BehaviorState::over);
     if (gate) gate->recordObstacleArea(*unit, true);
     vproxy.notify("objmanager", "onViewDelDeadObj", Value(unit->viewKey), !playDeathAni);
+    // A timer that still names the unit must never drive a figure pooled for another unit.
+    unit->cleanAni();
     unit->removeSummonObjs();
 }
 

@@ -212,6 +212,9 @@ public:
     std::vector<int64_t> allFlyObjOrderTb;
     std::vector<int64_t> delFlyObjOrderTb;
     IdMap<BuffModel> allBuffMap;
+    // Every buff made in the battle, freed only by onClean; the scene's own instance ids.
+    std::vector<std::unique_ptr<BuffModel>> buffStore;
+    int64_t buffIDCounter = 0;
     std::vector<int64_t> needToDelBuffTb;
     std::map<int64_t, std::shared_ptr<FuncTimer>> funcTimerMap;
     int64_t funcTimerIdx = 0;

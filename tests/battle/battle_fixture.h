@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -98,6 +100,14 @@ inline constexpr std::string_view kSkills = R"({
 inline constexpr std::string_view kMapInfo = R"({"map_wide": {"mapWidth": 2400}})";
 inline constexpr std::string_view kWeather = R"({"3": {"addBuffs": [9003], "damageAdd": 0.1}})";
 
+// The text of the shipped buff rows: the sample rows of every effect type.
+inline std::string shippedBuffRows() {
+    std::ifstream in(GAME_RES_DIR "/config/data/buff.json");
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
 // Installs the store and the derived lookups for the life of a test.
 class BattleStore : public ::testing::Test {
 protected:
@@ -110,6 +120,7 @@ protected:
                                        {"instance", kInstances}},
                        fixture::Tables{{"skill", skillRows},
                                        {"skill_node", nodeRows},
+                                       {"buff", buffs()},
                                        {"map_info", kMapInfo},
                                        {"weather", kWeather}});
         easy::loadConfig();
@@ -117,6 +128,8 @@ protected:
     // The skill and skill_node rows of the store.
     virtual std::string skills() const { return std::string(kSkills); }
     virtual std::string skillNodes() const { return "{}"; }
+    // The buff rows: the shipped sample rows (one or more per effect type).
+    virtual std::string buffs() const { return shippedBuffRows(); }
     void TearDown() override {
         easy::resetDerivedLookups();
         store_.reset();

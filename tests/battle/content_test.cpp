@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "battle/buff/add_buffs.h"
+#include "battle/buff/buff_effects.h"
 #include "battle/gate/gate.h"
 #include "battle/scene.h"
 #include "battle/skill/skill.h"
@@ -121,6 +123,29 @@ TEST_F(BattleContent, EveryStageMapHasItsRow) {
         if (!map.isNil() && !tsv::dataRow("map_info", map).isTable())
             bad.push_back("stage " + id.describe() + ": no map_info row " + map.describe());
     });
+    expectClean(bad);
+}
+
+TEST_F(BattleContent, EveryBuffANodeOrStageAddsHasARowOfAKnownType) {
+    std::vector<std::string> bad;
+    auto check = [&](const std::string& where, const Value& list) {
+        battle::formatBuffDatas(list).asTable().forEachIndex([&](int64_t, const Value& id) {
+            if (id.isTable()) return;  // rand and bond options
+            const Value row = tsv::dataRow("buff", id);
+            if (!row.isTable()) {
+                bad.push_back(where + ": no buff row " + id.describe());
+            } else if (!battle::buffHandlerOf(row.getString("buffType"))) {
+                bad.push_back(where + ": buff " + id.describe() + " has no effect type");
+            }
+        });
+    };
+    tsv::data("skill_node").asTable().forEach([&](const Value& id, const Value& row) {
+        check("node " + id.describe(), row.get("addBuffs"));
+    });
+    table("instance").asTable().forEach([&](const Value& id, const Value& row) {
+        check("stage " + id.describe(), row.get("sceneBuffs").get("buff"));
+    });
+    check("the heavy hit", Value(2));
     expectClean(bad);
 }
 

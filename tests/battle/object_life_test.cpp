@@ -60,17 +60,21 @@ protected:
                 events.push_back(std::to_string(int(type)) + ":" + std::to_string(unit->id));
             });
     }
-    // A live buff of a type on the unit.
-    BuffModel& buff(ObjectModel& u, std::string type, double value = 1, Value args = Value()) {
-        auto b = std::make_unique<BuffModel>();
-        b->instanceId = ++lastBuff_;
-        b->buffType = std::move(type);
-        b->value = value;
-        b->buffArgs = args.isTable() ? args : makeTable();
-        u.buffMap[b->instanceId] = b.get();
-        u.buffIdTb.push_back(b->instanceId);
-        buffs_.push_back(std::move(b));
-        return *buffs_.back();
+    // A live buff of a type on the unit, made from a row of its own.
+    BuffModel& buff(ObjectModel& u, std::string type, double value = 1, Value args = Value(),
+                    bool noDeathClean = false) {
+        Value row =
+            makeMap({{"buffType", Value(type)}, {"buffArgs", args.isTable() ? args : makeTable()}});
+        if (noDeathClean) row.set("noDeathClean", 1);
+        const Value addArgs = makeMap({{"value", value}, {"lifeTime", 600000}});
+        scene.buffStore.push_back(
+            std::make_unique<BuffModel>(scene, 0, &u, nullptr, addArgs, std::move(row)));
+        BuffModel* b = scene.buffStore.back().get();
+        u.buffMap[b->id] = b;
+        u.buffIdTb.push_back(b->id);
+        scene.allBuffMap.insert(b->id, b);
+        b->init();
+        return *b;
     }
     // Steps until the unit is dead for good; the ticks it took.
     int untilRealDeath(ObjectModel& u) {
@@ -84,10 +88,6 @@ protected:
     ObjectModel* mate = nullptr;
     ObjectModel* enemy = nullptr;
     std::vector<std::string> events;
-
-private:
-    std::vector<std::unique_ptr<BuffModel>> buffs_;
-    int64_t lastBuff_ = 0;
 };
 
 TEST_F(LifeTest, TheDeathSequence) {
@@ -146,8 +146,8 @@ TEST_F(LifeTest, LastWordsAndTheDeathSkillDelayTheEnd) {
 }
 
 TEST_F(LifeTest, ARebirthBuffRaisesTheFallenWhileItsCountLasts) {
-    BuffModel& reborn = buff(*enemy, "reborn", 0.5, json(R"({"rebornCount": 1, "rebornMp": 0.2})"));
-    reborn.noDeathClean = true;
+    BuffModel& reborn =
+        buff(*enemy, "reborn", 0.5, json(R"({"rebornCount": 1, "rebornMp": 0.2})"), true);
     BuffModel& plain = buff(*enemy, "attack");
     enemy->beAttack(hero, 5000);
     EXPECT_TRUE(plain.isOver()) << "the fall ends buffs without noDeathClean";
@@ -166,13 +166,12 @@ TEST_F(LifeTest, ARebirthBuffRaisesTheFallenWhileItsCountLasts) {
 }
 
 TEST_F(LifeTest, RebirthChancesDrawInTheOrderTheBuffsWereAdded) {
-    BuffModel& first = buff(*enemy, "reborn", 1, json(R"({"rebornPorb": 0, "rebornCount": 0})"));
-    BuffModel& second = buff(*enemy, "reborn", 1, json(R"({"rebornPorb": 1})"));
-    first.noDeathClean = second.noDeathClean = true;
+    buff(*enemy, "reborn", 1, json(R"({"rebornPorb": 0, "rebornCount": 0})"), true);
+    BuffModel& second = buff(*enemy, "reborn", 1, json(R"({"rebornPorb": 1})"), true);
     const uint64_t draws = scene.myrandom.draws();
     EXPECT_TRUE(enemy->canReborn());
     EXPECT_EQ(scene.myrandom.draws(), draws + 2) << "the first draws although its count is 0";
-    EXPECT_EQ(enemy->rebornInfoTb.getInt("buffCntId"), second.instanceId);
+    EXPECT_EQ(enemy->rebornInfoTb.getInt("buffCntId"), second.id);
 }
 
 TEST_F(LifeTest, ATeammatesRevivalNeedsItsReviverAndItsCount) {
@@ -211,7 +210,7 @@ TEST_F(LifeTest, HpAndMpRules) {
     EXPECT_EQ(mate->hpNow(), 450) << "a heal turned into half as much damage";
     mate->resumeHp(100, makeMap({{"fromBuffEffect", true}}));
     EXPECT_EQ(mate->hpNow(), 550) << "a buff effect's heal is exempt";
-    h2d.end();
+    h2d.over();
     buff(*mate, "limitHeal");
     mate->resumeHp(100);
     EXPECT_EQ(mate->hpNow(), 550);

@@ -320,6 +320,19 @@ TEST_F(SceneTest, CleaningRemovesEveryUnitWithoutDeathAnimation) {
     EXPECT_TRUE(view->calls().empty());
 }
 
+TEST_F(SceneTest, AUnitRemovedAtOnceLetsGoOfItsFigure) {
+    started({heroCard(1, 1)}, {heroCard(1001, 2), heroCard(1002, 2)});
+    ObjectModel* gone = scene.getObject(1001);
+    ASSERT_NE(gone, nullptr);
+    scene.onDelDeadObjById(1001, 2);  // story removal, wave replacement, summons at round end
+    view->clear();
+    scene.addFuncTimer(100, [gone] { gone->vproxy.call("setActionState", "walk"); });
+    gone->vproxy.call("update");
+    step(scene, 10);
+    for (const battle::ViewCall& c : view->calls())
+        EXPECT_NE(c.target, "sprite:" + gone->viewKey) << c.text();
+}
+
 // The end sequence, with a mode that posts its request through the link.
 class SceneEndTest : public SceneTest {
 protected:

@@ -1,10 +1,279 @@
 #include "battle/buff/add_buffs.h"
 
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "battle/buff/buff_model.h"
+#include "battle/formula_env.h"
+#include "battle/gate/gate.h"
+#include "battle/scene.h"
+#include "battle/unit/object_model.h"
+#include "config/tsv.h"
+#include "utils/foo/eval.h"
+#include "utils/foo/func.h"
+
 namespace battle {
 
-std::vector<BuffModel*> targetAddBuffs(ObjectModel*, ObjectModel&, const Value&, const Value&,
-                                       const FormulaEnv*) {
-    return {};
+namespace {
+
+constexpr int64_t kDefaultOverlayLimit = 9999;
+constexpr double kEndWithSkillSeconds = 9999;
+constexpr double kLevelChanceStep = 0.05;
+const std::string kUseLimit = "buffUseLimit";
+
+Value buffRow(int64_t id) {
+    return tsv::dataRow("buff", Value(id));
+}
+
+bool isWord(std::string_view s) {
+    return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+               c == '_';
+    });
+}
+
+Value envName(const FormulaEnv& env, const char* name, Value def) {
+    Value v = env.lookup(Symbol(name));
+    return v.isNil() ? def : v;
+}
+
+}  // namespace
+
+Value formatBuffDatas(const Value& x) {
+    if (x.isNil()) return makeTable();
+    if (x.isTable()) return Value(x.asTable().shallowCopy());
+    return makeList({x});
+}
+
+bool isDebuffGroup(const Value& groupIds) {
+    bool debuff = false;
+    formatBuffDatas(groupIds).asTable().forEachIndex(
+        [&](int64_t, const Value& g) { debuff = debuff || (g.isIntegral() && g.asInt() == -1); });
+    return debuff;
+}
+
+Value getBuffAddArgs(int64_t buffId, const FormulaEnv& env, const Value& extraIn,
+                     const Value& override, const ObjectModel* target) {
+    Value row = buffRow(buffId);
+    if (!row.isTable()) row = makeTable();
+    const Value extra = extraIn.isTable() ? extraIn : makeTable();
+    Value args = makeTable();
+
+    Value prob = row.get("prob");
+    if (override.isTable() && !override.get("prob").isNil()) {
+        prob = override.get("prob");
+    } else if (prob.isString()) {
+        if (prob.asString() == "calcWithLevel") {
+            const double level = target ? double(target->level) : 0;
+            const double real = envName(env, "skillRealLevel", Value(0)).toNumber(0);
+            prob = 1 - std::max(0.0, level - real) * kLevelChanceStep;
+        } else {
+            prob = getFormulaVal(prob, env);
+        }
+        prob = prob.toNumber(0) + extra.getNumber("prob", 0);
+    } else if (prob.isNil()) {
+        prob = 1;
+    }
+    args.set("prob", prob);
+
+    Value life = row.get("lifeTime");
+    if (life.isString()) {
+        if (life.asString() == "endWithSkill") {
+            life = kEndWithSkillSeconds;
+            args.set("delOnSkillEnd", true);
+        } else {
+            life = getFormulaVal(life, env).toNumber(0);
+        }
+        life = life.asNumber() + extra.getNumber("lifeTime", 0);
+    } else if (!life.isNumber()) {
+        life = 0;
+    }
+    args.set("lifeTime", life);
+
+    Value value = row.get("value");
+    if (value.isString()) {
+        const std::string_view text = value.asString();
+        if (isWord(text)) {
+            if (std::optional<double> d = streval::numberToken(text)) value = *d;
+        } else {
+            value = getFormulaVal(value, env);
+        }
+    }
+    args.set("value", value);
+    args.set("skillId", env.lookup(Symbol("skillId")));
+    args.set("skillLevel", envName(env, "skillLevel", Value(1)));
+    args.set("skillRealLevel", envName(env, "skillRealLevel", Value(0)));
+    args.set("addPower", envName(env, "addPower", Value(0)));
+    return args;
+}
+
+Value canAddBuff(Scene& scene, int64_t buffId, ObjectModel* holder, ObjectModel* caster,
+                 Value& args) {
+    if (!holder) return Value();
+    Value row = buffRow(buffId).deepCopy();
+    if (!row.isTable()) return Value();
+    if (holder->isDeath() && !row.get("canAdd2Dead").truthy()) return Value();
+    if (caster && caster->hasBuffState("blind")) return Value();
+    const bool debuff = isDebuffGroup(row.get("groupIds"));
+    if (debuff && holder->hasBuffState("reboundDebuff") &&
+        !args.get("fromReboundDebuff").truthy()) {
+        args.set("fromReboundDebuff", true);
+        if (caster) addBuffToHero(scene, buffId, caster, holder, args);
+        return Value();
+    }
+    const double prob = args.getNumber("prob", 1);
+    if (prob < 1) {
+        const double r = scene.myrandom.random();
+        if (r > prob) {
+            if (row.getInt("notShowDiKang", 0) != 1)
+                scene.vproxy.notify("mainarea", "onShowBattleText", Value(holder->viewKey), Value(),
+                                    "dikang");
+            return Value();
+        }
+    }
+    if (const Value limit = row.get("useLimit"); limit.isNumber() && holder->gate) {
+        if (holder->gate->getInfoFromStats(kUseLimit, holder->faction, Value(buffId)) >=
+            limit.asNumber())
+            return Value();
+    }
+    if (!row.get("groupIds").isNil() && holder->hasSpecialState("noDebuff") && debuff)
+        return Value();
+
+    const Value groups = formatBuffDatas(row.get("groupIds"));
+    BuffModel* existing = nullptr;
+    int64_t sameCount = 0;
+    for (size_t i = 0; i < holder->buffIdTb.size(); ++i) {
+        BuffModel* b = holder->getBuff(holder->buffIdTb[i]);
+        if (!b || !b->isInited) continue;
+        if (b->cfgId == buffId) {
+            existing = b;
+            ++sameCount;
+            continue;
+        }
+        bool refused = false;
+        formatBuffDatas(b->buffCfg.get("immuneBuffs"))
+            .asTable()
+            .forEachIndex(
+                [&](int64_t, const Value& e) { refused = refused || e == Value(buffId); });
+        groups.asTable().forEachIndex([&](int64_t, const Value& g) {
+            refused = refused || (g.isIntegral() && b->immuneGroupIdHash.contains(g.asInt()));
+        });
+        if (refused) return Value();
+    }
+
+    if (existing) {
+        const int64_t limit = row.getInt("overlayLimit", kDefaultOverlayLimit);
+        switch (row.getInt("overlayType", 0)) {
+            case 1:
+                return Value();
+            case 2:
+                existing->over();
+                break;
+            case 3: {
+                const Value v = args.get("value");
+                const bool larger = v.isNumber() && existing->value.isNumber() &&
+                                    v.asNumber() > existing->value.asNumber() &&
+                                    args.getNumber("lifeTime", 0) * 1000 > existing->lifeTime;
+                if (!larger) return Value();
+                existing->over();
+                break;
+            }
+            case 4:
+                if (sameCount >= limit) return Value();
+                if (args.get("value").isNumber() && existing->value.isNumber())
+                    args.set("value", args.getNumber("value") + existing->value.asNumber());
+                break;
+            case 5:
+                if (sameCount >= limit) return Value();
+                break;
+            default:
+                break;
+        }
+    }
+
+    if (row.get("onlyOneInFaction").truthy()) {
+        const std::string type = row.getString("buffType");
+        const IdMap<ObjectModel>& side = scene.getHerosMap(holder->faction);
+        for (int64_t uid : side.keys())
+            if (ObjectModel* u = side.find(uid)) u->clearBuff(type);
+    }
+    return row;
+}
+
+BuffModel* addBuffToHero(Scene& scene, int64_t buffId, ObjectModel* holder, ObjectModel* caster,
+                         Value args) {
+    if (!buffRow(buffId).isTable()) return nullptr;
+    Value row = canAddBuff(scene, buffId, holder, caster, args);
+    if (row.isNil()) return nullptr;
+    args.set("lifeTime", args.getNumber("lifeTime", 0) * 1000);
+    scene.buffStore.push_back(
+        std::make_unique<BuffModel>(scene, buffId, holder, caster, args, std::move(row)));
+    BuffModel* buff = scene.buffStore.back().get();
+    holder->buffMap[buff->id] = buff;
+    holder->buffIdTb.push_back(buff->id);
+    scene.allBuffMap.insert(buff->id, buff);
+    if (buff->buffCfg.get("useLimit").isNumber() && holder->gate)
+        holder->gate->recordStats(kUseLimit, holder->faction, Value(buffId));
+    buff->init();
+    return buff;
+}
+
+std::vector<BuffModel*> targetAddBuffs(ObjectModel* caster, ObjectModel& target,
+                                       const Value& buffList, const Value& extra,
+                                       const FormulaEnv* envIn) {
+    Scene& scene = *target.scene;
+    std::optional<int64_t> pick;
+    int64_t bond = 0;
+    Value ids = makeTable();
+    formatBuffDatas(buffList).asTable().forEachIndex([&](int64_t, const Value& e) {
+        if (e.isTable()) {
+            if (e.get("rand").isNumber()) pick = e.getInt("rand");
+            if (e.get("bond").isNumber()) bond = e.getInt("bond");
+            return;
+        }
+        ids.asTable().append(e);
+    });
+    if (pick) ids = tableGetRandom(scene.myrandom, ids, *pick);
+    std::vector<BuffModel*> result;
+    if (ids.asTable().length() == 0) return result;
+
+    // The environment's target and holder are the adder's only for this call.
+    FormulaEnv env = envIn ? *envIn : FormulaEnv(&scene, caster);
+    env.setUnit("target", &target);
+    env.setUnit("holder", &target);
+    Value override;
+    bool stop = false;
+    ids.asTable().forEachIndex([&](int64_t i, const Value& id) {
+        if (stop || !id.isIntegral()) return;
+        const Value args = getBuffAddArgs(id.asInt(), env, extra, override, &target);
+        BuffModel* buff = addBuffToHero(scene, id.asInt(), &target, caster, args);
+        if (buff) result.push_back(buff);
+        if (bond && i == 1) {
+            if (!buff) {
+                stop = true;
+                return;
+            }
+            override = makeMap({{"prob", 1}});
+        }
+    });
+    if (stop) return {};
+    if (bond == 1 && !result.empty()) {
+        BuffModel* master = result.front();
+        for (size_t i = 1; i < result.size(); ++i) {
+            master->bondChildBuffs.push_back(result[i]);
+            result[i]->bond2Master = master;
+        }
+    } else if (bond == 2) {
+        for (BuffModel* b : result)
+            for (BuffModel* other : result)
+                if (other != b) b->bondBuffs.push_back(other);
+    }
+    return result;
+}
+
+void targetAddOneBuff(ObjectModel* caster, ObjectModel& target, const Value& buffId) {
+    targetAddBuffs(caster, target, makeList({buffId}));
 }
 
 }  // namespace battle

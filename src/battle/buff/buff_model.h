@@ -1,31 +1,99 @@
 #pragma once
-// BuffModel: one live buff on its holder.
+// BuffModel: one live buff on its holder, made from its row of the buff table.
 //
-// FIXME: a least form for the scene's and the unit's buff walks; the buff model (row, life,
-// interval, effects, bonds, view effects) replaces it. Nothing creates buffs yet.
+// Each buff works on a private copy of its row, so an effect that changes its arguments changes
+// that buff alone. Instance ids come from the scene's own counter (1, 2, 3 ...), so ascending id
+// is the order of adding. Only addBuffToHero (add_buffs.cpp) makes buffs; the scene keeps them in
+// its storage until onClean, so a pointer to an ended buff stays valid.
+//
+// Life: init runs the arrival dispel, the add effect and the view effects. Each holder update
+// ages the buff by the tick (repeated addition, compared with >=): a dead holder without
+// `noDeathClean`, an ended bond master or partner, or `nowTick` >= `lifeTime` ends it; otherwise
+// an `interval` in the arguments repeats the add effect, dropping the excess. over runs the end
+// effect once, hands the id to the scene for removal at the next tick, ends bond children 100 ms
+// later and cleans up the view.
 
 #include <cstdint>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "base/value.h"
+#include "battle/formula_env.h"
+#include "battle/forward.h"
 
 namespace battle {
 
 class BuffModel {
 public:
-    virtual ~BuffModel() = default;
-    virtual void update(double) {}
-    bool isOver() const { return over; }
-    // Ends the buff.
-    virtual void end() { over = true; }
+    // rowCopy is the buff's own copy of its row; args the evaluated adding arguments.
+    BuffModel(Scene& scene, int64_t cfgId, ObjectModel* holder, ObjectModel* caster,
+              const Value& args, Value rowCopy);
 
-    int64_t instanceId = 0;
-    bool over = false;
-    bool delOnSkillEnd = false;  // ends with the skill cast that added it
-    std::string buffType;        // the buff state it counts in
-    double value = 1;            // the buff's value
-    Value buffArgs;              // the buff's own copy of its row's buffArgs
-    bool noDeathClean = false;   // survives its holder's fall
+    void init();
+    void update(double dtMs);
+    // Ends the buff; broken: damage used it up. A second call does nothing.
+    void over(bool broken = false);
+    bool judgeOver() const { return nowTick >= lifeTime; }
+    void dispelBuff();
+    // Runs the type's handler with value; keeps the holder's buff state unless isRepeat.
+    void takeEffect(const Value& value, bool isOver, bool isRepeat = false);
+    void playAniEffect();
+    void deleteBuffEffect();
+    void deleteBuffIcon();
+    void deleteBuffEffectIcon();
+    // Damage intake calls it each time the buff acts.
+    void onPlayRunningEffect();
+    // The formula environment of this buff: scene, caster, holder, random, math and the adding
+    // skill's skillId, skillLevel, skillRealLevel and addPower.
+    FormulaEnv getEnvData() const;
+    // True on the first call only.
+    bool onFirstFlag();
+    // value += delta, then the effect runs again as a repeat.
+    void changebuffValue(double delta);
+
+    bool isOver() const { return isOver_; }
+    const std::string& buffType() const { return buffType_; }
+    const std::string& buffName() const { return buffName_; }
+    // The numeric value, 0 when it is none.
+    double num() const { return value.toNumber(0); }
+    bool isDebuff() const { return groupIdHash.contains(-1); }
+    bool rowFlag(const char* key) const { return buffCfg.get(key).truthy(); }
+
+    int64_t id = 0;
+    int64_t cfgId = 0;
+    Value buffCfg;
+    Value buffArgs;
+    Scene* scene;
+    ObjectModel* holder;
+    ObjectModel* caster;
+    Value args;
+    double lifeTime = 0;
+    bool delOnSkillEnd = false;
+    Value value;
+    double nowTick = 0;
+    double intervalTick = 0;
+    bool isInited = false;
+    bool aniPlaying = false;
+    std::set<int64_t> groupIdHash;
+    std::set<int64_t> immuneGroupIdHash;
+    Value recordDataTb = makeTable();
+    std::string doAction;
+    BuffModel* bond2Master = nullptr;
+    std::vector<BuffModel*> bondChildBuffs;
+    std::vector<BuffModel*> bondBuffs;
+    bool isFirst = false;
+    ObjectModel* dmgTransferTarget = nullptr;
+    std::vector<ObjectModel*> dmg2HpTransferTargets;
+
+private:
+    bool isOver_ = false;
+    std::string buffType_;
+    std::string buffName_;
 };
+
+// The three combo element buffs (50 "combo_break", 51 "combo_water", 52 "combo_wind") show an
+// element icon with their count while they live.
+bool isComboElementBuff(int64_t cfgId);
 
 }  // namespace battle

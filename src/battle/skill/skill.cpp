@@ -1,7 +1,11 @@
 #include "battle/skill/skill.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 #include "base/log.h"
 #include "base/script_object.h"
@@ -274,7 +278,7 @@ void Skill::onSkillEnd() {
     if (isOver) return;
     isOver = true;
     for (BuffModel* buff : delBuffOnEndTb)
-        if (!buff->isOver()) buff->end();
+        if (!buff->isOver()) buff->over();
     delBuffOnEndTb.clear();
     if (curChangeScale && caster) caster->changeScale(-*curChangeScale);
     curChangeScale.reset();
@@ -380,8 +384,22 @@ void Skill::onNodeTrigger(size_t index) {
     }
     if (const Value face = row.get("objFaceToTarget"); !face.isNil())
         caster->setFaceToTarget(targets.empty() ? nullptr : targets.front(), face);
-    // FIXME: the skill moves (objMove, objFlash) and the timed special states (objSpeState) come
-    // with the skill moves and the special states.
+    ObjectModel* first = targets.empty() ? defCurTarget : targets.front();
+    if (const Value move = row.get("objMove"); move.isTable())
+        caster->setSkillMove(id, move, first);
+    if (const Value flash = row.get("objFlash"); flash.isTable()) {
+        const Value type = flash.get(1).isNil() ? flash.get("flashType") : flash.get(1);
+        caster->flashToTarget(type, targets.empty() ? nullptr : targets.front(), flash);
+    }
+    if (const Value states = row.get("objSpeState"); states.isTable()) {
+        std::vector<std::pair<std::string, double>> byName;
+        states.asTable().forEach([&](const Value& k, const Value& v) {
+            if (k.isString()) byName.emplace_back(std::string(k.asString()), v.toNumber(0));
+        });
+        std::sort(byName.begin(), byName.end());
+        for (const auto& [name, ms] : byName)
+            caster->addIntervalSpecialState(name, ms);
+    }
     if (!row.get("newObj").isNil()) makeSummons(row);
     onNodeTriggerTargets(row, targets);
     if (const Value follow = row.get("castSkill"); follow.isTable()) {

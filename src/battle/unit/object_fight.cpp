@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "base/log.h"
+#include "battle/buff/buff_model.h"
 #include "battle/gate/gate.h"
 #include "battle/scene.h"
 #include "battle/skill/skill.h"
@@ -295,7 +296,12 @@ void ObjectModel::onRoundEnd() {
     inSkillState = inHandleSkillState = false;
     hasOnceAttack = false;
     resetAttackInterval(0);
+    for (BuffModel* b : liveBuffs())
+        b->over();
     changeState(BehaviorState::standby);
+    if (isDeath()) return;
+    if (hpRecoverOnBattleEnd() > 0) resumeHp(hpRecoverOnBattleEnd());
+    if (mpRecoverOnBattleEnd() > 0) resumeMp(mpRecoverOnBattleEnd(), true);
 }
 
 // --- Interruptions -------------------------------------------------------------------------------
@@ -308,12 +314,14 @@ void ObjectModel::onBeInterrupted() {
     if (moveUpdateFunc && !moveUpdateFunc->keepOnInterrupt) stopMoveToPos();
 }
 
-void ObjectModel::onBeInterruptedDone(double delayMs, [[maybe_unused]] const Value& viewAction) {
+void ObjectModel::onBeInterruptedDone(double delayMs, const Value& viewAction) {
     if (delayMs > 0) {
         // Units live as long as the scene, so the timer may refer to this one.
-        // FIXME: restoring the buff's action (setBuffViewAction2) comes with the unit's buff
-        // events; viewAction is carried until then.
-        scene->addFuncTimer(delayMs, [this] { onBeInterruptedDone(); });
+        scene->addFuncTimer(delayMs, [this, viewAction] {
+            onBeInterruptedDone();
+            if (viewAction.isTable())
+                setBuffViewAction2(viewAction.getInt("id"), viewAction.getString("action"), true);
+        });
         return;
     }
     beInterruptedCount = std::max<int64_t>(0, beInterruptedCount - 1);

@@ -104,36 +104,6 @@ void ObjectModel::setSpecialHpNow(double value) {
     specialHpNow = std::min(value, specialHp);
 }
 
-// --- Buff states (the least the fall needs) -----------------------------------------------------
-
-bool ObjectModel::hasBuffState(std::string_view type) const {
-    for (int64_t instance : buffIdTb) {
-        auto it = buffMap.find(instance);
-        if (it != buffMap.end() && it->second && !it->second->isOver() &&
-            it->second->buffType == type)
-            return true;
-    }
-    return false;
-}
-
-double ObjectModel::getBuffStateValue(std::string_view type) const {
-    double sum = 0;
-    for (int64_t instance : buffIdTb) {
-        auto it = buffMap.find(instance);
-        if (it != buffMap.end() && it->second && !it->second->isOver() &&
-            it->second->buffType == type)
-            sum += it->second->value;
-    }
-    return sum;
-}
-
-std::vector<BuffModel*> ObjectModel::liveBuffs() const {
-    std::vector<BuffModel*> out;
-    for (const auto& [instance, buff] : buffMap)  // ascending instance id
-        if (buff && !buff->isOver()) out.push_back(buff);
-    return out;
-}
-
 // --- The fall ------------------------------------------------------------------------------------
 
 void ObjectModel::setLastWordsTime(double ms, const Value& deathSkill, int64_t skillLevelOf) {
@@ -154,8 +124,7 @@ void ObjectModel::onDeathClean() {
     curHandleSkill = nullptr;
     hasOnceAttack = false;
     inSkillState = inHandleSkillState = false;
-    for (BuffModel* buff : liveBuffs())
-        if (!buff->noDeathClean) buff->end();
+    clearBuff("allOnDeath");
 }
 
 void ObjectModel::setDead(ObjectModel* killer, const Value& deathInfo) {
@@ -208,21 +177,17 @@ void ObjectModel::processDeath2(bool noDeathAni) {
 // --- Rebirth by a buff ---------------------------------------------------------------------------
 
 bool ObjectModel::canReborn() {
-    if (!hasBuffState("reborn")) return false;
-    for (BuffModel* buff : liveBuffs()) {
-        if (buff->buffType != "reborn") continue;
-        Value& args = buff->buffArgs;
+    for (BuffModel* b : getBuffStateBuffs("reborn")) {
         bool chance = true;
-        if (const Value prob = args.get("rebornPorb");
-            !prob.isNil())  // NOTE: the design's spelling
-            chance = scene->myrandom.random() <= prob.toNumber(0);
-        const Value count = args.get("rebornCount");
-        if (!chance || !(count.isNil() || count.toNumber(0) > 0)) continue;
-        if (!count.isNil()) args.set("rebornCount", count.toNumber(0) - 1);
-        rebornInfoTb = makeMap({{"rebornHp", buff->value},
-                                {"rebornMp", args.getNumber("rebornMp", 0)},
-                                {"buffCntId", buff->instanceId},
-                                {"rebornSkillId", args.get("rebornSkillId")}});
+        if (const Value p = b->buffArgs.get("rebornPorb"); p.isNumber())  // NOTE: the design's
+            chance = scene->myrandom.random() <= p.asNumber();            // spelling
+        const Value count = b->buffArgs.get("rebornCount");
+        if (!chance || (count.isNumber() && count.asNumber() <= 0)) continue;
+        if (count.isNumber()) b->buffArgs.set("rebornCount", count.asNumber() - 1);
+        rebornInfoTb = makeMap({{"rebornHp", b->value.isNumber() ? b->value : Value(1)},
+                                {"rebornMp", b->buffArgs.get("rebornMp").toNumber(0)},
+                                {"buffCntId", b->id},
+                                {"rebornSkillId", b->buffArgs.get("rebornSkillId")}});
         return true;
     }
     return false;

@@ -219,10 +219,10 @@ bool ObjectModel::init(const Value& battleCard, const Value& summon) {
     staggerTime = num(attrCfg, "staggerTime", 0);
     Value speState = cfg.get("speState");
     if (speState.isString()) {
-        setSpecialState(speState.asString());
+        initSpecialState(speState.asString());
     } else if (const Table* t = speState.tablePtr()) {
         t->forEachIndex([&](int64_t, const Value& s) {
-            if (s.isString()) setSpecialState(s.asString());
+            if (s.isString()) initSpecialState(s.asString());
         });
     }
     if (Value area = cfg.get("cantPassArea"); area.isTable())
@@ -231,8 +231,8 @@ bool ObjectModel::init(const Value& battleCard, const Value& summon) {
     viewKey = scene->newViewKey(id);
     vproxy = SpriteProxy(scene->vproxy.view().onViewAddObj(viewKey, *this));
     changeState(BehaviorState::standby);
-    // FIXME: the attack speed sets the skill step and the sprite's play speed; the common skill
-    // of a treasure suit and the weapon skill are set up here.
+    changeAttackSpeed();
+    // FIXME: the common skill of a treasure suit and the weapon skill are set up here.
     onSelfEvent(BEventType::objCreated);
     return true;
 }
@@ -477,11 +477,6 @@ bool ObjectModel::hasSpecialState(std::string_view state) const {
 int ObjectModel::specialState(std::string_view state) const {
     auto i = specialIndex(state);
     return i ? SpecialStates[*i] : 0;
-}
-
-void ObjectModel::pauseAni(bool pause) {
-    vproxy.call(pause ? "pauseBuffEffect" : "resumeBuffEffect");
-    vproxy.call("setAniLightDown", pause);
 }
 
 void ObjectModel::removeSummonObjs(bool) {}

@@ -241,6 +241,12 @@ public:
     // record's damage.
     void beAttack(ObjectModel* attacker, std::optional<double> amount = std::nullopt,
                   const Value& damageInfo = Value());
+    // The buff reactions of a hit that cost HP: life steal, reflection, counter attack, ice
+    // shield; and the damage-to-heal transfer of the HP lost.
+    void reactTo(ObjectModel* attacker, double dmg);
+    void transferLostHp(double hpLost);
+    // amount at the attacker's next update, counted as dealt by this unit.
+    void reflectTo(ObjectModel* attacker, double amount);
     // The unit has attrName and is the first of both sides for the highest attrName.
     bool isSelfAttrMaxInBattle(std::string_view attrName) const;
     // The nearest enemy (type 2) within distance exists.
@@ -264,26 +270,18 @@ public:
     void setSpecialState(std::string_view state, bool lower = false);
     bool hasSpecialState(std::string_view state) const;
     int specialState(std::string_view state) const;
-    // FIXME: the animation pause counts, buff effects and summons; here only the sprite.
+    // The counted pause of the sprite, its buff effects and colour. FIXME: summons follow.
     void pauseAni(bool pause);
     // The unit's proxy lets go of its sprite.
     void cleanAni() {
         vproxy.cleanView();
     }
-    // FIXME: the round start of a unit (round MP gain).
-    void onNewRound() {}
-    // FIXME: the round end of a unit; here its skill ends, its targets are cleared and it
-    // stands by (the buffs and the end-of-round recovery come with the special states).
+    // The round's MP: initMpPer of 1000 plus the weapon bonuses.
+    void onNewRound();
+    // The skill ends, targets clear, every running buff ends, the unit stands by and recovers.
     void onRoundEnd();
-    // FIXME: the buff queries: a live buff of that configuration id.
-    bool hasLiveBuffCfgId(const Value&) const {
-        return false;
-    }
-    // The unit holds a live buff of the type; the sum of those buffs' values.
-    bool hasBuffState(std::string_view type) const;
-    double getBuffStateValue(std::string_view type) const;
-    // The live buffs in ascending instance id.
-    std::vector<BuffModel*> liveBuffs() const;
+    // A running buff of that row id (a number or a text of one).
+    bool hasLiveBuffCfgId(const Value& cfgId) const;
     // FIXME: halos reach the unit with the passive skills.
     void halohalo() {}
     // FIXME: the weapon skill bonus of a name at a trigger point (0 until weapon skills).
@@ -292,6 +290,73 @@ public:
     }
     // FIXME: summons follow their master with the summons.
     void addSummonObj(ObjectModel&) {}
+
+    // --- Buffs, special states, records (object_buffs.cpp) ---------------------------------
+    struct BuffStateRecord {
+        int count = 0;
+        std::set<int64_t> buffIds;
+    };
+    // Each query walks buffIdTb in order over the buffs still in buffMap and not over.
+    BuffModel* getBuff(int64_t instanceId) const;
+    bool hasBuff(int64_t instanceId) const {
+        return getBuff(instanceId) != nullptr;
+    }
+    BuffModel* getBuffByType(std::string_view type) const;
+    BuffModel* getBuffByName(std::string_view name) const;
+    bool hasBuffCfgId(std::optional<int64_t> cfgId) const;
+    bool hasBuffName(std::string_view name) const;
+    int64_t getBuffCount(int64_t cfgId) const;
+    // Buffs still in buffMap, over or not, of that row id or that name.
+    int64_t getBuffCfgIdCount(std::optional<int64_t> cfgId, std::string_view name = {}) const;
+    bool hasBuffGroup(int64_t group) const;
+    // The running buffs in the order of adding.
+    std::vector<BuffModel*> liveBuffs() const;
+    // Ends buffs of that type ("allOnDeath": every one without noDeathClean), row id or name.
+    void clearBuff(std::string_view type, std::optional<int64_t> cfgId = std::nullopt,
+                   std::string_view name = {}, bool onlyFirst = false);
+    void setBuffStateRecord(std::string_view state, bool ending, int64_t instanceId);
+    bool hasBuffState(std::string_view state) const;
+    std::vector<int64_t> getBuffState(std::string_view state) const;
+    // The running buffs of the state, ascending id.
+    std::vector<BuffModel*> getBuffStateBuffs(std::string_view state) const;
+    using BuffValueFunc = std::function<std::optional<double>(const BuffModel&)>;
+    double getBuffStateValue(std::string_view state, const BuffValueFunc& fn = {}) const;
+    BuffModel* getBuffStateBuff(std::string_view state) const;
+    void setBuffViewAction(const BuffModel& buff, bool ending);
+    void setBuffViewAction2(int64_t instanceId, std::string_view action, bool ending);
+    void onBuffAddAttr(std::string_view name, double amount, bool asPer);
+    void onBuffAttrEffectedHolder(std::string_view name, double amount);
+    // Nothing for a fallen unit; else args.e = name (in place) and the count event.
+    void countEventCheck(std::string_view name, const Value& args = makeTable());
+
+    void initSpecialState(std::string_view state);
+    void addIntervalSpecialState(std::string_view state, double ms);
+    void updateIntervalSpecialState(double dtMs);
+    void cleanIntervalSpecialState();
+    void pauseObjAni(bool pause);
+    void changeAni(const Value& ani, const Value& ani2 = Value());
+    void briefHideShow(double seconds, double fadeSeconds);
+    // sklillUpdateDelta and the sprite's play speed from attackSpeed, cut to two decimals.
+    void changeAttackSpeed();
+    double getCurAttackSpeed() const {
+        return 1 + attackSpeed() / 100;
+    }
+    void addSomeRecord(const Value& key, const Value& subKey, const Value& value);
+    Value getSomeRecord(const Value& key, const Value& subKey = Value()) const;
+    void addOnceAttackRecord(const Value& key, double value, bool multiply);
+    std::optional<double> getOnceAttackRecord(const Value& key) const;
+    void clearOnceAttackRecord() {
+        onceAttackRecords = makeTable();
+    }
+
+    // The hit move of knock-backs, blow-ups and pulls (object_skill_move.cpp).
+    void setBeHitBackMove(std::optional<double> t, std::optional<Point> offset,
+                          std::optional<double> height, std::optional<double> floatTime,
+                          const Value& options = Value());
+    void setSkillMove(int64_t skillId, const Value& move, ObjectModel* target);
+    void setSkillMove2(int64_t skillId, const Value& move, ObjectModel* target,
+                       std::optional<double> fixSpeed = std::nullopt);
+    void flashToTarget(const Value& type, ObjectModel* target, const Value& flash);
 
     // --- Movement -------------------------------------------------------------------------------
     // Moves the unit's position to goal (Algorithms of the movement in object_move.cpp). timeS
@@ -503,6 +568,15 @@ public:
     std::map<int64_t, BuffModel*> buffMap;
     std::vector<int64_t> buffIdTb;
     std::set<std::string, std::less<>> attrListeners;
+    std::map<std::string, BuffStateRecord, std::less<>> buffStateRecords;
+    struct IntervalSpeState {
+        std::string stateType;
+        double time = 0;     // ms the state lasts
+        double elapsed = 0;  // summed ticks, compared with >= time
+        bool over = false;
+    };
+    std::vector<IntervalSpeState> intervalSpeStateTb;
+    std::optional<bool> weaponOnceAddMp_;
     bool isDead = false;
     bool isRealDead = false;
     Skill* curSkill = nullptr;

@@ -388,7 +388,7 @@ void ObjectModel::update(double dtMs) {
     if (std::shared_ptr<const MoveFunc> height = heightUpdateFunc) {
         if (height->fn(dtMs) && heightUpdateFunc == height) setHeightUpdateFunc(nullptr);
     }
-    // FIXME: timed special states.
+    updateIntervalSpecialState(dtMs);
 
     for (size_t i = 0; i < buffIdTb.size(); ++i) {
         auto it = buffMap.find(buffIdTb[i]);

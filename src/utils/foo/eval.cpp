@@ -165,6 +165,13 @@ std::string faultText(std::string_view text, size_t pos, std::string_view msg) {
 
 }  // namespace
 
+std::optional<double> numberToken(std::string_view word) {
+    size_t i = 0;
+    std::optional<double> d = scanNumber(word, i);
+    if (!d || i != word.size()) return std::nullopt;
+    return d;
+}
+
 struct Formula::Node {
     Op op = Op::Const;
     uint32_t pos = 0;  // byte offset of the token that names the fault

@@ -16,6 +16,7 @@
 // bounded too, so no formula can overflow the stack.
 
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -129,6 +130,10 @@ void setFormulaCache(FormulaCache* cache);
 // The evaluator's process state as it started: no cache installed, the process-wide one empty
 // and the nesting budget unused (utils::resetProcessState). Never called during an evaluation.
 void resetFormulaState();
+
+// The number a word reads as when the whole word is one number token of the language ("12",
+// "0x1f", "1e3"); nothing otherwise ("inf", "nan", "12a").
+std::optional<double> numberToken(std::string_view word);
 
 // The value of a formula: nil for nil; a map of formulas gives a map with the same keys, each
 // entry evaluated in the same environment. Throws FormulaError.

@@ -1,0 +1,221 @@
+#include "battle/buff/buff_model.h"
+
+#include "battle/buff/add_buffs.h"
+#include "battle/buff/buff_effects.h"
+#include "battle/scene.h"
+#include "battle/skill/skill.h"
+#include "battle/unit/object_model.h"
+
+namespace battle {
+
+namespace {
+
+constexpr double kBondChildDelay = 100;
+constexpr double kAbortRecover = 1000;
+
+std::set<int64_t> idSet(const Value& v) {
+    std::set<int64_t> out;
+    formatBuffDatas(v).asTable().forEachIndex([&](int64_t, const Value& e) {
+        if (e.isIntegral()) out.insert(e.asInt());
+    });
+    return out;
+}
+
+// An effect or text cell; an empty text counts as absent.
+bool present(const Value& v) {
+    return !(v.isNil() || (v.isString() && v.asString().empty()));
+}
+
+}  // namespace
+
+bool isComboElementBuff(int64_t cfgId) {
+    return cfgId == 50 || cfgId == 51 || cfgId == 52;
+}
+
+BuffModel::BuffModel(Scene& s, int64_t row, ObjectModel* h, ObjectModel* c, const Value& a,
+                     Value rowCopy)
+    : id(++s.buffIDCounter),
+      cfgId(row),
+      buffCfg(std::move(rowCopy)),
+      scene(&s),
+      holder(h),
+      caster(c),
+      args(a.isTable() ? a : makeTable()) {
+    if (!buffCfg.isTable()) buffCfg = makeTable();
+    buffArgs = buffCfg.get("buffArgs");
+    if (!buffArgs.isTable()) {
+        buffArgs = makeTable();
+        buffCfg.set("buffArgs", buffArgs);
+    }
+    lifeTime = args.getNumber("lifeTime", 0);
+    delOnSkillEnd = args.get("delOnSkillEnd").truthy();
+    value = args.get("value");
+    groupIdHash = idSet(buffCfg.get("groupIds"));
+    immuneGroupIdHash = idSet(buffCfg.get("immuneGroup"));
+    buffType_ = buffCfg.getString("buffType");
+    buffName_ = buffCfg.getString("buffName");
+}
+
+void BuffModel::init() {
+    if (isOver_ || isInited) return;
+    if (holder->isDeath() && !rowFlag("canAdd2Dead")) return;
+    isInited = true;
+    dispelBuff();
+    takeEffect(value, false);
+    playAniEffect();
+}
+
+void BuffModel::dispelBuff() {
+    if (!isInited) return;
+    auto endMatching = [&](const auto& matches) {
+        for (size_t i = 0; i < holder->buffIdTb.size(); ++i) {
+            auto it = holder->buffMap.find(holder->buffIdTb[i]);
+            if (it == holder->buffMap.end() || it->second == this) continue;
+            if (matches(*it->second)) it->second->over();
+        }
+    };
+    formatBuffDatas(buffCfg.get("dispelBuffs"))
+        .asTable()
+        .forEachIndex([&](int64_t, const Value& e) {
+            if (!e.isIntegral()) return;
+            endMatching([&](const BuffModel& b) { return b.cfgId == e.asInt(); });
+        });
+    formatBuffDatas(buffCfg.get("dispelGroup"))
+        .asTable()
+        .forEachIndex([&](int64_t, const Value& e) {
+            if (!e.isIntegral()) return;
+            endMatching([&](const BuffModel& b) { return b.groupIdHash.contains(e.asInt()); });
+        });
+}
+
+void BuffModel::update(double dtMs) {
+    if (isOver_) return;
+    if (holder->isDeath() && !rowFlag("noDeathClean")) {
+        over();
+        return;
+    }
+    if (bond2Master && bond2Master->judgeOver()) {
+        over();
+        return;
+    }
+    for (BuffModel* partner : bondBuffs) {
+        if (partner->judgeOver()) {
+            over();
+            return;
+        }
+    }
+    nowTick += dtMs;
+    if (nowTick >= lifeTime) {
+        over();
+        return;
+    }
+    const Value interval = buffArgs.get("interval");
+    if (interval.isNumber()) {
+        intervalTick += dtMs;
+        if (intervalTick >= interval.asNumber()) {
+            intervalTick = 0;
+            takeEffect(value, false, true);
+        }
+    }
+}
+
+void BuffModel::takeEffect(const Value& v, bool ending, bool isRepeat) {
+    const BuffHandler handler = buffHandlerOf(buffType_);
+    if (!handler) return;
+    const bool wasOver = isOver_;
+    handler(*this, v, ending);
+    if (isRepeat || isAttrBuffType(buffType_)) return;
+    // A buff that ended inside its own add effect leaves no state behind.
+    if (!ending && !wasOver && isOver_) return;
+    holder->setBuffStateRecord(buffType_, ending, id);
+}
+
+void BuffModel::over(bool broken) {
+    if (isOver_) return;
+    isOver_ = true;
+    takeEffect(value, true);
+    holder->buffMap.erase(id);
+    scene->deleteBuff(id);
+    for (BuffModel* child : bondChildBuffs)
+        scene->addFuncTimer(kBondChildDelay, [child] { child->over(); });
+    if (const Value e = buffCfg.get("onceEffectResOnOver"); present(e))
+        scene->vproxy.notify("mainarea", "onBuffPlayOnceEffect", Value(holder->viewKey), e);
+    deleteBuffEffect();
+    deleteBuffIcon();
+    deleteBuffEffectIcon();
+    if (broken && rowFlag("abortSkillOnOver")) {
+        Skill* s = holder->curSkill;
+        if (s && !s->isSkillOver() && Value(s->id) == args.get("skillId"))
+            holder->onOnceBeInterrupted(kAbortRecover);
+    }
+}
+
+void BuffModel::playAniEffect() {
+    if (isOver_) return;
+    aniPlaying = true;
+    const Value key(holder->viewKey);
+    if (const Value e = buffCfg.get("effectRes"); present(e))
+        holder->vproxy.call("addBuffEffect", e, true);
+    if (isComboElementBuff(cfgId))
+        holder->vproxy.call("addBuffIcon", cfgId, holder->getBuffCfgIdCount(cfgId));
+    if (const Value e = buffCfg.get("onceEffectRes"); present(e))
+        scene->vproxy.notify("mainarea", "onBuffPlayOnceEffect", key, e);
+    if (const Value t = buffCfg.get("textRes"); present(t)) {
+        scene->vproxy.notify("mainarea", "onShowBattleText", key, Value(), t);
+        if (holder->faction == 1) {
+            scene->vproxy.notify("skillinfo", "onAddBuffEffectIcon", holder->id, t);
+        } else {
+            holder->vproxy.call("addBuffEffectIcon", t);
+        }
+    }
+}
+
+void BuffModel::deleteBuffEffect() {
+    if (!aniPlaying) return;
+    if (const Value e = buffCfg.get("effectRes"); present(e))
+        holder->vproxy.call("deleteBuffEffect", e);
+}
+
+void BuffModel::deleteBuffIcon() {
+    if (!isComboElementBuff(cfgId)) return;
+    holder->vproxy.call("deleteBuffIcon", cfgId, holder->getBuffCfgIdCount(cfgId));
+}
+
+void BuffModel::deleteBuffEffectIcon() {
+    const Value t = buffCfg.get("textRes");
+    if (!present(t)) return;
+    if (holder->faction == 1) {
+        scene->vproxy.notify("skillinfo", "onDeleteBuffEffectIcon", holder->id, t);
+    } else {
+        holder->vproxy.call("deleteBuffEffectIcon", t);
+    }
+}
+
+void BuffModel::onPlayRunningEffect() {
+    const Value key(holder->viewKey);
+    if (const Value e = buffCfg.get("onceEffectResOnRunning"); present(e))
+        scene->vproxy.notify("mainarea", "onBuffPlayOnceEffect", key, e);
+    if (const Value t = buffCfg.get("textResOnRunning"); present(t))
+        scene->vproxy.notify("mainarea", "onShowBattleText", key, Value(), t);
+}
+
+FormulaEnv BuffModel::getEnvData() const {
+    FormulaEnv env(scene, caster);
+    env.setUnit("holder", holder);
+    for (const char* name : {"skillId", "skillLevel", "skillRealLevel", "addPower"})
+        env.set(name, args.get(name));
+    return env;
+}
+
+bool BuffModel::onFirstFlag() {
+    if (isFirst) return false;
+    isFirst = true;
+    return true;
+}
+
+void BuffModel::changebuffValue(double delta) {
+    value = value.toNumber(0) + delta;
+    takeEffect(value, false, true);
+}
+
+}  // namespace battle

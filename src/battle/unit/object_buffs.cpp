@@ -1,0 +1,320 @@
+// A unit's buffs, buff states and buff view actions; its special-state counters, timed states,
+// animation control, attack speed, round start and end, records, interruptions and rebirth.
+#include <algorithm>
+#include <cmath>
+
+#include "battle/buff/buff_model.h"
+#include "battle/gate/gate.h"
+#include "battle/scene.h"
+#include "battle/skill/skill.h"
+#include "battle/unit/object_model.h"
+#include "def/game_def.h"
+
+namespace battle {
+
+namespace {
+
+constexpr int kFullBattle = 999;
+constexpr int kNoAction = 99;
+
+int actionPriority(std::string_view a) {
+    static constexpr std::pair<std::string_view, int> order[] = {
+        {"pause", 1},     {"resume", 2}, {"hitBackAnis", 3}, {"hurt2_5", 4},
+        {"dizziness", 5}, {"hurt", 6},   {"walk", 7},        {"stand", 8}};
+    for (const auto& [name, p] : order)
+        if (name == a) return p;
+    return kNoAction;
+}
+
+}  // namespace
+
+// --- Buff queries ------------------------------------------------------------------------------
+
+BuffModel* ObjectModel::getBuff(int64_t instanceId) const {
+    auto it = buffMap.find(instanceId);
+    return it != buffMap.end() && it->second && !it->second->isOver() ? it->second : nullptr;
+}
+
+std::vector<BuffModel*> ObjectModel::liveBuffs() const {
+    std::vector<BuffModel*> out;
+    for (int64_t id : buffIdTb)
+        if (BuffModel* b = getBuff(id)) out.push_back(b);
+    return out;
+}
+
+BuffModel* ObjectModel::getBuffByType(std::string_view type) const {
+    for (BuffModel* b : liveBuffs())
+        if (b->buffType() == type) return b;
+    return nullptr;
+}
+
+BuffModel* ObjectModel::getBuffByName(std::string_view name) const {
+    for (BuffModel* b : liveBuffs())
+        if (b->buffName() == name) return b;
+    return nullptr;
+}
+
+bool ObjectModel::hasBuffCfgId(std::optional<int64_t> cfgId) const {
+    return cfgId && getBuffCount(*cfgId) > 0;
+}
+
+bool ObjectModel::hasLiveBuffCfgId(const Value& cfgId) const {
+    if (cfgId.isIntegral()) return hasBuffCfgId(cfgId.asInt());
+    if (cfgId.isString()) {
+        for (BuffModel* b : liveBuffs())
+            if (std::to_string(b->cfgId) == cfgId.asString()) return true;
+    }
+    return false;
+}
+
+bool ObjectModel::hasBuffName(std::string_view name) const {
+    return !name.empty() && getBuffByName(name) != nullptr;
+}
+
+int64_t ObjectModel::getBuffCount(int64_t cfgId) const {
+    int64_t n = 0;
+    for (BuffModel* b : liveBuffs())
+        n += b->cfgId == cfgId;
+    return n;
+}
+
+int64_t ObjectModel::getBuffCfgIdCount(std::optional<int64_t> cfgId, std::string_view name) const {
+    int64_t n = 0;
+    for (int64_t id : buffIdTb) {
+        auto it = buffMap.find(id);
+        if (it == buffMap.end()) continue;
+        const BuffModel& b = *it->second;
+        n += (cfgId && b.cfgId == *cfgId) || (!name.empty() && b.buffName() == name);
+    }
+    return n;
+}
+
+bool ObjectModel::hasBuffGroup(int64_t group) const {
+    for (BuffModel* b : liveBuffs())
+        if (b->groupIdHash.contains(group)) return true;
+    return false;
+}
+
+void ObjectModel::clearBuff(std::string_view type, std::optional<int64_t> cfgId,
+                            std::string_view name, bool onlyFirst) {
+    for (size_t i = 0; i < buffIdTb.size(); ++i) {
+        auto it = buffMap.find(buffIdTb[i]);
+        if (it == buffMap.end()) continue;
+        BuffModel* b = it->second;
+        const bool match = (type == "allOnDeath" && !b->rowFlag("noDeathClean")) ||
+                           (!type.empty() && b->buffType() == type) ||
+                           (cfgId && b->cfgId == *cfgId) ||
+                           (!name.empty() && b->buffName() == name);
+        if (!match) continue;
+        b->over();
+        if (onlyFirst) return;
+    }
+}
+
+// --- Buff states -------------------------------------------------------------------------------
+
+void ObjectModel::setBuffStateRecord(std::string_view stateName, bool ending, int64_t instanceId) {
+    auto it = buffStateRecords.find(stateName);
+    if (it == buffStateRecords.end())
+        it = buffStateRecords.emplace(std::string(stateName), BuffStateRecord{}).first;
+    BuffStateRecord& r = it->second;
+    if (ending) {
+        r.count = std::max(0, r.count - 1);
+        r.buffIds.erase(instanceId);
+    } else {
+        ++r.count;
+        r.buffIds.insert(instanceId);
+    }
+}
+
+bool ObjectModel::hasBuffState(std::string_view stateName) const {
+    auto it = buffStateRecords.find(stateName);
+    return it != buffStateRecords.end() && it->second.count > 0;
+}
+
+std::vector<int64_t> ObjectModel::getBuffState(std::string_view stateName) const {
+    auto it = buffStateRecords.find(stateName);
+    if (it == buffStateRecords.end() || it->second.count <= 0) return {};
+    return {it->second.buffIds.begin(), it->second.buffIds.end()};
+}
+
+std::vector<BuffModel*> ObjectModel::getBuffStateBuffs(std::string_view stateName) const {
+    std::vector<BuffModel*> out;
+    for (int64_t id : getBuffState(stateName))
+        if (BuffModel* b = getBuff(id)) out.push_back(b);
+    return out;
+}
+
+double ObjectModel::getBuffStateValue(std::string_view stateName, const BuffValueFunc& fn) const {
+    double sum = 0;
+    for (BuffModel* b : getBuffStateBuffs(stateName)) {
+        std::optional<double> v = fn ? fn(*b) : std::nullopt;
+        sum += v ? *v : b->num();
+    }
+    return sum;
+}
+
+BuffModel* ObjectModel::getBuffStateBuff(std::string_view stateName) const {
+    const std::vector<BuffModel*> buffs = getBuffStateBuffs(stateName);
+    return buffs.empty() ? nullptr : buffs.front();
+}
+
+// --- Buff view actions -------------------------------------------------------------------------
+
+void ObjectModel::setBuffViewAction(const BuffModel& buff, bool ending) {
+    setBuffViewAction2(buff.id, buff.doAction, ending);
+}
+
+void ObjectModel::setBuffViewAction2(int64_t instanceId, std::string_view act, bool ending) {
+    if (act.empty()) return;
+    const int p = actionPriority(act);
+    std::string competing;
+    int q = kNoAction;
+    for (BuffModel* b : liveBuffs()) {
+        if (b->id == instanceId || b->doAction.empty()) continue;
+        const int bp = actionPriority(b->doAction);
+        if (competing.empty() || bp < q) {
+            competing = b->doAction;
+            q = bp;
+        }
+    }
+    std::string show;
+    if (!ending) {
+        show = p < q ? std::string(act) : competing;
+    } else {
+        if (act == "pause" && competing != "pause") setViewAction("resume");
+        if (competing == "hurt" && p >= 3 && p <= 5) return;
+        show = competing;
+    }
+    if (show.empty()) show = "stand";
+    setViewAction(show, show == "hurt" || show == "hurt2_5");
+}
+
+void ObjectModel::onBuffAddAttr(std::string_view attrNameIn, double amount, bool asPer) {
+    if (!attrOf(attrNameIn)) return;
+    if (asPer) {
+        attrs.addOriginPer(attrNameIn, amount);
+    } else {
+        attrs.addTempAttr(attrNameIn, amount);
+    }
+    onBuffAttrEffectedHolder(attrNameIn, amount);
+}
+
+void ObjectModel::onBuffAttrEffectedHolder(std::string_view attrNameIn, double) {
+    if (attrNameIn == "attackSpeed") changeAttackSpeed();
+}
+
+void ObjectModel::countEventCheck(std::string_view eventName, const Value& args) {
+    if (isDeath()) return;
+    Value record = args.isTable() ? args : makeTable();
+    record.set("e", Value(eventName));
+    onSelfEvent(BEventType::count, record);
+}
+
+// --- Special states and animation --------------------------------------------------------------
+
+void ObjectModel::initSpecialState(std::string_view stateName) {
+    for (size_t i = 0; i < kSpecialStateNames.size(); ++i)
+        if (kSpecialStateNames[i] == stateName) SpecialStates[i] = kFullBattle;
+}
+
+void ObjectModel::addIntervalSpecialState(std::string_view stateName, double ms) {
+    intervalSpeStateTb.push_back({std::string(stateName), ms, 0, false});
+    setSpecialState(stateName);
+}
+
+void ObjectModel::updateIntervalSpecialState(double dtMs) {
+    if (intervalSpeStateTb.empty()) return;
+    bool ended = false;
+    for (size_t i = 0; i < intervalSpeStateTb.size(); ++i) {
+        IntervalSpeState& e = intervalSpeStateTb[i];
+        if (e.over) continue;
+        // The time left is kept as the summed ticks against the length, as every battle clock.
+        e.elapsed += dtMs;
+        if (e.elapsed < e.time) continue;
+        e.over = true;
+        ended = true;
+        setSpecialState(intervalSpeStateTb[i].stateType, true);
+    }
+    if (ended) cleanIntervalSpecialState();
+}
+
+void ObjectModel::cleanIntervalSpecialState() {
+    std::erase_if(intervalSpeStateTb, [](const IntervalSpeState& e) { return e.over; });
+}
+
+void ObjectModel::pauseObjAni(bool pause) {
+    if (pause) {
+        ++pauseObjAniCount;
+        vproxy.call("pauseAnimation");
+        return;
+    }
+    if (pauseObjAniCount == 0) return;
+    if (--pauseObjAniCount == 0) vproxy.call("resumeAnimation");
+}
+
+void ObjectModel::pauseAni(bool pause) {
+    pauseObjAni(pause);
+    vproxy.call(pause ? "pauseBuffEffect" : "resumeBuffEffect");
+    vproxy.call("setAniLightDown", pause);
+}
+
+void ObjectModel::changeAni(const Value& ani, const Value& ani2) {
+    vproxy.call("changeAni", ani, ani2);
+}
+
+void ObjectModel::briefHideShow(double seconds, double fadeSeconds) {
+    vproxy.call("aniHideAndShow", seconds, fadeSeconds);
+}
+
+void ObjectModel::changeAttackSpeed() {
+    const double s = attackSpeed();
+    const double rate = std::floor(std::max(0.0, 1 + s / 100) * 100) / 100;
+    sklillUpdateDelta = game::FRAME_TICK * rate;
+    vproxy.call("setPlaySpeed", rate);
+}
+
+// --- Rounds --------------------------------------------------------------------------------------
+
+void ObjectModel::onNewRound() {
+    double total = std::floor(1000 * initMpPer() / 100);
+    if (!weaponOnceAddMp_) {
+        total += getWeaponSkillAdd("addMp", 3, nullptr);
+        weaponOnceAddMp_ = true;
+    }
+    total += getWeaponSkillAdd("addMp", 4, nullptr);
+    if (total > 0) setMP(mpNow() + total);
+}
+
+// --- Records -------------------------------------------------------------------------------------
+
+void ObjectModel::addSomeRecord(const Value& key, const Value& subKey, const Value& value) {
+    if (subKey.isNil()) {
+        someRecords.set(key, value);
+        return;
+    }
+    Value inner = someRecords.get(key);
+    if (!inner.isTable()) {
+        inner = makeTable();
+        someRecords.set(key, inner);
+    }
+    inner.set(subKey, value);
+}
+
+Value ObjectModel::getSomeRecord(const Value& key, const Value& subKey) const {
+    const Value v = someRecords.get(key);
+    if (subKey.isNil()) return v;
+    return v.isTable() ? v.get(subKey) : Value();
+}
+
+void ObjectModel::addOnceAttackRecord(const Value& key, double value, bool multiply) {
+    const Value old = onceAttackRecords.get(key);
+    onceAttackRecords.set(key, multiply ? old.toNumber(1) * value : old.toNumber(0) + value);
+}
+
+std::optional<double> ObjectModel::getOnceAttackRecord(const Value& key) const {
+    const Value v = onceAttackRecords.get(key);
+    return v.isNumber() ? std::optional<double>(v.asNumber()) : std::nullopt;
+}
+
+}  // namespace battle

@@ -1,7 +1,8 @@
 // The 6v6 arena fixture run headless to its end: ticks per second and battles per second, and
 // how many times faster than real time the battle runs. Every timed run must end as the first
 // one did (result, ticks, draws), whose digest is printed, so a build that simulates something
-// else is not mistaken for a faster one.
+// else is not mistaken for a faster one. The cost of a tick early and late in the battle is
+// compared too, so that state piling up over a battle (buffs, timers, listeners) shows.
 
 #include <benchmark/benchmark.h>
 
@@ -9,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "base/clock.h"
 #include "base/file.h"
@@ -122,6 +124,37 @@ void printRatio() {
         static_cast<double>(o.ticks) / best, 1 / best, battleSeconds / best);
 }
 
+// The mean cost of the first and of the last thousand ticks, each the best of a few runs.
+void printTickCostGrowth() {
+    constexpr int64_t kSpan = 1000;
+    double first = 1e9, last = 1e9;
+    for (int run = 0; run < 10; ++run) {
+        HeadlessLink link;
+        battle::BattleModel model;
+        model.init(battleRecord(), battle::ViewProxy(), {&link, [] { return 0.0; }});
+        model.initScene();
+        battle::Scene& scene = *model.getScene();
+        std::vector<double> costs;
+        while (!scene.isAllEnd && scene.ticksRun() < battle::kMaxHeadlessTicks) {
+            const double t0 = clocks::monotonicSeconds();
+            model.update(game::FRAME_TICK);
+            costs.push_back(clocks::monotonicSeconds() - t0);
+        }
+        model.onClean();
+        if (static_cast<int64_t>(costs.size()) < 2 * kSpan) return;
+        auto mean = [&](size_t from) {
+            double sum = 0;
+            for (size_t i = from; i < from + kSpan; ++i)
+                sum += costs[i];
+            return sum / kSpan;
+        };
+        first = std::min(first, mean(0));
+        last = std::min(last, mean(costs.size() - kSpan));
+    }
+    std::printf("arena 6v6: first 1000 ticks %.2f us/tick, last 1000 ticks %.2f us/tick\n",
+                first * 1e6, last * 1e6);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -134,6 +167,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     printRatio();
+    printTickCostGrowth();
     benchmark::Shutdown();
     return 0;
 }

@@ -9,9 +9,11 @@
 #include <vector>
 
 #include "battle/buff/buff_effects.h"
+#include "battle/nesting.h"
 #include "battle/skill/skill.h"
 #include "buff_fixture.h"
 #include "config/tsv.h"
+#include "log_capture.h"
 
 namespace {
 
@@ -606,6 +608,13 @@ TEST_F(BuffEffectsTest, ConditionsAndCountDowns) {
     BuffModel* countDown = addOne(nullptr, e, 3609);
     countDown->over();  // dispelled early
     EXPECT_TRUE(e->hasBuffCfgId(3113));
+}
+
+TEST_F(BuffEffectsTest, ABuffThatAddsItselfIsBoundedNotRecursedForever) {
+    test::LogCapture log;
+    addOne(nullptr, a, 3851);
+    EXPECT_EQ(a->getBuffCount(3851), battle::kMaxNestedTriggers);
+    EXPECT_EQ(log.count(LogLevel::Error, "nested deeper"), 1u);
 }
 
 TEST(BuffEffectTable, EverySampleRowHasAKnownTypeAndEveryTypeASampleRow) {

@@ -7,6 +7,7 @@
 #include "battle/buff/buff_model.h"
 #include "battle/formula_env.h"
 #include "battle/gate/gate.h"
+#include "battle/nesting.h"
 #include "battle/scene.h"
 #include "battle/unit/object_model.h"
 #include "config/tsv.h"
@@ -204,6 +205,9 @@ Value canAddBuff(Scene& scene, int64_t buffId, ObjectModel* holder, ObjectModel*
 BuffModel* addBuffToHero(Scene& scene, int64_t buffId, ObjectModel* holder, ObjectModel* caster,
                          Value args) {
     if (!buffRow(buffId).isTable()) return nullptr;
+    // A buff whose effect adds buffs in turn (its own id, say) is one level deeper each time.
+    const NestedTrigger level(scene.nestedTriggerDepth, 0, "a buff added by a buff's effect");
+    if (!level.entered()) return nullptr;
     Value row = canAddBuff(scene, buffId, holder, caster, args);
     if (row.isNil()) return nullptr;
     args.set("lifeTime", args.getNumber("lifeTime", 0) * 1000);

@@ -231,8 +231,9 @@ bool ObjectModel::init(const Value& battleCard, const Value& summon) {
     viewKey = scene->newViewKey(id);
     vproxy = SpriteProxy(scene->vproxy.view().onViewAddObj(viewKey, *this));
     changeState(BehaviorState::standby);
-    // FIXME: the attack speed sets the skill step and the sprite's play speed; the common skill
-    // of a treasure suit and the weapon skill are set up here.
+    // FIXME: the attack speed sets the skill step and the sprite's play speed.
+    initCommonSkill();
+    initWeaponSkill();
     onSelfEvent(BEventType::objCreated);
     return true;
 }
@@ -483,8 +484,6 @@ void ObjectModel::pauseAni(bool pause) {
     vproxy.call(pause ? "pauseBuffEffect" : "resumeBuffEffect");
     vproxy.call("setAniLightDown", pause);
 }
-
-void ObjectModel::removeSummonObjs(bool) {}
 
 // --- Script surface ----------------------------------------------------------------------------
 

@@ -44,9 +44,8 @@ void GgzjGate::forceAttrFix(ObjectModel& unit) {
     if (entry.getNumber("hpPer", 0) <= 0) {
         const UnitId id = unit.id;
         const int64_t faction = unit.faction;
-        scene.addFuncTimer(kLeaveDelay, [this, id, faction] {
-            scene.onDelDeadObjById(id, faction, false);
-        });
+        scene.addFuncTimer(kLeaveDelay,
+                           [this, id, faction] { scene.onDelDeadObjById(id, faction, false); });
         return;
     }
     unit.setHP(unit.hp() * entry.getNumber("hpPer", 0));
@@ -76,18 +75,17 @@ std::pair<Value, Value> GgzjGate::statusRecords() {
         if (u->isSummonObj || (u->faction != 1 && won)) continue;
         Value& record = u->faction == 1 ? mine : enemy;
         if (!record.get("cards").isTable()) record.set("cards", makeTable());
-        record.get("cards").set(
-            u->cardId, makeMap({{"hpPer", floor3(fraction(u->hpNow(), u->hp()))},
-                                {"mpPer", floor3(fraction(u->mpNow(), u->mp()))},
-                                {"isZhujun", u->data.get("isZhuJunCard")}}));
+        record.get("cards").set(u->cardId,
+                                makeMap({{"hpPer", floor3(fraction(u->hpNow(), u->hp()))},
+                                         {"mpPer", floor3(fraction(u->mpNow(), u->mp()))},
+                                         {"isZhujun", u->data.get("isZhuJunCard")}}));
     }
     mine.set("instanceId", scene.sceneID);
     enemy.set("instanceId", scene.sceneID);
     return {mine, enemy};
 }
 
-ResultLink::Posted GgzjGate::postEndResultToServer(ResultLink::OnOk onOk,
-                                                   ResultLink::OnErr onErr) {
+ResultLink::Posted GgzjGate::postEndResultToServer(ResultLink::OnOk onOk, ResultLink::OnErr onErr) {
     auto [mine, enemy] = statusRecords();
     const int64_t enemyIdx = scene.sceneID.toInt(0) % 100;
     return postRequest("chaos/fightEnd", {Value(enemyIdx), Value(winFlag(*this)), enemy, mine},

@@ -74,8 +74,8 @@ ResultLink::Posted PVPGate::postEndResultToServer(ResultLink::OnOk onOk, ResultL
             return postRequest("friend/fightEnd", {opponent, win, replayRecord(data)},
                                std::move(onOk), nullptr);
         case kLadder:
-            return postRequest("pvp/fightEnd", {opponent, win, replayRecord(data)},
-                               std::move(onOk), nullptr);
+            return postRequest("pvp/fightEnd", {opponent, win, replayRecord(data)}, std::move(onOk),
+                               nullptr);
         case kWeather:
             return postRequest("pvpWeather/fightEnd", {opponent, win, replayRecord(data)},
                                std::move(onOk), nullptr);
@@ -87,10 +87,10 @@ ResultLink::Posted PVPGate::postEndResultToServer(ResultLink::OnOk onOk, ResultL
         case kRankPromotion:
             return postRequest("official/levelUpEnd", {win}, std::move(onOk), nullptr);
         case kRankChallenge:
-            return postRequest("official/fightEnd",
-                               {data.getPath({"extInfo", "enemyGpLevel"}), opponent, win,
-                                replayRecord(data)},
-                               std::move(onOk), nullptr);
+            return postRequest(
+                "official/fightEnd",
+                {data.getPath({"extInfo", "enemyGpLevel"}), opponent, win, replayRecord(data)},
+                std::move(onOk), nullptr);
         default:
             // Type 106 and unknown types send nothing; the end view follows without a reply.
             return Gate::postEndResultToServer(std::move(onOk), nullptr);

@@ -46,8 +46,7 @@ void WdsyGate::forceAttrFix(ObjectModel& unit) {
     if (!buff.isNil() && buff != Value(0)) targetAddBuffs(&unit, unit, buff);
 }
 
-ResultLink::Posted WdsyGate::postEndResultToServer(ResultLink::OnOk onOk,
-                                                   ResultLink::OnErr onErr) {
+ResultLink::Posted WdsyGate::postEndResultToServer(ResultLink::OnOk onOk, ResultLink::OnErr onErr) {
     const Value chapter = scene.sceneCfg.get("chapter");
     return postRequest("tower/end",
                        {chapter.isNil() ? Value(1) : chapter, gateID, Value(winFlag(*this))},

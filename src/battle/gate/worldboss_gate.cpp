@@ -72,10 +72,10 @@ double WorldbossGate::bossDamage() const {
 
 ResultLink::Posted WorldbossGate::postEndResultToServer(ResultLink::OnOk onOk,
                                                         ResultLink::OnErr onErr) {
-    return postRequest("worldBoss/fightEnd",
-                       {ownWaveCardIds(*this, kPlaces, false), Value(bossDamage()),
-                        Value(winFlag(*this))},
-                       std::move(onOk), std::move(onErr));
+    return postRequest(
+        "worldBoss/fightEnd",
+        {ownWaveCardIds(*this, kPlaces, false), Value(bossDamage()), Value(winFlag(*this))},
+        std::move(onOk), std::move(onErr));
 }
 
 }  // namespace battle

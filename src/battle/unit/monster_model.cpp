@@ -29,8 +29,8 @@ bool MonsterModel::init(const Value& battleCard, const Value& summonData) {
         record.set("settledPos",
                    makeMap({{"x", game::WORLD_BOSS_POS.x}, {"y", game::WORLD_BOSS_POS.y}}));
     const Value level = record.get("level");
-    const auto levels = monsterSkillLevels(level.isNumber() ? level.toInt(1) : 1,
-                                           record.get("quality").toInt(1));
+    const auto levels =
+        monsterSkillLevels(level.isNumber() ? level.toInt(1) : 1, record.get("quality").toInt(1));
     record.set("skills", makeList({levels[0], levels[1], levels[2], levels[3]}));
     return ObjectModel::init(record, summonData);
 }

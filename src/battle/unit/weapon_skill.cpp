@@ -73,8 +73,7 @@ double ObjectModel::checkWeaponSkillEffect(int point, std::string_view attrName,
     for (const Value& c : candidates) {
         if (c.getInt("triggerPoint", 1) != point) continue;
         if (const Value holder = c.get("originHolderId"); !holder.isNil()) {
-            if (holder.toInt(0) == this->id || !scene->getObjIncludeDead(holder.toInt(0)))
-                continue;
+            if (holder.toInt(0) == this->id || !scene->getObjIncludeDead(holder.toInt(0))) continue;
         }
         FormulaEnv env(scene, this);
         env.set("skillLevel", Value(1));

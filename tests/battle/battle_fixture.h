@@ -112,6 +112,14 @@ inline constexpr std::string_view kSkills = R"({
 inline constexpr std::string_view kMapInfo = R"({"map_wide": {"mapWidth": 2400}})";
 inline constexpr std::string_view kWeather = R"({"3": {"addBuffs": [9003], "damageAdd": 0.1}})";
 
+// A list of the values, in order.
+inline Value listOf(const std::vector<Value>& values) {
+    Value list = makeTable();
+    for (const Value& v : values)
+        list.asTable().append(v);
+    return list;
+}
+
 // Installs the store and the derived lookups for the life of a test.
 class BattleStore : public ::testing::Test {
 protected:

@@ -20,19 +20,12 @@
 
 namespace {
 
+using battle::canonicalText;
 using battle::Gate;
 using battle::ObjectModel;
 using battle::Scene;
 using battle::UnitId;
-using battle::canonicalText;
 using namespace battle_test;
-
-Value listOf(const std::vector<Value>& values) {
-    Value list = makeTable();
-    for (const Value& v : values)
-        list.asTable().append(v);
-    return list;
-}
 
 // A battle record of the dungeon type with the given sides.
 Value modeData(int64_t type, std::vector<Value> own, std::vector<Value> enemies,
@@ -137,7 +130,8 @@ TEST_F(ModesTest, EveryModeAgainstTheComputerMakesMonstersAboveId1000) {
         Scene s;
         Value enemy = heroCard(1001, 2, R"({"settledPos": {"x": 900, "y": 500}})");
         s.init(modeData(type, {heroCard(1, 1)}, {enemy}));
-        stepUntil(s, [&] { return s.getObject(1001) != nullptr; }, 100);
+        stepUntil(
+            s, [&] { return s.getObject(1001) != nullptr; }, 100);
         ObjectModel* own = s.getObject(1);
         ObjectModel* foe = s.getObject(1001);
         ASSERT_TRUE(own && foe);
@@ -146,7 +140,8 @@ TEST_F(ModesTest, EveryModeAgainstTheComputerMakesMonstersAboveId1000) {
     }
 }
 
-// --- Result requests ------------------------------------------------------------------------------
+// --- Result requests
+// ------------------------------------------------------------------------------
 
 TEST_F(ModesTest, EachModePostsItsRequestWithItsFieldsInOrder) {
     app::VERSION = "1.2.3";
@@ -181,13 +176,15 @@ TEST_F(ModesTest, EachModePostsItsRequestWithItsFieldsInOrder) {
         data.set("preData", json(R"({"level": 3})"));
         data.set("extInfo", json(R"({"enemyGpLevel": 4})"));
         s.init(data, battle::ViewProxy(view), {&link, {}});
-        stepUntil(s, [&] { return s.gate->battleStart; }, 3000);
+        stepUntil(
+            s, [&] { return s.gate->battleStart; }, 3000);
         for (UnitId id : s.getHerosMap(2).keys()) {
             ObjectModel* u = s.getObject(id);
             u->isDead = u->isRealDead = true;
             s.onObjDeath(*u);
         }
-        stepUntil(s, [&] { return !link.sent.empty(); }, 600);
+        stepUntil(
+            s, [&] { return !link.sent.empty(); }, 600);
         ASSERT_EQ(link.sent.size(), 1u);
         const auto& r = link.sent.front();
         EXPECT_EQ(r.name, c.request);
@@ -210,26 +207,30 @@ TEST_F(ModesTest, TheArenasNameTheOpponentAndSendTheReplay) {
         data.set("preData", json(R"({"level": 3})"));
         data.set("extInfo", json(R"({"enemyGpLevel": 4})"));
         s.init(data, battle::ViewProxy(view), {&link, {}});
-        stepUntil(s, [&] { return s.gate->battleStart; }, 3000);
+        stepUntil(
+            s, [&] { return s.gate->battleStart; }, 3000);
         ObjectModel* own = s.getObject(1);
         own->isDead = own->isRealDead = true;
         s.onObjDeath(*own);
-        stepUntil(s, [&] { return !link.sent.empty(); }, 600);
+        stepUntil(
+            s, [&] { return !link.sent.empty(); }, 600);
         ASSERT_EQ(link.sent.size(), 1u);
         const std::vector<Value>& f = link.sent.front().fields;
         const Value replay = json(R"({"playerData2": {"playerId": 55}, "seed": 9,
                                       "preData": {"level": 3}, "version": "1.2.3"})");
-        const Value expected = type == 105 ? makeList({4, 55, 0, replay}) : makeList({55, 0, replay});
+        const Value expected =
+            type == 105 ? makeList({4, 55, 0, replay}) : makeList({55, 0, replay});
         EXPECT_EQ(canonicalText(listOf(f)), canonicalText(expected));
     }
     app::VERSION.reset();
 }
 
 TEST_F(ModesTest, ThePeakArenaListsCardIdsAscendingWithWholePercentsLeft) {
-    Value data = modeData(103, {heroCard(1, 1, R"({"cfgId": 4})"), heroCard(2, 1), heroCard(3, 1, R"({"cfgId": 2})")},
-                          heros(1, 2));
+    Value data = modeData(
+        103, {heroCard(1, 1, R"({"cfgId": 4})"), heroCard(2, 1), heroCard(3, 1, R"({"cfgId": 2})")},
+        heros(1, 2));
     start(data);
-    scene.getObject(1)->setHP(5);   // 0.5 %
+    scene.getObject(1)->setHP(5);    // 0.5 %
     scene.getObject(2)->setHP(999);  // 99.9 %
     finish();
     const std::vector<Value>& f = request().fields;
@@ -240,8 +241,9 @@ TEST_F(ModesTest, ThePeakArenaListsCardIdsAscendingWithWholePercentsLeft) {
 }
 
 TEST_F(ModesTest, TheChapterModeLeavesOutLentHeroesAndTheCoinTrialAlwaysWins) {
-    Value data = modeData(1, {heroCard(1, 1), heroCard(2, 1, R"({"cfgId": 2, "isZhuJunCard": true})"),
-                              heroCard(3, 1, R"({"cfgId": 4})")},
+    Value data = modeData(1,
+                          {heroCard(1, 1), heroCard(2, 1, R"({"cfgId": 2, "isZhuJunCard": true})"),
+                           heroCard(3, 1, R"({"cfgId": 4})")},
                           heros(1, 2), 40);
     data.set("gateType", Value());  // stage 40 is a coin trial
     start(data);
@@ -293,11 +295,13 @@ TEST_F(ModesTest, ModesWithoutARequestShowTheEndViewAtOnce) {
         link.sent.clear();
         Scene s;
         s.init(modeData(type, heros(1, 1), heros(1, 2)), battle::ViewProxy(view), {&link, {}});
-        stepUntil(s, [&] { return s.gate->battleStart; }, 3000);
+        stepUntil(
+            s, [&] { return s.gate->battleStart; }, 3000);
         ObjectModel* foe = s.getObject(1001);
         foe->isDead = foe->isRealDead = true;
         s.onObjDeath(*foe);
-        stepUntil(s, [&] { return s.isAllEnd; }, 600);
+        stepUntil(
+            s, [&] { return s.isAllEnd; }, 600);
         EXPECT_TRUE(link.sent.empty());
         EXPECT_EQ(view->callsTo("view", "showEndView").size(), 1u);
     }
@@ -311,13 +315,14 @@ TEST_F(ModesTest, StarsPerMode) {
         int ownDeaths;
         int64_t stars;
     };
-    const Case cases[] = {{1, 1, 2},  {1, 4, 0},  {8, 4, 0},   {9, 2, 1},   {12, 1, 0},
-                          {13, 4, 3}, {100, 0, 0}, {10, 3, 0}};
+    const Case cases[] = {{1, 1, 2},  {1, 4, 0},  {8, 4, 0},   {9, 2, 1},
+                          {12, 1, 0}, {13, 4, 3}, {100, 0, 0}, {10, 3, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.type << " with " << c.ownDeaths << " deaths");
         Scene s;
         s.init(modeData(c.type, heros(5, 1), heros(1, 2)));
-        stepUntil(s, [&] { return s.getObject(1001) != nullptr; }, 100);
+        stepUntil(
+            s, [&] { return s.getObject(1001) != nullptr; }, 100);
         for (int i = 1; i <= c.ownDeaths; ++i) {
             ObjectModel* u = s.getObject(i);
             u->isDead = u->isRealDead = true;
@@ -337,15 +342,17 @@ TEST_F(ModesTest, TheDeathThatEndsTheBattleIsNotCounted) {
     EXPECT_EQ(request().fields[2], Value(0));
 }
 
-// --- The gauntlet ---------------------------------------------------------------------------------
+// --- The gauntlet
+// ---------------------------------------------------------------------------------
 
 class GauntletTest : public ModesTest {
 protected:
     Value gauntlet() {
-        Value data = modeData(8,
-                              {heroCard(1, 1, R"({"dataTb": {"hp": 1000, "mpRecoverOnBattleEnd": 100}})"),
-                               heroCard(2, 1, R"({"cfgId": 2})")},
-                              {heroCard(1001, 2, R"({"cfgId": 4})")}, 1203);
+        Value data =
+            modeData(8,
+                     {heroCard(1, 1, R"({"dataTb": {"hp": 1000, "mpRecoverOnBattleEnd": 100}})"),
+                      heroCard(2, 1, R"({"cfgId": 2})")},
+                     {heroCard(1001, 2, R"({"cfgId": 4})")}, 1203);
         data.set("statusData", json(R"({"cards": {"1": {"hpPer": 0.5, "mpPer": 0.2},
                                                   "2": {"hpPer": 0, "mpPer": 1}}})"));
         data.set("enemyStatusData", json(R"({"cards": {"4": {"hpPer": 0.25, "mpPer": 0}}})"));
@@ -399,7 +406,8 @@ TEST_F(GauntletTest, ALossReportsTheEnemiesAndTypeTwoHasNoEndRecovery) {
     EXPECT_DOUBLE_EQ(f[3].getPath({"cards", 1, "mpPer"}).toNumber(-1), 0.2);
 }
 
-// --- World boss, guild boss, tower ----------------------------------------------------------------
+// --- World boss, guild boss, tower
+// ----------------------------------------------------------------
 
 TEST_F(ModesTest, TheWorldBossTakesTheNinePlacesWithSixOrMoreHeroes) {
     for (int n : {5, 6, 9}) {
@@ -411,7 +419,8 @@ TEST_F(ModesTest, TheWorldBossTakesTheNinePlacesWithSixOrMoreHeroes) {
         EXPECT_TRUE(g.battleAreaPosArgs.useObjIdAsPosId);
         EXPECT_EQ(g.battleAreaPosArgs.lStartPosTb, n >= 6 ? "lStartPosTb2" : "lStartPosTb");
         EXPECT_EQ(g.battleAreaPosArgs.rStartPosTb, "rStartPosTb2");
-        stepUntil(s, [&] { return s.getObject(n) != nullptr; }, 100);
+        stepUntil(
+            s, [&] { return s.getObject(n) != nullptr; }, 100);
         const auto& lists = game::BATTLE_SCENE_SETTINGS;
         const battle::Point expected = n >= 6 ? lists.lStartPosTb2[static_cast<size_t>(n - 1)]
                                               : lists.lStartPosTb[static_cast<size_t>(n - 1)];
@@ -436,7 +445,7 @@ TEST_F(ModesTest, TheWorldBossReportsTheDamageTheBossTook) {
     ObjectModel* summon = gate().createSummonObjAndInit(1, heroCard(0, 1), makeTable());
     ASSERT_NE(summon, nullptr);
     scene.addDamageRecords(own, bossUnit, 400, std::nullopt);
-    scene.addDamageRecords(bossUnit, summon, 90, std::nullopt);   // a summon above 1000 hurt
+    scene.addDamageRecords(bossUnit, summon, 90, std::nullopt);  // a summon above 1000 hurt
     scene.addDamageRecords(own, scene.getObject(1002), 70, std::nullopt);
     EXPECT_EQ(view->callsTo("mainarea", "initWorldBoss").size(), 1u);
     finish();
@@ -444,7 +453,8 @@ TEST_F(ModesTest, TheWorldBossReportsTheDamageTheBossTook) {
 }
 
 TEST_F(ModesTest, TheGuildBossCorrectsFromItsRecordAndShowsTheBossHpLeft) {
-    Value boss = heroCard(1001, 2, R"({"isGuildBoss": true, "specialHp": 5000, "specialHpNow": 4000})");
+    Value boss =
+        heroCard(1001, 2, R"({"isGuildBoss": true, "specialHp": 5000, "specialHpNow": 4000})");
     Value data = modeData(13, heros(1, 1), {boss});
     data.set("battleExInfo", json(R"({"guild_instance": {"bossId": 7, "round": 2, "playerMP": 300,
                                                         "enemyMP": 600}})"));
@@ -480,27 +490,33 @@ TEST_F(ModesTest, TheRaceRunsToItsGoalAndWinsOnlyThere) {
     auto& race = dynamic_cast<battle::YJGate&>(gate());
     EXPECT_EQ(race.run4TargetPos, (battle::Point{9880, 0}));
     EXPECT_EQ(view->callsTo("view", "addAppendPanels").size(), 1u);
-    stepUntil(scene, [&] { return race.battleStart; }, 1000);
+    stepUntil(
+        scene, [&] { return race.battleStart; }, 1000);
     EXPECT_EQ(view->callsTo("yjdx_panel", "onPlayStartAni").size(), 1u);
     EXPECT_EQ(scene.getObject(1001), nullptr) << "outside the first screen";
-    stepUntil(scene, [&] { return scene.getObject(1001) != nullptr; }, 3000);
+    stepUntil(
+        scene, [&] { return scene.getObject(1001) != nullptr; }, 3000);
     kill(1001);
-    stepUntil(scene, [&] { return scene.getObject(1002) != nullptr; }, 20000);
+    stepUntil(
+        scene, [&] { return scene.getObject(1002) != nullptr; }, 20000);
     kill(1002);
     step(scene, 60);
     EXPECT_FALSE(scene.isBattleEnd) << "every enemy let in is dead, but the goal is not reached";
-    stepUntil(scene, [&] { return scene.isBattleEnd; }, 20000);
+    stepUntil(
+        scene, [&] { return scene.isBattleEnd; }, 20000);
     EXPECT_TRUE(race.goalReached);
     EXPECT_EQ(race.result, "win");
     EXPECT_GE(scene.getObject(1)->curPos.x, 9880);
     EXPECT_TRUE(view->callsTo("view", "bulletTimeShow").empty()) << "no slow motion";
     EXPECT_EQ(view->callsTo("yjdx_panel", "onBattleEnd").size(), 1u);
     EXPECT_FALSE(view->callsTo("yjdx_panel", "resetBarAndHeadPos").empty());
-    stepUntil(scene, [&] { return !link.sent.empty(); }, 600);
+    stepUntil(
+        scene, [&] { return !link.sent.empty(); }, 600);
     EXPECT_EQ(canonicalText(listOf(request().fields)), canonicalText(json("[10,3,1,[1],0]")));
 }
 
-// --- Modes that never end by themselves -----------------------------------------------------------
+// --- Modes that never end by themselves
+// -----------------------------------------------------------
 
 TEST_F(ModesTest, TheTestModeNeverEndsAndAPassRunStopsAtTheTickLimit) {
     test::LogCapture logs;

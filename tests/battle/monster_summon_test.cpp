@@ -12,10 +12,10 @@
 
 namespace {
 
+using battle::canonicalText;
 using battle::ObjectModel;
 using battle::Scene;
 using battle::SummonObjModel;
-using battle::canonicalText;
 using namespace battle_test;
 
 TEST(MonsterSkillLevels, FromLevelAndQuality) {

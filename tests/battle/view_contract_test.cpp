@@ -13,18 +13,11 @@
 
 namespace {
 
+using battle::canonicalText;
 using battle::ObjectModel;
 using battle::Scene;
 using battle::ViewCall;
-using battle::canonicalText;
 using namespace battle_test;
-
-Value listOf(const std::vector<Value>& values) {
-    Value list = makeTable();
-    for (const Value& v : values)
-        list.asTable().append(v);
-    return list;
-}
 
 // Notifications the engine sends through the scene's proxy (the others are direct calls).
 bool isNotification(const battle::ViewContractEntry& e) {
@@ -40,7 +33,8 @@ protected:
 TEST_F(ViewContractTest, EveryNotificationAndSpriteCallReachesTheViewWithItsArgumentsInOrder) {
     Scene scene;
     scene.init(battleData(10, {heroCard(1, 1)}, {}), battle::ViewProxy(view));
-    stepUntil(scene, [&] { return scene.getObject(1) != nullptr; }, 100);
+    stepUntil(
+        scene, [&] { return scene.getObject(1) != nullptr; }, 100);
     const battle::SpriteProxy& sprite = scene.getObject(1)->vproxy;
     const std::string spriteTarget = "sprite:" + scene.getObject(1)->viewKey;
     for (const battle::ViewContractEntry& e : battle::kViewContract) {
@@ -79,16 +73,19 @@ TEST_F(ViewContractTest, TheModesSendNothingOutsideTheContract) {
         data.set("gateType", type);
         data.set("battleExInfo", json(R"({"weather": 3})"));
         scene.init(data, battle::ViewProxy(view), {&link, {}});
-        stepUntil(scene, [&] { return scene.gate->battleStart; }, 3000);
+        stepUntil(
+            scene, [&] { return scene.gate->battleStart; }, 3000);
         step(scene, 200);
         ObjectModel* foe = scene.getObject(1001);
         foe->setHP(foe->hp() / 2);
         foe->isDead = foe->isRealDead = true;
         scene.onObjDeath(*foe);
-        stepUntil(scene, [&] { return !link.sent.empty(); }, 600);
+        stepUntil(
+            scene, [&] { return !link.sent.empty(); }, 600);
         ASSERT_FALSE(link.sent.empty());
         link.sent.front().onOk(makeTable());
-        stepUntil(scene, [&] { return scene.isAllEnd; }, 600);
+        stepUntil(
+            scene, [&] { return scene.isAllEnd; }, 600);
         for (const ViewCall& c : view->calls()) {
             const battle::ViewContractEntry* e = battle::findViewContract(c.target, c.method);
             ASSERT_NE(e, nullptr) << c.text();

@@ -40,7 +40,8 @@ TEST_F(WeaponSkillTest, TheWeaponLevelGivesTheSkillLevel) {
         SCOPED_TRACE(c.weaponLevel);
         Scene s;
         s.init(battleData(11, {armed(1, 1, 7, c.weaponLevel)}, {heroCard(1001, 2)}));
-        stepUntil(s, [&] { return s.getObject(1001) != nullptr; }, 100);
+        stepUntil(
+            s, [&] { return s.getObject(1001) != nullptr; }, 100);
         ObjectModel& u = *s.getObject(1);
         EXPECT_EQ(u.weaponSkillInfoTb.get("level"), c.level);
         EXPECT_DOUBLE_EQ(u.checkWeaponSkillEffect(1, "addDmg", s.getObject(1001)), c.addDmg);

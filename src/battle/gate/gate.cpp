@@ -132,16 +132,14 @@ void Gate::setStoryGateArgs() {
     }
 }
 
+int64_t Gate::stageRoundLimit() const {
+    if (!scene.sceneCfg.get("round3Monsters").isNil()) return 3;
+    if (!scene.sceneCfg.get("round2Monsters").isNil()) return 2;
+    return 1;
+}
+
 void Gate::initRoundInfo() {
-    if (scene.storyRoundLimit) {
-        roundLimit = *scene.storyRoundLimit;
-    } else if (!scene.sceneCfg.get("round3Monsters").isNil()) {
-        roundLimit = 3;
-    } else if (!scene.sceneCfg.get("round2Monsters").isNil()) {
-        roundLimit = 2;
-    } else {
-        roundLimit = 1;
-    }
+    roundLimit = scene.storyRoundLimit ? *scene.storyRoundLimit : stageRoundLimit();
     run2NextMap = roundLimit > 1;
     const Value mapInfo = data.get("mapInfo");
     const Value mapRes = scene.sceneCfg.get("mapRes");

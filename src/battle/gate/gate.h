@@ -217,6 +217,8 @@ protected:
     void onMove2NewRoudStory();  // NOTE: the design's spelling
     void onRoundEndClear();
     void insertAddRoleFunc(UnitId id, Value record);
+    // 3 with round3Monsters in the stage row, 2 with round2Monsters, else 1.
+    int64_t stageRoundLimit() const;
     // done runs once the queued creations have run.
     void whenRolesAdded(DoneFunc done);
     // The attribute corrections of a settings record: own units its playerMP; enemy units its

@@ -15,13 +15,7 @@ void WdsyGate::initRoundInfo() {
     const Value width = mapRes.isNil() ? Value() : tsv::dataRow("map_info", mapRes).get("mapWidth");
     roundMapWidth = width.isNumber() ? width.asNumber() : game::BATTLE_DESIGN_WIDTH;
     roundBattleAreaMoveDis = roundMapWidth;
-    if (!scene.sceneCfg.get("round3Monsters").isNil()) {
-        roundLimit = 3;
-    } else if (!scene.sceneCfg.get("round2Monsters").isNil()) {
-        roundLimit = 2;
-    } else {
-        roundLimit = 1;
-    }
+    roundLimit = stageRoundLimit();
     run2NextMap = roundLimit > 1;
 }
 

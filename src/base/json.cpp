@@ -467,12 +467,14 @@ private:
     size_t bytes_ = 0;
 };
 
-// Converts a parsed text, into an arena when the text is large.
+// Converts a parsed text, into an arena of its own when the text is large, unless the caller
+// has opened one for a set of texts that live and go together.
 template <JsonNumbers kNumbers, bool kStrict>
 Value convertText(const Parsed& parsed, std::string_view text, Strictness* strict,
                   JsonRootKeys rootKeys = JsonRootKeys::Names) {
     std::optional<ValueArena> arena;
-    if (text.size() >= kArenaMin) arena.emplace(text.size() * kArenaBytesPerByte);
+    if (text.size() >= kArenaMin && !valuemem::arenaOpen())
+        arena.emplace(text.size() * kArenaBytesPerByte);
     return Converter<kNumbers, kStrict>{strict, rootKeys}.root(parsed.root());
 }
 

@@ -108,6 +108,9 @@ Chunk* takeChunk(size_t bytes) {
         bytes = pageRound(bytes);
         void* m = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (m == MAP_FAILED) throw std::bad_alloc();
+        // Large pages: a chunk this size is filled from its start, and faulting it in by small
+        // pages took a large part of a design-store load. A no-op where the system has none.
+        madvise(m, bytes, MADV_HUGEPAGE);
         c = static_cast<Chunk*>(m);
         c->mapped = true;
     }
@@ -151,6 +154,10 @@ void returnFreeMemory() noexcept {
     // Below this, the pages are left for the next reply: giving them back and faulting them in
     // again costs more than they weigh.
     if (mallinfo2().fordblks >= kKeptFreeHeap) malloc_trim(0);
+}
+
+bool arenaOpen() noexcept {
+    return tOpen != nullptr;
 }
 
 void* allocate(size_t bytes) {

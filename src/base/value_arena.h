@@ -7,7 +7,8 @@
 // carved one after the other from the arena's chunks (owner: the arena), and freeing one only
 // counts it. When the arena has been closed and its last block freed, its chunks go back at once:
 // a decoded reply costs a few chunk releases instead of a free per part. Large chunks are mapped
-// and unmapped directly, so that a large reply's memory leaves the process with it.
+// and unmapped directly, so that a large reply's memory leaves the process with it, and backed by
+// large pages where the system has them.
 // NOTE: a block that outlives the others keeps its whole arena, so arenas suit values whose
 // parts live and die together, such as a large reply.
 // One thread at a time: an arena is open only on the thread that opened it, and its count is not
@@ -29,6 +30,9 @@ void release(void* block) noexcept;
 // Gives the free pages of the heap back to the system when they are many: malloc keeps what a
 // large value or data model freed (most of it below blocks still in use) until it is asked.
 void returnFreeMemory() noexcept;
+
+// Whether an arena is open on this thread.
+bool arenaOpen() noexcept;
 
 // A standard allocator over allocate/release, for the containers inside a table.
 template <class T>

@@ -389,7 +389,7 @@ void Scene::onDelDeadObj(ObjectModel& unit) {
         vproxy.notify("mainarea", "onDropShow", Value(unit.viewKey));
     vproxy.notify("objmanager", "onViewDelDeadObj", Value(unit.viewKey), unit.noPlayDeathAni);
     unit.cleanAni();
-    unit.removeSummonObjs(true);
+    unit.removeSummonObjs();
 }
 
 void Scene::onDelDeadObjById(UnitId id, int64_t faction, bool playDeathAni) {

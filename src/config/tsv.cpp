@@ -2,6 +2,7 @@
 
 #include "base/file.h"
 #include "base/json.h"
+#include "base/value_arena.h"
 #include "config/table_schema.h"
 
 namespace tsv {
@@ -174,6 +175,10 @@ static_assert(std::size(kUnloaded) == 18);
 
 Value gStore;
 
+// The store's tables are made in one arena: they live and go together, and chunks this large are
+// mapped on large pages, where an arena per file would fault in small pages for each file.
+constexpr size_t kStoreArenaBytes = size_t{32} << 20;
+
 // A decoding fault in the words of the table: its row and cell, and where inside the cell.
 std::string faultText(const std::string& name, const JsonFault& fault) {
     const std::vector<Value>& path = fault.path;
@@ -242,6 +247,7 @@ std::span<const char* const> unloadedTableNames() {
 
 Result<void> load(const std::string& root) {
     gStore = Value();
+    ValueArena arena(kStoreArenaBytes);
     auto common = loadNamespace(root + "/common", kCommon);
     if (!common) return common.error();
     auto data = loadNamespace(root + "/data", kData);

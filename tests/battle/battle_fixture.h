@@ -82,8 +82,22 @@ inline constexpr std::string_view kInstances = R"({
            "sceneBuffs": [{"buff": 9001, "interval": 1}, {"buff": 9002, "faction": 2}]},
     "40": {"dungeonType": 4},
     "90": {"dungeonType": 9},
-    "130": {"dungeonType": 13}
+    "130": {"dungeonType": 13},
+    "5": {"dungeonType": 12, "chapter": 2}
 })";
+
+// Weapon 7 carries weapon skill 500 (level 1 from weapon level 10, level 2 from 20), shared with
+// the side; weapon 8 skill 600, its holder's own, on taking damage, against a target above
+// level 5. Tower floor 5 corrects the enemies.
+inline constexpr std::string_view kWeapons = R"({"7": {"skill": 500}, "8": {"skill": 600}})";
+inline constexpr std::string_view kWeaponSkills = R"({
+    "1": {"id": 500, "level": 1, "triggerPoint": 1, "attrAdd": {"addDmg": 0.1}, "targetType": 2},
+    "2": {"id": 500, "level": 2, "triggerPoint": 1, "attrAdd": {"addDmg": "weaponLevel * 0.1"},
+          "targetType": 2},
+    "3": {"id": 600, "level": 1, "triggerPoint": 2, "conditon": "target.level > 5",
+          "attrAdd": {"subDmg": 0.25}, "targetType": 1}
+})";
+inline constexpr std::string_view kTower = R"({"5": {"enemyMP": 400, "damageC": 2}})";
 
 inline constexpr std::string_view kSkills = R"({
     "1000": {"skillType": 0, "power": 1, "range": 150},
@@ -108,6 +122,14 @@ inline std::string shippedBuffRows() {
     return text.str();
 }
 
+// A list of the values, in order.
+inline Value listOf(const std::vector<Value>& values) {
+    Value list = makeTable();
+    for (const Value& v : values)
+        list.asTable().append(v);
+    return list;
+}
+
 // Installs the store and the derived lookups for the life of a test.
 class BattleStore : public ::testing::Test {
 protected:
@@ -117,12 +139,15 @@ protected:
                                        {"card_attr", cardAttrs()},
                                        {"card_skin", kSkins},
                                        {"config", kConfig},
-                                       {"instance", kInstances}},
+                                       {"instance", kInstances},
+                                       {"weapon", kWeapons},
+                                       {"tower_1", kTower}},
                        fixture::Tables{{"skill", skillRows},
                                        {"skill_node", nodeRows},
                                        {"buff", buffs()},
                                        {"map_info", kMapInfo},
-                                       {"weather", kWeather}});
+                                       {"weather", kWeather},
+                                       {"weapon_skill", kWeaponSkills}});
         easy::loadConfig();
     }
     // The skill and skill_node rows of the store.

@@ -130,15 +130,16 @@ TEST_F(BuffEffectsTest, KnockBacksMoveAlongTheCastersFacingAndBlowUpsLift) {
 }
 
 TEST_F(BuffEffectsTest, SilenceInterruptsARunningMagicSkill) {
-    battle::Skill* magic = e->getSkillBySkillId(1200);  // damage type 2
+    // An own hero: enemies of this mode are monsters whose later skills need a higher quality.
+    battle::Skill* magic = b->getSkillBySkillId(1200);  // damage type 2
     ASSERT_NE(magic, nullptr);
-    e->curSkill = magic;
-    magic->startSkill(a);
-    addOne(a, e, 3109);  // disarm: physical only
-    EXPECT_EQ(e->curSkill, magic);
-    EXPECT_EQ(e->beInterruptedCount, 0);
-    addOne(a, e, 3108);
-    EXPECT_EQ(e->beInterruptedCount, 1);
+    b->curSkill = magic;
+    magic->startSkill(e);
+    addOne(e, b, 3109);  // disarm: physical only
+    EXPECT_EQ(b->curSkill, magic);
+    EXPECT_EQ(b->beInterruptedCount, 0);
+    addOne(e, b, 3108);
+    EXPECT_EQ(b->beInterruptedCount, 1);
     EXPECT_TRUE(magic->isSkillOver());
 }
 

@@ -6,10 +6,19 @@
 #include "base/ref.h"
 #include "battle/buff/add_buffs.h"
 #include "battle/event.h"
+#include "battle/gate/ggzj_gate.h"
+#include "battle/gate/guildboss_gate.h"
 #include "battle/gate/normal_gate.h"
 #include "battle/gate/pvp_gate.h"
+#include "battle/gate/story_gate.h"
+#include "battle/gate/teamboss_gate.h"
+#include "battle/gate/test_gate.h"
+#include "battle/gate/wdsy_gate.h"
+#include "battle/gate/worldboss_gate.h"
+#include "battle/gate/yjdx_gate.h"
 #include "battle/scene.h"
 #include "battle/unit/object_model.h"
+#include "battle/unit/summon_obj_model.h"
 #include "config/tsv.h"
 #include "def/game_def.h"
 
@@ -50,6 +59,8 @@ bool inIdSet(const Value& set, const Value& id) {
 
 std::unique_ptr<Gate> newGate(Scene& scene, int64_t gateType) {
     switch (gateType) {
+        case 0:
+            return std::make_unique<TestGate>(scene, gateType);
         case 1:
         case 2:
         case 3:
@@ -58,6 +69,18 @@ std::unique_ptr<Gate> newGate(Scene& scene, int64_t gateType) {
         case 7:
         case 11:
             return std::make_unique<NormalGate>(scene, gateType);
+        case 6:
+            return std::make_unique<YJGate>(scene, gateType);
+        case 8:
+            return std::make_unique<GgzjGate>(scene, gateType);
+        case 9:
+            return std::make_unique<WorldbossGate>(scene, gateType);
+        case 10:
+            return std::make_unique<TeambossGate>(scene, gateType);
+        case 12:
+            return std::make_unique<WdsyGate>(scene, gateType);
+        case 13:
+            return std::make_unique<GuildbossGate>(scene, gateType);
         case 100:
         case 101:
         case 102:
@@ -66,8 +89,11 @@ std::unique_ptr<Gate> newGate(Scene& scene, int64_t gateType) {
         case 105:
         case 106:
             return std::make_unique<PVPGate>(scene, gateType);
+        case 999:
+            return std::make_unique<StoryGate>(scene, gateType);
         default:
-            return std::make_unique<Gate>(scene, gateType);
+            logf(LogLevel::Error, "", "[gate][error]  gateType:{} is not defined!!", gateType);
+            return std::make_unique<PVPGate>(scene, gateType);
     }
 }
 
@@ -89,11 +115,9 @@ void Gate::init(const Value& battleData) {
 }
 
 void Gate::setGateArgs() {
-    // FIXME: the test mode's time and manual fighting are its own mode's; here until the battle
-    // modes subclass the base.
-    battleTime = isTestGate() ? 99999000 : 180000;
+    battleTime = 180000;
     fightModes.autoFight = false;
-    fightModes.manual = isTestGate();
+    fightModes.manual = false;
     operatorBtnArgs = makeMap({{"canAutoSkill", makeList({true, false, false})},
                                {"canSpeed", makeList({true, true, 1})}});
 }
@@ -108,16 +132,14 @@ void Gate::setStoryGateArgs() {
     }
 }
 
+int64_t Gate::stageRoundLimit() const {
+    if (!scene.sceneCfg.get("round3Monsters").isNil()) return 3;
+    if (!scene.sceneCfg.get("round2Monsters").isNil()) return 2;
+    return 1;
+}
+
 void Gate::initRoundInfo() {
-    if (scene.storyRoundLimit) {
-        roundLimit = *scene.storyRoundLimit;
-    } else if (!scene.sceneCfg.get("round3Monsters").isNil()) {
-        roundLimit = 3;
-    } else if (!scene.sceneCfg.get("round2Monsters").isNil()) {
-        roundLimit = 2;
-    } else {
-        roundLimit = 1;
-    }
+    roundLimit = scene.storyRoundLimit ? *scene.storyRoundLimit : stageRoundLimit();
     run2NextMap = roundLimit > 1;
     const Value mapInfo = data.get("mapInfo");
     const Value mapRes = scene.sceneCfg.get("mapRes");
@@ -148,13 +170,19 @@ void Gate::onNewRoundBefore() {
 }
 
 void Gate::onNewRound() {
-    waitingForRoles_ = true;
-    onAddRolesDone_ = [this] {
-        waitingForRoles_ = false;
+    whenRolesAdded([this] {
         state = "addRolesDone";
         onMove2NewRound();
-    };
+    });
     newRoundAddObjs();
+}
+
+void Gate::whenRolesAdded(DoneFunc done) {
+    waitingForRoles_ = true;
+    onAddRolesDone_ = [this, done = std::move(done)] {
+        waitingForRoles_ = false;
+        done();
+    };
 }
 
 void Gate::onMove2NewRound() {
@@ -338,13 +366,7 @@ Value Gate::getEndViewInfos() const {
 
 // --- Units ---------------------------------------------------------------------------------------
 
-void Gate::newRoundAddObjs() {
-    // FIXME: the battle modes add their own units; until then every mode adds wave 1 of both
-    // sides and the enemy side's later waves (the test mode adds none).
-    if (isTestGate()) return;
-    if (curRound == 1) addCardRoles(1, 1);
-    addCardRoles(2, curRound);
-}
+void Gate::newRoundAddObjs() {}
 
 void Gate::addCardRoles(int64_t faction, int64_t wave, const Value& sideRecord, bool onlyDead) {
     scene.clearFactionObjs(faction, onlyDead);
@@ -397,11 +419,7 @@ Ref<ObjectModel> Gate::createRoleObj(UnitId id) {
 }
 
 Ref<ObjectModel> Gate::createSummonObj(UnitId id) {
-    // FIXME: summoned units are a class of their own (their place, life time and master); here a
-    // unit marked as a summon that appears where its master stands.
-    Ref<ObjectModel> summon = makeRef<ObjectModel>(&scene, id);
-    summon->isSummonObj = true;
-    return summon;
+    return makeRef<SummonObjModel>(&scene, id);
 }
 
 void Gate::afterCreation(ObjectModel& unit, ObjectModel* skipHalo) {
@@ -430,14 +448,20 @@ ObjectModel* Gate::createSummonObjAndInit(UnitId masterId, const Value& unitReco
                                           const Value& summonArgs) {
     // NOTE: 1000 + the units made so far + 1 can name a unit still in the battle when the enemy
     // side left positions empty (own 1 and 2, enemies 1001 and 1006: the second summon would be
-    // 1006); the summon then takes the next id no unit of the battle holds.
-    UnitId id = factionStepNumber + static_cast<UnitId>(scene.allHerosList().size()) + 1;
-    while (scene.getObjIncludeDead(id))
+    // 1006); the summon then takes the next id that neither faction map nor any unit made in
+    // the battle holds.
+    const std::vector<Ref<ObjectModel>>& made = scene.allHerosList();
+    auto taken = [&](UnitId candidate) {
+        if (scene.heros.find(candidate) || scene.enemyHeros.find(candidate)) return true;
+        return std::any_of(made.begin(), made.end(),
+                           [&](const Ref<ObjectModel>& u) { return u->id == candidate; });
+    };
+    UnitId id = factionStepNumber + static_cast<UnitId>(made.size()) + 1;
+    while (taken(id))
         ++id;
     ObjectModel* master = scene.getObjIncludeDead(masterId);
     Ref<ObjectModel> summon = createSummonObj(id);
     summon->masterObj = master;
-    if (master) summon->curPos = master->curPos;
     if (!summon->init(unitRecord, summonArgs)) return nullptr;
     ObjectModel* s = scene.addUnit(std::move(summon), curRound);
     if (master) master->addSummonObj(*s);
@@ -447,7 +471,11 @@ ObjectModel* Gate::createSummonObjAndInit(UnitId masterId, const Value& unitReco
 }
 
 void Gate::forceAttrFix(ObjectModel& unit) {
-    const Value& cfg = scene.sceneCfg;
+    fixAttrsBy(unit, scene.sceneCfg);
+}
+
+void Gate::fixAttrsBy(ObjectModel& unit, const Value& cfg) {
+    if (!cfg.isTable()) return;
     if (unit.faction == 1) {
         if (cfg.getNumber("playerMP") > 0) unit.setMP(cfg.getNumber("playerMP"));
         return;
@@ -650,11 +678,7 @@ void Gate::updateSceneBuffs(double dt) {
 // --- Story ---------------------------------------------------------------------------------------
 
 void Gate::addRolesByStory() {
-    waitingForRoles_ = true;
-    onAddRolesDone_ = [this] {
-        waitingForRoles_ = false;
-        onMove2NewRoudStory();
-    };
+    whenRolesAdded([this] { onMove2NewRoudStory(); });
     newRoundAddObjs();
 }
 

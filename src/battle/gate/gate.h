@@ -16,8 +16,8 @@
 // time. The gate draws no random numbers itself: the order in which it creates units and adds
 // buffs fixes the order of the draws those operations make.
 //
-// newGate gives NormalGate to the chapter and dungeon types, PVPGate to the arenas and this base
-// mode to the others. FIXME: the other dungeon types' modes.
+// newGate gives each dungeon type its mode (normal_gate.h, yjdx_gate.h ... pvp_gate.h); an unknown
+// type logs an error and runs as an arena.
 
 #include <array>
 #include <cstdint>
@@ -80,8 +80,8 @@ public:
                       bool onlyDead = false);
     // Queues a creation for each record of the list, in list order.
     void addCardRolesByData(int64_t faction, const Value& list);
-    // A summon of the master's side: id 1000 + the units made so far + 1 (the next free id when
-    // that one is taken). Null when its init fails.
+    // A summon of the master's side: id 1000 + the units made so far + 1, or the next id no unit
+    // of either side or of the battle holds. Null when its init fails.
     ObjectModel* createSummonObjAndInit(UnitId masterId, const Value& unitRecord,
                                         const Value& summonArgs);
     virtual void forceAttrFix(ObjectModel& unit);
@@ -217,6 +217,13 @@ protected:
     void onMove2NewRoudStory();  // NOTE: the design's spelling
     void onRoundEndClear();
     void insertAddRoleFunc(UnitId id, Value record);
+    // 3 with round3Monsters in the stage row, 2 with round2Monsters, else 1.
+    int64_t stageRoundLimit() const;
+    // done runs once the queued creations have run.
+    void whenRolesAdded(DoneFunc done);
+    // The attribute corrections of a settings record: own units its playerMP; enemy units its
+    // damageC and hpC correction and its enemyMP.
+    void fixAttrsBy(ObjectModel& unit, const Value& cfg);
     // True when the queue was dropped, false when a creation ran, nothing without a queue.
     std::optional<bool> checkAddRolesEnd();
     // The units of a scene buff entry, or of the weather: side 0 every unit not yet dead, first

@@ -254,7 +254,7 @@ void ObjectModel::castSKill() {
         "skill",
         makeMap({{"skillType", skill->skillType}, {"skillId", skill->id}, {"faction", faction}}));
     if (skill->skillType == 1 && !isSummonObj && gate) (void)gate->checkTrick(1, faction);
-    // FIXME: following summons attack with the same slot (callSummonObjAttack).
+    callSummonObjAttack(skill->orderIdx ? *skill->orderIdx : curSkillOrderIdx, curTarget);
     if (isBoss && skill->skillType == 1) vproxy.call("useMainSkillEvent");
 }
 

@@ -232,7 +232,8 @@ bool ObjectModel::init(const Value& battleCard, const Value& summon) {
     vproxy = SpriteProxy(scene->vproxy.view().onViewAddObj(viewKey, *this));
     changeState(BehaviorState::standby);
     changeAttackSpeed();
-    // FIXME: the common skill of a treasure suit and the weapon skill are set up here.
+    initCommonSkill();
+    initWeaponSkill();
     onSelfEvent(BEventType::objCreated);
     return true;
 }
@@ -478,8 +479,6 @@ int ObjectModel::specialState(std::string_view state) const {
     auto i = specialIndex(state);
     return i ? SpecialStates[*i] : 0;
 }
-
-void ObjectModel::removeSummonObjs(bool) {}
 
 // --- Script surface ----------------------------------------------------------------------------
 

@@ -82,7 +82,7 @@ public:
     // Builds the unit from a battle card; false when the card row, the card_attr row of the card
     // and star, or an animation name is missing (logged). The scene's gate adds the unit only on
     // true.
-    bool init(const Value& battleCard, const Value& summonData = Value());
+    virtual bool init(const Value& battleCard, const Value& summonData = Value());
     void setBattlePos();
     void initAttributes();
 
@@ -90,7 +90,7 @@ public:
     // Enters state, or with none re-runs the current state's handler.
     void changeState(std::optional<BehaviorState> state, const Value& arg1 = Value(),
                      const Value& arg2 = Value());
-    void update(double dtMs);
+    virtual void update(double dtMs);
     void checkState(double dtMs);
     void setUpdateFunc(UpdateFunc fn, bool onlyIfNone = false);
     void addNextFrameFunc(FrameFunc fn);
@@ -284,12 +284,21 @@ public:
     bool hasLiveBuffCfgId(const Value& cfgId) const;
     // FIXME: halos reach the unit with the passive skills.
     void halohalo() {}
-    // FIXME: the weapon skill bonus of a name at a trigger point (0 until weapon skills).
-    double getWeaponSkillAdd(std::string_view, int, ObjectModel*) {
-        return 0;
+    // --- Weapon skill, common skill, summons (weapon_skill.cpp) ------------------------------
+    // The weapon's skill row at the weapon's skill level; shared with the side for targetType 2.
+    void initWeaponSkill();
+    // The treasure suit's common skill joins the passive skills.
+    void initCommonSkill();
+    // The sum of the attribute's values of the weapon skills that apply at the trigger point
+    // (1 dealing damage, 2 taking it, 3 the first round start, 4 every round start): the unit's
+    // own first, then the side's shared ones in the order they were added.
+    double checkWeaponSkillEffect(int point, std::string_view attrName, ObjectModel* target);
+    double getWeaponSkillAdd(std::string_view attrName, int point, ObjectModel* target) {
+        return checkWeaponSkillEffect(point, attrName, target);
     }
-    // FIXME: summons follow their master with the summons.
-    void addSummonObj(ObjectModel&) {}
+    void addSummonObj(ObjectModel& summon);
+    // Every following summon starts an attack with its own skill of the slot on the target.
+    void callSummonObjAttack(int64_t slot, ObjectModel* target);
 
     // --- Buffs, special states, records (object_buffs.cpp) ---------------------------------
     struct BuffStateRecord {
@@ -481,8 +490,8 @@ public:
     void onBeInterruptedDone(double delayMs = 0, const Value& viewAction = Value());
     void onOnceBeInterrupted(double ms = 1000);
     void checkBuffInterruptSkill(std::string_view state);
-    // FIXME: summons.
-    void removeSummonObjs(bool followOnly = false);
+    // The following summons fall, and the list is dropped.
+    void removeSummonObjs();
     // Keeps a skill for the unit's whole life; the skill kept.
     Skill* adoptSkill(std::unique_ptr<Skill> skill);
 
@@ -606,6 +615,9 @@ public:
     int64_t beInterruptedCount = 0;
     bool isAutoMainSkillObj = false;
     bool isFollowMasterFight = false;  // a summon that attacks only with its master
+    // {level, triggerPoint, conditon, attrAdd, enemyBuffs}, nil without a weapon skill.
+    Value weaponSkillInfoTb;
+    std::vector<ObjectModel*> summonObjTb;  // in the order they were created
     double specialHp = 0;
     double specialHpNow = 0;
     int64_t pauseObjAniCount = 0;

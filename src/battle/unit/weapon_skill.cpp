@@ -1,0 +1,119 @@
+// The unit's weapon skill, the common skill of a treasure suit and the list of its summons.
+
+#include <string>
+
+#include "base/log.h"
+#include "battle/buff/add_buffs.h"
+#include "battle/formula_env.h"
+#include "battle/gate/gate.h"
+#include "battle/scene.h"
+#include "battle/skill/skill.h"
+#include "battle/unit/object_model.h"
+#include "battle/unit/summon_obj_model.h"
+#include "config/tsv.h"
+#include "config/weapon_skill.h"
+#include "utils/easy/config.h"
+
+namespace battle {
+
+namespace {
+
+constexpr std::string_view kTag = "[battle][weapon]";
+constexpr int64_t kSharedWithSide = 2;
+
+// The rows of the weapon skill: level -> row.
+Value weaponSkillLevels(const Value& skillId) {
+    if (!::alterConfigs || skillId.isNil()) return Value();
+    return ::alterConfigs->weapon_skill.get(skillId);
+}
+
+}  // namespace
+
+void ObjectModel::initCommonSkill() {
+    const Value id = data.get("treasureSuitSkillId");
+    if (id.isNil() || id == Value(0)) return;
+    if (!tsv::dataRow("skill_common", id).isTable()) return;
+    // FIXME: the common skill (CSkill) joins pSkills at level 1 once common skills exist; until
+    // then the suit's skill is logged and has no effect.
+    logf(LogLevel::Debug, kTag, "unit {}: common skill {} waits for common skills", this->id,
+         id.describe());
+}
+
+void ObjectModel::initWeaponSkill() {
+    const Value info = data.get("weaponInfo");
+    if (!info.isTable()) return;
+    const Value weaponId = info.get(1);
+    const int64_t weaponLevel = info.get(2).toInt(0);
+    const Value skillId = tsv::commonRow("weapon", weaponId).get("skill");
+    if (skillId.isNil() || skillId == Value(0)) return;
+    const Value levels = weaponSkillLevels(skillId);
+    const int64_t level = config::weaponSkillLevel(levels, weaponLevel);
+    const Value row = level > 0 ? levels.get(level) : Value();
+    if (!row.isTable()) return;
+    weaponSkillInfoTb = makeMap({{"level", level},
+                                 {"triggerPoint", row.getInt("triggerPoint", 1)},
+                                 {"conditon", row.get("conditon").deepCopy()},
+                                 {"attrAdd", row.get("attrAdd").deepCopy()},
+                                 {"enemyBuffs", row.get("enemyBuffs").deepCopy()}});
+    if (row.getInt("targetType", 1) == kSharedWithSide && gate) {
+        Value shared = weaponSkillInfoTb.deepCopy();
+        shared.set("originHolderId", this->id);
+        gate->addTeamWeaponSkillEffectData(faction, shared);
+    }
+}
+
+double ObjectModel::checkWeaponSkillEffect(int point, std::string_view attrName,
+                                           ObjectModel* target) {
+    std::vector<Value> candidates;
+    if (weaponSkillInfoTb.isTable()) candidates.push_back(weaponSkillInfoTb);
+    if (gate)
+        if (const Table* shared = gate->getTeamWeaponSkillEffectData(faction).tablePtr())
+            shared->forEachIndex([&](int64_t, const Value& r) { candidates.push_back(r); });
+    double sum = 0;
+    for (const Value& c : candidates) {
+        if (c.getInt("triggerPoint", 1) != point) continue;
+        if (const Value holder = c.get("originHolderId"); !holder.isNil()) {
+            if (holder.toInt(0) == this->id || !scene->getObjIncludeDead(holder.toInt(0))) continue;
+        }
+        FormulaEnv env(scene, this);
+        env.set("skillLevel", Value(1));
+        env.set("skillRealLevel", Value(1));
+        env.setUnit("holder", this);
+        env.setUnit("target", target);
+        env.set("weaponLevel", c.get("level"));
+        if (const Value cond = c.get("conditon"); !cond.isNil())
+            if (!getFormulaVal(cond, env).truthy()) continue;
+        if (const Table* add = c.get("attrAdd").tablePtr())
+            add->forEach([&](const Value& name, const Value& value) {
+                if (name.isString() && name.asString() == attrName)
+                    sum += getFormulaVal(value, env).toNumber(0);
+            });
+        if (const Value buffs = c.get("enemyBuffs"); !buffs.isNil() && target)
+            targetAddBuffs(this, *target, buffs, Value(), &env);
+    }
+    return sum;
+}
+
+// --- Summons -------------------------------------------------------------------------------------
+
+void ObjectModel::addSummonObj(ObjectModel& summon) {
+    summonObjTb.push_back(&summon);
+}
+
+void ObjectModel::callSummonObjAttack(int64_t slot, ObjectModel* target) {
+    if (isSummonObj) return;
+    for (ObjectModel* s : summonObjTb)
+        if (s->isFollowMasterFight)
+            if (auto* summon = dynamic_cast<SummonObjModel*>(s))
+                summon->onMasterStartAttack(slot, target);
+}
+
+void ObjectModel::removeSummonObjs() {
+    if (isSummonObj || summonObjTb.empty()) return;
+    std::vector<ObjectModel*> list;
+    list.swap(summonObjTb);
+    for (ObjectModel* s : list)
+        if (s->isFollowMasterFight) s->setDead(nullptr);
+}
+
+}  // namespace battle

@@ -8,11 +8,14 @@
 #include "app/game_ui.h"
 #include "app/lib.h"
 #include "base/log.h"
+#include "def/game_def.h"
 #include "engine/layer.h"
 #include "models/cards.h"
 #include "models/game_model.h"
+#include "models/items.h"
 #include "models/modules.h"
 #include "mvc/view_registry.h"
+#include "models/plain_models.h"
 #include "views/uieasy/host.h"
 
 namespace {
@@ -61,5 +64,20 @@ void installUieasyHost() {
         return gGameModel->modules().record(ModulesRecord::guideModule).get(1);
     };
     host.gvars = [] { return gvars; };
+    host.moduleRecord = [](int64_t record) -> std::optional<Value> {
+        if (!gGameModel || gGameModel->isCleaned()) return std::nullopt;
+        return gGameModel->modules().record(static_cast<ModulesRecord>(record));
+    };
+    host.itemCount = [](const Value& itemId) -> int64_t {
+        if (!gGameModel || gGameModel->isCleaned()) return 0;
+        return gGameModel->items().getOneItemById(itemId);
+    };
+    host.playerCurrency = [](const Value& currencyId) -> std::optional<double> {
+        if (!gGameModel || gGameModel->isCleaned() || !currencyId.isNumber()) return std::nullopt;
+        const Value field = game::genericCurrencyKey(currencyId.toInt());
+        const Value amount = field.isNil() ? Value() : gGameModel->player().get(field);
+        if (!amount.isNumber()) return std::nullopt;
+        return amount.asNumber();
+    };
     uieasy::setHost(std::move(host));
 }

@@ -27,4 +27,17 @@ std::optional<Value> ownedCard(const Value& cardId) {
     return card;
 }
 
+std::optional<Value> moduleRecord(int64_t record) {
+    const Host& h = slot();
+    if (!h.moduleRecord) return std::nullopt;
+    std::optional<Value> r = h.moduleRecord(record);
+    if (!r || r->isNil()) return std::nullopt;
+    return r;
+}
+
+int64_t ownedItemCount(const Value& itemId) {
+    const Host& h = slot();
+    return h.itemCount && !itemId.isNil() ? h.itemCount(itemId) : 0;
+}
+
 }  // namespace uieasy

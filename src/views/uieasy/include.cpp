@@ -6,6 +6,7 @@
 #include "views/uieasy/arrange_easy.h"
 #include "views/uieasy/card_easy.h"
 #include "views/uieasy/card_spine_easy.h"
+#include "views/uieasy/gem_easy.h"
 #include "views/uieasy/head_easy.h"
 #include "views/uieasy/item_easy.h"
 #include "views/uieasy/item_tips.h"
@@ -51,7 +52,7 @@ constexpr std::array<Module, 41> kModules{{
     {"time_easy", addTimeEasy},
     {"equip_easy"},
     {"activity_easy"},
-    {"gem_easy"},
+    {"gem_easy", addGemEasy},
     {"trick_easy"},
     {"treasure_easy"},
     {"shop_easy"},

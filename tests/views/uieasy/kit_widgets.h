@@ -1,7 +1,8 @@
 #pragma once
 // The sample content under the kit's widget tests: the shipped design tables with their derived
 // lookups, the shipped manifest with the icon sheets the city loads (and the hero screens'
-// "juese_yq" sheet), English texts, and a host whose owned heroes and timed items a test sets.
+// "juese_yq" sheet), English texts, and a host whose owned heroes, timed items, modules records,
+// item counts and currencies a test sets.
 // withoutArt takes pictures and frames out of the manifest, to see a widget fall back.
 
 #include <gtest/gtest.h>
@@ -41,6 +42,15 @@ protected:
         host.getCard = [this](const Value& id) -> std::optional<Value> { return cards_.get(id); };
         host.timedItem = [this](const Value& id) -> std::optional<Value> {
             return timedItems_.get(id);
+        };
+        host.moduleRecord = [this](int64_t record) -> std::optional<Value> {
+            return modules_.get(record);
+        };
+        host.itemCount = [this](const Value& id) { return items_.getInt(id); };
+        host.playerCurrency = [this](const Value& id) -> std::optional<double> {
+            const Value amount = currencies_.get(id);
+            if (!amount.isNumber()) return std::nullopt;
+            return amount.asNumber();
         };
         uieasy::setHost(std::move(host));
     }
@@ -106,6 +116,10 @@ protected:
 
     Value cards_ = makeTable();
     Value timedItems_ = makeTable();
+    // Record number -> modules record; item id -> count; generic currency id -> amount.
+    Value modules_ = makeTable();
+    Value items_ = makeTable();
+    Value currencies_ = makeTable();
 
 private:
     template <class Edit>

@@ -137,7 +137,7 @@ std::optional<GemList> gemGetData(Mounted mounted, Copy copy) {
 }
 
 std::optional<Value> gemGetOneData(const Value& gemId, Copy copy) {
-    if (gemId.isNil()) return std::nullopt;
+    if (!gemId.isNumber()) return std::nullopt;  // the record's other members are no instances
     std::optional<Value> record = moduleRecord(kGemModule);
     if (!record) return std::nullopt;
     const Value gem = record->get(gemId);

@@ -17,6 +17,7 @@
 #include "views/uieasy/sound_easy.h"
 #include "views/uieasy/star_easy.h"
 #include "views/uieasy/time_easy.h"
+#include "views/uieasy/treasure_easy.h"
 #include "views/uieasy/txt_easy.h"
 
 namespace uieasy {
@@ -54,7 +55,7 @@ constexpr std::array<Module, 41> kModules{{
     {"activity_easy"},
     {"gem_easy", addGemEasy},
     {"trick_easy"},
-    {"treasure_easy"},
+    {"treasure_easy", addTreasureEasy},
     {"shop_easy"},
     {"world_boss_easy"},
     {"rank_easy"},

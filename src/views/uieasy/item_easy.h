@@ -23,6 +23,18 @@ namespace uieasy {
 
 enum class NameColors { Bright, Dark };  // ui::ITEM_QUALITY_COLOR_BRIGHT or _DARK
 
+// Render-tag offsets of the icon's layers over the caller's base.
+enum IconTag {
+    kTagBgLight = 1,
+    kTagBg = 2,
+    kTagIcon = 3,  // plus the item type's atlas offset
+    kTagSpineIcon = 24,
+    kTagMarks = 25,  // frame, marks, badges
+    kTagRunLight = 26,
+    kTagLabels = 27,
+    kTagBottomName = 28,
+};
+
 // The options of createItem (itemIconParams).
 struct ItemIconParams {
     // With a base (0 included) every layer takes base + its offset; without one every layer takes
@@ -41,6 +53,21 @@ struct ItemIconParams {
     bool cmp = false;
     bool hideQualitySign = false;
     bool test = false;  // the developer backdrop
+
+    // Treasure, gem and weapon icons (gear_icons.h); what is unset comes from the instance.
+    std::optional<int64_t> level;
+    std::optional<int64_t> star;
+    std::optional<bool> gemSocketed;  // `gem`: only whether the socket list is empty counts
+    std::optional<int64_t> bind;      // the wearing hero's card id, or the holding treasure
+    bool showHero = false;
+    bool showName = false;
+    std::optional<int64_t> attrNum;
+    std::optional<bool> isLock;
+    double fontSize = 24;
+    bool iconGray = false;
+    bool showNameColorBright = false;
+    Value sbId;
+    std::string holder;
 };
 
 // The icon of the item id. `count` is the owned or rewarded amount, except for timed chests

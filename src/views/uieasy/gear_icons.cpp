@@ -209,8 +209,8 @@ void addGemLayers(engine::Widget& icon, const Value&, const Value& gemId,
     const engine::Size size = icon.getContentSize();
     std::optional<GemUIRes> res = getGemUIRes(gemId, p.colorStyle);
     if (res && parts::frameLoaded(res->icon))
-        if (auto* image = dynamic_cast<engine::ImageView*>(
-                icon.getChildByName(ui::IconName["ImgIcon"])))
+        if (auto* image =
+                dynamic_cast<engine::ImageView*>(icon.getChildByName(ui::IconName["ImgIcon"])))
             image->loadTexture(res->icon, engine::PictureSource::Frame);
 
     Ref<engine::Label> level = levelLabel(*p.level, 26);
@@ -262,8 +262,9 @@ void addWeaponLayers(engine::Widget& icon, const Value& itemId, const ItemIconPa
         name->setMaxLineWidth(size.width - 16);
         name->setAnchorPoint({0.5, 0.5});
         name->setHorizontalAlignment(engine::TextHAlignment::Center);
-        name->setTextColor(color4(qualityColor(
-            p.showNameColorBright ? NameColors::Bright : NameColors::Dark, row.getInt("itemQuality"))));
+        name->setTextColor(
+            color4(qualityColor(p.showNameColorBright ? NameColors::Bright : NameColors::Dark,
+                                row.getInt("itemQuality"))));
         name->setName(std::string(ui::IconName["LabNameBottom"]));
         const double y = 10 + name->getContentSize().height / 2;
         Ref<engine::Sprite> b = band(size.width - 15, 155);

@@ -40,7 +40,8 @@ std::optional<std::array<TreasureAttrText, 2>> shownTexts(const Value& record) {
     const Value row = tsv::commonRow("treasure", treasureId);
     if (!row.isTable()) return std::nullopt;
     const Value bands = lookup(&AlterConfigs::treasure_strengthen).get(treasureId);
-    const Value starRow = lookup(&AlterConfigs::treasure_star).get(treasureId).get(record.getInt(4));
+    const Value starRow =
+        lookup(&AlterConfigs::treasure_star).get(treasureId).get(record.getInt(4));
     const std::array<double, 2> values =
         config::treasureShownValues(row, bands, starRow, record.getInt(1));
     const std::array<config::TreasureAttr, 2> attrs = config::treasureAttrs(row);
@@ -253,13 +254,12 @@ void treasureSetSuitAddition(engine::Node* container, const Value& suitRow,
                 effect = formatText("%s +%s", nv->first, nv->second);
         }
         if (o.count)
-            labelEffect::color(*label,
-                               color4(*o.count >= lines[i].pieces ? o.activeColor : o.unactiveColor));
-        labeltool::setString(*label,
-                             formatText("%s%s:%s",
-                                        langtool::getStr(Value("number_" +
-                                                               std::to_string(lines[i].pieces))),
-                                        langtool::getStr(Value("treasure_suit_effect")), effect));
+            labelEffect::color(
+                *label, color4(*o.count >= lines[i].pieces ? o.activeColor : o.unactiveColor));
+        labeltool::setString(
+            *label, formatText("%s%s:%s",
+                               langtool::getStr(Value("number_" + std::to_string(lines[i].pieces))),
+                               langtool::getStr(Value("treasure_suit_effect")), effect));
         label->setPosition(0, y);
         y -= label->getContentSize().height + o.gapY;
     }
@@ -296,9 +296,11 @@ Ref<engine::Node> treasureSuitViewItemUI(const Value& instanceId, const Value& t
         frame->setOpacity(0);
         frame->setCascadeOpacity(engine::Cascade::Off);
     }
-    const std::string bg = formatText("common_icon/gambling_icon_%s.astc", item.getInt("itemQuality", 1));
+    const std::string bg =
+        formatText("common_icon/gambling_icon_%s.astc", item.getInt("itemQuality", 1));
     if (parts::frameLoaded(bg))
-        if (auto* image = dynamic_cast<engine::ImageView*>(icon->getChildByName(ui::IconName["ImgBg"])))
+        if (auto* image =
+                dynamic_cast<engine::ImageView*>(icon->getChildByName(ui::IconName["ImgBg"])))
             image->loadTexture(bg, engine::PictureSource::Frame);
     if (engine::Node* level = icon->getChildByName(ui::IconName["LabLevel"])) {
         level->setAnchorPoint({0.5, 0.5});

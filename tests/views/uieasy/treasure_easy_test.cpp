@@ -115,7 +115,7 @@ TEST_F(Treasures, WearCheckAgainstTheOwnedHerosLevel) {
     EXPECT_EQ(treasureCheckEuqipLevel(Value(kSuit1), Value(2), ShowTip::Yes), false);
     EXPECT_EQ(log.count(LogLevel::Info, "The hero needs level 30 to wear this treasure."), 1u);
     EXPECT_EQ(treasureCheckEuqipLevel(Value(kSuit1), Value(3)), false);  // not owned
-    EXPECT_EQ(treasureCheckEuqipLevel(Value(99999), Value(3)), true);     // no row
+    EXPECT_EQ(treasureCheckEuqipLevel(Value(99999), Value(3)), true);    // no row
     EXPECT_FALSE(treasureCheckEuqipLevel(Value(), Value(1)));
     setDebugLevel(previous);
 }
@@ -133,15 +133,15 @@ TEST_F(Treasures, ListsByHeroAndByPosition) {
 }
 
 TEST_F(Treasures, SortPutsFreeTreasuresFirstInAStrictWeakOrdering) {
-    add(1, 1, kSuit1, 5);       // worn, whatever its row
-    add(2, 1, kSuit1);          // qualification 13
-    add(3, 1, kQualified);      // qualification 16
-    add(4, 1, kSuit1Pos2);      // position 2 before position 1
-    add(5, 9, kSuit1);          // higher level
-    add(6, 1, 40005);           // qualification 14
-    add(7, 1, kSuit1);          // ties with 2
-    add(8, 1, 99999);           // no row
-    add(9, 1, kQualified, 5);   // worn
+    add(1, 1, kSuit1, 5);      // worn, whatever its row
+    add(2, 1, kSuit1);         // qualification 13
+    add(3, 1, kQualified);     // qualification 16
+    add(4, 1, kSuit1Pos2);     // position 2 before position 1
+    add(5, 9, kSuit1);         // higher level
+    add(6, 1, 40005);          // qualification 14
+    add(7, 1, kSuit1);         // ties with 2
+    add(8, 1, 99999);          // no row
+    add(9, 1, kQualified, 5);  // worn
     std::vector<Value> all;
     for (int64_t i = 1; i <= 9; ++i)
         all.push_back(Value(i));
@@ -159,8 +159,8 @@ TEST_F(Treasures, SuitLinesByPiecesWornAndTheSkillTestOfTheCalculator) {
     Ref<engine::Node> container = engine::Node::create();
     SuitAdditionOptions o;
     o.count = 3;
-    const Value row = makeMap({{"suit2Id", 7}, {"suit2Value", 100}, {"suit4Id", 100},
-                               {"suit4Value", 20}});
+    const Value row =
+        makeMap({{"suit2Id", 7}, {"suit2Value", 100}, {"suit4Id", 100}, {"suit4Value", 20}});
     treasureSetSuitAddition(container.get(), row, o);
     auto* two = dynamic_cast<engine::Text*>(container->getChildByName("lab_add_1"));
     auto* four = dynamic_cast<engine::Text*>(container->getChildByName("lab_add_2"));
@@ -184,8 +184,7 @@ TEST_F(Treasures, SuitLinesByPiecesWornAndTheSkillTestOfTheCalculator) {
     // A skill with a short description shows it.
     tsv::data("skill_common").set(20, makeMap({{"desc_short", "card_name_1"}}));
     treasureSetSuitAddition(container.get(), row, {});
-    EXPECT_EQ(four->getString(),
-              "4-piece set bonus:" + langtool::getStr(Value("card_name_1")));
+    EXPECT_EQ(four->getString(), "4-piece set bonus:" + langtool::getStr(Value("card_name_1")));
 }
 
 TEST_F(Treasures, StarUpComparesThisStarWithTheNext) {

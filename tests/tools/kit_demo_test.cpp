@@ -60,13 +60,21 @@ TEST(KitDemo, PrintsTheTreasureGemAndWeaponVariants) {
         const char* value;
     } cases[] = {
         {{"item", "40013", "0", "0", R"({"level": 12, "star": 3, "gem": [1]})"},
-         "img_gem_masic", "picture", "common_icon/gem_xiangqian.astc"},
-        {{"item", "40013", "0", "0", R"({"level": 12, "star": 3})"}, "img_icon", "picture",
+         "img_gem_masic",
+         "picture",
+         "common_icon/gem_xiangqian.astc"},
+        {{"item", "40013", "0", "0", R"({"level": 12, "star": 3})"},
+         "img_icon",
+         "picture",
          "treasure_icon/40013.astc"},
-        {{"item", "70012", "0", "0", R"({"level": 4, "isLock": true})"}, "lab_level", "text",
+        {{"item", "70012", "0", "0", R"({"level": 4, "isLock": true})"},
+         "lab_level",
+         "text",
          "Lv.4"},
-        {{"item", "5001", "5", "0", R"({"showName": true, "holder": "Ann"})"}, "img_bind_bg",
-         "picture", "common_icon/equip_stencil.astc"},
+        {{"item", "5001", "5", "0", R"({"showName": true, "holder": "Ann"})"},
+         "img_bind_bg",
+         "picture",
+         "common_icon/equip_stencil.astc"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args[1]);

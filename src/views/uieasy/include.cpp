@@ -6,6 +6,7 @@
 #include "views/uieasy/arrange_easy.h"
 #include "views/uieasy/card_easy.h"
 #include "views/uieasy/card_spine_easy.h"
+#include "views/uieasy/equip_easy.h"
 #include "views/uieasy/gem_easy.h"
 #include "views/uieasy/head_easy.h"
 #include "views/uieasy/item_easy.h"
@@ -51,7 +52,7 @@ constexpr std::array<Module, 41> kModules{{
     {"recharge_easy"},
     {"help_easy"},
     {"time_easy", addTimeEasy},
-    {"equip_easy"},
+    {"equip_easy", addEquipEasy},
     {"activity_easy"},
     {"gem_easy", addGemEasy},
     {"trick_easy"},

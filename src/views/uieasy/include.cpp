@@ -19,6 +19,7 @@
 #include "views/uieasy/star_easy.h"
 #include "views/uieasy/time_easy.h"
 #include "views/uieasy/treasure_easy.h"
+#include "views/uieasy/trick_easy.h"
 #include "views/uieasy/txt_easy.h"
 
 namespace uieasy {
@@ -55,7 +56,7 @@ constexpr std::array<Module, 41> kModules{{
     {"equip_easy", addEquipEasy},
     {"activity_easy"},
     {"gem_easy", addGemEasy},
-    {"trick_easy"},
+    {"trick_easy", addTrickEasy},
     {"treasure_easy", addTreasureEasy},
     {"shop_easy"},
     {"world_boss_easy"},

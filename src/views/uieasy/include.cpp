@@ -11,6 +11,7 @@
 #include "views/uieasy/head_easy.h"
 #include "views/uieasy/item_easy.h"
 #include "views/uieasy/item_tips.h"
+#include "views/uieasy/item_lookups.h"
 #include "views/uieasy/log_easy.h"
 #include "views/uieasy/preload_easy.h"
 #include "views/uieasy/process_data_easy.h"
@@ -48,7 +49,7 @@ constexpr std::array<Module, 41> kModules{{
     {"preload_easy", addPreloadEasy},
     {"guild_easy"},
     {"zone_easy"},
-    {"skin_easy"},
+    {"skin_easy", addSkinEasy},
     {"function_enter_easy"},
     {"recharge_easy"},
     {"help_easy"},
@@ -67,7 +68,7 @@ constexpr std::array<Module, 41> kModules{{
     {"red_dot_easy"},
     {"dfyw_easy"},
     {"collection_easy"},
-    {"condition_easy"},
+    {"condition_easy", addConditionEasy},
     {"deprecated_easy"},
 }};
 

@@ -26,6 +26,7 @@
 #include "views/uieasy/card_spine_easy.h"
 #include "views/uieasy/gear_icons.h"
 #include "views/uieasy/host.h"
+#include "views/uieasy/item_lookups.h"
 #include "views/uieasy/member_args.h"
 #include "views/uieasy/standin.h"
 #include "views/uieasy/widget_parts.h"
@@ -426,6 +427,10 @@ Ref<engine::Node> createItem(const Value& itemId, const Value& count, const Valu
     return icon;
 }
 
+bool isFragmentType(int64_t itemType) {
+    return artOf(itemType).fragment;
+}
+
 ItemIconParams itemIconParams(const Value& v) {
     ItemIconParams p;
     if (v.get("renderTag").isNumber()) p.renderTag = static_cast<int>(v.get("renderTag").toInt());
@@ -447,6 +452,7 @@ ItemIconParams itemIconParams(const Value& v) {
 }
 
 void addItemEasy(Table& table) {
+    addItemLookups(table);
     // (itemId, count, showType, itemIconParams)
     table.setFunction(kModule, "createItem", [](Args args) {
         const Value count = margs::at(args, 1);

@@ -78,6 +78,9 @@ struct ItemIconParams {
 Ref<engine::Node> createItem(const Value& itemId, const Value& count = Value(0),
                              const Value& showType = Value(0), const ItemIconParams& params = {});
 
+// Whether the item type is one of the fragment family (their own backgrounds, frames and light).
+bool isFragmentType(int64_t itemType);
+
 // The options as a record carries them (itemIconParams).
 ItemIconParams itemIconParams(const Value& record);
 

@@ -33,16 +33,6 @@ constexpr std::string_view kBand = "common_icon/equip_stencil.astc";
 constexpr engine::Rect kBandInsets{1, 1, 2, 2};
 constexpr int kBandNameColor = 14;
 
-engine::Color4B color4(ui::Color c) {
-    return {c.r, c.g, c.b, c.a};
-}
-
-ui::Color qualityColor(NameColors colors, int64_t quality) {
-    const auto& table =
-        colors == NameColors::Dark ? ui::ITEM_QUALITY_COLOR_DARK : ui::ITEM_QUALITY_COLOR_BRIGHT;
-    return table.find(quality).value_or(ui::Color{});
-}
-
 Ref<engine::Label> levelLabel(int64_t level, double size) {
     Ref<engine::Label> label =
         parts::numberLabel(langtool::formatStr(Value("level_str"), level), size);
@@ -61,7 +51,7 @@ Ref<engine::Sprite> band(double width, int opacity) {
 Ref<engine::Label> bandLabel(std::string_view text, double size) {
     Ref<engine::Label> label = parts::numberLabel(text, size);
     const ui::Color c = ui::TEXT_COLOR[kBandNameColor];
-    label->setTextColor(color4(c));
+    label->setTextColor(parts::color4(c));
     return label;
 }
 
@@ -151,7 +141,8 @@ void addTreasureLayers(engine::Widget& icon, const Value& itemId, const Value& i
     if (p.showName) {
         const Value row = tsv::commonRow("item", itemId);
         Ref<engine::Text> name = labeltool::newText(langtool::getStr(row.get("itemName")), 24);
-        name->setTextColor(color4(qualityColor(p.colorStyle, row.getInt("itemQuality", 2))));
+        name->setTextColor(
+            parts::color4(itemQualityColor(p.colorStyle, row.getInt("itemQuality", 2))));
         name->setName(std::string(ui::IconName["LabNameBottom"]));
         nodeex::alignCenter(*name, size);
         name->setPositionY(-15);
@@ -233,7 +224,7 @@ void addGemLayers(engine::Widget& icon, const Value&, const Value& gemId,
     }
     if (p.showName && res) {
         Ref<engine::Label> name = labeltool::newLabel(res->name, p.fontSize);
-        name->setTextColor(color4(res->color));
+        name->setTextColor(parts::color4(res->color));
         name->setMaxLineWidth(size.width + 24);
         name->setHorizontalAlignment(engine::TextHAlignment::Center);
         name->setName(std::string(ui::IconName["LabNameBottom"]));
@@ -262,9 +253,9 @@ void addWeaponLayers(engine::Widget& icon, const Value& itemId, const ItemIconPa
         name->setMaxLineWidth(size.width - 16);
         name->setAnchorPoint({0.5, 0.5});
         name->setHorizontalAlignment(engine::TextHAlignment::Center);
-        name->setTextColor(
-            color4(qualityColor(p.showNameColorBright ? NameColors::Bright : NameColors::Dark,
-                                row.getInt("itemQuality"))));
+        name->setTextColor(parts::color4(
+            itemQualityColor(p.showNameColorBright ? NameColors::Bright : NameColors::Dark,
+                             row.getInt("itemQuality"))));
         name->setName(std::string(ui::IconName["LabNameBottom"]));
         const double y = 10 + name->getContentSize().height / 2;
         Ref<engine::Sprite> b = band(size.width - 15, 155);

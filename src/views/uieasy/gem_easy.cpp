@@ -37,10 +37,6 @@ constexpr std::string_view kIconBg = "taozhuang_yq/bs_bj_%s.astc";
 constexpr std::string_view kIconMask = "taozhuang_yq/bs_bj_mengban.astc";
 constexpr double kIconScale = 0.65;
 
-engine::Color4B color4(ui::Color c) {
-    return {c.r, c.g, c.b, c.a};
-}
-
 // The level from which extra line n (1-based) is active; nothing when the list has no entry n.
 std::optional<double> openLevel(const Value& openLevels, size_t n) {
     const Value v = openLevels.get(static_cast<int64_t>(n));
@@ -104,16 +100,9 @@ std::string floorText(const std::string& text) {
 
 void setLabel(engine::Node& label, std::string_view text, ui::Color c, double fontSize) {
     labeltool::setString(label, text);
-    labelEffect::color(label, color4(c));
+    labelEffect::color(label, parts::color4(c));
     labelEffect::size(label, fontSize);
     label.setVisible(true);
-}
-
-ui::Color qualityColor(NameColors colors, int64_t quality) {
-    const auto& table =
-        colors == NameColors::Dark ? ui::ITEM_QUALITY_COLOR_DARK : ui::ITEM_QUALITY_COLOR_BRIGHT;
-    if (auto c = table.find(quality)) return *c;
-    return table.find(2).value_or(ui::Color{});
 }
 
 void hide(engine::Node* node) {
@@ -326,7 +315,7 @@ void gemRefreshAttr(const Value& gemId, const std::vector<GemBaseLabels>& base,
                 const std::string name = nv ? nv->first : std::string();
                 if (active) {
                     setLabel(*set.lab, formatText("%s +%s", name, nv ? floorText(nv->second) : ""),
-                             qualityColor(style.xlColorStyle, quality), style.fontSize);
+                             itemQualityColor(style.xlColorStyle, quality), style.fontSize);
                 } else {
                     const Value open = openLevel(openLevels, n) ? Value(*openLevel(openLevels, n))
                                                                 : Value(int64_t{0});
@@ -344,7 +333,7 @@ void gemRefreshAttr(const Value& gemId, const std::vector<GemBaseLabels>& base,
                 auto nv = getAttrNameAndValue(line.get(1), line.get(4));
                 setLabel(*set.labMax,
                          formatText("(%s:%s)", maximum, nv ? floorText(nv->second) : "0"),
-                         qualityColor(style.xlColorStyle, quality), style.fontSize);
+                         itemQualityColor(style.xlColorStyle, quality), style.fontSize);
                 set.labMax->setVisible(active);
             }
         }
@@ -386,7 +375,7 @@ std::optional<GemUIRes> getGemUIRes(const Value& gemId, NameColors colors) {
     GemUIRes out;
     out.attrType = mainAttrType(*gem).value_or(-1);
     out.gemQuality = gemRow.getInt("gemQuality", -1);
-    out.color = qualityColor(colors, itemRow.getInt("itemQuality", 2));
+    out.color = itemQualityColor(colors, itemRow.getInt("itemQuality", 2));
     out.name = langtool::getStr(Value(formatText("gem_name_%s_%s", out.gemQuality, out.attrType)));
     out.icon = formatText("treasure_icon/gem_%s_%s.astc", out.gemQuality, out.attrType);
     return out;
@@ -425,7 +414,66 @@ Ref<engine::Node> gemCreateGemItemUI(const Value& itemId, const Value& gemId, in
     return icon;
 }
 
+namespace {
+
+Value gemListValue(const std::optional<GemList>& list, Copy copy) {
+    if (!list) return Value();
+    return copy == Copy::Yes ? list->gems : makeList({list->gems, list->count});
+}
+
+}  // namespace
+
 void addGemEasy(Table& table) {
+    // (includeMounted, copy): the map and its count, or with copy the map alone
+    table.setFunction(kModule, "gemGetData", [](Args args) {
+        const Copy copy = margs::at(args, 1).truthy() ? Copy::Yes : Copy::No;
+        return gemListValue(
+            gemGetData(margs::at(args, 0).truthy() ? Mounted::Include : Mounted::Exclude, copy),
+            copy);
+    });
+    table.setFunction(kModule, "gemGetOneDataAllActiveAttr", [](Args args) -> Value {
+        auto totals = gemGetOneDataAllActiveAttr(margs::at(args, 0));
+        if (!totals) return Value();
+        Value out = makeTable();
+        for (const auto& [type, value] : *totals)
+            out.set(type, Value(value));
+        return out;
+    });
+    table.setFunction(kModule, "gemGetExpToTheLv", [](Args args) -> Value {
+        auto levels = gemGetExpToTheLv(margs::at(args, 0));
+        if (!levels) return Value();
+        Value out = makeTable();
+        for (double v : *levels)
+            out.asTable().append(Value(v));
+        return out;
+    });
+    table.setFunction(kModule, "gemGetAttrRelated", [](Args args) -> Value {
+        auto slots = gemGetAttrRelated(margs::at(args, 0));
+        if (!slots) return Value();
+        Value out = makeTable();
+        for (const GemWashSlot& s : *slots)
+            out.asTable().append(makeMap({{"isLock", s.isLock},
+                                          {"isActive", s.isActive},
+                                          {"idx", s.idx},
+                                          {"quality", s.quality}}));
+        return out;
+    });
+    table.setFunction(kModule, "gemGetAllAttr", [](Args args) -> Value {
+        auto lines = gemGetAllAttr(margs::at(args, 0));
+        if (!lines) return Value();
+        auto list = [](const std::vector<Value>& v) {
+            Value out = makeTable();
+            for (const Value& line : v)
+                out.asTable().append(line);
+            return out;
+        };
+        return makeMap({{"base", list(lines->base)}, {"other", list(lines->other)}});
+    });
+    // (gemId, background, node)
+    table.setFunction(kModule, "gemRefreshAttrArrange", [](Args args) {
+        gemRefreshAttrArrange(margs::at(args, 0), margs::node(margs::at(args, 1)),
+                              margs::node(margs::at(args, 2)));
+    });
     table.setFunction(kModule, "gemGetOneData", [](Args args) -> Value {
         const bool copy = margs::at(args, 1).truthy();
         return gemGetOneData(margs::at(args, 0), copy ? Copy::Yes : Copy::No).value_or(Value());

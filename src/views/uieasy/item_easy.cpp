@@ -427,6 +427,13 @@ Ref<engine::Node> createItem(const Value& itemId, const Value& count, const Valu
     return icon;
 }
 
+ui::Color itemQualityColor(NameColors colors, int64_t quality) {
+    const auto& table =
+        colors == NameColors::Dark ? ui::ITEM_QUALITY_COLOR_DARK : ui::ITEM_QUALITY_COLOR_BRIGHT;
+    if (auto c = table.find(quality)) return *c;
+    return table.find(2).value_or(ui::Color{});
+}
+
 bool isFragmentType(int64_t itemType) {
     return artOf(itemType).fragment;
 }

@@ -16,12 +16,15 @@
 
 #include "base/ref.h"
 #include "base/value.h"
+#include "def/ui_def.h"
 #include "engine/node.h"
 #include "views/uieasy/table.h"
 
 namespace uieasy {
 
 enum class NameColors { Bright, Dark };  // ui::ITEM_QUALITY_COLOR_BRIGHT or _DARK
+// The table's colour of an item quality; its quality-2 colour for a quality it lacks.
+ui::Color itemQualityColor(NameColors colors, int64_t quality);
 
 // Render-tag offsets of the icon's layers over the caller's base.
 enum IconTag {

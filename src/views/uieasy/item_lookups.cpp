@@ -16,6 +16,8 @@
 #include "utils/langtool.h"
 #include "utils/ui/labeltool.h"
 #include "utils/ui/spritetool.h"
+#include "views/uieasy/gear_icons.h"
+#include "views/uieasy/gem_easy.h"
 #include "views/uieasy/host.h"
 #include "views/uieasy/member_args.h"
 #include "views/uieasy/standin.h"
@@ -235,6 +237,35 @@ std::string getSkinQualityName(const Value& quality) {
 void addItemLookups(Table& table) {
     constexpr std::string_view kItem = "item_easy";
     table.setFunction(kItem, "loadAllIconPlist", [](Args) { loadAllIconPlist(); });
+    // (icon, gemId, level)
+    table.setFunction(kItem, "createEveryGemAttr", [](Args args) {
+        createEveryGemAttr(margs::node(margs::at(args, 0)), margs::at(args, 1), margs::at(args, 2));
+    });
+    // (gemId, "ITEM_QUALITY_COLOR_DARK" or the bright table)
+    table.setFunction(kItem, "getGemUIRes", [](Args args) -> Value {
+        const NameColors colors = margs::at(args, 1).toString() == "ITEM_QUALITY_COLOR_DARK"
+                                      ? NameColors::Dark
+                                      : NameColors::Bright;
+        std::optional<GemUIRes> res = getGemUIRes(margs::at(args, 0), colors);
+        if (!res) return Value();
+        return makeMap({{"name", Value(res->name)},
+                        {"color", makeList({res->color.r, res->color.g, res->color.b})},
+                        {"icon", Value(res->icon)},
+                        {"gemQuality", res->gemQuality},
+                        {"attrType", res->attrType}});
+    });
+    // (itemId, count, itemIconParams)
+    table.setFunction(kItem, "createItemWithFirstDrop", [](Args args) {
+        const Value count = margs::at(args, 1);
+        return margs::handle(createItemWithFirstDrop(margs::at(args, 0),
+                                                     count.isNil() ? Value(0) : count,
+                                                     itemIconParams(margs::at(args, 2))));
+    });
+    // (node, dark)
+    table.setFunction(kItem, "itemYaAnEnabled", [](Args args) {
+        itemYaAnEnabled(margs::node(margs::at(args, 0)),
+                        margs::at(args, 1).truthy() ? Dark::Yes : Dark::No);
+    });
     table.setFunction(kItem, "changeSelectedOnlyOneItem", [](Args args) -> Value {
         engine::Node* marker = changeSelectedOnlyOneItem(margs::node(margs::at(args, 0)),
                                                          margs::node(margs::at(args, 1)));

@@ -26,10 +26,6 @@ constexpr std::string_view kModule = "treasure_easy";
 constexpr double kIconScale = 0.75;
 constexpr double kStarGap = -7;
 
-engine::Color4B color4(ui::Color c) {
-    return {c.r, c.g, c.b, c.a};
-}
-
 Value lookup(Value AlterConfigs::*member) {
     return alterConfigs ? (*alterConfigs).*member : Value();
 }
@@ -219,7 +215,7 @@ void treasureSetIconAndName(engine::Node* cell, const TreasureEntry& entry) {
     if (!name || !row.isTable() || !item.isTable()) return;
     labeltool::setString(*name, langtool::getStr(item.get("itemName")));
     if (auto c = ui::TREASURE_QUALITY_COLOR.find(row.getInt("qualification")))
-        labelEffect::color(*name, color4(*c));
+        labelEffect::color(*name, parts::color4(*c));
 }
 
 void treasureSetSuitAddition(engine::Node* container, const Value& suitRow,
@@ -238,7 +234,7 @@ void treasureSetSuitAddition(engine::Node* container, const Value& suitRow,
             Ref<engine::Text> text = labeltool::newText("", o.fontSize);
             text->setAnchorPoint({0, 1});
             text->setName(name);
-            text->setTextColor(color4(o.defColor));
+            text->setTextColor(parts::color4(o.defColor));
             container->addChild(text);
             label = text.get();
         }
@@ -255,7 +251,8 @@ void treasureSetSuitAddition(engine::Node* container, const Value& suitRow,
         }
         if (o.count)
             labelEffect::color(
-                *label, color4(*o.count >= lines[i].pieces ? o.activeColor : o.unactiveColor));
+                *label,
+                parts::color4(*o.count >= lines[i].pieces ? o.activeColor : o.unactiveColor));
         labeltool::setString(
             *label, formatText("%s%s:%s",
                                langtool::getStr(Value("number_" + std::to_string(lines[i].pieces))),
@@ -314,7 +311,71 @@ Ref<engine::Node> treasureSuitViewItemUI(const Value& instanceId, const Value& t
     return icon;
 }
 
+namespace {
+
+Value entriesValue(const std::vector<TreasureEntry>& entries) {
+    Value out = makeTable();
+    for (const TreasureEntry& e : entries)
+        out.asTable().append(makeMap({{"id", e.id}, {"data", e.data}}));
+    return out;
+}
+
+Value attrTextsValue(const std::optional<std::array<TreasureAttrText, 2>>& texts) {
+    if (!texts) return Value();
+    Value out = makeTable();
+    for (const TreasureAttrText& t : *texts)
+        out.asTable().append(t ? makeList({Value(t->first), Value(t->second)}) : makeTable());
+    return out;
+}
+
+}  // namespace
+
 void addTreasureEasy(Table& table) {
+    table.setFunction(kModule, "treasureGetConfig", [](Args) {
+        const TreasureConfig& c = treasureGetConfig();
+        return makeMap({{"MaxMasterLv", c.MaxMasterLv},
+                        {"MaxPos", c.MaxPos},
+                        {"MaxStar", c.MaxStar},
+                        {"ModuleID", c.ModuleID},
+                        {"PosName", Value(c.PosName)},
+                        {"PosTitleName", Value(c.PosTitleName)}});
+    });
+    table.setFunction(kModule, "treasureGetData", [](Args args) -> Value {
+        const Copy copy = margs::at(args, 0).truthy() ? Copy::Yes : Copy::No;
+        std::optional<TreasureList> list = treasureGetData(copy);
+        if (!list) return Value();
+        return copy == Copy::Yes ? list->treasures : makeList({list->treasures, list->count});
+    });
+    table.setFunction(kModule, "treasureCanPartBeSynthesized", [](Args args) -> Value {
+        std::optional<bool> ok =
+            treasureCanPartBeSynthesized(margs::at(args, 0), margs::at(args, 1));
+        return ok ? Value(*ok) : Value();
+    });
+    table.setFunction(kModule, "treasureGetSuitData", [](Args args) -> Value {
+        return treasureGetSuitData(margs::at(args, 0)).value_or(Value());
+    });
+    table.setFunction(kModule, "treasureGetAddtion", [](Args args) {
+        return attrTextsValue(treasureGetAddtion(margs::at(args, 0), margs::at(args, 1)));
+    });
+    table.setFunction(kModule, "treasureGetBWDataInCard", [](Args args) {
+        return entriesValue(treasureGetBWDataInCard(margs::at(args, 0)));
+    });
+    table.setFunction(kModule, "treasureGetBWDataAccPos", [](Args args) {
+        return entriesValue(treasureGetBWDataAccPos(margs::at(args, 0)));
+    });
+    table.setFunction(kModule, "treasureGetBWLocalDataAccPos", [](Args args) {
+        return entriesValue(treasureGetBWLocalDataAccPos(margs::at(args, 0)));
+    });
+    // (panel, instanceId, record)
+    table.setFunction(kModule, "treasureSetStarUp", [](Args args) {
+        treasureSetStarUp(margs::node(margs::at(args, 0)), margs::at(args, 1), margs::at(args, 2));
+    });
+    // (cell, {id, data})
+    table.setFunction(kModule, "treasureSetIconAndName", [](Args args) {
+        const Value entry = margs::at(args, 1);
+        treasureSetIconAndName(margs::node(margs::at(args, 0)),
+                               {entry.get("id"), entry.get("data")});
+    });
     table.setFunction(kModule, "treasureGetOneData", [](Args args) -> Value {
         const bool copy = margs::at(args, 1).truthy();
         return treasureGetOneData(margs::at(args, 0), copy ? Copy::Yes : Copy::No)

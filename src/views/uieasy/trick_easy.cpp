@@ -56,13 +56,9 @@ Value trickRow(const TrickRef& trick) {
     return tricks().get(trick.id).get(trick.level.toInt(trickGetConfig().DefLevel));
 }
 
-engine::Color4B color4(ui::Color c) {
-    return {c.r, c.g, c.b, c.a};
-}
-
 void qualityColor(engine::Node& label, const Value& row) {
     if (auto c = ui::TRICK_QUALITY_COLOR.find(row.getInt("quality", kDefaultQuality)))
-        labelEffect::color(label, color4(*c));
+        labelEffect::color(label, parts::color4(*c));
 }
 
 // The shine of a cell: "stand" looped, and for quality 5 "stand" and "stand1" in turn.
@@ -399,6 +395,18 @@ void trickRefreshAddition(engine::ListView* list, const engine::Node* lineTempla
 }
 
 void addTrickEasy(Table& table) {
+    table.setFunction(kModule, "trickGetConfig", [](Args) {
+        const TrickConfig& c = trickGetConfig();
+        return makeMap({{"CommonStar", Value(c.CommonStar)},
+                        {"DefLevel", c.DefLevel},
+                        {"DefStar", c.DefStar},
+                        {"GreyStar", Value(c.GreyStar)},
+                        {"ModuleId", c.ModuleId}});
+    });
+    // (node, partId, level)
+    table.setFunction(kModule, "trickPartIcon", [](Args args) {
+        trickPartIcon(margs::node(margs::at(args, 0)), margs::at(args, 1), margs::at(args, 2));
+    });
     table.setFunction(kModule, "trickGetOneData", [](Args args) -> Value {
         return trickGetOneData(margs::at(args, 0)).value_or(Value());
     });

@@ -210,4 +210,32 @@ TEST_F(Treasures, StarUpComparesThisStarWithTheNext) {
     EXPECT_NEAR(std::stod(*at(*panel, "lab_next_add").text), 3.15 * 1.09, 0.005);
 }
 
+TEST_F(Treasures, CellsAndSuitIconsShowTheTreasureVariant) {
+    add(11, 12, kQualified, 0, 2);
+    Ref<engine::Node> cell = engine::Node::create();
+    Ref<engine::Node> holder = engine::Node::create();
+    holder->setName("img_icon_bg");
+    holder->setContentSize({100, 100});
+    cell->addChild(holder);
+    Ref<engine::Text> name = labeltool::newText("");
+    name->setName("lab_name");
+    cell->addChild(name);
+    treasureSetIconAndName(cell.get(), {Value(11), treasures_.get(11)});
+    EXPECT_EQ(at(*cell, "img_icon_bg.node_icon").scaleX, 0.75);
+    EXPECT_EQ(at(*cell, "img_icon_bg.node_icon.lab_level").text, "Lv.12");
+    EXPECT_EQ(at(*cell, "lab_name").text, langtool::getStr(Value("item_name_40013")));
+    const ui::Color c = *ui::TREASURE_QUALITY_COLOR.find(16);
+    EXPECT_EQ(name->getTextColor(), (engine::Color4B{c.r, c.g, c.b, c.a}));
+
+    Ref<engine::Node> icon = treasureSuitViewItemUI(Value(11), Value(kQualified), 10);
+    ASSERT_TRUE(icon);
+    EXPECT_EQ(at(*icon, "img_bg").picture, "common_icon/gambling_icon_5.astc");
+    EXPECT_EQ(at(*icon, "img_frame").opacity, 0);
+    EXPECT_EQ(at(*icon, "img_frame").localZOrder, 1);
+    EXPECT_EQ(at(*icon, "lab_level").position, engine::Vec2(56, 12));
+    EXPECT_EQ(at(*icon, "lab_level").anchor, engine::Vec2(0.5, 0.5));
+    EXPECT_EQ(at(*icon, "node_stars").position.y, 31);
+    EXPECT_FALSE(treasureSuitViewItemUI(Value(11), Value(99999)));
+}
+
 }  // namespace

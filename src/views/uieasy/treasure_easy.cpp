@@ -145,28 +145,36 @@ std::optional<bool> treasureCheckEuqipLevel(const Value& treasureId, const Value
     return false;
 }
 
-std::vector<TreasureEntry> treasureGetBWDataInCard(const Value& heroId) {
+namespace {
+
+// The player's treasures that pass the test, in the record's order.
+template <class Keep>
+std::vector<TreasureEntry> ownedWhere(Keep keep) {
     std::vector<TreasureEntry> out;
-    if (heroId.isNil()) return out;
     if (std::optional<TreasureList> all = treasureGetData()) {
         all->treasures.asTable().forEach([&](const Value& id, const Value& t) {
-            const Value hero = t.get(3);
-            if (!hero.isNil() && hero.toNumber() != 0 && hero == heroId) out.push_back({id, t});
+            if (keep(t)) out.push_back({id, t});
         });
     }
     return out;
 }
 
+}  // namespace
+
+std::vector<TreasureEntry> treasureGetBWDataInCard(const Value& heroId) {
+    if (heroId.isNil()) return {};
+    return ownedWhere([&](const Value& t) {
+        const Value hero = t.get(3);
+        return !hero.isNil() && hero.toNumber() != 0 && hero == heroId;
+    });
+}
+
 std::vector<TreasureEntry> treasureGetBWDataAccPos(const Value& position) {
-    std::vector<TreasureEntry> out;
-    if (position.isNil()) return out;
-    if (std::optional<TreasureList> all = treasureGetData()) {
-        all->treasures.asTable().forEach([&](const Value& id, const Value& t) {
-            const Value row = tsv::commonRow("treasure", t.get(2));
-            if (row.isTable() && row.get("position") == position) out.push_back({id, t});
-        });
-    }
-    return out;
+    if (position.isNil()) return {};
+    return ownedWhere([&](const Value& t) {
+        const Value row = tsv::commonRow("treasure", t.get(2));
+        return row.isTable() && row.get("position") == position;
+    });
 }
 
 std::vector<TreasureEntry> treasureGetBWLocalDataAccPos(const Value& position) {

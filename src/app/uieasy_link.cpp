@@ -14,8 +14,8 @@
 #include "models/game_model.h"
 #include "models/items.h"
 #include "models/modules.h"
-#include "mvc/view_registry.h"
 #include "models/plain_models.h"
+#include "mvc/view_registry.h"
 #include "views/uieasy/host.h"
 
 namespace {

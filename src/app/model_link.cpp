@@ -12,7 +12,7 @@
 #include "settings/build_settings.h"
 #include "utils/easy/calc_attr.h"
 #include "utils/easy/derived_build.h"
-#include "views/uieasy/standin.h"
+#include "views/uieasy/box_easy.h"
 
 std::shared_ptr<GameModel> makeGameModel() {
     auto model = std::make_shared<GameModel>();

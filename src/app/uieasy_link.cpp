@@ -7,16 +7,20 @@
 
 #include "app/game_ui.h"
 #include "app/lib.h"
+#include "app/uieasy_net_link.h"
 #include "base/log.h"
-#include "def/game_def.h"
 #include "engine/layer.h"
+#include "models/account.h"
 #include "models/cards.h"
 #include "models/game_model.h"
 #include "models/items.h"
 #include "models/modules.h"
 #include "models/plain_models.h"
+#include "models/server_ex_info.h"
+#include "mvc/view_base.h"
 #include "mvc/view_registry.h"
 #include "views/uieasy/host.h"
+#include "views/uieasy/screen_host.h"
 
 namespace {
 
@@ -64,20 +68,72 @@ void installUieasyHost() {
         return gGameModel->modules().record(ModulesRecord::guideModule).get(1);
     };
     host.gvars = [] { return gvars; };
-    host.moduleRecord = [](int64_t record) -> std::optional<Value> {
-        if (!gGameModel || gGameModel->isCleaned()) return std::nullopt;
-        return gGameModel->modules().record(static_cast<ModulesRecord>(record));
-    };
-    host.itemCount = [](const Value& itemId) -> int64_t {
-        if (!gGameModel || gGameModel->isCleaned()) return 0;
-        return gGameModel->items().getOneItemById(itemId);
-    };
-    host.playerCurrency = [](const Value& currencyId) -> std::optional<double> {
-        if (!gGameModel || gGameModel->isCleaned() || !currencyId.isNumber()) return std::nullopt;
-        const Value field = game::genericCurrencyKey(currencyId.toInt());
-        const Value amount = field.isNil() ? Value() : gGameModel->player().get(field);
-        if (!amount.isNumber()) return std::nullopt;
-        return amount.asNumber();
-    };
     uieasy::setHost(std::move(host));
+    installScreenHost();
+}
+
+void installScreenHost() {
+    auto model = []() -> GameModel* {
+        return gGameModel && !gGameModel->isCleaned() ? gGameModel : nullptr;
+    };
+    uieasy::ScreenHost host;
+    host.messageLayer = []() -> engine::Node* {
+        return gGameUI ? &gGameUI->messageLayer() : nullptr;
+    };
+    host.createView = [](std::string_view name, engine::Node& parent,
+                         std::vector<Value> args) -> Ref<engine::Node> {
+        if (!gGameUI) return nullptr;
+        Ref<ViewBase> view = gGameUI->createView(name, &parent);
+        view->init(std::move(args));
+        return view;
+    };
+    host.addToRootLayer = [](engine::Node& view, std::string_view layer) {
+        if (auto* v = dynamic_cast<ViewBase*>(&view)) v->addToRootLayer(layer);
+    };
+    host.layoutRoot = [](engine::Node& view) -> engine::Node* {
+        auto* v = dynamic_cast<ViewBase*>(&view);
+        return v ? v->getResourceNode() : nullptr;
+    };
+    host.stackUI = [](std::string_view name, std::vector<Value> args) -> Ref<engine::Node> {
+        return gGameUI ? gGameUI->stackUI(name, std::move(args)) : nullptr;
+    };
+    host.isTheViewInTop = [](std::string_view name) {
+        return gGameUI && gGameUI->isTheViewInTop(name);
+    };
+    host.getCommonUINode = [](std::string_view layout,
+                              std::string_view child) -> Ref<engine::Node> {
+        return gGameUI ? gGameUI->getCommonUINode(layout, child) : nullptr;
+    };
+    host.doServerLogic = uieasyDoServerLogic;
+    host.player = [model] {
+        GameModel* m = model();
+        return m ? m->player().data() : Value();
+    };
+    host.itemCount = [model](const Value& id) -> double {
+        GameModel* m = model();
+        return m ? static_cast<double>(m->items().getOneItemById(id)) : 0;
+    };
+    host.modulesRecord = [model](int64_t id) {
+        GameModel* m = model();
+        return m ? m->modules().get(Value(id)) : Value();
+    };
+    host.serverExInfo = [model](int64_t id) {
+        GameModel* m = model();
+        return m ? m->serverExInfo().get(Value(id)) : Value();
+    };
+    host.activity = [model](int64_t id) {
+        GameModel* m = model();
+        return m ? m->serverExInfo().formatData().get(Value(8)).get(Value(id)) : Value();
+    };
+    host.serverTsv = [](std::string_view name) { return ::serverTsv().get(name); };
+    host.mergeModule = [model](int64_t id, const Value& data) {
+        if (GameModel* m = model()) m->modules().syncUpdate(makeMap({{Value(id), data}}));
+    };
+    host.accountRoles = [model] {
+        GameModel* m = model();
+        return m ? m->account().get("recordPlayer") : Value();
+    };
+    // FIXME: the guild technology values come with the guild services; until then no
+    // technology counts as unlocked.
+    uieasy::setScreenHost(std::move(host));
 }

@@ -7,3 +7,7 @@
 // it is called, so a reload needs no new host (but lib::resetProcessState drops it and start-up
 // installs it again).
 void installUieasyHost();
+
+// Installs the kit's screen host (views/uieasy/screen_host.h) over the running GameUI, GameNet
+// and GameModel; installUieasyHost does it too.
+void installScreenHost();

@@ -107,6 +107,31 @@ TEST(KitDemo, PrintsAPlayerHeadInItsAnimatedFrame) {
     EXPECT_TRUE(child(*plain, "img_icon").isNil());
 }
 
+TEST(KitDemo, TellsWhetherAFeatureIsOpenForTheSamplePlayer) {
+    struct Case {
+        const char* id;
+        bool open;
+        std::string reason;
+        std::string tip;
+    };
+    const Case cases[] = {
+        {"27", false, "Level 40", "Opens at level 40: Chaos trial."},
+        {"21", false, "Stage 4-3", "Pass  to open Trial hall."},  // no stage names in the sample
+        {"41", true, "", ""},
+        {"999", false, "", ""},  // no row: closed, without a tip
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        test::ProcessRun run = kitDemo({"unlock", c.id});
+        ASSERT_EQ(run.status, 0) << run.err;
+        auto record = jsonDecode(run.out);
+        ASSERT_TRUE(record.ok()) << run.out;
+        EXPECT_EQ(record->get("open"), Value(c.open));
+        EXPECT_EQ(record->getString("reason"), c.reason);
+        EXPECT_EQ(record->getString("tip"), c.tip);
+    }
+}
+
 TEST(KitDemo, BadInputIsOneLineOnStderr) {
     struct Case {
         std::vector<std::string> args;
@@ -121,6 +146,8 @@ TEST(KitDemo, BadInputIsOneLineOnStderr) {
         {{"item", "1", "2", "0", "{x"}, "kit-demo: PARAMS needs a JSON record, not \"{x\""},
         {{"hero", "999"}, "kit-demo: hero 999 gives no widget"},
         {{"item", "1", "1", "2"}, "kit-demo: item 1 1 2 gives no widget"},
+        {{"unlock"}, "kit-demo: usage: kit-demo unlock FUNCTION_ID"},
+        {{"unlock", "x"}, "kit-demo: FUNCTION_ID needs a number, not \"x\""},
     };
     for (const Case& c : cases) {
         std::string shown;

@@ -7,18 +7,21 @@
 //     kit-demo item 10001 25
 //     kit-demo item 101 1 0 '{"renderTag": 0, "nameNoCount": true}'
 //     kit-demo head 1300011 30
+//     kit-demo unlock 27
 //
 // DIR holds the content (default "."): the channel file, the design tables, the manifest, fonts
 // and skeletons under DIR/res. The sheets the city loads are loaded, and the hero screens' one.
-// There is no player: no hero is owned and no timed item held. Log lines (missing art, sheets the
-// sample lacks) go to standard error after the tree. An unknown widget, a missing or malformed
-// argument, content that does not load, or a widget that the arguments give nothing for print
-// one line on standard error, and nothing else, and exit with status 2.
+// There is no player for the widgets: no hero is owned and no timed item held. `unlock` tests a
+// feature for the sample player below and prints {functionId, open, reason, tip} as JSON. Log lines
+// (missing art, sheets the sample lacks) go to standard error after the tree. An unknown widget, a
+// missing or malformed argument, content that does not load, or a widget that the arguments give
+// nothing for print one line on standard error, and nothing else, and exit with status 2.
 
 #include <fmt/format.h>
 
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,10 +40,12 @@
 #include "utils/easy/config.h"
 #include "utils/foo/math.h"
 #include "utils/langtool.h"
+#include "views/uieasy/function_enter_easy.h"
 #include "views/uieasy/head_easy.h"
 #include "views/uieasy/include.h"
 #include "views/uieasy/item_easy.h"
 #include "views/uieasy/preload_easy.h"
+#include "views/uieasy/screen_host.h"
 #include "views/uieasy/star_easy.h"
 
 namespace {
@@ -77,7 +82,47 @@ struct Widget {
     std::vector<Param> params;
     size_t required = 1;
     std::function<Ref<engine::Node>(const Arguments&)> make;
+    // Instead of a tree: a record to print (nil: the arguments give nothing).
+    std::function<Value(const Arguments&)> report = {};
 };
+
+// The sample player of `unlock`: level 30, VIP 3, no guild, official rank 2, nothing recharged,
+// and the story's first mode passed up to chapter 3, stage 5.
+Value samplePlayer() {
+    return makeMap({{"playerId", 100012}, {"level", 30}, {"vip", 3}, {"totalRecharge", 0}});
+}
+Value sampleStory() {
+    Value chapters = makeTable();
+    for (int64_t chapter = 1; chapter <= 3; ++chapter) {
+        Value places = makeTable();
+        for (int64_t place = 1; place <= 5; ++place)
+            places.set(place, 3);
+        chapters.set(chapter, places);
+    }
+    return makeMap({{1, chapters}});
+}
+
+// Whether the feature is open for the sample player, the short reason and the toast it shows.
+Value unlock(const Arguments& a) {
+    auto tip = std::make_shared<std::string>();
+    uieasy::ScreenHost host;
+    Ref<engine::Node> layer = engine::Node::create();
+    host.messageLayer = [layer] { return layer.get(); };
+    host.createView = [tip](std::string_view name, engine::Node&, std::vector<Value> args) {
+        if (name == "common.tip" && !args.empty()) *tip = args[0].toString();
+        return engine::Node::create();
+    };
+    host.player = [] { return samplePlayer(); };
+    host.modulesRecord = [](int64_t id) {
+        if (id == 11) return sampleStory();
+        if (id == 45) return makeMap({{"level", 2}});
+        return Value();
+    };
+    uieasy::setScreenHost(std::move(host));
+    const uieasy::FeatureOpen f = uieasy::functionOn(a[0], uieasy::ShowTip::Yes);
+    uieasy::setScreenHost({});
+    return makeMap({{"functionId", a[0]}, {"open", f.open}, {"reason", f.reason}, {"tip", *tip}});
+}
 
 Ref<engine::Node> item(const Arguments& a) {
     return uieasy::createItem(a[0], a[1].isNil() ? Value(0) : a[1], a[2],
@@ -133,6 +178,7 @@ const Widget kWidgets[] = {
     {"title", {{"ID"}}, 1, [](const Arguments& a) { return uieasy::createCommonTitle(a[0]); }},
     {"frame", {{"ID"}}, 1, [](const Arguments& a) { return uieasy::createHeadFrame(a[0]); }},
     {"stars", {{"STAR"}, {"MAXSTAR"}}, 1, stars},
+    {"unlock", {{"FUNCTION_ID"}}, 1, nullptr, unlock},
 };
 
 std::string usageOf(const Widget& w) {
@@ -232,6 +278,12 @@ int main(int argc, char** argv) {
     });
     if (auto error = loadContent(root)) return fail(*error);
 
+    if (widget->report) {
+        const Value record = widget->report(*args);
+        std::printf("%s\n", jsonEncode(record, JsonStyle::Pretty).c_str());
+        std::fputs(logged.c_str(), stderr);
+        return 0;
+    }
     Ref<engine::Node> node = widget->make(*args);
     if (!node) {
         std::string call(widget->name);

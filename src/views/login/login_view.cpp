@@ -16,8 +16,8 @@
 #include "mvc/view_registry.h"
 #include "utils/extends/widget_ex.h"
 #include "utils/langtool.h"
+#include "views/uieasy/box_easy.h"
 #include "views/uieasy/sound_easy.h"
-#include "views/uieasy/standin.h"
 
 namespace {
 

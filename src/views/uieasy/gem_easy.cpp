@@ -15,9 +15,11 @@
 #include "utils/langtool.h"
 #include "utils/ui/labeltool.h"
 #include "utils/ui/spritetool.h"
+#include "views/uieasy/box_easy.h"
+#include "views/uieasy/currency_easy.h"
+#include "views/uieasy/data_lookups.h"
 #include "views/uieasy/host.h"
 #include "views/uieasy/member_args.h"
-#include "views/uieasy/standin.h"
 #include "views/uieasy/widget_parts.h"
 
 namespace uieasy {

@@ -15,11 +15,11 @@
 #include "utils/easy/calc_attr.h"
 #include "utils/easy/config.h"
 #include "utils/langtool.h"
+#include "views/uieasy/box_easy.h"
 #include "views/uieasy/host.h"
 #include "views/uieasy/local_settings.h"
 #include "views/uieasy/member_args.h"
 #include "views/uieasy/preload_easy.h"
-#include "views/uieasy/standin.h"
 
 namespace uieasy {
 

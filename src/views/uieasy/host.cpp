@@ -1,5 +1,7 @@
 #include "views/uieasy/host.h"
 
+#include "views/uieasy/screen_host.h"
+
 namespace uieasy {
 
 namespace {
@@ -28,16 +30,13 @@ std::optional<Value> ownedCard(const Value& cardId) {
 }
 
 std::optional<Value> moduleRecord(int64_t record) {
-    const Host& h = slot();
-    if (!h.moduleRecord) return std::nullopt;
-    std::optional<Value> r = h.moduleRecord(record);
-    if (!r || r->isNil()) return std::nullopt;
+    Value r = hostModule(record);
+    if (r.isNil()) return std::nullopt;
     return r;
 }
 
 int64_t ownedItemCount(const Value& itemId) {
-    const Host& h = slot();
-    return h.itemCount && !itemId.isNil() ? h.itemCount(itemId) : 0;
+    return itemId.isNil() ? 0 : static_cast<int64_t>(hostItemCount(itemId));
 }
 
 }  // namespace uieasy

@@ -66,14 +66,6 @@ struct Host {
     std::function<void(std::string_view viewName, const std::vector<Value>& args)> switchUIWith;
     // The per-run record gvars (openChapter, openChapterPassIdx ...); nil while none.
     std::function<Value()> gvars;
-    // Nothing while there is no data model; else the numbered record of `modules` (20 weapons,
-    // 22 treasures, 23 tricks, 44 gems ...), nil when the player has none.
-    std::function<std::optional<Value>(int64_t record)> moduleRecord;
-    // The owned count of an item id (getOneItemById); 0 without a data model.
-    std::function<int64_t(const Value& itemId)> itemCount;
-    // The amount of a generic currency in the player record (the field GENERIC_CURRENCY_TYPES
-    // names); nothing without a data model or when the record holds no such field.
-    std::function<std::optional<double>(const Value& currencyId)> playerCurrency;
 };
 
 void setHost(Host host);
@@ -82,9 +74,10 @@ const Host& host();
 // The owned hero's record through the host; nothing without a data model or when the player does
 // not own the hero.
 std::optional<Value> ownedCard(const Value& cardId);
-// The modules record through the host; nothing without a data model or when the record is absent.
+// The numbered record of `modules` (20 weapons, 22 treasures, 23 tricks, 44 gems ...) through the
+// screen host; nothing without a data model or when the player has none.
 std::optional<Value> moduleRecord(int64_t record);
-// The owned count of an item through the host; 0 without one.
+// The owned count of an item through the screen host; 0 without one.
 int64_t ownedItemCount(const Value& itemId);
 
 }  // namespace uieasy

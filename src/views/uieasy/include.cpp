@@ -4,9 +4,12 @@
 
 #include "views/uieasy/anim_helpers.h"
 #include "views/uieasy/arrange_easy.h"
+#include "views/uieasy/box_easy.h"
 #include "views/uieasy/card_easy.h"
 #include "views/uieasy/card_spine_easy.h"
+#include "views/uieasy/currency_easy.h"
 #include "views/uieasy/equip_easy.h"
+#include "views/uieasy/function_enter_easy.h"
 #include "views/uieasy/gem_easy.h"
 #include "views/uieasy/head_easy.h"
 #include "views/uieasy/item_easy.h"
@@ -30,7 +33,7 @@ namespace {
 // A module built later gets its function in its row; the order is fixed.
 constexpr std::array<Module, 41> kModules{{
     {"ani_easy", addAniEasy},
-    {"box_easy"},
+    {"box_easy", addBoxEasy},
     {"btn_easy", addBtnEasy},
     {"txt_easy", addTxtEasy},
     {"common_easy", addCommonEasy},
@@ -38,7 +41,7 @@ constexpr std::array<Module, 41> kModules{{
     {"process_data_easy", addProcessDataEasy},
     {"star_easy", addStarEasy},
     {"sound_easy", addSoundEasy},
-    {"currency_easy"},
+    {"currency_easy", addCurrencyEasy},
     {"head_easy", addHeadEasy},
     {"log_easy", addLogEasy},
     {"tips_easy", addTipsEasy},
@@ -50,7 +53,7 @@ constexpr std::array<Module, 41> kModules{{
     {"guild_easy"},
     {"zone_easy"},
     {"skin_easy", addSkinEasy},
-    {"function_enter_easy"},
+    {"function_enter_easy", addFunctionEnterEasy},
     {"recharge_easy"},
     {"help_easy"},
     {"time_easy", addTimeEasy},

@@ -22,13 +22,13 @@
 #include "utils/ui/labeltool.h"
 #include "utils/ui/node_func.h"
 #include "utils/ui/spritetool.h"
+#include "views/uieasy/box_easy.h"
 #include "views/uieasy/card_easy.h"
 #include "views/uieasy/card_spine_easy.h"
 #include "views/uieasy/gear_icons.h"
 #include "views/uieasy/host.h"
 #include "views/uieasy/item_lookups.h"
 #include "views/uieasy/member_args.h"
-#include "views/uieasy/standin.h"
 #include "views/uieasy/widget_parts.h"
 
 namespace uieasy {
@@ -113,12 +113,8 @@ Item itemOf(const Value& id, const Value& row) {
     return item;
 }
 
-// A number as data gives it: a number, or a text that reads as one.
 std::optional<double> numberOf(const Value& v) {
-    if (v.isNumber()) return v.asNumber();
-    if (v.isString())
-        if (auto n = parseFiniteNumber(v.asString())) return n->asNumber();
-    return std::nullopt;
+    return margs::dataNumber(v);
 }
 
 Ref<engine::Label> errorLabel(const Value& id, std::optional<int> renderTag) {

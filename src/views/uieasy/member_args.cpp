@@ -1,5 +1,7 @@
 #include "views/uieasy/member_args.h"
 
+#include "base/number.h"
+
 namespace uieasy::margs {
 
 namespace {
@@ -48,6 +50,13 @@ std::optional<engine::Size> size(const Value& v) {
 std::optional<double> number(const Value& v) {
     if (!v.isNumber()) return std::nullopt;
     return v.asNumber();
+}
+
+std::optional<double> dataNumber(const Value& v) {
+    if (v.isNumber()) return v.asNumber();
+    if (v.isString())
+        if (auto n = parseFiniteNumber(v.asString())) return n->asNumber();
+    return std::nullopt;
 }
 
 Value handle(const Ref<engine::Node>& node) {

@@ -25,6 +25,8 @@ std::optional<engine::Vec2> point(const Value& v);
 std::optional<engine::Size> size(const Value& v);
 // The argument, or nothing when it is nil.
 std::optional<double> number(const Value& v);
+// A number as data gives it: a number, or a text that reads as one; nothing otherwise.
+std::optional<double> dataNumber(const Value& v);
 
 // A handle of the node; nil for null.
 Value handle(const Ref<engine::Node>& node);

@@ -1,6 +1,8 @@
 #include "views/uieasy/process_data_easy.h"
 
 #include "utils/easy/uieasy_data.h"
+#include "views/uieasy/daily_times.h"
+#include "views/uieasy/data_lookups.h"
 #include "views/uieasy/member_args.h"
 
 namespace uieasy {
@@ -29,6 +31,8 @@ void addProcessDataEasy(Table& table) {
                       [](Args args) { return getActualServerID(margs::at(args, 0)); });
     table.setFunction(kModule, "getActualServerIDString",
                       [](Args args) { return getActualServerIDString(margs::at(args, 0)); });
+    addDailyTimes(table);
+    addDataLookups(table);
 }
 
 }  // namespace uieasy

@@ -2,6 +2,7 @@
 
 #include "utils/ui/process_state.h"
 #include "views/uieasy/host.h"
+#include "views/uieasy/screen_host.h"
 #include "views/uieasy/sound_easy.h"
 #include "views/uieasy/table.h"
 
@@ -11,6 +12,7 @@ void resetProcessState() {
     utils_ui::resetProcessState();
     table().clear();
     setHost({});
+    setScreenHost({});
     clearVoiceRecords();
 }
 

@@ -11,10 +11,12 @@
 #include "utils/langtool.h"
 #include "utils/ui/labeltool.h"
 #include "views/uieasy/arrange_easy.h"
+#include "views/uieasy/box_easy.h"
+#include "views/uieasy/currency_easy.h"
+#include "views/uieasy/data_lookups.h"
 #include "views/uieasy/host.h"
 #include "views/uieasy/item_easy.h"
 #include "views/uieasy/member_args.h"
-#include "views/uieasy/standin.h"
 #include "views/uieasy/star_easy.h"
 #include "views/uieasy/widget_parts.h"
 

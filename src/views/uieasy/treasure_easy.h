@@ -17,6 +17,7 @@
 #include "base/value.h"
 #include "def/ui_def.h"
 #include "engine/node.h"
+#include "views/uieasy/function_enter_easy.h"
 #include "views/uieasy/gem_easy.h"
 #include "views/uieasy/table.h"
 
@@ -56,7 +57,6 @@ using TreasureAttrText = std::optional<std::pair<std::string, std::string>>;
 std::optional<std::array<TreasureAttrText, 2>> treasureGetAddtion(const Value& instanceId,
                                                                   const Value& record = Value());
 
-enum class ShowTip { No, Yes };
 // Whether the owned hero's level reaches the treasure's `wearLevel` (0 when absent); a hero the
 // player lacks has level 0. Below it false, with the toast when showTip. Nothing without an id.
 std::optional<bool> treasureCheckEuqipLevel(const Value& treasureId, const Value& heroId,

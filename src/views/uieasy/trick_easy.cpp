@@ -17,10 +17,12 @@
 #include "utils/ui/richtext.h"
 #include "utils/ui/spritetool.h"
 #include "views/uieasy/arrange_easy.h"
+#include "views/uieasy/box_easy.h"
 #include "views/uieasy/card_spine_easy.h"
+#include "views/uieasy/currency_easy.h"
+#include "views/uieasy/data_lookups.h"
 #include "views/uieasy/host.h"
 #include "views/uieasy/member_args.h"
-#include "views/uieasy/standin.h"
 #include "views/uieasy/star_easy.h"
 #include "views/uieasy/widget_parts.h"
 

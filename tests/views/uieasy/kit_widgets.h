@@ -15,6 +15,7 @@
 #include "base/json.h"
 #include "config/tsv.h"
 #include "def/app_def.h"
+#include "def/game_def.h"
 #include "def/ui_def.h"
 #include "engine/node.h"
 #include "engine/node_inspector.h"
@@ -25,6 +26,7 @@
 #include "utils/foo/math.h"
 #include "utils/langtool.h"
 #include "views/uieasy/host.h"
+#include "views/uieasy/screen_host.h"
 
 class KitWidgets : public PresentationFixture {
 protected:
@@ -43,18 +45,23 @@ protected:
         host.timedItem = [this](const Value& id) -> std::optional<Value> {
             return timedItems_.get(id);
         };
-        host.moduleRecord = [this](int64_t record) -> std::optional<Value> {
-            return modules_.get(record);
-        };
-        host.itemCount = [this](const Value& id) { return items_.getInt(id); };
-        host.playerCurrency = [this](const Value& id) -> std::optional<double> {
-            const Value amount = currencies_.get(id);
-            if (!amount.isNumber()) return std::nullopt;
-            return amount.asNumber();
-        };
         uieasy::setHost(std::move(host));
+        uieasy::ScreenHost screen;
+        screen.modulesRecord = [this](int64_t record) { return modules_.get(record); };
+        screen.itemCount = [this](const Value& id) { return items_.getNumber(id, 0); };
+        // The player record holds each generic currency under its field.
+        screen.player = [this] {
+            Value player = makeTable();
+            currencies_.asTable().forEach([&](const Value& id, const Value& amount) {
+                if (auto field = game::GENERIC_CURRENCY_TYPES.find(id.toInt()))
+                    player.set(Value(*field), amount);
+            });
+            return player;
+        };
+        uieasy::setScreenHost(std::move(screen));
     }
     void TearDown() override {
+        uieasy::setScreenHost({});
         uieasy::setHost({});
         easy::resetDerivedLookups();
         tsv::clear();

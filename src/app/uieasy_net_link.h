@@ -1,0 +1,13 @@
+#pragma once
+// The server link as the UI kit's screen host calls it, in a file of its own: GameNet's header
+// and the data model's cannot meet in one file (both name a `Push`).
+
+#include <functional>
+#include <string_view>
+#include <vector>
+
+#include "base/value.h"
+
+// gGameNet's doServerLogic; nothing while there is no link.
+void uieasyDoServerLogic(std::string_view name, std::vector<Value> args,
+                         std::function<void(const Value& reply)> onSuccess);

@@ -1,0 +1,92 @@
+#include "views/common/tip.h"
+
+#include <gtest/gtest.h>
+
+#include "app/game_ui_fixture.h"
+#include "app/uieasy_link.h"
+#include "engine/touch_injection.h"
+#include "engine/ui/text.h"
+#include "views/common/message_box.h"
+#include "views/common/paomadeng.h"
+#include "views/uieasy/box_easy.h"
+
+namespace {
+
+// The kit's toast and boxes through the application's screen host, on the real view stack.
+class TipTest : public test::GameUIFixture {
+public:
+    void SetUp() override {
+        GameUIFixture::SetUp();
+        ui_->switchUI("test.plain");
+        installScreenHost();
+    }
+    void advance(double seconds) {
+        const int frames = static_cast<int>(seconds * 100 + 0.5);
+        for (int i = 0; i < frames; ++i)
+            engine::Director::instance().stepFrame(0.01);
+    }
+};
+
+TEST_F(TipTest, AToastPopsOnTheMessageLayerSwallowsTouchesAndClosesItself) {
+    Ref<engine::Node> tip = uieasy::showTip("hello");
+    ASSERT_TRUE(dynamic_cast<Tip*>(tip.get()));
+    EXPECT_EQ(tip->getParent(), &ui_->messageLayer());
+    EXPECT_EQ(tip->getLocalZOrder(), 999);
+    auto* text =
+        dynamic_cast<engine::Text*>(tip->getChildByName("panel_tip")->getChildByName("lab_tip"));
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->getString(), "hello");
+    auto* block = dynamic_cast<engine::Widget*>(tip->getChildByName(ViewBase::kSwallowLayerName));
+    ASSERT_TRUE(block);
+    advance(0.85);
+    EXPECT_TRUE(block->isTouchEnabled());
+    advance(0.1);
+    EXPECT_FALSE(block->isTouchEnabled());
+    advance(1.0);
+    EXPECT_EQ(tip->getParent(), &ui_->messageLayer());
+    advance(0.1);
+    EXPECT_FALSE(tip->getParent());
+}
+
+TEST_F(TipTest, AMessageBoxIsADialogOfTheMessageLayer) {
+    Ref<engine::Node> box = uieasy::showMessageBox(makeMap({{"content", "sure?"}}));
+    auto* view = dynamic_cast<MessageBox*>(box.get());
+    ASSERT_TRUE(view);
+    EXPECT_EQ(box->getParent(), &ui_->messageLayer());
+    EXPECT_EQ(ui_->rootLayerCount("messageLayer"), 1);
+    EXPECT_EQ(view->labContent()->getString(), "sure?");
+}
+
+TEST_F(TipTest, TheNoticeBarLivesOnTheScreenQueuesFiveAndScrollsThemInTurn) {
+    uieasy::showPaoMaDengNoticeInView(nullptr, "x");  // no view: nothing
+    ViewBase* root = ui_->getUIRoot();
+    uieasy::showPaoMaDengNoticeInView(root, "one");
+    engine::Node* layout = root->getResourceNode();
+    auto* bar = dynamic_cast<Paomadeng*>(layout->getChildByName("view_pmd_warning"));
+    ASSERT_TRUE(bar);
+    EXPECT_EQ(bar->getLocalZOrder(), 999);
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_TRUE(bar->scrolling());
+    for (const char* text : {"two", "three", "four", "five", "six", "seven"})
+        uieasy::showPaoMaDengNoticeInView(root, text);
+    EXPECT_EQ(bar->waiting(), 5u);  // "two" was dropped
+    size_t bars = 0;
+    for (const auto& c : layout->getChildren())
+        bars += c->getName() == "view_pmd_warning";
+    EXPECT_EQ(bars, 1u);
+
+    engine::Node* window = bar->getChildByName("panel_window");
+    auto line = [&] { return window->getChildByName("lab_notice"); };
+    ASSERT_TRUE(line());
+    const double width = line()->getContentSize().width;
+    EXPECT_EQ(line()->getPositionX(), Paomadeng::kWindowWidth);
+    advance(0.1 + (Paomadeng::kWindowWidth + width) / Paomadeng::kSpeed / 2);
+    EXPECT_NEAR(line()->getPositionX(), (Paomadeng::kWindowWidth - width) / 2, 2);
+    advance(6);
+    EXPECT_EQ(bar->waiting(), 4u);  // "three" scrolls now
+    advance(120);
+    EXPECT_FALSE(bar->scrolling());
+    EXPECT_FALSE(bar->isVisible());
+}
+
+}  // namespace

@@ -47,6 +47,36 @@ void addBands(double (&values)[2], const bool (&present)[2], const Value& bands,
 
 }  // namespace
 
+std::array<TreasureAttr, 2> treasureAttrs(const Value& row) {
+    std::array<TreasureAttr, 2> out;
+    for (int i = 0; i < 2; ++i) {
+        out[i].id = row.get(kAttrCells[i][0]);
+        out[i].base = row.getNumber(kAttrCells[i][1]);
+    }
+    return out;
+}
+
+std::optional<double> treasureStarFactor(const Value& starRow) {
+    Value up = starRow.get("upValue");
+    if (!up.isNumber()) return std::nullopt;
+    return up.asNumber() / 100;
+}
+
+std::array<double, 2> treasureShownValues(const Value& row, const Value& bands,
+                                          const Value& starRow, int64_t level) {
+    const std::array<TreasureAttr, 2> attrs = treasureAttrs(row);
+    std::array<double, 2> values{attrs[0].base, attrs[1].base};
+    for (int64_t i = 1; i <= level; ++i) {
+        Value band = bands.get(treasureBandKey(i));
+        for (int k = 0; k < 2; ++k)
+            values[k] += band.getNumber(kAttrCells[k][2]);
+    }
+    const double factor = treasureStarFactor(starRow).value_or(0);
+    for (double& v : values)
+        v = v + v * factor;
+    return values;
+}
+
 int64_t treasureBandKey(int64_t level) {
     level = std::max<int64_t>(level, 1);
     return (level + kBandWidth - 1) / kBandWidth * kBandWidth;
@@ -116,22 +146,21 @@ TreasureBonus treasureHeroBonus(const Value& records, const TreasureTables& tabl
 
         double values[2] = {0, 0};
         bool present[2] = {false, false};
-        Value ids[2];
+        const std::array<TreasureAttr, 2> attrs = treasureAttrs(w.row);
         for (int i = 0; i < 2; ++i) {
-            ids[i] = w.row.get(kAttrCells[i][0]);
-            present[i] = ids[i].isNumber();
-            if (present[i]) values[i] = w.row.getNumber(kAttrCells[i][1]);
+            present[i] = attrs[i].id.isNumber();
+            if (present[i]) values[i] = attrs[i].base;
         }
         addBands(values, present, tables.strengthen.get(w.treasureId), w.level);
         if (w.star > 0) {
-            Value up = tables.star.get(w.treasureId).get(w.star).get("upValue");
-            if (up.isNumber()) {
+            if (std::optional<double> factor =
+                    treasureStarFactor(tables.star.get(w.treasureId).get(w.star))) {
                 for (double& v : values)
-                    v = std::floor(v * (1 + up.asNumber() / 100) * 100) / 100;
+                    v = std::floor(v * (1 + *factor) * 100) / 100;
             }
         }
         for (int i = 0; i < 2; ++i) {
-            if (present[i]) out.amounts.push_back({ids[i], values[i]});
+            if (present[i]) out.amounts.push_back({attrs[i].id, values[i]});
         }
     }
     if (lowestLevel && *lowestLevel > 0) {

@@ -4,6 +4,7 @@
 // suits a hero wears and the attribute bonus of a hero's worn treasures. The attribute
 // calculator and the treasure screens share them, so both read one rule.
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -26,6 +27,26 @@ bool treasureSuitGrantsSkill(const Value& bonusId);
 // strengthening level is lowestLevel: rows 1, 2 ... (at most 20) are passed while the row exists,
 // has a `level` and that level is at most lowestLevel; the last row passed, nil when none is.
 Value treasureMasterRow(const Value& masterTable, int64_t lowestLevel);
+
+// An attribute of a `treasure` row: its id (`attr1` / `attr2`, nil when absent) and its base
+// value (`attr1BaseVlaue` / `attr2BaseVlaue`, 0 when absent).
+struct TreasureAttr {
+    Value id;
+    double base = 0;
+};
+std::array<TreasureAttr, 2> treasureAttrs(const Value& row);
+
+// The star factor of a `treasure_star` row: `upValue` (percent) as a fraction; nothing without a
+// row or value.
+std::optional<double> treasureStarFactor(const Value& starRow);
+
+// The two values a treasure screen shows for a treasure row at a strengthening level: the base
+// values plus, for every level from 1 to level, the `attr1Up` / `attr2Up` of that level's band
+// row (bands: levelMax -> row), then raised by the star factor, not rounded. The attribute
+// bonus (treasureHeroBonus) counts the same gains band by band and cuts the product to two
+// decimals, so the two can differ in the last digits.
+std::array<double, 2> treasureShownValues(const Value& row, const Value& bands,
+                                          const Value& starRow, int64_t level);
 
 struct SuitBonus {
     Value id;     // `suit2Id` / `suit4Id`

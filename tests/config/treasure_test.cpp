@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 
 #include "base/number.h"
@@ -170,6 +171,40 @@ TEST_F(HeroTreasures, WornSuitsForTheScreens) {
     EXPECT_EQ(suits[1].star, 2);
     EXPECT_EQ(suits[0].pieces, 1);
     EXPECT_EQ(suits[0].star, 0);
+}
+
+// The screens sum the gains level by level and raise by the star factor unrounded; the bonus
+// multiplies each band's rate by its levels and cuts to two decimals. Treasure 2 from 0.8 gains
+// 0.02 (and 3) a level in band 10 and 0.04 (and 5) in band 30, band 20 missing; its star 1 gives
+// 3 percent.
+TEST_F(HeroTreasures, ShownValuesSumTheLevelsAndTheBonusMultipliesTheBands) {
+    tables_.star.set(2, makeMap({{1, makeMap({{"upValue", 3}})}}));
+    const Value row = tables_.treasure.get(2);
+    const Value bands = tables_.strengthen.get(2);
+    const struct {
+        int64_t level;
+        int64_t star;
+        double shown;       // within 1e-9
+        double calculated;  // to the bit
+        double second;
+    } cases[] = {
+        {0, 0, 0.8, 0.8, 0},
+        {0, 1, 0.8 * 1.03, 0.82, 0},
+        {12, 0, 1.0, 0.8 + 0.02 * 10.0, 30},
+        {12, 1, 1.03, 1.03, 30 * 1.03},
+        {22, 0, 1.08, (0.8 + 0.02 * 10.0) + 0.04 * 2.0, 40},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.level) + " star " + std::to_string(c.star));
+        const std::array<double, 2> shown =
+            config::treasureShownValues(row, bands, tables_.star.get(2).get(c.star), c.level);
+        EXPECT_NEAR(shown[0], c.shown, 1e-9);
+        EXPECT_NEAR(shown[1], c.second, 1e-9);
+        const Value records = makeMap({{9, makeList({c.level, 2, 0, c.star})}});
+        const config::TreasureBonus bonus = config::treasureHeroBonus(records, tables_);
+        ASSERT_FALSE(bonus.amounts.empty());
+        EXPECT_EQ(bonus.amounts[0].amount, c.calculated);
+    }
 }
 
 }  // namespace

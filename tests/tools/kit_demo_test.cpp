@@ -50,6 +50,43 @@ TEST(KitDemo, PrintsTheTreeOfAnItemIcon) {
     EXPECT_EQ(child(*icon, "lab_name_bottom").getInt("drawTag"), 28);
 }
 
+// Treasures, gems and weapons take their variant's layers; without a player their options come
+// from PARAMS alone.
+TEST(KitDemo, PrintsTheTreasureGemAndWeaponVariants) {
+    const struct {
+        std::vector<std::string> args;
+        const char* layer;
+        const char* field;
+        const char* value;
+    } cases[] = {
+        {{"item", "40013", "0", "0", R"({"level": 12, "star": 3, "gem": [1]})"},
+         "img_gem_masic",
+         "picture",
+         "common_icon/gem_xiangqian.astc"},
+        {{"item", "40013", "0", "0", R"({"level": 12, "star": 3})"},
+         "img_icon",
+         "picture",
+         "treasure_icon/40013.astc"},
+        {{"item", "70012", "0", "0", R"({"level": 4, "isLock": true})"},
+         "lab_level",
+         "text",
+         "Lv.4"},
+        {{"item", "5001", "5", "0", R"({"showName": true, "holder": "Ann"})"},
+         "img_bind_bg",
+         "picture",
+         "common_icon/equip_stencil.astc"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args[1]);
+        test::ProcessRun run = kitDemo(c.args);
+        ASSERT_EQ(run.status, 0) << run.err;
+        auto tree = jsonDecode(run.out);
+        ASSERT_TRUE(tree.ok()) << run.out;
+        EXPECT_EQ(child(*tree, c.layer).getString(c.field), c.value);
+        EXPECT_TRUE(child(*tree, "lab_count").isNil());
+    }
+}
+
 TEST(KitDemo, PrintsAPlayerHeadInItsAnimatedFrame) {
     test::ProcessRun run = kitDemo({"head", "200400005", "30", "12"});
     ASSERT_EQ(run.status, 0) << run.err;

@@ -267,6 +267,26 @@ std::optional<OnlineReward> getActivity124Data() {
     return next;
 }
 
+std::optional<std::pair<std::string, std::string>> getAttrNameAndValue(const Value& attrTypeId,
+                                                                       const Value& value,
+                                                                       const Value& valueType) {
+    const std::optional<std::string_view> name =
+        attrTypeId.isNumber() ? game::ATTR_NUM.find(attrTypeId.toInt()) : std::nullopt;
+    if (!name) return std::nullopt;
+    const double v = value.toNumber(0);
+    std::string text;
+    if (valueType.isNil()) {
+        const std::optional<game::AttrRule> rule = attrRule(*name);
+        text =
+            rule && rule->decimals ? withDecimals(v, *rule->decimals) : numberToText(std::ceil(v));
+        if (rule && !rule->format.empty()) text = formatText(rule->format, text);
+    } else {
+        text = v > 0 && v < 1 ? fixed2(v) : numberToText(std::ceil(v));
+        if (valueType.toInt() == 2) text += "%";
+    }
+    return std::pair{langtool::getStr(Value(*name)), text};
+}
+
 void addDataLookups(Table& table) {
     table.setFunction(kModule, "processMemo",
                       [](Args a) { return Value(processMemo(margs::at(a, 0))); });
@@ -340,23 +360,9 @@ void addDataLookups(Table& table) {
                       [](Args a) { return Value(getTalentDetailByCfg(margs::at(a, 0))); });
     // (attrTypeId, value, valueType): the attribute's name text and the value text.
     table.setFunction(kModule, "getAttrNameAndValue", [](Args a) -> Value {
-        const Value type = margs::at(a, 0);
-        const std::optional<std::string_view> name =
-            type.isNumber() ? game::ATTR_NUM.find(type.toInt()) : std::nullopt;
-        if (!name) return Value();
-        const double v = margs::at(a, 1).toNumber(0);
-        const Value valueType = margs::at(a, 2);
-        std::string text;
-        if (valueType.isNil()) {
-            const std::optional<game::AttrRule> rule = attrRule(*name);
-            text = rule && rule->decimals ? withDecimals(v, *rule->decimals)
-                                          : numberToText(std::ceil(v));
-            if (rule && !rule->format.empty()) text = formatText(rule->format, text);
-        } else {
-            text = v > 0 && v < 1 ? fixed2(v) : numberToText(std::ceil(v));
-            if (valueType.toInt() == 2) text += "%";
-        }
-        return makeList({langtool::getStr(Value(*name)), text});
+        const auto named = getAttrNameAndValue(margs::at(a, 0), margs::at(a, 1), margs::at(a, 2));
+        if (!named) return Value();
+        return makeList({named->first, named->second});
     });
     table.setFunction(kModule, "getFmtValueAccType", [](Args a) -> Value {
         const Value v = margs::at(a, 0), type = margs::at(a, 1);

@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/value.h"
@@ -37,6 +38,11 @@ int64_t compareDataSingleDeep(const Value& oldRecord, const Value& newRecord);
 // those without, those with an attack range before those without, the smaller range first, and
 // then the larger card id, so the order is a strict weak ordering.
 bool sortHerosInTeamByCardId(const Value& a, const Value& b);
+
+// The attribute's name text and the value written as the attribute shows it; nothing for an
+// unknown attribute type. With a value type (2 a percentage) the value is written by that type.
+std::optional<std::pair<std::string, std::string>> getAttrNameAndValue(
+    const Value& attrTypeId, const Value& value, const Value& valueType = Value());
 
 // Silver to raise a skill of the slot from the level; nothing for another slot or no level.
 std::optional<double> getSkillLevelUpCost(const Value& slot, const Value& level);

@@ -1,5 +1,7 @@
 #include "views/uieasy/host.h"
 
+#include "views/uieasy/screen_host.h"
+
 namespace uieasy {
 
 namespace {
@@ -25,6 +27,16 @@ std::optional<Value> ownedCard(const Value& cardId) {
     std::optional<Value> card = h.getCard(cardId);
     if (!card || card->isNil()) return std::nullopt;
     return card;
+}
+
+std::optional<Value> moduleRecord(int64_t record) {
+    Value r = hostModule(record);
+    if (r.isNil()) return std::nullopt;
+    return r;
+}
+
+int64_t ownedItemCount(const Value& itemId) {
+    return itemId.isNil() ? 0 : static_cast<int64_t>(hostItemCount(itemId));
 }
 
 }  // namespace uieasy

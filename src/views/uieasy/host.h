@@ -74,5 +74,10 @@ const Host& host();
 // The owned hero's record through the host; nothing without a data model or when the player does
 // not own the hero.
 std::optional<Value> ownedCard(const Value& cardId);
+// The numbered record of `modules` (20 weapons, 22 treasures, 23 tricks, 44 gems ...) through the
+// screen host; nothing without a data model or when the player has none.
+std::optional<Value> moduleRecord(int64_t record);
+// The owned count of an item through the screen host; 0 without one.
+int64_t ownedItemCount(const Value& itemId);
 
 }  // namespace uieasy

@@ -8,9 +8,12 @@
 #include "views/uieasy/card_easy.h"
 #include "views/uieasy/card_spine_easy.h"
 #include "views/uieasy/currency_easy.h"
+#include "views/uieasy/equip_easy.h"
 #include "views/uieasy/function_enter_easy.h"
+#include "views/uieasy/gem_easy.h"
 #include "views/uieasy/head_easy.h"
 #include "views/uieasy/item_easy.h"
+#include "views/uieasy/item_lookups.h"
 #include "views/uieasy/item_tips.h"
 #include "views/uieasy/log_easy.h"
 #include "views/uieasy/preload_easy.h"
@@ -19,6 +22,8 @@
 #include "views/uieasy/sound_easy.h"
 #include "views/uieasy/star_easy.h"
 #include "views/uieasy/time_easy.h"
+#include "views/uieasy/treasure_easy.h"
+#include "views/uieasy/trick_easy.h"
 #include "views/uieasy/txt_easy.h"
 
 namespace uieasy {
@@ -47,16 +52,16 @@ constexpr std::array<Module, 41> kModules{{
     {"preload_easy", addPreloadEasy},
     {"guild_easy"},
     {"zone_easy"},
-    {"skin_easy"},
+    {"skin_easy", addSkinEasy},
     {"function_enter_easy", addFunctionEnterEasy},
     {"recharge_easy"},
     {"help_easy"},
     {"time_easy", addTimeEasy},
-    {"equip_easy"},
+    {"equip_easy", addEquipEasy},
     {"activity_easy"},
-    {"gem_easy"},
-    {"trick_easy"},
-    {"treasure_easy"},
+    {"gem_easy", addGemEasy},
+    {"trick_easy", addTrickEasy},
+    {"treasure_easy", addTreasureEasy},
     {"shop_easy"},
     {"world_boss_easy"},
     {"rank_easy"},
@@ -66,7 +71,7 @@ constexpr std::array<Module, 41> kModules{{
     {"red_dot_easy"},
     {"dfyw_easy"},
     {"collection_easy"},
-    {"condition_easy"},
+    {"condition_easy", addConditionEasy},
     {"deprecated_easy"},
 }};
 

@@ -25,7 +25,9 @@
 #include "views/uieasy/box_easy.h"
 #include "views/uieasy/card_easy.h"
 #include "views/uieasy/card_spine_easy.h"
+#include "views/uieasy/gear_icons.h"
 #include "views/uieasy/host.h"
+#include "views/uieasy/item_lookups.h"
 #include "views/uieasy/member_args.h"
 #include "views/uieasy/widget_parts.h"
 
@@ -35,18 +37,6 @@ namespace {
 
 constexpr std::string_view kModule = "item_easy";
 constexpr std::string_view kTag = "[uieasy]";
-
-// Render-tag offsets of the layers.
-enum IconTag {
-    kTagBgLight = 1,
-    kTagBg = 2,
-    kTagIcon = 3,  // plus the item type's atlas offset
-    kTagSpineIcon = 24,
-    kTagMarks = 25,  // frame, marks, badges
-    kTagRunLight = 26,
-    kTagLabels = 27,
-    kTagBottomName = 28,
-};
 
 constexpr int kZBgLight = -2;
 constexpr int kZRunLight = 10;
@@ -312,11 +302,16 @@ Ref<engine::Widget> genericVariant(const Item& item, const Value& count, const I
     return icon;
 }
 
-// FIXME: treasures, gems and weapons get variants drawn from their instances (level, stars,
-// sockets, the wearing hero); until they are built these types show the base icon that each of
-// them starts from.
-Ref<engine::Widget> instanceVariant(const Item& item, const Value&, const ItemIconParams& p) {
-    return baseIcon(item, p);
+// Treasures, gems and weapons: the base icon with the layers drawn from their instances.
+Ref<engine::Widget> instanceVariant(const Item& item, const Value& count, const ItemIconParams& p) {
+    Ref<engine::Widget> icon = baseIcon(item, p);
+    if (item.type == game::ITEM_TYPE["Treasure"])
+        addTreasureLayers(*icon, item.id, count, p);
+    else if (item.type == game::ITEM_TYPE["Gem"])
+        addGemLayers(*icon, item.id, count, p);
+    else
+        addWeaponLayers(*icon, item.id, p);
+    return icon;
 }
 
 using Variant = Ref<engine::Widget> (*)(const Item&, const Value& count, const ItemIconParams&);
@@ -428,6 +423,17 @@ Ref<engine::Node> createItem(const Value& itemId, const Value& count, const Valu
     return icon;
 }
 
+ui::Color itemQualityColor(NameColors colors, int64_t quality) {
+    const auto& table =
+        colors == NameColors::Dark ? ui::ITEM_QUALITY_COLOR_DARK : ui::ITEM_QUALITY_COLOR_BRIGHT;
+    if (auto c = table.find(quality)) return *c;
+    return table.find(2).value_or(ui::Color{});
+}
+
+bool isFragmentType(int64_t itemType) {
+    return artOf(itemType).fragment;
+}
+
 ItemIconParams itemIconParams(const Value& v) {
     ItemIconParams p;
     if (v.get("renderTag").isNumber()) p.renderTag = static_cast<int>(v.get("renderTag").toInt());
@@ -444,10 +450,12 @@ ItemIconParams itemIconParams(const Value& v) {
     p.cmp = v.get("cmp").truthy();
     p.hideQualitySign = v.get("hideQualitySign").truthy();
     p.test = v.get("test").truthy();
+    readGearIconParams(v, p);
     return p;
 }
 
 void addItemEasy(Table& table) {
+    addItemLookups(table);
     // (itemId, count, showType, itemIconParams)
     table.setFunction(kModule, "createItem", [](Args args) {
         const Value count = margs::at(args, 1);

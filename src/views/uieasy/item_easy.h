@@ -16,12 +16,27 @@
 
 #include "base/ref.h"
 #include "base/value.h"
+#include "def/ui_def.h"
 #include "engine/node.h"
 #include "views/uieasy/table.h"
 
 namespace uieasy {
 
 enum class NameColors { Bright, Dark };  // ui::ITEM_QUALITY_COLOR_BRIGHT or _DARK
+// The table's colour of an item quality; its quality-2 colour for a quality it lacks.
+ui::Color itemQualityColor(NameColors colors, int64_t quality);
+
+// Render-tag offsets of the icon's layers over the caller's base.
+enum IconTag {
+    kTagBgLight = 1,
+    kTagBg = 2,
+    kTagIcon = 3,  // plus the item type's atlas offset
+    kTagSpineIcon = 24,
+    kTagMarks = 25,  // frame, marks, badges
+    kTagRunLight = 26,
+    kTagLabels = 27,
+    kTagBottomName = 28,
+};
 
 // The options of createItem (itemIconParams).
 struct ItemIconParams {
@@ -41,6 +56,21 @@ struct ItemIconParams {
     bool cmp = false;
     bool hideQualitySign = false;
     bool test = false;  // the developer backdrop
+
+    // Treasure, gem and weapon icons (gear_icons.h); what is unset comes from the instance.
+    std::optional<int64_t> level;
+    std::optional<int64_t> star;
+    std::optional<bool> gemSocketed;  // `gem`: only whether the socket list is empty counts
+    std::optional<int64_t> bind;      // the wearing hero's card id, or the holding treasure
+    bool showHero = false;
+    bool showName = false;
+    std::optional<int64_t> attrNum;
+    std::optional<bool> isLock;
+    double fontSize = 24;
+    bool iconGray = false;
+    bool showNameColorBright = false;
+    Value sbId;
+    std::string holder;
 };
 
 // The icon of the item id. `count` is the owned or rewarded amount, except for timed chests
@@ -50,6 +80,9 @@ struct ItemIconParams {
 // nothing. Nothing without an item id.
 Ref<engine::Node> createItem(const Value& itemId, const Value& count = Value(0),
                              const Value& showType = Value(0), const ItemIconParams& params = {});
+
+// Whether the item type is one of the fragment family (their own backgrounds, frames and light).
+bool isFragmentType(int64_t itemType);
 
 // The options as a record carries them (itemIconParams).
 ItemIconParams itemIconParams(const Value& record);

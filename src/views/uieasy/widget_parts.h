@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "base/ref.h"
+#include "def/ui_def.h"
 #include "engine/geometry.h"
 #include "engine/label.h"
 #include "engine/node.h"
@@ -28,6 +29,11 @@ Ref<engine::ImageView> pictureImage(std::string_view name);
 // A label of the kit's number font at that size. Should the font not load (logged), a TrueType
 // label of the same size shows the text instead.
 Ref<engine::Label> numberLabel(std::string_view text, double size);
+
+// A colour of the constant tables as a text colour.
+inline engine::Color4B color4(ui::Color c) {
+    return {c.r, c.g, c.b, c.a};
+}
 
 // The render tag of a widget's layer: base + offset when the caller gave a base, else 0.
 void setRenderTag(engine::Node& layer, std::optional<int> base, int offset);

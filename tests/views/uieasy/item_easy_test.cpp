@@ -5,6 +5,8 @@
 #include <map>
 #include <string>
 
+#include "base/number.h"
+#include "def/game_def.h"
 #include "engine/label.h"
 #include "engine/skeleton_animation.h"
 #include "engine/sprite.h"
@@ -59,7 +61,8 @@ protected:
     }
 };
 
-// Content check: every item of the sample draws its own art, and every currency its coin.
+// Content check: every item of the sample draws its own art (a treasure its treasure icon), and
+// every currency its coin.
 TEST_F(ItemIcon, EverySampleItemHasItsArt) {
     test::LogCapture log;
     size_t items = 0;
@@ -67,8 +70,10 @@ TEST_F(ItemIcon, EverySampleItemHasItsArt) {
         ++items;
         Ref<engine::Node> node = createItem(id);
         ASSERT_TRUE(node) << id.describe();
-        EXPECT_EQ(at(*node, "img_icon").picture, r.getString("itemIcon") + ".astc")
-            << id.describe();
+        const std::string art = r.getInt("itemType") == game::ITEM_TYPE["Treasure"]
+                                    ? "treasure_icon/" + numberToText(id)
+                                    : r.getString("itemIcon");
+        EXPECT_EQ(at(*node, "img_icon").picture, art + ".astc") << id.describe();
         if (r.get("itemIconCoin").isString()) {
             EXPECT_EQ(at(*createItem(id, Value(0), Value(1)), "").picture,
                       r.getString("itemIconCoin") + ".astc");

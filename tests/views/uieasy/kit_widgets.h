@@ -1,7 +1,8 @@
 #pragma once
 // The sample content under the kit's widget tests: the shipped design tables with their derived
 // lookups, the shipped manifest with the icon sheets the city loads (and the hero screens'
-// "juese_yq" sheet), English texts, and a host whose owned heroes and timed items a test sets.
+// "juese_yq" sheet), English texts, and a host whose owned heroes, timed items, modules records,
+// item counts and currencies a test sets.
 // withoutArt takes pictures and frames out of the manifest, to see a widget fall back.
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include "base/json.h"
 #include "config/tsv.h"
 #include "def/app_def.h"
+#include "def/game_def.h"
 #include "def/ui_def.h"
 #include "engine/node.h"
 #include "engine/node_inspector.h"
@@ -24,6 +26,7 @@
 #include "utils/foo/math.h"
 #include "utils/langtool.h"
 #include "views/uieasy/host.h"
+#include "views/uieasy/screen_host.h"
 
 class KitWidgets : public PresentationFixture {
 protected:
@@ -43,8 +46,22 @@ protected:
             return timedItems_.get(id);
         };
         uieasy::setHost(std::move(host));
+        uieasy::ScreenHost screen;
+        screen.modulesRecord = [this](int64_t record) { return modules_.get(record); };
+        screen.itemCount = [this](const Value& id) { return items_.getNumber(id, 0); };
+        // The player record holds each generic currency under its field.
+        screen.player = [this] {
+            Value player = makeTable();
+            currencies_.asTable().forEach([&](const Value& id, const Value& amount) {
+                if (auto field = game::GENERIC_CURRENCY_TYPES.find(id.toInt()))
+                    player.set(Value(*field), amount);
+            });
+            return player;
+        };
+        uieasy::setScreenHost(std::move(screen));
     }
     void TearDown() override {
+        uieasy::setScreenHost({});
         uieasy::setHost({});
         easy::resetDerivedLookups();
         tsv::clear();
@@ -106,6 +123,10 @@ protected:
 
     Value cards_ = makeTable();
     Value timedItems_ = makeTable();
+    // Record number -> modules record; item id -> count; generic currency id -> amount.
+    Value modules_ = makeTable();
+    Value items_ = makeTable();
+    Value currencies_ = makeTable();
 
 private:
     template <class Edit>

@@ -17,6 +17,8 @@
 #include "models/modules.h"
 #include "models/plain_models.h"
 #include "models/server_ex_info.h"
+#include "mvc/red_dot_cards.h"
+#include "mvc/ui_module.h"
 #include "mvc/view_base.h"
 #include "mvc/view_registry.h"
 #include "views/uieasy/host.h"
@@ -48,6 +50,13 @@ void installUieasyHost() {
         if (!gGameModel || gGameModel->isCleaned()) return std::nullopt;
         Ref<Card> card = gGameModel->cards().getCard(cardId);
         return card ? card->kvData() : Value();
+    };
+    host.cardStarUpCost = [](const Value& cardId) -> std::optional<Value> {
+        const auto* cards =
+            gGameUI ? dynamic_cast<const RedDotCards*>(gGameUI->redDotManager()) : nullptr;
+        const std::optional<Value> cache = cards ? cards->getCardCache(cardId) : std::nullopt;
+        if (!cache || cache->get("params").isNil()) return std::nullopt;
+        return cache->get("params");
     };
     host.timedItem = [](const Value& instanceId) -> std::optional<Value> {
         if (!gGameModel || gGameModel->isCleaned()) return std::nullopt;

@@ -3,12 +3,15 @@
 // the view stack when it is made. It answers no badge yet: only its place and its start exist
 // until the red-dot rules are built.
 
+#include "mvc/red_dot_cards.h"
 #include "mvc/ui_module.h"
 
-class RedDotManager final : public UiModule {
+class RedDotManager final : public UiModule, public RedDotCards {
 public:
     void init() override { inited_ = true; }
     bool isInited() const { return inited_; }
+    // NOTE: the per-hero cache comes with the hero badge rules; until then no hero is cached.
+    std::optional<Value> getCardCache(const Value&) const override { return std::nullopt; }
 
 private:
     bool inited_ = false;

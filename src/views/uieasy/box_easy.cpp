@@ -21,6 +21,7 @@
 #include "utils/langtool.h"
 #include "utils/message.h"
 #include "utils/ui/labeltool.h"
+#include "utils/ui/richtext.h"
 #include "utils/ui/spritetool.h"
 #include "views/uieasy/arrange_easy.h"
 #include "views/uieasy/card_spine_easy.h"
@@ -50,6 +51,21 @@ constexpr std::string_view kHolderName = "nodeZongZL";
 constexpr double kCountStep = 0.05;
 constexpr double kCountWait = 0.5;
 constexpr double kCountLinger = 1;
+
+// The prop detail card: content 310 wide inside margins of 25 and 20, gaps of 13 and 8.
+constexpr double kDetailWidth = 360;
+constexpr double kDetailMarginX = 25;
+constexpr double kDetailMarginY = 20;
+constexpr double kDetailGapX = 13;
+constexpr double kDetailGapY = 8;
+constexpr double kDetailRight = kDetailWidth - kDetailMarginX;
+constexpr double kDetailTextWidth = kDetailWidth - 2 * kDetailMarginX;
+constexpr double kDetailIconScale = 0.6;
+constexpr double kDetailDescDrop = 28;
+constexpr double kDetailCoinGap = 6.5;
+constexpr double kDetailCoinScale = 0.5;
+constexpr int kDetailDark = 23;
+constexpr int kDetailGold = 17;
 
 engine::Node* messageLayer() {
     const ScreenHost& h = screenHost();
@@ -84,6 +100,10 @@ Ref<engine::Node> stacked(std::string_view name, std::vector<Value> args) {
 
 std::string dedupMark(std::string_view text) {
     return "tip_" + std::string(text);
+}
+
+engine::Color4B color4(ui::Color c) {
+    return {c.r, c.g, c.b, c.a};
 }
 
 double numberOr(const Value& v, double fallback) {
@@ -300,6 +320,74 @@ Ref<engine::Sprite> createSprite9BG() {
     return bg;
 }
 
+std::optional<PropDetail> showDetailByProp(engine::Node* parent, const Value& battleId,
+                                           const Value& propIdx) {
+    if (!parent) return std::nullopt;
+    const Value entry = tsv::commonRow("instance", battleId).get("items").get(propIdx);
+    const Value itemId = entry.get(1);
+    if (!entry.isTable() || itemId.isNil()) return std::nullopt;
+    const Value row = tsv::commonRow("item", itemId);
+
+    auto label = [](std::string_view text, double size, int color) {
+        Ref<engine::Label> l = labeltool::newLabel(text, size);
+        l->setTextColor(color4(ui::TEXT_COLOR[color]));
+        return l;
+    };
+    Ref<engine::Node> content = engine::Node::create();
+    double iconHeight = 0;
+    double nameX = kDetailMarginX;
+    if (Ref<engine::Node> icon = createItem(itemId)) {
+        icon->setScale(kDetailIconScale);
+        icon->setAnchorPoint({0, 1});
+        icon->setPosition(kDetailMarginX, -kDetailMarginY);
+        content->addChild(icon);
+        iconHeight = icon->getContentSize().height * kDetailIconScale;
+        nameX += icon->getContentSize().width * kDetailIconScale + kDetailGapX;
+    }
+    Ref<engine::Label> name = label(langtool::getStr(row.get("itemName")), 35, kDetailDark);
+    name->setAnchorPoint({0, 1});
+    name->setPosition(nameX, -kDetailMarginY);
+    content->addChild(name);
+
+    const std::string owned =
+        formatText(langtool::getUIStr("sm_propNum"), numberToText(hostItemCount(itemId)));
+    Ref<engine::Label> count = label(owned, 20, kDetailGold);
+    count->setAnchorPoint({1, 1});
+    count->setPosition(kDetailRight, -kDetailMarginY);
+    content->addChild(count);
+    // An item that cannot be sold (-1 or no price) shows no price.
+    if (const double price = row.getNumber("itemPrice", -1); price >= 0) {
+        Ref<engine::Label> priceLabel = label(numberToText(price), 20, kDetailGold);
+        priceLabel->setAnchorPoint({1, 1});
+        const double priceY = -kDetailMarginY - count->getContentSize().height - kDetailGapY;
+        priceLabel->setPosition(kDetailRight, priceY);
+        content->addChild(priceLabel);
+        Ref<engine::Node> coin = spritetool::create("5_xiaotubiao_yq/yinliang.astc");
+        coin->setScale(kDetailCoinScale);
+        coin->setAnchorPoint({1, 0.5});
+        coin->setPosition(kDetailRight - priceLabel->getContentSize().width - kDetailCoinGap,
+                          priceY - priceLabel->getContentSize().height / 2);
+        content->addChild(coin);
+    }
+    const ui::Color dark = ui::TEXT_COLOR[kDetailDark];
+    richtext::RichBlock desc = richtext::createWithWidth(
+        langtool::getStr(row.get("itemDesc")), 20, kDetailTextWidth, {dark.r, dark.g, dark.b});
+    desc.widget->setAnchorPoint({0, 1});
+    desc.widget->setPosition(kDetailMarginX, -kDetailMarginY - iconHeight - kDetailDescDrop);
+    content->addChild(desc.widget);
+
+    const engine::Size size{kDetailWidth, iconHeight + desc.size.height + 2 * kDetailMarginY};
+    Ref<engine::Sprite> background = createSprite9BG();
+    background->setContentSize(size);
+    background->setPosition(-size.width / 2, size.height / 2);
+    content->setPosition(-size.width / 2, size.height / 2);
+    Ref<engine::Node> card = engine::Node::create();
+    card->addChild(background);
+    card->addChild(content);
+    parent->addChild(card);
+    return PropDetail{card, background};
+}
+
 Ref<engine::Node> createClip(const Value& params) {
     engine::Node* parent = margs::node(params.get("node"));
     if (!parent) return nullptr;
@@ -362,6 +450,14 @@ void addBoxEasy(Table& table) {
                       [](Args args) { return margs::handle(showPingJiaBox(margs::at(args, 0))); });
     table.setFunction(kModule, "createSprite9BG",
                       [](Args) { return margs::handle(createSprite9BG()); });
+    // (parent, {battleId, propIdx}): the card and its background.
+    table.setFunction(kModule, "showDetailByProp", [](Args args) -> Value {
+        const Value params = margs::at(args, 1);
+        auto detail = showDetailByProp(margs::node(margs::at(args, 0)), params.get("battleId"),
+                                       params.get("propIdx"));
+        if (!detail) return Value();
+        return makeList({margs::handle(detail->card), margs::handle(detail->background)});
+    });
     table.setFunction(kModule, "createClip",
                       [](Args args) { return margs::handle(createClip(margs::at(args, 0))); });
     // Members that nothing calls and that do nothing.

@@ -75,6 +75,15 @@ engine::Node* zongZhanLiAni(engine::Node* holder, engine::Node* label, const Val
 
 // The tips plate "3_lingsansucai_yq/tips.astc", 440 x 98, anchored at its top left.
 Ref<engine::Sprite> createSprite9BG();
+// The item detail card of a prop of a story instance: the item of entry `propIdx` of the
+// instance row's `items`, on a tips plate centred on a node added to the parent. Nothing (and
+// nothing added) without a parent, the row or the entry.
+struct PropDetail {
+    Ref<engine::Node> card;
+    Ref<engine::Sprite> background;
+};
+std::optional<PropDetail> showDetailByProp(engine::Node* parent, const Value& battleId,
+                                           const Value& propIdx);
 // A clipping node of the stencil `stencilRes` on `node` at z `order`, holding `cutRes`.
 Ref<engine::Node> createClip(const Value& params);
 

@@ -33,6 +33,7 @@ constexpr int64_t kTimedGiftModule = 67;
 constexpr int64_t kGiftIndexes = 20;
 constexpr int64_t kActivityModule = 12;
 constexpr int64_t kOnlineActivity = 124;
+constexpr double kDefaultMaxStar = 999;
 
 double numberOf(const Value& v) {
     return margs::dataNumber(v).value_or(0);
@@ -469,6 +470,30 @@ void addDataLookups(Table& table) {
     };
     table.setFunction(kModule, "getFragCountAccCardId",
                       [=](Args a) { return summonCount(margs::at(a, 0)); });
+    // (fragment itemId): the fragments the hero's next step needs: for an owned hero below the
+    // top star this fragment's count in its cached star-up cost (-1 without a count, 0 when not
+    // in it), for a hero not owned the summon count, else 0.
+    table.setFunction(kModule, "getCurrShowCardFrag", [=](Args a) -> Value {
+        const Value fragment = margs::at(a, 0);
+        const Value hero = itemRow(fragment).get("attribute1");
+        if (hero.isNil()) return Value(0);
+        const std::optional<Value> card = ownedCard(hero);
+        if (!card) return summonCount(hero);
+        const Value max = easy::settingInForce("HERO_MAX_STAR");
+        const double star = card->getNumber("star", 0);
+        if (star <= 0 || star >= (max.isNumber() ? max.asNumber() : kDefaultMaxStar))
+            return Value(0);
+        const Host& h = host();
+        const std::optional<Value> cost = h.cardStarUpCost ? h.cardStarUpCost(hero) : std::nullopt;
+        std::optional<Value> count;
+        if (const ::Table* entries = cost ? cost->tablePtr() : nullptr)
+            entries->forEachIndex([&](int64_t, const Value& entry) {
+                if (count || !(entry.get("id") == fragment)) return;
+                const Value n = entry.get("count");
+                count = n.isNil() ? Value(-1) : n;
+            });
+        return count.value_or(Value(0));
+    });
     table.setFunction(kModule, "getCardFragInfo", [=](Args a) -> Value {
         const Value hero = itemRow(margs::at(a, 0)).get("attribute1");
         if (hero.isNil()) return Value();

@@ -33,6 +33,9 @@ struct Host {
     // Nothing while there is no data model; else the owned hero's record (CardKVData: `level`,
     // `star`, `quality`, `starStep` ...), nil when the player does not own it.
     std::function<std::optional<Value>(const Value& cardId)> getCard;
+    // The red-dot manager's cached star-up cost of the hero: the {`id`, `count`} costs of its
+    // next star step, its fragments first. Nothing when the manager has none.
+    std::function<std::optional<Value>(const Value& cardId)> cardStarUpCost;
     // Nothing while there is no data model; else the timed item of the instance id (modules
     // record 66: 1 start time, 2 item id, 3 day last opened, 4 times opened), nil when none.
     std::function<std::optional<Value>(const Value& instanceId)> timedItem;

@@ -5,11 +5,16 @@
 #include <string>
 #include <vector>
 
+#include "base/number.h"
 #include "engine/label.h"
+#include "engine/node_inspector.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/text.h"
 #include "screen_host_fake.h"
 #include "utils/message.h"
+#include "views/uieasy/include.h"
+#include "views/uieasy/member_args.h"
+#include "views/uieasy/table.h"
 
 namespace {
 
@@ -17,11 +22,37 @@ using uieasy::Dedup;
 
 class Boxes : public KitScreens {
 protected:
+    void SetUp() override {
+        KitScreens::SetUp();
+        uieasy::load();
+    }
     // Frames of 0.01 s for that many seconds.
     void advance(double seconds) {
         const int frames = static_cast<int>(seconds * 100 + 0.5);
         for (int i = 0; i < frames; ++i)
             director().stepFrame(0.01);
+    }
+    // One line per node, depth first: type, position, anchor, size, scale, then text or picture.
+    static std::vector<std::string> dumpOf(const engine::Node& root) {
+        std::vector<std::string> lines;
+        const auto walk = [&](const auto& self, const Value& n) -> void {
+            auto pair = [&](std::string_view key) {
+                return numberToText(n.get(key).get(1)) + (key == "size" ? "x" : ",") +
+                       numberToText(n.get(key).get(2));
+            };
+            std::string line = n.getString("type") + " (" + pair("pos") + ") a(" + pair("anchor") +
+                               ") " + pair("size");
+            if (!n.get("scale").isNil()) line += " x" + numberToText(n.get("scale").get(1));
+            if (!n.get("text").isNil()) line += " \"" + n.getString("text") + "\"";
+            if (!n.get("picture").isNil()) line += " " + n.getString("picture");
+            lines.push_back(line);
+            // The icon's own layers belong to the item widget's tests.
+            if (n.getString("type") == "Widget") return;
+            if (const ::Table* kids = n.get("children").tablePtr())
+                kids->forEachIndex([&](int64_t, const Value& c) { self(self, c); });
+        };
+        walk(walk, engine::inspectTree(root));
+        return lines;
     }
     std::string counterText() const {
         engine::Node* holder = messageLayer_->getChildByName("nodeZongZL");
@@ -177,6 +208,72 @@ TEST_F(Boxes, TheNoticeIsPostedWithItsText) {
     message::unRegTargetMessages(&target);
     ASSERT_EQ(posted.size(), 1u);
     EXPECT_EQ(posted[0], Value("dragon"));
+}
+
+// Instance 10101 of the sample holds the props {101, 1, 10} (a hero fragment sold for 150) and
+// {10001, 300, 20} (silver, which cannot be sold). The icon is 112 px square, scaled to 67.2.
+TEST_F(Boxes, ThePropDetailCardLaysTheItemOutOnThePlate) {
+    withArt({"5_xiaotubiao_yq/yinliang.astc"});
+    items_.set(101, 7);
+    Ref<engine::Node> parent = addNode("parent");
+    const Value made = uieasy::table().call("showDetailByProp", uieasy::margs::handle(parent),
+                                            makeMap({{"battleId", 10101}, {"propIdx", 1}}));
+    ASSERT_EQ(parent->getChildrenCount(), 1u);
+    engine::Node* card = uieasy::margs::node(made.get(1));
+    ASSERT_EQ(card, parent->getChildren()[0].get());
+    ASSERT_EQ(card->getChildrenCount(), 2u);
+    // Height: the scaled icon 67.2, the description 20 and the margins 40.
+    EXPECT_EQ(dumpOf(*card), (std::vector<std::string>{
+                                 "Node (0,0) a(0,0) 0x0",
+                                 "Sprite (-180,63.6) a(0,1) 360x127.2 3_lingsansucai_yq/tips.astc",
+                                 "Node (-180,63.6) a(0,0) 0x0",
+                                 "Widget (25,-20) a(0,1) 112x112 x0.6",
+                                 "Label (105.2,-20) a(0,1) 315x35 \"Fragment of hero 1\"",
+                                 "Label (335,-20) a(1,1) 80x20 \"Owned: 7\"",
+                                 "Label (335,-48) a(1,1) 30x20 \"150\"",
+                                 "Sprite (298.5,-58) a(1,0.5) 64x64 x0.5 "
+                                 "5_xiaotubiao_yq/yinliang.astc",
+                                 "RichText (25,-115.2) a(0,1) 310x20 \"item_desc_101\"",
+                             }));
+    EXPECT_EQ(uieasy::margs::node(made.get(2)), card->getChildren()[0].get());
+    const auto colour = [&](size_t i) {
+        auto* l = dynamic_cast<engine::Label*>(card->getChildren()[1]->getChildren()[i].get());
+        return l ? l->getTextColor() : engine::Color4B{};
+    };
+    EXPECT_EQ(colour(1), engine::Color4B(151, 97, 79, 255));  // the name
+    EXPECT_EQ(colour(2), engine::Color4B(219, 107, 7, 255));  // the count and the price
+    EXPECT_EQ(colour(3), engine::Color4B(219, 107, 7, 255));
+
+    // Silver cannot be sold: no price and no coin.
+    auto silver = uieasy::showDetailByProp(parent.get(), 10101, 2);
+    ASSERT_TRUE(silver);
+    const std::vector<std::string> lines = dumpOf(*silver->card);
+    EXPECT_EQ(lines.size(), 7u);
+    EXPECT_EQ(lines[5], "Label (335,-20) a(1,1) 80x20 \"Owned: 0\"");
+}
+
+TEST_F(Boxes, APropThatIsNotThereShowsNothing) {
+    Ref<engine::Node> parent = addNode("parent");
+    struct Case {
+        Value battleId, propIdx;
+    };
+    for (const Case& c : {Case{999999, 1},
+                          {101, 1},
+                          {10101, 0},
+                          {10101, 3},
+                          {10101, "1"},
+                          {10101, Value()},
+                          {Value(), 1}}) {
+        SCOPED_TRACE(c.battleId.describe() + " " + c.propIdx.describe());
+        EXPECT_FALSE(uieasy::showDetailByProp(parent.get(), c.battleId, c.propIdx));
+        EXPECT_TRUE(uieasy::table()
+                        .call("showDetailByProp", uieasy::margs::handle(parent),
+                              makeMap({{"battleId", c.battleId}, {"propIdx", c.propIdx}}))
+                        .isNil());
+    }
+    EXPECT_EQ(parent->getChildrenCount(), 0u);
+    EXPECT_FALSE(uieasy::showDetailByProp(nullptr, 10101, 1));
+    EXPECT_TRUE(uieasy::table().call("showDetailByProp").isNil());
 }
 
 }  // namespace

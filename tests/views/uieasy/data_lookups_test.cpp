@@ -9,6 +9,7 @@
 #include "base/json.h"
 #include "def/game_def.h"
 #include "screen_host_fake.h"
+#include "utils/easy/config.h"
 #include "utils/langtool.h"
 #include "views/uieasy/include.h"
 #include "views/uieasy/table.h"
@@ -213,6 +214,46 @@ TEST_F(DataLookups, HeroAndItemLookups) {
     EXPECT_EQ(info.get(1), call("getFragCountAccCardId", 1));
     EXPECT_EQ(info.get(2), Value(langtool::getStr("item_name_1")));
     EXPECT_TRUE(call("getCardFragInfo", 10001).isNil());
+}
+
+TEST_F(DataLookups, TheFragmentsShownAreThoseOfTheHerosNextStep) {
+    // Item 10x is the fragment of hero x; the sample's top star is 7.
+    cards_.set(1, makeMap({{"star", 3}}));
+    starUpCosts_.set(1, makeList({makeMap({{"id", 101}, {"count", 30}}),
+                                  makeMap({{"id", 10001}, {"count", 5000}})}));
+    cards_.set(3, makeMap({{"star", 2}}));
+    starUpCosts_.set(3, makeList({makeMap({{"id", 103}})}));
+    cards_.set(4, makeMap({{"star", 1}}));
+    starUpCosts_.set(4, makeList({makeMap({{"id", 10001}, {"count", 800}})}));
+    cards_.set(5, makeMap({{"star", 7}}));
+    starUpCosts_.set(5, makeList({makeMap({{"id", 105}, {"count", 90}})}));
+    cards_.set(6, makeMap({{"star", 0}}));
+    starUpCosts_.set(6, makeList({makeMap({{"id", 106}, {"count", 10}})}));
+    cards_.set(7, makeMap({{"star", 4}}));  // the manager holds no cost for it
+    const Value summon2 = call("getFragCountAccCardId", 2);
+    ASSERT_GT(summon2.toNumber(0), 0);
+    struct Case {
+        Value fragment, shown;
+    };
+    for (const Case& c : {Case{101, 30},
+                          {103, -1},
+                          {104, 0},
+                          {105, 0},
+                          {106, 0},
+                          {107, 0},
+                          {102, summon2},
+                          {10001, 0},
+                          {999999, 0},
+                          {Value(), 0}}) {
+        SCOPED_TRACE(c.fragment.describe());
+        EXPECT_EQ(call("getCurrShowCardFrag", c.fragment), c.shown);
+    }
+    // Without the top star setting the limit is 999.
+    ASSERT_EQ(easy::settingInForce("HERO_MAX_STAR"), Value(7));
+    alterConfigs->config.set("HERO_MAX_STAR", Value());
+    EXPECT_EQ(call("getCurrShowCardFrag", 105), Value(90));
+    cards_.set(5, makeMap({{"star", 999}}));
+    EXPECT_EQ(call("getCurrShowCardFrag", 105), Value(0));
 }
 
 }  // namespace

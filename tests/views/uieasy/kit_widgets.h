@@ -1,8 +1,8 @@
 #pragma once
 // The sample content under the kit's widget tests: the shipped design tables with their derived
 // lookups, the shipped manifest with the icon sheets the city loads (and the hero screens'
-// "juese_yq" sheet), English texts, and a host whose owned heroes, timed items, modules records,
-// item counts and currencies a test sets.
+// "juese_yq" sheet), English texts, and a host whose owned heroes, their cached star-up costs,
+// timed items, modules records, item counts and currencies a test sets.
 // withoutArt takes pictures and frames out of the manifest, to see a widget fall back.
 
 #include <gtest/gtest.h>
@@ -42,6 +42,10 @@ protected:
         loadSheets();
         uieasy::Host host;
         host.getCard = [this](const Value& id) -> std::optional<Value> { return cards_.get(id); };
+        host.cardStarUpCost = [this](const Value& id) -> std::optional<Value> {
+            const Value cost = starUpCosts_.get(id);
+            return cost.isNil() ? std::nullopt : std::optional<Value>(cost);
+        };
         host.timedItem = [this](const Value& id) -> std::optional<Value> {
             return timedItems_.get(id);
         };
@@ -122,6 +126,7 @@ protected:
     }
 
     Value cards_ = makeTable();
+    Value starUpCosts_ = makeTable();  // card id -> the {id, count} costs of its next star step
     Value timedItems_ = makeTable();
     // Record number -> modules record; item id -> count; generic currency id -> amount.
     Value modules_ = makeTable();

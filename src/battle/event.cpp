@@ -277,11 +277,43 @@ void BEventManager::triggerEvent(ObjectModel* subject, BEventType eventType, con
     if (it == events_.end()) return;
     // The map entry stays put while callbacks register or remove listeners of this type.
     std::vector<std::shared_ptr<BEvent>>& list = it->second;
-    for (size_t i = 0; i < list.size(); ++i) {
-        std::shared_ptr<BEvent> event = list[i];  // kept alive while it fires
-        if (!event->checkTargetType(subject)) continue;
-        const NestedTrigger level(scene_.nestedTriggerDepth, event->nestDepth, "a battle event");
-        if (level.entered()) event->onTrigger(args);
+    struct Walk {
+        int& depth;
+        explicit Walk(int& d) : depth(d) { ++depth; }
+        ~Walk() { --depth; }
+        Walk(const Walk&) = delete;
+        Walk& operator=(const Walk&) = delete;
+    };
+    {
+        const Walk walk(walkDepth_);
+        for (size_t i = 0; i < list.size(); ++i) {
+            std::shared_ptr<BEvent> event = list[i];  // kept alive while it fires
+            if (event->dropped || !event->checkTargetType(subject)) continue;
+            const NestedTrigger level(scene_.nestedTriggerDepth, event->nestDepth,
+                                      "a battle event");
+            if (level.entered()) event->onTrigger(args);
+        }
+    }
+    if (walkDepth_ > 0) return;
+    std::vector<std::pair<BEventType, int64_t>> drops;
+    drops.swap(dropped_);
+    for (const auto& [type, idx] : drops)
+        delEvent(type, idx);
+}
+
+void BEventManager::dropEvent(BEventType eventType, int64_t eventIdx) {
+    if (walkDepth_ == 0) {
+        delEvent(eventType, eventIdx);
+        return;
+    }
+    auto it = events_.find(static_cast<int>(eventType));
+    if (it == events_.end()) return;
+    for (const std::shared_ptr<BEvent>& e : it->second) {
+        if (e->eventIdx == eventIdx && !e->dropped) {
+            e->dropped = true;
+            dropped_.emplace_back(eventType, eventIdx);
+            return;
+        }
     }
 }
 
@@ -305,6 +337,7 @@ const std::vector<std::shared_ptr<BEvent>>& BEventManager::listeners(BEventType 
 
 void BEventManager::clear() {
     events_.clear();
+    dropped_.clear();
 }
 
 }  // namespace battle

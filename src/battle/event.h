@@ -7,7 +7,9 @@
 // listener registered during a trigger of its type is reached by that same walk, and removing a
 // listener at or before the walk's position passes over the one after it in that walk. A
 // listener's callback may raise further events; each raise walks its list afresh. A listener is
-// kept alive while it fires, whatever its callback removes. Listeners live as long as the battle.
+// kept alive while it fires, whatever its callback removes. Listeners live as long as the battle,
+// but for dropped ones (passive skills made on the spot, after their trigger): those fire no more
+// and leave their list when the outermost walk ends, so they pass over nothing.
 //
 // A firing attempt, in order: once-only listeners that fired stop; a listener with `prob` draws
 // random() from the scene's generator (always, also when the draw could not matter) and stops
@@ -95,7 +97,8 @@ public:
     int64_t curCount = 0;
     bool countOver = false;
     std::optional<Value> lastTargetId;
-    int nestDepth = 0;  // the trigger depth it was registered at (battle/nesting.h)
+    bool dropped = false;  // waits to leave its list
+    int nestDepth = 0;     // the trigger depth it was registered at (battle/nesting.h)
 
 private:
     bool checkCount(const Value& args);
@@ -116,6 +119,9 @@ public:
     void triggerEvent(ObjectModel* subject, BEventType eventType, const Value& args);
     // Removes the first listener of that type with that number.
     void delEvent(BEventType eventType, int64_t eventIdx);
+    // The listener fires no more; it leaves its list at once outside a walk, else when the
+    // outermost walk ends, so no walk skips the listener after it.
+    void dropEvent(BEventType eventType, int64_t eventIdx);
     // The listeners of a type, in registration order.
     const std::vector<std::shared_ptr<BEvent>>& listeners(BEventType eventType) const;
     void clear();
@@ -126,6 +132,8 @@ private:
     Scene& scene_;
     std::map<int, std::vector<std::shared_ptr<BEvent>>> events_;
     int64_t lastEventIdx_ = 0;
+    int walkDepth_ = 0;
+    std::vector<std::pair<BEventType, int64_t>> dropped_;
 };
 
 // The skill type rule: a listener that names a skill type matches an event with one that is

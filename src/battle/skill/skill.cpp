@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "base/log.h"
 #include "base/script_object.h"
 #include "battle/battle_config.h"
@@ -28,6 +30,8 @@ constexpr int64_t kMaxNodeRows = 100;
 constexpr double kDefaultRange = 150;
 constexpr double kRangeTargetDistance = 400;
 constexpr int64_t kTeamRebornSkillId = 5000000;
+
+constexpr int64_t kHaloType = 9999;
 
 double numberOr(const Value& v, double def) {
     return v.isNumber() ? v.asNumber() : def;
@@ -469,7 +473,7 @@ bool Skill::castFollowUp(const Value& follow) {
     }
     const Value skillId = follow.get("skillId");
     if (skillId.isIntegral() && hasSkillCfg(skillId.asInt())) {
-        auto made = std::make_unique<PSkill>(scene, caster, skillId.asInt(), level);
+        auto made = std::make_unique<PSkill>(scene, caster, skillId.asInt(), level, true);
         PSkill* passive = made.get();
         caster->adoptSkill(std::move(made));
         if (passive->skillCfg.get("pSkillType").isNil()) passive->onTriggerPSkill();
@@ -584,10 +588,36 @@ finder::Units Skill::getRangeTarget() const {
         makeMap({{"distance", numberOr(skillCfg.get("range"), kRangeTargetDistance)}}));
 }
 
-PSkill::PSkill(Scene* ownScene, ObjectModel* owner, int64_t skillId, int64_t skillLevel)
-    : Skill(ownScene, owner, skillId, skillLevel) {}
+PSkill::PSkill(Scene* ownScene, ObjectModel* owner, int64_t skillId, int64_t skillLevel,
+               bool onSpot)
+    : Skill(ownScene, owner, skillId, skillLevel), madeOnSpot(onSpot) {
+    registerTrigger();
+}
+
+void PSkill::registerTrigger() {
+    const Value type = skillCfg.get("pSkillType");
+    if (!type.isIntegral() || !scene || !caster) return;
+    if (type.asInt() == kHaloType) {
+        caster->addHalo(id);
+        return;
+    }
+    pSkillType = eventTypeOf(type.asInt());
+    if (!pSkillType) return;
+    const Value given = skillCfg.get("pSkillEventArgs");
+    Value args = given.isTable() ? given.deepCopy() : makeTable();
+    args.set("prob", skillCfg.get("pSkillProb"));
+    if (*pSkillType == BEventType::objAttrChange)
+        args.set("val", numberOr(getFormulaVal(args.get("val"), env), 0));
+    eventIdx =
+        scene->getEventManager().registEvent(caster, *pSkillType, args, skillCfg.get("pSkillFunc"),
+                                             [this](const Value&) { onTriggerPSkill(); });
+}
 
 void PSkill::onTriggerPSkill() {
+    if (madeOnSpot && eventIdx != 0 && pSkillType) {
+        scene->getEventManager().dropEvent(*pSkillType, eventIdx);
+        eventIdx = 0;
+    }
     if (allNodes.empty() || !scene) return;
     cleanData();
     if (skillTime != 0) {
@@ -602,6 +632,49 @@ void PSkill::onTriggerPSkill() {
     for (size_t i = 1; i <= allNodes.size(); ++i)
         onNodeTrigger(i);
     onSkillEnd();
+}
+
+double PSkill::getPSkillAddVal() const {
+    return static_cast<double>(level) * numberOr(skillCfg.get("addPower"), 0) +
+           numberOr(skillCfg.get("fixPower"), 0);
+}
+
+void PSkill::onHaloEffect() {
+    if (!scene) return;
+    std::vector<ObjectModel*> receivers;
+    const int64_t effectTarget = skillCfg.getInt("pSkillEffectTarget", 1);
+    if (effectTarget == 1) {
+        if (caster) receivers.push_back(caster);
+    } else if ((effectTarget == 2 || effectTarget == 3) && caster) {
+        const int64_t side = effectTarget == 2 ? caster->faction : 3 - caster->faction;
+        const IdMap<ObjectModel>& map = scene->getHerosMap(side);
+        for (UnitId uid : map.keys()) {
+            ObjectModel* u = map.find(uid);
+            if (u && !u->isDeath()) receivers.push_back(u);
+        }
+    }
+    std::vector<std::string> names;
+    const Value effectArgs = skillCfg.get("pSkillEffectArgs");
+    if (effectArgs.isString()) {
+        names.emplace_back(effectArgs.asString());
+    } else if (const Table* list = effectArgs.tablePtr()) {
+        for (size_t i = 1; i <= list->length(); ++i) {
+            const Value name = list->get(static_cast<int64_t>(i));
+            if (name.isString()) names.emplace_back(name.asString());
+        }
+    }
+    const std::string key =
+        fmt::format("caster:{}__pSkillId:{}", caster ? std::to_string(caster->id) : "scene", id);
+    const double value = getPSkillAddVal();
+    for (ObjectModel* u : receivers) {
+        if (!u->getSomeRecord("pskillAddAttr", Value(key)).isNil()) continue;
+        u->addSomeRecord("pskillAddAttr", Value(key), Value(true));
+        for (const std::string& name : names) {
+            u->onBuffAddAttr(name, value, false);
+            if (name == "hp") u->setHP(u->hpNow() + value);
+            if (name == "mp") u->setMP(u->mpNow() + value);
+        }
+    }
 }
 
 }  // namespace battle

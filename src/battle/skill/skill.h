@@ -37,6 +37,7 @@
 
 #include "base/ref.h"
 #include "base/value.h"
+#include "battle/event.h"
 #include "battle/formula_env.h"
 #include "battle/forward.h"
 #include "battle/unit/finder.h"
@@ -160,14 +161,26 @@ private:
 
 class PSkill : public Skill {
 public:
-    // FIXME: the passive skill registers its trigger on the event bus, or applies its halo, with
-    // the passive skills.
-    PSkill(Scene* scene, ObjectModel* owner, int64_t id, int64_t level);
+    // Registers the trigger of the row's pSkillType on the event bus, or joins the owner's halos
+    // for 9999; a row without one only runs when fired. A passive made on the spot leaves the
+    // bus after its first trigger, so repeated follow-ups do not grow the listener lists.
+    PSkill(Scene* scene, ObjectModel* owner, int64_t id, int64_t level, bool madeOnSpot = false);
 
     // Runs the passive skill now: a timeline whose nodes all lie at 0 fires them at once and
     // ends; a longer one is queued on the owner (its own passive of this id, when it holds one).
     // A passive fired at once from within another counts one nested trigger deeper.
     void onTriggerPSkill();
+    // Adds the halo's value to each receiver once per owner and skill.
+    void onHaloEffect();
+    // level x addPower + fixPower.
+    double getPSkillAddVal() const;
+
+    std::optional<BEventType> pSkillType;
+    int64_t eventIdx = 0;  // the bus registration, 0 for none
+    bool madeOnSpot;
+
+private:
+    void registerTrigger();
 };
 
 }  // namespace battle

@@ -204,6 +204,13 @@ void ObjectModel::onBuffAttrEffectedHolder(std::string_view attrNameIn, double) 
     if (attrNameIn == "attackSpeed") changeAttackSpeed();
 }
 
+void ObjectModel::halohalo() {
+    for (size_t i = 0; i < haloEffectTb.size(); ++i) {
+        auto it = pSkills.find(haloEffectTb[i]);
+        if (it != pSkills.end()) it->second->onHaloEffect();
+    }
+}
+
 void ObjectModel::countEventCheck(std::string_view eventName, const Value& args) {
     if (isDeath()) return;
     Value record = args.isTable() ? args : makeTable();

@@ -282,8 +282,12 @@ public:
     void onRoundEnd();
     // A running buff of that row id (a number or a text of one).
     bool hasLiveBuffCfgId(const Value& cfgId) const;
-    // FIXME: halos reach the unit with the passive skills.
-    void halohalo() {}
+    // Appends a halo passive's id to the unit's halos.
+    void addHalo(int64_t pSkillId) {
+        haloEffectTb.push_back(pSkillId);
+    }
+    // Each halo of the unit, in order, applies to its receivers.
+    void halohalo();
     // --- Weapon skill, common skill, summons (weapon_skill.cpp) ------------------------------
     // The weapon's skill row at the weapon's skill level; shared with the side for targetType 2.
     void initWeaponSkill();
@@ -653,6 +657,7 @@ public:
     Value skillLevels;  // the card's levels of slots 1 to 4
     std::map<int64_t, Skill*> skills;
     std::map<int64_t, PSkill*> pSkills;
+    std::vector<int64_t> haloEffectTb;
     std::map<int64_t, int64_t> skillIdx2IdTb;  // slot -> skill id
     std::map<int64_t, int64_t> orgSkillIdxTb;
     std::vector<int64_t> skillsOrder;

@@ -92,9 +92,8 @@ TEST_F(PassiveTest, AHaloReachesEachReceiverOncePerOwnerAndSkill) {
             EXPECT_EQ(side[i]->hp(), maxHp[i] + 500);
             EXPECT_EQ(side[i]->hpNow(), hpNow[i] + 500);
             EXPECT_EQ(side[i]->defence(), defence[i] + 500);
-            EXPECT_FALSE(side[i]
-                             ->getSomeRecord("pskillAddAttr", Value("caster:1__pSkillId:6000"))
-                             .isNil());
+            EXPECT_FALSE(
+                side[i]->getSomeRecord("pskillAddAttr", Value("caster:1__pSkillId:6000")).isNil());
         }
     }
     EXPECT_EQ(enemy->defence(), enemyDefence) << "the other side is no receiver";

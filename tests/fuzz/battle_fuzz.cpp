@@ -47,6 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     battle::Scene scene;
     scene.init(battle::withMapInfo(record));
-    for (int i = 0; i < kTicks && !scene.isBattleEnd; ++i) scene.update(game::FRAME_TICK);
+    for (int i = 0; i < kTicks && !scene.isBattleEnd; ++i)
+        scene.update(game::FRAME_TICK);
     return 0;
 }

@@ -16,6 +16,7 @@
 #include "base/error_hook.h"
 #include "base/log.h"
 #include "base/random.h"
+#include "battle/battle_data_check.h"
 #include "battle/gate/gate.h"
 #include "battle/map_info.h"
 #include "battle/scene.h"
@@ -243,6 +244,14 @@ engine::Task GameApp::backupBattle(Value input) {
     // The calculator is built here when a battle arrives before it, as hero attributes build it.
     Value battleData = easy::calcAttrHelperNow().getNormalBattleData(input);
     battleData.set("serverFmtData", input);
+    // The server's record is outside input: a refused one gives an error instead of a battle.
+    if (auto checked = battle::checkBattleData(battleData); !checked) {
+        logf(LogLevel::Error, kTag, "background battle {} refused: {}",
+             input.get("battleId").describe(), checked.error().message);
+        lastBackupBattleResult_ =
+            makeMap({{"battleId", input.get("battleId")}, {"error", checked.error().message}});
+        co_return;
+    }
     battleData = battle::withMapInfo(battleData);
     co_await engine::yieldFrame();
 

@@ -97,7 +97,8 @@ public:
     const AsyncLoad* backupCoroutineLoader() const { return backupCoroutineLoader_.get(); }
     const LaunchOptions& options() const { return options_; }
     // The last background battle that finished: {battleId, result, steps}, without a result
-    // when it was stopped at the tick limit; nil before.
+    // when it was stopped at the tick limit; {battleId, error} when its record was refused; nil
+    // before.
     const Value& lastBackupBattleResult() const { return lastBackupBattleResult_; }
 
 private:

@@ -1,5 +1,6 @@
 #include "battle/battle_data_check.h"
 
+#include <optional>
 #include <string>
 
 #include "base/number.h"
@@ -20,24 +21,57 @@ std::string join(const std::string& path, const Value& key) {
     return path.empty() ? keyText(key) : path + "." + keyText(key);
 }
 
-// Fields that, when present, must be numbers.
+// The bounds of the checked numbers: whole numbers in [lo, hi], or any finite number.
+struct Range {
+    double lo;
+    double hi;
+    bool whole = true;
+};
+
+constexpr double kMaxId = 2147483647;  // ids fit a 32-bit index
+constexpr Range kIdRange{0, kMaxId};
+constexpr Range kLevelRange{0, 1000};
+constexpr Range kStarRange{0, 20};
+constexpr double kMaxSeed = 9007199254740992;  // 2^53
+constexpr Range kAnyFinite{-1e15, 1e15, false};
+
+// The faction size: 6, and 9 in the world boss mode; the larger one bounds every wave.
+constexpr size_t kMaxUnitsPerWave = 9;
+// round1Monsters to round3Monsters.
+constexpr size_t kMaxWaves = 3;
+
+Result<void> inRange(const Value& v, const std::string& path, Range r) {
+    if (!v.isNumber()) return at(path, "text where a number is expected");
+    const double d = v.asNumber();
+    if (!(d >= r.lo && d <= r.hi)) return at(path, "a number out of range");
+    if (r.whole && !v.isIntegral()) return at(path, "a fraction where a whole number is expected");
+    return {};
+}
+
+struct Field {
+    const char* name;
+    Range range;
+};
+
+// Fields that, when present, must be numbers within their range.
 Result<void> numbers(const Value& record, const std::string& path,
-                     std::initializer_list<const char*> fields) {
-    for (const char* f : fields) {
-        Value v = record.get(f);
-        if (!v.isNil() && !v.isNumber())
-            return at(join(path, Value(f)), "text where a number is expected");
+                     std::initializer_list<Field> fields) {
+    for (const Field& f : fields) {
+        Value v = record.get(f.name);
+        if (v.isNil()) continue;
+        if (auto r = inRange(v, join(path, Value(f.name)), f.range); !r) return r;
     }
     return {};
 }
 
-Result<void> numberList(const Value& v, const std::string& path) {
+Result<void> numberList(const Value& v, const std::string& path, Range range) {
     if (v.isNil()) return {};
     const Table* t = v.tablePtr();
     if (!t) return at(path, "not a list");
     std::optional<Error> bad;
     t->forEach([&](const Value& k, const Value& e) {
-        if (!bad && !e.isNumber()) bad = at(join(path, k), "text where a number is expected");
+        if (bad) return;
+        if (auto r = inRange(e, join(path, k), range); !r) bad = r.error();
     });
     if (bad) return *bad;
     return {};
@@ -47,16 +81,31 @@ Result<void> checkUnit(const Value& unit, const std::string& path) {
     if (!unit.isTable()) return at(path, "a unit that is not a record");
     if (!unit.get("id").isIntegral()) return at(path, "a unit without an id");
     if (auto r = numbers(unit, path,
-                         {"cfgId", "cardId", "star", "level", "quality", "skin", "faction", "posId",
-                          "cp", "specialHp", "specialHpNow", "treasureSuitSkillId"});
+                         {{"id", kIdRange},
+                          {"cfgId", kIdRange},
+                          {"cardId", kIdRange},
+                          {"star", kStarRange},
+                          {"level", kLevelRange},
+                          {"quality", kStarRange},
+                          {"skin", kIdRange},
+                          {"faction", {1, 2}},
+                          {"posId", {1, kMaxUnitsPerWave}},
+                          {"cp", kAnyFinite},
+                          {"specialHp", {0, 1e15, false}},
+                          {"specialHpNow", {0, 1e15, false}},
+                          {"treasureSuitSkillId", kIdRange}});
         !r)
         return r;
-    if (auto r = numberList(unit.get("skills"), join(path, Value("skills"))); !r) return r;
-    if (auto r = numberList(unit.get("weaponInfo"), join(path, Value("weaponInfo"))); !r) return r;
-    if (auto r = numberList(unit.get("settledPos"), join(path, Value("settledPos"))); !r) return r;
+    if (auto r = numberList(unit.get("skills"), join(path, Value("skills")), kLevelRange); !r)
+        return r;
+    if (auto r = numberList(unit.get("weaponInfo"), join(path, Value("weaponInfo")), kIdRange); !r)
+        return r;
+    if (auto r = numberList(unit.get("settledPos"), join(path, Value("settledPos")), kAnyFinite);
+        !r)
+        return r;
     Value attrs = unit.get("dataTb");
     if (!attrs.isNil() && !attrs.isTable()) return at(join(path, Value("dataTb")), "not a record");
-    return numberList(attrs, join(path, Value("dataTb")));
+    return numberList(attrs, join(path, Value("dataTb")), kAnyFinite);
 }
 
 Result<void> checkSide(const Value& side, const std::string& path) {
@@ -67,6 +116,7 @@ Result<void> checkSide(const Value& side, const std::string& path) {
     const Table* waves = cards.tablePtr();
     const std::string cardsPath = join(path, Value("cards"));
     if (!waves) return at(cardsPath, "not a record");
+    if (waves->size() > kMaxWaves) return at(cardsPath, "more waves than a battle has");
     std::optional<Error> bad;
     waves->forEach([&](const Value& wave, const Value& units) {
         if (bad) return;
@@ -74,6 +124,10 @@ Result<void> checkSide(const Value& side, const std::string& path) {
         const Table* u = units.tablePtr();
         if (!u) {
             bad = at(wavePath, "not a record");
+            return;
+        }
+        if (u->size() > kMaxUnitsPerWave) {
+            bad = at(wavePath, "more units than a faction holds");
             return;
         }
         u->forEach([&](const Value& key, const Value& unit) {
@@ -90,9 +144,13 @@ Result<void> checkSide(const Value& side, const std::string& path) {
 Result<void> checkBattleData(const Value& battleData) {
     const Table* t = battleData.tablePtr();
     if (!t || (!t->empty() && t->isSequence())) return Error{"the battle record is not an object"};
-    if (auto r =
-            numbers(battleData, "",
-                    {"randSeed", "sceneID", "gateType", "gateID", "firstFaction", "forcePVEPVP"});
+    if (auto r = numbers(battleData, "",
+                         {{"randSeed", {-kMaxSeed, kMaxSeed}},
+                          {"sceneID", kIdRange},
+                          {"gateType", kIdRange},
+                          {"gateID", kIdRange},
+                          {"firstFaction", {1, 2}},
+                          {"forcePVEPVP", kIdRange}});
         !r)
         return r;
     if (auto r = checkSide(battleData.get("roleData"), "roleData"); !r) return r;

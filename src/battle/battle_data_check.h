@@ -1,6 +1,7 @@
 #pragma once
 // The shape check of a battle record from outside the client's own builders (a battle file, a
-// replay): the kinds of the fields the engine reads. The engine itself reads leniently; a driver
+// replay, another player's record): the kinds and ranges of the fields the engine reads, and the
+// number of waves and of units in a wave. The engine itself reads leniently; a driver
 // that takes records from files checks them first and refuses a bad one with a clear error.
 
 #include "base/result.h"

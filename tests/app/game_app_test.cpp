@@ -225,6 +225,22 @@ TEST_F(GameAppTest, TheBackgroundBattleBuildsTheMissingCalculator) {
     EXPECT_EQ(gGameApp->lastBackupBattleResult().getString("result"), "win");
 }
 
+// Another player's record is outside input: a bad number refuses the battle with a one-line error.
+TEST_F(GameAppTest, TheBackgroundBattleRefusesABadRecord) {
+    ASSERT_TRUE(startClient());
+    ASSERT_TRUE(test::pumpUntil([] { return !preloadRunning(); }, 120));
+    Value input = battleInput(9, 4);
+    input.get("playerData1").get("heros").set(1, makeList({1, "many", 1, 1, 1}));
+    gGameApp->startBackupBattleCoroutine(input);
+    ASSERT_TRUE(
+        test::pumpUntil([] { return !gGameApp->lastBackupBattleResult().isNil(); }, 60 * 60));
+    const Value& result = gGameApp->lastBackupBattleResult();
+    EXPECT_EQ(result.get("battleId"), Value(9));
+    EXPECT_TRUE(result.get("result").isNil());
+    EXPECT_NE(result.getString("error"), "");
+    EXPECT_EQ(result.getString("error").find('\n'), std::string::npos);
+}
+
 TEST_F(GameAppTest, ASecondServerBattleReplacesTheOneRunning) {
     ASSERT_TRUE(startClient());
     ASSERT_TRUE(test::pumpUntil([] { return !preloadRunning(); }, 120));

@@ -31,16 +31,16 @@ std::optional<long long> integerArg(const Value& v) {
 
 // Renders one conversion with snprintf and an argument of exactly the type it expects.
 template <class T>
-void render(std::string& out, const std::string& spec, T arg) {
+void render(std::string& out, const std::string& directive, T arg) {
     char buf[512];
-    int n = std::snprintf(buf, sizeof buf, spec.c_str(), arg);
+    int n = std::snprintf(buf, sizeof buf, directive.c_str(), arg);
     if (n < 0) return;
     if (static_cast<size_t>(n) < sizeof buf) {
         out.append(buf, static_cast<size_t>(n));
         return;
     }
     std::string big(static_cast<size_t>(n) + 1, '\0');
-    std::snprintf(big.data(), big.size(), spec.c_str(), arg);
+    std::snprintf(big.data(), big.size(), directive.c_str(), arg);
     out.append(big.data(), static_cast<size_t>(n));
 }
 
@@ -116,9 +116,9 @@ FormatResult formatChecked(std::string_view fmt, Args args, MissingArg missing) 
             continue;
         }
         const Value& arg = args[next++];
-        std::string spec = "%" + flags;
-        if (width >= 0) spec += std::to_string(width);
-        if (precision >= 0) spec += "." + std::to_string(precision);
+        std::string directive = "%" + flags;
+        if (width >= 0) directive += std::to_string(width);
+        if (precision >= 0) directive += "." + std::to_string(precision);
         if (conv == 's') {
             std::string s = arg.isString() ? std::string(arg.asString()) : numberToText(arg);
             renderString(r.text, s, flags.find('-') != std::string::npos, width, precision);
@@ -136,7 +136,7 @@ FormatResult formatChecked(std::string_view fmt, Args args, MissingArg missing) 
                 badArgument();
                 continue;
             }
-            render(r.text, spec + conv, *d);
+            render(r.text, directive + conv, *d);
             continue;
         }
         auto n = integerArg(arg);
@@ -146,14 +146,14 @@ FormatResult formatChecked(std::string_view fmt, Args args, MissingArg missing) 
         }
         switch (conv) {
             case 'c':
-                render(r.text, spec + "c", static_cast<int>(static_cast<unsigned char>(*n)));
+                render(r.text, directive + "c", static_cast<int>(static_cast<unsigned char>(*n)));
                 break;
             case 'd':
             case 'i':
-                render(r.text, spec + "lld", *n);
+                render(r.text, directive + "lld", *n);
                 break;
             default:  // u, x, X
-                render(r.text, spec + "ll" + conv, static_cast<unsigned long long>(*n));
+                render(r.text, directive + "ll" + conv, static_cast<unsigned long long>(*n));
                 break;
         }
     }

@@ -143,14 +143,14 @@ Ref<engine::Node> name(const Arguments& a) {
 }
 
 Ref<engine::Node> hero(const Arguments& a) {
-    uieasy::HeroHeadSpec spec;
-    spec.heroId = a[0];
-    spec.quality = a[1];
-    spec.star = a[2];
-    spec.level = a[3];
-    spec.plusMarks = true;
-    spec.combo = true;
-    return uieasy::createHeroHead(spec);
+    uieasy::HeroHeadParams params;
+    params.heroId = a[0];
+    params.quality = a[1];
+    params.star = a[2];
+    params.level = a[3];
+    params.plusMarks = true;
+    params.combo = true;
+    return uieasy::createHeroHead(params);
 }
 
 Ref<engine::Node> boss(const Arguments& a) {

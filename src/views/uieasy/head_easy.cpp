@@ -514,7 +514,7 @@ Ref<engine::Widget> createHeroHeadBase(std::string_view cardAni, const Value& he
     return base;
 }
 
-Ref<engine::Widget> createHeroHead(const HeroHeadSpec& s) {
+Ref<engine::Widget> createHeroHead(const HeroHeadParams& s) {
     const Value card = tsv::commonRow("card", s.heroId);
     if (s.heroId.isNil() || !card.isTable()) return nullptr;
     const ui::QualityStep step = qualityStep(s.quality.isNil() ? Value(1) : s.quality);
@@ -547,7 +547,7 @@ Ref<engine::Widget> createOwnHeroHead(const Value& heroId, const Value& options,
                                       const Value& hero) {
     const Value card = hero.isTable() ? hero : ownedCard(heroId).value_or(Value());
     if (!card.isTable()) return nullptr;
-    HeroHeadSpec s;
+    HeroHeadParams s;
     s.heroId = heroId;
     s.quality = card.get("quality");
     s.skinId = card.get("skin");
@@ -569,7 +569,7 @@ Ref<engine::Widget> createOwnHeroHead(const Value& heroId, const Value& options,
 Ref<engine::Widget> createOtherHeroHead(const Value& heroId, const Value& data,
                                         std::optional<int> renderTag) {
     if (!data.isTable()) return nullptr;
-    HeroHeadSpec s;
+    HeroHeadParams s;
     s.heroId = heroId;
     s.quality = data.get("quality").isNil() ? Value(0) : data.get("quality");
     s.star = data.get("star");
@@ -583,7 +583,7 @@ Ref<engine::Widget> createOtherHeroHead(const Value& heroId, const Value& data,
 
 Ref<engine::Widget> createHeroHeadByServerData(const Value& serverCard) {
     const Value card = formatCardData(serverCard);
-    HeroHeadSpec s;
+    HeroHeadParams s;
     s.heroId = card.get("cardId");
     s.quality = card.get("quality");
     s.star = card.get("star");
@@ -677,7 +677,7 @@ void addHeadEasy(Table& table) {
     });
     // (heroId, quality, star, level, plus-marks flag, combo flag, skinId, renderTag)
     table.setFunction(kModule, "createHeroHead", [](Args args) {
-        HeroHeadSpec s;
+        HeroHeadParams s;
         s.heroId = margs::at(args, 0);
         s.quality = margs::at(args, 1);
         s.star = margs::at(args, 2);

@@ -75,7 +75,7 @@ Ref<engine::Widget> createHeroHeadBase(std::string_view cardAni, const Value& he
                                        const Value& skinId = Value(),
                                        std::optional<int> renderTag = {});
 
-struct HeroHeadSpec {
+struct HeroHeadParams {
     Value heroId;
     Value quality;  // 1 when absent
     Value star;     // the own-star row for a star of 1 or more
@@ -86,7 +86,7 @@ struct HeroHeadSpec {
     std::optional<int> renderTag;  // without it every layer takes render tag 0
 };
 // The hero head; nothing for a hero without a `card` row.
-Ref<engine::Widget> createHeroHead(const HeroHeadSpec& spec);
+Ref<engine::Widget> createHeroHead(const HeroHeadParams& params);
 // The head of the player's hero (the given record, else the owned hero's). Without options:
 // quality, stars, level, plus marks, combo badge and skin of the hero. With options: stars when
 // `star` is set, the level when `level` is set, plus marks with `starStep`, the combo badge with

@@ -308,9 +308,9 @@ TEST_F(HeroHead, EverySampleHeroAndSkinHasItsPictures) {
     size_t heroes = 0;
     tsv::common("card").asTable().forEach([&](const Value& id, const Value& card) {
         ++heroes;
-        uieasy::HeroHeadSpec spec;
-        spec.heroId = id;
-        EXPECT_EQ(at(*uieasy::createHeroHead(spec), "img_icon").picture,
+        uieasy::HeroHeadParams params;
+        params.heroId = id;
+        EXPECT_EQ(at(*uieasy::createHeroHead(params), "img_icon").picture,
                   "card_avatar/" + card.getString("cardAni") + "_avatar.astc")
             << id.describe();
         EXPECT_EQ(
@@ -326,10 +326,10 @@ TEST_F(HeroHead, EverySampleHeroAndSkinHasItsPictures) {
     EXPECT_GT(heroes, 0u);
     tsv::common("card_skin").asTable().forEach([&](const Value&, const Value& skin) {
         if (skin.getInt("skinId") == 0) return;
-        uieasy::HeroHeadSpec spec;
-        spec.heroId = skin.get("id");
-        spec.skinId = skin.get("skinId");
-        EXPECT_EQ(at(*uieasy::createHeroHead(spec), "img_icon").picture,
+        uieasy::HeroHeadParams params;
+        params.heroId = skin.get("id");
+        params.skinId = skin.get("skinId");
+        EXPECT_EQ(at(*uieasy::createHeroHead(params), "img_icon").picture,
                   "card_avatar/" + skin.getString("aniName") + "_avatar.astc");
         EXPECT_TRUE(isImageExist("res/img/card_avatar_battle/" + skin.getString("aniName") +
                                  "_avatar.astc"));
@@ -395,14 +395,14 @@ TEST_F(HeroHead, TheQualityPicksTheFrameBackgroundAndPlusMarks) {
 }
 
 TEST_F(HeroHead, StarsLevelAndComboSitAtTheirPlacesOnTheirTags) {
-    uieasy::HeroHeadSpec spec;
-    spec.heroId = 1;
-    spec.quality = 4;
-    spec.star = 3;
-    spec.level = 0;
-    spec.combo = true;
-    spec.renderTag = 10;
-    Ref<engine::Widget> head = uieasy::createHeroHead(spec);
+    uieasy::HeroHeadParams params;
+    params.heroId = 1;
+    params.quality = 4;
+    params.star = 3;
+    params.level = 0;
+    params.combo = true;
+    params.renderTag = 10;
+    Ref<engine::Widget> head = uieasy::createHeroHead(params);
     ASSERT_TRUE(head);
     const engine::NodeState row = at(*head, "node_star");
     EXPECT_EQ(row.position, engine::Vec2(56, 20));
@@ -433,8 +433,8 @@ TEST_F(HeroHead, StarsLevelAndComboSitAtTheirPlacesOnTheirTags) {
     for (const auto& [path, tag] : tags)
         EXPECT_EQ(at(*head, path).drawTag, tag) << path;
 
-    spec.renderTag.reset();
-    Ref<engine::Widget> untagged = uieasy::createHeroHead(spec);
+    params.renderTag.reset();
+    Ref<engine::Widget> untagged = uieasy::createHeroHead(params);
     for (const auto& [path, tag] : tags)
         EXPECT_EQ(at(*untagged, path).drawTag, 0) << path;
     EXPECT_EQ(at(*untagged, "node_star.spStar1").drawTag, 0);
@@ -479,10 +479,10 @@ TEST_F(HeroHead, ServerDataShowsQualityStarsLevelAndMarksButNoCombo) {
 }
 
 TEST_F(HeroHead, TheAvatarFollowsTheSkinAndFallsBack) {
-    uieasy::HeroHeadSpec spec;
-    spec.heroId = 1;
-    spec.skinId = 8011;
-    EXPECT_EQ(at(*uieasy::createHeroHead(spec), "img_icon").picture,
+    uieasy::HeroHeadParams params;
+    params.heroId = 1;
+    params.skinId = 8011;
+    EXPECT_EQ(at(*uieasy::createHeroHead(params), "img_icon").picture,
               "card_avatar/hero1_skin1_avatar.astc");
     Ref<engine::Widget> base = uieasy::createHeroHeadBase("hero1", Value(1), Value(8012), 4);
     ASSERT_TRUE(base);
@@ -493,9 +493,9 @@ TEST_F(HeroHead, TheAvatarFollowsTheSkinAndFallsBack) {
     EXPECT_EQ(at(*uieasy::createHeroHeadBase("hero1", Value(1), Value(8021)), "img_icon").picture,
               "card_avatar/hero1_avatar.astc");
     withoutArt({"card_avatar/hero2_avatar.astc"});
-    spec.heroId = 2;
-    spec.skinId = Value();
-    EXPECT_EQ(at(*uieasy::createHeroHead(spec), "img_icon").picture, ui::UNKNOWN_COMMON_ICON);
+    params.heroId = 2;
+    params.skinId = Value();
+    EXPECT_EQ(at(*uieasy::createHeroHead(params), "img_icon").picture, ui::UNKNOWN_COMMON_ICON);
 }
 
 TEST_F(HeroHead, ThePortraitShowsHeroesBossesAndSkins) {

@@ -115,6 +115,19 @@ Skill::Skill(Scene* ownScene, ObjectModel* owner, int64_t skillId, int64_t skill
     initSkillNodes();
 }
 
+Skill::Skill(Bare, Scene* ownScene, ObjectModel* owner, int64_t skillId, Value cfg)
+    : scene(ownScene),
+      gate(ownScene ? ownScene->gate.get() : nullptr),
+      caster(owner),
+      id(skillId),
+      level(1),
+      skillCfg(cfg.isTable() ? std::move(cfg) : makeTable()),
+      env(ownScene, owner) {
+    script_ = makeRef<SkillScript>(this);
+    env.set("skill", Value::object(Ref<RefCounted>(script_.get())));
+    env.set("skillId", id);
+}
+
 Skill::~Skill() {
     static_cast<SkillScript*>(script_.get())->detach();
 }
@@ -603,14 +616,18 @@ void PSkill::registerTrigger() {
     }
     pSkillType = eventTypeOf(type.asInt());
     if (!pSkillType) return;
+    eventIdx = scene->getEventManager().registEvent(
+        caster, *pSkillType, eventArgsWith(skillCfg.get("pSkillProb")), skillCfg.get("pSkillFunc"),
+        [this](const Value&) { onTriggerPSkill(); });
+}
+
+Value PSkill::eventArgsWith(const Value& prob) {
     const Value given = skillCfg.get("pSkillEventArgs");
     Value args = given.isTable() ? given.deepCopy() : makeTable();
-    args.set("prob", skillCfg.get("pSkillProb"));
-    if (*pSkillType == BEventType::objAttrChange)
+    args.set("prob", prob);
+    if (pSkillType == BEventType::objAttrChange)
         args.set("val", numberOr(getFormulaVal(args.get("val"), env), 0));
-    eventIdx =
-        scene->getEventManager().registEvent(caster, *pSkillType, args, skillCfg.get("pSkillFunc"),
-                                             [this](const Value&) { onTriggerPSkill(); });
+    return args;
 }
 
 void PSkill::onTriggerPSkill() {

@@ -33,6 +33,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/ref.h"
@@ -157,6 +158,12 @@ private:
     void makeSummons(const Value& nodeCfg);
 
     Ref<ScriptObject> script_;  // the skill as formulas see it
+
+protected:
+    // A skill without powers or nodes, at level 1, on the given row; its environment holds
+    // scene, caster, skill, random, math and skillId.
+    struct Bare {};
+    Skill(Bare, Scene* scene, ObjectModel* caster, int64_t id, Value skillCfg);
 };
 
 class PSkill : public Skill {
@@ -178,6 +185,12 @@ public:
     std::optional<BEventType> pSkillType;
     int64_t eventIdx = 0;  // the bus registration, 0 for none
     bool madeOnSpot;
+
+protected:
+    // A copy of pSkillEventArgs with prob; for objAttrChange its val evaluated (absent: 0).
+    Value eventArgsWith(const Value& prob);
+    PSkill(Bare, Scene* scene, ObjectModel* owner, int64_t id, Value skillCfg)
+        : Skill(Bare{}, scene, owner, id, std::move(skillCfg)), madeOnSpot(false) {}
 
 private:
     void registerTrigger();

@@ -443,22 +443,24 @@ void Skill::onNodeTriggerTargets(const Value& row, finder::Units targets) {
         env.setUnit("target", nullptr);
     }
     const Value buffs = row.get("addBuffs");
+    const Value combo = row.get("combo");
     for (ObjectModel* target : targets) {
         bool hit = true, blindMiss = false;
         if (damage.isTable())
             std::tie(hit, blindMiss) = caster->checkIsHit(*target, skillDamageType);
         if (!buffs.isNil() && hit) addBuffsToTarget(*target, buffs);
-        // FIXME: the combo check (combo) and its follow-ups come with the skill combos.
-        Value hitInfo = makeTable();
-        if (!damage.isTable()) continue;
-        if (damage.get("mode") == Value(2)) {
+        Value hitInfo = combo.isNil() ? Value() : onSkillComboEffect(*target, combo);
+        if (!hitInfo.isTable()) hitInfo = makeTable();
+        if (damage.isTable() && damage.get("mode") == Value(2)) {
             target->resumeHpFrom(caster, getSkillDamageArgs(damage.get("val")));
-        } else {
+        } else if (damage.isTable()) {
             hitInfo.set("isHit", hit);
             hitInfo.set("isBlindMiss", blindMiss);
             caster->damageTo(target, getSkillDamageArgs(damage.get("val")),
                              damage.get("force").truthy(), hitInfo);
         }
+        if (const Table* fired = hitInfo.get("comboIds").tablePtr(); fired && fired->length() > 0)
+            onSkillComboEffect2Others(*target, hitInfo.get("comboIds"), row);
     }
     if (const Value fly = row.get("flyObjId"); !fly.isNil())
         for (ObjectModel* target : targets)

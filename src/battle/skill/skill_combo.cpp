@@ -21,6 +21,7 @@
 #include "battle/skill/skill.h"
 #include "battle/unit/object_model.h"
 #include "config/tsv.h"
+#include "utils/foo/arraytool.h"
 
 namespace battle {
 
@@ -28,17 +29,6 @@ namespace {
 
 constexpr double kTransferInterval = 200;  // ms between transfer runs
 constexpr int64_t kTransferRuns = 6;
-
-// A single id counts as a list of one.
-std::vector<Value> comboIdList(const Value& ids) {
-    std::vector<Value> out;
-    if (const Table* list = ids.tablePtr()) {
-        list->forEachIndex([&](int64_t, const Value& id) { out.push_back(id); });
-    } else if (!ids.isNil()) {
-        out.push_back(ids);
-    }
-    return out;
-}
 
 Value comboRow(const Value& comboId) {
     return tsv::dataRow("skill_combo", comboId);
@@ -63,7 +53,7 @@ Value Skill::onSkillComboEffect(ObjectModel& target, const Value& comboIds) {
     bool crit = false;
     Value fired = makeTable(), names = makeTable();
     bool anyRow = false;
-    for (const Value& comboId : comboIdList(comboIds)) {
+    for (const Value& comboId : arraytool::listOrOne(comboIds)) {
         const Value row = comboRow(comboId);
         if (!row.isTable()) continue;
         anyRow = true;
@@ -105,7 +95,7 @@ void Skill::onSkillComboEffect2Others(ObjectModel& target, const Value& firedIds
                                       const Value& nodeCfg) {
     if (!scene || !caster) return;
     ObjectModel* combined = &target;
-    for (const Value& comboId : comboIdList(firedIds)) {
+    for (const Value& comboId : arraytool::listOrOne(firedIds)) {
         const Value row = comboRow(comboId);
         if (!row.isTable()) continue;
         if (const Value boom = row.get("otherTargetsBoom"); boom.isTable()) {

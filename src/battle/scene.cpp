@@ -10,6 +10,7 @@
 #include "battle/buff/add_buffs.h"
 #include "battle/buff/buff_model.h"
 #include "battle/gate/gate.h"
+#include "battle/nesting.h"
 #include "battle/skill/fly_obj.h"
 #include "battle/skill/skill.h"
 #include "battle/spine_events/spine_event_cache.h"
@@ -189,9 +190,14 @@ void Scene::runTick(double dtMs) {
     if (isAllEnd) return;
 
     removeQueuedFlyObjs();
+    // By position with the length read anew: an object launched in this walk is updated in it.
     for (size_t i = 0; i < allFlyObjOrderTb.size(); ++i) {
         FlyObj* fly = allFlyObjMap.find(allFlyObjOrderTb[i]);
-        if (fly && (!isWorldTimeStopped || fly->canUpdateOnWorldTimePause)) fly->update(dtMs);
+        if (!fly || (isWorldTimeStopped && !fly->canUpdateOnWorldTimePause)) continue;
+        const NestedTrigger level(nestedTriggerDepth, fly->nestDepth,
+                                  "a fly object launched in the fly-object walk");
+        fly->nestDepth = 0;
+        if (level.entered()) fly->update(dtMs);
     }
 
     std::vector<int64_t> timerIds;

@@ -9,7 +9,10 @@
 //   5. unless world time is stopped, the battle clocks `tick` and `roundTick` advance (by
 //      repeated addition of the tick, never by multiplication);
 //   6. nothing more once the end view is shown;
-//   7. fly objects, in the order they were added;
+//   7. fly objects, in the order they were added; one launched during this walk (by a trigger
+//      of another) is appended and updated later in the same walk, as every growing list is
+//      walked, one nested trigger deeper than its launcher (battle/nesting.h): a chain of
+//      objects that launch objects at their first update waits for the next tick past the bound;
 //   8. timers, in ascending id (during a world time stop only those created during it);
 //   9. units, first faction first, ascending id (during a stop only the stopping caster; a unit
 //      that stops world time keeps the units after it from running in this tick);
@@ -209,6 +212,7 @@ public:
     IdMap<ObjectModel> enemyHeros;
     std::map<int64_t, std::vector<ObjectModel*>> allHeros2;
     IdMap<FlyObj> allFlyObjMap;
+    int64_t flyObjIDCounter = 0;  // the scene's fly object ids: 1, 2 ...
     std::vector<int64_t> allFlyObjOrderTb;
     std::vector<int64_t> delFlyObjOrderTb;
     IdMap<BuffModel> allBuffMap;

@@ -18,7 +18,7 @@ using namespace battle_test;
 
 // Rows by group: 1-6 life and flight, 10-11 a blocking arrow, 20-21 an area, 30 a cycle, 40-41
 // the end trigger, 50 a wide area, 60-61 a parent and its children, 70-71 a "useParent" change,
-// 80-82 launches within the fly-object walk.
+// 80-82 launches within the fly-object walk, 90 trigger actions, 91-92 box flights, 93 an aura.
 constexpr std::string_view kFlyRows = R"({
     "1": {"aniRes": "arrow"},
     "2": {"aniRes": "arrow", "flyMode": 1},
@@ -54,7 +54,18 @@ constexpr std::string_view kFlyRows = R"({
     "71": {"aniRes": "useParent", "flyMode": 1, "flyEndPos": {"ex": -300}, "flySpeed": 300},
     "80": {"onCycle": {"count": 1, "flyObjId": 81}},
     "81": {"aniRes": "spark"},
-    "82": {"onCycle": {"count": 1, "flyObjId": 82}}
+    "82": {"onCycle": {"count": 1, "flyObjId": 82}},
+    "90": {"lifeInfo": {"lifeTime": 1000},
+           "onCycle": {"count": 1, "delself": true, "pSkillId": 9100,
+                       "findTarget": {"targetType": 3}},
+           "onCycleTarget": {"addBuffs": 3006}},
+    "91": {"flyMode": 1, "flyEndPos": {"ex": 300}, "flyArgs": {"onlyColliderFly": true},
+           "colliderArea": {"w1": 40, "w2": 200}, "lifeInfo": {"lifeTime": 400},
+           "onCollision": {"interval": 0}, "onCollisionTarget": {"damage": 1}},
+    "92": {"flyMode": 2, "flyEndPos": {"eox": 200}, "flySpeed": 500,
+           "colliderArea": {"w1": 40, "w2": 200}, "colliderInfo": {"penetration": false},
+           "onCollision": {"interval": 0}, "onCollisionTarget": {"damage": 1}},
+    "93": {"addTo": 2, "pos": {"refer": 2, "offx": 30, "offy": 10}}
 })";
 
 // The ticks after which a countdown of ms, lowered by every tick, is at 0 or below.
@@ -70,6 +81,15 @@ int ticksDown(double ms) {
 class FlyObjTest : public BattleStore {
 protected:
     std::string flyObjs() const override { return std::string(kFlyRows); }
+    // Passive 9100 strikes every enemy of its owner with magic at once.
+    std::string skills() const override {
+        std::string rows(kSkills);
+        return rows.substr(0, rows.rfind('}')) +
+               R"(, "9100": {"skillType": 4, "skillDamageType": 2}})";
+    }
+    std::string skillNodes() const override {
+        return R"({"9100": {"runTime": 0, "targetType": 3, "damage": 1}})";
+    }
     void SetUp() override {
         BattleStore::SetUp();
         scene.init(battleData(12, {}, {}), battle::ViewProxy(view));
@@ -169,9 +189,8 @@ TEST_F(FlyObjTest, ARowWithOnlyAnAnimationShowsItselfAndEndsAfter500Ms) {
     EXPECT_EQ(fly->curPosFixHeight, master->getOriginBodySpecialPos(2, true).y);
     const auto added = view->callsTo("flyobjmanager", "onViewAddFlyObj");
     ASSERT_EQ(added.size(), 1u);
-    EXPECT_EQ(added[0].args,
-              (std::vector<Value>{Value(fly->viewKey), Value(master->viewKey),
-                                  Value(enemy->viewKey)}));
+    EXPECT_EQ(added[0].args, (std::vector<Value>{Value(fly->viewKey), Value(master->viewKey),
+                                                 Value(enemy->viewKey)}));
     const uint64_t draws = scene.myrandom.draws();
     step(scene, ticksDown(500) - 1);
     EXPECT_FALSE(fly->isOver);
@@ -355,6 +374,55 @@ TEST_F(FlyObjTest, AnObjectLaunchedInTheFlyWalkIsUpdatedInTheSameTick) {
     EXPECT_EQ(waiting->lifeTime, 500) << "not updated in the launch tick";
     step(scene, 1);
     EXPECT_LT(waiting->lifeTime, 500);
+}
+
+TEST_F(FlyObjTest, TriggerActionsFindTargetsFirePassivesAndEndTheObject) {
+    ObjectModel* second = make(1002, {1500, 700});
+    FlyObj* fly = launch(90, nullptr);
+    fly->update(game::FRAME_TICK);
+    EXPECT_TRUE(fly->isOver) << "delself ends it in the same update";
+    for (ObjectModel* u : {enemy, second}) {
+        SCOPED_TRACE(u->id);
+        EXPECT_TRUE(u->hasLiveBuffCfgId(Value(3006))) << "found by the finder from the object";
+        EXPECT_LT(u->hpNow(), 1000) << "struck by the passive";
+    }
+    EXPECT_FALSE(master->hasLiveBuffCfgId(Value(3006)));
+}
+
+TEST_F(FlyObjTest, BoxFlightsAndAttachedObjects) {
+    // Only the box flies: the object stays, the box meets the enemy near the flight's end.
+    enemy->curPos = {790, 500};
+    FlyObj* beam = launch(91, enemy);
+    auto losses = run(*beam);
+    EXPECT_EQ(beam->curPos.x, 500);
+    ASSERT_FALSE(losses[enemy->id].empty());
+    EXPECT_NEAR(beam->curColliderPos.x, 300, 1e-6);
+
+    // A blocked arrow with eox finishes its flight in 60 ms instead of stopping.
+    enemy->curPos = {800, 500};
+    enemy->attrs.setCurHp(1000);
+    FlyObj* arrow = launch(92, enemy);
+    int hitTick = 0;
+    for (int t = 1; t < 100 && !hitTick; ++t) {
+        arrow->update(game::FRAME_TICK);
+        if (enemy->hpNow() < 1000) hitTick = t;
+    }
+    ASSERT_GT(hitTick, 0);
+    EXPECT_EQ(arrow->flyTime, 60);
+    EXPECT_EQ(arrow->lifeTime, 60);
+    run(*arrow);
+    EXPECT_EQ(ticksRun, ticksDown(60));
+    EXPECT_NEAR(arrow->curPos.x, 1000, 1e-6);
+
+    // An aura on the master keeps its point relative to the master's feet.
+    FlyObj* aura = launch(93, enemy);
+    EXPECT_EQ(aura->curPos.x, 30);
+    EXPECT_EQ(aura->curPos.y, 0);
+    master->curPos = {650, 520};
+    const battle::Point feet = master->getBodySpecialPos(3, true);
+    EXPECT_EQ(aura->getWorldSpaceCurPos().x, feet.x + 30);
+    EXPECT_EQ(aura->getWorldSpaceCurPos().y, feet.y + aura->curPosFixHeight);
+    EXPECT_EQ(aura->getWorldSpaceCurPos(true).y, feet.y);
 }
 
 TEST_F(FlyObjTest, SkillNodesLaunchOneObjectPerIdAndTarget) {

@@ -203,8 +203,8 @@ void FlyObj::place(const Value& row) {
         curPos = {offx * face, 0};
         curPosFixHeight = offy + middleHeight(holder);
     } else if (refer == 2) {
-        curPos = curTarget ? Point{curTarget->curPos.x + offx * face, curTarget->curPos.y}
-                           : Point{0, 0};
+        curPos =
+            curTarget ? Point{curTarget->curPos.x + offx * face, curTarget->curPos.y} : Point{0, 0};
         curPosFixHeight = offy + middleHeight(curTarget);
     } else if (refer == 3) {
         curPos.x += offx * face;
@@ -253,7 +253,8 @@ void FlyObj::setFlight(const Value& row) {
     noRotateAni = args.get("noRotateAni").truthy();
 
     Point start = curPos;
-    if (onlyColliderFly && hasCollider) start = {curPos.x + curColliderPos.x, curPos.y + curColliderPos.y};
+    if (onlyColliderFly && hasCollider)
+        start = {curPos.x + curColliderPos.x, curPos.y + curColliderPos.y};
     const double startHeight = curPosFixHeight;
     const double ex = numberOr(endPos.get("ex"), 0);
     const double ey = numberOr(endPos.get("ey"), 0);
@@ -333,8 +334,7 @@ void FlyObj::setTriggers(const Value& row) {
     // A target record without its trigger gets the default trigger.
     const Value defaults[] = {
         makeMap({{"interval", kDefaultCollisionInterval}}),
-        makeMap({{"count", kDefaultCycleCount}, {"interval", kDefaultCycleInterval}}),
-        makeTable()};
+        makeMap({{"count", kDefaultCycleCount}, {"interval", kDefaultCycleInterval}}), makeTable()};
     for (size_t i = 0; i < std::size(kTriggerNames); ++i) {
         const std::string target = std::string(kTriggerNames[i]) + "Target";
         if (!curTriggerArgs.get(target).isNil() && curTriggerArgs.get(kTriggerNames[i]).isNil())
@@ -401,8 +401,7 @@ void FlyObj::updateFlight(double dtMs) {
         curPos = p;
         curPosZ = p.y;
     }
-    curPosFixHeight =
-        std::floor(flyHeightChangeTb.start * r + flyHeightChangeTb.end * (1 - r));
+    curPosFixHeight = std::floor(flyHeightChangeTb.start * r + flyHeightChangeTb.end * (1 - r));
     if (isParaCurve) {
         paraCurveTime += dtMs;
         const double t = paraCurveTime;
@@ -488,8 +487,9 @@ void FlyObj::fireTrigger(const std::string& name, const finder::Units* hits) {
         const finder::Caster from = finder::getVirtualCaster(*scene, faction, p.x, p.y);
         const Value type = find.get("targetType");
         finder::Units candidates = hits ? *hits : finder::Units{};
-        targets = finder::getTargets(from, type.isIntegral() ? std::optional(type.asInt()) : std::nullopt,
-                                     find.get("targetArgs"), hits ? &candidates : nullptr);
+        targets =
+            finder::getTargets(from, type.isIntegral() ? std::optional(type.asInt()) : std::nullopt,
+                               find.get("targetArgs"), hits ? &candidates : nullptr);
     } else if (hits) {
         targets = *hits;
     } else if (curTarget) {

@@ -18,7 +18,7 @@ using namespace battle_test;
 
 // Rows by group: 1-6 life and flight, 10-11 a blocking arrow, 20-21 an area, 30 a cycle, 40-41
 // the end trigger, 50 a wide area, 60-61 a parent and its children, 70-71 a "useParent" change,
-// 80-82 launches within the fly-object walk, 90 trigger actions, 91-92 box flights, 93 an aura.
+// 80-83 launches within the fly-object walks, 90 trigger actions, 91-92 box flights, 93 an aura.
 constexpr std::string_view kFlyRows = R"({
     "1": {"aniRes": "arrow"},
     "2": {"aniRes": "arrow", "flyMode": 1},
@@ -55,6 +55,7 @@ constexpr std::string_view kFlyRows = R"({
     "80": {"onCycle": {"count": 1, "flyObjId": 81}},
     "81": {"aniRes": "spark"},
     "82": {"onCycle": {"count": 1, "flyObjId": 82}},
+    "83": {"lifeInfo": {"lifeTime": 5000}, "onOver": {"flyObjId": 83}},
     "90": {"lifeInfo": {"lifeTime": 1000},
            "onCycle": {"count": 1, "delself": true, "pSkillId": 9100,
                        "findTarget": {"targetType": 3}},
@@ -374,6 +375,13 @@ TEST_F(FlyObjTest, AnObjectLaunchedInTheFlyWalkIsUpdatedInTheSameTick) {
     EXPECT_EQ(waiting->lifeTime, 500) << "not updated in the launch tick";
     step(scene, 1);
     EXPECT_LT(waiting->lifeTime, 500);
+
+    // The round end ends every object, those launched by end triggers too, up to the bound.
+    const int64_t firstEnded = launch(83, enemy)->id;
+    scene.onRoundEnd();
+    EXPECT_EQ(scene.flyObjIDCounter - firstEnded + 1, battle::kMaxNestedTriggers + 1);
+    for (int64_t id = firstEnded; id <= scene.flyObjIDCounter; ++id)
+        EXPECT_EQ(scene.allFlyObjMap.find(id)->isOver, id < scene.flyObjIDCounter) << id;
 }
 
 TEST_F(FlyObjTest, TriggerActionsFindTargetsFirePassivesAndEndTheObject) {

@@ -55,12 +55,7 @@ double boxSize(const Value& v) {
 // The entries of a list, or the value itself as a list of one; nothing for nil.
 std::vector<Value> idList(const Value& ids) {
     std::vector<Value> out;
-    if (const Table* list = ids.tablePtr()) {
-        for (size_t i = 1; i <= list->length(); ++i)
-            out.push_back(list->get(static_cast<int64_t>(i)));
-    } else if (!ids.isNil()) {
-        out.push_back(ids);
-    }
+    formatBuffDatas(ids).asTable().forEachIndex([&](int64_t, const Value& e) { out.push_back(e); });
     return out;
 }
 

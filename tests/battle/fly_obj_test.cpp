@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/buff/add_buffs.h"
 #include "battle/nesting.h"
 #include "battle/skill/skill.h"
 #include "battle_fixture.h"
@@ -18,7 +19,8 @@ using namespace battle_test;
 
 // Rows by group: 1-6 life and flight, 10-11 a blocking arrow, 20-21 an area, 30 a cycle, 40-41
 // the end trigger, 50 a wide area, 60-61 a parent and its children, 70-71 a "useParent" change,
-// 80-83 launches within the fly-object walks, 90 trigger actions, 91-92 box flights, 93 an aura.
+// 80-83 launches within the fly-object walks, 90 trigger actions, 91-92 box flights, 93 an aura, 94
+// a combo.
 constexpr std::string_view kFlyRows = R"({
     "1": {"aniRes": "arrow"},
     "2": {"aniRes": "arrow", "flyMode": 1},
@@ -66,7 +68,8 @@ constexpr std::string_view kFlyRows = R"({
     "92": {"flyMode": 2, "flyEndPos": {"eox": 200}, "flySpeed": 500,
            "colliderArea": {"w1": 40, "w2": 200}, "colliderInfo": {"penetration": false},
            "onCollision": {"interval": 0}, "onCollisionTarget": {"damage": 1}},
-    "93": {"addTo": 2, "pos": {"refer": 2, "offx": 30, "offy": 10}}
+    "93": {"addTo": 2, "pos": {"refer": 2, "offx": 30, "offy": 10}},
+    "94": {"onCycle": {"count": 1}, "onCycleTarget": {"damage": 1, "combo": 3}}
 })";
 
 // The ticks after which a countdown of ms, lowered by every tick, is at 0 or below.
@@ -431,6 +434,35 @@ TEST_F(FlyObjTest, BoxFlightsAndAttachedObjects) {
     EXPECT_EQ(aura->getWorldSpaceCurPos().x, feet.x + 30);
     EXPECT_EQ(aura->getWorldSpaceCurPos().y, feet.y + aura->curPosFixHeight);
     EXPECT_EQ(aura->getWorldSpaceCurPos(true).y, feet.y);
+}
+
+TEST_F(FlyObjTest, TriggersRunTheLaunchingSkillsCombos) {
+    // Combo 3 multiplies by 4 on a target marked with buff 3208; no crit, dodge or defence.
+    setDataTable("skill_combo",
+                 R"({"3": {"name": "combo_water", "comboNeed": "marked", "comboDamageAdd": 4}})");
+    auto plain = [&](int64_t id) {
+        Value card = heroCard(id, id > 1000 ? 2 : 1);
+        card.set("dataTb", makeMap({{"hp", 100000}, {"attack", 100}}));
+        ObjectModel* u = scene.gate->createRoleObjAndInit(id, card);
+        u->curPos = {id > 1000 ? 800.0 : 500.0, 500};
+        return u;
+    };
+    ObjectModel* archer = plain(3);
+    ObjectModel* bare = plain(1002);
+    ObjectModel* marked = plain(1003);
+    battle::targetAddOneBuff(nullptr, *marked, Value(3208));
+    battle::Skill* skill = archer->getSkillBySkillId(1000);
+    ASSERT_NE(skill, nullptr);
+    std::map<battle::UnitId, double> lost;
+    for (ObjectModel* u : {bare, marked}) {
+        skill->createFlyObj(Value(94), u, Value(), Value());
+        FlyObj* fly = scene.allFlyObjMap.find(scene.allFlyObjOrderTb.back());
+        const double before = u->hpNow();
+        fly->update(game::FRAME_TICK);
+        lost[u->id] = before - u->hpNow();
+    }
+    EXPECT_GT(lost[bare->id], 0);
+    EXPECT_NEAR(lost[marked->id], 4 * lost[bare->id], 4) << "4 times the damage before the floor";
 }
 
 TEST_F(FlyObjTest, SkillNodesLaunchOneObjectPerIdAndTarget) {

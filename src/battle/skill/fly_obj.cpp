@@ -13,6 +13,7 @@
 #include "battle/unit/object_model.h"
 #include "config/tsv.h"
 #include "def/game_def.h"
+#include "utils/foo/arraytool.h"
 
 namespace battle {
 
@@ -52,13 +53,6 @@ double boxSize(const Value& v) {
     return numberOr(v, 0);
 }
 
-// The entries of a list, or the value itself as a list of one; nothing for nil.
-std::vector<Value> idList(const Value& ids) {
-    std::vector<Value> out;
-    formatBuffDatas(ids).asTable().forEachIndex([&](int64_t, const Value& e) { out.push_back(e); });
-    return out;
-}
-
 double middleHeight(const ObjectModel* unit) {
     return unit ? unit->getOriginBodySpecialPos(2, true).y : 0;
 }
@@ -95,7 +89,7 @@ void FlyObj::launch(Scene* scene, const Value& flyObjIds, UnitId masterId, int64
                     const Value& skillDamageArgs, FlyObj* parent, ObjectModel* target,
                     const Value& exArgs, const Value& nodeCfg) {
     int64_t k = 0;
-    for (const Value& cfgId : idList(flyObjIds))
+    for (const Value& cfgId : arraytool::listOrOne(flyObjIds))
         launchOne(scene, ++k, cfgId, masterId, skillId, skillDamageArgs, parent, target, exArgs,
                   nodeCfg);
 }
@@ -495,12 +489,12 @@ void FlyObj::fireTrigger(const std::string& name, const finder::Units* hits) {
         for (ObjectModel* t : targets)
             hitTarget(record, *t);
 
-    for (const Value& pSkillId : idList(trigger.get("pSkillId")))
+    for (const Value& pSkillId : arraytool::listOrOne(trigger.get("pSkillId")))
         if (pSkillId.isIntegral() && master)
             PSkill::makeOnSpot(scene, master, pSkillId.asInt(), 1, false);
 
     int64_t k = 0;
-    for (const Value& flyId : idList(trigger.get("flyObjId"))) {
+    for (const Value& flyId : arraytool::listOrOne(trigger.get("flyObjId"))) {
         ++k;
         if (isUseParent(tsv::dataRow("skill_flyobj", flyId))) {
             applyCfg(flyId, nullptr, Value());
@@ -524,15 +518,22 @@ void FlyObj::hitTarget(const Value& record, ObjectModel& target) {
             targetAddBuffs(master, target, buffs);
         }
     }
-    // FIXME: the combo check (combo) and its follow-ups come with the skill combos.
-    if (damage.isNil()) return;
-    Value hitInfo = makeTable();
-    hitInfo.set("isHit", hit);
-    hitInfo.set("isBlindMiss", blindMiss);
-    Value args = skillDamageArgs.isTable() ? skillDamageArgs.deepCopy() : makeTable();
-    args.set("skillDmg", args.getNumber("skillDmg", 0) * numberOr(damage, 0));
-    const Value force = record.get("force");
-    master->damageTo(&target, args, force.isNil() ? forceDmg.truthy() : force.truthy(), hitInfo);
+    const Value combo = record.get("combo");
+    Value hitInfo =
+        masterSkill && !combo.isNil() ? masterSkill->onSkillComboEffect(target, combo) : Value();
+    if (!hitInfo.isTable()) hitInfo = makeTable();
+    if (!damage.isNil()) {
+        hitInfo.set("isHit", hit);
+        hitInfo.set("isBlindMiss", blindMiss);
+        Value args = skillDamageArgs.isTable() ? skillDamageArgs.deepCopy() : makeTable();
+        args.set("skillDmg", args.getNumber("skillDmg", 0) * numberOr(damage, 0));
+        const Value force = record.get("force");
+        master->damageTo(&target, args, force.isNil() ? forceDmg.truthy() : force.truthy(),
+                         hitInfo);
+    }
+    if (const Table* fired = hitInfo.get("comboIds").tablePtr();
+        masterSkill && fired && fired->length() > 0)
+        masterSkill->onSkillComboEffect2Others(target, hitInfo.get("comboIds"), nodeCfg);
 }
 
 }  // namespace battle

@@ -9,14 +9,15 @@
 // (straight, to the target, to a screen point or back to its origin; an arc is drawn only) and
 // its three triggers: onCollision (a box check every interval), onCycle (after a delay, count
 // runs every interval) and onOver (at its end). A trigger finds its targets (the hit units, the
-// finder, or the object's target), and per target makes the hit test, adds buffs and deals the
-// launching skill's damage times the row's factor; then it fires passive skills, launches or
-// changes into further rows and may end the object.
+// finder, or the object's target), and per target makes the hit test, adds buffs, runs the
+// launching skill's combo check and deals that skill's damage times the row's factor; then it
+// fires passive skills, launches or changes into further rows and may end the object.
 //
 // One update, once per tick from the scene: life, flight, collision countdown, cycle countdown,
 // then the end check. An ended object asks the scene to remove it; the scene frees it with the
-// battle, so pointers to it (a child's parent) stay valid. Draws, per trigger and per target in
-// order: the hit test, the buff chances, the damage formula, and the finder's random picks.
+// battle, so pointers to it (a child's parent) stay valid. Draws, per trigger: the finder's
+// random picks, then per target in order the hit test, the buff chances, the combo check and
+// the damage formula.
 
 #include <cstdint>
 #include <memory>

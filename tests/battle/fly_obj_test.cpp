@@ -195,6 +195,15 @@ TEST_F(FlyObjTest, ARowWithOnlyAnAnimationShowsItselfAndEndsAfter500Ms) {
     ASSERT_EQ(added.size(), 1u);
     EXPECT_EQ(added[0].args, (std::vector<Value>{Value(fly->viewKey), Value(master->viewKey),
                                                  Value(enemy->viewKey)}));
+    // A world time stop freezes and dims it; it waits without ageing.
+    scene.setTheWorldTimeStop(std::nullopt);
+    step(scene, 5);
+    EXPECT_EQ(fly->lifeTime, 500);
+    scene.setTheWorldTimeResume();
+    const std::string sprite = "sprite:" + fly->viewKey;
+    EXPECT_EQ(view->callsTo(sprite, "pauseAnimation").size(), 1u);
+    EXPECT_EQ(view->callsTo(sprite, "resumeAnimation").size(), 1u);
+    EXPECT_EQ(view->callsTo(sprite, "setAniLightDown").size(), 2u);
     const uint64_t draws = scene.myrandom.draws();
     step(scene, ticksDown(500) - 1);
     EXPECT_FALSE(fly->isOver);

@@ -58,38 +58,39 @@ struct Options {
 
 Options preset(std::optional<int64_t> type) {
     Options o;
-    auto with = [&](std::initializer_list<std::pair<const char*, Value>> entries) {
-        for (const auto& [k, v] : entries)
-            o.set(Value(k), v);
-    };
     if (!type) return o;
+    auto side = [&](int64_t faction) {
+        o.any = true;
+        o.faction = Value(faction);
+    };
     switch (*type) {
         case 2:
-            with({{"faction", 2}, {"range", 1}});
+            side(2);
+            o.range = Value(1);
             break;
         case 3:
-            with({{"faction", 2}});
+            side(2);
             break;
         case 4:
-            with({{"faction", 2}, {"random", 1}});
+            side(2);
+            o.random = Value(1);
             break;
         case 5:
-            with({{"faction", 1}});
+            side(1);
             break;
         case 6:
-            with({{"faction", 1}, {"noCaster", true}});
+            side(1);
+            o.noCaster = Value(true);
             break;
         case 7:
-            with({{"attr", 1}, {"faction", 2}});
-            break;
         case 8:
-            with({{"attr", 2}, {"faction", 2}});
+            side(2);
+            o.attr = Value(*type - 6);
             break;
         case 9:
-            with({{"attr", 1}, {"faction", 1}});
-            break;
         case 10:
-            with({{"attr", 2}, {"faction", 1}});
+            side(1);
+            o.attr = Value(*type - 8);
             break;
         default:
             break;
@@ -147,8 +148,15 @@ Units distanceOrder(const Units& list, const ObjectModel* refUnit, Point ref, in
         if (onlyBehind && front) continue;
         entries.push_back({u, d});
     }
-    std::stable_sort(entries.begin(), entries.end(),
-                     [](const Entry& a, const Entry& b) { return a.d < b.d; });
+    // A stable insertion sort: the lists are a side's few units, and std::stable_sort would ask
+    // for a buffer on every search.
+    for (size_t i = 1; i < entries.size(); ++i) {
+        const Entry e = entries[i];
+        size_t j = i;
+        for (; j > 0 && e.d < entries[j - 1].d; --j)
+            entries[j] = entries[j - 1];
+        entries[j] = e;
+    }
     Units out;
     const bool limited = distance.isNumber();
     const double limit = limited ? distance.asNumber() * distance.asNumber() : 0;

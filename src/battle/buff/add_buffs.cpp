@@ -138,7 +138,7 @@ Value canAddBuff(Scene& scene, int64_t buffId, ObjectModel* holder, ObjectModel*
             limit.asNumber())
             return Value();
     }
-    if (!row.get("groupIds").isNil() && holder->hasSpecialState("noDebuff") && debuff)
+    if (!row.get("groupIds").isNil() && holder->hasSpecialState(Special::noDebuff) && debuff)
         return Value();
 
     const Value groups = formatBuffDatas(row.get("groupIds"));

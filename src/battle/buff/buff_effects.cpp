@@ -300,7 +300,8 @@ void absorb(BuffModel& b, const Value&, bool isOver) {
         h.onBeInterruptedDone();
         return;
     }
-    const bool stuck = h.hasSpecialState("cantMove") || h.hasSpecialState("cantAction");
+    const bool stuck =
+        h.hasSpecialState(Special::cantMove) || h.hasSpecialState(Special::cantAction);
     Point centre = b.caster ? b.caster->curPos : h.curPos;
     if (const Value pos = b.buffArgs.get("pos"); pos.isTable()) {
         const double left = h.gate ? h.gate->getScreenPos(false) : 0;

@@ -439,7 +439,7 @@ ObjectModel* Gate::createRoleObjAndInit(UnitId id, const Value& unitRecord) {
     ObjectModel* u = scene.addUnit(std::move(unit), curRound);
     afterCreation(*u, nullptr);
     if (u->faction == 2 && (scene.isPVEScene() || scene.isTestScene()) &&
-        u->hasSpecialState("cantPass"))
+        u->hasSpecialState(Special::cantPass))
         recordObstacleArea(*u, false);
     return u;
 }
@@ -565,7 +565,7 @@ void Gate::recordObstacleArea(ObjectModel& unit, bool remove) {
         return;
     }
     const auto [left, right] = unit.getCantPassArea();
-    obstacleAreaTb[unit.id] = {left, right, !unit.hasSpecialState("cantMove")};
+    obstacleAreaTb[unit.id] = {left, right, !unit.hasSpecialState(Special::cantMove)};
 }
 
 bool Gate::hasObstacleInPos(double x) const {

@@ -78,7 +78,7 @@ FlyObj::FlyObj(Scene* ownScene, int64_t k, UnitId master_, int64_t skillId, Valu
     usable = true;
     masterSkill = master->getSkillBySkillId(masterSkillId);
     faceTo = master->faceTo;
-    faction = master->hasSpecialState("beConfused") ? 3 - master->faction : master->faction;
+    faction = master->hasSpecialState(Special::beConfused) ? 3 - master->faction : master->faction;
     if (pFlyObj) {
         curPos = pFlyObj->curPos;
         curPosFixHeight = pFlyObj->curPosFixHeight;
@@ -443,7 +443,7 @@ void FlyObj::checkCollision(const std::string& name) {
     const double bottom = cy - colliderArea.h / 2, top = cy + colliderArea.h / 2;
     finder::Units hits;
     for (ObjectModel* u : scene->getFactionObjsExceptId(3 - faction, masterId)) {
-        if (u->hasSpecialState("noCollision")) continue;
+        if (u->hasSpecialState(Special::noCollision)) continue;
         const bool before = std::find(collisionedTargets.begin(), collisionedTargets.end(),
                                       u->id) != collisionedTargets.end();
         if (before && !colliderRep) continue;

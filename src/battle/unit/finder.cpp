@@ -98,7 +98,7 @@ Options preset(std::optional<int64_t> type) {
     return o;
 }
 
-bool hasState(const Caster& c, std::string_view state) {
+bool hasState(const Caster& c, Special state) {
     return c.unit && c.unit->hasSpecialState(state);
 }
 
@@ -115,7 +115,8 @@ Units candidatesOf(const Caster& c, int64_t faction) {
     const Scene& scene = *c.scene;
     if (faction == 0) return scene.getObjsAll();
     const int64_t own = c.faction, other = 3 - c.faction;
-    if (!hasState(c, "beConfused")) return sideUnits(scene, faction == 1 ? own : other, true);
+    if (!hasState(c, Special::beConfused))
+        return sideUnits(scene, faction == 1 ? own : other, true);
     if (faction == 1) {
         Units out = sideUnits(scene, other, false);
         out.push_back(c.unit);
@@ -249,7 +250,7 @@ std::optional<Value> unitMember(const ObjectModel& unit, std::string_view name) 
 Units getTargets(const Caster& caster, std::optional<int64_t> targetType, const Value& targetArgs,
                  Units* candidates) {
     if (targetType == 1) return caster.unit ? Units{caster.unit} : Units{};
-    if (hasState(caster, "cantFindTarget") || !caster.scene) return {};
+    if (hasState(caster, Special::cantFindTarget) || !caster.scene) return {};
 
     Options opts = preset(targetType);
     if (const Table* t = targetArgs.tablePtr())
@@ -269,7 +270,7 @@ Units getTargets(const Caster& caster, std::optional<int64_t> targetType, const 
     const bool noCaster = opts.noCaster.truthy();
     const bool noSummon = opts.noSummon.truthy();
     std::erase_if(*list, [&](const ObjectModel* u) {
-        return (!includeDead && u->isAlreadyDead()) || u->hasSpecialState("cantBeChoosen") ||
+        return (!includeDead && u->isAlreadyDead()) || u->hasSpecialState(Special::cantBeChoosen) ||
                (gate && !gate->isObjInBattleArea(*u)) ||
                (noCaster && caster.unit && u->id == caster.unit->id) ||
                (noSummon && u->isSummonObj);

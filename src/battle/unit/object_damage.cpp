@@ -213,7 +213,7 @@ void ObjectModel::beAttack(ObjectModel* attacker, std::optional<double> amount,
         }
     }
     // 12.
-    if (hasSpecialState("noDamage")) {
+    if (hasSpecialState(Special::noDamage)) {
         showBattleText("resist");
         return;
     }

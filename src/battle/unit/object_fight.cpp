@@ -72,13 +72,13 @@ std::vector<ObjectModel*> ObjectModel::getViewRangeTarget() const {
 }
 
 void ObjectModel::checkSkillRangeTargets() {
-    if (hasSpecialState("cantFindTarget")) {
+    if (hasSpecialState(Special::cantFindTarget)) {
         curTarget = nullptr;
         return;
     }
     if (curTarget && (curTarget->isAlreadyDead() || curTarget->faction == faction ||
-                      curTarget->hasSpecialState("cantBeChoosen") ||
-                      (hasSpecialState("beConfused") && curTarget->faction != faction)))
+                      curTarget->hasSpecialState(Special::cantBeChoosen) ||
+                      (hasSpecialState(Special::beConfused) && curTarget->faction != faction)))
         curTarget = nullptr;
     if (!checkSkillState()) return;
     if (curSneerAtMeTarget) {
@@ -103,16 +103,16 @@ bool ObjectModel::hasTargetAlive() const {
 // --- Permission and cadence ----------------------------------------------------------------------
 
 bool ObjectModel::canFight() const {
-    if (hasSpecialState("cantAction") || hasSpecialState("cantFight")) return false;
+    if (hasSpecialState(Special::cantAction) || hasSpecialState(Special::cantFight)) return false;
     const bool manual = gate && gate->fightModes.manual;
     return (!manual && !isFollowMasterFight) || hasOnceAttack || tempNextOrderSkillId.has_value();
 }
 
 bool ObjectModel::canAttack() const {
     const bool begun = gate && gate->gateRoundFightBegin;
-    if (!begun && !inCtrlMode && !hasSpecialState("quickFight")) return false;
-    return curSkill && !inSkillState && !hasSpecialState("cantAction") &&
-           !hasSpecialState("cantFight");
+    if (!begun && !inCtrlMode && !hasSpecialState(Special::quickFight)) return false;
+    return curSkill && !inSkillState && !hasSpecialState(Special::cantAction) &&
+           !hasSpecialState(Special::cantFight);
 }
 
 void ObjectModel::updateAtkIntervalCd(double dtMs) {
@@ -127,14 +127,14 @@ void ObjectModel::updateAtkIntervalCd(double dtMs) {
 
 bool ObjectModel::canUseSkillDamageType(const Skill* skill) const {
     if (!skill) return false;
-    if (skill->getSkillDamageType() == 1 && hasSpecialState("cantAttackSkill")) return false;
-    if (skill->getSkillDamageType() == 2 && hasSpecialState("cantMagicSkill")) return false;
+    if (skill->getSkillDamageType() == 1 && hasSpecialState(Special::cantAttackSkill)) return false;
+    if (skill->getSkillDamageType() == 2 && hasSpecialState(Special::cantMagicSkill)) return false;
     return true;
 }
 
 bool ObjectModel::canUseCurSkill() const {
     return curSkill && canUseSkillDamageType(curSkill) &&
-           !(hasSpecialState("cantSkill") && curSkill->getSkillType() > 0);
+           !(hasSpecialState(Special::cantSkill) && curSkill->getSkillType() > 0);
 }
 
 bool ObjectModel::setCurSkill(Skill* skill) {
@@ -185,7 +185,7 @@ bool ObjectModel::checkCanUseMainSkill() const {
 }
 
 bool ObjectModel::checkSkillState() {
-    if (hasSpecialState("cantSkill")) {
+    if (hasSpecialState(Special::cantSkill)) {
         curSkill = nullptr;
         return setCurSkill(slotSkill(0));
     }
@@ -207,7 +207,8 @@ bool ObjectModel::toAttackWithSkill(int64_t slot) {
     };
     if (isDeath()) return refuse("dead");
     if (inHandleSkillState) return refuse("an ordered skill is being cast");
-    if (hasSpecialState("cantAction") || hasSpecialState("cantFight")) return refuse("cannot act");
+    if (hasSpecialState(Special::cantAction) || hasSpecialState(Special::cantFight))
+        return refuse("cannot act");
     if (slot == 1 && !(gate && gate->isTestGate()) && mpNow() < mp())
         return refuse("the MP is not full");
     Skill* skill = slotSkill(slot);
@@ -259,7 +260,7 @@ void ObjectModel::castSKill() {
 }
 
 bool ObjectModel::updateSkill(double dtMs) {
-    if (curSkill && !hasSpecialState("cantAction") && !hasSpecialState("cantFight"))
+    if (curSkill && !hasSpecialState(Special::cantAction) && !hasSpecialState(Special::cantFight))
         curSkill->update(dtMs);
     if (curSkill && !curSkill->isSkillOver()) return false;
     endAttack();

@@ -87,7 +87,7 @@ void ObjectModel::resumeHpFrom(ObjectModel* healer, const Value& skillDamageArgs
 void ObjectModel::resumeMp(double amount, bool showNumber) {
     if (isDeath() && curState != BehaviorState::reborn) return;
     if (amount > 0) {
-        if (hasSpecialState("cantAddMp")) return;
+        if (hasSpecialState(Special::cantAddMp)) return;
         amount = std::floor(std::max(0.0, amount * (1 + mpRecoverPer())));
     } else if (amount < 0) {
         amount = std::ceil(std::min(amount * (1 + mpDeductPer()), 0.0));

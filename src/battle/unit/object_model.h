@@ -68,6 +68,33 @@ inline constexpr std::array<std::string_view, 19> kSpecialStateNames{
     "cantMagicSkill",  "cantMove",      "cantPass",   "cantSkill",  "jump",
     "noCollision",     "noDamage",      "noDebuff",   "quickFight"};
 
+// The special states by index into kSpecialStateNames, for the engine's own checks.
+enum class Special : uint8_t {
+    armor,
+    beConfused,
+    bewitch,
+    cantAction,
+    cantAddMp,
+    cantAttackSkill,
+    cantBeChoosen,
+    cantBeMove,
+    cantFight,
+    cantFindTarget,
+    cantMagicSkill,
+    cantMove,
+    cantPass,
+    cantSkill,
+    jump,
+    noCollision,
+    noDamage,
+    noDebuff,
+    quickFight,
+};
+static_assert(kSpecialStateNames[static_cast<size_t>(Special::quickFight)] == "quickFight" &&
+              kSpecialStateNames[static_cast<size_t>(Special::cantMove)] == "cantMove" &&
+              kSpecialStateNames[static_cast<size_t>(Special::armor)] == "armor" &&
+              kSpecialStateNames.size() == static_cast<size_t>(Special::quickFight) + 1);
+
 class ObjectModel : public ScriptObject {
 public:
     using UpdateFunc = std::function<bool(double dtMs)>;  // true ends it
@@ -270,6 +297,9 @@ public:
     void setSpecialState(std::string_view state, bool lower = false);
     bool hasSpecialState(std::string_view state) const;
     int specialState(std::string_view state) const;
+    bool hasSpecialState(Special state) const {
+        return SpecialStates[static_cast<size_t>(state)] > 0;
+    }
     // The counted pause of the sprite, its buff effects and colour. FIXME: summons follow.
     void pauseAni(bool pause);
     // The unit's proxy lets go of its sprite.
@@ -480,7 +510,7 @@ public:
     bool canUseSkillDamageType(const Skill* skill) const;
     bool canUseCurSkill() const;
     bool canSkill() const {
-        return !hasSpecialState("cantSkill");
+        return !hasSpecialState(Special::cantSkill);
     }
     // The player's or the story's order to cast the skill of a slot; false when refused.
     bool toAttackWithSkill(int64_t slot);

@@ -62,9 +62,9 @@ void ObjectModel::setMoveToPos(std::optional<double> timeS, Point goal, bool kee
     auto checkStop = std::move(options.checkStopFunc);
     setMoveUpdateFunc(
         [this, action, checkStop](double dt) {
-            if (hasSpecialState("cantAction")) return false;
+            if (hasSpecialState(Special::cantAction)) return false;
             if (checkStop && checkStop()) return true;
-            if (hasSpecialState("cantMove")) return false;
+            if (hasSpecialState(Special::cantMove)) return false;
             if (gate && gate->hasObstacleInPos(curPos.x + faceTo * kObstacleAhead)) return false;
             action->update(dt);
             const Point p = action->getCurPos();
@@ -142,7 +142,7 @@ void ObjectModel::setHeightMoveAction(double upTimeMs, std::optional<double> hei
 }
 
 bool ObjectModel::canMove() const {
-    return !hasSpecialState("cantAction") && !hasSpecialState("cantMove");
+    return !hasSpecialState(Special::cantAction) && !hasSpecialState(Special::cantMove);
 }
 
 bool ObjectModel::needMove() const {

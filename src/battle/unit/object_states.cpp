@@ -81,7 +81,7 @@ void ObjectModel::runStateHandler(const Value& arg1, const Value& arg2) {
                 return;
             }
             if (entry) {
-                if (hasSpecialState("cantAction") || hasSpecialState("cantMove")) {
+                if (hasSpecialState(Special::cantAction) || hasSpecialState(Special::cantMove)) {
                     changeState(BehaviorState::stand);
                     return;
                 }
@@ -101,7 +101,8 @@ void ObjectModel::runStateHandler(const Value& arg1, const Value& arg2) {
                     changeState(BehaviorState::move);
                     return;
                 }
-                if (gate && gate->run4TargetPos && faction == 1 && !hasSpecialState("cantMove")) {
+                if (gate && gate->run4TargetPos && faction == 1 &&
+                    !hasSpecialState(Special::cantMove)) {
                     stopMoveToPos();
                     changeState(BehaviorState::moveForward);
                     return;
@@ -137,7 +138,7 @@ void ObjectModel::runStateHandler(const Value& arg1, const Value& arg2) {
 
         case BehaviorState::moveForward:
             if (entry) {
-                if (!isMoving() && !hasSpecialState("cantMove")) {
+                if (!isMoving() && !hasSpecialState(Special::cantMove)) {
                     setViewAction("walk");
                     MoveOptions run;
                     run.end2StandAni = true;
@@ -166,7 +167,7 @@ void ObjectModel::runStateHandler(const Value& arg1, const Value& arg2) {
                     changeState(BehaviorState::stand, Value(), Value(true));
                     return;
                 }
-                if (!hasSpecialState("cantMove")) {
+                if (!hasSpecialState(Special::cantMove)) {
                     setViewAction("walk");
                     setMoveToPos(std::nullopt, *getAttackTargetPos(curTarget), true,
                                  stopAtObstacleAhead(*this));
@@ -269,7 +270,7 @@ void ObjectModel::runStateHandler(const Value& arg1, const Value& arg2) {
 
         case BehaviorState::moveToField:
             if (entry) {
-                if (!isMoving() && !hasSpecialState("cantMove") && gate) {
+                if (!isMoving() && !hasSpecialState(Special::cantMove) && gate) {
                     setViewAction("walk");
                     setMoveToPos(std::nullopt, {gate->getBattleAreaPosCenterX(), curPos.y}, false,
                                  stopAtObstacleAhead(*this));

@@ -58,6 +58,13 @@ public:
         keys_.reset();
     }
 
+    // Every entry in ascending key order, without a snapshot: fn must not change the map.
+    template <class Fn>
+    void forEach(Fn&& fn) const {
+        for (const auto& [key, value] : m_)
+            fn(key, value);
+    }
+
     Keys keys() const {
         if (!keys_) {
             auto k = std::make_shared<std::vector<int64_t>>();

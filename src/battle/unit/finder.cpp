@@ -106,8 +106,10 @@ bool hasState(const Caster& c, Special state) {
 Units sideUnits(const Scene& scene, int64_t side, bool withDead) {
     Units out;
     const IdMap<ObjectModel>& map = scene.getHerosMap(side);
-    for (UnitId id : map.keys())
-        if (ObjectModel* u = map.find(id); u && (withDead || !u->isAlreadyDead())) out.push_back(u);
+    out.reserve(map.size() + 1);  // + 1: a confused caster joins the other side
+    map.forEach([&](UnitId, ObjectModel* u) {
+        if (u && (withDead || !u->isAlreadyDead())) out.push_back(u);
+    });
     return out;
 }
 
@@ -159,6 +161,7 @@ Units distanceOrder(const Units& list, const ObjectModel* refUnit, Point ref, in
         entries[j] = e;
     }
     Units out;
+    out.reserve(entries.size());
     const bool limited = distance.isNumber();
     const double limit = limited ? distance.asNumber() * distance.asNumber() : 0;
     for (const Entry& e : entries)
@@ -247,16 +250,11 @@ std::optional<Value> unitMember(const ObjectModel& unit, std::string_view name) 
     return std::nullopt;
 }
 
-Units getTargets(const Caster& caster, std::optional<int64_t> targetType, const Value& targetArgs,
-                 Units* candidates) {
-    if (targetType == 1) return caster.unit ? Units{caster.unit} : Units{};
-    if (hasState(caster, Special::cantFindTarget) || !caster.scene) return {};
+namespace {
 
-    Options opts = preset(targetType);
-    if (const Table* t = targetArgs.tablePtr())
-        t->forEach([&](const Value& k, const Value& v) { opts.set(k, v); });
-    if (!opts.any) return candidates ? *candidates : Units{};
-
+// The search once its options are read; targetArgs gives the fallback search (exType, exArgs).
+Units search(const Caster& caster, const Options& opts, const Value& targetArgs,
+             Units* candidates) {
     const int64_t faction = opts.faction.toInt(1);
     Units own;
     Units* list = candidates;
@@ -332,8 +330,10 @@ Units getTargets(const Caster& caster, std::optional<int64_t> targetType, const 
         const size_t n = static_cast<size_t>(std::max<int64_t>(0, count.toInt(0)));
         result.assign(list->begin(),
                       list->begin() + static_cast<ptrdiff_t>(std::min(n, list->size())));
-    } else {
+    } else if (list == candidates) {
         result = *list;
+    } else {
+        result = std::move(*list);
     }
     if (const Value& idx = opts.targetIdx; !idx.isNil()) {
         const int64_t i = idx.toInt(0);
@@ -349,6 +349,30 @@ Units getTargets(const Caster& caster, std::optional<int64_t> targetType, const 
             targetArgs.get("exArgs"), candidates);
     }
     return result;
+}
+
+}  // namespace
+
+Units getTargets(const Caster& caster, std::optional<int64_t> targetType, const Value& targetArgs,
+                 Units* candidates) {
+    if (targetType == 1) return caster.unit ? Units{caster.unit} : Units{};
+    if (hasState(caster, Special::cantFindTarget) || !caster.scene) return {};
+
+    Options opts = preset(targetType);
+    if (const Table* t = targetArgs.tablePtr())
+        t->forEach([&](const Value& k, const Value& v) { opts.set(k, v); });
+    if (!opts.any) return candidates ? *candidates : Units{};
+    return search(caster, opts, targetArgs, candidates);
+}
+
+Units getTargetsWithin(const Caster& caster, int64_t targetType, double distance) {
+    if (targetType == 1) return caster.unit ? Units{caster.unit} : Units{};
+    if (hasState(caster, Special::cantFindTarget) || !caster.scene) return {};
+
+    Options opts = preset(targetType);
+    opts.any = true;
+    opts.distance = Value(distance);
+    return search(caster, opts, Value(), nullptr);
 }
 
 }  // namespace battle::finder

@@ -62,8 +62,8 @@ std::optional<Point> ObjectModel::getAttackTargetPos(const ObjectModel* target) 
 
 std::vector<ObjectModel*> ObjectModel::getSkillRangeTargets() const {
     if (!curSkill || !scene) return {};
-    return finder::getTargets(finder::casterOf(const_cast<ObjectModel&>(*this)), 2,
-                              makeMap({{"distance", curSkill->getRange()}}));
+    return finder::getTargetsWithin(finder::casterOf(const_cast<ObjectModel&>(*this)), 2,
+                                    curSkill->getRange());
 }
 
 std::vector<ObjectModel*> ObjectModel::getViewRangeTarget() const {

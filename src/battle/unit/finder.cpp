@@ -138,8 +138,9 @@ Units distanceOrder(const Units& list, const ObjectModel* refUnit, Point ref, in
         ObjectModel* unit;
         double d;
     };
-    std::vector<Entry> entries;
-    entries.reserve(list.size());
+    // One buffer for every search: nothing below searches again while it is filled.
+    static thread_local std::vector<Entry> entries;
+    entries.clear();
     const bool onlyInFront = faceTo == Value(1), onlyBehind = faceTo == Value(2);
     for (ObjectModel* u : list) {
         if (refUnit && u->id == refUnit->id) continue;

@@ -191,13 +191,12 @@ std::optional<Point> ObjectModel::checkHasSelfForceObjNearby2() {
     } else {
         std::vector<UnitId> crowd;
         const IdMap<ObjectModel>& side = scene->getHerosMap(faction);
-        for (UnitId other : side.keys()) {
-            const ObjectModel* u = side.find(other);
-            if (!u || u == this || u->isAlreadyDead() || u->curTarget != curTarget) continue;
+        side.forEach([&](UnitId other, const ObjectModel* u) {
+            if (!u || u == this || u->isAlreadyDead() || u->curTarget != curTarget) return;
             if (std::fabs(u->curPos.x - curPos.x) < game::BATTLE_NEARBY_CHECK_X &&
                 std::fabs(u->curPos.y - curPos.y) < game::BATTLE_NEARBY_CHECK_Y)
                 crowd.push_back(other);
-        }
+        });
         if (crowd.empty()) return std::nullopt;
         crowd.push_back(id);
         std::sort(crowd.begin(), crowd.end());

@@ -122,6 +122,11 @@ public:
     // The listener fires no more; it leaves its list at once outside a walk, else when the
     // outermost walk ends, so no walk skips the listener after it.
     void dropEvent(BEventType eventType, int64_t eventIdx);
+    // False when a trigger of the type would do nothing (no listener was ever registered), so
+    // that its arguments need not be built.
+    bool listened(BEventType eventType) const {
+        return events_.contains(static_cast<int>(eventType));
+    }
     // The listeners of a type, in registration order.
     const std::vector<std::shared_ptr<BEvent>>& listeners(BEventType eventType) const;
     void clear();

@@ -96,7 +96,8 @@ void ObjectModel::damageTo(ObjectModel* target, const Value& skillDamageArgs, bo
     const bool isFirst =
         !someRecords.get("fisrtAttackDone").truthy();  // NOTE: the design's spelling
     someRecords.set("fisrtAttackDone", true);
-    if (active)
+    const BEventManager& events = scene->getEventManager();
+    if (active && events.listened(BEventType::objAttack))
         onSelfEvent(BEventType::objAttack, makeMap({{"skillType", skillType},
                                                     {"skillId", skillId},
                                                     {"hit", hit},
@@ -104,12 +105,13 @@ void ObjectModel::damageTo(ObjectModel* target, const Value& skillDamageArgs, bo
                                                     {"targetId", target->id}}));
     const bool isFirstBe = !target->someRecords.get("firstBeAttackDone").truthy();
     target->someRecords.set("firstBeAttackDone", true);
-    if (active) {
+    if (active && events.listened(BEventType::objBeAttack))
         target->onSelfEvent(BEventType::objBeAttack, makeMap({{"skillType", skillType},
                                                               {"skillId", skillId},
                                                               {"dodge", !hit},
                                                               {"isFirst", isFirstBe},
                                                               {"attackerId", id}}));
+    if (active && events.listened(BEventType::count)) {
         const Value countArgs =
             makeMap({{"skillType", skillType}, {"skillId", skillId}, {"targetId", target->id}});
         onSelfCount("attack", countArgs);
@@ -443,6 +445,7 @@ void ObjectModel::showHeadNumber(double number, std::string_view kind, const Val
 }
 
 void ObjectModel::onSelfCount(std::string_view name, const Value& args) {
+    if (!scene->getEventManager().listened(BEventType::count)) return;
     Value counted = args.isTable() ? args.deepCopy() : makeTable();
     counted.set("e", Value(name));
     onSelfEvent(BEventType::count, counted);

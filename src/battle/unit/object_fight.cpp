@@ -271,7 +271,7 @@ void ObjectModel::endAttack(bool interrupted) {
     if (!inSkillState) return;
     if (Skill* skill = curSkill) {
         resetAttackInterval(skill->getEndInterval());
-        if (!interrupted)
+        if (!interrupted && scene->getEventManager().listened(BEventType::objSkillEnd))
             onSelfEvent(BEventType::objSkillEnd,
                         makeMap({{"skillType", skill->skillType}, {"skillId", skill->id}}));
     } else {

@@ -102,6 +102,7 @@ Value Scene::scriptValue() const {
 
 void Scene::init(const Value& battleData, ViewProxy viewProxy, SceneLinks links) {
     data = battleData.isTable() ? battleData.deepCopy() : makeTable();
+    readFirstFaction();
     links_ = std::move(links);
     myrandom.randomseed(seedOf(data.get("randSeed")));
     vproxy = viewProxy;
@@ -285,9 +286,9 @@ int64_t Scene::getFactionNum(int64_t faction) const {
     return n;
 }
 
-int64_t Scene::getFirstFactionOrder() const {
+void Scene::readFirstFaction() {
     Value first = data.get("firstFaction");
-    return first.isIntegral() ? first.asInt() : 1;
+    firstFaction_ = first.isIntegral() ? first.asInt() : 1;
 }
 
 void Scene::allObjsDoFunc(const std::function<void(ObjectModel&)>& fn, bool includeRealDead,
@@ -799,7 +800,9 @@ void Scene::killAllObjs(int64_t faction) {
 }
 
 void Scene::addDataData(const Value& key, const Value& value) {
-    if (!key.normalizedKey().isNil()) data.set(key, value);
+    if (key.normalizedKey().isNil()) return;
+    data.set(key, value);
+    readFirstFaction();
 }
 #endif
 

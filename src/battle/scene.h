@@ -89,7 +89,7 @@ public:
     ObjectModel* getObject(std::optional<UnitId> id) const;
     ObjectModel* getObjIncludeDead(UnitId id) const;
     int64_t getFactionNum(int64_t faction) const;
-    int64_t getFirstFactionOrder() const;
+    int64_t getFirstFactionOrder() const { return firstFaction_; }
     std::vector<ObjectModel*> getObjsAll() const;
     std::vector<ObjectModel*> getObjsAllExceptId(UnitId id) const;
     std::vector<ObjectModel*> getFactionObjsExceptId(int64_t faction, UnitId id) const;
@@ -267,6 +267,9 @@ private:
     Value randomFunction_;
     Ref<ScriptObject> script_;
     int64_t viewKeyCounter_ = 0;
+    // data's firstFaction (1 without one), read when data is set: the walks ask for it often.
+    void readFirstFaction();
+    int64_t firstFaction_ = 1;
     // Callbacks handed out of the scene (result replies) hold this weakly and do nothing once
     // the scene is gone.
     std::shared_ptr<Scene*> life_;

@@ -559,7 +559,8 @@ void Skill::createFlyObj(const Value& flyObjIds, ObjectModel* target, const Valu
 // --- Values --------------------------------------------------------------------------------------
 
 double Skill::getRange() const {
-    return numberOr(skillCfg.get("range"), kDefaultRange);
+    if (!range_) range_ = numberOr(skillCfg.get("range"), kDefaultRange);
+    return *range_;
 }
 
 double Skill::getEndInterval() const {

@@ -77,7 +77,7 @@ public:
     // Hook run at the end of every cast.
     virtual void onEnd2() {}
 
-    double getRange() const;
+    double getRange() const;  // read from the row once
     // The attack pause after the skill, ms.
     double getEndInterval() const;
     double getDmg2Mp() const;
@@ -126,6 +126,7 @@ public:
     int64_t level;
     int64_t realLevel = 0;  // level plus the HERO_MAX_SKILL_CLEVEL entry of orderIdx
     Value skillCfg;
+    mutable std::optional<double> range_;  // getRange's reading of skillCfg
     int64_t skillType = 0;
     int64_t skillDamageType = 1;
     std::optional<int64_t> orderIdx;  // 1 to 4; 5 reads as 1

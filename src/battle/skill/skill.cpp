@@ -598,9 +598,8 @@ Value Skill::getSkillDamageArgs(const Value& percentage) const {
 
 finder::Units Skill::getRangeTarget() const {
     if (!caster) return {};
-    return finder::getTargets(
-        finder::casterOf(*caster), 2,
-        makeMap({{"distance", numberOr(skillCfg.get("range"), kRangeTargetDistance)}}));
+    return finder::getNearest(finder::casterOf(*caster),
+                              numberOr(skillCfg.get("range"), kRangeTargetDistance));
 }
 
 PSkill::PSkill(Scene* ownScene, ObjectModel* owner, int64_t skillId, int64_t skillLevel,

@@ -131,41 +131,52 @@ Units candidatesOf(const Caster& c, int64_t faction) {
     return out;
 }
 
-// The distance order from a unit (with its facing) or a point (without).
-Units distanceOrder(const Units& list, const ObjectModel* refUnit, Point ref, int64_t mode,
-                    const Value& distance, const Value& faceTo) {
-    struct Entry {
-        ObjectModel* unit;
-        double d;
-    };
-    // One buffer for every search: nothing below searches again while it is filled.
-    static thread_local std::vector<Entry> entries;
-    entries.clear();
-    const bool onlyInFront = faceTo == Value(1), onlyBehind = faceTo == Value(2);
-    for (ObjectModel* u : list) {
-        if (refUnit && u->id == refUnit->id) continue;
-        const double dx = u->curPos.x - ref.x, dy = u->curPos.y - ref.y;
-        double d = dx * dx + dy * dy;
-        const bool front = refUnit && refUnit->isObjInFront(u);
-        if (front) d = std::max(0.0, d - 1);
-        if (onlyInFront && !front) continue;
-        if (onlyBehind && front) continue;
-        entries.push_back({u, d});
-    }
-    // A stable insertion sort: the lists are a side's few units, and std::stable_sort would ask
-    // for a buffer on every search.
+struct DistanceEntry {
+    ObjectModel* unit;
+    double d;  // squared, one less (not below 0) for a unit in front of the reference unit
+};
+
+// u's entry from a unit (with its facing) or a point (without); none when the facing filter
+// leaves u out, or u is the reference unit.
+std::optional<DistanceEntry> distanceEntry(ObjectModel* u, const ObjectModel* refUnit, Point ref,
+                                           bool onlyInFront, bool onlyBehind) {
+    if (refUnit && u->id == refUnit->id) return std::nullopt;
+    const double dx = u->curPos.x - ref.x, dy = u->curPos.y - ref.y;
+    double d = dx * dx + dy * dy;
+    const bool front = refUnit && refUnit->isObjInFront(u);
+    if (front) d = std::max(0.0, d - 1);
+    if (onlyInFront && !front) return std::nullopt;
+    if (onlyBehind && front) return std::nullopt;
+    return DistanceEntry{u, d};
+}
+
+// A stable insertion sort by distance: the lists are a side's few units, and std::stable_sort
+// would ask for a buffer on every search.
+void sortByDistance(std::vector<DistanceEntry>& entries) {
     for (size_t i = 1; i < entries.size(); ++i) {
-        const Entry e = entries[i];
+        const DistanceEntry e = entries[i];
         size_t j = i;
         for (; j > 0 && e.d < entries[j - 1].d; --j)
             entries[j] = entries[j - 1];
         entries[j] = e;
     }
+}
+
+// The distance order from a unit (with its facing) or a point (without).
+Units distanceOrder(const Units& list, const ObjectModel* refUnit, Point ref, int64_t mode,
+                    const Value& distance, const Value& faceTo) {
+    // One buffer for every search: nothing below searches again while it is filled.
+    static thread_local std::vector<DistanceEntry> entries;
+    entries.clear();
+    const bool onlyInFront = faceTo == Value(1), onlyBehind = faceTo == Value(2);
+    for (ObjectModel* u : list)
+        if (auto e = distanceEntry(u, refUnit, ref, onlyInFront, onlyBehind)) entries.push_back(*e);
+    sortByDistance(entries);
     Units out;
     out.reserve(entries.size());
     const bool limited = distance.isNumber();
     const double limit = limited ? distance.asNumber() * distance.asNumber() : 0;
-    for (const Entry& e : entries)
+    for (const DistanceEntry& e : entries)
         if (!limited || e.d <= limit) out.push_back(e.unit);
     if (mode == 2) std::reverse(out.begin(), out.end());
     return out;
@@ -366,14 +377,34 @@ Units getTargets(const Caster& caster, std::optional<int64_t> targetType, const 
     return search(caster, opts, targetArgs, candidates);
 }
 
-Units getTargetsWithin(const Caster& caster, int64_t targetType, double distance) {
-    if (targetType == 1) return caster.unit ? Units{caster.unit} : Units{};
+Units getNearest(const Caster& caster, std::optional<double> distance) {
     if (hasState(caster, Special::cantFindTarget) || !caster.scene) return {};
-
-    Options opts = preset(targetType);
-    opts.any = true;
-    opts.distance = Value(distance);
-    return search(caster, opts, Value(), nullptr);
+    // The steps of getTargets for type 2: the other side's units that can be chosen, in the
+    // distance order from the caster, the first of them within the distance.
+    static thread_local std::vector<DistanceEntry> entries;
+    entries.clear();
+    const Gate* gate = caster.scene->gate.get();
+    auto consider = [&](ObjectModel* u) {
+        if (u->isAlreadyDead() || u->hasSpecialState(Special::cantBeChoosen) ||
+            (gate && !gate->isObjInBattleArea(*u)))
+            return;
+        if (auto e = distanceEntry(u, caster.unit, caster.curPos, false, false))
+            entries.push_back(*e);
+    };
+    if (hasState(caster, Special::beConfused)) {
+        const Units list = candidatesOf(caster, 2);
+        for (ObjectModel* u : list)
+            consider(u);
+    } else {
+        caster.scene->getHerosMap(3 - caster.faction).forEach([&](UnitId, ObjectModel* u) {
+            if (u) consider(u);
+        });
+    }
+    sortByDistance(entries);
+    const double limit = distance ? *distance * *distance : 0;
+    for (const DistanceEntry& e : entries)
+        if (!distance || e.d <= limit) return {e.unit};
+    return {};
 }
 
 }  // namespace battle::finder

@@ -44,8 +44,9 @@ Caster getVirtualCaster(Scene& scene, int64_t faction, double x, double y);
 // in place, and a random pick works in place on it when no step before it made a new list.
 Units getTargets(const Caster& caster, std::optional<int64_t> targetType,
                  const Value& targetArgs = Value(), Units* candidates = nullptr);
-// getTargets with the arguments {distance = distance}, without building them.
-Units getTargetsWithin(const Caster& caster, int64_t targetType, double distance);
+// getTargets(caster, 2) (the nearest unit of the other side), with the arguments {distance =
+// distance} when given, without building them or a list of every candidate.
+Units getNearest(const Caster& caster, std::optional<double> distance = std::nullopt);
 
 // A unit's value of a field or query of its whitelist (attrName, tag); nothing when it has none.
 std::optional<Value> unitMember(const ObjectModel& unit, std::string_view name);

@@ -62,13 +62,13 @@ std::optional<Point> ObjectModel::getAttackTargetPos(const ObjectModel* target) 
 
 std::vector<ObjectModel*> ObjectModel::getSkillRangeTargets() const {
     if (!curSkill || !scene) return {};
-    return finder::getTargetsWithin(finder::casterOf(const_cast<ObjectModel&>(*this)), 2,
-                                    curSkill->getRange());
+    return finder::getNearest(finder::casterOf(const_cast<ObjectModel&>(*this)),
+                              curSkill->getRange());
 }
 
 std::vector<ObjectModel*> ObjectModel::getViewRangeTarget() const {
     if (!scene) return {};
-    return finder::getTargets(finder::casterOf(const_cast<ObjectModel&>(*this)), 2);
+    return finder::getNearest(finder::casterOf(const_cast<ObjectModel&>(*this)));
 }
 
 void ObjectModel::checkSkillRangeTargets() {

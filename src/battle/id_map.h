@@ -35,7 +35,7 @@ public:
 
     void insert(int64_t key, T* value) {
         m_[key] = value;
-        keys_.reset();
+        changed();
     }
     // The value that was stored, or null.
     T* erase(int64_t key) {
@@ -43,7 +43,7 @@ public:
         if (it == m_.end()) return nullptr;
         T* v = it->second;
         m_.erase(it);
-        keys_.reset();
+        changed();
         return v;
     }
     T* find(int64_t key) const {
@@ -55,7 +55,7 @@ public:
     bool empty() const { return m_.empty(); }
     void clear() {
         m_.clear();
-        keys_.reset();
+        changed();
     }
 
     // Every entry in ascending key order, without a snapshot: fn must not change the map.
@@ -68,17 +68,45 @@ public:
     Keys keys() const {
         if (!keys_) {
             auto k = std::make_shared<std::vector<int64_t>>();
+            auto v = std::make_shared<std::vector<T*>>();
             k->reserve(m_.size());
-            for (const auto& [key, value] : m_)
+            v->reserve(m_.size());
+            for (const auto& [key, value] : m_) {
                 k->push_back(key);
+                v->push_back(value);
+            }
             keys_ = std::move(k);
+            values_ = std::move(v);
         }
         return Keys(keys_);
     }
 
+    // The walk of keys() as a loop that looks each key up again: fn(key, value or null). While
+    // the map is unchanged since the walk began, the value comes from the snapshot.
+    template <class Fn>
+    void walk(Fn&& fn) const {
+        const Keys keys = this->keys();
+        const std::shared_ptr<const std::vector<T*>> values = values_;
+        const uint64_t at = version_;
+        size_t i = 0;
+        for (int64_t key : keys) {
+            T* value = version_ == at ? (*values)[i] : find(key);
+            ++i;
+            fn(key, value);
+        }
+    }
+
 private:
+    void changed() {
+        keys_.reset();
+        values_.reset();
+        ++version_;
+    }
+
     std::map<int64_t, T*> m_;
     mutable std::shared_ptr<const std::vector<int64_t>> keys_;
+    mutable std::shared_ptr<const std::vector<T*>> values_;  // of keys_, in its order
+    uint64_t version_ = 0;                                   // counts the changes
 };
 
 }  // namespace battle

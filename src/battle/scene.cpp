@@ -295,14 +295,11 @@ void Scene::allObjsDoFunc(const std::function<void(ObjectModel&)>& fn, bool incl
                           std::optional<UnitId> exceptId) {
     const int64_t first = getFirstFactionOrder();
     for (int64_t faction : {first, 3 - first}) {
-        const IdMap<ObjectModel>& map = getHerosMap(faction);
-        IdMap<ObjectModel>::Keys keys = map.keys();
-        for (int64_t id : keys) {
-            ObjectModel* u = map.find(id);
+        getHerosMap(faction).walk([&](int64_t id, ObjectModel* u) {
             if (!u || (!includeRealDead && u->isRealDeath()) || (exceptId && *exceptId == id))
-                continue;
+                return;
             fn(*u);
-        }
+        });
     }
 }
 
@@ -311,12 +308,11 @@ namespace {
 std::vector<ObjectModel*> living(const IdMap<ObjectModel>& map, std::optional<UnitId> except,
                                  std::optional<int64_t> path = std::nullopt) {
     std::vector<ObjectModel*> out;
-    for (int64_t id : map.keys()) {
-        ObjectModel* u = map.find(id);
-        if (!u || u->isAlreadyDead() || (except && *except == id)) continue;
-        if (path && u->getOriginPath() != *path) continue;
+    map.forEach([&](int64_t id, ObjectModel* u) {
+        if (!u || u->isAlreadyDead() || (except && *except == id)) return;
+        if (path && u->getOriginPath() != *path) return;
         out.push_back(u);
-    }
+    });
     return out;
 }
 

@@ -705,6 +705,51 @@ Ref<Table> Table::deepCopy() const {
     return deepCopyAt(0);
 }
 
+bool Table::fillNamed(std::span<Value> pairs) {
+    if (!arr_.empty() || !entries_.empty()) return false;
+    const size_t n = pairs.size() / 2;
+    for (size_t i = 0; i < n; ++i) {
+        if (!pairs[2 * i].isString()) return false;
+        // Where there will be no index, compare every pair of keys once, as the search would.
+        for (size_t j = 0; n <= kLinearMax && j < i; ++j) {
+            if (sameKey(pairs[2 * i], pairs[2 * j])) return false;
+        }
+    }
+    entries_.reserve(n);
+    for (size_t e = 0; e < n; ++e)
+        entries_.push_back(Entry{std::move(pairs[2 * e]), std::move(pairs[2 * e + 1]), 0});
+    if (n <= kLinearMax) {
+        live_ = n;
+        return true;
+    }
+    size_t cap = 8;
+    while (cap * 3 < (n + 1) * 4)
+        cap *= 2;
+    index_.assign(cap, -1);
+    const size_t mask = cap - 1;
+    for (size_t e = 0; e < n; ++e) {
+        Entry& entry = entries_[e];
+        entry.hash = keyHash(entry.key);
+        size_t i = entry.hash & mask;
+        for (; index_[i] != -1; i = (i + 1) & mask) {
+            const Entry& other = entries_[static_cast<size_t>(index_[i])];
+            if (other.hash == entry.hash && sameKey(other.key, entry.key)) {
+                // Two keys alike: the pairs go back as they were.
+                for (size_t k = 0; k < n; ++k) {
+                    pairs[2 * k] = std::move(entries_[k].key);
+                    pairs[2 * k + 1] = std::move(entries_[k].value);
+                }
+                entries_.clear();
+                index_.clear();
+                return false;
+            }
+        }
+        index_[i] = static_cast<int32_t>(e);
+    }
+    live_ = n;
+    return true;
+}
+
 Table::Iterator Table::begin() const {
     return Iterator(this, 0);
 }

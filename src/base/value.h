@@ -331,6 +331,11 @@ public:
     // this table has held keys.
     template <class F>
     bool fillFrom(const Table& from, F&& f);
+    // Gives a table that never held a key the members of `pairs` (key, value, key, value ...),
+    // whose keys are texts, moved in as they are: what setting them in order gives. False, with
+    // the pairs left as they were and nothing done, when this table has held keys or two of the
+    // keys are the same.
+    bool fillNamed(std::span<Value> pairs);
 
     // The sequence length: the count of keys 1, 2, ... up to the first gap.
     size_t length() const noexcept;

@@ -5,7 +5,11 @@ Items::Items() : ModelBase(1) {
 }
 
 void Items::syncUpdate(const Value& update) {
-    _syncUpdateInner(update);
+    syncUpdate(update, Ownership::Shared);
+}
+
+void Items::syncUpdate(const Value& update, Ownership ownership) {
+    _syncUpdateInner(update, ownership);
     handleAfterSync(update, SyncKind::Update);
 }
 

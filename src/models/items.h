@@ -10,6 +10,8 @@ public:
     Items();
 
     void syncUpdate(const Value& update) override;
+    // With Ownership::Taken, a first update becomes the map without a copy.
+    void syncUpdate(const Value& update, Ownership ownership);
     void syncDel(const Value& deletion) override;
 
     // The whole map item id -> count (an empty table before the first update).

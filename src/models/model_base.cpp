@@ -90,13 +90,14 @@ void ModelBase::mergeDelete(const Value& deletion) {
     if (const Table* d = deletion.tablePtr()) deleteByDepth(data_.asTable(), *d, depth_);
 }
 
-void ModelBase::_syncUpdateInner(const Value& update) {
+void ModelBase::_syncUpdateInner(const Value& update, Ownership ownership) {
     const Table* u = update.tablePtr();
     if (!u) return;
     Value inner = data_.get(innerBase_);
     if (!inner.isTable()) {
-        // The first update becomes the map: what merging it into an empty one gives.
-        data_.set(innerBase_, takeOver(update, 0, depth_));
+        // The first update becomes the map: what merging it into an empty one gives, or, when
+        // the update is the model's to keep, the update itself.
+        data_.set(innerBase_, ownership == Ownership::Taken ? update : takeOver(update, 0, depth_));
         addedKeys_->set(innerBase_, Value(true));
         return;
     }

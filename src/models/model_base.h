@@ -23,6 +23,17 @@
 
 enum class SyncKind { Update, Delete };
 
+// Whether a merge may keep the tables of an update as they are. Taken: nothing but the merge holds
+// them, and whoever passed them lets go of them when it ends, so no one else can read or change
+// them afterwards. Shared: they are copied as the merge depth requires.
+enum class Ownership { Shared, Taken };
+
+// Whether v is a table that exactly `holders` references hold.
+inline bool heldOnlyBy(const Value& v, int holders) {
+    const Table* t = v.tablePtr();
+    return t && t->refCount() == holders;
+}
+
 class ModelBase : public RefCounted {
 public:
     explicit ModelBase(int mergeDepth = 1);
@@ -40,7 +51,7 @@ public:
 
     // The same two operations aimed at the inner map named by innerBase(), which the first update
     // creates (the item counts live in one).
-    void _syncUpdateInner(const Value& update);
+    void _syncUpdateInner(const Value& update, Ownership ownership = Ownership::Shared);
     void _syncDelInner(const Value& deletion);
 
     // Removes every top-level key that a merge added and forgets the key set.

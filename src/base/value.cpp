@@ -490,7 +490,7 @@ void Table::rehash(size_t minCapacity) {
     // Compact the entries (dropping removed ones), then rebuild the index.
     if (live_ != entries_.size()) {
         Slots<Entry> kept;
-        kept.reserve(std::max(live_, minCapacity));
+        kept.reserve(std::max(size_t{live_}, minCapacity));
         for (Entry& e : entries_) {
             if (!e.key.isNil()) kept.push_back(std::move(e));
         }
@@ -719,7 +719,7 @@ bool Table::fillNamed(std::span<Value> pairs) {
     for (size_t e = 0; e < n; ++e)
         entries_.push_back(Entry{std::move(pairs[2 * e]), std::move(pairs[2 * e + 1]), 0});
     if (n <= kLinearMax) {
-        live_ = n;
+        live_ = static_cast<uint32_t>(n);
         return true;
     }
     size_t cap = 8;
@@ -746,7 +746,7 @@ bool Table::fillNamed(std::span<Value> pairs) {
         }
         index_[i] = static_cast<int32_t>(e);
     }
-    live_ = n;
+    live_ = static_cast<uint32_t>(n);
     return true;
 }
 

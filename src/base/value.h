@@ -36,6 +36,7 @@
 
 #include "base/ref.h"
 #include "base/value_arena.h"
+#include "base/value_slots.h"
 
 class Table;
 class Value;
@@ -370,7 +371,7 @@ private:
         size_t hash;  // set once the table has an index
     };
     template <class T>
-    using Slots = std::vector<T, valuemem::Allocator<T>>;
+    using Slots = valuemem::SlotVector<T>;
 
     static bool sameKey(const Value& a, const Value& b) noexcept;
     static size_t keyHash(const Value& key) noexcept;
@@ -389,11 +390,11 @@ private:
     static constexpr size_t kFirstEntries = 4;
 
     Slots<Value> arr_;      // keys 1..arr_.size(); nil slots are holes
-    size_t holes_ = 0;      // nil slots in arr_
     Slots<Entry> entries_;  // insertion order; a removed entry has a nil key
     Slots<int32_t> index_;  // open addressing into entries_ (-1 empty, -2 removed); empty while
                             // the table is small
-    size_t live_ = 0;       // entries with a key
+    uint32_t holes_ = 0;    // nil slots in arr_
+    uint32_t live_ = 0;     // entries with a key
 };
 
 class Table::Iterator {

@@ -15,6 +15,7 @@ class BEvent;
 class BEventManager;
 class BuffModel;
 class CDTimer;
+class CSkill;
 class FlyObj;
 class FuncTimer;
 class Gate;

@@ -165,6 +165,12 @@ private:
     std::optional<fixture::ScopedStore> store_;
 };
 
+// Lays a data table over the installed store, for tables the store above does not carry.
+inline void setDataTable(const char* name, std::string_view rows) {
+    Value data = tsv::store().get("data");
+    data.set(name, fixture::table(rows));
+}
+
 // A battle card of the fixture's hero 1 with the given attributes.
 inline Value heroCard(int64_t id, int64_t faction, std::string_view extra = "{}") {
     Value card = json(R"({"cfgId": 1, "star": 1, "level": 10, "skills": [1, 1, 1, 1],

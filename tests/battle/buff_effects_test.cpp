@@ -342,7 +342,7 @@ TEST_F(BuffEffectsTest, ABossGuardFallsWithTheComboCount) {
 
 TEST_F(BuffEffectsTest, ComboHitsAreScaledByComboDmgAdd) {
     addOne(nullptr, a, 3702);
-    a->beAttack(e, 100, makeMap({{"combo", makeList({"combo_break"})}}));
+    a->beAttack(e, 100, makeMap({{"calcComboAdd", makeList({"combo_break"})}}));
     EXPECT_EQ(a->hpNow(), 850);
 }
 

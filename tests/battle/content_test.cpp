@@ -1,6 +1,7 @@
 // Content checks of the shipped battle tables: every skill a card names has its row and nodes,
 // node rows of one skill never run into another's, every stage's map has its row, every look a
-// battle unit wears has a loaded event-time table, and every skill's timeline finds its events.
+// battle unit wears has a loaded event-time table, every skill's timeline finds its events, and
+// every skill a treasure suit grants has its common skill row.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -9,12 +10,14 @@
 
 #include "battle/buff/add_buffs.h"
 #include "battle/buff/buff_effects.h"
+#include "battle/event.h"
 #include "battle/gate/gate.h"
 #include "battle/scene.h"
 #include "battle/skill/skill.h"
 #include "battle/spine_events/spine_event_cache.h"
 #include "battle/unit/object_attrs.h"
 #include "battle/unit/object_model.h"
+#include "config/treasure.h"
 #include "config/tsv.h"
 #include "content_check.h"
 #include "log_capture.h"
@@ -55,6 +58,22 @@ TEST_F(BattleContent, RowsHaveTheCellsTheirReadersNeed) {
                                      {"targetType", Cell::Int, true},
                                      {"targetArgs", Cell::Record, true},
                                      {"damage", Cell::Any, true}}));
+    expectClean(content::checkTable("skill_common", tsv::data("skill_common"), Keys::Ids,
+                                    {{"pSkillType", Cell::Int},
+                                     {"prob", Cell::Number},
+                                     {"pSkillEventArgs", Cell::Record, true},
+                                     {"targetType", Cell::Int, true},
+                                     {"targetArgs", Cell::Record, true},
+                                     {"onceAddAttrs", Cell::Record, true},
+                                     {"desc_short", Cell::Text, true}}));
+    expectClean(content::checkTable("skill_combo", tsv::data("skill_combo"), Keys::Ids,
+                                    {{"name", Cell::Text},
+                                     {"comboNeed", Cell::Text},
+                                     {"comboDamageAdd", Cell::Number, true},
+                                     {"comboDamageCrit", Cell::Int, true},
+                                     {"comboEffect", Cell::Record, true},
+                                     {"otherTargetsBoom", Cell::List, true},
+                                     {"otherTargetsTrans", Cell::Int, true}}));
     expectClean(content::checkTable("map_info", tsv::data("map_info"), Keys::Names,
                                     {{"mapWidth", Cell::Number}}));
 }
@@ -145,7 +164,38 @@ TEST_F(BattleContent, EveryBuffANodeOrStageAddsHasARowOfAKnownType) {
     table("instance").asTable().forEach([&](const Value& id, const Value& row) {
         check("stage " + id.describe(), row.get("sceneBuffs").get("buff"));
     });
+    for (const char* table : {"skill_common", "skill_combo"})
+        tsv::data(table).asTable().forEach([&](const Value& id, const Value& row) {
+            check(std::string(table) + " " + id.describe(), row.get("addBuffs"));
+            check(std::string(table) + " " + id.describe(), row.get("comboBuff"));
+        });
     check("the heavy hit", Value(2));
+    expectClean(bad);
+}
+
+TEST_F(BattleContent, EverySuitSkillHasACommonSkillThatListensWithItsShortText) {
+    std::vector<std::string> bad;
+    size_t skills = 0;
+    table("treasure_suit").asTable().forEach([&](const Value& key, const Value& suit) {
+        for (const char* n : {"2", "4"}) {
+            if (!config::treasureSuitGrantsSkill(suit.get(std::string("suit") + n + "Id")))
+                continue;
+            ++skills;
+            const Value id = suit.get(std::string("suit") + n + "Value");
+            const std::string where = "suit row " + key.describe() + " skill " + id.describe();
+            const Value row = tsv::dataRow("skill_common", id);
+            if (!row.isTable()) {
+                bad.push_back(where + ": no skill_common row");
+                continue;
+            }
+            if (!battle::eventTypeOf(row.getInt("pSkillType", -1)))
+                bad.push_back(where + ": no known event type");
+            const Value text = row.get("desc_short");
+            if (text.isString() && !tsv::dataRow("card_string_map", text).get("en").isString())
+                bad.push_back(where + ": no text for " + text.describe());
+        }
+    });
+    EXPECT_GT(skills, 0u);
     expectClean(bad);
 }
 

@@ -340,7 +340,7 @@ void exchangePos(BuffModel& b, const Value&, bool isOver) {
 Value hitRecord(BuffModel& b, int64_t defType) {
     return makeMap({{"fromBuff", true},
                     {"dmgType", b.buffArgs.getInt("dmgType", defType)},
-                    {"combo", b.buffArgs.get("combo")},
+                    {"calcComboAdd", b.buffArgs.get("combo")},
                     {"poison", b.buffArgs.get("poison")}});
 }
 
@@ -362,7 +362,7 @@ void damageCalc(BuffModel& b, const Value& v, bool isOver) {
     Value record = damageHandler::getDamageArgs(b.caster, b.holder, v.toNumber(0), dmgType,
                                                 makeMap({{"dmgType", dmgType}}));
     record.set("fromBuff", true);
-    record.set("combo", b.buffArgs.get("combo"));
+    record.set("calcComboAdd", b.buffArgs.get("combo"));
     record.set("poison", b.buffArgs.get("poison"));
     H(b).beAttack(b.caster, record.getNumber("damage", 0), record);
 }

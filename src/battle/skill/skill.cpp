@@ -115,6 +115,19 @@ Skill::Skill(Scene* ownScene, ObjectModel* owner, int64_t skillId, int64_t skill
     initSkillNodes();
 }
 
+Skill::Skill(Bare, Scene* ownScene, ObjectModel* owner, int64_t skillId, Value cfg)
+    : scene(ownScene),
+      gate(ownScene ? ownScene->gate.get() : nullptr),
+      caster(owner),
+      id(skillId),
+      level(1),
+      skillCfg(cfg.isTable() ? std::move(cfg) : makeTable()),
+      env(ownScene, owner) {
+    script_ = makeRef<SkillScript>(this);
+    env.set("skill", Value::object(Ref<RefCounted>(script_.get())));
+    env.set("skillId", id);
+}
+
 Skill::~Skill() {
     static_cast<SkillScript*>(script_.get())->detach();
 }
@@ -430,22 +443,24 @@ void Skill::onNodeTriggerTargets(const Value& row, finder::Units targets) {
         env.setUnit("target", nullptr);
     }
     const Value buffs = row.get("addBuffs");
+    const Value combo = row.get("combo");
     for (ObjectModel* target : targets) {
         bool hit = true, blindMiss = false;
         if (damage.isTable())
             std::tie(hit, blindMiss) = caster->checkIsHit(*target, skillDamageType);
         if (!buffs.isNil() && hit) addBuffsToTarget(*target, buffs);
-        // FIXME: the combo check (combo) and its follow-ups come with the skill combos.
-        Value hitInfo = makeTable();
-        if (!damage.isTable()) continue;
-        if (damage.get("mode") == Value(2)) {
+        Value hitInfo = combo.isNil() ? Value() : onSkillComboEffect(*target, combo);
+        if (!hitInfo.isTable()) hitInfo = makeTable();
+        if (damage.isTable() && damage.get("mode") == Value(2)) {
             target->resumeHpFrom(caster, getSkillDamageArgs(damage.get("val")));
-        } else {
+        } else if (damage.isTable()) {
             hitInfo.set("isHit", hit);
             hitInfo.set("isBlindMiss", blindMiss);
             caster->damageTo(target, getSkillDamageArgs(damage.get("val")),
                              damage.get("force").truthy(), hitInfo);
         }
+        if (const Table* fired = hitInfo.get("comboIds").tablePtr(); fired && fired->length() > 0)
+            onSkillComboEffect2Others(*target, hitInfo.get("comboIds"), row);
     }
     if (const Value fly = row.get("flyObjId"); !fly.isNil())
         for (ObjectModel* target : targets)
@@ -603,14 +618,18 @@ void PSkill::registerTrigger() {
     }
     pSkillType = eventTypeOf(type.asInt());
     if (!pSkillType) return;
+    eventIdx = scene->getEventManager().registEvent(
+        caster, *pSkillType, eventArgsWith(skillCfg.get("pSkillProb")), skillCfg.get("pSkillFunc"),
+        [this](const Value&) { onTriggerPSkill(); });
+}
+
+Value PSkill::eventArgsWith(const Value& prob) {
     const Value given = skillCfg.get("pSkillEventArgs");
     Value args = given.isTable() ? given.deepCopy() : makeTable();
-    args.set("prob", skillCfg.get("pSkillProb"));
-    if (*pSkillType == BEventType::objAttrChange)
+    args.set("prob", prob);
+    if (pSkillType == BEventType::objAttrChange)
         args.set("val", numberOr(getFormulaVal(args.get("val"), env), 0));
-    eventIdx =
-        scene->getEventManager().registEvent(caster, *pSkillType, args, skillCfg.get("pSkillFunc"),
-                                             [this](const Value&) { onTriggerPSkill(); });
+    return args;
 }
 
 void PSkill::onTriggerPSkill() {

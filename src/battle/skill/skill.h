@@ -1,7 +1,7 @@
 #pragma once
 // Skill: one skill of a unit (the normal attack, the main skill and every other skill it casts),
 // made once per unit and skill id and reused for every cast; PSkill: a passive skill, a skill
-// with another trigger.
+// with another trigger. The combo operations of a skill live in skill_combo.cpp.
 //
 // Model. A skill is a timeline of nodes, built at creation from the rows S, S + 1, ... (up to
 // S + 99, to the first missing key) of the design table skill_node. Each node gets a time in ms
@@ -33,6 +33,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/ref.h"
@@ -99,6 +100,15 @@ public:
 
     void addBuffsToTarget(ObjectModel& target, const Value& buffList,
                           const Value& extraArgs = Value());
+    // The combo check on one target for a combo id or a list of them (skill_combo.cpp): the
+    // hit's combo outcome {comboAddPer, isComboDmgCrit, comboIds, calcComboAdd}, or nil when the
+    // caster is blinded.
+    Value onSkillComboEffect(ObjectModel& target, const Value& comboIds);
+    // The follow-ups of the fired combos on that target: the strike on its nearest teammate and
+    // the transfer of the node's effects to teammates carrying the needed buff (none without a
+    // node row).
+    void onSkillComboEffect2Others(ObjectModel& target, const Value& firedIds,
+                                   const Value& nodeCfg);
     void createFlyObj(const Value& flyObjIds, ObjectModel* target, const Value& extraArgs,
                       const Value& nodeCfg);
     void onNodeTrigger(size_t nodeIndex);
@@ -157,6 +167,12 @@ private:
     void makeSummons(const Value& nodeCfg);
 
     Ref<ScriptObject> script_;  // the skill as formulas see it
+
+protected:
+    // A skill without powers or nodes, at level 1, on the given row; its environment holds
+    // scene, caster, skill, random, math and skillId.
+    struct Bare {};
+    Skill(Bare, Scene* scene, ObjectModel* caster, int64_t id, Value skillCfg);
 };
 
 class PSkill : public Skill {
@@ -178,6 +194,12 @@ public:
     std::optional<BEventType> pSkillType;
     int64_t eventIdx = 0;  // the bus registration, 0 for none
     bool madeOnSpot;
+
+protected:
+    // A copy of pSkillEventArgs with prob; for objAttrChange its val evaluated (absent: 0).
+    Value eventArgsWith(const Value& prob);
+    PSkill(Bare, Scene* scene, ObjectModel* owner, int64_t id, Value skillCfg)
+        : Skill(Bare{}, scene, owner, id, std::move(skillCfg)), madeOnSpot(false) {}
 
 private:
     void registerTrigger();

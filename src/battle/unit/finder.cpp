@@ -7,6 +7,7 @@
 #include "battle/gate/gate.h"
 #include "battle/scene.h"
 #include "battle/unit/object_model.h"
+#include "utils/foo/arraytool.h"
 
 namespace battle::finder {
 
@@ -141,16 +142,6 @@ Units attributeOrder(const Units& list, const Value& attr, const std::string& na
     return out;
 }
 
-std::vector<Value> listOf(const Value& v) {
-    std::vector<Value> out;
-    if (const Table* t = v.tablePtr()) {
-        t->forEachIndex([&](int64_t, const Value& e) { out.push_back(e); });
-    } else if (!v.isNil()) {
-        out.push_back(v);
-    }
-    return out;
-}
-
 // The random pick of k units, in place on list when it is the caller's; the result.
 Units randomPick(Scene& scene, Units& list, int64_t k, bool complete) {
     if (k < 1 || list.empty()) return {};
@@ -244,12 +235,13 @@ Units getTargets(const Caster& caster, std::optional<int64_t> targetType, const 
 
     if (const Value sex = opts.get("sex"); !sex.isNil())
         std::erase_if(*list, [&](const ObjectModel* u) { return Value(u->sex) != sex; });
-    if (const std::vector<Value> ids = listOf(opts.get("buffId")); !ids.empty()) {
+    if (const std::vector<Value> ids = arraytool::listOrOne(opts.get("buffId")); !ids.empty()) {
         std::erase_if(*list, [&](const ObjectModel* u) {
             return std::none_of(ids.begin(), ids.end(),
                                 [&](const Value& id) { return u->hasLiveBuffCfgId(id); });
         });
-    } else if (const std::vector<Value> types = listOf(opts.get("buffType")); !types.empty()) {
+    } else if (const std::vector<Value> types = arraytool::listOrOne(opts.get("buffType"));
+               !types.empty()) {
         std::erase_if(*list, [&](const ObjectModel* u) {
             return std::none_of(types.begin(), types.end(), [&](const Value& type) {
                 return type.isString() && u->hasBuffState(type.asString());

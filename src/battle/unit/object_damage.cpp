@@ -151,7 +151,7 @@ void ObjectModel::beAttack(ObjectModel* attacker, std::optional<double> amount,
     }
     // 2. The combo bonus of "comboDmgAdd" buffs.
     double base = amount ? *amount : info.getNumber("damage", 0);
-    if (const Value combos = info.get("combo"); !combos.isNil()) {
+    if (const Value combos = info.get("calcComboAdd"); !combos.isNil()) {
         double per = 0;
         for (BuffModel* b : getBuffStateBuffs("comboDmgAdd"))
             if (hasName(combos, b->value)) per += b->buffArgs.getNumber("dmgPer", 0);

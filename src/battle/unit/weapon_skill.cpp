@@ -1,5 +1,6 @@
 // The unit's weapon skill, the common skill of a treasure suit and the list of its summons.
 
+#include <memory>
 #include <string>
 
 #include "base/log.h"
@@ -7,6 +8,7 @@
 #include "battle/formula_env.h"
 #include "battle/gate/gate.h"
 #include "battle/scene.h"
+#include "battle/skill/common_skill.h"
 #include "battle/skill/skill.h"
 #include "battle/unit/object_model.h"
 #include "battle/unit/summon_obj_model.h"
@@ -32,11 +34,15 @@ Value weaponSkillLevels(const Value& skillId) {
 void ObjectModel::initCommonSkill() {
     const Value id = data.get("treasureSuitSkillId");
     if (id.isNil() || id == Value(0)) return;
-    if (!tsv::dataRow("skill_common", id).isTable()) return;
-    // FIXME: the common skill (CSkill) joins pSkills at level 1 once common skills exist; until
-    // then the suit's skill is logged and has no effect.
-    logf(LogLevel::Debug, kTag, "unit {}: common skill {} waits for common skills", this->id,
-         id.describe());
+    if (!id.isIntegral() || !tsv::dataRow("skill_common", id).isTable()) return;
+    auto made = std::make_unique<CSkill>(scene, this, id.asInt());
+    CSkill* raw = made.get();
+    adoptSkill(std::move(made));
+    // NOTE: a passive of the same id keeps its place, so its timeline still runs through the
+    // owner's queue; the common skill listens all the same.
+    if (!pSkills.try_emplace(raw->id, raw).second)
+        logf(LogLevel::Warn, kTag, "unit {}: common skill {} shares the id of a passive skill",
+             this->id, raw->id);
 }
 
 void ObjectModel::initWeaponSkill() {

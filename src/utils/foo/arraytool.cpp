@@ -84,6 +84,11 @@ Value slice(const Value& list, int64_t start, int64_t count) {
     return positions(list, s, std::min(s + count - 1, len(list)));
 }
 
+std::vector<Value> listOrOne(const Value& v) {
+    if (v.tablePtr()) return elements(v);
+    return v.isNil() ? std::vector<Value>{} : std::vector<Value>{v};
+}
+
 Value merge(const Value& lists) {
     Value out = makeTable();
     for (const Value& inner : elements(lists))

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/value.h"
 
@@ -29,6 +30,8 @@ Value last(const Value& list);
 Value last(const Value& list, int64_t n);
 // A new list of positions max(start, 1) to min(that + count - 1, size).
 Value slice(const Value& list, int64_t start, int64_t count);
+// The elements of a list in order; any other value but nil counts as a list of one.
+std::vector<Value> listOrOne(const Value& v);
 // A new list of the elements of every inner list, in order.
 Value merge(const Value& lists);
 // Appends other's elements to list; returns list.

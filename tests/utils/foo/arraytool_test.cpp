@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "base/json.h"
 #include "base/random.h"
 #include "utils/foo/mrandom.h"
@@ -18,6 +20,12 @@ void expectList(const Value& actual, const char* expected) {
 
 TEST(Arraytool, Selections) {
     Value five = makeList({1, 2, 3, 4, 5});
+    auto asList = [](const std::vector<Value>& items) {
+        Value list = makeTable();
+        for (const Value& v : items)
+            list.asTable().append(v);
+        return list;
+    };
     struct Case {
         const char* name;
         Value actual;
@@ -37,6 +45,9 @@ TEST(Arraytool, Selections) {
         {"items", arraytool::items(json("[\"a\"]")), "[[1,\"a\"]]"},
         {"matryoshka", arraytool::matryoshka(7, json("[\"a\",\"b\"]")), R"({"a":{"b":7}})"},
         {"matryoshka without path", arraytool::matryoshka(7, makeTable()), "7"},
+        {"listOrOne of a list", asList(arraytool::listOrOne(five)), "[1,2,3,4,5]"},
+        {"listOrOne of one", asList(arraytool::listOrOne(Value(7))), "[7]"},
+        {"listOrOne of nil", asList(arraytool::listOrOne(Value())), "{}"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -166,7 +166,12 @@ TEST_F(Treasures, SuitLinesByPiecesWornAndTheSkillTestOfTheCalculator) {
     auto* four = dynamic_cast<engine::Text*>(container->getChildByName("lab_add_2"));
     ASSERT_TRUE(two && four);
     EXPECT_EQ(two->getString(), "2-piece set bonus:Defence +100");
-    // Skill 20 has no short description: the line's effect stays empty.
+    EXPECT_EQ(four->getString(),
+              "4-piece set bonus:" + langtool::getStr(Value("skill_common_short_stun")));
+    // A skill without a row, so without a short description: the line's effect stays empty.
+    treasureSetSuitAddition(
+        container.get(),
+        makeMap({{"suit2Id", 7}, {"suit2Value", 100}, {"suit4Id", 100}, {"suit4Value", 19}}), o);
     EXPECT_EQ(four->getString(), "4-piece set bonus:");
     auto c4 = [](ui::Color c) { return engine::Color4B{c.r, c.g, c.b, c.a}; };
     EXPECT_EQ(two->getTextColor(), c4(o.activeColor));

@@ -458,7 +458,7 @@ const Value* Table::findHash(const Value& key) const {
         if (slot == -1) return nullptr;
         if (slot >= 0) {
             const Entry& e = entries_[static_cast<size_t>(slot)];
-            if (e.hash == h && sameKey(e.key, key)) return &e.value;
+            if (sameKey(e.key, key)) return &e.value;
         }
     }
 }
@@ -502,8 +502,7 @@ void Table::rehash(size_t minCapacity) {
     index_.assign(cap, -1);
     size_t mask = cap - 1;
     for (size_t n = 0; n < entries_.size(); ++n) {
-        entries_[n].hash = keyHash(entries_[n].key);
-        size_t i = entries_[n].hash & mask;
+        size_t i = keyHash(entries_[n].key) & mask;
         while (index_[i] != -1)
             i = (i + 1) & mask;
         index_[i] = static_cast<int32_t>(n);
@@ -536,7 +535,7 @@ void Table::setHash(const Value& key, Value v) {
         if (entries_.size() < kLinearMax) {
             // The first key makes room for a few, so that small records grow in one step.
             if (entries_.capacity() == 0) entries_.reserve(kFirstEntries);
-            entries_.push_back(Entry{key, std::move(v), 0});
+            entries_.push_back(Entry{key, std::move(v)});
             ++live_;
             return;
         }
@@ -550,7 +549,7 @@ void Table::setHash(const Value& key, Value v) {
             if (slot == -1) break;
             if (slot >= 0) {
                 Entry& e = entries_[static_cast<size_t>(slot)];
-                if (e.hash == h && sameKey(e.key, key)) {
+                if (sameKey(e.key, key)) {
                     if (v.isNil()) index_[i] = -2;
                     storeInEntry(e, std::move(v));
                     return;
@@ -566,7 +565,7 @@ void Table::setHash(const Value& key, Value v) {
     while (index_[i] >= 0)
         i = (i + 1) & mask;
     index_[i] = static_cast<int32_t>(entries_.size());
-    entries_.push_back(Entry{key, std::move(v), h});
+    entries_.push_back(Entry{key, std::move(v)});
     ++live_;
 }
 
@@ -717,7 +716,7 @@ bool Table::fillNamed(std::span<Value> pairs) {
     }
     entries_.reserve(n);
     for (size_t e = 0; e < n; ++e)
-        entries_.push_back(Entry{std::move(pairs[2 * e]), std::move(pairs[2 * e + 1]), 0});
+        entries_.push_back(Entry{std::move(pairs[2 * e]), std::move(pairs[2 * e + 1])});
     if (n <= kLinearMax) {
         live_ = static_cast<uint32_t>(n);
         return true;
@@ -729,11 +728,10 @@ bool Table::fillNamed(std::span<Value> pairs) {
     const size_t mask = cap - 1;
     for (size_t e = 0; e < n; ++e) {
         Entry& entry = entries_[e];
-        entry.hash = keyHash(entry.key);
-        size_t i = entry.hash & mask;
+        size_t i = keyHash(entry.key) & mask;
         for (; index_[i] != -1; i = (i + 1) & mask) {
             const Entry& other = entries_[static_cast<size_t>(index_[i])];
-            if (other.hash == entry.hash && sameKey(other.key, entry.key)) {
+            if (sameKey(other.key, entry.key)) {
                 // Two keys alike: the pairs go back as they were.
                 for (size_t k = 0; k < n; ++k) {
                     pairs[2 * k] = std::move(entries_[k].key);

@@ -365,10 +365,10 @@ public:
 
 private:
     friend class Value;
+    // 32 bytes: the hash of a key is computed again where the index needs it.
     struct Entry {
         Value key;
         Value value;
-        size_t hash;  // set once the table has an index
     };
     template <class T>
     using Slots = valuemem::SlotVector<T>;
@@ -457,7 +457,7 @@ bool Table::fillFrom(const Table& from, F&& f) {
     holes_ = from.holes_;
     entries_.reserve(from.entries_.size());
     for (const Entry& e : from.entries_)
-        entries_.push_back(Entry{e.key, e.key.isNil() ? Value() : f(e.value), e.hash});
+        entries_.push_back(Entry{e.key, e.key.isNil() ? Value() : f(e.value)});
     index_ = from.index_;
     live_ = from.live_;
     return true;

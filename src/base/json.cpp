@@ -630,12 +630,14 @@ std::string pathText(const std::vector<Value>& path) {
 }  // namespace
 
 Result<Value> jsonDecode(std::string_view text, JsonNumbers numbers) {
-    // A large text is read without a document, which would take about as much again; smaller
-    // ones read faster through the shared parser.
-    if (text.size() >= kSharedParserMax) {
-        Value direct;
-        if (readDirect(text, numbers, JsonStrict::No, JsonRootKeys::Names, direct)) return direct;
-    }
+    // Read without a document first: faster, and a large text's document would take about as
+    // much memory again as its values.
+    Value direct;
+    if (readDirect(text, numbers, JsonStrict::No, JsonRootKeys::Names, direct)) return direct;
+    return jsonDecodeThroughDocument(text, numbers);
+}
+
+Result<Value> jsonDecodeThroughDocument(std::string_view text, JsonNumbers numbers) {
     Parsed parsed;
     if (auto r = parsed.parse(text); !r) return r.error();
     if (numbers == JsonNumbers::FromText)

@@ -1,7 +1,6 @@
 #pragma once
-// JSON read straight into Values in one pass, without a parsed document: the road of design
-// tables and of large texts in base/json.cpp, which reads what this reader gives up on through
-// simdjson's document.
+// JSON read straight into Values in one pass, without a parsed document: the first road of every
+// text in base/json.cpp, which reads what this reader gives up on through simdjson's document.
 
 #include <string_view>
 

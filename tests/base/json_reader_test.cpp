@@ -26,8 +26,7 @@ std::string walked(const Value& v) {
     return std::string(v.kindName()) + ":" + v.describe();
 }
 
-// Texts below the large-text size are decoded through simdjson's document: the reader must give
-// the same value, walked in the same order, or give up.
+// The reader must give what simdjson's document gives, walked in the same order, or give up.
 void expectAsDocument(const std::string& text, JsonNumbers numbers, JsonStrict strict,
                       bool readable) {
     SCOPED_TRACE(text);
@@ -38,7 +37,7 @@ void expectAsDocument(const std::string& text, JsonNumbers numbers, JsonStrict s
         EXPECT_TRUE(direct.isNil());
         return;
     }
-    auto document = jsonDecode(text, numbers);
+    auto document = jsonDecodeThroughDocument(text, numbers);
     ASSERT_TRUE(document.ok());
     EXPECT_EQ(walked(direct), walked(*document));
 }

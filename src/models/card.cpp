@@ -25,10 +25,6 @@ const CardAttrSource& Card::attrSource() {
     return sourceSlot();
 }
 
-void Card::syncUpdate(const Value& cardOriginData) {
-    syncUpdate(cardOriginData, Ownership::Shared);
-}
-
 void Card::syncUpdate(const Value& cardOriginData, Ownership ownership) {
     Value kv = formatCardData(cardOriginData);
     // The array is the whole hero: a field without a default that the new array lacks (a skin

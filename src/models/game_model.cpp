@@ -258,10 +258,8 @@ void GameModel::mergeEntry(const Value& id, const Value& record, Ownership owner
         battle_->init(record);
     } else if (isId(id, kCardsId)) {
         cards_->syncUpdate(record, ownership);
-    } else if (isId(id, kItemsId)) {
-        items_->syncUpdate(record, ownership);
     } else if (ModelBase* model = modelById(id)) {
-        model->syncUpdate(record);
+        model->syncUpdate(record, ownership);
     }
     if (isId(id, kPlayerId)) {
         currency = true;

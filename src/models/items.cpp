@@ -4,10 +4,6 @@ Items::Items() : ModelBase(1) {
     setInnerBase("allItems");
 }
 
-void Items::syncUpdate(const Value& update) {
-    syncUpdate(update, Ownership::Shared);
-}
-
 void Items::syncUpdate(const Value& update, Ownership ownership) {
     _syncUpdateInner(update, ownership);
     handleAfterSync(update, SyncKind::Update);

@@ -42,8 +42,11 @@ public:
     // syncUpdate with the data; returns the model itself.
     ModelBase& init(const Value& data);
 
-    // Merges the update record, then runs the hook.
-    virtual void syncUpdate(const Value& update);
+    // Merges the update record, then runs the hook. With Ownership::Taken, for an update that
+    // nothing else holds, the merge keeps the update's tables where it would copy them, so far
+    // as nothing else holds them either.
+    virtual void syncUpdate(const Value& update, Ownership ownership);
+    void syncUpdate(const Value& update) { syncUpdate(update, Ownership::Shared); }
     // Deletes the keys of the deletion record, then runs the hook.
     virtual void syncDel(const Value& deletion);
     // The after-merge hook; empty here.
@@ -75,7 +78,7 @@ protected:
     void setInnerBase(std::string name) { innerBase_ = std::move(name); }
     const std::string& innerBase() const { return innerBase_; }
     // The merge and the deletion alone, without the hook.
-    void mergeUpdate(const Value& update);
+    void mergeUpdate(const Value& update, Ownership ownership = Ownership::Shared);
     void mergeDelete(const Value& deletion);
 
 private:
@@ -87,5 +90,6 @@ private:
 
 // The merge rules on plain tables, for records that are not models. keysAdded, when given,
 // receives the top-level keys of the update.
-void mergeByDepth(Table& target, const Table& update, int depth, Table* keysAdded = nullptr);
+void mergeByDepth(Table& target, const Table& update, int depth, Table* keysAdded = nullptr,
+                  Ownership ownership = Ownership::Shared);
 void deleteByDepth(Table& target, const Table& deletion, int depth);

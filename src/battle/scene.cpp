@@ -10,6 +10,7 @@
 #include "battle/buff/add_buffs.h"
 #include "battle/buff/buff_model.h"
 #include "battle/gate/gate.h"
+#include "battle/nesting.h"
 #include "battle/skill/fly_obj.h"
 #include "battle/skill/skill.h"
 #include "battle/spine_events/spine_event_cache.h"
@@ -189,10 +190,9 @@ void Scene::runTick(double dtMs) {
     if (isAllEnd) return;
 
     removeQueuedFlyObjs();
-    for (size_t i = 0; i < allFlyObjOrderTb.size(); ++i) {
-        FlyObj* fly = allFlyObjMap.find(allFlyObjOrderTb[i]);
-        if (fly && (!isWorldTimeStopped || fly->canUpdateOnWorldTimePause)) fly->update(dtMs);
-    }
+    walkFlyObjs([&](FlyObj& fly) {
+        if (!isWorldTimeStopped || fly.canUpdateOnWorldTimePause) fly.update(dtMs);
+    });
 
     std::vector<int64_t> timerIds;
     timerIds.reserve(funcTimerMap.size());
@@ -460,6 +460,18 @@ void Scene::delFlyObj(const FlyObj& fly) {
     delFlyObjOrderTb.push_back(fly.id);
 }
 
+void Scene::walkFlyObjs(const std::function<void(FlyObj&)>& fn) {
+    // By position with the length read anew: an object launched in this walk is reached in it.
+    for (size_t i = 0; i < allFlyObjOrderTb.size(); ++i) {
+        FlyObj* fly = allFlyObjMap.find(allFlyObjOrderTb[i]);
+        if (!fly) continue;
+        const NestedTrigger level(nestedTriggerDepth, fly->nestDepth,
+                                  "a fly object launched in a fly-object walk");
+        fly->nestDepth = 0;
+        if (level.entered()) fn(*fly);
+    }
+}
+
 int64_t Scene::addFuncTimer(double cdMs, FuncTimer::OverFunc onDone, FuncTimer::UpdateFunc onTick,
                             int64_t count) {
     const int64_t id = ++funcTimerIdx;
@@ -492,8 +504,7 @@ void Scene::onNewRoundOk() {
 }
 
 void Scene::onRoundEnd() {
-    for (size_t i = 0; i < allFlyObjOrderTb.size(); ++i)
-        if (FlyObj* fly = allFlyObjMap.find(allFlyObjOrderTb[i])) fly->over();
+    walkFlyObjs([](FlyObj& fly) { fly.over(); });
     setTheWorldTimeResume();
     onBattleEvent(BEventType::battleEnd, makeTable());
     addFuncTimer(kNextRoundDelay, [this] { onNewRound(); });

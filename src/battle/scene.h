@@ -9,7 +9,11 @@
 //   5. unless world time is stopped, the battle clocks `tick` and `roundTick` advance (by
 //      repeated addition of the tick, never by multiplication);
 //   6. nothing more once the end view is shown;
-//   7. fly objects, in the order they were added;
+//   7. fly objects, in the order they were added; one launched during this walk (by a trigger
+//      of another) is appended and updated later in the same walk, as every growing list is
+//      walked, one nested trigger deeper than its launcher (battle/nesting.h): a chain of
+//      objects that launch objects at their first update waits for the next tick past the bound
+//      (the round end's walk, which ends every object, stops such a chain the same way);
 //   8. timers, in ascending id (during a world time stop only those created during it);
 //   9. units, first faction first, ascending id (during a stop only the stopping caster; a unit
 //      that stops world time keeps the units after it from running in this tick);
@@ -209,6 +213,7 @@ public:
     IdMap<ObjectModel> enemyHeros;
     std::map<int64_t, std::vector<ObjectModel*>> allHeros2;
     IdMap<FlyObj> allFlyObjMap;
+    int64_t flyObjIDCounter = 0;  // the scene's fly object ids: 1, 2 ...
     std::vector<int64_t> allFlyObjOrderTb;
     std::vector<int64_t> delFlyObjOrderTb;
     IdMap<BuffModel> allBuffMap;
@@ -247,6 +252,9 @@ private:
     TickObserver tickObserver_;
     int64_t ticksRun_ = 0;
     void removeQueuedFlyObjs();
+    // fn on each fly object in launch order; one launched meanwhile is reached one nested
+    // trigger deeper than its launcher (battle/nesting.h), and past the bound it is skipped.
+    void walkFlyObjs(const std::function<void(FlyObj&)>& fn);
     // Every fly object and timer loses its run-during-the-stop mark; fly objects pause or resume.
     void clearStopMarks(bool pauseFlyObjs);
     bool skipsResultRequest() const;

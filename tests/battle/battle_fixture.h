@@ -134,7 +134,7 @@ inline Value listOf(const std::vector<Value>& values) {
 class BattleStore : public ::testing::Test {
 protected:
     void SetUp() override {
-        const std::string skillRows = skills(), nodeRows = skillNodes();
+        const std::string skillRows = skills(), nodeRows = skillNodes(), flyRows = flyObjs();
         store_.emplace(fixture::Tables{{"card", kCards},
                                        {"card_attr", cardAttrs()},
                                        {"card_skin", kSkins},
@@ -144,6 +144,7 @@ protected:
                                        {"tower_1", kTower}},
                        fixture::Tables{{"skill", skillRows},
                                        {"skill_node", nodeRows},
+                                       {"skill_flyobj", flyRows},
                                        {"buff", buffs()},
                                        {"map_info", kMapInfo},
                                        {"weather", kWeather},
@@ -153,6 +154,8 @@ protected:
     // The skill and skill_node rows of the store.
     virtual std::string skills() const { return std::string(kSkills); }
     virtual std::string skillNodes() const { return "{}"; }
+    // The skill_flyobj rows of the store.
+    virtual std::string flyObjs() const { return "{}"; }
     // The buff rows: the shipped sample rows (one or more per effect type).
     virtual std::string buffs() const { return shippedBuffRows(); }
     void TearDown() override {

@@ -116,7 +116,7 @@ TEST(BattleSimRun, SampleBattlesRunToTheirEndsAlikeInEveryRunViewAndFrameRate) {
     };
     const Case cases[] = {
         {"arena_3v3.json", R"({"result":"win","star":0,)"},
-        {"arena_6v6.json", R"({"result":"win","star":0,)"},
+        {"arena_6v6.json", R"({"result":"fail","star":0,)"},
         {"story_3_waves.json", R"({"result":"win","star":2,)"},
     };
     for (const Case& c : cases) {

@@ -42,7 +42,8 @@ TEST(RecordingBattleView, SpriteCallsJoinTheSameLogInOrder) {
     auto view = makeRef<battle::RecordingBattleView>();
     view->onProxyNotify("skillinfo", "onInit", {});
     Value effect[] = {makeMap({{"res", "fx"}, {"pos", 2}})};
-    battle::FlyObj fly;
+    battle::Scene scene;
+    const battle::FlyObj fly(&scene, 1, 1, 0, Value());
     battle::SpriteProxy sprite(view->onViewAddFlyObj("fly1", fly, "obj1_1", ""));
     sprite.call("addBuffEffect", Args(effect, 1));
     sprite.cleanView();

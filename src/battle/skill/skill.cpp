@@ -17,6 +17,7 @@
 #include "battle/gate/gate.h"
 #include "battle/nesting.h"
 #include "battle/scene.h"
+#include "battle/skill/fly_obj.h"
 #include "battle/spine_events/spine_event_cache.h"
 #include "battle/unit/object_model.h"
 #include "config/tsv.h"
@@ -486,13 +487,8 @@ bool Skill::castFollowUp(const Value& follow) {
         if (caster->setUseNewSkill(skillId, level)) caster->castSKill();
         return false;
     }
-    const Value skillId = follow.get("skillId");
-    if (skillId.isIntegral() && hasSkillCfg(skillId.asInt())) {
-        auto made = std::make_unique<PSkill>(scene, caster, skillId.asInt(), level, true);
-        PSkill* passive = made.get();
-        caster->adoptSkill(std::move(made));
-        if (passive->skillCfg.get("pSkillType").isNil()) passive->onTriggerPSkill();
-    }
+    if (const Value skillId = follow.get("skillId"); skillId.isIntegral())
+        PSkill::makeOnSpot(scene, caster, skillId.asInt(), level, true);
     return false;
 }
 
@@ -553,8 +549,11 @@ void Skill::addBuffsToTarget(ObjectModel& target, const Value& buffList, const V
         if (buff->delOnSkillEnd) delBuffOnEndTb.push_back(buff);
 }
 
-void Skill::createFlyObj(const Value&, ObjectModel*, const Value&, const Value&) {
-    // FIXME: fly objects come with the projectiles and area objects.
+void Skill::createFlyObj(const Value& flyObjIds, ObjectModel* target, const Value& extraArgs,
+                         const Value& nodeCfg) {
+    if (!scene || !caster) return;
+    FlyObj::launch(scene, flyObjIds, caster->id, id, getSkillDamageArgs(Value(1)), nullptr, target,
+                   extraArgs, nodeCfg);
 }
 
 // --- Values --------------------------------------------------------------------------------------
@@ -607,6 +606,16 @@ PSkill::PSkill(Scene* ownScene, ObjectModel* owner, int64_t skillId, int64_t ski
                bool onSpot)
     : Skill(ownScene, owner, skillId, skillLevel), madeOnSpot(onSpot) {
     registerTrigger();
+}
+
+PSkill* PSkill::makeOnSpot(Scene* scene, ObjectModel* owner, int64_t skillId, int64_t level,
+                           bool leavesAfterTrigger) {
+    if (!owner || !hasSkillCfg(skillId)) return nullptr;
+    auto made = std::make_unique<PSkill>(scene, owner, skillId, level, leavesAfterTrigger);
+    PSkill* passive = made.get();
+    owner->adoptSkill(std::move(made));
+    if (passive->skillCfg.get("pSkillType").isNil()) passive->onTriggerPSkill();
+    return passive;
 }
 
 void PSkill::registerTrigger() {

@@ -181,6 +181,10 @@ public:
     // for 9999; a row without one only runs when fired. A passive made on the spot leaves the
     // bus after its first trigger, so repeated follow-ups do not grow the listener lists.
     PSkill(Scene* scene, ObjectModel* owner, int64_t id, int64_t level, bool madeOnSpot = false);
+    // A passive of a skill row made on the spot and kept by the owner; a row without a
+    // pSkillType fires at once. With leavesAfterTrigger it is madeOnSpot. Null without a row.
+    static PSkill* makeOnSpot(Scene* scene, ObjectModel* owner, int64_t id, int64_t level,
+                              bool leavesAfterTrigger);
 
     // Runs the passive skill now: a timeline whose nodes all lie at 0 fires them at once and
     // ends; a longer one is queued on the owner (its own passive of this id, when it holds one).

@@ -17,11 +17,13 @@ release: deps
 run: release
 	@sh scripts/run-demo.sh $(RELEASE_DIR)
 
-# The fuzz targets' own build (cmake/Fuzz.cmake) takes its job count from CMAKE_BUILD_PARALLEL_LEVEL.
+# The fuzz targets' own build (cmake/Fuzz.cmake) takes its job count from CMAKE_BUILD_PARALLEL_LEVEL;
+# the optimised battle-sim of the determinism check (cmake/ReleaseSim.cmake) is built after the rest.
 test-build: deps
 	@cmake -S . -B $(TEST_DIR) $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=Debug -DGAME_SANITIZE=ON \
 		-DGAME_DEVELOPER_BUILD=ON -DGAME_WERROR=ON >/dev/null
 	@CMAKE_BUILD_PARALLEL_LEVEL=$(JOBS) cmake --build $(TEST_DIR) -j $(JOBS)
+	@CMAKE_BUILD_PARALLEL_LEVEL=$(JOBS) cmake --build $(TEST_DIR) -j $(JOBS) --target battle_sim_release
 
 # Every case in a process of its own first, then every test binary whole and shuffled once
 # (label "shuffled", cmake/GameTargets.cmake), so a case that depends on another's leftovers fails.

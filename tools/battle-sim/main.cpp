@@ -2,7 +2,8 @@
 // run, the generator's draw count and a digest of every tick's state line.
 //
 //     battle-sim --root DIR --battle FILE.json [--seed N] [--ticks N] [--trace]
-//                [--fps N] [--view null|recording] [--runs N]
+//                [--fps N] [--view null|recording] [--runs N] [--auto] [--pass]
+//                [--beside FILE.json [--beside-seed N]]
 //
 // DIR holds the content (design tables under DIR/res/config). --seed replaces the record's seed.
 // --ticks runs at most N ticks (at a frame rate below 60, up to the frame that reaches N);
@@ -11,8 +12,13 @@
 // time=<scene tick> <unit states>", times with 17 digits) before the JSON line. --fps feeds the
 // battle model 1000/N ms a frame (default 60, one tick a frame); --view gives the battle no view
 // (the default) or one that records every call; --runs runs the battle N times in this process,
-// one line each. The digest depends on neither. Log lines go to standard error. Bad arguments or
-// input give one line on standard error and exit 2.
+// one line each. The digest depends on neither. --auto turns the auto-skill switch on before the
+// first tick. --pass runs the battle with the model's pass command, in one call to the battle's
+// end, and shows the end view at once; it comes out as the same battle stepped tick by tick with
+// --auto up to that tick (--ticks of the pass run's ticks). --beside runs a second battle record
+// in the same process, a tick of one and then a tick of the other, and prints its line after
+// this battle's: each comes out as it does alone. --beside-seed replaces its seed. Log lines go
+// to standard error. Bad arguments or input give one line on standard error and exit 2.
 //
 // The result request of a battle that posts one is answered at once without a reply, and the
 // celebration wait is measured on a clock that stands still, so a run depends on its input only.
@@ -45,7 +51,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: battle-sim --root DIR --battle FILE.json [--seed N] [--ticks N] [--trace] [--fps N] "
-    "[--view null|recording] [--runs N]";
+    "[--view null|recording] [--runs N] [--auto] [--pass] [--beside FILE.json [--beside-seed N]]";
 
 struct Options {
     std::string root;
@@ -56,6 +62,10 @@ struct Options {
     int64_t fps = game::FRAMES;
     bool recordingView = false;
     int64_t runs = 1;
+    bool autoFight = false;
+    bool pass = false;
+    std::string beside;
+    std::optional<int64_t> besideSeed;
 };
 
 int fail(const std::string& message) {
@@ -80,14 +90,21 @@ Result<Options> parse(int argc, char** argv) {
         };
         if (a == "--trace") {
             o.trace = true;
+        } else if (a == "--auto") {
+            o.autoFight = true;
+        } else if (a == "--pass") {
+            o.pass = true;
         } else if (a == "--root" || a == "--battle" || a == "--seed" || a == "--ticks" ||
-                   a == "--fps" || a == "--view" || a == "--runs") {
+                   a == "--fps" || a == "--view" || a == "--runs" || a == "--beside" ||
+                   a == "--beside-seed") {
             auto v = value();
             if (!v) return Error{std::string(a) + " needs a value"};
             if (a == "--root") {
                 o.root = *v;
             } else if (a == "--battle") {
                 o.battle = *v;
+            } else if (a == "--beside") {
+                o.beside = *v;
             } else if (a == "--view") {
                 if (*v != "null" && *v != "recording")
                     return Error{"--view is null or recording, not \"" + std::string(*v) + "\""};
@@ -105,12 +122,16 @@ Result<Options> parse(int argc, char** argv) {
                 if (a == "--ticks") o.ticks = *n;
                 if (a == "--fps") o.fps = *n;
                 if (a == "--runs") o.runs = *n;
+                if (a == "--beside-seed") o.besideSeed = *n;
             }
         } else {
             return Error{"unknown argument \"" + std::string(a) + "\""};
         }
     }
     if (o.root.empty() || o.battle.empty()) return Error{kUsage};
+    if (o.pass && (o.ticks || o.fps != game::FRAMES))
+        return Error{"--pass runs to the end in one call: no --ticks or --fps with it"};
+    if (o.besideSeed && o.beside.empty()) return Error{"--beside-seed needs --beside"};
     return o;
 }
 
@@ -127,44 +148,95 @@ std::string jsonText(const std::string& s) {
     return jsonEncode(Value(s));
 }
 
-// One run of the battle; prints its line. True when it was stopped at the headless maximum.
-bool runBattle(const Value& data, const Options& o) {
-    HeadlessLink link;
-    battle::BattleModel model;
-    battle::ViewProxy proxy;
-    Ref<battle::RecordingBattleView> view;
-    if (o.recordingView) {
-        view = makeRef<battle::RecordingBattleView>();
-        proxy = battle::ViewProxy(view);
+// One battle of a run: its model, view and digest, stepped a frame at a time.
+class Battle {
+public:
+    Battle(const Value& data, const Options& o) : o_(o) {
+        if (o.recordingView) {
+            view_ = makeRef<battle::RecordingBattleView>();
+            proxy_ = battle::ViewProxy(view_);
+        }
+        model_.init(data, proxy_, {&link_, [] { return 0.0; }});
+        model_.initScene();
+        scene_ = model_.getScene();
+        scene_->setTickObserver([this](const battle::Scene& scene, int64_t tick) {
+            const std::string state = battle::sceneStateText(scene, tick);
+            digest_.add(state);
+            if (o_.trace) std::printf("%s\n", state.c_str());
+        });
+        if (o.autoFight) {
+            const Value on[] = {Value(true)};
+            model_.operateToModel(battle::BattleOperate["auto"], on);
+        }
+        if (o.pass) model_.operateToModel(battle::BattleOperate["pass"]);
     }
-    model.init(data, proxy, {&link, [] { return 0.0; }});
-    battle::Digest digest;
-    auto observe = [&](const battle::Scene& scene, int64_t tick) {
-        const std::string state = battle::sceneStateText(scene, tick);
-        digest.add(state);
-        if (o.trace) std::printf("%s\n", state.c_str());
-    };
-    model.initScene();
-    battle::Scene& scene = *model.getScene();
-    scene.setTickObserver(observe);
-    const int64_t limit = o.ticks.value_or(battle::kMaxHeadlessTicks);
-    const double frameMs = 1000.0 / static_cast<double>(o.fps);
-    while (!scene.isAllEnd && scene.ticksRun() < limit)
-        model.update(frameMs);
-    const bool stoppedAtMaximum = !scene.isAllEnd && !o.ticks;
-    if (stoppedAtMaximum) {
-        std::fprintf(stderr, "battle-sim: the battle did not end within %lld ticks; stopped\n",
-                     static_cast<long long>(limit));
+    ~Battle() { model_.onClean(); }
+    Battle(const Battle&) = delete;
+    Battle& operator=(const Battle&) = delete;
+
+    bool done() const { return scene_->isAllEnd || scene_->ticksRun() >= limit(); }
+    void step() { model_.update(1000.0 / static_cast<double>(o_.fps)); }
+
+    // The JSON line; a battle stopped at the headless maximum gets an error line first.
+    std::string line() const {
+        if (stoppedAtMaximum()) {
+            std::fprintf(stderr, "battle-sim: the battle did not end within %lld ticks; stopped\n",
+                         static_cast<long long>(limit()));
+        }
+        const battle::Gate& gate = *scene_->gate;
+        const std::string result = gate.result.empty() ? "null" : jsonText(gate.result);
+        const std::string star = gate.gateStar ? std::to_string(*gate.gateStar) : "null";
+        return fmt::format(R"({{"result":{},"star":{},"ticks":{},"draws":{},"digest":"{}"}})",
+                           result, star, scene_->ticksRun(), scene_->myrandom.draws(),
+                           digest_.hex());
+    }
+    // The pass run stops there too, but shows the end view.
+    bool stoppedAtMaximum() const {
+        return o_.pass ? !scene_->isBattleEnd : !scene_->isAllEnd && !o_.ticks;
     }
 
-    const battle::Gate& gate = *scene.gate;
-    const std::string result = gate.result.empty() ? "null" : jsonText(gate.result);
-    const std::string star = gate.gateStar ? std::to_string(*gate.gateStar) : "null";
-    std::printf("{\"result\":%s,\"star\":%s,\"ticks\":%lld,\"draws\":%llu,\"digest\":\"%s\"}\n",
-                result.c_str(), star.c_str(), static_cast<long long>(scene.ticksRun()),
-                static_cast<unsigned long long>(scene.myrandom.draws()), digest.hex().c_str());
-    model.onClean();
-    return stoppedAtMaximum;
+private:
+    int64_t limit() const { return o_.ticks.value_or(battle::kMaxHeadlessTicks); }
+
+    const Options& o_;
+    HeadlessLink link_;
+    Ref<battle::RecordingBattleView> view_;
+    battle::ViewProxy proxy_;
+    battle::BattleModel model_;
+    battle::Scene* scene_ = nullptr;
+    battle::Digest digest_;
+};
+
+// One run: the battle, and the one beside it when there is one, a frame of each in turn; prints
+// their lines. True when one was stopped at the headless maximum.
+bool runBattles(const Value& data, const std::optional<Value>& beside, const Options& o) {
+    Battle first(data, o);
+    std::optional<Battle> second;
+    if (beside) second.emplace(*beside, o);
+    while (!first.done() || (second && !second->done())) {
+        if (!first.done()) first.step();
+        if (second && !second->done()) second->step();
+    }
+    std::printf("%s\n", first.line().c_str());
+    if (second) std::printf("%s\n", second->line().c_str());
+    return first.stoppedAtMaximum() || (second && second->stoppedAtMaximum());
+}
+
+// A battle record from a file, checked, with the seed replaced when one is given and the map's
+// information added.
+Result<Value> readBattle(const std::string& file, std::optional<int64_t> seed) {
+    auto text = readWholeFile(file);
+    if (!text) return Error{file + ": " + text.error().message};
+    auto decoded = jsonDecode(*text);
+    if (!decoded) {
+        return Error{fmt::format("{}: {} at byte {}", file, decoded.error().message,
+                                 decoded.error().position)};
+    }
+    Value data = keyToNumber(*decoded);
+    if (auto checked = battle::checkBattleData(data); !checked)
+        return Error{file + ": " + checked.error().message};
+    if (seed) data.set("randSeed", *seed);
+    return battle::withMapInfo(data);
 }
 
 }  // namespace
@@ -181,22 +253,18 @@ int main(int argc, char** argv) {
         return fail("design tables: " + loaded.error().message);
     easy::loadConfig();
 
-    auto text = readWholeFile(o.battle);
-    if (!text) return fail(o.battle + ": " + text.error().message);
-    auto decoded = jsonDecode(*text);
-    if (!decoded) {
-        return fail(fmt::format("{}: {} at byte {}", o.battle, decoded.error().message,
-                                decoded.error().position));
+    auto data = readBattle(o.battle, o.seed);
+    if (!data) return fail(data.error().message);
+    std::optional<Value> beside;
+    if (!o.beside.empty()) {
+        auto read = readBattle(o.beside, o.besideSeed);
+        if (!read) return fail(read.error().message);
+        beside = *read;
     }
-    Value data = keyToNumber(*decoded);
-    if (auto checked = battle::checkBattleData(data); !checked)
-        return fail(o.battle + ": " + checked.error().message);
-    if (o.seed) data.set("randSeed", *o.seed);
-    data = battle::withMapInfo(data);
     battle::setSpineEventRoot(o.root);
 
     bool stoppedAtMaximum = false;
     for (int64_t run = 0; run < o.runs; ++run)
-        stoppedAtMaximum = runBattle(data, o) || stoppedAtMaximum;
+        stoppedAtMaximum = runBattles(*data, beside, o) || stoppedAtMaximum;
     return stoppedAtMaximum ? 1 : 0;
 }

@@ -17,30 +17,85 @@ constexpr std::string_view kTag = "[battle][finder]";
 constexpr Point kLeftEdge{0, 540};
 constexpr Point kRightEdge{1920, 540};
 
-Value preset(std::optional<int64_t> type) {
-    if (!type) return makeTable();
+// The options of one search, read once from the preset of its target type and then from the
+// caller's arguments, whose entries win. Each field is the option's value, nil when absent.
+struct Options {
+    bool any = false;  // an entry of any key, even one no field reads
+    Value faction, includeDead, noCaster, noSummon, range, rangex, distance, faceTo, count, attr,
+        attrName, attrVal, isPer, sex, buffId, buffType, row, tag, tagVal, random, complete,
+        targetIdx;
+
+    void set(const Value& key, const Value& v) {
+        any = true;
+        if (!key.isString()) return;
+        const std::string_view k = key.asString();
+        Value* field = k == "faction"       ? &faction
+                       : k == "includeDead" ? &includeDead
+                       : k == "noCaster"    ? &noCaster
+                       : k == "noSummon"    ? &noSummon
+                       : k == "range"       ? &range
+                       : k == "rangex"      ? &rangex
+                       : k == "distance"    ? &distance
+                       : k == "faceTo"      ? &faceTo
+                       : k == "count"       ? &count
+                       : k == "attr"        ? &attr
+                       : k == "attrName"    ? &attrName
+                       : k == "attrVal"     ? &attrVal
+                       : k == "isPer"       ? &isPer
+                       : k == "sex"         ? &sex
+                       : k == "buffId"      ? &buffId
+                       : k == "buffType"    ? &buffType
+                       : k == "row"         ? &row
+                       : k == "tag"         ? &tag
+                       : k == "tagVal"      ? &tagVal
+                       : k == "random"      ? &random
+                       : k == "complete"    ? &complete
+                       : k == "targetIdx"   ? &targetIdx
+                                            : nullptr;
+        if (field) *field = v;
+    }
+};
+
+Options preset(std::optional<int64_t> type) {
+    Options o;
+    if (!type) return o;
+    auto side = [&](int64_t faction) {
+        o.any = true;
+        o.faction = Value(faction);
+    };
     switch (*type) {
         case 2:
-            return makeMap({{"faction", 2}, {"range", 1}});
+            side(2);
+            o.range = Value(1);
+            break;
         case 3:
-            return makeMap({{"faction", 2}});
+            side(2);
+            break;
         case 4:
-            return makeMap({{"faction", 2}, {"random", 1}});
+            side(2);
+            o.random = Value(1);
+            break;
         case 5:
-            return makeMap({{"faction", 1}});
+            side(1);
+            break;
         case 6:
-            return makeMap({{"faction", 1}, {"noCaster", true}});
+            side(1);
+            o.noCaster = Value(true);
+            break;
         case 7:
-            return makeMap({{"attr", 1}, {"faction", 2}});
         case 8:
-            return makeMap({{"attr", 2}, {"faction", 2}});
+            side(2);
+            o.attr = Value(*type - 6);
+            break;
         case 9:
-            return makeMap({{"attr", 1}, {"faction", 1}});
         case 10:
-            return makeMap({{"attr", 2}, {"faction", 1}});
+            side(1);
+            o.attr = Value(*type - 8);
+            break;
         default:
-            return makeTable();
+            break;
     }
+    return o;
 }
 
 bool hasState(const Caster& c, std::string_view state) {
@@ -81,18 +136,27 @@ Units distanceOrder(const Units& list, const ObjectModel* refUnit, Point ref, in
         double d;
     };
     std::vector<Entry> entries;
+    entries.reserve(list.size());
+    const bool onlyInFront = faceTo == Value(1), onlyBehind = faceTo == Value(2);
     for (ObjectModel* u : list) {
         if (refUnit && u->id == refUnit->id) continue;
         const double dx = u->curPos.x - ref.x, dy = u->curPos.y - ref.y;
         double d = dx * dx + dy * dy;
         const bool front = refUnit && refUnit->isObjInFront(u);
         if (front) d = std::max(0.0, d - 1);
-        if (faceTo == Value(1) && !front) continue;
-        if (faceTo == Value(2) && front) continue;
+        if (onlyInFront && !front) continue;
+        if (onlyBehind && front) continue;
         entries.push_back({u, d});
     }
-    std::stable_sort(entries.begin(), entries.end(),
-                     [](const Entry& a, const Entry& b) { return a.d < b.d; });
+    // A stable insertion sort: the lists are a side's few units, and std::stable_sort would ask
+    // for a buffer on every search.
+    for (size_t i = 1; i < entries.size(); ++i) {
+        const Entry e = entries[i];
+        size_t j = i;
+        for (; j > 0 && e.d < entries[j - 1].d; --j)
+            entries[j] = entries[j - 1];
+        entries[j] = e;
+    }
     Units out;
     const bool limited = distance.isNumber();
     const double limit = limited ? distance.asNumber() * distance.asNumber() : 0;
@@ -187,12 +251,12 @@ Units getTargets(const Caster& caster, std::optional<int64_t> targetType, const 
     if (targetType == 1) return caster.unit ? Units{caster.unit} : Units{};
     if (hasState(caster, "cantFindTarget") || !caster.scene) return {};
 
-    Value opts = preset(targetType);
+    Options opts = preset(targetType);
     if (const Table* t = targetArgs.tablePtr())
         t->forEach([&](const Value& k, const Value& v) { opts.set(k, v); });
-    if (opts.asTable().empty()) return candidates ? *candidates : Units{};
+    if (!opts.any) return candidates ? *candidates : Units{};
 
-    const int64_t faction = opts.get("faction").isNil() ? 1 : opts.getInt("faction", 1);
+    const int64_t faction = opts.faction.toInt(1);
     Units own;
     Units* list = candidates;
     if (!list) {
@@ -201,9 +265,9 @@ Units getTargets(const Caster& caster, std::optional<int64_t> targetType, const 
     }
 
     const Gate* gate = caster.scene->gate.get();
-    const bool includeDead = opts.get("includeDead").truthy();
-    const bool noCaster = opts.get("noCaster").truthy();
-    const bool noSummon = opts.get("noSummon").truthy();
+    const bool includeDead = opts.includeDead.truthy();
+    const bool noCaster = opts.noCaster.truthy();
+    const bool noSummon = opts.noSummon.truthy();
     std::erase_if(*list, [&](const ObjectModel* u) {
         return (!includeDead && u->isAlreadyDead()) || u->hasSpecialState("cantBeChoosen") ||
                (gate && !gate->isObjInBattleArea(*u)) ||
@@ -216,31 +280,32 @@ Units getTargets(const Caster& caster, std::optional<int64_t> targetType, const 
         made = std::move(next);
         list = &made;
     };
-    const Value range = opts.get("range"), rangex = opts.get("rangex");
+    const Value& range = opts.range;
+    const Value& rangex = opts.rangex;
     if (!range.isNil()) {
-        replace(distanceOrder(*list, caster.unit, caster.curPos, range.toInt(1),
-                              opts.get("distance"), opts.get("faceTo")));
+        replace(distanceOrder(*list, caster.unit, caster.curPos, range.toInt(1), opts.distance,
+                              opts.faceTo));
     } else if (!rangex.isNil()) {
         replace(distanceOrder(*list, nullptr, faction == 1 ? kLeftEdge : kRightEdge,
-                              rangex.toInt(1), opts.get("distance"), opts.get("faceTo")));
+                              rangex.toInt(1), opts.distance, opts.faceTo));
     }
-    Value count = opts.get("count");
+    Value count = opts.count;
     const Value byDistance = range.isNil() ? rangex : range;
     if (count.isNil() && (byDistance == Value(1) || byDistance == Value(2))) count = Value(1);
-    if (const Value attr = opts.get("attr"); !attr.isNil()) {
-        replace(attributeOrder(*list, attr, opts.getString("attrName"), opts.get("attrVal"),
-                               opts.get("isPer").truthy()));
+    if (const Value& attr = opts.attr; !attr.isNil()) {
+        replace(attributeOrder(*list, attr, opts.attrName.toString(), opts.attrVal,
+                               opts.isPer.truthy()));
         if (count.isNil()) count = Value(1);
     }
 
-    if (const Value sex = opts.get("sex"); !sex.isNil())
+    if (const Value& sex = opts.sex; !sex.isNil())
         std::erase_if(*list, [&](const ObjectModel* u) { return Value(u->sex) != sex; });
-    if (const std::vector<Value> ids = arraytool::listOrOne(opts.get("buffId")); !ids.empty()) {
+    if (const std::vector<Value> ids = arraytool::listOrOne(opts.buffId); !ids.empty()) {
         std::erase_if(*list, [&](const ObjectModel* u) {
             return std::none_of(ids.begin(), ids.end(),
                                 [&](const Value& id) { return u->hasLiveBuffCfgId(id); });
         });
-    } else if (const std::vector<Value> types = arraytool::listOrOne(opts.get("buffType"));
+    } else if (const std::vector<Value> types = arraytool::listOrOne(opts.buffType);
                !types.empty()) {
         std::erase_if(*list, [&](const ObjectModel* u) {
             return std::none_of(types.begin(), types.end(), [&](const Value& type) {
@@ -248,10 +313,10 @@ Units getTargets(const Caster& caster, std::optional<int64_t> targetType, const 
             });
         });
     }
-    if (const Value row = opts.get("row"); !row.isNil())
+    if (const Value& row = opts.row; !row.isNil())
         std::erase_if(*list, [&](const ObjectModel* u) { return Value(u->teamPos) != row; });
-    if (const Value tag = opts.get("tag"); tag.isString()) {
-        const Value tagVal = opts.get("tagVal");
+    if (const Value& tag = opts.tag; tag.isString()) {
+        const Value& tagVal = opts.tagVal;
         std::erase_if(*list, [&](const ObjectModel* u) {
             std::optional<Value> v = unitMember(*u, tag.asString());
             if (!v || !v->truthy()) return true;
@@ -260,8 +325,8 @@ Units getTargets(const Caster& caster, std::optional<int64_t> targetType, const 
     }
 
     Units result;
-    if (const Value random = opts.get("random"); !random.isNil()) {
-        result = randomPick(*caster.scene, *list, random.toInt(0), opts.get("complete").truthy());
+    if (const Value& random = opts.random; !random.isNil()) {
+        result = randomPick(*caster.scene, *list, random.toInt(0), opts.complete.truthy());
     } else if (count.isNumber()) {
         const size_t n = static_cast<size_t>(std::max<int64_t>(0, count.toInt(0)));
         result.assign(list->begin(),
@@ -269,7 +334,7 @@ Units getTargets(const Caster& caster, std::optional<int64_t> targetType, const 
     } else {
         result = *list;
     }
-    if (const Value idx = opts.get("targetIdx"); !idx.isNil()) {
+    if (const Value& idx = opts.targetIdx; !idx.isNil()) {
         const int64_t i = idx.toInt(0);
         result = i >= 1 && static_cast<size_t>(i) <= result.size()
                      ? Units{result[static_cast<size_t>(i - 1)]}

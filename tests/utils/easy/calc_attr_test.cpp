@@ -750,4 +750,33 @@ TEST_F(CalcAttrShipped, EveryBuilderGivesItsGoldenRecord) {
     }
 }
 
+// The world boss battle of the determinism checks and the battle benchmark
+// (tests/fixtures/battle/world_boss.json), built as the hero selection builds it: the own side of
+// the sample player against boss 1901 with hit points left, the start reply's seed (233 when it
+// carries none) and the launch parameters as the battle's extra information. A mismatch writes
+// the record into the case folder; a change that is meant is copied over the fixture from there.
+TEST_F(CalcAttrShipped, TheWorldBossFixtureIsTheRecordTheClientBuilds) {
+    auto text = readWholeFile(GAME_FIXTURES_DIR "/battle_input/pvp_input.json");
+    ASSERT_TRUE(text) << text.error().message;
+    auto decoded = jsonDecode(*text);
+    ASSERT_TRUE(decoded) << decoded.error().message;
+    const Value params = makeMap({{"bossId", 1901}, {"hp", 2000000}, {"hpNow", 1500000}});
+    const Value reply = json(R"({"battleId": "world_boss"})");
+    Value input = makeMap({{"battleId", reply.get("battleId")},
+                           {"randSeed", replyRandSeed(reply, WORLD_BOSS_RAND_SEED)},
+                           {"instanceID", 90000},
+                           {"playerData1", keyToNumber(*decoded).get("playerData1")}});
+    Value data = calcAttrHelper->getNormalBattleData(input);
+    data.set("roleData2", calcAttrHelper->getWorldBossBattleData(
+                              params.get("bossId"), params.get("hp"), params.get("hpNow")));
+    data.set("battleExInfo", params.deepCopy());
+    const std::string got = jsonEncode(data, JsonStyle::Pretty) + "\n";
+    auto golden = readWholeFile(GAME_FIXTURES_DIR "/battle/world_boss.json");
+    if (golden && *golden == got) return;
+    const auto path = test::caseFolder("world_boss") / "world_boss.json";
+    std::ofstream(path) << got;
+    ADD_FAILURE() << "the record differs from tests/fixtures/battle/world_boss.json; it is in "
+                  << path;
+}
+
 }  // namespace

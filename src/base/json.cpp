@@ -11,12 +11,17 @@
 #include <optional>
 #include <vector>
 
+#include "base/json_keys.h"
+#include "base/json_reader.h"
 #include "base/number.h"
 #include "base/value_arena.h"
 
 namespace {
 
 // ---- reading ----
+
+using jsonkeys::keyOf;
+using jsonkeys::numberOrText;
 
 // Strict reading's state: the fault, once found, with its path collected innermost first while
 // the conversion unwinds.
@@ -31,30 +36,6 @@ struct Strictness {
         return Value();
     }
 };
-
-// A text as FromText reads it: the finite number it reads as, else the text.
-Value numberOrText(std::string_view text) {
-    int64_t integer = 0;
-    switch (quickNumber(text, integer)) {
-        case QuickNumber::Integer:
-            return Value(integer);
-        case QuickNumber::NotANumber:
-            return Value(text);
-        case QuickNumber::Undecided:
-            if (auto n = parseFiniteNumber(text)) return std::move(*n);
-    }
-    return Value(text);
-}
-
-// The key of an object member: with FromText, a key that reads as a finite number is that number.
-template <JsonNumbers kNumbers>
-Value keyOf(std::string_view name) {
-    if constexpr (kNumbers == JsonNumbers::FromText) {
-        Value key = numberOrText(name);
-        return key.isReal() ? key.normalizedKey() : key;
-    }
-    return Value(name);
-}
 
 // Builds Values from a simdjson document, strictly when strict is set. Tables are made at their
 // final size from the document's counts; scalars are read in their container's loop, without a
@@ -478,6 +459,22 @@ Value convertText(const Parsed& parsed, std::string_view text, Strictness* stric
     return Converter<kNumbers, kStrict>{strict, rootKeys}.root(parsed.root());
 }
 
+// Reads the text with jsonReadDirect, into an arena as convertText does; false when it gives up.
+bool readDirect(std::string_view text, JsonNumbers numbers, JsonStrict strict,
+                JsonRootKeys rootKeys, Value& out) {
+    if (!simdjson::validate_utf8(text.data(), text.size())) return false;
+    bool read = false;
+    {
+        std::optional<ValueArena> arena;
+        if (text.size() >= kArenaMin && !valuemem::arenaOpen())
+            arena.emplace(text.size() * kArenaBytesPerByte);
+        read = jsonReadDirect(text, numbers, strict, rootKeys, out);
+    }
+    // The reader's stack for a very large text came from malloc, which keeps it.
+    if (text.size() >= kReturnAfterText) valuemem::returnFreeMemory();
+    return read;
+}
+
 // ---- writing ----
 
 void writeString(std::string& out, std::string_view s) {
@@ -633,6 +630,14 @@ std::string pathText(const std::vector<Value>& path) {
 }  // namespace
 
 Result<Value> jsonDecode(std::string_view text, JsonNumbers numbers) {
+    // Read without a document first: faster, and a large text's document would take about as
+    // much memory again as its values.
+    Value direct;
+    if (readDirect(text, numbers, JsonStrict::No, JsonRootKeys::Names, direct)) return direct;
+    return jsonDecodeThroughDocument(text, numbers);
+}
+
+Result<Value> jsonDecodeThroughDocument(std::string_view text, JsonNumbers numbers) {
     Parsed parsed;
     if (auto r = parsed.parse(text); !r) return r.error();
     if (numbers == JsonNumbers::FromText)
@@ -646,6 +651,8 @@ Result<Value> jsonDecode(std::string_view text) {
 
 Result<Value> jsonDecodeStrict(std::string_view text, JsonFault* fault, JsonRootKeys rootKeys) {
     if (fault) *fault = JsonFault{};
+    Value direct;
+    if (readDirect(text, JsonNumbers::AsWritten, JsonStrict::Yes, rootKeys, direct)) return direct;
     Parsed parsed;
     if (auto r = parsed.parse(text); !r) return r.error();
     Strictness strict;

@@ -28,6 +28,9 @@ inline constexpr size_t kJsonMaxDepth = 1024;
 // server replies are merged. When two keys read as one number, the later in the text wins.
 enum class JsonNumbers { AsWritten, FromText };
 [[nodiscard]] Result<Value> jsonDecode(std::string_view text, JsonNumbers numbers);
+// jsonDecode through simdjson's document alone: the road of every text that the one-pass reader
+// (base/json_reader.h) leaves, and the reference its tests compare it with.
+[[nodiscard]] Result<Value> jsonDecodeThroughDocument(std::string_view text, JsonNumbers numbers);
 
 // Strict reading, for data files in which a dropped or replaced entry would go unnoticed: null
 // anywhere, and an object member whose name an earlier member of the same object has, are errors

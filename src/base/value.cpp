@@ -458,7 +458,7 @@ const Value* Table::findHash(const Value& key) const {
         if (slot == -1) return nullptr;
         if (slot >= 0) {
             const Entry& e = entries_[static_cast<size_t>(slot)];
-            if (e.hash == h && sameKey(e.key, key)) return &e.value;
+            if (sameKey(e.key, key)) return &e.value;
         }
     }
 }
@@ -490,7 +490,7 @@ void Table::rehash(size_t minCapacity) {
     // Compact the entries (dropping removed ones), then rebuild the index.
     if (live_ != entries_.size()) {
         Slots<Entry> kept;
-        kept.reserve(std::max(live_, minCapacity));
+        kept.reserve(std::max(size_t{live_}, minCapacity));
         for (Entry& e : entries_) {
             if (!e.key.isNil()) kept.push_back(std::move(e));
         }
@@ -502,8 +502,7 @@ void Table::rehash(size_t minCapacity) {
     index_.assign(cap, -1);
     size_t mask = cap - 1;
     for (size_t n = 0; n < entries_.size(); ++n) {
-        entries_[n].hash = keyHash(entries_[n].key);
-        size_t i = entries_[n].hash & mask;
+        size_t i = keyHash(entries_[n].key) & mask;
         while (index_[i] != -1)
             i = (i + 1) & mask;
         index_[i] = static_cast<int32_t>(n);
@@ -536,7 +535,7 @@ void Table::setHash(const Value& key, Value v) {
         if (entries_.size() < kLinearMax) {
             // The first key makes room for a few, so that small records grow in one step.
             if (entries_.capacity() == 0) entries_.reserve(kFirstEntries);
-            entries_.push_back(Entry{key, std::move(v), 0});
+            entries_.push_back(Entry{key, std::move(v)});
             ++live_;
             return;
         }
@@ -550,7 +549,7 @@ void Table::setHash(const Value& key, Value v) {
             if (slot == -1) break;
             if (slot >= 0) {
                 Entry& e = entries_[static_cast<size_t>(slot)];
-                if (e.hash == h && sameKey(e.key, key)) {
+                if (sameKey(e.key, key)) {
                     if (v.isNil()) index_[i] = -2;
                     storeInEntry(e, std::move(v));
                     return;
@@ -566,7 +565,7 @@ void Table::setHash(const Value& key, Value v) {
     while (index_[i] >= 0)
         i = (i + 1) & mask;
     index_[i] = static_cast<int32_t>(entries_.size());
-    entries_.push_back(Entry{key, std::move(v), h});
+    entries_.push_back(Entry{key, std::move(v)});
     ++live_;
 }
 
@@ -703,6 +702,50 @@ Ref<Table> Table::deepCopyAt(int depth) const {
 
 Ref<Table> Table::deepCopy() const {
     return deepCopyAt(0);
+}
+
+bool Table::fillNamed(std::span<Value> pairs) {
+    if (!arr_.empty() || !entries_.empty()) return false;
+    const size_t n = pairs.size() / 2;
+    for (size_t i = 0; i < n; ++i) {
+        if (!pairs[2 * i].isString()) return false;
+        // Where there will be no index, compare every pair of keys once, as the search would.
+        for (size_t j = 0; n <= kLinearMax && j < i; ++j) {
+            if (sameKey(pairs[2 * i], pairs[2 * j])) return false;
+        }
+    }
+    entries_.reserve(n);
+    for (size_t e = 0; e < n; ++e)
+        entries_.push_back(Entry{std::move(pairs[2 * e]), std::move(pairs[2 * e + 1])});
+    if (n <= kLinearMax) {
+        live_ = static_cast<uint32_t>(n);
+        return true;
+    }
+    size_t cap = 8;
+    while (cap * 3 < (n + 1) * 4)
+        cap *= 2;
+    index_.assign(cap, -1);
+    const size_t mask = cap - 1;
+    for (size_t e = 0; e < n; ++e) {
+        Entry& entry = entries_[e];
+        size_t i = keyHash(entry.key) & mask;
+        for (; index_[i] != -1; i = (i + 1) & mask) {
+            const Entry& other = entries_[static_cast<size_t>(index_[i])];
+            if (sameKey(other.key, entry.key)) {
+                // Two keys alike: the pairs go back as they were.
+                for (size_t k = 0; k < n; ++k) {
+                    pairs[2 * k] = std::move(entries_[k].key);
+                    pairs[2 * k + 1] = std::move(entries_[k].value);
+                }
+                entries_.clear();
+                index_.clear();
+                return false;
+            }
+        }
+        index_[i] = static_cast<int32_t>(e);
+    }
+    live_ = static_cast<uint32_t>(n);
+    return true;
 }
 
 Table::Iterator Table::begin() const {

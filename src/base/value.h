@@ -36,6 +36,7 @@
 
 #include "base/ref.h"
 #include "base/value_arena.h"
+#include "base/value_slots.h"
 
 class Table;
 class Value;
@@ -331,6 +332,11 @@ public:
     // this table has held keys.
     template <class F>
     bool fillFrom(const Table& from, F&& f);
+    // Gives a table that never held a key the members of `pairs` (key, value, key, value ...),
+    // whose keys are texts, moved in as they are: what setting them in order gives. False, with
+    // the pairs left as they were and nothing done, when this table has held keys or two of the
+    // keys are the same.
+    bool fillNamed(std::span<Value> pairs);
 
     // The sequence length: the count of keys 1, 2, ... up to the first gap.
     size_t length() const noexcept;
@@ -359,13 +365,13 @@ public:
 
 private:
     friend class Value;
+    // 32 bytes: the hash of a key is computed again where the index needs it.
     struct Entry {
         Value key;
         Value value;
-        size_t hash;  // set once the table has an index
     };
     template <class T>
-    using Slots = std::vector<T, valuemem::Allocator<T>>;
+    using Slots = valuemem::SlotVector<T>;
 
     static bool sameKey(const Value& a, const Value& b) noexcept;
     static size_t keyHash(const Value& key) noexcept;
@@ -384,11 +390,11 @@ private:
     static constexpr size_t kFirstEntries = 4;
 
     Slots<Value> arr_;      // keys 1..arr_.size(); nil slots are holes
-    size_t holes_ = 0;      // nil slots in arr_
     Slots<Entry> entries_;  // insertion order; a removed entry has a nil key
     Slots<int32_t> index_;  // open addressing into entries_ (-1 empty, -2 removed); empty while
                             // the table is small
-    size_t live_ = 0;       // entries with a key
+    uint32_t holes_ = 0;    // nil slots in arr_
+    uint32_t live_ = 0;     // entries with a key
 };
 
 class Table::Iterator {
@@ -451,7 +457,7 @@ bool Table::fillFrom(const Table& from, F&& f) {
     holes_ = from.holes_;
     entries_.reserve(from.entries_.size());
     for (const Entry& e : from.entries_)
-        entries_.push_back(Entry{e.key, e.key.isNil() ? Value() : f(e.value), e.hash});
+        entries_.push_back(Entry{e.key, e.key.isNil() ? Value() : f(e.value)});
     index_ = from.index_;
     live_ = from.live_;
     return true;

@@ -25,7 +25,7 @@ const CardAttrSource& Card::attrSource() {
     return sourceSlot();
 }
 
-void Card::syncUpdate(const Value& cardOriginData) {
+void Card::syncUpdate(const Value& cardOriginData, Ownership ownership) {
     Value kv = formatCardData(cardOriginData);
     // The array is the whole hero: a field without a default that the new array lacks (a skin
     // taken off) must not linger from the previous one, nor any field when there is no array.
@@ -35,7 +35,12 @@ void Card::syncUpdate(const Value& cardOriginData) {
     }
     mergeUpdate(kv);
     kvData_ = kv;
-    originData_ = cardOriginData.isTable() ? cardOriginData.deepCopy() : makeTable();
+    // The card never changes originData, and hands out copies of it only.
+    if (!cardOriginData.isTable()) {
+        originData_ = makeTable();
+    } else {
+        originData_ = ownership == Ownership::Taken ? cardOriginData : cardOriginData.deepCopy();
+    }
     dirty_ = true;
     handleAfterSync(cardOriginData, SyncKind::Update);
 }

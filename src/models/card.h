@@ -28,7 +28,9 @@ public:
 
     // Formats the array, makes the card's fields those of the new record (fields the array no
     // longer names go), keeps both and marks the card dirty.
-    void syncUpdate(const Value& cardOriginData) override;
+    using ModelBase::syncUpdate;
+    // With Ownership::Taken, the card keeps the array itself as originData instead of a copy.
+    void syncUpdate(const Value& cardOriginData, Ownership ownership) override;
 
     // Recalculates the attributes with the current bonus data and clears the mark. Without an
     // attribute calculator this is a programming error and throws.

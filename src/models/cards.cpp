@@ -15,16 +15,20 @@ void Cards::eachCard(F&& f) const {
     }
 }
 
-void Cards::syncUpdate(const Value& update) {
+void Cards::syncUpdate(const Value& update, Ownership ownership) {
     const Table* u = update.tablePtr();
     if (!u) return;
     u->forEach([&](const Value& cardId, const Value& origin) {
+        // The update alone holds the array.
+        const Ownership kept = ownership == Ownership::Taken && heldOnlyBy(origin, 1)
+                                   ? Ownership::Taken
+                                   : Ownership::Shared;
         if (Ref<Card> card = getCard(cardId)) {
-            card->syncUpdate(origin);
+            card->syncUpdate(origin, kept);
             return;
         }
         Ref<Card> card = makeRef<Card>();
-        card->syncUpdate(origin);
+        card->syncUpdate(origin, kept);
         cards_.insert(cardId, Value::object(card));
     });
 }

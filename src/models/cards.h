@@ -11,8 +11,9 @@
 
 class Cards final : public RefCounted {
 public:
-    // card id -> cardOriginData: a held hero is updated, a new one made and inserted.
-    void syncUpdate(const Value& update);
+    // card id -> cardOriginData: a held hero is updated, a new one made and inserted. With
+    // Ownership::Taken, a hero's array that nothing else holds is kept as it is.
+    void syncUpdate(const Value& update, Ownership ownership = Ownership::Shared);
     // The keys are card ids; each listed hero is erased.
     void syncDel(const Value& deletion);
 

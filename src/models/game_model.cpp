@@ -204,9 +204,14 @@ void GameModel::syncFromServer(const Value& data, ServerData kind) {
 
     Value store = d->get("autoStore");
     if (const Table* s = store.tablePtr()) {
+        // When the data and this merge alone hold the store, the data lets go of it below, and a
+        // record that only the store holds is the models' to keep (the heroes' arrays, the items).
+        const bool storeHeldHere = heldOnlyBy(store, 2);
         for (const Value& id : updateOrder(*s)) {
             Value record = s->get(id);
-            mergeEntry(id, record, currency, items);
+            const Ownership ownership =
+                storeHeldHere && heldOnlyBy(record, 2) ? Ownership::Taken : Ownership::Shared;
+            mergeEntry(id, record, ownership, currency, items);
             noteChanges(change, id, record);
         }
     }
@@ -246,14 +251,15 @@ void GameModel::deleteEntry(const Value& id, const Value& record) {
     }
 }
 
-void GameModel::mergeEntry(const Value& id, const Value& record, bool& currency, bool& items) {
+void GameModel::mergeEntry(const Value& id, const Value& record, Ownership ownership,
+                           bool& currency, bool& items) {
     if (id == Value(kBattleEntry)) {
         battle_ = makeRef<Battle>();
         battle_->init(record);
     } else if (isId(id, kCardsId)) {
-        cards_->syncUpdate(record);
+        cards_->syncUpdate(record, ownership);
     } else if (ModelBase* model = modelById(id)) {
-        model->syncUpdate(record);
+        model->syncUpdate(record, ownership);
     }
     if (isId(id, kPlayerId)) {
         currency = true;

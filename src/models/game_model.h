@@ -109,7 +109,8 @@ private:
     // The ModelBase of a model id (not cards, which is no ModelBase); null for another id.
     ModelBase* modelById(const Value& id) const;
     ModelBase* modelByName(std::string_view name) const;
-    void mergeEntry(const Value& id, const Value& record, bool& currency, bool& items);
+    void mergeEntry(const Value& id, const Value& record, Ownership ownership, bool& currency,
+                    bool& items);
     void deleteEntry(const Value& id, const Value& record);
     void mergeAccount(const Table& data);
 

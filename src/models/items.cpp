@@ -4,8 +4,8 @@ Items::Items() : ModelBase(1) {
     setInnerBase("allItems");
 }
 
-void Items::syncUpdate(const Value& update) {
-    _syncUpdateInner(update);
+void Items::syncUpdate(const Value& update, Ownership ownership) {
+    _syncUpdateInner(update, ownership);
     handleAfterSync(update, SyncKind::Update);
 }
 

@@ -9,7 +9,9 @@ class Items final : public ModelBase {
 public:
     Items();
 
-    void syncUpdate(const Value& update) override;
+    using ModelBase::syncUpdate;
+    // With Ownership::Taken, a first update becomes the map without a copy.
+    void syncUpdate(const Value& update, Ownership ownership) override;
     void syncDel(const Value& deletion) override;
 
     // The whole map item id -> count (an empty table before the first update).

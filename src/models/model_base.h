@@ -23,6 +23,17 @@
 
 enum class SyncKind { Update, Delete };
 
+// Whether a merge may keep the tables of an update as they are. Taken: nothing but the merge holds
+// them, and whoever passed them lets go of them when it ends, so no one else can read or change
+// them afterwards. Shared: they are copied as the merge depth requires.
+enum class Ownership { Shared, Taken };
+
+// Whether v is a table that exactly `holders` references hold.
+inline bool heldOnlyBy(const Value& v, int holders) {
+    const Table* t = v.tablePtr();
+    return t && t->refCount() == holders;
+}
+
 class ModelBase : public RefCounted {
 public:
     explicit ModelBase(int mergeDepth = 1);
@@ -31,8 +42,11 @@ public:
     // syncUpdate with the data; returns the model itself.
     ModelBase& init(const Value& data);
 
-    // Merges the update record, then runs the hook.
-    virtual void syncUpdate(const Value& update);
+    // Merges the update record, then runs the hook. With Ownership::Taken, for an update that
+    // nothing else holds, the merge keeps the update's tables where it would copy them, so far
+    // as nothing else holds them either.
+    virtual void syncUpdate(const Value& update, Ownership ownership);
+    void syncUpdate(const Value& update) { syncUpdate(update, Ownership::Shared); }
     // Deletes the keys of the deletion record, then runs the hook.
     virtual void syncDel(const Value& deletion);
     // The after-merge hook; empty here.
@@ -40,7 +54,7 @@ public:
 
     // The same two operations aimed at the inner map named by innerBase(), which the first update
     // creates (the item counts live in one).
-    void _syncUpdateInner(const Value& update);
+    void _syncUpdateInner(const Value& update, Ownership ownership = Ownership::Shared);
     void _syncDelInner(const Value& deletion);
 
     // Removes every top-level key that a merge added and forgets the key set.
@@ -64,7 +78,7 @@ protected:
     void setInnerBase(std::string name) { innerBase_ = std::move(name); }
     const std::string& innerBase() const { return innerBase_; }
     // The merge and the deletion alone, without the hook.
-    void mergeUpdate(const Value& update);
+    void mergeUpdate(const Value& update, Ownership ownership = Ownership::Shared);
     void mergeDelete(const Value& deletion);
 
 private:
@@ -76,5 +90,6 @@ private:
 
 // The merge rules on plain tables, for records that are not models. keysAdded, when given,
 // receives the top-level keys of the update.
-void mergeByDepth(Table& target, const Table& update, int depth, Table* keysAdded = nullptr);
+void mergeByDepth(Table& target, const Table& update, int depth, Table* keysAdded = nullptr,
+                  Ownership ownership = Ownership::Shared);
 void deleteByDepth(Table& target, const Table& deletion, int depth);

@@ -1,16 +1,41 @@
 // Random bytes into the JSON reader that every server reply passes, as written and with numbers
 // read from texts (the form replies are merged in), then into the writer and the logger's
 // redacted printing of what was read. A failure has a byte position inside the input; what the
-// writer writes reads back. No crash, no hang, no sanitizer report.
+// writer writes reads back; the one-pass reader gives exactly what simdjson's document gives,
+// kinds, bits and walk order alike. No crash, no hang, no sanitizer report.
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <string_view>
 
 #include "base/json.h"
 #include "base/log.h"
+
+namespace {
+
+bool sameToTheBit(const Value& a, const Value& b) {
+    if (a.kind() != b.kind()) return false;
+    if (a.isReal()) {
+        const double x = a.asNumber(), y = b.asNumber();
+        return std::memcmp(&x, &y, sizeof x) == 0;
+    }
+    const Table* ta = a.tablePtr();
+    const Table* tb = b.tablePtr();
+    if (!ta) return a == b;
+    if (ta->size() != tb->size()) return false;
+    auto ia = ta->begin(), ib = tb->begin();
+    for (; ia != ta->end(); ++ia, ++ib) {
+        const auto [ka, va] = *ia;
+        const auto [kb, vb] = *ib;
+        if (!sameToTheBit(ka, kb) || !sameToTheBit(va, vb)) return false;
+    }
+    return true;
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool quiet = [] {
@@ -21,6 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string_view text(reinterpret_cast<const char*>(data), size);
     for (JsonNumbers numbers : {JsonNumbers::AsWritten, JsonNumbers::FromText}) {
         Result<Value> v = jsonDecode(text, numbers);
+        Result<Value> document = jsonDecodeThroughDocument(text, numbers);
+        if (v.ok() != document.ok() || (v.ok() && !sameToTheBit(*v, *document))) std::abort();
         if (!v) {
             if (!v.error().hasPosition() || v.error().position > size) std::abort();
             continue;

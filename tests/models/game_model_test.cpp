@@ -103,6 +103,53 @@ TEST_F(GameModelMerge, TheMergedMembersLeaveTheDataAndTheRestStays) {
     EXPECT_VALUE(data, R"({"reward": {"10001": 5}})");
 }
 
+// A merge keeps the heroes' arrays, the item map and the numbered records without copies only
+// when nothing but the data holds them: a caller that keeps a part of the reply and changes it
+// afterwards never changes the model.
+TEST_F(GameModelMerge, PartsOfTheReplyThatTheCallerKeepsStayApart) {
+    const char* reply =
+        R"({"autoStore": {"1": {"1001": 3}, "2": {"7": [7, 2]}, "3": {"20": {"1": 5}}}})";
+    const struct {
+        const char* name;
+        std::vector<Value> kept;  // the path of the part kept, below the data
+    } cases[] = {
+        {"nothing kept", {}},
+        {"the store", {"autoStore"}},
+        {"the items", {"autoStore", 1}},
+        {"the heroes", {"autoStore", 2}},
+        {"one hero", {"autoStore", 2, 7}},
+        {"the records", {"autoStore", 3}},
+        {"one record", {"autoStore", 3, 20}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Value data = json(reply);
+        Value kept = data;
+        for (const Value& key : c.kept)
+            kept = kept.get(key);
+        model().syncFromServer(data);
+        Value items = data.getPath({"autoStore", 1});
+        // Change every part the caller can still reach.
+        for (Value part : {kept, kept.get(1), kept.get(2), kept.get(2).get(7), kept.get(7),
+                           kept.get(3), kept.get(3).get(20), kept.get(20)}) {
+            if (!part.isTable()) continue;
+            part.set(1001, 99);
+            part.set(2, 99);
+        }
+        EXPECT_TRUE(items.isNil());
+        EXPECT_EQ(model().items().getOneItemById(1001), 3);
+        EXPECT_VALUE(model().modules().get(20), R"({"1": 5})");
+        Ref<Card> hero = model().cards().getCard(7);
+        ASSERT_TRUE(hero);
+        EXPECT_VALUE(hero->getOriginData(), "[7, 2]");
+        EXPECT_EQ(hero->getKVAttr("star"), Value(2));
+        // What the card hands out is a copy too.
+        hero->getOriginData().set(2, 5);
+        EXPECT_VALUE(hero->getOriginData(), "[7, 2]");
+        model_ = std::make_unique<GameModel>();
+    }
+}
+
 TEST_F(GameModelMerge, ChangeRecordListsDeletedAndUpdatedKeysAndUnknownModels) {
     sync(R"({"autoStore": {"1": {"1001": 3, "1002": 1}}})");
     log_.clear();

@@ -1,0 +1,405 @@
+#include "base/json_reader.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "base/json_keys.h"
+
+namespace {
+
+// The members of each container gather on a stack and its table is made at its final size when
+// it closes; long member names that repeat (the cells of table rows) share one string. It reads
+// only what it reads exactly as the document path of base/json.cpp does, and gives up on the
+// rest, nesting deeper than kDirectMaxDepth among it.
+constexpr size_t kDirectMaxDepth = 256;
+
+template <JsonNumbers kNumbers, bool kStrict>
+class DirectReader {
+public:
+    explicit DirectReader(std::string_view text)
+        : p_(text.data()), end_(text.data() + text.size()), stack_(sharedStack()) {}
+    ~DirectReader() {
+        stack_.clear();
+        // A very large text's members go back; the next text reuses a smaller stack.
+        if (stack_.capacity() > kKeptStack) std::vector<Value>().swap(stack_);
+    }
+    DirectReader(const DirectReader&) = delete;
+    DirectReader& operator=(const DirectReader&) = delete;
+
+    // The value of the whole text; false when the reader gives up.
+    bool read(Value& out, JsonRootKeys rootKeys) {
+        skipSpace();
+        if (p_ == end_) return false;
+        const bool rows = kStrict && rootKeys == JsonRootKeys::Numbers && *p_ == '{';
+        out = rows ? object(1, Keys::Numbers) : value(0);
+        if (failed_) return false;
+        if constexpr (kStrict) {
+            if (out.isNil()) return false;
+        }
+        skipSpace();
+        return p_ == end_;
+    }
+
+private:
+    static constexpr size_t kKeptStack = size_t{1} << 16;
+
+    // One thread: one stack, reused so that small texts do not grow one each.
+    static std::vector<Value>& sharedStack() {
+        static std::vector<Value> stack;
+        return stack;
+    }
+
+    // How the member names of an object become keys: as the numbers give, or as design tables
+    // key their rows.
+    enum class Keys { AsRead, Numbers };
+
+    static bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+    void skipSpace() {
+        while (p_ < end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t'))
+            ++p_;
+    }
+
+    // Nil and failed_ when the reader gives up.
+    Value fail() {
+        failed_ = true;
+        return Value();
+    }
+
+    // Null gives nil; the callers decide what a null means where it stands.
+    Value value(size_t depth) {
+        switch (*p_) {
+            case '{':
+                return object(depth + 1, Keys::AsRead);
+            case '[':
+                return array(depth + 1);
+            case '"': {
+                std::string_view text;
+                if (!string(text)) return fail();
+                if constexpr (kNumbers == JsonNumbers::FromText)
+                    return jsonkeys::numberOrText(text);
+                return Value(text);
+            }
+            case 't':
+                return literal("true") ? Value(true) : fail();
+            case 'f':
+                return literal("false") ? Value(false) : fail();
+            case 'n':
+                return literal("null") ? Value() : fail();
+            default:
+                return number();
+        }
+    }
+
+    bool literal(std::string_view word) {
+        if (static_cast<size_t>(end_ - p_) < word.size() ||
+            std::memcmp(p_, word.data(), word.size()) != 0)
+            return false;
+        p_ += word.size();
+        return true;
+    }
+
+    Value number() {
+        const char* q = p_;
+        const bool negative = q < end_ && *q == '-';
+        if (negative) ++q;
+        const char* digits = q;
+        if (q < end_ && *q == '0') {
+            ++q;
+        } else {
+            while (q < end_ && isDigit(*q))
+                ++q;
+            if (q == digits) return fail();
+        }
+        bool integral = true;
+        if (q < end_ && *q == '.') {
+            integral = false;
+            const char* fraction = ++q;
+            while (q < end_ && isDigit(*q))
+                ++q;
+            if (q == fraction) return fail();
+        }
+        if (q < end_ && (*q == 'e' || *q == 'E')) {
+            integral = false;
+            ++q;
+            if (q < end_ && (*q == '+' || *q == '-')) ++q;
+            const char* exponent = q;
+            while (q < end_ && isDigit(*q))
+                ++q;
+            if (q == exponent) return fail();
+        }
+        if (integral) {
+            const size_t count = static_cast<size_t>(q - digits);
+            if (count > 18 || (negative && *digits == '0')) return fail();
+            int64_t n = 0;
+            for (const char* d = digits; d < q; ++d)
+                n = n * 10 + (*d - '0');
+            p_ = q;
+            return Value(negative ? -n : n);
+        }
+        if (q - p_ > 64) return fail();
+        double d = 0;
+        const auto [end, error] = std::from_chars(p_, q, d);
+        if (error != std::errc() || end != q || !std::isfinite(d)) return fail();
+        p_ = q;
+        return Value(d);
+    }
+
+    // A string at its opening quote; the text stays valid until the next string is read.
+    bool string(std::string_view& out) {
+        const char* start = ++p_;
+        const char* q = start;
+#if defined(__SSE2__)
+        const __m128i quote = _mm_set1_epi8('"');
+        const __m128i backslash = _mm_set1_epi8('\\');
+        const __m128i control = _mm_set1_epi8(0x1F);
+        while (end_ - q >= 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
+            const __m128i hit =
+                _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, quote), _mm_cmpeq_epi8(v, backslash)),
+                             _mm_cmpeq_epi8(_mm_max_epu8(v, control), control));
+            const int mask = _mm_movemask_epi8(hit);
+            if (mask != 0) {
+                q += std::countr_zero(static_cast<unsigned>(mask));
+                break;
+            }
+            q += 16;
+        }
+#endif
+        while (q < end_ && *q != '"' && *q != '\\' && static_cast<unsigned char>(*q) >= 0x20)
+            ++q;
+        if (q == end_ || static_cast<unsigned char>(*q) < 0x20) return false;
+        if (*q == '"') {
+            out = {start, static_cast<size_t>(q - start)};
+            p_ = q + 1;
+            return true;
+        }
+        scratch_.assign(start, q);
+        while (q < end_) {
+            const char c = *q;
+            if (c == '"') {
+                out = scratch_;
+                p_ = q + 1;
+                return true;
+            }
+            if (static_cast<unsigned char>(c) < 0x20) return false;
+            if (c != '\\') {
+                scratch_.push_back(c);
+                ++q;
+                continue;
+            }
+            if (++q == end_) return false;
+            switch (*q) {
+                case '"':
+                case '\\':
+                case '/':
+                    scratch_.push_back(*q);
+                    break;
+                case 'b':
+                    scratch_.push_back('\b');
+                    break;
+                case 'f':
+                    scratch_.push_back('\f');
+                    break;
+                case 'n':
+                    scratch_.push_back('\n');
+                    break;
+                case 'r':
+                    scratch_.push_back('\r');
+                    break;
+                case 't':
+                    scratch_.push_back('\t');
+                    break;
+                case 'u': {
+                    if (end_ - q < 5) return false;
+                    uint32_t cp = 0;
+                    for (int k = 1; k <= 4; ++k) {
+                        const char h = q[k];
+                        const uint32_t d = isDigit(h)               ? uint32_t(h - '0')
+                                           : (h >= 'a' && h <= 'f') ? uint32_t(h - 'a' + 10)
+                                           : (h >= 'A' && h <= 'F') ? uint32_t(h - 'A' + 10)
+                                                                    : 16;
+                        if (d == 16) return false;
+                        cp = cp << 4 | d;
+                    }
+                    // Surrogates, paired or not, are left to the document path.
+                    if (cp >= 0xD800 && cp <= 0xDFFF) return false;
+                    if (cp < 0x80) {
+                        scratch_.push_back(static_cast<char>(cp));
+                    } else if (cp < 0x800) {
+                        scratch_.push_back(static_cast<char>(0xC0 | cp >> 6));
+                        scratch_.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+                    } else {
+                        scratch_.push_back(static_cast<char>(0xE0 | cp >> 12));
+                        scratch_.push_back(static_cast<char>(0x80 | (cp >> 6 & 0x3F)));
+                        scratch_.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+                    }
+                    q += 4;
+                    break;
+                }
+                default:
+                    return false;
+            }
+            ++q;
+        }
+        return false;
+    }
+
+    // A member name as a text key: a long one that an earlier member had is shared.
+    Value nameKey(std::string_view name) {
+        if (name.size() <= 14) return Value(name);
+        const size_t slot = std::hash<std::string_view>()(name) % std::size(names_);
+        Value& cached = names_[slot];
+        if (!cached.isString() || cached.asString() != name) cached = Value(name);
+        return cached;
+    }
+
+    Value key(std::string_view name, Keys keys) {
+        if (keys == Keys::Numbers) return jsonkeys::keyOf<JsonNumbers::FromText>(name);
+        if constexpr (kNumbers == JsonNumbers::FromText)
+            return jsonkeys::keyOf<JsonNumbers::FromText>(name);
+        return nameKey(name);
+    }
+
+    Value array(size_t depth) {
+        if (depth > kDirectMaxDepth) return fail();
+        ++p_;
+        const size_t base = stack_.size();
+        skipSpace();
+        if (p_ < end_ && *p_ == ']') {
+            ++p_;
+            return Value(Table::make());
+        }
+        for (;;) {
+            skipSpace();
+            if (p_ == end_) return fail();
+            Value v = value(depth);
+            if (failed_) return Value();
+            if constexpr (kStrict) {
+                if (v.isNil()) return fail();
+            }
+            stack_.push_back(std::move(v));
+            skipSpace();
+            if (p_ == end_) return fail();
+            if (*p_ == ',') {
+                ++p_;
+            } else if (*p_ == ']') {
+                ++p_;
+                break;
+            } else {
+                return fail();
+            }
+        }
+        // As the document path fills it: appends, then, after the first null, keys by position.
+        Ref<Table> t = Table::make(stack_.size() - base);
+        bool gap = false;
+        for (size_t k = base; k < stack_.size(); ++k) {
+            Value& v = stack_[k];
+            if (v.isNil()) {
+                gap = true;
+            } else if (gap) {
+                t->set(static_cast<int64_t>(k - base + 1), std::move(v));
+            } else {
+                t->append(std::move(v));
+            }
+        }
+        stack_.resize(base);
+        return Value(std::move(t));
+    }
+
+    Value object(size_t depth, Keys keys) {
+        if (depth > kDirectMaxDepth) return fail();
+        ++p_;
+        const size_t base = stack_.size();
+        skipSpace();
+        if (p_ < end_ && *p_ == '}') {
+            ++p_;
+            return Value(Table::make());
+        }
+        for (;;) {
+            skipSpace();
+            if (p_ == end_ || *p_ != '"') return fail();
+            std::string_view name;
+            if (!string(name)) return fail();
+            Value k = key(name, keys);
+            skipSpace();
+            if (p_ == end_ || *p_ != ':') return fail();
+            ++p_;
+            skipSpace();
+            if (p_ == end_) return fail();
+            Value v = value(depth);
+            if (failed_) return Value();
+            if (!v.isNil()) {
+                stack_.push_back(std::move(k));
+                stack_.push_back(std::move(v));
+            } else if constexpr (kStrict) {
+                return fail();
+            }
+            skipSpace();
+            if (p_ == end_) return fail();
+            if (*p_ == ',') {
+                ++p_;
+            } else if (*p_ == '}') {
+                ++p_;
+                break;
+            } else {
+                return fail();
+            }
+        }
+        const size_t count = (stack_.size() - base) / 2;
+        std::span<Value> pairs(stack_.data() + base, stack_.size() - base);
+        // Members keyed 1, 2, ... fill the array part.
+        const bool list = count > 0 && pairs[0].isInt() && pairs[0].asInt() == 1;
+        Ref<Table> t;
+        if (count > 0 && pairs[0].isString()) {
+            t = Table::make();
+            if (!t->fillNamed(pairs)) t = nullptr;
+        }
+        if (!t) {
+            t = list ? Table::make(count, 0) : Table::make(0, count);
+            for (size_t m = 0; m < count; ++m) {
+                const size_t before = t->size();
+                t->set(pairs[2 * m], std::move(pairs[2 * m + 1]));
+                // A name the table holds: strict reading leaves the text to the document path.
+                if (kStrict && t->size() == before) return fail();
+            }
+        }
+        stack_.resize(base);
+        return Value(std::move(t));
+    }
+
+    const char* p_;
+    const char* end_;
+    std::vector<Value>& stack_;
+    std::string scratch_;
+    Value names_[64];
+    bool failed_ = false;
+};
+
+}  // namespace
+
+bool jsonReadDirect(std::string_view text, JsonNumbers numbers, JsonStrict strict,
+                    JsonRootKeys rootKeys, Value& out) {
+    bool read = false;
+    if (strict == JsonStrict::Yes) {
+        // Strict reading is for data files, which keep their numbers as written.
+        if (numbers == JsonNumbers::AsWritten)
+            read = DirectReader<JsonNumbers::AsWritten, true>(text).read(out, rootKeys);
+    } else if (numbers == JsonNumbers::FromText) {
+        read = DirectReader<JsonNumbers::FromText, false>(text).read(out, rootKeys);
+    } else {
+        read = DirectReader<JsonNumbers::AsWritten, false>(text).read(out, rootKeys);
+    }
+    if (!read) out = Value();
+    return read;
+}

@@ -220,13 +220,14 @@ void Skill::initSkillNodes() {
             Value nodeCfg = row.deepCopy();
             nodeCfg.set("nodeId", key);
             if (k != entries.size()) nodeCfg.set("addMpHere", Value());
-            allNodes.push_back({key, last, current, event, nodeCfg, static_cast<int64_t>(k)});
+            allNodes.push_back(
+                {key, last, current, event, nodeCfg, static_cast<int64_t>(k), nullptr});
         }
     }
     if (!isPassiveSkill && (allNodes.empty() || allNodes.back().event != "endani")) {
         const double end = start + getActionEventTime(current, "endani", 1);
         if (last < end) {
-            allNodes.push_back({lastKey + 1, end, current, "endani", Value(), 1});
+            allNodes.push_back({lastKey + 1, end, current, "endani", Value(), 1, nullptr});
             last = end;
         } else if (end < last) {
             logf(LogLevel::Warn, "", " [skill] [warning]: nodeTime > aniTime, check it!!!");
@@ -344,18 +345,41 @@ finder::Units Skill::nodeTargets(size_t index) {
     }
 }
 
+Skill::NodeReads::NodeReads(const Value& row)
+    : targetType(row.get("targetType")),
+      targetArgs(row.get("targetArgs")),
+      conditions(row.get("conditions")),
+      jump2NextNode(row.get("jump2NextNode")),
+      viewPause(row.get("viewPause")),
+      action(row.get("action")),
+      objScale(row.get("objScale")),
+      viewEffect(row.get("viewEffect")),
+      viewSound(row.get("viewSound")),
+      viewSound2(row.get("viewSound2")),
+      viewShake(row.get("viewShake")),
+      objFaceToTarget(row.get("objFaceToTarget")),
+      objMove(row.get("objMove")),
+      objFlash(row.get("objFlash")),
+      objSpeState(row.get("objSpeState")),
+      newObj(row.get("newObj")),
+      castSkill(row.get("castSkill")),
+      addMpHere(row.get("addMpHere")),
+      fuhuoTeammate(row.get("fuhuoTeammate")) {}
+
 void Skill::onNodeTrigger(size_t index) {
-    const Node& node = allNodes[index - 1];
+    Node& node = allNodes[index - 1];
     if (!node.nodeCfg.isTable() || !caster) return;
     const Value& row = node.nodeCfg;
+    if (!node.reads) node.reads = std::make_shared<const NodeReads>(row);
+    const std::shared_ptr<const NodeReads> keep = node.reads;  // the node list may change
+    const NodeReads& r = *keep;
     env.set("loopIdx", node.loopIdx);
 
     finder::Units targets;
-    if (!row.get("targetType").isNil() || !row.get("targetArgs").isNil())
-        targets = nodeTargets(index);
+    if (!r.targetType.isNil() || !r.targetArgs.isNil()) targets = nodeTargets(index);
     allNodeTargets[node.nodeId] = targets;
 
-    if (const Value cond = row.get("conditions"); !cond.isNil()) {
+    if (const Value cond = r.conditions; !cond.isNil()) {
         env.set("targetsCount", static_cast<int64_t>(targets.size()));
         env.set("teammateCount", teammateCount.value_or(0));
         env.set("enemyCount", enemyCount.value_or(0));
@@ -363,17 +387,17 @@ void Skill::onNodeTrigger(size_t index) {
         for (const char* name : {"targetsCount", "teammateCount", "enemyCount"})
             env.set(name, Value());
         if (passed == Value(false)) {
-            if (row.get("jump2NextNode").truthy())
+            if (r.jump2NextNode.truthy())
                 curSkillTime = index < allNodes.size() ? allNodes[index].time : 0;
             return;
         }
     }
-    if (!row.get("viewPause").isNil() && mainSkillPauseStarted) {
+    if (!r.viewPause.isNil() && mainSkillPauseStarted) {
         mainSkillPauseStarted = false;
         scene->setTheWorldTimeResume();
     }
     if (!isPassiveSkill) {
-        Value action = row.get("action");
+        Value action = r.action;
         if (const Table* list = action.tablePtr(); list && list->length() > 0)
             action = list->get(scene->myrandom.random(1, static_cast<int64_t>(list->length())));
         if (action.isString())
@@ -384,32 +408,31 @@ void Skill::onNodeTrigger(size_t index) {
         caster->changeScale(-*curChangeScale);
         curChangeScale.reset();
     }
-    if (const Value scale = row.get("objScale"); scale.isNumber()) {
+    if (const Value scale = r.objScale; scale.isNumber()) {
         caster->changeScale(scale.asNumber());
         curChangeScale = scale.asNumber();
     }
-    if (!row.get("viewEffect").isNil() || !row.get("viewSound").isNil() ||
-        !row.get("viewSound2").isNil() || !row.get("viewShake").isNil()) {
+    if (!r.viewEffect.isNil() || !r.viewSound.isNil() || !r.viewSound2.isNil() ||
+        !r.viewShake.isNil()) {
         Value units = makeTable();
         for (ObjectModel* t : targets)
             units.asTable().append(unitValue(t));
         scene->vproxy.notify("", "onViewEffect",
-                             makeMap({{"spriteEffect", row.get("viewEffect").deepCopy()},
-                                      {"sound", row.get("viewSound").deepCopy()},
-                                      {"sound2", row.get("viewSound2").deepCopy()},
-                                      {"shaker", row.get("viewShake").deepCopy()}}),
+                             makeMap({{"spriteEffect", r.viewEffect.deepCopy()},
+                                      {"sound", r.viewSound.deepCopy()},
+                                      {"sound2", r.viewSound2.deepCopy()},
+                                      {"shaker", r.viewShake.deepCopy()}}),
                              unitValue(caster), units);
     }
-    if (const Value face = row.get("objFaceToTarget"); !face.isNil())
+    if (const Value face = r.objFaceToTarget; !face.isNil())
         caster->setFaceToTarget(targets.empty() ? nullptr : targets.front(), face);
     ObjectModel* first = targets.empty() ? defCurTarget : targets.front();
-    if (const Value move = row.get("objMove"); move.isTable())
-        caster->setSkillMove(id, move, first);
-    if (const Value flash = row.get("objFlash"); flash.isTable()) {
+    if (const Value move = r.objMove; move.isTable()) caster->setSkillMove(id, move, first);
+    if (const Value flash = r.objFlash; flash.isTable()) {
         const Value type = flash.get(1).isNil() ? flash.get("flashType") : flash.get(1);
         caster->flashToTarget(type, targets.empty() ? nullptr : targets.front(), flash);
     }
-    if (const Value states = row.get("objSpeState"); states.isTable()) {
+    if (const Value states = r.objSpeState; states.isTable()) {
         std::vector<std::pair<std::string, double>> byName;
         states.asTable().forEach([&](const Value& k, const Value& v) {
             if (k.isString()) byName.emplace_back(std::string(k.asString()), v.toNumber(0));
@@ -418,14 +441,14 @@ void Skill::onNodeTrigger(size_t index) {
         for (const auto& [name, ms] : byName)
             caster->addIntervalSpecialState(name, ms);
     }
-    if (!row.get("newObj").isNil()) makeSummons(row);
+    if (!r.newObj.isNil()) makeSummons(row);
     onNodeTriggerTargets(row, targets);
-    if (const Value follow = row.get("castSkill"); follow.isTable()) {
+    if (const Value follow = r.castSkill; follow.isTable()) {
         const bool stop = castFollowUp(follow);
         if (stop) return;
     }
-    if (row.get("addMpHere").truthy()) addMp();
-    if (const Value revival = row.get("fuhuoTeammate"); revival.isTable()) reviveTeammates(revival);
+    if (r.addMpHere.truthy()) addMp();
+    if (const Value revival = r.fuhuoTeammate; revival.isTable()) reviveTeammates(revival);
 }
 
 void Skill::onNodeTriggerTargets(const Value& row, finder::Units targets) {

@@ -31,6 +31,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -47,6 +48,14 @@ namespace battle {
 
 class Skill {
 public:
+    // The entries of a node row that a trigger reads, taken from the row once (rows stay as
+    // they are once the timeline is built).
+    struct NodeReads {
+        explicit NodeReads(const Value& row);
+        Value targetType, targetArgs, conditions, jump2NextNode, viewPause, action, objScale,
+            viewEffect, viewSound, viewSound2, viewShake, objFaceToTarget, objMove, objFlash,
+            objSpeState, newObj, castSkill, addMpHere, fuhuoTeammate;
+    };
     // One node of the timeline; the closing node has the event "endani" and no row.
     struct Node {
         int64_t nodeId = 0;
@@ -55,6 +64,7 @@ public:
         std::string event;   // the event that timed it, "" for a number
         Value nodeCfg;       // a copy of the row, with nodeId; nil for the closing node
         int64_t loopIdx = 1;
+        std::shared_ptr<const NodeReads> reads;  // nodeCfg's, from the node's first trigger
     };
 
     // The row copy is used when given (a copy of the design row), else the row is looked up.

@@ -130,49 +130,66 @@ bool calcHit(ObjectModel& attacker, ObjectModel& target, int64_t dmgType) {
     return !(std::clamp(p, 0.0, 1.0) > r);
 }
 
-Value getDamageArgs(ObjectModel* attacker, ObjectModel* target, std::optional<double> skillDmgIn,
-                    std::optional<int64_t> dmgTypeIn, const Value& skillDamageArgs,
-                    const Value& hitInfo) {
-    if (!attacker || !target) return makeMap({{"damage", 0}});
-    const double skillDmg = skillDmgIn ? *skillDmgIn : skillDamageArgs.getNumber("skillDmg", 0);
-    const int64_t dmgType = dmgTypeIn ? *dmgTypeIn : skillDamageArgs.getInt("dmgType", 1);
-    const double skillPer = skillDamageArgs.getNumber("skillPer", 1);
-    const bool isPVP = target->scene->isPVPScene();
-    const double defSubPer = calcDefSub(*attacker, *target, skillDmg, dmgType, isPVP);
-    const double starAddPer = calcStarOffAdd(*attacker, *target);
-    const double qualityAddPer = calcQualityOffAdd(*attacker, *target);
-    const double comboAddPer = hitInfo.getNumber("comboAddPer", 1);
-    const double finalDmgAddPer = calcFinalDamageAdd(*attacker, *target, isPVP);
-    const double fightAddPer = calcPVPTeamFightPointAdd(*attacker, *target, isPVP);
-    const double weatherDmgAddPer = skillDamageArgs.getNumber("weatherDmgAddPer", 1);
-    const double addDmg = attacker->getWeaponSkillAdd("addDmg", 1, target);
-    const double subDmg = target->getWeaponSkillAdd("subDmg", 2, attacker);
+DamageRoll rollDamage(ObjectModel& attacker, ObjectModel& target, const DamageInput& in) {
+    const double skillDmg = in.skillDmg;
+    const int64_t dmgType = in.dmgType;
+    const double skillPer = in.skillPer;
+    const bool isPVP = target.scene->isPVPScene();
+    const double defSubPer = calcDefSub(attacker, target, skillDmg, dmgType, isPVP);
+    const double starAddPer = calcStarOffAdd(attacker, target);
+    const double qualityAddPer = calcQualityOffAdd(attacker, target);
+    const double comboAddPer = in.comboAddPer;
+    const double finalDmgAddPer = calcFinalDamageAdd(attacker, target, isPVP);
+    const double fightAddPer = calcPVPTeamFightPointAdd(attacker, target, isPVP);
+    const double weatherDmgAddPer = in.weatherDmgAddPer;
+    const double addDmg = attacker.getWeaponSkillAdd("addDmg", 1, &target);
+    const double subDmg = target.getWeaponSkillAdd("subDmg", 2, &attacker);
     const double weaponAddPer = 1 + addDmg - subDmg;
-    auto [isCrit, critDmgPer] = calcCrit(*attacker, *target, dmgType);
-    if (hitInfo.get("isComboDmgCrit").truthy()) isCrit = true;
+    auto [isCrit, critDmgPer] = calcCrit(attacker, target, dmgType);
+    if (in.isComboDmgCrit) isCrit = true;
 
     double damage = skillDmg * skillPer * defSubPer * starAddPer * qualityAddPer * comboAddPer *
                     finalDmgAddPer * fightAddPer * weatherDmgAddPer * weaponAddPer * critDmgPer;
     if (damage <= 1) damage = 1;
 
 #ifdef GAME_DEVELOPER_BUILD
-    if (damageLogOn(*attacker))
+    if (damageLogOn(attacker))
         logf(LogLevel::Debug, kTag,
              "{} -> {}: skillDmg={} damage={} skillPer={} defSubPer={} starAddPer={} "
              "qualityAddPer={} comboAddPer={} finalDmgAddPer={} fightAddPer={} "
              "weatherDmgAddPer={} weaponAddPer={} critDmgPer={}",
-             attacker->id, target->id, skillDmg, damage, skillPer, defSubPer, starAddPer,
+             attacker.id, target.id, skillDmg, damage, skillPer, defSubPer, starAddPer,
              qualityAddPer, comboAddPer, finalDmgAddPer, fightAddPer, weatherDmgAddPer,
              weaponAddPer, critDmgPer);
 #endif
+    return {damage, isCrit};
+}
 
+Value damageRecord(const ObjectModel& attacker, const Value& skillDamageArgs, const Value& hitInfo,
+                   const DamageRoll& roll, double damage, int64_t dmgType) {
     Value info = skillDamageArgs.isTable() ? skillDamageArgs.deepCopy() : makeTable();
     info.set("damage", damage);
     info.set("calcComboAdd", hitInfo.get("calcComboAdd"));
-    info.set("isCrit", isCrit);
-    info.set("attackerFaceTo", attacker->faceTo);
+    info.set("isCrit", roll.isCrit);
+    info.set("attackerFaceTo", attacker.faceTo);
     info.set("dmgType", dmgType);
     return info;
+}
+
+Value getDamageArgs(ObjectModel* attacker, ObjectModel* target, std::optional<double> skillDmgIn,
+                    std::optional<int64_t> dmgTypeIn, const Value& skillDamageArgs,
+                    const Value& hitInfo) {
+    if (!attacker || !target) return makeMap({{"damage", 0}});
+    static const Value kWeatherDmgAddPer("weatherDmgAddPer");
+    DamageInput in;
+    in.skillDmg = skillDmgIn ? *skillDmgIn : skillDamageArgs.getNumber("skillDmg", 0);
+    in.dmgType = dmgTypeIn ? *dmgTypeIn : skillDamageArgs.getInt("dmgType", 1);
+    in.skillPer = skillDamageArgs.getNumber("skillPer", 1);
+    in.comboAddPer = hitInfo.getNumber("comboAddPer", 1);
+    in.weatherDmgAddPer = skillDamageArgs.getNumber(kWeatherDmgAddPer, 1);
+    in.isComboDmgCrit = hitInfo.get("isComboDmgCrit").truthy();
+    const DamageRoll roll = rollDamage(*attacker, *target, in);
+    return damageRecord(*attacker, skillDamageArgs, hitInfo, roll, roll.damage, in.dmgType);
 }
 
 Value getHealArgs(ObjectModel* caster, const Value& skillDamageArgs) {

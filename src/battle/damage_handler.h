@@ -29,6 +29,25 @@ double soften(double x);
 // The band 0..9 or 11 of a combat power in units of 10000.
 int combatPowerBand(double v);
 
+// The typed inputs of one hit's damage: the skill's record fields and the caller's hit fields.
+struct DamageInput {
+    double skillDmg = 0;
+    int64_t dmgType = 1;
+    double skillPer = 1;
+    double weatherDmgAddPer = 1;
+    double comboAddPer = 1;
+    bool isComboDmgCrit = false;
+};
+struct DamageRoll {
+    double damage = 0;
+    bool isCrit = false;
+};
+// The damage of one hit (at least 1) and its critical roll; the draws of getDamageArgs.
+DamageRoll rollDamage(ObjectModel& attacker, ObjectModel& target, const DamageInput& in);
+// The record getDamageArgs returns for a rolled hit.
+Value damageRecord(const ObjectModel& attacker, const Value& skillDamageArgs, const Value& hitInfo,
+                   const DamageRoll& roll, double damage, int64_t dmgType);
+
 // A deep copy of skillDamageArgs with the hit's damage (a real number, at least 1); with no
 // attacker or target a record holding only damage 0. skillDmg and dmgType default to the record's.
 Value getDamageArgs(ObjectModel* attacker, ObjectModel* target, std::optional<double> skillDmg,

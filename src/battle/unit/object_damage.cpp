@@ -93,9 +93,11 @@ void ObjectModel::damageTo(ObjectModel* target, const Value& skillDamageArgs, bo
         blindMiss = hitInfo.get("isBlindMiss").truthy();
     }
 
-    const bool isFirst =
-        !someRecords.get("fisrtAttackDone").truthy();  // NOTE: the design's spelling
-    someRecords.set("fisrtAttackDone", true);
+    // Long keys made once: a literal key past the short-string size costs an allocation.
+    static const Value kFirstAttackDone("fisrtAttackDone");  // NOTE: the design's spelling
+    static const Value kFirstBeAttackDone("firstBeAttackDone");
+    const bool isFirst = !someRecords.get(kFirstAttackDone).truthy();
+    someRecords.set(kFirstAttackDone, true);
     const BEventManager& events = scene->getEventManager();
     if (active && events.listened(BEventType::objAttack))
         onSelfEvent(BEventType::objAttack, makeMap({{"skillType", skillType},
@@ -103,8 +105,8 @@ void ObjectModel::damageTo(ObjectModel* target, const Value& skillDamageArgs, bo
                                                     {"hit", hit},
                                                     {"isFirst", isFirst},
                                                     {"targetId", target->id}}));
-    const bool isFirstBe = !target->someRecords.get("firstBeAttackDone").truthy();
-    target->someRecords.set("firstBeAttackDone", true);
+    const bool isFirstBe = !target->someRecords.get(kFirstBeAttackDone).truthy();
+    target->someRecords.set(kFirstBeAttackDone, true);
     if (active && events.listened(BEventType::objBeAttack))
         target->onSelfEvent(BEventType::objBeAttack, makeMap({{"skillType", skillType},
                                                               {"skillId", skillId},
@@ -125,18 +127,25 @@ void ObjectModel::damageTo(ObjectModel* target, const Value& skillDamageArgs, bo
     }
 
     Value record;
+    double damage = 0;
     if (!hit) {
         record = makeMap({{"damage", 0}, {"miss", true}, {"isBlindMiss", blindMiss}});
     } else {
+        static const Value kWeatherDmgAddPer("weatherDmgAddPer");
+        damageHandler::DamageInput in;
+        in.skillDmg = skillDamageArgs.getNumber("skillDmg", 0);
+        in.dmgType = dmgType;
+        in.skillPer = skillDamageArgs.getNumber("skillPer", 1);
+        in.weatherDmgAddPer = skillDamageArgs.getNumber(kWeatherDmgAddPer, 1);
+        in.comboAddPer = hitInfo.getNumber("comboAddPer", 1);
+        in.isComboDmgCrit = hitInfo.get("isComboDmgCrit").truthy();
+        const damageHandler::DamageRoll roll = damageHandler::rollDamage(*this, *target, in);
+        damage = (roll.damage + onceAttackRecords.getNumber("damageAdd", 0)) *
+                 onceAttackRecords.getNumber("damageAddPer", 1);
         record =
-            damageHandler::getDamageArgs(this, target, skillDamageArgs.getNumber("skillDmg", 0),
-                                         dmgType, skillDamageArgs, hitInfo);
-        const double damage =
-            (record.getNumber("damage", 0) + onceAttackRecords.getNumber("damageAdd", 0)) *
-            onceAttackRecords.getNumber("damageAddPer", 1);
-        record.set("damage", damage);
+            damageHandler::damageRecord(*this, skillDamageArgs, hitInfo, roll, damage, dmgType);
     }
-    target->beAttack(this, record.getNumber("damage", 0), record);
+    target->beAttack(this, damage, record);
     onceAttackRecords = makeTable();
 }
 
@@ -189,8 +198,9 @@ void ObjectModel::beAttack(ObjectModel* attacker, std::optional<double> amount,
     const Value attackerFaceTo = !info.get("attackerFaceTo").isNil() ? info.get("attackerFaceTo")
                                  : attacker                          ? Value(attacker->faceTo)
                                                                      : Value();
-    vproxy.call("onBeAttackPlayAni",
-                makeMap({{"skillId", info.get("skillId")}, {"attackerFaceTo", attackerFaceTo}}));
+    if (vproxy.hasView())
+        vproxy.call("onBeAttackPlayAni", makeMap({{"skillId", info.get("skillId")},
+                                                  {"attackerFaceTo", attackerFaceTo}}));
     // 10. The damage records, before any shield.
     ObjectModel* credited = attacker;
     if (attacker && attacker->isSummonObj && attacker->masterObj) {
@@ -436,10 +446,12 @@ void ObjectModel::changeCard(const std::optional<std::string>& look, const Value
 }
 
 void ObjectModel::showBattleText(std::string_view kind) {
+    if (!scene->vproxy.hasView()) return;
     scene->vproxy.notify("mainarea", "onShowBattleText", Value(viewKey), Value(kind));
 }
 
 void ObjectModel::showHeadNumber(double number, std::string_view kind, const Value& record) {
+    if (!scene->vproxy.hasView()) return;
     scene->vproxy.notify("mainarea", "onShowHeadNumber", Value(viewKey), number, Value(kind),
                          record);
 }

@@ -140,7 +140,9 @@ std::vector<int64_t> ObjectModel::getBuffState(std::string_view stateName) const
 
 std::vector<BuffModel*> ObjectModel::getBuffStateBuffs(std::string_view stateName) const {
     std::vector<BuffModel*> out;
-    for (int64_t id : getBuffState(stateName))
+    auto it = buffStateRecords.find(stateName);
+    if (it == buffStateRecords.end() || it->second.count <= 0) return out;
+    for (int64_t id : it->second.buffIds)
         if (BuffModel* b = getBuff(id)) out.push_back(b);
     return out;
 }
@@ -155,8 +157,11 @@ double ObjectModel::getBuffStateValue(std::string_view stateName, const BuffValu
 }
 
 BuffModel* ObjectModel::getBuffStateBuff(std::string_view stateName) const {
-    const std::vector<BuffModel*> buffs = getBuffStateBuffs(stateName);
-    return buffs.empty() ? nullptr : buffs.front();
+    auto it = buffStateRecords.find(stateName);
+    if (it == buffStateRecords.end() || it->second.count <= 0) return nullptr;
+    for (int64_t id : it->second.buffIds)
+        if (BuffModel* b = getBuff(id)) return b;
+    return nullptr;
 }
 
 // --- Buff view actions -------------------------------------------------------------------------

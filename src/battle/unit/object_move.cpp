@@ -192,7 +192,7 @@ std::optional<Point> ObjectModel::checkHasSelfForceObjNearby2() {
         std::vector<UnitId> crowd;
         const IdMap<ObjectModel>& side = scene->getHerosMap(faction);
         side.forEach([&](UnitId other, const ObjectModel* u) {
-            if (!u || u == this || u->isAlreadyDead() || u->curTarget != curTarget) return;
+            if (!u || u == this || u->curTarget != curTarget || u->isAlreadyDead()) return;
             if (std::fabs(u->curPos.x - curPos.x) < game::BATTLE_NEARBY_CHECK_X &&
                 std::fabs(u->curPos.y - curPos.y) < game::BATTLE_NEARBY_CHECK_Y)
                 crowd.push_back(other);

@@ -356,10 +356,12 @@ void ObjectModel::update(double dtMs) {
     if (curState == BehaviorState::over) return;
     if (attrs.isNewCalced) attrs.reccc();
 
-    std::vector<FrameFunc> queued;
-    queued.swap(nextFrameFuncs);
-    for (FrameFunc& fn : queued)
-        fn();
+    if (!nextFrameFuncs.empty()) {
+        std::vector<FrameFunc> queued;
+        queued.swap(nextFrameFuncs);
+        for (FrameFunc& fn : queued)
+            fn();
+    }
 
     bool sawFinished = false;
     for (size_t i = 0; i < intervalFrameFuncs.size(); ++i) {
@@ -380,13 +382,15 @@ void ObjectModel::update(double dtMs) {
 
     checkState(dtMs);
     runFunc(updateFunc, dtMs);
-    if (std::shared_ptr<const MoveFunc> move = moveUpdateFunc) {
+    if (moveUpdateFunc) {
+        const std::shared_ptr<const MoveFunc> move = moveUpdateFunc;
         if (move->fn(dtMs) && moveUpdateFunc == move) {
             stopMoveToPos();
             if (move->end2StandAni) setViewAction("stand");
         }
     }
-    if (std::shared_ptr<const MoveFunc> height = heightUpdateFunc) {
+    if (heightUpdateFunc) {
+        const std::shared_ptr<const MoveFunc> height = heightUpdateFunc;
         if (height->fn(dtMs) && heightUpdateFunc == height) setHeightUpdateFunc(nullptr);
     }
     updateIntervalSpecialState(dtMs);
@@ -396,7 +400,7 @@ void ObjectModel::update(double dtMs) {
         if (it != buffMap.end() && it->second && !it->second->isOver()) it->second->update(dtMs);
     }
 
-    vproxy.call("update");
+    if (vproxy.hasView()) vproxy.call("update");
 
     bool anyOver = false;
     for (size_t i = 0; i < pSkillUpdateTb.size(); ++i) {

@@ -130,6 +130,18 @@ bool calcHit(ObjectModel& attacker, ObjectModel& target, int64_t dmgType) {
     return !(std::clamp(p, 0.0, 1.0) > r);
 }
 
+DamageInput damageInput(const Value& skillDamageArgs, const Value& hitInfo) {
+    static const Value kWeatherDmgAddPer("weatherDmgAddPer");  // past the short-string size
+    DamageInput in;
+    in.skillDmg = skillDamageArgs.getNumber("skillDmg", 0);
+    in.dmgType = skillDamageArgs.getInt("dmgType", 1);
+    in.skillPer = skillDamageArgs.getNumber("skillPer", 1);
+    in.weatherDmgAddPer = skillDamageArgs.getNumber(kWeatherDmgAddPer, 1);
+    in.comboAddPer = hitInfo.getNumber("comboAddPer", 1);
+    in.isComboDmgCrit = hitInfo.get("isComboDmgCrit").truthy();
+    return in;
+}
+
 DamageRoll rollDamage(ObjectModel& attacker, ObjectModel& target, const DamageInput& in) {
     const double skillDmg = in.skillDmg;
     const int64_t dmgType = in.dmgType;
@@ -180,14 +192,9 @@ Value getDamageArgs(ObjectModel* attacker, ObjectModel* target, std::optional<do
                     std::optional<int64_t> dmgTypeIn, const Value& skillDamageArgs,
                     const Value& hitInfo) {
     if (!attacker || !target) return makeMap({{"damage", 0}});
-    static const Value kWeatherDmgAddPer("weatherDmgAddPer");
-    DamageInput in;
-    in.skillDmg = skillDmgIn ? *skillDmgIn : skillDamageArgs.getNumber("skillDmg", 0);
-    in.dmgType = dmgTypeIn ? *dmgTypeIn : skillDamageArgs.getInt("dmgType", 1);
-    in.skillPer = skillDamageArgs.getNumber("skillPer", 1);
-    in.comboAddPer = hitInfo.getNumber("comboAddPer", 1);
-    in.weatherDmgAddPer = skillDamageArgs.getNumber(kWeatherDmgAddPer, 1);
-    in.isComboDmgCrit = hitInfo.get("isComboDmgCrit").truthy();
+    DamageInput in = damageInput(skillDamageArgs, hitInfo);
+    if (skillDmgIn) in.skillDmg = *skillDmgIn;
+    if (dmgTypeIn) in.dmgType = *dmgTypeIn;
     const DamageRoll roll = rollDamage(*attacker, *target, in);
     return damageRecord(*attacker, skillDamageArgs, hitInfo, roll, roll.damage, in.dmgType);
 }

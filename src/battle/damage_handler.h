@@ -42,6 +42,8 @@ struct DamageRoll {
     double damage = 0;
     bool isCrit = false;
 };
+// The inputs read from a skill's record and the caller's hit record.
+DamageInput damageInput(const Value& skillDamageArgs, const Value& hitInfo);
 // The damage of one hit (at least 1) and its critical roll; the draws of getDamageArgs.
 DamageRoll rollDamage(ObjectModel& attacker, ObjectModel& target, const DamageInput& in);
 // The record getDamageArgs returns for a rolled hit.

@@ -131,14 +131,7 @@ void ObjectModel::damageTo(ObjectModel* target, const Value& skillDamageArgs, bo
     if (!hit) {
         record = makeMap({{"damage", 0}, {"miss", true}, {"isBlindMiss", blindMiss}});
     } else {
-        static const Value kWeatherDmgAddPer("weatherDmgAddPer");
-        damageHandler::DamageInput in;
-        in.skillDmg = skillDamageArgs.getNumber("skillDmg", 0);
-        in.dmgType = dmgType;
-        in.skillPer = skillDamageArgs.getNumber("skillPer", 1);
-        in.weatherDmgAddPer = skillDamageArgs.getNumber(kWeatherDmgAddPer, 1);
-        in.comboAddPer = hitInfo.getNumber("comboAddPer", 1);
-        in.isComboDmgCrit = hitInfo.get("isComboDmgCrit").truthy();
+        const damageHandler::DamageInput in = damageHandler::damageInput(skillDamageArgs, hitInfo);
         const damageHandler::DamageRoll roll = damageHandler::rollDamage(*this, *target, in);
         damage = (roll.damage + onceAttackRecords.getNumber("damageAdd", 0)) *
                  onceAttackRecords.getNumber("damageAddPer", 1);

@@ -378,7 +378,12 @@ Units getTargets(const Caster& caster, std::optional<int64_t> targetType, const 
 }
 
 Units getNearest(const Caster& caster, std::optional<double> distance) {
-    if (hasState(caster, Special::cantFindTarget) || !caster.scene) return {};
+    ObjectModel* u = getNearestOne(caster, distance);
+    return u ? Units{u} : Units{};
+}
+
+ObjectModel* getNearestOne(const Caster& caster, std::optional<double> distance) {
+    if (hasState(caster, Special::cantFindTarget) || !caster.scene) return nullptr;
     // The steps of getTargets for type 2: the other side's units that can be chosen, in the
     // distance order from the caster, the first of them within the distance.
     static thread_local std::vector<DistanceEntry> entries;
@@ -403,8 +408,8 @@ Units getNearest(const Caster& caster, std::optional<double> distance) {
     sortByDistance(entries);
     const double limit = distance ? *distance * *distance : 0;
     for (const DistanceEntry& e : entries)
-        if (!distance || e.d <= limit) return {e.unit};
-    return {};
+        if (!distance || e.d <= limit) return e.unit;
+    return nullptr;
 }
 
 }  // namespace battle::finder

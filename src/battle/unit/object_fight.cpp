@@ -91,9 +91,11 @@ void ObjectModel::checkSkillRangeTargets() {
             curSneerAtMeTarget = nullptr;
         }
     }
-    std::vector<ObjectModel*> candidates = getSkillRangeTargets();
-    if (candidates.empty()) candidates = getViewRangeTarget();
-    if (!candidates.empty()) curTarget = candidates.front();
+    if (!scene) return;
+    const finder::Caster self = finder::casterOf(*this);
+    ObjectModel* found = curSkill ? finder::getNearestOne(self, curSkill->getRange()) : nullptr;
+    if (!found) found = finder::getNearestOne(self);
+    if (found) curTarget = found;
 }
 
 bool ObjectModel::hasTargetAlive() const {

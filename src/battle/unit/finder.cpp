@@ -131,6 +131,13 @@ Units candidatesOf(const Caster& c, int64_t faction) {
     return out;
 }
 
+// A unit any search may pick: alive (unless the dead are asked for), choosable, in the
+// battle area.
+bool choosable(const ObjectModel& u, const Gate* gate, bool includeDead) {
+    return (includeDead || !u.isAlreadyDead()) && !u.hasSpecialState(Special::cantBeChoosen) &&
+           (!gate || gate->isObjInBattleArea(u));
+}
+
 struct DistanceEntry {
     ObjectModel* unit;
     double d;  // squared, one less (not below 0) for a unit in front of the reference unit
@@ -280,8 +287,7 @@ Units search(const Caster& caster, const Options& opts, const Value& targetArgs,
     const bool noCaster = opts.noCaster.truthy();
     const bool noSummon = opts.noSummon.truthy();
     std::erase_if(*list, [&](const ObjectModel* u) {
-        return (!includeDead && u->isAlreadyDead()) || u->hasSpecialState(Special::cantBeChoosen) ||
-               (gate && !gate->isObjInBattleArea(*u)) ||
+        return !choosable(*u, gate, includeDead) ||
                (noCaster && caster.unit && u->id == caster.unit->id) ||
                (noSummon && u->isSummonObj);
     });
@@ -390,9 +396,7 @@ ObjectModel* getNearestOne(const Caster& caster, std::optional<double> distance)
     entries.clear();
     const Gate* gate = caster.scene->gate.get();
     auto consider = [&](ObjectModel* u) {
-        if (u->isAlreadyDead() || u->hasSpecialState(Special::cantBeChoosen) ||
-            (gate && !gate->isObjInBattleArea(*u)))
-            return;
+        if (!choosable(*u, gate, false)) return;
         if (auto e = distanceEntry(u, caster.unit, caster.curPos, false, false))
             entries.push_back(*e);
     };

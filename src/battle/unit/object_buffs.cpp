@@ -127,23 +127,25 @@ void ObjectModel::setBuffStateRecord(std::string_view stateName, bool ending, in
     }
 }
 
-bool ObjectModel::hasBuffState(std::string_view stateName) const {
+const std::set<int64_t>* ObjectModel::liveBuffStateIds(std::string_view stateName) const {
     auto it = buffStateRecords.find(stateName);
-    return it != buffStateRecords.end() && it->second.count > 0;
+    return it != buffStateRecords.end() && it->second.count > 0 ? &it->second.buffIds : nullptr;
+}
+
+bool ObjectModel::hasBuffState(std::string_view stateName) const {
+    return liveBuffStateIds(stateName) != nullptr;
 }
 
 std::vector<int64_t> ObjectModel::getBuffState(std::string_view stateName) const {
-    auto it = buffStateRecords.find(stateName);
-    if (it == buffStateRecords.end() || it->second.count <= 0) return {};
-    return {it->second.buffIds.begin(), it->second.buffIds.end()};
+    const std::set<int64_t>* ids = liveBuffStateIds(stateName);
+    return ids ? std::vector<int64_t>(ids->begin(), ids->end()) : std::vector<int64_t>{};
 }
 
 std::vector<BuffModel*> ObjectModel::getBuffStateBuffs(std::string_view stateName) const {
     std::vector<BuffModel*> out;
-    auto it = buffStateRecords.find(stateName);
-    if (it == buffStateRecords.end() || it->second.count <= 0) return out;
-    for (int64_t id : it->second.buffIds)
-        if (BuffModel* b = getBuff(id)) out.push_back(b);
+    if (const std::set<int64_t>* ids = liveBuffStateIds(stateName))
+        for (int64_t id : *ids)
+            if (BuffModel* b = getBuff(id)) out.push_back(b);
     return out;
 }
 
@@ -157,10 +159,9 @@ double ObjectModel::getBuffStateValue(std::string_view stateName, const BuffValu
 }
 
 BuffModel* ObjectModel::getBuffStateBuff(std::string_view stateName) const {
-    auto it = buffStateRecords.find(stateName);
-    if (it == buffStateRecords.end() || it->second.count <= 0) return nullptr;
-    for (int64_t id : it->second.buffIds)
-        if (BuffModel* b = getBuff(id)) return b;
+    if (const std::set<int64_t>* ids = liveBuffStateIds(stateName))
+        for (int64_t id : *ids)
+            if (BuffModel* b = getBuff(id)) return b;
     return nullptr;
 }
 

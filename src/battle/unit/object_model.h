@@ -358,6 +358,8 @@ public:
     void clearBuff(std::string_view type, std::optional<int64_t> cfgId = std::nullopt,
                    std::string_view name = {}, bool onlyFirst = false);
     void setBuffStateRecord(std::string_view state, bool ending, int64_t instanceId);
+    // The buff ids of a state some buff holds, ascending; null when none holds it.
+    const std::set<int64_t>* liveBuffStateIds(std::string_view state) const;
     bool hasBuffState(std::string_view state) const;
     std::vector<int64_t> getBuffState(std::string_view state) const;
     // The running buffs of the state, ascending id.

@@ -456,29 +456,10 @@ void ObjectModel::onAttrChange(std::string_view attr, double cur, double old, do
 
 namespace {
 
-// The indices of the names by their length, so that a lookup (several for every unit in every
-// tick) compares at most a few names.
-constexpr size_t kMaxNameLength = 15, kMaxNamesOfALength = 4;
-constexpr auto kSpecialStatesByLength = [] {
-    std::array<std::array<int, kMaxNamesOfALength>, kMaxNameLength + 1> byLength{};
-    for (auto& names : byLength)
-        names.fill(-1);
-    for (size_t i = 0; i < kSpecialStateNames.size(); ++i) {
-        auto& names = byLength.at(kSpecialStateNames[i].size());
-        *std::find(names.begin(), names.end(), -1) = static_cast<int>(i);
-    }
-    return byLength;
-}();
-
+// By name: buff rows and scripts; the engine's own checks index by Special.
 std::optional<size_t> specialIndex(std::string_view state) {
-    if (state.empty() || state.size() > kMaxNameLength) return std::nullopt;
-    for (int i : kSpecialStatesByLength[state.size()]) {
-        if (i < 0) break;
-        // The ends first: they tell the names of one length apart without a call of memcmp.
-        const std::string_view name = kSpecialStateNames[static_cast<size_t>(i)];
-        if (name.front() == state.front() && name.back() == state.back() && name == state)
-            return static_cast<size_t>(i);
-    }
+    for (size_t i = 0; i < kSpecialStateNames.size(); ++i)
+        if (kSpecialStateNames[i] == state) return i;
     return std::nullopt;
 }
 

@@ -178,11 +178,11 @@ DamageRoll rollDamage(ObjectModel& attacker, ObjectModel& target, const DamageIn
 }
 
 Value damageRecord(const ObjectModel& attacker, const Value& skillDamageArgs, const Value& hitInfo,
-                   const DamageRoll& roll, double damage, int64_t dmgType) {
+                   double damage, bool isCrit, int64_t dmgType) {
     Value info = skillDamageArgs.isTable() ? skillDamageArgs.deepCopy() : makeTable();
     info.set("damage", damage);
     info.set("calcComboAdd", hitInfo.get("calcComboAdd"));
-    info.set("isCrit", roll.isCrit);
+    info.set("isCrit", isCrit);
     info.set("attackerFaceTo", attacker.faceTo);
     info.set("dmgType", dmgType);
     return info;
@@ -196,7 +196,7 @@ Value getDamageArgs(ObjectModel* attacker, ObjectModel* target, std::optional<do
     if (skillDmgIn) in.skillDmg = *skillDmgIn;
     if (dmgTypeIn) in.dmgType = *dmgTypeIn;
     const DamageRoll roll = rollDamage(*attacker, *target, in);
-    return damageRecord(*attacker, skillDamageArgs, hitInfo, roll, roll.damage, in.dmgType);
+    return damageRecord(*attacker, skillDamageArgs, hitInfo, roll.damage, roll.isCrit, in.dmgType);
 }
 
 Value getHealArgs(ObjectModel* caster, const Value& skillDamageArgs) {

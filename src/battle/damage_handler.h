@@ -46,9 +46,9 @@ struct DamageRoll {
 DamageInput damageInput(const Value& skillDamageArgs, const Value& hitInfo);
 // The damage of one hit (at least 1) and its critical roll; the draws of getDamageArgs.
 DamageRoll rollDamage(ObjectModel& attacker, ObjectModel& target, const DamageInput& in);
-// The record getDamageArgs returns for a rolled hit.
+// The record getDamageArgs returns for a rolled hit, with its final damage.
 Value damageRecord(const ObjectModel& attacker, const Value& skillDamageArgs, const Value& hitInfo,
-                   const DamageRoll& roll, double damage, int64_t dmgType);
+                   double damage, bool isCrit, int64_t dmgType);
 
 // A deep copy of skillDamageArgs with the hit's damage (a real number, at least 1); with no
 // attacker or target a record holding only damage 0. skillDmg and dmgType default to the record's.

@@ -135,8 +135,8 @@ void ObjectModel::damageTo(ObjectModel* target, const Value& skillDamageArgs, bo
         const damageHandler::DamageRoll roll = damageHandler::rollDamage(*this, *target, in);
         damage = (roll.damage + onceAttackRecords.getNumber("damageAdd", 0)) *
                  onceAttackRecords.getNumber("damageAddPer", 1);
-        record =
-            damageHandler::damageRecord(*this, skillDamageArgs, hitInfo, roll, damage, dmgType);
+        record = damageHandler::damageRecord(*this, skillDamageArgs, hitInfo, damage, roll.isCrit,
+                                             dmgType);
     }
     target->beAttack(this, damage, record);
     onceAttackRecords = makeTable();

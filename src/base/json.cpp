@@ -390,14 +390,14 @@ constexpr size_t kArenaMin = size_t{16} << 10;
 constexpr size_t kArenaBytesPerByte = 8;
 
 simdjson::dom::parser& sharedParser() {
-    // One thread: one parser, reused so its buffers are allocated once.
-    static simdjson::dom::parser parser;
+    // One parser per thread, reused so its buffers are allocated once.
+    thread_local simdjson::dom::parser parser;
     return parser;
 }
 
 // The padded copy simdjson reads from, reused so replies do not map fresh pages each time.
 std::string_view paddedCopy(std::string_view text) {
-    static std::vector<char> buffer;
+    thread_local std::vector<char> buffer;
     size_t need = text.size() + simdjson::SIMDJSON_PADDING;
     if (buffer.size() < need) buffer.resize(need);
     std::memcpy(buffer.data(), text.data(), text.size());

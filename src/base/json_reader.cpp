@@ -53,9 +53,9 @@ public:
 private:
     static constexpr size_t kKeptStack = size_t{1} << 16;
 
-    // One thread: one stack, reused so that small texts do not grow one each.
+    // One stack per thread, reused so that small texts do not grow one each.
     static std::vector<Value>& sharedStack() {
-        static std::vector<Value> stack;
+        thread_local std::vector<Value> stack;
         return stack;
     }
 

@@ -22,6 +22,7 @@ struct Arena {
     char* end = nullptr;
     size_t live = 0;  // blocks taken and not yet released
     bool open = true;
+    bool mapped = false;  // every chunk mapped (ArenaChunks::Mapped)
     size_t nextChunk = 0;
     Chunk* chunks = nullptr;
 };
@@ -51,6 +52,9 @@ constexpr size_t kMaxChunk = size_t{256} << 20;
 // leaves the process with it; smaller ones come from malloc, which hands their warm pages to the
 // next arena.
 constexpr size_t kMappedChunk = size_t{32} << 20;
+// An arena of mapped chunks (ArenaChunks::Mapped) takes large pages from this size: below it, a
+// large page each would be zeroed for a chunk that is mostly left unused.
+constexpr size_t kMappedLargePages = size_t{2} << 20;
 
 // Free heap memory up to this much stays with malloc when memory is given back.
 constexpr size_t kKeptFreeHeap = size_t{8} << 20;
@@ -98,9 +102,9 @@ size_t pageRound(size_t bytes) {
     return (bytes + page - 1) / page * page;
 }
 
-Chunk* takeChunk(size_t bytes) {
+Chunk* takeChunk(size_t bytes, bool mapped) {
     Chunk* c;
-    if (bytes < kMappedChunk) {
+    if (bytes < kMappedChunk && !mapped) {
         c = static_cast<Chunk*>(std::malloc(bytes));
         if (!c) throw std::bad_alloc();
         c->mapped = false;
@@ -110,7 +114,7 @@ Chunk* takeChunk(size_t bytes) {
         if (m == MAP_FAILED) throw std::bad_alloc();
         // Large pages: a chunk this size is filled from its start, and faulting it in by small
         // pages took a large part of a design-store load. A no-op where the system has none.
-        madvise(m, bytes, MADV_HUGEPAGE);
+        if (bytes >= (mapped ? kMappedLargePages : kMappedChunk)) madvise(m, bytes, MADV_HUGEPAGE);
         c = static_cast<Chunk*>(m);
         c->mapped = true;
     }
@@ -140,7 +144,7 @@ void destroy(Arena* a) noexcept {
 }
 
 void grow(Arena* a, size_t need) {
-    Chunk* c = takeChunk(std::max(need + sizeof(Chunk), a->nextChunk));
+    Chunk* c = takeChunk(std::max(need + sizeof(Chunk), a->nextChunk), a->mapped);
     a->nextChunk = std::min(kMaxChunk, std::max(a->nextChunk, c->size) * 2);
     c->next = a->chunks;
     a->chunks = c;
@@ -212,8 +216,9 @@ void release(void* block) noexcept {
 
 }  // namespace valuemem
 
-ValueArena::ValueArena(size_t expectedBytes)
+ValueArena::ValueArena(size_t expectedBytes, ArenaChunks chunks)
     : arena_(new valuemem::detail::Arena), outer_(valuemem::tOpen) {
+    arena_->mapped = chunks == ArenaChunks::Mapped;
     arena_->nextChunk = std::clamp(expectedBytes, valuemem::kMinChunk, valuemem::kMaxChunk);
     valuemem::tOpen = arena_;
 }

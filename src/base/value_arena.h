@@ -12,7 +12,8 @@
 // NOTE: a block that outlives the others keeps its whole arena, so arenas suit values whose
 // parts live and die together, such as a large reply.
 // One thread at a time: an arena is open only on the thread that opened it, and its count is not
-// atomic (like the counts of the values it holds).
+// atomic (like the counts of the values it holds). Its blocks may be released on another thread
+// once the thread that filled it has been joined.
 
 #include <cstddef>
 #include <new>
@@ -51,11 +52,16 @@ struct Allocator {
 
 }  // namespace valuemem
 
+// Where an arena's chunks come from: below the large size, from malloc, which hands their warm
+// pages to the next arena; or all mapped, for an arena filled on a thread that ends before its
+// values go, whose heap would keep the chunks once they are freed.
+enum class ArenaChunks { Heap, Mapped };
+
 // Opens an arena on this thread for the Value parts made until it closes (at its end);
 // `expectedBytes` sizes its first chunk. Arenas nest: the innermost takes.
 class ValueArena {
 public:
-    explicit ValueArena(size_t expectedBytes);
+    explicit ValueArena(size_t expectedBytes, ArenaChunks chunks = ArenaChunks::Heap);
     ~ValueArena();
     ValueArena(const ValueArena&) = delete;
     ValueArena& operator=(const ValueArena&) = delete;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 
 #include "base/value.h"
 
@@ -73,6 +74,24 @@ TEST(ValueArena, NestedArenasAndAnEmptyOne) {
         ValueArena again(4096);
         Value v = makeRecord(50);
         expectRecord(v, 50);
+    }
+}
+
+TEST(ValueArena, FilledOnAThreadThatEndsAndReleasedHere) {
+    // The design tables are decoded on threads that end before their values go: the join hands
+    // the values over. Mapped chunks grow past the first and past the size of large pages.
+    for (ArenaChunks chunks : {ArenaChunks::Heap, ArenaChunks::Mapped}) {
+        SCOPED_TRACE(chunks == ArenaChunks::Mapped ? "mapped" : "heap");
+        Value filled;
+        std::thread([&] {
+            ValueArena arena(4096, chunks);
+            filled = makeRecord(30000);
+        }).join();
+        expectRecord(filled, 30000);
+        filled.get("list").asTable().append(makeRecord(2));
+        Value kept = filled.get("list").get(9);
+        filled = Value();
+        EXPECT_EQ(kept.getInt("id"), 9);
     }
 }
 

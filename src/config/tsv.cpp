@@ -1,6 +1,20 @@
 #include "config/tsv.h"
 
-#include "base/file.h"
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cerrno>
+#include <exception>
+#include <optional>
+#include <system_error>
+#include <thread>
+#include <vector>
+
 #include "base/json.h"
 #include "base/value_arena.h"
 #include "config/table_schema.h"
@@ -175,9 +189,13 @@ static_assert(std::size(kUnloaded) == 18);
 
 Value gStore;
 
-// The store's tables are made in one arena: they live and go together, and chunks this large are
-// mapped on large pages, where an arena per file would fault in small pages for each file.
-constexpr size_t kStoreArenaBytes = size_t{32} << 20;
+// Each loading thread decodes into an arena of its own, mapped, so that its pages leave with the
+// store's tables rather than stay with the heap of a thread that has ended. The first chunk is
+// about what a thread fills at the shipped content: a large-page chunk each, zeroed on first
+// touch, cost more than the small pages the threads use.
+constexpr size_t kLoaderArenaBytes = size_t{1} << 20;
+// Threads that read and decode the files; more gain little for 139 files.
+constexpr unsigned kMaxLoadThreads = 8;
 
 // A decoding fault in the words of the table: its row and cell, and where inside the cell.
 std::string faultText(const std::string& name, const JsonFault& fault) {
@@ -202,35 +220,162 @@ std::string faultText(const std::string& name, const JsonFault& fault) {
     return out + (null ? ": null" : ": two members named " + path.back().describe());
 }
 
-Result<Value> loadNamespace(const std::string& dir, std::span<const char* const> names) {
-    Ref<Table> ns = Table::make(0, names.size());
-    for (const char* name : names) {
-        std::string path = dir + "/" + name + ".json";
-        auto text = readWholeFile(path);
-        if (!text) return Error{"design table " + std::string(name) + " not found: " + path};
-        // Row keys that read as numbers become numbers as the file is read; an array keeps its
-        // keys 1..n.
-        JsonFault fault;
-        auto table = jsonDecodeStrict(*text, &fault, JsonRootKeys::Numbers);
-        if (!table) {
-            if (fault.kind == JsonFault::Kind::Invalid)
-                return Error{"design table " + path + ": " + table.error().message};
-            return Error{faultText(name, fault)};
-        }
-        if (!table->isTable())
-            return Error{"design table " + std::string(name) + " is not an object or array"};
-        ns->set(name, std::move(*table));
+// The text of one file at a time, read with one open and, mostly, one read, into pages of its
+// own that the next file reuses: a loading thread leaves nothing in the heap behind it, where
+// texts from malloc would stay with its heap after it ends.
+class FileText {
+public:
+    FileText() = default;
+    FileText(const FileText&) = delete;
+    FileText& operator=(const FileText&) = delete;
+    ~FileText() {
+        if (data_) munmap(data_, capacity_);
     }
-    return Value(std::move(ns));
+
+    // The whole file; false when it cannot be opened or read.
+    [[nodiscard]] bool read(const std::string& path) {
+        size_ = 0;
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return false;
+        struct stat st;
+        // One byte more than the file's size is asked for, so that the end shows at once.
+        bool ok = ::fstat(fd, &st) == 0 && reserve(static_cast<size_t>(st.st_size) + 1);
+        while (ok) {
+            if (size_ == capacity_ && !reserve(capacity_ * 2)) {
+                ok = false;
+                break;
+            }
+            const ssize_t n = ::read(fd, data_ + size_, capacity_ - size_);
+            if (n == 0) break;
+            if (n > 0) {
+                size_ += static_cast<size_t>(n);
+            } else if (errno != EINTR) {
+                ok = false;
+            }
+        }
+        ::close(fd);
+        return ok;
+    }
+    std::string_view text() const { return {data_, size_}; }
+
+private:
+    bool reserve(size_t bytes) {
+        if (bytes <= capacity_) return true;
+        static const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+        bytes = std::max(kMinTextBytes, (bytes + page - 1) / page * page);
+        void* m = data_ ? mremap(data_, capacity_, bytes, MREMAP_MAYMOVE)
+                        : mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS,
+                               -1, 0);
+        if (m == MAP_FAILED) return false;
+        data_ = static_cast<char*>(m);
+        capacity_ = bytes;
+        return true;
+    }
+
+    static constexpr size_t kMinTextBytes = size_t{256} << 10;
+    char* data_ = nullptr;
+    size_t size_ = 0;
+    size_t capacity_ = 0;
+};
+
+// One file as its loading thread leaves it: the table, or the fault of reading or decoding it,
+// or the first fault of its check against its readers' rules.
+struct LoadedTable {
+    Value table;
+    std::optional<Error> fault;
+    std::optional<Error> checkFault;
+    std::exception_ptr thrown;
+};
+
+void loadTable(const std::string& dir, const char* name, FileText& text, LoadedTable& out) {
+    std::string path = dir + "/" + name + ".json";
+    if (!text.read(path)) {
+        out.fault = Error{"design table " + std::string(name) + " not found: " + path};
+        return;
+    }
+    // Row keys that read as numbers become numbers as the file is read; an array keeps its
+    // keys 1..n.
+    JsonFault fault;
+    auto table = jsonDecodeStrict(text.text(), &fault, JsonRootKeys::Numbers);
+    if (!table) {
+        out.fault = fault.kind == JsonFault::Kind::Invalid
+                        ? Error{"design table " + path + ": " + table.error().message}
+                        : Error{faultText(name, fault)};
+        return;
+    }
+    if (!table->isTable()) {
+        out.fault = Error{"design table " + std::string(name) + " is not an object or array"};
+        return;
+    }
+    // The check reads this table alone, so it runs here too.
+    if (auto checked = checkTable(name, *table, cellRules(name)); !checked)
+        out.checkFault = checked.error();
+    out.table = std::move(*table);
 }
 
-// The check of every table against its readers' rules, apart from decoding: the first fault.
-Result<void> checkNamespace(const Value& ns, std::span<const char* const> names) {
-    for (const char* name : names) {
-        auto checked = checkTable(name, ns.get(name), cellRules(name));
-        if (!checked) return checked;
+// The files of both namespaces in loading order, and the next one not yet taken.
+struct LoadWork {
+    std::string commonDir;
+    std::string dataDir;
+    std::vector<LoadedTable> tables =
+        std::vector<LoadedTable>(std::size(kCommon) + std::size(kData));
+    std::atomic<size_t> next{0};
+};
+
+// A loading thread: takes files in loading order until none is left. Its values are touched by
+// no other thread until it is joined; values are counted without atomics.
+void loadTables(LoadWork& work, FileText& text) {
+    ValueArena arena(kLoaderArenaBytes, ArenaChunks::Mapped);
+    for (;;) {
+        const size_t i = work.next.fetch_add(1, std::memory_order_relaxed);
+        if (i >= work.tables.size()) return;
+        LoadedTable& out = work.tables[i];
+        try {
+            if (i < std::size(kCommon)) {
+                loadTable(work.commonDir, kCommon[i], text, out);
+            } else {
+                loadTable(work.dataDir, kData[i - std::size(kCommon)], text, out);
+            }
+        } catch (...) {
+            out.table = Value();
+            out.thrown = std::current_exception();
+        }
     }
-    return {};
+}
+
+// Runs loading threads first .. first + count - 1: this one, and the others started from here
+// and from them in turn, so that they are all running after a few thread starts instead of seven
+// in a row. Returns when all have ended.
+void runLoaders(LoadWork& work, std::vector<FileText>& texts, unsigned first, unsigned count) {
+    std::array<std::thread, 32> started;  // count halves each time
+    for (std::thread& t : started) {
+        if (count <= 1) break;
+        const unsigned half = count / 2;
+        try {
+            t = std::thread(runLoaders, std::ref(work), std::ref(texts), first + count - half,
+                            half);
+        } catch (const std::system_error&) {
+            // No thread to be had: those running share its files.
+        }
+        count -= half;
+    }
+    loadTables(work, texts[first]);
+    for (std::thread& t : started) {
+        if (t.joinable()) t.join();
+    }
+}
+
+unsigned loadThreads(unsigned asked) {
+    if (asked == 0)
+        asked = std::min(std::max(std::thread::hardware_concurrency(), 1u), kMaxLoadThreads);
+    return asked;
+}
+
+Value makeNamespace(std::span<const char* const> names, std::span<LoadedTable> tables) {
+    Ref<Table> ns = Table::make(0, names.size());
+    for (size_t i = 0; i < names.size(); ++i)
+        ns->set(names[i], std::move(tables[i].table));
+    return Value(std::move(ns));
 }
 
 }  // namespace
@@ -245,16 +390,27 @@ std::span<const char* const> unloadedTableNames() {
     return kUnloaded;
 }
 
-Result<void> load(const std::string& root) {
+Result<void> load(const std::string& root, unsigned threads) {
     gStore = Value();
-    ValueArena arena(kStoreArenaBytes);
-    auto common = loadNamespace(root + "/common", kCommon);
-    if (!common) return common.error();
-    auto data = loadNamespace(root + "/data", kData);
-    if (!data) return data.error();
-    if (auto checked = checkNamespace(*common, kCommon); !checked) return checked;
-    if (auto checked = checkNamespace(*data, kData); !checked) return checked;
-    gStore = makeMap({{"common", std::move(*common)}, {"data", std::move(*data)}});
+    LoadWork work{root + "/common", root + "/data"};
+    const unsigned count = loadThreads(threads);
+    // The texts' pages go after the join: an unmapping stops every other running thread of the
+    // process to flush its address translations.
+    std::vector<FileText> texts(count);
+    runLoaders(work, texts, 0, count);
+    // The first fault in loading order: of reading and decoding first, then of the checks, as
+    // when the files are read one after the other and checked after.
+    for (LoadedTable& t : work.tables) {
+        if (t.thrown) std::rethrow_exception(t.thrown);
+        if (t.fault) return *t.fault;
+    }
+    for (LoadedTable& t : work.tables) {
+        if (t.checkFault) return *t.checkFault;
+    }
+    std::span<LoadedTable> tables(work.tables);
+    Value common = makeNamespace(kCommon, tables.first(std::size(kCommon)));
+    Value data = makeNamespace(kData, tables.subspan(std::size(kCommon)));
+    gStore = makeMap({{"common", std::move(common)}, {"data", std::move(data)}});
     return {};
 }
 

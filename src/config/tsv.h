@@ -28,7 +28,10 @@ std::span<const char* const> unloadedTableNames();  // 18 tables
 // table is an error naming it, and the row and the cell where that applies: a null row or cell,
 // two cells of one name, a row that is not a record, a cell of a kind its readers do not read.
 // The store is then left empty.
-[[nodiscard]] Result<void> load(const std::string& root);
+// The files are read and decoded on `threads` threads (0: one per hardware thread, at most 8),
+// this one among them; load returns when all are done, and the store, the first fault and its
+// text are the same for every count.
+[[nodiscard]] Result<void> load(const std::string& root, unsigned threads = 0);
 // Empties the store (reload).
 void clear();
 

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "case_folder.h"
 #include "config/table_schema.h"
@@ -180,6 +182,91 @@ TEST_F(TsvFixture, CellsOfTheKindsTheirReadersNeedLoad) {
     auto r = tsv::load(root_.string());
     ASSERT_TRUE(r.ok()) << r.error().message;
     EXPECT_TRUE(tsv::commonRow("card", 3).isTable());
+}
+
+// The store as text: every key in its order, every value with its kind.
+void dump(const Value& v, std::string& out) {
+    if (!v.isTable()) {
+        out += v.kindName();
+        out += ':';
+        out += v.describe();
+        return;
+    }
+    out += '{';
+    v.asTable().forEach([&](const Value& k, const Value& x) {
+        dump(k, out);
+        out += '=';
+        dump(x, out);
+        out += ',';
+    });
+    out += '}';
+}
+
+// The files are read on several threads; one thread and many give the same store.
+TEST(Tsv, OneThreadAndManyLoadTheSameStore) {
+    std::string one;
+    ASSERT_TRUE(tsv::load(GAME_RES_DIR "/config", 1).ok());
+    dump(tsv::store(), one);
+    for (unsigned threads : {2u, 3u, 8u}) {
+        SCOPED_TRACE(threads);
+        ASSERT_TRUE(tsv::load(GAME_RES_DIR "/config", threads).ok());
+        std::string many;
+        dump(tsv::store(), many);
+        EXPECT_TRUE(many == one);
+    }
+    tsv::clear();
+}
+
+// Whichever thread reads a bad file, the first fault in loading order is reported: of reading and
+// decoding before any of the checks.
+TEST_F(TsvFixture, OneThreadAndManyReportTheSameFirstFault) {
+    struct File {
+        const char* ns;
+        const char* table;
+        const char* text;  // nullptr: no file
+    };
+    const struct {
+        std::vector<File> files;
+        const char* error;  // nullptr: the text names the path, compared across thread counts
+    } cases[] = {
+        {{{"common", "activity_task_lib", nullptr}, {"data", "yd_yonghuxieyi", "{"}}, nullptr},
+        {{{"data", "yd_yonghuxieyi", R"({"1": null})"}},
+         "design table yd_yonghuxieyi, row 1: null"},
+        {{{"common", "card", R"({"1": 5})"}, {"data", "skill", R"({"1": {"a": null}})"}},
+         "design table skill, row 1, cell a: null"},
+        {{{"common", "vip", R"({"1": {"a": null}})"}, {"data", "skill", nullptr}},
+         "design table vip, row 1, cell a: null"},
+        {{{"data", "string_map", R"({"hp": {"cn": 5}})"},
+          {"common", "levelup_stamina", R"({"1": {"pve_stamina_max": "60"}})"},
+          {"common", "world_map_ruin", R"([5])"}},
+         "design table levelup_stamina, row 1, cell pve_stamina_max: expected whole number, got "
+         "text"},
+        {{{"common", "world_map_ruin", R"({"2": 5})"}, {"data", "activity_show", R"([7])"}},
+         "design table world_map_ruin, row 2: not a record"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.files[0].table) + ": " + (c.error ? c.error : "(path)"));
+        for (const File& f : c.files) {
+            if (f.text) {
+                write(f.ns, f.table, f.text);
+            } else {
+                fs::remove(root_ / f.ns / (std::string(f.table) + ".json"));
+            }
+        }
+        auto first = tsv::load(root_.string(), 1);
+        ASSERT_FALSE(first.ok());
+        if (c.error) {
+            EXPECT_EQ(first.error().message, c.error);
+        }
+        for (unsigned threads : {2u, 8u}) {
+            auto r = tsv::load(root_.string(), threads);
+            ASSERT_FALSE(r.ok());
+            EXPECT_EQ(r.error().message, first.error().message) << threads << " threads";
+            EXPECT_TRUE(tsv::store().isNil()) << "no partial store";
+        }
+        for (const File& f : c.files)
+            write(f.ns, f.table, "{}");
+    }
 }
 
 TEST(TsvRules, NameOnlyTablesOfTheLoadedSet) {

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -121,7 +122,8 @@ void BM_LoadStore(benchmark::State& state) {
     }
     tsv::clear();
 }
-BENCHMARK(BM_LoadStore);
+// The load runs on several threads: CPU time is of the whole process, iterations go by wall time.
+BENCHMARK(BM_LoadStore)->MeasureProcessCPUTime()->UseRealTime();
 
 void BM_LoadStoreAt16Times(benchmark::State& state) {
     for (auto _ : state) {
@@ -130,14 +132,25 @@ void BM_LoadStoreAt16Times(benchmark::State& state) {
     }
     tsv::clear();
 }
-BENCHMARK(BM_LoadStoreAt16Times)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadStoreAt16Times)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+
+// The CPU time of every thread of the process.
+double processCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 // Times the three side by side, interleaved, and prints the fastest runs with their ratios. The
-// load is timed into an empty store, as at start-up; releasing the previous store is timed apart.
+// load is timed into an empty store, as at start-up, by the clock and by the CPU time of all its
+// threads; releasing the previous store is timed apart.
 void printRatio(const char* what, const std::string& root, int runs) {
     auto paths = tablePaths(root);
     simdjson::dom::parser parser;
-    double raw = 1e9, parse = 1e9, load = 1e9, release = 1e9;
+    double raw = 1e9, parse = 1e9, load = 1e9, loadCpu = 1e9, release = 1e9;
     size_t bytes = 0;
     for (int i = 0; i < runs; ++i) {
         double t0 = clocks::monotonicSeconds();
@@ -145,8 +158,10 @@ void printRatio(const char* what, const std::string& root, int runs) {
         double t1 = clocks::monotonicSeconds();
         benchmark::DoNotOptimize(parseAll(paths, parser));
         double t2 = clocks::monotonicSeconds();
+        const double cpu = processCpuSeconds();
         auto r = tsv::load(root);
         double t3 = clocks::monotonicSeconds();
+        loadCpu = std::min(loadCpu, processCpuSeconds() - cpu);
         if (!r.ok()) {
             std::printf("%s: load failed: %s\n", what, r.error().message.c_str());
             return;
@@ -160,10 +175,10 @@ void printRatio(const char* what, const std::string& root, int runs) {
     }
     std::printf(
         "%s: %zu files, %.0f KB; read raw %.3f ms; read and bare parse %.3f ms; load into the "
-        "store %.3f ms (%.2f x raw, %.2f x read and bare parse; %.2f%% of one second); release "
-        "%.3f ms\n",
+        "store %.3f ms (%.2f x raw, %.2f x read and bare parse; %.2f%% of one second), CPU time "
+        "on all its threads %.3f ms; release %.3f ms\n",
         what, paths.size(), bytes / 1024.0, raw * 1e3, parse * 1e3, load * 1e3, load / raw,
-        load / parse, load * 100, release * 1e3);
+        load / parse, load * 100, loadCpu * 1e3, release * 1e3);
 }
 
 }  // namespace

@@ -82,7 +82,11 @@ protected:
     void mergeDelete(const Value& deletion);
 
 private:
+    // The key set, copied first when other models share it.
+    Table& ownAddedKeys();
+
     Value data_;
+    // The top-level keys merges added; only ever changed through ownAddedKeys().
     Ref<Table> addedKeys_;
     int depth_;
     std::string innerBase_ = "innerBase";

@@ -15,7 +15,8 @@ constexpr std::string_view kFieldsWithoutDefault[] = {"cardId", "skin", "playSta
 
 }  // namespace
 
-Card::Card() : ModelBase(1), kvData_(makeTable()), originData_(makeTable()), attrs_(makeTable()) {}
+// attrs_ stays nil until the first calculation: getAttr() calculates before it reads it.
+Card::Card() : ModelBase(1), kvData_(makeTable()), originData_(makeTable()) {}
 
 void Card::setAttrSource(CardAttrSource source) {
     sourceSlot() = std::move(source);

@@ -125,7 +125,20 @@ Table& ModelBase::ownAddedKeys() {
     return *addedKeys_;
 }
 
+void ModelBase::ownMembersInPlace() const {
+    data_ = Value(data_.asTable().shallowCopy());
+    membersShared_ = false;
+}
+
 void ModelBase::mergeUpdate(const Value& update, Ownership ownership) {
+    mergeInto(update, ownership, false);
+}
+
+void ModelBase::mergeUpdateSharing(const Value& record) {
+    mergeInto(record, Ownership::Shared, true);
+}
+
+void ModelBase::mergeInto(const Value& update, Ownership ownership, bool mayShare) {
     const Table* u = update.tablePtr();
     if (!u) return;
     const bool fromNone = addedKeys_->empty();
@@ -141,12 +154,21 @@ void ModelBase::mergeUpdate(const Value& update, Ownership ownership) {
     } else if (!coversKeys(*addedKeys_, *u)) {
         keys = &ownAddedKeys();
     }
-    mergeByDepth(data_.asTable(), *u, depth_, keys, ownership);
+    if (mayShare && depth_ == 1 && !membersShared_ && heldOnlyBy(data_, 1) &&
+        data_.asTable().empty()) {
+        // What the merge gives at depth 1: the record's keys with its values as they are.
+        if (keys && !keys->fillFrom(*u, [](const Value&) { return Value(true); }))
+            u->forEach([&](const Value& key, const Value&) { keys->set(key, Value(true)); });
+        data_ = update;
+        membersShared_ = true;
+    } else {
+        mergeByDepth(ownMembers(), *u, depth_, keys, ownership);
+    }
     if (keep && !addedKeys_->empty()) tLastKeySet = addedKeys_;
 }
 
 void ModelBase::mergeDelete(const Value& deletion) {
-    if (const Table* d = deletion.tablePtr()) deleteByDepth(data_.asTable(), *d, depth_);
+    if (const Table* d = deletion.tablePtr()) deleteByDepth(ownMembers(), *d, depth_);
 }
 
 void ModelBase::_syncUpdateInner(const Value& update, Ownership ownership) {
@@ -156,9 +178,9 @@ void ModelBase::_syncUpdateInner(const Value& update, Ownership ownership) {
     if (!inner.isTable()) {
         // The first update becomes the map: what merging it into an empty one gives, or, when
         // the update is the model's to keep, the update itself.
-        data_.set(innerBase_, ownership == Ownership::Taken
-                                  ? update
-                                  : takeOver(update, 0, depth_, Ownership::Shared));
+        ownMembers().set(innerBase_, ownership == Ownership::Taken
+                                         ? update
+                                         : takeOver(update, 0, depth_, Ownership::Shared));
         ownAddedKeys().set(innerBase_, Value(true));
         return;
     }
@@ -172,6 +194,7 @@ void ModelBase::_syncDelInner(const Value& deletion) {
 }
 
 void ModelBase::clean() {
-    addedKeys_->forEach([&](const Value& key, const Value&) { data_.set(key, Value()); });
+    Table& members = ownMembers();
+    addedKeys_->forEach([&](const Value& key, const Value&) { members.set(key, Value()); });
     addedKeys_ = Table::make();
 }

@@ -345,6 +345,8 @@ public:
     bool empty() const noexcept { return size() == 0; }
     // True when the keys are exactly 1..n with n >= 1.
     bool isSequence() const noexcept;
+    // True when both tables have the same keys in the same walk order.
+    bool sameKeys(const Table& other) const noexcept;
 
     // Walks every entry in the deterministic order. The callback may assign existing keys or
     // remove keys; adding keys during a walk is not supported.
@@ -460,6 +462,29 @@ bool Table::fillFrom(const Table& from, F&& f) {
         entries_.push_back(Entry{e.key, e.key.isNil() ? Value() : f(e.value)});
     index_ = from.index_;
     live_ = from.live_;
+    return true;
+}
+
+inline bool Table::sameKeys(const Table& other) const noexcept {
+    if (size() != other.size()) return false;
+    // The key at the next walk position from pos on (nil at the end).
+    auto next = [](const Table& t, size_t& pos) {
+        const size_t n = t.arr_.size();
+        while (pos < n && t.arr_[pos].isNil())
+            ++pos;
+        if (pos < n) return Value(static_cast<int64_t>(pos + 1));
+        while (pos - n < t.entries_.size() && t.entries_[pos - n].key.isNil())
+            ++pos;
+        return pos - n < t.entries_.size() ? t.entries_[pos - n].key : Value();
+    };
+    size_t i = 0, j = 0;
+    for (size_t left = size(); left > 0; --left, ++i, ++j) {
+        const Value a = next(*this, i), b = next(other, j);
+        // Keys are normalized, so equal bytes are the same key; texts on the heap compare by
+        // content.
+        if (std::memcmp(a.raw_, b.raw_, sizeof a.raw_) != 0 && !(a.isString() && a == b))
+            return false;
+    }
     return true;
 }
 

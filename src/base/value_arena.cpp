@@ -38,9 +38,12 @@ using detail::Chunk;
 
 constexpr size_t kOwnerBytes = 8;
 // The owner word of a block from malloc: odd, so it never reads as an arena. Small blocks carry
-// their size class (blocks of class * 16 bytes, owner word included), others class 0.
+// their size class (malloc chunks of class * 16 bytes, holding class * 16 - 8 bytes with the
+// owner word), others class 0.
 constexpr uintptr_t kMallocTag = 1;
 constexpr size_t kClassBytes = 16;
+// The size word malloc keeps in front of each chunk it hands out.
+constexpr size_t kMallocWord = sizeof(size_t);
 constexpr size_t kClasses = 32;
 // Small blocks given back while no arena is open are kept for the next of their size, up to this
 // many bytes in all: tables and their slots come and go in bursts as replies are merged and
@@ -175,14 +178,16 @@ void* allocate(size_t bytes) {
         return p + kOwnerBytes;
     }
     const size_t total = bytes + kOwnerBytes;
-    const size_t cls = (total + kClassBytes - 1) / kClassBytes;
+    // Classes by the size of malloc's chunk, which adds its own size word: a block of a class is
+    // the most the chunk holds, so that the owner word and the rounding share one 16-byte step.
+    const size_t cls = (total + kMallocWord + kClassBytes - 1) / kClassBytes;
     if (cls <= kClasses) {
         if (FreeBlock* b = tKept.lists[cls]) {
             tKept.lists[cls] = b->next;
             tKept.bytes -= cls * kClassBytes;
             return b;
         }
-        void* m = std::malloc(cls * kClassBytes);
+        void* m = std::malloc(cls * kClassBytes - kMallocWord);
         if (!m) throw std::bad_alloc();
         *static_cast<uintptr_t*>(m) = kMallocTag | (cls << 1);
         return static_cast<char*>(m) + kOwnerBytes;

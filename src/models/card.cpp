@@ -15,7 +15,8 @@ constexpr std::string_view kFieldsWithoutDefault[] = {"cardId", "skin", "playSta
 
 }  // namespace
 
-Card::Card() : ModelBase(1), kvData_(makeTable()), originData_(makeTable()), attrs_(makeTable()) {}
+// attrs_ stays nil until the first calculation: getAttr() calculates before it reads it.
+Card::Card() : ModelBase(1), kvData_(makeTable()), originData_(makeTable()) {}
 
 void Card::setAttrSource(CardAttrSource source) {
     sourceSlot() = std::move(source);
@@ -27,13 +28,19 @@ const CardAttrSource& Card::attrSource() {
 
 void Card::syncUpdate(const Value& cardOriginData, Ownership ownership) {
     Value kv = formatCardData(cardOriginData);
+    // The old record, when the fields still share it, gives way first: nothing else holds it.
+    if (membersShared()) {
+        kvData_ = kv;
+        endMembersShare();
+    }
     // The array is the whole hero: a field without a default that the new array lacks (a skin
     // taken off) must not linger from the previous one, nor any field when there is no array.
     if (!cardOriginData.isTable()) clean();
     for (std::string_view f : kFieldsWithoutDefault) {
         if (kv.get(f).isNil()) set(Value(f), Value());
     }
-    mergeUpdate(kv);
+    // A new hero's fields are its record itself until either changes or is handed out.
+    mergeUpdateSharing(kv);
     kvData_ = kv;
     // The card never changes originData, and hands out copies of it only.
     if (!cardOriginData.isTable()) {
@@ -49,9 +56,16 @@ void Card::calcAttrs() {
     const CardAttrSource& source = sourceSlot();
     if (!source.calcTotalKV) throw ClientError("Card: no attribute calculator installed");
     Value ext = source.extData ? source.extData() : makeTable();
+    ownRecord();
     Value attrs = source.calcTotalKV(kvData_, ext);
     attrs_ = attrs.isTable() ? attrs : makeTable();
     dirty_ = false;
+}
+
+void Card::ownRecord() const {
+    if (!membersShared()) return;
+    kvData_ = kvData_.asTable().shallowCopy();
+    endMembersShare();
 }
 
 Value Card::getAttr() {

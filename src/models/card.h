@@ -46,12 +46,19 @@ public:
     // One field of kvData ("skin" ...).
     Value getKVAttr(std::string_view field) const { return kvData_.get(field); }
 
-    const Value& kvData() const { return kvData_; }
+    const Value& kvData() const {
+        ownRecord();
+        return kvData_;
+    }
     bool isDirty() const { return dirty_; }
     void setDirty() { dirty_ = true; }
 
 private:
-    Value kvData_;
+    // Copies kvData while the fields share it (base/model_base.h), before it is written or handed
+    // out.
+    void ownRecord() const;
+
+    mutable Value kvData_;
     Value originData_;
     Value attrs_;
     bool dirty_ = true;

@@ -2,6 +2,32 @@
 
 namespace {
 
+// The key set of the last model whose keys an update gave from none: models of one kind (the
+// heroes) mostly hold the same keys, so one set serves them, copied by the first that adds a key.
+// Only small sets whose keys hold no heap text and whose parts come from no arena are kept, so
+// that a kept set never holds on to the memory of a reply.
+thread_local Ref<Table> tLastKeySet;
+constexpr size_t kKeptKeys = 32;
+
+// Whether every key is held in the value itself: a number, a boolean or a text of up to 14 bytes.
+bool keysInline(const Table& keys) {
+    constexpr size_t kInlineText = 14;
+    bool inline_ = true;
+    keys.forEach([&](const Value& key, const Value&) {
+        if (key.isString() ? key.asString().size() > kInlineText : key.kind() > ValueKind::String)
+            inline_ = false;
+    });
+    return inline_;
+}
+
+// Whether every key of the update is in the set already.
+bool coversKeys(const Table& keys, const Table& update) {
+    if (update.size() > keys.size()) return false;
+    bool all = true;
+    update.forEach([&](const Value& key, const Value&) { all = all && keys.has(key); });
+    return all;
+}
+
 // The ownership of the tables inside v: Taken only when v's are and nothing but its parent holds v.
 Ownership inside(const Value& v, Ownership ownership) {
     return ownership == Ownership::Taken && heldOnlyBy(v, 1) ? Ownership::Taken : Ownership::Shared;
@@ -94,13 +120,55 @@ void ModelBase::syncDel(const Value& deletion) {
 
 void ModelBase::handleAfterSync(const Value&, SyncKind) {}
 
+Table& ModelBase::ownAddedKeys() {
+    if (addedKeys_->refCount() > 1) addedKeys_ = addedKeys_->shallowCopy();
+    return *addedKeys_;
+}
+
+void ModelBase::ownMembersInPlace() const {
+    data_ = Value(data_.asTable().shallowCopy());
+    membersShared_ = false;
+}
+
 void ModelBase::mergeUpdate(const Value& update, Ownership ownership) {
-    if (const Table* u = update.tablePtr())
-        mergeByDepth(data_.asTable(), *u, depth_, addedKeys_.get(), ownership);
+    mergeInto(update, ownership, false);
+}
+
+void ModelBase::mergeUpdateSharing(const Value& record) {
+    mergeInto(record, Ownership::Shared, true);
+}
+
+void ModelBase::mergeInto(const Value& update, Ownership ownership, bool mayShare) {
+    const Table* u = update.tablePtr();
+    if (!u) return;
+    const bool fromNone = addedKeys_->empty();
+    Table* keys = nullptr;
+    bool keep = false;
+    if (fromNone && tLastKeySet && tLastKeySet->sameKeys(*u)) {
+        addedKeys_ = tLastKeySet;
+    } else if (fromNone) {
+        // A set that may be kept is made now, outside any arena.
+        keep = u->size() <= kKeptKeys && !valuemem::arenaOpen() && keysInline(*u);
+        if (keep) addedKeys_ = Table::make();
+        keys = &ownAddedKeys();
+    } else if (!coversKeys(*addedKeys_, *u)) {
+        keys = &ownAddedKeys();
+    }
+    if (mayShare && depth_ == 1 && !membersShared_ && heldOnlyBy(data_, 1) &&
+        data_.asTable().empty()) {
+        // What the merge gives at depth 1: the record's keys with its values as they are.
+        if (keys && !keys->fillFrom(*u, [](const Value&) { return Value(true); }))
+            u->forEach([&](const Value& key, const Value&) { keys->set(key, Value(true)); });
+        data_ = update;
+        membersShared_ = true;
+    } else {
+        mergeByDepth(ownMembers(), *u, depth_, keys, ownership);
+    }
+    if (keep && !addedKeys_->empty()) tLastKeySet = addedKeys_;
 }
 
 void ModelBase::mergeDelete(const Value& deletion) {
-    if (const Table* d = deletion.tablePtr()) deleteByDepth(data_.asTable(), *d, depth_);
+    if (const Table* d = deletion.tablePtr()) deleteByDepth(ownMembers(), *d, depth_);
 }
 
 void ModelBase::_syncUpdateInner(const Value& update, Ownership ownership) {
@@ -110,10 +178,10 @@ void ModelBase::_syncUpdateInner(const Value& update, Ownership ownership) {
     if (!inner.isTable()) {
         // The first update becomes the map: what merging it into an empty one gives, or, when
         // the update is the model's to keep, the update itself.
-        data_.set(innerBase_, ownership == Ownership::Taken
-                                  ? update
-                                  : takeOver(update, 0, depth_, Ownership::Shared));
-        addedKeys_->set(innerBase_, Value(true));
+        ownMembers().set(innerBase_, ownership == Ownership::Taken
+                                         ? update
+                                         : takeOver(update, 0, depth_, Ownership::Shared));
+        ownAddedKeys().set(innerBase_, Value(true));
         return;
     }
     mergeByDepth(inner.asTable(), *u, depth_);
@@ -126,6 +194,7 @@ void ModelBase::_syncDelInner(const Value& deletion) {
 }
 
 void ModelBase::clean() {
-    addedKeys_->forEach([&](const Value& key, const Value&) { data_.set(key, Value()); });
+    Table& members = ownMembers();
+    addedKeys_->forEach([&](const Value& key, const Value&) { members.set(key, Value()); });
     addedKeys_ = Table::make();
 }

@@ -63,7 +63,10 @@ public:
     int mergeDepth() const { return depth_; }
 
     // Reading the members.
-    const Value& data() const { return data_; }
+    const Value& data() const {
+        if (membersShared_) ownMembersInPlace();
+        return data_;
+    }
     Value get(const Value& key) const { return data_.get(key); }
     int64_t getInt(const Value& key, int64_t def = 0) const { return data_.getInt(key, def); }
     double getNumber(const Value& key, double def = 0) const { return data_.getNumber(key, def); }
@@ -71,7 +74,7 @@ public:
         return data_.getString(key, def);
     }
     // A local change of one member that is no merge (clean() leaves it).
-    void set(const Value& key, Value v) { data_.set(key, std::move(v)); }
+    void set(const Value& key, Value v) { ownMembers().set(key, std::move(v)); }
 
 protected:
     void setMergeDepth(int depth) { depth_ = depth; }
@@ -80,11 +83,32 @@ protected:
     // The merge and the deletion alone, without the hook.
     void mergeUpdate(const Value& update, Ownership ownership = Ownership::Shared);
     void mergeDelete(const Value& deletion);
+    // mergeUpdate of a record that the subclass alone holds and keeps unchanged as it is: at merge
+    // depth 1, members that are empty and held by nothing else become the record itself instead
+    // of a copy of its entries. The two are then one table until either is written or handed out:
+    // the members are copied first by any change and by data(), and the subclass calls
+    // endMembersShare() once it has copied its record (before writing or handing it out) or let go
+    // of it.
+    void mergeUpdateSharing(const Value& record);
+    bool membersShared() const { return membersShared_; }
+    void endMembersShare() const { membersShared_ = false; }
 
 private:
-    Value data_;
+    // The key set, copied first when other models share it.
+    Table& ownAddedKeys();
+    void mergeInto(const Value& update, Ownership ownership, bool mayShare);
+    // The members, copied first while the subclass's record shares them.
+    Table& ownMembers() {
+        if (membersShared_) ownMembersInPlace();
+        return data_.asTable();
+    }
+    void ownMembersInPlace() const;
+
+    mutable Value data_;
+    // The top-level keys merges added; only ever changed through ownAddedKeys().
     Ref<Table> addedKeys_;
     int depth_;
+    mutable bool membersShared_ = false;
     std::string innerBase_ = "innerBase";
 };
 

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "base/value.h"
 
@@ -25,6 +27,26 @@ void expectRecord(const Value& v, int n) {
     for (int i = 1; i <= n; ++i) {
         EXPECT_EQ(v.getPath({"list", i, "id"}).toInt(), i);
         EXPECT_EQ(v.getPath({"list", i, "name"}).toString(), std::string(40, 'a' + i % 26));
+    }
+}
+
+// Blocks of every small size, given back and taken again by size, hold all the bytes asked for
+// (the sanitizers see a write past the end).
+TEST(ValueArena, EverySmallBlockHoldsItsBytes) {
+    for (int round = 0; round < 2; ++round) {
+        std::vector<void*> blocks;
+        for (size_t bytes = 1; bytes <= 600; ++bytes) {
+            void* b = valuemem::allocate(bytes);
+            std::memset(b, 0x5a, bytes);
+            blocks.push_back(b);
+        }
+        for (size_t bytes = 600; bytes >= 1; --bytes) {
+            void* b = valuemem::allocate(bytes);
+            std::memset(b, 0xa5, bytes);
+            valuemem::release(b);
+        }
+        for (void* b : blocks)
+            valuemem::release(b);
     }
 }
 

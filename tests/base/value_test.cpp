@@ -291,6 +291,37 @@ TEST(Table, DeepEquality) {
         EXPECT_EQ(deepEquals(c.a, c.b), c.equal);
 }
 
+TEST(Table, SameKeysInTheSameOrder) {
+    const std::string longKey(40, 'k');
+    Value holed = makeList({1, 2, 3});
+    holed.set(2, Value());
+    Value removed = makeMap({{"a", 1}, {"gone", 2}, {"b", 3}});
+    removed.set("gone", Value());
+    struct Case {
+        const char* what;
+        Value a, b;
+        bool same;
+    };
+    const Case cases[] = {
+        {"values differ", makeMap({{"a", 1}, {"b", 2}}), makeMap({{"a", true}, {"b", "x"}}), true},
+        {"order differs", makeMap({{"a", 1}, {"b", 2}}), makeMap({{"b", 2}, {"a", 1}}), false},
+        {"one key more", makeMap({{"a", 1}}), makeMap({{"a", 1}, {"b", 2}}), false},
+        {"same count, other key", makeMap({{"a", 1}}), makeMap({{"c", 1}}), false},
+        {"number and text", makeMap({{1, 1}}), makeMap({{"1", 1}}), false},
+        {"array and hash part", makeList({1, 2}), makeMap({{1, 1}, {2, 2}}), true},
+        {"holes are no keys", holed, makeMap({{1, 1}, {3, 3}}), true},
+        {"removed entries", removed, makeMap({{"a", 1}, {"b", 3}}), true},
+        {"long texts by content", makeMap({{longKey, 1}}), makeMap({{std::string(longKey), 2}}),
+         true},
+        {"long texts differ", makeMap({{longKey, 1}}), makeMap({{longKey + "x", 1}}), false},
+        {"empty", makeTable(), makeTable(), true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.a.asTable().sameKeys(c.b.asTable()), c.same) << c.what;
+        EXPECT_EQ(c.b.asTable().sameKeys(c.a.asTable()), c.same) << c.what;
+    }
+}
+
 TEST(Value, CallablesAndObjects) {
     int calls = 0;
     Value f = Value::function([&](Args args) {

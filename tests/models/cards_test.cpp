@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "base/error_hook.h"
@@ -107,6 +108,64 @@ TEST_F(CardsFixture, CopiesGoOutAndHeroesComeAndGo) {
     EXPECT_FALSE(cards_.isOwnCard(1003));
     EXPECT_TRUE(cards_.isOwnCard(1001));
     EXPECT_EQ(cards_.getCardsNum(), 1u);
+}
+
+// A hero's fields and its record start out alike; a change to one never shows in the other.
+TEST(Card, FieldsAndRecordChangeApart) {
+    struct Case {
+        const char* what;
+        std::function<void(Card&)> change;
+        int64_t fieldStar, recordStar;
+    };
+    const Case cases[] = {
+        {"a local change", [](Card& c) { c.set("star", 9); }, 9, 5},
+        {"through the fields handed out", [](Card& c) { c.data().set("star", 9); }, 9, 5},
+        {"through the record handed out", [](Card& c) { c.kvData().set("star", 9); }, 5, 9},
+        {"a merge",
+         [](Card& c) {
+             c.ModelBase::syncUpdate(makeMap({{"star", 9}}), {});
+         },
+         9, 5},
+        {"a deletion",
+         [](Card& c) {
+             c.syncDel(makeMap({{"star", 1}}));
+         },
+         0, 5},
+        {"a clean", [](Card& c) { c.clean(); }, 0, 5},
+    };
+    for (const Case& c : cases) {
+        Card card;
+        card.syncUpdate(makeList({1001, 5}));
+        c.change(card);
+        EXPECT_EQ(card.getInt("star"), c.fieldStar) << c.what;
+        EXPECT_EQ(card.kvData().getInt("star"), c.recordStar) << c.what;
+        // The next update is merged into the fields, whatever they shared.
+        card.syncUpdate(makeList({1001, 6}));
+        EXPECT_EQ(card.getInt("star"), 6) << c.what;
+        EXPECT_EQ(card.kvData().getInt("star"), 6) << c.what;
+        card.set("level", 40);
+        EXPECT_EQ(card.kvData().getInt("level"), 1) << c.what;
+    }
+
+    // The calculator writes into the record only.
+    Card::setAttrSource({nullptr, [](const Value& kv, const Value&) {
+                             kv.set("weaponInfo", 1);
+                             return makeTable();
+                         }});
+    Card card;
+    card.syncUpdate(makeList({1001, 5}));
+    card.getAttr();
+    EXPECT_EQ(card.kvData().getInt("weaponInfo"), 1);
+    EXPECT_TRUE(card.get("weaponInfo").isNil());
+    Card::setAttrSource({});
+
+    // Fields read before the first update are the ones it fills.
+    Card early;
+    Value fields = early.data();
+    early.syncUpdate(makeList({1001, 5}));
+    EXPECT_EQ(fields.getInt("star"), 5);
+    fields.set("star", 7);
+    EXPECT_EQ(early.kvData().getInt("star"), 5);
 }
 
 TEST(Card, AttributesWithoutACalculatorAreAProgrammingError) {

@@ -91,6 +91,22 @@ TEST(ModelBase, CleanRemovesOnlyMergedKeys) {
     EXPECT_VALUE(m.data(), R"({"local": 1})");
 }
 
+// Models whose first updates name the same keys may share one key set: a key that one of them
+// merges later is still that model's alone.
+TEST(ModelBase, CleanOfModelsWithTheSameFirstKeys) {
+    ModelBase a(1), b(1), c(1);
+    for (ModelBase* m : {&a, &b, &c})
+        m->syncUpdate(json(R"({"x": 1, "y": 2})"));
+    b.set("z", 5);
+    a.syncUpdate(json(R"({"z": 3})"));
+    c._syncUpdateInner(json(R"({"7": 1})"));
+    for (ModelBase* m : {&a, &b, &c})
+        m->clean();
+    EXPECT_VALUE(a.data(), "{}");
+    EXPECT_VALUE(b.data(), R"({"z": 5})");
+    EXPECT_VALUE(c.data(), "{}");
+}
+
 TEST(Items, CountsLiveInTheInnerMap) {
     Items items;
     EXPECT_EQ(items.getOneItemById(1001), 0);

@@ -27,7 +27,17 @@ const CardAttrSource& Card::attrSource() {
 }
 
 void Card::syncUpdate(const Value& cardOriginData, Ownership ownership) {
-    Value kv = formatCardData(cardOriginData);
+    // The card never changes originData, and hands out copies of it only.
+    Value origin, kv;
+    if (!cardOriginData.isTable()) {
+        origin = makeTable();
+        kv = makeTable();
+    } else {
+        origin = ownership == Ownership::Taken ? cardOriginData : cardOriginData.deepCopy();
+        kv = formatCardData(origin, ArrayTables::Shared);
+    }
+    // The old originData no longer shares anything with the fields it leaves.
+    endTablesShare();
     // The old record, when the fields still share it, gives way first: nothing else holds it.
     if (membersShared()) {
         kvData_ = kv;
@@ -41,12 +51,13 @@ void Card::syncUpdate(const Value& cardOriginData, Ownership ownership) {
     }
     // A new hero's fields are its record itself until either changes or is handed out.
     mergeUpdateSharing(kv);
-    kvData_ = kv;
-    // The card never changes originData, and hands out copies of it only.
-    if (!cardOriginData.isTable()) {
-        originData_ = makeTable();
+    kvData_ = std::move(kv);
+    originData_ = std::move(origin);
+    // Fields that are held already could hand out the list fields without asking.
+    if (membersHeldOutside()) {
+        unshareTables();
     } else {
-        originData_ = ownership == Ownership::Taken ? cardOriginData : cardOriginData.deepCopy();
+        markTablesShared();
     }
     dirty_ = true;
     handleAfterSync(cardOriginData, SyncKind::Update);
@@ -56,6 +67,7 @@ void Card::calcAttrs() {
     const CardAttrSource& source = sourceSlot();
     if (!source.calcTotalKV) throw ClientError("Card: no attribute calculator installed");
     Value ext = source.extData ? source.extData() : makeTable();
+    if (tablesShared()) unshareTables();
     ownRecord();
     Value attrs = source.calcTotalKV(kvData_, ext);
     attrs_ = attrs.isTable() ? attrs : makeTable();
@@ -66,6 +78,17 @@ void Card::ownRecord() const {
     if (!membersShared()) return;
     kvData_ = kvData_.asTable().shallowCopy();
     endMembersShare();
+}
+
+void Card::unshareTables() const {
+    originData_ = originData_.deepCopy();
+    endTablesShare();
+}
+
+Value Card::getKVAttr(std::string_view field) const {
+    Value v = kvData_.get(field);
+    if (tablesShared() && v.isTable()) unshareTables();
+    return v;
 }
 
 Value Card::getAttr() {

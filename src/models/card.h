@@ -44,9 +44,10 @@ public:
     Value getBattleData() const { return kvData_.deepCopy(); }
     Value getOriginData() const { return originData_.deepCopy(); }
     // One field of kvData ("skin" ...).
-    Value getKVAttr(std::string_view field) const { return kvData_.get(field); }
+    Value getKVAttr(std::string_view field) const;
 
     const Value& kvData() const {
+        if (tablesShared()) unshareTables();
         ownRecord();
         return kvData_;
     }
@@ -57,9 +58,12 @@ private:
     // Copies kvData while the fields share it (base/model_base.h), before it is written or handed
     // out.
     void ownRecord() const;
+    // The record's list fields are originData's tables until one could be written or handed out
+    // (kvData(), getKVAttr(), get(), data(), the calculator): originData is copied then.
+    void unshareTables() const override;
 
     mutable Value kvData_;
-    Value originData_;
+    mutable Value originData_;
     Value attrs_;
     bool dirty_ = true;
 };

@@ -64,10 +64,15 @@ public:
 
     // Reading the members.
     const Value& data() const {
+        if (tablesShared_) unshareTables();
         if (membersShared_) ownMembersInPlace();
         return data_;
     }
-    Value get(const Value& key) const { return data_.get(key); }
+    Value get(const Value& key) const {
+        Value v = data_.get(key);
+        if (tablesShared_ && v.isTable()) unshareTables();
+        return v;
+    }
     int64_t getInt(const Value& key, int64_t def = 0) const { return data_.getInt(key, def); }
     double getNumber(const Value& key, double def = 0) const { return data_.getNumber(key, def); }
     std::string getString(const Value& key, std::string_view def = {}) const {
@@ -92,6 +97,17 @@ protected:
     void mergeUpdateSharing(const Value& record);
     bool membersShared() const { return membersShared_; }
     void endMembersShare() const { membersShared_ = false; }
+    // Whether a table that data() could hand out is reachable from outside the model: the member
+    // table is held by more than the model and, while they are one, the subclass's record.
+    bool membersHeldOutside() const { return !heldOnlyBy(data_, membersShared_ ? 2 : 1); }
+    // At merge depth 1, where merges and deletions replace members whole and never write into
+    // them: the subclass marks that table members are also tables of a record of its own that
+    // must not change. Before get() or data() hands one out, unshareTables() runs once; it must
+    // make the subclass's record independent (the members stay as they are) and clear the mark.
+    void markTablesShared() const { tablesShared_ = true; }
+    bool tablesShared() const { return tablesShared_; }
+    void endTablesShare() const { tablesShared_ = false; }
+    virtual void unshareTables() const {}
 
 private:
     // The key set, copied first when other models share it.
@@ -109,6 +125,7 @@ private:
     Ref<Table> addedKeys_;
     int depth_;
     mutable bool membersShared_ = false;
+    mutable bool tablesShared_ = false;
     std::string innerBase_ = "innerBase";
 };
 

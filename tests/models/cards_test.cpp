@@ -168,6 +168,75 @@ TEST(Card, FieldsAndRecordChangeApart) {
     EXPECT_EQ(early.kvData().getInt("star"), 5);
 }
 
+// The record's list fields start out as the array's own tables; an edit through any value handed
+// out reaches the record and the fields (one table, as ever), never the array kept as originData.
+TEST(Card, ListFieldsHandedOutNeverChangeTheArray) {
+    struct Case {
+        const char* what;
+        std::function<Value(Card&)> skills;  // the skills table as handed out
+    };
+    const Case cases[] = {
+        {"the record", [](Card& c) { return c.kvData().get("skills"); }},
+        {"one record field", [](Card& c) { return c.getKVAttr("skills"); }},
+        {"one member", [](Card& c) { return c.get("skills"); }},
+        {"the members", [](Card& c) { return c.data().get("skills"); }},
+        {"a member after a local change",
+         [](Card& c) {
+             c.set("star", 9);
+             return c.get("skills");
+         }},
+        {"a member after a merge",
+         [](Card& c) {
+             c.ModelBase::syncUpdate(makeMap({{"star", 9}}), {});
+             return c.get("skills");
+         }},
+        {"the calculator",
+         [](Card& c) {
+             Value seen;
+             Card::setAttrSource({nullptr, [&](const Value& kv, const Value&) {
+                                      seen = kv.get("skills");
+                                      return makeTable();
+                                  }});
+             c.getAttr();
+             Card::setAttrSource({});
+             return seen;
+         }},
+    };
+    for (Ownership ownership : {Ownership::Taken, Ownership::Shared}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            Card card;
+            card.syncUpdate(makeList({1001, 5, 1, 1, 1, 0, makeList({3, 3, 3, 1})}), ownership);
+            Value skills = c.skills(card);
+            ASSERT_TRUE(skills.isTable());
+            skills.set(1, 8);
+            EXPECT_VALUE(card.getOriginData().get(7), "[3, 3, 3, 1]");
+            EXPECT_EQ(card.getKVAttr("skills").get(1), Value(8));
+            EXPECT_EQ(card.getBattleData().getPath({"skills", 1}), Value(8));
+            // The next array shares again, with the same guard.
+            card.syncUpdate(makeList({1001, 5, 1, 1, 1, 0, makeList({4, 4, 4, 1})}), ownership);
+            c.skills(card).set(1, 8);
+            EXPECT_VALUE(card.getOriginData().get(7), "[4, 4, 4, 1]");
+        }
+    }
+
+    // Members held before an update reach its list fields without asking.
+    Card card;
+    Value fields = card.data();
+    card.syncUpdate(makeList({1001, 5, 1, 1, 1, 0, makeList({3, 3, 3, 1})}), Ownership::Taken);
+    fields.get("skills").set(1, 8);
+    EXPECT_VALUE(card.getOriginData().get(7), "[3, 3, 3, 1]");
+    EXPECT_EQ(card.getKVAttr("skills").get(1), Value(8));
+
+    // A shared array stays the caller's: its later edits reach no part of the hero.
+    Value origin = makeList({1001, 5, 1, 1, 1, 0, makeList({3, 3, 3, 1})});
+    Card copied;
+    copied.syncUpdate(origin, Ownership::Shared);
+    origin.get(7).set(1, 8);
+    EXPECT_EQ(copied.getKVAttr("skills").get(1), Value(3));
+    EXPECT_EQ(copied.getOriginData().getPath({7, 1}), Value(3));
+}
+
 TEST(Card, AttributesWithoutACalculatorAreAProgrammingError) {
     Card card;
     card.syncUpdate(makeList({1001}));

@@ -275,7 +275,7 @@ void setExtLookups(ExtLookups lookups) {
     lookupSlot() = std::move(lookups);
 }
 
-Value formatCardData(const Value& origin) {
+Value formatCardData(const Value& origin, ArrayTables tables) {
     // The defaults are copied like the slots they stand for, so one of each does.
     static const Value kSkills = makeList({int64_t{1}, int64_t{0}, int64_t{0}, int64_t{0}});
     static const Value kEmpty = makeTable();
@@ -283,8 +283,9 @@ Value formatCardData(const Value& origin) {
     Ref<Table> kv = Table::make(0, 14);
     auto slot = [&](int64_t n, std::string_view name, const Value& def) {
         Value v = origin.get(n);
+        const bool shared = tables == ArrayTables::Shared && !v.isNil();
         if (v.isNil()) v = def;
-        if (v.isTable()) v = v.deepCopy();
+        if (v.isTable() && !shared) v = v.deepCopy();
         if (!v.isNil()) kv->set(name, std::move(v));
     };
     slot(1, "cardId", Value());

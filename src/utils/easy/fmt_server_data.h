@@ -37,8 +37,11 @@ void setExtLookups(ExtLookups lookups);
 // The CardKVData of a hero array (slots from 1): cardId, star (1), starStep (1), quality (1),
 // level (1), exp (0), skills ({1, 0, 0, 0}), equips, cp (0), connections, trans, transformers,
 // skin, playState; defaults in brackets, the list fields empty lists by default and deep copies
-// of the array's. An empty record for nil.
-Value formatCardData(const Value& cardOriginData);
+// of the array's. An empty record for nil. With ArrayTables::Shared the list fields are the
+// array's tables themselves, for a caller that keeps the array unchanged and copies one side
+// before a list field can be written.
+enum class ArrayTables { Copied, Shared };
+Value formatCardData(const Value& cardOriginData, ArrayTables tables = ArrayTables::Copied);
 
 // The ExtKVData of a bonus source record {title, avatarFrames, collection, weapon, plan, god,
 // harem, treasure, gem, technology}: only the members whose source is present. An empty record

@@ -93,6 +93,17 @@ TEST(FormatCardData, FillsTheDefaultsOfTheFourteenSlots) {
     kv.get("connections").set(4, 9);
     EXPECT_EQ(full.get(7).get(1), Value(7));
     EXPECT_EQ(full.get(10).get(4), Value(2));
+
+    // Sharing takes the array's tables as they are, and still copies the defaults.
+    Value shared = formatCardData(full, ArrayTables::Shared);
+    EXPECT_EQ(shared.get("skills"), full.get(7));
+    EXPECT_EQ(shared.get("transformers"), full.get(12));
+    formatCardData(makeList({1001}), ArrayTables::Shared).get("skills").set(1, 99);
+    formatCardData(makeList({1001}), ArrayTables::Shared).get("equips").set(1, 99);
+    EXPECT_VALUE(formatCardData(makeList({1001}), ArrayTables::Shared),
+                 R"({"cardId":1001,"star":1,"starStep":1,"quality":1,"level":1,"exp":0,
+                     "skills":[1,0,0,0],"equips":{},"cp":0,"connections":{},"trans":{},
+                     "transformers":{}})");
 }
 
 TEST(FormatServerCfgData, KeysRowsByTheTablesKeyColumn) {

@@ -83,8 +83,9 @@ public:
 
 protected:
     void setMergeDepth(int depth) { depth_ = depth; }
-    void setInnerBase(std::string name) { innerBase_ = std::move(name); }
-    const std::string& innerBase() const { return innerBase_; }
+    // The name is held, not copied: a literal, or text that outlives the model.
+    void setInnerBase(const char* name) { innerBase_ = name; }
+    std::string_view innerBase() const { return innerBase_; }
     // The merge and the deletion alone, without the hook.
     void mergeUpdate(const Value& update, Ownership ownership = Ownership::Shared);
     void mergeDelete(const Value& deletion);
@@ -126,7 +127,8 @@ private:
     int depth_;
     mutable bool membersShared_ = false;
     mutable bool tablesShared_ = false;
-    std::string innerBase_ = "innerBase";
+    // Every hero is a model: a pointer, where a std::string took 32 bytes.
+    const char* innerBase_ = "innerBase";
 };
 
 // The merge rules on plain tables, for records that are not models. keysAdded, when given,

@@ -505,7 +505,7 @@ void Table::rehash(size_t minCapacity) {
         size_t i = keyHash(entries_[n].key) & mask;
         while (index_[i] != -1)
             i = (i + 1) & mask;
-        index_[i] = static_cast<int32_t>(n);
+        index_.set(i, static_cast<int32_t>(n));
     }
     if (entries_.capacity() < minCapacity) entries_.reserve(minCapacity);
 }
@@ -550,7 +550,7 @@ void Table::setHash(const Value& key, Value v) {
             if (slot >= 0) {
                 Entry& e = entries_[static_cast<size_t>(slot)];
                 if (sameKey(e.key, key)) {
-                    if (v.isNil()) index_[i] = -2;
+                    if (v.isNil()) index_.set(i, -2);
                     storeInEntry(e, std::move(v));
                     return;
                 }
@@ -564,7 +564,7 @@ void Table::setHash(const Value& key, Value v) {
     size_t i = h & mask;
     while (index_[i] >= 0)
         i = (i + 1) & mask;
-    index_[i] = static_cast<int32_t>(entries_.size());
+    index_.set(i, static_cast<int32_t>(entries_.size()));
     entries_.push_back(Entry{key, std::move(v)});
     ++live_;
 }
@@ -742,7 +742,7 @@ bool Table::fillNamed(std::span<Value> pairs) {
                 return false;
             }
         }
-        index_[i] = static_cast<int32_t>(e);
+        index_.set(i, static_cast<int32_t>(e));
     }
     live_ = static_cast<uint32_t>(n);
     return true;

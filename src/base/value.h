@@ -332,6 +332,10 @@ public:
     // this table has held keys.
     template <class F>
     bool fillFrom(const Table& from, F&& f);
+    // For a table that is never freed, whose keys many tables take (fillFrom): its index is lent
+    // to the tables that take its keys and to their copies, each copying it before its first
+    // change of the index.
+    void lendIndexForever() noexcept { index_.lendForever(); }
     // Gives a table that never held a key the members of `pairs` (key, value, key, value ...),
     // whose keys are texts, moved in as they are: what setting them in order gives. False, with
     // the pairs left as they were and nothing done, when this table has held keys or two of the
@@ -391,12 +395,12 @@ private:
     static constexpr size_t kLinearMax = 8;  // entries searched linearly before an index is built
     static constexpr size_t kFirstEntries = 4;
 
-    Slots<Value> arr_;      // keys 1..arr_.size(); nil slots are holes
-    Slots<Entry> entries_;  // insertion order; a removed entry has a nil key
-    Slots<int32_t> index_;  // open addressing into entries_ (-1 empty, -2 removed); empty while
-                            // the table is small
-    uint32_t holes_ = 0;    // nil slots in arr_
-    uint32_t live_ = 0;     // entries with a key
+    Slots<Value> arr_;            // keys 1..arr_.size(); nil slots are holes
+    Slots<Entry> entries_;        // insertion order; a removed entry has a nil key
+    valuemem::IndexSlots index_;  // open addressing into entries_ (-1 empty, -2 removed); empty
+                                  // while the table is small
+    uint32_t holes_ = 0;          // nil slots in arr_
+    uint32_t live_ = 0;           // entries with a key
 };
 
 class Table::Iterator {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -272,6 +273,84 @@ TEST(Table, FillFromTakesTheKeysOfAnotherTable) {
     used->set("x", Value());
     EXPECT_FALSE(used->fillFrom(*from, doubled));
     EXPECT_TRUE(used->empty());
+}
+
+// Tables that take their keys from a lasting table borrow its index: a change of keys in one of
+// them, or in a copy of one, reaches no other.
+TEST(Table, ABorrowedIndexIsCopiedBeforeItsFirstChange) {
+    static Table* const lasting = [] {
+        Ref<Table> t = Table::make();
+        for (int i = 1; i <= 12; ++i)
+            t->set("k" + std::to_string(i), i);
+        t->lendIndexForever();
+        return t.leak();
+    }();
+    auto take = [] {
+        Ref<Table> t = makeRef<Table>();
+        t->fillFrom(*lasting, [](const Value& v) { return v; });
+        return t;
+    };
+    // Every key of the lasting table holds its number, and no other key is there.
+    auto intact = [](const Table& t) {
+        for (int i = 1; i <= 12; ++i) {
+            if (t.get("k" + std::to_string(i)) != Value(i)) return false;
+        }
+        return t.size() == 12 && t.get("k13").isNil();
+    };
+    // Every key the walk gives is found with its value.
+    auto consistent = [](const Table& t) {
+        size_t n = 0;
+        bool found = true;
+        t.forEach([&](const Value& k, const Value& v) {
+            ++n;
+            found = found && t.get(k) == v;
+        });
+        return found && n == t.size();
+    };
+    struct Case {
+        const char* what;
+        std::function<void(Table&)> change;
+        const char* probe;
+        Value probed;
+    };
+    const Case cases[] = {
+        {"a key added", [](Table& t) { t.set("k13", 13); }, "k13", 13},
+        {"a key removed", [](Table& t) { t.set("k5", Value()); }, "k5", Value()},
+        {"removed and added again",
+         [](Table& t) {
+             t.set("k5", Value());
+             t.set("k5", 50);
+         },
+         "k5", 50},
+        {"enough keys added to grow the index",
+         [](Table& t) {
+             for (int i = 13; i <= 40; ++i)
+                 t.set("k" + std::to_string(i), i);
+         },
+         "k40", 40},
+        {"cleared", [](Table& t) { t.clear(); }, "k1", Value()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The change goes to a taker, to a copy of one, or to a deep copy of one.
+        for (int target = 0; target < 3; ++target) {
+            Ref<Table> a = take(), b = take();
+            Ref<Table> shallow = a->shallowCopy(), deep = a->deepCopy();
+            Table* tables[] = {a.get(), shallow.get(), deep.get()};
+            Table& changed = *tables[target];
+            c.change(changed);
+            EXPECT_EQ(changed.get(c.probe), c.probed);
+            EXPECT_TRUE(consistent(changed));
+            for (Table* other : tables) {
+                if (other != &changed) {
+                    EXPECT_TRUE(intact(*other));
+                }
+            }
+            EXPECT_TRUE(intact(*b));
+            EXPECT_TRUE(intact(*lasting));
+            EXPECT_TRUE(intact(*take()));
+        }
+    }
 }
 
 TEST(Table, DeepEquality) {

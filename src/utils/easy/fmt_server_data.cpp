@@ -279,29 +279,41 @@ Value formatCardData(const Value& origin, ArrayTables tables) {
     // The defaults are copied like the slots they stand for, so one of each does.
     static const Value kSkills = makeList({int64_t{1}, int64_t{0}, int64_t{0}, int64_t{0}});
     static const Value kEmpty = makeTable();
+    static const std::pair<std::string_view, Value> kSlots[] = {
+        {"cardId", Value()},     {"star", int64_t{1}},  {"starStep", int64_t{1}},
+        {"quality", int64_t{1}}, {"level", int64_t{1}}, {"exp", int64_t{0}},
+        {"skills", kSkills},     {"equips", kEmpty},    {"cp", int64_t{0}},
+        {"connections", kEmpty}, {"trans", kEmpty},     {"transformers", kEmpty},
+        {"skin", Value()},       {"playState", Value()}};
+    constexpr int64_t kCount = std::size(kSlots);
+    // A record of every field, its values the slot numbers: a record with all of them takes its
+    // keys and their index from it.
+    static Table* const kWhole = [] {
+        Ref<Table> t = Table::make(0, kCount);
+        for (int64_t n = 1; n <= kCount; ++n)
+            t->set(kSlots[n - 1].first, Value(n));
+        t->lendIndexForever();
+        return t.leak();
+    }();
     if (!origin.isTable()) return makeTable();
-    Ref<Table> kv = Table::make(0, 14);
-    auto slot = [&](int64_t n, std::string_view name, const Value& def) {
+    auto slot = [&](int64_t n) {
         Value v = origin.get(n);
         const bool shared = tables == ArrayTables::Shared && !v.isNil();
-        if (v.isNil()) v = def;
+        if (v.isNil()) v = kSlots[n - 1].second;
         if (v.isTable() && !shared) v = v.deepCopy();
-        if (!v.isNil()) kv->set(name, std::move(v));
+        return v;
     };
-    slot(1, "cardId", Value());
-    slot(2, "star", int64_t{1});
-    slot(3, "starStep", int64_t{1});
-    slot(4, "quality", int64_t{1});
-    slot(5, "level", int64_t{1});
-    slot(6, "exp", int64_t{0});
-    slot(7, "skills", kSkills);
-    slot(8, "equips", kEmpty);
-    slot(9, "cp", int64_t{0});
-    slot(10, "connections", kEmpty);
-    slot(11, "trans", kEmpty);
-    slot(12, "transformers", kEmpty);
-    slot(13, "skin", Value());
-    slot(14, "playState", Value());
+    // Only the fields without a default can be missing.
+    const bool whole = !origin.get(int64_t{1}).isNil() && !origin.get(kCount - 1).isNil() &&
+                       !origin.get(kCount).isNil();
+    Ref<Table> kv = whole ? makeRef<Table>() : Table::make(0, kCount);
+    if (whole) {
+        kv->fillFrom(*kWhole, [&](const Value& n) { return slot(n.asInt()); });
+        return Value(std::move(kv));
+    }
+    for (int64_t n = 1; n <= kCount; ++n) {
+        if (Value v = slot(n); !v.isNil()) kv->set(kSlots[n - 1].first, std::move(v));
+    }
     return Value(std::move(kv));
 }
 

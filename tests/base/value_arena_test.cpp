@@ -1,7 +1,10 @@
 #include "base/value_arena.h"
 
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <sys/resource.h>
 
+#include <cerrno>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -115,6 +118,74 @@ TEST(ValueArena, FilledOnAThreadThatEndsAndReleasedHere) {
         filled = Value();
         EXPECT_EQ(kept.getInt("id"), 9);
     }
+}
+
+// Whether every page of [p, p + bytes) is mapped.
+bool mapped(void* p, size_t bytes) {
+    std::vector<unsigned char> resident(bytes / 4096 + 1);
+    return mincore(p, bytes, resident.data()) == 0 || errno != ENOMEM;
+}
+
+// Pages given back serve the next ask they hold, and no ask far smaller; returning free memory
+// unmaps them.
+TEST(ValueArena, KeptPagesServeTheAsksTheyFitUntilMemoryIsReturned) {
+    valuemem::returnFreeMemory();
+    size_t smallBytes = 64 << 10, largeBytes = 1 << 20;
+    void* small = valuemem::takePages(smallBytes);
+    void* large = valuemem::takePages(largeBytes);
+    EXPECT_GE(smallBytes, size_t{64} << 10);
+    EXPECT_GE(largeBytes, size_t{1} << 20);
+    std::memset(small, 1, smallBytes);
+    std::memset(large, 2, largeBytes);
+    valuemem::givePages(small, smallBytes);
+    valuemem::givePages(large, largeBytes);
+
+    size_t more = 300 << 10;  // more than the small pages hold
+    void* taken = valuemem::takePages(more);
+    EXPECT_EQ(taken, large);
+    EXPECT_EQ(more, largeBytes);
+    std::memset(taken, 3, more);
+    size_t tiny = 100;  // too little for the small pages
+    void* fresh = valuemem::takePages(tiny);
+    EXPECT_NE(fresh, small);
+    size_t same = 64 << 10;
+    EXPECT_EQ(valuemem::takePages(same), small);
+    EXPECT_EQ(same, smallBytes);
+
+    for (auto [p, bytes] : {std::pair{taken, more}, {fresh, tiny}, {small, same}})
+        valuemem::givePages(p, bytes);
+    EXPECT_TRUE(mapped(large, largeBytes));
+    valuemem::returnFreeMemory();
+    for (auto [p, bytes] : {std::pair{large, largeBytes}, {fresh, tiny}, {small, smallBytes}})
+        EXPECT_FALSE(mapped(p, bytes));
+}
+
+// Page faults of this thread so far.
+long threadFaults() {
+    rusage u{};
+    getrusage(RUSAGE_THREAD, &u);
+    return u.ru_minflt;
+}
+
+// An arena of mapped chunks filled after another was released takes that one's pages again,
+// warm, instead of faulting in fresh ones.
+TEST(ValueArena, MappedChunksAreTakenAgainByTheNextArena) {
+    valuemem::returnFreeMemory();
+    long faults[2];
+    for (long& f : faults) {
+        std::thread([&] {
+            const long before = threadFaults();
+            Value filled;
+            {
+                ValueArena arena(1 << 20, ArenaChunks::Mapped);
+                filled = makeRecord(10000);
+            }
+            f = threadFaults() - before;
+            expectRecord(filled, 10000);
+        }).join();
+    }
+    EXPECT_LT(faults[1], faults[0] / 2) << faults[0] << " faults, then " << faults[1];
+    valuemem::returnFreeMemory();
 }
 
 }  // namespace

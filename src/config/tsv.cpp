@@ -1,6 +1,7 @@
 #include "config/tsv.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,7 +12,6 @@
 #include <chrono>
 #include <exception>
 #include <optional>
-#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -321,6 +321,50 @@ void loadTable(const std::string& dir, const char* name, FileText& text, LoadedT
     out.table = std::move(*table);
 }
 
+struct LoadWork;
+
+// A loading thread, on a stack of its own size: the threads' default stacks are so large that
+// the C library keeps only a few of them for the next threads, and maps and unmaps the others
+// at every load.
+class LoaderThread {
+public:
+    LoaderThread() = default;
+    LoaderThread(const LoaderThread&) = delete;
+    LoaderThread& operator=(const LoaderThread&) = delete;
+    ~LoaderThread() {
+        if (started_) pthread_join(thread_, nullptr);
+    }
+
+    // Runs run(work, loader) on a thread of its own; false when no thread is to be had.
+    bool start(void (*run)(LoadWork&, unsigned), LoadWork& work, unsigned loader) {
+        run_ = run;
+        work_ = &work;
+        loader_ = loader;
+        pthread_attr_t attr;
+        if (pthread_attr_init(&attr) != 0) return false;
+        started_ = pthread_attr_setstacksize(&attr, kStackBytes) == 0 &&
+                   pthread_create(&thread_, &attr, &LoaderThread::main, this) == 0;
+        pthread_attr_destroy(&attr);
+        return started_;
+    }
+
+private:
+    // Room for decoding and checking a table nested as deep as a decoder takes.
+    static constexpr size_t kStackBytes = size_t{2} << 20;
+
+    static void* main(void* self) {
+        auto* t = static_cast<LoaderThread*>(self);
+        t->run_(*t->work_, t->loader_);
+        return nullptr;
+    }
+
+    pthread_t thread_{};
+    bool started_ = false;
+    void (*run_)(LoadWork&, unsigned) = nullptr;
+    LoadWork* work_ = nullptr;
+    unsigned loader_ = 0;
+};
+
 // The files of both namespaces in loading order, the next one not yet taken, and the threads
 // that read them, each with its text; the threads are joined when the work goes.
 struct LoadWork {
@@ -331,11 +375,6 @@ struct LoadWork {
           threads(threadCount) {}
     LoadWork(const LoadWork&) = delete;
     LoadWork& operator=(const LoadWork&) = delete;
-    ~LoadWork() {
-        for (std::thread& t : threads) {
-            if (t.joinable()) t.join();
-        }
-    }
 
     std::string commonDir;
     std::string dataDir;
@@ -346,8 +385,9 @@ struct LoadWork {
     // each other before it starts it: the count is zero only once every one has handed over.
     std::atomic<unsigned> running{1};
     std::vector<FileText> texts;
-    // The thread of each loader after the first (this thread's), in the slot of its number.
-    std::vector<std::thread> threads;
+    // The thread of each loader after the first (this thread's), in the slot of its number;
+    // joined first as the work goes.
+    std::vector<LoaderThread> threads;
 };
 
 // A loading thread's part: takes files in loading order until none is left. Its values are
@@ -385,9 +425,7 @@ void runLoader(LoadWork& work, unsigned loader) {
 void runLoaders(LoadWork& work) {
     for (unsigned loader = 1; loader < work.threads.size(); ++loader) {
         work.running.fetch_add(1, std::memory_order_relaxed);
-        try {
-            work.threads[loader] = std::thread(runLoader, std::ref(work), loader);
-        } catch (const std::system_error&) {
+        if (!work.threads[loader].start(runLoader, work, loader)) {
             // No thread to be had: those running share its files.
             work.running.fetch_sub(1, std::memory_order_relaxed);
             break;

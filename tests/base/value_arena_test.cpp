@@ -2,9 +2,10 @@
 
 #include <gtest/gtest.h>
 #include <sys/mman.h>
-#include <sys/resource.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -121,9 +122,12 @@ TEST(ValueArena, FilledOnAThreadThatEndsAndReleasedHere) {
 }
 
 // Whether every page of [p, p + bytes) is mapped.
-bool mapped(void* p, size_t bytes) {
-    std::vector<unsigned char> resident(bytes / 4096 + 1);
-    return mincore(p, bytes, resident.data()) == 0 || errno != ENOMEM;
+bool mapped(const void* p, size_t bytes) {
+    const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+    const uintptr_t from = reinterpret_cast<uintptr_t>(p) & ~(page - 1);
+    const size_t length = reinterpret_cast<uintptr_t>(p) + bytes - from;
+    std::vector<unsigned char> resident(length / page + 1);
+    return mincore(reinterpret_cast<void*>(from), length, resident.data()) == 0 || errno != ENOMEM;
 }
 
 // Pages given back serve the next ask they hold, and no ask far smaller; returning free memory
@@ -160,32 +164,26 @@ TEST(ValueArena, KeptPagesServeTheAsksTheyFitUntilMemoryIsReturned) {
         EXPECT_FALSE(mapped(p, bytes));
 }
 
-// Page faults of this thread so far.
-long threadFaults() {
-    rusage u{};
-    getrusage(RUSAGE_THREAD, &u);
-    return u.ru_minflt;
-}
-
-// An arena of mapped chunks filled after another was released takes that one's pages again,
-// warm, instead of faulting in fresh ones.
+// The chunks of an arena of mapped chunks stay mapped once its values are released, and the
+// next such arena takes them again, warm, until free memory is returned.
 TEST(ValueArena, MappedChunksAreTakenAgainByTheNextArena) {
     valuemem::returnFreeMemory();
-    long faults[2];
-    for (long& f : faults) {
+    const Table* first[2];
+    for (const Table*& f : first) {
         std::thread([&] {
-            const long before = threadFaults();
             Value filled;
             {
                 ValueArena arena(1 << 20, ArenaChunks::Mapped);
                 filled = makeRecord(10000);
             }
-            f = threadFaults() - before;
+            f = &filled.get("list").asTable();  // the arena's first block
             expectRecord(filled, 10000);
         }).join();
+        EXPECT_TRUE(mapped(f, sizeof(Table)));
     }
-    EXPECT_LT(faults[1], faults[0] / 2) << faults[0] << " faults, then " << faults[1];
+    EXPECT_EQ(first[1], first[0]);
     valuemem::returnFreeMemory();
+    EXPECT_FALSE(mapped(first[0], sizeof(Table)));
 }
 
 }  // namespace

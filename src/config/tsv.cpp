@@ -343,7 +343,7 @@ public:
         pthread_attr_t attr;
         if (pthread_attr_init(&attr) != 0) return false;
         started_ = pthread_attr_setstacksize(&attr, kStackBytes) == 0 &&
-                   pthread_create(&thread_, &attr, &LoaderThread::main, this) == 0;
+                   pthread_create(&thread_, &attr, &LoaderThread::entry, this) == 0;
         pthread_attr_destroy(&attr);
         return started_;
     }
@@ -352,7 +352,7 @@ private:
     // Room for decoding and checking a table nested as deep as a decoder takes.
     static constexpr size_t kStackBytes = size_t{2} << 20;
 
-    static void* main(void* self) {
+    static void* entry(void* self) {
         auto* t = static_cast<LoaderThread*>(self);
         t->run_(*t->work_, t->loader_);
         return nullptr;

@@ -170,15 +170,18 @@ void printRatio(const char* what, const std::string& root, int runs) {
         }
         tsv::clear();
         double t4 = clocks::monotonicSeconds();
-        valuemem::returnFreeMemory();
-        double t5 = clocks::monotonicSeconds();
-        benchmark::DoNotOptimize(tsv::load(root));
-        fresh = std::min(fresh, clocks::monotonicSeconds() - t5);
-        tsv::clear();
         raw = std::min(raw, t1 - t0);
         parse = std::min(parse, t2 - t1);
         load = std::min(load, t3 - t2);
         release = std::min(release, t4 - t3);
+    }
+    // Apart, so that the pages given back to the system do not slow the reads above.
+    for (int i = 0; i < runs; ++i) {
+        valuemem::returnFreeMemory();
+        double t0 = clocks::monotonicSeconds();
+        benchmark::DoNotOptimize(tsv::load(root));
+        fresh = std::min(fresh, clocks::monotonicSeconds() - t0);
+        tsv::clear();
     }
     std::printf(
         "%s: %zu files, %.0f KB; read raw %.3f ms; read and bare parse %.3f ms; load into the "

@@ -18,6 +18,7 @@
 #include "base/file.h"
 #include "base/json.h"
 #include "base/number.h"
+#include "base/value_arena.h"
 #include "config/tsv.h"
 
 namespace {
@@ -145,12 +146,13 @@ double processCpuSeconds() {
 }
 
 // Times the three side by side, interleaved, and prints the fastest runs with their ratios. The
-// load is timed into an empty store, as at start-up, by the clock and by the CPU time of all its
-// threads; releasing the previous store is timed apart.
+// load is timed into an empty store by the clock and by the CPU time of all its threads;
+// releasing the previous store is timed apart. The load takes again the pages the previous store
+// gave back, as a reload does; it is timed apart from fresh pages too, as at start-up.
 void printRatio(const char* what, const std::string& root, int runs) {
     auto paths = tablePaths(root);
     simdjson::dom::parser parser;
-    double raw = 1e9, parse = 1e9, load = 1e9, loadCpu = 1e9, release = 1e9;
+    double raw = 1e9, parse = 1e9, load = 1e9, loadCpu = 1e9, release = 1e9, fresh = 1e9;
     size_t bytes = 0;
     for (int i = 0; i < runs; ++i) {
         double t0 = clocks::monotonicSeconds();
@@ -173,12 +175,21 @@ void printRatio(const char* what, const std::string& root, int runs) {
         load = std::min(load, t3 - t2);
         release = std::min(release, t4 - t3);
     }
+    // Apart, so that the pages given back to the system do not slow the reads above.
+    for (int i = 0; i < runs; ++i) {
+        valuemem::returnFreeMemory();
+        double t0 = clocks::monotonicSeconds();
+        benchmark::DoNotOptimize(tsv::load(root));
+        fresh = std::min(fresh, clocks::monotonicSeconds() - t0);
+        tsv::clear();
+    }
     std::printf(
         "%s: %zu files, %.0f KB; read raw %.3f ms; read and bare parse %.3f ms; load into the "
         "store %.3f ms (%.2f x raw, %.2f x read and bare parse; %.2f%% of one second), CPU time "
-        "on all its threads %.3f ms; release %.3f ms\n",
+        "on all its threads %.3f ms; release %.3f ms; load into fresh pages %.3f ms (%.2f x "
+        "raw)\n",
         what, paths.size(), bytes / 1024.0, raw * 1e3, parse * 1e3, load * 1e3, load / raw,
-        load / parse, load * 100, loadCpu * 1e3, release * 1e3);
+        load / parse, load * 100, loadCpu * 1e3, release * 1e3, fresh * 1e3, fresh / raw);
 }
 
 }  // namespace

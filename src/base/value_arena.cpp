@@ -7,6 +7,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <mutex>
+
+#include <sanitizer/asan_interface.h>
 
 namespace valuemem::detail {
 
@@ -15,6 +18,7 @@ struct Chunk {
     Chunk* next;
     size_t size;  // bytes, header included
     bool mapped;  // mapped by the arena itself, else from malloc
+    bool kept;    // of an arena of mapped chunks: kept for the next when given back
 };
 
 struct Arena {
@@ -105,21 +109,99 @@ size_t pageRound(size_t bytes) {
     return (bytes + page - 1) / page * page;
 }
 
+// Mapped pages given back by the arenas of mapped chunks and by takePages' callers, kept for the
+// next that asks, up to kKeptPages in all: a reload of the design tables takes again what the
+// last load's store gave back, without faulting in and zeroing fresh pages, and nothing is
+// unmapped (which stops every running thread) when a store goes. returnFreeMemory unmaps them.
+constexpr size_t kKeptPages = size_t{16} << 20;
+// Kept pages serve an ask of at least this fraction of their size.
+constexpr size_t kKeptFit = 4;
+
+struct KeptPages {
+    KeptPages* next;
+    size_t size;
+};
+
+std::mutex gKeptPagesLock;
+KeptPages* gKeptPages = nullptr;
+size_t gKeptPagesBytes = 0;
+
+// Mapped pages of at least `bytes` (page-rounded): the fewest kept ones that do, else fresh ones,
+// backed by large pages from `largeFrom` on.
+void* mapPages(size_t& bytes, size_t largeFrom) {
+    bytes = pageRound(bytes);
+    {
+        std::lock_guard lock(gKeptPagesLock);
+        KeptPages** best = nullptr;
+        for (KeptPages** k = &gKeptPages; *k; k = &(*k)->next) {
+            if ((*k)->size >= bytes && (*k)->size / kKeptFit <= bytes &&
+                (!best || (*k)->size < (*best)->size))
+                best = k;
+        }
+        if (best) {
+            KeptPages* k = *best;
+            *best = k->next;
+            gKeptPagesBytes -= k->size;
+            bytes = k->size;
+            ASAN_UNPOISON_MEMORY_REGION(k, bytes);
+            return k;
+        }
+    }
+    void* m = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (m == MAP_FAILED) throw std::bad_alloc();
+    // A no-op where the system has no large pages.
+    if (bytes >= largeFrom) madvise(m, bytes, MADV_HUGEPAGE);
+    return m;
+}
+
+void unmapPages(void* pages, size_t bytes, bool keep) noexcept {
+    if (keep) {
+        std::lock_guard lock(gKeptPagesLock);
+        if (gKeptPagesBytes + bytes <= kKeptPages) {
+            auto* k = static_cast<KeptPages*>(pages);
+            k->next = gKeptPages;
+            k->size = bytes;
+            gKeptPages = k;
+            gKeptPagesBytes += bytes;
+            // AddressSanitizer reports a use of kept pages as a use after release.
+            ASAN_POISON_MEMORY_REGION(k + 1, bytes - sizeof(KeptPages));
+            return;
+        }
+    }
+    munmap(pages, bytes);
+}
+
+void unmapKeptPages() noexcept {
+    KeptPages* list;
+    {
+        std::lock_guard lock(gKeptPagesLock);
+        list = gKeptPages;
+        gKeptPages = nullptr;
+        gKeptPagesBytes = 0;
+    }
+    while (list) {
+        KeptPages* k = list;
+        list = k->next;
+        // No poison is left where later mappings may land.
+        ASAN_UNPOISON_MEMORY_REGION(k, k->size);
+        munmap(k, k->size);
+    }
+}
+
 Chunk* takeChunk(size_t bytes, bool mapped) {
     Chunk* c;
     if (bytes < kMappedChunk && !mapped) {
         c = static_cast<Chunk*>(std::malloc(bytes));
         if (!c) throw std::bad_alloc();
         c->mapped = false;
+        c->kept = false;
     } else {
-        bytes = pageRound(bytes);
-        void* m = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (m == MAP_FAILED) throw std::bad_alloc();
         // Large pages: a chunk this size is filled from its start, and faulting it in by small
-        // pages took a large part of a design-store load. A no-op where the system has none.
-        if (bytes >= (mapped ? kMappedLargePages : kMappedChunk)) madvise(m, bytes, MADV_HUGEPAGE);
-        c = static_cast<Chunk*>(m);
+        // pages took a large part of a design-store load.
+        c = static_cast<Chunk*>(mapPages(bytes, mapped ? kMappedLargePages : kMappedChunk));
         c->mapped = true;
+        // A large reply's chunks leave the process with it.
+        c->kept = mapped;
     }
     c->size = bytes;
     return c;
@@ -127,7 +209,7 @@ Chunk* takeChunk(size_t bytes, bool mapped) {
 
 void giveChunk(Chunk* c) {
     if (c->mapped) {
-        munmap(c, c->size);
+        unmapPages(c, c->size, c->kept);
     } else {
         std::free(c);
     }
@@ -157,7 +239,16 @@ void grow(Arena* a, size_t need) {
 
 }  // namespace
 
+void* takePages(size_t& bytes) {
+    return mapPages(bytes, SIZE_MAX);
+}
+
+void givePages(void* pages, size_t bytes) noexcept {
+    unmapPages(pages, bytes, true);
+}
+
 void returnFreeMemory() noexcept {
+    unmapKeptPages();
     // Below this, the pages are left for the next reply: giving them back and faulting them in
     // again costs more than they weigh.
     if (mallinfo2().fordblks >= kKeptFreeHeap) malloc_trim(0);

@@ -28,8 +28,16 @@ struct Arena;
 void* allocate(size_t bytes);
 void release(void* block) noexcept;
 
-// Gives the free pages of the heap back to the system when they are many: malloc keeps what a
-// large value or data model freed (most of it below blocks still in use) until it is asked.
+// Mapped pages for a buffer that the next of its kind takes again: of at least `bytes`, which is
+// set to their size. They come from those given back when some fit, and go back there up to a
+// bound, as do the chunks of arenas of mapped chunks (ArenaChunks::Mapped); any thread may take
+// and give them.
+void* takePages(size_t& bytes);
+void givePages(void* pages, size_t bytes) noexcept;
+
+// Gives the kept mapped pages back to the system, and the free pages of the heap when they are
+// many: malloc keeps what a large value or data model freed (most of it below blocks still in
+// use) until it is asked.
 void returnFreeMemory() noexcept;
 
 // Whether an arena is open on this thread.
@@ -54,7 +62,8 @@ struct Allocator {
 
 // Where an arena's chunks come from: below the large size, from malloc, which hands their warm
 // pages to the next arena; or all mapped, for an arena filled on a thread that ends before its
-// values go, whose heap would keep the chunks once they are freed.
+// values go, whose heap would keep the chunks once they are freed. Mapped chunks go back among
+// the kept pages (takePages), so the next such arena takes them warm.
 enum class ArenaChunks { Heap, Mapped };
 
 // Opens an arena on this thread for the Value parts made until it closes (at its end);

@@ -1,17 +1,17 @@
 #include "config/tsv.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <exception>
 #include <optional>
-#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -196,6 +196,9 @@ Value gStore;
 constexpr size_t kLoaderArenaBytes = size_t{1} << 20;
 // Threads that read and decode the files; more gain little for 139 files.
 constexpr unsigned kMaxLoadThreads = 8;
+// How long the count of loaders still running is watched before the last of them is waited for
+// asleep.
+constexpr std::chrono::microseconds kAwaitSpin{100};
 
 // A decoding fault in the words of the table: its row and cell, and where inside the cell.
 std::string faultText(const std::string& name, const JsonFault& fault) {
@@ -222,14 +225,15 @@ std::string faultText(const std::string& name, const JsonFault& fault) {
 
 // The text of one file at a time, read with one open and, mostly, one read, into pages of its
 // own that the next file reuses: a loading thread leaves nothing in the heap behind it, where
-// texts from malloc would stay with its heap after it ends.
+// texts from malloc would stay with its heap after it ends. The pages go among the kept ones
+// (valuemem::takePages), which the next load takes again.
 class FileText {
 public:
     FileText() = default;
     FileText(const FileText&) = delete;
     FileText& operator=(const FileText&) = delete;
     ~FileText() {
-        if (data_) munmap(data_, capacity_);
+        if (data_) valuemem::givePages(data_, capacity_);
     }
 
     // The whole file; false when it cannot be opened or read.
@@ -261,11 +265,15 @@ public:
 private:
     bool reserve(size_t bytes) {
         if (bytes <= capacity_) return true;
+        bytes = std::max(kMinTextBytes, bytes);
+        if (!data_) {
+            data_ = static_cast<char*>(valuemem::takePages(bytes));
+            capacity_ = bytes;
+            return true;
+        }
         static const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
-        bytes = std::max(kMinTextBytes, (bytes + page - 1) / page * page);
-        void* m = data_ ? mremap(data_, capacity_, bytes, MREMAP_MAYMOVE)
-                        : mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS,
-                               -1, 0);
+        bytes = (bytes + page - 1) / page * page;
+        void* m = mremap(data_, capacity_, bytes, MREMAP_MAYMOVE);
         if (m == MAP_FAILED) return false;
         data_ = static_cast<char*>(m);
         capacity_ = bytes;
@@ -313,17 +321,77 @@ void loadTable(const std::string& dir, const char* name, FileText& text, LoadedT
     out.table = std::move(*table);
 }
 
-// The files of both namespaces in loading order, and the next one not yet taken.
+struct LoadWork;
+
+// A loading thread, on a stack of its own size: the threads' default stacks are so large that
+// the C library keeps only a few of them for the next threads, and maps and unmaps the others
+// at every load.
+class LoaderThread {
+public:
+    LoaderThread() = default;
+    LoaderThread(const LoaderThread&) = delete;
+    LoaderThread& operator=(const LoaderThread&) = delete;
+    ~LoaderThread() {
+        if (started_) pthread_join(thread_, nullptr);
+    }
+
+    // Runs run(work, loader) on a thread of its own; false when no thread is to be had.
+    bool start(void (*run)(LoadWork&, unsigned), LoadWork& work, unsigned loader) {
+        run_ = run;
+        work_ = &work;
+        loader_ = loader;
+        pthread_attr_t attr;
+        if (pthread_attr_init(&attr) != 0) return false;
+        started_ = pthread_attr_setstacksize(&attr, kStackBytes) == 0 &&
+                   pthread_create(&thread_, &attr, &LoaderThread::entry, this) == 0;
+        pthread_attr_destroy(&attr);
+        return started_;
+    }
+
+private:
+    // Room for decoding and checking a table nested as deep as a decoder takes.
+    static constexpr size_t kStackBytes = size_t{2} << 20;
+
+    static void* entry(void* self) {
+        auto* t = static_cast<LoaderThread*>(self);
+        t->run_(*t->work_, t->loader_);
+        return nullptr;
+    }
+
+    pthread_t thread_{};
+    bool started_ = false;
+    void (*run_)(LoadWork&, unsigned) = nullptr;
+    LoadWork* work_ = nullptr;
+    unsigned loader_ = 0;
+};
+
+// The files of both namespaces in loading order, the next one not yet taken, and the threads
+// that read them, each with its text; the threads are joined when the work goes.
 struct LoadWork {
+    LoadWork(const std::string& root, unsigned threadCount)
+        : commonDir(root + "/common"),
+          dataDir(root + "/data"),
+          texts(threadCount),
+          threads(threadCount) {}
+    LoadWork(const LoadWork&) = delete;
+    LoadWork& operator=(const LoadWork&) = delete;
+
     std::string commonDir;
     std::string dataDir;
     std::vector<LoadedTable> tables =
         std::vector<LoadedTable>(std::size(kCommon) + std::size(kData));
     std::atomic<size_t> next{0};
+    // Loaders that have not yet handed their tables over, this thread's included, which counts
+    // each other before it starts it: the count is zero only once every one has handed over.
+    std::atomic<unsigned> running{1};
+    std::vector<FileText> texts;
+    // The thread of each loader after the first (this thread's), in the slot of its number;
+    // joined first as the work goes.
+    std::vector<LoaderThread> threads;
 };
 
-// A loading thread: takes files in loading order until none is left. Its values are touched by
-// no other thread until it is joined; values are counted without atomics.
+// A loading thread's part: takes files in loading order until none is left. Its values are
+// touched by no other thread until it hands them over; values are counted without atomics.
 void loadTables(LoadWork& work, FileText& text) {
     ValueArena arena(kLoaderArenaBytes, ArenaChunks::Mapped);
     for (;;) {
@@ -343,26 +411,41 @@ void loadTables(LoadWork& work, FileText& text) {
     }
 }
 
-// Runs loading threads first .. first + count - 1: this one, and the others started from here
-// and from them in turn, so that they are all running after a few thread starts instead of seven
-// in a row. Returns when all have ended.
-void runLoaders(LoadWork& work, std::vector<FileText>& texts, unsigned first, unsigned count) {
-    std::array<std::thread, 32> started;  // count halves each time
-    for (std::thread& t : started) {
-        if (count <= 1) break;
-        const unsigned half = count / 2;
-        try {
-            t = std::thread(runLoaders, std::ref(work), std::ref(texts), first + count - half,
-                            half);
-        } catch (const std::system_error&) {
+// A loader: reads its share of the files, then hands its tables over; it touches none of the
+// work's values after that.
+void runLoader(LoadWork& work, unsigned loader) {
+    // The arena closes before the hand-over: the values' owner may release them at once.
+    loadTables(work, work.texts[loader]);
+    if (work.running.fetch_sub(1, std::memory_order_release) == 1) work.running.notify_one();
+}
+
+// Starts the other loaders, one after the other from this thread, then is the first. Threads
+// that loading threads started in turn, so that all ran after fewer starts in a row, were often
+// queued behind a busy one and began when the files were done.
+void runLoaders(LoadWork& work) {
+    for (unsigned loader = 1; loader < work.threads.size(); ++loader) {
+        work.running.fetch_add(1, std::memory_order_relaxed);
+        if (!work.threads[loader].start(runLoader, work, loader)) {
             // No thread to be had: those running share its files.
+            work.running.fetch_sub(1, std::memory_order_relaxed);
+            break;
         }
-        count -= half;
     }
-    loadTables(work, texts[first]);
-    for (std::thread& t : started) {
-        if (t.joinable()) t.join();
+    runLoader(work, 0);
+}
+
+// Returns when every loader has handed its tables over to this thread.
+void awaitLoaders(LoadWork& work) {
+    // The others end within a few microseconds of this one, sooner than a sleep and a wake.
+    const auto until = std::chrono::steady_clock::now() + kAwaitSpin;
+    while (work.running.load(std::memory_order_acquire) != 0) {
+        if (std::chrono::steady_clock::now() >= until) break;
+#if defined(__x86_64__) || defined(__i386__)
+        __builtin_ia32_pause();
+#endif
     }
+    for (unsigned n; (n = work.running.load(std::memory_order_acquire)) != 0;)
+        work.running.wait(n, std::memory_order_acquire);
 }
 
 unsigned loadThreads(unsigned asked) {
@@ -392,12 +475,10 @@ std::span<const char* const> unloadedTableNames() {
 
 Result<void> load(const std::string& root, unsigned threads) {
     gStore = Value();
-    LoadWork work{root + "/common", root + "/data"};
-    const unsigned count = loadThreads(threads);
-    // The texts' pages go after the join: an unmapping stops every other running thread of the
-    // process to flush its address translations.
-    std::vector<FileText> texts(count);
-    runLoaders(work, texts, 0, count);
+    // The store is assembled while the other threads end; they are joined before load returns.
+    LoadWork work(root, loadThreads(threads));
+    runLoaders(work);
+    awaitLoaders(work);
     // The first fault in loading order: of reading and decoding first, then of the checks, as
     // when the files are read one after the other and checked after.
     for (LoadedTable& t : work.tables) {

@@ -1,7 +1,11 @@
 #include "base/value_arena.h"
 
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -115,6 +119,71 @@ TEST(ValueArena, FilledOnAThreadThatEndsAndReleasedHere) {
         filled = Value();
         EXPECT_EQ(kept.getInt("id"), 9);
     }
+}
+
+// Whether every page of [p, p + bytes) is mapped.
+bool mapped(const void* p, size_t bytes) {
+    const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+    const uintptr_t from = reinterpret_cast<uintptr_t>(p) & ~(page - 1);
+    const size_t length = reinterpret_cast<uintptr_t>(p) + bytes - from;
+    std::vector<unsigned char> resident(length / page + 1);
+    return mincore(reinterpret_cast<void*>(from), length, resident.data()) == 0 || errno != ENOMEM;
+}
+
+// Pages given back serve the next ask they hold, and no ask far smaller; returning free memory
+// unmaps them.
+TEST(ValueArena, KeptPagesServeTheAsksTheyFitUntilMemoryIsReturned) {
+    valuemem::returnFreeMemory();
+    size_t smallBytes = 64 << 10, largeBytes = 1 << 20;
+    void* small = valuemem::takePages(smallBytes);
+    void* large = valuemem::takePages(largeBytes);
+    EXPECT_GE(smallBytes, size_t{64} << 10);
+    EXPECT_GE(largeBytes, size_t{1} << 20);
+    std::memset(small, 1, smallBytes);
+    std::memset(large, 2, largeBytes);
+    valuemem::givePages(small, smallBytes);
+    valuemem::givePages(large, largeBytes);
+
+    size_t more = 300 << 10;  // more than the small pages hold
+    void* taken = valuemem::takePages(more);
+    EXPECT_EQ(taken, large);
+    EXPECT_EQ(more, largeBytes);
+    std::memset(taken, 3, more);
+    size_t tiny = 100;  // too little for the small pages
+    void* fresh = valuemem::takePages(tiny);
+    EXPECT_NE(fresh, small);
+    size_t same = 64 << 10;
+    EXPECT_EQ(valuemem::takePages(same), small);
+    EXPECT_EQ(same, smallBytes);
+
+    for (auto [p, bytes] : {std::pair{taken, more}, {fresh, tiny}, {small, same}})
+        valuemem::givePages(p, bytes);
+    EXPECT_TRUE(mapped(large, largeBytes));
+    valuemem::returnFreeMemory();
+    for (auto [p, bytes] : {std::pair{large, largeBytes}, {fresh, tiny}, {small, smallBytes}})
+        EXPECT_FALSE(mapped(p, bytes));
+}
+
+// The chunks of an arena of mapped chunks stay mapped once its values are released, and the
+// next such arena takes them again, warm, until free memory is returned.
+TEST(ValueArena, MappedChunksAreTakenAgainByTheNextArena) {
+    valuemem::returnFreeMemory();
+    const Table* first[2];
+    for (const Table*& f : first) {
+        std::thread([&] {
+            Value filled;
+            {
+                ValueArena arena(1 << 20, ArenaChunks::Mapped);
+                filled = makeRecord(10000);
+            }
+            f = &filled.get("list").asTable();  // the arena's first block
+            expectRecord(filled, 10000);
+        }).join();
+        EXPECT_TRUE(mapped(f, sizeof(Table)));
+    }
+    EXPECT_EQ(first[1], first[0]);
+    valuemem::returnFreeMemory();
+    EXPECT_FALSE(mapped(first[0], sizeof(Table)));
 }
 
 }  // namespace

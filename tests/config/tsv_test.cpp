@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "base/json.h"
 #include "case_folder.h"
 #include "config/table_schema.h"
 
@@ -266,6 +267,31 @@ TEST_F(TsvFixture, OneThreadAndManyReportTheSameFirstFault) {
         }
         for (const File& f : c.files)
             write(f.ns, f.table, "{}");
+    }
+}
+
+// The loading threads have stacks of their own size: a table nested as deep as the decoder takes
+// loads on any of them, and one nested deeper fails as on this thread.
+TEST_F(TsvFixture, DeeplyNestedTablesLoadOnEveryThread) {
+    // The row and its record take two levels, the document one more.
+    for (size_t depth : {kJsonMaxDepth - 4, kJsonMaxDepth + 10}) {
+        SCOPED_TRACE(depth);
+        std::string cell = std::string(depth, '[') + "1" + std::string(depth, ']');
+        write("data", "weather", R"({"1": {"deep": )" + cell + "}}");
+        auto one = tsv::load(root_.string(), 1);
+        EXPECT_EQ(one.ok(), depth < kJsonMaxDepth);
+        for (unsigned threads : {2u, 8u}) {
+            auto r = tsv::load(root_.string(), threads);
+            ASSERT_EQ(r.ok(), one.ok()) << threads << " threads";
+            if (!r.ok()) {
+                EXPECT_EQ(r.error().message, one.error().message);
+                continue;
+            }
+            Value v = tsv::dataRow("weather", 1).get("deep");
+            for (size_t i = 1; i < depth; ++i)
+                v = v.get(1);
+            EXPECT_EQ(v.get(1).toInt(), 1) << threads << " threads";
+        }
     }
 }
 

@@ -241,6 +241,11 @@ public:
         size_ = 0;
         const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
         if (fd < 0) return false;
+        // Closed on every way out, the pages' bad_alloc included.
+        struct Closer {
+            int fd;
+            ~Closer() { ::close(fd); }
+        } closer{fd};
         struct stat st;
         // One byte more than the file's size is asked for, so that the end shows at once.
         bool ok = ::fstat(fd, &st) == 0 && reserve(static_cast<size_t>(st.st_size) + 1);
@@ -257,7 +262,6 @@ public:
                 ok = false;
             }
         }
-        ::close(fd);
         return ok;
     }
     std::string_view text() const { return {data_, size_}; }

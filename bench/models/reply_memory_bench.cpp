@@ -1,9 +1,10 @@
 // Resident memory around a 50 MB reply: before it arrives, at the peak while it is decoded and
-// merged into a new model, and after the model and the decoded value are released. Two kinds of
-// reply: records in the shapes of the login reply (heroes, items, feature records), whose data
-// model holds several copies of each hero, and chat histories (texts). The figures come from
-// /proc/self (statm for resident memory, VmHWM for the peak, reset before the reply), so they
-// mean something only in a build without sanitizers.
+// merged into a new model, and after the model and the decoded value are released. Three kinds
+// of reply: records in the shapes of the login reply (heroes, items, feature records), whose data
+// model holds several copies of each hero; chat histories (texts); and chat histories with some
+// records, as a large reply mostly is. The figures come from /proc/self (statm for resident
+// memory, VmHWM for the peak, reset before the reply), so they mean something only in a build
+// without sanitizers.
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -42,13 +43,14 @@ std::string replyJson(std::string_view store) {
     return text;
 }
 
-// The records of a very large account in the shapes of the login reply: heroes, item counts
-// and feature records, written piece by piece so that building the text needs no large value.
-std::string recordsReplyJson() {
+// The autoStore members of about `bytes` of records in the shapes of the login reply: heroes,
+// item counts and feature records, written piece by piece so that building the text needs no
+// large value.
+std::string recordsStore(size_t bytes) {
     Random rnd(99);
     std::string cards, items, modules;
     int64_t n = 0;
-    while (cards.size() + items.size() + modules.size() < kReplyBytes) {
+    while (cards.size() + items.size() + modules.size() < bytes) {
         ++n;
         member(cards, n, fixture::detail::hero(n, rnd));
         for (int64_t i = 0; i < 20; ++i)
@@ -64,18 +66,19 @@ std::string recordsReplyJson() {
             member(modules, 100 + n / 4, record);
         }
     }
-    return replyJson("\"1\":{" + items + "},\"2\":{" + cards + "},\"3\":{" + modules + "}");
+    return "\"1\":{" + items + "},\"2\":{" + cards + "},\"3\":{" + modules + "}";
 }
 
-// Long server and guild chat histories: messages of a few words to a few lines.
-std::string textsReplyJson() {
+// The autoStore members of about `bytes` of server and guild chat history: messages of a few
+// words to a few lines.
+std::string textsStore(size_t bytes) {
     static constexpr const char* kWords[] = {"the",  "guild", "boss", "is",   "up",      "again",
                                              "who",  "wants", "to",   "join", "tonight", "at",
                                              "nine", "bring", "your", "best", "heroes",  "thanks"};
     Random rnd(98);
     std::string server, guild;
     int64_t n = 0;
-    while (server.size() + guild.size() < kReplyBytes) {
+    while (server.size() + guild.size() < bytes) {
         ++n;
         std::string content;
         for (int64_t w = rnd.nextInt(3, 60); w > 0; --w) {
@@ -89,7 +92,24 @@ std::string textsReplyJson() {
                                  {"time", fixture::kLoginTime - n * 7}});
         member(n % 3 == 0 ? guild : server, n, message);
     }
-    return replyJson("\"4\":{\"1\":{" + server + "}},\"5\":{\"6\":{" + guild + "}}");
+    return "\"4\":{\"1\":{" + server + "}},\"5\":{\"6\":{" + guild + "}}";
+}
+
+// The records of a very large account: far denser than any reply the client gets in practice,
+// every few bytes of text a number or a table.
+std::string recordsReplyJson() {
+    return replyJson(recordsStore(kReplyBytes));
+}
+
+// Long chat histories.
+std::string textsReplyJson() {
+    return replyJson(textsStore(kReplyBytes));
+}
+
+// Chat histories with 7 % of the text in records.
+std::string mixedReplyJson() {
+    constexpr size_t kRecordBytes = kReplyBytes * 7 / 100;
+    return replyJson(recordsStore(kRecordBytes) + "," + textsStore(kReplyBytes - kRecordBytes));
 }
 
 double residentMb() {
@@ -153,7 +173,9 @@ struct Composition {
     std::string (*makeReply)();
     Figures figures;
 };
-Composition gCompositions[] = {{"records", recordsReplyJson, {}}, {"texts", textsReplyJson, {}}};
+Composition gCompositions[] = {{"records", recordsReplyJson, {}},
+                               {"texts", textsReplyJson, {}},
+                               {"texts with records", mixedReplyJson, {}}};
 
 // Measures in a child process, so that neither kind of reply sees what the other left behind.
 Figures measureApart(std::string (*makeReply)()) {
@@ -185,7 +207,10 @@ void BM_LargeReplyMemory(benchmark::State& state) {
     state.counters["after_MB"] = c.figures.after;
     state.counters["trimmed_MB"] = c.figures.trimmed;
 }
-BENCHMARK(BM_LargeReplyMemory)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LargeReplyMemory)
+    ->DenseRange(0, std::size(gCompositions) - 1)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 void printFigures(const Composition& c) {
     const Figures& f = c.figures;

@@ -64,7 +64,7 @@ constexpr size_t kMappedChunk = size_t{32} << 20;
 constexpr size_t kMappedLargePages = size_t{2} << 20;
 
 // Free heap memory up to this much stays with malloc when memory is given back.
-constexpr size_t kKeptFreeHeap = size_t{8} << 20;
+constexpr size_t kKeptFreeHeap = size_t{4} << 20;
 
 thread_local Arena* tOpen = nullptr;
 

@@ -243,6 +243,12 @@ void* takePages(size_t& bytes) {
     return mapPages(bytes, SIZE_MAX);
 }
 
+void* growPages(void* pages, size_t size, size_t& bytes) noexcept {
+    bytes = pageRound(bytes);
+    void* m = mremap(pages, size, bytes, MREMAP_MAYMOVE);
+    return m == MAP_FAILED ? nullptr : m;
+}
+
 void givePages(void* pages, size_t bytes) noexcept {
     unmapPages(pages, bytes, true);
 }

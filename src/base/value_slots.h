@@ -121,14 +121,10 @@ private:
 class IndexSlots {
 public:
     IndexSlots() noexcept = default;
-    IndexSlots(const IndexSlots& other) : size_(other.size_), lent_(other.lent_) {
-        if (lent_ || other.size_ == 0) {
-            data_ = other.data_;
-            return;
-        }
-        data_ = static_cast<int32_t*>(allocate(size_t{size_} * sizeof(int32_t)));
-        std::copy(other.data_, other.data_ + size_, data_);
-    }
+    IndexSlots(const IndexSlots& other)
+        : data_(other.lent_ || other.size_ == 0 ? other.data_ : copyOf(other.data_, other.size_)),
+          size_(other.size_),
+          lent_(other.lent_) {}
     IndexSlots(IndexSlots&& other) noexcept
         : data_(std::exchange(other.data_, nullptr)),
           size_(std::exchange(other.size_, 0)),
@@ -183,10 +179,13 @@ public:
     }
 
 private:
+    static int32_t* copyOf(const int32_t* slots, uint32_t n) {
+        auto* copy = static_cast<int32_t*>(allocate(size_t{n} * sizeof(int32_t)));
+        std::copy(slots, slots + n, copy);
+        return copy;
+    }
     void own() {
-        int32_t* mine = static_cast<int32_t*>(allocate(size_t{size_} * sizeof(int32_t)));
-        std::copy(data_, data_ + size_, mine);
-        data_ = mine;
+        data_ = copyOf(data_, size_);
         lent_ = false;
     }
 

@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <pthread.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -275,10 +274,8 @@ private:
             capacity_ = bytes;
             return true;
         }
-        static const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
-        bytes = (bytes + page - 1) / page * page;
-        void* m = mremap(data_, capacity_, bytes, MREMAP_MAYMOVE);
-        if (m == MAP_FAILED) return false;
+        void* m = valuemem::growPages(data_, capacity_, bytes);
+        if (!m) return false;
         data_ = static_cast<char*>(m);
         capacity_ = bytes;
         return true;

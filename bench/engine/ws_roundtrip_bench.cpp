@@ -10,8 +10,8 @@
 #include <string>
 
 #include "base/clock.h"
-#include "engine/io_loop.h"
-#include "engine/web_socket.h"
+#include "engine/net/io_loop.h"
+#include "engine/net/web_socket.h"
 #include "server_process.h"
 
 namespace {

@@ -31,12 +31,12 @@
 #include "mvc/view_base.h"
 #include "settings/build_settings.h"
 #include "settings/display.h"
-#include "utils/cache/cache.h"
+#include "uieasy/local_settings.h"
+#include "uieasy/preload_easy.h"
+#include "uieasy/sound_easy.h"
 #include "utils/easy/calc_attr.h"
 #include "utils/easy/derived_build.h"
-#include "views/uieasy/local_settings.h"
-#include "views/uieasy/preload_easy.h"
-#include "views/uieasy/sound_easy.h"
+#include "utils_ui/cache/cache.h"
 
 GameApp* gGameApp = nullptr;
 

@@ -30,7 +30,7 @@
 #include "base/value.h"
 #include "engine/task.h"
 #include "mvc/view_app.h"
-#include "utils/ui/asyncload.h"
+#include "utils_ui/ui/asyncload.h"
 
 class GameModel;
 class GameNet;

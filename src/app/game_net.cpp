@@ -14,7 +14,7 @@
 #include "base/number.h"
 #include "base/random.h"
 #include "def/app_def.h"
-#include "engine/io_loop.h"
+#include "engine/net/io_loop.h"
 #include "net/encrpyt.h"
 #include "net/protocol.h"
 #include "net/ws_address.h"

@@ -36,7 +36,7 @@
 #include "app/reply_owner.h"
 #include "base/result.h"
 #include "base/value.h"
-#include "engine/http_client.h"
+#include "engine/net/http_client.h"
 #include "net/net_manager.h"
 
 enum class Silent { No, Yes };

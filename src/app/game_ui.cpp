@@ -30,10 +30,10 @@
 #include "utils/foo/time.h"
 #include "utils/langtool.h"
 #include "utils/message.h"
-#include "utils/ui/nodetool.h"
-#include "utils/ui/spinetool.h"
-#include "utils/ui/spritetool.h"
-#include "utils/ui/widget.h"
+#include "utils_ui/ui/nodetool.h"
+#include "utils_ui/ui/spinetool.h"
+#include "utils_ui/ui/spritetool.h"
+#include "utils_ui/ui/widget.h"
 
 GameUI* gGameUI = nullptr;
 

@@ -6,13 +6,13 @@
 #include "config/tsv.h"
 #include "def/app_def.h"
 #include "models/process_state.h"
+#include "uieasy/include.h"
+#include "uieasy/process_state.h"
+#include "uieasy/sound_easy.h"
 #include "utils/foo/math.h"
 #include "utils/langtool.h"
-#include "utils/ui/tap.h"
 #include "utils/wordtool.h"
-#include "views/uieasy/include.h"
-#include "views/uieasy/process_state.h"
-#include "views/uieasy/sound_easy.h"
+#include "utils_ui/ui/tap.h"
 
 Value gvars;
 

@@ -10,9 +10,9 @@
 #include "models/game_model.h"
 #include "models/push.h"
 #include "settings/build_settings.h"
+#include "uieasy/box_easy.h"
 #include "utils/easy/calc_attr.h"
 #include "utils/easy/derived_build.h"
-#include "views/uieasy/box_easy.h"
 
 std::shared_ptr<GameModel> makeGameModel() {
     auto model = std::make_shared<GameModel>();

@@ -7,7 +7,7 @@
 #include "base/log.h"
 #include "def/app_def.h"
 #include "engine/native_bridge.h"
-#include "views/uieasy/table.h"
+#include "uieasy/table.h"
 
 namespace {
 

@@ -21,8 +21,8 @@
 #include "mvc/ui_module.h"
 #include "mvc/view_base.h"
 #include "mvc/view_registry.h"
-#include "views/uieasy/host.h"
-#include "views/uieasy/screen_host.h"
+#include "uieasy/host.h"
+#include "uieasy/screen_host.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 #pragma once
-// What the application gives the UI kit, in a file of its own: the kit's host (views/uieasy/
+// What the application gives the UI kit, in a file of its own: the kit's host (uieasy/
 // host.h) over the running GameUI and GameModel.
 
 // Installs the host: GameUI's closeUIRoot, switchUI, the city's recorded sheets and base layer,
@@ -8,6 +8,6 @@
 // installs it again).
 void installUieasyHost();
 
-// Installs the kit's screen host (views/uieasy/screen_host.h) over the running GameUI, GameNet
+// Installs the kit's screen host (uieasy/screen_host.h) over the running GameUI, GameNet
 // and GameModel; installUieasyHost does it too.
 void installScreenHost();

@@ -8,7 +8,7 @@
 
 #include "base/clock.h"
 #include "base/error_hook.h"
-#include "engine/io_loop.h"
+#include "engine/net/io_loop.h"
 #include "engine/scene.h"
 
 namespace engine {

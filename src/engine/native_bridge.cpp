@@ -3,7 +3,7 @@
 #include "base/error_hook.h"
 #include "base/json.h"
 #include "base/log.h"
-#include "engine/io_loop.h"
+#include "engine/net/io_loop.h"
 
 namespace engine {
 

@@ -10,7 +10,7 @@
 // the audio engine (the music plays on across a reload), the skeleton descriptors, bitmap fonts,
 // layout adaptation and resource manifest read so far, the credential store and the native
 // bridge. Test fixtures reset those themselves (tests/support/presentation_fixture.h).
-// TLS trust is no process state: it belongs to the client that added it (engine/tls.h).
+// TLS trust is no process state: it belongs to the client that added it (engine/net/tls.h).
 
 namespace engine {
 

@@ -5,7 +5,7 @@
 // the account goes on top of the saved account list.
 
 #include "models/model_base.h"
-#include "utils/storage/user_data.h"
+#include "utils_storage/user_data.h"
 
 class Account final : public ModelBase {
 public:

@@ -3,7 +3,7 @@
 // UI-task counter that screen cooperative tasks hold while they run. The application object
 // implements it; tests use a double.
 
-#include "utils/ui/asyncload.h"
+#include "utils_ui/ui/asyncload.h"
 
 namespace engine {
 class Scene;

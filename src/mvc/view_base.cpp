@@ -12,9 +12,9 @@
 #include "mvc/view_app.h"
 #include "settings/display.h"
 #include "utils/message.h"
-#include "utils/ui/screen.h"
-#include "utils/ui/spritetool.h"
-#include "utils/ui/widget.h"
+#include "utils_ui/ui/screen.h"
+#include "utils_ui/ui/spritetool.h"
+#include "utils_ui/ui/widget.h"
 
 namespace {
 

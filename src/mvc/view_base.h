@@ -43,9 +43,9 @@
 #include "engine/task.h"
 #include "utils/message.h"
 #include "utils/scheduler.h"
-#include "utils/ui/asyncload.h"
-#include "utils/ui/nodetool.h"
-#include "utils/ui/tap.h"
+#include "utils_ui/ui/asyncload.h"
+#include "utils_ui/ui/nodetool.h"
+#include "utils_ui/ui/tap.h"
 
 class ViewApp;
 class ViewBase;

@@ -28,7 +28,7 @@
 
 #include "base/ref.h"
 #include "base/value.h"
-#include "engine/http_client.h"
+#include "engine/net/http_client.h"
 #include "net/websocket.h"
 
 enum class NoCloseHandler { No, Yes };

@@ -13,7 +13,7 @@
 #include <string_view>
 
 #include "base/ref.h"
-#include "engine/web_socket.h"
+#include "engine/net/web_socket.h"
 
 class WS {
 public:

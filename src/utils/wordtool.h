@@ -3,7 +3,7 @@
 // character counts, the per-language character whitelist, and the forbidden-word filter that
 // finds and masks words of the design table `forbidden_words` (one word per language code a
 // row). Character counts follow the UTF-8 first byte (string::utf8charlen); the language is
-// app::LANGUAGE. The text-field hook is utils/ui/wordtool_input.h.
+// app::LANGUAGE. The text-field hook is utils_ui/ui/wordtool_input.h.
 
 #include <cstddef>
 #include <optional>

@@ -18,8 +18,8 @@
 #include "engine/key_value_store.h"
 #include "mvc/view_registry.h"
 #include "settings/build_settings.h"
-#include "utils/ui/tap.h"
-#include "utils/ui/ui_fixture.h"
+#include "utils_ui/ui/tap.h"
+#include "utils_ui/ui/ui_fixture.h"
 
 namespace test {
 

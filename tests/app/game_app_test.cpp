@@ -18,15 +18,15 @@
 #include "mvc/view_registry.h"
 #include "settings/display.h"
 #include "settings/gvars.h"
+#include "uieasy/host.h"
+#include "uieasy/log_easy.h"
+#include "uieasy/preload_easy.h"
+#include "uieasy/sound_easy.h"
+#include "uieasy/table.h"
 #include "utils/easy/calc_attr.h"
 #include "utils/easy/config.h"
 #include "utils/foo/math.h"
 #include "utils/langtool.h"
-#include "views/uieasy/host.h"
-#include "views/uieasy/log_easy.h"
-#include "views/uieasy/preload_easy.h"
-#include "views/uieasy/sound_easy.h"
-#include "views/uieasy/table.h"
 
 namespace {
 

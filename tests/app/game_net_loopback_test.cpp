@@ -17,7 +17,7 @@
 #include "base/file.h"
 #include "base/json.h"
 #include "director_fixture.h"
-#include "engine/io_loop.h"
+#include "engine/net/io_loop.h"
 #include "frame_pump.h"
 #include "log_capture.h"
 #include "loopback_server.h"

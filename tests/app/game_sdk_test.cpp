@@ -14,13 +14,13 @@
 #include "base/error_hook.h"
 #include "base/json.h"
 #include "def/app_def.h"
-#include "engine/io_loop.h"
 #include "engine/native_bridge.h"
+#include "engine/net/io_loop.h"
 #include "log_capture.h"
 #include "models/account.h"
 #include "models/items.h"
 #include "models/plain_models.h"
-#include "views/uieasy/table.h"
+#include "uieasy/table.h"
 
 namespace {
 

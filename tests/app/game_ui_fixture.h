@@ -29,8 +29,8 @@
 #include "settings/gvars.h"
 #include "utils/foo/time.h"
 #include "utils/message.h"
-#include "utils/ui/ui_fixture.h"
-#include "utils/ui/widget.h"
+#include "utils_ui/ui/ui_fixture.h"
+#include "utils_ui/ui/widget.h"
 
 namespace test {
 

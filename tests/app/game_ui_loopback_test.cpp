@@ -12,7 +12,7 @@
 #include "app/game_ui_fixture.h"
 #include "app/scoped_account.h"
 #include "base/clock.h"
-#include "engine/io_loop.h"
+#include "engine/net/io_loop.h"
 #include "frame_pump.h"
 #include "loopback_server.h"
 #include "signed_checks.h"

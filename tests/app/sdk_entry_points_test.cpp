@@ -10,7 +10,7 @@
 #include "def/app_def.h"
 #include "engine/native_bridge.h"
 #include "log_capture.h"
-#include "views/uieasy/include.h"
+#include "uieasy/include.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-#include "battle_fixture.h"
+#include "battle/battle_fixture.h"
 
 namespace {
 

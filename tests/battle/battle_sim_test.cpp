@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "battle_fixture.h"
+#include "battle/battle_fixture.h"
 #include "process_run.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "battle_fixture.h"
+#include "battle/battle_fixture.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "battle_fixture.h"
+#include "battle/battle_fixture.h"
 
 namespace {
 

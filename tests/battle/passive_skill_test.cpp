@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "battle/battle_fixture.h"
 #include "battle/event.h"
 #include "battle/skill/skill.h"
-#include "battle_fixture.h"
 
 namespace {
 

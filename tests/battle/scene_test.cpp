@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "battle_fixture.h"
+#include "battle/battle_fixture.h"
 #include "utils/foo/mrandom.h"
 
 namespace {

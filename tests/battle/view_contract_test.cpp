@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "battle/battle_fixture.h"
 #include "battle/view_contract.h"
-#include "battle_fixture.h"
 
 namespace {
 

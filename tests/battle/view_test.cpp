@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "battle/battle_data_check.h"
+#include "battle/battle_fixture.h"
 #include "battle/skill/fly_obj.h"
-#include "battle_fixture.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include "def/app_def.h"
 #include "engine/resource_manifest.h"
 #include "engine/sprite_frame_cache.h"
-#include "utils/ui/richtext.h"
-#include "utils/ui/richtextstream.h"
+#include "utils_ui/ui/richtext.h"
+#include "utils_ui/ui/richtextstream.h"
 
 namespace {
 

@@ -24,7 +24,7 @@
 
 #include "base/json.h"
 #include "base/log.h"
-#include "engine/io_loop.h"
+#include "engine/net/io_loop.h"
 #include "net/net_manager.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "base/json.h"
-#include "engine/io_loop.h"
+#include "engine/net/io_loop.h"
 #include "login_reply.h"
 #include "model_fixture.h"
 #include "net/net_manager.h"

@@ -17,7 +17,7 @@
 #include "fake_view_app.h"
 #include "mvc/view_registry.h"
 #include "utils/message.h"
-#include "utils/ui/ui_fixture.h"
+#include "utils_ui/ui/ui_fixture.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "base/file.h"
 #include "base/json.h"
 #include "def/settings.h"
-#include "engine/io_loop.h"
+#include "engine/net/io_loop.h"
 #include "frame_pump.h"
 #include "log_capture.h"
 #include "net/encrpyt.h"

@@ -7,7 +7,7 @@
 
 #include "base/clock.h"
 #include "engine/director.h"
-#include "engine/io_loop.h"
+#include "engine/net/io_loop.h"
 
 namespace test {
 

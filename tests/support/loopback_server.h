@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "base/value.h"
-#include "engine/io_loop.h"
+#include "engine/net/io_loop.h"
 #include "signed_checks.h"
 #include "test_server.h"
 

@@ -8,7 +8,7 @@
 
 #include "base/json.h"
 #include "def/settings.h"
-#include "engine/http_client.h"
+#include "engine/net/http_client.h"
 #include "frame_pump.h"
 #include "net/encrpyt.h"
 #include "net/ws_address.h"

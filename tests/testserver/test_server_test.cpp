@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "base/json.h"
-#include "engine/http_client.h"
-#include "engine/io_loop.h"
-#include "engine/web_socket.h"
+#include "engine/net/http_client.h"
+#include "engine/net/io_loop.h"
+#include "engine/net/web_socket.h"
 #include "frame_pump.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "log_capture.h"
 #include "mvc/ui_module.h"
 #include "mvc/view_registry.h"
-#include "utils/ui/ui_fixture.h"
+#include "utils_ui/ui/ui_fixture.h"
 
 namespace {
 

@@ -37,16 +37,16 @@
 #include "engine/content_files.h"
 #include "engine/node.h"
 #include "engine/node_inspector.h"
+#include "uieasy/function_enter_easy.h"
+#include "uieasy/head_easy.h"
+#include "uieasy/include.h"
+#include "uieasy/item_easy.h"
+#include "uieasy/preload_easy.h"
+#include "uieasy/screen_host.h"
+#include "uieasy/star_easy.h"
 #include "utils/easy/config.h"
 #include "utils/foo/math.h"
 #include "utils/langtool.h"
-#include "views/uieasy/function_enter_easy.h"
-#include "views/uieasy/head_easy.h"
-#include "views/uieasy/include.h"
-#include "views/uieasy/item_easy.h"
-#include "views/uieasy/preload_easy.h"
-#include "views/uieasy/screen_host.h"
-#include "views/uieasy/star_easy.h"
 
 namespace {
 

@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "base/value.h"
-#include "engine/web_socket_ops.h"
+#include "engine/net/web_socket_ops.h"
 #include "test_server.h"
 
 namespace testserver {
@@ -116,7 +116,7 @@ void acceptWebSocket(std::shared_ptr<TestServer::State> st, PlainStream stream,
 void acceptWebSocket(std::shared_ptr<TestServer::State> st, TlsStream stream,
                      HttpRequestMessage req);
 // The server's side of the opening handshake (ws_accept_*.cpp); the other WebSocket operations
-// are the engine's (engine/web_socket_ops.h).
+// are the engine's (engine/net/web_socket_ops.h).
 void acceptUpgrade(engine::ws_ops::PlainWs& ws, const HttpRequestMessage& req,
                    engine::ws_ops::Done done);
 void acceptUpgrade(engine::ws_ops::TlsWs& ws, const HttpRequestMessage& req,

@@ -9,7 +9,7 @@
 
 #include "base/json.h"
 #include "base/log.h"
-#include "engine/web_socket_ops.h"
+#include "engine/net/web_socket_ops.h"
 #include "server_state.h"
 
 namespace testserver {

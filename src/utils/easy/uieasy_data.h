@@ -1,7 +1,7 @@
 #pragma once
 // The data members of the UI kit (`uieasy`): pure functions of the design tables, the string
 // tables and the records the server sends, with no node and no screen. They live below the data
-// model, which calls them; the UI kit (views/uieasy/) offers them with its other members under
+// model, which calls them; the UI kit (uieasy/) offers them with its other members under
 // the same names.
 
 #include <cstdint>

@@ -1,5 +1,5 @@
 #pragma once
-// The rich-text markup as plain text (utils/ui/richtext.h reads it): the test for its codes, and
+// The rich-text markup as plain text (utils_ui/ui/richtext.h reads it): the test for its codes, and
 // literal runs, which keep text from outside from being read as codes. Engine-free, so the data
 // members of the UI kit (utils/easy) can mark server text with it.
 

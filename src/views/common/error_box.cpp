@@ -6,7 +6,7 @@
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/text.h"
 #include "mvc/view_registry.h"
-#include "utils/extends/widget_ex.h"
+#include "utils_ui/extends/widget_ex.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "mvc/view_registry.h"
-#include "utils/extends/widget_ex.h"
 #include "utils/langtool.h"
+#include "utils_ui/extends/widget_ex.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "mvc/view_registry.h"
 #include "settings/display.h"
 #include "utils/easy/uieasy_data.h"
-#include "utils/ui/richtext.h"
+#include "utils_ui/ui/richtext.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "base/value.h"
 #include "mvc/view_base.h"
-#include "views/uieasy/box_easy.h"
+#include "uieasy/box_easy.h"
 
 class Paomadeng final : public ViewBase, public uieasy::NoticeView {
 public:

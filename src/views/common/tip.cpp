@@ -8,8 +8,8 @@
 #include "engine/ui/widget.h"
 #include "mvc/view_registry.h"
 #include "settings/display.h"
-#include "utils/ui/labeltool.h"
-#include "utils/ui/spritetool.h"
+#include "utils_ui/ui/labeltool.h"
+#include "utils_ui/ui/spritetool.h"
 
 namespace {
 

@@ -14,10 +14,10 @@
 #include "def/ui_def.h"
 #include "engine/ui/button.h"
 #include "mvc/view_registry.h"
-#include "utils/extends/widget_ex.h"
+#include "uieasy/box_easy.h"
+#include "uieasy/sound_easy.h"
 #include "utils/langtool.h"
-#include "views/uieasy/box_easy.h"
-#include "views/uieasy/sound_easy.h"
+#include "utils_ui/extends/widget_ex.h"
 
 namespace {
 

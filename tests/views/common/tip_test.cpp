@@ -6,9 +6,9 @@
 #include "app/uieasy_link.h"
 #include "engine/touch_injection.h"
 #include "engine/ui/text.h"
+#include "uieasy/box_easy.h"
 #include "views/common/message_box.h"
 #include "views/common/paomadeng.h"
-#include "views/uieasy/box_easy.h"
 
 namespace {
 

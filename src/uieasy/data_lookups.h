@@ -1,0 +1,73 @@
+#pragma once
+// The UI kit's data lookups (members of module process_data_easy): the wire and display forms of
+// free texts, the avatar split, the order of heroes in a team, skill costs and limits, talent and
+// attribute texts, owned frames, time-limited gifts, and hero, item and fragment lookups. They
+// answer at once from the design tables and the player's data through the screen host, with a
+// neutral value for anything missing.
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "base/value.h"
+#include "uieasy/table.h"
+
+namespace uieasy {
+
+// Free text travels with "a" appended so that the reply's number conversion leaves it a text;
+// a key of `trans_string` travels unmarked. getRealMemo gives the display form.
+std::string processMemo(const Value& text);
+std::string getRealMemo(const Value& text);
+// True for no text, "" or blanks only.
+bool isStringAllSpaceOrEmpty(const Value& text);
+
+// The hero card id, the frame id, and for a skin picture the skin item id.
+struct AvatarSplit {
+    Value cardId;
+    Value frameId;
+    Value skinItemId;
+};
+std::optional<AvatarSplit> getAvatarSeprateId(const Value& avatarId);
+
+// game::RETURN_CODE: 1 when a key of old is missing, false or changed in new; else 0 when new has
+// a key that old lacks; else -1.
+int64_t compareDataSingleDeep(const Value& oldRecord, const Value& newRecord);
+
+// The team order of two card ids: true when a stands before b. Heroes with a card row before
+// those without, those with an attack range before those without, the smaller range first, and
+// then the larger card id, so the order is a strict weak ordering.
+bool sortHerosInTeamByCardId(const Value& a, const Value& b);
+
+// The attribute's name text and the value written as the attribute shows it; nothing for an
+// unknown attribute type. With a value type (2 a percentage) the value is written by that type.
+std::optional<std::pair<std::string, std::string>> getAttrNameAndValue(
+    const Value& attrTypeId, const Value& value, const Value& valueType = Value());
+
+// Silver to raise a skill of the slot from the level; nothing for another slot or no level.
+std::optional<double> getSkillLevelUpCost(const Value& slot, const Value& level);
+// The hero level less the slot's offset of HERO_MAX_SKILL_CLEVEL; 1 when that is not above 0.
+double getSkillMaxLevel(const Value& slot, const Value& heroLevel);
+
+// The `card_masteries` row of the card's talent at index (1); nil when any part is missing.
+Value getTalentCfg(const Value& cardId, const Value& index = Value());
+std::string getTalentDetailByCfg(const Value& row);
+
+// The head frames the player may wear (the frame record and VIP level through the host).
+Value getOwnFrames();
+// Gift id -> its indexes on offer, ascending.
+Value getLimitGiftIds();
+
+// The next reward of the online-time activity 124: the first entry of its list not claimed
+// (activity record 12's `rewardLine`), with the seconds online it needs; nothing when all are.
+struct OnlineReward {
+    int64_t index = 0;
+    double seconds = 0;
+    Value rewards;
+};
+std::optional<OnlineReward> getActivity124Data();
+
+// Registers these members in the module's table (called by addProcessDataEasy).
+void addDataLookups(Table& table);
+
+}  // namespace uieasy

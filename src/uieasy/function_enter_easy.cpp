@@ -1,0 +1,353 @@
+#include "uieasy/function_enter_easy.h"
+
+#include <string_view>
+
+#include "base/format.h"
+#include "base/json.h"
+#include "base/log.h"
+#include "config/tsv.h"
+#include "settings/build_settings.h"
+#include "uieasy/box_easy.h"
+#include "uieasy/currency_easy.h"
+#include "uieasy/member_args.h"
+#include "uieasy/screen_host.h"
+#include "utils/easy/config.h"
+#include "utils/foo/time.h"
+#include "utils/langtool.h"
+
+namespace uieasy {
+
+namespace {
+
+constexpr std::string_view kModule = "function_enter_easy";
+
+// Function ids of the routes.
+constexpr int64_t kTrialHall = 21;
+constexpr int64_t kChaosTrial = 27;
+constexpr int64_t kArenaHub = 41;
+constexpr int64_t kRankedArena = 42;
+constexpr int64_t kWeatherArena = 43;
+constexpr int64_t kPeakArena = 44;
+constexpr int64_t kMysteryShop = 92;
+constexpr int64_t kGuild = 101;
+constexpr int64_t kOfficialLadder = 131;
+constexpr int64_t kWorldBoss = 141;
+constexpr int64_t kMall = 201;
+
+// Model records read here.
+constexpr int64_t kFlagModule = 3;
+constexpr int64_t kDungeonModule = 11;
+constexpr int64_t kPeakArenaModule = 18;
+constexpr int64_t kChaosModule = 27;
+constexpr int64_t kOfficialModule = 45;
+constexpr int64_t kMysteryShopModule = 49;
+constexpr int64_t kServerEventModule = 11;  // server extra record
+constexpr int64_t kWeatherEvent = 2;
+constexpr int64_t kPeakSeason = 4;
+
+void send(std::string_view name, std::vector<Value> args,
+          std::function<void(const Value& data)> onData) {
+    const ScreenHost& h = screenHost();
+    if (!h.doServerLogic) {
+        logWarn("[uieasy]", formatText("no server link for %s", name));
+        return;
+    }
+    h.doServerLogic(name, std::move(args), [onData = std::move(onData)](const Value& reply) {
+        onData(reply.get("data"));
+    });
+}
+
+void stack(std::string_view name, std::vector<Value> args) {
+    const ScreenHost& h = screenHost();
+    if (h.stackUI) h.stackUI(name, std::move(args));
+}
+
+bool hasData(const Value& data) {
+    const ::Table* t = data.tablePtr();
+    return t && !t->empty();
+}
+
+bool mysteryShopIsActive() {
+    return hostModule(kFlagModule).get("shopMystery").truthy();
+}
+
+bool mysteryShopCanShow() {
+    if (mysteryShopIsActive()) return true;
+    const Value end = hostModule(kMysteryShopModule).get("endTimer");
+    return end.isNumber() && end.asNumber() > timetool::getTime();
+}
+
+// The weather arena event: present, not ended and not stopped.
+bool weatherArenaRunning() {
+    const ScreenHost& h = screenHost();
+    const Value event =
+        h.serverExInfo ? h.serverExInfo(kServerEventModule).get(kWeatherEvent) : Value();
+    if (!event.isTable()) return false;
+    const double end = event.getNumber("endTimer", 0);
+    if (end > 0 && end < timetool::getTime()) return false;
+    return event.getInt("isStop") != 1;
+}
+
+// A number above 0 when the player is on one of the first three boards of the final list.
+int64_t peakArenaRank(const Value& rankList) {
+    const Value me = hostPlayer().get("playerId");
+    const Value boards = rankList.get("list");
+    for (int64_t b = 1; b <= 3; ++b) {
+        const ::Table* board = boards.get(b).tablePtr();
+        if (!board) continue;
+        int64_t place = 0;
+        board->forEachIndex([&](int64_t i, const Value& entry) {
+            if (place == 0 && (entry == me || entry.get("playerId") == me)) place = i;
+        });
+        if (place > 0) return place;
+    }
+    return 0;
+}
+
+void peakArenaBattleScreen(const Value& enter) {
+    const Value enemy = hostModule(kPeakArenaModule).get("enemy");
+    stack(hasData(enemy) ? "city.pvp.dfyw.dfyw_pipei" : "city.pvp.dfyw.dfyw_tuwei", {enter});
+}
+
+Entry enterPeakArena() {
+    if (!functionOn(Value(kArenaHub), ShowTip::Yes).open) return Entry::Stopped;
+    const ScreenHost& h = screenHost();
+    const Value season =
+        h.serverExInfo ? h.serverExInfo(kServerEventModule).get(kPeakSeason) : Value();
+    if (developerAids()) logInfo("dfyw data ", jsonEncode(season));
+    const Value status = season.get("status");
+    if (!status.isNumber()) return Entry::Closed;
+    if (status.toInt() == 4) {
+        send("pvpPeak/getFinalRankList", {}, [](const Value& ranks) {
+            stack("city.pvp.dfyw.dfyw_wait", {Value(), ranks});
+        });
+        return Entry::Routed;
+    }
+    const int64_t s = status.toInt();
+    send("pvpPeak/enter", {}, [s](const Value& enter) {
+        if (s == 1) return peakArenaBattleScreen(enter);
+        if (s == 2) {
+            send("pvpPeak/getFinalRankList", {}, [enter](const Value& ranks) {
+                stack("city.pvp.dfyw.dfyw_wait", {enter, ranks});
+            });
+        } else if (s == 3) {
+            send("pvpPeak/getFinalRankList", {}, [enter](const Value& ranks) {
+                if (peakArenaRank(ranks) > 0)
+                    peakArenaBattleScreen(enter);
+                else
+                    stack("city.pvp.dfyw.dfyw_wait", {enter, ranks});
+            });
+        }
+    });
+    return Entry::Routed;
+}
+
+void enterMysteryShop(const EntryCallback& callback, std::vector<Value> extra) {
+    if (mysteryShopCanShow()) {
+        stack("city.shop.shop_mystery", std::move(extra));
+        if (callback) callback(true);
+        return;
+    }
+    const Value price = easy::settingInForce("SHOP_MYSTERY_OPEN_PRICE");
+    Value params =
+        makeMap({{"content", langtool::formatStr("shop_whether_to_activate_the_mystery_shop", price,
+                                                 getCurrencyName(Value(10002)))},
+                 {"noCb", true}});
+    params.set("yesCb", Value::function([price, callback](Args) {
+                   const Value openVip = tsv::commonRow("function_on", kMysteryShop).get("openVip");
+                   const double need = openVip.isNumber() ? openVip.asNumber() : 99;
+                   if (hostPlayer().getNumber("vip", 0) < need) {
+                       showTip(langtool::getStr("vip_level_insufficient"));
+                       return Value();
+                   }
+                   checkGoldEnoughAndCall(price, [callback] {
+                       send("buySomeThing/openMysteryShop", {}, [callback](const Value&) {
+                           if (!mysteryShopIsActive()) return;
+                           send("shopMystery/flush", {Value(1)}, [callback](const Value&) {
+                               if (callback) callback(false);
+                           });
+                       });
+                   });
+                   return Value();
+               }));
+    showMessageBox(params);
+}
+
+}  // namespace
+
+function_on::PlayerState unlockState() {
+    const Value player = hostPlayer();
+    function_on::PlayerState s;
+    s.level = player.getInt("level");
+    s.vip = player.getInt("vip");
+    s.totalRecharge = player.getInt("totalRecharge");
+    s.inGuild = hostInGuild();
+    s.officialLevel = hostModule(kOfficialModule).getInt("level");
+    s.dungeon = hostModule(kDungeonModule);
+    s.technologyActive = [](int64_t tree, int64_t index) {
+        const ScreenHost& h = screenHost();
+        return h.guildTechnology && h.guildTechnology(tree, index) > 0;
+    };
+    return s;
+}
+
+FeatureOpen functionOn(const Value& functionId, ShowTip tip) {
+    if (!functionId.isNumber()) return {};
+    const function_on::Unlock u =
+        function_on::functionOn(functionId.toInt(), unlockState(),
+                                [](std::string_view key) { return langtool::getStr(Value(key)); });
+    if (!u.open && tip == ShowTip::Yes && u.refusal != function_on::Refusal::NoRow)
+        showTip(u.longText);
+    return {u.open, u.shortText};
+}
+
+FeatureOpen functionOnTrace(const Value& ids, ShowTip tip) {
+#ifdef GAME_DEVELOPER_BUILD
+    // The developer bypass: compiled only into developer builds.
+    if (developerAids() && !gBuildSettings.GUIDE_OPEN) {
+        const std::string text = "新手引导已关闭，不判断是否开启 (本信息不在string_map中)";
+        if (tip == ShowTip::Yes) showTip(text);
+        return {true, text};
+    }
+#endif
+    if (ids.isNil()) return {};
+    Value list = ids;
+    if (ids.isNumber()) {
+        if (ids.asNumber() <= 0) return {true, ""};
+        list = ids.toInt() == 105 ? makeList({91, 101, 105}) : makeList({ids});
+    }
+    const ::Table* t = list.tablePtr();
+    if (!t || t->length() == 0) return {};
+    FeatureOpen result;
+    bool closed = false;
+    t->forEachIndex([&](int64_t, const Value& id) {
+        if (closed) return;
+        result = functionOn(id, tip);
+        closed = !result.open;
+    });
+    return result;
+}
+
+Entry functionEnterMainView(const Value& functionId, EntryCallback callback,
+                            std::vector<Value> extra) {
+    if (!functionId.isNumber()) return Entry::Closed;
+    if (!functionOn(functionId, ShowTip::Yes).open) return Entry::Closed;
+    switch (functionId.toInt()) {
+        case kOfficialLadder:
+            send("official/clientGetData", {},
+                 [](const Value& data) { stack("city.guanpin.guanpin_bg", {data}); });
+            return Entry::Routed;
+        case kWorldBoss:
+            send("worldBoss/get", {},
+                 [](const Value& data) { stack("city.world_boss.world_boss", {data}); });
+            return Entry::Routed;
+        case kMall: {
+            const Value first = extra.empty() ? Value() : extra[0];
+            send("mall/get", {}, [first, callback](const Value& data) {
+                stack("city.shop.shop_mall", {data, first});
+                if (callback) callback(true);
+            });
+            return Entry::Routed;
+        }
+        case kGuild:
+            if (!hostInGuild()) {
+                showTip(langtool::getStr("not_joined_guild_and_please_join"));
+                stack("city.guild.guild_join", {});
+                if (callback) callback(false);
+                return Entry::Routed;
+            }
+            send("guild/getGuildClientData", {}, [callback](const Value&) {
+                stack("city.guild.guild", {});
+                if (callback) callback(true);
+            });
+            return Entry::Routed;
+        case kMysteryShop:
+            enterMysteryShop(callback, std::move(extra));
+            return Entry::Routed;
+        case kRankedArena:
+            if (!functionOn(Value(kArenaHub), ShowTip::No).open) return Entry::Stopped;
+            send("pvp/clientGetEnemyList", {}, [](const Value& data) {
+                if (hasData(data)) stack("city.pvp.pvp_zqdj", {data});
+            });
+            return Entry::Routed;
+        case kWeatherArena:
+            if (!functionOn(Value(kArenaHub), ShowTip::Yes).open) return Entry::Stopped;
+            if (!functionOn(Value(kWeatherArena), ShowTip::Yes).open) return Entry::Stopped;
+            if (!weatherArenaRunning()) {
+                showTip(langtool::getStr("net_server_error_185"));
+                return Entry::Stopped;
+            }
+            send("pvpWeather/clientGetEnemyList", {Value(1)}, [](const Value& data) {
+                if (hasData(data)) stack("city.pvp.pvp_fyyw", {data});
+            });
+            return Entry::Routed;
+        case kPeakArena:
+            return enterPeakArena();
+        case kChaosTrial:
+            if (!functionOn(Value(kTrialHall), ShowTip::Yes).open) return Entry::Stopped;
+            send("chaos/getChaosData", {}, [](const Value& data) {
+                const ScreenHost& h = screenHost();
+                if (h.mergeModule) h.mergeModule(kChaosModule, data);
+                stack("city.liliansuo.liliansuo_ggzj", {});
+            });
+            return Entry::Routed;
+        default:
+            logWarn("[warn]", "[uieasy.functionEnterMainView] receive a not defined function id!");
+            return Entry::Closed;
+    }
+}
+
+void openPlayerInfoPanel(const Value& playerId) {
+    if (playerId.isNil()) return;
+    send("friend/getPlayerInfo", {playerId},
+         [](const Value& data) { stack("common.player_info", {data}); });
+}
+
+bool isFBIOpenFunc(const Value& functionId) {
+    return easy::settingInForce("IOS_FBI_SWITCH") == Value(1) &&
+           tsv::commonRow("fbi", functionId).isTable();
+}
+
+void addFunctionEnterEasy(Table& table) {
+    auto pair = [](const FeatureOpen& f) { return makeList({f.open, f.reason}); };
+    // (functionId, showTip): open and the short reason
+    table.setFunction(kModule, "functionOn", [=](Args a) {
+        return pair(
+            functionOn(margs::at(a, 0), margs::at(a, 1).truthy() ? ShowTip::Yes : ShowTip::No));
+    });
+    table.setFunction(kModule, "functionOnTrace", [=](Args a) -> Value {
+        const Value ids = margs::at(a, 0);
+        if (ids.isNil()) return Value(false);
+        return pair(functionOnTrace(ids, margs::at(a, 1).truthy() ? ShowTip::Yes : ShowTip::No));
+    });
+    // (functionId, callback, extra...): true routed, false closed, nil stopped
+    table.setFunction(kModule, "functionEnterMainView", [](Args a) -> Value {
+        const Value cb = margs::at(a, 1);
+        EntryCallback callback;
+        if (cb.isFunction())
+            callback = [cb](bool opened) {
+                const Value arg(opened);
+                cb.call(Args(&arg, 1));
+            };
+        std::vector<Value> extra;
+        for (size_t i = 2; i < a.size(); ++i)
+            extra.push_back(a[i]);
+        switch (functionEnterMainView(margs::at(a, 0), std::move(callback), std::move(extra))) {
+            case Entry::Routed:
+                return Value(true);
+            case Entry::Closed:
+                return Value(false);
+            case Entry::Stopped:
+                return Value();
+        }
+        return Value();
+    });
+    table.setFunction(kModule, "openPlayerInfoPanel", [](Args a) {
+        openPlayerInfoPanel(margs::at(a, 0));
+        return Value();
+    });
+    table.setFunction(kModule, "isFBIOpenFunc",
+                      [](Args a) { return Value(isFBIOpenFunc(margs::at(a, 0))); });
+}
+
+}  // namespace uieasy

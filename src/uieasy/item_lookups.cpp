@@ -1,0 +1,297 @@
+#include "uieasy/item_lookups.h"
+
+#include <algorithm>
+
+#include "base/format.h"
+#include "base/number.h"
+#include "config/tsv.h"
+#include "def/game_def.h"
+#include "engine/sprite.h"
+#include "engine/sprite_frame_cache.h"
+#include "engine/ui/image_view.h"
+#include "engine/ui/layout.h"
+#include "engine/ui/text.h"
+#include "uieasy/box_easy.h"
+#include "uieasy/currency_easy.h"
+#include "uieasy/data_lookups.h"
+#include "uieasy/gear_icons.h"
+#include "uieasy/gem_easy.h"
+#include "uieasy/host.h"
+#include "uieasy/member_args.h"
+#include "uieasy/widget_parts.h"
+#include "utils/easy/config.h"
+#include "utils/langtool.h"
+#include "utils_ui/extends/node_ex.h"
+#include "utils_ui/ui/labeltool.h"
+#include "utils_ui/ui/spritetool.h"
+
+namespace uieasy {
+
+namespace {
+
+constexpr std::string_view kMarker = "3_lingsansucai_yq/tanchuang_tsk_1.astc";
+constexpr engine::Rect kMarkerInsets{20, 20, 5, 5};
+constexpr double kMarkerScale = 1.2;
+constexpr int kMarkerZ = 10;
+constexpr std::string_view kFragmentMask = "res/ui/Resources/baowu_yq/cz_yaan.astc";
+constexpr std::string_view kOtherMask = "res/ui/Resources/baowu_yq/cz_yaan_1.astc";
+constexpr std::string_view kFirstDropBadge = "text_yq/guochangdh_scbd.astc";
+constexpr double kFirstDropScale = 1.15;
+constexpr int64_t kSilver = 10001;
+constexpr int kDimOpacity = 120;
+constexpr engine::Color3B kWhite{255, 255, 255};
+constexpr const char* kIconSheets[] = {
+    "res/img/common_icon/common_icon",
+    "res/img/icon/icon",
+    "res/img/equip_icon/equip_icon",
+    "res/img/treasure_icon/treasure_icon",
+};
+
+// The icon's shown size (its scale applied).
+engine::Size shownSize(const engine::Node& node) {
+    return node.getBoundingBox().size;
+}
+
+}  // namespace
+
+engine::Node* changeSelectedOnlyOneItem(engine::Node* icon, engine::Node* marker) {
+    if (!icon) return nullptr;
+    engine::Node* frame = icon->getChildByName(ui::IconName["ImgFrame"]);
+    if (!frame) return nullptr;
+    Ref<engine::Node> held(marker);
+    if (!held) {
+        held = spritetool::scale9Create(kMarker, kMarkerInsets, frame->getContentSize());
+        held->setScale(kMarkerScale);
+    }
+    // The reference keeps the marker alive between its old parent and the new one.
+    held->removeFromParent();
+    held->setName("img_selected");
+    nodeex::alignCenter(*held, *frame);
+    frame->addChild(held, kMarkerZ);
+    return held.get();
+}
+
+engine::Node* createItemDarkTickMask(engine::Node* icon, const TickMaskOptions& o) {
+    if (!icon) return nullptr;
+    if (engine::Node* existing = icon->getChildByName("panel_tick")) return existing;
+    const engine::Size size = icon->getContentSize();
+    Ref<engine::Sprite> mask =
+        spritetool::scale9Create(isFragmentType(o.itemType) ? kFragmentMask : kOtherMask, {},
+                                 {size.width - 5, size.height - 5});
+    if (engine::Node* bg = icon->getChildByName(ui::IconName["ImgBg"]))
+        mask->setPosition(bg->getPosition());
+    mask->setName("panel_tick");
+    mask->setVisible(false);
+    mask->setDrawTag(o.renderTag);
+    Ref<engine::ImageView> tick = parts::pictureImage(o.tickRes);
+    tick->setName("img_tick");
+    tick->setDrawTag(o.renderTag + 1);
+    nodeex::alignCenter(*tick, *mask);
+    mask->addChild(tick);
+    icon->addChild(mask, 1);
+    return mask.get();
+}
+
+void loadAllIconPlist() {
+    auto& frames = engine::SpriteFrameCache::instance();
+    for (const char* base : kIconSheets)
+        frames.addSpriteFramesWithFile(std::string(base) + ".plist", std::string(base) + ".astc");
+}
+
+Ref<engine::Node> createIconWithTotalandCost(const Value& itemId, const Value& held,
+                                             const Value& needed, const TotalCostOptions& o) {
+    if (itemId.isNil()) return nullptr;
+    if (o.node) o.node->removeChildByName("node_icon_with_total_and_cost");
+    Ref<engine::Layout> layout = engine::Layout::create();
+    layout->setAnchorPoint(o.anchor);
+    Ref<engine::Node> icon = createItem(itemId, Value(0), Value(o.iconType));
+    if (!icon) return nullptr;
+    icon->setScale(o.scale);
+    Ref<engine::Text> text =
+        labeltool::newText(numberToText(held) + "/" + numberToText(needed), o.fontSize);
+    text->setTextColor(o.color);
+    if (o.outline) labelEffect::outline(*text, o.outlineColor, *o.outline);
+    const engine::Size is = shownSize(*icon);
+    const engine::Size ts = text->getContentSize();
+    const engine::Size size{is.width + ts.width + 5, std::max(is.height, ts.height)};
+    layout->setContentSize(size);
+    const double h = size.height / 2;
+    if (o.anchor.x == 0) {
+        icon->setAnchorPoint(o.anchor);
+        text->setAnchorPoint(o.anchor);
+        icon->setPosition(0, h);
+        text->setPosition(is.width + 5, h);
+    } else if (o.anchor.x == 1) {
+        icon->setAnchorPoint(o.anchor);
+        text->setAnchorPoint(o.anchor);
+        text->setPosition(size.width, h);
+        icon->setPosition(size.width - ts.width - 5, h);
+    } else {
+        icon->setAnchorPoint({0, 0.5});
+        text->setAnchorPoint({0, 0.5});
+        const double x0 = -size.width * o.anchor.x;
+        icon->setPosition(x0, h);
+        text->setPosition(x0 + is.width, h);
+    }
+    layout->addChild(icon);
+    layout->addChild(text);
+    layout->setName("node_icon_with_total_and_cost");
+    return layout;
+}
+
+Ref<engine::Node> createIconWithNumberInTask(const Value& itemId, const Value& count,
+                                             IconNumberOptions o) {
+    const bool currency =
+        itemId.isNumber() && game::GENERIC_CURRENCY_TYPES.contains(itemId.toInt());
+    o.iconStyle = currency ? ui::ITEM_SHOW_TYPE["small"] : ui::ITEM_SHOW_TYPE["common"];
+    if (!o.scale) o.scale = currency ? 0.55 : 0.5;
+    std::string text = "x" + numberToText(count);
+    if (!o.total.isNil()) text += "/" + numberToText(o.total);
+    return createIconWithNumber(itemId, text, o);
+}
+
+Ref<engine::Node> createIconWithNumber(const Value& itemId, std::string_view text,
+                                       const IconNumberOptions& o) {
+    if (o.node) o.node->removeChildByName("node_icon_with_content");
+    if (itemId.isNil()) return nullptr;
+    Ref<engine::Widget> widget = engine::Widget::create();
+    widget->setAnchorPoint({0, 0.5});
+    Ref<engine::Node> icon =
+        createItem(itemId, Value(0), Value(o.iconStyle.value_or(ui::ITEM_SHOW_TYPE["common"])));
+    if (!icon) return nullptr;
+    icon->setScale(o.scale.value_or(1));
+    icon->setAnchorPoint({0, 0.5});
+    Ref<engine::Text> label = labeltool::newText(text, o.fontSize);
+    label->setTextColor(o.color);
+    label->setAnchorPoint({0, 0.5});
+    const engine::Size is = shownSize(*icon);
+    const engine::Size ts = label->getContentSize();
+    const engine::Size size{is.width + o.offset.x + ts.width, std::max(is.height, ts.height)};
+    widget->setContentSize(size);
+    icon->setPosition(0, size.height / 2);
+    label->setPosition(is.width + o.offset.x, size.height / 2);
+    widget->addChild(icon);
+    widget->addChild(label);
+    if (o.test) parts::addTestBackdrop(*widget, size);
+    widget->setName("node_icon_with_content");
+    return widget;
+}
+
+Ref<engine::Node> createItemWithFirstDrop(const Value& itemId, const Value& count,
+                                          ItemIconParams params) {
+    params.light1 = true;
+    Ref<engine::Node> icon = itemId.isNil() ? nullptr : createItem(itemId, count, Value(0), params);
+    if (!icon) return parts::frameImage(ui::UNKNOWN_COMMON_ICON);
+    const engine::Size size = icon->getContentSize();
+    Ref<engine::ImageView> badge = parts::pictureImage(kFirstDropBadge);
+    badge->setScale(kFirstDropScale);
+    badge->setPosition(size.width * 0.4 - 6, size.height * 0.8 - 6);
+    icon->addChild(badge);
+    return icon;
+}
+
+void itemYaAnEnabled(engine::Node* node, Dark dark, std::optional<engine::Color3B> color) {
+    if (!node) return;
+    const engine::Color3B tint = dark == Dark::Yes ? color.value_or(kDimColor) : kWhite;
+    for (const Ref<engine::Node>& child : node->getChildren()) {
+        child->setColor(tint);
+        for (const Ref<engine::Node>& grandchild : child->getChildren())
+            grandchild->setColor(tint);
+    }
+}
+
+void itemDarkCommon(engine::Node* icon, Dark dark, const std::vector<std::string>& keep) {
+    if (!icon) return;
+    const bool dim = dark == Dark::Yes;
+    for (const Ref<engine::Node>& child : icon->getChildren()) {
+        if (std::find(keep.begin(), keep.end(), child->getName()) != keep.end()) continue;
+        child->setCascadeColor(engine::Cascade::On);
+        child->setColor(dim ? kDimColor : kWhite);
+        if (child->getName() == ui::IconName["ImgIcon"]) child->setOpacity(dim ? kDimOpacity : 255);
+    }
+}
+
+StrengthenCheck checkWeaponStrengthen(const Value& weaponId, const Value& level) {
+    const Value row = alterConfigs ? alterConfigs->weapon_strengthen.get(weaponId).get(
+                                         level.isNil() ? Value(int64_t{0}) : level)
+                                   : Value();
+    if (getCurrencyCount(Value(kSilver)) < row.getNumber("silver")) return {false, "silver"};
+    const double chips = row.getNumber("chipNum");
+    if (chips > 0) {
+        const Value weaponItem = tsv::commonRow("weapon", weaponId).get("weaponItemId");
+        const Value chip = tsv::commonRow("item", weaponItem).get("attribute1");
+        if (ownedItemCount(chip) < chips) return {false, "chip"};
+    }
+    for (int n = 1; n <= 3; ++n) {
+        const Value id = row.get("itemId" + std::to_string(n));
+        if (!id.isNil() && ownedItemCount(id) < row.getNumber("itemNum" + std::to_string(n)))
+            return {false, "item"};
+    }
+    return {};
+}
+
+std::string getSkinQualityName(const Value& quality) {
+    const int64_t q = quality.isNil() ? 1 : quality.toInt(1);
+    const int grade = q == 3 || q == 4 ? 2 : q == 5 || q == 6 ? 3 : 1;
+    return langtool::getStr(Value("skin_quality_" + std::to_string(grade)));
+}
+
+void addItemLookups(Table& table) {
+    constexpr std::string_view kItem = "item_easy";
+    table.setFunction(kItem, "loadAllIconPlist", [](Args) { loadAllIconPlist(); });
+    // (icon, gemId, level)
+    table.setFunction(kItem, "createEveryGemAttr", [](Args args) {
+        createEveryGemAttr(margs::node(margs::at(args, 0)), margs::at(args, 1), margs::at(args, 2));
+    });
+    // (gemId, "ITEM_QUALITY_COLOR_DARK" or the bright table)
+    table.setFunction(kItem, "getGemUIRes", [](Args args) -> Value {
+        const NameColors colors = margs::at(args, 1).toString() == "ITEM_QUALITY_COLOR_DARK"
+                                      ? NameColors::Dark
+                                      : NameColors::Bright;
+        std::optional<GemUIRes> res = getGemUIRes(margs::at(args, 0), colors);
+        if (!res) return Value();
+        return makeMap({{"name", Value(res->name)},
+                        {"color", makeList({res->color.r, res->color.g, res->color.b})},
+                        {"icon", Value(res->icon)},
+                        {"gemQuality", res->gemQuality},
+                        {"attrType", res->attrType}});
+    });
+    // (itemId, count, itemIconParams)
+    table.setFunction(kItem, "createItemWithFirstDrop", [](Args args) {
+        const Value count = margs::at(args, 1);
+        return margs::handle(createItemWithFirstDrop(margs::at(args, 0),
+                                                     count.isNil() ? Value(0) : count,
+                                                     itemIconParams(margs::at(args, 2))));
+    });
+    // (node, dark)
+    table.setFunction(kItem, "itemYaAnEnabled", [](Args args) {
+        itemYaAnEnabled(margs::node(margs::at(args, 0)),
+                        margs::at(args, 1).truthy() ? Dark::Yes : Dark::No);
+    });
+    table.setFunction(kItem, "changeSelectedOnlyOneItem", [](Args args) -> Value {
+        engine::Node* marker = changeSelectedOnlyOneItem(margs::node(margs::at(args, 0)),
+                                                         margs::node(margs::at(args, 1)));
+        return margs::handle(Ref<engine::Node>(marker));
+    });
+    table.setFunction(kItem, "itemDarkCommon", [](Args args) {
+        std::vector<std::string> keep;
+        if (const ::Table* names = margs::at(args, 2).tablePtr())
+            names->forEachIndex([&](int64_t, const Value& n) { keep.push_back(n.toString()); });
+        itemDarkCommon(margs::node(margs::at(args, 0)),
+                       margs::at(args, 1).truthy() ? Dark::Yes : Dark::No, keep);
+    });
+}
+
+void addSkinEasy(Table& table) {
+    table.setFunction("skin_easy", "getSkinQualityName",
+                      [](Args args) { return Value(getSkinQualityName(margs::at(args, 0))); });
+}
+
+void addConditionEasy(Table& table) {
+    table.setFunction("condition_easy", "checkWeaponStrengthen", [](Args args) {
+        const StrengthenCheck c = checkWeaponStrengthen(margs::at(args, 0), margs::at(args, 1));
+        return c.ok ? makeList({true}) : makeList({false, c.reason});
+    });
+}
+
+}  // namespace uieasy

@@ -1,0 +1,73 @@
+#include "uieasy/member_args.h"
+
+#include "base/number.h"
+
+namespace uieasy::margs {
+
+namespace {
+
+// {a = , b = } or {a, b}.
+std::optional<std::pair<double, double>> pair(const Value& v, const char* a, const char* b) {
+    if (!v.isTable()) return std::nullopt;
+    if (v.get(a).isNumber() || v.get(b).isNumber())
+        return std::pair{v.getNumber(a), v.getNumber(b)};
+    if (v.get(1).isNumber()) return std::pair{v.getNumber(1), v.getNumber(2)};
+    return std::nullopt;
+}
+
+}  // namespace
+
+Value at(Args args, size_t i) {
+    return i < args.size() ? args[i] : Value();
+}
+
+engine::Node* node(const Value& v) {
+    return dynamic_cast<engine::Node*>(v.objectPtr());
+}
+
+std::optional<std::vector<engine::Node*>> nodes(const Value& v) {
+    const ::Table* list = v.tablePtr();
+    if (!list) return std::nullopt;
+    std::vector<engine::Node*> out;
+    list->forEachIndex([&](int64_t, const Value& e) {
+        if (engine::Node* n = node(e)) out.push_back(n);
+    });
+    return out;
+}
+
+std::optional<engine::Vec2> point(const Value& v) {
+    auto p = pair(v, "x", "y");
+    if (!p) return std::nullopt;
+    return engine::Vec2(p->first, p->second);
+}
+
+std::optional<engine::Size> size(const Value& v) {
+    auto p = pair(v, "width", "height");
+    if (!p) return std::nullopt;
+    return engine::Size(p->first, p->second);
+}
+
+std::optional<double> number(const Value& v) {
+    if (!v.isNumber()) return std::nullopt;
+    return v.asNumber();
+}
+
+std::optional<double> dataNumber(const Value& v) {
+    if (v.isNumber()) return v.asNumber();
+    if (v.isString())
+        if (auto n = parseFiniteNumber(v.asString())) return n->asNumber();
+    return std::nullopt;
+}
+
+Value handle(const Ref<engine::Node>& node) {
+    return node ? Value::object(node) : Value();
+}
+
+Value handles(const std::vector<engine::Node*>& nodes) {
+    Ref<::Table> list = ::Table::make();
+    for (engine::Node* n : nodes)
+        list->append(handle(Ref<engine::Node>(n)));
+    return Value(std::move(list));
+}
+
+}  // namespace uieasy::margs

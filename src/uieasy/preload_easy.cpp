@@ -1,0 +1,214 @@
+#include "uieasy/preload_easy.h"
+
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/format.h"
+#include "base/log.h"
+#include "def/ui_def.h"
+#include "engine/audio_engine.h"
+#include "engine/sprite_frame_cache.h"
+#include "engine/texture_cache.h"
+#include "uieasy/host.h"
+#include "uieasy/member_args.h"
+#include "utils/easy/derived_build.h"
+#include "utils_ui/cache/cache.h"
+#include "utils_ui/ui/spritetool.h"
+
+namespace uieasy {
+
+namespace {
+
+constexpr std::string_view kModule = "preload_easy";
+constexpr std::string_view kTag = "[uieasy]";
+// The team-setup music is left out of the preload.
+constexpr std::string_view kNotPreloadedMusic = "music/embattle";
+constexpr std::string_view kLoadingGroup = "loading";
+constexpr std::string_view kLoginView = "login.view";
+constexpr std::string_view kCityView = "city.view";
+constexpr std::string_view kBattleView = "battle.view";
+
+using SheetSet = std::set<std::string, std::less<>>;
+
+std::span<const std::string_view> sceneSheets(std::string_view scene) {
+    return ui::PRELOAD_PLIST_FILES.find(scene).value_or(std::span<const std::string_view>{});
+}
+
+engine::Task loadSceneSheets(std::string_view scene) {
+    std::span<const std::string_view> sheets = sceneSheets(scene);
+    return preloadPlistFilesAsync(std::vector<std::string>(sheets.begin(), sheets.end()));
+}
+
+// The frame lists of the scene's sheets, and those of the city put aside when asked.
+enum class WithCity { No, Yes };
+SheetSet keptSheets(std::string_view scene, WithCity withCity) {
+    SheetSet keep;
+    for (std::string_view base : sceneSheets(scene))
+        keep.insert(std::string(base) + ".plist");
+    if (withCity == WithCity::Yes && host().cityPlistFiles) {
+        for (const std::string& sheet : host().cityPlistFiles())
+            keep.insert(sheet);
+    }
+    return keep;
+}
+
+void loadSheet(std::string_view base) {
+    const std::string b(base);
+    engine::SpriteFrameCache::instance().addSpriteFramesWithFile(b + ".plist", b + ".astc");
+    logInfo(kTag, formatText(" preloadPlistFiles: %s.plist", b));
+}
+
+void removeUnusedFrames(const SheetSet& keep) {
+    const size_t dropped = engine::SpriteFrameCache::instance().removeUnusedSpriteFrames(keep);
+    logf(LogLevel::Info, kTag, "removeUnusedSpriteFrames: {} dropped, {} sheets kept", dropped,
+         keep.size());
+}
+
+void removeUnusedTextures() {
+    const size_t dropped = engine::TextureCache::instance().removeUnusedTextures();
+    logf(LogLevel::Info, kTag, "removeUnusedTextures: {} dropped", dropped);
+}
+
+// NOTE: nothing here is garbage collected; the step keeps its place in a switch, and logs what
+// the caches hold.
+void doCollectGarbage(std::string_view tag) {
+    logf(LogLevel::Info, kTag, "doCollectGarbage {}: {} textures, {} sprite frames", tag,
+         engine::TextureCache::instance().textureCount(),
+         engine::SpriteFrameCache::instance().frameCount());
+}
+
+void closeUIRoot() {
+    if (host().closeUIRoot)
+        host().closeUIRoot();
+    else
+        logWarn(kTag, "closeUIRoot: no view stack");
+}
+
+void switchUI(std::string_view name) {
+    if (host().switchUI)
+        host().switchUI(name);
+    else
+        logf(LogLevel::Warn, kTag, "switchUI {}: no view stack", name);
+}
+
+// What every switch does once it has closed what it leaves, a step each: drop the frames and
+// textures no node shows (keeping the scene's sheets, and the city's with WithCity::Yes), log the
+// collection, and load the scene's sheets.
+engine::Task releaseThenLoad(std::string scene, WithCity withCity, std::string collectTag) {
+    co_await engine::yieldFrame();
+    co_await engine::yieldFrame();
+    removeUnusedFrames(keptSheets(scene, withCity));
+    co_await engine::yieldFrame();
+    removeUnusedTextures();
+    co_await engine::yieldFrame();
+    doCollectGarbage(collectTag);
+    co_await engine::yieldFrame();
+    engine::Task sheets = loadSceneSheets(scene);
+    while (sheets.resume() == engine::TaskStep::Yielded)
+        co_await engine::yieldFrame();
+}
+
+BattleRelease* battleRelease(const WeakRef<engine::Node>& view) {
+    return dynamic_cast<BattleRelease*>(view.get());
+}
+
+}  // namespace
+
+engine::Task preloadMusics() {
+    co_await engine::yieldFrame();
+    for (const auto& entry : ui::MUSIC_NAME) {
+        if (entry.value == kNotPreloadedMusic) continue;
+        engine::AudioEngine::instance().preloadMusic(formatText(ui::SOUND_PATH, entry.value));
+        co_await engine::yieldFrame();
+    }
+}
+
+engine::Task preloadLoadingSpines() {
+    co_await engine::yieldFrame();
+    for (std::string_view name : ui::PRELOADING_SPINES) {
+        const std::string path = formatText(ui::SPINE_HERO_PATH, name, name);
+        gCache.cacheSprite(kLoadingGroup, spritetool::create(path), path);
+        co_await engine::yieldFrame();
+    }
+}
+
+engine::Task preloadCfgEasy() {
+    easy::DerivedBuild build;
+    while (build.step() == easy::DerivedBuild::Step::Yield)
+        co_await engine::yieldFrame();
+}
+
+void preloadPlistFiles(std::span<const std::string_view> bases) {
+    for (std::string_view base : bases)
+        loadSheet(base);
+}
+
+engine::Task preloadPlistFilesAsync(std::vector<std::string> bases) {
+    for (const std::string& base : bases) {
+        loadSheet(base);
+        co_await engine::yieldFrame();
+    }
+}
+
+engine::Task on2CityAsync(std::string rootViewName) {
+    co_await engine::yieldFrame();
+    if (rootViewName == kLoginView) closeUIRoot();
+    engine::Task rest = releaseThenLoad("city", WithCity::No, "toCity");
+    while (rest.resume() == engine::TaskStep::Yielded)
+        co_await engine::yieldFrame();
+    switchUI(kCityView);
+    co_await engine::yieldFrame();
+}
+
+engine::Task onClean2BattleAsync(std::string rootViewName) {
+    co_await engine::yieldFrame();
+    if (rootViewName == kCityView) closeUIRoot();
+    engine::Task rest = releaseThenLoad("battle", WithCity::Yes, "CityClose");
+    while (rest.resume() == engine::TaskStep::Yielded)
+        co_await engine::yieldFrame();
+}
+
+engine::Task onBattleCleanThen2CityAsync(WeakRef<engine::Node> battleView,
+                                         std::string rootViewName) {
+    co_await engine::yieldFrame();
+    if (BattleRelease* release = battleRelease(battleView)) {
+        engine::Task clean = release->onCleanResAsync();
+        while (true) {
+            // Held while its step runs; a view that went meanwhile is not resumed again.
+            Ref<engine::Node> view = battleView.lock();
+            BattleRelease* alive = battleRelease(battleView);
+            if (!view || !alive || clean.resume() != engine::TaskStep::Yielded) break;
+            co_await engine::yieldFrame();
+        }
+    } else if (battleView) {
+        logWarn(kTag, "onBattleCleanThen2CityAsync: the battle view releases nothing of its own");
+    }
+    if (rootViewName == kBattleView) {
+        closeUIRoot();
+    } else if (BattleRelease* release = battleRelease(battleView)) {
+        Ref<engine::Node> view = battleView.lock();
+        release->onClose();
+    }
+    engine::Task rest = releaseThenLoad("city", WithCity::Yes, "BattleEnd");
+    while (rest.resume() == engine::TaskStep::Yielded)
+        co_await engine::yieldFrame();
+    if (rootViewName == kBattleView) switchUI(kCityView);
+    co_await engine::yieldFrame();
+}
+
+void addPreloadEasy(Table& table) {
+    // (list of sheet bases)
+    table.setFunction(kModule, "preloadPlistFiles", [](Args args) {
+        std::vector<std::string> bases;
+        if (const ::Table* list = margs::at(args, 0).tablePtr())
+            list->forEachIndex([&](int64_t, const Value& b) {
+                if (b.isString()) bases.emplace_back(b.asString());
+            });
+        const std::vector<std::string_view> views(bases.begin(), bases.end());
+        preloadPlistFiles(views);
+    });
+}
+
+}  // namespace uieasy

@@ -1,0 +1,19 @@
+#include "uieasy/process_state.h"
+
+#include "uieasy/host.h"
+#include "uieasy/screen_host.h"
+#include "uieasy/sound_easy.h"
+#include "uieasy/table.h"
+#include "utils_ui/ui/process_state.h"
+
+namespace uieasy {
+
+void resetProcessState() {
+    utils_ui::resetProcessState();
+    table().clear();
+    setHost({});
+    setScreenHost({});
+    clearVoiceRecords();
+}
+
+}  // namespace uieasy

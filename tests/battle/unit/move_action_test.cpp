@@ -1,0 +1,86 @@
+#include "battle/unit/move_action.h"
+
+#include <gtest/gtest.h>
+
+#include "battle/battle_fixture.h"
+
+namespace {
+
+using battle::MoveAction;
+using battle::MoveParams;
+using battle::MoveType;
+using namespace battle_test;
+
+class MoveActionTest : public BattleStore {
+protected:
+    void SetUp() override {
+        BattleStore::SetUp();
+        scene.init(battleData(10, {}, {}));
+        unit = scene.gate->createRoleObjAndInit(1, heroCard(1, 1));
+        ASSERT_NE(unit, nullptr);
+        unit->curPos = {0, 0};
+    }
+    battle::Scene scene;
+    battle::ObjectModel* unit = nullptr;
+};
+
+TEST_F(MoveActionTest, ProgressIsCutToFourDecimals) {
+    MoveAction a(*unit, MoveType::linear, 1000, std::nullopt, {400, 0});
+    a.update(game::FRAME_TICK);
+    EXPECT_TRUE(a.isMoveStart());
+    EXPECT_EQ(a.curPer, 0.0166);
+    EXPECT_DOUBLE_EQ(a.getCurPos().x, 6.64);
+    while (!a.isMoveEnd())
+        a.update(game::FRAME_TICK);
+    EXPECT_EQ(a.curPer, 1);
+    EXPECT_EQ(a.getCurPos(), (battle::Point{400, 0})) << "the goal itself at the end";
+}
+
+TEST_F(MoveActionTest, CurvesMapProgressToTheShareOfTheWay) {
+    struct Case {
+        const char* name;
+        MoveType type;
+        MoveParams params;
+        double progress;
+        double share;
+    };
+    const MoveParams run{false, std::nullopt, {{0, 0.39, 0.77, 1}}};
+    const Case cases[] = {
+        {"linear", MoveType::linear, {}, 0.25, 0.25},
+        {"bezier at a half", MoveType::bezier, run, 0.5, 0.56},
+        {"bezier at a quarter, cut from 0.2884375", MoveType::bezier, run, 0.25, 0.2884},
+        {"easeIn, rate 4 by default", MoveType::easeIn, {}, 0.5, 0.0625},
+        {"easeOut, rate 0.5 by default", MoveType::easeOut, {}, 0.5, 0.7071},
+        {"easeOut with its own rate", MoveType::easeOut, {false, 2, std::nullopt}, 0.5, 0.25},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MoveAction a(*unit, c.type, 1000, std::nullopt, {100, 0}, c.params);
+        a.curPer = c.progress;
+        EXPECT_DOUBLE_EQ(a.getCurPos().x, 100 * c.share);
+    }
+    EXPECT_EQ(battle::moveTypeOf("bezier"), MoveType::bezier);
+    EXPECT_EQ(battle::moveTypeOf("sideways"), MoveType::linear);
+}
+
+TEST_F(MoveActionTest, ADelayCostsATickAndTakesTheStartAgain) {
+    MoveAction a(*unit, MoveType::linear, 100, 0.0, {100, 0});
+    unit->curPos = {50, 0};  // moved while the action waits
+    a.update(game::FRAME_TICK);
+    EXPECT_FALSE(a.isMoveStart());
+    EXPECT_DOUBLE_EQ(a.curTime, -game::FRAME_TICK) << "the overshoot starts the time below 0";
+    EXPECT_EQ(a.startPos.x, 50);
+    a.update(game::FRAME_TICK);
+    EXPECT_TRUE(a.isMoveStart());
+    EXPECT_EQ(a.curPer, 0);
+    EXPECT_EQ(a.getCurPos().x, 50);
+}
+
+TEST_F(MoveActionTest, AHeightMovementMovesTheHeight) {
+    unit->curHeight = 40;
+    MoveAction a(*unit, MoveType::linear, 100, std::nullopt, {0, 140}, {true, {}, {}});
+    EXPECT_EQ(a.startPos, (battle::Point{0, 40}));
+    EXPECT_EQ(a.endOffPos, (battle::Point{0, 100}));
+}
+
+}  // namespace

@@ -1,0 +1,352 @@
+#include "battle/unit/object_model.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <vector>
+
+#include "battle/battle_fixture.h"
+#include "battle/skill/skill.h"
+
+namespace {
+
+using battle::BehaviorState;
+using battle::ObjectModel;
+using battle::Scene;
+using namespace battle_test;
+
+class UnitTest : public BattleStore {
+protected:
+    void SetUp() override {
+        BattleStore::SetUp();
+        scene.init(battleData(10, {}, {}), battle::ViewProxy(view));
+    }
+    // A unit made from a card the way the mode makes it; null when the card is refused.
+    ObjectModel* make(const Value& card) {
+        return scene.gate->createRoleObjAndInit(card.getInt("id"), card);
+    }
+    static std::map<int64_t, int64_t> slots(const ObjectModel& u) { return u.skillIdx2IdTb; }
+
+    Scene scene;
+    Ref<battle::RecordingBattleView> view = makeRef<battle::RecordingBattleView>();
+};
+
+TEST_F(UnitTest, TheSkillListFollowsStarsSkinsAndLevels) {
+    struct Case {
+        const char* name;
+        const char* card;
+        std::map<int64_t, int64_t> slots;
+        std::vector<int64_t> passives;
+        const char* aniName;
+    };
+    const Case cases[] = {
+        {"base list",
+         R"({"star": 1})",
+         {{0, 1000}, {1, 1100}, {2, 1200}, {3, 1300}},
+         {1400},
+         "hero1"},
+        {"star 6 keeps the listed id",
+         R"({"star": 6})",
+         {{0, 1000}, {1, 1100}, {2, 1200}, {3, 1300}},
+         {1400},
+         "hero1"},
+        {"star 7 takes the star-7 form",
+         R"({"star": 7})",
+         {{0, 1000}, {1, 1170}, {2, 1200}, {3, 1300}},
+         {1400},
+         "hero1"},
+        {"skin variant 1: its list over the base, 0 empties",
+         R"({"skin": 8011})",
+         {{0, 1050}, {2, 1250}, {3, 1300}},
+         {1400},
+         "hero1_skin1"},
+        {"a skin without a name of its own",
+         R"({"skin": 8012})",
+         {{0, 1000}, {1, 1100}, {2, 1200}, {3, 1300}},
+         {1400},
+         "hero1"},
+        {"locked skills", R"({"skills": [1, 0, 0, 0]})", {{0, 1000}, {1, 1100}}, {1400}, "hero1"},
+        {"no levels at all", R"({"skills": []})", {{0, 1000}}, {}, "hero1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene s;
+        s.init(battleData(10, {}, {}));
+        ObjectModel* u = s.gate->createRoleObjAndInit(1, heroCard(1, 1, c.card));
+        ASSERT_NE(u, nullptr);
+        EXPECT_EQ(slots(*u), c.slots);
+        EXPECT_EQ(u->orgSkillIdxTb, c.slots);
+        std::vector<int64_t> passives;
+        for (const auto& [id, p] : u->pSkills)
+            passives.push_back(id);
+        EXPECT_EQ(passives, c.passives);
+        EXPECT_EQ(u->aniName, c.aniName);
+        EXPECT_EQ(u->skills.size(), c.slots.size());
+    }
+}
+
+TEST_F(UnitTest, AStarSevenSkillCarriesTheRowOfTheListedSkill) {
+    ObjectModel* u = make(heroCard(1, 1, R"({"star": 7})"));
+    battle::Skill* s = u->getSkillBySkillId(1170);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->id, 1170);
+    EXPECT_EQ(s->skillCfg.getInt("star7Skill"), 1170) << "the row of 1100";
+    EXPECT_EQ(s->skillPowerTb.power, 2);
+    EXPECT_EQ(u->getSkillBySkillId(1100), nullptr);
+}
+
+TEST_F(UnitTest, SlotLevelsRealLevelsAndDamageValues) {
+    ObjectModel* u = make(heroCard(1, 1, R"({"skills": [4, 0, 7, 0], "isAwake": true})"));
+    EXPECT_EQ(u->skillLevel, (std::array<int64_t, 4>{4, 0, 7, 0}));
+    // orderIdx 1 and 3: offsets 0 and 20.
+    EXPECT_EQ(u->skillRealLevel, (std::array<int64_t, 4>{4, 0, 27, 0}));
+    // 1100: attack 100 x 2 + 4 x 10 + 5; 1300: 100 x 1, doubled for an awakened hero.
+    EXPECT_EQ(u->skillDamage, (std::array<double, 4>{245, 0, 200, 0}));
+    // A skin variant of orderIdx 5 counts as 1.
+    ObjectModel* skinned = make(heroCard(2, 1, R"({"skin": 8011, "skills": [1, 3, 0, 0]})"));
+    EXPECT_EQ(skinned->skillRealLevel[1], 3);
+    EXPECT_EQ(skinned->getSkillBySkillId(1250)->orderIdx, 1);
+}
+
+TEST_F(UnitTest, GetSkillIdTakesASlotOrASkillId) {
+    ObjectModel* u = make(heroCard(1, 1, R"({"skills": [1, 0, 0, 0]})"));
+    EXPECT_EQ(u->getSkillId(1), 1100);
+    EXPECT_EQ(u->getSkillId(2), std::nullopt) << "no slot 2, and no skill row 2";
+    EXPECT_EQ(u->getSkillId(1300), 1300) << "a skill id with a row";
+    u->setReplaceSkills(json(R"({"0": 1050, "2": 1250})"));
+    EXPECT_EQ(u->getSkillId(0), 1050);
+    EXPECT_EQ(u->getSkillId(2), std::nullopt) << "the card's level of slot 2 is 0";
+    u->resetOriginSkills();
+    EXPECT_EQ(u->getSkillId(0), 1000);
+    EXPECT_NE(u->getSkillBySkillId(1050), nullptr) << "replacement skills stay made";
+}
+
+TEST_F(UnitTest, UnitsMadeWithoutAnIdCountFrom2002PerScene) {
+    Ref<ObjectModel> a = makeRef<ObjectModel>(&scene, std::nullopt);
+    Ref<ObjectModel> b = makeRef<ObjectModel>(&scene, std::nullopt);
+    EXPECT_EQ(a->id, 2002);
+    EXPECT_EQ(b->id, 2003);
+    Scene other;
+    other.init(battleData(10, {}, {}));
+    EXPECT_EQ(makeRef<ObjectModel>(&other, std::nullopt)->id, 2002);
+}
+
+TEST_F(UnitTest, ACardWithoutItsRowsOrAnAnimationIsRefused) {
+    struct Case {
+        const char* card;
+        const char* log;
+    };
+    const Case cases[] = {{R"({"cfgId": 99})", "no card row for card 99"},
+                          {R"({"star": 9})", "no card_attr row for card 1 at star 9"},
+                          {R"({"cfgId": 3})", "card 3 has no animation name"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.card);
+        test::LogCapture logs;
+        EXPECT_EQ(make(heroCard(5, 1, c.card)), nullptr);
+        EXPECT_TRUE(logs.contains(c.log));
+        EXPECT_EQ(scene.heros.find(5), nullptr);
+    }
+    // The card id may come as cardId.
+    Value byCardId = heroCard(6, 1);
+    byCardId.set("cfgId", Value());
+    byCardId.set("cardId", 1);
+    ASSERT_NE(make(byCardId), nullptr);
+    EXPECT_EQ(scene.heros.find(6)->cfgId, Value(1));
+}
+
+TEST_F(UnitTest, BodyTraitsAndPlaceComeFromTheCardRow) {
+    test::LogCapture logs;
+    ObjectModel* blocker = make(heroCard(1001, 2, R"({"cfgId": 2, "isBoss": true})"));
+    ASSERT_NE(blocker, nullptr);
+    EXPECT_EQ(blocker->bodyArea, (std::array<double, 2>{90, 80}));
+    EXPECT_EQ(blocker->collisionArea, (std::array<double, 2>{80, 80}));
+    EXPECT_EQ(logs.count(LogLevel::Warn, "card 2"), 2u);
+    EXPECT_EQ(blocker->specialPosY, (std::array<double, 3>{80, 40, 0}));
+    EXPECT_DOUBLE_EQ(blocker->orgCardScale, 1.5 * 1.1);
+    EXPECT_TRUE(blocker->hasSpecialState("cantPass"));
+    EXPECT_TRUE(blocker->hasSpecialState("armor"));
+    EXPECT_EQ(blocker->comboTypes, std::vector<int64_t>{3});
+    EXPECT_EQ(blocker->faceTo, -1);
+    // The enemy's first place, the mirror of the own side's.
+    EXPECT_EQ(blocker->curPos, (battle::Point{1920, 595}));
+    const double x = blocker->curPos.x;
+    EXPECT_EQ(blocker->getCantPassArea(), (std::array<double, 2>{x - 40, x + 20}));
+    blocker->changeFaceto();
+    EXPECT_EQ(blocker->getCantPassArea(), (std::array<double, 2>{x - 20, x + 40}));
+
+    ObjectModel* hero = make(heroCard(3, 1, R"({"posId": 2})"));
+    EXPECT_EQ(hero->curPos, (battle::Point{-216, 356}));
+    EXPECT_EQ(hero->getCantPassArea(), (std::array<double, 2>{-256, -176}));
+    EXPECT_EQ(hero->nowCollisionArea, (std::array<double, 2>{60, 70}));
+    EXPECT_EQ(hero->getBodySpecialPos(2), (battle::Point{-216, 416}));
+    EXPECT_EQ(hero->camp, 2);
+    EXPECT_EQ(hero->sex, 0);
+    EXPECT_EQ(hero->getMember(Symbol("combo2")), Value(2));
+    EXPECT_TRUE(hero->getMember(Symbol("combo3")).isNil());
+    EXPECT_EQ(hero->qualification, 14);
+    EXPECT_EQ(hero->realQuality, 2);
+    EXPECT_EQ(hero->staggerTime, 300);
+    EXPECT_EQ(hero->skillsOrder, (std::vector<int64_t>{1, 2, 0, 0, 1, 0, 2, 0, 3}));
+    EXPECT_EQ(hero->startSkillsCount, 2);
+
+    ObjectModel* settled = make(heroCard(4, 1, R"({"settledPos": {"x": 700, "y": 300}})"));
+    EXPECT_EQ(settled->curPos, (battle::Point{700, 300}));
+
+    // The screen got each unit with its own key, and the unit's sprite its first action.
+    const auto added = view->callsTo("objmanager", "onViewAddObj");
+    ASSERT_EQ(added.size(), 3u);
+    EXPECT_EQ(added[0].args[0], Value(blocker->viewKey));
+    EXPECT_NE(blocker->viewKey, hero->viewKey);
+}
+
+TEST_F(UnitTest, TheLaneOfASlot) {
+    for (auto [pos, lane] : {std::pair{1, 1}, {4, 4}, {5, 1}, {8, 4}, {104, 4}, {105, 1}}) {
+        SCOPED_TRACE(pos);
+        Ref<ObjectModel> u = makeRef<ObjectModel>(&scene, 1);
+        u->posId = pos;
+        EXPECT_EQ(u->getOriginPath(), lane);
+    }
+}
+
+class UnitStateTest : public UnitTest {
+protected:
+    void SetUp() override {
+        UnitTest::SetUp();
+        unit = make(heroCard(1, 1));
+        ASSERT_EQ(unit->curState, BehaviorState::standby);
+    }
+    ObjectModel* unit = nullptr;
+};
+
+TEST_F(UnitStateTest, OverAndDieAreSticky) {
+    struct Case {
+        BehaviorState from, to, result;
+    };
+    const Case cases[] = {
+        {BehaviorState::over, BehaviorState::stand, BehaviorState::over},
+        {BehaviorState::over, BehaviorState::reborn, BehaviorState::over},
+        {BehaviorState::die, BehaviorState::over, BehaviorState::die},
+        {BehaviorState::die, BehaviorState::stand, BehaviorState::die},
+        {BehaviorState::die, BehaviorState::reborn, BehaviorState::stand},  // reborn completes
+        {BehaviorState::stand, BehaviorState::over, BehaviorState::over},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(battle::stateName(c.from)) + " -> " +
+                     std::string(battle::stateName(c.to)));
+        ObjectModel* u = make(heroCard(2, 1));
+        u->changeState(c.from);
+        const bool wasDead = u->isDead;
+        view->clear();
+        u->changeState(c.to);
+        EXPECT_EQ(u->curState, c.result);
+        if (c.result == c.from) {
+            EXPECT_TRUE(view->calls().empty()) << "a refused change runs no handler";
+            EXPECT_EQ(u->isDead, wasDead);
+        }
+        scene.onDelDeadObjById(2, 1);
+    }
+}
+
+TEST_F(UnitStateTest, EnteringTheStateItIsInKeepsItsUpdateFunction) {
+    unit->changeState(BehaviorState::stand);
+    const auto fn = unit->updateFunc;
+    ASSERT_TRUE(fn);
+    view->clear();
+    unit->changeState(BehaviorState::stand);
+    EXPECT_EQ(unit->updateFunc, fn);
+    EXPECT_TRUE(view->callsTo("sprite:" + unit->viewKey, "setActionState").empty())
+        << "no entry work again";
+    unit->changeState(BehaviorState::forbid);
+    EXPECT_NE(unit->updateFunc, fn);
+    // Entered as an interruption (arg1 true), forbid installs nothing: the cooldown stands.
+    unit->changeState(BehaviorState::stand);
+    unit->changeState(BehaviorState::forbid, Value(true));
+    EXPECT_FALSE(unit->updateFunc);
+}
+
+TEST_F(UnitStateTest, TheHandlerRunsAgainEveryFifthTick) {
+    unit->changeState(BehaviorState::die);
+    std::vector<int> reruns;
+    for (int tick = 1; tick <= 12; ++tick) {
+        unit->isDead = false;  // a periodic run of "die" sets it again
+        unit->update(game::FRAME_TICK);
+        if (unit->isDead) reruns.push_back(tick);
+    }
+    EXPECT_EQ(reruns, (std::vector<int>{5, 10}));
+}
+
+TEST_F(UnitStateTest, TheDeathSequenceFollowsFiveTicksOfWaiting) {
+    unit->lastWordsTime = 40;
+    unit->changeState(BehaviorState::die);
+    std::vector<int> ends;
+    for (int tick = 1; tick <= 12; ++tick) {
+        unit->update(game::FRAME_TICK);
+        if (unit->noPlayDeathAni && ends.empty()) ends.push_back(tick);
+    }
+    // Six calls of the wait (the 6th queues the sequence), the sequence in tick 7, then the last
+    // words count 40 ms down over ticks 7 to 9.
+    EXPECT_EQ(ends, std::vector<int>{9});
+    EXPECT_EQ(unit->lastWordsTime, 0);
+}
+
+TEST_F(UnitStateTest, NextFrameAndIntervalFunctions) {
+    std::vector<std::string> log;
+    int tick = 0;
+    unit->addNextFrameFunc([&] {
+        log.push_back("a" + std::to_string(tick));
+        unit->addNextFrameFunc([&] { log.push_back("b" + std::to_string(tick)); });
+    });
+    unit->addIntervalFrameFunc(
+        [&] {
+            log.push_back("short" + std::to_string(tick));
+            return tick >= 2;
+        },
+        5);
+    const int64_t tag = unit->addIntervalFrameFunc(
+        [&] {
+            log.push_back("long" + std::to_string(tick));
+            return false;
+        },
+        40);
+    EXPECT_EQ(tag, 2);
+    for (tick = 1; tick <= 8; ++tick)
+        unit->update(game::FRAME_TICK);
+    EXPECT_EQ(
+        log, (std::vector<std::string>{"a1", "short1", "b2", "short2", "long3", "long5", "long8"}));
+    EXPECT_EQ(unit->intervalFrameFuncs.size(), 1u) << "the finished entry was dropped";
+    unit->delIntervalFrameFunc(tag);
+    EXPECT_TRUE(unit->intervalFrameFuncs.empty());
+}
+
+TEST_F(UnitStateTest, TheInitWalkStandsOnceInsideTheAreaAndWalksOnToItsGoal) {
+    unit->changeState(BehaviorState::init);
+    EXPECT_EQ(unit->curState, BehaviorState::init) << "the first place is at the area's left edge";
+    int ticks = 0;
+    while (unit->curState == BehaviorState::init && ticks < 100) {
+        unit->update(game::FRAME_TICK);
+        ++ticks;
+    }
+    EXPECT_GT(unit->curPos.x, 100);
+    EXPECT_LT(unit->curPos.x, 100 + 5 * 400.0 / 60) << "found by one of the periodic checks";
+    // The walk itself goes on: 1200 px at 400 px/s.
+    while (unit->isMoving() && ticks < 1000) {
+        unit->update(game::FRAME_TICK);
+        ++ticks;
+    }
+    EXPECT_EQ(ticks, ticksFor(3000));
+    EXPECT_EQ(unit->curPos.x, 1200);
+    // A unit that cannot move stands at once.
+    ObjectModel* stuck = make(heroCard(2, 1));
+    stuck->setSpecialState("cantMove");
+    stuck->changeState(BehaviorState::init);
+    EXPECT_EQ(stuck->curState, BehaviorState::stand);
+}
+
+TEST_F(UnitStateTest, PassiveTriggersNeedAPassiveSkill) {
+    unit->addPSkillTrigger(999);
+    EXPECT_TRUE(unit->pSkillUpdateTb.empty());
+    unit->addPSkillTrigger(1400);
+    EXPECT_EQ(unit->pSkillUpdateTb, std::vector<int64_t>{1400});
+}
+
+}  // namespace

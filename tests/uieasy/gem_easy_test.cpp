@@ -1,0 +1,291 @@
+#include "uieasy/gem_easy.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "base/log.h"
+#include "engine/ui/image_view.h"
+#include "engine/ui/text.h"
+#include "kit_widgets.h"
+#include "log_capture.h"
+#include "strict_weak_order.h"
+#include "utils_ui/ui/labeltool.h"
+
+namespace {
+
+using namespace uieasy;
+
+constexpr int64_t kGemItem = 70012;   // gem quality 2, base experience 100, max level 10
+constexpr int64_t kGemItem3 = 70013;  // gem quality 3
+
+// A line {type, kind, value, max, quality}; quality left out when 0.
+Value line(int64_t type, int64_t kind, double value, double max = 0, int64_t quality = 0) {
+    Value l = makeList({type, kind, value, max});
+    if (quality) l.asTable().append(Value(quality));
+    return l;
+}
+
+class Gems : public KitWidgets {
+protected:
+    void SetUp() override {
+        KitWidgets::SetUp();
+        modules_.set(44, gems_);
+        previousLevel_ = debugLevel();
+        setDebugLevel(1);  // the info log: the experience line and the toasts' stand-in
+    }
+    void TearDown() override {
+        setDebugLevel(previousLevel_);
+        KitWidgets::TearDown();
+    }
+    int previousLevel_ = 0;
+    // A gem of the item at a level with the lines; position 7 the treasure holding it.
+    Value& addGem(int64_t id, int64_t level, Value lines, int64_t item = kGemItem,
+                  int64_t holder = 0) {
+        Value gem = makeList({level, 0, 0, 0, item, lines, holder});
+        gems_.set(id, gem);
+        stored_ = gem;
+        return stored_;
+    }
+    static Value fiveExtras() {
+        Value l = makeList({line(1, 1, 10.7, 20)});
+        for (int64_t n = 1; n <= 5; ++n)
+            l.asTable().append(line(3 + n, 3, n, 10 * n, n + 1));
+        return l;
+    }
+    Value gems_ = makeTable();
+    Value stored_;
+};
+
+TEST_F(Gems, ListsFreeGemsAndMountedOnesOnlyWhenAsked) {
+    addGem(1, 1, makeList({line(1, 1, 5)}));
+    addGem(2, 1, makeList({line(1, 1, 5)}), kGemItem, 901);
+    addGem(3, 1, makeList({line(1, 1, 5)}), kGemItem, -1);
+    gems_.set("version", Value(7));  // not a gem
+    EXPECT_EQ(gemGetData()->count, 1);
+    EXPECT_EQ(gemGetData(Mounted::Include)->count, 2);
+    EXPECT_TRUE(gemGetData(Mounted::Include)->gems.get(2).isTable());
+    EXPECT_FALSE(gemGetData(Mounted::Include)->gems.get(3).isTable());
+
+    // A copy is the player's record no longer.
+    Value copy = gemGetData(Mounted::Exclude, Copy::Yes)->gems;
+    copy.get(1).set(1, Value(9));
+    EXPECT_EQ(gems_.get(1).getInt(1), 1);
+
+    modules_.set(44, Value());
+    EXPECT_FALSE(gemGetData());
+    EXPECT_FALSE(gemGetOneData(Value(1)));
+}
+
+TEST_F(Gems, ActiveTotalsCountBaseLinesAndTheExtraLinesTheLevelOpens) {
+    // Extra lines are numbered among themselves, whatever base lines stand between.
+    Value lines =
+        makeList({line(4, 3, 1), line(1, 1, 10), line(4, 3, 2), line(2, 2, 3), line(5, 3, 4)});
+    const struct {
+        int64_t level;
+        std::map<int64_t, double> totals;
+    } cases[] = {
+        {1, {{1, 10}, {2, 3}}},
+        {2, {{1, 10}, {2, 3}, {4, 1}}},
+        {4, {{1, 10}, {2, 3}, {4, 3}}},
+        {6, {{1, 10}, {2, 3}, {4, 3}, {5, 4}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.level);
+        addGem(1, c.level, lines.deepCopy());
+        EXPECT_EQ(*gemGetOneDataAllActiveAttr(Value(1)), c.totals);
+    }
+    // A single line still counts; a gem without lines gives an empty map.
+    addGem(2, 1, makeList({line(3, 1, 7)}));
+    EXPECT_EQ(*gemGetOneDataAllActiveAttr(Value(2)), (std::map<int64_t, double>{{3, 7}}));
+    gems_.set(3, makeList({1, 0, 0, 0, kGemItem}));
+    EXPECT_TRUE(gemGetOneDataAllActiveAttr(Value(3))->empty());
+    EXPECT_FALSE(gemGetOneDataAllActiveAttr(Value(4)));
+}
+
+TEST_F(Gems, ExperienceSumsTheLevelRowsOfTheGemsQuality) {
+    // Quality 2: levels 2, 3, 4 need 20, 25, 30.
+    addGem(1, 1, makeList({line(1, 1, 5)})).set(2, Value(5));
+    test::LogCapture log;
+    EXPECT_EQ(*gemGetUpCostExp(Value(1)), 105);
+    EXPECT_EQ(log.count(LogLevel::Info, " base 100 levelExp 0 self 5"), 1u);
+    EXPECT_EQ(*gemGetUpCostExp(Value(1), WithBase::No), 5);
+
+    addGem(2, 4, makeList({line(1, 1, 5)})).set(2, Value(7));
+    EXPECT_EQ(*gemGetUpCostExp(Value(2), WithBase::No), 20 + 25 + 30 + 7);
+    const std::vector<double> toLevel = *gemGetExpToTheLv(Value(2));
+    ASSERT_EQ(toLevel.size(), 10u);
+    EXPECT_EQ(toLevel[0], 0);
+    EXPECT_EQ(toLevel[3], 75);
+    EXPECT_EQ(toLevel[9], 20 + 25 + 30 + 35 + 40 + 45 + 50 + 55 + 60);
+
+    // A gem row without maxLevel has an empty list; an unknown item has none.
+    tsv::common("gem").get(kGemItem).set("maxLevel", Value());
+    EXPECT_TRUE(gemGetExpToTheLv(Value(2))->empty());
+    addGem(3, 1, makeList({line(1, 1, 5)}), 99999);
+    EXPECT_FALSE(gemGetUpCostExp(Value(3)));
+    EXPECT_FALSE(gemGetExpToTheLv(Value(3)));
+}
+
+TEST_F(Gems, WashSlotsTakeTheQualityOfTheirOwnExtraLine) {
+    // The base line stands between the extra lines: slot 2's line is at position 4.
+    Value lines =
+        makeList({line(4, 3, 1, 10, 3), line(1, 1, 10), line(2, 2, 5), line(5, 3, 2, 10, 6)});
+    addGem(1, 2, lines).set(9, makeList({true, false}));
+    const std::vector<GemWashSlot> slots = *gemGetAttrRelated(Value(1));
+    ASSERT_EQ(slots.size(), 2u);
+    EXPECT_TRUE(slots[0].isLock);
+    EXPECT_TRUE(slots[0].isActive);
+    EXPECT_EQ(slots[0].idx, 1);
+    EXPECT_EQ(slots[0].quality, 3);
+    EXPECT_FALSE(slots[1].isLock);
+    EXPECT_FALSE(slots[1].isActive);  // opens at level 4
+    EXPECT_EQ(slots[1].idx, 4);
+    EXPECT_EQ(slots[1].quality, 6);
+
+    const GemLines all = *gemGetAllAttr(Value(1));
+    EXPECT_EQ(all.base.size(), 2u);
+    EXPECT_EQ(all.other.size(), 2u);
+
+    // A gem with a single line has neither.
+    addGem(2, 2, makeList({line(1, 1, 10)})).set(9, makeList({true}));
+    EXPECT_FALSE(gemGetAttrRelated(Value(2)));
+    EXPECT_FALSE(gemGetAllAttr(Value(2)));
+}
+
+TEST_F(Gems, MaxLevelAndEmptyAnswerWithTheirToasts) {
+    test::LogCapture log;
+    addGem(1, 10, makeList({line(1, 1, 10)}));
+    addGem(2, 9, makeList({line(1, 1, 10)}));
+    EXPECT_TRUE(gemIsMaxLv(Value(1)));
+    EXPECT_FALSE(gemIsMaxLv(Value(2)));
+    EXPECT_FALSE(gemIsMaxLv(Value(3)));
+    EXPECT_EQ(log.count(LogLevel::Info, "The gem is at its highest level."), 1u);
+
+    EXPECT_FALSE(gemIsEmpty());
+    // Gems set in treasures do not count.
+    gems_.get(1).set(7, Value(900));
+    gems_.get(2).set(7, Value(901));
+    EXPECT_TRUE(gemIsEmpty());
+    EXPECT_EQ(log.count(LogLevel::Info, "You have no free gem."), 1u);
+    modules_.set(44, Value());
+    EXPECT_TRUE(gemIsEmpty());
+    EXPECT_EQ(log.count(LogLevel::Info, "You have no free gem."), 1u);
+}
+
+TEST_F(Gems, SortIsAStrictWeakOrderingOverItsSteps) {
+    addGem(1, 3, makeList({line(2, 1, 1)}), kGemItem3);        // higher gem quality
+    addGem(2, 3, makeList({line(1, 1, 1)}));                   // lower main attribute
+    addGem(3, 5, makeList({line(2, 1, 1)}));                   // higher level
+    addGem(4, 3, makeList({line(2, 1, 1)})).set(3, Value(2));  // higher wash level
+    addGem(5, 3, makeList({line(2, 1, 1), line(4, 3, 1)}));    // more lines
+    addGem(6, 3, makeList({line(2, 1, 1)})).set(8, Value(1));  // locked
+    addGem(7, 3, makeList({line(2, 1, 1)}));
+    addGem(8, 3, makeList({line(2, 1, 1)}));         // ties with 7
+    gems_.set(9, makeList({3, 0, 0, 0, kGemItem}));  // no lines, no main attribute
+    std::vector<Value> ids;
+    for (int64_t i = 1; i <= 9; ++i)
+        ids.push_back(Value(i));
+    ids.push_back(Value(99));  // unknown: last
+    std::vector<Value> sorted = ids;
+    std::reverse(sorted.begin(), sorted.end());
+    std::stable_sort(sorted.begin(), sorted.end(), gemSort);
+    std::vector<int64_t> order;
+    for (const Value& v : sorted)
+        order.push_back(v.asInt());
+    EXPECT_EQ(order, (std::vector<int64_t>{1, 9, 2, 3, 4, 5, 6, 8, 7, 99}));
+
+    expectStrictWeakOrdering(ids, gemSort);
+}
+
+TEST_F(Gems, LabelsShowBaseLinesAndTheExtraSlotsActiveOrWithTheirOpenLevel) {
+    addGem(1, 2, fiveExtras());
+    Ref<engine::Text> name = labeltool::newText("old");
+    Ref<engine::Text> value = labeltool::newText("old");
+    Ref<engine::Text> max = labeltool::newText("old");
+    Ref<engine::Text> secondName = labeltool::newText("old");
+    std::vector<Ref<engine::Text>> extra;
+    std::vector<Ref<engine::ImageView>> signs;
+    std::vector<GemExtraLabels> sets;
+    for (int i = 0; i < 5; ++i) {
+        extra.push_back(labeltool::newText("old"));
+        signs.push_back(engine::ImageView::create());
+        sets.push_back({extra.back().get(), nullptr, signs.back().get()});
+    }
+    gemRefreshAttr(Value(1), {{name.get(), value.get(), max.get()}, {secondName.get()}}, sets);
+
+    EXPECT_EQ(at(*name, "").text, "Strength");
+    EXPECT_EQ(at(*value, "").text, " +11");
+    EXPECT_EQ(at(*value, "").position.x, name->getContentSize().width);
+    EXPECT_EQ(at(*max, "").text, "(Max:20)");
+    EXPECT_FALSE(at(*secondName, "").visible);  // no second base line
+
+    // Level 2 opens extra line 1 only; the others show the level they open at.
+    EXPECT_EQ(at(*extra[0], "").text, "HP +1");
+    const ui::Color dark3 = *ui::ITEM_QUALITY_COLOR_DARK.find(2);
+    EXPECT_EQ(extra[0]->getTextColor(), (engine::Color4B{dark3.r, dark3.g, dark3.b, dark3.a}));
+    EXPECT_EQ(at(*extra[1], "").text, "Attack(Lv.4 to unlock)");
+    EXPECT_EQ(at(*extra[4], "").text, "Magic Defence(Lv.10 to unlock)");
+    EXPECT_EQ(at(*signs[0], "").picture, "res/ui/Resources/5_xiaotubiao_yq/gem_xilian_2.astc");
+    EXPECT_EQ(at(*signs[1], "").picture, "res/ui/Resources/5_xiaotubiao_yq/gem_xilian_0.astc");
+
+    // Without open levels nothing is active and every slot shows level 0.
+    tsv::common("config").set("GEM_OTHER_ATTR_OPEN_LEVEL", Value());
+    easy::loadConfig();
+    gemRefreshAttr(Value(1), {}, sets);
+    for (const Ref<engine::Text>& t : extra)
+        EXPECT_NE(t->getString().find("(Lv.0 "), std::string::npos) << t->getString();
+
+    // A gem with a single line leaves every label as it was.
+    addGem(2, 10, makeList({line(1, 1, 10)}));
+    Ref<engine::Text> untouched = labeltool::newText("old");
+    gemRefreshAttr(Value(2), {{untouched.get(), untouched.get(), nullptr}}, {});
+    EXPECT_EQ(at(*untouched, "").text, "old");
+}
+
+TEST_F(Gems, OneBaseLineShrinksTheBackgroundFromWhatTheFirstCallRemembered) {
+    Ref<engine::Node> background = engine::Node::create();
+    background->setContentSize({300, 200});
+    Ref<engine::Node> node = engine::Node::create();
+    node->setPositionY(50);
+    addGem(1, 1, makeList({line(1, 1, 10), line(4, 3, 1)}));
+    addGem(2, 1, makeList({line(1, 1, 10), line(2, 2, 1)}));
+    for (int i = 0; i < 2; ++i) {
+        gemRefreshAttrArrange(Value(1), background.get(), node.get());
+        EXPECT_EQ(background->getContentSize(), engine::Size(300, 172));
+        EXPECT_EQ(node->getPositionY(), 78);
+    }
+    gemRefreshAttrArrange(Value(2), background.get(), node.get());
+    EXPECT_EQ(background->getContentSize(), engine::Size(300, 200));
+    EXPECT_EQ(node->getPositionY(), 50);
+}
+
+TEST_F(Gems, DisplayDataAndTheSmallIconNameTheGemByQualityAndMainAttribute) {
+    addGem(1, 1, makeList({line(2, 1, 5), line(3, 1, 5), line(4, 3, 1)}), kGemItem3);
+    const GemUIRes res = *getGemUIRes(Value(1));
+    EXPECT_EQ(res.gemQuality, 3);
+    EXPECT_EQ(res.attrType, 3);  // the last kind-1 line
+    EXPECT_EQ(res.icon, "treasure_icon/gem_3_3.astc");
+    EXPECT_EQ(res.name, "gem_name_3_3");
+    EXPECT_EQ(res.color, *ui::ITEM_QUALITY_COLOR_BRIGHT.find(3));
+    EXPECT_EQ(getGemUIRes(Value(1), NameColors::Dark)->color, *ui::ITEM_QUALITY_COLOR_DARK.find(3));
+    addGem(2, 1, makeList({line(2, 2, 5)}));
+    EXPECT_EQ(getGemUIRes(Value(2))->attrType, -1);
+    EXPECT_FALSE(getGemUIRes(Value(3)));
+
+    Ref<engine::Node> icon = gemCreateGemItemUI(Value(kGemItem3), Value(1), 40);
+    ASSERT_TRUE(icon);
+    EXPECT_EQ(at(*icon, "img_item_bg").drawTag, 41);
+    EXPECT_EQ(at(*icon, "img_icon").drawTag, 42);
+    EXPECT_EQ(at(*icon, "img_icon").picture, "treasure_icon/gem_3_3.astc");
+    EXPECT_EQ(at(*icon, "img_icon").scaleX, 0.65);
+    // An unknown gem shows the placeholder art; an unknown item the item icon's placeholder.
+    EXPECT_EQ(at(*gemCreateGemItemUI(Value(kGemItem3), Value(9)), "img_icon").picture,
+              ui::UNKNOWN_COMMON_ICON);
+    EXPECT_TRUE(has(*gemCreateGemItemUI(Value(99999), Value(1)), "lab_error"));
+    EXPECT_FALSE(gemCreateGemItemUI(Value(), Value(1)));
+}
+
+}  // namespace

@@ -1,0 +1,171 @@
+#include "uieasy/item_lookups.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "def/game_def.h"
+#include "engine/ui/text.h"
+#include "kit_widgets.h"
+#include "uieasy/include.h"
+#include "uieasy/table.h"
+
+namespace {
+
+using namespace uieasy;
+
+constexpr int64_t kSilver = 10001;
+constexpr int64_t kEquipment = 306;
+constexpr int64_t kHeroFragment = 101;
+
+class ItemLookups : public KitWidgets {
+protected:
+    static Ref<engine::Node> icon(int64_t id) { return createItem(Value(id)); }
+};
+
+TEST_F(ItemLookups, TheSelectionMarkerMovesFromIconToIcon) {
+    Ref<engine::Node> a = icon(kEquipment);
+    Ref<engine::Node> b = icon(kEquipment);
+    engine::Node* marker = changeSelectedOnlyOneItem(a.get());
+    ASSERT_TRUE(marker);
+    EXPECT_TRUE(has(*a, "img_frame.img_selected"));
+    EXPECT_EQ(changeSelectedOnlyOneItem(b.get(), marker), marker);
+    EXPECT_FALSE(has(*a, "img_frame.img_selected"));
+    EXPECT_EQ(at(*b, "img_frame.img_selected").localZOrder, 10);
+    EXPECT_EQ(at(*b, "img_frame.img_selected").scaleX, 1.2);
+    EXPECT_FALSE(changeSelectedOnlyOneItem(nullptr));
+}
+
+TEST_F(ItemLookups, TheTickMaskIsMadeOncePerIcon) {
+    Ref<engine::Node> fragment = icon(kHeroFragment);
+    TickMaskOptions o;
+    o.itemType = game::ITEM_TYPE["CardFragments"];
+    o.renderTag = 30;
+    engine::Node* mask = createItemDarkTickMask(fragment.get(), o);
+    ASSERT_TRUE(mask);
+    EXPECT_EQ(createItemDarkTickMask(fragment.get(), o), mask);
+    EXPECT_EQ(at(*fragment, "panel_tick").picture, "res/ui/Resources/baowu_yq/cz_yaan.astc");
+    EXPECT_FALSE(at(*fragment, "panel_tick").visible);
+    EXPECT_EQ(at(*fragment, "panel_tick.img_tick").drawTag, 31);
+    Ref<engine::Node> equipment = icon(kEquipment);
+    createItemDarkTickMask(equipment.get(), {});
+    EXPECT_EQ(at(*equipment, "panel_tick").picture, "res/ui/Resources/baowu_yq/cz_yaan_1.astc");
+}
+
+TEST_F(ItemLookups, IconRowsPlaceIconAndText) {
+    IconNumberOptions task;
+    task.total = Value(1000);
+    Ref<engine::Node> silver = createIconWithNumberInTask(Value(kSilver), Value(500), task);
+    ASSERT_TRUE(silver);
+    EXPECT_EQ(silver->getName(), "node_icon_with_content");
+    ASSERT_EQ(silver->getChildren().size(), 2u);
+    const engine::Node& coin = *silver->getChildren()[0];
+    EXPECT_EQ(coin.getScaleX(), 0.55);
+    EXPECT_EQ(coin.getChildByName("img_bg"), nullptr);  // the coin picture, not the layered icon
+    auto* text = dynamic_cast<engine::Text*>(silver->getChildren()[1].get());
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->getString(), "x500/1000");
+    EXPECT_EQ(
+        createIconWithNumberInTask(Value(kEquipment), Value(2))->getChildren()[0]->getScaleX(),
+        0.5);
+
+    TotalCostOptions right;
+    right.anchor = {1, 0.5};
+    Ref<engine::Node> row =
+        createIconWithTotalandCost(Value(kEquipment), Value(3), Value(5), right);
+    ASSERT_TRUE(row);
+    const engine::Node& rowIcon = *row->getChildren()[0];
+    const engine::Node& rowText = *row->getChildren()[1];
+    EXPECT_EQ(rowText.getBoundingBox().getMaxX(), row->getContentSize().width);
+    EXPECT_EQ(rowIcon.getBoundingBox().getMaxX() + 5, rowText.getBoundingBox().getMinX());
+
+    // A holder loses its old row.
+    Ref<engine::Node> holder = engine::Node::create();
+    holder->addChild(createIconWithNumber(Value(kEquipment), "a"));
+    IconNumberOptions again;
+    again.node = holder.get();
+    holder->addChild(createIconWithNumber(Value(kEquipment), "b", again));
+    EXPECT_EQ(holder->getChildren().size(), 1u);
+    EXPECT_FALSE(createIconWithNumber(Value(), "x"));
+}
+
+TEST_F(ItemLookups, DimmedLooksAndTheFirstDropBadge) {
+    Ref<engine::Node> node = engine::Node::create();
+    Ref<engine::Node> child = engine::Node::create();
+    child->addChild(engine::Node::create());
+    node->addChild(child);
+    itemYaAnEnabled(node.get(), Dark::Yes);
+    EXPECT_EQ(child->getChildren()[0]->getColor(), kDimColor);
+    itemYaAnEnabled(node.get(), Dark::No, engine::Color3B{1, 2, 3});
+    EXPECT_EQ(child->getColor(), (engine::Color3B{255, 255, 255}));
+
+    Ref<engine::Node> item = icon(kEquipment);
+    itemDarkCommon(item.get(), Dark::Yes, {"img_frame"});
+    EXPECT_EQ(at(*item, "img_icon").opacity, 120);
+    EXPECT_EQ(at(*item, "img_bg").color, kDimColor);
+    EXPECT_EQ(at(*item, "img_frame").color, (engine::Color3B{255, 255, 255}));
+
+    Ref<engine::Node> first = createItemWithFirstDrop(Value(kEquipment), Value(2));
+    bool badge = false;
+    for (const Ref<engine::Node>& c : first->getChildren())
+        badge = badge || engine::inspectNode(*c, "")->picture == "text_yq/guochangdh_scbd.astc";
+    EXPECT_TRUE(badge);
+    EXPECT_TRUE(createItemWithFirstDrop(Value()));
+}
+
+TEST_F(ItemLookups, WeaponStrengtheningNamesTheFirstShortCost) {
+    // Weapon 1 at level 1: 1500 silver, 5 chips (item 5101), 5 of 651, 5 of 652, 5 of 658.
+    auto enough = [&] {
+        currencies_.set(kSilver, Value(1500));
+        for (int64_t id : {5101, 651, 652, 658})
+            items_.set(id, Value(5));
+    };
+    const struct {
+        const char* name;
+        int64_t shortItem;
+        bool ok;
+        const char* reason;
+    } cases[] = {
+        {"all held", 0, true, ""},
+        {"silver", kSilver, false, "silver"},
+        {"chips", 5101, false, "chip"},
+        {"the second item", 652, false, "item"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        enough();
+        if (c.shortItem == kSilver)
+            currencies_.set(kSilver, Value(1499));
+        else if (c.shortItem)
+            items_.set(c.shortItem, Value(4));
+        const StrengthenCheck check = checkWeaponStrengthen(Value(1), Value(1));
+        EXPECT_EQ(check.ok, c.ok);
+        EXPECT_EQ(check.reason, c.reason);
+    }
+    // A level without a row costs nothing.
+    currencies_ = makeTable();
+    EXPECT_TRUE(checkWeaponStrengthen(Value(1), Value(99)).ok);
+}
+
+TEST_F(ItemLookups, SkinGradesAndTheTableMembers) {
+    const std::pair<Value, const char*> cases[] = {
+        {Value(), "Fine"},       {Value(2), "Fine"}, {Value(3), "Rare"},
+        {Value(6), "Legendary"}, {Value(7), "Fine"},
+    };
+    for (const auto& [q, text] : cases)
+        EXPECT_EQ(getSkinQualityName(q), text) << q.describe();
+
+    uieasy::Table t;
+    load(t, modules());
+    EXPECT_EQ(t.moduleOf("getSkinQualityName"), "skin_easy");
+    EXPECT_EQ(t.moduleOf("checkWeaponStrengthen"), "condition_easy");
+    EXPECT_EQ(t.moduleOf("loadAllIconPlist"), "item_easy");
+    EXPECT_EQ(t.moduleOf("getSynthEquipTree"), "equip_easy");
+    EXPECT_EQ(t.moduleOf("gemSort"), "gem_easy");
+    EXPECT_EQ(t.moduleOf("treasureSort"), "treasure_easy");
+    EXPECT_EQ(t.moduleOf("trickPartAddition"), "trick_easy");
+    const Value check = t.call("checkWeaponStrengthen", Value(1), Value(99));
+    EXPECT_TRUE(check.get(1).truthy());
+}
+
+}  // namespace

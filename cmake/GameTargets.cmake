@@ -1,10 +1,19 @@
 # Helpers that every library, test and benchmark uses.
 include(GoogleTest)
 
-# game_library(name SOURCES ... DEPS ...): one static library per top folder of src/.
+# The sanitizer build links its libraries as shared objects: each test program then holds only
+# its own cases, where static ones copied every library and its sanitizer data into each of them
+# (a third of the disk, and faster links). Other builds stay static.
+if(GAME_SANITIZE)
+    set(GAME_LIBRARY_KIND SHARED)
+else()
+    set(GAME_LIBRARY_KIND STATIC)
+endif()
+
+# game_library(name SOURCES ... DEPS ...): one library per top folder of src/.
 function(game_library name)
     cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
-    add_library(${name} STATIC ${ARG_SOURCES})
+    add_library(${name} ${GAME_LIBRARY_KIND} ${ARG_SOURCES})
     target_include_directories(${name} PUBLIC ${GAME_SOURCE_ROOT}/src)
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
 endfunction()

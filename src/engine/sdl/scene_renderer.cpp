@@ -7,6 +7,9 @@
 #include <cmath>
 #include <numbers>
 #include <optional>
+#include <type_traits>
+#include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -17,6 +20,7 @@
 #include "engine/layer.h"
 #include "engine/progress_timer.h"
 #include "engine/resource_manifest.h"
+#include "engine/sdl/node_kinds.h"
 #include "engine/sdl/placeholder.h"
 #include "engine/sprite.h"
 #include "engine/sprite_frame_cache.h"
@@ -121,6 +125,31 @@ struct UV {
 // One draw(): the per-node contexts and the SDL state of the pass.
 class SceneRenderer::Pass {
 public:
+    struct Context;
+    // Draws a node of the kind the function was found for.
+    using DrawFn = void (*)(Pass&, const Node&, const Context&);
+    // What a node clips its children to: a rectangle in its node space, and a child of its own
+    // that is not drawn (a clipping node's stencil).
+    struct ChildClip {
+        std::optional<Rect> rect;
+        const Node* hiddenChild = nullptr;
+    };
+    using ClipFn = ChildClip (*)(const Node&);
+    // A node type's functions; null where its kind has none.
+    struct KindFns {
+        DrawFn draw = nullptr;
+        ClipFn clip = nullptr;
+    };
+
+    struct Context {
+        AffineTransform toPixels;
+        PixelBox clip;       // where the node may draw
+        PixelBox childClip;  // where its children may draw
+        bool hidden = false;
+        KindFns kind;
+        const Node* hiddenChild = nullptr;
+    };
+
     Pass(SceneRenderer& owner, const Node& root, const ViewMapping& mapping)
         : owner_(owner), r_(owner.renderer_), root_(root), mapping_(mapping) {
         viewport_ = boxOf(mapping.viewport());
@@ -129,9 +158,9 @@ public:
     DrawStats run() {
         for (const Node* node : drawOrder(root_)) {
             const Context& c = context(*node);
-            if (c.hidden || c.clip.empty()) continue;
+            if (c.hidden || c.clip.empty() || !c.kind.draw) continue;
             const size_t before = stats_.drawCalls;
-            drawNode(*node, c);
+            c.kind.draw(*this, *node, c);
             if (stats_.drawCalls > before) ++stats_.nodesDrawn;
         }
         SDL_RenderSetClipRect(r_, nullptr);
@@ -139,12 +168,48 @@ public:
     }
 
 private:
-    struct Context {
-        AffineTransform toPixels;
-        PixelBox clip;       // where the node may draw
-        PixelBox childClip;  // where its children may draw
-        bool hidden = false;
-    };
+    // The node kind a draw or clip function takes.
+    template <class Kind, class R, class... Args>
+    static std::type_identity<Kind> kindTaken(R (Pass::*)(const Kind&, Args...));
+    template <class Kind, class R, class... Args>
+    static std::type_identity<Kind> kindTaken(R (*)(const Kind&, Args...));
+    template <auto F>
+    using KindTaken = typename decltype(kindTaken(F))::type;
+
+    // A table row for a draw member; the table calls it only for nodes of its kind.
+    template <auto Draw>
+    static constexpr auto drawn() {
+        using Kind = KindTaken<Draw>;
+        return kindFn<Kind>(DrawFn{[](Pass& pass, const Node& node, const Context& c) {
+            (pass.*Draw)(static_cast<const Kind&>(node), c);
+        }});
+    }
+    template <auto Clip>
+    static constexpr auto clipping() {
+        using Kind = KindTaken<Clip>;
+        return kindFn<Kind>(
+            ClipFn{[](const Node& node) { return Clip(static_cast<const Kind&>(node)); }});
+    }
+
+    // The functions of a node's type, found once for the renderer (KindCache).
+    const KindFns& kindOf(const Node& node);
+    // The functions of the most derived drawing and clipping kinds the node is.
+    static KindFns kindFnsOf(const Node& node) {
+        // What each kind draws; nodes of other kinds draw nothing of their own.
+        static constexpr NodeKinds kDraws{
+            drawn<&Pass::drawSprite>(),     drawn<&Pass::drawLabel>(),
+            drawn<&Pass::drawRichText>(),   drawn<&Pass::drawLayerColor>(),
+            drawn<&Pass::drawBackground>(), drawn<&Pass::drawShapes>(),
+        };
+        // What each kind clips its children to; nodes of other kinds clip nothing.
+        static constexpr NodeKinds kClips{
+            clipping<&Pass::clipOfWidget>(),
+            clipping<&Pass::clipOfLoadingBar>(),
+            clipping<&Pass::clipOfProgressTimer>(),
+            clipping<&Pass::clipOfClippingNode>(),
+        };
+        return {kDraws.find(node), kClips.find(node)};
+    }
 
     const Context& context(const Node& node) {
         if (auto it = contexts_.find(&node); it != contexts_.end()) return it->second;
@@ -158,42 +223,33 @@ private:
             const Context& p = context(*parent);
             c.toPixels = p.toPixels * node.getNodeToParentTransform();
             c.clip = p.childClip;
-            c.hidden = p.hidden;
-            if (auto* clipper = dynamic_cast<const ClippingNode*>(parent);
-                clipper && clipper->getStencil() == &node)
-                c.hidden = true;
+            c.hidden = p.hidden || p.hiddenChild == &node;
         }
+        c.kind = kindOf(node);
         c.childClip = c.clip;
-        if (std::optional<Rect> r = clipRectFor(node)) {
-            const auto corners = cornersOf(c.toPixels, *r);
-            c.childClip = intersect(c.clip, boundsOf(corners));
+        if (c.kind.clip) {
+            const ChildClip clip = c.kind.clip(node);
+            c.hiddenChild = clip.hiddenChild;
+            if (clip.rect)
+                c.childClip = intersect(c.clip, boundsOf(cornersOf(c.toPixels, *clip.rect)));
         }
         return contexts_.emplace(&node, c).first->second;
     }
 
-    // The rectangle in node space that a node clips its children to.
-    static std::optional<Rect> clipRectFor(const Node& node) {
-        if (auto* bar = dynamic_cast<const LoadingBar*>(&node)) return bar->getShownRect();
-        if (auto* timer = dynamic_cast<const ProgressTimer*>(&node)) return timer->getShownRect();
-        if (auto* w = dynamic_cast<const Widget*>(&node); w && w->isClippingEnabled())
-            return Rect(Vec2(), node.getContentSize());
-        if (auto* clipper = dynamic_cast<const ClippingNode*>(&node)) {
-            const Node* stencil = clipper->getStencil();
-            if (stencil && !clipper->isInverted()) return stencil->getBoundingBox();
-        }
-        return std::nullopt;
-    }
+    // --- Clipping -----------------------------------------------------------------------------
 
-    void drawNode(const Node& node, const Context& c) {
-        if (auto* sprite = dynamic_cast<const Sprite*>(&node)) return drawSprite(*sprite, c);
-        if (auto* label = dynamic_cast<const Label*>(&node)) return drawLabel(*label, c);
-        if (auto* rich = dynamic_cast<const RichText*>(&node)) return drawRichText(*rich, c);
-        if (auto* layer = dynamic_cast<const LayerColor*>(&node)) {
-            const Color4B fill = layer->getFill();
-            return fillRect(c, Rect(Vec2(), node.getContentSize()), colorOf(fill.rgb(), fill.a));
-        }
-        if (auto* panel = dynamic_cast<const Layout*>(&node)) return drawBackground(*panel, c);
-        if (auto* shapes = dynamic_cast<const DrawNode*>(&node)) return drawShapes(*shapes, c);
+    static ChildClip clipOfWidget(const Widget& w) {
+        if (!w.isClippingEnabled()) return {};
+        return {Rect(Vec2(), w.getContentSize())};
+    }
+    static ChildClip clipOfLoadingBar(const LoadingBar& bar) { return {bar.getShownRect()}; }
+    static ChildClip clipOfProgressTimer(const ProgressTimer& timer) {
+        return {timer.getShownRect()};
+    }
+    static ChildClip clipOfClippingNode(const ClippingNode& clipper) {
+        const Node* stencil = clipper.getStencil();
+        if (stencil && !clipper.isInverted()) return {stencil->getBoundingBox(), stencil};
+        return {std::nullopt, stencil};
     }
 
     // --- Geometry -----------------------------------------------------------------------------
@@ -548,6 +604,11 @@ private:
 
     // --- Panels and shapes --------------------------------------------------------------------
 
+    void drawLayerColor(const LayerColor& layer, const Context& c) {
+        const Color4B fill = layer.getFill();
+        fillRect(c, Rect(Vec2(), layer.getContentSize()), colorOf(fill.rgb(), fill.a));
+    }
+
     void drawBackground(const Layout& panel, const Context& c) {
         const BackGroundColorType type = panel.getBackGroundColorType();
         if (type == BackGroundColorType::None) return;
@@ -607,6 +668,17 @@ private:
     DrawStats stats_;
 };
 
+// Each node type's functions, found once.
+struct SceneRenderer::KindCache {
+    std::unordered_map<std::type_index, Pass::KindFns> byType;
+};
+
+const SceneRenderer::Pass::KindFns& SceneRenderer::Pass::kindOf(const Node& node) {
+    auto [it, added] = owner_.kinds_->byType.try_emplace(std::type_index(typeid(node)));
+    if (added) it->second = kindFnsOf(node);
+    return it->second;
+}
+
 Result<std::unique_ptr<SceneRenderer>> SceneRenderer::create(SDL_Renderer* renderer) {
     Result<std::unique_ptr<TextRenderer>> text = TextRenderer::create(renderer);
     if (!text) return text.error();
@@ -615,7 +687,10 @@ Result<std::unique_ptr<SceneRenderer>> SceneRenderer::create(SDL_Renderer* rende
 }
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, std::unique_ptr<TextRenderer> text)
-    : renderer_(renderer), text_(std::move(text)), textures_(renderer) {}
+    : renderer_(renderer),
+      text_(std::move(text)),
+      textures_(renderer),
+      kinds_(std::make_unique<KindCache>()) {}
 
 SceneRenderer::~SceneRenderer() = default;
 

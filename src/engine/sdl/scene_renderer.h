@@ -18,6 +18,9 @@
 //   clip clips to its bounding box.
 // Other nodes (particles, skeletons, render targets) draw nothing of their own. Drawing reads
 // the tree and changes nothing in it.
+//
+// Each kind that draws or clips has one row in the renderer's tables of kinds (node_kinds.h): a
+// node draws and clips as the most derived kind with a row that it is, found once per node type.
 
 #include <cstddef>
 #include <memory>
@@ -64,12 +67,14 @@ public:
 
 private:
     class Pass;
+    struct KindCache;
 
     SceneRenderer(SDL_Renderer* renderer, std::unique_ptr<TextRenderer> text);
 
     SDL_Renderer* renderer_;
     std::unique_ptr<TextRenderer> text_;
     TextureStore textures_;
+    std::unique_ptr<KindCache> kinds_;
 };
 
 }  // namespace engine::sdl

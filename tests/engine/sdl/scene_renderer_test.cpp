@@ -10,8 +10,10 @@
 
 #include "base/json.h"
 #include "colour_checks.h"
+#include "engine/clipping_node.h"
 #include "engine/draw_node.h"
 #include "engine/layer.h"
+#include "engine/progress_timer.h"
 #include "engine/resource_manifest.h"
 #include "engine/sdl/canvas.h"
 #include "engine/sdl/picture_file.h"
@@ -243,6 +245,34 @@ TEST_F(SceneDrawing, NodesDrawWhereTheirTransformsColoursAndOrderPutThem) {
          },
          {{{60.5, 50.5}, engine::sdl::placeholderColor("common_yq/bar_green.astc")},
           {{140.5, 50.5}, kBlack}}},
+        {"a progress timer's bar shows its part",
+         [](Node& s) {
+             auto timer =
+                 engine::ProgressTimer::create(engine::Sprite::create("common_yq/bar_green.astc"));
+             timer->setType(engine::ProgressTimer::Type::Bar);
+             timer->setPercentage(25);
+             timer->setScale(0.25);
+             timer->setPosition(50, 40);
+             s.addChild(timer);
+         },
+         {{{60.5, 43.5}, engine::sdl::placeholderColor("common_yq/bar_green.astc")},
+          {{100.5, 43.5}, kBlack}}},
+        {"a clipping node shows its children inside its stencil's box and not the stencil",
+         [](Node& s) {
+             auto clipper = engine::ClippingNode::create(box(kRed, {20, 20}, {10, 10}));
+             clipper->addChild(box(kGreen, {100, 100}, {20, 0}));
+             s.addChild(clipper);
+             auto inverted = engine::ClippingNode::create(box(kRed, {20, 20}, {110, 10}));
+             inverted->setInverted(true);
+             inverted->addChild(box(kBlue, {50, 50}, {100, 0}));
+             s.addChild(inverted);
+         },
+         {{{25.5, 20.5}, kGreen},
+          {{15.5, 20.5}, kBlack},
+          {{35.5, 20.5}, kBlack},
+          {{25.5, 35.5}, kBlack},
+          {{120.5, 20.5}, kBlue},
+          {{140.5, 40.5}, kBlue}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -2,9 +2,10 @@
 // GameUI: the screen manager. It owns the fixed layers of the main scene, the root view (the
 // login screen, the city hub or the battle screen), the stack of views pushed over the root, the
 // stash that keeps the city alive while a battle is the root, the top currency bar, the dark
-// backgrounds behind dialogs and the touch-blocking counters of the top layer; and the panels
+// backgrounds behind dialogs and the touch-blocking counters of the top layer; the panels
 // between the server link and the player (server errors, reconnection, the connecting indicator,
-// the error panels) with the shared widget templates.
+// the error panels: its network side, NetPanels in app/net_ui.h, offered under the same names);
+// and the shared widget templates.
 //
 // Model:
 // - Layers, children of the main scene: base 0 (the black backdrop, helper views, the hidden
@@ -24,9 +25,6 @@
 //   unless a push at that position takes it over first.
 // - Closing the city root stashes it (its exit processing runs, then tearDown); a switchUI back
 //   to the city rebuilds it and its stacked views in their old order.
-// - Server errors: fatal codes shut the link without its close handler and reload on OK; the
-//   reconnect panel counts NET_RECONNECT_COUNT_UI of the link down; the connecting indicator
-//   and the error panels hold the top layer's counters.
 // Every callback that the manager leaves on a node or hands to the server link checks that this
 // manager still lives: a reload replaces it while its old scene lingers.
 
@@ -38,6 +36,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/net_ui.h"
@@ -70,7 +69,7 @@ protected:
     ~TopBarView() = default;
 };
 
-class GameUI final : public NetUi, public ViewStackHost {
+class GameUI final : public ViewStackHost {
 public:
     // View names the manager knows.
     static constexpr std::string_view kLoginView = "login.view";
@@ -87,17 +86,10 @@ public:
     static constexpr std::string_view kTopLayerName = "topLayer";
     static constexpr std::string_view kMessageLayerName = "messageLayer";
     static constexpr std::string_view kGuideLayerName = "guideLayer";
-    static constexpr std::string_view kNetConnectCounter = "NETConnect";
-    static constexpr std::string_view kErrorPanelCounter = "ErrorPanel";
-    static constexpr std::string_view kErrorMessagePanelCounter = "ErrorMessagePanel";
 
     static constexpr std::string_view kStackTouchLayerPrefix = "stack_touch_layer_";
-    static constexpr std::string_view kWaitWsReloginName = "waitWsRelogin";
     static constexpr double kStackTouchLayerLinger = 0.35;
-    static constexpr double kConnectingShowDelay = 1;
-    static constexpr double kReconnectCheckInterval = 0.5;
     static constexpr double kCityMusicDelay = 0.5;
-    static constexpr int64_t kNoCode = -9999;
 
     // The shared widget templates, loaded by addCommonUIResourceNode.
     static constexpr std::string_view kCommonUILayouts[] = {
@@ -118,7 +110,7 @@ public:
     // manager, and becomes the view stack of the screens, the server link's panels and the SDK's
     // view opener.
     explicit GameUI(ViewApp& app, Hooks hooks = {});
-    ~GameUI() override;
+    ~GameUI();
     GameUI(const GameUI&) = delete;
     GameUI& operator=(const GameUI&) = delete;
 
@@ -182,28 +174,30 @@ public:
                                ResetCount reset = ResetCount::No);
     int topLayerCount(std::string_view counter) const;
 
-    // --- Server errors, reconnection, the indicator (NetUi) -----------------------------------
-    void onServerError(std::optional<int64_t> code,
-                       const std::optional<std::string>& message) override;
-    void showReconnectPanel(std::string_view reason) override;
-    void doReconnect() override;
-    void showConnecting() override;
-    void hideConnecting(ResetCount reset) override;
-    void showHttpNetError(std::optional<std::string> text, std::function<void()> onOk) override;
-
-    // The message box on the top layer with the options (a messageBoxParams record), holding the
-    // top layer until it closes; then onClosed runs.
+    // --- Server errors, reconnection, the indicator, the error panels (NetPanels) -------------
+    // The server link talks to NetPanels directly; screens reach it through these names.
+    void onServerError(std::optional<int64_t> code, const std::optional<std::string>& message) {
+        net_.onServerError(code, message);
+    }
+    void showReconnectPanel(std::string_view reason) { net_.showReconnectPanel(reason); }
+    void doReconnect() { net_.doReconnect(); }
+    void showConnecting() { net_.showConnecting(); }
+    void hideConnecting(ResetCount reset) { net_.hideConnecting(reset); }
+    void showHttpNetError(std::optional<std::string> text, std::function<void()> onOk) {
+        net_.showHttpNetError(std::move(text), std::move(onOk));
+    }
     Ref<ViewBase> showErrorMessagePanel(Value options = Value(),
-                                        std::function<void()> onClosed = {});
-    // The error box on the top layer; its OK closes it and then calls onOk.
-    Ref<ViewBase> showErrorPanel(std::string text, std::function<void()> onOk = {});
-
-    // The text of the last message or error panel shown: a headless run reports it.
-    const std::string& lastPanelText() const { return lastPanelText_; }
-    bool isForceReload() const { return isForceReload_; }
-    bool isReconnectPanelShowing() const { return isReconnectPanelShowing_; }
-    engine::Node* connectingNode() const { return connectingNode_.get(); }
-    int connectingShowCount() const { return showCount_; }
+                                        std::function<void()> onClosed = {}) {
+        return net_.showErrorMessagePanel(std::move(options), std::move(onClosed));
+    }
+    Ref<ViewBase> showErrorPanel(std::string text, std::function<void()> onOk = {}) {
+        return net_.showErrorPanel(std::move(text), std::move(onOk));
+    }
+    const std::string& lastPanelText() const { return net_.lastPanelText(); }
+    bool isForceReload() const { return net_.isForceReload(); }
+    bool isReconnectPanelShowing() const { return net_.isReconnectPanelShowing(); }
+    engine::Node* connectingNode() const { return net_.connectingNode(); }
+    int connectingShowCount() const { return net_.connectingShowCount(); }
 
     // --- Shared widget templates --------------------------------------------------------------
     // Loads the templates hidden onto the base layer, replacing an earlier set.
@@ -223,6 +217,8 @@ public:
     // Rebuilds the client through the reloadGame hook (the OK of fatal errors, of the last
     // reconnect panel, and of a city that cannot be built).
     void reload();
+    // Whether the root is the view of that name.
+    bool rootIs(std::string_view name) const;
     // Releases everything for a reload or exit; the manager is not used again.
     void clean();
 
@@ -246,9 +242,7 @@ private:
     bool otherRootLayerShowDarkBGLayer(std::optional<int> type);
     void onBack2CityPlayMusic();
     void addDeveloperAids();
-    bool rootIs(std::string_view name) const;
     ViewBase* stackView(const std::string& nodeName) const;
-    Value accountField(std::string_view key) const;
 
     ViewApp* app_;
     engine::Scene* scene_;
@@ -265,7 +259,6 @@ private:
 
     Ref<ViewBase> uiRoot_;
     std::string curViewName_;
-    std::string lastPanelText_;
     std::vector<std::string> uiStack_;
     Ref<ViewBase> stashUI_;
     std::vector<std::string> stashUIStack_;
@@ -275,10 +268,7 @@ private:
     std::map<std::string, int, std::less<>> curTopRootLayerTb_;
     int64_t touchLayerTicket_ = 0;
 
-    bool isForceReload_ = false;
-    bool isReconnectPanelShowing_ = false;
-    Ref<engine::Node> connectingNode_;
-    int showCount_ = 0;
+    NetPanels net_{*this};
     std::map<std::string, Ref<engine::Node>, std::less<>> commonUI_;
 
     Ref<UiModule> redDotManager_;

@@ -442,4 +442,33 @@ TEST_F(GameUITest, CleanReleasesTheClientAndLeavesNoLiveCallbacks) {
     EXPECT_THAT(errors_, IsEmpty());
 }
 
+TEST_F(GameUITest, TemplatesLoadHiddenAndGiveClonesOfTheirNodes) {
+    ui_->addCommonUIResourceNode();
+    size_t templates = 0;
+    for (const Ref<engine::Node>& child : ui_->baseLayer().getChildren()) {
+        if (child->getLocalZOrder() != -99) continue;
+        ++templates;
+        EXPECT_FALSE(child->isVisible()) << child->getName();
+    }
+    EXPECT_EQ(templates, 8u);
+
+    Ref<engine::Node> count = ui_->getCommonUINode("ui_common_ui", "lab_item_count");
+    ASSERT_TRUE(count);
+    EXPECT_EQ(count->getParent(), nullptr);
+    EXPECT_EQ(count->getName(), "lab_item_count");
+    Ref<engine::Node> item = ui_->getCommonUINode("ui_common_ui", "panel_item");
+    ASSERT_TRUE(item);
+    EXPECT_NE(item->getChildByName("img_item_bg"), nullptr);
+    EXPECT_TRUE(ui_->getCommonUINode("ui_tips_hero", "panel_bg.lab_hero_name"));
+    EXPECT_FALSE(ui_->getCommonUINode("ui_common_ui", "lab_none"));
+    EXPECT_FALSE(ui_->getCommonUINode("ui_sample", "btn_back"));
+
+    // A second load replaces the first set.
+    ui_->addCommonUIResourceNode();
+    templates = 0;
+    for (const Ref<engine::Node>& child : ui_->baseLayer().getChildren())
+        templates += child->getLocalZOrder() == -99;
+    EXPECT_EQ(templates, 8u);
+}
+
 }  // namespace

@@ -1,5 +1,7 @@
-// The panels between the server link and the player: server errors, the reconnect panel, the
-// connecting indicator, the error panels and the shared widget templates.
+// The network side of the view stack: server errors, the reconnect panel, the connecting
+// indicator and the error panels.
+
+#include "app/net_ui.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -17,9 +19,8 @@ namespace {
 
 using test::GameUIFixture;
 using ::testing::ElementsAre;
-using ::testing::IsEmpty;
 
-class GameUIErrors : public GameUIFixture {
+class NetPanelsTest : public GameUIFixture {
 public:
     void SetUp() override {
         GameUIFixture::SetUp();
@@ -31,7 +32,7 @@ public:
     }
 };
 
-TEST_F(GameUIErrors, ServerErrorsShowTheirTextAndFatalOnesShutTheLink) {
+TEST_F(NetPanelsTest, ServerErrorsShowTheirTextAndFatalOnesShutTheLink) {
     struct Case {
         const char* name;
         std::optional<int64_t> code;
@@ -79,7 +80,7 @@ TEST_F(GameUIErrors, ServerErrorsShowTheirTextAndFatalOnesShutTheLink) {
     }
 }
 
-TEST_F(GameUIErrors, AFatalErrorSuppressesTheReconnectPanelUntilTheLoginScreenTakesOver) {
+TEST_F(NetPanelsTest, AFatalErrorSuppressesTheReconnectPanelUntilTheLoginScreenTakesOver) {
     ui_->onServerError(-6, std::nullopt);
     ui_->showReconnectPanel("closed");
     EXPECT_EQ(panelCount(), 1u);  // only the fatal panel
@@ -97,7 +98,7 @@ TEST_F(GameUIErrors, AFatalErrorSuppressesTheReconnectPanelUntilTheLoginScreenTa
     EXPECT_EQ(panelCount(), 1u);
 }
 
-TEST_F(GameUIErrors, TheReconnectPanelCountsItsRetriesDownThenReloads) {
+TEST_F(NetPanelsTest, TheReconnectPanelCountsItsRetriesDownThenReloads) {
     struct Case {
         const char* name;
         Value reconnectSign;
@@ -141,7 +142,7 @@ TEST_F(GameUIErrors, TheReconnectPanelCountsItsRetriesDownThenReloads) {
     EXPECT_EQ(reloads_, 1);
 }
 
-TEST_F(GameUIErrors, TheIndicatorShowsOnlyForARequestPendingAWholeSecond) {
+TEST_F(NetPanelsTest, TheIndicatorShowsOnlyForARequestPendingAWholeSecond) {
     // Three requests answered within the second: touches blocked throughout, no indicator.
     for (int i = 0; i < 3; ++i) {
         ui_->showConnecting();
@@ -181,7 +182,7 @@ TEST_F(GameUIErrors, TheIndicatorShowsOnlyForARequestPendingAWholeSecond) {
     EXPECT_FALSE(ui_->topLayer().isVisible());
 }
 
-TEST_F(GameUIErrors, AHideBeforeAnyShowOnlyAdjustsTheCounter) {
+TEST_F(NetPanelsTest, AHideBeforeAnyShowOnlyAdjustsTheCounter) {
     ui_->hideConnecting(ResetCount::No);
     EXPECT_EQ(ui_->connectingNode(), nullptr);
     EXPECT_EQ(ui_->topLayerCount("NETConnect"), 0);
@@ -189,7 +190,7 @@ TEST_F(GameUIErrors, AHideBeforeAnyShowOnlyAdjustsTheCounter) {
     EXPECT_TRUE(ui_->topLayer().isVisible());
 }
 
-TEST_F(GameUIErrors, ErrorPanelsHoldTheTopLayerUntilTheLastCloses) {
+TEST_F(NetPanelsTest, ErrorPanelsHoldTheTopLayerUntilTheLastCloses) {
     Ref<ViewBase> screen = ui_->stackUI("test.plain");
     std::vector<std::string> closed;
     bool ok = false;
@@ -221,7 +222,7 @@ TEST_F(GameUIErrors, ErrorPanelsHoldTheTopLayerUntilTheLastCloses) {
     EXPECT_EQ(panelCount(), 0u);
 }
 
-TEST_F(GameUIErrors, TheErrorBoxShowsItsTextAndCallsOkAfterClosing) {
+TEST_F(NetPanelsTest, TheErrorBoxShowsItsTextAndCallsOkAfterClosing) {
     bool closedFirst = false;
     Ref<ViewBase> box =
         ui_->showErrorPanel("boom\nat line 3", [&] { closedFirst = panelCount() == 0; });
@@ -237,35 +238,6 @@ TEST_F(GameUIErrors, TheErrorBoxShowsItsTextAndCallsOkAfterClosing) {
     EXPECT_TRUE(closedFirst);
     EXPECT_EQ(ui_->topLayerCount("ErrorPanel"), 0);
     EXPECT_FALSE(ui_->topLayer().isVisible());
-}
-
-TEST_F(GameUIErrors, TemplatesLoadHiddenAndGiveClonesOfTheirNodes) {
-    ui_->addCommonUIResourceNode();
-    size_t templates = 0;
-    for (const Ref<engine::Node>& child : ui_->baseLayer().getChildren()) {
-        if (child->getLocalZOrder() != -99) continue;
-        ++templates;
-        EXPECT_FALSE(child->isVisible()) << child->getName();
-    }
-    EXPECT_EQ(templates, 8u);
-
-    Ref<engine::Node> count = ui_->getCommonUINode("ui_common_ui", "lab_item_count");
-    ASSERT_TRUE(count);
-    EXPECT_EQ(count->getParent(), nullptr);
-    EXPECT_EQ(count->getName(), "lab_item_count");
-    Ref<engine::Node> item = ui_->getCommonUINode("ui_common_ui", "panel_item");
-    ASSERT_TRUE(item);
-    EXPECT_NE(item->getChildByName("img_item_bg"), nullptr);
-    EXPECT_TRUE(ui_->getCommonUINode("ui_tips_hero", "panel_bg.lab_hero_name"));
-    EXPECT_FALSE(ui_->getCommonUINode("ui_common_ui", "lab_none"));
-    EXPECT_FALSE(ui_->getCommonUINode("ui_sample", "btn_back"));
-
-    // A second load replaces the first set.
-    ui_->addCommonUIResourceNode();
-    templates = 0;
-    for (const Ref<engine::Node>& child : ui_->baseLayer().getChildren())
-        templates += child->getLocalZOrder() == -99;
-    EXPECT_EQ(templates, 8u);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
-// The view stack with the server link against the loopback test server, run in this process on
-// the engine's io loop: reconnection through silent attempts and the reconnect panel, a fatal
-// ban, and a reply that arrives after its screen closed.
+// The view stack's network side with the server link against the loopback test server, run in
+// this process on the engine's io loop: reconnection through silent attempts and the reconnect
+// panel, a fatal ban, and a reply that arrives after its screen closed.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -37,7 +37,7 @@ constexpr std::string_view kScript = R"({
   }
 })";
 
-class GameUILoopback : public test::GameUIFixture {
+class NetPanelsLoopback : public test::GameUIFixture {
 protected:
     void SetUp() override {
         GameUIFixture::SetUp();
@@ -91,7 +91,7 @@ protected:
     MessageLog messages_;
 };
 
-TEST_F(GameUILoopback, ADroppedLinkReconnectsSilentlyThenThroughThePanelThenReloads) {
+TEST_F(NetPanelsLoopback, ADroppedLinkReconnectsSilentlyThenThroughThePanelThenReloads) {
     enterGame();
 
     // The silent reconnection opens: "player/reConnect", then "MsgReconnect".
@@ -133,7 +133,7 @@ TEST_F(GameUILoopback, ADroppedLinkReconnectsSilentlyThenThroughThePanelThenRelo
     EXPECT_EQ(ui_->topLayerCount("NETConnect"), 0);
 }
 
-TEST_F(GameUILoopback, AFatalBanShowsItsEndShutsTheLinkAndReloadsOnOk) {
+TEST_F(NetPanelsLoopback, AFatalBanShowsItsEndShutsTheLinkAndReloadsOnOk) {
     enterGame();
     bool succeeded = false;
     net_->doServerLogic("player/changeTitle", [&](const Value&) { succeeded = true; }, {Value(3)});
@@ -152,7 +152,7 @@ TEST_F(GameUILoopback, AFatalBanShowsItsEndShutsTheLinkAndReloadsOnOk) {
     EXPECT_FALSE(ui_->topLayer().isVisible());
 }
 
-TEST_F(GameUILoopback, AReplyAfterItsScreenClosedRunsNothing) {
+TEST_F(NetPanelsLoopback, AReplyAfterItsScreenClosedRunsNothing) {
     enterGame();
     Ref<ViewBase> screen = ui_->stackUI("test.plain");
     WeakRef<ViewBase> weak(screen);

@@ -46,7 +46,10 @@ public:
             auto c = makeRef<ScriptClassOf<SceneScript>>("Scene");
             c->field("tick", [](const SceneScript& s) { return s.get(&Scene::tick); })
                 .field("roundTick", [](const SceneScript& s) { return s.get(&Scene::roundTick); })
-                .field("gateType", [](const SceneScript& s) { return s.get(&Scene::gateType); })
+                .field("gateType",
+                       [](const SceneScript& s) {
+                           return s.scene_ ? Value(toNumber(s.scene_->gateType)) : Value();
+                       })
                 .field("sceneID", [](const SceneScript& s) { return s.get(&Scene::sceneID); })
                 .query("getFactionNum",
                        [](const SceneScript& s, Args a) {
@@ -113,7 +116,7 @@ void Scene::init(const Value& battleData, ViewProxy viewProxy, SceneLinks links)
     sceneCfg = row.isTable() ? row.deepCopy() : makeTable();
     Value type = data.get("gateType");
     if (!type.isIntegral()) type = sceneCfg.get("dungeonType");
-    gateType = type.isIntegral() ? type.asInt() : kDefaultGateType;
+    gateType = type.isIntegral() ? static_cast<GateType>(type.asInt()) : kDefaultGateType;
     dungeonType = gateType;
     gate = newGate(*this, gateType);
     gate->init(data);
@@ -346,7 +349,8 @@ const game::BattleSceneSettings& Scene::getBattleSttings() const {
 
 bool Scene::isPVEScene() const {
     if (data.get("forcePVEPVP") == Value(1)) return true;
-    return (gateType > 0 && gateType < 100) || gateType == 999;
+    const int64_t type = toNumber(gateType);
+    return (type > 0 && type < 100) || gateType == GateType::firstStory;
 }
 
 bool Scene::isPVPScene() const {
@@ -637,15 +641,15 @@ void Scene::addDamageRecords(ObjectModel* attacker, ObjectModel* target,
         DamageRecord& r = records[target->id];
         if (damage) r.hurt = r.hurt.value_or(0) + *damage;
     }
-    const bool counted =
-        gateType == 4 || gateType == 9 || (gateType == 13 && target && target->isGuildBoss);
+    const bool counted = gateType == GateType::coin || gateType == GateType::worldBoss ||
+                         (gateType == GateType::guildBoss && target && target->isGuildBoss);
     if (!counted) return;
     if (attacker && attacker->faction == 1 && damage) {
         vproxy.notify("mainarea", "showAccDmg", *damage);
         if (!totalDamage) totalDamage.emplace();
         (*totalDamage)[attacker->faction] += *damage;
     }
-    if (gateType == 4 && target && target->faction == 2)
+    if (gateType == GateType::coin && target && target->faction == 2)
         vproxy.notify("mainarea", "onBeHitShowDrop", Value(target->viewKey));
 }
 

@@ -346,7 +346,7 @@ protected:
         link = FakeResultLink();
         end = std::make_unique<Scene>();
         end->init(data(), battle::ViewProxy(view), {&link, [this] { return clock; }});
-        end->gate = std::make_unique<PostingGate>(*end, 1);
+        end->gate = std::make_unique<PostingGate>(*end, battle::GateType::normal);
         end->gate->init(end->data);
         end->gate->battleStart = true;
     }
@@ -445,7 +445,7 @@ TEST_F(SceneEndTest, AReplyAfterTheSceneIsGoneIsIgnored) {
 TEST_F(SceneEndTest, ARequestWithoutALinkCountsAsDropped) {
     Scene alone;
     alone.init(battleData(10, {}, {}));
-    alone.gate = std::make_unique<PostingGate>(alone, 1);
+    alone.gate = std::make_unique<PostingGate>(alone, battle::GateType::normal);
     alone.gate->init(alone.data);
     alone.gate->battleStart = true;
     alone.gate->setBattleEnd("win");

@@ -38,7 +38,6 @@ constexpr double kNextRoundScroll = 1.5;  // s
 constexpr double kRunBackTime = 1.3;      // s
 constexpr double kRoundStartAfterScroll = 1250;
 constexpr size_t kSkillBarSize = 5;
-constexpr int64_t kNormalDungeon = 1;
 constexpr int64_t kBossRound = 3;
 
 double share(double now, double max) {
@@ -57,44 +56,43 @@ bool inIdSet(const Value& set, const Value& id) {
 
 }  // namespace
 
-std::unique_ptr<Gate> newGate(Scene& scene, int64_t gateType) {
+std::unique_ptr<Gate> newGate(Scene& scene, GateType gateType) {
     switch (gateType) {
-        case 0:
+        case GateType::test:
             return std::make_unique<TestGate>(scene, gateType);
-        case 1:
-        case 2:
-        case 3:
-        case 4:
-        case 5:
-        case 7:
-        case 11:
+        case GateType::normal:
+        case GateType::elite:
+        case GateType::nightmare:
+        case GateType::coin:
+        case GateType::poison:
+        case GateType::wushuang:
+        case GateType::mapCity:
             return std::make_unique<NormalGate>(scene, gateType);
-        case 6:
+        case GateType::yjdx:
             return std::make_unique<YJGate>(scene, gateType);
-        case 8:
+        case GateType::ggzj:
             return std::make_unique<GgzjGate>(scene, gateType);
-        case 9:
+        case GateType::worldBoss:
             return std::make_unique<WorldbossGate>(scene, gateType);
-        case 10:
+        case GateType::teamBoss:
             return std::make_unique<TeambossGate>(scene, gateType);
-        case 12:
+        case GateType::wdsy:
             return std::make_unique<WdsyGate>(scene, gateType);
-        case 13:
+        case GateType::guildBoss:
             return std::make_unique<GuildbossGate>(scene, gateType);
-        case 100:
-        case 101:
-        case 102:
-        case 103:
-        case 104:
-        case 105:
-        case 106:
+        case GateType::friendPVP:
+        case GateType::PVP:
+        case GateType::fengyunPVP:
+        case GateType::dianfengPVP:
+        case GateType::guanpinUpPVP:
+        case GateType::guanpinPVP:
+        case GateType::unnamedPVP:
             return std::make_unique<PVPGate>(scene, gateType);
-        case 999:
+        case GateType::firstStory:
             return std::make_unique<StoryGate>(scene, gateType);
-        default:
-            logf(LogLevel::Error, "", "[gate][error]  gateType:{} is not defined!!", gateType);
-            return std::make_unique<PVPGate>(scene, gateType);
     }
+    logf(LogLevel::Error, "", "[gate][error]  gateType:{} is not defined!!", toNumber(gateType));
+    return std::make_unique<PVPGate>(scene, gateType);
 }
 
 // --- Start ---------------------------------------------------------------------------------------
@@ -237,11 +235,11 @@ void Gate::onNewRoundStart() {
     }
     battleStart = true;
     scene.addFuncTimer(kMeetBossDelay, [this] {
-        if (battleStart && scene.dungeonType == kNormalDungeon && curRound == kBossRound)
+        if (battleStart && scene.dungeonType == GateType::normal && curRound == kBossRound)
             scene.vproxy.notify("", "onCheckMeetBoss", curRound);
     });
     scene.addFuncTimer(kJuqingDelay, [this] {
-        if (battleStart && scene.dungeonType == kNormalDungeon)
+        if (battleStart && scene.dungeonType == GateType::normal)
             scene.vproxy.notify("", "onCheckJuqing", Value(), curRound);
     });
     scene.addFuncTimer(kFightBeginDelay, [this] { gateRoundFightBegin = true; });

@@ -18,39 +18,14 @@ Value identity(int64_t eventIdx) {
     return makeMap({{"eventIdx", eventIdx}});
 }
 
-bool isTrue(const Value& v) {
-    return v.isBool() && v.asBool();
-}
-
 }  // namespace
 
 std::optional<BEventType> eventTypeOf(int64_t id) {
     switch (id) {
-        case 0:
-        case 1:
-        case 2:
-        case 3:
-        case 4:
-        case 5:
-        case 6:
-        case 100:
-        case 101:
-        case 102:
-        case 103:
-        case 104:
-        case 105:
-        case 106:
-        case 107:
-        case 108:
-        case 109:
-        case 110:
-        case 111:
-        case 200:
-        case 201:
-        case 202:
-        case 300:
-        case 301:
-            return static_cast<BEventType>(id);
+#define BATTLE_EVENT_CASE(n, v) case v:
+        BATTLE_EVENT_TYPES(BATTLE_EVENT_CASE)
+#undef BATTLE_EVENT_CASE
+        return static_cast<BEventType>(id);
         default:
             return std::nullopt;
     }

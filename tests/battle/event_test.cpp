@@ -267,8 +267,17 @@ TEST_F(EventTest, SkillTypeRule) {
         SCOPED_TRACE(c.listener.describe() + " / " + c.event.describe());
         EXPECT_EQ(battle::skillTypeMatches(c.listener, c.event), c.match);
     }
-    // Design rows name event types by number.
+    // Design rows name event types by number: the 24 numbers of the list, each its own type.
+    int named = 0;
+    for (int64_t id = -1; id <= 1000; ++id) {
+        const std::optional<BEventType> type = battle::eventTypeOf(id);
+        if (!type) continue;
+        ++named;
+        EXPECT_EQ(static_cast<int64_t>(*type), id);
+    }
+    EXPECT_EQ(named, 24);
     EXPECT_EQ(battle::eventTypeOf(301), BEventType::cycleCheck);
+    EXPECT_EQ(battle::eventTypeOf(110), BEventType::objAddBbuff);
     EXPECT_EQ(battle::eventTypeOf(7), std::nullopt);
 }
 

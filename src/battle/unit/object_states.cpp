@@ -25,10 +25,6 @@ constexpr double kRun2NextTime = 1.5;
 constexpr double kRun2StartPush = 300;
 const MoveActionArgs kBezierRun{MoveType::bezier, {false, std::nullopt, {{0, 0.39, 0.77, 1}}}};
 
-bool isTrue(const Value& v) {
-    return v.truthy();
-}
-
 // A walk that stops as soon as an obstacle lies 20 px ahead.
 MoveOptions stopAtObstacleAhead(ObjectModel& u) {
     MoveOptions o;

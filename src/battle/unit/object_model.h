@@ -57,6 +57,7 @@ enum class BehaviorState : uint8_t {
     die0,  // declared by the design, never entered
     move2,
 };
+inline constexpr size_t kBehaviorStateCount = static_cast<size_t>(BehaviorState::move2) + 1;
 
 // The state's name ("standby" ...), "" for none.
 std::string_view stateName(std::optional<BehaviorState> state);
@@ -127,6 +128,15 @@ public:
     void addPSkillTrigger(int64_t pSkillId);
     void setViewAction(std::string_view action, bool playOnce = false,
                        std::string_view nextAction = {});
+    // The state table: one row per BehaviorState, in the enum's order. A handler gets entry false
+    // on the periodic re-run and when its caller skips the entry work (arg1 true), and arg2. The
+    // states the design declares but never enters (die0, move2) have none.
+    using StateHandler = void (ObjectModel::*)(bool entry, const Value& arg2);
+    struct StateRow {
+        BehaviorState state;
+        StateHandler handler;
+    };
+    static const std::array<StateRow, kBehaviorStateCount>& stateTable();
 
     // --- Skill list ----------------------------------------------------------------------------
     void initSkills();
@@ -702,7 +712,20 @@ public:
     ObjectAttrs attrs;
 
 private:
+    // Runs the current state's row of the state table.
     void runStateHandler(const Value& arg1, const Value& arg2);
+    void onStandbyState(bool entry, const Value& arg2);
+    void onInitState(bool entry, const Value& arg2);
+    void onStandState(bool entry, const Value& arg2);
+    void onMoveForwardState(bool entry, const Value& arg2);
+    void onMoveState(bool entry, const Value& arg2);
+    void onAttackState(bool entry, const Value& arg2);
+    void onForbidState(bool entry, const Value& arg2);
+    void onDieState(bool entry, const Value& arg2);
+    void onOverState(bool entry, const Value& arg2);
+    void onRun2nextState(bool entry, const Value& arg2);
+    void onRebornState(bool entry, const Value& arg2);
+    void onMoveToFieldState(bool entry, const Value& arg2);
     // Makes skill the current one, casts it and advances it by the tick until it is over; then
     // removes the update function and runs then (the death and rebirth skills).
     void castThen(Skill* skill, std::function<void()> then);

@@ -48,240 +48,251 @@ void ObjectModel::changeState(std::optional<BehaviorState> state, const Value& a
     }
     if (state && state != held) {
         // Only states with a handler drop the update function of the state before.
-        switch (*curState) {
-            case BehaviorState::die0:
-            case BehaviorState::move2:
-                return;
-            default:
-                updateFunc.reset();
-        }
+        if (!stateTable()[static_cast<size_t>(*curState)].handler) return;
+        updateFunc.reset();
     }
     runStateHandler(arg1, arg2);
 }
 
 void ObjectModel::runStateHandler(const Value& arg1, const Value& arg2) {
     if (!curState) return;
-    const bool entry = !isTrue(arg1);
-    switch (*curState) {
-        case BehaviorState::standby:
-            if (!entry) return;
-            setViewAction("stand");
-            setUpdateFunc(nullptr);
-            stopMoveToPos();
-            vproxy.call("setVisible", true);
-            return;
+    if (const StateHandler handler = stateTable()[static_cast<size_t>(*curState)].handler)
+        (this->*handler)(!isTrue(arg1), arg2);
+}
 
-        case BehaviorState::init:
-            if (gate && gate->isTestGate()) {
-                changeState(BehaviorState::stand);
-                return;
-            }
-            if (entry) {
-                if (hasSpecialState(Special::cantAction) || hasSpecialState(Special::cantMove)) {
-                    changeState(BehaviorState::stand);
-                    return;
-                }
-                setViewAction("walk");
-                setMoveByDis(std::nullopt, faction == 1 ? kInitWalk : -kInitWalk, 0, true);
-            }
-            if (isArrivedMapStartPoint()) changeState(BehaviorState::stand);
-            return;
+const std::array<ObjectModel::StateRow, kBehaviorStateCount>& ObjectModel::stateTable() {
+    static constexpr std::array<StateRow, kBehaviorStateCount> table{{
+        {BehaviorState::standby, &ObjectModel::onStandbyState},
+        {BehaviorState::init, &ObjectModel::onInitState},
+        {BehaviorState::stand, &ObjectModel::onStandState},
+        {BehaviorState::moveForward, &ObjectModel::onMoveForwardState},
+        {BehaviorState::move, &ObjectModel::onMoveState},
+        {BehaviorState::attack, &ObjectModel::onAttackState},
+        {BehaviorState::forbid, &ObjectModel::onForbidState},
+        {BehaviorState::die, &ObjectModel::onDieState},
+        {BehaviorState::over, &ObjectModel::onOverState},
+        {BehaviorState::run2next, &ObjectModel::onRun2nextState},
+        {BehaviorState::reborn, &ObjectModel::onRebornState},
+        {BehaviorState::moveToField, &ObjectModel::onMoveToFieldState},
+        {BehaviorState::die0, nullptr},
+        {BehaviorState::move2, nullptr},
+    }};
+    static_assert(
+        [] {
+            for (size_t i = 0; i < table.size(); ++i)
+                if (table[i].state != static_cast<BehaviorState>(i)) return false;
+            return true;
+        }(),
+        "the state table lists every BehaviorState in its order");
+    return table;
+}
 
-        case BehaviorState::stand: {
-            if (isDeath()) return;
-            inSkillState = false;
-            if (!(gate && gate->fightModes.manual && !hasOnceAttack)) checkSkillRangeTargets();
-            if (!isTrue(arg2) && checkAttackInterval() && canFight()) {
-                const bool inArea = gate && gate->isObjInBattleArea(*this);
-                if (hasTargetAlive() && inArea) {
-                    changeState(BehaviorState::move);
-                    return;
-                }
-                if (gate && gate->run4TargetPos && faction == 1 &&
-                    !hasSpecialState(Special::cantMove)) {
-                    stopMoveToPos();
-                    changeState(BehaviorState::moveForward);
-                    return;
-                }
-                if (lastState == BehaviorState::run2next) {
-                    changeState(BehaviorState::moveForward);
-                    return;
-                }
-                if (curTarget && !inArea) {
-                    changeState(BehaviorState::moveToField);
-                    return;
-                }
-            }
-            if (lastState != BehaviorState::stand) {
-                setViewAction("stand");
-                setUpdateFunc([this](double dt) {
-                    updateAtkIntervalCd(dt);
-                    // While the cooldown runs, crowded attackers of one target spread out.
-                    if (!checkAttackInterval() && !isMoving()) {
-                        if (auto off = checkHasSelfForceObjNearby2()) {
-                            MoveOptions spread;
-                            spread.checkStopFunc = [this] { return checkAttackInterval(); };
-                            spread.lookAtTarget = false;
-                            spread.end2StandAni = true;
-                            setMoveByDis(std::nullopt, off->x, off->y, true, std::move(spread));
-                        }
-                    }
-                    return false;
-                });
-            }
+void ObjectModel::onStandbyState(bool entry, const Value&) {
+    if (!entry) return;
+    setViewAction("stand");
+    setUpdateFunc(nullptr);
+    stopMoveToPos();
+    vproxy.call("setVisible", true);
+}
+
+void ObjectModel::onInitState(bool entry, const Value&) {
+    if (gate && gate->isTestGate()) {
+        changeState(BehaviorState::stand);
+        return;
+    }
+    if (entry) {
+        if (hasSpecialState(Special::cantAction) || hasSpecialState(Special::cantMove)) {
+            changeState(BehaviorState::stand);
             return;
         }
+        setViewAction("walk");
+        setMoveByDis(std::nullopt, faction == 1 ? kInitWalk : -kInitWalk, 0, true);
+    }
+    if (isArrivedMapStartPoint()) changeState(BehaviorState::stand);
+}
 
-        case BehaviorState::moveForward:
-            if (entry) {
-                if (!isMoving() && !hasSpecialState(Special::cantMove)) {
-                    setViewAction("walk");
-                    MoveOptions run;
-                    run.end2StandAni = true;
-                    setMoveByDis(std::nullopt, faceTo * kMoveForwardWalk, 0, false, std::move(run));
-                }
-                return;
-            }
-            checkSkillRangeTargets();
-            if (hasTargetAlive()) changeState(BehaviorState::stand);
-            return;
-
-        case BehaviorState::move: {
-            if (!entry) {
-                checkSkillRangeTargets();
-                if (!hasTargetAlive()) {
-                    stopMoveToPos();
-                    changeState(BehaviorState::stand, Value(), Value(true));
-                    return;
-                }
-            }
-            if (curTarget && !isTargetInAttackRange(curTarget)) {
-                if ((curTarget->curPos.x - curPos.x) * static_cast<double>(faceTo) < 0)
-                    changeFaceto();
-                if (gate && gate->hasObstacleInPos(curPos.x + faceTo * kObstacleAhead)) {
-                    stopMoveToPos();
-                    changeState(BehaviorState::stand, Value(), Value(true));
-                    return;
-                }
-                if (!hasSpecialState(Special::cantMove)) {
-                    setViewAction("walk");
-                    setMoveToPos(std::nullopt, *getAttackTargetPos(curTarget), true,
-                                 stopAtObstacleAhead(*this));
-                }
-                return;
-            }
-            stopMoveToPos();
-            changeState(BehaviorState::attack);
+void ObjectModel::onStandState(bool, const Value& arg2) {
+    if (isDeath()) return;
+    inSkillState = false;
+    if (!(gate && gate->fightModes.manual && !hasOnceAttack)) checkSkillRangeTargets();
+    if (!isTrue(arg2) && checkAttackInterval() && canFight()) {
+        const bool inArea = gate && gate->isObjInBattleArea(*this);
+        if (hasTargetAlive() && inArea) {
+            changeState(BehaviorState::move);
             return;
         }
-
-        case BehaviorState::attack:
-            if (inSkillState) return;
-            if (canAttack() && curTarget && canUseCurSkill()) {
-                setViewAction("stand");
-                castSKill();
-                addNextFrameFunc([this] {
-                    if (isDeath()) return;
-                    setUpdateFunc([this](double) { return updateSkill(sklillUpdateDelta); });
-                });
-                return;
+        if (gate && gate->run4TargetPos && faction == 1 && !hasSpecialState(Special::cantMove)) {
+            stopMoveToPos();
+            changeState(BehaviorState::moveForward);
+            return;
+        }
+        if (lastState == BehaviorState::run2next) {
+            changeState(BehaviorState::moveForward);
+            return;
+        }
+        if (curTarget && !inArea) {
+            changeState(BehaviorState::moveToField);
+            return;
+        }
+    }
+    if (lastState != BehaviorState::stand) {
+        setViewAction("stand");
+        setUpdateFunc([this](double dt) {
+            updateAtkIntervalCd(dt);
+            // While the cooldown runs, crowded attackers of one target spread out.
+            if (!checkAttackInterval() && !isMoving()) {
+                if (auto off = checkHasSelfForceObjNearby2()) {
+                    MoveOptions spread;
+                    spread.checkStopFunc = [this] { return checkAttackInterval(); };
+                    spread.lookAtTarget = false;
+                    spread.end2StandAni = true;
+                    setMoveByDis(std::nullopt, off->x, off->y, true, std::move(spread));
+                }
             }
+            return false;
+        });
+    }
+}
+
+void ObjectModel::onMoveForwardState(bool entry, const Value&) {
+    if (entry) {
+        if (!isMoving() && !hasSpecialState(Special::cantMove)) {
+            setViewAction("walk");
+            MoveOptions run;
+            run.end2StandAni = true;
+            setMoveByDis(std::nullopt, faceTo * kMoveForwardWalk, 0, false, std::move(run));
+        }
+        return;
+    }
+    checkSkillRangeTargets();
+    if (hasTargetAlive()) changeState(BehaviorState::stand);
+}
+
+void ObjectModel::onMoveState(bool entry, const Value&) {
+    if (!entry) {
+        checkSkillRangeTargets();
+        if (!hasTargetAlive()) {
             stopMoveToPos();
             changeState(BehaviorState::stand, Value(), Value(true));
             return;
+        }
+    }
+    if (curTarget && !isTargetInAttackRange(curTarget)) {
+        if ((curTarget->curPos.x - curPos.x) * static_cast<double>(faceTo) < 0) changeFaceto();
+        if (gate && gate->hasObstacleInPos(curPos.x + faceTo * kObstacleAhead)) {
+            stopMoveToPos();
+            changeState(BehaviorState::stand, Value(), Value(true));
+            return;
+        }
+        if (!hasSpecialState(Special::cantMove)) {
+            setViewAction("walk");
+            setMoveToPos(std::nullopt, *getAttackTargetPos(curTarget), true,
+                         stopAtObstacleAhead(*this));
+        }
+        return;
+    }
+    stopMoveToPos();
+    changeState(BehaviorState::attack);
+}
 
-        case BehaviorState::forbid:
-            if (entry) {
+void ObjectModel::onAttackState(bool, const Value&) {
+    if (inSkillState) return;
+    if (canAttack() && curTarget && canUseCurSkill()) {
+        setViewAction("stand");
+        castSKill();
+        addNextFrameFunc([this] {
+            if (isDeath()) return;
+            setUpdateFunc([this](double) { return updateSkill(sklillUpdateDelta); });
+        });
+        return;
+    }
+    stopMoveToPos();
+    changeState(BehaviorState::stand, Value(), Value(true));
+}
+
+void ObjectModel::onForbidState(bool entry, const Value&) {
+    if (entry) {
+        setUpdateFunc([this](double dt) {
+            updateAtkIntervalCd(dt);
+            return false;
+        });
+    }
+}
+
+void ObjectModel::onDieState(bool entry, const Value&) {
+    isDead = true;
+    if (!entry) return;
+    stopMoveToPos();
+    auto calls = std::make_shared<int>(0);
+    setUpdateFunc([this, calls](double) {
+        if (++*calls <= kDieWaitCalls) return false;
+        addNextFrameFunc([this] {
+            if (curDeathSkill) {
+                castThen(curDeathSkill, [this] { processDeath2(true); });
+            } else if (lastWordsTime > 0) {
                 setUpdateFunc([this](double dt) {
-                    updateAtkIntervalCd(dt);
-                    return false;
+                    lastWordsTime -= dt;
+                    if (lastWordsTime > 0) return false;
+                    lastWordsTime = 0;
+                    processDeath2(true);
+                    return true;
                 });
-            }
-            return;
-
-        case BehaviorState::die: {
-            isDead = true;
-            if (!entry) return;
-            stopMoveToPos();
-            auto calls = std::make_shared<int>(0);
-            setUpdateFunc([this, calls](double) {
-                if (++*calls <= kDieWaitCalls) return false;
-                addNextFrameFunc([this] {
-                    if (curDeathSkill) {
-                        castThen(curDeathSkill, [this] { processDeath2(true); });
-                    } else if (lastWordsTime > 0) {
-                        setUpdateFunc([this](double dt) {
-                            lastWordsTime -= dt;
-                            if (lastWordsTime > 0) return false;
-                            lastWordsTime = 0;
-                            processDeath2(true);
-                            return true;
-                        });
-                    } else {
-                        setUpdateFunc(nullptr);
-                        processDeath2(false);
-                    }
-                });
-                return true;
-            });
-            return;
-        }
-
-        case BehaviorState::over:
-            if (!entry) return;
-            stopMoveToPos();
-            setUpdateFunc(nullptr);
-            if (!isTrue(arg2)) {
-                const std::string& result = gate ? gate->result : std::string();
-                const bool cheer =
-                    (result == "win" && faction == 1) || (result == "fail" && faction == 2);
-                setViewAction(cheer ? "celebrate" : "fail");
-            }
-            return;
-
-        case BehaviorState::run2next: {
-            if (!entry || !gate) return;
-            const double runTime = arg2.getNumber("runTime", kRun2NextTime);
-            if (arg2.get("run2StartPos").truthy()) {
-                Point goal = gate->getObjBattleAreaInitPos(faction, posId, settledPos);
-                if (goal.x <= curPos.x) goal.x = curPos.x + kRun2StartPush;
-                setMoveToPos(runTime, goal, false, {}, kBezierRun);
             } else {
-                const Point goal = gate->getObjBattleAreaInitPos(faction, posId, settledPos, true);
-                MoveOptions run;
-                run.limitMoveTime = true;
-                run.end2StandAni = arg2.get("end2StandAni").truthy();
-                setMoveToPos(runTime, goal, false, std::move(run), kBezierRun);
+                setUpdateFunc(nullptr);
+                processDeath2(false);
             }
-            return;
+        });
+        return true;
+    });
+}
+
+void ObjectModel::onOverState(bool entry, const Value& arg2) {
+    if (!entry) return;
+    stopMoveToPos();
+    setUpdateFunc(nullptr);
+    if (!isTrue(arg2)) {
+        const std::string& result = gate ? gate->result : std::string();
+        const bool cheer = (result == "win" && faction == 1) || (result == "fail" && faction == 2);
+        setViewAction(cheer ? "celebrate" : "fail");
+    }
+}
+
+void ObjectModel::onRun2nextState(bool entry, const Value& arg2) {
+    if (!entry || !gate) return;
+    const double runTime = arg2.getNumber("runTime", kRun2NextTime);
+    if (arg2.get("run2StartPos").truthy()) {
+        Point goal = gate->getObjBattleAreaInitPos(faction, posId, settledPos);
+        if (goal.x <= curPos.x) goal.x = curPos.x + kRun2StartPush;
+        setMoveToPos(runTime, goal, false, {}, kBezierRun);
+    } else {
+        const Point goal = gate->getObjBattleAreaInitPos(faction, posId, settledPos, true);
+        MoveOptions run;
+        run.limitMoveTime = true;
+        run.end2StandAni = arg2.get("end2StandAni").truthy();
+        setMoveToPos(runTime, goal, false, std::move(run), kBezierRun);
+    }
+}
+
+void ObjectModel::onRebornState(bool entry, const Value&) {
+    if (entry && curRebornSkill) {
+        castThen(curRebornSkill, [this] { processReborn(); });
+        return;
+    }
+    if (!curRebornSkill) processReborn();
+}
+
+void ObjectModel::onMoveToFieldState(bool entry, const Value&) {
+    if (entry) {
+        if (!isMoving() && !hasSpecialState(Special::cantMove) && gate) {
+            setViewAction("walk");
+            setMoveToPos(std::nullopt, {gate->getBattleAreaPosCenterX(), curPos.y}, false,
+                         stopAtObstacleAhead(*this));
         }
-
-        case BehaviorState::reborn:
-            if (entry && curRebornSkill) {
-                castThen(curRebornSkill, [this] { processReborn(); });
-                return;
-            }
-            if (!curRebornSkill) processReborn();
-            return;
-
-        case BehaviorState::moveToField:
-            if (entry) {
-                if (!isMoving() && !hasSpecialState(Special::cantMove) && gate) {
-                    setViewAction("walk");
-                    setMoveToPos(std::nullopt, {gate->getBattleAreaPosCenterX(), curPos.y}, false,
-                                 stopAtObstacleAhead(*this));
-                }
-                return;
-            }
-            if (gate && gate->isObjInBattleArea(*this)) {
-                stopMoveToPos();
-                changeState(BehaviorState::stand);
-            }
-            return;
-
-        case BehaviorState::die0:
-        case BehaviorState::move2:
-            return;
+        return;
+    }
+    if (gate && gate->isObjInBattleArea(*this)) {
+        stopMoveToPos();
+        changeState(BehaviorState::stand);
     }
 }
 

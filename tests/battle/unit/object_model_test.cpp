@@ -247,6 +247,32 @@ TEST_F(UnitStateTest, OverAndDieAreSticky) {
     }
 }
 
+TEST_F(UnitStateTest, TheStateTableHasOneRowPerState) {
+    const auto& table = ObjectModel::stateTable();
+    ASSERT_EQ(table.size(), battle::kBehaviorStateCount);
+    EXPECT_EQ(battle::stateName(static_cast<BehaviorState>(battle::kBehaviorStateCount)), "")
+        << "the count ends after the last state";
+    for (size_t i = 0; i < table.size(); ++i) {
+        const auto state = static_cast<BehaviorState>(i);
+        SCOPED_TRACE(std::string(battle::stateName(state)));
+        EXPECT_FALSE(battle::stateName(state).empty());
+        EXPECT_EQ(table[i].state, state);
+        const bool declaredOnly = state == BehaviorState::die0 || state == BehaviorState::move2;
+        EXPECT_EQ(table[i].handler == nullptr, declaredOnly);
+        // Entering a state with a handler drops the update function of the state before; a
+        // state without one keeps it.
+        ObjectModel* u = make(heroCard(2, 1));
+        u->changeState(
+            state == BehaviorState::forbid ? BehaviorState::stand : BehaviorState::forbid,
+            Value(true));
+        u->setUpdateFunc([](double) { return false; });
+        const auto before = u->updateFunc;
+        u->changeState(state, Value(true));
+        EXPECT_EQ(u->updateFunc == before, declaredOnly);
+        scene.onDelDeadObjById(2, 1);
+    }
+}
+
 TEST_F(UnitStateTest, EnteringTheStateItIsInKeepsItsUpdateFunction) {
     unit->changeState(BehaviorState::stand);
     const auto fn = unit->updateFunc;

@@ -61,9 +61,9 @@ bool BEvent::checkTargetType(const ObjectModel* subject) const {
         case 0:
             return subject == listener;
         case 1:
-            return listener && subject->faction == listener->faction;
+            return listener && subject->identity.faction == listener->identity.faction;
         case 2:
-            return listener && subject->faction != listener->faction;
+            return listener && subject->identity.faction != listener->identity.faction;
         default:
             return false;
     }
@@ -80,20 +80,20 @@ void BEvent::onTrigger(const Value& args) {
         if (!env_) {
             // The unit's traits as they are now; they are not refreshed later.
             env_ = std::make_unique<FormulaEnv>(scene, listener);
-            env_->set("star", listener->star);
-            env_->set("level", listener->level);
-            env_->set("sex", listener->sex);
-            env_->set("isAwake", listener->isAwake);
-            env_->set("camp", listener->camp);
-            env_->set("classes", listener->classes);
-            env_->set("teamPos", listener->teamPos);
-            env_->set("quality", listener->quality);
-            env_->set("realQuality", listener->realQuality);
+            env_->set("star", listener->identity.star);
+            env_->set("level", listener->identity.level);
+            env_->set("sex", listener->identity.sex);
+            env_->set("isAwake", listener->identity.isAwake);
+            env_->set("camp", listener->identity.camp);
+            env_->set("classes", listener->identity.classes);
+            env_->set("teamPos", listener->identity.teamPos);
+            env_->set("quality", listener->identity.quality);
+            env_->set("realQuality", listener->identity.realQuality);
         }
-        env_->setUnit("curTarget", listener->curTarget);
-        env_->setUnit("curAttacker", listener->curAttacker);
-        env_->setUnit("curAttackTarget", listener->curAttackTarget);
-        env_->setUnit("curAttackMeTarget", listener->curAttackMeTarget);
+        env_->setUnit("curTarget", listener->fight.curTarget);
+        env_->setUnit("curAttacker", listener->fight.curAttacker);
+        env_->setUnit("curAttackTarget", listener->fight.curAttackTarget);
+        env_->setUnit("curAttackMeTarget", listener->fight.curAttackMeTarget);
         if (!getFormulaVal(condFuncStr, *env_).truthy()) return;
     }
     if (!check(args)) return;
@@ -115,7 +115,7 @@ bool BEvent::check(const Value& args) {
         case BEventType::firstBlood: {
             Value k = needArgs.get("k");
             if (k.isNil()) return true;
-            const int64_t mine = listener ? listener->faction : 0;
+            const int64_t mine = listener ? listener->identity.faction : 0;
             const int64_t x = needArgs.get("faction") == Value(mine) ? mine : 3 - mine;
             const Value died = args.get("faction");
             if (died != Value(1) && died != Value(2)) return false;

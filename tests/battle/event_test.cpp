@@ -132,8 +132,8 @@ TEST_F(EventTest, AnAttributeListenerFiresWhenTheValueCrossesItsMark) {
         bus().delEvent(BEventType::objAttrChange, idx);
     }
     // Registering asks the unit to watch the attribute, so its own changes raise the event.
-    EXPECT_TRUE(units[0]->attrListeners.contains("hp"));
-    EXPECT_TRUE(units[0]->attrListeners.contains("mp"));
+    EXPECT_TRUE(units[0]->buffs.attrListeners.contains("hp"));
+    EXPECT_TRUE(units[0]->buffs.attrListeners.contains("mp"));
     listen(units[0], BEventType::objAttrChange, R"({"attrType": "mp", "val": 500, "up": true})");
     fired = 0;
     units[0]->setMP(600);
@@ -236,13 +236,13 @@ TEST_F(EventTest, OnceOnlyListenersAndConditions) {
 
     // The condition sees the unit's traits as they were at its first evaluation, and the scene.
     fired = 0;
-    units[0]->star = 3;
+    units[0]->identity.star = 3;
     listen(units[0], BEventType::objCreated, "{}",
            Value("star == 3 and caster.level == 10 and scene:getFactionNum(1) == 2 and "
                  "math.floor(random() * 0) == 0"));
     const uint64_t draws = scene.myrandom.draws();
     bus().triggerEvent(units[0], BEventType::objCreated, makeTable());
-    units[0]->star = 4;
+    units[0]->identity.star = 4;
     bus().triggerEvent(units[0], BEventType::objCreated, makeTable());
     EXPECT_EQ(fired, 2);
     EXPECT_EQ(scene.myrandom.draws(), draws + 2) << "a condition draws through random";

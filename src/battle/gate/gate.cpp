@@ -206,16 +206,18 @@ void Gate::onNewRoundStart() {
     const IdMap<ObjectModel>& own = scene.getHerosMap(1);
     for (UnitId id : own.keys()) {
         const ObjectModel* u = own.find(id);
-        if (!u || u->isSummonObj || inIdSet(data.get("reinforcements"), u->cardId)) continue;
+        if (!u || u->identity.isSummonObj ||
+            inIdSet(data.get("reinforcements"), u->identity.cardId))
+            continue;
         if (shown++ == kSkillBarSize) break;
-        skillBar.set(id, makeMap({{"cardId", u->cardId}, {"skinId", u->skinId}}));
+        skillBar.set(id, makeMap({{"cardId", u->identity.cardId}, {"skinId", u->identity.skinId}}));
     }
     scene.vproxy.notify("skillinfo", "onInit", skillBar);
 
     scene.allObjsDoFunc([this](ObjectModel& u) {
         u.onNewRound();
         u.onSelfEvent(BEventType::battleStart);
-        const bool ownSide = u.faction == 1;
+        const bool ownSide = u.identity.faction == 1;
         if (ownSide)
             scene.vproxy.notify("skillinfo", "onHPMPChange", u.id, share(u.hpNow(), u.hp()),
                                 share(u.mpNow(), u.mp()));
@@ -286,16 +288,16 @@ void Gate::checkBattleState() {
 void Gate::onRoundEndClear() {
     statsRecordTb.erase("buffUseLimit");
     scene.allObjsDoFunc([this](ObjectModel& u) {
-        if (u.isSummonObj) return;
+        if (u.identity.isSummonObj) return;
         u.onRoundEnd();
-        if (u.faction == 1)
+        if (u.identity.faction == 1)
             scene.vproxy.notify("skillinfo", "onHPMPChange", u.id, share(u.hpNow(), u.hp()),
                                 share(u.mpNow(), u.mp()));
     });
     scene.addFuncTimer(kSummonLeaveDelay, [this] {
         std::vector<std::pair<UnitId, int64_t>> leaving;
         scene.allObjsDoFunc([&](ObjectModel& u) {
-            if (u.isSummonObj) leaving.emplace_back(u.id, u.faction);
+            if (u.identity.isSummonObj) leaving.emplace_back(u.id, u.identity.faction);
         });
         for (const auto& [id, faction] : leaving)
             scene.onDelDeadObjById(id, faction);
@@ -428,7 +430,9 @@ void Gate::afterCreation(ObjectModel& unit, ObjectModel* skipHalo) {
     });
     scene.onBattleEvent(
         BEventType::teamAddObj,
-        makeMap({{"id", unit.id}, {"cfgId", unit.cfgId}, {"faction", unit.faction}}), unit.faction);
+        makeMap(
+            {{"id", unit.id}, {"cfgId", unit.identity.cfgId}, {"faction", unit.identity.faction}}),
+        unit.identity.faction);
 }
 
 ObjectModel* Gate::createRoleObjAndInit(UnitId id, const Value& unitRecord) {
@@ -436,7 +440,7 @@ ObjectModel* Gate::createRoleObjAndInit(UnitId id, const Value& unitRecord) {
     if (!unit->init(unitRecord)) return nullptr;
     ObjectModel* u = scene.addUnit(std::move(unit), curRound);
     afterCreation(*u, nullptr);
-    if (u->faction == 2 && (scene.isPVEScene() || scene.isTestScene()) &&
+    if (u->identity.faction == 2 && (scene.isPVEScene() || scene.isTestScene()) &&
         u->hasSpecialState(Special::cantPass))
         recordObstacleArea(*u, false);
     return u;
@@ -459,7 +463,7 @@ ObjectModel* Gate::createSummonObjAndInit(UnitId masterId, const Value& unitReco
         ++id;
     ObjectModel* master = scene.getObjIncludeDead(masterId);
     Ref<ObjectModel> summon = createSummonObj(id);
-    summon->masterObj = master;
+    summon->identity.masterObj = master;
     if (!summon->init(unitRecord, summonArgs)) return nullptr;
     ObjectModel* s = scene.addUnit(std::move(summon), curRound);
     if (master) master->addSummonObj(*s);
@@ -474,7 +478,7 @@ void Gate::forceAttrFix(ObjectModel& unit) {
 
 void Gate::fixAttrsBy(ObjectModel& unit, const Value& cfg) {
     if (!cfg.isTable()) return;
-    if (unit.faction == 1) {
+    if (unit.identity.faction == 1) {
         if (cfg.getNumber("playerMP") > 0) unit.setMP(cfg.getNumber("playerMP"));
         return;
     }
@@ -497,7 +501,8 @@ double Gate::getBattleAreaPosX(bool rightEdge) const {
 }
 
 bool Gate::isObjInBattleArea(const ObjectModel& unit) const {
-    return getBattleAreaPosX(false) <= unit.curPos.x && unit.curPos.x <= getBattleAreaPosX(true);
+    return getBattleAreaPosX(false) <= unit.motion.curPos.x &&
+           unit.motion.curPos.x <= getBattleAreaPosX(true);
 }
 
 double Gate::getPosXInBattleArea(double x, double margin) const {
@@ -689,7 +694,8 @@ void Gate::onMove2NewRoudStory() {
     for (UnitId id : side.keys()) {
         const ObjectModel* u = side.find(id);
         if (!u) continue;
-        sum += u->getMove2PosTime(getObjBattleAreaInitPos(1, u->posId, u->settledPos, true));
+        sum += u->getMove2PosTime(
+            getObjBattleAreaInitPos(1, u->motion.posId, u->motion.settledPos, true));
         ++own;
     }
     const double runTime = own ? sum / static_cast<double>(own) : (moved ? 2 : 1.5);

@@ -19,9 +19,9 @@ namespace {
 std::pair<Value, Value> peakHeros(const Scene& scene) {
     std::vector<std::pair<Value, double>> own;
     for (const Ref<ObjectModel>& u : scene.allHerosList()) {
-        if (u->faction != 1 || u->isSummonObj) continue;
+        if (u->identity.faction != 1 || u->identity.isSummonObj) continue;
         const double max = u->hp();
-        own.emplace_back(u->cardId, max > 0 ? std::floor(u->hpNow() * 100 / max) : 0);
+        own.emplace_back(u->identity.cardId, max > 0 ? std::floor(u->hpNow() * 100 / max) : 0);
     }
     std::stable_sort(own.begin(), own.end(),
                      [](const auto& a, const auto& b) { return keyOrderLess(a.first, b.first); });

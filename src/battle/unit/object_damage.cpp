@@ -74,14 +74,14 @@ std::pair<bool, bool> ObjectModel::checkIsHit(ObjectModel& target, int64_t dmgTy
 void ObjectModel::damageTo(ObjectModel* target, const Value& skillDamageArgs, bool force,
                            const Value& hitInfo) {
     if (scene->isBattleEnd || (isDeath() && !force) || !target) return;
-    curAttackTarget = target;
-    target->curAttackMeTarget = this;
+    fight.curAttackTarget = target;
+    target->fight.curAttackMeTarget = this;
     const Value skillType = skillDamageArgs.get("skillType");
     const Value skillId = skillDamageArgs.get("skillId");
     const bool active = !isPassive(skillType);
 
-    const std::optional<UnitId> before = dmgTargetId;
-    dmgTargetId = target->id;
+    const std::optional<UnitId> before = fight.dmgTargetId;
+    fight.dmgTargetId = target->id;
     if (before && *before != target->id && active) onSelfEvent(BEventType::objTargetChange);
 
     const int64_t dmgType = skillDamageArgs.getInt("dmgType", 1);
@@ -96,8 +96,8 @@ void ObjectModel::damageTo(ObjectModel* target, const Value& skillDamageArgs, bo
     // Long keys made once: a literal key past the short-string size costs an allocation.
     static const Value kFirstAttackDone("fisrtAttackDone");  // NOTE: the design's spelling
     static const Value kFirstBeAttackDone("firstBeAttackDone");
-    const bool isFirst = !someRecords.get(kFirstAttackDone).truthy();
-    someRecords.set(kFirstAttackDone, true);
+    const bool isFirst = !records.someRecords.get(kFirstAttackDone).truthy();
+    records.someRecords.set(kFirstAttackDone, true);
     const BEventManager& events = scene->getEventManager();
     if (active && events.listened(BEventType::objAttack))
         onSelfEvent(BEventType::objAttack, makeMap({{"skillType", skillType},
@@ -105,8 +105,8 @@ void ObjectModel::damageTo(ObjectModel* target, const Value& skillDamageArgs, bo
                                                     {"hit", hit},
                                                     {"isFirst", isFirst},
                                                     {"targetId", target->id}}));
-    const bool isFirstBe = !target->someRecords.get(kFirstBeAttackDone).truthy();
-    target->someRecords.set(kFirstBeAttackDone, true);
+    const bool isFirstBe = !target->records.someRecords.get(kFirstBeAttackDone).truthy();
+    target->records.someRecords.set(kFirstBeAttackDone, true);
     if (active && events.listened(BEventType::objBeAttack))
         target->onSelfEvent(BEventType::objBeAttack, makeMap({{"skillType", skillType},
                                                               {"skillId", skillId},
@@ -133,13 +133,13 @@ void ObjectModel::damageTo(ObjectModel* target, const Value& skillDamageArgs, bo
     } else {
         const damageHandler::DamageInput in = damageHandler::damageInput(skillDamageArgs, hitInfo);
         const damageHandler::DamageRoll roll = damageHandler::rollDamage(*this, *target, in);
-        damage = (roll.damage + onceAttackRecords.getNumber("damageAdd", 0)) *
-                 onceAttackRecords.getNumber("damageAddPer", 1);
+        damage = (roll.damage + records.onceAttackRecords.getNumber("damageAdd", 0)) *
+                 records.onceAttackRecords.getNumber("damageAddPer", 1);
         record = damageHandler::damageRecord(*this, skillDamageArgs, hitInfo, damage, roll.isCrit,
                                              dmgType);
     }
     target->beAttack(this, damage, record);
-    onceAttackRecords = makeTable();
+    records.onceAttackRecords = makeTable();
 }
 
 // --- The stages of beAttack ----------------------------------------------------------------------
@@ -159,9 +159,9 @@ struct Hit {
 // A team trick has just saved the unit: the whole call waits for its next tick.
 bool waitsForTrickProtection(ObjectModel& self, ObjectModel* attacker, std::optional<double> amount,
                              const Value& info) {
-    if (!self.inTrickDeathProtect) return false;
+    if (!self.life.inTrickDeathProtect) return false;
     self.addNextFrameFunc([&self, attacker, amount, info] {
-        self.inTrickDeathProtect = false;
+        self.life.inTrickDeathProtect = false;
         self.beAttack(attacker, amount, info);
     });
     return true;
@@ -204,21 +204,21 @@ bool onlyShowsItsNumber(ObjectModel& self, const Hit& hit) {
 }
 
 void playBeHitAnimation(ObjectModel& self, const Hit& hit) {
-    if (!self.vproxy.hasView()) return;
+    if (!self.body.vproxy.hasView()) return;
     const Value faceTo = hit.info.get("attackerFaceTo");
     const Value attackerFaceTo = !faceTo.isNil() ? faceTo
-                                 : hit.attacker  ? Value(hit.attacker->faceTo)
+                                 : hit.attacker  ? Value(hit.attacker->body.faceTo)
                                                  : Value();
-    self.vproxy.call("onBeAttackPlayAni", makeMap({{"skillId", hit.info.get("skillId")},
-                                                   {"attackerFaceTo", attackerFaceTo}}));
+    self.body.vproxy.call("onBeAttackPlayAni", makeMap({{"skillId", hit.info.get("skillId")},
+                                                        {"attackerFaceTo", attackerFaceTo}}));
 }
 
 // The damage records, before any shield: a summon's hits count for its master, a buff effect's
 // for the unit it names.
 void recordDamage(ObjectModel& self, const Hit& hit) {
     ObjectModel* credited = hit.attacker;
-    if (hit.attacker && hit.attacker->isSummonObj && hit.attacker->masterObj) {
-        credited = hit.attacker->masterObj;
+    if (hit.attacker && hit.attacker->identity.isSummonObj && hit.attacker->identity.masterObj) {
+        credited = hit.attacker->identity.masterObj;
     } else if (hit.fromBuffEffect && !hit.info.get("needRecordDmgAtker").isNil()) {
         credited = self.scene->getObjIncludeDead(hit.info.getInt("needRecordDmgAtker"));
     }
@@ -268,10 +268,12 @@ void showAbsorbed(ObjectModel& self, BuffModel& shown) {
 
 // A broken shield that asks for it ends the skill being cast, at the next tick.
 void endSkillOnBreak(ObjectModel& self, const BuffModel& shield) {
-    if (!shield.buffArgs.get("shieldBroken2Stand").truthy() || !self.curSkill || !self.inSkillState)
+    if (!shield.buffArgs.get("shieldBroken2Stand").truthy() || !self.fight.curSkill ||
+        !self.fight.inSkillState)
         return;
     self.addNextFrameFunc([&self] {
-        if (self.curSkill && !self.curSkill->isSkillOver()) self.curSkill->onSkillEnd();
+        if (self.fight.curSkill && !self.fight.curSkill->isSkillOver())
+            self.fight.curSkill->onSkillEnd();
     });
 }
 
@@ -342,10 +344,10 @@ double loseHp(ObjectModel& self, const Hit& hit) {
     self.setHP(self.hpNow() - hit.dmg);
     self.showHeadNumber(hit.dmg, hit.kind, hit.info);
     if (self.hpNow() <= 0) {
-        if (self.gate && self.gate->checkTrick(kTrickDeathProtect, self.faction)) {
+        if (self.gate && self.gate->checkTrick(kTrickDeathProtect, self.identity.faction)) {
             self.setHP(1);
-            self.inTrickDeathProtect = true;
-            self.addNextFrameFunc([&self] { self.inTrickDeathProtect = false; });
+            self.life.inTrickDeathProtect = true;
+            self.addNextFrameFunc([&self] { self.life.inTrickDeathProtect = false; });
         } else {
             self.setDead(hit.attacker, makeMap({{"skillType", hit.info.get("skillType")},
                                                 {"skillId", hit.info.get("skillId")}}));
@@ -376,7 +378,7 @@ void ObjectModel::beAttack(ObjectModel* attacker, std::optional<double> amount,
     const Value info = damageInfoIn.isTable() ? damageInfoIn : makeTable();
     if (waitsForTrickProtection(*this, attacker, amount, info)) return;
     const double base = withComboBonus(*this, amount ? *amount : info.getNumber("damage", 0), info);
-    if (attacker) curAttackMeObj = attacker;
+    if (attacker) fight.curAttackMeObj = attacker;
     Hit hit{attacker,
             info,
             std::floor(base),
@@ -442,8 +444,8 @@ void ObjectModel::reactTo(ObjectModel* attacker, double dmg) {
             [this, attacker, picked] { targetAddOneBuff(this, *attacker, picked); });
     }
     if (sum > 0) {
-        auto it = skillIdx2IdTb.find(0);
-        Skill* normal = it == skillIdx2IdTb.end() ? nullptr : getSkillBySkillId(it->second);
+        auto it = slots.skillIdx2IdTb.find(0);
+        Skill* normal = it == slots.skillIdx2IdTb.end() ? nullptr : getSkillBySkillId(it->second);
         const double back = (normal ? normal->getSkillDamage() : 0) * sum;
         attacker->addNextFrameFunc([attacker, back] {
             attacker->beAttack(nullptr, back, makeMap({{"fromBuffEffect", true}}));
@@ -471,7 +473,7 @@ void ObjectModel::transferLostHp(double hpLost) {
         t->addNextFrameFunc([t, heal] { t->resumeHp(heal, makeMap({{"fromBuffEffect", true}})); });
     }
     if (!anyAlive) return;
-    const IdMap<ObjectModel>& others = scene->getHerosMap(3 - faction);
+    const IdMap<ObjectModel>& others = scene->getHerosMap(3 - identity.faction);
     for (int64_t uid : others.keys()) {
         ObjectModel* u = others.find(uid);
         if (!u || u->isAlreadyDead() || !b->value.isIntegral()) continue;
@@ -496,8 +498,8 @@ bool ObjectModel::hasEnemyInRange(double distance) const {
 }
 
 void ObjectModel::changeCard(const std::optional<std::string>& look, const Value& skills) {
-    vproxy.call("changeAni", look ? Value(*look) : Value(aniName));
-    inChangeCardState = look && !look->empty() && *look != aniName;
+    body.vproxy.call("changeAni", look ? Value(*look) : Value(identity.aniName));
+    body.inChangeCardState = look && !look->empty() && *look != identity.aniName;
     if (skills.isTable()) {
         setReplaceSkills(skills);
     } else {
@@ -507,12 +509,12 @@ void ObjectModel::changeCard(const std::optional<std::string>& look, const Value
 
 void ObjectModel::showBattleText(std::string_view kind) {
     if (!scene->vproxy.hasView()) return;
-    scene->vproxy.notify("mainarea", "onShowBattleText", Value(viewKey), Value(kind));
+    scene->vproxy.notify("mainarea", "onShowBattleText", Value(body.viewKey), Value(kind));
 }
 
 void ObjectModel::showHeadNumber(double number, std::string_view kind, const Value& record) {
     if (!scene->vproxy.hasView()) return;
-    scene->vproxy.notify("mainarea", "onShowHeadNumber", Value(viewKey), number, Value(kind),
+    scene->vproxy.notify("mainarea", "onShowHeadNumber", Value(body.viewKey), number, Value(kind),
                          record);
 }
 

@@ -27,13 +27,13 @@ double critPoints(double v) {
 }
 
 double combatPower(const ObjectModel& u) {
-    return u.data.get("cp").toNumber(0);
+    return u.identity.data.get("cp").toNumber(0);
 }
 
 #ifdef GAME_DEVELOPER_BUILD
 bool damageLogOn(const ObjectModel& u) {
     const auto& show = game::BATTLE_LOG_SHOW;
-    return show.damage && (show.faction == 0 || show.faction == u.faction) &&
+    return show.damage && (show.faction == 0 || show.faction == u.identity.faction) &&
            (show.objectId == 0 || show.objectId == u.id);
 }
 #endif
@@ -70,8 +70,8 @@ double calcDefSub(const ObjectModel& attacker, const ObjectModel& target, double
 }
 
 double calcStarOffAdd(const ObjectModel& attacker, const ObjectModel& target) {
-    const double qa = attacker.realQuality, qt = target.realQuality;
-    const int64_t sa = attacker.star, st = target.star;
+    const double qa = attacker.identity.realQuality, qt = target.identity.realQuality;
+    const int64_t sa = attacker.identity.star, st = target.identity.star;
     const double higher = sa >= 5 ? 1.2 : 1.1;
     if (qa > qt) return sa > st ? higher : 1;
     if (qa == qt) {
@@ -82,8 +82,8 @@ double calcStarOffAdd(const ObjectModel& attacker, const ObjectModel& target) {
 }
 
 double calcQualityOffAdd(const ObjectModel& attacker, const ObjectModel& target) {
-    const double qa = attacker.realQuality, qt = target.realQuality;
-    const int64_t a = attacker.quality, t = target.quality;
+    const double qa = attacker.identity.realQuality, qt = target.identity.realQuality;
+    const int64_t a = attacker.identity.quality, t = target.identity.quality;
     if (qa > qt) return a > t ? 1.05 : 1;
     if (qa == qt) {
         if (a > t) return 1.05;
@@ -183,7 +183,7 @@ Value damageRecord(const ObjectModel& attacker, const Value& skillDamageArgs, co
     info.set("damage", damage);
     info.set("calcComboAdd", hitInfo.get("calcComboAdd"));
     info.set("isCrit", isCrit);
-    info.set("attackerFaceTo", attacker.faceTo);
+    info.set("attackerFaceTo", attacker.body.faceTo);
     info.set("dmgType", dmgType);
     return info;
 }

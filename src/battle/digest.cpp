@@ -78,9 +78,10 @@ std::string sceneStateText(const Scene& scene, int64_t tickNumber) {
         for (int64_t id : map.keys()) {
             const ObjectModel* u = map.find(id);
             if (!u) continue;
-            out += fmt::format(" {}:{},{:.17g},{:.17g},{:.17g},{:.17g},{:.17g},{}", id, u->faction,
-                               u->curPos.x, u->curPos.y, u->curHeight, u->hpNow(), u->mpNow(),
-                               stateName(u->curState));
+            out += fmt::format(" {}:{},{:.17g},{:.17g},{:.17g},{:.17g},{:.17g},{}", id,
+                               u->identity.faction, u->motion.curPos.x, u->motion.curPos.y,
+                               u->motion.curHeight, u->hpNow(), u->mpNow(),
+                               stateName(u->behaviour.curState));
         }
     }
     return out;

@@ -18,39 +18,14 @@ Value identity(int64_t eventIdx) {
     return makeMap({{"eventIdx", eventIdx}});
 }
 
-bool isTrue(const Value& v) {
-    return v.isBool() && v.asBool();
-}
-
 }  // namespace
 
 std::optional<BEventType> eventTypeOf(int64_t id) {
     switch (id) {
-        case 0:
-        case 1:
-        case 2:
-        case 3:
-        case 4:
-        case 5:
-        case 6:
-        case 100:
-        case 101:
-        case 102:
-        case 103:
-        case 104:
-        case 105:
-        case 106:
-        case 107:
-        case 108:
-        case 109:
-        case 110:
-        case 111:
-        case 200:
-        case 201:
-        case 202:
-        case 300:
-        case 301:
-            return static_cast<BEventType>(id);
+#define BATTLE_EVENT_CASE(n, v) case v:
+        BATTLE_EVENT_TYPES(BATTLE_EVENT_CASE)
+#undef BATTLE_EVENT_CASE
+        return static_cast<BEventType>(id);
         default:
             return std::nullopt;
     }
@@ -86,9 +61,9 @@ bool BEvent::checkTargetType(const ObjectModel* subject) const {
         case 0:
             return subject == listener;
         case 1:
-            return listener && subject->faction == listener->faction;
+            return listener && subject->identity.faction == listener->identity.faction;
         case 2:
-            return listener && subject->faction != listener->faction;
+            return listener && subject->identity.faction != listener->identity.faction;
         default:
             return false;
     }
@@ -105,20 +80,20 @@ void BEvent::onTrigger(const Value& args) {
         if (!env_) {
             // The unit's traits as they are now; they are not refreshed later.
             env_ = std::make_unique<FormulaEnv>(scene, listener);
-            env_->set("star", listener->star);
-            env_->set("level", listener->level);
-            env_->set("sex", listener->sex);
-            env_->set("isAwake", listener->isAwake);
-            env_->set("camp", listener->camp);
-            env_->set("classes", listener->classes);
-            env_->set("teamPos", listener->teamPos);
-            env_->set("quality", listener->quality);
-            env_->set("realQuality", listener->realQuality);
+            env_->set("star", listener->identity.star);
+            env_->set("level", listener->identity.level);
+            env_->set("sex", listener->identity.sex);
+            env_->set("isAwake", listener->identity.isAwake);
+            env_->set("camp", listener->identity.camp);
+            env_->set("classes", listener->identity.classes);
+            env_->set("teamPos", listener->identity.teamPos);
+            env_->set("quality", listener->identity.quality);
+            env_->set("realQuality", listener->identity.realQuality);
         }
-        env_->setUnit("curTarget", listener->curTarget);
-        env_->setUnit("curAttacker", listener->curAttacker);
-        env_->setUnit("curAttackTarget", listener->curAttackTarget);
-        env_->setUnit("curAttackMeTarget", listener->curAttackMeTarget);
+        env_->setUnit("curTarget", listener->fight.curTarget);
+        env_->setUnit("curAttacker", listener->fight.curAttacker);
+        env_->setUnit("curAttackTarget", listener->fight.curAttackTarget);
+        env_->setUnit("curAttackMeTarget", listener->fight.curAttackMeTarget);
         if (!getFormulaVal(condFuncStr, *env_).truthy()) return;
     }
     if (!check(args)) return;
@@ -140,7 +115,7 @@ bool BEvent::check(const Value& args) {
         case BEventType::firstBlood: {
             Value k = needArgs.get("k");
             if (k.isNil()) return true;
-            const int64_t mine = listener ? listener->faction : 0;
+            const int64_t mine = listener ? listener->identity.faction : 0;
             const int64_t x = needArgs.get("faction") == Value(mine) ? mine : 3 - mine;
             const Value died = args.get("faction");
             if (died != Value(1) && died != Value(2)) return false;

@@ -35,32 +35,24 @@ namespace battle {
 
 class FormulaEnv;
 
-// Event type ids; who raises each is the raising code's business.
+// Event type ids, each with its number; who raises each is the raising code's business.
+// NOTE: battleEnd is raised when a wave is cleared and another follows, not at the end;
+// objAddBbuff keeps the design's spelling.
+// clang-format off
+#define BATTLE_EVENT_TYPES(X) \
+    X(allTrue, 0) X(battleStart, 1) X(battleTime, 2) X(battleEnd, 3) X(firstBlood, 4) \
+    X(firstMainSkill, 5) X(firstHP0, 6) \
+    X(objCreated, 100) X(objCastSkill, 101) X(objAttack, 102) X(objBeAttack, 103) \
+    X(objKill, 104) X(objDead, 105) X(objAttackEnd, 106) X(objSkillEnd, 107) \
+    X(objTargetChange, 108) X(objAttrChange, 109) X(objAddBbuff, 110) X(objDelBuff, 111) \
+    X(teamAddObj, 200) X(teamDelObj, 201) X(teammateDead, 202) \
+    X(count, 300) X(cycleCheck, 301)
+// clang-format on
+
 enum class BEventType : int {
-    allTrue = 0,
-    battleStart = 1,
-    battleTime = 2,
-    battleEnd = 3,  // NOTE: raised when a wave is cleared and another follows, not at the end
-    firstBlood = 4,
-    firstMainSkill = 5,
-    firstHP0 = 6,
-    objCreated = 100,
-    objCastSkill = 101,
-    objAttack = 102,
-    objBeAttack = 103,
-    objKill = 104,
-    objDead = 105,
-    objAttackEnd = 106,
-    objSkillEnd = 107,
-    objTargetChange = 108,
-    objAttrChange = 109,
-    objAddBbuff = 110,  // NOTE: the design's spelling
-    objDelBuff = 111,
-    teamAddObj = 200,
-    teamDelObj = 201,
-    teammateDead = 202,
-    count = 300,
-    cycleCheck = 301,
+#define BATTLE_EVENT_ENUM(n, v) n = v,
+    BATTLE_EVENT_TYPES(BATTLE_EVENT_ENUM)
+#undef BATTLE_EVENT_ENUM
 };
 
 // The type of an id, or nothing for an id that names no type.
@@ -140,6 +132,11 @@ private:
     int walkDepth_ = 0;
     std::vector<std::pair<BEventType, int64_t>> dropped_;
 };
+
+// A flag of an event's arguments or of a state handler's: only the boolean true is set.
+inline bool isTrue(const Value& v) {
+    return v.isBool() && v.asBool();
+}
 
 // The skill type rule: a listener that names a skill type matches an event with one that is
 // equal, or any active skill but the normal attack (10 against 1 to 3), or any skill that is not

@@ -46,7 +46,10 @@ public:
             auto c = makeRef<ScriptClassOf<SceneScript>>("Scene");
             c->field("tick", [](const SceneScript& s) { return s.get(&Scene::tick); })
                 .field("roundTick", [](const SceneScript& s) { return s.get(&Scene::roundTick); })
-                .field("gateType", [](const SceneScript& s) { return s.get(&Scene::gateType); })
+                .field("gateType",
+                       [](const SceneScript& s) {
+                           return s.scene_ ? Value(toNumber(s.scene_->gateType)) : Value();
+                       })
                 .field("sceneID", [](const SceneScript& s) { return s.get(&Scene::sceneID); })
                 .query("getFactionNum",
                        [](const SceneScript& s, Args a) {
@@ -113,7 +116,7 @@ void Scene::init(const Value& battleData, ViewProxy viewProxy, SceneLinks links)
     sceneCfg = row.isTable() ? row.deepCopy() : makeTable();
     Value type = data.get("gateType");
     if (!type.isIntegral()) type = sceneCfg.get("dungeonType");
-    gateType = type.isIntegral() ? type.asInt() : kDefaultGateType;
+    gateType = type.isIntegral() ? static_cast<GateType>(type.asInt()) : kDefaultGateType;
     dungeonType = gateType;
     gate = newGate(*this, gateType);
     gate->init(data);
@@ -171,7 +174,7 @@ void Scene::runTick(double dtMs) {
         for (int64_t id : queued)
             allBuffMap.erase(id);
         allObjsDoFunc([&](ObjectModel& u) {
-            std::erase_if(u.buffIdTb, [&](int64_t id) {
+            std::erase_if(u.buffs.buffIdTb, [&](int64_t id) {
                 return std::find(queued.begin(), queued.end(), id) != queued.end();
             });
         });
@@ -346,7 +349,8 @@ const game::BattleSceneSettings& Scene::getBattleSttings() const {
 
 bool Scene::isPVEScene() const {
     if (data.get("forcePVEPVP") == Value(1)) return true;
-    return (gateType > 0 && gateType < 100) || gateType == 999;
+    const int64_t type = toNumber(gateType);
+    return (type > 0 && type < 100) || gateType == GateType::firstStory;
 }
 
 bool Scene::isPVPScene() const {
@@ -363,28 +367,32 @@ bool Scene::isAutoFight() const {
 ObjectModel* Scene::addUnit(Ref<ObjectModel> unit, int64_t round) {
     ObjectModel* u = unit.get();
     allHeros.push_back(std::move(unit));
-    (u->faction == 1 ? heros : enemyHeros).insert(u->id, u);
+    (u->identity.faction == 1 ? heros : enemyHeros).insert(u->id, u);
     allHeros2[round].push_back(u);
     return u;
 }
 
 void Scene::onObjDeath(ObjectModel& unit) {
     deadObjsToBeDeleted.push_back(&unit);
-    onBattleEvent(BEventType::teamDelObj,
-                  makeMap({{"id", unit.id}, {"cfgId", unit.cfgId}, {"faction", unit.faction}}),
-                  unit.faction);
+    onBattleEvent(
+        BEventType::teamDelObj,
+        makeMap(
+            {{"id", unit.id}, {"cfgId", unit.identity.cfgId}, {"faction", unit.identity.faction}}),
+        unit.identity.faction);
     gate->checkBattleState();
-    if (!unit.data.get("isStoryObj").truthy() && !unit.isSummonObj) ++moreRecords[unit.faction];
+    if (!unit.identity.data.get("isStoryObj").truthy() && !unit.identity.isSummonObj)
+        ++moreRecords[unit.identity.faction];
 }
 
 void Scene::onDelDeadObj(ObjectModel& unit) {
-    IdMap<ObjectModel>& map = unit.faction == 1 ? heros : enemyHeros;
+    IdMap<ObjectModel>& map = unit.identity.faction == 1 ? heros : enemyHeros;
     if (map.find(unit.id) == &unit) map.erase(unit.id);
     unit.changeState(BehaviorState::over);
     gate->recordObstacleArea(unit, true);
-    if (isPVEScene() && unit.faction == 2)
-        vproxy.notify("mainarea", "onDropShow", Value(unit.viewKey));
-    vproxy.notify("objmanager", "onViewDelDeadObj", Value(unit.viewKey), unit.noPlayDeathAni);
+    if (isPVEScene() && unit.identity.faction == 2)
+        vproxy.notify("mainarea", "onDropShow", Value(unit.body.viewKey));
+    vproxy.notify("objmanager", "onViewDelDeadObj", Value(unit.body.viewKey),
+                  unit.life.noPlayDeathAni);
     unit.cleanAni();
     unit.removeSummonObjs();
 }
@@ -394,12 +402,12 @@ void Scene::onDelDeadObjById(UnitId id, int64_t faction, bool playDeathAni) {
     ObjectModel* unit = map ? map->erase(id) : nullptr;
     if (!unit) return;
     if (!unit->isAlreadyDead()) {
-        unit->isRealDead = true;
-        unit->isDead = true;
+        unit->life.isRealDead = true;
+        unit->life.isDead = true;
     }
     unit->changeState(BehaviorState::over);
     if (gate) gate->recordObstacleArea(*unit, true);
-    vproxy.notify("objmanager", "onViewDelDeadObj", Value(unit->viewKey), !playDeathAni);
+    vproxy.notify("objmanager", "onViewDelDeadObj", Value(unit->body.viewKey), !playDeathAni);
     // A timer that still names the unit must never drive a figure pooled for another unit.
     unit->cleanAni();
     unit->removeSummonObjs();
@@ -417,12 +425,13 @@ void Scene::clearFactionObjs(std::optional<int64_t> faction, bool onlyDead) {
 }
 
 void Scene::objChangeFaction(ObjectModel& unit) {
-    IdMap<ObjectModel>& from = unit.faction == 1 ? heros : enemyHeros;
+    IdMap<ObjectModel>& from = unit.identity.faction == 1 ? heros : enemyHeros;
     if (from.find(unit.id) == &unit) from.erase(unit.id);
-    unit.faction = 3 - unit.faction;
-    (unit.faction == 1 ? heros : enemyHeros).insert(unit.id, &unit);
-    if (unit.curSkill && !unit.curSkill->isSkillOver()) unit.curSkill->onSkillEnd();
-    unit.curTarget = nullptr;
+    unit.identity.faction = 3 - unit.identity.faction;
+    (unit.identity.faction == 1 ? heros : enemyHeros).insert(unit.id, &unit);
+    if (unit.fight.curSkill && !unit.fight.curSkill->isSkillOver())
+        unit.fight.curSkill->onSkillEnd();
+    unit.fight.curTarget = nullptr;
 }
 
 void Scene::onBattleEvent(BEventType eventType, const Value& args, std::optional<int64_t> faction) {
@@ -638,15 +647,16 @@ void Scene::addDamageRecords(ObjectModel* attacker, ObjectModel* target,
         if (damage) r.hurt = r.hurt.value_or(0) + *damage;
     }
     const bool counted =
-        gateType == 4 || gateType == 9 || (gateType == 13 && target && target->isGuildBoss);
+        gateType == GateType::coin || gateType == GateType::worldBoss ||
+        (gateType == GateType::guildBoss && target && target->identity.isGuildBoss);
     if (!counted) return;
-    if (attacker && attacker->faction == 1 && damage) {
+    if (attacker && attacker->identity.faction == 1 && damage) {
         vproxy.notify("mainarea", "showAccDmg", *damage);
         if (!totalDamage) totalDamage.emplace();
-        (*totalDamage)[attacker->faction] += *damage;
+        (*totalDamage)[attacker->identity.faction] += *damage;
     }
-    if (gateType == 4 && target && target->faction == 2)
-        vproxy.notify("mainarea", "onBeHitShowDrop", Value(target->viewKey));
+    if (gateType == GateType::coin && target && target->identity.faction == 2)
+        vproxy.notify("mainarea", "onBeHitShowDrop", Value(target->body.viewKey));
 }
 
 Value Scene::damageRecordsValue() const {
@@ -689,9 +699,9 @@ void Scene::addCardObject(UnitId id, const Value& record, std::optional<int64_t>
     ObjectModel* u = gate ? gate->createRoleObjAndInit(id, record) : nullptr;
     if (!u) return;
     u->changeState(BehaviorState::standby);
-    if (facing && *facing != u->faceTo) u->changeFaceto();
+    if (facing && *facing != u->body.faceTo) u->changeFaceto();
     if (animation.isTable())
-        u->vproxy.call("playAniAction", animation.get("name"), animation.get("loop"));
+        u->body.vproxy.call("playAniAction", animation.get("name"), animation.get("loop"));
     u->onNewRound();
     u->onSelfEvent(BEventType::battleStart);
 }
@@ -724,15 +734,16 @@ void Scene::objAddBuff(UnitId id, const Value& buffList) {
 }
 
 void Scene::objPlayAni(UnitId id, std::string_view animation, bool loop) {
-    if (ObjectModel* u = getObject(id)) u->vproxy.call("playAniAction", Value(animation), loop);
+    if (ObjectModel* u = getObject(id))
+        u->body.vproxy.call("playAniAction", Value(animation), loop);
 }
 
 void Scene::objFaceTo(UnitId id, int64_t facing) {
-    if (ObjectModel* u = getObject(id); u && u->faceTo != facing) u->changeFaceto();
+    if (ObjectModel* u = getObject(id); u && u->body.faceTo != facing) u->changeFaceto();
 }
 
 void Scene::objShow(UnitId id, bool visible) {
-    if (ObjectModel* u = getObject(id)) u->vproxy.call("setVisible", visible);
+    if (ObjectModel* u = getObject(id)) u->body.vproxy.call("setVisible", visible);
 }
 
 void Scene::objSetPos(UnitId id, Point pos, bool relative) {
@@ -742,7 +753,7 @@ void Scene::objSetPos(UnitId id, Point pos, bool relative) {
 void Scene::objInFightCtrl(UnitId id, bool on) {
     ObjectModel* u = getObject(id);
     if (!u) return;
-    u->inCtrlMode = on;
+    u->fight.inCtrlMode = on;
     u->changeState(on ? BehaviorState::stand : BehaviorState::standby);
 }
 
@@ -783,8 +794,8 @@ void Scene::printHerosAttrs() const {
             const ObjectModel* u = map->find(id);
             if (!u) continue;
             logf(LogLevel::Debug, kTag, "unit {} ({}): hp {}/{} mp {}/{} attack {} defence {}", id,
-                 u->cfgId.describe(), u->hpNow(), u->hp(), u->mpNow(), u->mp(), u->attack(),
-                 u->defence());
+                 u->identity.cfgId.describe(), u->hpNow(), u->hp(), u->mpNow(), u->mp(),
+                 u->attack(), u->defence());
         }
     }
 }

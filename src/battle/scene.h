@@ -47,6 +47,7 @@
 #include "base/value.h"
 #include "battle/event.h"
 #include "battle/forward.h"
+#include "battle/gate/gate_type.h"
 #include "battle/id_map.h"
 #include "battle/result_link.h"
 #include "battle/timer.h"
@@ -63,7 +64,7 @@ inline constexpr int64_t kMaxHeadlessTicks = int64_t{60} * 60 * game::FRAMES;
 class Scene {
 public:
     static constexpr int64_t kDefaultSeed = 1234;
-    static constexpr int64_t kDefaultGateType = 100;
+    static constexpr GateType kDefaultGateType = GateType::friendPVP;
 
     Scene();
     ~Scene();
@@ -101,7 +102,7 @@ public:
     const game::BattleSceneSettings& getBattleSttings() const;
     bool isPVEScene() const;
     bool isPVPScene() const;
-    bool isTestScene() const { return gateType == 0; }
+    bool isTestScene() const { return gateType == GateType::test; }
     bool isAutoFight() const;
     bool isAutoPVPScene() const { return false; }
 
@@ -205,8 +206,8 @@ public:
     Value sceneID;
     std::string battleID;
     Value sceneCfg;
-    int64_t dungeonType = kDefaultGateType;
-    int64_t gateType = kDefaultGateType;
+    GateType dungeonType = kDefaultGateType;
+    GateType gateType = kDefaultGateType;
     std::unique_ptr<Gate> gate;
     ViewProxy vproxy;
     IdMap<ObjectModel> heros;

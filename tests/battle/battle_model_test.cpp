@@ -148,21 +148,21 @@ TEST_F(BattleModelTest, StoryCodesReachTheUnits) {
 
     Value face[] = {Value(1), Value(-1)};
     model.operateToModel(BattleOperate["objFaceTo"], face);
-    EXPECT_EQ(u.faceTo, -1);
-    const battle::Point before = u.curPos;
+    EXPECT_EQ(u.body.faceTo, -1);
+    const battle::Point before = u.motion.curPos;
     Value pos[] = {Value(1), json(R"({"x": 10, "y": -5})")};
     model.operateToModel(BattleOperate["objSetPos"], pos);
-    EXPECT_EQ(u.curPos, (battle::Point{before.x + 10, before.y - 5}));
+    EXPECT_EQ(u.motion.curPos, (battle::Point{before.x + 10, before.y - 5}));
     Value absolute[] = {Value(1), json(R"({"x": 300, "y": 400})"), Value(false)};
     model.operateToModel(BattleOperate["objSetPos"], absolute);
-    EXPECT_EQ(u.curPos, (battle::Point{300, 400}));
+    EXPECT_EQ(u.motion.curPos, (battle::Point{300, 400}));
     Value state[] = {Value(1), Value("cantMove")};
     model.operateToModel(BattleOperate["objSpecialState"], state);
     EXPECT_TRUE(u.hasSpecialState("cantMove"));
     Value ctrl[] = {Value(1), Value(true)};
     model.operateToModel(BattleOperate["objInFightCtrl"], ctrl);
-    EXPECT_TRUE(u.inCtrlMode);
-    EXPECT_EQ(u.curState, battle::BehaviorState::stand);
+    EXPECT_TRUE(u.fight.inCtrlMode);
+    EXPECT_EQ(u.behaviour.curState, battle::BehaviorState::stand);
     Value mp[] = {Value(1), Value(true)};
     model.operateToModel(BattleOperate["objAddMp"], mp);
     EXPECT_EQ(u.mpNow(), 1000);
@@ -170,7 +170,7 @@ TEST_F(BattleModelTest, StoryCodesReachTheUnits) {
     model.operateToModel(BattleOperate["delCard"], del);
     EXPECT_EQ(scene.getObject(1), nullptr);
     EXPECT_EQ(view->callsTo("objmanager", "onViewDelDeadObj").back().text(),
-              R"(objmanager.onViewDelDeadObj(")" + u.viewKey + R"(",true))");
+              R"(objmanager.onViewDelDeadObj(")" + u.body.viewKey + R"(",true))");
 }
 
 TEST_F(BattleModelTest, EachCodeReachesItsOperation) {
@@ -182,7 +182,7 @@ TEST_F(BattleModelTest, EachCodeReachesItsOperation) {
     auto called = [](std::string target, std::string method) {
         return [=](battle::Scene& s, battle::RecordingBattleView& v) {
             const std::string t =
-                target == "sprite" ? "sprite:" + s.heros.find(1)->viewKey : target;
+                target == "sprite" ? "sprite:" + s.heros.find(1)->body.viewKey : target;
             return !v.callsTo(t, method).empty();
         };
     };
@@ -191,8 +191,9 @@ TEST_F(BattleModelTest, EachCodeReachesItsOperation) {
                            "dataTb": {"hp": 10}}, -1, {"name": "win", "loop": true}])",
          [](battle::Scene& s, battle::RecordingBattleView& v) {
              battle::ObjectModel* u = s.getObject(3);
-             return u && u->faceTo == -1 && u->curState == battle::BehaviorState::standby &&
-                    !v.callsTo("sprite:" + u->viewKey, "playAniAction").empty();
+             return u && u->body.faceTo == -1 &&
+                    u->behaviour.curState == battle::BehaviorState::standby &&
+                    !v.callsTo("sprite:" + u->body.viewKey, "playAniAction").empty();
          }},
         {"addMp", "[1]", called("skillinfo", "onHPMPChange")},
         {"objPlayAni", R"([1, "skill1", false])", called("sprite", "playAniAction")},

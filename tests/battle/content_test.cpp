@@ -253,11 +253,11 @@ TEST_F(BattleContent, EverySkillsTimelineFindsItsEventsWithinItsAnimations) {
         battle::ObjectModel* u = scene.gate->createRoleObjAndInit(1, card);
         if (!u) continue;
         ++made;
-        for (const auto& [skillId, skill] : u->skills) {
+        for (const auto& [skillId, skill] : u->slots.skills) {
             for (const battle::Skill::Node& node : skill->allNodes) {
                 if (node.event.empty() || skill->skillEvents[node.action].contains(node.event))
                     continue;
-                bad.push_back(u->aniName + " skill " + std::to_string(skillId) + " node " +
+                bad.push_back(u->identity.aniName + " skill " + std::to_string(skillId) + " node " +
                               std::to_string(node.nodeId) + ": no \"" + node.event + "\" in " +
                               node.action);
             }

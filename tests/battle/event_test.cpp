@@ -132,8 +132,8 @@ TEST_F(EventTest, AnAttributeListenerFiresWhenTheValueCrossesItsMark) {
         bus().delEvent(BEventType::objAttrChange, idx);
     }
     // Registering asks the unit to watch the attribute, so its own changes raise the event.
-    EXPECT_TRUE(units[0]->attrListeners.contains("hp"));
-    EXPECT_TRUE(units[0]->attrListeners.contains("mp"));
+    EXPECT_TRUE(units[0]->buffs.attrListeners.contains("hp"));
+    EXPECT_TRUE(units[0]->buffs.attrListeners.contains("mp"));
     listen(units[0], BEventType::objAttrChange, R"({"attrType": "mp", "val": 500, "up": true})");
     fired = 0;
     units[0]->setMP(600);
@@ -236,13 +236,13 @@ TEST_F(EventTest, OnceOnlyListenersAndConditions) {
 
     // The condition sees the unit's traits as they were at its first evaluation, and the scene.
     fired = 0;
-    units[0]->star = 3;
+    units[0]->identity.star = 3;
     listen(units[0], BEventType::objCreated, "{}",
            Value("star == 3 and caster.level == 10 and scene:getFactionNum(1) == 2 and "
                  "math.floor(random() * 0) == 0"));
     const uint64_t draws = scene.myrandom.draws();
     bus().triggerEvent(units[0], BEventType::objCreated, makeTable());
-    units[0]->star = 4;
+    units[0]->identity.star = 4;
     bus().triggerEvent(units[0], BEventType::objCreated, makeTable());
     EXPECT_EQ(fired, 2);
     EXPECT_EQ(scene.myrandom.draws(), draws + 2) << "a condition draws through random";
@@ -267,8 +267,17 @@ TEST_F(EventTest, SkillTypeRule) {
         SCOPED_TRACE(c.listener.describe() + " / " + c.event.describe());
         EXPECT_EQ(battle::skillTypeMatches(c.listener, c.event), c.match);
     }
-    // Design rows name event types by number.
+    // Design rows name event types by number: the 24 numbers of the list, each its own type.
+    int named = 0;
+    for (int64_t id = -1; id <= 1000; ++id) {
+        const std::optional<BEventType> type = battle::eventTypeOf(id);
+        if (!type) continue;
+        ++named;
+        EXPECT_EQ(static_cast<int64_t>(*type), id);
+    }
+    EXPECT_EQ(named, 24);
     EXPECT_EQ(battle::eventTypeOf(301), BEventType::cycleCheck);
+    EXPECT_EQ(battle::eventTypeOf(110), BEventType::objAddBbuff);
     EXPECT_EQ(battle::eventTypeOf(7), std::nullopt);
 }
 

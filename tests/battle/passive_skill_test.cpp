@@ -51,8 +51,8 @@ protected:
             side.push_back(make(id));
         enemy = make(1001);
         for (size_t i = 0; i < side.size(); ++i)
-            side[i]->curPos = {500 - 50.0 * static_cast<double>(i), 500};
-        enemy->curPos = {1500, 500};
+            side[i]->motion.curPos = {500 - 50.0 * static_cast<double>(i), 500};
+        enemy->motion.curPos = {1500, 500};
     }
     ObjectModel* make(int64_t id) {
         ObjectModel* u = scene.gate->createRoleObjAndInit(id, heroCard(id, id > 1000 ? 2 : 1));
@@ -64,7 +64,7 @@ protected:
         auto made = std::make_unique<PSkill>(&scene, unit, id, level);
         PSkill* raw = made.get();
         unit->adoptSkill(std::move(made));
-        unit->pSkills[id] = raw;
+        unit->slots.pSkills[id] = raw;
         return raw;
     }
     size_t listeners() { return scene.getEventManager().listeners(BEventType::allTrue).size(); }
@@ -77,7 +77,7 @@ protected:
 TEST_F(PassiveTest, AHaloReachesEachReceiverOncePerOwnerAndSkill) {
     ObjectModel* owner = side[0];
     give(owner, 6000, 2);  // 2 x 100 + 300
-    EXPECT_EQ(owner->haloEffectTb, std::vector<int64_t>{6000});
+    EXPECT_EQ(owner->slots.haloEffectTb, std::vector<int64_t>{6000});
     std::vector<double> maxHp, hpNow, defence;
     for (ObjectModel* u : side) {
         maxHp.push_back(u->hp());
@@ -131,16 +131,17 @@ TEST_F(PassiveTest, ATimedPassiveRunsAtItsOwnersTickUnaffectedByAttackSpeed) {
         owner->onBuffAddAttr("attackSpeed", speed, false);
         PSkill* passive = give(owner, 6200);
         passive->onTriggerPSkill();
-        EXPECT_EQ(owner->pSkillUpdateTb, std::vector<int64_t>{6200});
+        EXPECT_EQ(owner->slots.pSkillUpdateTb, std::vector<int64_t>{6200});
         std::vector<int> hits;
         double hp = enemy->hpNow();
-        for (int tick = 1; tick <= 40 && !owner->pSkillUpdateTb.empty(); ++tick) {
+        for (int tick = 1; tick <= 40 && !owner->slots.pSkillUpdateTb.empty(); ++tick) {
             owner->update(game::FRAME_TICK);
             if (enemy->hpNow() != hp) hits.push_back(tick);
             hp = enemy->hpNow();
         }
         EXPECT_EQ(hits, (std::vector<int>{1, ticksFor(300)}));
-        EXPECT_TRUE(owner->pSkillUpdateTb.empty()) << "it leaves the queue after its last node";
+        EXPECT_TRUE(owner->slots.pSkillUpdateTb.empty())
+            << "it leaves the queue after its last node";
     }
 }
 

@@ -31,7 +31,7 @@ protected:
         for (const battle::ViewCall& c : view->calls()) {
             if (c.method != "update") continue;
             for (const Ref<ObjectModel>& u : scene.allHerosList())
-                if (c.target == "sprite:" + u->viewKey) ids.push_back(u->id);
+                if (c.target == "sprite:" + u->body.viewKey) ids.push_back(u->id);
         }
         return ids;
     }
@@ -81,7 +81,7 @@ TEST_F(SceneTest, TwoScenesInOneProcessShareNoState) {
     EXPECT_EQ(a.nextObjectId(), 2003);
     EXPECT_EQ(b.nextObjectId(), 2002);
     EXPECT_EQ(a.getFactionNum(1), b.getFactionNum(1));
-    EXPECT_EQ(a.getObject(1)->viewKey, b.getObject(1)->viewKey);
+    EXPECT_EQ(a.getObject(1)->body.viewKey, b.getObject(1)->body.viewKey);
 }
 
 TEST_F(SceneTest, TheRecordIsCopiedOnEntry) {
@@ -106,7 +106,7 @@ TEST_F(SceneTest, ADeadUnitLeavesItsMapAtTheStartOfTheNextTick) {
 
     // Its final death is reported inside tick N (by a timer, before the units run).
     scene.addFuncTimer(0, [&] {
-        u.isRealDead = u.isDead = true;
+        u.life.isRealDead = u.life.isDead = true;
         scene.onObjDeath(u);
     });
     scene.update(game::FRAME_TICK);
@@ -118,10 +118,11 @@ TEST_F(SceneTest, ADeadUnitLeavesItsMapAtTheStartOfTheNextTick) {
     EXPECT_EQ(scene.heros.find(1), nullptr);
     const auto removed = view->callsTo("objmanager", "onViewDelDeadObj");
     ASSERT_EQ(removed.size(), 1u);
-    EXPECT_EQ(removed[0].text(), R"(objmanager.onViewDelDeadObj(")" + u.viewKey + R"(",false))");
+    EXPECT_EQ(removed[0].text(),
+              R"(objmanager.onViewDelDeadObj(")" + u.body.viewKey + R"(",false))");
     EXPECT_LT(firstCall("onViewDelDeadObj"), firstCall("update"))
         << "removed before anything of tick N+1 runs";
-    EXPECT_EQ(u.curState, BehaviorState::over);
+    EXPECT_EQ(u.behaviour.curState, BehaviorState::over);
     EXPECT_EQ(scene.getObjIncludeDead(1), &u) << "still one of this round's units";
 }
 
@@ -143,8 +144,8 @@ TEST_F(SceneTest, AUnitStoppingWorldTimeKeepsTheUnitsAfterItStill) {
     EXPECT_EQ(updated(), (std::vector<battle::UnitId>{1, 2})) << "unit 3 and 1001 wait";
     EXPECT_EQ(view->callsTo("view", "onWorldTimePause").size(), 1u);
     // Everyone but the caster is dimmed.
-    EXPECT_EQ(view->callsTo("sprite:" + caster.viewKey, "setAniLightDown")[0].text(),
-              "sprite:" + caster.viewKey + ".setAniLightDown(false)");
+    EXPECT_EQ(view->callsTo("sprite:" + caster.body.viewKey, "setAniLightDown")[0].text(),
+              "sprite:" + caster.body.viewKey + ".setAniLightDown(false)");
 
     view->clear();
     const int beforeRuns = before;
@@ -193,7 +194,7 @@ TEST_F(SceneTest, WalksGoOverTheKeysTakenWhenTheyBegin) {
         << "3 waits for the next walk, 1002 is skipped, 2 is visited again on its new side";
     EXPECT_EQ(scene.getObject(2), &two);
     EXPECT_EQ(scene.enemyHeros.find(2), &two);
-    EXPECT_EQ(two.faction, 2);
+    EXPECT_EQ(two.identity.faction, 2);
     view->clear();
     scene.update(game::FRAME_TICK);
     EXPECT_EQ(updated(), (std::vector<battle::UnitId>{1, 3, 2, 1001}));
@@ -326,11 +327,11 @@ TEST_F(SceneTest, AUnitRemovedAtOnceLetsGoOfItsFigure) {
     ASSERT_NE(gone, nullptr);
     scene.onDelDeadObjById(1001, 2);  // story removal, wave replacement, summons at round end
     view->clear();
-    scene.addFuncTimer(100, [gone] { gone->vproxy.call("setActionState", "walk"); });
-    gone->vproxy.call("update");
+    scene.addFuncTimer(100, [gone] { gone->body.vproxy.call("setActionState", "walk"); });
+    gone->body.vproxy.call("update");
     step(scene, 10);
     for (const battle::ViewCall& c : view->calls())
-        EXPECT_NE(c.target, "sprite:" + gone->viewKey) << c.text();
+        EXPECT_NE(c.target, "sprite:" + gone->body.viewKey) << c.text();
 }
 
 // The end sequence, with a mode that posts its request through the link.
@@ -346,7 +347,7 @@ protected:
         link = FakeResultLink();
         end = std::make_unique<Scene>();
         end->init(data(), battle::ViewProxy(view), {&link, [this] { return clock; }});
-        end->gate = std::make_unique<PostingGate>(*end, 1);
+        end->gate = std::make_unique<PostingGate>(*end, battle::GateType::normal);
         end->gate->init(end->data);
         end->gate->battleStart = true;
     }
@@ -445,7 +446,7 @@ TEST_F(SceneEndTest, AReplyAfterTheSceneIsGoneIsIgnored) {
 TEST_F(SceneEndTest, ARequestWithoutALinkCountsAsDropped) {
     Scene alone;
     alone.init(battleData(10, {}, {}));
-    alone.gate = std::make_unique<PostingGate>(alone, 1);
+    alone.gate = std::make_unique<PostingGate>(alone, battle::GateType::normal);
     alone.gate->init(alone.data);
     alone.gate->battleStart = true;
     alone.gate->setBattleEnd("win");

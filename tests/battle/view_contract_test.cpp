@@ -35,8 +35,8 @@ TEST_F(ViewContractTest, EveryNotificationAndSpriteCallReachesTheViewWithItsArgu
     scene.init(battleData(10, {heroCard(1, 1)}, {}), battle::ViewProxy(view));
     stepUntil(
         scene, [&] { return scene.getObject(1) != nullptr; }, 100);
-    const battle::SpriteProxy& sprite = scene.getObject(1)->vproxy;
-    const std::string spriteTarget = "sprite:" + scene.getObject(1)->viewKey;
+    const battle::SpriteProxy& sprite = scene.getObject(1)->body.vproxy;
+    const std::string spriteTarget = "sprite:" + scene.getObject(1)->body.viewKey;
     for (const battle::ViewContractEntry& e : battle::kViewContract) {
         if (e.target != "sprite" && !isNotification(e)) continue;
         SCOPED_TRACE(std::string(e.target) + "." + std::string(e.method));
@@ -78,7 +78,7 @@ TEST_F(ViewContractTest, TheModesSendNothingOutsideTheContract) {
         step(scene, 200);
         ObjectModel* foe = scene.getObject(1001);
         foe->setHP(foe->hp() / 2);
-        foe->isDead = foe->isRealDead = true;
+        foe->life.isDead = foe->life.isRealDead = true;
         scene.onObjDeath(*foe);
         stepUntil(
             scene, [&] { return !link.sent.empty(); }, 600);

@@ -66,7 +66,7 @@ Value getBuffAddArgs(int64_t buffId, const FormulaEnv& env, const Value& extraIn
         prob = override.get("prob");
     } else if (prob.isString()) {
         if (prob.asString() == "calcWithLevel") {
-            const double level = target ? double(target->level) : 0;
+            const double level = target ? double(target->identity.level) : 0;
             const double real = envName(env, "skillRealLevel", Value(0)).toNumber(0);
             prob = 1 - std::max(0.0, level - real) * kLevelChanceStep;
         } else {
@@ -128,13 +128,13 @@ Value canAddBuff(Scene& scene, int64_t buffId, ObjectModel* holder, ObjectModel*
         const double r = scene.myrandom.random();
         if (r > prob) {
             if (row.getInt("notShowDiKang", 0) != 1)
-                scene.vproxy.notify("mainarea", "onShowBattleText", Value(holder->viewKey), Value(),
-                                    "dikang");
+                scene.vproxy.notify("mainarea", "onShowBattleText", Value(holder->body.viewKey),
+                                    Value(), "dikang");
             return Value();
         }
     }
     if (const Value limit = row.get("useLimit"); limit.isNumber() && holder->gate) {
-        if (holder->gate->getInfoFromStats(kUseLimit, holder->faction, Value(buffId)) >=
+        if (holder->gate->getInfoFromStats(kUseLimit, holder->identity.faction, Value(buffId)) >=
             limit.asNumber())
             return Value();
     }
@@ -144,8 +144,8 @@ Value canAddBuff(Scene& scene, int64_t buffId, ObjectModel* holder, ObjectModel*
     const Value groups = formatBuffDatas(row.get("groupIds"));
     BuffModel* existing = nullptr;
     int64_t sameCount = 0;
-    for (size_t i = 0; i < holder->buffIdTb.size(); ++i) {
-        BuffModel* b = holder->getBuff(holder->buffIdTb[i]);
+    for (size_t i = 0; i < holder->buffs.buffIdTb.size(); ++i) {
+        BuffModel* b = holder->getBuff(holder->buffs.buffIdTb[i]);
         if (!b || !b->isInited) continue;
         if (b->cfgId == buffId) {
             existing = b;
@@ -195,7 +195,7 @@ Value canAddBuff(Scene& scene, int64_t buffId, ObjectModel* holder, ObjectModel*
 
     if (row.get("onlyOneInFaction").truthy()) {
         const std::string type = row.getString("buffType");
-        const IdMap<ObjectModel>& side = scene.getHerosMap(holder->faction);
+        const IdMap<ObjectModel>& side = scene.getHerosMap(holder->identity.faction);
         for (int64_t uid : side.keys())
             if (ObjectModel* u = side.find(uid)) u->clearBuff(type);
     }
@@ -214,11 +214,11 @@ BuffModel* addBuffToHero(Scene& scene, int64_t buffId, ObjectModel* holder, Obje
     scene.buffStore.push_back(
         std::make_unique<BuffModel>(scene, buffId, holder, caster, args, std::move(row)));
     BuffModel* buff = scene.buffStore.back().get();
-    holder->buffMap[buff->id] = buff;
-    holder->buffIdTb.push_back(buff->id);
+    holder->buffs.buffMap[buff->id] = buff;
+    holder->buffs.buffIdTb.push_back(buff->id);
     scene.allBuffMap.insert(buff->id, buff);
     if (buff->buffCfg.get("useLimit").isNumber() && holder->gate)
-        holder->gate->recordStats(kUseLimit, holder->faction, Value(buffId));
+        holder->gate->recordStats(kUseLimit, holder->identity.faction, Value(buffId));
     buff->init();
     return buff;
 }

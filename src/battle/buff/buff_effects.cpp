@@ -52,7 +52,7 @@ void action(BuffModel& b, const char* name, bool isOver) {
 }
 
 void shader(BuffModel& b, const Value& name, bool isOver) {
-    H(b).vproxy.call(isOver ? "removeShaderState" : "addShaderState", name);
+    H(b).body.vproxy.call(isOver ? "removeShaderState" : "addShaderState", name);
 }
 
 // The units a point-like seeker of side `faction` finds with the options.
@@ -63,7 +63,7 @@ finder::Units findAround(BuffModel& b, int64_t faction, Point at, const Value& o
 
 // The caster's enemies; the holder's own side without a caster.
 int64_t enemySideOf(BuffModel& b) {
-    return b.caster ? 3 - b.caster->faction : H(b).faction;
+    return b.caster ? 3 - b.caster->identity.faction : H(b).identity.faction;
 }
 
 finder::Units nearestEnemies(BuffModel& b, Point at, double radius) {
@@ -150,7 +150,7 @@ void blow(BuffModel& b, const Value& v, bool isOver) {
                               b.buffArgs.get("floatTime").isNumber()
                                   ? std::optional<double>(arg(b, "floatTime", 0))
                                   : std::nullopt);
-        H(b).vproxy.call("aniShiver", b.lifeTime);
+        H(b).body.vproxy.call("aniShiver", b.lifeTime);
     }
     action(b, "dizziness", isOver);
 }
@@ -167,7 +167,7 @@ void hitBack(BuffModel& b, const Value& v, bool isOver) {
     state(b, "cantAction", false);
     interrupt(b, false);
     const double distance = v.toNumber(0);
-    const double dir = b.caster ? double(b.caster->faceTo) : -double(H(b).faceTo);
+    const double dir = b.caster ? double(b.caster->body.faceTo) : -double(H(b).body.faceTo);
     std::optional<Point> offset;
     if (distance != 0) offset = Point{distance * dir, 0};
     auto opt = [&](const char* key) {
@@ -191,14 +191,15 @@ void pullPeople(BuffModel& b, const Value& v, bool isOver) {
     const double t = std::max(50.0, arg(b, "t", 100));
     ObjectModel& h = H(b);
     if (!b.caster) {
-        h.setBeHitBackMove(t, Point{keep * h.faceTo, 0}, std::nullopt, std::nullopt);
+        h.setBeHitBackMove(t, Point{keep * h.body.faceTo, 0}, std::nullopt, std::nullopt);
         return;
     }
-    const double dx = std::trunc(std::fabs(b.caster->curPos.x - h.curPos.x));
+    const double dx = std::trunc(std::fabs(b.caster->motion.curPos.x - h.motion.curPos.x));
     if (!(dx > keep)) return;
-    const double dy = b.caster->curPos.y - h.curPos.y;
+    const double dy = b.caster->motion.curPos.y - h.motion.curPos.y;
     const double rows = std::fabs(dy) <= 5 ? 0 : std::trunc(dy);
-    h.setBeHitBackMove(t, Point{(dx - keep) * -b.caster->faceTo, rows}, std::nullopt, std::nullopt);
+    h.setBeHitBackMove(t, Point{(dx - keep) * -b.caster->body.faceTo, rows}, std::nullopt,
+                       std::nullopt);
 }
 
 void hurtBreak(BuffModel& b, const Value&, bool isOver) {
@@ -207,7 +208,7 @@ void hurtBreak(BuffModel& b, const Value&, bool isOver) {
         action(b, "hurt", false);
         return;
     }
-    const double wait = H(b).staggerTime - b.lifeTime;
+    const double wait = H(b).identity.staggerTime - b.lifeTime;
     if (wait > 0) {
         H(b).onBeInterruptedDone(wait, makeMap({{"id", b.id}, {"action", Value(b.doAction)}}));
         return;
@@ -255,7 +256,7 @@ void net(BuffModel& b, const Value&, bool isOver) {
 void sheep(BuffModel& b, const Value& v, bool isOver) {
     state(b, "cantAction", isOver);
     interrupt(b, isOver);
-    H(b).changeAni(isOver ? Value(H(b).aniName) : v);
+    H(b).changeAni(isOver ? Value(H(b).identity.aniName) : v);
     action(b, "stand", isOver);
 }
 
@@ -272,9 +273,9 @@ void changeCard(BuffModel& b, const Value& v, bool isOver) {
 void blast(BuffModel& b, const Value& v, bool isOver) {
     if (isOver) return;
     const double t = arg(b, "t", 200), d = arg(b, "dis", 100);
-    const Point at = H(b).curPos;
+    const Point at = H(b).motion.curPos;
     for (ObjectModel* u : nearestEnemies(b, at, v.toNumber(kDefaultRadius))) {
-        const double dir = u->curPos.x > at.x ? 1 : -1;
+        const double dir = u->motion.curPos.x > at.x ? 1 : -1;
         u->setBeHitBackMove(t, Point{d * dir, 0}, std::nullopt, std::nullopt);
     }
 }
@@ -282,13 +283,13 @@ void blast(BuffModel& b, const Value& v, bool isOver) {
 void blackHole(BuffModel& b, const Value& v, bool isOver) {
     if (isOver) return;
     const double t = arg(b, "t", 200), d = arg(b, "dis", 100);
-    const Point centre{H(b).curPos.x + arg(b, "offx", 0) * H(b).faceTo,
-                       H(b).curPos.y + arg(b, "offy", 0)};
+    const Point centre{H(b).motion.curPos.x + arg(b, "offx", 0) * H(b).body.faceTo,
+                       H(b).motion.curPos.y + arg(b, "offy", 0)};
     for (ObjectModel* u : nearestEnemies(b, centre, v.toNumber(kDefaultRadius))) {
-        const double len = std::max(1.0, dist(u->curPos, centre));
+        const double len = std::max(1.0, dist(u->motion.curPos, centre));
         const double stepLen = d < len ? d : len > 50 ? 20 : len > 20 ? 5 : 1;
-        const Point off{(centre.x - u->curPos.x) / len * stepLen,
-                        (centre.y - u->curPos.y) / len * stepLen};
+        const Point off{(centre.x - u->motion.curPos.x) / len * stepLen,
+                        (centre.y - u->motion.curPos.y) / len * stepLen};
         u->setBeHitBackMove(t, off, std::nullopt, std::nullopt);
     }
 }
@@ -302,19 +303,19 @@ void absorb(BuffModel& b, const Value&, bool isOver) {
     }
     const bool stuck =
         h.hasSpecialState(Special::cantMove) || h.hasSpecialState(Special::cantAction);
-    Point centre = b.caster ? b.caster->curPos : h.curPos;
+    Point centre = b.caster ? b.caster->motion.curPos : h.motion.curPos;
     if (const Value pos = b.buffArgs.get("pos"); pos.isTable()) {
         const double left = h.gate ? h.gate->getScreenPos(false) : 0;
         centre = {left + pos.get(1).toNumber(0), pos.get(2).toNumber(0)};
     }
     const double reach = arg(b, "range", 80);
-    const double d = std::max(1.0, dist(h.curPos, centre));
+    const double d = std::max(1.0, dist(h.motion.curPos, centre));
     if (d > reach) {
         h.changeFaceToPos(centre);
-        h.setBeHitBackMove(
-            arg(b, "t", 300),
-            Point{(centre.x - h.curPos.x) / d * reach, (centre.y - h.curPos.y) / d * reach},
-            std::nullopt, std::nullopt);
+        h.setBeHitBackMove(arg(b, "t", 300),
+                           Point{(centre.x - h.motion.curPos.x) / d * reach,
+                                 (centre.y - h.motion.curPos.y) / d * reach},
+                           std::nullopt, std::nullopt);
     }
     if (!stuck) action(b, "walk", false);
     h.onBeInterrupted();
@@ -322,14 +323,14 @@ void absorb(BuffModel& b, const Value&, bool isOver) {
 
 void selfExchangePos(BuffModel& b, const Value&, bool isOver) {
     if (isOver || !b.caster) return;
-    std::swap(b.caster->curPos, H(b).curPos);
+    std::swap(b.caster->motion.curPos, H(b).motion.curPos);
 }
 
 void exchangePos(BuffModel& b, const Value&, bool isOver) {
     if (isOver) return;
     ObjectModel* other = markedEnemyOrEnd(b);
     if (!other) return;
-    std::swap(other->curPos, H(b).curPos);
+    std::swap(other->motion.curPos, H(b).motion.curPos);
     const double fade = arg(b, "t", kDefaultHidden);
     H(b).briefHideShow(0, fade);
     other->briefHideShow(0, fade);
@@ -371,7 +372,7 @@ void damageCalc(BuffModel& b, const Value& v, bool isOver) {
 void nearbyTargetsEffect(BuffModel& b, const Value& v, bool isOver) {
     if (isOver) return;
     FormulaEnv env = b.getEnvData();
-    for (ObjectModel* u : nearestEnemies(b, H(b).curPos, v.toNumber(0))) {
+    for (ObjectModel* u : nearestEnemies(b, H(b).motion.curPos, v.toNumber(0))) {
         env.setUnit("target", u);
         if (const Value dmg = b.buffArgs.get("damage"); !dmg.isNil()) {
             const double amount = (dmg.isNumber() ? dmg : getFormulaVal(dmg, env)).toNumber(0);
@@ -435,7 +436,7 @@ void shareShield(BuffModel& b, const Value& v, bool isOver) {
     if (side == 0) {
         factions = {b.scene->getFirstFactionOrder(), 3 - b.scene->getFirstFactionOrder()};
     } else {
-        factions = {side == 2 ? 3 - H(b).faction : H(b).faction};
+        factions = {side == 2 ? 3 - H(b).identity.faction : H(b).identity.faction};
     }
     for (int64_t f : factions) {
         const IdMap<ObjectModel>& map = b.scene->getHerosMap(f);
@@ -480,14 +481,14 @@ void suckMp(BuffModel& b, const Value& v, bool isOver) {
 }
 
 void doSneer(BuffModel& b, const Value&, bool isOver) {
-    const IdMap<ObjectModel>& others = b.scene->getHerosMap(3 - H(b).faction);
+    const IdMap<ObjectModel>& others = b.scene->getHerosMap(3 - H(b).identity.faction);
     for (int64_t uid : others.keys()) {
         ObjectModel* u = others.find(uid);
         if (!u) continue;
         if (!isOver) {
-            u->curSneerAtMeTarget = b.holder;
-        } else if (u->curSneerAtMeTarget == b.holder) {
-            u->curSneerAtMeTarget = nullptr;
+            u->fight.curSneerAtMeTarget = b.holder;
+        } else if (u->fight.curSneerAtMeTarget == b.holder) {
+            u->fight.curSneerAtMeTarget = nullptr;
         }
     }
 }
@@ -574,7 +575,7 @@ void killTarget(BuffModel& b, const Value&, bool isOver) {
     ObjectModel* killer = b.caster;
     h->addNextFrameFunc([h, killer] {
         if (h->isDeath()) return;
-        h->scene->vproxy.notify("mainarea", "onShowHeadNumber", Value(h->viewKey), kKillNumber,
+        h->scene->vproxy.notify("mainarea", "onShowHeadNumber", Value(h->body.viewKey), kKillNumber,
                                 "damage");
         h->setDead(killer);
     });
@@ -599,10 +600,11 @@ void suicide(BuffModel& b, const Value&, bool isOver) {
 void fuhuoTeammate(BuffModel& b, const Value& v, bool isOver) {
     ObjectModel* c = b.caster;
     if (isOver || !c || c->isAlreadyDead()) return;
-    if (!c->fuhuoTeammateTimes) c->fuhuoTeammateTimes = v.toInt(0);
-    if (*c->fuhuoTeammateTimes <= 0) return;
-    if (H(b).isDeath() && !H(b).isSummonObj)
-        H(b).myEnrenInfoTb = makeMap({{"enren", c->id}, {"skillId", b.buffArgs.get("skillId")}});
+    if (!c->life.fuhuoTeammateTimes) c->life.fuhuoTeammateTimes = v.toInt(0);
+    if (*c->life.fuhuoTeammateTimes <= 0) return;
+    if (H(b).isDeath() && !H(b).identity.isSummonObj)
+        H(b).life.myEnrenInfoTb =
+            makeMap({{"enren", c->id}, {"skillId", b.buffArgs.get("skillId")}});
 }
 
 void conditionBuff(BuffModel& b, const Value& v, bool isOver) {

@@ -68,9 +68,9 @@ void BuffModel::init() {
 void BuffModel::dispelBuff() {
     if (!isInited) return;
     auto endMatching = [&](const auto& matches) {
-        for (size_t i = 0; i < holder->buffIdTb.size(); ++i) {
-            auto it = holder->buffMap.find(holder->buffIdTb[i]);
-            if (it == holder->buffMap.end() || it->second == this) continue;
+        for (size_t i = 0; i < holder->buffs.buffIdTb.size(); ++i) {
+            auto it = holder->buffs.buffMap.find(holder->buffs.buffIdTb[i]);
+            if (it == holder->buffs.buffMap.end() || it->second == this) continue;
             if (matches(*it->second)) it->second->over();
         }
     };
@@ -134,17 +134,17 @@ void BuffModel::over(bool broken) {
     if (isOver_) return;
     isOver_ = true;
     takeEffect(value, true);
-    holder->buffMap.erase(id);
+    holder->buffs.buffMap.erase(id);
     scene->deleteBuff(id);
     for (BuffModel* child : bondChildBuffs)
         scene->addFuncTimer(kBondChildDelay, [child] { child->over(); });
     if (const Value e = buffCfg.get("onceEffectResOnOver"); present(e))
-        scene->vproxy.notify("mainarea", "onBuffPlayOnceEffect", Value(holder->viewKey), e);
+        scene->vproxy.notify("mainarea", "onBuffPlayOnceEffect", Value(holder->body.viewKey), e);
     deleteBuffEffect();
     deleteBuffIcon();
     deleteBuffEffectIcon();
     if (broken && rowFlag("abortSkillOnOver")) {
-        Skill* s = holder->curSkill;
+        Skill* s = holder->fight.curSkill;
         if (s && !s->isSkillOver() && Value(s->id) == args.get("skillId"))
             holder->onOnceBeInterrupted(kAbortRecover);
     }
@@ -153,19 +153,19 @@ void BuffModel::over(bool broken) {
 void BuffModel::playAniEffect() {
     if (isOver_) return;
     aniPlaying = true;
-    const Value key(holder->viewKey);
+    const Value key(holder->body.viewKey);
     if (const Value e = buffCfg.get("effectRes"); present(e))
-        holder->vproxy.call("addBuffEffect", e, true);
+        holder->body.vproxy.call("addBuffEffect", e, true);
     if (isComboElementBuff(cfgId))
-        holder->vproxy.call("addBuffIcon", cfgId, holder->getBuffCfgIdCount(cfgId));
+        holder->body.vproxy.call("addBuffIcon", cfgId, holder->getBuffCfgIdCount(cfgId));
     if (const Value e = buffCfg.get("onceEffectRes"); present(e))
         scene->vproxy.notify("mainarea", "onBuffPlayOnceEffect", key, e);
     if (const Value t = buffCfg.get("textRes"); present(t)) {
         scene->vproxy.notify("mainarea", "onShowBattleText", key, Value(), t);
-        if (holder->faction == 1) {
+        if (holder->identity.faction == 1) {
             scene->vproxy.notify("skillinfo", "onAddBuffEffectIcon", holder->id, t);
         } else {
-            holder->vproxy.call("addBuffEffectIcon", t);
+            holder->body.vproxy.call("addBuffEffectIcon", t);
         }
     }
 }
@@ -173,26 +173,26 @@ void BuffModel::playAniEffect() {
 void BuffModel::deleteBuffEffect() {
     if (!aniPlaying) return;
     if (const Value e = buffCfg.get("effectRes"); present(e))
-        holder->vproxy.call("deleteBuffEffect", e);
+        holder->body.vproxy.call("deleteBuffEffect", e);
 }
 
 void BuffModel::deleteBuffIcon() {
     if (!isComboElementBuff(cfgId)) return;
-    holder->vproxy.call("deleteBuffIcon", cfgId, holder->getBuffCfgIdCount(cfgId));
+    holder->body.vproxy.call("deleteBuffIcon", cfgId, holder->getBuffCfgIdCount(cfgId));
 }
 
 void BuffModel::deleteBuffEffectIcon() {
     const Value t = buffCfg.get("textRes");
     if (!present(t)) return;
-    if (holder->faction == 1) {
+    if (holder->identity.faction == 1) {
         scene->vproxy.notify("skillinfo", "onDeleteBuffEffectIcon", holder->id, t);
     } else {
-        holder->vproxy.call("deleteBuffEffectIcon", t);
+        holder->body.vproxy.call("deleteBuffEffectIcon", t);
     }
 }
 
 void BuffModel::onPlayRunningEffect() {
-    const Value key(holder->viewKey);
+    const Value key(holder->body.viewKey);
     if (const Value e = buffCfg.get("onceEffectResOnRunning"); present(e))
         scene->vproxy.notify("mainarea", "onBuffPlayOnceEffect", key, e);
     if (const Value t = buffCfg.get("textResOnRunning"); present(t))

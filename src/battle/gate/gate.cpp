@@ -38,7 +38,6 @@ constexpr double kNextRoundScroll = 1.5;  // s
 constexpr double kRunBackTime = 1.3;      // s
 constexpr double kRoundStartAfterScroll = 1250;
 constexpr size_t kSkillBarSize = 5;
-constexpr int64_t kNormalDungeon = 1;
 constexpr int64_t kBossRound = 3;
 
 double share(double now, double max) {
@@ -57,44 +56,43 @@ bool inIdSet(const Value& set, const Value& id) {
 
 }  // namespace
 
-std::unique_ptr<Gate> newGate(Scene& scene, int64_t gateType) {
+std::unique_ptr<Gate> newGate(Scene& scene, GateType gateType) {
     switch (gateType) {
-        case 0:
+        case GateType::test:
             return std::make_unique<TestGate>(scene, gateType);
-        case 1:
-        case 2:
-        case 3:
-        case 4:
-        case 5:
-        case 7:
-        case 11:
+        case GateType::normal:
+        case GateType::elite:
+        case GateType::nightmare:
+        case GateType::coin:
+        case GateType::poison:
+        case GateType::wushuang:
+        case GateType::mapCity:
             return std::make_unique<NormalGate>(scene, gateType);
-        case 6:
+        case GateType::yjdx:
             return std::make_unique<YJGate>(scene, gateType);
-        case 8:
+        case GateType::ggzj:
             return std::make_unique<GgzjGate>(scene, gateType);
-        case 9:
+        case GateType::worldBoss:
             return std::make_unique<WorldbossGate>(scene, gateType);
-        case 10:
+        case GateType::teamBoss:
             return std::make_unique<TeambossGate>(scene, gateType);
-        case 12:
+        case GateType::wdsy:
             return std::make_unique<WdsyGate>(scene, gateType);
-        case 13:
+        case GateType::guildBoss:
             return std::make_unique<GuildbossGate>(scene, gateType);
-        case 100:
-        case 101:
-        case 102:
-        case 103:
-        case 104:
-        case 105:
-        case 106:
+        case GateType::friendPVP:
+        case GateType::PVP:
+        case GateType::fengyunPVP:
+        case GateType::dianfengPVP:
+        case GateType::guanpinUpPVP:
+        case GateType::guanpinPVP:
+        case GateType::unnamedPVP:
             return std::make_unique<PVPGate>(scene, gateType);
-        case 999:
+        case GateType::firstStory:
             return std::make_unique<StoryGate>(scene, gateType);
-        default:
-            logf(LogLevel::Error, "", "[gate][error]  gateType:{} is not defined!!", gateType);
-            return std::make_unique<PVPGate>(scene, gateType);
     }
+    logf(LogLevel::Error, "", "[gate][error]  gateType:{} is not defined!!", toNumber(gateType));
+    return std::make_unique<PVPGate>(scene, gateType);
 }
 
 // --- Start ---------------------------------------------------------------------------------------
@@ -208,16 +206,18 @@ void Gate::onNewRoundStart() {
     const IdMap<ObjectModel>& own = scene.getHerosMap(1);
     for (UnitId id : own.keys()) {
         const ObjectModel* u = own.find(id);
-        if (!u || u->isSummonObj || inIdSet(data.get("reinforcements"), u->cardId)) continue;
+        if (!u || u->identity.isSummonObj ||
+            inIdSet(data.get("reinforcements"), u->identity.cardId))
+            continue;
         if (shown++ == kSkillBarSize) break;
-        skillBar.set(id, makeMap({{"cardId", u->cardId}, {"skinId", u->skinId}}));
+        skillBar.set(id, makeMap({{"cardId", u->identity.cardId}, {"skinId", u->identity.skinId}}));
     }
     scene.vproxy.notify("skillinfo", "onInit", skillBar);
 
     scene.allObjsDoFunc([this](ObjectModel& u) {
         u.onNewRound();
         u.onSelfEvent(BEventType::battleStart);
-        const bool ownSide = u.faction == 1;
+        const bool ownSide = u.identity.faction == 1;
         if (ownSide)
             scene.vproxy.notify("skillinfo", "onHPMPChange", u.id, share(u.hpNow(), u.hp()),
                                 share(u.mpNow(), u.mp()));
@@ -237,11 +237,11 @@ void Gate::onNewRoundStart() {
     }
     battleStart = true;
     scene.addFuncTimer(kMeetBossDelay, [this] {
-        if (battleStart && scene.dungeonType == kNormalDungeon && curRound == kBossRound)
+        if (battleStart && scene.dungeonType == GateType::normal && curRound == kBossRound)
             scene.vproxy.notify("", "onCheckMeetBoss", curRound);
     });
     scene.addFuncTimer(kJuqingDelay, [this] {
-        if (battleStart && scene.dungeonType == kNormalDungeon)
+        if (battleStart && scene.dungeonType == GateType::normal)
             scene.vproxy.notify("", "onCheckJuqing", Value(), curRound);
     });
     scene.addFuncTimer(kFightBeginDelay, [this] { gateRoundFightBegin = true; });
@@ -288,16 +288,16 @@ void Gate::checkBattleState() {
 void Gate::onRoundEndClear() {
     statsRecordTb.erase("buffUseLimit");
     scene.allObjsDoFunc([this](ObjectModel& u) {
-        if (u.isSummonObj) return;
+        if (u.identity.isSummonObj) return;
         u.onRoundEnd();
-        if (u.faction == 1)
+        if (u.identity.faction == 1)
             scene.vproxy.notify("skillinfo", "onHPMPChange", u.id, share(u.hpNow(), u.hp()),
                                 share(u.mpNow(), u.mp()));
     });
     scene.addFuncTimer(kSummonLeaveDelay, [this] {
         std::vector<std::pair<UnitId, int64_t>> leaving;
         scene.allObjsDoFunc([&](ObjectModel& u) {
-            if (u.isSummonObj) leaving.emplace_back(u.id, u.faction);
+            if (u.identity.isSummonObj) leaving.emplace_back(u.id, u.identity.faction);
         });
         for (const auto& [id, faction] : leaving)
             scene.onDelDeadObjById(id, faction);
@@ -430,7 +430,9 @@ void Gate::afterCreation(ObjectModel& unit, ObjectModel* skipHalo) {
     });
     scene.onBattleEvent(
         BEventType::teamAddObj,
-        makeMap({{"id", unit.id}, {"cfgId", unit.cfgId}, {"faction", unit.faction}}), unit.faction);
+        makeMap(
+            {{"id", unit.id}, {"cfgId", unit.identity.cfgId}, {"faction", unit.identity.faction}}),
+        unit.identity.faction);
 }
 
 ObjectModel* Gate::createRoleObjAndInit(UnitId id, const Value& unitRecord) {
@@ -438,7 +440,7 @@ ObjectModel* Gate::createRoleObjAndInit(UnitId id, const Value& unitRecord) {
     if (!unit->init(unitRecord)) return nullptr;
     ObjectModel* u = scene.addUnit(std::move(unit), curRound);
     afterCreation(*u, nullptr);
-    if (u->faction == 2 && (scene.isPVEScene() || scene.isTestScene()) &&
+    if (u->identity.faction == 2 && (scene.isPVEScene() || scene.isTestScene()) &&
         u->hasSpecialState(Special::cantPass))
         recordObstacleArea(*u, false);
     return u;
@@ -461,7 +463,7 @@ ObjectModel* Gate::createSummonObjAndInit(UnitId masterId, const Value& unitReco
         ++id;
     ObjectModel* master = scene.getObjIncludeDead(masterId);
     Ref<ObjectModel> summon = createSummonObj(id);
-    summon->masterObj = master;
+    summon->identity.masterObj = master;
     if (!summon->init(unitRecord, summonArgs)) return nullptr;
     ObjectModel* s = scene.addUnit(std::move(summon), curRound);
     if (master) master->addSummonObj(*s);
@@ -476,7 +478,7 @@ void Gate::forceAttrFix(ObjectModel& unit) {
 
 void Gate::fixAttrsBy(ObjectModel& unit, const Value& cfg) {
     if (!cfg.isTable()) return;
-    if (unit.faction == 1) {
+    if (unit.identity.faction == 1) {
         if (cfg.getNumber("playerMP") > 0) unit.setMP(cfg.getNumber("playerMP"));
         return;
     }
@@ -499,7 +501,8 @@ double Gate::getBattleAreaPosX(bool rightEdge) const {
 }
 
 bool Gate::isObjInBattleArea(const ObjectModel& unit) const {
-    return getBattleAreaPosX(false) <= unit.curPos.x && unit.curPos.x <= getBattleAreaPosX(true);
+    return getBattleAreaPosX(false) <= unit.motion.curPos.x &&
+           unit.motion.curPos.x <= getBattleAreaPosX(true);
 }
 
 double Gate::getPosXInBattleArea(double x, double margin) const {
@@ -691,7 +694,8 @@ void Gate::onMove2NewRoudStory() {
     for (UnitId id : side.keys()) {
         const ObjectModel* u = side.find(id);
         if (!u) continue;
-        sum += u->getMove2PosTime(getObjBattleAreaInitPos(1, u->posId, u->settledPos, true));
+        sum += u->getMove2PosTime(
+            getObjBattleAreaInitPos(1, u->motion.posId, u->motion.settledPos, true));
         ++own;
     }
     const double runTime = own ? sum / static_cast<double>(own) : (moved ? 2 : 1.5);

@@ -16,8 +16,8 @@
 // time. The gate draws no random numbers itself: the order in which it creates units and adds
 // buffs fixes the order of the draws those operations make.
 //
-// newGate gives each dungeon type its mode (normal_gate.h, yjdx_gate.h ... pvp_gate.h); an unknown
-// type logs an error and runs as an arena.
+// newGate gives each dungeon type (GateType, gate_type.h) its mode (normal_gate.h, yjdx_gate.h
+// ... pvp_gate.h); an unknown type logs an error and runs as an arena.
 
 #include <array>
 #include <cstdint>
@@ -35,6 +35,7 @@
 #include "base/value.h"
 #include "base/value_order.h"
 #include "battle/forward.h"
+#include "battle/gate/gate_type.h"
 #include "battle/result_link.h"
 
 namespace battle {
@@ -43,7 +44,7 @@ class Gate {
 public:
     using DoneFunc = std::function<void()>;
 
-    Gate(Scene& scene, int64_t gateType) : scene(scene), gateType(gateType) {}
+    Gate(Scene& scene, GateType gateType) : scene(scene), gateType(gateType) {}
     virtual ~Gate() = default;
     Gate(const Gate&) = delete;
     Gate& operator=(const Gate&) = delete;
@@ -125,12 +126,12 @@ public:
     // The list, or nil.
     Value getTeamWeaponSkillEffectData(int64_t faction) const;
 
-    bool isTestGate() const { return gateType == 0; }
+    bool isTestGate() const { return gateType == GateType::test; }
 
     static constexpr int64_t factionStepNumber = 1000;
 
     Scene& scene;
-    int64_t gateType;
+    GateType gateType;
     Value data;
     Value gateID;
     int64_t factionNumber = 6;
@@ -239,6 +240,6 @@ private:
 };
 
 // The battle mode of a dungeon type.
-std::unique_ptr<Gate> newGate(Scene& scene, int64_t gateType);
+std::unique_ptr<Gate> newGate(Scene& scene, GateType gateType);
 
 }  // namespace battle

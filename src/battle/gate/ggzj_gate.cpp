@@ -38,12 +38,12 @@ int64_t gauntletType() {
 
 void GgzjGate::forceAttrFix(ObjectModel& unit) {
     Gate::forceAttrFix(unit);
-    const Value status = data.get(unit.faction == 1 ? "statusData" : "enemyStatusData");
-    const Value entry = status.getPath({"cards", unit.cardId});
+    const Value status = data.get(unit.identity.faction == 1 ? "statusData" : "enemyStatusData");
+    const Value entry = status.getPath({"cards", unit.identity.cardId});
     if (!entry.isTable()) return;
     if (entry.getNumber("hpPer", 0) <= 0) {
         const UnitId id = unit.id;
-        const int64_t faction = unit.faction;
+        const int64_t faction = unit.identity.faction;
         scene.addFuncTimer(kLeaveDelay,
                            [this, id, faction] { scene.onDelDeadObjById(id, faction, false); });
         return;
@@ -72,13 +72,13 @@ std::pair<Value, Value> GgzjGate::statusRecords() {
     Value enemy = makeTable();
     const bool won = result == "win";
     for (const Ref<ObjectModel>& u : scene.allHerosList()) {
-        if (u->isSummonObj || (u->faction != 1 && won)) continue;
-        Value& record = u->faction == 1 ? mine : enemy;
+        if (u->identity.isSummonObj || (u->identity.faction != 1 && won)) continue;
+        Value& record = u->identity.faction == 1 ? mine : enemy;
         if (!record.get("cards").isTable()) record.set("cards", makeTable());
-        record.get("cards").set(u->cardId,
+        record.get("cards").set(u->identity.cardId,
                                 makeMap({{"hpPer", floor3(fraction(u->hpNow(), u->hp()))},
                                          {"mpPer", floor3(fraction(u->mpNow(), u->mp()))},
-                                         {"isZhujun", u->data.get("isZhuJunCard")}}));
+                                         {"isZhujun", u->identity.data.get("isZhuJunCard")}}));
     }
     mine.set("instanceId", scene.sceneID);
     enemy.set("instanceId", scene.sceneID);

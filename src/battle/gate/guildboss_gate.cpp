@@ -24,7 +24,7 @@ Value GuildbossGate::getEndViewInfos() const {
     Value info = NormalGate::getEndViewInfos();
     double bossHp = 0;
     for (const Ref<ObjectModel>& u : scene.allHerosList()) {
-        if (u->faction != 1 && !u->isSummonObj && u->isGuildBoss) {
+        if (u->identity.faction != 1 && !u->identity.isSummonObj && u->identity.isGuildBoss) {
             bossHp = u->hpNow();
             break;
         }

@@ -8,7 +8,6 @@ namespace battle {
 
 namespace {
 
-constexpr int64_t kCoinTrial = 4;
 constexpr int64_t kOwnHerosMax = 6;
 
 }  // namespace
@@ -40,7 +39,7 @@ int64_t NormalGate::calcStar() const {
 
 ResultLink::Posted NormalGate::postEndResultToServer(ResultLink::OnOk onOk,
                                                      ResultLink::OnErr onErr) {
-    const int64_t win = gateType == kCoinTrial ? 1 : winFlag(*this);
+    const int64_t win = gateType == GateType::coin ? 1 : winFlag(*this);
     const double silver = ownTotalDamage(scene);
     return postRequest("instance/end",
                        {scene.sceneID, Value(gateStar.value_or(0)), Value(win),

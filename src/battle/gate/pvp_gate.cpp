@@ -14,21 +14,14 @@ namespace battle {
 
 namespace {
 
-constexpr int64_t kFriend = 100;
-constexpr int64_t kLadder = 101;
-constexpr int64_t kWeather = 102;
-constexpr int64_t kPeak = 103;
-constexpr int64_t kRankPromotion = 104;
-constexpr int64_t kRankChallenge = 105;
-
 // The card ids of every own unit of the battle that is not a summon, ascending, and each one's
 // whole percent of HP left.
 std::pair<Value, Value> peakHeros(const Scene& scene) {
     std::vector<std::pair<Value, double>> own;
     for (const Ref<ObjectModel>& u : scene.allHerosList()) {
-        if (u->faction != 1 || u->isSummonObj) continue;
+        if (u->identity.faction != 1 || u->identity.isSummonObj) continue;
         const double max = u->hp();
-        own.emplace_back(u->cardId, max > 0 ? std::floor(u->hpNow() * 100 / max) : 0);
+        own.emplace_back(u->identity.cardId, max > 0 ? std::floor(u->hpNow() * 100 / max) : 0);
     }
     std::stable_sort(own.begin(), own.end(),
                      [](const auto& a, const auto& b) { return keyOrderLess(a.first, b.first); });
@@ -48,7 +41,7 @@ void PVPGate::setGateArgs() {
     fightModes.autoFight = true;
     operatorBtnArgs = makeMap(
         {{"canAutoSkill", makeList({true, false, true})}, {"canSpeed", makeList({true, true, 1})}});
-    if (gateType == kFriend && game::ENABLE_FRIEND_PVP_POSITION_CHOSEN) {
+    if (gateType == GateType::friendPVP && game::ENABLE_FRIEND_PVP_POSITION_CHOSEN) {
         factionNumber = game::EMBATTLE_POS_MAX;
         battleAreaPosArgs.lStartPosTb = "lStartPosChosenTb";
         battleAreaPosArgs.lRun2PosTb = "lRun2PosChosenTb";
@@ -58,7 +51,7 @@ void PVPGate::setGateArgs() {
 }
 
 void PVPGate::onPlayStartAni() {
-    if (gateType == kWeather) scene.vproxy.notify("", "showWeatherAni", weatherId);
+    if (gateType == GateType::fengyunPVP) scene.vproxy.notify("", "showWeatherAni", weatherId);
 }
 
 void PVPGate::newRoundAddObjs() {
@@ -70,29 +63,30 @@ ResultLink::Posted PVPGate::postEndResultToServer(ResultLink::OnOk onOk, ResultL
     const Value win(winFlag(*this));
     const Value opponent = data.getPath({"serverFmtData", "playerData2", "playerId"});
     switch (gateType) {
-        case kFriend:
+        case GateType::friendPVP:
             return postRequest("friend/fightEnd", {opponent, win, replayRecord(data)},
                                std::move(onOk), nullptr);
-        case kLadder:
+        case GateType::PVP:
             return postRequest("pvp/fightEnd", {opponent, win, replayRecord(data)}, std::move(onOk),
                                nullptr);
-        case kWeather:
+        case GateType::fengyunPVP:
             return postRequest("pvpWeather/fightEnd", {opponent, win, replayRecord(data)},
                                std::move(onOk), nullptr);
-        case kPeak: {
+        case GateType::dianfengPVP: {
             auto [ids, hp] = peakHeros(scene);
             return postRequest("pvpPeak/roundEnd", {ids, win, hp, replayRecord(data)},
                                std::move(onOk), nullptr);
         }
-        case kRankPromotion:
+        case GateType::guanpinUpPVP:
             return postRequest("official/levelUpEnd", {win}, std::move(onOk), nullptr);
-        case kRankChallenge:
+        case GateType::guanpinPVP:
             return postRequest(
                 "official/fightEnd",
                 {data.getPath({"extInfo", "enemyGpLevel"}), opponent, win, replayRecord(data)},
                 std::move(onOk), nullptr);
         default:
-            // Type 106 and unknown types send nothing; the end view follows without a reply.
+            // The unnamed arena type and unknown types send nothing; the end view follows without a
+            // reply.
             return Gate::postEndResultToServer(std::move(onOk), nullptr);
     }
 }

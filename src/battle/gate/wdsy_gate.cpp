@@ -31,7 +31,7 @@ const Value& WdsyGate::towerRow() {
 }
 
 void WdsyGate::forceAttrFix(ObjectModel& unit) {
-    if (unit.faction == 1) return;
+    if (unit.identity.faction == 1) return;
     const Value& row = towerRow();
     if (!row.isTable()) return;
     if (row.getNumber("enemyMP", 0) > 0) unit.setMP(row.getNumber("enemyMP"));

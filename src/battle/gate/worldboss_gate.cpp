@@ -38,7 +38,7 @@ void WorldbossGate::onPlayStartAni() {
 
 Ref<ObjectModel> WorldbossGate::createRoleObj(UnitId id) {
     Ref<ObjectModel> unit = NormalGate::createRoleObj(id);
-    if (id >= kAutoMainSkillFrom && id <= kPlaces) unit->isAutoMainSkillObj = true;
+    if (id >= kAutoMainSkillFrom && id <= kPlaces) unit->fight.isAutoMainSkillObj = true;
     return unit;
 }
 
@@ -47,7 +47,7 @@ void WorldbossGate::onNewRoundOther() {
 }
 
 void WorldbossGate::forceAttrFix(ObjectModel& unit) {
-    if (unit.faction != 1) return;
+    if (unit.identity.faction != 1) return;
     const Value add = data.getPath({"battleExInfo", "addData"});
     const double per = add.getNumber("oneAdd", 0) + add.getNumber("jtAdd", 0);
     if (per == 0) return;
@@ -65,7 +65,7 @@ double WorldbossGate::bossDamage() const {
             for (const Ref<ObjectModel>& made : scene.allHerosList())
                 if (made->id == id) u = made.get();
         }
-        if (u && u->isWorldBoss) hurt += record.hurt.value_or(0);
+        if (u && u->identity.isWorldBoss) hurt += record.hurt.value_or(0);
     }
     return hurt;
 }

@@ -67,8 +67,8 @@ void YJGate::onNewRoundStart() {
     for (UnitId id : own.keys()) {
         ObjectModel* u = own.find(id);
         if (!u) continue;
-        if (!u->isRealDeath()) u->vproxy.call("setVisible", true);
-        skillBar.set(id, makeMap({{"cardId", u->cardId}, {"skinId", u->skinId}}));
+        if (!u->isRealDeath()) u->body.vproxy.call("setVisible", true);
+        skillBar.set(id, makeMap({{"cardId", u->identity.cardId}, {"skinId", u->identity.skinId}}));
     }
     scene.vproxy.notify(kPanel, "onPlayStartAni");
     scene.vproxy.notify("skillinfo", "onInit", skillBar);
@@ -93,18 +93,18 @@ void YJGate::onGateUpdate(double dt) {
     const IdMap<ObjectModel>& own = scene.getHerosMap(1);
     for (UnitId id : own.keys()) {
         ObjectModel* u = own.find(id);
-        if (u && !u->isDead && u->curPos.x > maxX) {
-            maxX = u->curPos.x;
+        if (u && !u->life.isDead && u->motion.curPos.x > maxX) {
+            maxX = u->motion.curPos.x;
             leader = u;
         }
     }
     const double goalX = run4TargetPos ? run4TargetPos->x : game::SAIPAO_SETTINGS.targetPos.x;
     if (leader &&
-        (leader->curState == BehaviorState::move ||
-         leader->curState == BehaviorState::moveForward) &&
-        cameraX < leader->curPos.x && leader->curPos.x < goalX) {
-        cameraX += leader->vpf;
-        toNextMapArea(0, leader->vpf, false, true);
+        (leader->behaviour.curState == BehaviorState::move ||
+         leader->behaviour.curState == BehaviorState::moveForward) &&
+        cameraX < leader->motion.curPos.x && leader->motion.curPos.x < goalX) {
+        cameraX += leader->motion.vpf;
+        toNextMapArea(0, leader->motion.vpf, false, true);
     }
     if (goalReached) {
         checkBattleState();
@@ -123,7 +123,7 @@ void YJGate::advanceArea() {
         const IdMap<ObjectModel>& enemies = scene.getHerosMap(2);
         for (UnitId id : enemies.keys()) {
             ObjectModel* u = enemies.find(id);
-            if (!u || u->isDead) continue;
+            if (!u || u->life.isDead) continue;
             u->onNewRound();
             u->changeState(BehaviorState::init);
         }

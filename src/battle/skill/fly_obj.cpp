@@ -77,8 +77,9 @@ FlyObj::FlyObj(Scene* ownScene, int64_t k, UnitId master_, int64_t skillId, Valu
     }
     usable = true;
     masterSkill = master->getSkillBySkillId(masterSkillId);
-    faceTo = master->faceTo;
-    faction = master->hasSpecialState(Special::beConfused) ? 3 - master->faction : master->faction;
+    faceTo = master->body.faceTo;
+    faction = master->hasSpecialState(Special::beConfused) ? 3 - master->identity.faction
+                                                           : master->identity.faction;
     if (pFlyObj) {
         curPos = pFlyObj->curPos;
         curPosFixHeight = pFlyObj->curPosFixHeight;
@@ -166,8 +167,8 @@ void FlyObj::applyCfg(const Value& newCfgId, ObjectModel* target, const Value& a
     if (!hasRealLifeTime && !(flyTime > 0)) lifeTime = kDefaultLife;
 
     if (first) {
-        const ViewKey masterKey = master ? master->viewKey : ViewKey();
-        const ViewKey targetKey = curTarget ? curTarget->viewKey : ViewKey();
+        const ViewKey masterKey = master ? master->body.viewKey : ViewKey();
+        const ViewKey targetKey = curTarget ? curTarget->body.viewKey : ViewKey();
         vproxy =
             SpriteProxy(scene->vproxy.view().onViewAddFlyObj(viewKey, *this, masterKey, targetKey));
     } else {
@@ -192,8 +193,9 @@ void FlyObj::place(const Value& row) {
         curPos = {offx * face, 0};
         curPosFixHeight = offy + middleHeight(holder);
     } else if (refer == 2) {
-        curPos =
-            curTarget ? Point{curTarget->curPos.x + offx * face, curTarget->curPos.y} : Point{0, 0};
+        curPos = curTarget
+                     ? Point{curTarget->motion.curPos.x + offx * face, curTarget->motion.curPos.y}
+                     : Point{0, 0};
         curPosFixHeight = offy + middleHeight(curTarget);
     } else if (refer == 3) {
         curPos.x += offx * face;
@@ -203,7 +205,8 @@ void FlyObj::place(const Value& row) {
         const bool right = (refer == 5) == (faceTo > 0);
         curPos = {screenEdge(right) + offx * face, kScreenMiddleY + offy};
     } else {
-        curPos = master ? Point{master->curPos.x + offx * face, master->curPos.y} : Point{0, 0};
+        curPos = master ? Point{master->motion.curPos.x + offx * face, master->motion.curPos.y}
+                        : Point{0, 0};
         curPosFixHeight = offy + middleHeight(master);
     }
     curPosZ = curPos.y;
@@ -218,7 +221,7 @@ void FlyObj::place(const Value& row) {
     const double per = numberOr(step, kDefaultStretchStep);
     Point aim{screenEdge(faceTo > 0), curPos.y};
     if (curTarget) {
-        aim = curTarget->curPos;
+        aim = curTarget->motion.curPos;
     } else if (const Value p = curExArgs.get("targetPos"); p.isTable()) {
         aim = {numberOr(p.get("x"), 0), numberOr(p.get("y"), 0)};
     }
@@ -253,7 +256,7 @@ void FlyObj::setFlight(const Value& row) {
         case 2: {
             std::optional<Point> aim;
             if (curTarget) {
-                aim = curTarget->curPos;
+                aim = curTarget->motion.curPos;
             } else {
                 for (const Value& a : {curExArgs, exArgs}) {
                     if (const Value p = a.get("targetPos"); p.isTable()) {
@@ -448,7 +451,7 @@ void FlyObj::checkCollision(const std::string& name) {
                                       u->id) != collisionedTargets.end();
         if (before && !colliderRep) continue;
         const Point g = u->getCurPos();
-        const double w = u->nowCollisionArea[0], h = u->nowCollisionArea[1];
+        const double w = u->body.nowCollisionArea[0], h = u->body.nowCollisionArea[1];
         const double uLeft = g.x - w / 2, uRight = g.x + w / 2, uBottom = g.y, uTop = g.y + h;
         if (uRight < left || right < uLeft || uTop < bottom || top < uBottom) continue;
         if (!before) collisionedTargets.push_back(u->id);

@@ -152,7 +152,7 @@ void Skill::setAnimationEvents(const std::string& action) {
     if (skillEvents.contains(action)) return;
     std::map<std::string, std::vector<double>>& kept = skillEvents[action];
     const SpineEventList* list =
-        caster ? spineEventCache().events(caster->aniName, action) : nullptr;
+        caster ? spineEventCache().events(caster->identity.aniName, action) : nullptr;
     if (!list) return;
     for (const SpineEvent& e : *list)
         kept[e.name].push_back(e.time * 1000);
@@ -271,14 +271,15 @@ void Skill::update(double dtMs) {
     if (isOver) return;
     if (!isStart) {
         isStart = true;
-        if (skillType == 1 && caster && !caster->isMonster && !caster->isSummonObj) {
+        if (skillType == 1 && caster && !caster->identity.isMonster &&
+            !caster->identity.isSummonObj) {
             mainSkillPauseStarted = true;
             scene->setTheWorldTimeStop(caster->id);
-            if (caster->faction == 1)
+            if (caster->identity.faction == 1)
                 scene->vproxy.notify("skillinfo", "onMainSkillMPUsedAni", caster->id);
         }
         if ((skillType == 1 || skillType == 2) && caster)
-            caster->vproxy.call("playSkillStartEffect", skillType);
+            caster->body.vproxy.call("playSkillStartEffect", skillType);
     }
     curSkillTime += dtMs;
     while (curNodeOrderIdx <= allNodes.size() &&
@@ -329,8 +330,8 @@ finder::Units Skill::nodeTargets(size_t index) {
             if (defCurTarget && !defCurTarget->isAlreadyDead()) return {defCurTarget};
             return finder::getTargets(from, 2);
         case 9998:
-            return caster->curAttackTarget ? finder::Units{caster->curAttackTarget}
-                                           : finder::Units{};
+            return caster->fight.curAttackTarget ? finder::Units{caster->fight.curAttackTarget}
+                                                 : finder::Units{};
         case 9999: {
             int64_t source = 0;
             if (!args.get("nodeId").isNil()) {
@@ -495,7 +496,7 @@ bool Skill::castFollowUp(const Value& follow) {
     const int64_t mode = follow.getInt("mode", 1);
     if (mode == 2) {
         if (follow.get("skillId").isNumber())
-            caster->tempNextOrderSkillId = follow.getInt("skillId");
+            caster->fight.tempNextOrderSkillId = follow.getInt("skillId");
         return false;
     }
     if (mode == 3 || mode == 4) {
@@ -516,31 +517,32 @@ bool Skill::castFollowUp(const Value& follow) {
 }
 
 void Skill::reviveTeammates(const Value& revival) {
-    const IdMap<ObjectModel>& side = scene->getHerosMap(caster->faction);
+    const IdMap<ObjectModel>& side = scene->getHerosMap(caster->identity.faction);
     for (UnitId uid : side.keys()) {
         ObjectModel* u = side.find(uid);
-        if (!u || !u->isDeath() || !u->waitTeammateFuhuo) continue;
+        if (!u || !u->isDeath() || !u->life.waitTeammateFuhuo) continue;
         const double cost = std::max(0.0, numberOr(getFormulaVal(revival.get("costHp"), env), 0));
         caster->beAttack(caster, caster->hpNow() * cost, makeMap({{"fromBuff", true}}));
         auto share = [&](const char* name) {
             return std::min(1.0, numberOr(getFormulaVal(revival.get(name), env), 1));
         };
-        u->rebornInfoTb = makeMap({{"rebornSkillId", kTeamRebornSkillId},
-                                   {"rebornHp", share("rebornHp")},
-                                   {"rebornMp", share("rebornMp")}});
+        u->life.rebornInfoTb = makeMap({{"rebornSkillId", kTeamRebornSkillId},
+                                        {"rebornHp", share("rebornHp")},
+                                        {"rebornMp", share("rebornMp")}});
         u->toTeamteFuhuoReborn();
     }
 }
 
 void Skill::makeSummons(const Value& row) {
-    if (caster->isSummonObj || !gate) return;
+    if (caster->identity.isSummonObj || !gate) return;
     const Value newObj = row.get("newObj");
     const Value attrs = row.get("newObjAttrs");
     if (attrs.isTable()) (void)getFormulaVal(attrs.get("rate"), env);
     const int64_t count = newObj.getInt("count", 1);
     for (int64_t i = 0; i < count; ++i) {
-        Value card = caster->data.isTable() ? caster->data.deepCopy() : makeTable();
-        card.set("faction", caster->faction);
+        Value card =
+            caster->identity.data.isTable() ? caster->identity.data.deepCopy() : makeTable();
+        card.set("faction", caster->identity.faction);
         card.set("cfgId", newObj.get("cardId"));
         card.set("cardId", newObj.get("cardId"));
         card.set("skin", Value());
@@ -603,7 +605,7 @@ double Skill::getSkillDamage() const {
     const double base = skillDamageType == 2 ? caster->magicAttack() : caster->attack();
     double value = base * skillPowerTb.power + static_cast<double>(level) * skillPowerTb.addPower +
                    skillPowerTb.fixPower;
-    if (caster->isAwake) value *= skillPowerTb.awakePower;
+    if (caster->identity.isAwake) value *= skillPowerTb.awakePower;
     return value;
 }
 
@@ -697,7 +699,8 @@ void PSkill::onHaloEffect() {
     if (effectTarget == 1) {
         if (caster) receivers.push_back(caster);
     } else if ((effectTarget == 2 || effectTarget == 3) && caster) {
-        const int64_t side = effectTarget == 2 ? caster->faction : 3 - caster->faction;
+        const int64_t side =
+            effectTarget == 2 ? caster->identity.faction : 3 - caster->identity.faction;
         const IdMap<ObjectModel>& map = scene->getHerosMap(side);
         for (UnitId uid : map.keys()) {
             ObjectModel* u = map.find(uid);

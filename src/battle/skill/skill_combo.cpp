@@ -79,7 +79,7 @@ Value Skill::onSkillComboEffect(ObjectModel& target, const Value& comboIds) {
             }
             if (row.get("comboDamageCrit") == Value(1)) crit = true;
             if (const Value effect = row.get("comboEffect"); effect.isTable())
-                target.vproxy.call("showComboEffect", effect.deepCopy());
+                target.body.vproxy.call("showComboEffect", effect.deepCopy());
             if (BuffModel* shield = target.getBuffByType("jtBossShield"))
                 shield->changebuffValue(-1);
         }

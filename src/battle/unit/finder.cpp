@@ -148,7 +148,7 @@ struct DistanceEntry {
 std::optional<DistanceEntry> distanceEntry(ObjectModel* u, const ObjectModel* refUnit, Point ref,
                                            bool onlyInFront, bool onlyBehind) {
     if (refUnit && u->id == refUnit->id) return std::nullopt;
-    const double dx = u->curPos.x - ref.x, dy = u->curPos.y - ref.y;
+    const double dx = u->motion.curPos.x - ref.x, dy = u->motion.curPos.y - ref.y;
     double d = dx * dx + dy * dy;
     const bool front = refUnit && refUnit->isObjInFront(u);
     if (front) d = std::max(0.0, d - 1);
@@ -253,7 +253,7 @@ Units randomPick(Scene& scene, Units& list, int64_t k, bool complete) {
 }  // namespace
 
 Caster casterOf(ObjectModel& unit) {
-    return {unit.scene, unit.faction, unit.curPos, &unit};
+    return {unit.scene, unit.identity.faction, unit.motion.curPos, &unit};
 }
 
 Caster getVirtualCaster(Scene& scene, int64_t faction, double x, double y) {
@@ -289,7 +289,7 @@ Units search(const Caster& caster, const Options& opts, const Value& targetArgs,
     std::erase_if(*list, [&](const ObjectModel* u) {
         return !choosable(*u, gate, includeDead) ||
                (noCaster && caster.unit && u->id == caster.unit->id) ||
-               (noSummon && u->isSummonObj);
+               (noSummon && u->identity.isSummonObj);
     });
 
     Units made;
@@ -316,7 +316,7 @@ Units search(const Caster& caster, const Options& opts, const Value& targetArgs,
     }
 
     if (const Value& sex = opts.sex; !sex.isNil())
-        std::erase_if(*list, [&](const ObjectModel* u) { return Value(u->sex) != sex; });
+        std::erase_if(*list, [&](const ObjectModel* u) { return Value(u->identity.sex) != sex; });
     if (const std::vector<Value> ids = arraytool::listOrOne(opts.buffId); !ids.empty()) {
         std::erase_if(*list, [&](const ObjectModel* u) {
             return std::none_of(ids.begin(), ids.end(),
@@ -331,7 +331,8 @@ Units search(const Caster& caster, const Options& opts, const Value& targetArgs,
         });
     }
     if (const Value& row = opts.row; !row.isNil())
-        std::erase_if(*list, [&](const ObjectModel* u) { return Value(u->teamPos) != row; });
+        std::erase_if(*list,
+                      [&](const ObjectModel* u) { return Value(u->identity.teamPos) != row; });
     if (const Value& tag = opts.tag; tag.isString()) {
         const Value& tagVal = opts.tagVal;
         std::erase_if(*list, [&](const ObjectModel* u) {

@@ -19,13 +19,13 @@ std::array<int64_t, 4> monsterSkillLevels(int64_t level, int64_t quality) {
 
 bool MonsterModel::init(const Value& battleCard, const Value& summonData) {
     Value record = battleCard.isTable() ? battleCard.deepCopy() : makeTable();
-    isMonster = record.get("isMonster").truthy();
-    isBoss = record.get("isBoss").truthy();
-    isWorldBoss = record.get("isWorldBoss").truthy();
-    isGuildBoss = record.get("isGuildBoss").truthy();
+    identity.isMonster = record.get("isMonster").truthy();
+    identity.isBoss = record.get("isBoss").truthy();
+    identity.isWorldBoss = record.get("isWorldBoss").truthy();
+    identity.isGuildBoss = record.get("isGuildBoss").truthy();
     if (!record.get("specialHp").isNumber()) record.set("specialHp", 1);
     if (!record.get("specialHpNow").isNumber()) record.set("specialHpNow", 0);
-    if (isWorldBoss)
+    if (identity.isWorldBoss)
         record.set("settledPos",
                    makeMap({{"x", game::WORLD_BOSS_POS.x}, {"y", game::WORLD_BOSS_POS.y}}));
     const Value level = record.get("level");

@@ -31,13 +31,13 @@ int actionPriority(std::string_view a) {
 // --- Buff queries ------------------------------------------------------------------------------
 
 BuffModel* ObjectModel::getBuff(int64_t instanceId) const {
-    auto it = buffMap.find(instanceId);
-    return it != buffMap.end() && it->second && !it->second->isOver() ? it->second : nullptr;
+    auto it = buffs.buffMap.find(instanceId);
+    return it != buffs.buffMap.end() && it->second && !it->second->isOver() ? it->second : nullptr;
 }
 
 std::vector<BuffModel*> ObjectModel::liveBuffs() const {
     std::vector<BuffModel*> out;
-    for (int64_t id : buffIdTb)
+    for (int64_t id : buffs.buffIdTb)
         if (BuffModel* b = getBuff(id)) out.push_back(b);
     return out;
 }
@@ -80,9 +80,9 @@ int64_t ObjectModel::getBuffCount(int64_t cfgId) const {
 
 int64_t ObjectModel::getBuffCfgIdCount(std::optional<int64_t> cfgId, std::string_view name) const {
     int64_t n = 0;
-    for (int64_t id : buffIdTb) {
-        auto it = buffMap.find(id);
-        if (it == buffMap.end()) continue;
+    for (int64_t id : buffs.buffIdTb) {
+        auto it = buffs.buffMap.find(id);
+        if (it == buffs.buffMap.end()) continue;
         const BuffModel& b = *it->second;
         n += (cfgId && b.cfgId == *cfgId) || (!name.empty() && b.buffName() == name);
     }
@@ -97,9 +97,9 @@ bool ObjectModel::hasBuffGroup(int64_t group) const {
 
 void ObjectModel::clearBuff(std::string_view type, std::optional<int64_t> cfgId,
                             std::string_view name, bool onlyFirst) {
-    for (size_t i = 0; i < buffIdTb.size(); ++i) {
-        auto it = buffMap.find(buffIdTb[i]);
-        if (it == buffMap.end()) continue;
+    for (size_t i = 0; i < buffs.buffIdTb.size(); ++i) {
+        auto it = buffs.buffMap.find(buffs.buffIdTb[i]);
+        if (it == buffs.buffMap.end()) continue;
         BuffModel* b = it->second;
         const bool match = (type == "allOnDeath" && !b->rowFlag("noDeathClean")) ||
                            (!type.empty() && b->buffType() == type) ||
@@ -114,9 +114,9 @@ void ObjectModel::clearBuff(std::string_view type, std::optional<int64_t> cfgId,
 // --- Buff states -------------------------------------------------------------------------------
 
 void ObjectModel::setBuffStateRecord(std::string_view stateName, bool ending, int64_t instanceId) {
-    auto it = buffStateRecords.find(stateName);
-    if (it == buffStateRecords.end())
-        it = buffStateRecords.emplace(std::string(stateName), BuffStateRecord{}).first;
+    auto it = buffs.buffStateRecords.find(stateName);
+    if (it == buffs.buffStateRecords.end())
+        it = buffs.buffStateRecords.emplace(std::string(stateName), BuffStateRecord{}).first;
     BuffStateRecord& r = it->second;
     if (ending) {
         r.count = std::max(0, r.count - 1);
@@ -128,8 +128,9 @@ void ObjectModel::setBuffStateRecord(std::string_view stateName, bool ending, in
 }
 
 const std::set<int64_t>* ObjectModel::liveBuffStateIds(std::string_view stateName) const {
-    auto it = buffStateRecords.find(stateName);
-    return it != buffStateRecords.end() && it->second.count > 0 ? &it->second.buffIds : nullptr;
+    auto it = buffs.buffStateRecords.find(stateName);
+    return it != buffs.buffStateRecords.end() && it->second.count > 0 ? &it->second.buffIds
+                                                                      : nullptr;
 }
 
 bool ObjectModel::hasBuffState(std::string_view stateName) const {
@@ -211,9 +212,9 @@ void ObjectModel::onBuffAttrEffectedHolder(std::string_view attrNameIn, double) 
 }
 
 void ObjectModel::halohalo() {
-    for (size_t i = 0; i < haloEffectTb.size(); ++i) {
-        auto it = pSkills.find(haloEffectTb[i]);
-        if (it != pSkills.end()) it->second->onHaloEffect();
+    for (size_t i = 0; i < slots.haloEffectTb.size(); ++i) {
+        auto it = slots.pSkills.find(slots.haloEffectTb[i]);
+        if (it != slots.pSkills.end()) it->second->onHaloEffect();
     }
 }
 
@@ -228,72 +229,72 @@ void ObjectModel::countEventCheck(std::string_view eventName, const Value& args)
 
 void ObjectModel::initSpecialState(std::string_view stateName) {
     for (size_t i = 0; i < kSpecialStateNames.size(); ++i)
-        if (kSpecialStateNames[i] == stateName) SpecialStates[i] = kFullBattle;
+        if (kSpecialStateNames[i] == stateName) buffs.SpecialStates[i] = kFullBattle;
 }
 
 void ObjectModel::addIntervalSpecialState(std::string_view stateName, double ms) {
-    intervalSpeStateTb.push_back({std::string(stateName), ms, 0, false});
+    buffs.intervalSpeStateTb.push_back({std::string(stateName), ms, 0, false});
     setSpecialState(stateName);
 }
 
 void ObjectModel::updateIntervalSpecialState(double dtMs) {
-    if (intervalSpeStateTb.empty()) return;
+    if (buffs.intervalSpeStateTb.empty()) return;
     bool ended = false;
-    for (size_t i = 0; i < intervalSpeStateTb.size(); ++i) {
-        IntervalSpeState& e = intervalSpeStateTb[i];
+    for (size_t i = 0; i < buffs.intervalSpeStateTb.size(); ++i) {
+        IntervalSpeState& e = buffs.intervalSpeStateTb[i];
         if (e.over) continue;
         // The time left is kept as the summed ticks against the length, as every battle clock.
         e.elapsed += dtMs;
         if (e.elapsed < e.time) continue;
         e.over = true;
         ended = true;
-        setSpecialState(intervalSpeStateTb[i].stateType, true);
+        setSpecialState(buffs.intervalSpeStateTb[i].stateType, true);
     }
     if (ended) cleanIntervalSpecialState();
 }
 
 void ObjectModel::cleanIntervalSpecialState() {
-    std::erase_if(intervalSpeStateTb, [](const IntervalSpeState& e) { return e.over; });
+    std::erase_if(buffs.intervalSpeStateTb, [](const IntervalSpeState& e) { return e.over; });
 }
 
 void ObjectModel::pauseObjAni(bool pause) {
     if (pause) {
-        ++pauseObjAniCount;
-        vproxy.call("pauseAnimation");
+        ++body.pauseObjAniCount;
+        body.vproxy.call("pauseAnimation");
         return;
     }
-    if (pauseObjAniCount == 0) return;
-    if (--pauseObjAniCount == 0) vproxy.call("resumeAnimation");
+    if (body.pauseObjAniCount == 0) return;
+    if (--body.pauseObjAniCount == 0) body.vproxy.call("resumeAnimation");
 }
 
 void ObjectModel::pauseAni(bool pause) {
     pauseObjAni(pause);
-    vproxy.call(pause ? "pauseBuffEffect" : "resumeBuffEffect");
-    vproxy.call("setAniLightDown", pause);
+    body.vproxy.call(pause ? "pauseBuffEffect" : "resumeBuffEffect");
+    body.vproxy.call("setAniLightDown", pause);
 }
 
 void ObjectModel::changeAni(const Value& ani, const Value& ani2) {
-    vproxy.call("changeAni", ani, ani2);
+    body.vproxy.call("changeAni", ani, ani2);
 }
 
 void ObjectModel::briefHideShow(double seconds, double fadeSeconds) {
-    vproxy.call("aniHideAndShow", seconds, fadeSeconds);
+    body.vproxy.call("aniHideAndShow", seconds, fadeSeconds);
 }
 
 void ObjectModel::changeAttackSpeed() {
     const double s = attackSpeed();
     const double rate = std::floor(std::max(0.0, 1 + s / 100) * 100) / 100;
-    sklillUpdateDelta = game::FRAME_TICK * rate;
-    vproxy.call("setPlaySpeed", rate);
+    fight.sklillUpdateDelta = game::FRAME_TICK * rate;
+    body.vproxy.call("setPlaySpeed", rate);
 }
 
 // --- Rounds --------------------------------------------------------------------------------------
 
 void ObjectModel::onNewRound() {
     double total = std::floor(1000 * initMpPer() / 100);
-    if (!weaponOnceAddMp_) {
+    if (!slots.weaponOnceAddMp_) {
         total += getWeaponSkillAdd("addMp", 3, nullptr);
-        weaponOnceAddMp_ = true;
+        slots.weaponOnceAddMp_ = true;
     }
     total += getWeaponSkillAdd("addMp", 4, nullptr);
     if (total > 0) setMP(mpNow() + total);
@@ -303,30 +304,31 @@ void ObjectModel::onNewRound() {
 
 void ObjectModel::addSomeRecord(const Value& key, const Value& subKey, const Value& value) {
     if (subKey.isNil()) {
-        someRecords.set(key, value);
+        records.someRecords.set(key, value);
         return;
     }
-    Value inner = someRecords.get(key);
+    Value inner = records.someRecords.get(key);
     if (!inner.isTable()) {
         inner = makeTable();
-        someRecords.set(key, inner);
+        records.someRecords.set(key, inner);
     }
     inner.set(subKey, value);
 }
 
 Value ObjectModel::getSomeRecord(const Value& key, const Value& subKey) const {
-    const Value v = someRecords.get(key);
+    const Value v = records.someRecords.get(key);
     if (subKey.isNil()) return v;
     return v.isTable() ? v.get(subKey) : Value();
 }
 
 void ObjectModel::addOnceAttackRecord(const Value& key, double value, bool multiply) {
-    const Value old = onceAttackRecords.get(key);
-    onceAttackRecords.set(key, multiply ? old.toNumber(1) * value : old.toNumber(0) + value);
+    const Value old = records.onceAttackRecords.get(key);
+    records.onceAttackRecords.set(key,
+                                  multiply ? old.toNumber(1) * value : old.toNumber(0) + value);
 }
 
 std::optional<double> ObjectModel::getOnceAttackRecord(const Value& key) const {
-    const Value v = onceAttackRecords.get(key);
+    const Value v = records.onceAttackRecords.get(key);
     return v.isNumber() ? std::optional<double>(v.asNumber()) : std::nullopt;
 }
 

@@ -74,14 +74,14 @@ std::pair<bool, bool> ObjectModel::checkIsHit(ObjectModel& target, int64_t dmgTy
 void ObjectModel::damageTo(ObjectModel* target, const Value& skillDamageArgs, bool force,
                            const Value& hitInfo) {
     if (scene->isBattleEnd || (isDeath() && !force) || !target) return;
-    curAttackTarget = target;
-    target->curAttackMeTarget = this;
+    fight.curAttackTarget = target;
+    target->fight.curAttackMeTarget = this;
     const Value skillType = skillDamageArgs.get("skillType");
     const Value skillId = skillDamageArgs.get("skillId");
     const bool active = !isPassive(skillType);
 
-    const std::optional<UnitId> before = dmgTargetId;
-    dmgTargetId = target->id;
+    const std::optional<UnitId> before = fight.dmgTargetId;
+    fight.dmgTargetId = target->id;
     if (before && *before != target->id && active) onSelfEvent(BEventType::objTargetChange);
 
     const int64_t dmgType = skillDamageArgs.getInt("dmgType", 1);
@@ -96,8 +96,8 @@ void ObjectModel::damageTo(ObjectModel* target, const Value& skillDamageArgs, bo
     // Long keys made once: a literal key past the short-string size costs an allocation.
     static const Value kFirstAttackDone("fisrtAttackDone");  // NOTE: the design's spelling
     static const Value kFirstBeAttackDone("firstBeAttackDone");
-    const bool isFirst = !someRecords.get(kFirstAttackDone).truthy();
-    someRecords.set(kFirstAttackDone, true);
+    const bool isFirst = !records.someRecords.get(kFirstAttackDone).truthy();
+    records.someRecords.set(kFirstAttackDone, true);
     const BEventManager& events = scene->getEventManager();
     if (active && events.listened(BEventType::objAttack))
         onSelfEvent(BEventType::objAttack, makeMap({{"skillType", skillType},
@@ -105,8 +105,8 @@ void ObjectModel::damageTo(ObjectModel* target, const Value& skillDamageArgs, bo
                                                     {"hit", hit},
                                                     {"isFirst", isFirst},
                                                     {"targetId", target->id}}));
-    const bool isFirstBe = !target->someRecords.get(kFirstBeAttackDone).truthy();
-    target->someRecords.set(kFirstBeAttackDone, true);
+    const bool isFirstBe = !target->records.someRecords.get(kFirstBeAttackDone).truthy();
+    target->records.someRecords.set(kFirstBeAttackDone, true);
     if (active && events.listened(BEventType::objBeAttack))
         target->onSelfEvent(BEventType::objBeAttack, makeMap({{"skillType", skillType},
                                                               {"skillId", skillId},
@@ -133,134 +133,169 @@ void ObjectModel::damageTo(ObjectModel* target, const Value& skillDamageArgs, bo
     } else {
         const damageHandler::DamageInput in = damageHandler::damageInput(skillDamageArgs, hitInfo);
         const damageHandler::DamageRoll roll = damageHandler::rollDamage(*this, *target, in);
-        damage = (roll.damage + onceAttackRecords.getNumber("damageAdd", 0)) *
-                 onceAttackRecords.getNumber("damageAddPer", 1);
+        damage = (roll.damage + records.onceAttackRecords.getNumber("damageAdd", 0)) *
+                 records.onceAttackRecords.getNumber("damageAddPer", 1);
         record = damageHandler::damageRecord(*this, skillDamageArgs, hitInfo, damage, roll.isCrit,
                                              dmgType);
     }
     target->beAttack(this, damage, record);
-    onceAttackRecords = makeTable();
+    records.onceAttackRecords = makeTable();
 }
 
-void ObjectModel::beAttack(ObjectModel* attacker, std::optional<double> amount,
-                           const Value& damageInfoIn) {
-    const Value info = damageInfoIn.isTable() ? damageInfoIn : makeTable();
-    // 1. A team trick has just saved the unit: the hit waits for its next tick.
-    if (inTrickDeathProtect) {
-        addNextFrameFunc([this, attacker, amount, info] {
-            inTrickDeathProtect = false;
-            beAttack(attacker, amount, info);
-        });
-        return;
-    }
-    // 2. The combo bonus of "comboDmgAdd" buffs.
-    double base = amount ? *amount : info.getNumber("damage", 0);
-    if (const Value combos = info.get("calcComboAdd"); !combos.isNil()) {
-        double per = 0;
-        for (BuffModel* b : getBuffStateBuffs("comboDmgAdd"))
-            if (hasName(combos, b->value)) per += b->buffArgs.getNumber("dmgPer", 0);
-        if (per > 0) base *= per;
-    }
-    // 3, 4.
-    if (attacker) curAttackMeObj = attacker;
-    double dmg = std::floor(base);
-    const bool fromBuffEffect = info.get("fromBuffEffect").truthy();
-    // 5.
+// --- The stages of beAttack ----------------------------------------------------------------------
+
+namespace {
+
+// One hit on its way through beAttack; dmg is the working amount.
+struct Hit {
+    ObjectModel* attacker;
+    const Value& info;
+    double dmg;
+    bool fromBuffEffect;
+    int64_t dmgType;
+    const char* kind;  // the head number's: "poison" or "damage"
+};
+
+// A team trick has just saved the unit: the whole call waits for its next tick.
+bool waitsForTrickProtection(ObjectModel& self, ObjectModel* attacker, std::optional<double> amount,
+                             const Value& info) {
+    if (!self.life.inTrickDeathProtect) return false;
+    self.addNextFrameFunc([&self, attacker, amount, info] {
+        self.life.inTrickDeathProtect = false;
+        self.beAttack(attacker, amount, info);
+    });
+    return true;
+}
+
+// The combo bonus of "comboDmgAdd" buffs whose value is one of the hit's combo names.
+double withComboBonus(const ObjectModel& self, double amount, const Value& info) {
+    const Value combos = info.get("calcComboAdd");
+    if (combos.isNil()) return amount;
+    double per = 0;
+    for (BuffModel* b : self.getBuffStateBuffs("comboDmgAdd"))
+        if (hasName(combos, b->value)) per += b->buffArgs.getNumber("dmgPer", 0);
+    return per > 0 ? amount * per : amount;
+}
+
+// A blind miss and a dodge only show their text.
+bool missed(ObjectModel& self, const Value& info) {
     if (info.get("isBlindMiss").truthy()) {
-        showBattleText("miss");
-        return;
+        self.showBattleText("miss");
+        return true;
     }
     if (info.get("miss").truthy()) {
-        showBattleText("dodge");
-        return;
+        self.showBattleText("dodge");
+        return true;
     }
-    // 6.
-    const bool poison = info.get("poison").truthy();
-    const char* kind = poison ? "poison" : "damage";
-    if (poison && attacker) dmg = dmg * (1 + attacker->poisonDmgAdd());
-    // 7, 8.
-    if (dmg <= 0) {
-        if (attacker != this) showHeadNumber(0, kind, info);
-        return;
+    return false;
+}
+
+// Nothing to take, or a fallen unit: only the head number shows.
+bool onlyShowsItsNumber(ObjectModel& self, const Hit& hit) {
+    if (hit.dmg <= 0) {
+        if (hit.attacker != &self) self.showHeadNumber(0, hit.kind, hit.info);
+        return true;
     }
-    if (isDeath()) {
-        showHeadNumber(dmg, kind, info);
-        return;
+    if (self.isDeath()) {
+        self.showHeadNumber(hit.dmg, hit.kind, hit.info);
+        return true;
     }
-    // 9.
-    const Value attackerFaceTo = !info.get("attackerFaceTo").isNil() ? info.get("attackerFaceTo")
-                                 : attacker                          ? Value(attacker->faceTo)
-                                                                     : Value();
-    if (vproxy.hasView())
-        vproxy.call("onBeAttackPlayAni", makeMap({{"skillId", info.get("skillId")},
-                                                  {"attackerFaceTo", attackerFaceTo}}));
-    // 10. The damage records, before any shield.
-    ObjectModel* credited = attacker;
-    if (attacker && attacker->isSummonObj && attacker->masterObj) {
-        credited = attacker->masterObj;
-    } else if (fromBuffEffect && !info.get("needRecordDmgAtker").isNil()) {
-        credited = scene->getObjIncludeDead(info.getInt("needRecordDmgAtker"));
+    return false;
+}
+
+void playBeHitAnimation(ObjectModel& self, const Hit& hit) {
+    if (!self.body.vproxy.hasView()) return;
+    const Value faceTo = hit.info.get("attackerFaceTo");
+    const Value attackerFaceTo = !faceTo.isNil() ? faceTo
+                                 : hit.attacker  ? Value(hit.attacker->body.faceTo)
+                                                 : Value();
+    self.body.vproxy.call("onBeAttackPlayAni", makeMap({{"skillId", hit.info.get("skillId")},
+                                                        {"attackerFaceTo", attackerFaceTo}}));
+}
+
+// The damage records, before any shield: a summon's hits count for its master, a buff effect's
+// for the unit it names.
+void recordDamage(ObjectModel& self, const Hit& hit) {
+    ObjectModel* credited = hit.attacker;
+    if (hit.attacker && hit.attacker->identity.isSummonObj && hit.attacker->identity.masterObj) {
+        credited = hit.attacker->identity.masterObj;
+    } else if (hit.fromBuffEffect && !hit.info.get("needRecordDmgAtker").isNil()) {
+        credited = self.scene->getObjIncludeDead(hit.info.getInt("needRecordDmgAtker"));
     }
-    if (credited != this) scene->addDamageRecords(credited, this, dmg, std::nullopt);
-    // 11. Damage transfer: the whole hit goes to the marked enemy.
-    const int64_t dmgType = info.getInt("dmgType", 1);
-    if (!fromBuffEffect) {
-        BuffModel* transfer = getBuffStateBuff("dmgTransfer");
-        ObjectModel* to = transfer ? transfer->dmgTransferTarget : nullptr;
-        if (to && !to->isDeath()) {
-            const double passed = dmg * transfer->buffArgs.getNumber("per", 1);
-            const Value skillId = info.get("skillId");
-            to->addNextFrameFunc([to, this, passed, skillId] {
-                to->beAttack(this, passed,
-                             makeMap({{"fromBuffEffect", true}, {"skillId", skillId}}));
-            });
-            return;
-        }
+    if (credited != &self) self.scene->addDamageRecords(credited, &self, hit.dmg, std::nullopt);
+}
+
+// Damage transfer: the whole hit goes to the marked enemy at its next tick.
+bool transfersDamage(ObjectModel& self, const Hit& hit) {
+    if (hit.fromBuffEffect) return false;
+    BuffModel* transfer = self.getBuffStateBuff("dmgTransfer");
+    ObjectModel* to = transfer ? transfer->dmgTransferTarget : nullptr;
+    if (!to || to->isDeath()) return false;
+    const double passed = hit.dmg * transfer->buffArgs.getNumber("per", 1);
+    const Value skillId = hit.info.get("skillId");
+    to->addNextFrameFunc([to, from = &self, passed, skillId] {
+        to->beAttack(from, passed, makeMap({{"fromBuffEffect", true}, {"skillId", skillId}}));
+    });
+    return true;
+}
+
+// "noDamage" and immunity buffs turn the hit away with a text.
+bool resistsDamage(ObjectModel& self, const Hit& hit) {
+    if (self.hasSpecialState(Special::noDamage)) {
+        self.showBattleText("resist");
+        return true;
     }
-    // 12.
-    if (hasSpecialState(Special::noDamage)) {
-        showBattleText("resist");
-        return;
+    for (BuffModel* b : self.getBuffStateBuffs("immuneDamage")) {
+        if (!typeMatches(*b, hit.dmgType)) continue;
+        self.showBattleText(hit.dmgType == 1 ? "immuneAttack" : "immuneMagicAttack");
+        return true;
     }
-    // 13. Immunity.
-    for (BuffModel* b : getBuffStateBuffs("immuneDamage")) {
-        if (!typeMatches(*b, dmgType)) continue;
-        showBattleText(dmgType == 1 ? "immuneAttack" : "immuneMagicAttack");
-        return;
-    }
-    // 14. The damage cap.
-    for (BuffModel* b : getBuffStateBuffs("limitDmgShield")) {
-        if (!typeMatches(*b, dmgType)) continue;
-        dmg = std::min(dmg, b->num());
+    return false;
+}
+
+void capDamage(ObjectModel& self, Hit& hit) {
+    for (BuffModel* b : self.getBuffStateBuffs("limitDmgShield")) {
+        if (!typeMatches(*b, hit.dmgType)) continue;
+        hit.dmg = std::min(hit.dmg, b->num());
         b->onPlayRunningEffect();
     }
-    auto absorbed = [this](BuffModel& b) {
-        b.onPlayRunningEffect();
-        showBattleText("xishou");
-    };
-    auto brokenToStand = [this](const BuffModel& b) {
-        if (!b.buffArgs.get("shieldBroken2Stand").truthy() || !curSkill || !inSkillState) return;
-        addNextFrameFunc([this] {
-            if (curSkill && !curSkill->isSkillOver()) curSkill->onSkillEnd();
-        });
-    };
-    // Takes d from the pool; true when the hit ends in it, else d is the overflow.
-    auto takeFrom = [&](BuffModel& pool, BuffModel& shown, BuffModel& stand) {
-        pool.value = pool.num() - dmg;
-        if (pool.num() > 0) {
-            absorbed(shown);
-            return true;
-        }
-        dmg = -pool.num();
-        pool.over(true);
-        brokenToStand(stand);
-        return false;
-    };
-    // 15. Shields.
-    for (BuffModel* b : shieldOrder(*this, "shield", dmgType))
-        if (takeFrom(*b, *b, *b)) return;
-    // 16. Shared shields through their links.
-    for (BuffModel* link : shieldOrder(*this, "shareShieldLink", dmgType)) {
+}
+
+void showAbsorbed(ObjectModel& self, BuffModel& shown) {
+    shown.onPlayRunningEffect();
+    self.showBattleText("xishou");
+}
+
+// A broken shield that asks for it ends the skill being cast, at the next tick.
+void endSkillOnBreak(ObjectModel& self, const BuffModel& shield) {
+    if (!shield.buffArgs.get("shieldBroken2Stand").truthy() || !self.fight.curSkill ||
+        !self.fight.inSkillState)
+        return;
+    self.addNextFrameFunc([&self] {
+        if (self.fight.curSkill && !self.fight.curSkill->isSkillOver())
+            self.fight.curSkill->onSkillEnd();
+    });
+}
+
+// The hit takes its amount from the pool. True when the pool holds; else the pool breaks and
+// dmg is the overflow.
+bool poolHolds(ObjectModel& self, Hit& hit, BuffModel& pool, BuffModel& shown) {
+    pool.value = pool.num() - hit.dmg;
+    if (pool.num() > 0) {
+        showAbsorbed(self, shown);
+        return true;
+    }
+    hit.dmg = -pool.num();
+    pool.over(true);
+    endSkillOnBreak(self, shown);
+    return false;
+}
+
+// Shields, then shared shields through their links.
+bool absorbedByShields(ObjectModel& self, Hit& hit) {
+    for (BuffModel* b : shieldOrder(self, "shield", hit.dmgType))
+        if (poolHolds(self, hit, *b, *b)) return true;
+    for (BuffModel* link : shieldOrder(self, "shareShieldLink", hit.dmgType)) {
         if (!link->caster) continue;
         const Value ss = link->buffArgs.get("SSBuffId");
         const std::string poolId = ss.isString()     ? std::string(ss.asString())
@@ -268,75 +303,109 @@ void ObjectModel::beAttack(ObjectModel* attacker, std::optional<double> amount,
                                                      : std::string();
         for (BuffModel* pool : link->caster->getBuffStateBuffs("shareShield")) {
             if (std::to_string(pool->cfgId) != poolId) continue;
-            if (takeFrom(*pool, *link, *link)) return;
+            if (poolHolds(self, hit, *pool, *link)) return true;
         }
     }
-    // 17. Rebound shields.
-    if (!fromBuffEffect) {
-        for (BuffModel* b : getBuffStateBuffs("reboundDamageShield")) {
-            b->value = b->num() - dmg;
-            if (b->num() <= 0) {
-                dmg = -b->num();
-                b->over(true);
-                brokenToStand(*b);
-                continue;
-            }
-            absorbed(*b);
-            const double back = dmg * b->buffArgs.getNumber("reboundPer", 0);
-            if (attacker && attacker != this && back > 0) reflectTo(attacker, back);
-            return;
-        }
+    return false;
+}
+
+// A rebound shield that holds sends part of what it took back to the attacker.
+bool absorbedByReboundShields(ObjectModel& self, Hit& hit) {
+    if (hit.fromBuffEffect) return false;
+    for (BuffModel* b : self.getBuffStateBuffs("reboundDamageShield")) {
+        if (!poolHolds(self, hit, *b, *b)) continue;
+        const double back = hit.dmg * b->buffArgs.getNumber("reboundPer", 0);
+        if (hit.attacker && hit.attacker != &self && back > 0) self.reflectTo(hit.attacker, back);
+        return true;
     }
-    // 18. Heal shields.
-    for (BuffModel* b : getBuffStateBuffs("healShield")) {
-        if (!typeMatches(*b, dmgType)) continue;
-        b->value = b->num() - dmg;
+    return false;
+}
+
+// A heal shield that holds turns the rest of the hit into a heal (and later ones heal 0).
+void healShieldsTurnToHeal(ObjectModel& self, Hit& hit) {
+    for (BuffModel* b : self.getBuffStateBuffs("healShield")) {
+        if (!typeMatches(*b, hit.dmgType)) continue;
+        b->value = b->num() - hit.dmg;
         if (b->num() <= 0) {
-            dmg = -b->num();
+            hit.dmg = -b->num();
             b->over(true);
             continue;
         }
-        resumeHp(dmg, makeMap({{"fromBuffEffect", true}}));
-        dmg = 0;
+        self.resumeHp(hit.dmg, makeMap({{"fromBuffEffect", true}}));
+        hit.dmg = 0;
         break;
     }
-    // 19.
-    if (dmg <= 0) return;
-    // 20.
-    const double hpBefore = hpNow();
-    setHP(hpNow() - dmg);
-    showHeadNumber(dmg, kind, info);
-    // 21.
-    if (hpNow() <= 0) {
-        if (gate && gate->checkTrick(kTrickDeathProtect, faction)) {
-            setHP(1);
-            inTrickDeathProtect = true;
-            addNextFrameFunc([this] { inTrickDeathProtect = false; });
+}
+
+// The HP loss, then death (unless a team trick saves the unit) or the heavy-hit reaction; the HP
+// before the hit.
+double loseHp(ObjectModel& self, const Hit& hit) {
+    const double hpBefore = self.hpNow();
+    self.setHP(self.hpNow() - hit.dmg);
+    self.showHeadNumber(hit.dmg, hit.kind, hit.info);
+    if (self.hpNow() <= 0) {
+        if (self.gate && self.gate->checkTrick(kTrickDeathProtect, self.identity.faction)) {
+            self.setHP(1);
+            self.life.inTrickDeathProtect = true;
+            self.addNextFrameFunc([&self] { self.life.inTrickDeathProtect = false; });
         } else {
-            setDead(attacker, makeMap({{"skillType", info.get("skillType")},
-                                       {"skillId", info.get("skillId")}}));
+            self.setDead(hit.attacker, makeMap({{"skillType", hit.info.get("skillType")},
+                                                {"skillId", hit.info.get("skillId")}}));
         }
     }
-    if (!isDeath() && attacker != this && hp() > 0 && dmg / hp() > game::BATTLE_HURT_HP_PER)
-        targetAddBuffs(attacker, *this, kHeavyHitBuff);
-    // 22.
+    if (!self.isDeath() && hit.attacker != &self && self.hp() > 0 &&
+        hit.dmg / self.hp() > game::BATTLE_HURT_HP_PER)
+        targetAddBuffs(hit.attacker, self, kHeavyHitBuff);
+    return hpBefore;
+}
+
+// The effects on a living attacker: the buff reactions, then its MP gain.
+void reactOnAttacker(ObjectModel& self, const Hit& hit) {
+    ObjectModel* attacker = hit.attacker;
+    if (!attacker || attacker->isAlreadyDead()) return;
+    if (!hit.fromBuffEffect) self.reactTo(attacker, hit.dmg);
+    const double dmg2Mp = hit.info.getNumber("dmg2Mp", 0);
+    if (dmg2Mp > 0 && self.hp() > 0) {
+        const double gain = hit.dmg / self.hp() * attacker->mp() * dmg2Mp;
+        attacker->addNextFrameFunc([attacker, gain] { attacker->resumeMp(gain); });
+    }
+}
+
+}  // namespace
+
+void ObjectModel::beAttack(ObjectModel* attacker, std::optional<double> amount,
+                           const Value& damageInfoIn) {
+    const Value info = damageInfoIn.isTable() ? damageInfoIn : makeTable();
+    if (waitsForTrickProtection(*this, attacker, amount, info)) return;
+    const double base = withComboBonus(*this, amount ? *amount : info.getNumber("damage", 0), info);
+    if (attacker) fight.curAttackMeObj = attacker;
+    Hit hit{attacker,
+            info,
+            std::floor(base),
+            info.get("fromBuffEffect").truthy(),
+            info.getInt("dmgType", 1),
+            "damage"};
+    if (missed(*this, info)) return;
+    if (info.get("poison").truthy()) {
+        hit.kind = "poison";
+        if (attacker) hit.dmg = hit.dmg * (1 + attacker->poisonDmgAdd());
+    }
+    if (onlyShowsItsNumber(*this, hit)) return;
+    playBeHitAnimation(*this, hit);
+    recordDamage(*this, hit);
+    if (transfersDamage(*this, hit)) return;
+    if (resistsDamage(*this, hit)) return;
+    capDamage(*this, hit);
+    if (absorbedByShields(*this, hit) || absorbedByReboundShields(*this, hit)) return;
+    healShieldsTurnToHeal(*this, hit);
+    if (hit.dmg <= 0) return;
+    const double hpBefore = loseHp(*this, hit);
     const double hpLost = hpBefore - hpNow();
-    // 23. Effects on a living attacker.
-    if (attacker && !attacker->isAlreadyDead()) {
-        if (!fromBuffEffect) reactTo(attacker, dmg);
-        // 23.5 MP gain.
-        const double dmg2Mp = info.getNumber("dmg2Mp", 0);
-        if (dmg2Mp > 0 && hp() > 0) {
-            const double gain = dmg / hp() * attacker->mp() * dmg2Mp;
-            attacker->addNextFrameFunc([attacker, gain] { attacker->resumeMp(gain); });
-        }
-    }
-    // 24. The damage-to-heal transfer.
-    if (!fromBuffEffect && hpLost > 0) transferLostHp(hpLost);
-        // 25.
+    reactOnAttacker(*this, hit);
+    if (!hit.fromBuffEffect && hpLost > 0) transferLostHp(hpLost);
 #ifdef GAME_DEVELOPER_BUILD
     if (game::BATTLE_LOG_SHOW.damage)
-        logf(LogLevel::Debug, kTag, "unit {}: hp {} - {} = {}", id, hpBefore, dmg, hpNow());
+        logf(LogLevel::Debug, kTag, "unit {}: hp {} - {} = {}", id, hpBefore, hit.dmg, hpNow());
 #endif
 }
 
@@ -375,8 +444,8 @@ void ObjectModel::reactTo(ObjectModel* attacker, double dmg) {
             [this, attacker, picked] { targetAddOneBuff(this, *attacker, picked); });
     }
     if (sum > 0) {
-        auto it = skillIdx2IdTb.find(0);
-        Skill* normal = it == skillIdx2IdTb.end() ? nullptr : getSkillBySkillId(it->second);
+        auto it = slots.skillIdx2IdTb.find(0);
+        Skill* normal = it == slots.skillIdx2IdTb.end() ? nullptr : getSkillBySkillId(it->second);
         const double back = (normal ? normal->getSkillDamage() : 0) * sum;
         attacker->addNextFrameFunc([attacker, back] {
             attacker->beAttack(nullptr, back, makeMap({{"fromBuffEffect", true}}));
@@ -404,7 +473,7 @@ void ObjectModel::transferLostHp(double hpLost) {
         t->addNextFrameFunc([t, heal] { t->resumeHp(heal, makeMap({{"fromBuffEffect", true}})); });
     }
     if (!anyAlive) return;
-    const IdMap<ObjectModel>& others = scene->getHerosMap(3 - faction);
+    const IdMap<ObjectModel>& others = scene->getHerosMap(3 - identity.faction);
     for (int64_t uid : others.keys()) {
         ObjectModel* u = others.find(uid);
         if (!u || u->isAlreadyDead() || !b->value.isIntegral()) continue;
@@ -429,8 +498,8 @@ bool ObjectModel::hasEnemyInRange(double distance) const {
 }
 
 void ObjectModel::changeCard(const std::optional<std::string>& look, const Value& skills) {
-    vproxy.call("changeAni", look ? Value(*look) : Value(aniName));
-    inChangeCardState = look && !look->empty() && *look != aniName;
+    body.vproxy.call("changeAni", look ? Value(*look) : Value(identity.aniName));
+    body.inChangeCardState = look && !look->empty() && *look != identity.aniName;
     if (skills.isTable()) {
         setReplaceSkills(skills);
     } else {
@@ -440,12 +509,12 @@ void ObjectModel::changeCard(const std::optional<std::string>& look, const Value
 
 void ObjectModel::showBattleText(std::string_view kind) {
     if (!scene->vproxy.hasView()) return;
-    scene->vproxy.notify("mainarea", "onShowBattleText", Value(viewKey), Value(kind));
+    scene->vproxy.notify("mainarea", "onShowBattleText", Value(body.viewKey), Value(kind));
 }
 
 void ObjectModel::showHeadNumber(double number, std::string_view kind, const Value& record) {
     if (!scene->vproxy.hasView()) return;
-    scene->vproxy.notify("mainarea", "onShowHeadNumber", Value(viewKey), number, Value(kind),
+    scene->vproxy.notify("mainarea", "onShowHeadNumber", Value(body.viewKey), number, Value(kind),
                          record);
 }
 

@@ -33,9 +33,9 @@ constexpr double kBarInterruptMs = 0.7;
 // --- Reach and target ----------------------------------------------------------------------------
 
 double ObjectModel::getCurAttackRange() const {
-    if (curSkill) return curSkill->getRange();
-    auto slot0 = skillIdx2IdTb.find(0);
-    if (slot0 != skillIdx2IdTb.end())
+    if (fight.curSkill) return fight.curSkill->getRange();
+    auto slot0 = slots.skillIdx2IdTb.find(0);
+    if (slot0 != slots.skillIdx2IdTb.end())
         if (const Skill* s = getSkillBySkillId(slot0->second)) return s->getRange();
     return kRangeWithoutSkill;
 }
@@ -43,27 +43,29 @@ double ObjectModel::getCurAttackRange() const {
 bool ObjectModel::isTargetInAttackRange(const ObjectModel* target) const {
     if (!target) return false;
     const double range = getCurAttackRange();
-    const double dx = target->curPos.x - curPos.x, dy = target->curPos.y - curPos.y;
+    const double dx = target->motion.curPos.x - motion.curPos.x,
+                 dy = target->motion.curPos.y - motion.curPos.y;
     return dx * dx + dy * dy < range * range;
 }
 
 std::optional<Point> ObjectModel::getAttackTargetPos(const ObjectModel* target) const {
     if (!target) return std::nullopt;
     const double r = getCurAttackRange() - kApproachInside;
-    const double dx = target->curPos.x - curPos.x, dy = target->curPos.y - curPos.y;
+    const double dx = target->motion.curPos.x - motion.curPos.x,
+                 dy = target->motion.curPos.y - motion.curPos.y;
     const double d = std::max(1.0, std::sqrt(dx * dx + dy * dy));
     const double k = std::clamp(1 - r / d, 0.0, 1.0);
-    const double x = std::floor(curPos.x + k * dx);
+    const double x = std::floor(motion.curPos.x + k * dx);
     if (scene && scene->roundTick < game::BATTLE_START_MOVE_TIME &&
         std::fabs(dx) > kSameRowDistanceX)
-        return Point{x, curPos.y};
-    return Point{x, std::floor(curPos.y + k * dy)};
+        return Point{x, motion.curPos.y};
+    return Point{x, std::floor(motion.curPos.y + k * dy)};
 }
 
 std::vector<ObjectModel*> ObjectModel::getSkillRangeTargets() const {
-    if (!curSkill || !scene) return {};
+    if (!fight.curSkill || !scene) return {};
     return finder::getNearest(finder::casterOf(const_cast<ObjectModel&>(*this)),
-                              curSkill->getRange());
+                              fight.curSkill->getRange());
 }
 
 std::vector<ObjectModel*> ObjectModel::getViewRangeTarget() const {
@@ -73,33 +75,36 @@ std::vector<ObjectModel*> ObjectModel::getViewRangeTarget() const {
 
 void ObjectModel::checkSkillRangeTargets() {
     if (hasSpecialState(Special::cantFindTarget)) {
-        curTarget = nullptr;
+        fight.curTarget = nullptr;
         return;
     }
-    if (curTarget && (curTarget->isAlreadyDead() || curTarget->faction == faction ||
-                      curTarget->hasSpecialState(Special::cantBeChoosen) ||
-                      (hasSpecialState(Special::beConfused) && curTarget->faction != faction)))
-        curTarget = nullptr;
+    if (fight.curTarget && (fight.curTarget->isAlreadyDead() ||
+                            fight.curTarget->identity.faction == identity.faction ||
+                            fight.curTarget->hasSpecialState(Special::cantBeChoosen) ||
+                            (hasSpecialState(Special::beConfused) &&
+                             fight.curTarget->identity.faction != identity.faction)))
+        fight.curTarget = nullptr;
     if (!checkSkillState()) return;
-    if (curSneerAtMeTarget) {
-        if (!curSneerAtMeTarget->isAlreadyDead()) {
-            if (curSkill && curSkill->isTargetingSkill()) {
-                curTarget = curSneerAtMeTarget;
+    if (fight.curSneerAtMeTarget) {
+        if (!fight.curSneerAtMeTarget->isAlreadyDead()) {
+            if (fight.curSkill && fight.curSkill->isTargetingSkill()) {
+                fight.curTarget = fight.curSneerAtMeTarget;
                 return;
             }
         } else {
-            curSneerAtMeTarget = nullptr;
+            fight.curSneerAtMeTarget = nullptr;
         }
     }
     if (!scene) return;
     const finder::Caster self = finder::casterOf(*this);
-    ObjectModel* found = curSkill ? finder::getNearestOne(self, curSkill->getRange()) : nullptr;
+    ObjectModel* found =
+        fight.curSkill ? finder::getNearestOne(self, fight.curSkill->getRange()) : nullptr;
     if (!found) found = finder::getNearestOne(self);
-    if (found) curTarget = found;
+    if (found) fight.curTarget = found;
 }
 
 bool ObjectModel::hasTargetAlive() const {
-    return curTarget && !curTarget->isAlreadyDead();
+    return fight.curTarget && !fight.curTarget->isAlreadyDead();
 }
 
 // --- Permission and cadence ----------------------------------------------------------------------
@@ -107,21 +112,22 @@ bool ObjectModel::hasTargetAlive() const {
 bool ObjectModel::canFight() const {
     if (hasSpecialState(Special::cantAction) || hasSpecialState(Special::cantFight)) return false;
     const bool manual = gate && gate->fightModes.manual;
-    return (!manual && !isFollowMasterFight) || hasOnceAttack || tempNextOrderSkillId.has_value();
+    return (!manual && !identity.isFollowMasterFight) || fight.hasOnceAttack ||
+           fight.tempNextOrderSkillId.has_value();
 }
 
 bool ObjectModel::canAttack() const {
     const bool begun = gate && gate->gateRoundFightBegin;
-    if (!begun && !inCtrlMode && !hasSpecialState(Special::quickFight)) return false;
-    return curSkill && !inSkillState && !hasSpecialState(Special::cantAction) &&
+    if (!begun && !fight.inCtrlMode && !hasSpecialState(Special::quickFight)) return false;
+    return fight.curSkill && !fight.inSkillState && !hasSpecialState(Special::cantAction) &&
            !hasSpecialState(Special::cantFight);
 }
 
 void ObjectModel::updateAtkIntervalCd(double dtMs) {
-    if (curAtkIntervalCd <= 0) {
-        curAtkIntervalCd = 0;
+    if (fight.curAtkIntervalCd <= 0) {
+        fight.curAtkIntervalCd = 0;
     } else {
-        curAtkIntervalCd -= dtMs;
+        fight.curAtkIntervalCd -= dtMs;
     }
 }
 
@@ -135,13 +141,13 @@ bool ObjectModel::canUseSkillDamageType(const Skill* skill) const {
 }
 
 bool ObjectModel::canUseCurSkill() const {
-    return curSkill && canUseSkillDamageType(curSkill) &&
-           !(hasSpecialState(Special::cantSkill) && curSkill->getSkillType() > 0);
+    return fight.curSkill && canUseSkillDamageType(fight.curSkill) &&
+           !(hasSpecialState(Special::cantSkill) && fight.curSkill->getSkillType() > 0);
 }
 
 bool ObjectModel::setCurSkill(Skill* skill) {
     if (!skill || !canUseSkillDamageType(skill)) return false;
-    curSkill = skill;
+    fight.curSkill = skill;
     return true;
 }
 
@@ -151,7 +157,7 @@ Skill* ObjectModel::getNewTempSkill(const Value& reference, int64_t skillLevelOf
     if (!skillId) return nullptr;
     if (Skill* s = getSkillBySkillId(*skillId)) return s;
     Skill* made = adoptSkill(std::make_unique<Skill>(scene, this, *skillId, skillLevelOf));
-    skills[*skillId] = made;
+    slots.skills[*skillId] = made;
     return made;
 }
 
@@ -160,43 +166,45 @@ bool ObjectModel::setUseNewSkill(const Value& reference, int64_t skillLevelOf) {
 }
 
 Skill* ObjectModel::slotSkill(int64_t slot) const {
-    auto it = skillIdx2IdTb.find(slot);
-    return it == skillIdx2IdTb.end() ? nullptr : getSkillBySkillId(it->second);
+    auto it = slots.skillIdx2IdTb.find(slot);
+    return it == slots.skillIdx2IdTb.end() ? nullptr : getSkillBySkillId(it->second);
 }
 
 Skill* ObjectModel::getNextSkill(int64_t stop) {
-    const int64_t n = static_cast<int64_t>(skillsOrder.size());
+    const int64_t n = static_cast<int64_t>(slots.skillsOrder.size());
     if (n == 0) return nullptr;
     // NOTE: every pass advances the position, so the walk ends within n + 1 passes whatever
     // stop is.
     for (int64_t pass = 0; pass <= n; ++pass) {
-        const int64_t p = curSkillOrderIdx;
-        if (curSkillOrderIdx >= n) curSkillOrderIdx = startSkillsCount;
-        ++curSkillOrderIdx;
-        Skill* s = slotSkill(skillsOrder[static_cast<size_t>(curSkillOrderIdx - 1)]);
+        const int64_t p = slots.curSkillOrderIdx;
+        if (slots.curSkillOrderIdx >= n) slots.curSkillOrderIdx = slots.startSkillsCount;
+        ++slots.curSkillOrderIdx;
+        Skill* s = slotSkill(slots.skillsOrder[static_cast<size_t>(slots.curSkillOrderIdx - 1)]);
         if (s && canUseSkillDamageType(s)) return s;
-        if (curSkillOrderIdx == stop || (stop <= startSkillsCount && p == n)) return nullptr;
+        if (slots.curSkillOrderIdx == stop || (stop <= slots.startSkillsCount && p == n))
+            return nullptr;
     }
     return nullptr;
 }
 
 bool ObjectModel::checkCanUseMainSkill() const {
     const bool byItself =
-        (gate && gate->fightModes.autoFight) || faction == 2 || isAutoMainSkillObj;
+        (gate && gate->fightModes.autoFight) || identity.faction == 2 || fight.isAutoMainSkillObj;
     return byItself && mpNow() >= mp();
 }
 
 bool ObjectModel::checkSkillState() {
     if (hasSpecialState(Special::cantSkill)) {
-        curSkill = nullptr;
+        fight.curSkill = nullptr;
         return setCurSkill(slotSkill(0));
     }
     if (checkCanUseMainSkill() && setCurSkill(slotSkill(1))) return true;
-    if (curSkill && canUseSkillDamageType(curSkill)) return true;
-    if (tempNextOrderSkillId && setCurSkill(getNewTempSkill(Value(*tempNextOrderSkillId))))
+    if (fight.curSkill && canUseSkillDamageType(fight.curSkill)) return true;
+    if (fight.tempNextOrderSkillId &&
+        setCurSkill(getNewTempSkill(Value(*fight.tempNextOrderSkillId))))
         return true;
-    curSkill = getNextSkill(curSkillOrderIdx);
-    return curSkill != nullptr;
+    fight.curSkill = getNextSkill(slots.curSkillOrderIdx);
+    return fight.curSkill != nullptr;
 }
 
 // --- Orders and casting --------------------------------------------------------------------------
@@ -208,7 +216,7 @@ bool ObjectModel::toAttackWithSkill(int64_t slot) {
         return false;
     };
     if (isDeath()) return refuse("dead");
-    if (inHandleSkillState) return refuse("an ordered skill is being cast");
+    if (fight.inHandleSkillState) return refuse("an ordered skill is being cast");
     if (hasSpecialState(Special::cantAction) || hasSpecialState(Special::cantFight))
         return refuse("cannot act");
     if (slot == 1 && !(gate && gate->isTestGate()) && mpNow() < mp())
@@ -216,62 +224,66 @@ bool ObjectModel::toAttackWithSkill(int64_t slot) {
     Skill* skill = slotSkill(slot);
     if (!skill) return refuse("no skill in the slot");
     if (!canUseSkillDamageType(skill)) return refuse("the damage type is barred");
-    if (curHandleSkill && curHandleSkill == curSkill) return refuse("an ordered skill is waiting");
-    if (curSkill && curSkill != skill) {
-        curSkill->onSkillEnd();
-        curSkill = nullptr;
+    if (fight.curHandleSkill && fight.curHandleSkill == fight.curSkill)
+        return refuse("an ordered skill is waiting");
+    if (fight.curSkill && fight.curSkill != skill) {
+        fight.curSkill->onSkillEnd();
+        fight.curSkill = nullptr;
     }
-    inCtrlMode = true;
-    curSkill = curHandleSkill = skill;
-    hasOnceAttack = true;
-    inSkillState = false;
+    fight.inCtrlMode = true;
+    fight.curSkill = fight.curHandleSkill = skill;
+    fight.hasOnceAttack = true;
+    fight.inSkillState = false;
     resetAttackInterval(0);
     changeState(BehaviorState::stand, Value(true));
     return true;
 }
 
 void ObjectModel::castSKill() {
-    if (!curSkill) {
+    if (!fight.curSkill) {
         logf(LogLevel::Warn, kTag, "unit {} casts without a skill", id);
-        inSkillState = false;
-        curHandleSkill = nullptr;
+        fight.inSkillState = false;
+        fight.curHandleSkill = nullptr;
         resetAttackInterval(kNoSkillInterval);
         changeState(BehaviorState::stand, Value(true));
         return;
     }
-    Skill* skill = curSkill;
-    inSkillState = true;
-    hasOnceAttack = false;
-    if (skill == curHandleSkill) inHandleSkillState = true;
-    if (tempNextOrderSkillId && getSkillId(*tempNextOrderSkillId) == skill->id)
-        tempNextOrderSkillId.reset();
-    const bool inFront = curTarget ? isObjInFront(curTarget) : isObjInFront();
+    Skill* skill = fight.curSkill;
+    fight.inSkillState = true;
+    fight.hasOnceAttack = false;
+    if (skill == fight.curHandleSkill) fight.inHandleSkillState = true;
+    if (fight.tempNextOrderSkillId && getSkillId(*fight.tempNextOrderSkillId) == skill->id)
+        fight.tempNextOrderSkillId.reset();
+    const bool inFront = fight.curTarget ? isObjInFront(fight.curTarget) : isObjInFront();
     if (!inFront) changeFaceto();
-    curPosOnSkillStart = curPos;
-    curFaceToOnSkillStart = faceTo;
-    curAttackTarget = curTarget;
-    skill->startSkill(curTarget);
+    motion.curPosOnSkillStart = motion.curPos;
+    motion.curFaceToOnSkillStart = body.faceTo;
+    fight.curAttackTarget = fight.curTarget;
+    skill->startSkill(fight.curTarget);
     const Value args = makeMap({{"skillType", skill->skillType}, {"skillId", skill->id}});
     onSelfEvent(BEventType::objCastSkill, args);
-    onSelfCount(
-        "skill",
-        makeMap({{"skillType", skill->skillType}, {"skillId", skill->id}, {"faction", faction}}));
-    if (skill->skillType == 1 && !isSummonObj && gate) (void)gate->checkTrick(1, faction);
-    callSummonObjAttack(skill->orderIdx ? *skill->orderIdx : curSkillOrderIdx, curTarget);
-    if (isBoss && skill->skillType == 1) vproxy.call("useMainSkillEvent");
+    onSelfCount("skill", makeMap({{"skillType", skill->skillType},
+                                  {"skillId", skill->id},
+                                  {"faction", identity.faction}}));
+    if (skill->skillType == 1 && !identity.isSummonObj && gate)
+        (void)gate->checkTrick(1, identity.faction);
+    callSummonObjAttack(skill->orderIdx ? *skill->orderIdx : slots.curSkillOrderIdx,
+                        fight.curTarget);
+    if (identity.isBoss && skill->skillType == 1) body.vproxy.call("useMainSkillEvent");
 }
 
 bool ObjectModel::updateSkill(double dtMs) {
-    if (curSkill && !hasSpecialState(Special::cantAction) && !hasSpecialState(Special::cantFight))
-        curSkill->update(dtMs);
-    if (curSkill && !curSkill->isSkillOver()) return false;
+    if (fight.curSkill && !hasSpecialState(Special::cantAction) &&
+        !hasSpecialState(Special::cantFight))
+        fight.curSkill->update(dtMs);
+    if (fight.curSkill && !fight.curSkill->isSkillOver()) return false;
     endAttack();
     return true;
 }
 
 void ObjectModel::endAttack(bool interrupted) {
-    if (!inSkillState) return;
-    if (Skill* skill = curSkill) {
+    if (!fight.inSkillState) return;
+    if (Skill* skill = fight.curSkill) {
         resetAttackInterval(skill->getEndInterval());
         if (!interrupted && scene->getEventManager().listened(BEventType::objSkillEnd))
             onSelfEvent(BEventType::objSkillEnd,
@@ -279,25 +291,25 @@ void ObjectModel::endAttack(bool interrupted) {
     } else {
         resetAttackInterval(0);
     }
-    curSkill = nullptr;
-    inSkillState = inHandleSkillState = false;
-    curHandleSkill = nullptr;
-    if (curTarget && curTarget->isAlreadyDead()) curTarget = nullptr;
-    curAttackTarget = nullptr;
+    fight.curSkill = nullptr;
+    fight.inSkillState = fight.inHandleSkillState = false;
+    fight.curHandleSkill = nullptr;
+    if (fight.curTarget && fight.curTarget->isAlreadyDead()) fight.curTarget = nullptr;
+    fight.curAttackTarget = nullptr;
     if (!interrupted && !isDeath()) changeState(BehaviorState::stand);
 }
 
 // --- Round end -----------------------------------------------------------------------------------
 
 void ObjectModel::onRoundEnd() {
-    if (curSkill && !curSkill->isSkillOver()) curSkill->onSkillEnd();
-    curSkill = nullptr;
-    curHandleSkill = nullptr;
-    curTarget = nullptr;
-    curAttackTarget = nullptr;
-    curAttackMeTarget = nullptr;
-    inSkillState = inHandleSkillState = false;
-    hasOnceAttack = false;
+    if (fight.curSkill && !fight.curSkill->isSkillOver()) fight.curSkill->onSkillEnd();
+    fight.curSkill = nullptr;
+    fight.curHandleSkill = nullptr;
+    fight.curTarget = nullptr;
+    fight.curAttackTarget = nullptr;
+    fight.curAttackMeTarget = nullptr;
+    fight.inSkillState = fight.inHandleSkillState = false;
+    fight.hasOnceAttack = false;
     resetAttackInterval(0);
     for (BuffModel* b : liveBuffs())
         b->over();
@@ -310,11 +322,11 @@ void ObjectModel::onRoundEnd() {
 // --- Interruptions -------------------------------------------------------------------------------
 
 void ObjectModel::onBeInterrupted() {
-    if (curSkill) curSkill->onSkillEnd();
+    if (fight.curSkill) fight.curSkill->onSkillEnd();
     endAttack(true);
-    ++beInterruptedCount;
+    ++fight.beInterruptedCount;
     changeState(BehaviorState::forbid, Value(true));
-    if (moveUpdateFunc && !moveUpdateFunc->keepOnInterrupt) stopMoveToPos();
+    if (motion.moveUpdateFunc && !motion.moveUpdateFunc->keepOnInterrupt) stopMoveToPos();
 }
 
 void ObjectModel::onBeInterruptedDone(double delayMs, const Value& viewAction) {
@@ -327,19 +339,19 @@ void ObjectModel::onBeInterruptedDone(double delayMs, const Value& viewAction) {
         });
         return;
     }
-    beInterruptedCount = std::max<int64_t>(0, beInterruptedCount - 1);
-    if (beInterruptedCount == 0) changeState(BehaviorState::stand);
+    fight.beInterruptedCount = std::max<int64_t>(0, fight.beInterruptedCount - 1);
+    if (fight.beInterruptedCount == 0) changeState(BehaviorState::stand);
 }
 
 void ObjectModel::onOnceBeInterrupted(double ms) {
     onBeInterrupted();
-    vproxy.call("setActionState", Value("hurt"), true, Value());
+    body.vproxy.call("setActionState", Value("hurt"), true, Value());
     onBeInterruptedDone(ms);
 }
 
 void ObjectModel::checkBuffInterruptSkill(std::string_view state) {
-    if (!curSkill || (curSkill->isSkillOver() && curSkill->isStart)) return;
-    const int64_t type = curSkill->getSkillDamageType();
+    if (!fight.curSkill || (fight.curSkill->isSkillOver() && fight.curSkill->isStart)) return;
+    const int64_t type = fight.curSkill->getSkillDamageType();
     if ((state == "cantMagicSkill" && type == 2) || (state == "cantAttackSkill" && type == 1))
         onOnceBeInterrupted(kBarInterruptMs);
 }

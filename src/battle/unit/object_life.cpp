@@ -33,7 +33,7 @@ void ObjectModel::setMP(double value, bool quiet) {
     const double old = attrs.mpNow;
     attrs.setCurMp(v);
     onAttrChange("mp", attrs.mpNow, old, max);
-    if (!quiet && faction == 1)
+    if (!quiet && identity.faction == 1)
         scene->vproxy.notify("skillinfo", "onHPMPChange", id, Value(), share(attrs.mpNow, max));
 }
 
@@ -42,22 +42,24 @@ void ObjectModel::setHP(double hp) {
     const double old = hpNow();
     const double floor = hasBuffState("lockBlood") ? 1 : 0;
     const double v = std::max(floor, std::min(hp, max));
-    if (isWorldBoss || isGuildBoss) {
+    if (identity.isWorldBoss || identity.isGuildBoss) {
         setSpecialHpNow(v);
     } else {
         attrs.setCurHp(v);
     }
     onAttrChange("hp", hpNow(), old, max);
-    if (viewKey.empty()) return;  // not set up yet
-    vproxy.call("showLifeBar");
-    if (isWorldBoss) scene->vproxy.notify("mainarea", "setWorldBossHp", share(hpNow(), max));
-    if (isGuildBoss) scene->vproxy.notify("mainarea", "setGuildBossHp", hpNow(), max);
-    if (faction == 1) scene->vproxy.notify("skillinfo", "onHPMPChange", id, share(hpNow(), max));
+    if (body.viewKey.empty()) return;  // not set up yet
+    body.vproxy.call("showLifeBar");
+    if (identity.isWorldBoss)
+        scene->vproxy.notify("mainarea", "setWorldBossHp", share(hpNow(), max));
+    if (identity.isGuildBoss) scene->vproxy.notify("mainarea", "setGuildBossHp", hpNow(), max);
+    if (identity.faction == 1)
+        scene->vproxy.notify("skillinfo", "onHPMPChange", id, share(hpNow(), max));
 }
 
 void ObjectModel::resumeHp(std::optional<double> amount, const Value& healRecord,
                            ObjectModel* healer) {
-    if (isDeath() && curState != BehaviorState::reborn) return;
+    if (isDeath() && behaviour.curState != BehaviorState::reborn) return;
     double heal = amount ? *amount : healRecord.getNumber("healHp", 0);
     const bool fromBuffEffect = healRecord.get("fromBuffEffect").truthy();
     if (!fromBuffEffect && hasBuffState("heal2damage")) {
@@ -67,10 +69,12 @@ void ObjectModel::resumeHp(std::optional<double> amount, const Value& healRecord
     }
     if (!fromBuffEffect && hasBuffState("limitHeal")) heal = 0;
     heal = std::floor(std::max(0.0, heal));
-    scene->vproxy.notify("mainarea", "onShowHeadNumber", Value(viewKey), heal, "heal", healRecord);
+    scene->vproxy.notify("mainarea", "onShowHeadNumber", Value(body.viewKey), heal, "heal",
+                         healRecord);
     if (healer) {
-        ObjectModel* credited =
-            healer->isSummonObj && healer->masterObj ? healer->masterObj : healer;
+        ObjectModel* credited = healer->identity.isSummonObj && healer->identity.masterObj
+                                    ? healer->identity.masterObj
+                                    : healer;
         scene->addDamageRecords(credited, this, std::nullopt, heal);
     }
     setHP(hpNow() + heal);
@@ -79,13 +83,13 @@ void ObjectModel::resumeHp(std::optional<double> amount, const Value& healRecord
 void ObjectModel::resumeHpFrom(ObjectModel* healer, const Value& skillDamageArgs) {
     const Value record = damageHandler::getHealArgs(healer, skillDamageArgs);
     resumeHp(record.getNumber("healHp", 0), record, healer);
-    vproxy.call("onBeAttackPlayAni",
-                makeMap({{"skillId", skillDamageArgs.get("skillId")},
-                         {"attackerFaceTo", healer ? Value(healer->faceTo) : Value()}}));
+    body.vproxy.call("onBeAttackPlayAni",
+                     makeMap({{"skillId", skillDamageArgs.get("skillId")},
+                              {"attackerFaceTo", healer ? Value(healer->body.faceTo) : Value()}}));
 }
 
 void ObjectModel::resumeMp(double amount, bool showNumber) {
-    if (isDeath() && curState != BehaviorState::reborn) return;
+    if (isDeath() && behaviour.curState != BehaviorState::reborn) return;
     if (amount > 0) {
         if (hasSpecialState(Special::cantAddMp)) return;
         amount = std::floor(std::max(0.0, amount * (1 + mpRecoverPer())));
@@ -93,47 +97,48 @@ void ObjectModel::resumeMp(double amount, bool showNumber) {
         amount = std::ceil(std::min(amount * (1 + mpDeductPer()), 0.0));
     }
     if (showNumber)
-        scene->vproxy.notify("mainarea", "onShowHeadNumber", Value(viewKey), amount, "addMp");
+        scene->vproxy.notify("mainarea", "onShowHeadNumber", Value(body.viewKey), amount, "addMp");
     setMP(mpNow() + amount);
     // A unit that casts its main skill by itself drops what it chose once its MP is full, so the
     // main skill is chosen next.
-    if (checkCanUseMainSkill() && curSkill) curSkill->onSkillEnd();
+    if (checkCanUseMainSkill() && fight.curSkill) fight.curSkill->onSkillEnd();
 }
 
 void ObjectModel::setSpecialHpNow(double value) {
-    specialHpNow = std::min(value, specialHp);
+    life.specialHpNow = std::min(value, life.specialHp);
 }
 
 // --- The fall ------------------------------------------------------------------------------------
 
 void ObjectModel::setLastWordsTime(double ms, const Value& deathSkill, int64_t skillLevelOf) {
     if (!deathSkill.isNil()) {
-        curDeathSkill = getNewTempSkill(deathSkill, skillLevelOf);
+        life.curDeathSkill = getNewTempSkill(deathSkill, skillLevelOf);
     } else {
-        lastWordsTime = ms;
+        life.lastWordsTime = ms;
     }
 }
 
 void ObjectModel::onDeathClean() {
-    if (curSkill && !(curSkill->isSkillOver() && curSkill->isStart)) curSkill->onSkillEnd();
-    curSkill = nullptr;
-    curTarget = nullptr;
-    curAttackTarget = nullptr;
-    curAttackMeTarget = nullptr;
-    tempNextOrderSkillId.reset();
-    curHandleSkill = nullptr;
-    hasOnceAttack = false;
-    inSkillState = inHandleSkillState = false;
+    if (fight.curSkill && !(fight.curSkill->isSkillOver() && fight.curSkill->isStart))
+        fight.curSkill->onSkillEnd();
+    fight.curSkill = nullptr;
+    fight.curTarget = nullptr;
+    fight.curAttackTarget = nullptr;
+    fight.curAttackMeTarget = nullptr;
+    fight.tempNextOrderSkillId.reset();
+    fight.curHandleSkill = nullptr;
+    fight.hasOnceAttack = false;
+    fight.inSkillState = fight.inHandleSkillState = false;
     clearBuff("allOnDeath");
 }
 
 void ObjectModel::setDead(ObjectModel* killer, const Value& deathInfo) {
-    if (isDead) return;
-    isDead = true;
+    if (life.isDead) return;
+    life.isDead = true;
     const Value info = deathInfo.isTable() ? deathInfo : makeTable();
-    deathKillerInfo = makeMap({{"attackerId", killer ? Value(killer->id) : Value()},
-                               {"skillId", info.get("skillId")},
-                               {"faceTo", killer ? Value(killer->faceTo) : Value()}});
+    life.deathKillerInfo = makeMap({{"attackerId", killer ? Value(killer->id) : Value()},
+                                    {"skillId", info.get("skillId")},
+                                    {"faceTo", killer ? Value(killer->body.faceTo) : Value()}});
     setHP(0);
     setMP(0);
     onDeathClean();
@@ -145,16 +150,17 @@ void ObjectModel::setDead(ObjectModel* killer, const Value& deathInfo) {
 }
 
 void ObjectModel::processDeath(ObjectModel* killer, const Value& deathInfo) {
-    if (faction == 1) scene->vproxy.notify("skillinfo", "onHPMPChange", id, Value(), Value(), true);
+    if (identity.faction == 1)
+        scene->vproxy.notify("skillinfo", "onHPMPChange", id, Value(), Value(), true);
     auto with = [&](const char* key, UnitId value) {
         Value v = deathInfo.deepCopy();
         v.set(key, value);
         return v;
     };
     if (killer) killer->onSelfEvent(BEventType::objKill, with("targetId", id));
-    scene->onBattleEvent(BEventType::firstBlood, makeMap({{"faction", faction}}));
+    scene->onBattleEvent(BEventType::firstBlood, makeMap({{"faction", identity.faction}}));
     if (killer) killer->onSelfCount("kill", with("targetId", id));
-    const IdMap<ObjectModel>& side = scene->getHerosMap(faction);
+    const IdMap<ObjectModel>& side = scene->getHerosMap(identity.faction);
     for (UnitId other : side.keys()) {
         ObjectModel* u = side.find(other);
         if (!u || u == this || u->isAlreadyDead()) continue;
@@ -169,7 +175,7 @@ void ObjectModel::processDeath2(bool noDeathAni) {
     } else if (canTemateFuhuo()) {
         processTeamteFuhuo();
     } else {
-        noPlayDeathAni = noDeathAni;
+        life.noPlayDeathAni = noDeathAni;
         processRealDeath();
     }
 }
@@ -184,17 +190,17 @@ bool ObjectModel::canReborn() {
         const Value count = b->buffArgs.get("rebornCount");
         if (!chance || (count.isNumber() && count.asNumber() <= 0)) continue;
         if (count.isNumber()) b->buffArgs.set("rebornCount", count.asNumber() - 1);
-        rebornInfoTb = makeMap({{"rebornHp", b->value.isNumber() ? b->value : Value(1)},
-                                {"rebornMp", b->buffArgs.get("rebornMp").toNumber(0)},
-                                {"buffCntId", b->id},
-                                {"rebornSkillId", b->buffArgs.get("rebornSkillId")}});
+        life.rebornInfoTb = makeMap({{"rebornHp", b->value.isNumber() ? b->value : Value(1)},
+                                     {"rebornMp", b->buffArgs.get("rebornMp").toNumber(0)},
+                                     {"buffCntId", b->id},
+                                     {"rebornSkillId", b->buffArgs.get("rebornSkillId")}});
         return true;
     }
     return false;
 }
 
 void ObjectModel::processFakeDeath() {
-    vproxy.call("onDead", Value(), true);
+    body.vproxy.call("onDead", Value(), true);
     scene->addFuncTimer(kRebornDelayMs, [this] {
         prepareRebornSkill();
         changeState(BehaviorState::reborn);
@@ -202,26 +208,27 @@ void ObjectModel::processFakeDeath() {
 }
 
 void ObjectModel::prepareRebornSkill() {
-    const Value skillRef = rebornInfoTb.isTable() ? rebornInfoTb.get("rebornSkillId") : Value();
-    if (!skillRef.isNil()) curRebornSkill = getNewTempSkill(skillRef);
+    const Value skillRef =
+        life.rebornInfoTb.isTable() ? life.rebornInfoTb.get("rebornSkillId") : Value();
+    if (!skillRef.isNil()) life.curRebornSkill = getNewTempSkill(skillRef);
 }
 
 void ObjectModel::processReborn() {
-    waitTeammateFuhuo = false;
-    curRebornSkill = nullptr;
-    curSkill = nullptr;
-    isDead = isRealDead = false;
-    const Value info = rebornInfoTb.isTable() ? rebornInfoTb : makeTable();
+    life.waitTeammateFuhuo = false;
+    life.curRebornSkill = nullptr;
+    fight.curSkill = nullptr;
+    life.isDead = life.isRealDead = false;
+    const Value info = life.rebornInfoTb.isTable() ? life.rebornInfoTb : makeTable();
     const double newHp = info.getNumber("rebornHp", 1) * hp();
     const double newMp = info.getNumber("rebornMp", 0) * mp();
-    rebornInfoTb = makeTable();
-    lastWordsTime = 0;
-    curDeathSkill = nullptr;
+    life.rebornInfoTb = makeTable();
+    life.lastWordsTime = 0;
+    life.curDeathSkill = nullptr;
     resumeHp(newHp);
     resumeMp(newMp, newMp > 0);
-    curState.reset();
+    behaviour.curState.reset();
     changeState(BehaviorState::stand, Value(true));
-    if (faction == 1)
+    if (identity.faction == 1)
         scene->vproxy.notify("skillinfo", "onHPMPChange", id, share(hpNow(), hp()),
                              share(mpNow(), mp()), false);
 }
@@ -229,27 +236,27 @@ void ObjectModel::processReborn() {
 // --- Revival by a teammate -----------------------------------------------------------------------
 
 bool ObjectModel::canTemateFuhuo() {
-    if (!myEnrenInfoTb.isTable()) return false;
-    ObjectModel* reviver = scene->getObjIncludeDead(myEnrenInfoTb.getInt("enren", 0));
-    if (!reviver || reviver->isAlreadyDead() || reviver->fuhuoTeammateTimes.value_or(0) <= 0)
+    if (!life.myEnrenInfoTb.isTable()) return false;
+    ObjectModel* reviver = scene->getObjIncludeDead(life.myEnrenInfoTb.getInt("enren", 0));
+    if (!reviver || reviver->isAlreadyDead() || reviver->life.fuhuoTeammateTimes.value_or(0) <= 0)
         return false;
-    --*reviver->fuhuoTeammateTimes;
-    const Value skillId = myEnrenInfoTb.get("skillId");
-    return skillId.isIntegral() && reviver->pSkills.contains(skillId.asInt());
+    --*reviver->life.fuhuoTeammateTimes;
+    const Value skillId = life.myEnrenInfoTb.get("skillId");
+    return skillId.isIntegral() && reviver->slots.pSkills.contains(skillId.asInt());
 }
 
 void ObjectModel::processTeamteFuhuo() {
-    vproxy.call("onDead", Value(), true);
-    ObjectModel* reviver = scene->getObjIncludeDead(myEnrenInfoTb.getInt("enren", 0));
+    body.vproxy.call("onDead", Value(), true);
+    ObjectModel* reviver = scene->getObjIncludeDead(life.myEnrenInfoTb.getInt("enren", 0));
     if (!reviver) return;
-    if (reviver->curSkill) {
-        if (!(reviver->curSkill->isSkillOver() && reviver->curSkill->isStart))
-            reviver->curSkill->onSkillEnd();
-        reviver->curSkill = nullptr;
+    if (reviver->fight.curSkill) {
+        if (!(reviver->fight.curSkill->isSkillOver() && reviver->fight.curSkill->isStart))
+            reviver->fight.curSkill->onSkillEnd();
+        reviver->fight.curSkill = nullptr;
     }
-    waitTeammateFuhuo = true;
-    auto it = reviver->pSkills.find(myEnrenInfoTb.getInt("skillId", 0));
-    if (it != reviver->pSkills.end()) it->second->onTriggerPSkill();
+    life.waitTeammateFuhuo = true;
+    auto it = reviver->slots.pSkills.find(life.myEnrenInfoTb.getInt("skillId", 0));
+    if (it != reviver->slots.pSkills.end()) it->second->onTriggerPSkill();
 }
 
 void ObjectModel::toTeamteFuhuoReborn() {
@@ -260,8 +267,8 @@ void ObjectModel::toTeamteFuhuoReborn() {
 // --- Death for good ------------------------------------------------------------------------------
 
 void ObjectModel::processRealDeath() {
-    if (isRealDead) return;
-    isRealDead = true;
+    if (life.isRealDead) return;
+    life.isRealDead = true;
     scene->onObjDeath(*this);
 }
 

@@ -127,11 +127,7 @@ std::string_view stateName(std::optional<BehaviorState> state) {
 ObjectModel::ObjectModel(Scene* ownScene, std::optional<UnitId> unitId)
     : scene(ownScene),
       gate(ownScene ? ownScene->gate.get() : nullptr),
-      id(unitId ? *unitId : (ownScene ? ownScene->nextObjectId() : 0)),
-      originSpeed(game::BATTLE_CARD_MOVE_SPEED),
-      curSpeed(game::BATTLE_CARD_MOVE_SPEED),
-      vpf(game::BATTLE_CARD_MOVE_SPEED / 60.0),
-      sklillUpdateDelta(game::FRAME_TICK) {}
+      id(unitId ? *unitId : (ownScene ? ownScene->nextObjectId() : 0)) {}
 
 ObjectModel::~ObjectModel() = default;
 
@@ -143,81 +139,83 @@ Skill* ObjectModel::adoptSkill(std::unique_ptr<Skill> skill) {
 // --- Creation ----------------------------------------------------------------------------------
 
 bool ObjectModel::init(const Value& battleCard, const Value& summon) {
-    data = battleCard;
-    summonData = summon;
-    cfgId = battleCard.get("cfgId");
-    if (cfgId.isNil()) cfgId = battleCard.get("cardId");
-    cardId = cfgId;
-    star = whole(battleCard, "star", 1);
-    level = whole(battleCard, "level", 1);
-    isAwake = battleCard.get("isAwake").truthy();
-    skinId = whole(battleCard, "skin", 0);
-    quality = whole(battleCard, "quality", 1);
+    identity.data = battleCard;
+    identity.summonData = summon;
+    identity.cfgId = battleCard.get("cfgId");
+    if (identity.cfgId.isNil()) identity.cfgId = battleCard.get("cardId");
+    identity.cardId = identity.cfgId;
+    identity.star = whole(battleCard, "star", 1);
+    identity.level = whole(battleCard, "level", 1);
+    identity.isAwake = battleCard.get("isAwake").truthy();
+    identity.skinId = whole(battleCard, "skin", 0);
+    identity.quality = whole(battleCard, "quality", 1);
 
-    Value row = config::cardRow(cfgId);
+    Value row = config::cardRow(identity.cfgId);
     if (!row.isTable()) {
-        logf(LogLevel::Warn, kTag, "no card row for card {}", cfgId.describe());
+        logf(LogLevel::Warn, kTag, "no card row for card {}", identity.cfgId.describe());
         return false;
     }
-    cfg = row.deepCopy();
-    Value attrRow = config::cardAttrRow(cfgId, Value(star));
+    identity.cfg = row.deepCopy();
+    Value attrRow = config::cardAttrRow(identity.cfgId, Value(identity.star));
     if (!attrRow.isTable()) {
-        logf(LogLevel::Warn, kTag, "no card_attr row for card {} at star {}", cfgId.describe(),
-             star);
+        logf(LogLevel::Warn, kTag, "no card_attr row for card {} at star {}",
+             identity.cfgId.describe(), identity.star);
         return false;
     }
-    attrCfg = attrRow.deepCopy();
+    identity.attrCfg = attrRow.deepCopy();
 
-    isBoss = battleCard.get("isBoss").truthy();
-    isWorldBoss = battleCard.get("isWorldBoss").truthy();
-    isGuildBoss = battleCard.get("isGuildBoss").truthy();
-    isMonster = battleCard.get("isMonster").truthy();
-    orgCardScale = num(cfg, "cardScale", 1);
-    if (isBoss) orgCardScale *= config::setting("HERO_BOSS_BATTLE_SCALE", Value(1.1)).toNumber(1.1);
-    qualification = num(attrCfg, "qualification", 0);
-    realQuality = num(attrCfg, "realQuality", 0);
+    identity.isBoss = battleCard.get("isBoss").truthy();
+    identity.isWorldBoss = battleCard.get("isWorldBoss").truthy();
+    identity.isGuildBoss = battleCard.get("isGuildBoss").truthy();
+    identity.isMonster = battleCard.get("isMonster").truthy();
+    body.orgCardScale = num(identity.cfg, "cardScale", 1);
+    if (identity.isBoss)
+        body.orgCardScale *= config::setting("HERO_BOSS_BATTLE_SCALE", Value(1.1)).toNumber(1.1);
+    identity.qualification = num(identity.attrCfg, "qualification", 0);
+    identity.realQuality = num(identity.attrCfg, "realQuality", 0);
 
-    name = cfg.getString("cardAni");
-    aniName = name;
-    if (skinId != 0) {
-        Value skin = config::skinRow(Value(skinId));
-        if (skin.get("aniName").isString()) aniName = skin.getString("aniName");
-        skinIdx = skinId % 10;
+    identity.name = identity.cfg.getString("cardAni");
+    identity.aniName = identity.name;
+    if (identity.skinId != 0) {
+        Value skin = config::skinRow(Value(identity.skinId));
+        if (skin.get("aniName").isString()) identity.aniName = skin.getString("aniName");
+        identity.skinIdx = identity.skinId % 10;
     }
-    if (name.empty() || aniName.empty()) {
+    if (identity.name.empty() || identity.aniName.empty()) {
         logf(LogLevel::Warn, kTag, "card {} has no animation name (\"{}\", \"{}\", skin {})",
-             cfgId.describe(), name, aniName, skinId);
+             identity.cfgId.describe(), identity.name, identity.aniName, identity.skinId);
         return false;
     }
 
-    camp = whole(cfg, "camp", 1);
-    classes = whole(cfg, "classes", 1);
-    teamPos = whole(cfg, "pos", 1);
-    sex = whole(cfg, "sex", 1);
-    comboTypes = intList(cfg.get("comboType"));
+    identity.camp = whole(identity.cfg, "camp", 1);
+    identity.classes = whole(identity.cfg, "classes", 1);
+    identity.teamPos = whole(identity.cfg, "pos", 1);
+    identity.sex = whole(identity.cfg, "sex", 1);
+    identity.comboTypes = intList(identity.cfg.get("comboType"));
 
-    faction = whole(battleCard, "faction", 1);
-    faceTo = faction == 1 ? 1 : -1;
-    curAtkIntervalCd = 0;
+    identity.faction = whole(battleCard, "faction", 1);
+    body.faceTo = identity.faction == 1 ? 1 : -1;
+    fight.curAtkIntervalCd = 0;
 
-    bodyArea = areaOf(cfg, "bodyArea", cfgId);
-    collisionArea = areaOf(cfg, "collisionArea", cfgId);
-    bodyWidth = bodyArea[0] * scale;
-    bodyHeight = bodyArea[1] * scale;
-    specialPosY = {bodyHeight, bodyHeight / 2, 0};
-    nowCollisionArea = {collisionArea[0] * scale, collisionArea[1] * scale};
+    body.bodyArea = areaOf(identity.cfg, "bodyArea", identity.cfgId);
+    body.collisionArea = areaOf(identity.cfg, "collisionArea", identity.cfgId);
+    body.bodyWidth = body.bodyArea[0] * body.scale;
+    body.bodyHeight = body.bodyArea[1] * body.scale;
+    body.specialPosY = {body.bodyHeight, body.bodyHeight / 2, 0};
+    body.nowCollisionArea = {body.collisionArea[0] * body.scale,
+                             body.collisionArea[1] * body.scale};
 
-    originSpeed = game::BATTLE_CARD_MOVE_SPEED;
+    motion.originSpeed = game::BATTLE_CARD_MOVE_SPEED;
     changeSpeed();
     setBattlePos();
     initAttributes();
 
-    skillLevels = battleCard.get("skills");
-    if (!skillLevels.isTable()) skillLevels = makeTable();
+    slots.skillLevels = battleCard.get("skills");
+    if (!slots.skillLevels.isTable()) slots.skillLevels = makeTable();
     initSkills();
 
-    staggerTime = num(attrCfg, "staggerTime", 0);
-    Value speState = cfg.get("speState");
+    identity.staggerTime = num(identity.attrCfg, "staggerTime", 0);
+    Value speState = identity.cfg.get("speState");
     if (speState.isString()) {
         initSpecialState(speState.asString());
     } else if (const Table* t = speState.tablePtr()) {
@@ -225,11 +223,11 @@ bool ObjectModel::init(const Value& battleCard, const Value& summon) {
             if (s.isString()) initSpecialState(s.asString());
         });
     }
-    if (Value area = cfg.get("cantPassArea"); area.isTable())
-        cantPassArea = std::array<double, 2>{area.get(1).toNumber(0), area.get(2).toNumber(0)};
+    if (Value area = identity.cfg.get("cantPassArea"); area.isTable())
+        body.cantPassArea = std::array<double, 2>{area.get(1).toNumber(0), area.get(2).toNumber(0)};
 
-    viewKey = scene->newViewKey(id);
-    vproxy = SpriteProxy(scene->vproxy.view().onViewAddObj(viewKey, *this));
+    body.viewKey = scene->newViewKey(id);
+    body.vproxy = SpriteProxy(scene->vproxy.view().onViewAddObj(body.viewKey, *this));
     changeState(BehaviorState::standby);
     changeAttackSpeed();
     initCommonSkill();
@@ -239,23 +237,26 @@ bool ObjectModel::init(const Value& battleCard, const Value& summon) {
 }
 
 void ObjectModel::setBattlePos() {
-    if (isSummonObj) return;
-    const int64_t idPos = faction == 1 ? id : id - (gate ? gate->factionStepNumber : 1000);
+    if (identity.isSummonObj) return;
+    const int64_t idPos = identity.faction == 1 ? id : id - (gate ? gate->factionStepNumber : 1000);
     if (gate && gate->battleAreaPosArgs.useObjIdAsPosId) {
-        posId = idPos;
+        motion.posId = idPos;
     } else {
-        posId = whole(data, "posId", idPos);
+        motion.posId = whole(identity.data, "posId", idPos);
     }
-    settledPos = pointOf(data.get("settledPos"));
-    curPos = gate ? gate->getObjBattleAreaInitPos(faction, posId, settledPos) : Point{0, 0};
-    curHeight = 0;
+    motion.settledPos = pointOf(identity.data.get("settledPos"));
+    motion.curPos =
+        gate ? gate->getObjBattleAreaInitPos(identity.faction, motion.posId, motion.settledPos)
+             : Point{0, 0};
+    motion.curHeight = 0;
 }
 
 void ObjectModel::initAttributes() {
-    attrs.setOriginCalcTbs(data.get("dataTb"));
-    if ((isWorldBoss || isGuildBoss) && data.get("specialHp").isNumber()) {
-        specialHp = data.getNumber("specialHp");
-        specialHpNow = std::min(data.getNumber("specialHpNow"), specialHp);
+    attrs.setOriginCalcTbs(identity.data.get("dataTb"));
+    if ((identity.isWorldBoss || identity.isGuildBoss) &&
+        identity.data.get("specialHp").isNumber()) {
+        life.specialHp = identity.data.getNumber("specialHp");
+        life.specialHpNow = std::min(identity.data.getNumber("specialHpNow"), life.specialHp);
     }
     if (hpNow() <= 0) logf(LogLevel::Warn, kTag, "unit {} starts with no HP", id);
 }
@@ -263,10 +264,10 @@ void ObjectModel::initAttributes() {
 // --- Skill list --------------------------------------------------------------------------------
 
 void ObjectModel::initSkills() {
-    auto lists = skillLists(cfg.get("skills"));
+    auto lists = skillLists(identity.cfg.get("skills"));
     std::vector<int64_t> base = lists.empty() ? std::vector<int64_t>{} : lists[0];
-    if (skinIdx != 0 && static_cast<size_t>(skinIdx) < lists.size()) {
-        const std::vector<int64_t>& variant = lists[static_cast<size_t>(skinIdx)];
+    if (identity.skinIdx != 0 && static_cast<size_t>(identity.skinIdx) < lists.size()) {
+        const std::vector<int64_t>& variant = lists[static_cast<size_t>(identity.skinIdx)];
         if (base.size() < variant.size()) base.resize(variant.size(), 0);
         for (size_t p = 0; p < variant.size(); ++p)
             base[p] = variant[p];
@@ -275,16 +276,16 @@ void ObjectModel::initSkills() {
     for (int64_t skillId : base)
         list.asTable().append(skillId);
     setSkills(list);
-    orgSkillIdxTb = skillIdx2IdTb;
-    if (skills.empty()) logf(LogLevel::Info, kTag, "unit {} has no active skill", id);
+    slots.orgSkillIdxTb = slots.skillIdx2IdTb;
+    if (slots.skills.empty()) logf(LogLevel::Info, kTag, "unit {} has no active skill", id);
     updateSkillsOrder();
     for (int64_t slot = 1; slot <= 4; ++slot) {
         const size_t i = static_cast<size_t>(slot - 1);
-        auto it = skillIdx2IdTb.find(slot);
-        Skill* s = it == skillIdx2IdTb.end() ? nullptr : getSkillBySkillId(it->second);
-        skillLevel[i] = s ? s->level : 0;
-        skillRealLevel[i] = s ? s->realLevel : 0;
-        skillDamage[i] = s ? s->getSkillDamage() : 0;
+        auto it = slots.skillIdx2IdTb.find(slot);
+        Skill* s = it == slots.skillIdx2IdTb.end() ? nullptr : getSkillBySkillId(it->second);
+        slots.skillLevel[i] = s ? s->level : 0;
+        slots.skillRealLevel[i] = s ? s->realLevel : 0;
+        slots.skillDamage[i] = s ? s->getSkillDamage() : 0;
     }
 }
 
@@ -299,7 +300,7 @@ void ObjectModel::setSkills(const Value& slotList) {
         const int64_t slot = static_cast<int64_t>(p) - 1;
         int64_t skillLevelOf = 1;
         if (slot >= 1 && slot <= 4) {
-            Value lv = skillLevels.get(slot);
+            Value lv = slots.skillLevels.get(slot);
             if (!lv.isNumber() || lv.asNumber() <= 0) continue;  // a locked hero skill
             skillLevelOf = lv.toInt(static_cast<int64_t>(lv.asNumber()));
         }
@@ -309,10 +310,11 @@ void ObjectModel::setSkills(const Value& slotList) {
         if (!Skill::isPassiveSkillType(row.getInt("skillType", 0))) {
             int64_t used = listed;
             Value star7 = row.get("star7Skill");
-            if (star >= 7 && star7.isIntegral() && star7.asInt() != 0) used = star7.asInt();
+            if (identity.star >= 7 && star7.isIntegral() && star7.asInt() != 0)
+                used = star7.asInt();
             Skill* s = adoptSkill(std::make_unique<Skill>(scene, this, used, skillLevelOf, row));
-            skills[used] = s;
-            skillIdx2IdTb[slot] = used;
+            slots.skills[used] = s;
+            slots.skillIdx2IdTb[slot] = used;
         } else {
             passives.emplace_back(listed, skillLevelOf);
         }
@@ -323,18 +325,19 @@ void ObjectModel::setSkills(const Value& slotList) {
         auto ps = std::make_unique<PSkill>(scene, this, pid, plevel);
         PSkill* raw = ps.get();
         adoptSkill(std::move(ps));
-        pSkills[pid] = raw;
+        slots.pSkills[pid] = raw;
     }
 }
 
 void ObjectModel::updateSkillsOrder() {
-    std::vector<int64_t> origin = intList(attrCfg.get("originSkills"));
-    std::vector<int64_t> order = intList(attrCfg.get("orderSkills"));
+    std::vector<int64_t> origin = intList(identity.attrCfg.get("originSkills"));
+    std::vector<int64_t> order = intList(identity.attrCfg.get("orderSkills"));
     if (origin.empty() || order.empty())
-        logf(LogLevel::Info, kTag, "card {}: empty originSkills or orderSkills", cfgId.describe());
-    startSkillsCount = static_cast<int64_t>(origin.size());
-    skillsOrder = origin;
-    skillsOrder.insert(skillsOrder.end(), order.begin(), order.end());
+        logf(LogLevel::Info, kTag, "card {}: empty originSkills or orderSkills",
+             identity.cfgId.describe());
+    slots.startSkillsCount = static_cast<int64_t>(origin.size());
+    slots.skillsOrder = origin;
+    slots.skillsOrder.insert(slots.skillsOrder.end(), order.begin(), order.end());
 }
 
 void ObjectModel::setReplaceSkills(const Value& slotMap) {
@@ -345,51 +348,52 @@ void ObjectModel::setReplaceSkills(const Value& slotMap) {
 }
 
 void ObjectModel::resetOriginSkills() {
-    skillIdx2IdTb = orgSkillIdxTb;
+    slots.skillIdx2IdTb = slots.orgSkillIdxTb;
 }
 
 std::optional<int64_t> ObjectModel::getSkillId(int64_t x) const {
-    if (auto it = skillIdx2IdTb.find(x); it != skillIdx2IdTb.end()) return it->second;
+    if (auto it = slots.skillIdx2IdTb.find(x); it != slots.skillIdx2IdTb.end()) return it->second;
     if (Skill::hasSkillCfg(x)) return x;
     return std::nullopt;
 }
 
 Skill* ObjectModel::getSkillBySkillId(int64_t skillId) const {
-    auto it = skills.find(skillId);
-    return it == skills.end() ? nullptr : it->second;
+    auto it = slots.skills.find(skillId);
+    return it == slots.skills.end() ? nullptr : it->second;
 }
 
 // --- Body --------------------------------------------------------------------------------------
 
 Point ObjectModel::getBodySpecialPos(int point, bool withHeight) const {
     Point o = getOriginBodySpecialPos(point, withHeight);
-    return {curPos.x + o.x, curPos.y + o.y};
+    return {motion.curPos.x + o.x, motion.curPos.y + o.y};
 }
 
 Point ObjectModel::getOriginBodySpecialPos(int point, bool withHeight) const {
-    const double offset =
-        point >= 1 && point <= 3 ? specialPosY[static_cast<size_t>(point - 1)] : specialPosY[2];
-    return {0, offset + (withHeight ? curHeight : 0)};
+    const double offset = point >= 1 && point <= 3
+                              ? body.specialPosY[static_cast<size_t>(point - 1)]
+                              : body.specialPosY[2];
+    return {0, offset + (withHeight ? motion.curHeight : 0)};
 }
 
 std::array<double, 2> ObjectModel::getCantPassArea() const {
-    const double x = curPos.x;
-    if (cantPassArea) {
-        const auto [a, b] = *cantPassArea;
-        return faceTo == 1 ? std::array<double, 2>{x + a, x + b}
-                           : std::array<double, 2>{x - b, x - a};
+    const double x = motion.curPos.x;
+    if (body.cantPassArea) {
+        const auto [a, b] = *body.cantPassArea;
+        return body.faceTo == 1 ? std::array<double, 2>{x + a, x + b}
+                                : std::array<double, 2>{x - b, x - a};
     }
-    return {x - bodyWidth / 2, x + bodyWidth / 2};
+    return {x - body.bodyWidth / 2, x + body.bodyWidth / 2};
 }
 
 void ObjectModel::changeScale(double delta, bool animate) {
-    tempScaleRatio += delta;
-    scale = std::max(0.0, orgScale * tempScaleRatio);
-    vproxy.call("setNewScale", animate);
+    body.tempScaleRatio += delta;
+    body.scale = std::max(0.0, body.orgScale * body.tempScaleRatio);
+    body.vproxy.call("setNewScale", animate);
 }
 
 int64_t ObjectModel::getOriginPath() const {
-    int64_t p = posId > 100 ? posId - 100 : posId;
+    int64_t p = motion.posId > 100 ? motion.posId - 100 : motion.posId;
     int64_t m = (p - 1) % 4;
     if (m < 0) m += 4;
     return m + 1;
@@ -398,11 +402,11 @@ int64_t ObjectModel::getOriginPath() const {
 // --- Attributes --------------------------------------------------------------------------------
 
 double ObjectModel::hp() const {
-    return isWorldBoss || isGuildBoss ? specialHp : attrValue(Attr::hp);
+    return identity.isWorldBoss || identity.isGuildBoss ? life.specialHp : attrValue(Attr::hp);
 }
 
 double ObjectModel::hpNow() const {
-    return isWorldBoss || isGuildBoss ? specialHpNow : attrs.hpNow;
+    return identity.isWorldBoss || identity.isGuildBoss ? life.specialHpNow : attrs.hpNow;
 }
 
 double ObjectModel::mp() const {
@@ -429,8 +433,8 @@ void ObjectModel::objAttrsCorrect(const Value& settings) {
     // NOTE: a world or guild boss keeps its own HP pool as it came; only the attribute HP is
     // refilled, so a boss's carried damage is not healed away by the correction.
     attrs.setCurHp(attrValue(Attr::hp));
-    vproxy.call("showLifeBar");
-    if (faction == 1) {
+    body.vproxy.call("showLifeBar");
+    if (identity.faction == 1) {
         const double max = hp();
         scene->vproxy.notify("skillinfo", "onHPMPChange", id, max > 0 ? hpNow() / max : 0.0);
     }
@@ -444,11 +448,11 @@ void ObjectModel::onSelfEvent(BEventType eventType, const Value& args, bool forc
 }
 
 void ObjectModel::addAttrChangeListener(std::string_view attr) {
-    attrListeners.emplace(attr);
+    buffs.attrListeners.emplace(attr);
 }
 
 void ObjectModel::onAttrChange(std::string_view attr, double cur, double old, double max) {
-    if (!attrListeners.contains(attr)) return;
+    if (!buffs.attrListeners.contains(attr)) return;
     scene->getEventManager().triggerEvent(
         this, BEventType::objAttrChange,
         makeMap({{"attrType", Value(attr)}, {"curVal", cur}, {"oldVal", old}, {"maxVal", max}}));
@@ -468,7 +472,7 @@ std::optional<size_t> specialIndex(std::string_view state) {
 void ObjectModel::setSpecialState(std::string_view state, bool lower) {
     auto i = specialIndex(state);
     if (!i) return;
-    int& c = SpecialStates[*i];
+    int& c = buffs.SpecialStates[*i];
     c = lower ? std::max(0, c - 1) : c + 1;
 }
 
@@ -478,51 +482,57 @@ bool ObjectModel::hasSpecialState(std::string_view state) const {
 
 int ObjectModel::specialState(std::string_view state) const {
     auto i = specialIndex(state);
-    return i ? SpecialStates[*i] : 0;
+    return i ? buffs.SpecialStates[*i] : 0;
 }
 
 // --- Script surface ----------------------------------------------------------------------------
+
+// A script field named as the unit's field in its group.
+// clang-format off
+#define UNIT_FIELD(group, n) field(#n, [](const ObjectModel& u) -> const auto& { return u.group.n; })
+// clang-format on
 
 const ScriptClass* ObjectModel::scriptClass() const {
     static const Ref<ScriptClassOf<ObjectModel>> cls = [] {
         auto c = makeRef<ScriptClassOf<ObjectModel>>("ObjectModel");
         c->field("id", &ObjectModel::id)
-            .field("faction", &ObjectModel::faction)
-            .field("faceTo", &ObjectModel::faceTo)
-            .field("cfgId", &ObjectModel::cfgId)
-            .field("cardId", &ObjectModel::cardId)
-            .field("star", &ObjectModel::star)
-            .field("level", &ObjectModel::level)
-            .field("isAwake", &ObjectModel::isAwake)
-            .field("quality", &ObjectModel::quality)
-            .field("skinId", &ObjectModel::skinId)
-            .field("camp", &ObjectModel::camp)
-            .field("classes", &ObjectModel::classes)
-            .field("teamPos", &ObjectModel::teamPos)
-            .field("sex", &ObjectModel::sex)
-            .field("qualification", &ObjectModel::qualification)
-            .field("realQuality", &ObjectModel::realQuality)
-            .field("isBoss", &ObjectModel::isBoss)
-            .field("isWorldBoss", &ObjectModel::isWorldBoss)
-            .field("isGuildBoss", &ObjectModel::isGuildBoss)
-            .field("isMonster", &ObjectModel::isMonster)
-            .field("isSummonObj", &ObjectModel::isSummonObj)
-            .field("name", &ObjectModel::name)
-            .field("aniName", &ObjectModel::aniName)
-            .field("posId", &ObjectModel::posId)
-            .field("curHeight", &ObjectModel::curHeight)
-            .field("scale", &ObjectModel::scale)
-            .field("orgScale", &ObjectModel::orgScale)
-            .field("orgCardScale", &ObjectModel::orgCardScale)
-            .field("bodyWidth", &ObjectModel::bodyWidth)
-            .field("bodyHeight", &ObjectModel::bodyHeight)
-            .field("staggerTime", &ObjectModel::staggerTime)
-            .field("isDead", &ObjectModel::isDead)
-            .field("isRealDead", &ObjectModel::isRealDead)
-            .field("curState", [](const ObjectModel& u) { return Value(stateName(u.curState)); })
+            .UNIT_FIELD(identity, faction)
+            .UNIT_FIELD(body, faceTo)
+            .UNIT_FIELD(identity, cfgId)
+            .UNIT_FIELD(identity, cardId)
+            .UNIT_FIELD(identity, star)
+            .UNIT_FIELD(identity, level)
+            .UNIT_FIELD(identity, isAwake)
+            .UNIT_FIELD(identity, quality)
+            .UNIT_FIELD(identity, skinId)
+            .UNIT_FIELD(identity, camp)
+            .UNIT_FIELD(identity, classes)
+            .UNIT_FIELD(identity, teamPos)
+            .UNIT_FIELD(identity, sex)
+            .UNIT_FIELD(identity, qualification)
+            .UNIT_FIELD(identity, realQuality)
+            .UNIT_FIELD(identity, isBoss)
+            .UNIT_FIELD(identity, isWorldBoss)
+            .UNIT_FIELD(identity, isGuildBoss)
+            .UNIT_FIELD(identity, isMonster)
+            .UNIT_FIELD(identity, isSummonObj)
+            .UNIT_FIELD(identity, name)
+            .UNIT_FIELD(identity, aniName)
+            .UNIT_FIELD(motion, posId)
+            .UNIT_FIELD(motion, curHeight)
+            .UNIT_FIELD(body, scale)
+            .UNIT_FIELD(body, orgScale)
+            .UNIT_FIELD(body, orgCardScale)
+            .UNIT_FIELD(body, bodyWidth)
+            .UNIT_FIELD(body, bodyHeight)
+            .UNIT_FIELD(identity, staggerTime)
+            .UNIT_FIELD(life, isDead)
+            .UNIT_FIELD(life, isRealDead)
+            .field("curState",
+                   [](const ObjectModel& u) { return Value(stateName(u.behaviour.curState)); })
             .field("curPos",
                    [](const ObjectModel& u) {
-                       return makeMap({{"x", u.curPos.x}, {"y", u.curPos.y}});
+                       return makeMap({{"x", u.motion.curPos.x}, {"y", u.motion.curPos.y}});
                    })
             .query("hp", &ObjectModel::hp)
             .query("hpNow", &ObjectModel::hpNow)
@@ -544,19 +554,22 @@ const ScriptClass* ObjectModel::scriptClass() const {
             .query("hasEnemyInRange", [](const ObjectModel& u, Args a) {
                 return u.hasEnemyInRange(a.empty() ? 0 : a[0].toNumber(0));
             });
+#undef UNIT_FIELD
         for (int slot = 1; slot <= 4; ++slot) {
             const size_t i = static_cast<size_t>(slot - 1);
             const std::string n = std::to_string(slot);
-            c->field("skill" + n + "Level", [i](const ObjectModel& u) { return u.skillLevel[i]; })
+            c->field("skill" + n + "Level",
+                     [i](const ObjectModel& u) { return u.slots.skillLevel[i]; })
                 .field("skill" + n + "RealLevel",
-                       [i](const ObjectModel& u) { return u.skillRealLevel[i]; })
+                       [i](const ObjectModel& u) { return u.slots.skillRealLevel[i]; })
                 .field("skill" + n + "Damage",
-                       [i](const ObjectModel& u) { return u.skillDamage[i]; });
+                       [i](const ObjectModel& u) { return u.slots.skillDamage[i]; });
         }
         for (int64_t t = 1; t <= 11; ++t) {
             c->field("combo" + std::to_string(t), [t](const ObjectModel& u) {
                 const bool has =
-                    std::find(u.comboTypes.begin(), u.comboTypes.end(), t) != u.comboTypes.end();
+                    std::find(u.identity.comboTypes.begin(), u.identity.comboTypes.end(), t) !=
+                    u.identity.comboTypes.end();
                 return has ? Value(t) : Value();
             });
         }

@@ -57,6 +57,7 @@ enum class BehaviorState : uint8_t {
     die0,  // declared by the design, never entered
     move2,
 };
+inline constexpr size_t kBehaviorStateCount = static_cast<size_t>(BehaviorState::move2) + 1;
 
 // The state's name ("standby" ...), "" for none.
 std::string_view stateName(std::optional<BehaviorState> state);
@@ -127,6 +128,15 @@ public:
     void addPSkillTrigger(int64_t pSkillId);
     void setViewAction(std::string_view action, bool playOnce = false,
                        std::string_view nextAction = {});
+    // The state table: one row per BehaviorState, in the enum's order. A handler gets entry false
+    // on the periodic re-run and when its caller skips the entry work (arg1 true), and arg2. The
+    // states the design declares but never enters (die0, move2) have none.
+    using StateHandler = void (ObjectModel::*)(bool entry, const Value& arg2);
+    struct StateRow {
+        BehaviorState state;
+        StateHandler handler;
+    };
+    static const std::array<StateRow, kBehaviorStateCount>& stateTable();
 
     // --- Skill list ----------------------------------------------------------------------------
     void initSkills();
@@ -147,7 +157,7 @@ public:
     // The interval of the battle line the unit blocks: [x1, x2].
     std::array<double, 2> getCantPassArea() const;
     void changeScale(double delta, bool animate = false);
-    void changeFaceto() { faceTo = -faceTo; }
+    void changeFaceto() { body.faceTo = -body.faceTo; }
     // The lane 1..4 of the unit's slot.
     int64_t getOriginPath() const;
 
@@ -210,20 +220,20 @@ public:
 
     // --- Life (object_life.cpp) -----------------------------------------------------------------
     bool isAlreadyDead() const {
-        return isRealDead || isDead || hpNow() <= 0;
+        return life.isRealDead || life.isDead || hpNow() <= 0;
     }
     bool isDeath() const {
-        return isRealDead || isDead;
+        return life.isRealDead || life.isDead;
     }
     bool isRealDeath() const {
-        return isRealDead;
+        return life.isRealDead;
     }
     // HP clamped to [floor, maximum] (floor 1 under the buff state "lockBlood"; a boss's own
     // pool for world and guild bosses), with its attribute change and notices.
     void setHP(double hp);
     void setMP(double value, bool quiet = false);
     void setSpecialHp(double value) {
-        specialHp = value;
+        life.specialHp = value;
     }
     void setSpecialHpNow(double value);
     // A heal of amount (else the record's healHp), floored, shown, credited to the healer (its
@@ -298,13 +308,13 @@ public:
     bool hasSpecialState(std::string_view state) const;
     int specialState(std::string_view state) const;
     bool hasSpecialState(Special state) const {
-        return SpecialStates[static_cast<size_t>(state)] > 0;
+        return buffs.SpecialStates[static_cast<size_t>(state)] > 0;
     }
     // The counted pause of the sprite, its buff effects and colour. FIXME: summons follow.
     void pauseAni(bool pause);
     // The unit's proxy lets go of its sprite.
     void cleanAni() {
-        vproxy.cleanView();
+        body.vproxy.cleanView();
     }
     // The round's MP: initMpPer of 1000 plus the weapon bonuses.
     void onNewRound();
@@ -314,7 +324,7 @@ public:
     bool hasLiveBuffCfgId(const Value& cfgId) const;
     // Appends a halo passive's id to the unit's halos.
     void addHalo(int64_t pSkillId) {
-        haloEffectTb.push_back(pSkillId);
+        slots.haloEffectTb.push_back(pSkillId);
     }
     // Each halo of the unit, in order, applies to its receivers.
     void halohalo();
@@ -391,7 +401,7 @@ public:
     void addOnceAttackRecord(const Value& key, double value, bool multiply);
     std::optional<double> getOnceAttackRecord(const Value& key) const;
     void clearOnceAttackRecord() {
-        onceAttackRecords = makeTable();
+        records.onceAttackRecords = makeTable();
     }
 
     // The hit move of knock-backs, blow-ups and pulls (object_skill_move.cpp).
@@ -424,7 +434,7 @@ public:
                              std::optional<double> holdMs, bool restart,
                              HeightMoveOptions options = {});
     bool isMoving() const {
-        return moveUpdateFunc != nullptr;
+        return motion.moveUpdateFunc != nullptr;
     }
     bool canMove() const;
     // A current target that is not within attack range.
@@ -439,11 +449,11 @@ public:
     void changeSpeed(double ratioDelta = 0);
     void setCurPos(Point p, bool relative);
     Point getCurPos() const {
-        return curPos;
+        return motion.curPos;
     }
     // The height above the ground; 0 when absent.
     void setCurHeight(std::optional<double> height) {
-        curHeight = height.value_or(0);
+        motion.curHeight = height.value_or(0);
     }
     // The crowd check: the (dx, dy) that moves the unit to its row around its target, when units
     // of its side crowd the same target; it hands out the rows of the crowd.
@@ -482,11 +492,11 @@ public:
         return !isAlreadyDead();
     }
     bool checkAttackInterval() const {
-        return curAtkIntervalCd <= 0;
+        return fight.curAtkIntervalCd <= 0;
     }
     void updateAtkIntervalCd(double dtMs);
     void resetAttackInterval(double ms) {
-        curAtkIntervalCd = ms;
+        fight.curAtkIntervalCd = ms;
     }
     bool hasTargetAlive() const;
 
@@ -501,7 +511,7 @@ public:
     // one call looks at every position at most once.
     Skill* getNextSkill(int64_t stop);
     Skill* getCurSkill() const {
-        return curSkill;
+        return fight.curSkill;
     }
     bool setCurSkill(Skill* skill);
     // The skill in a slot, or null.
@@ -537,135 +547,71 @@ public:
     }
     const ScriptClass* scriptClass() const override;
 
-    // --- Identity and configuration -----------------------------------------------------------
+    // --- State ----------------------------------------------------------------------------------
+    // The unit's fields by concern, one struct each; the scene, the gate, the unit's key and its
+    // attribute set stand alone.
     Scene* scene;
     Gate* gate;
     UnitId id;
-    const bool isObjectModel = true;
-    Value data;  // the battle card
-    Value summonData;
-    Value cfgId;
-    Value cardId;
-    int64_t star = 1;
-    int64_t level = 1;
-    bool isAwake = false;
-    int64_t quality = 1;
-    int64_t skinId = 0;
-    int64_t skinIdx = 0;
-    Value cfg;      // the card row, a copy
-    Value attrCfg;  // the card_attr row of the card and star, a copy
-    bool isBoss = false;
-    bool isWorldBoss = false;
-    bool isGuildBoss = false;
-    bool isMonster = false;
-    bool isSummonObj = false;
-    double orgCardScale = 1;
-    double qualification = 0;
-    double realQuality = 0;
-    std::string name;
-    std::string aniName;
-    int64_t camp = 1;
-    int64_t classes = 1;
-    int64_t teamPos = 1;
-    int64_t sex = 1;
-    std::vector<int64_t> comboTypes;
-    int64_t faction = 1;
-    int64_t faceTo = 1;
-    std::array<double, 2> bodyArea{80, 80};
-    std::array<double, 2> collisionArea{80, 80};
-    double bodyWidth = 80;
-    double bodyHeight = 100;
-    std::array<double, 3> specialPosY{100, 50, 0};
-    std::array<double, 2> nowCollisionArea{80, 80};
-    std::optional<std::array<double, 2>> cantPassArea;
-    double staggerTime = 0;
-    int64_t posId = 0;
-    std::optional<Point> settledPos;
-    double orgScale = 1;
-    double scale = 1;
-    double tempScaleRatio = 1;
-    double originSpeed;
-    double curSpeed;
-    double vpf;
-    double tempSpeedRatio = 1;
-    ViewKey viewKey;
-    SpriteProxy vproxy;
-    bool noPlayDeathAni = false;
 
-    // --- Behaviour and bookkeeping ---------------------------------------------------------
-    std::optional<BehaviorState> curState;
-    std::optional<BehaviorState> lastState;
-    int64_t checkTick = 0;
-    // The state's per-tick function; shared so that one replaced while it runs finishes safely.
-    std::shared_ptr<const UpdateFunc> updateFunc;
-    std::vector<FrameFunc> nextFrameFuncs;
-    struct IntervalFrameFunc {
-        bool isOver = false;
-        double now = 0;
-        int64_t tag = 0;
-        IntervalFunc func;
-        double interval = 0;
+    // Who the unit is: its card and design rows, its kind and its side.
+    struct Identity {
+        const bool isObjectModel = true;
+        Value data;  // the battle card
+        Value summonData;
+        Value cfgId;
+        Value cardId;
+        int64_t star = 1;
+        int64_t level = 1;
+        bool isAwake = false;
+        int64_t quality = 1;
+        int64_t skinId = 0;
+        int64_t skinIdx = 0;
+        Value cfg;      // the card row, a copy
+        Value attrCfg;  // the card_attr row of the card and star, a copy
+        bool isBoss = false;
+        bool isWorldBoss = false;
+        bool isGuildBoss = false;
+        bool isMonster = false;
+        bool isSummonObj = false;
+        double qualification = 0;
+        double realQuality = 0;
+        std::string name;
+        std::string aniName;
+        int64_t camp = 1;
+        int64_t classes = 1;
+        int64_t teamPos = 1;
+        int64_t sex = 1;
+        std::vector<int64_t> comboTypes;
+        int64_t faction = 1;
+        double staggerTime = 0;
+        ObjectModel* masterObj = nullptr;       // a summon's master
+        bool isFollowMasterFight = false;       // a summon that attacks only with its master
+        std::vector<ObjectModel*> summonObjTb;  // in the order they were created
     };
-    std::vector<IntervalFrameFunc> intervalFrameFuncs;
-    int64_t intervalFrameFuncId = 0;
-    std::vector<int64_t> pSkillUpdateTb;
-    std::array<int, kSpecialStateNames.size()> SpecialStates{};
-    std::map<int64_t, BuffModel*> buffMap;
-    std::vector<int64_t> buffIdTb;
-    std::set<std::string, std::less<>> attrListeners;
-    std::map<std::string, BuffStateRecord, std::less<>> buffStateRecords;
-    struct IntervalSpeState {
-        std::string stateType;
-        double time = 0;     // ms the state lasts
-        double elapsed = 0;  // summed ticks, compared with >= time
-        bool over = false;
+    Identity identity;
+
+    // The body: facing, areas, scale and body points, and the sprite that shows it.
+    struct Body {
+        int64_t faceTo = 1;
+        std::array<double, 2> bodyArea{80, 80};
+        std::array<double, 2> collisionArea{80, 80};
+        double bodyWidth = 80;
+        double bodyHeight = 100;
+        std::array<double, 3> specialPosY{100, 50, 0};
+        std::array<double, 2> nowCollisionArea{80, 80};
+        std::optional<std::array<double, 2>> cantPassArea;
+        double orgCardScale = 1;
+        double orgScale = 1;
+        double scale = 1;
+        double tempScaleRatio = 1;
+        ViewKey viewKey;
+        SpriteProxy vproxy;
+        int64_t pauseObjAniCount = 0;
+        bool inChangeCardState = false;  // wears another hero's look
     };
-    std::vector<IntervalSpeState> intervalSpeStateTb;
-    std::optional<bool> weaponOnceAddMp_;
-    bool isDead = false;
-    bool isRealDead = false;
-    Skill* curSkill = nullptr;
-    ObjectModel* curTarget = nullptr;
-    ObjectModel* curAttacker = nullptr;
-    ObjectModel* curAttackTarget = nullptr;
-    ObjectModel* curAttackMeTarget = nullptr;
-    ObjectModel* curAttackMeObj = nullptr;
-    ObjectModel* curSneerAtMeTarget = nullptr;  // the enemy that taunts the unit
-    std::optional<UnitId> dmgTargetId;
-    ObjectModel* masterObj = nullptr;  // a summon's master
-    bool inTrickDeathProtect = false;
-    bool inChangeCardState = false;
-    Value someRecords = makeTable();        // free-form records: fisrtAttackDone ...
-    Value onceAttackRecords = makeTable();  // damageAdd, damageAddPer: cleared after an attack
-    Value deathKillerInfo;                  // {attackerId, skillId, faceTo}
-    std::optional<int64_t> tempNextOrderSkillId;
-    bool waitTeammateFuhuo = false;  // _waitTeammateFuhuo
-    Value myEnrenInfoTb;             // {enren, skillId}: a teammate that can revive the unit
-    std::optional<int64_t> fuhuoTeammateTimes;  // on a reviver: revivals it may still grant
-    Value rebornInfoTb;
-    Skill* curDeathSkill = nullptr;
-    Skill* curRebornSkill = nullptr;
-    double lastWordsTime = 0;
-    double curAtkIntervalCd = 0;
-    double sklillUpdateDelta;  // NOTE: the design's spelling
-    int64_t beInterruptedCount = 0;
-    bool isAutoMainSkillObj = false;
-    bool isFollowMasterFight = false;  // a summon that attacks only with its master
-    // {level, triggerPoint, conditon, attrAdd, enemyBuffs}, nil without a weapon skill.
-    Value weaponSkillInfoTb;
-    std::vector<ObjectModel*> summonObjTb;  // in the order they were created
-    double specialHp = 0;
-    double specialHpNow = 0;
-    int64_t pauseObjAniCount = 0;
-    double curHeight = 0;
-    bool inCtrlMode = false;
-    bool inSkillState = false;
-    Skill* curHandleSkill = nullptr;
-    bool inHandleSkillState = false;
-    bool hasOnceAttack = false;
-    Point curPosOnSkillStart{0, 0};
-    int64_t curFaceToOnSkillStart = 1;
-    Point curPos{0, 0};
+    Body body;
+
     // The running move and height functions with their flags; shared so that one replaced
     // while it runs finishes safely.
     struct MoveFunc {
@@ -674,35 +620,157 @@ public:
         bool end2StandAni = false;
         bool countedCantMove = false;
     };
-    std::shared_ptr<const MoveFunc> moveUpdateFunc;
-    std::shared_ptr<const MoveFunc> heightUpdateFunc;
-    std::shared_ptr<MoveAction> curMoveAction;
-    std::vector<std::shared_ptr<MoveAction>> heightChangeActionTb;
     // The row offset (-2 to 2) the crowd check gave the unit around its target.
     struct NearPosInfo {
         UnitId targetId;
         int64_t posId;
     };
-    std::optional<NearPosInfo> curTargetNearPosInfo;
+    // Place, height, speed and the running moves.
+    struct Motion {
+        int64_t posId = 0;
+        std::optional<Point> settledPos;
+        Point curPos{0, 0};
+        double curHeight = 0;
+        double originSpeed = game::BATTLE_CARD_MOVE_SPEED;
+        double curSpeed = game::BATTLE_CARD_MOVE_SPEED;
+        double vpf = game::BATTLE_CARD_MOVE_SPEED / 60.0;
+        double tempSpeedRatio = 1;
+        std::shared_ptr<const MoveFunc> moveUpdateFunc;
+        std::shared_ptr<const MoveFunc> heightUpdateFunc;
+        std::shared_ptr<MoveAction> curMoveAction;
+        std::vector<std::shared_ptr<MoveAction>> heightChangeActionTb;
+        std::optional<NearPosInfo> curTargetNearPosInfo;
+        Point curPosOnSkillStart{0, 0};
+        int64_t curFaceToOnSkillStart = 1;
+    };
+    Motion motion;
 
-    // --- Skill list --------------------------------------------------------------------------
-    Value skillLevels;  // the card's levels of slots 1 to 4
-    std::map<int64_t, Skill*> skills;
-    std::map<int64_t, PSkill*> pSkills;
-    std::vector<int64_t> haloEffectTb;
-    std::map<int64_t, int64_t> skillIdx2IdTb;  // slot -> skill id
-    std::map<int64_t, int64_t> orgSkillIdxTb;
-    std::vector<int64_t> skillsOrder;
-    int64_t startSkillsCount = 0;
-    int64_t curSkillOrderIdx = 0;
-    std::array<int64_t, 4> skillLevel{};  // skill1Level .. skill4Level
-    std::array<int64_t, 4> skillRealLevel{};
-    std::array<double, 4> skillDamage{};
+    struct IntervalFrameFunc {
+        bool isOver = false;
+        double now = 0;
+        int64_t tag = 0;
+        IntervalFunc func;
+        double interval = 0;
+    };
+    // The state machine and the functions the tick runs.
+    struct Behaviour {
+        std::optional<BehaviorState> curState;
+        std::optional<BehaviorState> lastState;
+        int64_t checkTick = 0;
+        // The state's per-tick function; shared so that one replaced while it runs finishes
+        // safely.
+        std::shared_ptr<const UpdateFunc> updateFunc;
+        std::vector<FrameFunc> nextFrameFuncs;
+        std::vector<IntervalFrameFunc> intervalFrameFuncs;
+        int64_t intervalFrameFuncId = 0;
+    };
+    Behaviour behaviour;
+
+    // Death and revival.
+    struct Life {
+        bool isDead = false;
+        bool isRealDead = false;
+        bool noPlayDeathAni = false;
+        Value deathKillerInfo;           // {attackerId, skillId, faceTo}
+        bool waitTeammateFuhuo = false;  // _waitTeammateFuhuo
+        Value myEnrenInfoTb;             // {enren, skillId}: a teammate that can revive the unit
+        std::optional<int64_t> fuhuoTeammateTimes;  // on a reviver: revivals it may still grant
+        Value rebornInfoTb;
+        Skill* curDeathSkill = nullptr;
+        Skill* curRebornSkill = nullptr;
+        double lastWordsTime = 0;
+        bool inTrickDeathProtect = false;  // a team trick has just saved the unit
+        double specialHp = 0;
+        double specialHpNow = 0;
+    };
+    Life life;
+
+    // Targets, the skill being cast and the attack cadence.
+    struct Fight {
+        Skill* curSkill = nullptr;
+        ObjectModel* curTarget = nullptr;
+        ObjectModel* curAttacker = nullptr;
+        ObjectModel* curAttackTarget = nullptr;
+        ObjectModel* curAttackMeTarget = nullptr;
+        ObjectModel* curAttackMeObj = nullptr;
+        ObjectModel* curSneerAtMeTarget = nullptr;  // the enemy that taunts the unit
+        std::optional<UnitId> dmgTargetId;
+        double curAtkIntervalCd = 0;
+        double sklillUpdateDelta = game::FRAME_TICK;  // NOTE: the design's spelling
+        int64_t beInterruptedCount = 0;
+        bool isAutoMainSkillObj = false;
+        bool inCtrlMode = false;
+        bool inSkillState = false;
+        Skill* curHandleSkill = nullptr;
+        bool inHandleSkillState = false;
+        bool hasOnceAttack = false;
+        std::optional<int64_t> tempNextOrderSkillId;
+    };
+    Fight fight;
+
+    // The skill slots, the rotation, the passive skills and the weapon skill.
+    struct SkillSlots {
+        Value skillLevels;  // the card's levels of slots 1 to 4
+        std::map<int64_t, Skill*> skills;
+        std::map<int64_t, PSkill*> pSkills;
+        std::vector<int64_t> haloEffectTb;
+        std::map<int64_t, int64_t> skillIdx2IdTb;  // slot -> skill id
+        std::map<int64_t, int64_t> orgSkillIdxTb;
+        std::vector<int64_t> skillsOrder;
+        int64_t startSkillsCount = 0;
+        int64_t curSkillOrderIdx = 0;
+        std::array<int64_t, 4> skillLevel{};  // skill1Level .. skill4Level
+        std::array<int64_t, 4> skillRealLevel{};
+        std::array<double, 4> skillDamage{};
+        std::vector<int64_t> pSkillUpdateTb;  // the triggered passive skills the tick updates
+        // {level, triggerPoint, conditon, attrAdd, enemyBuffs}, nil without a weapon skill.
+        Value weaponSkillInfoTb;
+        std::optional<bool> weaponOnceAddMp_;
+    };
+    SkillSlots slots;
+
+    struct IntervalSpeState {
+        std::string stateType;
+        double time = 0;     // ms the state lasts
+        double elapsed = 0;  // summed ticks, compared with >= time
+        bool over = false;
+    };
+    // The buffs, the special-state counters and the watched attributes.
+    struct Buffs {
+        std::array<int, kSpecialStateNames.size()> SpecialStates{};
+        std::map<int64_t, BuffModel*> buffMap;
+        std::vector<int64_t> buffIdTb;
+        std::map<std::string, BuffStateRecord, std::less<>> buffStateRecords;
+        std::vector<IntervalSpeState> intervalSpeStateTb;
+        std::set<std::string, std::less<>> attrListeners;
+    };
+    Buffs buffs;
+
+    // Free-form records (fisrtAttackDone ...) and the once-per-attack ones (damageAdd,
+    // damageAddPer: cleared after an attack).
+    struct Records {
+        Value someRecords = makeTable();
+        Value onceAttackRecords = makeTable();
+    };
+    Records records;
 
     ObjectAttrs attrs;
 
 private:
+    // Runs the current state's row of the state table.
     void runStateHandler(const Value& arg1, const Value& arg2);
+    void onStandbyState(bool entry, const Value& arg2);
+    void onInitState(bool entry, const Value& arg2);
+    void onStandState(bool entry, const Value& arg2);
+    void onMoveForwardState(bool entry, const Value& arg2);
+    void onMoveState(bool entry, const Value& arg2);
+    void onAttackState(bool entry, const Value& arg2);
+    void onForbidState(bool entry, const Value& arg2);
+    void onDieState(bool entry, const Value& arg2);
+    void onOverState(bool entry, const Value& arg2);
+    void onRun2nextState(bool entry, const Value& arg2);
+    void onRebornState(bool entry, const Value& arg2);
+    void onMoveToFieldState(bool entry, const Value& arg2);
     // Makes skill the current one, casts it and advances it by the tick until it is over; then
     // removes the update function and runs then (the death and rebirth skills).
     void castThen(Skill* skill, std::function<void()> then);

@@ -38,19 +38,19 @@ double distanceTo(Point a, Point b) {
 void ObjectModel::setMoveToPos(std::optional<double> timeS, Point goal, bool keepInArea,
                                MoveOptions options, MoveActionArgs actionArgs) {
     stopMoveToPos();
-    if (curSpeed <= kMinSpeed) return;
+    if (motion.curSpeed <= kMinSpeed) return;
     if (keepInArea) {
         if (gate) goal.x = gate->getPosXInBattleArea(goal.x, kAreaMargin);
         goal.y = std::clamp(goal.y, kRowMin, game::BATTLE_DESIGN_HEIGHT - kRowMin);
     }
-    if (options.lookAtTarget) faceTo = goal.x >= curPos.x ? 1 : -1;
+    if (options.lookAtTarget) body.faceTo = goal.x >= motion.curPos.x ? 1 : -1;
 
-    const double distance = distanceTo(curPos, goal);
+    const double distance = distanceTo(motion.curPos, goal);
     double duration = 0;
     if (options.useFixSpeed) {
         duration = distance / *options.useFixSpeed;
     } else if (!timeS || options.limitMoveTime) {
-        const double walk = distance / curSpeed;
+        const double walk = distance / motion.curSpeed;
         duration = timeS && options.limitMoveTime ? std::min(walk, *timeS) : walk;
     } else {
         duration = *timeS;
@@ -58,82 +58,86 @@ void ObjectModel::setMoveToPos(std::optional<double> timeS, Point goal, bool kee
 
     auto action = std::make_shared<MoveAction>(*this, actionArgs.actionType, duration * 1000,
                                                std::nullopt, goal, actionArgs.params);
-    curMoveAction = action;
+    motion.curMoveAction = action;
     auto checkStop = std::move(options.checkStopFunc);
     setMoveUpdateFunc(
         [this, action, checkStop](double dt) {
             if (hasSpecialState(Special::cantAction)) return false;
             if (checkStop && checkStop()) return true;
             if (hasSpecialState(Special::cantMove)) return false;
-            if (gate && gate->hasObstacleInPos(curPos.x + faceTo * kObstacleAhead)) return false;
+            if (gate && gate->hasObstacleInPos(motion.curPos.x + body.faceTo * kObstacleAhead))
+                return false;
             action->update(dt);
             const Point p = action->getCurPos();
-            if (!(gate && gate->hasObstacleInPos(p.x))) curPos = p;
+            if (!(gate && gate->hasObstacleInPos(p.x))) motion.curPos = p;
             return action->isMoveEnd();
         },
         false, options.end2StandAni, false);
     if (!options.noAniMove) setViewAction("walk");
-    vproxy.call("setAniMoveToPos", duration, makeMap({{"x", goal.x}, {"y", goal.y}}));
+    body.vproxy.call("setAniMoveToPos", duration, makeMap({{"x", goal.x}, {"y", goal.y}}));
 }
 
 void ObjectModel::setMoveByDis(std::optional<double> timeS, double dx, double dy, bool keepInArea,
                                MoveOptions options, MoveActionArgs actionArgs) {
-    setMoveToPos(timeS, {curPos.x + dx, curPos.y + dy}, keepInArea, std::move(options),
-                 std::move(actionArgs));
+    setMoveToPos(timeS, {motion.curPos.x + dx, motion.curPos.y + dy}, keepInArea,
+                 std::move(options), std::move(actionArgs));
 }
 
 void ObjectModel::stopMoveToPos() {
-    if (moveUpdateFunc) setMoveUpdateFunc(nullptr);
-    curMoveAction.reset();
-    vproxy.call("setAniMoveToPos");
+    if (motion.moveUpdateFunc) setMoveUpdateFunc(nullptr);
+    motion.curMoveAction.reset();
+    body.vproxy.call("setAniMoveToPos");
 }
 
 void ObjectModel::setMoveUpdateFunc(UpdateFunc fn, bool keepOnInterrupt, bool end2StandAni,
                                     bool countedCantMove) {
-    if (moveUpdateFunc && moveUpdateFunc->countedCantMove) setSpecialState("cantMove", true);
-    moveUpdateFunc.reset();
+    if (motion.moveUpdateFunc && motion.moveUpdateFunc->countedCantMove)
+        setSpecialState("cantMove", true);
+    motion.moveUpdateFunc.reset();
     if (fn)
-        moveUpdateFunc = std::make_shared<const MoveFunc>(
+        motion.moveUpdateFunc = std::make_shared<const MoveFunc>(
             MoveFunc{std::move(fn), keepOnInterrupt, end2StandAni, countedCantMove});
 }
 
 void ObjectModel::setHeightUpdateFunc(UpdateFunc fn, bool countedCantMove) {
-    if (heightUpdateFunc && heightUpdateFunc->countedCantMove) setSpecialState("cantMove", true);
-    heightUpdateFunc.reset();
+    if (motion.heightUpdateFunc && motion.heightUpdateFunc->countedCantMove)
+        setSpecialState("cantMove", true);
+    motion.heightUpdateFunc.reset();
     if (fn)
-        heightUpdateFunc = std::make_shared<const MoveFunc>(
+        motion.heightUpdateFunc = std::make_shared<const MoveFunc>(
             MoveFunc{std::move(fn), false, false, countedCantMove});
 }
 
 void ObjectModel::setHeightMoveAction(double upTimeMs, std::optional<double> height,
                                       std::optional<double> holdMs, bool restart,
                                       HeightMoveOptions options) {
-    if (restart) heightChangeActionTb.clear();
+    if (restart) motion.heightChangeActionTb.clear();
     if (!options.hit2Round) {
         MoveParams up{true, options.rateUp.value_or(kDefaultRateUp), std::nullopt};
-        heightChangeActionTb.push_back(std::make_shared<MoveAction>(
+        motion.heightChangeActionTb.push_back(std::make_shared<MoveAction>(
             *this, options.linear ? MoveType::linear : MoveType::easeOut, upTimeMs, std::nullopt,
-            Point{0, std::max(curHeight, height.value_or(0))}, up));
+            Point{0, std::max(motion.curHeight, height.value_or(0))}, up));
     }
     MoveParams down{true, options.rateDown.value_or(kDefaultRateDown), std::nullopt};
-    heightChangeActionTb.push_back(std::make_shared<MoveAction>(
+    motion.heightChangeActionTb.push_back(std::make_shared<MoveAction>(
         *this, options.linear ? MoveType::linear : MoveType::easeIn,
         options.downTime.value_or(upTimeMs), holdMs.value_or(0), Point{0, 0}, down));
     const bool fromHitBuff = options.fromHitBuff;
     setHeightUpdateFunc(
         [this, fromHitBuff](double dt) {
-            MoveAction* first =
-                heightChangeActionTb.empty() ? nullptr : heightChangeActionTb.front().get();
+            MoveAction* first = motion.heightChangeActionTb.empty()
+                                    ? nullptr
+                                    : motion.heightChangeActionTb.front().get();
             if (first) {
                 first->update(dt);
-                if (first->isMoveStart()) curHeight = std::max(0.0, first->getCurPos().y);
+                if (first->isMoveStart()) motion.curHeight = std::max(0.0, first->getCurPos().y);
             }
             if (first && !first->isMoveEnd()) return false;
             if (!first) {
                 if (fromHitBuff) setViewAction("hurt2_4", true);
                 return true;
             }
-            heightChangeActionTb.erase(heightChangeActionTb.begin());
+            motion.heightChangeActionTb.erase(motion.heightChangeActionTb.begin());
             if (fromHitBuff) setViewAction("hurt2_3", true);
             return false;
         },
@@ -146,11 +150,11 @@ bool ObjectModel::canMove() const {
 }
 
 bool ObjectModel::needMove() const {
-    return curTarget && !isTargetInAttackRange(curTarget);
+    return fight.curTarget && !isTargetInAttackRange(fight.curTarget);
 }
 
 double ObjectModel::getMove2PosTime(Point p) const {
-    return distanceTo(curPos, p) / curSpeed;
+    return distanceTo(motion.curPos, p) / motion.curSpeed;
 }
 
 void ObjectModel::changeFaceToPos(Point p) {
@@ -159,42 +163,46 @@ void ObjectModel::changeFaceToPos(Point p) {
 
 bool ObjectModel::isArrivedMapStartPoint() const {
     if (!gate) return false;
-    if (faction == 1) return curPos.x > gate->getBattleAreaPosX(false) + kArriveInside;
-    if (faction == 2) return curPos.x < gate->getBattleAreaPosX(true) - kArriveInside;
+    if (identity.faction == 1)
+        return motion.curPos.x > gate->getBattleAreaPosX(false) + kArriveInside;
+    if (identity.faction == 2)
+        return motion.curPos.x < gate->getBattleAreaPosX(true) - kArriveInside;
     return false;
 }
 
 void ObjectModel::changeSpeed(double ratioDelta) {
-    tempSpeedRatio += ratioDelta;
-    curSpeed = std::max(kMinSpeed, originSpeed * tempSpeedRatio);
-    vpf = curSpeed / game::FRAMES;
+    motion.tempSpeedRatio += ratioDelta;
+    motion.curSpeed = std::max(kMinSpeed, motion.originSpeed * motion.tempSpeedRatio);
+    motion.vpf = motion.curSpeed / game::FRAMES;
 }
 
 void ObjectModel::setCurPos(Point p, bool relative) {
     if (relative) {
-        curPos.x += p.x;
-        curPos.y += p.y;
+        motion.curPos.x += p.x;
+        motion.curPos.y += p.y;
     } else {
-        curPos = p;
+        motion.curPos = p;
     }
 }
 
 std::optional<Point> ObjectModel::checkHasSelfForceObjNearby2() {
-    if (!curTarget) return std::nullopt;
-    const ObjectModel& target = *curTarget;
+    if (!fight.curTarget) return std::nullopt;
+    const ObjectModel& target = *fight.curTarget;
     auto rowOf = [&](int64_t offset) {
-        return target.curPos.y + static_cast<double>(offset * game::BATTLE_NEARBY_MOVE_OFFY);
+        return target.motion.curPos.y + static_cast<double>(offset * game::BATTLE_NEARBY_MOVE_OFFY);
     };
-    if (curTargetNearPosInfo && curTargetNearPosInfo->targetId == target.id) {
-        if (std::fabs(curPos.y - rowOf(curTargetNearPosInfo->posId)) < game::BATTLE_NEARBY_CHECK_Y)
+    if (motion.curTargetNearPosInfo && motion.curTargetNearPosInfo->targetId == target.id) {
+        if (std::fabs(motion.curPos.y - rowOf(motion.curTargetNearPosInfo->posId)) <
+            game::BATTLE_NEARBY_CHECK_Y)
             return std::nullopt;
     } else {
         std::vector<UnitId> crowd;
-        const IdMap<ObjectModel>& side = scene->getHerosMap(faction);
+        const IdMap<ObjectModel>& side = scene->getHerosMap(identity.faction);
         side.forEach([&](UnitId other, const ObjectModel* u) {
-            if (!u || u == this || u->curTarget != curTarget || u->isAlreadyDead()) return;
-            if (std::fabs(u->curPos.x - curPos.x) < game::BATTLE_NEARBY_CHECK_X &&
-                std::fabs(u->curPos.y - curPos.y) < game::BATTLE_NEARBY_CHECK_Y)
+            if (!u || u == this || u->fight.curTarget != fight.curTarget || u->isAlreadyDead())
+                return;
+            if (std::fabs(u->motion.curPos.x - motion.curPos.x) < game::BATTLE_NEARBY_CHECK_X &&
+                std::fabs(u->motion.curPos.y - motion.curPos.y) < game::BATTLE_NEARBY_CHECK_Y)
                 crowd.push_back(other);
         });
         if (crowd.empty()) return std::nullopt;
@@ -202,51 +210,53 @@ std::optional<Point> ObjectModel::checkHasSelfForceObjNearby2() {
         std::sort(crowd.begin(), crowd.end());
         static constexpr int64_t kHigh[] = {0, -1, 1, -2, 2};
         static constexpr int64_t kLow[] = {0, 1, -1, 2, -2};
-        const int64_t* offsets = target.curPos.y > 400 ? kHigh : kLow;
+        const int64_t* offsets = target.motion.curPos.y > 400 ? kHigh : kLow;
         size_t handed = 0;
         for (UnitId crowdId : crowd) {
             ObjectModel* u = crowdId == id ? this : side.find(crowdId);
             if (!u || u->isAlreadyDead()) continue;
             if (handed < 5) {
-                u->curTargetNearPosInfo = NearPosInfo{target.id, offsets[handed++]};
+                u->motion.curTargetNearPosInfo = NearPosInfo{target.id, offsets[handed++]};
             } else {
-                u->curTargetNearPosInfo.reset();
+                u->motion.curTargetNearPosInfo.reset();
             }
         }
-        if (!curTargetNearPosInfo || curTargetNearPosInfo->targetId != target.id)
+        if (!motion.curTargetNearPosInfo || motion.curTargetNearPosInfo->targetId != target.id)
             return std::nullopt;
     }
-    const double dy = rowOf(curTargetNearPosInfo->posId) - curPos.y;
+    const double dy = rowOf(motion.curTargetNearPosInfo->posId) - motion.curPos.y;
     double dx = 0;
-    if (std::fabs(target.curPos.x - curPos.x) > game::BATTLE_NEARBY_CHECK_X)
-        dx = curPos.x < target.curPos.x ? -20 : 20;
+    if (std::fabs(target.motion.curPos.x - motion.curPos.x) > game::BATTLE_NEARBY_CHECK_X)
+        dx = motion.curPos.x < target.motion.curPos.x ? -20 : 20;
     return Point{dx, dy};
 }
 
 // --- Place and facing ----------------------------------------------------------------------------
 
 bool ObjectModel::isObjInFront(const ObjectModel* other) const {
-    if (!other) return (faction == 1 && faceTo == 1) || (faction == 2 && faceTo == -1);
-    return static_cast<double>(faceTo) * (other->curPos.x - curPos.x) >= 0;
+    if (!other)
+        return (identity.faction == 1 && body.faceTo == 1) ||
+               (identity.faction == 2 && body.faceTo == -1);
+    return static_cast<double>(body.faceTo) * (other->motion.curPos.x - motion.curPos.x) >= 0;
 }
 
 bool ObjectModel::isPosInFront(std::optional<Point> p) const {
     if (!p) return isObjInFront();
-    return static_cast<double>(faceTo) * (p->x - curPos.x) >= 0;
+    return static_cast<double>(body.faceTo) * (p->x - motion.curPos.x) >= 0;
 }
 
 void ObjectModel::lookAtTarget(const ObjectModel* other) {
     if (!other || other == this) return;
-    faceTo = other->curPos.x >= curPos.x ? 1 : -1;
+    body.faceTo = other->motion.curPos.x >= motion.curPos.x ? 1 : -1;
 }
 
 void ObjectModel::lookAtTargetPos(std::optional<Point> p) {
-    if (p) faceTo = p->x >= curPos.x ? 1 : -1;
+    if (p) body.faceTo = p->x >= motion.curPos.x ? 1 : -1;
 }
 
 void ObjectModel::noLookAtTarget(const ObjectModel* other) {
     if (!other || other == this) return;
-    faceTo = other->curPos.x >= curPos.x ? -1 : 1;
+    body.faceTo = other->motion.curPos.x >= motion.curPos.x ? -1 : 1;
 }
 
 void ObjectModel::setFaceToTarget(const ObjectModel* other, const Value& mode) {

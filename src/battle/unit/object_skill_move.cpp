@@ -38,19 +38,19 @@ void ObjectModel::setSkillMove2(int64_t skillId, const Value& move, ObjectModel*
     std::optional<Point> dest;
     switch (move.getInt("mode", 1)) {
         case 1:
-            dest = Point{curPos.x + offx * faceTo, curPos.y + offy};
+            dest = Point{motion.curPos.x + offx * body.faceTo, motion.curPos.y + offy};
             break;
         case 2:
         case 5: {
-            const Point base = target ? target->getBodySpecialPos(3) : curPos;
-            dest = Point{base.x + offx * faceTo, base.y + offy};
+            const Point base = target ? target->getBodySpecialPos(3) : motion.curPos;
+            dest = Point{base.x + offx * body.faceTo, base.y + offy};
             break;
         }
         case 3:
-            if (gate) dest = Point{gate->getScreenPos(faceTo < 0) + offx * faceTo, offy};
+            if (gate) dest = Point{gate->getScreenPos(body.faceTo < 0) + offx * body.faceTo, offy};
             break;
         case 4:
-            dest = curPosOnSkillStart;
+            dest = motion.curPosOnSkillStart;
             break;
         default:
             break;
@@ -62,11 +62,11 @@ void ObjectModel::setSkillMove2(int64_t skillId, const Value& move, ObjectModel*
     options.noAniMove = true;
     options.useFixSpeed = fixSpeed;
     options.checkStopFunc = [this, skillId] {
-        return !curSkill || curSkill->id != skillId || curSkill->isSkillOver();
+        return !fight.curSkill || fight.curSkill->id != skillId || fight.curSkill->isSkillOver();
     };
     setMoveToPos(t / 1000, clampToArea(*this, *dest), false, std::move(options));
     if (const Value shadow = move.get("shadow"); !shadow.isNil())
-        scene->vproxy.notify("mainarea", "addTailShadow", Value(viewKey), t, shadow);
+        scene->vproxy.notify("mainarea", "addTailShadow", Value(body.viewKey), t, shadow);
 }
 
 void ObjectModel::setSkillMove(int64_t skillId, const Value& move, ObjectModel* target) {
@@ -74,11 +74,11 @@ void ObjectModel::setSkillMove(int64_t skillId, const Value& move, ObjectModel* 
         setSkillMove2(skillId, move, target);
         return;
     }
-    const double d = target && target->curPos.x < curPos.x ? -1 : 1;
-    const Point base = target ? target->getBodySpecialPos(3) : curPos;
+    const double d = target && target->motion.curPos.x < motion.curPos.x ? -1 : 1;
+    const Point base = target ? target->getBodySpecialPos(3) : motion.curPos;
     const Point first{base.x + move.getNumber("offx", 0) * d, base.y + move.getNumber("offy", 0)};
     const double t = move.getNumber("t", kDefaultMoveTime);
-    const double len = std::hypot(first.x - curPos.x, first.y - curPos.y);
+    const double len = std::hypot(first.x - motion.curPos.x, first.y - motion.curPos.y);
     const double speed = t > 0 ? len / t * 1000 : 0;
     const double step = std::max(kMinTrackStep, t / 10);
     Value record = move.deepCopy();
@@ -98,14 +98,14 @@ void ObjectModel::flashToTarget(const Value& type, ObjectModel* target, const Va
     const int64_t kind = type.isNil() ? 1 : type.toInt(-1);
     std::optional<Point> dest;
     if (kind == 0) {
-        dest = curPosOnSkillStart;
-        if (curFaceToOnSkillStart != faceTo) changeFaceto();
+        dest = motion.curPosOnSkillStart;
+        if (motion.curFaceToOnSkillStart != body.faceTo) changeFaceto();
     } else {
         if (!target) return;
         const double o = flash.getNumber("offObjX", kDefaultFlashOff);
-        const Point p = target->curPos;
-        if (kind == 1) dest = Point{p.x + o * target->faceTo, p.y};
-        if (kind == 2) dest = Point{p.x - o * target->faceTo, p.y};
+        const Point p = target->motion.curPos;
+        if (kind == 1) dest = Point{p.x + o * target->body.faceTo, p.y};
+        if (kind == 2) dest = Point{p.x - o * target->body.faceTo, p.y};
     }
     if (!dest) return;
     setCurPos(*dest, false);
@@ -125,24 +125,25 @@ void ObjectModel::setBeHitBackMove(std::optional<double> tIn, std::optional<Poin
     const bool linear = act.isNil() || act == Value("linear");
     stopMoveToPos();
     setHeightUpdateFunc(nullptr);
-    heightChangeActionTb.clear();
+    motion.heightChangeActionTb.clear();
     if (offset) {
         setSpecialState("cantMove");
-        const Point goal = clampToArea(*this, {curPos.x + offset->x, curPos.y + offset->y});
+        const Point goal =
+            clampToArea(*this, {motion.curPos.x + offset->x, motion.curPos.y + offset->y});
         const double duration = height && !hit2Round ? t + floatTime + downTime : t;
         auto action = std::make_shared<MoveAction>(
             *this, linear ? MoveType::linear : MoveType::easeOut, duration, std::nullopt, goal);
-        curMoveAction = action;
+        motion.curMoveAction = action;
         setMoveUpdateFunc(
             [this, action](double dt) {
                 action->update(dt);
                 const Point p = action->getCurPos();
-                if (!(gate && gate->hasObstacleInPos(p.x))) curPos = p;
+                if (!(gate && gate->hasObstacleInPos(p.x))) motion.curPos = p;
                 return action->isMoveEnd();
             },
             true, false, true);
     }
-    if (height || hit2Round || curHeight > 0) {
+    if (height || hit2Round || motion.curHeight > 0) {
         setSpecialState("cantMove");
         HeightMoveOptions h;
         h.hit2Round = hit2Round;

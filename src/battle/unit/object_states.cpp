@@ -25,15 +25,12 @@ constexpr double kRun2NextTime = 1.5;
 constexpr double kRun2StartPush = 300;
 const MoveActionArgs kBezierRun{MoveType::bezier, {false, std::nullopt, {{0, 0.39, 0.77, 1}}}};
 
-bool isTrue(const Value& v) {
-    return v.truthy();
-}
-
 // A walk that stops as soon as an obstacle lies 20 px ahead.
 MoveOptions stopAtObstacleAhead(ObjectModel& u) {
     MoveOptions o;
     o.checkStopFunc = [&u] {
-        return u.gate && u.gate->hasObstacleInPos(u.curPos.x + u.faceTo * kObstacleAheadMoving);
+        return u.gate &&
+               u.gate->hasObstacleInPos(u.motion.curPos.x + u.body.faceTo * kObstacleAheadMoving);
     };
     return o;
 }
@@ -42,259 +39,277 @@ MoveOptions stopAtObstacleAhead(ObjectModel& u) {
 
 void ObjectModel::changeState(std::optional<BehaviorState> state, const Value& arg1,
                               const Value& arg2) {
-    lastState = curState;
-    const std::optional<BehaviorState> held = curState;
+    behaviour.lastState = behaviour.curState;
+    const std::optional<BehaviorState> held = behaviour.curState;
     if (state) {
-        if (curState == BehaviorState::over) return;
-        if (curState == BehaviorState::die && *state != BehaviorState::reborn) return;
-        curState = state;
-        checkTick = 0;
+        if (behaviour.curState == BehaviorState::over) return;
+        if (behaviour.curState == BehaviorState::die && *state != BehaviorState::reborn) return;
+        behaviour.curState = state;
+        behaviour.checkTick = 0;
     }
     if (state && state != held) {
         // Only states with a handler drop the update function of the state before.
-        switch (*curState) {
-            case BehaviorState::die0:
-            case BehaviorState::move2:
-                return;
-            default:
-                updateFunc.reset();
-        }
+        if (!stateTable()[static_cast<size_t>(*behaviour.curState)].handler) return;
+        behaviour.updateFunc.reset();
     }
     runStateHandler(arg1, arg2);
 }
 
 void ObjectModel::runStateHandler(const Value& arg1, const Value& arg2) {
-    if (!curState) return;
-    const bool entry = !isTrue(arg1);
-    switch (*curState) {
-        case BehaviorState::standby:
-            if (!entry) return;
-            setViewAction("stand");
-            setUpdateFunc(nullptr);
-            stopMoveToPos();
-            vproxy.call("setVisible", true);
-            return;
+    if (!behaviour.curState) return;
+    if (const StateHandler handler = stateTable()[static_cast<size_t>(*behaviour.curState)].handler)
+        (this->*handler)(!isTrue(arg1), arg2);
+}
 
-        case BehaviorState::init:
-            if (gate && gate->isTestGate()) {
-                changeState(BehaviorState::stand);
-                return;
-            }
-            if (entry) {
-                if (hasSpecialState(Special::cantAction) || hasSpecialState(Special::cantMove)) {
-                    changeState(BehaviorState::stand);
-                    return;
-                }
-                setViewAction("walk");
-                setMoveByDis(std::nullopt, faction == 1 ? kInitWalk : -kInitWalk, 0, true);
-            }
-            if (isArrivedMapStartPoint()) changeState(BehaviorState::stand);
-            return;
+const std::array<ObjectModel::StateRow, kBehaviorStateCount>& ObjectModel::stateTable() {
+    static constexpr std::array<StateRow, kBehaviorStateCount> table{{
+        {BehaviorState::standby, &ObjectModel::onStandbyState},
+        {BehaviorState::init, &ObjectModel::onInitState},
+        {BehaviorState::stand, &ObjectModel::onStandState},
+        {BehaviorState::moveForward, &ObjectModel::onMoveForwardState},
+        {BehaviorState::move, &ObjectModel::onMoveState},
+        {BehaviorState::attack, &ObjectModel::onAttackState},
+        {BehaviorState::forbid, &ObjectModel::onForbidState},
+        {BehaviorState::die, &ObjectModel::onDieState},
+        {BehaviorState::over, &ObjectModel::onOverState},
+        {BehaviorState::run2next, &ObjectModel::onRun2nextState},
+        {BehaviorState::reborn, &ObjectModel::onRebornState},
+        {BehaviorState::moveToField, &ObjectModel::onMoveToFieldState},
+        {BehaviorState::die0, nullptr},
+        {BehaviorState::move2, nullptr},
+    }};
+    static_assert(
+        [] {
+            for (size_t i = 0; i < table.size(); ++i)
+                if (table[i].state != static_cast<BehaviorState>(i)) return false;
+            return true;
+        }(),
+        "the state table lists every BehaviorState in its order");
+    return table;
+}
 
-        case BehaviorState::stand: {
-            if (isDeath()) return;
-            inSkillState = false;
-            if (!(gate && gate->fightModes.manual && !hasOnceAttack)) checkSkillRangeTargets();
-            if (!isTrue(arg2) && checkAttackInterval() && canFight()) {
-                const bool inArea = gate && gate->isObjInBattleArea(*this);
-                if (hasTargetAlive() && inArea) {
-                    changeState(BehaviorState::move);
-                    return;
-                }
-                if (gate && gate->run4TargetPos && faction == 1 &&
-                    !hasSpecialState(Special::cantMove)) {
-                    stopMoveToPos();
-                    changeState(BehaviorState::moveForward);
-                    return;
-                }
-                if (lastState == BehaviorState::run2next) {
-                    changeState(BehaviorState::moveForward);
-                    return;
-                }
-                if (curTarget && !inArea) {
-                    changeState(BehaviorState::moveToField);
-                    return;
-                }
-            }
-            if (lastState != BehaviorState::stand) {
-                setViewAction("stand");
-                setUpdateFunc([this](double dt) {
-                    updateAtkIntervalCd(dt);
-                    // While the cooldown runs, crowded attackers of one target spread out.
-                    if (!checkAttackInterval() && !isMoving()) {
-                        if (auto off = checkHasSelfForceObjNearby2()) {
-                            MoveOptions spread;
-                            spread.checkStopFunc = [this] { return checkAttackInterval(); };
-                            spread.lookAtTarget = false;
-                            spread.end2StandAni = true;
-                            setMoveByDis(std::nullopt, off->x, off->y, true, std::move(spread));
-                        }
-                    }
-                    return false;
-                });
-            }
+void ObjectModel::onStandbyState(bool entry, const Value&) {
+    if (!entry) return;
+    setViewAction("stand");
+    setUpdateFunc(nullptr);
+    stopMoveToPos();
+    body.vproxy.call("setVisible", true);
+}
+
+void ObjectModel::onInitState(bool entry, const Value&) {
+    if (gate && gate->isTestGate()) {
+        changeState(BehaviorState::stand);
+        return;
+    }
+    if (entry) {
+        if (hasSpecialState(Special::cantAction) || hasSpecialState(Special::cantMove)) {
+            changeState(BehaviorState::stand);
             return;
         }
+        setViewAction("walk");
+        setMoveByDis(std::nullopt, identity.faction == 1 ? kInitWalk : -kInitWalk, 0, true);
+    }
+    if (isArrivedMapStartPoint()) changeState(BehaviorState::stand);
+}
 
-        case BehaviorState::moveForward:
-            if (entry) {
-                if (!isMoving() && !hasSpecialState(Special::cantMove)) {
-                    setViewAction("walk");
-                    MoveOptions run;
-                    run.end2StandAni = true;
-                    setMoveByDis(std::nullopt, faceTo * kMoveForwardWalk, 0, false, std::move(run));
-                }
-                return;
-            }
-            checkSkillRangeTargets();
-            if (hasTargetAlive()) changeState(BehaviorState::stand);
-            return;
-
-        case BehaviorState::move: {
-            if (!entry) {
-                checkSkillRangeTargets();
-                if (!hasTargetAlive()) {
-                    stopMoveToPos();
-                    changeState(BehaviorState::stand, Value(), Value(true));
-                    return;
-                }
-            }
-            if (curTarget && !isTargetInAttackRange(curTarget)) {
-                if ((curTarget->curPos.x - curPos.x) * static_cast<double>(faceTo) < 0)
-                    changeFaceto();
-                if (gate && gate->hasObstacleInPos(curPos.x + faceTo * kObstacleAhead)) {
-                    stopMoveToPos();
-                    changeState(BehaviorState::stand, Value(), Value(true));
-                    return;
-                }
-                if (!hasSpecialState(Special::cantMove)) {
-                    setViewAction("walk");
-                    setMoveToPos(std::nullopt, *getAttackTargetPos(curTarget), true,
-                                 stopAtObstacleAhead(*this));
-                }
-                return;
-            }
-            stopMoveToPos();
-            changeState(BehaviorState::attack);
+void ObjectModel::onStandState(bool, const Value& arg2) {
+    if (isDeath()) return;
+    fight.inSkillState = false;
+    if (!(gate && gate->fightModes.manual && !fight.hasOnceAttack)) checkSkillRangeTargets();
+    if (!isTrue(arg2) && checkAttackInterval() && canFight()) {
+        const bool inArea = gate && gate->isObjInBattleArea(*this);
+        if (hasTargetAlive() && inArea) {
+            changeState(BehaviorState::move);
             return;
         }
-
-        case BehaviorState::attack:
-            if (inSkillState) return;
-            if (canAttack() && curTarget && canUseCurSkill()) {
-                setViewAction("stand");
-                castSKill();
-                addNextFrameFunc([this] {
-                    if (isDeath()) return;
-                    setUpdateFunc([this](double) { return updateSkill(sklillUpdateDelta); });
-                });
-                return;
+        if (gate && gate->run4TargetPos && identity.faction == 1 &&
+            !hasSpecialState(Special::cantMove)) {
+            stopMoveToPos();
+            changeState(BehaviorState::moveForward);
+            return;
+        }
+        if (behaviour.lastState == BehaviorState::run2next) {
+            changeState(BehaviorState::moveForward);
+            return;
+        }
+        if (fight.curTarget && !inArea) {
+            changeState(BehaviorState::moveToField);
+            return;
+        }
+    }
+    if (behaviour.lastState != BehaviorState::stand) {
+        setViewAction("stand");
+        setUpdateFunc([this](double dt) {
+            updateAtkIntervalCd(dt);
+            // While the cooldown runs, crowded attackers of one target spread out.
+            if (!checkAttackInterval() && !isMoving()) {
+                if (auto off = checkHasSelfForceObjNearby2()) {
+                    MoveOptions spread;
+                    spread.checkStopFunc = [this] { return checkAttackInterval(); };
+                    spread.lookAtTarget = false;
+                    spread.end2StandAni = true;
+                    setMoveByDis(std::nullopt, off->x, off->y, true, std::move(spread));
+                }
             }
+            return false;
+        });
+    }
+}
+
+void ObjectModel::onMoveForwardState(bool entry, const Value&) {
+    if (entry) {
+        if (!isMoving() && !hasSpecialState(Special::cantMove)) {
+            setViewAction("walk");
+            MoveOptions run;
+            run.end2StandAni = true;
+            setMoveByDis(std::nullopt, body.faceTo * kMoveForwardWalk, 0, false, std::move(run));
+        }
+        return;
+    }
+    checkSkillRangeTargets();
+    if (hasTargetAlive()) changeState(BehaviorState::stand);
+}
+
+void ObjectModel::onMoveState(bool entry, const Value&) {
+    if (!entry) {
+        checkSkillRangeTargets();
+        if (!hasTargetAlive()) {
             stopMoveToPos();
             changeState(BehaviorState::stand, Value(), Value(true));
             return;
+        }
+    }
+    if (fight.curTarget && !isTargetInAttackRange(fight.curTarget)) {
+        if ((fight.curTarget->motion.curPos.x - motion.curPos.x) *
+                static_cast<double>(body.faceTo) <
+            0)
+            changeFaceto();
+        if (gate && gate->hasObstacleInPos(motion.curPos.x + body.faceTo * kObstacleAhead)) {
+            stopMoveToPos();
+            changeState(BehaviorState::stand, Value(), Value(true));
+            return;
+        }
+        if (!hasSpecialState(Special::cantMove)) {
+            setViewAction("walk");
+            setMoveToPos(std::nullopt, *getAttackTargetPos(fight.curTarget), true,
+                         stopAtObstacleAhead(*this));
+        }
+        return;
+    }
+    stopMoveToPos();
+    changeState(BehaviorState::attack);
+}
 
-        case BehaviorState::forbid:
-            if (entry) {
+void ObjectModel::onAttackState(bool, const Value&) {
+    if (fight.inSkillState) return;
+    if (canAttack() && fight.curTarget && canUseCurSkill()) {
+        setViewAction("stand");
+        castSKill();
+        addNextFrameFunc([this] {
+            if (isDeath()) return;
+            setUpdateFunc([this](double) { return updateSkill(fight.sklillUpdateDelta); });
+        });
+        return;
+    }
+    stopMoveToPos();
+    changeState(BehaviorState::stand, Value(), Value(true));
+}
+
+void ObjectModel::onForbidState(bool entry, const Value&) {
+    if (entry) {
+        setUpdateFunc([this](double dt) {
+            updateAtkIntervalCd(dt);
+            return false;
+        });
+    }
+}
+
+void ObjectModel::onDieState(bool entry, const Value&) {
+    life.isDead = true;
+    if (!entry) return;
+    stopMoveToPos();
+    auto calls = std::make_shared<int>(0);
+    setUpdateFunc([this, calls](double) {
+        if (++*calls <= kDieWaitCalls) return false;
+        addNextFrameFunc([this] {
+            if (life.curDeathSkill) {
+                castThen(life.curDeathSkill, [this] { processDeath2(true); });
+            } else if (life.lastWordsTime > 0) {
                 setUpdateFunc([this](double dt) {
-                    updateAtkIntervalCd(dt);
-                    return false;
+                    life.lastWordsTime -= dt;
+                    if (life.lastWordsTime > 0) return false;
+                    life.lastWordsTime = 0;
+                    processDeath2(true);
+                    return true;
                 });
-            }
-            return;
-
-        case BehaviorState::die: {
-            isDead = true;
-            if (!entry) return;
-            stopMoveToPos();
-            auto calls = std::make_shared<int>(0);
-            setUpdateFunc([this, calls](double) {
-                if (++*calls <= kDieWaitCalls) return false;
-                addNextFrameFunc([this] {
-                    if (curDeathSkill) {
-                        castThen(curDeathSkill, [this] { processDeath2(true); });
-                    } else if (lastWordsTime > 0) {
-                        setUpdateFunc([this](double dt) {
-                            lastWordsTime -= dt;
-                            if (lastWordsTime > 0) return false;
-                            lastWordsTime = 0;
-                            processDeath2(true);
-                            return true;
-                        });
-                    } else {
-                        setUpdateFunc(nullptr);
-                        processDeath2(false);
-                    }
-                });
-                return true;
-            });
-            return;
-        }
-
-        case BehaviorState::over:
-            if (!entry) return;
-            stopMoveToPos();
-            setUpdateFunc(nullptr);
-            if (!isTrue(arg2)) {
-                const std::string& result = gate ? gate->result : std::string();
-                const bool cheer =
-                    (result == "win" && faction == 1) || (result == "fail" && faction == 2);
-                setViewAction(cheer ? "celebrate" : "fail");
-            }
-            return;
-
-        case BehaviorState::run2next: {
-            if (!entry || !gate) return;
-            const double runTime = arg2.getNumber("runTime", kRun2NextTime);
-            if (arg2.get("run2StartPos").truthy()) {
-                Point goal = gate->getObjBattleAreaInitPos(faction, posId, settledPos);
-                if (goal.x <= curPos.x) goal.x = curPos.x + kRun2StartPush;
-                setMoveToPos(runTime, goal, false, {}, kBezierRun);
             } else {
-                const Point goal = gate->getObjBattleAreaInitPos(faction, posId, settledPos, true);
-                MoveOptions run;
-                run.limitMoveTime = true;
-                run.end2StandAni = arg2.get("end2StandAni").truthy();
-                setMoveToPos(runTime, goal, false, std::move(run), kBezierRun);
+                setUpdateFunc(nullptr);
+                processDeath2(false);
             }
-            return;
+        });
+        return true;
+    });
+}
+
+void ObjectModel::onOverState(bool entry, const Value& arg2) {
+    if (!entry) return;
+    stopMoveToPos();
+    setUpdateFunc(nullptr);
+    if (!isTrue(arg2)) {
+        const std::string& result = gate ? gate->result : std::string();
+        const bool cheer = (result == "win" && identity.faction == 1) ||
+                           (result == "fail" && identity.faction == 2);
+        setViewAction(cheer ? "celebrate" : "fail");
+    }
+}
+
+void ObjectModel::onRun2nextState(bool entry, const Value& arg2) {
+    if (!entry || !gate) return;
+    const double runTime = arg2.getNumber("runTime", kRun2NextTime);
+    if (arg2.get("run2StartPos").truthy()) {
+        Point goal =
+            gate->getObjBattleAreaInitPos(identity.faction, motion.posId, motion.settledPos);
+        if (goal.x <= motion.curPos.x) goal.x = motion.curPos.x + kRun2StartPush;
+        setMoveToPos(runTime, goal, false, {}, kBezierRun);
+    } else {
+        const Point goal =
+            gate->getObjBattleAreaInitPos(identity.faction, motion.posId, motion.settledPos, true);
+        MoveOptions run;
+        run.limitMoveTime = true;
+        run.end2StandAni = arg2.get("end2StandAni").truthy();
+        setMoveToPos(runTime, goal, false, std::move(run), kBezierRun);
+    }
+}
+
+void ObjectModel::onRebornState(bool entry, const Value&) {
+    if (entry && life.curRebornSkill) {
+        castThen(life.curRebornSkill, [this] { processReborn(); });
+        return;
+    }
+    if (!life.curRebornSkill) processReborn();
+}
+
+void ObjectModel::onMoveToFieldState(bool entry, const Value&) {
+    if (entry) {
+        if (!isMoving() && !hasSpecialState(Special::cantMove) && gate) {
+            setViewAction("walk");
+            setMoveToPos(std::nullopt, {gate->getBattleAreaPosCenterX(), motion.curPos.y}, false,
+                         stopAtObstacleAhead(*this));
         }
-
-        case BehaviorState::reborn:
-            if (entry && curRebornSkill) {
-                castThen(curRebornSkill, [this] { processReborn(); });
-                return;
-            }
-            if (!curRebornSkill) processReborn();
-            return;
-
-        case BehaviorState::moveToField:
-            if (entry) {
-                if (!isMoving() && !hasSpecialState(Special::cantMove) && gate) {
-                    setViewAction("walk");
-                    setMoveToPos(std::nullopt, {gate->getBattleAreaPosCenterX(), curPos.y}, false,
-                                 stopAtObstacleAhead(*this));
-                }
-                return;
-            }
-            if (gate && gate->isObjInBattleArea(*this)) {
-                stopMoveToPos();
-                changeState(BehaviorState::stand);
-            }
-            return;
-
-        case BehaviorState::die0:
-        case BehaviorState::move2:
-            return;
+        return;
+    }
+    if (gate && gate->isObjInBattleArea(*this)) {
+        stopMoveToPos();
+        changeState(BehaviorState::stand);
     }
 }
 
 void ObjectModel::castThen(Skill* skill, std::function<void()> then) {
-    curSkill = skill;
+    fight.curSkill = skill;
     castSKill();
     setUpdateFunc([this, then = std::move(then)](double dt) {
-        if (curSkill) curSkill->update(dt);
-        if (curSkill && !curSkill->isSkillOver()) return false;
+        if (fight.curSkill) fight.curSkill->update(dt);
+        if (fight.curSkill && !fight.curSkill->isSkillOver()) return false;
         setUpdateFunc(nullptr);
         then();
         return true;
@@ -302,42 +317,42 @@ void ObjectModel::castThen(Skill* skill, std::function<void()> then) {
 }
 
 void ObjectModel::setUpdateFunc(UpdateFunc fn, bool onlyIfNone) {
-    if (onlyIfNone && updateFunc) return;
+    if (onlyIfNone && behaviour.updateFunc) return;
     if (fn) {
-        updateFunc = std::make_shared<const UpdateFunc>(std::move(fn));
+        behaviour.updateFunc = std::make_shared<const UpdateFunc>(std::move(fn));
     } else {
-        updateFunc.reset();
+        behaviour.updateFunc.reset();
     }
 }
 
 void ObjectModel::addNextFrameFunc(FrameFunc fn) {
-    nextFrameFuncs.push_back(std::move(fn));
+    behaviour.nextFrameFuncs.push_back(std::move(fn));
 }
 
 int64_t ObjectModel::addIntervalFrameFunc(IntervalFunc fn, double intervalMs) {
-    const int64_t tag = ++intervalFrameFuncId;
-    intervalFrameFuncs.push_back({false, 0, tag, std::move(fn), intervalMs});
+    const int64_t tag = ++behaviour.intervalFrameFuncId;
+    behaviour.intervalFrameFuncs.push_back({false, 0, tag, std::move(fn), intervalMs});
     return tag;
 }
 
 void ObjectModel::delIntervalFrameFunc(int64_t tag) {
-    std::erase_if(intervalFrameFuncs,
+    std::erase_if(behaviour.intervalFrameFuncs,
                   [tag](const IntervalFrameFunc& e) { return e.tag == tag || e.isOver; });
 }
 
 void ObjectModel::addPSkillTrigger(int64_t pSkillId) {
-    if (pSkills.contains(pSkillId)) pSkillUpdateTb.push_back(pSkillId);
+    if (slots.pSkills.contains(pSkillId)) slots.pSkillUpdateTb.push_back(pSkillId);
 }
 
 void ObjectModel::setViewAction(std::string_view action, bool playOnce,
                                 std::string_view nextAction) {
-    vproxy.call("setActionState", Value(action), playOnce,
-                nextAction.empty() ? Value() : Value(nextAction));
+    body.vproxy.call("setActionState", Value(action), playOnce,
+                     nextAction.empty() ? Value() : Value(nextAction));
 }
 
 void ObjectModel::checkState(double) {
-    if (++checkTick < 5) return;
-    checkTick = 0;
+    if (++behaviour.checkTick < 5) return;
+    behaviour.checkTick = 0;
     changeState(std::nullopt, Value(true));
 }
 
@@ -353,19 +368,19 @@ void runFunc(std::shared_ptr<const ObjectModel::UpdateFunc>& slot, double dt) {
 }  // namespace
 
 void ObjectModel::update(double dtMs) {
-    if (curState == BehaviorState::over) return;
+    if (behaviour.curState == BehaviorState::over) return;
     if (attrs.isNewCalced) attrs.reccc();
 
-    if (!nextFrameFuncs.empty()) {
+    if (!behaviour.nextFrameFuncs.empty()) {
         std::vector<FrameFunc> queued;
-        queued.swap(nextFrameFuncs);
+        queued.swap(behaviour.nextFrameFuncs);
         for (FrameFunc& fn : queued)
             fn();
     }
 
     bool sawFinished = false;
-    for (size_t i = 0; i < intervalFrameFuncs.size(); ++i) {
-        IntervalFrameFunc& e = intervalFrameFuncs[i];
+    for (size_t i = 0; i < behaviour.intervalFrameFuncs.size(); ++i) {
+        IntervalFrameFunc& e = behaviour.intervalFrameFuncs[i];
         if (e.isOver) {
             sawFinished = true;
             continue;
@@ -374,45 +389,47 @@ void ObjectModel::update(double dtMs) {
         if (e.now >= e.interval) {
             e.now -= e.interval;
             IntervalFunc fn = e.func;  // the list may grow while it runs
-            if (fn()) intervalFrameFuncs[i].isOver = true;
+            if (fn()) behaviour.intervalFrameFuncs[i].isOver = true;
         }
     }
     if (sawFinished)
-        std::erase_if(intervalFrameFuncs, [](const IntervalFrameFunc& e) { return e.isOver; });
+        std::erase_if(behaviour.intervalFrameFuncs,
+                      [](const IntervalFrameFunc& e) { return e.isOver; });
 
     checkState(dtMs);
-    runFunc(updateFunc, dtMs);
-    if (moveUpdateFunc) {
-        const std::shared_ptr<const MoveFunc> move = moveUpdateFunc;
-        if (move->fn(dtMs) && moveUpdateFunc == move) {
+    runFunc(behaviour.updateFunc, dtMs);
+    if (motion.moveUpdateFunc) {
+        const std::shared_ptr<const MoveFunc> move = motion.moveUpdateFunc;
+        if (move->fn(dtMs) && motion.moveUpdateFunc == move) {
             stopMoveToPos();
             if (move->end2StandAni) setViewAction("stand");
         }
     }
-    if (heightUpdateFunc) {
-        const std::shared_ptr<const MoveFunc> height = heightUpdateFunc;
-        if (height->fn(dtMs) && heightUpdateFunc == height) setHeightUpdateFunc(nullptr);
+    if (motion.heightUpdateFunc) {
+        const std::shared_ptr<const MoveFunc> height = motion.heightUpdateFunc;
+        if (height->fn(dtMs) && motion.heightUpdateFunc == height) setHeightUpdateFunc(nullptr);
     }
     updateIntervalSpecialState(dtMs);
 
-    for (size_t i = 0; i < buffIdTb.size(); ++i) {
-        auto it = buffMap.find(buffIdTb[i]);
-        if (it != buffMap.end() && it->second && !it->second->isOver()) it->second->update(dtMs);
+    for (size_t i = 0; i < buffs.buffIdTb.size(); ++i) {
+        auto it = buffs.buffMap.find(buffs.buffIdTb[i]);
+        if (it != buffs.buffMap.end() && it->second && !it->second->isOver())
+            it->second->update(dtMs);
     }
 
-    if (vproxy.hasView()) vproxy.call("update");
+    if (body.vproxy.hasView()) body.vproxy.call("update");
 
     bool anyOver = false;
-    for (size_t i = 0; i < pSkillUpdateTb.size(); ++i) {
-        auto it = pSkills.find(pSkillUpdateTb[i]);
-        if (it == pSkills.end()) continue;
+    for (size_t i = 0; i < slots.pSkillUpdateTb.size(); ++i) {
+        auto it = slots.pSkills.find(slots.pSkillUpdateTb[i]);
+        if (it == slots.pSkills.end()) continue;
         it->second->update(dtMs);
         anyOver = anyOver || it->second->isSkillOver();
     }
     if (anyOver) {
-        std::erase_if(pSkillUpdateTb, [this](int64_t pid) {
-            auto it = pSkills.find(pid);
-            return it == pSkills.end() || it->second->isSkillOver();
+        std::erase_if(slots.pSkillUpdateTb, [this](int64_t pid) {
+            auto it = slots.pSkills.find(pid);
+            return it == slots.pSkills.end() || it->second->isSkillOver();
         });
     }
 }

@@ -16,25 +16,26 @@ constexpr int64_t kReferAreaEdge = 2;
 }  // namespace
 
 bool SummonObjModel::init(const Value& battleCard, const Value& summonArgs) {
-    isSummonObj = true;
-    isMonster = battleCard.get("isMonster").truthy();
+    identity.isSummonObj = true;
+    identity.isMonster = battleCard.get("isMonster").truthy();
     if (!ObjectModel::init(battleCard, summonArgs)) return false;
     const Value follow = summonArgs.get("isFollowFight");
-    isFollowMasterFight = follow.isNil() || follow.truthy();
+    identity.isFollowMasterFight = follow.isNil() || follow.truthy();
     const Value life = summonArgs.get("lifeTime");
     lifeTime = life.isNumber() ? life.asNumber() : kDefaultLifeTime;
-    originSpeed = 2 * game::BATTLE_CARD_MOVE_SPEED;
+    motion.originSpeed = 2 * game::BATTLE_CARD_MOVE_SPEED;
     changeSpeed();
 
     const Value pos = summonArgs.get("pos");
     const int64_t refer = pos.isTable() ? pos.getInt("refer", kReferMaster) : kReferMaster;
     const double x = pos.isTable() ? pos.getNumber("x", 0) : 0;
     const double y = pos.isTable() ? pos.getNumber("y", 0) : 0;
-    if (refer == kReferMaster && masterObj) {
-        curPos = {masterObj->curPos.x + static_cast<double>(masterObj->faceTo) * x,
-                  masterObj->curPos.y + y};
+    if (refer == kReferMaster && identity.masterObj) {
+        motion.curPos = {identity.masterObj->motion.curPos.x +
+                             static_cast<double>(identity.masterObj->body.faceTo) * x,
+                         identity.masterObj->motion.curPos.y + y};
     } else if (refer == kReferAreaEdge && gate) {
-        curPos = {gate->getBattleAreaPosX(faction == 1) + x, y};
+        motion.curPos = {gate->getBattleAreaPosX(identity.faction == 1) + x, y};
     }
     changeState(BehaviorState::stand);
     return true;
@@ -43,11 +44,12 @@ bool SummonObjModel::init(const Value& battleCard, const Value& summonArgs) {
 void SummonObjModel::update(double dtMs) {
     ObjectModel::update(dtMs);
     lifeTime -= dtMs;
-    if (lifeTime <= 0 || (masterObj && masterObj->isRealDead)) setDead(nullptr);
+    if (lifeTime <= 0 || (identity.masterObj && identity.masterObj->life.isRealDead))
+        setDead(nullptr);
 }
 
 void SummonObjModel::onMasterStartAttack(int64_t skillOrderIdx, ObjectModel* target) {
-    if (curSkill && !curSkill->isSkillOver()) curSkill->onSkillEnd();
+    if (fight.curSkill && !fight.curSkill->isSkillOver()) fight.curSkill->onSkillEnd();
     endAttack();
     Skill* skill = getNewTempSkill(Value(skillOrderIdx));
     if (!skill) {
@@ -57,7 +59,7 @@ void SummonObjModel::onMasterStartAttack(int64_t skillOrderIdx, ObjectModel* tar
         return;
     }
     if (!setCurSkill(skill)) return;
-    curTarget = target;
+    fight.curTarget = target;
     changeState(BehaviorState::attack);
 }
 

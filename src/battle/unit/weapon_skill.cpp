@@ -32,7 +32,7 @@ Value weaponSkillLevels(const Value& skillId) {
 }  // namespace
 
 void ObjectModel::initCommonSkill() {
-    const Value id = data.get("treasureSuitSkillId");
+    const Value id = identity.data.get("treasureSuitSkillId");
     if (id.isNil() || id == Value(0)) return;
     if (!id.isIntegral() || !tsv::dataRow("skill_common", id).isTable()) return;
     auto made = std::make_unique<CSkill>(scene, this, id.asInt());
@@ -40,13 +40,13 @@ void ObjectModel::initCommonSkill() {
     adoptSkill(std::move(made));
     // NOTE: a passive of the same id keeps its place, so its timeline still runs through the
     // owner's queue; the common skill listens all the same.
-    if (!pSkills.try_emplace(raw->id, raw).second)
+    if (!slots.pSkills.try_emplace(raw->id, raw).second)
         logf(LogLevel::Warn, kTag, "unit {}: common skill {} shares the id of a passive skill",
              this->id, raw->id);
 }
 
 void ObjectModel::initWeaponSkill() {
-    const Value info = data.get("weaponInfo");
+    const Value info = identity.data.get("weaponInfo");
     if (!info.isTable()) return;
     const Value weaponId = info.get(1);
     const int64_t weaponLevel = info.get(2).toInt(0);
@@ -56,24 +56,24 @@ void ObjectModel::initWeaponSkill() {
     const int64_t level = config::weaponSkillLevel(levels, weaponLevel);
     const Value row = level > 0 ? levels.get(level) : Value();
     if (!row.isTable()) return;
-    weaponSkillInfoTb = makeMap({{"level", level},
-                                 {"triggerPoint", row.getInt("triggerPoint", 1)},
-                                 {"conditon", row.get("conditon").deepCopy()},
-                                 {"attrAdd", row.get("attrAdd").deepCopy()},
-                                 {"enemyBuffs", row.get("enemyBuffs").deepCopy()}});
+    slots.weaponSkillInfoTb = makeMap({{"level", level},
+                                       {"triggerPoint", row.getInt("triggerPoint", 1)},
+                                       {"conditon", row.get("conditon").deepCopy()},
+                                       {"attrAdd", row.get("attrAdd").deepCopy()},
+                                       {"enemyBuffs", row.get("enemyBuffs").deepCopy()}});
     if (row.getInt("targetType", 1) == kSharedWithSide && gate) {
-        Value shared = weaponSkillInfoTb.deepCopy();
+        Value shared = slots.weaponSkillInfoTb.deepCopy();
         shared.set("originHolderId", this->id);
-        gate->addTeamWeaponSkillEffectData(faction, shared);
+        gate->addTeamWeaponSkillEffectData(identity.faction, shared);
     }
 }
 
 double ObjectModel::checkWeaponSkillEffect(int point, std::string_view attrName,
                                            ObjectModel* target) {
     std::vector<Value> candidates;
-    if (weaponSkillInfoTb.isTable()) candidates.push_back(weaponSkillInfoTb);
+    if (slots.weaponSkillInfoTb.isTable()) candidates.push_back(slots.weaponSkillInfoTb);
     if (gate)
-        if (const Table* shared = gate->getTeamWeaponSkillEffectData(faction).tablePtr())
+        if (const Table* shared = gate->getTeamWeaponSkillEffectData(identity.faction).tablePtr())
             shared->forEachIndex([&](int64_t, const Value& r) { candidates.push_back(r); });
     double sum = 0;
     for (const Value& c : candidates) {
@@ -103,23 +103,23 @@ double ObjectModel::checkWeaponSkillEffect(int point, std::string_view attrName,
 // --- Summons -------------------------------------------------------------------------------------
 
 void ObjectModel::addSummonObj(ObjectModel& summon) {
-    summonObjTb.push_back(&summon);
+    identity.summonObjTb.push_back(&summon);
 }
 
 void ObjectModel::callSummonObjAttack(int64_t slot, ObjectModel* target) {
-    if (isSummonObj) return;
-    for (ObjectModel* s : summonObjTb)
-        if (s->isFollowMasterFight)
+    if (identity.isSummonObj) return;
+    for (ObjectModel* s : identity.summonObjTb)
+        if (s->identity.isFollowMasterFight)
             if (auto* summon = dynamic_cast<SummonObjModel*>(s))
                 summon->onMasterStartAttack(slot, target);
 }
 
 void ObjectModel::removeSummonObjs() {
-    if (isSummonObj || summonObjTb.empty()) return;
+    if (identity.isSummonObj || identity.summonObjTb.empty()) return;
     std::vector<ObjectModel*> list;
-    list.swap(summonObjTb);
+    list.swap(identity.summonObjTb);
     for (ObjectModel* s : list)
-        if (s->isFollowMasterFight) s->setDead(nullptr);
+        if (s->identity.isFollowMasterFight) s->setDead(nullptr);
 }
 
 }  // namespace battle

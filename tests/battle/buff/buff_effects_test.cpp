@@ -63,12 +63,12 @@ TEST_F(BuffEffectsTest, ControlTypesRaiseTheirStatesAndTakeThemBack) {
     };
     for (const auto& c : cases) {
         view->clear();
-        e->curSkill = nullptr;  // nothing running to interrupt
+        e->fight.curSkill = nullptr;  // nothing running to interrupt
         BuffModel* buff = addOne(a, e, c.id);
         ASSERT_NE(buff, nullptr) << c.id;
         for (const char* s : c.states)
             EXPECT_TRUE(e->hasSpecialState(s)) << c.id << " " << s;
-        EXPECT_EQ(e->beInterruptedCount, c.interrupts) << c.id;
+        EXPECT_EQ(e->fight.beInterruptedCount, c.interrupts) << c.id;
         EXPECT_EQ(spriteCalls(e, "addShaderState").size(), c.shader ? 1u : 0u) << c.id;
         buff->over();
         scene.update(game::FRAME_TICK);
@@ -76,10 +76,10 @@ TEST_F(BuffEffectsTest, ControlTypesRaiseTheirStatesAndTakeThemBack) {
             scene.update(game::FRAME_TICK);  // knock-ups land, a stagger recovers
         for (const std::string_view s : battle::kSpecialStateNames)
             EXPECT_EQ(e->specialState(s), 0) << c.id << " " << s;
-        EXPECT_EQ(e->beInterruptedCount, 0) << c.id;
+        EXPECT_EQ(e->fight.beInterruptedCount, 0) << c.id;
         EXPECT_EQ(spriteCalls(e, "removeShaderState").size(), c.shader ? 1u : 0u) << c.id;
-        e->curPos = {700, 500};
-        e->curHeight = 0;
+        e->motion.curPos = {700, 500};
+        e->motion.curHeight = 0;
     }
 }
 
@@ -87,7 +87,7 @@ TEST_F(BuffEffectsTest, AStaggerRecoversAfterTheHoldersStaggerTime) {
     BuffModel* stagger = addOne(a, e, 3107);  // 100 ms; stagger time 300 ms
     updatesUntilOver(e, stagger);
     int ticks = 0;
-    while (e->beInterruptedCount > 0 && ticks < 100) {
+    while (e->fight.beInterruptedCount > 0 && ticks < 100) {
         scene.update(game::FRAME_TICK);
         ++ticks;
     }
@@ -106,7 +106,7 @@ TEST_F(BuffEffectsTest, SheepAndImprisonChangeTheFigure) {
 }
 
 TEST_F(BuffEffectsTest, KnockBacksMoveAlongTheCastersFacingAndBlowUpsLift) {
-    e->faceTo = -1;
+    e->body.faceTo = -1;
     addOne(e, a, 3104);  // 100 px over 200 ms, rising 50
     EXPECT_EQ(a->specialState("cantMove"), 2) << "the move and the height motion";
     std::vector<int> counts{2};
@@ -116,15 +116,15 @@ TEST_F(BuffEffectsTest, KnockBacksMoveAlongTheCastersFacingAndBlowUpsLift) {
             counts.push_back(a->specialState("cantMove"));
     }
     EXPECT_EQ(counts, (std::vector<int>{2, 1, 0})) << "each lowers its own when it ends";
-    EXPECT_DOUBLE_EQ(a->curPos.x, 400);
+    EXPECT_DOUBLE_EQ(a->motion.curPos.x, 400);
 
     addOne(a, e2, 3103);  // up 150, no sideways move
     double top = 0;
     for (int i = 0; i < 60; ++i) {
         tick(e2);
-        top = std::max(top, e2->curHeight);
+        top = std::max(top, e2->motion.curHeight);
     }
-    EXPECT_DOUBLE_EQ(e2->curPos.x, 800);
+    EXPECT_DOUBLE_EQ(e2->motion.curPos.x, 800);
     EXPECT_DOUBLE_EQ(top, 150);
     EXPECT_EQ(spriteCalls(e2, "aniShiver"), std::vector<std::string>{"500"});
 }
@@ -133,33 +133,33 @@ TEST_F(BuffEffectsTest, SilenceInterruptsARunningMagicSkill) {
     // An own hero: enemies of this mode are monsters whose later skills need a higher quality.
     battle::Skill* magic = b->getSkillBySkillId(1200);  // damage type 2
     ASSERT_NE(magic, nullptr);
-    b->curSkill = magic;
+    b->fight.curSkill = magic;
     magic->startSkill(e);
     addOne(e, b, 3109);  // disarm: physical only
-    EXPECT_EQ(b->curSkill, magic);
-    EXPECT_EQ(b->beInterruptedCount, 0);
+    EXPECT_EQ(b->fight.curSkill, magic);
+    EXPECT_EQ(b->fight.beInterruptedCount, 0);
     addOne(e, b, 3108);
-    EXPECT_EQ(b->beInterruptedCount, 1);
+    EXPECT_EQ(b->fight.beInterruptedCount, 1);
     EXPECT_TRUE(magic->isSkillOver());
 }
 
 TEST_F(BuffEffectsTest, BewitchAndTauntAndTransformation) {
     BuffModel* bewitch = addOne(a, e, 3117);
-    EXPECT_EQ(e->faction, 1);
+    EXPECT_EQ(e->identity.faction, 1);
     EXPECT_EQ(scene.getHerosMap(1).find(1001), e);
     bewitch->over();
-    EXPECT_EQ(e->faction, 2);
+    EXPECT_EQ(e->identity.faction, 2);
 
     BuffModel* taunt = addOne(nullptr, a, 3119);
-    EXPECT_EQ(e->curSneerAtMeTarget, a);
-    EXPECT_EQ(e2->curSneerAtMeTarget, a);
+    EXPECT_EQ(e->fight.curSneerAtMeTarget, a);
+    EXPECT_EQ(e2->fight.curSneerAtMeTarget, a);
     taunt->over();
-    EXPECT_EQ(e->curSneerAtMeTarget, nullptr);
+    EXPECT_EQ(e->fight.curSneerAtMeTarget, nullptr);
 
     BuffModel* card = addOne(nullptr, a, 3118);
-    EXPECT_TRUE(a->inChangeCardState);
+    EXPECT_TRUE(a->body.inChangeCardState);
     card->over();
-    EXPECT_FALSE(a->inChangeCardState);
+    EXPECT_FALSE(a->body.inChangeCardState);
 }
 
 TEST_F(BuffEffectsTest, AttributeChangesAccumulateAndComeBack) {
@@ -170,18 +170,18 @@ TEST_F(BuffEffectsTest, AttributeChangesAccumulateAndComeBack) {
     per->over();
     EXPECT_DOUBLE_EQ(a->attack(), 100);
 
-    const double speed = b->tempSpeedRatio;
+    const double speed = b->motion.tempSpeedRatio;
     BuffModel* all = addOne(nullptr, b, 3007);
-    EXPECT_DOUBLE_EQ(b->tempSpeedRatio, speed + 0.2);
+    EXPECT_DOUBLE_EQ(b->motion.tempSpeedRatio, speed + 0.2);
     EXPECT_DOUBLE_EQ(b->attackSpeed(), 20);
     all->over();
-    EXPECT_DOUBLE_EQ(b->tempSpeedRatio, speed);
+    EXPECT_DOUBLE_EQ(b->motion.tempSpeedRatio, speed);
     EXPECT_DOUBLE_EQ(b->attackSpeed(), 0);
 
     BuffModel* scale = addOne(nullptr, b, 3009);
-    const double grown = b->scale;
+    const double grown = b->body.scale;
     scale->over();
-    EXPECT_GT(grown, b->scale);
+    EXPECT_GT(grown, b->body.scale);
 }
 
 // --- Shields -----------------------------------------------------------------------------------
@@ -272,21 +272,21 @@ TEST_F(BuffEffectsTest, SharedShieldsDrawOnThePoolThroughTheirLinks) {
 
 TEST_F(BuffEffectsTest, ABrokenShieldAbortsTheSkillThatAddedIt) {
     battle::Skill* skill = a->getSkillBySkillId(1000);
-    a->curSkill = skill;
+    a->fight.curSkill = skill;
     skill->startSkill(e);
     const FormulaEnv env = skillEnv(a, 1, 1000);
     BuffModel* shield = addOne(a, a, 3219, &env);
     hit(a, 150);
     EXPECT_TRUE(shield->isOver());
-    EXPECT_EQ(a->beInterruptedCount, 1);
+    EXPECT_EQ(a->fight.beInterruptedCount, 1);
     // Run out of life, the same shield interrupts nothing.
-    a->beInterruptedCount = 0;
-    a->curSkill = skill = b->getSkillBySkillId(1000);
+    a->fight.beInterruptedCount = 0;
+    a->fight.curSkill = skill = b->getSkillBySkillId(1000);
     BuffModel* expiring = addOne(b, b, 3219, &env);
-    b->curSkill = skill;
+    b->fight.curSkill = skill;
     skill->startSkill(e);
     updatesUntilOver(b, expiring);
-    EXPECT_EQ(b->beInterruptedCount, 0);
+    EXPECT_EQ(b->fight.beInterruptedCount, 0);
 }
 
 TEST_F(BuffEffectsTest, HitReactionsOnTheAttacker) {
@@ -380,7 +380,7 @@ TEST_F(BuffEffectsTest, PoisonRepeatsOnItsInterval) {
 
 TEST_F(BuffEffectsTest, HealsGrowWithCureEffectAndAreShared) {
     ObjectModel* healer = make(3, R"({"hp": 1000, "cureEffect": 20})");
-    healer->curPos = {300, 500};
+    healer->motion.curPos = {300, 500};
     a->setHP(500);
     b->setHP(500);
     healer->setHP(500);
@@ -438,33 +438,33 @@ TEST_F(BuffEffectsTest, BlastPushesAndBlackHolePulls) {
     addOne(a, a, 3501);  // e at 200 px, e2 at 300 px: both pushed right
     settle(e, 30);
     settle(e2, 30);
-    EXPECT_DOUBLE_EQ(e->curPos.x, 800);
-    EXPECT_DOUBLE_EQ(e2->curPos.x, 900);
+    EXPECT_DOUBLE_EQ(e->motion.curPos.x, 800);
+    EXPECT_DOUBLE_EQ(e2->motion.curPos.x, 900);
 
     addOne(a, a, 3502);  // centre 550: e at 250 px moves 100 toward it
     settle(e, 30);
-    EXPECT_DOUBLE_EQ(e->curPos.x, 700);
+    EXPECT_DOUBLE_EQ(e->motion.curPos.x, 700);
 }
 
 TEST_F(BuffEffectsTest, PullAndAbsorb) {
     addOne(a, e, 3504);  // kept 100 px away from the caster
     settle(e, 30);
-    EXPECT_DOUBLE_EQ(e->curPos.x, 600);
+    EXPECT_DOUBLE_EQ(e->motion.curPos.x, 600);
 
     addOne(a, e2, 3503);  // 80 px toward the caster
     settle(e2, 30);
-    EXPECT_DOUBLE_EQ(e2->curPos.x, 720);
-    EXPECT_EQ(e2->beInterruptedCount, 1);
+    EXPECT_DOUBLE_EQ(e2->motion.curPos.x, 720);
+    EXPECT_EQ(e2->fight.beInterruptedCount, 1);
 }
 
 TEST_F(BuffEffectsTest, PositionExchanges) {
     addOne(b, a, 3505);
-    EXPECT_DOUBLE_EQ(a->curPos.x, 400);
-    EXPECT_DOUBLE_EQ(b->curPos.x, 500);
+    EXPECT_DOUBLE_EQ(a->motion.curPos.x, 400);
+    EXPECT_DOUBLE_EQ(b->motion.curPos.x, 500);
     addOne(nullptr, e2, 3208);
     addOne(nullptr, a, 3506);
-    EXPECT_DOUBLE_EQ(a->curPos.x, 800);
-    EXPECT_DOUBLE_EQ(e2->curPos.x, 400);
+    EXPECT_DOUBLE_EQ(a->motion.curPos.x, 800);
+    EXPECT_DOUBLE_EQ(e2->motion.curPos.x, 400);
     EXPECT_FALSE(e2->hasBuffCfgId(3208));
 }
 
@@ -473,24 +473,24 @@ protected:
     void SetUp() override {
         BuffEffectsTest::SetUp();
         skill = a->getSkillBySkillId(1000);
-        a->curSkill = skill;
+        a->fight.curSkill = skill;
         skill->startSkill(e);
-        a->curPosOnSkillStart = a->curPos;  // as the cast records it
-        a->curFaceToOnSkillStart = a->faceTo;
+        a->motion.curPosOnSkillStart = a->motion.curPos;  // as the cast records it
+        a->motion.curFaceToOnSkillStart = a->body.faceTo;
     }
     Point dash(std::string_view move, int ticks = 40) {
         a->setSkillMove(1000, json(move), e);
         settle(a, ticks);
-        return a->curPos;
+        return a->motion.curPos;
     }
     battle::Skill* skill = nullptr;
 };
 
 TEST_F(SkillMoveTest, DashModes) {
     EXPECT_DOUBLE_EQ(dash(R"({"mode": 1, "t": 500, "offx": 100, "offy": 10})").x, 600);
-    EXPECT_DOUBLE_EQ(a->curPos.y, 510);
+    EXPECT_DOUBLE_EQ(a->motion.curPos.y, 510);
     EXPECT_DOUBLE_EQ(dash(R"({"mode": 2, "t": 500, "offx": -150})").x, 550);
-    EXPECT_EQ(a->faceTo, 1);
+    EXPECT_EQ(a->body.faceTo, 1);
     EXPECT_DOUBLE_EQ(dash(R"({"mode": 4, "t": 500})").x, 500) << "back where the cast began";
     const Point edge = dash(R"({"mode": 3, "t": 500, "offx": 0, "offy": 400})");
     EXPECT_DOUBLE_EQ(edge.x, scene.gate->getPosXInBattleArea(scene.gate->getScreenPos(false), 120));
@@ -501,36 +501,37 @@ TEST_F(SkillMoveTest, ADashStopsWhenItsSkillEnds) {
     a->setSkillMove(1000, json(R"({"mode": 1, "t": 1000, "offx": 300})"), e);
     settle(a, 10);
     skill->onSkillEnd();
-    const double x = a->curPos.x;
+    const double x = a->motion.curPos.x;
     settle(a, 30);
-    EXPECT_DOUBLE_EQ(a->curPos.x, x);
+    EXPECT_DOUBLE_EQ(a->motion.curPos.x, x);
     EXPECT_LT(x, 800);
 }
 
 TEST_F(SkillMoveTest, ATrackingDashReAimsEveryStepTenTimes) {
     a->setSkillMove(1000, json(R"({"mode": 5, "t": 1000, "offx": -100})"), e);
-    e->curPos.x = 900;  // the target walks away
-    settle(a, 300);     // at the speed fixed at the start: 100 px/s
-    std::vector<battle::ViewCall> moves = view->callsTo("sprite:" + a->viewKey, "setAniMoveToPos");
+    e->motion.curPos.x = 900;  // the target walks away
+    settle(a, 300);            // at the speed fixed at the start: 100 px/s
+    std::vector<battle::ViewCall> moves =
+        view->callsTo("sprite:" + a->body.viewKey, "setAniMoveToPos");
     const auto aimed = std::count_if(moves.begin(), moves.end(),
                                      [](const battle::ViewCall& c) { return !c.args.empty(); });
     EXPECT_EQ(aimed, 11) << "the first aim and ten re-aims";
-    EXPECT_DOUBLE_EQ(a->curPos.x, 800);
+    EXPECT_DOUBLE_EQ(a->motion.curPos.x, 800);
 }
 
 TEST_F(SkillMoveTest, BlinksInFrontOfOrBehindTheTarget) {
-    e->faceTo = -1;
+    e->body.faceTo = -1;
     a->flashToTarget(Value(1), e, json(R"({"offObjX": 100})"));
-    EXPECT_DOUBLE_EQ(a->curPos.x, 600);
+    EXPECT_DOUBLE_EQ(a->motion.curPos.x, 600);
     a->flashToTarget(Value(2), e, makeTable());
-    EXPECT_DOUBLE_EQ(a->curPos.x, 800);
-    EXPECT_EQ(a->faceTo, -1);
+    EXPECT_DOUBLE_EQ(a->motion.curPos.x, 800);
+    EXPECT_EQ(a->body.faceTo, -1);
     a->flashToTarget(Value(0), nullptr, makeTable());
-    EXPECT_DOUBLE_EQ(a->curPos.x, 500);
-    EXPECT_EQ(a->faceTo, 1);
-    e->curPos.x = 5000;
+    EXPECT_DOUBLE_EQ(a->motion.curPos.x, 500);
+    EXPECT_EQ(a->body.faceTo, 1);
+    e->motion.curPos.x = 5000;
     a->flashToTarget(Value(1), e, makeTable());
-    EXPECT_DOUBLE_EQ(a->curPos.x, 4900) << "a blink is not clamped";
+    EXPECT_DOUBLE_EQ(a->motion.curPos.x, 4900) << "a blink is not clamped";
 }
 
 // --- Life and death ----------------------------------------------------------------------------
@@ -547,11 +548,11 @@ TEST_F(BuffEffectsTest, RebirthTriesItsBuffsInOrderWithTheirDraws) {
         EXPECT_EQ(scene.myrandom.draws(), draws + 1);
         if (first) {
             EXPECT_TRUE(again);
-            EXPECT_EQ(a->rebornInfoTb.getInt("buffCntId"), chance->id);
-            EXPECT_DOUBLE_EQ(a->rebornInfoTb.getNumber("rebornHp"), 0.5);
-            EXPECT_DOUBLE_EQ(a->rebornInfoTb.getNumber("rebornMp"), 0.1);
+            EXPECT_EQ(a->life.rebornInfoTb.getInt("buffCntId"), chance->id);
+            EXPECT_DOUBLE_EQ(a->life.rebornInfoTb.getNumber("rebornHp"), 0.5);
+            EXPECT_DOUBLE_EQ(a->life.rebornInfoTb.getNumber("rebornMp"), 0.1);
         } else if (once->buffArgs.getInt("rebornCount") >= 0 && again) {
-            EXPECT_EQ(a->rebornInfoTb.getInt("buffCntId"), once->id);
+            EXPECT_EQ(a->life.rebornInfoTb.getInt("buffCntId"), once->id);
         }
     }
     EXPECT_EQ(once->buffArgs.getInt("rebornCount"), 0);
@@ -571,14 +572,14 @@ TEST_F(BuffEffectsTest, ARebornUnitRisesWithItsShares) {
 
 TEST_F(BuffEffectsTest, LastWordsAndKillingBuffs) {
     addOne(nullptr, a, 3603);
-    EXPECT_EQ(a->lastWordsTime, 1500);
+    EXPECT_EQ(a->life.lastWordsTime, 1500);
 
     addOne(nullptr, e, 3607);  // immuneKillTarget does not stop it
     addOne(b, e, 3604);
     EXPECT_FALSE(e->isDeath());
     tick(e);
     EXPECT_TRUE(e->isDeath());
-    EXPECT_EQ(e->deathKillerInfo.get("attackerId"), Value(2));
+    EXPECT_EQ(e->life.deathKillerInfo.get("attackerId"), Value(2));
     const auto shown = view->callsTo("mainarea", "onShowHeadNumber");
     ASSERT_FALSE(shown.empty());
     EXPECT_EQ(shown.back().args[1], Value(999999));
@@ -586,16 +587,16 @@ TEST_F(BuffEffectsTest, LastWordsAndKillingBuffs) {
     BuffModel* suicide = addOne(nullptr, e2, 3605);
     updatesUntilOver(e2, suicide);
     EXPECT_TRUE(e2->isDeath());
-    EXPECT_EQ(e2->deathKillerInfo.get("attackerId"), Value(1002));
+    EXPECT_EQ(e2->life.deathKillerInfo.get("attackerId"), Value(1002));
 }
 
 TEST_F(BuffEffectsTest, ATeammateRevivalIsCountedOnTheReviver) {
     b->setDead(e);
     addOne(a, b, 3606);
-    EXPECT_EQ(a->fuhuoTeammateTimes, 1);
-    EXPECT_EQ(b->myEnrenInfoTb.get("enren"), Value(1));
+    EXPECT_EQ(a->life.fuhuoTeammateTimes, 1);
+    EXPECT_EQ(b->life.myEnrenInfoTb.get("enren"), Value(1));
     EXPECT_TRUE(b->canTemateFuhuo());
-    EXPECT_EQ(a->fuhuoTeammateTimes, 0);
+    EXPECT_EQ(a->life.fuhuoTeammateTimes, 0);
     EXPECT_FALSE(b->canTemateFuhuo()) << "the count is used up";
 }
 

@@ -21,10 +21,10 @@ protected:
         b = make(2, R"({"hp": 1000, "attack": 100})");
         e = make(1001, R"({"hp": 1000, "attack": 100})");
         e2 = make(1002, R"({"hp": 1000, "attack": 100})");
-        a->curPos = {500, 500};
-        b->curPos = {400, 500};
-        e->curPos = {700, 500};
-        e2->curPos = {800, 500};
+        a->motion.curPos = {500, 500};
+        b->motion.curPos = {400, 500};
+        e->motion.curPos = {700, 500};
+        e2->motion.curPos = {800, 500};
     }
     battle::ObjectModel* make(int64_t id, std::string_view dataTb) {
         Value card = heroCard(id, id > 1000 ? 2 : 1);
@@ -68,7 +68,7 @@ protected:
     std::vector<std::string> spriteCalls(const battle::ObjectModel* u,
                                          std::string_view method) const {
         std::vector<std::string> out;
-        for (const battle::ViewCall& c : view->callsTo("sprite:" + u->viewKey, method)) {
+        for (const battle::ViewCall& c : view->callsTo("sprite:" + u->body.viewKey, method)) {
             std::string line;
             for (const Value& v : c.args)
                 line += (line.empty() ? "" : " ") + battle::canonicalText(v);
@@ -80,7 +80,7 @@ protected:
     std::vector<std::string> texts(const battle::ObjectModel* u) const {
         std::vector<std::string> out;
         for (const battle::ViewCall& c : view->callsTo("mainarea", "onShowBattleText")) {
-            if (c.args.empty() || c.args[0] != Value(u->viewKey)) continue;
+            if (c.args.empty() || c.args[0] != Value(u->body.viewKey)) continue;
             const Value& t = c.args.size() > 2 && !c.args[2].isNil() ? c.args[2] : c.args[1];
             out.push_back(t.toString());
         }

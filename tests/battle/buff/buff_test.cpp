@@ -32,7 +32,7 @@ TEST_F(BuffModelTest, ALifeEndsOnTheUpdateWhoseSummedTicksReachIt) {
         EXPECT_EQ(updatesUntilOver(a, buff), c.updates) << c.id;
         EXPECT_EQ(a->attack(), 100) << c.id << ": the end effect undoes the change";
         scene.update(game::FRAME_TICK);
-        EXPECT_TRUE(a->buffIdTb.empty()) << "the scene drops the ended buff at its next tick";
+        EXPECT_TRUE(a->buffs.buffIdTb.empty()) << "the scene drops the ended buff at its next tick";
     }
 }
 
@@ -310,7 +310,7 @@ TEST_F(BuffModelTest, OnlyOneInFactionEndsTheTypeOnTheWholeSide) {
     BuffModel* second = addOne(nullptr, b, 3847);
     EXPECT_TRUE(first->isOver());
     EXPECT_FALSE(second->isOver());
-    EXPECT_EQ(e->curSneerAtMeTarget, b);
+    EXPECT_EQ(e->fight.curSneerAtMeTarget, b);
 }
 
 TEST(FormatBuffDatas, ListsAndSingles) {
@@ -413,7 +413,7 @@ TEST_F(BuffModelTest, SpecialStatesCountAndTimedStatesRunOut) {
     }
     EXPECT_EQ(moveEnd, ticksFor(300));
     EXPECT_EQ(skillEnd, ticksFor(500));
-    EXPECT_TRUE(b->intervalSpeStateTb.empty());
+    EXPECT_TRUE(b->buffs.intervalSpeStateTb.empty());
 }
 
 TEST_F(BuffModelTest, AnimationPausesAreCounted) {
@@ -429,15 +429,15 @@ TEST_F(BuffModelTest, AnimationPausesAreCounted) {
 
 TEST_F(BuffModelTest, AttackSpeedIsCutToTwoDecimals) {
     ObjectModel* fast = make(3, R"({"hp": 1000, "attackSpeed": 12.9})");
-    EXPECT_DOUBLE_EQ(fast->sklillUpdateDelta, game::FRAME_TICK * 1.12);
+    EXPECT_DOUBLE_EQ(fast->fight.sklillUpdateDelta, game::FRAME_TICK * 1.12);
     ObjectModel* slow = make(4, R"({"hp": 1000, "attackSpeed": -150})");
-    EXPECT_EQ(slow->sklillUpdateDelta, 0);
+    EXPECT_EQ(slow->fight.sklillUpdateDelta, 0);
     BuffModel* buff = addOne(nullptr, a, 3010);
-    EXPECT_DOUBLE_EQ(a->sklillUpdateDelta, game::FRAME_TICK * 1.12);
+    EXPECT_DOUBLE_EQ(a->fight.sklillUpdateDelta, game::FRAME_TICK * 1.12);
     EXPECT_DOUBLE_EQ(
-        view->callsTo("sprite:" + a->viewKey, "setPlaySpeed").back().args[0].asNumber(), 1.12);
+        view->callsTo("sprite:" + a->body.viewKey, "setPlaySpeed").back().args[0].asNumber(), 1.12);
     buff->over();
-    EXPECT_DOUBLE_EQ(a->sklillUpdateDelta, game::FRAME_TICK);
+    EXPECT_DOUBLE_EQ(a->fight.sklillUpdateDelta, game::FRAME_TICK);
 }
 
 TEST_F(BuffModelTest, ARoundStartsWithItsShareOfMp) {

@@ -56,7 +56,7 @@ protected:
     void kill(UnitId id) {
         ObjectModel* u = scene.getObjIncludeDead(id);
         ASSERT_NE(u, nullptr) << id;
-        u->isDead = u->isRealDead = true;
+        u->life.isDead = u->life.isRealDead = true;
         scene.onObjDeath(*u);
     }
     void killSide(int64_t faction) {
@@ -180,7 +180,7 @@ TEST_F(ModesTest, EachModePostsItsRequestWithItsFieldsInOrder) {
             s, [&] { return s.gate->battleStart; }, 3000);
         for (UnitId id : s.getHerosMap(2).keys()) {
             ObjectModel* u = s.getObject(id);
-            u->isDead = u->isRealDead = true;
+            u->life.isDead = u->life.isRealDead = true;
             s.onObjDeath(*u);
         }
         stepUntil(
@@ -210,7 +210,7 @@ TEST_F(ModesTest, TheArenasNameTheOpponentAndSendTheReplay) {
         stepUntil(
             s, [&] { return s.gate->battleStart; }, 3000);
         ObjectModel* own = s.getObject(1);
-        own->isDead = own->isRealDead = true;
+        own->life.isDead = own->life.isRealDead = true;
         s.onObjDeath(*own);
         stepUntil(
             s, [&] { return !link.sent.empty(); }, 600);
@@ -298,7 +298,7 @@ TEST_F(ModesTest, ModesWithoutARequestShowTheEndViewAtOnce) {
         stepUntil(
             s, [&] { return s.gate->battleStart; }, 3000);
         ObjectModel* foe = s.getObject(1001);
-        foe->isDead = foe->isRealDead = true;
+        foe->life.isDead = foe->life.isRealDead = true;
         s.onObjDeath(*foe);
         stepUntil(
             s, [&] { return s.isAllEnd; }, 600);
@@ -325,7 +325,7 @@ TEST_F(ModesTest, StarsPerMode) {
             s, [&] { return s.getObject(1001) != nullptr; }, 100);
         for (int i = 1; i <= c.ownDeaths; ++i) {
             ObjectModel* u = s.getObject(i);
-            u->isDead = u->isRealDead = true;
+            u->life.isDead = u->life.isRealDead = true;
             s.onObjDeath(*u);
         }
         s.gate->setBattleEnd("win");
@@ -424,9 +424,9 @@ TEST_F(ModesTest, TheWorldBossTakesTheNinePlacesWithSixOrMoreHeroes) {
         const auto& lists = game::BATTLE_SCENE_SETTINGS;
         const battle::Point expected = n >= 6 ? lists.lStartPosTb2[static_cast<size_t>(n - 1)]
                                               : lists.lStartPosTb[static_cast<size_t>(n - 1)];
-        EXPECT_EQ(s.getObject(n)->curPos, expected);
-        EXPECT_EQ(s.getObject(n)->isAutoMainSkillObj, n >= 6);
-        EXPECT_FALSE(s.getObject(1)->isAutoMainSkillObj);
+        EXPECT_EQ(s.getObject(n)->motion.curPos, expected);
+        EXPECT_EQ(s.getObject(n)->fight.isAutoMainSkillObj, n >= 6);
+        EXPECT_FALSE(s.getObject(1)->fight.isAutoMainSkillObj);
     }
 }
 
@@ -438,8 +438,9 @@ TEST_F(ModesTest, TheWorldBossReportsTheDamageTheBossTook) {
     start(data);
     ObjectModel* own = scene.getObject(1);
     ObjectModel* bossUnit = scene.getObject(1001);
-    ASSERT_TRUE(bossUnit && bossUnit->isWorldBoss);
-    EXPECT_EQ(bossUnit->curPos, (battle::Point{game::WORLD_BOSS_POS.x, game::WORLD_BOSS_POS.y}));
+    ASSERT_TRUE(bossUnit && bossUnit->identity.isWorldBoss);
+    EXPECT_EQ(bossUnit->motion.curPos,
+              (battle::Point{game::WORLD_BOSS_POS.x, game::WORLD_BOSS_POS.y}));
     EXPECT_DOUBLE_EQ(own->attack(), 130) << "addData raises the own attack";
     EXPECT_DOUBLE_EQ(scene.getObject(1002)->attack(), 100);
     ObjectModel* summon = gate().createSummonObjAndInit(1, heroCard(0, 1), makeTable());
@@ -506,7 +507,7 @@ TEST_F(ModesTest, TheRaceRunsToItsGoalAndWinsOnlyThere) {
         scene, [&] { return scene.isBattleEnd; }, 20000);
     EXPECT_TRUE(race.goalReached);
     EXPECT_EQ(race.result, "win");
-    EXPECT_GE(scene.getObject(1)->curPos.x, 9880);
+    EXPECT_GE(scene.getObject(1)->motion.curPos.x, 9880);
     EXPECT_TRUE(view->callsTo("view", "bulletTimeShow").empty()) << "no slow motion";
     EXPECT_EQ(view->callsTo("yjdx_panel", "onBattleEnd").size(), 1u);
     EXPECT_FALSE(view->callsTo("yjdx_panel", "resetBarAndHeadPos").empty());
@@ -529,7 +530,7 @@ TEST_F(ModesTest, TheTestModeNeverEndsAndAPassRunStopsAtTheTickLimit) {
     EXPECT_TRUE(s.gate->gateRoundFightBegin) << "units may attack from the round start";
     ObjectModel* foe = s.gate->createRoleObjAndInit(1001, heroCard(1001, 2));
     ASSERT_NE(foe, nullptr);
-    foe->isDead = foe->isRealDead = true;
+    foe->life.isDead = foe->life.isRealDead = true;
     s.onObjDeath(*foe);
     model.operateToModel(battle::BattleOperate["pass"]);
     EXPECT_FALSE(s.isBattleEnd);

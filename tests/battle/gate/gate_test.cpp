@@ -29,7 +29,7 @@ protected:
     void kill(battle::UnitId id) {
         ObjectModel* u = scene.getObjIncludeDead(id);
         ASSERT_NE(u, nullptr);
-        u->isDead = u->isRealDead = true;
+        u->life.isDead = u->life.isRealDead = true;
         scene.onObjDeath(*u);
     }
     // A battle record of stage 13 (two rounds on a 2400 px map) with the given waves of side 2.
@@ -83,8 +83,8 @@ TEST_F(GateTest, ARoundQueuesOneUnitPerTickAndBeginsTheFightTwoSecondsIn) {
     EXPECT_EQ(gate().state, "newRoundStart") << "N units take N + 1 ticks";
     EXPECT_TRUE(gate().battleStart);
     EXPECT_FALSE(gate().gateRoundFightBegin);
-    EXPECT_EQ(scene.getObject(1)->curState, BehaviorState::init);
-    EXPECT_EQ(scene.getObject(1001)->curState, BehaviorState::init);
+    EXPECT_EQ(scene.getObject(1)->behaviour.curState, BehaviorState::init);
+    EXPECT_EQ(scene.getObject(1001)->behaviour.curState, BehaviorState::init);
     EXPECT_EQ(view->callsTo("skillinfo", "onInit").at(0).text(),
               R"(skillinfo.onInit({1={"cardId"=1,"skinId"=0},2={"cardId"=1,"skinId"=0}}))");
     EXPECT_EQ(view->callsTo("skillinfo", "onHPMPChange").size(), 2u);
@@ -132,9 +132,9 @@ TEST_F(GateTest, TheEndTests) {
         s.init(battleData(12, {heroCard(1, 1), heroCard(2, 1)}, {heroCard(1001, 2)}));
         stepUntil(s, [&] { return s.gate->state == "newRoundStart"; });
         for (battle::UnitId id : c.fallen)
-            s.getObject(id)->isDead = true;
+            s.getObject(id)->life.isDead = true;
         for (battle::UnitId id : c.dead)
-            s.getObjIncludeDead(id)->isRealDead = true;
+            s.getObjIncludeDead(id)->life.isRealDead = true;
         s.gate->checkBattleState();
         EXPECT_EQ(s.gate->result, c.result);
     }
@@ -164,7 +164,8 @@ TEST_F(GateTest, AClearedWaveScrollsOnToTheNextRound) {
     EXPECT_TRUE(gate().result.empty());
 
     step(scene, ticksFor(200));
-    EXPECT_EQ(scene.getObject(1)->curState, BehaviorState::standby) << "the round-end clear-up";
+    EXPECT_EQ(scene.getObject(1)->behaviour.curState, BehaviorState::standby)
+        << "the round-end clear-up";
     step(scene, ticksFor(800) - ticksFor(200));
     EXPECT_EQ(view->callsTo("skillinfo", "resetPositionDown").size(), 1u);
     stepUntil(scene, [&] { return gate().state == "newRound"; });
@@ -173,15 +174,16 @@ TEST_F(GateTest, AClearedWaveScrollsOnToTheNextRound) {
     stepUntil(scene, [&] { return gate().state == "addRolesDone"; });
     EXPECT_EQ(view->callsTo("view", "toNextMapArea").at(0).text(),
               "view.toNextMapArea(1.5,1440,true,false)");
-    EXPECT_EQ(scene.getObject(1002)->curPos.x, 1440 + 1920 + 216) << "placed in the moved area";
+    EXPECT_EQ(scene.getObject(1002)->motion.curPos.x, 1440 + 1920 + 216)
+        << "placed in the moved area";
     EXPECT_EQ(gate().getScreenPos(false), 1440);
     EXPECT_EQ(gate().getScreenPos(true), 1440 + 1920);
-    EXPECT_EQ(scene.getObject(1)->curState, BehaviorState::run2next);
+    EXPECT_EQ(scene.getObject(1)->behaviour.curState, BehaviorState::run2next);
     const int ticks = stepUntil(scene, [&] { return gate().state == "newRoundStart"; });
     EXPECT_EQ(ticks, ticksFor(1250));
     // Own units stand from round 2 on, and a stand after the run back goes on forward.
-    EXPECT_EQ(scene.getObject(1)->curState, BehaviorState::moveForward);
-    EXPECT_EQ(scene.getObject(1002)->curState, BehaviorState::init);
+    EXPECT_EQ(scene.getObject(1)->behaviour.curState, BehaviorState::moveForward);
+    EXPECT_EQ(scene.getObject(1002)->behaviour.curState, BehaviorState::init);
     kill(1001);
     kill(1002);
     EXPECT_EQ(gate().result, "win") << "the last round";
@@ -192,7 +194,7 @@ TEST_F(GateTest, TheBattleAreaAndStartPositions) {
     Gate& g = gate();
     ObjectModel& u = *scene.getObject(1);
     for (auto [x, in] : {std::pair{0.0, true}, {1920.0, true}, {-0.5, false}, {1920.5, false}}) {
-        u.curPos.x = x;
+        u.motion.curPos.x = x;
         EXPECT_EQ(g.isObjInBattleArea(u), in) << x;
     }
     EXPECT_EQ(g.getPosXInBattleArea(-50, 120), 120);
@@ -226,7 +228,7 @@ TEST_F(GateTest, ObstaclesOfUnitsThatBarTheWay) {
     Gate& g = gate();
     ObjectModel& wall = *scene.getObject(1001);
     ASSERT_EQ(g.obstacleAreaTb.size(), 1u) << "recorded when it was made, on side 2 of a PVE stage";
-    wall.curPos.x = 1000;  // facing left: it bars [960, 1020)
+    wall.motion.curPos.x = 1000;  // facing left: it bars [960, 1020)
     EXPECT_TRUE(g.hasObstacleInPos(960));
     EXPECT_TRUE(g.hasObstacleInPos(1019.9));
     EXPECT_FALSE(g.hasObstacleInPos(1020));
@@ -234,12 +236,12 @@ TEST_F(GateTest, ObstaclesOfUnitsThatBarTheWay) {
     // A walk into it stops in front of it.
     ObjectModel& walker = *scene.getObject(1);
     walker.changeState(BehaviorState::standby);  // no target to walk to
-    walker.curPos = {700, 595};
+    walker.motion.curPos = {700, 595};
     walker.setMoveByDis(std::nullopt, 600, 0, false);
     for (int i = 0; i < 200; ++i)
         walker.update(game::FRAME_TICK);
-    EXPECT_LT(walker.curPos.x, 960);
-    EXPECT_GE(walker.curPos.x, 960 - 20 - 400.0 / 60);
+    EXPECT_LT(walker.motion.curPos.x, 960);
+    EXPECT_GE(walker.motion.curPos.x, 960 - 20 - 400.0 / 60);
     scene.onDelDeadObjById(1001, 2);
     EXPECT_TRUE(g.obstacleAreaTb.empty()) << "forgotten when it leaves";
     EXPECT_FALSE(g.hasObstacleInPos(960));
@@ -261,11 +263,11 @@ TEST_F(GateTest, SummonsTakeTheNextFreeIdOfTheBattle) {
     ObjectModel* second = g.createSummonObjAndInit(1, heroCard(0, 1), makeTable());
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(second->id, 1007) << "1006 is an enemy still in the battle";
-    EXPECT_TRUE(second->isSummonObj);
-    EXPECT_EQ(second->masterObj, scene.getObject(1));
+    EXPECT_TRUE(second->identity.isSummonObj);
+    EXPECT_EQ(second->identity.masterObj, scene.getObject(1));
     EXPECT_EQ(scene.heros.find(1007), second) << "in its master's side";
-    EXPECT_EQ(second->curState, BehaviorState::init);
-    EXPECT_EQ(second->curPos, scene.getObject(1)->curPos);
+    EXPECT_EQ(second->behaviour.curState, BehaviorState::init);
+    EXPECT_EQ(second->motion.curPos, scene.getObject(1)->motion.curPos);
 }
 
 TEST_F(GateTest, TheSkillBarShowsFiveOwnUnitsWithoutReinforcements) {

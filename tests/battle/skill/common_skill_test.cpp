@@ -36,8 +36,8 @@ protected:
         scene.init(battleData(12, {}, {}), battle::ViewProxy());
         enemy = make(1001);
         other = make(1002);
-        enemy->curPos = {900, 500};
-        other->curPos = {1000, 500};
+        enemy->motion.curPos = {900, 500};
+        other->motion.curPos = {1000, 500};
     }
     // A unit without crit or defence, so its damage is the same on every hit.
     ObjectModel* make(int64_t id, std::string_view extra = "{}") {
@@ -45,7 +45,7 @@ protected:
         card.set("dataTb", json(R"({"hp": 100000, "attack": 100})"));
         ObjectModel* u = scene.gate->createRoleObjAndInit(id, card);
         EXPECT_NE(u, nullptr);
-        if (u) u->curPos = {500, 500};
+        if (u) u->motion.curPos = {500, 500};
         return u;
     }
     ObjectModel* owner(int64_t suitSkillId, int64_t id = 1) {
@@ -70,14 +70,14 @@ protected:
 };
 
 TEST_F(CommonSkillTest, TheSuitSkillJoinsThePassivesWhenItHasARow) {
-    const size_t plain = make(2)->pSkills.size();
+    const size_t plain = make(2)->slots.pSkills.size();
     for (const char* extra : {R"({"treasureSuitSkillId": 0})", R"({"treasureSuitSkillId": 99})"}) {
         SCOPED_TRACE(extra);
-        EXPECT_EQ(make(3, extra)->pSkills.size(), plain);
+        EXPECT_EQ(make(3, extra)->slots.pSkills.size(), plain);
     }
     ObjectModel* u = owner(20);
-    ASSERT_TRUE(u->pSkills.contains(20));
-    auto* common = dynamic_cast<CSkill*>(u->pSkills.at(20));
+    ASSERT_TRUE(u->slots.pSkills.contains(20));
+    auto* common = dynamic_cast<CSkill*>(u->slots.pSkills.at(20));
     ASSERT_NE(common, nullptr);
     EXPECT_EQ(common->level, 1);
 

@@ -104,7 +104,7 @@ protected:
         ObjectModel* u =
             scene.gate->createRoleObjAndInit(id, heroCard(id, id > 1000 ? 2 : 1, "{}"));
         EXPECT_NE(u, nullptr);
-        if (u) u->curPos = at;
+        if (u) u->motion.curPos = at;
         return u;
     }
     // Launches one object of the row from the master at target, magic damage 50 a hit; the
@@ -167,7 +167,7 @@ TEST_F(FlyObjTest, LifeAndFlightFollowTheRow) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        master->faceTo = c.facingLeft ? -1 : 1;
+        master->body.faceTo = c.facingLeft ? -1 : 1;
         FlyObj* fly = launch(c.row, enemy);
         ASSERT_NE(fly, nullptr);
         EXPECT_NEAR(fly->flyTime, c.flyTime, 1e-6);
@@ -179,7 +179,7 @@ TEST_F(FlyObjTest, LifeAndFlightFollowTheRow) {
         EXPECT_NEAR(fly->curPos.y, c.endY, c.tolerance);
     }
     // Mode 2 ends at the target's top point plus eoy.
-    master->faceTo = 1;
+    master->body.faceTo = 1;
     FlyObj* aimed = launch(4, enemy);
     EXPECT_EQ(aimed->flyHeightChangeTb.end, enemy->getOriginBodySpecialPos(1, true).y + 5);
 }
@@ -193,8 +193,8 @@ TEST_F(FlyObjTest, ARowWithOnlyAnAnimationShowsItselfAndEndsAfter500Ms) {
     EXPECT_EQ(fly->curPosFixHeight, master->getOriginBodySpecialPos(2, true).y);
     const auto added = view->callsTo("flyobjmanager", "onViewAddFlyObj");
     ASSERT_EQ(added.size(), 1u);
-    EXPECT_EQ(added[0].args, (std::vector<Value>{Value(fly->viewKey), Value(master->viewKey),
-                                                 Value(enemy->viewKey)}));
+    EXPECT_EQ(added[0].args, (std::vector<Value>{Value(fly->viewKey), Value(master->body.viewKey),
+                                                 Value(enemy->body.viewKey)}));
     // A world time stop freezes and dims it; it waits without ageing.
     scene.setTheWorldTimeStop(std::nullopt);
     step(scene, 5);
@@ -220,7 +220,7 @@ TEST_F(FlyObjTest, ANonPenetratingArrowStopsAtItsFirstHittingCheck) {
     // Two enemies side by side meet the box in one check; the third stands further on.
     ObjectModel* second = make(1002, {700, 500});
     ObjectModel* far = make(1003, {900, 500});
-    enemy->curPos = {700, 500};
+    enemy->motion.curPos = {700, 500};
     for (int64_t row : {10, 11}) {
         SCOPED_TRACE(row);
         for (ObjectModel* u : {enemy, second, far})
@@ -240,7 +240,7 @@ TEST_F(FlyObjTest, ANonPenetratingArrowStopsAtItsFirstHittingCheck) {
 }
 
 TEST_F(FlyObjTest, AnAreaHitsEachEnemyOnceOrEveryCheckWithRep) {
-    enemy->curPos = {520, 500};
+    enemy->motion.curPos = {520, 500};
     ObjectModel* second = make(1002, {560, 520});
     {
         FlyObj* once = launch(20, enemy);
@@ -277,19 +277,19 @@ TEST_F(FlyObjTest, ACycleRunsAfterItsDelayForItsCountOnly) {
 
 TEST_F(FlyObjTest, TheEndCheckHitsWhoIsInTheBoxAndWasNotHitBefore) {
     // The first check hits the enemy in the box; two more step into it before the end.
-    enemy->curPos = {520, 500};
+    enemy->motion.curPos = {520, 500};
     ObjectModel* b = make(1002, {2000, 500});
     ObjectModel* c = make(1003, {2000, 500});
     for (int64_t row : {40, 41}) {
         SCOPED_TRACE(row);
         for (ObjectModel* u : {enemy, b, c})
             u->attrs.setCurHp(1000);
-        b->curPos = c->curPos = {2000, 500};
+        b->motion.curPos = c->motion.curPos = {2000, 500};
         FlyObj* fly = launch(row, enemy);
         fly->update(game::FRAME_TICK);
         EXPECT_LT(enemy->hpNow(), 1000);
-        b->curPos = {480, 500};
-        c->curPos = {540, 520};
+        b->motion.curPos = {480, 500};
+        c->motion.curPos = {540, 520};
         const double enemyHp = enemy->hpNow();
         run(*fly);
         EXPECT_EQ(enemy->hpNow(), enemyHp) << "already hit, no rep";
@@ -411,7 +411,7 @@ TEST_F(FlyObjTest, TriggerActionsFindTargetsFirePassivesAndEndTheObject) {
 
 TEST_F(FlyObjTest, BoxFlightsAndAttachedObjects) {
     // Only the box flies: the object stays, the box meets the enemy near the flight's end.
-    enemy->curPos = {790, 500};
+    enemy->motion.curPos = {790, 500};
     FlyObj* beam = launch(91, enemy);
     auto losses = run(*beam);
     EXPECT_EQ(beam->curPos.x, 500);
@@ -419,7 +419,7 @@ TEST_F(FlyObjTest, BoxFlightsAndAttachedObjects) {
     EXPECT_NEAR(beam->curColliderPos.x, 300, 1e-6);
 
     // A blocked arrow with eox finishes its flight in 60 ms instead of stopping.
-    enemy->curPos = {800, 500};
+    enemy->motion.curPos = {800, 500};
     enemy->attrs.setCurHp(1000);
     FlyObj* arrow = launch(92, enemy);
     int hitTick = 0;
@@ -438,7 +438,7 @@ TEST_F(FlyObjTest, BoxFlightsAndAttachedObjects) {
     FlyObj* aura = launch(93, enemy);
     EXPECT_EQ(aura->curPos.x, 30);
     EXPECT_EQ(aura->curPos.y, 0);
-    master->curPos = {650, 520};
+    master->motion.curPos = {650, 520};
     const battle::Point feet = master->getBodySpecialPos(3, true);
     EXPECT_EQ(aura->getWorldSpaceCurPos().x, feet.x + 30);
     EXPECT_EQ(aura->getWorldSpaceCurPos().y, feet.y + aura->curPosFixHeight);
@@ -453,7 +453,7 @@ TEST_F(FlyObjTest, TriggersRunTheLaunchingSkillsCombos) {
         Value card = heroCard(id, id > 1000 ? 2 : 1);
         card.set("dataTb", makeMap({{"hp", 100000}, {"attack", 100}}));
         ObjectModel* u = scene.gate->createRoleObjAndInit(id, card);
-        u->curPos = {id > 1000 ? 800.0 : 500.0, 500};
+        u->motion.curPos = {id > 1000 ? 800.0 : 500.0, 500};
         return u;
     };
     ObjectModel* archer = plain(3);
@@ -494,7 +494,7 @@ TEST_F(FlyObjTest, SkillNodesLaunchOneObjectPerIdAndTarget) {
 
 TEST_F(FlyObjTest, FailuresMakeNothingOrAnEmptyObject) {
     test::LogCapture logs;
-    enemy->curPos = {600, 500};
+    enemy->motion.curPos = {600, 500};
     const size_t before = scene.allFlyObjOrderTb.size();
     FlyObj orphan(&scene, 1, 999, 0, Value());
     EXPECT_FALSE(orphan.init(Value(1), enemy, Value(), Value()));

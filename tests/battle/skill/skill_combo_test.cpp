@@ -36,9 +36,9 @@ protected:
         setDataTable("skill_combo", kCombos);
         scene.init(battleData(12, {}, {}), battle::ViewProxy(view));
         caster = make(1, 100000);
-        caster->curPos = {500, 500};
+        caster->motion.curPos = {500, 500};
         target = make(1001, 100000);
-        target->curPos = {1000, 500};
+        target->motion.curPos = {1000, 500};
     }
     // A unit without crit, dodge or defence, so its damage is the same on every hit.
     ObjectModel* make(int64_t id, double hp) {
@@ -132,7 +132,7 @@ TEST_F(ComboTest, AFiredComboEndsItsNeedAddsItsBuffsShowsItsEffectAndMarksTheHit
         EXPECT_FALSE(t->hasBuffName("combo_break")) << "every buff of the needed name ends";
         EXPECT_TRUE(t->hasBuffState("wet"));
         EXPECT_EQ(lifeOf(t, 3803), c.life);
-        EXPECT_EQ(view->callsTo("sprite:" + t->viewKey, "showComboEffect").size(), 1u);
+        EXPECT_EQ(view->callsTo("sprite:" + t->body.viewKey, "showComboEffect").size(), 1u);
     }
 }
 
@@ -170,7 +170,7 @@ TEST_F(ComboTest, TheBossShieldBreaksOnTheThirdCombo) {
 TEST_F(ComboTest, ANodesHitCarriesTheComboOutcomeAndItsFollowUps) {
     battle::Skill skill(&scene, caster, 1000, 1);
     ObjectModel* plainTarget = make(1002, 100000);
-    plainTarget->curPos = {1200, 500};
+    plainTarget->motion.curPos = {1200, 500};
     const double plain = lost(
         plainTarget, [&] { skill.onNodeTriggerTargets(json(R"({"damage": 1})"), {plainTarget}); });
     ASSERT_GT(plain, 0);
@@ -187,7 +187,7 @@ TEST_F(ComboTest, ANodesHitCarriesTheComboOutcomeAndItsFollowUps) {
 
     // The strike follows on the caster's next update.
     ObjectModel* mate = make(1003, 1000);
-    mate->curPos = target->curPos;
+    mate->motion.curPos = target->motion.curPos;
     give(target, 50);
     skill.onNodeTriggerTargets(json(R"({"combo": 5})"), {target});
     EXPECT_EQ(mate->hpNow(), 1000);
@@ -210,11 +210,11 @@ TEST_F(ComboTest, TheStrikeReachesTheNearestLivingTeammateWithinItsDistance) {
         SCOPED_TRACE(std::to_string(c.comboId) + (c.nearestFallen ? " fallen" : ""));
         battle::Skill skill(&scene, caster, 1000, c.level);
         ObjectModel* t = make(++id, 1000);
-        t->curPos = {x += 300, 800};
+        t->motion.curPos = {x += 300, 800};
         std::vector<ObjectModel*> mates;
         for (double dx : {0.0, 30.0, 60.0}) {
             mates.push_back(make(++id, 1000));
-            mates.back()->curPos = {t->curPos.x + dx, t->curPos.y};
+            mates.back()->motion.curPos = {t->motion.curPos.x + dx, t->motion.curPos.y};
         }
         if (c.nearestFallen) mates[0]->setHP(0);
         give(t, 50);
@@ -234,7 +234,8 @@ TEST_F(ComboTest, ATransferReachesAtMostSixUnitsOnePerRunNeverTwice) {
     std::vector<ObjectModel*> mates;
     for (int64_t i = 1; i <= 7; ++i) {
         mates.push_back(make(1001 + i, 1));
-        mates.back()->curPos = {target->curPos.x + 20.0 * static_cast<double>(i), 500};
+        mates.back()->motion.curPos = {target->motion.curPos.x + 20.0 * static_cast<double>(i),
+                                       500};
         give(mates.back(), 50);
     }
     auto fallen = [&] {
@@ -259,8 +260,8 @@ TEST_F(ComboTest, ATransferHitsTheNearestTeammateOnceAndOnlyWithTheBuff) {
     give(target, 50);
     ObjectModel* near = make(1002, 100000);
     ObjectModel* far = make(1003, 100000);
-    near->curPos = {target->curPos.x + 20, 500};
-    far->curPos = {target->curPos.x + 40, 500};
+    near->motion.curPos = {target->motion.curPos.x + 20, 500};
+    far->motion.curPos = {target->motion.curPos.x + 40, 500};
     give(far, 50);
     const Value node = json(R"({"damage": 1})");
     skill.onSkillComboEffect2Others(*target, makeList({7}), node);

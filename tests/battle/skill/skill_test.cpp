@@ -184,8 +184,8 @@ protected:
         scene.init(battleData(12, {}, {}), battle::ViewProxy(view));
         caster = make(1);
         target = make(1001);
-        caster->curPos = {500, 500};
-        target->curPos = {600, 500};
+        caster->motion.curPos = {500, 500};
+        target->motion.curPos = {600, 500};
     }
     ObjectModel* make(int64_t id, std::string_view extra = "{}") {
         ObjectModel* u =
@@ -255,7 +255,7 @@ TEST_F(SkillTest, NodesKeepTheirRowsWithTheViewPauseMovedOnAndTheGrantOnTheLastR
     EXPECT_EQ(granted.allNodes[0].nodeCfg.get("addMpHere"), Value(true));
 
     // A look without a table reads every time as 0.
-    caster->aniName = "nosuch";
+    caster->identity.aniName = "nosuch";
     Skill blind(&scene, caster, 7000, 1);
     ASSERT_EQ(blind.allNodes.size(), 2u) << "no closing node";
     EXPECT_EQ(blind.allNodes[1].time, 0);
@@ -268,7 +268,7 @@ TEST_F(SkillTest, LevelsAndTheDamageValue) {
     EXPECT_EQ(s.skillPowerTb.power, 20) << "a formula in the skill's environment";
     EXPECT_EQ(s.skillPowerTb.addPower, 1.5);
     EXPECT_EQ(s.getSkillDamage(), 100 * 20 + 10 * 1.5 + 7);
-    caster->isAwake = true;
+    caster->identity.isAwake = true;
     EXPECT_EQ(s.getSkillDamage(), (100 * 20 + 10 * 1.5 + 7) * 3);
     const Value args = s.getSkillDamageArgs(Value(0.8));
     EXPECT_EQ(
@@ -284,7 +284,7 @@ TEST_F(SkillTest, ACastFiresItsNodesOnTheirTicksAndGrantsItsMpOnce) {
     EXPECT_EQ(ticks, ticksFor(1166.7)) << "the cast lasts to endani";
     EXPECT_EQ(scene.myrandom.draws() - before, 2u) << "the hit test and the critical roll";
     EXPECT_EQ(caster->mpNow(), 150);
-    EXPECT_EQ(view->callsTo("sprite:" + caster->viewKey, "setActionState").back().args[0],
+    EXPECT_EQ(view->callsTo("sprite:" + caster->body.viewKey, "setActionState").back().args[0],
               Value("attack"));
     attack.update(game::FRAME_TICK);
     EXPECT_EQ(caster->mpNow(), 150) << "an ended cast does nothing";
@@ -321,7 +321,7 @@ TEST_F(SkillTest, AHerosMainSkillStopsWorldTimeUntilItsFirstStrike) {
     EXPECT_TRUE(scene.isWorldTimeStopped);
     EXPECT_EQ(scene.casterMainSkillObjId, 1);
     EXPECT_EQ(view->callsTo("skillinfo", "onMainSkillMPUsedAni").size(), 1u);
-    EXPECT_EQ(view->callsTo("sprite:" + caster->viewKey, "playSkillStartEffect").size(), 1u);
+    EXPECT_EQ(view->callsTo("sprite:" + caster->body.viewKey, "playSkillStartEffect").size(), 1u);
     int ticks = 1;
     while (scene.isWorldTimeStopped && ticks < 100) {
         heroMain.update(game::FRAME_TICK);
@@ -355,7 +355,7 @@ TEST_F(SkillTest, ConditionsAndHeals) {
 
     // A physical heal of the ally with the lowest share makes a hit test and heals.
     ObjectModel* hurt = make(2);
-    hurt->curPos = {450, 500};
+    hurt->motion.curPos = {450, 500};
     hurt->attrs.setCurHp(400);
     Skill heal(&scene, caster, 7200, 1);
     const uint64_t before = scene.myrandom.draws();

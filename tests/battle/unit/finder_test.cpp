@@ -36,13 +36,13 @@ protected:
             if (p.id == 1002) card.set("isBoss", true);
             ObjectModel* u = scene.gate->createRoleObjAndInit(p.id, card);
             ASSERT_NE(u, nullptr);
-            u->curPos = {p.x, p.y};
-            u->sex = 1;
+            u->motion.curPos = {p.x, p.y};
+            u->identity.sex = 1;
         }
-        unit(3)->sex = 0;
-        unit(3)->teamPos = 2;
-        unit(1003)->teamPos = 2;
-        unit(1005)->isDead = true;
+        unit(3)->identity.sex = 0;
+        unit(3)->identity.teamPos = 2;
+        unit(1003)->identity.teamPos = 2;
+        unit(1005)->life.isDead = true;
     }
     ObjectModel* unit(UnitId id) const { return scene.getObjIncludeDead(id); }
     std::vector<UnitId> ids(const finder::Units& units) const {
@@ -117,13 +117,13 @@ TEST_F(FinderTest, PresetsAndOptions) {
 
 TEST_F(FinderTest, FrontUnitsCountOnePixelNearerAndTiesGoToTheLowerId) {
     // In front at 100 (counts 99) against behind at 99.5.
-    unit(1001)->curPos = {510, 500};
-    unit(1002)->curPos = {500 - std::sqrt(99.5), 500};
-    unit(1003)->curPos = {2000, 500};
+    unit(1001)->motion.curPos = {510, 500};
+    unit(1002)->motion.curPos = {500 - std::sqrt(99.5), 500};
+    unit(1003)->motion.curPos = {2000, 500};
     EXPECT_EQ(find(1, 3, R"({"range": 3})"), (std::vector<UnitId>{1001, 1002}));
     // Level with the caster is in front; two at one distance keep their id order.
-    unit(1001)->curPos = {500, 510};
-    unit(1002)->curPos = {500, 490};
+    unit(1001)->motion.curPos = {500, 510};
+    unit(1002)->motion.curPos = {500, 490};
     EXPECT_EQ(find(1, 3, R"({"range": 3})"), (std::vector<UnitId>{1001, 1002}));
     EXPECT_EQ(find(1, 3, R"({"range": 2})"), (std::vector<UnitId>{1002}));
     // Type 2 never finds the caster, even on its own side.
@@ -163,7 +163,7 @@ TEST_F(FinderTest, RandomPicksDrawOverTheShrinkingList) {
     EXPECT_EQ(find(1, std::nullopt, R"({"faction": 0, "random": 2})"), expected);
     // An empty side: nothing, and no draw.
     for (UnitId id : {1001, 1002, 1003})
-        unit(id)->isDead = true;
+        unit(id)->life.isDead = true;
     const uint64_t before = scene.myrandom.draws();
     EXPECT_TRUE(find(1, 4, "{}").empty());
     EXPECT_EQ(scene.myrandom.draws(), before);
@@ -182,7 +182,7 @@ TEST_F(FinderTest, StatesOfTheCasterAndTheCandidates) {
     unit(1)->setSpecialState("cantFindTarget", true);
     // "cantBeChoosen" units and summons are dropped as asked.
     unit(1001)->setSpecialState("cantBeChoosen");
-    unit(1002)->isSummonObj = true;
+    unit(1002)->identity.isSummonObj = true;
     EXPECT_EQ(find(1, 3, "{}"), (std::vector<UnitId>{1002, 1003}));
     EXPECT_EQ(find(1, 3, R"({"noSummon": true})"), std::vector<UnitId>{1003});
 }

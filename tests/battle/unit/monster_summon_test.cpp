@@ -56,31 +56,32 @@ TEST_F(MonsterSummonTest, AMonsterTakesItsSkillLevelsAndAWorldBossItsPlace) {
     start(battleData(11, {heroCard(1, 1)}, {monster, boss}));
     ObjectModel* m = scene.getObject(1001);
     ASSERT_NE(dynamic_cast<battle::MonsterModel*>(m), nullptr);
-    EXPECT_EQ(canonicalText(m->data.get("skills")), canonicalText(json("[50,50,30,0]")));
-    EXPECT_EQ(m->skillLevel[0], 50) << "the levels the unit's skills were made at";
+    EXPECT_EQ(canonicalText(m->identity.data.get("skills")), canonicalText(json("[50,50,30,0]")));
+    EXPECT_EQ(m->slots.skillLevel[0], 50) << "the levels the unit's skills were made at";
     ObjectModel* b = scene.getObject(1002);
-    EXPECT_EQ(b->curPos, (battle::Point{1224, 320}));
-    EXPECT_TRUE(b->isWorldBoss);
+    EXPECT_EQ(b->motion.curPos, (battle::Point{1224, 320}));
+    EXPECT_TRUE(b->identity.isWorldBoss);
     EXPECT_DOUBLE_EQ(b->hp(), 9000);
 }
 
 TEST_F(MonsterSummonTest, ASummonStandsBesideItsMasterOrAtTheAreaEdge) {
     start(battleData(12, {heroCard(1, 1), heroCard(2, 1)}, {heroCard(1001, 2)}));
     ObjectModel* master = scene.getObject(1);
-    master->curPos = {500, 300};
-    master->faceTo = -1;
+    master->motion.curPos = {500, 300};
+    master->body.faceTo = -1;
     SummonObjModel* beside = summon(R"({"pos": {"refer": 1, "x": -100, "y": 20}})");
     ASSERT_NE(beside, nullptr);
-    EXPECT_EQ(beside->curPos, (battle::Point{600, 320}));
-    EXPECT_EQ(beside->masterObj, master);
-    EXPECT_TRUE(beside->isFollowMasterFight);
+    EXPECT_EQ(beside->motion.curPos, (battle::Point{600, 320}));
+    EXPECT_EQ(beside->identity.masterObj, master);
+    EXPECT_TRUE(beside->identity.isFollowMasterFight);
     EXPECT_DOUBLE_EQ(beside->lifeTime, 999999);
-    EXPECT_DOUBLE_EQ(beside->curSpeed, 800);
+    EXPECT_DOUBLE_EQ(beside->motion.curSpeed, 800);
 
     SummonObjModel* atEdge = summon(R"({"pos": {"refer": 2, "x": -50, "y": 400}})");
-    EXPECT_EQ(atEdge->curPos, (battle::Point{scene.gate->getBattleAreaPosX(true) - 50, 400}));
+    EXPECT_EQ(atEdge->motion.curPos,
+              (battle::Point{scene.gate->getBattleAreaPosX(true) - 50, 400}));
     SummonObjModel* nowhere = summon(R"({"pos": {"refer": 3, "x": 70}})");
-    EXPECT_EQ(nowhere->curPos, (battle::Point{0, 0}));
+    EXPECT_EQ(nowhere->motion.curPos, (battle::Point{0, 0}));
 }
 
 TEST_F(MonsterSummonTest, ASummonLivesItsTimeAndDiesWithItsMasterForGood) {
@@ -89,17 +90,17 @@ TEST_F(MonsterSummonTest, ASummonLivesItsTimeAndDiesWithItsMasterForGood) {
     SummonObjModel* second = summon(R"({"lifeTime": 100000})", 2);
     ASSERT_TRUE(brief && second);
     step(scene, ticksFor(500) - 1);
-    EXPECT_FALSE(brief->isDead);
+    EXPECT_FALSE(brief->life.isDead);
     step(scene, 1);
-    EXPECT_TRUE(brief->isDead);
+    EXPECT_TRUE(brief->life.isDead);
 
     ObjectModel* master = scene.getObject(2);
-    master->isDead = true;  // a fake death keeps the summons
+    master->life.isDead = true;  // a fake death keeps the summons
     step(scene, 3);
-    EXPECT_FALSE(second->isDead);
-    master->isRealDead = true;
+    EXPECT_FALSE(second->life.isDead);
+    master->life.isRealDead = true;
     step(scene, 1);
-    EXPECT_TRUE(second->isDead);
+    EXPECT_TRUE(second->life.isDead);
 }
 
 TEST_F(MonsterSummonTest, AFollowingSummonStrikesOnlyWithItsMaster) {
@@ -112,20 +113,20 @@ TEST_F(MonsterSummonTest, AFollowingSummonStrikesOnlyWithItsMaster) {
 
     ObjectModel* foe = scene.getObject(1001);
     follower->onMasterStartAttack(0, foe);
-    EXPECT_EQ(follower->curTarget, foe);
-    ASSERT_NE(follower->curSkill, nullptr);
-    EXPECT_EQ(follower->curSkill->id, 1000);
+    EXPECT_EQ(follower->fight.curTarget, foe);
+    ASSERT_NE(follower->fight.curSkill, nullptr);
+    EXPECT_EQ(follower->fight.curSkill->id, 1000);
 
     test::LogCapture logs;
     follower->onMasterStartAttack(9, foe);
     EXPECT_EQ(logs.count(LogLevel::Warn, "summonObj attack, but no skill can use!"), 1u);
-    EXPECT_TRUE(!follower->curSkill || follower->curSkill->isSkillOver())
+    EXPECT_TRUE(!follower->fight.curSkill || follower->fight.curSkill->isSkillOver())
         << "the skill it was casting has ended";
 
     scene.getObject(1)->removeSummonObjs();
-    EXPECT_TRUE(follower->isDead);
-    EXPECT_FALSE(free->isDead) << "a summon that fights by itself outlives the list";
-    EXPECT_TRUE(scene.getObject(1)->summonObjTb.empty());
+    EXPECT_TRUE(follower->life.isDead);
+    EXPECT_FALSE(free->life.isDead) << "a summon that fights by itself outlives the list";
+    EXPECT_TRUE(scene.getObject(1)->identity.summonObjTb.empty());
 }
 
 TEST_F(MonsterSummonTest, ASummonsIdNeverNamesAUnitOfTheBattle) {
@@ -139,7 +140,7 @@ TEST_F(MonsterSummonTest, ASummonsIdNeverNamesAUnitOfTheBattle) {
     EXPECT_EQ(second->id, 1007) << "1006 left the battle but was made in it";
     SummonObjModel* third = summon("{}");
     EXPECT_EQ(third->id, 1008) << "1007 is the second summon";
-    EXPECT_EQ(scene.getObject(1)->summonObjTb.size(), 3u);
+    EXPECT_EQ(scene.getObject(1)->identity.summonObjTb.size(), 3u);
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ protected:
         scene.init(battleData(10, {}, {}));
         unit = scene.gate->createRoleObjAndInit(1, heroCard(1, 1));
         ASSERT_NE(unit, nullptr);
-        unit->curPos = {0, 0};
+        unit->motion.curPos = {0, 0};
     }
     battle::Scene scene;
     battle::ObjectModel* unit = nullptr;
@@ -65,7 +65,7 @@ TEST_F(MoveActionTest, CurvesMapProgressToTheShareOfTheWay) {
 
 TEST_F(MoveActionTest, ADelayCostsATickAndTakesTheStartAgain) {
     MoveAction a(*unit, MoveType::linear, 100, 0.0, {100, 0});
-    unit->curPos = {50, 0};  // moved while the action waits
+    unit->motion.curPos = {50, 0};  // moved while the action waits
     a.update(game::FRAME_TICK);
     EXPECT_FALSE(a.isMoveStart());
     EXPECT_DOUBLE_EQ(a.curTime, -game::FRAME_TICK) << "the overshoot starts the time below 0";
@@ -77,7 +77,7 @@ TEST_F(MoveActionTest, ADelayCostsATickAndTakesTheStartAgain) {
 }
 
 TEST_F(MoveActionTest, AHeightMovementMovesTheHeight) {
-    unit->curHeight = 40;
+    unit->motion.curHeight = 40;
     MoveAction a(*unit, MoveType::linear, 100, std::nullopt, {0, 140}, {true, {}, {}});
     EXPECT_EQ(a.startPos, (battle::Point{0, 40}));
     EXPECT_EQ(a.endOffPos, (battle::Point{0, 100}));

@@ -118,7 +118,7 @@ TEST_F(UnitAttrsTest, AModeCorrectsItsEnemiesAtCreation) {
     EXPECT_EQ(own.mpNow(), 200);
     EXPECT_EQ(view->callsTo("skillinfo", "onHPMPChange")[0].text(),
               "skillinfo.onHPMPChange(1,nil,0.20000000000000001)");
-    EXPECT_EQ(view->callsTo("sprite:" + enemy.viewKey, "showLifeBar").size(), 1u);
+    EXPECT_EQ(view->callsTo("sprite:" + enemy.body.viewKey, "showLifeBar").size(), 1u);
 }
 
 TEST_F(UnitAttrsTest, BossesKeepTheirOwnHpPool) {
@@ -133,7 +133,7 @@ TEST_F(UnitAttrsTest, BossesKeepTheirOwnHpPool) {
     EXPECT_EQ(boss.hpNow(), 50000) << "lowered to the pool's maximum";
     EXPECT_EQ(boss.attrValue(Attr::hp), 1000);
     // A correction refills the attribute HP, not the pool's carried damage.
-    boss.specialHpNow = 12000;
+    boss.life.specialHpNow = 12000;
     boss.objAttrsCorrect(json(R"({"hpC": 2})"));
     EXPECT_EQ(boss.hpNow(), 12000);
     EXPECT_EQ(boss.attrs.hpNow, 2000);

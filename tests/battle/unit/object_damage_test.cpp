@@ -20,8 +20,8 @@ protected:
         scene.init(battleData(12, {}, {}), battle::ViewProxy(view));
         attacker = make(1, R"({"hp": 1000, "attack": 100})");
         target = make(1001, R"({"hp": 1000})");
-        attacker->curPos = {500, 500};
-        target->curPos = {700, 500};
+        attacker->motion.curPos = {500, 500};
+        target->motion.curPos = {700, 500};
     }
     ObjectModel* make(int64_t id, std::string_view dataTb) {
         Value card = heroCard(id, id > 1000 ? 2 : 1);
@@ -42,7 +42,7 @@ protected:
     std::vector<std::string> shown(const ObjectModel* unit) const {
         std::vector<std::string> out;
         for (const battle::ViewCall& c : view->calls()) {
-            if (c.target != "mainarea" || c.args.empty() || c.args[0] != Value(unit->viewKey))
+            if (c.target != "mainarea" || c.args.empty() || c.args[0] != Value(unit->body.viewKey))
                 continue;
             if (c.method == "onShowBattleText") out.push_back(c.args[1].toString());
             if (c.method == "onShowHeadNumber")
@@ -73,10 +73,10 @@ TEST_F(DamageIntakeTest, AHitRaisesTheAttackEventsAndReachesTheTarget) {
     attacker->damageTo(target, hitArgs(), false, makeTable());
     EXPECT_EQ(events,
               (std::vector<std::string>{"102:true", "103:1", "300:\"attack\"", "300:\"hit\""}));
-    EXPECT_EQ(attacker->curAttackTarget, target);
-    EXPECT_EQ(target->curAttackMeTarget, attacker);
-    EXPECT_EQ(target->curAttackMeObj, attacker);
-    EXPECT_EQ(attacker->dmgTargetId, 1001);
+    EXPECT_EQ(attacker->fight.curAttackTarget, target);
+    EXPECT_EQ(target->fight.curAttackMeTarget, attacker);
+    EXPECT_EQ(target->fight.curAttackMeObj, attacker);
+    EXPECT_EQ(attacker->fight.dmgTargetId, 1001);
     const double dealt = 1000 - target->hpNow();
     EXPECT_GT(dealt, 1);
     EXPECT_EQ(dealt, std::floor(dealt)) << "the amount is floored";
@@ -86,7 +86,7 @@ TEST_F(DamageIntakeTest, AHitRaisesTheAttackEventsAndReachesTheTarget) {
 
     // A second target changes the damage target; a passive hit raises nothing.
     ObjectModel* other = make(1002, R"({"hp": 1000})");
-    other->curPos = {720, 500};
+    other->motion.curPos = {720, 500};
     events.clear();
     attacker->damageTo(other, hitArgs(), false, makeTable());
     EXPECT_EQ(events,
@@ -111,16 +111,16 @@ TEST_F(DamageIntakeTest, MissesOnceAttackBonusesAndWhenNothingHappens) {
     const double before = target->hpNow();
     attacker->damageTo(target, hitArgs(), false, json(R"({"isHit": true})"));
     const double plain = before - target->hpNow();
-    attacker->onceAttackRecords = json(R"({"damageAdd": 50, "damageAddPer": 2})");
+    attacker->records.onceAttackRecords = json(R"({"damageAdd": 50, "damageAddPer": 2})");
     const double now = target->hpNow();
     attacker->damageTo(target, hitArgs(), false, json(R"({"isHit": true})"));
     EXPECT_NEAR(now - target->hpNow(), (plain + 50) * 2, 1.0) << "up to the critical roll";
-    EXPECT_TRUE(attacker->onceAttackRecords.asTable().empty());
+    EXPECT_TRUE(attacker->records.onceAttackRecords.asTable().empty());
 
     // No target, a fallen attacker (unless forced), or a battle that has ended: nothing.
     const double hp = target->hpNow();
     attacker->damageTo(nullptr, hitArgs(), false, makeTable());
-    attacker->isDead = true;
+    attacker->life.isDead = true;
     attacker->damageTo(target, hitArgs(), false, makeTable());
     EXPECT_EQ(target->hpNow(), hp);
     attacker->damageTo(target, hitArgs(), true, makeTable());
@@ -170,9 +170,9 @@ TEST_F(DamageIntakeTest, TheStepsOfTheIntake) {
     // A fallen unit only shows the number; a unit hitting itself shows no 0.
     view->clear();
     target->attrs.setCurHp(1000);
-    target->isDead = true;
+    target->life.isDead = true;
     target->beAttack(attacker, 300);
-    target->isDead = false;
+    target->life.isDead = false;
     target->beAttack(target, 0);
     EXPECT_EQ(shown(target), std::vector<std::string>{"damage 300"});
     EXPECT_EQ(target->hpNow(), 1000);
@@ -181,8 +181,8 @@ TEST_F(DamageIntakeTest, TheStepsOfTheIntake) {
 TEST_F(DamageIntakeTest, TheDamageRecordsCreditTheRightUnit) {
     ObjectModel* master = make(2, R"({"hp": 1000})");
     ObjectModel* summon = make(3, R"({"hp": 1000})");
-    summon->isSummonObj = true;
-    summon->masterObj = master;
+    summon->identity.isSummonObj = true;
+    summon->identity.masterObj = master;
     target->beAttack(summon, 10);
     EXPECT_EQ(record(2).damage, 10) << "a summon's damage is its master's";
     EXPECT_FALSE(record(3).damage);
@@ -198,25 +198,25 @@ TEST_F(DamageIntakeTest, TheDamageRecordsCreditTheRightUnit) {
 TEST_F(DamageIntakeTest, ALethalHitFellsTheUnitWhichDiesForGoodAfterItsWait) {
     listen(target, BEventType::objDead, "attakerId");
     target->beAttack(attacker, 5000, json(R"({"skillId": 1100, "skillType": 1})"));
-    EXPECT_TRUE(target->isDead);
+    EXPECT_TRUE(target->life.isDead);
     EXPECT_EQ(target->hpNow(), 0);
-    EXPECT_EQ(target->curState, battle::BehaviorState::die);
-    EXPECT_EQ(battle::canonicalText(target->deathKillerInfo),
+    EXPECT_EQ(target->behaviour.curState, battle::BehaviorState::die);
+    EXPECT_EQ(battle::canonicalText(target->life.deathKillerInfo),
               R"({"attackerId"=1,"skillId"=1100,"faceTo"=1})");
     EXPECT_EQ(events, std::vector<std::string>{"105:1"}) << "raised although fallen";
-    EXPECT_FALSE(target->isRealDead);
+    EXPECT_FALSE(target->life.isRealDead);
     step(scene, 8);
-    EXPECT_TRUE(target->isRealDead);
+    EXPECT_TRUE(target->life.isRealDead);
     EXPECT_EQ(scene.enemyHeros.find(1001), nullptr) << "removed at the next tick's start";
 }
 
 TEST_F(DamageIntakeTest, QueuedEffectsRunAtTheNextTick) {
     // A team trick's protection holds the hit for a tick.
-    target->inTrickDeathProtect = true;
+    target->life.inTrickDeathProtect = true;
     target->beAttack(attacker, 100);
     EXPECT_EQ(target->hpNow(), 1000);
     target->update(game::FRAME_TICK);
-    EXPECT_FALSE(target->inTrickDeathProtect);
+    EXPECT_FALSE(target->life.inTrickDeathProtect);
     EXPECT_EQ(target->hpNow(), 900);
     // The attacker's MP gain comes at its next update.
     target->beAttack(attacker, 100, json(R"({"dmg2Mp": 0.5})"));
@@ -238,10 +238,10 @@ TEST_F(DamageIntakeTest, QueriesFormulasAskOfTheBattle) {
     EXPECT_EQ(battle::getFormulaVal(Value("holder:isSelfAttrMaxInBattle('attack')"), env),
               Value(false));
     EXPECT_FALSE(attacker->isSelfAttrMaxInBattle("nosuchthing"));
-    attacker->curPos.x = -10;
+    attacker->motion.curPos.x = -10;
     EXPECT_FALSE(attacker->isSelfAttrMaxInBattle("attack")) << "outside the battle area";
     EXPECT_TRUE(target->isSelfAttrMaxInBattle("attack"));
-    attacker->curPos.x = 500;
+    attacker->motion.curPos.x = 500;
 
     struct Case {
         double dx;
@@ -249,24 +249,24 @@ TEST_F(DamageIntakeTest, QueriesFormulasAskOfTheBattle) {
     };
     const Case cases[] = {{0, true}, {1, true}, {-1, false}, {2, false}};
     for (const Case& c : cases) {
-        target->curPos = {500 + c.dx, 500};
+        target->motion.curPos = {500 + c.dx, 500};
         EXPECT_EQ(attacker->hasEnemyInRange(0), c.found) << c.dx;
     }
     EXPECT_TRUE(attacker->hasEnemyInRange(5));
 }
 
 TEST_F(DamageIntakeTest, ChangingCardTakesALookAndSkillsAndGivesThemBack) {
-    const std::string sprite = "sprite:" + attacker->viewKey;
+    const std::string sprite = "sprite:" + attacker->body.viewKey;
     attacker->changeCard("hero4", json(R"({"0": 1050})"));
-    EXPECT_TRUE(attacker->inChangeCardState);
-    EXPECT_EQ(attacker->skillIdx2IdTb.at(0), 1050);
+    EXPECT_TRUE(attacker->body.inChangeCardState);
+    EXPECT_EQ(attacker->slots.skillIdx2IdTb.at(0), 1050);
     EXPECT_EQ(view->callsTo(sprite, "changeAni").back().args[0], Value("hero4"));
     attacker->changeCard(std::nullopt);
-    EXPECT_FALSE(attacker->inChangeCardState);
-    EXPECT_EQ(attacker->skillIdx2IdTb.at(0), 1000);
+    EXPECT_FALSE(attacker->body.inChangeCardState);
+    EXPECT_EQ(attacker->slots.skillIdx2IdTb.at(0), 1000);
     EXPECT_EQ(view->callsTo(sprite, "changeAni").back().args[0], Value("hero1"));
     attacker->changeCard("hero1");
-    EXPECT_FALSE(attacker->inChangeCardState) << "its own look";
+    EXPECT_FALSE(attacker->body.inChangeCardState) << "its own look";
 }
 
 }  // namespace

@@ -40,7 +40,7 @@ protected:
     // The slot of a skill of the unit, -1 for none.
     static int64_t slotOf(const ObjectModel& u, const Skill* s) {
         if (!s) return -1;
-        for (const auto& [slot, skillId] : u.skillIdx2IdTb)
+        for (const auto& [slot, skillId] : u.slots.skillIdx2IdTb)
             if (skillId == s->id) return slot;
         return -1;
     }
@@ -48,18 +48,18 @@ protected:
     ObjectModel& castingAttack() {
         ObjectModel& u = *make(1);
         ObjectModel& target = *make(1001);
-        target.curPos = {u.curPos.x + 100, u.curPos.y};
+        target.motion.curPos = {u.motion.curPos.x + 100, u.motion.curPos.y};
         scene->gate->gateRoundFightBegin = true;
-        u.curTarget = &target;
-        u.curSkill = u.getSkillBySkillId(1000);
+        u.fight.curTarget = &target;
+        u.fight.curSkill = u.getSkillBySkillId(1000);
         u.castSKill();
-        EXPECT_TRUE(u.inSkillState);
+        EXPECT_TRUE(u.fight.inSkillState);
         return u;
     }
     static std::vector<int64_t> rotation(ObjectModel& u, int n) {
         std::vector<int64_t> slots;
         for (int i = 0; i < n; ++i)
-            slots.push_back(slotOf(u, u.getNextSkill(u.curSkillOrderIdx)));
+            slots.push_back(slotOf(u, u.getNextSkill(u.slots.curSkillOrderIdx)));
         return slots;
     }
 
@@ -70,14 +70,14 @@ protected:
 TEST_F(FightTest, TheReachAndTheApproachPoint) {
     ObjectModel& u = *make(1);
     ObjectModel& target = *make(1001);
-    u.curPos = {500, 500};
+    u.motion.curPos = {500, 500};
     EXPECT_EQ(u.getCurAttackRange(), 150) << "the normal attack's range";
-    u.curSkill = u.getSkillBySkillId(1200);
+    u.fight.curSkill = u.getSkillBySkillId(1200);
     EXPECT_EQ(u.getCurAttackRange(), 150) << "a row without a range";
-    u.curSkill = nullptr;
-    u.skillIdx2IdTb.clear();
+    u.fight.curSkill = nullptr;
+    u.slots.skillIdx2IdTb.clear();
     EXPECT_EQ(u.getCurAttackRange(), 50) << "no skill at all";
-    u.curSkill = u.getSkillBySkillId(1000);
+    u.fight.curSkill = u.getSkillBySkillId(1000);
 
     struct Case {
         const char* name;
@@ -115,8 +115,8 @@ TEST_F(FightTest, TheReachAndTheApproachPoint) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        u.curPos = c.from;
-        target.curPos = c.target;
+        u.motion.curPos = c.from;
+        target.motion.curPos = c.target;
         scene->roundTick = c.roundTick;
         EXPECT_EQ(u.isTargetInAttackRange(&target), c.inRange);
         const battle::Point p = *u.getAttackTargetPos(&target);
@@ -128,45 +128,46 @@ TEST_F(FightTest, TheReachAndTheApproachPoint) {
     EXPECT_FALSE(u.getAttackTargetPos(nullptr));
 
     // Facing: equal x counts as in front and faces right; turning away faces left.
-    target.curPos = u.curPos;
-    u.faceTo = -1;
+    target.motion.curPos = u.motion.curPos;
+    u.body.faceTo = -1;
     EXPECT_TRUE(u.isObjInFront(&target));
     u.lookAtTarget(&target);
-    EXPECT_EQ(u.faceTo, 1);
+    EXPECT_EQ(u.body.faceTo, 1);
     u.noLookAtTarget(&target);
-    EXPECT_EQ(u.faceTo, -1);
-    u.lookAtTargetPos(u.curPos);
-    EXPECT_EQ(u.faceTo, 1);
+    EXPECT_EQ(u.body.faceTo, -1);
+    u.lookAtTargetPos(u.motion.curPos);
+    EXPECT_EQ(u.body.faceTo, 1);
 }
 
 TEST_F(FightTest, TheTargetIsTheNearestEnemyOrATaunterForATargetingSkill) {
     ObjectModel& u = *make(1);
     ObjectModel& near = *make(1001);
     ObjectModel& far = *make(1002);
-    u.curPos = {500, 500};
-    near.curPos = {900, 500};
-    far.curPos = {600, 500};
-    u.curTarget = &near;
+    u.motion.curPos = {500, 500};
+    near.motion.curPos = {900, 500};
+    far.motion.curPos = {600, 500};
+    u.fight.curTarget = &near;
     u.checkSkillRangeTargets();
-    EXPECT_EQ(u.curTarget, &far) << "the nearest within the skill's range replaces the target";
-    far.curPos = {1500, 500};
+    EXPECT_EQ(u.fight.curTarget, &far)
+        << "the nearest within the skill's range replaces the target";
+    far.motion.curPos = {1500, 500};
     u.checkSkillRangeTargets();
-    EXPECT_EQ(u.curTarget, &near) << "none in range: the nearest in the area";
+    EXPECT_EQ(u.fight.curTarget, &near) << "none in range: the nearest in the area";
 
-    u.curSneerAtMeTarget = &far;
+    u.fight.curSneerAtMeTarget = &far;
     u.checkSkillRangeTargets();
-    EXPECT_EQ(u.curTarget, &near) << "a taunt moves only targeting skills";
-    u.curSkill->skillCfg.set("isTargeting", 1);
+    EXPECT_EQ(u.fight.curTarget, &near) << "a taunt moves only targeting skills";
+    u.fight.curSkill->skillCfg.set("isTargeting", 1);
     u.checkSkillRangeTargets();
-    EXPECT_EQ(u.curTarget, &far);
-    far.isDead = true;
+    EXPECT_EQ(u.fight.curTarget, &far);
+    far.life.isDead = true;
     u.checkSkillRangeTargets();
-    EXPECT_EQ(u.curSneerAtMeTarget, nullptr) << "a fallen taunter is forgotten";
-    EXPECT_EQ(u.curTarget, &near);
+    EXPECT_EQ(u.fight.curSneerAtMeTarget, nullptr) << "a fallen taunter is forgotten";
+    EXPECT_EQ(u.fight.curTarget, &near);
 
     u.setSpecialState("cantFindTarget");
     u.checkSkillRangeTargets();
-    EXPECT_EQ(u.curTarget, nullptr);
+    EXPECT_EQ(u.fight.curTarget, nullptr);
 }
 
 TEST_F(FightTest, ThePermissionToFightAndTheCadence) {
@@ -174,84 +175,85 @@ TEST_F(FightTest, ThePermissionToFightAndTheCadence) {
     EXPECT_TRUE(u.canFight());
     scene->gate->fightModes.manual = true;
     EXPECT_FALSE(u.canFight()) << "manual: only on an order";
-    u.tempNextOrderSkillId = 0;
+    u.fight.tempNextOrderSkillId = 0;
     EXPECT_TRUE(u.canFight()) << "or with a queued skill";
-    u.tempNextOrderSkillId.reset();
+    u.fight.tempNextOrderSkillId.reset();
     scene->gate->fightModes.manual = false;
     u.setSpecialState("cantFight");
     EXPECT_FALSE(u.canFight());
     u.setSpecialState("cantFight", true);
 
-    u.curSkill = u.getSkillBySkillId(1000);
+    u.fight.curSkill = u.getSkillBySkillId(1000);
     scene->gate->gateRoundFightBegin = false;
     EXPECT_FALSE(u.canAttack()) << "before the round's fight";
     u.setSpecialState("quickFight");
     EXPECT_TRUE(u.canAttack());
     u.setSpecialState("quickFight", true);
-    u.inCtrlMode = true;
+    u.fight.inCtrlMode = true;
     EXPECT_TRUE(u.canAttack()) << "under an order";
-    u.inSkillState = true;
+    u.fight.inSkillState = true;
     EXPECT_FALSE(u.canAttack()) << "while casting";
 
     u.resetAttackInterval(20);
     u.updateAtkIntervalCd(game::FRAME_TICK);
     EXPECT_FALSE(u.checkAttackInterval());
     u.updateAtkIntervalCd(game::FRAME_TICK);
-    EXPECT_LT(u.curAtkIntervalCd, 0) << "it may go below 0 once";
+    EXPECT_LT(u.fight.curAtkIntervalCd, 0) << "it may go below 0 once";
     u.updateAtkIntervalCd(game::FRAME_TICK);
-    EXPECT_EQ(u.curAtkIntervalCd, 0);
+    EXPECT_EQ(u.fight.curAtkIntervalCd, 0);
 }
 
 TEST_F(FightTest, TheRotationPlaysTheOpeningOnceThenLoops) {
     ObjectModel& u = *make(1);
-    u.skillsOrder = {2, 0, 0, 3};
-    u.startSkillsCount = 1;
+    u.slots.skillsOrder = {2, 0, 0, 3};
+    u.slots.startSkillsCount = 1;
     EXPECT_EQ(rotation(u, 7), (std::vector<int64_t>{2, 0, 0, 3, 0, 0, 3}));
 
-    u.curSkillOrderIdx = 0;
+    u.slots.curSkillOrderIdx = 0;
     u.setSpecialState("cantMagicSkill");
     EXPECT_EQ(rotation(u, 4), (std::vector<int64_t>{0, 0, 0, 0})) << "silenced";
 
     u.setSpecialState("cantAttackSkill");
-    EXPECT_EQ(u.getNextSkill(u.curSkillOrderIdx), nullptr) << "all barred: one circle, nothing";
+    EXPECT_EQ(u.getNextSkill(u.slots.curSkillOrderIdx), nullptr)
+        << "all barred: one circle, nothing";
     EXPECT_FALSE(u.checkSkillState());
-    EXPECT_EQ(u.curSkill, nullptr);
+    EXPECT_EQ(u.fight.curSkill, nullptr);
 
-    u.skillsOrder.clear();
+    u.slots.skillsOrder.clear();
     EXPECT_EQ(u.getNextSkill(0), nullptr);
 }
 
 TEST_F(FightTest, TheChoiceOfTheSkill) {
     ObjectModel& hero = *make(1);
     ObjectModel& enemy = *make(1001);
-    hero.skillsOrder = {0};
-    hero.startSkillsCount = 0;
-    enemy.skillsOrder = {0};
-    enemy.startSkillsCount = 0;
+    hero.slots.skillsOrder = {0};
+    hero.slots.startSkillsCount = 0;
+    enemy.slots.skillsOrder = {0};
+    enemy.slots.startSkillsCount = 0;
     for (ObjectModel* u : {&hero, &enemy})
         u->setMP(u->mp());
     ASSERT_GT(hero.mp(), 0);
 
     EXPECT_TRUE(enemy.checkSkillState());
-    EXPECT_EQ(slotOf(enemy, enemy.curSkill), 1) << "side 2 casts its main skill on full MP";
+    EXPECT_EQ(slotOf(enemy, enemy.fight.curSkill), 1) << "side 2 casts its main skill on full MP";
     EXPECT_TRUE(hero.checkSkillState());
-    EXPECT_EQ(slotOf(hero, hero.curSkill), 0) << "side 1 only with auto on";
+    EXPECT_EQ(slotOf(hero, hero.fight.curSkill), 0) << "side 1 only with auto on";
     EXPECT_TRUE(hero.checkSkillState());
-    EXPECT_EQ(slotOf(hero, hero.curSkill), 0) << "a chosen skill is kept";
+    EXPECT_EQ(slotOf(hero, hero.fight.curSkill), 0) << "a chosen skill is kept";
     scene->gate->fightModes.autoFight = true;
     EXPECT_TRUE(hero.checkSkillState());
-    EXPECT_EQ(slotOf(hero, hero.curSkill), 1) << "the main skill replaces it";
+    EXPECT_EQ(slotOf(hero, hero.fight.curSkill), 1) << "the main skill replaces it";
 
     hero.setSpecialState("cantSkill");
     EXPECT_TRUE(hero.checkSkillState());
-    EXPECT_EQ(slotOf(hero, hero.curSkill), 0) << "under cantSkill the normal attack";
+    EXPECT_EQ(slotOf(hero, hero.fight.curSkill), 0) << "under cantSkill the normal attack";
     hero.setSpecialState("cantSkill", true);
 
     scene->gate->fightModes.autoFight = false;
-    hero.curSkill = nullptr;
-    hero.tempNextOrderSkillId = 3;
+    hero.fight.curSkill = nullptr;
+    hero.fight.tempNextOrderSkillId = 3;
     EXPECT_TRUE(hero.checkSkillState());
-    EXPECT_EQ(slotOf(hero, hero.curSkill), 3) << "a queued skill before the rotation";
+    EXPECT_EQ(slotOf(hero, hero.fight.curSkill), 3) << "a queued skill before the rotation";
 }
 
 TEST_F(FightTest, OrdersThatAreRefused) {
@@ -264,13 +266,13 @@ TEST_F(FightTest, OrdersThatAreRefused) {
     const Case cases[] = {
         {"the main skill on full MP", [](ObjectModel& u) { u.setMP(u.mp()); }, 1, true},
         {"the main skill below full MP", [](ObjectModel&) {}, 1, false},
-        {"a fallen unit", [](ObjectModel& u) { u.isDead = true; }, 2, false},
+        {"a fallen unit", [](ObjectModel& u) { u.life.isDead = true; }, 2, false},
         {"cantAction", [](ObjectModel& u) { u.setSpecialState("cantAction"); }, 2, false},
         {"a slot without a skill", [](ObjectModel&) {}, 7, false},
         {"a barred damage type", [](ObjectModel& u) { u.setSpecialState("cantMagicSkill"); }, 2,
          false},
-        {"an ordered skill being cast", [](ObjectModel& u) { u.inHandleSkillState = true; }, 2,
-         false},
+        {"an ordered skill being cast", [](ObjectModel& u) { u.fight.inHandleSkillState = true; },
+         2, false},
         {"another skill", [](ObjectModel&) {}, 3, true},
     };
     battle::UnitId id = 1;
@@ -279,8 +281,8 @@ TEST_F(FightTest, OrdersThatAreRefused) {
         ObjectModel& u = *make(id++);
         c.set(u);
         EXPECT_EQ(u.toAttackWithSkill(c.slot), c.accepted);
-        EXPECT_EQ(u.hasOnceAttack, c.accepted);
-        EXPECT_EQ(u.inCtrlMode, c.accepted);
+        EXPECT_EQ(u.fight.hasOnceAttack, c.accepted);
+        EXPECT_EQ(u.fight.inCtrlMode, c.accepted);
     }
 
     // The test battle orders the main skill whatever the MP.
@@ -291,67 +293,68 @@ TEST_F(FightTest, OrdersThatAreRefused) {
 
 TEST_F(FightTest, AnOrderEndsTheRunningAttackAndASecondWaitsItsTurn) {
     ObjectModel& u = castingAttack();
-    Skill* attack = u.curSkill;
+    Skill* attack = u.fight.curSkill;
     u.getSkillBySkillId(1100)->skillCfg.set("interval", 1);
     u.setMP(u.mp());
     ASSERT_TRUE(u.toAttackWithSkill(1));
     EXPECT_TRUE(attack->isSkillOver()) << "the normal attack ends at once";
-    EXPECT_EQ(slotOf(u, u.curSkill), 1);
-    EXPECT_EQ(u.curHandleSkill, u.curSkill);
+    EXPECT_EQ(slotOf(u, u.fight.curSkill), 1);
+    EXPECT_EQ(u.fight.curHandleSkill, u.fight.curSkill);
     EXPECT_FALSE(u.toAttackWithSkill(1)) << "the ordered skill is still waiting";
     EXPECT_FALSE(u.toAttackWithSkill(2));
 
-    u.curState = BehaviorState::attack;
+    u.behaviour.curState = BehaviorState::attack;
     u.castSKill();
-    EXPECT_TRUE(u.inHandleSkillState);
-    EXPECT_FALSE(u.hasOnceAttack);
+    EXPECT_TRUE(u.fight.inHandleSkillState);
+    EXPECT_FALSE(u.fight.hasOnceAttack);
     EXPECT_EQ(u.mpNow(), 0) << "the main skill paid its MP";
     int ticks = 0;
-    while (u.inSkillState && ticks++ < 1000)
+    while (u.fight.inSkillState && ticks++ < 1000)
         u.updateSkill(game::FRAME_TICK);
-    EXPECT_FALSE(u.inHandleSkillState);
-    EXPECT_EQ(u.curHandleSkill, nullptr);
-    EXPECT_EQ(u.curState, BehaviorState::stand);
-    EXPECT_EQ(u.curAtkIntervalCd, 1000) << "the main skill's pause";
+    EXPECT_FALSE(u.fight.inHandleSkillState);
+    EXPECT_EQ(u.fight.curHandleSkill, nullptr);
+    EXPECT_EQ(u.behaviour.curState, BehaviorState::stand);
+    EXPECT_EQ(u.fight.curAtkIntervalCd, 1000) << "the main skill's pause";
 }
 
 TEST_F(FightTest, NestedInterruptionsEndWithTheLastRelease) {
     ObjectModel& u = castingAttack();
-    Skill* attack = u.curSkill;
+    Skill* attack = u.fight.curSkill;
 
     u.onBeInterrupted();
     u.onBeInterrupted();
     EXPECT_TRUE(attack->isSkillOver());
-    EXPECT_FALSE(u.inSkillState);
-    EXPECT_EQ(u.curState, BehaviorState::forbid);
-    EXPECT_EQ(u.beInterruptedCount, 2);
+    EXPECT_FALSE(u.fight.inSkillState);
+    EXPECT_EQ(u.behaviour.curState, BehaviorState::forbid);
+    EXPECT_EQ(u.fight.beInterruptedCount, 2);
     u.resetAttackInterval(500);
     u.update(game::FRAME_TICK);
-    EXPECT_EQ(u.curAtkIntervalCd, 500) << "the cadence stands in forbid";
+    EXPECT_EQ(u.fight.curAtkIntervalCd, 500) << "the cadence stands in forbid";
 
     u.onBeInterruptedDone();
-    EXPECT_EQ(u.curState, BehaviorState::forbid);
+    EXPECT_EQ(u.behaviour.curState, BehaviorState::forbid);
     u.onBeInterruptedDone(100);
-    EXPECT_EQ(u.curState, BehaviorState::forbid) << "released after its delay";
+    EXPECT_EQ(u.behaviour.curState, BehaviorState::forbid) << "released after its delay";
     step(*scene, ticksFor(100) + 1);
-    EXPECT_EQ(u.beInterruptedCount, 0);
-    EXPECT_NE(u.curState, BehaviorState::forbid);
+    EXPECT_EQ(u.fight.beInterruptedCount, 0);
+    EXPECT_NE(u.behaviour.curState, BehaviorState::forbid);
     u.onBeInterruptedDone();
-    EXPECT_EQ(u.beInterruptedCount, 0) << "never below 0";
+    EXPECT_EQ(u.fight.beInterruptedCount, 0) << "never below 0";
 }
 
 TEST_F(FightTest, ANewBarInterruptsOnlyTheSkillItForbids) {
     ObjectModel& u = castingAttack();  // a physical skill
     u.checkBuffInterruptSkill("cantMagicSkill");
-    EXPECT_TRUE(u.inSkillState) << "a silence leaves a physical skill";
+    EXPECT_TRUE(u.fight.inSkillState) << "a silence leaves a physical skill";
     u.checkBuffInterruptSkill("cantAttackSkill");
-    EXPECT_FALSE(u.inSkillState) << "a disarm interrupts it";
-    EXPECT_EQ(u.curState, BehaviorState::forbid);
-    const auto actions = view->callsTo("sprite:" + u.viewKey, "setActionState");
+    EXPECT_FALSE(u.fight.inSkillState) << "a disarm interrupts it";
+    EXPECT_EQ(u.behaviour.curState, BehaviorState::forbid);
+    const auto actions = view->callsTo("sprite:" + u.body.viewKey, "setActionState");
     ASSERT_FALSE(actions.empty());
-    EXPECT_EQ(actions.back().text(), "sprite:" + u.viewKey + ".setActionState(\"hurt\",true,nil)");
+    EXPECT_EQ(actions.back().text(),
+              "sprite:" + u.body.viewKey + ".setActionState(\"hurt\",true,nil)");
     step(*scene, 2);
-    EXPECT_EQ(u.beInterruptedCount, 0) << "released at the next timer pass";
+    EXPECT_EQ(u.fight.beInterruptedCount, 0) << "released at the next timer pass";
 }
 
 }  // namespace

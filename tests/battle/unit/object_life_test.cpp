@@ -36,9 +36,9 @@ protected:
         hero = make(1);
         mate = make(2);
         enemy = make(1001);
-        hero->curPos = {500, 500};
-        mate->curPos = {400, 500};
-        enemy->curPos = {650, 500};
+        hero->motion.curPos = {500, 500};
+        mate->motion.curPos = {400, 500};
+        enemy->motion.curPos = {650, 500};
     }
     std::string skills() const override {
         Value rows = json(kSkills);
@@ -70,8 +70,8 @@ protected:
         scene.buffStore.push_back(
             std::make_unique<BuffModel>(scene, 0, &u, nullptr, addArgs, std::move(row)));
         BuffModel* b = scene.buffStore.back().get();
-        u.buffMap[b->id] = b;
-        u.buffIdTb.push_back(b->id);
+        u.buffs.buffMap[b->id] = b;
+        u.buffs.buffIdTb.push_back(b->id);
         scene.allBuffMap.insert(b->id, b);
         b->init();
         return *b;
@@ -79,7 +79,7 @@ protected:
     // Steps until the unit is dead for good; the ticks it took.
     int untilRealDeath(ObjectModel& u) {
         return stepUntil(
-            scene, [&] { return u.isRealDead; }, 2000);
+            scene, [&] { return u.life.isRealDead; }, 2000);
     }
 
     battle::Scene scene;
@@ -95,17 +95,17 @@ TEST_F(LifeTest, TheDeathSequence) {
     listen(hero, BEventType::objKill);
     listen(mate, BEventType::teammateDead);
     listen(hero, BEventType::firstBlood);
-    hero->curTarget = enemy;
-    enemy->curTarget = hero;
-    enemy->curSkill = enemy->getSkillBySkillId(1000);
-    enemy->tempNextOrderSkillId = 2;
+    hero->fight.curTarget = enemy;
+    enemy->fight.curTarget = hero;
+    enemy->fight.curSkill = enemy->getSkillBySkillId(1000);
+    enemy->fight.tempNextOrderSkillId = 2;
 
     enemy->beAttack(hero, 5000);
-    EXPECT_TRUE(enemy->isDead);
-    EXPECT_EQ(enemy->curState, BehaviorState::die);
-    EXPECT_EQ(enemy->curSkill, nullptr);
-    EXPECT_EQ(enemy->curTarget, nullptr);
-    EXPECT_FALSE(enemy->tempNextOrderSkillId);
+    EXPECT_TRUE(enemy->life.isDead);
+    EXPECT_EQ(enemy->behaviour.curState, BehaviorState::die);
+    EXPECT_EQ(enemy->fight.curSkill, nullptr);
+    EXPECT_EQ(enemy->fight.curTarget, nullptr);
+    EXPECT_FALSE(enemy->fight.tempNextOrderSkillId);
     EXPECT_EQ(events, std::vector<std::string>{"105:1001"}) << "the fall's event, at once";
     enemy->setDead(hero);
     EXPECT_EQ(events.size(), 1u) << "a second fall does nothing";
@@ -117,7 +117,7 @@ TEST_F(LifeTest, TheDeathSequence) {
     events.clear();
     const int ticks = untilRealDeath(*enemy);
     EXPECT_EQ(ticks, 6) << "five calls of waiting (one made above), the sixth queues the end";
-    EXPECT_FALSE(enemy->noPlayDeathAni);
+    EXPECT_FALSE(enemy->life.noPlayDeathAni);
     step(scene, 1);
     EXPECT_EQ(scene.enemyHeros.find(1001), nullptr);
 
@@ -134,15 +134,15 @@ TEST_F(LifeTest, LastWordsAndTheDeathSkillDelayTheEnd) {
     enemy->beAttack(hero, 5000);
     const int lastWords = untilRealDeath(*enemy);
     EXPECT_GE(lastWords, 7 + ticksFor(1000) - 1);
-    EXPECT_TRUE(enemy->noPlayDeathAni) << "no death animation after last words";
+    EXPECT_TRUE(enemy->life.noPlayDeathAni) << "no death animation after last words";
 
     mate->setLastWordsTime(0, Value(1500), 1);
-    ASSERT_NE(mate->curDeathSkill, nullptr);
+    ASSERT_NE(mate->life.curDeathSkill, nullptr);
     mate->beAttack(enemy, 5000);
     const int deathSkill = untilRealDeath(*mate);
     EXPECT_GE(deathSkill, 7 + ticksFor(100) - 1) << "the death skill runs to its end first";
-    EXPECT_TRUE(mate->noPlayDeathAni);
-    EXPECT_TRUE(mate->curDeathSkill->isSkillOver());
+    EXPECT_TRUE(mate->life.noPlayDeathAni);
+    EXPECT_TRUE(mate->life.curDeathSkill->isSkillOver());
 }
 
 TEST_F(LifeTest, ARebirthBuffRaisesTheFallenWhileItsCountLasts) {
@@ -153,16 +153,16 @@ TEST_F(LifeTest, ARebirthBuffRaisesTheFallenWhileItsCountLasts) {
     EXPECT_TRUE(plain.isOver()) << "the fall ends buffs without noDeathClean";
     EXPECT_FALSE(reborn.isOver());
     stepUntil(
-        scene, [&] { return !enemy->isDead; }, 500);
-    EXPECT_FALSE(enemy->isRealDead) << "a fake death";
+        scene, [&] { return !enemy->life.isDead; }, 500);
+    EXPECT_FALSE(enemy->life.isRealDead) << "a fake death";
     EXPECT_EQ(enemy->hpNow(), enemy->hp() / 2);
     EXPECT_EQ(enemy->mpNow(), std::floor(enemy->mp() * 0.2));
-    EXPECT_NE(enemy->curState, BehaviorState::die) << "standing, and fighting on";
+    EXPECT_NE(enemy->behaviour.curState, BehaviorState::die) << "standing, and fighting on";
     EXPECT_EQ(reborn.buffArgs.getNumber("rebornCount"), 0);
 
     enemy->beAttack(hero, 5000);
     untilRealDeath(*enemy);
-    EXPECT_TRUE(enemy->isRealDead) << "the count is spent";
+    EXPECT_TRUE(enemy->life.isRealDead) << "the count is spent";
 }
 
 TEST_F(LifeTest, RebirthChancesDrawInTheOrderTheBuffsWereAdded) {
@@ -171,31 +171,31 @@ TEST_F(LifeTest, RebirthChancesDrawInTheOrderTheBuffsWereAdded) {
     const uint64_t draws = scene.myrandom.draws();
     EXPECT_TRUE(enemy->canReborn());
     EXPECT_EQ(scene.myrandom.draws(), draws + 2) << "the first draws although its count is 0";
-    EXPECT_EQ(enemy->rebornInfoTb.getInt("buffCntId"), second.id);
+    EXPECT_EQ(enemy->life.rebornInfoTb.getInt("buffCntId"), second.id);
 }
 
 TEST_F(LifeTest, ATeammatesRevivalNeedsItsReviverAndItsCount) {
     auto entry = [] { return makeMap({{"enren", 2}, {"skillId", 1400}}); };
-    hero->myEnrenInfoTb = entry();
+    hero->life.myEnrenInfoTb = entry();
     EXPECT_FALSE(hero->canTemateFuhuo()) << "the reviver has no revivals";
-    mate->fuhuoTeammateTimes = 1;
+    mate->life.fuhuoTeammateTimes = 1;
     EXPECT_TRUE(hero->canTemateFuhuo());
-    EXPECT_EQ(*mate->fuhuoTeammateTimes, 0);
-    mate->fuhuoTeammateTimes = 1;
-    hero->myEnrenInfoTb.set("skillId", 9999);
+    EXPECT_EQ(*mate->life.fuhuoTeammateTimes, 0);
+    mate->life.fuhuoTeammateTimes = 1;
+    hero->life.myEnrenInfoTb.set("skillId", 9999);
     EXPECT_FALSE(hero->canTemateFuhuo()) << "not one of the reviver's passive skills";
-    EXPECT_EQ(*mate->fuhuoTeammateTimes, 0) << "counted down all the same";
+    EXPECT_EQ(*mate->life.fuhuoTeammateTimes, 0) << "counted down all the same";
 
-    hero->myEnrenInfoTb = entry();
-    mate->fuhuoTeammateTimes = 1;
+    hero->life.myEnrenInfoTb = entry();
+    mate->life.fuhuoTeammateTimes = 1;
     hero->beAttack(enemy, 5000);
     step(scene, 10);
-    EXPECT_FALSE(hero->isRealDead);
-    EXPECT_TRUE(hero->waitTeammateFuhuo) << "waits for the reviving node";
-    hero->rebornInfoTb = makeMap({{"rebornHp", 1}, {"rebornMp", 0}});
+    EXPECT_FALSE(hero->life.isRealDead);
+    EXPECT_TRUE(hero->life.waitTeammateFuhuo) << "waits for the reviving node";
+    hero->life.rebornInfoTb = makeMap({{"rebornHp", 1}, {"rebornMp", 0}});
     hero->toTeamteFuhuoReborn();
-    EXPECT_FALSE(hero->isDead);
-    EXPECT_FALSE(hero->waitTeammateFuhuo);
+    EXPECT_FALSE(hero->life.isDead);
+    EXPECT_FALSE(hero->life.waitTeammateFuhuo);
     EXPECT_EQ(hero->hpNow(), hero->hp());
 }
 
@@ -225,24 +225,24 @@ TEST_F(LifeTest, HpAndMpRules) {
 }
 
 TEST_F(LifeTest, AFullMpEndsTheChosenSkillOfAUnitThatCastsItsMainSkillItself) {
-    enemy->curTarget = hero;
-    enemy->curSkill = enemy->getSkillBySkillId(1000);
-    enemy->curSkill->startSkill(hero);
+    enemy->fight.curTarget = hero;
+    enemy->fight.curSkill = enemy->getSkillBySkillId(1000);
+    enemy->fight.curSkill->startSkill(hero);
     enemy->setMP(enemy->mp() - 10);
     enemy->resumeMp(0);
-    EXPECT_FALSE(enemy->curSkill->isSkillOver());
+    EXPECT_FALSE(enemy->fight.curSkill->isSkillOver());
     enemy->setMP(enemy->mp());
     enemy->setSpecialState("cantAddMp");
     enemy->resumeMp(10);
-    EXPECT_FALSE(enemy->curSkill->isSkillOver()) << "a refused gain ends nothing";
+    EXPECT_FALSE(enemy->fight.curSkill->isSkillOver()) << "a refused gain ends nothing";
     enemy->resumeMp(0);
-    EXPECT_TRUE(enemy->curSkill->isSkillOver()) << "even a call of 0";
+    EXPECT_TRUE(enemy->fight.curSkill->isSkillOver()) << "even a call of 0";
 
     hero->setMP(hero->mp());
-    hero->curSkill = hero->getSkillBySkillId(1000);
-    hero->curSkill->startSkill(enemy);
+    hero->fight.curSkill = hero->getSkillBySkillId(1000);
+    hero->fight.curSkill->startSkill(enemy);
     hero->resumeMp(0);
-    EXPECT_FALSE(hero->curSkill->isSkillOver()) << "side 1 without auto";
+    EXPECT_FALSE(hero->fight.curSkill->isSkillOver()) << "side 1 without auto";
 }
 
 TEST_F(LifeTest, NestedTriggersStopAtTheBound) {
@@ -272,7 +272,7 @@ TEST_F(LifeTest, NestedTriggersStopAtTheBound) {
     EXPECT_EQ(appended, battle::kMaxNestedTriggers);
 
     // A passive fired at once whose node fires it again.
-    hero->curTarget = enemy;
+    hero->fight.curTarget = enemy;
     battle::Skill active(&scene, hero, 5100, 1);
     active.startSkill(enemy);
     active.update(game::FRAME_TICK);
@@ -293,7 +293,7 @@ TEST_F(LifeTest, KillAllEndsTheWaveAtOnce) {
         fight, [&] { return fight.gate->gateRoundFightBegin; }, 2000);
     Value args[] = {Value(2)};
     model.operateToModel(battle::BattleOperate["killAll"], args);
-    EXPECT_TRUE(fight.getObjIncludeDead(1001)->isDead);
+    EXPECT_TRUE(fight.getObjIncludeDead(1001)->life.isDead);
     const int ticks = stepUntil(
         fight, [&] { return fight.gate->curRound == 2; }, 100);
     EXPECT_LE(ticks, 10) << "the wave ends as soon as its units have died";

@@ -25,7 +25,7 @@ protected:
     ObjectModel* make(const Value& card) {
         return scene.gate->createRoleObjAndInit(card.getInt("id"), card);
     }
-    static std::map<int64_t, int64_t> slots(const ObjectModel& u) { return u.skillIdx2IdTb; }
+    static std::map<int64_t, int64_t> slots(const ObjectModel& u) { return u.slots.skillIdx2IdTb; }
 
     Scene scene;
     Ref<battle::RecordingBattleView> view = makeRef<battle::RecordingBattleView>();
@@ -75,13 +75,13 @@ TEST_F(UnitTest, TheSkillListFollowsStarsSkinsAndLevels) {
         ObjectModel* u = s.gate->createRoleObjAndInit(1, heroCard(1, 1, c.card));
         ASSERT_NE(u, nullptr);
         EXPECT_EQ(slots(*u), c.slots);
-        EXPECT_EQ(u->orgSkillIdxTb, c.slots);
+        EXPECT_EQ(u->slots.orgSkillIdxTb, c.slots);
         std::vector<int64_t> passives;
-        for (const auto& [id, p] : u->pSkills)
+        for (const auto& [id, p] : u->slots.pSkills)
             passives.push_back(id);
         EXPECT_EQ(passives, c.passives);
-        EXPECT_EQ(u->aniName, c.aniName);
-        EXPECT_EQ(u->skills.size(), c.slots.size());
+        EXPECT_EQ(u->identity.aniName, c.aniName);
+        EXPECT_EQ(u->slots.skills.size(), c.slots.size());
     }
 }
 
@@ -97,14 +97,14 @@ TEST_F(UnitTest, AStarSevenSkillCarriesTheRowOfTheListedSkill) {
 
 TEST_F(UnitTest, SlotLevelsRealLevelsAndDamageValues) {
     ObjectModel* u = make(heroCard(1, 1, R"({"skills": [4, 0, 7, 0], "isAwake": true})"));
-    EXPECT_EQ(u->skillLevel, (std::array<int64_t, 4>{4, 0, 7, 0}));
+    EXPECT_EQ(u->slots.skillLevel, (std::array<int64_t, 4>{4, 0, 7, 0}));
     // orderIdx 1 and 3: offsets 0 and 20.
-    EXPECT_EQ(u->skillRealLevel, (std::array<int64_t, 4>{4, 0, 27, 0}));
+    EXPECT_EQ(u->slots.skillRealLevel, (std::array<int64_t, 4>{4, 0, 27, 0}));
     // 1100: attack 100 x 2 + 4 x 10 + 5; 1300: 100 x 1, doubled for an awakened hero.
-    EXPECT_EQ(u->skillDamage, (std::array<double, 4>{245, 0, 200, 0}));
+    EXPECT_EQ(u->slots.skillDamage, (std::array<double, 4>{245, 0, 200, 0}));
     // A skin variant of orderIdx 5 counts as 1.
     ObjectModel* skinned = make(heroCard(2, 1, R"({"skin": 8011, "skills": [1, 3, 0, 0]})"));
-    EXPECT_EQ(skinned->skillRealLevel[1], 3);
+    EXPECT_EQ(skinned->slots.skillRealLevel[1], 3);
     EXPECT_EQ(skinned->getSkillBySkillId(1250)->orderIdx, 1);
 }
 
@@ -151,59 +151,59 @@ TEST_F(UnitTest, ACardWithoutItsRowsOrAnAnimationIsRefused) {
     byCardId.set("cfgId", Value());
     byCardId.set("cardId", 1);
     ASSERT_NE(make(byCardId), nullptr);
-    EXPECT_EQ(scene.heros.find(6)->cfgId, Value(1));
+    EXPECT_EQ(scene.heros.find(6)->identity.cfgId, Value(1));
 }
 
 TEST_F(UnitTest, BodyTraitsAndPlaceComeFromTheCardRow) {
     test::LogCapture logs;
     ObjectModel* blocker = make(heroCard(1001, 2, R"({"cfgId": 2, "isBoss": true})"));
     ASSERT_NE(blocker, nullptr);
-    EXPECT_EQ(blocker->bodyArea, (std::array<double, 2>{90, 80}));
-    EXPECT_EQ(blocker->collisionArea, (std::array<double, 2>{80, 80}));
+    EXPECT_EQ(blocker->body.bodyArea, (std::array<double, 2>{90, 80}));
+    EXPECT_EQ(blocker->body.collisionArea, (std::array<double, 2>{80, 80}));
     EXPECT_EQ(logs.count(LogLevel::Warn, "card 2"), 2u);
-    EXPECT_EQ(blocker->specialPosY, (std::array<double, 3>{80, 40, 0}));
-    EXPECT_DOUBLE_EQ(blocker->orgCardScale, 1.5 * 1.1);
+    EXPECT_EQ(blocker->body.specialPosY, (std::array<double, 3>{80, 40, 0}));
+    EXPECT_DOUBLE_EQ(blocker->body.orgCardScale, 1.5 * 1.1);
     EXPECT_TRUE(blocker->hasSpecialState("cantPass"));
     EXPECT_TRUE(blocker->hasSpecialState("armor"));
-    EXPECT_EQ(blocker->comboTypes, std::vector<int64_t>{3});
-    EXPECT_EQ(blocker->faceTo, -1);
+    EXPECT_EQ(blocker->identity.comboTypes, std::vector<int64_t>{3});
+    EXPECT_EQ(blocker->body.faceTo, -1);
     // The enemy's first place, the mirror of the own side's.
-    EXPECT_EQ(blocker->curPos, (battle::Point{1920, 595}));
-    const double x = blocker->curPos.x;
+    EXPECT_EQ(blocker->motion.curPos, (battle::Point{1920, 595}));
+    const double x = blocker->motion.curPos.x;
     EXPECT_EQ(blocker->getCantPassArea(), (std::array<double, 2>{x - 40, x + 20}));
     blocker->changeFaceto();
     EXPECT_EQ(blocker->getCantPassArea(), (std::array<double, 2>{x - 20, x + 40}));
 
     ObjectModel* hero = make(heroCard(3, 1, R"({"posId": 2})"));
-    EXPECT_EQ(hero->curPos, (battle::Point{-216, 356}));
+    EXPECT_EQ(hero->motion.curPos, (battle::Point{-216, 356}));
     EXPECT_EQ(hero->getCantPassArea(), (std::array<double, 2>{-256, -176}));
-    EXPECT_EQ(hero->nowCollisionArea, (std::array<double, 2>{60, 70}));
+    EXPECT_EQ(hero->body.nowCollisionArea, (std::array<double, 2>{60, 70}));
     EXPECT_EQ(hero->getBodySpecialPos(2), (battle::Point{-216, 416}));
-    EXPECT_EQ(hero->camp, 2);
-    EXPECT_EQ(hero->sex, 0);
+    EXPECT_EQ(hero->identity.camp, 2);
+    EXPECT_EQ(hero->identity.sex, 0);
     EXPECT_EQ(hero->getMember(Symbol("combo2")), Value(2));
     EXPECT_TRUE(hero->getMember(Symbol("combo3")).isNil());
-    EXPECT_EQ(hero->qualification, 14);
-    EXPECT_EQ(hero->realQuality, 2);
-    EXPECT_EQ(hero->staggerTime, 300);
-    EXPECT_EQ(hero->skillsOrder, (std::vector<int64_t>{1, 2, 0, 0, 1, 0, 2, 0, 3}));
-    EXPECT_EQ(hero->startSkillsCount, 2);
+    EXPECT_EQ(hero->identity.qualification, 14);
+    EXPECT_EQ(hero->identity.realQuality, 2);
+    EXPECT_EQ(hero->identity.staggerTime, 300);
+    EXPECT_EQ(hero->slots.skillsOrder, (std::vector<int64_t>{1, 2, 0, 0, 1, 0, 2, 0, 3}));
+    EXPECT_EQ(hero->slots.startSkillsCount, 2);
 
     ObjectModel* settled = make(heroCard(4, 1, R"({"settledPos": {"x": 700, "y": 300}})"));
-    EXPECT_EQ(settled->curPos, (battle::Point{700, 300}));
+    EXPECT_EQ(settled->motion.curPos, (battle::Point{700, 300}));
 
     // The screen got each unit with its own key, and the unit's sprite its first action.
     const auto added = view->callsTo("objmanager", "onViewAddObj");
     ASSERT_EQ(added.size(), 3u);
-    EXPECT_EQ(added[0].args[0], Value(blocker->viewKey));
-    EXPECT_NE(blocker->viewKey, hero->viewKey);
+    EXPECT_EQ(added[0].args[0], Value(blocker->body.viewKey));
+    EXPECT_NE(blocker->body.viewKey, hero->body.viewKey);
 }
 
 TEST_F(UnitTest, TheLaneOfASlot) {
     for (auto [pos, lane] : {std::pair{1, 1}, {4, 4}, {5, 1}, {8, 4}, {104, 4}, {105, 1}}) {
         SCOPED_TRACE(pos);
         Ref<ObjectModel> u = makeRef<ObjectModel>(&scene, 1);
-        u->posId = pos;
+        u->motion.posId = pos;
         EXPECT_EQ(u->getOriginPath(), lane);
     }
 }
@@ -213,7 +213,7 @@ protected:
     void SetUp() override {
         UnitTest::SetUp();
         unit = make(heroCard(1, 1));
-        ASSERT_EQ(unit->curState, BehaviorState::standby);
+        ASSERT_EQ(unit->behaviour.curState, BehaviorState::standby);
     }
     ObjectModel* unit = nullptr;
 };
@@ -235,58 +235,84 @@ TEST_F(UnitStateTest, OverAndDieAreSticky) {
                      std::string(battle::stateName(c.to)));
         ObjectModel* u = make(heroCard(2, 1));
         u->changeState(c.from);
-        const bool wasDead = u->isDead;
+        const bool wasDead = u->life.isDead;
         view->clear();
         u->changeState(c.to);
-        EXPECT_EQ(u->curState, c.result);
+        EXPECT_EQ(u->behaviour.curState, c.result);
         if (c.result == c.from) {
             EXPECT_TRUE(view->calls().empty()) << "a refused change runs no handler";
-            EXPECT_EQ(u->isDead, wasDead);
+            EXPECT_EQ(u->life.isDead, wasDead);
         }
+        scene.onDelDeadObjById(2, 1);
+    }
+}
+
+TEST_F(UnitStateTest, TheStateTableHasOneRowPerState) {
+    const auto& table = ObjectModel::stateTable();
+    ASSERT_EQ(table.size(), battle::kBehaviorStateCount);
+    EXPECT_EQ(battle::stateName(static_cast<BehaviorState>(battle::kBehaviorStateCount)), "")
+        << "the count ends after the last state";
+    for (size_t i = 0; i < table.size(); ++i) {
+        const auto state = static_cast<BehaviorState>(i);
+        SCOPED_TRACE(std::string(battle::stateName(state)));
+        EXPECT_FALSE(battle::stateName(state).empty());
+        EXPECT_EQ(table[i].state, state);
+        const bool declaredOnly = state == BehaviorState::die0 || state == BehaviorState::move2;
+        EXPECT_EQ(table[i].handler == nullptr, declaredOnly);
+        // Entering a state with a handler drops the update function of the state before; a
+        // state without one keeps it.
+        ObjectModel* u = make(heroCard(2, 1));
+        u->changeState(
+            state == BehaviorState::forbid ? BehaviorState::stand : BehaviorState::forbid,
+            Value(true));
+        u->setUpdateFunc([](double) { return false; });
+        const auto before = u->behaviour.updateFunc;
+        u->changeState(state, Value(true));
+        EXPECT_EQ(u->behaviour.updateFunc == before, declaredOnly);
         scene.onDelDeadObjById(2, 1);
     }
 }
 
 TEST_F(UnitStateTest, EnteringTheStateItIsInKeepsItsUpdateFunction) {
     unit->changeState(BehaviorState::stand);
-    const auto fn = unit->updateFunc;
+    const auto fn = unit->behaviour.updateFunc;
     ASSERT_TRUE(fn);
     view->clear();
     unit->changeState(BehaviorState::stand);
-    EXPECT_EQ(unit->updateFunc, fn);
-    EXPECT_TRUE(view->callsTo("sprite:" + unit->viewKey, "setActionState").empty())
+    EXPECT_EQ(unit->behaviour.updateFunc, fn);
+    EXPECT_TRUE(view->callsTo("sprite:" + unit->body.viewKey, "setActionState").empty())
         << "no entry work again";
     unit->changeState(BehaviorState::forbid);
-    EXPECT_NE(unit->updateFunc, fn);
+    EXPECT_NE(unit->behaviour.updateFunc, fn);
     // Entered as an interruption (arg1 true), forbid installs nothing: the cooldown stands.
     unit->changeState(BehaviorState::stand);
     unit->changeState(BehaviorState::forbid, Value(true));
-    EXPECT_FALSE(unit->updateFunc);
+    EXPECT_FALSE(unit->behaviour.updateFunc);
 }
 
 TEST_F(UnitStateTest, TheHandlerRunsAgainEveryFifthTick) {
     unit->changeState(BehaviorState::die);
     std::vector<int> reruns;
     for (int tick = 1; tick <= 12; ++tick) {
-        unit->isDead = false;  // a periodic run of "die" sets it again
+        unit->life.isDead = false;  // a periodic run of "die" sets it again
         unit->update(game::FRAME_TICK);
-        if (unit->isDead) reruns.push_back(tick);
+        if (unit->life.isDead) reruns.push_back(tick);
     }
     EXPECT_EQ(reruns, (std::vector<int>{5, 10}));
 }
 
 TEST_F(UnitStateTest, TheDeathSequenceFollowsFiveTicksOfWaiting) {
-    unit->lastWordsTime = 40;
+    unit->life.lastWordsTime = 40;
     unit->changeState(BehaviorState::die);
     std::vector<int> ends;
     for (int tick = 1; tick <= 12; ++tick) {
         unit->update(game::FRAME_TICK);
-        if (unit->noPlayDeathAni && ends.empty()) ends.push_back(tick);
+        if (unit->life.noPlayDeathAni && ends.empty()) ends.push_back(tick);
     }
     // Six calls of the wait (the 6th queues the sequence), the sequence in tick 7, then the last
     // words count 40 ms down over ticks 7 to 9.
     EXPECT_EQ(ends, std::vector<int>{9});
-    EXPECT_EQ(unit->lastWordsTime, 0);
+    EXPECT_EQ(unit->life.lastWordsTime, 0);
 }
 
 TEST_F(UnitStateTest, NextFrameAndIntervalFunctions) {
@@ -313,40 +339,41 @@ TEST_F(UnitStateTest, NextFrameAndIntervalFunctions) {
         unit->update(game::FRAME_TICK);
     EXPECT_EQ(
         log, (std::vector<std::string>{"a1", "short1", "b2", "short2", "long3", "long5", "long8"}));
-    EXPECT_EQ(unit->intervalFrameFuncs.size(), 1u) << "the finished entry was dropped";
+    EXPECT_EQ(unit->behaviour.intervalFrameFuncs.size(), 1u) << "the finished entry was dropped";
     unit->delIntervalFrameFunc(tag);
-    EXPECT_TRUE(unit->intervalFrameFuncs.empty());
+    EXPECT_TRUE(unit->behaviour.intervalFrameFuncs.empty());
 }
 
 TEST_F(UnitStateTest, TheInitWalkStandsOnceInsideTheAreaAndWalksOnToItsGoal) {
     unit->changeState(BehaviorState::init);
-    EXPECT_EQ(unit->curState, BehaviorState::init) << "the first place is at the area's left edge";
+    EXPECT_EQ(unit->behaviour.curState, BehaviorState::init)
+        << "the first place is at the area's left edge";
     int ticks = 0;
-    while (unit->curState == BehaviorState::init && ticks < 100) {
+    while (unit->behaviour.curState == BehaviorState::init && ticks < 100) {
         unit->update(game::FRAME_TICK);
         ++ticks;
     }
-    EXPECT_GT(unit->curPos.x, 100);
-    EXPECT_LT(unit->curPos.x, 100 + 5 * 400.0 / 60) << "found by one of the periodic checks";
+    EXPECT_GT(unit->motion.curPos.x, 100);
+    EXPECT_LT(unit->motion.curPos.x, 100 + 5 * 400.0 / 60) << "found by one of the periodic checks";
     // The walk itself goes on: 1200 px at 400 px/s.
     while (unit->isMoving() && ticks < 1000) {
         unit->update(game::FRAME_TICK);
         ++ticks;
     }
     EXPECT_EQ(ticks, ticksFor(3000));
-    EXPECT_EQ(unit->curPos.x, 1200);
+    EXPECT_EQ(unit->motion.curPos.x, 1200);
     // A unit that cannot move stands at once.
     ObjectModel* stuck = make(heroCard(2, 1));
     stuck->setSpecialState("cantMove");
     stuck->changeState(BehaviorState::init);
-    EXPECT_EQ(stuck->curState, BehaviorState::stand);
+    EXPECT_EQ(stuck->behaviour.curState, BehaviorState::stand);
 }
 
 TEST_F(UnitStateTest, PassiveTriggersNeedAPassiveSkill) {
     unit->addPSkillTrigger(999);
-    EXPECT_TRUE(unit->pSkillUpdateTb.empty());
+    EXPECT_TRUE(unit->slots.pSkillUpdateTb.empty());
     unit->addPSkillTrigger(1400);
-    EXPECT_EQ(unit->pSkillUpdateTb, std::vector<int64_t>{1400});
+    EXPECT_EQ(unit->slots.pSkillUpdateTb, std::vector<int64_t>{1400});
 }
 
 }  // namespace

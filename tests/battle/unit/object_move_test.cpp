@@ -17,7 +17,7 @@ protected:
         BattleStore::SetUp();
         scene.init(battleData(10, {}, {}), battle::ViewProxy(view));
         unit = make(heroCard(1, 1));
-        unit->curPos = {500, 500};
+        unit->motion.curPos = {500, 500};
     }
     ObjectModel* make(const Value& card) {
         ObjectModel* u = scene.gate->createRoleObjAndInit(card.getInt("id"), card);
@@ -36,7 +36,7 @@ protected:
     }
     // The duration (s) the last move told the sprite.
     double toldDuration(const ObjectModel& u) const {
-        const auto calls = view->callsTo("sprite:" + u.viewKey, "setAniMoveToPos");
+        const auto calls = view->callsTo("sprite:" + u.body.viewKey, "setAniMoveToPos");
         for (auto it = calls.rbegin(); it != calls.rend(); ++it)
             if (!it->args.empty()) return it->args[0].asNumber();
         return -1;
@@ -64,14 +64,14 @@ TEST_F(UnitMoveTest, TheDurationFollowsTheTimeSpeedAndLimit) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        unit->curPos = {500, 500};
+        unit->motion.curPos = {500, 500};
         MoveOptions o;
         o.limitMoveTime = c.limit;
         o.useFixSpeed = c.fixSpeed;
         unit->setMoveByDis(c.timeS, 300, 0, false, std::move(o));
         EXPECT_DOUBLE_EQ(toldDuration(*unit), c.seconds);
         EXPECT_EQ(walk(*unit), ticksFor(c.seconds * 1000));
-        EXPECT_EQ(unit->curPos, (battle::Point{800, 500}));
+        EXPECT_EQ(unit->motion.curPos, (battle::Point{800, 500}));
     }
 }
 
@@ -86,21 +86,21 @@ TEST_F(UnitMoveTest, KeepInAreaPullsTheGoalInsideTheAreaAndTheRows) {
         {{500, 1000}, {0, 200}, {500, 1030}},
     };
     for (const Case& c : cases) {
-        unit->curPos = c.from;
+        unit->motion.curPos = c.from;
         unit->setMoveByDis(std::nullopt, c.by.x, c.by.y, true);
         walk(*unit);
-        EXPECT_EQ(unit->curPos, c.goal);
+        EXPECT_EQ(unit->motion.curPos, c.goal);
     }
-    unit->curPos = {1700, 500};
+    unit->motion.curPos = {1700, 500};
     unit->setMoveByDis(std::nullopt, 1200, 0, false);
     walk(*unit, 5000);
-    EXPECT_EQ(unit->curPos.x, 2900) << "without keepInArea the goal stands";
+    EXPECT_EQ(unit->motion.curPos.x, 2900) << "without keepInArea the goal stands";
 }
 
 TEST_F(UnitMoveTest, FacingAnimationsAndTheEndOfAMove) {
-    const std::string sprite = "sprite:" + unit->viewKey;
+    const std::string sprite = "sprite:" + unit->body.viewKey;
     unit->setMoveByDis(std::nullopt, -100, 0, false);
-    EXPECT_EQ(unit->faceTo, -1) << "turned to the goal";
+    EXPECT_EQ(unit->body.faceTo, -1) << "turned to the goal";
     EXPECT_EQ(view->callsTo(sprite, "setActionState").back().args[0], Value("walk"));
     walk(*unit);
     EXPECT_EQ(view->callsTo(sprite, "setActionState").back().args[0], Value("walk"))
@@ -113,7 +113,7 @@ TEST_F(UnitMoveTest, FacingAnimationsAndTheEndOfAMove) {
     keep.noAniMove = true;
     view->clear();
     unit->setMoveByDis(std::nullopt, 100, 0, false, std::move(keep));
-    EXPECT_EQ(unit->faceTo, -1);
+    EXPECT_EQ(unit->body.faceTo, -1);
     EXPECT_TRUE(view->callsTo(sprite, "setActionState").empty());
     walk(*unit);
     EXPECT_EQ(view->callsTo(sprite, "setActionState").back().args[0], Value("stand"));
@@ -123,11 +123,11 @@ TEST_F(UnitMoveTest, FacingAnimationsAndTheEndOfAMove) {
     MoveOptions stop;
     stop.checkStopFunc = [&] { return ++asked == 3; };
     stop.end2StandAni = true;
-    const double x = unit->curPos.x;
+    const double x = unit->motion.curPos.x;
     view->clear();
     unit->setMoveByDis(std::nullopt, 400, 0, false, std::move(stop));
     EXPECT_EQ(walk(*unit), 3);
-    EXPECT_DOUBLE_EQ(unit->curPos.x,
+    EXPECT_DOUBLE_EQ(unit->motion.curPos.x,
                      x + 400 * std::floor(2 * game::FRAME_TICK / 1000 * 10000) / 10000);
     EXPECT_EQ(view->callsTo(sprite, "setActionState").back().args[0], Value("stand"));
 }
@@ -137,17 +137,17 @@ TEST_F(UnitMoveTest, APausedMoveArrivesLaterAndTheFloorSpeedMovesNothing) {
     unit->setSpecialState("cantMove");
     for (int i = 0; i < 10; ++i)
         unit->update(game::FRAME_TICK);
-    EXPECT_EQ(unit->curPos.x, 500);
+    EXPECT_EQ(unit->motion.curPos.x, 500);
     unit->setSpecialState("cantMove", true);
     EXPECT_EQ(walk(*unit), ticksFor(1000)) << "the whole walk is still ahead: 10 ticks late";
 
     unit->changeSpeed(-1);
-    EXPECT_EQ(unit->curSpeed, 0.00001);
+    EXPECT_EQ(unit->motion.curSpeed, 0.00001);
     unit->setMoveByDis(std::nullopt, 100, 0, false);
     EXPECT_FALSE(unit->isMoving());
     unit->changeSpeed(0.5);
-    EXPECT_EQ(unit->curSpeed, 200);
-    EXPECT_EQ(unit->vpf, 200.0 / 60);
+    EXPECT_EQ(unit->motion.curSpeed, 200);
+    EXPECT_EQ(unit->motion.vpf, 200.0 / 60);
     EXPECT_EQ(unit->getMove2PosTime({700, 500}), 1);
 }
 
@@ -156,9 +156,9 @@ TEST_F(UnitMoveTest, AHeightThrowRisesHoldsFallsAndReleasesCantMove) {
     unit->setHeightMoveAction(300, 200, 100, true);
     std::vector<double> heights;
     int ticks = 0;
-    while (unit->heightUpdateFunc && ticks < 200) {
+    while (unit->motion.heightUpdateFunc && ticks < 200) {
         unit->update(game::FRAME_TICK);
-        heights.push_back(unit->curHeight);
+        heights.push_back(unit->motion.curHeight);
         ++ticks;
     }
     const int rise = ticksFor(300);
@@ -188,8 +188,8 @@ TEST_F(UnitMoveTest, ArrivalNeedsAHundredPixelsInsideTheOwnEdge) {
     const Case cases[] = {
         {1, 100, false}, {1, 100.5, true}, {2, 1820, false}, {2, 1819, true}, {3, 900, false}};
     for (const Case& c : cases) {
-        unit->faction = c.faction;
-        unit->curPos.x = c.x;
+        unit->identity.faction = c.faction;
+        unit->motion.curPos.x = c.x;
         EXPECT_EQ(unit->isArrivedMapStartPoint(), c.arrived) << c.faction << " at " << c.x;
     }
 }
@@ -208,10 +208,10 @@ TEST_F(UnitMoveTest, TheCrowdOfOneTargetTakesRowsInIdOrder) {
         for (int64_t id = 1; id <= 3; ++id)
             crowd.push_back(s.gate->createRoleObjAndInit(id, heroCard(id, 1)));
         ObjectModel* target = s.gate->createRoleObjAndInit(1001, heroCard(1001, 2));
-        target->curPos = {1000, c.targetY};
+        target->motion.curPos = {1000, c.targetY};
         for (ObjectModel* u : crowd) {
-            u->curPos = {900, c.targetY + 120};  // far from every row
-            u->curTarget = target;
+            u->motion.curPos = {900, c.targetY + 120};  // far from every row
+            u->fight.curTarget = target;
         }
         // Unit 3 checks first and hands out the rows; the others then follow theirs.
         for (size_t i : {size_t{2}, size_t{0}, size_t{1}}) {
@@ -219,14 +219,14 @@ TEST_F(UnitMoveTest, TheCrowdOfOneTargetTakesRowsInIdOrder) {
             auto offset = u.checkHasSelfForceObjNearby2();
             ASSERT_TRUE(offset.has_value()) << u.id;
             EXPECT_EQ(offset->x, -20) << "more than 80 px left of the target";
-            EXPECT_EQ(u.curPos.y + offset->y, c.rows[i]) << u.id;
+            EXPECT_EQ(u.motion.curPos.y + offset->y, c.rows[i]) << u.id;
         }
         // Standing on its row, a unit is left alone.
-        crowd[1]->curPos.y = c.rows[1] + 44;
+        crowd[1]->motion.curPos.y = c.rows[1] + 44;
         EXPECT_FALSE(crowd[1]->checkHasSelfForceObjNearby2());
     }
     // Nobody near, or no target: nothing.
-    unit->curTarget = nullptr;
+    unit->fight.curTarget = nullptr;
     EXPECT_FALSE(unit->checkHasSelfForceObjNearby2());
 }
 

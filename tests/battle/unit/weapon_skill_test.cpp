@@ -43,7 +43,7 @@ TEST_F(WeaponSkillTest, TheWeaponLevelGivesTheSkillLevel) {
         stepUntil(
             s, [&] { return s.getObject(1001) != nullptr; }, 100);
         ObjectModel& u = *s.getObject(1);
-        EXPECT_EQ(u.weaponSkillInfoTb.get("level"), c.level);
+        EXPECT_EQ(u.slots.weaponSkillInfoTb.get("level"), c.level);
         EXPECT_DOUBLE_EQ(u.checkWeaponSkillEffect(1, "addDmg", s.getObject(1001)), c.addDmg);
         EXPECT_DOUBLE_EQ(u.checkWeaponSkillEffect(2, "addDmg", s.getObject(1001)), 0);
     }

@@ -33,8 +33,8 @@ TEST(TestServerProgram, RefusesWhatItCannotTakeInOneLineBeforeItsPort) {
         std::string line;  // the start of the one line on stderr
     };
     const Case cases[] = {
-        {{"--script", wrongKind}, "testserver: script " + wrongKind +
-                                      ": limits.seconds is not a number"},
+        {{"--script", wrongKind},
+         "testserver: script " + wrongKind + ": limits.seconds is not a number"},
         {{"--script", aList}, "testserver: script " + aList + ": the script is not a record"},
         {{"--script", notJson}, "testserver: script " + notJson + ": "},
         {{"--script", (folder / "missing.json").string()}, "testserver: "},
@@ -60,8 +60,8 @@ TEST(TestServerProgram, RefusesWhatItCannotTakeInOneLineBeforeItsPort) {
 TEST(TestServerProgram, ResetStartsTheReplyTurnsAgain) {
     test::ServerProcess server(kScript);
     auto step = [&](const char* path) {
-        auto rq = engine::HttpRequest::create(engine::HttpMethod::Post,
-                                              server.address("http", path));
+        auto rq =
+            engine::HttpRequest::create(engine::HttpMethod::Post, server.address("http", path));
         rq->setBody("{}");
         std::optional<engine::HttpResponse> got;
         rq->send([&](const engine::HttpResponse& r) { got = r; });

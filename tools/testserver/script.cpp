@@ -255,8 +255,7 @@ Value chooseReply(const Value& entry, int64_t turn, const Value& fields) {
     }
     bool choice = false;
     t->forEachIndex([&](int64_t, const Value& r) { choice = choice || !r.get("when").isNil(); });
-    if (!choice)
-        return t->get(std::clamp<int64_t>(turn, 1, static_cast<int64_t>(t->length())));
+    if (!choice) return t->get(std::clamp<int64_t>(turn, 1, static_cast<int64_t>(t->length())));
     Value chosen;
     t->forEachIndex([&](int64_t, const Value& r) {
         if (!chosen.isNil()) return;

@@ -83,7 +83,8 @@ Result<Step> parseStep(const Value& record, const std::string& origin, const Env
         if (const StepForm* f = formOf(key); f && !form) form = f;
         if (named.empty() && key != "timeout") named = key;
     });
-    if (!form) return refuse(named.empty() ? "a step without a kind" : "unknown step " + quoted(named));
+    if (!form)
+        return refuse(named.empty() ? "a step without a kind" : "unknown step " + quoted(named));
     std::string unknown;
     t->forEach([&](const Value& k, const Value&) {
         if (unknown.empty() && !isKnownMember(*form, k.toString())) unknown = k.toString();
@@ -406,9 +407,8 @@ Result<NodePath> parsePath(std::string_view text) {
     bool first = true;
     while (true) {
         const size_t slash = text.find('/', start);
-        const std::string_view piece =
-            text.substr(start, slash == std::string_view::npos ? std::string_view::npos
-                                                               : slash - start);
+        const std::string_view piece = text.substr(
+            start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
         if (piece.empty()) return Error{"path " + quoted(text) + " has an empty name"};
         if (first) {
             if (piece.find_first_of("[]") != std::string_view::npos)
@@ -425,8 +425,8 @@ Result<NodePath> parsePath(std::string_view text) {
             } else {
                 const std::string_view digits = piece.substr(open + 1);
                 const bool closed = digits.size() >= 2 && digits.back() == ']';
-                const std::string_view number = closed ? digits.substr(0, digits.size() - 1)
-                                                       : std::string_view{};
+                const std::string_view number =
+                    closed ? digits.substr(0, digits.size() - 1) : std::string_view{};
                 const bool whole = !number.empty() && number.size() <= 6 &&
                                    std::all_of(number.begin(), number.end(),
                                                [](char c) { return c >= '0' && c <= '9'; });
@@ -525,8 +525,7 @@ std::string describeViewStack() {
         }
         if (!views.empty()) out += std::string("\n") + label + ": " + views;
     }
-    if (!gGameUI->lastPanelText().empty())
-        out += "\nlast panel: " + gGameUI->lastPanelText();
+    if (!gGameUI->lastPanelText().empty()) out += "\nlast panel: " + gGameUI->lastPanelText();
     return out;
 }
 
@@ -639,9 +638,8 @@ Driver::State Driver::tick() {
             case StepKind::Expect: {
                 const Lookup found = lookUp(step.path);
                 if (step.visible && viewGoneUnder(found)) break;
-                const bool shown = found.node && (step.path.parts.empty()
-                                                      ? isViewShown(*found.view)
-                                                      : isShown(*found.node));
+                const bool shown = found.node && (step.path.parts.empty() ? isViewShown(*found.view)
+                                                                          : isShown(*found.node));
                 std::optional<std::string> text;
                 if (found.node) text = engine::inspectNode(*found.node).text;
                 if (shown != step.visible) {
@@ -649,7 +647,8 @@ Driver::State Driver::tick() {
                                 : shown     ? about("is shown")
                                             : about(hiddenReason(*found.node));
                 } else if (step.hasText && found.node && text != step.text) {
-                    p.finding = about(text ? "reads \"" + *text + "\"" : std::string("reads no text"));
+                    p.finding =
+                        about(text ? "reads \"" + *text + "\"" : std::string("reads no text"));
                 } else {
                     outcome = Outcome::Holds;
                 }

@@ -61,12 +61,12 @@ struct Step {
     NodePath path;       // every kind but frames, dump and shot; open: the view alone
     std::string text;    // type: what to type; expect: the text the node must read
     bool hasText = false;
-    bool secret = false;       // type: the text came from the environment
-    bool visible = true;       // expect: shown (true) or hidden or gone (false)
-    bool still = false;        // wait: also until nothing of the view moves (at most 2 s)
-    int64_t frames = 0;        // frames
-    std::string file;          // dump, shot
-    std::vector<Value> args;   // open: the view's arguments
+    bool secret = false;      // type: the text came from the environment
+    bool visible = true;      // expect: shown (true) or hidden or gone (false)
+    bool still = false;       // wait: also until nothing of the view moves (at most 2 s)
+    int64_t frames = 0;       // frames
+    std::string file;         // dump, shot
+    std::vector<Value> args;  // open: the view's arguments
     double timeout = kDefaultTimeout;
 };
 

@@ -95,12 +95,12 @@ protected:
     // The steps of a drive text; the test fails when it does not parse.
     static std::vector<Step> steps(std::string_view text,
                                    std::map<std::string, std::string> env = {}) {
-        auto parsed = drive::parseDrive(text, "test.json",
-                                        [env](const std::string& name) -> std::optional<std::string> {
-                                            auto it = env.find(name);
-                                            if (it == env.end()) return std::nullopt;
-                                            return it->second;
-                                        });
+        auto parsed = drive::parseDrive(
+            text, "test.json", [env](const std::string& name) -> std::optional<std::string> {
+                auto it = env.find(name);
+                if (it == env.end()) return std::nullopt;
+                return it->second;
+            });
         EXPECT_TRUE(parsed) << parsed.error().message;
         return parsed ? *parsed : std::vector<Step>{};
     }
@@ -155,9 +155,8 @@ TEST_F(DriveTest, ADriveFileIsCheckedWholeBeforeItRuns) {
              Case{R"([{"dump": ""}])", "test.json step 1: dump is not a file name"},
          }) {
         SCOPED_TRACE(c.text);
-        auto parsed = drive::parseDrive(c.text, "test.json", [](const std::string&) {
-            return std::optional<std::string>();
-        });
+        auto parsed = drive::parseDrive(
+            c.text, "test.json", [](const std::string&) { return std::optional<std::string>(); });
         ASSERT_FALSE(parsed);
         EXPECT_TRUE(parsed.error().message.starts_with(c.refusal)) << parsed.error().message;
         EXPECT_EQ(parsed.error().message.find('\n'), std::string::npos);
@@ -205,8 +204,7 @@ TEST_F(DriveTest, PathsNameNodesFromTheViewDown) {
              Case{"test.plain/btn_plain", true, ""},
              Case{"test.drive/btn_item", false,
                   "test.drive has 2 nodes named btn_item; name one as btn_item[n]"},
-             Case{"test.drive/btn_item[3]", false,
-                  "test.drive has 2 nodes named btn_item, not 3"},
+             Case{"test.drive/btn_item[3]", false, "test.drive has 2 nodes named btn_item, not 3"},
              Case{"test.drive/panel_top/btn_none", false,
                   "test.drive/panel_top has no node btn_none"},
              // The stacked view's nodes are reached through the view, never by a name alone.
@@ -222,8 +220,8 @@ TEST_F(DriveTest, PathsNameNodesFromTheViewDown) {
         const Driver::State state = run(driver);
         EXPECT_EQ(state, c.found ? Driver::State::Done : Driver::State::Failed);
         if (!c.found) {
-            EXPECT_EQ(driver.failureLine(),
-                      std::string("case: wait for ") + c.path + ": not done after 0.1 s: " + c.finding);
+            EXPECT_EQ(driver.failureLine(), std::string("case: wait for ") + c.path +
+                                                ": not done after 0.1 s: " + c.finding);
         }
     }
 }
@@ -264,16 +262,16 @@ TEST_F(DriveTest, ATapGoesThroughTheTouchPathOnceNothingCoversTheNode) {
              Case{"test.drive/btn_ok", "test.drive/btn_ok is covered by btn_ok of test.pop"},
              Case{"test.drive/lab_title",
                   "test.drive/lab_title is covered by touchLayer_ of test.pop"},
-             Case{"test.pop/btn_hidden", "test.pop/btn_hidden is hidden with panel_hidden of test.pop"},
+             Case{"test.pop/btn_hidden",
+                  "test.pop/btn_hidden is hidden with panel_hidden of test.pop"},
              Case{"test.pop/btn_off", "test.pop/btn_off is disabled"},
          }) {
         SCOPED_TRACE(c.tap);
         DriveView::taps().clear();
         Driver failing(steps(std::string(R"([{"tap": ")") + c.tap + R"(", "timeout": 0.2}])"));
         EXPECT_EQ(run(failing), Driver::State::Failed);
-        EXPECT_EQ(failing.failureLine(),
-                  std::string("test.json step 1: tap ") + c.tap + ": not done after 0.2 s: " +
-                      c.finding);
+        EXPECT_EQ(failing.failureLine(), std::string("test.json step 1: tap ") + c.tap +
+                                             ": not done after 0.2 s: " + c.finding);
         EXPECT_TRUE(DriveView::taps().empty());
     }
 
@@ -338,7 +336,8 @@ TEST_F(DriveTest, AStepFailsAtOnceWhenItsViewClosesAndReportsTheStack) {
     EXPECT_LT(clocks::frameTime() - closedAt, 0.1);
     EXPECT_EQ(driver.failureLine(),
               "test.json step 1: wait for test.pop/btn_never: test.pop closed under the step");
-    EXPECT_TRUE(driver.failureState().starts_with("view stack: root test.drive\n")) << driver.failureState();
+    EXPECT_TRUE(driver.failureState().starts_with("view stack: root test.drive\n"))
+        << driver.failureState();
     EXPECT_NE(driver.failureState().find("top view test.drive:"), std::string::npos);
     EXPECT_NE(driver.failureState().find("btn_ok"), std::string::npos);
 }
@@ -346,8 +345,8 @@ TEST_F(DriveTest, AStepFailsAtOnceWhenItsViewClosesAndReportsTheStack) {
 TEST_F(DriveTest, OpenStacksTheViewOnceInTheCityAndDumpsItsStillTree) {
     const auto folder = test::caseFolder("app");
     const std::string file = (folder / "box.json").string();
-    Driver driver(drive::openSteps("common.message_box", {makeMap({{"content", "Hello"}})}, file,
-                                   5));
+    Driver driver(
+        drive::openSteps("common.message_box", {makeMap({{"content", "Hello"}})}, file, 5));
     driver.tick();
     EXPECT_EQ(driver.current(), 0u);  // waits for the city
     ui_->switchUI("city.view");

@@ -9,6 +9,7 @@
 #include <string>
 #include <tuple>
 
+#include "base/file.h"
 #include "base/json.h"
 #include "case_folder.h"
 #include "colour_checks.h"
@@ -144,6 +145,37 @@ TEST(WindowRun, TheCityShowsItsWidgetsWhereItsLayoutsPlaceThem) {
             if (c.r > 220 && c.g > 220 && c.b > 220) ++ink;
         }
     EXPECT_GT(ink, 5);
+}
+
+// The demo's login drive and a wait for the city pass in the window as they do headless; a shot
+// step writes the window's picture, and the window stays open after the last step.
+TEST(WindowRun, DrivesPassInTheWindowAndAShotWritesItsPicture) {
+    test::XvfbDisplay display(kWidth, kHeight);
+    ::setenv("DISPLAY", display.name().c_str(), 1);
+    ::unsetenv("WAYLAND_DISPLAY");
+    ::unsetenv("SDL_VIDEODRIVER");
+    test::ServerProcess server(GAME_BINARY_DIR "/tools/demo-script/demo.json",
+                               {"--sign-salt-from", GAME_SOURCE_DIR "/res/settings.json"});
+    const auto folder = test::caseFolder("integration");
+    const std::string shotFile = (folder / "drive.png").string();
+    const std::string city = (folder / "city.json").string();
+    ASSERT_TRUE(
+        writeFileAtomic(city, R"([{"wait": "city.view"}, {"shot": ")" + shotFile + R"("}])"));
+    auto run = test::runProcess(
+        {GAMECLIENT_PATH, "--root", GAME_SOURCE_DIR, "--writable", (folder / "writable/").string(),
+         "--settings", GAME_SOURCE_DIR "/res/settings.json", "--port",
+         std::to_string(server.port()), "--window", "--drive",
+         GAME_BINARY_DIR "/tools/demo-script/login-drive.json", "--drive", city, "--frames",
+         std::to_string(kFrames)},
+        100);
+    SCOPED_TRACE("stdout:\n" + run.out.substr(0, 4000) + "\nstderr:\n" + run.err);
+    ASSERT_FALSE(run.timedOut);
+    ASSERT_EQ(run.status, 0);
+    EXPECT_NE(run.out.find("\nsummary: player "), std::string::npos);
+    auto image = engine::sdl::readPictureFile(shotFile);
+    ASSERT_TRUE(image) << image.error().message;
+    EXPECT_EQ(image->width, kWidth);
+    EXPECT_EQ(image->height, kHeight);
 }
 
 TEST(WindowRun, WithoutADisplayTheWindowIsAOneLineError) {

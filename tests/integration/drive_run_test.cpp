@@ -78,8 +78,7 @@ TEST_F(DriveRun, TheLoginDriveThenAWaitForTheCityEndsWithTheSummaryLast) {
 }
 
 TEST_F(DriveRun, AWrongPathFailsWithItsLineAndTheTree) {
-    const std::string wrong =
-        driveFile("wrong.json", R"([{"wait": "city.view"},
+    const std::string wrong = driveFile("wrong.json", R"([{"wait": "city.view"},
                                     {"tap": "city.view/btn_nowhere", "timeout": 1}])");
     auto run = client({"--drive", wrong});
     SCOPED_TRACE("stdout:\n" + run.out + "\nstderr:\n" + run.err);
@@ -127,8 +126,8 @@ TEST_F(DriveRun, WhatTheClientCannotTakeStopsItBeforeStartUp) {
 
 TEST_F(DriveRun, OpenWritesTheTreeOfTheStackedView) {
     const std::string box = (folder_ / "box.json").string();
-    auto run = client({"--open", "common.message_box", "--args", R"([{"content": "Hello"}])",
-                       "--dump", box});
+    auto run = client(
+        {"--open", "common.message_box", "--args", R"([{"content": "Hello"}])", "--dump", box});
     SCOPED_TRACE("stdout:\n" + run.out + "\nstderr:\n" + run.err);
     ASSERT_FALSE(run.timedOut);
     EXPECT_EQ(run.status, 0);

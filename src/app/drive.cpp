@@ -531,7 +531,8 @@ std::string describeViewStack() {
 
 // --- Running -----------------------------------------------------------------------------------
 
-struct Driver::Progress {
+// What the current step has seen so far.
+struct StepProgress {
     bool started = false;
     double startedAt = 0;
     bool sawView = false;
@@ -542,17 +543,198 @@ struct Driver::Progress {
     engine::Vec2 pressAt;
     WeakRef<engine::Node> pressedNode;
     bool released = false;
+    // What stands in the way, for the failure at the time-out.
     std::string finding;
 };
 
 namespace {
 
-enum class Outcome { Holds, Waiting, Failed };
+// One try of a step: it holds, it waits (its finding says for what), or it failed.
+struct Attempt {
+    enum class Outcome { Holds, Waiting, Failed };
+    Outcome outcome = Outcome::Waiting;
+    std::string failure;
+
+    static Attempt holds() { return {Outcome::Holds, {}}; }
+    static Attempt waiting() { return {}; }
+    static Attempt failed(std::string why) { return {Outcome::Failed, std::move(why)}; }
+};
+
+// A step on a view that the step saw before and that is gone now fails at once.
+std::optional<Attempt> closedUnder(const Step& step, StepProgress& p, const Lookup& found) {
+    if (found.view) {
+        p.sawView = true;
+        return std::nullopt;
+    }
+    if (!p.sawView) return std::nullopt;
+    return Attempt::failed(step.path.view + " closed under the step");
+}
+
+std::string about(const Step& step, const std::string& what) {
+    return step.path.text + " " + what;
+}
+
+Attempt tryWait(const Step& step, StepProgress& p) {
+    const Lookup found = lookUp(step.path);
+    if (std::optional<Attempt> closed = closedUnder(step, p, found)) return *closed;
+    if (!found.node) {
+        p.finding = found.miss;
+        return Attempt::waiting();
+    }
+    const bool viewAlone = step.path.parts.empty();
+    if (viewAlone ? !isViewShown(*found.view) : !isShown(*found.node)) {
+        p.finding =
+            about(step, viewAlone ? std::string("is not shown yet") : hiddenReason(*found.node));
+        return Attempt::waiting();
+    }
+    if (const auto* w = dynamic_cast<const engine::Widget*>(found.node); w && !w->isEnabled()) {
+        p.finding = about(step, "is disabled");
+        return Attempt::waiting();
+    }
+    if (!step.still) return Attempt::holds();
+    if (!p.shownAt) p.shownAt = clocks::frameTime();
+    const size_t moving = runningActions(*found.node);
+    if (moving == 0) return Attempt::holds();
+    if (clocks::frameTime() - *p.shownAt >= kStillCap) {
+        logf(LogLevel::Info, kTag, "{}: {} still runs {} actions after {}", step.origin,
+             step.path.view, moving, secondsText(kStillCap));
+        return Attempt::holds();
+    }
+    p.finding = about(step, "still runs " + std::to_string(moving) + " actions");
+    return Attempt::waiting();
+}
+
+Attempt tryExpect(const Step& step, StepProgress& p) {
+    const Lookup found = lookUp(step.path);
+    if (step.visible) {
+        if (std::optional<Attempt> closed = closedUnder(step, p, found)) return *closed;
+    }
+    const bool shown =
+        found.node && (step.path.parts.empty() ? isViewShown(*found.view) : isShown(*found.node));
+    if (shown != step.visible) {
+        p.finding = !found.node ? found.miss
+                    : shown     ? about(step, "is shown")
+                                : about(step, hiddenReason(*found.node));
+        return Attempt::waiting();
+    }
+    if (step.hasText && found.node) {
+        const std::optional<std::string> text = engine::inspectNode(*found.node).text;
+        if (text != step.text) {
+            p.finding =
+                about(step, text ? "reads \"" + *text + "\"" : std::string("reads no text"));
+            return Attempt::waiting();
+        }
+    }
+    return Attempt::holds();
+}
+
+// Where a tap on the target lands: its centre, or for a tap outside a view the first place near
+// the screen's corners and edges where the view's touch layer takes it.
+std::optional<engine::Vec2> tapPoint(const Step& step, StepProgress& p,
+                                     const engine::Node& target) {
+    if (step.kind != StepKind::TapOutside) {
+        const engine::Vec2 centre = engine::touch::centreOf(target);
+        if (std::optional<std::string> why = tapObstacle(target, centre)) {
+            p.finding = about(step, *why);
+            return std::nullopt;
+        }
+        return centre;
+    }
+    const engine::Rect r = screenRect();
+    const double x0 = r.getMinX() + kEdgeInset, x1 = r.getMaxX() - kEdgeInset;
+    const double y0 = r.getMinY() + kEdgeInset, y1 = r.getMaxY() - kEdgeInset;
+    const double xm = (x0 + x1) / 2, ym = (y0 + y1) / 2;
+    std::string obstacle;
+    for (engine::Vec2 candidate :
+         {engine::Vec2(x0, y0), engine::Vec2(x1, y0), engine::Vec2(x0, y1), engine::Vec2(x1, y1),
+          engine::Vec2(xm, y0), engine::Vec2(xm, y1), engine::Vec2(x0, ym), engine::Vec2(x1, ym)}) {
+        std::optional<std::string> why = tapObstacle(target, candidate);
+        if (!why) return candidate;
+        if (obstacle.empty()) obstacle = *why;
+    }
+    p.finding = "every place beside " + step.path.view + " " + obstacle;
+    return std::nullopt;
+}
+
+// A tap, a tap outside or typing: the touch begins once the node can take it, ends one frame
+// later, and typing follows the end.
+Attempt tryTouch(const Step& step, StepProgress& p) {
+    if (p.pressed && !p.released) {
+        engine::touch::ended(p.pressAt, kTouchId);
+        p.released = true;
+        return step.kind == StepKind::Type ? Attempt::waiting() : Attempt::holds();
+    }
+    if (p.pressed) {
+        auto* field = dynamic_cast<engine::TextField*>(p.pressedNode.get());
+        if (!field || engine::TextField::getAttachedField() != field)
+            return Attempt::failed(about(step, "took no typing after the tap"));
+        field->insertText(step.text);
+        // Return, as a player ends the input.
+        if (engine::TextField::getAttachedField() == field) field->insertText("\n");
+        return Attempt::holds();
+    }
+    const Lookup found = lookUp(step.path);
+    if (std::optional<Attempt> closed = closedUnder(step, p, found)) return *closed;
+    engine::Node* target = found.node;
+    if (step.kind == StepKind::TapOutside && found.view) {
+        target = found.view->getChildByName(nodetool::kSwallowLayerName);
+        if (!target) {
+            p.finding = about(step, "takes no taps outside it (it has no " +
+                                        std::string(nodetool::kSwallowLayerName) + ")");
+            return Attempt::waiting();
+        }
+    }
+    if (!target) {
+        p.finding = found.miss;
+        return Attempt::waiting();
+    }
+    if (step.kind == StepKind::Type && !dynamic_cast<engine::TextField*>(target))
+        return Attempt::failed(about(step, "is no text field"));
+    const std::optional<engine::Vec2> at = tapPoint(step, p, *target);
+    if (!at) return Attempt::waiting();
+    engine::touch::began(*at, kTouchId);
+    p.pressed = true;
+    p.pressAt = *at;
+    p.pressedNode = WeakRef<engine::Node>(target);
+    const std::vector<Ref<engine::Node>> claims =
+        engine::Director::instance().getTouchDispatcher().claimsOf(kTouchId);
+    if (!claims.empty() && claims.front() && !isWithin(*claims.front(), *target) &&
+        !isWithin(*target, *claims.front()))
+        return Attempt::failed("the touch went to " + nodeLabel(*claims.front()));
+    return Attempt::waiting();
+}
+
+// A file the step wrote, or why it could not.
+Attempt written(const std::string& file, const Result<void>& result) {
+    if (!result) return Attempt::failed("cannot write " + file + ": " + result.error().message);
+    return Attempt::holds();
+}
+
+Attempt tryDump(const Step& step, StepProgress& p) {
+    ViewBase* top = topView();
+    if (!top) {
+        p.finding = "there is no view to dump";
+        return Attempt::waiting();
+    }
+    const std::string tree = jsonEncode(engine::inspectTree(*top), JsonStyle::Pretty);
+    return written(step.file, writeFileAtomic(step.file, tree + "\n"));
+}
+
+Attempt tryOpen(const Step& step, StepProgress& p) {
+    if (!gGameUI || !gGameUI->getUIRoot()) {
+        p.finding = "there is no root view";
+        return Attempt::waiting();
+    }
+    gGameUI->stackUI(step.path.view, step.args);
+    return Attempt::holds();
+}
 
 }  // namespace
 
 Driver::Driver(std::vector<Step> steps, Shot shot)
-    : steps_(std::move(steps)), shot_(std::move(shot)), progress_(std::make_unique<Progress>()) {
+    : steps_(std::move(steps)),
+      shot_(std::move(shot)),
+      progress_(std::make_unique<StepProgress>()) {
     if (steps_.empty()) state_ = State::Done;
 }
 
@@ -581,220 +763,53 @@ void Driver::fail(const std::string& line) {
 Driver::State Driver::tick() {
     if (state_ != State::Running) return state_;
     if (current_ >= steps_.size()) return state_ = State::Done;
-    Step& step = steps_[current_];
-    Progress& p = *progress_;
+    const Step& step = steps_[current_];
+    StepProgress& p = *progress_;
     if (!p.started) {
         p.started = true;
         p.startedAt = clocks::frameTime();
         logf(LogLevel::Info, kTag, "{}: {}", step.origin, describeStep(step));
     }
-    const double elapsed = clocks::frameTime() - p.startedAt;
-
-    Outcome outcome = Outcome::Waiting;
-    std::string failure;
-    auto about = [&](const std::string& what) { return step.path.text + " " + what; };
-    // What a step whose view is found must see of it; false when the step already ended.
-    auto viewGoneUnder = [&](const Lookup& found) {
-        if (found.view) {
-            p.sawView = true;
-            return false;
-        }
-        if (!p.sawView) return false;
-        failure = step.path.view + " closed under the step";
-        outcome = Outcome::Failed;
-        return true;
-    };
+    Attempt attempt;
     try {
         switch (step.kind) {
-            case StepKind::Wait: {
-                const Lookup found = lookUp(step.path);
-                if (viewGoneUnder(found)) break;
-                if (!found.node) {
-                    p.finding = found.miss;
-                } else if (step.path.parts.empty() ? !isViewShown(*found.view)
-                                                   : !isShown(*found.node)) {
-                    p.finding = about(step.path.parts.empty() ? std::string("is not shown yet")
-                                                              : hiddenReason(*found.node));
-                } else if (const auto* w = dynamic_cast<const engine::Widget*>(found.node);
-                           w && !w->isEnabled()) {
-                    p.finding = about("is disabled");
-                } else if (step.still) {
-                    if (!p.shownAt) p.shownAt = clocks::frameTime();
-                    const size_t moving = runningActions(*found.node);
-                    if (moving == 0) {
-                        outcome = Outcome::Holds;
-                    } else if (clocks::frameTime() - *p.shownAt >= kStillCap) {
-                        logf(LogLevel::Info, kTag, "{}: {} still runs {} actions after {}",
-                             step.origin, step.path.view, moving, secondsText(kStillCap));
-                        outcome = Outcome::Holds;
-                    } else {
-                        p.finding = about("still runs " + std::to_string(moving) + " actions");
-                    }
-                } else {
-                    outcome = Outcome::Holds;
-                }
+            case StepKind::Wait:
+                attempt = tryWait(step, p);
                 break;
-            }
-            case StepKind::Expect: {
-                const Lookup found = lookUp(step.path);
-                if (step.visible && viewGoneUnder(found)) break;
-                const bool shown = found.node && (step.path.parts.empty() ? isViewShown(*found.view)
-                                                                          : isShown(*found.node));
-                std::optional<std::string> text;
-                if (found.node) text = engine::inspectNode(*found.node).text;
-                if (shown != step.visible) {
-                    p.finding = !found.node ? found.miss
-                                : shown     ? about("is shown")
-                                            : about(hiddenReason(*found.node));
-                } else if (step.hasText && found.node && text != step.text) {
-                    p.finding =
-                        about(text ? "reads \"" + *text + "\"" : std::string("reads no text"));
-                } else {
-                    outcome = Outcome::Holds;
-                }
+            case StepKind::Expect:
+                attempt = tryExpect(step, p);
                 break;
-            }
             case StepKind::Tap:
             case StepKind::TapOutside:
-            case StepKind::Type: {
-                if (p.pressed) {
-                    if (!p.released) {
-                        engine::touch::ended(p.pressAt, kTouchId);
-                        p.released = true;
-                        if (step.kind != StepKind::Type) outcome = Outcome::Holds;
-                        break;
-                    }
-                    auto* field = dynamic_cast<engine::TextField*>(p.pressedNode.get());
-                    if (!field || engine::TextField::getAttachedField() != field) {
-                        failure = about("took no typing after the tap");
-                        outcome = Outcome::Failed;
-                        break;
-                    }
-                    field->insertText(step.text);
-                    // Return, as a player ends the input.
-                    if (engine::TextField::getAttachedField() == field) field->insertText("\n");
-                    outcome = Outcome::Holds;
-                    break;
-                }
-                const Lookup found = lookUp(step.path);
-                if (viewGoneUnder(found)) break;
-                engine::Node* target = found.node;
-                if (step.kind == StepKind::TapOutside && found.view) {
-                    target = found.view->getChildByName(nodetool::kSwallowLayerName);
-                    if (!target) {
-                        p.finding = about("takes no taps outside it (it has no " +
-                                          std::string(nodetool::kSwallowLayerName) + ")");
-                        break;
-                    }
-                }
-                if (!target) {
-                    p.finding = found.miss;
-                    break;
-                }
-                if (step.kind == StepKind::Type && !dynamic_cast<engine::TextField*>(target)) {
-                    failure = about("is no text field");
-                    outcome = Outcome::Failed;
-                    break;
-                }
-                std::optional<engine::Vec2> at;
-                if (step.kind == StepKind::TapOutside) {
-                    const engine::Rect r = screenRect();
-                    const double x0 = r.getMinX() + kEdgeInset, x1 = r.getMaxX() - kEdgeInset;
-                    const double y0 = r.getMinY() + kEdgeInset, y1 = r.getMaxY() - kEdgeInset;
-                    const double xm = (x0 + x1) / 2, ym = (y0 + y1) / 2;
-                    std::string obstacle;
-                    for (engine::Vec2 candidate :
-                         {engine::Vec2(x0, y0), engine::Vec2(x1, y0), engine::Vec2(x0, y1),
-                          engine::Vec2(x1, y1), engine::Vec2(xm, y0), engine::Vec2(xm, y1),
-                          engine::Vec2(x0, ym), engine::Vec2(x1, ym)}) {
-                        std::optional<std::string> why = tapObstacle(*target, candidate);
-                        if (!why) {
-                            at = candidate;
-                            break;
-                        }
-                        if (obstacle.empty()) obstacle = *why;
-                    }
-                    if (!at) p.finding = "every place beside " + step.path.view + " " + obstacle;
-                } else {
-                    const engine::Vec2 centre = engine::touch::centreOf(*target);
-                    if (std::optional<std::string> why = tapObstacle(*target, centre)) {
-                        p.finding = about(*why);
-                    } else {
-                        at = centre;
-                    }
-                }
-                if (!at) break;
-                engine::touch::began(*at, kTouchId);
-                p.pressed = true;
-                p.pressAt = *at;
-                p.pressedNode = WeakRef<engine::Node>(target);
-                const std::vector<Ref<engine::Node>> claims =
-                    engine::Director::instance().getTouchDispatcher().claimsOf(kTouchId);
-                if (!claims.empty() && claims.front() && !isWithin(*claims.front(), *target) &&
-                    !isWithin(*target, *claims.front())) {
-                    failure = "the touch went to " + nodeLabel(*claims.front());
-                    outcome = Outcome::Failed;
-                }
+            case StepKind::Type:
+                attempt = tryTouch(step, p);
                 break;
-            }
             case StepKind::Frames:
-                if (p.frames++ >= step.frames) outcome = Outcome::Holds;
+                if (p.frames++ >= step.frames) attempt = Attempt::holds();
                 break;
-            case StepKind::Dump: {
-                ViewBase* top = topView();
-                if (!top) {
-                    p.finding = "there is no view to dump";
-                    break;
-                }
-                const std::string tree = jsonEncode(engine::inspectTree(*top), JsonStyle::Pretty);
-                if (Result<void> written = writeFileAtomic(step.file, tree + "\n"); !written) {
-                    failure = "cannot write " + step.file + ": " + written.error().message;
-                    outcome = Outcome::Failed;
-                    break;
-                }
-                outcome = Outcome::Holds;
+            case StepKind::Dump:
+                attempt = tryDump(step, p);
                 break;
-            }
-            case StepKind::Shot: {
-                if (!shot_) {
-                    failure = "a shot needs the window";
-                    outcome = Outcome::Failed;
-                    break;
-                }
-                if (Result<void> saved = shot_(step.file); !saved) {
-                    failure = "cannot write " + step.file + ": " + saved.error().message;
-                    outcome = Outcome::Failed;
-                    break;
-                }
-                outcome = Outcome::Holds;
+            case StepKind::Shot:
+                attempt = shot_ ? written(step.file, shot_(step.file))
+                                : Attempt::failed("a shot needs the window");
                 break;
-            }
-            case StepKind::Open: {
-                if (!gGameUI || !gGameUI->getUIRoot()) {
-                    p.finding = "there is no root view";
-                    break;
-                }
-                gGameUI->stackUI(step.path.view, step.args);
-                outcome = Outcome::Holds;
+            case StepKind::Open:
+                attempt = tryOpen(step, p);
                 break;
-            }
         }
     } catch (const std::exception& e) {
-        failure = e.what();
-        outcome = Outcome::Failed;
+        attempt = Attempt::failed(e.what());
     }
-
-    if (outcome == Outcome::Waiting && elapsed > step.timeout) {
-        failure = "not done after " + secondsText(step.timeout) + ": " + p.finding;
-        outcome = Outcome::Failed;
-    }
-    if (outcome == Outcome::Failed) {
-        fail(step.origin + ": " + describeStep(step) + ": " + failure);
-        return state_;
-    }
-    if (outcome == Outcome::Holds) {
+    // A touch that is down waits for its end whatever the time-out says.
+    if (attempt.outcome == Attempt::Outcome::Waiting && !p.pressed &&
+        clocks::frameTime() - p.startedAt > step.timeout)
+        attempt = Attempt::failed("not done after " + secondsText(step.timeout) + ": " + p.finding);
+    if (attempt.outcome == Attempt::Outcome::Failed) {
+        fail(step.origin + ": " + describeStep(step) + ": " + attempt.failure);
+    } else if (attempt.outcome == Attempt::Outcome::Holds) {
         ++current_;
-        *progress_ = Progress{};
+        *progress_ = StepProgress{};
         if (current_ >= steps_.size()) state_ = State::Done;
     }
     return state_;

@@ -85,6 +85,8 @@ using EnvLookup = std::function<std::optional<std::string>(const std::string& na
 std::vector<Step> openSteps(const std::string& view, std::vector<Value> args,
                             const std::string& dumpFile, double cityTimeout);
 
+struct StepProgress;
+
 class Driver {
 public:
     enum class State { Running, Done, Failed };
@@ -108,7 +110,6 @@ public:
     const std::string& failureState() const { return failureState_; }
 
 private:
-    struct Progress;
     void fail(const std::string& line);
 
     std::vector<Step> steps_;
@@ -117,7 +118,7 @@ private:
     size_t current_ = 0;
     std::string failureLine_;
     std::string failureState_;
-    std::unique_ptr<Progress> progress_;
+    std::unique_ptr<StepProgress> progress_;
 };
 
 // The view stack in a few lines: the root, the stacked views, the views on the message, guide

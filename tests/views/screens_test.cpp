@@ -97,8 +97,9 @@ TEST_P(ScreenTree, MatchesItsGolden) {
          std::to_string(server.port()), "--open", view, "--args", *args, "--dump", dump},
         100);
     // The end of the output: the login reply's log lines before it are long.
-    SCOPED_TRACE("stdout (end):\n" + run.out.substr(run.out.size() > 3000 ? run.out.size() - 3000 : 0) +
-                 "\nstderr:\n" + run.err);
+    SCOPED_TRACE("stdout (end):\n" +
+                 run.out.substr(run.out.size() > 3000 ? run.out.size() - 3000 : 0) + "\nstderr:\n" +
+                 run.err);
     ASSERT_FALSE(run.timedOut);
     ASSERT_EQ(run.status, 0);
     EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos);

@@ -1,28 +1,37 @@
 #!/bin/sh
 # The client's main job against the loopback game server: starts the testserver with the demo
-# script, runs the client to the city and stops the server. Exits with the client's status.
-# With a display (DISPLAY or WAYLAND_DISPLAY set) the client opens its window and runs until the
-# window is closed; without one, as in CI, it runs headless and ends in the city.
+# script, runs the client along the demo's drives and stops the server. Exits with the client's
+# status. Without a display, as in CI, the client runs headless along both drives (the login to
+# the city, then the demo's road from the city) and ends with its summary line. With a display
+# (DISPLAY or WAYLAND_DISPLAY set) it opens its window, runs the login drive and leaves the rest
+# to the player until the window is closed. Arguments after BUILD_DIR go to the client as they
+# are:
 #
-#     sh scripts/run-demo.sh [BUILD_DIR]        (default build/release)
+#     sh scripts/run-demo.sh [BUILD_DIR [CLIENT_ARGUMENTS...]]      (default build/release)
+#     sh scripts/run-demo.sh build/release --window --screenshot city.png --frames 300
 set -eu
 
 BUILD_DIR=${1:-build/release}
+[ "$#" -gt 0 ] && shift
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 SETTINGS=$ROOT/res/settings.json
 SERVER=$BUILD_DIR/tools/testserver/testserver
 CLIENT=$BUILD_DIR/tools/gameclient/gameclient
 SCRIPT=$BUILD_DIR/tools/demo-script/demo.json
-WINDOW=
+LOGIN_DRIVE=$BUILD_DIR/tools/demo-script/login-drive.json
+DEMO_DRIVE=$BUILD_DIR/tools/demo-script/demo-drive.json
+# The client's arguments: the window or not, the drives, then the caller's own.
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
-    WINDOW=--window
     # The server's own time limit outlasts a window left open for a while.
     SCRIPT=$BUILD_DIR/tools/demo-script/demo-window.json
+    set -- --window --drive "$LOGIN_DRIVE" "$@"
+else
+    set -- --drive "$LOGIN_DRIVE" --drive "$DEMO_DRIVE" "$@"
 fi
 # Seconds allowed for the server's port line.
 PORT_WAIT=30
 
-for f in "$SERVER" "$CLIENT" "$SCRIPT"; do
+for f in "$SERVER" "$CLIENT" "$SCRIPT" "$LOGIN_DRIVE" "$DEMO_DRIVE"; do
     if [ ! -e "$f" ]; then
         echo "run-demo: $f is missing; build the demo target first" >&2
         exit 2
@@ -89,8 +98,7 @@ esac
 # 3, so that only this script holds the server's stdin open. The EXIT trap stops the server; no
 # "quit" is written, since a server that already stopped would turn the write into SIGPIPE and
 # hide the client's status.
-# shellcheck disable=SC2086
-"$CLIENT" --root "$ROOT" --writable "$TMP/writable" --settings "$SETTINGS" --port "$PORT" $WINDOW 3>&- &
+"$CLIENT" --root "$ROOT" --writable "$TMP/writable" --settings "$SETTINGS" --port "$PORT" "$@" 3>&- &
 CLIENT_PID=$!
 STATUS=0
 wait "$CLIENT_PID" || STATUS=$?

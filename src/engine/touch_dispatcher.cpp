@@ -191,6 +191,28 @@ bool TouchDispatcher::isTouchActive(int id) const {
                        [&](const Active& x) { return x.touch.id == id; });
 }
 
+std::vector<TouchDispatcher::Offer> TouchDispatcher::offersAt(Vec2 world) {
+    std::vector<Offer> out;
+    for (const Entry& e : candidates(world)) {
+        Ref<Node> node = e.node.lock();
+        if (e.bound && !node) continue;
+        out.push_back({e.listener, std::move(node)});
+    }
+    return out;
+}
+
+std::vector<Ref<Node>> TouchDispatcher::claimsOf(int id) const {
+    std::vector<Ref<Node>> out;
+    for (const Active& a : active_) {
+        if (a.touch.id != id) continue;
+        for (const Ref<TouchListener>& listener : a.claims) {
+            const Entry* e = find(listener.get());
+            if (e) out.push_back(e->node.lock());
+        }
+    }
+    return out;
+}
+
 void TouchDispatcher::clear() {
     std::vector<Entry> entries = std::move(entries_);
     std::vector<Active> active = std::move(active_);

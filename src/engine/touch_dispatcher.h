@@ -85,6 +85,18 @@ public:
     // A touch that began and has not ended or been cancelled.
     bool isTouchActive(int id) const;
 
+    // What a touch beginning at the point would be offered to, in the order touchBegan offers
+    // it: each listener with its node (null for a fixed priority). No listener is called, so
+    // whether one would claim the touch is for the caller to judge.
+    struct Offer {
+        Ref<TouchListener> listener;
+        Ref<Node> node;
+    };
+    std::vector<Offer> offersAt(Vec2 world);
+    // The nodes whose listeners claimed the active touch, in the order they claimed (null for a
+    // fixed priority); empty when the touch is not active.
+    std::vector<Ref<Node>> claimsOf(int id) const;
+
     // Drops every listener and touch (the Director's reset).
     void clear();
 

@@ -51,7 +51,12 @@ constexpr std::string_view kScript = R"({
       "player/changeAvatar": {"silence": true},
       "player/changeTitle": {"code": -14, "message": "banned@@1700003600"},
       "player/iAmOnline": {"code": 0},
-      "heros/skillLevelUp": {"code": 0, "data": {}}
+      "heros/skillLevelUp": {"code": 0, "data": {}},
+      "instance/start": [
+        {"when": {"instanceId": 10104}, "code": 0, "data": {"drops": []}, "battleId": 41,
+         "randSeed": 9001},
+        {"when": {"instanceId": 10105}, "code": 0, "data": {}, "battleId": 42, "randSeed": 9002}
+      ]
     }
   }
 })";
@@ -240,6 +245,21 @@ TEST_F(GameNetLoopback, SignedPostReachesTheServerInFieldOrderAndMergesBeforeSuc
     EXPECT_EQ(reply.getPath({"data", "account"}), Value("someone"));
     EXPECT_EQ(ui_.showCount, 0);
     EXPECT_EQ(ui_.strayHides, 0);
+}
+
+// The server's members beside code, message and data reach the success callback with the reply;
+// the stage's reply is chosen by the request's own field.
+TEST_F(GameNetLoopback, TopLevelReplyMembersReachTheSuccessCallback) {
+    login();
+    std::vector<Value> replies;
+    for (int level : {10105, 10104})
+        net_->doServerLogic("instance/start", [&](const Value& r) { replies.push_back(r); },
+                            {Value(level)});
+    ASSERT_TRUE(test::pumpUntil([&] { return replies.size() == 2; }, kWatchdogFrames));
+    EXPECT_EQ(replies[0].get("battleId"), Value(42));
+    EXPECT_EQ(replies[0].get("randSeed"), Value(9002));
+    EXPECT_EQ(replies[1].get("battleId"), Value(41));
+    EXPECT_EQ(replies[1].get("randSeed"), Value(9001));
 }
 
 TEST_F(GameNetLoopback, RapidSkillTapsGoAsOneRequestWithTheSummedSteps) {

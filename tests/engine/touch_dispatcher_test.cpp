@@ -97,6 +97,34 @@ TEST_F(TouchTest, ATapReachesTheTopMostAcceptingListeners) {
     }
 }
 
+// The offer list is the order a touch would take, asked without calling any listener; the claims
+// are the nodes that took a touch that is down.
+TEST_F(TouchTest, OffersAndClaimsFollowTheDispatch) {
+    auto bottom = box("bottom", scene(), 0, Swallow::No);
+    auto middle = box("middle", scene(), 1, Swallow::No);
+    auto hidden = box("hidden", scene(), 2);
+    hidden->setVisible(false);
+    auto aside = box("aside", scene(), 3);
+    aside->setPosition(300, 0);
+    auto fixed = TouchListener::create();
+    dispatcher().addListenerWithFixedPriority(fixed, 5);
+
+    std::vector<std::string> offered;
+    for (const auto& o : dispatcher().offersAt(Vec2(50, 50)))
+        offered.push_back(o.node ? o.node->getName() : "fixed");
+    EXPECT_EQ(offered, (std::vector<std::string>{"middle", "bottom", "fixed"}));
+    EXPECT_TRUE(log_.empty());
+
+    EXPECT_TRUE(dispatcher().claimsOf(0).empty());
+    engine::touch::began(Vec2(50, 50));
+    std::vector<std::string> claimed;
+    for (const Ref<Node>& n : dispatcher().claimsOf(0))
+        claimed.push_back(n ? n->getName() : "fixed");
+    EXPECT_EQ(claimed, (std::vector<std::string>{"middle", "bottom"}));
+    engine::touch::ended(Vec2(50, 50));
+    EXPECT_TRUE(dispatcher().claimsOf(0).empty());
+}
+
 TEST_F(TouchTest, LayerOrderDecidesOverOrderOfArrival) {
     auto message = Node::create();
     auto view = Node::create();

@@ -1,5 +1,5 @@
 // The demo run: scripts/run-demo.sh starts the testserver with the generated login script, runs
-// the client to the city and stops the server.
+// the client along the demo's drives and stops the server.
 
 #include <gtest/gtest.h>
 
@@ -44,6 +44,22 @@ TEST(DemoRun, ReachesTheCityAndSummarisesTheLoggedInPlayer) {
     EXPECT_NE(summary[0].find(" items, "), std::string::npos);
     EXPECT_NE(summary[0].find(" frames, "), std::string::npos);
     EXPECT_TRUE(summary[0].ends_with(" s")) << summary[0];
+    // Both drives ran, and the summary is the last line, after what the client logs as it ends.
+    EXPECT_EQ(linesStartingWith(run.out, "[drive] ").size(), 3u) << run.out;
+    EXPECT_TRUE(run.out.ends_with(summary[0] + "\n"));
+}
+
+TEST(DemoRun, ExtraArgumentsGoToTheClient) {
+    ::unsetenv("DISPLAY");
+    ::unsetenv("WAYLAND_DISPLAY");
+    auto run = test::runProcess({"/bin/sh", GAME_SOURCE_DIR "/scripts/run-demo.sh", GAME_BINARY_DIR,
+                                 "--open", "common.message_box"},
+                                100);
+    SCOPED_TRACE("stdout:\n" + run.out + "\nstderr:\n" + run.err);
+    ASSERT_FALSE(run.timedOut);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(run.out.find("[drive] --open step 2: open common.message_box"), std::string::npos);
+    EXPECT_EQ(linesStartingWith(run.out, "summary:").size(), 1u);
 }
 
 TEST(DemoRun, AMissingBuildIsReportedNotRun) {

@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <tuple>
+#include <vector>
 
+#include "base/file.h"
 #include "base/json.h"
 #include "case_folder.h"
 #include "colour_checks.h"
@@ -76,21 +79,42 @@ public:
     }
 };
 
+// The client in a window on a virtual display of its own, against the testserver with the demo's
+// script.
+class WindowedClient {
+public:
+    WindowedClient() {
+        ::setenv("DISPLAY", display_.name().c_str(), 1);
+        ::unsetenv("WAYLAND_DISPLAY");
+        ::unsetenv("SDL_VIDEODRIVER");
+    }
+    // A run with --window and these arguments after the client's own.
+    test::ProcessRun run(const std::vector<std::string>& args) {
+        std::vector<std::string> all = {GAMECLIENT_PATH,
+                                        "--root",
+                                        GAME_SOURCE_DIR,
+                                        "--writable",
+                                        (folder / "writable/").string(),
+                                        "--settings",
+                                        GAME_SOURCE_DIR "/res/settings.json",
+                                        "--port",
+                                        std::to_string(server_.port()),
+                                        "--window"};
+        all.insert(all.end(), args.begin(), args.end());
+        return test::runProcess(all, 100);
+    }
+    const std::filesystem::path folder = test::caseFolder("integration");
+
+private:
+    test::XvfbDisplay display_{kWidth, kHeight};
+    test::ServerProcess server_{GAME_BINARY_DIR "/tools/demo-script/demo.json",
+                                {"--sign-salt-from", GAME_SOURCE_DIR "/res/settings.json"}};
+};
+
 TEST(WindowRun, TheCityShowsItsWidgetsWhereItsLayoutsPlaceThem) {
-    test::XvfbDisplay display(kWidth, kHeight);
-    ::setenv("DISPLAY", display.name().c_str(), 1);
-    ::unsetenv("WAYLAND_DISPLAY");
-    ::unsetenv("SDL_VIDEODRIVER");
-    test::ServerProcess server(GAME_BINARY_DIR "/tools/demo-script/demo.json",
-                               {"--sign-salt-from", GAME_SOURCE_DIR "/res/settings.json"});
-    const auto folder = test::caseFolder("integration");
-    const std::string shotFile = (folder / "city.png").string();
-    auto run = test::runProcess(
-        {GAMECLIENT_PATH, "--root", GAME_SOURCE_DIR, "--writable", (folder / "writable/").string(),
-         "--settings", GAME_SOURCE_DIR "/res/settings.json", "--port",
-         std::to_string(server.port()), "--window", "--screenshot", shotFile, "--frames",
-         std::to_string(kFrames)},
-        100);
+    WindowedClient client;
+    const std::string shotFile = (client.folder / "city.png").string();
+    auto run = client.run({"--screenshot", shotFile, "--frames", std::to_string(kFrames)});
     SCOPED_TRACE("stdout:\n" + run.out.substr(0, 4000) + "\nstderr:\n" + run.err);
     ASSERT_FALSE(run.timedOut);
     ASSERT_EQ(run.status, 0);
@@ -144,6 +168,26 @@ TEST(WindowRun, TheCityShowsItsWidgetsWhereItsLayoutsPlaceThem) {
             if (c.r > 220 && c.g > 220 && c.b > 220) ++ink;
         }
     EXPECT_GT(ink, 5);
+}
+
+// The demo's login drive and a wait for the city pass in the window as they do headless; a shot
+// step writes the window's picture, and the window stays open after the last step.
+TEST(WindowRun, DrivesPassInTheWindowAndAShotWritesItsPicture) {
+    WindowedClient client;
+    const std::string shotFile = (client.folder / "drive.png").string();
+    const std::string city = (client.folder / "city.json").string();
+    ASSERT_TRUE(
+        writeFileAtomic(city, R"([{"wait": "city.view"}, {"shot": ")" + shotFile + R"("}])"));
+    auto run = client.run({"--drive", GAME_BINARY_DIR "/tools/demo-script/login-drive.json",
+                           "--drive", city, "--frames", std::to_string(kFrames)});
+    SCOPED_TRACE("stdout:\n" + run.out.substr(0, 4000) + "\nstderr:\n" + run.err);
+    ASSERT_FALSE(run.timedOut);
+    ASSERT_EQ(run.status, 0);
+    EXPECT_NE(run.out.find("\nsummary: player "), std::string::npos);
+    auto image = engine::sdl::readPictureFile(shotFile);
+    ASSERT_TRUE(image) << image.error().message;
+    EXPECT_EQ(image->width, kWidth);
+    EXPECT_EQ(image->height, kHeight);
 }
 
 TEST(WindowRun, WithoutADisplayTheWindowIsAOneLineError) {

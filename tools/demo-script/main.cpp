@@ -1,5 +1,8 @@
-// demo-script: writes the testserver script of the demo run. The login reply is the realistic
-// one that the loopback tests and benchmarks use, generated rather than kept as a huge file.
+// demo-script: writes the testserver script of the demo run, and beside it the two drives of the
+// demo (docs/drive.md): login-drive.json, from start-up to the city for the demo account, and
+// demo-drive.json, which goes on from the city along the longest road the screens offer. The
+// login reply is the realistic one that the loopback tests and benchmarks use, generated rather
+// than kept as a huge file.
 //
 //     demo-script OUTPUT [SECONDS]
 //
@@ -8,6 +11,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <tuple>
 
 #include "base/file.h"
 #include "base/json.h"
@@ -32,6 +38,26 @@ Value demoScript(long seconds) {
     return makeMap({{"limits", limits}, {"ws", ws}});
 }
 
+// From start-up to the city: the stand-in login signs in by itself. The client's own time-out
+// for reaching the city bounds the wait.
+Value loginDrive() {
+    return makeList({makeMap({{"wait", "city.view"}, {"timeout", 30}})});
+}
+
+// From the city on: the hub and its top bar.
+Value demoDrive() {
+    return makeList({
+        makeMap({{"wait", "city.view/img_city_icon"}}),
+        makeMap({{"expect", "city.view/city.topui/lab_gold"}, {"visible", true}}),
+    });
+}
+
+Result<void> writeJson(const std::string& path, const Value& v, JsonStyle style) {
+    auto written = writeFileAtomic(path, jsonEncode(v, style) + "\n");
+    if (!written) return Error{path + ": " + written.error().message};
+    return {};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -45,10 +71,16 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: demo-script OUTPUT [SECONDS]\n");
         return 2;
     }
-    auto written = writeFileAtomic(argv[1], jsonEncode(demoScript(seconds)));
-    if (!written) {
-        std::fprintf(stderr, "demo-script: %s\n", written.error().message.c_str());
-        return 1;
+    const std::filesystem::path folder = std::filesystem::path(argv[1]).parent_path();
+    for (const auto& [path, value, style] : {
+             std::tuple{std::string(argv[1]), demoScript(seconds), JsonStyle::Compact},
+             std::tuple{(folder / "login-drive.json").string(), loginDrive(), JsonStyle::Pretty},
+             std::tuple{(folder / "demo-drive.json").string(), demoDrive(), JsonStyle::Pretty},
+         }) {
+        if (Result<void> written = writeJson(path, value, style); !written) {
+            std::fprintf(stderr, "demo-script: %s\n", written.error().message.c_str());
+            return 1;
+        }
     }
     return 0;
 }

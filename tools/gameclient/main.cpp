@@ -5,6 +5,12 @@
 //
 // With --window the client draws in a desktop window and stays open in the city until the window
 // is closed (or --frames have run); the summary or the error prints when it is known.
+//
+// With --drive FILE (repeatable) the run follows the drives' steps from start-up instead
+// (app/drive.h, docs/drive.md), and --open stacks a view once they are done and the client is in
+// the city. Headless the run then ends with the summary as the last line of its output; in a
+// window the summary prints and the window stays open. A failing step prints its report and ends
+// the run with status 1.
 
 #include <cstdio>
 #include <cstdlib>
@@ -12,10 +18,13 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "app/drive.h"
 #include "app/game_main.h"
 #include "app/game_ui.h"
 #include "base/clock.h"
+#include "base/json.h"
 #include "base/log.h"
 #include "base/value.h"
 #include "engine/director.h"
@@ -24,12 +33,14 @@
 #include "models/game_model.h"
 #include "models/items.h"
 #include "models/plain_models.h"
+#include "mvc/view_registry.h"
 
 namespace {
 
 constexpr std::string_view kUsage =
     "usage: gameclient [--settings FILE] [--port N] [--root DIR] [--writable DIR]\n"
     "                  [--frames N] [--timeout SECONDS] [--window [--screenshot FILE.png]]\n"
+    "                  [--drive FILE.json]... [--open VIEW [--args JSON] [--dump FILE.json]]\n"
     "  --settings    the deployment settings (default <root>/res/settings.json)\n"
     "  --port        the game server's port, in place of the settings' {port}\n"
     "  --root        the folder that holds res/ (default .)\n"
@@ -37,7 +48,12 @@ constexpr std::string_view kUsage =
     "  --frames      run at most N frames: on the virtual clock, or with --window in real time\n"
     "  --timeout     seconds to reach the city before giving up (default 30)\n"
     "  --window      draw in a window (needs a display) and stay open until it is closed\n"
-    "  --screenshot  with --window and --frames: write the window's contents after the frames\n";
+    "  --screenshot  with --window and --frames: write the window's contents after the frames\n"
+    "  --drive       run the steps of a drive file from start-up (docs/drive.md); repeatable,\n"
+    "                the files run in order; the run ends after the last step (a window stays)\n"
+    "  --open        once the drives are done and the client is in the city, stack the view\n"
+    "  --args        with --open: the view's arguments, a JSON list (default [])\n"
+    "  --dump        with --open: write the view's node tree once it is shown and still\n";
 
 struct Options {
     LaunchOptions launch;
@@ -45,6 +61,10 @@ struct Options {
     double timeout = 30;
     bool window = false;
     std::string screenshot;
+    std::vector<std::string> drives;
+    std::string open;
+    std::optional<std::string> openArgs;
+    std::string dump;
 };
 
 std::optional<long> parseWhole(const char* text, long lo, long hi) {
@@ -60,6 +80,84 @@ std::string defaultWritablePath() {
     return std::string(home) + "/.local/share/gameclient/";
 }
 
+using Fault = std::optional<std::string>;
+
+// One option: its name, whether a value follows it, and what it sets (a fault for a bad value).
+struct OptionRow {
+    std::string_view name;
+    bool takesValue;
+    Fault (*take)(Options& opt, const char* value);
+};
+
+constexpr OptionRow kOptions[] = {
+    {"--window", false,
+     [](Options& o, const char*) -> Fault {
+         o.window = true;
+         return {};
+     }},
+    {"--settings", true,
+     [](Options& o, const char* v) -> Fault {
+         o.launch.settingsPath = v;
+         return {};
+     }},
+    {"--root", true,
+     [](Options& o, const char* v) -> Fault {
+         o.launch.packageRoot = v;
+         return {};
+     }},
+    {"--writable", true,
+     [](Options& o, const char* v) -> Fault {
+         o.launch.writablePath = v;
+         if (!o.launch.writablePath.ends_with('/')) o.launch.writablePath += '/';
+         return {};
+     }},
+    {"--port", true,
+     [](Options& o, const char* v) -> Fault {
+         std::optional<long> port = parseWhole(v, 1, 65535);
+         if (!port) return "bad port " + std::string(v);
+         o.launch.overrides.port = static_cast<int>(*port);
+         return {};
+     }},
+    {"--frames", true,
+     [](Options& o, const char* v) -> Fault {
+         o.frames = parseWhole(v, 0, 100000000);
+         if (!o.frames) return "bad frame count " + std::string(v);
+         return {};
+     }},
+    {"--timeout", true,
+     [](Options& o, const char* v) -> Fault {
+         std::optional<long> t = parseWhole(v, 1, 3600);
+         if (!t) return "bad time-out " + std::string(v);
+         o.timeout = static_cast<double>(*t);
+         return {};
+     }},
+    {"--screenshot", true,
+     [](Options& o, const char* v) -> Fault {
+         o.screenshot = v;
+         return {};
+     }},
+    {"--drive", true,
+     [](Options& o, const char* v) -> Fault {
+         o.drives.emplace_back(v);
+         return {};
+     }},
+    {"--open", true,
+     [](Options& o, const char* v) -> Fault {
+         o.open = v;
+         return {};
+     }},
+    {"--args", true,
+     [](Options& o, const char* v) -> Fault {
+         o.openArgs = v;
+         return {};
+     }},
+    {"--dump", true,
+     [](Options& o, const char* v) -> Fault {
+         o.dump = v;
+         return {};
+     }},
+};
+
 // Returns an error text for bad arguments.
 std::optional<std::string> parseArgs(int argc, char** argv, Options& opt) {
     Result<app::SettingsOverrides> env = app::SettingsOverrides::fromEnvironment();
@@ -68,52 +166,83 @@ std::optional<std::string> parseArgs(int argc, char** argv, Options& opt) {
     opt.launch.writablePath = defaultWritablePath();
     for (int i = 1; i < argc; ++i) {
         const std::string_view a = argv[i];
-        if (a == "--window") {
-            opt.window = true;
-            continue;
+        const OptionRow* row = nullptr;
+        for (const OptionRow& r : kOptions)
+            if (r.name == a) row = &r;
+        if (!row) return "unknown option " + std::string(a);
+        const char* value = nullptr;
+        if (row->takesValue) {
+            if (i + 1 >= argc) return "missing value after " + std::string(a);
+            value = argv[++i];
         }
-        if (i + 1 >= argc) return "missing value after " + std::string(a);
-        const char* v = argv[++i];
-        if (a == "--settings") {
-            opt.launch.settingsPath = v;
-        } else if (a == "--root") {
-            opt.launch.packageRoot = v;
-        } else if (a == "--writable") {
-            opt.launch.writablePath = v;
-            if (!opt.launch.writablePath.ends_with('/')) opt.launch.writablePath += '/';
-        } else if (a == "--port") {
-            std::optional<long> port = parseWhole(v, 1, 65535);
-            if (!port) return "bad port " + std::string(v);
-            opt.launch.overrides.port = static_cast<int>(*port);
-        } else if (a == "--frames") {
-            opt.frames = parseWhole(v, 0, 100000000);
-            if (!opt.frames) return "bad frame count " + std::string(v);
-        } else if (a == "--timeout") {
-            std::optional<long> t = parseWhole(v, 1, 3600);
-            if (!t) return "bad time-out " + std::string(v);
-            opt.timeout = static_cast<double>(*t);
-        } else if (a == "--screenshot") {
-            opt.screenshot = v;
-        } else {
-            return "unknown option " + std::string(a);
-        }
+        if (Fault fault = row->take(opt, value)) return fault;
     }
     if (!opt.screenshot.empty() && !opt.window) return "--screenshot needs --window";
     if (!opt.screenshot.empty() && opt.frames.value_or(0) < 1)
         return "--screenshot needs --frames N of 1 or more";
+    if (opt.open.empty() && (opt.openArgs || !opt.dump.empty()))
+        return "--args and --dump go with --open";
     return std::nullopt;
 }
 
-void printSummary(int64_t frames, double seconds) {
+// The steps of the drives and of --open, read before start-up; a refusal is one line.
+Result<std::vector<drive::Step>> loadSteps(const Options& opt) {
+    std::vector<drive::Step> steps;
+    for (const std::string& file : opt.drives) {
+        Result<std::vector<drive::Step>> loaded = drive::loadDrive(file);
+        if (!loaded) return loaded.error();
+        for (drive::Step& step : *loaded) {
+            if (step.kind == drive::StepKind::Shot && !opt.window)
+                return Error{step.origin + ": a shot needs --window"};
+            steps.push_back(std::move(step));
+        }
+    }
+    if (opt.open.empty()) return steps;
+    if (!mvc::findView(opt.open)) return Error{"--open: no screen is named " + opt.open};
+    std::vector<Value> args;
+    if (opt.openArgs) {
+        Result<Value> list = jsonDecode(*opt.openArgs);
+        const Table* t = list ? list->tablePtr() : nullptr;
+        if (!t || (!t->empty() && !t->isSequence()))
+            return Error{"--args is not a JSON list: " + *opt.openArgs};
+        t->forEachIndex([&](int64_t, const Value& v) { args.push_back(v); });
+    }
+    for (drive::Step& step : drive::openSteps(opt.open, std::move(args), opt.dump, opt.timeout))
+        steps.push_back(std::move(step));
+    return steps;
+}
+
+std::string summaryLine(int64_t frames, double seconds) {
     GameModel& model = *gGameModel;
     const Value items = model.items().getItems();
     const size_t itemCount = items.isTable() ? items.asTable().size() : 0;
-    std::printf("summary: player %s level %lld, %zu heroes, %zu items, %lld frames, %.2f s\n",
-                model.player().getString("name").c_str(),
-                static_cast<long long>(model.player().getInt("level")), model.cards().getCardsNum(),
-                itemCount, static_cast<long long>(frames), seconds);
+    char line[512];
+    std::snprintf(line, sizeof line,
+                  "summary: player %s level %lld, %zu heroes, %zu items, %lld frames, %.2f s",
+                  model.player().getString("name").c_str(),
+                  static_cast<long long>(model.player().getInt("level")),
+                  model.cards().getCardsNum(), itemCount, static_cast<long long>(frames), seconds);
+    return line;
+}
+
+void printLine(const std::string& line) {
+    std::printf("%s\n", line.c_str());
     std::fflush(stdout);
 }
+
+// Frames and seconds since the client started.
+class RunClock {
+public:
+    RunClock()
+        : start_(clocks::monotonicSeconds()),
+          firstFrame_(engine::Director::instance().getTotalFrames()) {}
+    int64_t frames() const { return engine::Director::instance().getTotalFrames() - firstFrame_; }
+    double seconds() const { return clocks::monotonicSeconds() - start_; }
+
+private:
+    double start_;
+    int64_t firstFrame_;
+};
 
 // Watches the running client at the start of every frame and reports the outcome once it is
 // known: the summary in the city, else the error. Headless, the outcome ends the run; in the
@@ -123,28 +252,23 @@ public:
     enum class Outcome { Running, InCity, Failed };
     enum class OnOutcome { End, GoOn };
 
-    Watch(double timeout, OnOutcome onOutcome)
-        : timeout_(timeout),
-          onOutcome_(onOutcome),
-          start_(clocks::monotonicSeconds()),
-          firstFrame_(engine::Director::instance().getTotalFrames()) {}
+    Watch(double timeout, OnOutcome onOutcome) : timeout_(timeout), onOutcome_(onOutcome) {}
 
     void check() {
         if (outcome_ != Outcome::Running) return;
         if (gGameUI && gGameUI->getUIRoot() && gGameUI->getUIRootName() == GameUI::kCityView) {
-            printSummary(frames(), seconds());
+            printLine(summaryLine(clock_.frames(), clock_.seconds()));
             finish(Outcome::InCity);
         } else if (gGameUI && !gGameUI->lastPanelText().empty()) {
             fail(gGameUI->lastPanelText());
         } else if (!gGameUI) {
             fail("the client is not running");
-        } else if (seconds() > timeout_) {
+        } else if (clock_.seconds() > timeout_) {
             fail("not in the city after " + std::to_string(int(timeout_)) + " s");
         }
     }
     Outcome outcome() const { return outcome_; }
-    int64_t frames() const { return engine::Director::instance().getTotalFrames() - firstFrame_; }
-    double seconds() const { return clocks::monotonicSeconds() - start_; }
+    int64_t frames() const { return clock_.frames(); }
 
 private:
     void fail(const std::string& error) {
@@ -157,9 +281,55 @@ private:
     }
     double timeout_;
     OnOutcome onOutcome_;
-    double start_;
-    int64_t firstFrame_;
+    RunClock clock_;
     Outcome outcome_ = Outcome::Running;
+};
+
+// Runs the drive at the start of every frame, before the frame's updates. Headless, its end ends
+// the run and the summary waits to be the last line; in the window the summary prints at once and
+// the window stays open. A failing step ends the run either way.
+class DriveWatch {
+public:
+    enum class OnDone { End, GoOn };
+
+    DriveWatch(std::vector<drive::Step> steps, drive::Driver::Shot shot, OnDone onDone)
+        : driver_(std::move(steps), std::move(shot)), onDone_(onDone) {}
+
+    void check() {
+        if (reported_) return;
+        const drive::Driver::State state = driver_.tick();
+        if (state == drive::Driver::State::Running) return;
+        reported_ = true;
+        if (state == drive::Driver::State::Failed) {
+            std::fprintf(stderr, "gameclient: %s\n%s\n", driver_.failureLine().c_str(),
+                         driver_.failureState().c_str());
+            engine::Director::instance().end();
+            return;
+        }
+        summary_ = summaryLine(clock_.frames(), clock_.seconds());
+        if (onDone_ == OnDone::GoOn) {
+            printLine(summary_);
+            summary_.clear();
+        } else {
+            engine::Director::instance().end();
+        }
+    }
+    drive::Driver::State state() const { return driver_.state(); }
+    // What the drive was at when the run ended before it did.
+    std::string unfinished() const {
+        return "the drive was not done after " + std::to_string(clock_.frames()) +
+               " frames (at step " + std::to_string(driver_.current() + 1) + " of " +
+               std::to_string(driver_.stepCount()) + ")";
+    }
+    // The summary still to print, once nothing else will.
+    const std::string& summary() const { return summary_; }
+
+private:
+    drive::Driver driver_;
+    OnDone onDone_;
+    RunClock clock_;
+    bool reported_ = false;
+    std::string summary_;
 };
 
 // The window's work after each frame: draw, the screenshot once the frames have run, present,
@@ -198,6 +368,12 @@ int main(int argc, char** argv) {
                      kUsage.data());
         return 2;
     }
+    Result<std::vector<drive::Step>> steps = loadSteps(opt);
+    if (!steps) {
+        std::fprintf(stderr, "gameclient: %s\n", steps.error().message.c_str());
+        return 2;
+    }
+    const bool driven = !opt.drives.empty() || !opt.open.empty();
     // The window opens first: the client lays itself out for its size.
     std::unique_ptr<engine::sdl::Window> window;
     if (opt.window) {
@@ -217,8 +393,24 @@ int main(int argc, char** argv) {
     }
 
     engine::Director& director = engine::Director::instance();
-    Watch watch(opt.timeout, window ? Watch::OnOutcome::GoOn : Watch::OnOutcome::End);
-    const int hook = director.addFrameStartHook([&watch] { watch.check(); });
+    std::optional<Watch> watch;
+    std::optional<DriveWatch> driveWatch;
+    int hook = 0;
+    if (driven) {
+        drive::Driver::Shot shot;
+        if (window) {
+            shot = [&window](const std::string& file) {
+                window->draw();
+                return window->saveScreenshot(file);
+            };
+        }
+        driveWatch.emplace(std::move(*steps), std::move(shot),
+                           window ? DriveWatch::OnDone::GoOn : DriveWatch::OnDone::End);
+        hook = director.addFrameStartHook([&driveWatch] { driveWatch->check(); });
+    } else {
+        watch.emplace(opt.timeout, window ? Watch::OnOutcome::GoOn : Watch::OnOutcome::End);
+        hook = director.addFrameStartHook([&watch] { watch->check(); });
+    }
     std::string windowError;
     if (window) {
         WindowFrames frames(*window, opt);
@@ -231,10 +423,19 @@ int main(int argc, char** argv) {
     }
     director.removeFrameStartHook(hook);
 
-    int status = watch.outcome() == Watch::Outcome::InCity ? 0 : 1;
-    if (watch.outcome() == Watch::Outcome::Running) {
-        std::fprintf(stderr, "gameclient: not in the city after %lld frames\n",
-                     static_cast<long long>(watch.frames()));
+    int status = 1;
+    std::string summary;
+    if (driveWatch) {
+        if (driveWatch->state() == drive::Driver::State::Done) status = 0;
+        if (driveWatch->state() == drive::Driver::State::Running)
+            std::fprintf(stderr, "gameclient: %s\n", driveWatch->unfinished().c_str());
+        summary = driveWatch->summary();
+    } else {
+        if (watch->outcome() == Watch::Outcome::InCity) status = 0;
+        if (watch->outcome() == Watch::Outcome::Running) {
+            std::fprintf(stderr, "gameclient: not in the city after %lld frames\n",
+                         static_cast<long long>(watch->frames()));
+        }
     }
     if (!windowError.empty()) {
         std::fprintf(stderr, "gameclient: %s\n", windowError.c_str());
@@ -242,5 +443,7 @@ int main(int argc, char** argv) {
     }
     releaseGame();
     window.reset();
+    // Last, after what the client logs as it ends.
+    if (!summary.empty()) printLine(summary);
     return status;
 }

@@ -69,9 +69,23 @@ private:
             }
             return acceptWebSocket(st_, std::move(stream_), std::move(req));
         }
-        if (req.method() == http::verb::get) return serveFile(req, path);
+        if (req.method() == http::verb::get) return answerGet(req, target, path);
         if (req.method() == http::verb::post) return answerPost(req, path);
         respond(req, 405, "method not allowed", "text/plain");
+    }
+
+    // A scripted GET (by the path without its "/", chosen by the query's fields), else the file.
+    void answerGet(const http::request<http::string_body>& req, const std::string& target,
+                   const std::string& path) {
+        const std::string name = path.empty() ? path : path.substr(1);
+        if (const Value scripted = st_->opt.script.get("get").get(name); !scripted.isNil()) {
+            Value fields = makeTable();
+            for (const auto& [k, v] : parseQuery(target))
+                fields.set(k, v);
+            const Value entry = chooseReply(scripted, st_->getReplies.nextTurn(name), fields);
+            if (!entry.isNil()) return answer(req, entry);
+        }
+        serveFile(req, path);
     }
 
     void serveFile(const http::request<http::string_body>& req, const std::string& path) {
@@ -80,21 +94,36 @@ private:
         auto file = engine::confinePath(st_->opt.staticDir, path.substr(1));
         auto bytes = file ? readWholeFile(*file) : Result<std::string>(file.error());
         if (!bytes) return respond(req, 404, "not found", "text/plain");
+        if (st_->isTemplate(path.substr(1))) {
+            constexpr std::string_view kPortMark = "{port}";
+            const std::string port = std::to_string(st_->port);
+            for (size_t at = bytes->find(kPortMark); at != std::string::npos;
+                 at = bytes->find(kPortMark, at + port.size()))
+                bytes->replace(at, kPortMark.size(), port);
+        }
         respond(req, 200, std::move(*bytes), contentType(*file));
     }
 
     void answerPost(const http::request<http::string_body>& req, const std::string& path) {
         std::string name = path.substr(1);
+        auto body = jsonDecode(req.body());
         if (st_->opt.bodySignCheck) {
-            auto body = jsonDecode(req.body());
             if (!body || !st_->opt.bodySignCheck(*body, st_->salt)) {
                 logWarn(kTag, "post with a bad VXSign refused");
                 return respond(req, 403, "bad sign", "text/plain");
             }
         }
-        Value entry = st_->opt.script.get("http").get(name);
+        const Value& scripted = st_->opt.script.get("http");
+        const Value fields = body && body->isTable() ? *body : makeTable();
+        const int64_t turn = st_->httpReplies.nextTurn(name);
+        Value entry = chooseReply(scripted.get(name), turn, fields);
+        if (entry.isNil()) entry = chooseReply(scripted.get("unscripted"), turn, fields);
         if (entry.isNil()) return respond(req, 404, "unscripted request: " + name, "text/plain");
-        entry = st_->httpReplies.next(entry, name);
+        answer(req, entry);
+    }
+
+    // The reply of a script entry: held without an answer, delayed, or at once.
+    void answer(const http::request<http::string_body>& req, const Value& entry) {
         // Hold the connection without answering; it ends when the client gives up.
         if (entry.getBool("silence") || entry.getBool("stall")) return readRequest();
         auto reply = [self = this->shared_from_this(), keep = req.keep_alive(),
@@ -102,9 +131,7 @@ private:
             http::request<http::string_body> shape;
             shape.keep_alive(keep);
             shape.version(version);
-            Value body = entry.get("body");
-            self->respond(shape, static_cast<int>(entry.getInt("status", 200)),
-                          body.isString() ? body.toString() : jsonEncode(replyRecord(entry, {})),
+            self->respond(shape, static_cast<int>(entry.getInt("status", 200)), replyBody(entry),
                           "application/json");
         };
         double delay = entry.getNumber("delay");

@@ -2,7 +2,10 @@
 // stdout, then serves until its watchdog, a "quit" command or the end of stdin stops it.
 //
 // Commands on stdin (a pipe or a terminal), one per line: "push <json>", "close <code> <reason>",
-// "stall", "quit".
+// "stall", "reset", "quit".
+//
+// A command line or a script that it cannot take stops it with one line and status 2, before the
+// port line.
 //
 // With --sign-salt-from SETTINGS the VXSign of WebSocket openings and posts is checked with the
 // salt of that deployment settings file, the one the client reads.
@@ -42,10 +45,15 @@ struct CommandLine {
     long port = 0;
 };
 
-bool parseArgs(int argc, char** argv, CommandLine& a) {
+constexpr std::string_view kUsage =
+    "usage: testserver --script FILE [--port N] [--static DIR] [--cert PEM --key PEM] "
+    "[--sign-salt-from SETTINGS]";
+
+// The fault of the command line, in a few words; nothing when it is sound.
+std::optional<std::string> parseArgs(int argc, char** argv, CommandLine& a) {
     for (int i = 1; i < argc; ++i) {
         std::string_view k = argv[i];
-        if (i + 1 >= argc) return false;
+        if (i + 1 >= argc) return "missing value after " + std::string(k);
         std::string v = argv[++i];
         if (k == "--script")
             a.script = v;
@@ -60,11 +68,13 @@ bool parseArgs(int argc, char** argv, CommandLine& a) {
         else if (k == "--port") {
             char* end = nullptr;
             a.port = std::strtol(v.c_str(), &end, 10);
-            if (!end || *end || a.port < 0 || a.port > 65535) return false;
+            if (v.empty() || !end || *end || a.port < 0 || a.port > 65535) return "bad port " + v;
         } else
-            return false;
+            return "unknown option " + std::string(k);
     }
-    return !a.script.empty() && a.cert.empty() == a.key.empty();
+    if (a.script.empty()) return std::string("no --script");
+    if (a.cert.empty() != a.key.empty()) return std::string("--cert and --key go together");
+    return std::nullopt;
 }
 
 // Reads commands from stdin; its end (the parent gone) stops the server.
@@ -107,6 +117,8 @@ private:
             server_.closeAll(code, reason);
         } else if (l == "stall") {
             server_.stallAll();
+        } else if (l == "reset") {
+            server_.resetTurns();
         } else if (l == "quit") {
             server_.stop();
         } else if (!l.empty()) {
@@ -130,10 +142,9 @@ bool stdinCarriesCommands() {
 
 int main(int argc, char** argv) {
     CommandLine args;
-    if (!parseArgs(argc, argv, args)) {
-        std::fprintf(stderr,
-                     "usage: testserver --script FILE [--port N] [--static DIR] "
-                     "[--cert PEM --key PEM] [--sign-salt-from SETTINGS]\n");
+    if (std::optional<std::string> bad = parseArgs(argc, argv, args)) {
+        std::fprintf(stderr, "testserver: %s (%.*s)\n", bad->c_str(), int(kUsage.size()),
+                     kUsage.data());
         return 2;
     }
     // Only warnings and errors, all to stderr: stdout carries the port line alone.
@@ -143,7 +154,7 @@ int main(int argc, char** argv) {
     auto opt = testserver::loadScript(args.script);
     if (!opt) {
         std::fprintf(stderr, "testserver: %s\n", opt.error().message.c_str());
-        return 1;
+        return 2;
     }
     if (!args.staticDir.empty()) opt->staticDir = args.staticDir;
     if (!args.signSaltFrom.empty()) {

@@ -24,6 +24,7 @@
 
 #include "base/value.h"
 #include "engine/net/web_socket_ops.h"
+#include "script.h"
 #include "test_server.h"
 
 namespace testserver {
@@ -46,20 +47,6 @@ inline constexpr size_t kRequestLimit = size_t{1} << 20;
 // Seconds as a timer's duration, 0 to kMaxDelay.
 std::chrono::milliseconds toMs(double seconds);
 
-// A script entry may be one reply or a list of replies used in turn, the last one repeating.
-class Replies {
-public:
-    Value next(const Value& entry, const std::string& key);
-
-private:
-    std::map<std::string, int64_t> used_;
-};
-
-// The reply record of a script entry, with the request's tag when it has one.
-Value replyRecord(const Value& entry, const Value& tag);
-// A WebSocket reply: the entry's own text, with every "{requestTag}" replaced by the request's
-// tag, or else the reply record.
-std::string replyText(const Value& entry, const Value& tag);
 std::string contentType(const std::string& path);
 // The fields of a query, percent-decoded as the game server reads them.
 QueryFields parseQuery(std::string_view target);
@@ -87,7 +74,10 @@ struct TestServer::State : std::enable_shared_from_this<TestServer::State> {
     std::optional<ssl::context> tls;
     std::vector<std::weak_ptr<SocketBase>> sockets;
     Replies httpReplies;
+    Replies getReplies;
     Replies wsReplies;
+    // The listening port, once started; "{port}" in the template files.
+    uint16_t port = 0;
     int64_t accepted = 0;
     bool stopped = false;
     std::function<void()>* onStopped = nullptr;
@@ -104,6 +94,13 @@ struct TestServer::State : std::enable_shared_from_this<TestServer::State> {
     }
     void accept();
     void stop();
+    void resetTurns() {
+        httpReplies.reset();
+        getReplies.reset();
+        wsReplies.reset();
+    }
+    // Whether the static file at that path (relative to the static folder) is a template.
+    bool isTemplate(std::string_view relativePath) const;
 };
 
 // Serves HTTP on an accepted connection (http_socket_plain.cpp, http_socket_tls.cpp).

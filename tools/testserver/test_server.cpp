@@ -4,7 +4,6 @@
 #include <filesystem>
 
 #include "base/file.h"
-#include "base/json.h"
 #include "base/log.h"
 #include "server_state.h"
 
@@ -42,36 +41,6 @@ std::chrono::milliseconds toMs(double seconds) {
     if (!(seconds > 0)) seconds = 0;
     if (seconds > kMaxDelay) seconds = kMaxDelay;
     return std::chrono::milliseconds(static_cast<int64_t>(seconds * 1000));
-}
-
-Value Replies::next(const Value& entry, const std::string& key) {
-    const Table* t = entry.tablePtr();
-    if (!t || !t->isSequence()) return entry;
-    int64_t& n = used_[key];
-    int64_t i = std::min<int64_t>(n + 1, static_cast<int64_t>(t->length()));
-    ++n;
-    return t->get(i);
-}
-
-Value replyRecord(const Value& entry, const Value& tag) {
-    Value out = makeTable();
-    if (!tag.isNil()) out.set("requestTag", tag);
-    out.set("code", entry.get("code").isNil() ? Value(0) : entry.get("code"));
-    out.set("message", entry.get("message").isNil() ? Value("") : entry.get("message"));
-    out.set("data", entry.get("data").isNil() ? makeTable() : entry.get("data"));
-    return out;
-}
-
-std::string replyText(const Value& entry, const Value& tag) {
-    const Value text = entry.get("text");
-    if (!text.isString()) return jsonEncode(replyRecord(entry, tag));
-    constexpr std::string_view kTagMark = "{requestTag}";
-    const std::string tagText = tag.isNil() ? std::string("null") : jsonEncode(tag);
-    std::string out(text.asString());
-    for (size_t at = out.find(kTagMark); at != std::string::npos;
-         at = out.find(kTagMark, at + tagText.size()))
-        out.replace(at, kTagMark.size(), tagText);
-    return out;
 }
 
 std::string contentType(const std::string& path) {
@@ -133,9 +102,8 @@ void TestServer::State::stop() {
 Result<Options> loadScript(const std::string& path) {
     auto text = readWholeFile(path);
     if (!text) return text.error();
-    auto script = jsonDecode(*text);
+    auto script = decodeScript(*text);
     if (!script) return Error{"script " + path + ": " + script.error().message};
-    if (!script->isTable()) return Error{"script " + path + " is not a record"};
     Options opt;
     opt.script = *script;
     std::string dir = script->getString("static");
@@ -163,8 +131,22 @@ TestServer::~TestServer() {
     stop();
 }
 
+bool TestServer::State::isTemplate(std::string_view relativePath) const {
+    const Table* list = opt.script.get("templates").tablePtr();
+    bool found = false;
+    if (list)
+        list->forEachIndex([&](int64_t, const Value& v) {
+            found = found || (v.isString() && v.asString() == relativePath);
+        });
+    return found;
+}
+
 Result<uint16_t> TestServer::start() {
     auto& st = *state_;
+    // No script at all answers nothing but the defaults.
+    if (!st.opt.script.isNil()) {
+        if (Result<void> checked = checkScript(st.opt.script); !checked) return checked.error();
+    }
     if (!st.opt.certPem.empty()) {
         st.tls.emplace(ssl::context::tls_server);
         error_code ec;
@@ -187,7 +169,8 @@ Result<uint16_t> TestServer::start() {
         s->stop();
     });
     st.accept();
-    return st.acceptor.local_endpoint().port();
+    st.port = st.acceptor.local_endpoint().port();
+    return st.port;
 }
 
 void TestServer::stop() {
@@ -204,6 +187,10 @@ void TestServer::pushAll(const std::string& text) {
 
 void TestServer::closeAll(int code, const std::string& reason) {
     state_->forEachSocket([&](SocketBase& s) { s.closeWith(code, reason); });
+}
+
+void TestServer::resetTurns() {
+    state_->resetTurns();
 }
 
 void TestServer::stallAll() {

@@ -49,7 +49,8 @@ struct Limits {
     int64_t messages = 100000;
 };
 
-// Reads and decodes a script file; the static folder it names is resolved against its folder.
+// Reads, decodes and checks a script file (decodeScript of script.h); the static folder it names
+// is resolved against its folder.
 [[nodiscard]] Result<Options> loadScript(const std::string& path);
 
 class TestServer {
@@ -59,7 +60,7 @@ public:
     TestServer(const TestServer&) = delete;
     TestServer& operator=(const TestServer&) = delete;
 
-    // Listens on 127.0.0.1; gives the port.
+    // Listens on 127.0.0.1; gives the port. A script that checkScript refuses does not start.
     [[nodiscard]] Result<uint16_t> start();
     // Closes the listener and every connection; the watchdog calls it too.
     void stop();
@@ -71,6 +72,8 @@ public:
     void closeAll(int code, const std::string& reason);
     void stallAll();
     size_t openSockets() const;
+    // The turns of the reply lists count again from the first, for every request name.
+    void resetTurns();
 
     const Limits& limits() const;
 

@@ -84,11 +84,11 @@ private:
         std::string action = msg->getString("action");
         Value tag = msg->get("requestTag");
         const Value& ws = st_->opt.script.get("ws");
-        Value entry = ws.get("actions").get(action);
-        if (entry.isNil()) entry = ws.get("unscripted");
+        const int64_t turn = st_->wsReplies.nextTurn(action);
+        Value entry = chooseReply(ws.get("actions").get(action), turn, *msg);
+        if (entry.isNil()) entry = chooseReply(ws.get("unscripted"), turn, *msg);
         if (entry.isNil())
             entry = makeMap({{"code", 1}, {"message", "unscripted action: " + action}});
-        entry = st_->wsReplies.next(entry, action);
         after(entry.getNumber("delay"),
               [self = this->shared_from_this(), entry, tag] { self->act(entry, tag); });
     }
@@ -109,9 +109,9 @@ private:
         const Table* t = push.tablePtr();
         if (!t) return;
         if (t->isSequence())
-            t->forEachIndex([&](int64_t, const Value& m) { write(jsonEncode(m)); });
+            t->forEachIndex([&](int64_t, const Value& m) { write(encodeReply(m)); });
         else
-            write(jsonEncode(push));
+            write(encodeReply(push));
     }
 
     // Pushes on a timer: {"after": s, "every": s, "count": n, "message": {...}}.
@@ -128,7 +128,7 @@ private:
         if (left <= 0) return;
         after(delay, [self = this->shared_from_this(), p, left] {
             if (!self->open_ || self->stalled_) return;
-            self->write(jsonEncode(p.get("message")));
+            self->write(encodeReply(p.get("message")));
             // A zero interval would spin: pushes repeat at least every 10 ms.
             self->schedulePush(p, std::max(0.01, p.getNumber("every", 1)), left - 1);
         });

@@ -1,0 +1,143 @@
+// The client program along drives and --open, headless, against the testserver with the demo's
+// script: the demo's login drive reaches the city, a wrong path fails with its line and tree, a
+// drive or an --open it cannot take stops it before start-up, and --open writes a view's tree.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "base/file.h"
+#include "base/json.h"
+#include "case_folder.h"
+#include "process_run.h"
+#include "server_process.h"
+
+namespace {
+
+const std::string kDemoDir = GAME_BINARY_DIR "/tools/demo-script";
+
+// The last line of a text, without its line feed.
+std::string lastLine(const std::string& text) {
+    std::string t = text;
+    while (!t.empty() && t.back() == '\n')
+        t.pop_back();
+    const size_t at = t.rfind('\n');
+    return at == std::string::npos ? t : t.substr(at + 1);
+}
+
+class DriveRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ::unsetenv("DISPLAY");
+        ::unsetenv("WAYLAND_DISPLAY");
+        folder_ = test::caseFolder("integration");
+    }
+
+    // A drive file in the case's folder.
+    std::string driveFile(const std::string& name, const std::string& text) {
+        const std::string path = (folder_ / name).string();
+        EXPECT_TRUE(writeFileAtomic(path, text));
+        return path;
+    }
+
+    // The client against a fresh demo server, with these arguments after its own.
+    test::ProcessRun client(std::vector<std::string> args) {
+        test::ServerProcess server(kDemoDir + "/demo.json",
+                                   {"--sign-salt-from", GAME_SOURCE_DIR "/res/settings.json"});
+        return bare(args, std::to_string(server.port()));
+    }
+    // The client without a server (nothing it does may need one).
+    test::ProcessRun bare(const std::vector<std::string>& args, const std::string& port = "1") {
+        std::vector<std::string> all = {GAMECLIENT_PATH,
+                                        "--root",
+                                        GAME_SOURCE_DIR,
+                                        "--writable",
+                                        (folder_ / "writable/").string(),
+                                        "--settings",
+                                        GAME_SOURCE_DIR "/res/settings.json",
+                                        "--port",
+                                        port};
+        all.insert(all.end(), args.begin(), args.end());
+        return test::runProcess(all, 100);
+    }
+
+    std::filesystem::path folder_;
+};
+
+TEST_F(DriveRun, TheLoginDriveThenAWaitForTheCityEndsWithTheSummaryLast) {
+    const std::string city = driveFile("city.json", R"([{"wait": "city.view"}])");
+    auto run = client({"--drive", kDemoDir + "/login-drive.json", "--drive", city});
+    SCOPED_TRACE("stdout:\n" + run.out + "\nstderr:\n" + run.err);
+    ASSERT_FALSE(run.timedOut);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_TRUE(lastLine(run.out).starts_with("summary: player ")) << lastLine(run.out);
+    EXPECT_NE(run.out.find("[drive] " + city + " step 1: wait for city.view"), std::string::npos);
+    EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos);
+}
+
+TEST_F(DriveRun, AWrongPathFailsWithItsLineAndTheTree) {
+    const std::string wrong = driveFile("wrong.json", R"([{"wait": "city.view"},
+                                    {"tap": "city.view/btn_nowhere", "timeout": 1}])");
+    auto run = client({"--drive", wrong});
+    SCOPED_TRACE("stdout:\n" + run.out + "\nstderr:\n" + run.err);
+    ASSERT_FALSE(run.timedOut);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("gameclient: " + wrong +
+                           " step 2: tap city.view/btn_nowhere: not done after 1.0 s: city.view "
+                           "has no node btn_nowhere\nview stack: root city.view\n"),
+              std::string::npos);
+    // The top view's tree follows.
+    EXPECT_NE(run.err.find("top view city.view:\nViewBase#"), std::string::npos);
+    EXPECT_NE(run.err.find("\"img_city_icon\""), std::string::npos);
+    EXPECT_EQ(run.out.find("summary:"), std::string::npos);
+}
+
+TEST_F(DriveRun, WhatTheClientCannotTakeStopsItBeforeStartUp) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string line;
+    };
+    const Case cases[] = {
+        {{"--drive", driveFile("a.json", "[{\"wait\": ")},
+         "gameclient: " + (folder_ / "a.json").string() + ": "},
+        {{"--drive", driveFile("b.json", R"([{"click": "city.view/x"}])")},
+         "gameclient: " + (folder_ / "b.json").string() + " step 1: unknown step \"click\"\n"},
+        {{"--drive", driveFile("c.json", R"([{"tap": "city.view//x"}])")},
+         "gameclient: " + (folder_ / "c.json").string() +
+             " step 1: path \"city.view//x\" has an empty name\n"},
+        {{"--drive", driveFile("d.json", R"([{"shot": "x.png"}])")},
+         "gameclient: " + (folder_ / "d.json").string() + " step 1: a shot needs --window\n"},
+        {{"--open", "no.such_view"}, "gameclient: --open: no screen is named no.such_view\n"},
+        {{"--open", "common.message_box", "--args", R"({"content": "Hello"})"},
+         "gameclient: --args is not a JSON list: {\"content\": \"Hello\"}\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.back());
+        auto run = bare(c.args);
+        ASSERT_FALSE(run.timedOut);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.out, "");
+        EXPECT_TRUE(run.err.starts_with(c.line)) << run.err;
+        EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
+    }
+}
+
+TEST_F(DriveRun, OpenWritesTheTreeOfTheStackedView) {
+    const std::string box = (folder_ / "box.json").string();
+    auto run = client(
+        {"--open", "common.message_box", "--args", R"([{"content": "Hello"}])", "--dump", box});
+    SCOPED_TRACE("stdout:\n" + run.out + "\nstderr:\n" + run.err);
+    ASSERT_FALSE(run.timedOut);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_TRUE(lastLine(run.out).starts_with("summary: player ")) << lastLine(run.out);
+    auto text = readWholeFile(box);
+    ASSERT_TRUE(text) << text.error().message;
+    auto tree = jsonDecode(*text);
+    ASSERT_TRUE(tree) << tree.error().message;
+    EXPECT_EQ(tree->getString("name"), "common.message_box..stack1");
+    EXPECT_NE(text->find("\"text\": \"Hello\""), std::string::npos);
+}
+
+}  // namespace

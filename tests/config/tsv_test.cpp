@@ -165,6 +165,14 @@ TEST_F(TsvFixture, MalformedTablesAreErrorsNamingTheTableRowAndCell) {
          "design table card, row 1, cell cardScale: expected number, got boolean"},
         {"common", "card", R"({"1": {"pos": 1.5}})",
          "design table card, row 1, cell pos: expected whole number, got fractional number"},
+        // A cell at the place where the row before had it, and at another.
+        {"common", "card", R"({"1": {"classes": 1, "pos": 1}, "2": {"classes": 1, "pos": 2.5}})",
+         "design table card, row 2, cell pos: expected whole number, got fractional number"},
+        {"common", "card",
+         R"({"1": {"cardName": "a", "pos": 1}, "2": {"pos": 2.5, "cardName": "b"}})",
+         "design table card, row 2, cell pos: expected whole number, got fractional number"},
+        {"common", "card", R"({"1": {"pos": 1, "x": 1}, "2": {"x": 1.5, "pos": 1, "sex": "f"}})",
+         "design table card, row 2, cell sex: expected whole number, got text"},
         {"common", "function_on", R"({"1": {"openBttle": "1-3"}})",
          "design table function_on, row 1, cell openBttle: expected whole number or list, got "
          "text"},

@@ -22,147 +22,6 @@ namespace tsv {
 
 namespace {
 
-constexpr const char* kCommon[] = {"activity_task_lib",
-                                   "battle_power",
-                                   "buy_hero_exp",
-                                   "buy_silver",
-                                   "buy_strong_stone",
-                                   "card",
-                                   "card_adv",
-                                   "card_attr",
-                                   "card_avatar_box",
-                                   "card_connection",
-                                   "card_connection_price",
-                                   "card_handbook",
-                                   "card_masteries",
-                                   "card_shuxing",
-                                   "card_skin",
-                                   "card_skin_item",
-                                   "card_star",
-                                   "card_star_attr",
-                                   "card_title",
-                                   "chaos_1",
-                                   "chaos_2",
-                                   "config",
-                                   "daily_task",
-                                   "daily_task_activity",
-                                   "daily_time",
-                                   "damage_reward",
-                                   "draw_card",
-                                   "equip",
-                                   "ex_weapon_strengthen",
-                                   "function_on",
-                                   "function_on_reward",
-                                   "function_times",
-                                   "gem",
-                                   "gem_levelup",
-                                   "gem_wash_gailv",
-                                   "god",
-                                   "god_buy_spar",
-                                   "god_skill",
-                                   "guanpin",
-                                   "guanpin_worship",
-                                   "guild_donate",
-                                   "guild_icon",
-                                   "guild_keji_exp",
-                                   "guild_keji_item",
-                                   "guild_levelup",
-                                   "guild_tansuo_gailv",
-                                   "guild_tansuo_jiangli",
-                                   "guild_tansuo_renwu",
-                                   "guild_tuntian",
-                                   "guild_war_build",
-                                   "guild_worship",
-                                   "harem_attribute",
-                                   "harem_exp",
-                                   "harem_princess",
-                                   "instance",
-                                   "instance_chapter_reward",
-                                   "instance_silver",
-                                   "instance_silver_damage_gold",
-                                   "instance_star",
-                                   "item",
-                                   "jisi",
-                                   "jisi_buy",
-                                   "jisi_s_skill",
-                                   "jisi_skill",
-                                   "levelup_exp",
-                                   "levelup_stamina",
-                                   "money_cat",
-                                   "peiyang",
-                                   "pvp_peak_star",
-                                   "recharge",
-                                   "task",
-                                   "tower_1",
-                                   "tower_2",
-                                   "tower_3",
-                                   "trans_string",
-                                   "treasure",
-                                   "treasure_star",
-                                   "treasure_strengthen",
-                                   "treasure_strengthen_master",
-                                   "treasure_suit",
-                                   "trick",
-                                   "trick_part",
-                                   "tujian_card",
-                                   "tujian_card_level",
-                                   "tujian_config",
-                                   "tujian_level",
-                                   "vip",
-                                   "weapon",
-                                   "weapon_strengthen",
-                                   "weapon_wash_1",
-                                   "weapon_wash_2",
-                                   "weapon_wash_3",
-                                   "weapon_wash_4",
-                                   "weapon_wash_5",
-                                   "weapon_wash_level",
-                                   "world_map",
-                                   "world_map_city",
-                                   "world_map_enemy",
-                                   "world_map_enemy_pos",
-                                   "world_map_mining",
-                                   "world_map_mining_pos",
-                                   "world_map_ruin"};
-
-constexpr const char* kData[] = {"activity_show",
-                                 "buff",
-                                 "card_string_map",
-                                 "card_voice",
-                                 "draw_card_detal",
-                                 "drop_item",
-                                 "drop_item_conf",
-                                 "forbidden_words",
-                                 "guild_instance_boss_info",
-                                 "help_page",
-                                 "instance_info",
-                                 "item_atlas_render",
-                                 "loading",
-                                 "map_info",
-                                 "name",
-                                 "newbie_guide",
-                                 "popup",
-                                 "property",
-                                 "skill",
-                                 "skill_combo",
-                                 "skill_common",
-                                 "skill_flyobj",
-                                 "skill_node",
-                                 "story_guide_1",
-                                 "story_guide_11",
-                                 "string_map",
-                                 "talk",
-                                 "talk_trigger",
-                                 "task_tiaozhuan",
-                                 "trick_effect",
-                                 "ui_string_map",
-                                 "weapon_skill",
-                                 "weather",
-                                 "yd_disanfang",
-                                 "yd_ertong",
-                                 "yd_yinsizhengce",
-                                 "yd_yonghuxieyi"};
-
 constexpr const char* kUnloaded[] = {"activity_task",
                                      "battlepower",
                                      "guild_store",
@@ -182,8 +41,6 @@ constexpr const char* kUnloaded[] = {"activity_task",
                                      "skin_item",
                                      "vip_function"};
 
-static_assert(std::size(kCommon) == 102);
-static_assert(std::size(kData) == 37);
 static_assert(std::size(kUnloaded) == 18);
 
 Value gStore;
@@ -296,7 +153,9 @@ struct LoadedTable {
     std::exception_ptr thrown;
 };
 
-void loadTable(const std::string& dir, const char* name, FileText& text, LoadedTable& out) {
+void loadTable(const std::string& dir, const TableSchema& schema, FileText& text,
+               LoadedTable& out) {
+    const char* name = schema.name;
     std::string path = dir + "/" + name + ".json";
     if (!text.read(path)) {
         out.fault = Error{"design table " + std::string(name) + " not found: " + path};
@@ -317,7 +176,7 @@ void loadTable(const std::string& dir, const char* name, FileText& text, LoadedT
         return;
     }
     // The check reads this table alone, so it runs here too.
-    if (auto checked = checkTable(name, *table, cellRules(name)); !checked)
+    if (auto checked = checkTable(name, *table, schema.cells); !checked)
         out.checkFault = checked.error();
     out.table = std::move(*table);
 }
@@ -379,8 +238,8 @@ struct LoadWork {
 
     std::string commonDir;
     std::string dataDir;
-    std::vector<LoadedTable> tables =
-        std::vector<LoadedTable>(std::size(kCommon) + std::size(kData));
+    std::span<const TableSchema> schemas = tableSchemas();
+    std::vector<LoadedTable> tables = std::vector<LoadedTable>(schemas.size());
     std::atomic<size_t> next{0};
     // Loaders that have not yet handed their tables over, this thread's included, which counts
     // each other before it starts it: the count is zero only once every one has handed over.
@@ -400,11 +259,9 @@ void loadTables(LoadWork& work, FileText& text) {
         if (i >= work.tables.size()) return;
         LoadedTable& out = work.tables[i];
         try {
-            if (i < std::size(kCommon)) {
-                loadTable(work.commonDir, kCommon[i], text, out);
-            } else {
-                loadTable(work.dataDir, kData[i - std::size(kCommon)], text, out);
-            }
+            const TableSchema& schema = work.schemas[i];
+            loadTable(schema.ns == Namespace::Common ? work.commonDir : work.dataDir, schema, text,
+                      out);
         } catch (...) {
             out.table = Value();
             out.thrown = std::current_exception();
@@ -455,20 +312,33 @@ unsigned loadThreads(unsigned asked) {
     return asked;
 }
 
-Value makeNamespace(std::span<const char* const> names, std::span<LoadedTable> tables) {
-    Ref<Table> ns = Table::make(0, names.size());
-    for (size_t i = 0; i < names.size(); ++i)
-        ns->set(names[i], std::move(tables[i].table));
-    return Value(std::move(ns));
+// The names of one namespace's tables, in loading order.
+std::vector<const char*> namesIn(Namespace ns) {
+    std::vector<const char*> out;
+    for (const TableSchema& t : tableSchemas())
+        if (t.ns == ns) out.push_back(t.name);
+    return out;
+}
+
+// One namespace of the store: its tables taken out of those loaded.
+Value makeNamespace(Namespace ns, size_t count, LoadWork& work) {
+    Ref<Table> out = Table::make(0, count);
+    for (size_t i = 0; i < work.tables.size(); ++i) {
+        if (work.schemas[i].ns == ns)
+            out->set(work.schemas[i].name, std::move(work.tables[i].table));
+    }
+    return Value(std::move(out));
 }
 
 }  // namespace
 
 std::span<const char* const> commonTableNames() {
-    return kCommon;
+    static const std::vector<const char*> names = namesIn(Namespace::Common);
+    return names;
 }
 std::span<const char* const> dataTableNames() {
-    return kData;
+    static const std::vector<const char*> names = namesIn(Namespace::Data);
+    return names;
 }
 std::span<const char* const> unloadedTableNames() {
     return kUnloaded;
@@ -489,9 +359,8 @@ Result<void> load(const std::string& root, unsigned threads) {
     for (LoadedTable& t : work.tables) {
         if (t.checkFault) return *t.checkFault;
     }
-    std::span<LoadedTable> tables(work.tables);
-    Value common = makeNamespace(kCommon, tables.first(std::size(kCommon)));
-    Value data = makeNamespace(kData, tables.subspan(std::size(kCommon)));
+    Value common = makeNamespace(Namespace::Common, commonTableNames().size(), work);
+    Value data = makeNamespace(Namespace::Data, dataTableNames().size(), work);
     gStore = makeMap({{"common", std::move(common)}, {"data", std::move(data)}});
     return {};
 }

@@ -17,11 +17,11 @@
 
 namespace tsv {
 
-// The loaded set, in loading order.
-std::span<const char* const> commonTableNames();  // 102 tables
-std::span<const char* const> dataTableNames();    // 37 tables
+// The loaded set, in loading order: the tables of config/table_schema.h.
+std::span<const char* const> commonTableNames();
+std::span<const char* const> dataTableNames();
 // Tables that ship among the design data but are outside the loaded set.
-std::span<const char* const> unloadedTableNames();  // 18 tables
+std::span<const char* const> unloadedTableNames();
 
 // Loads every table of the loaded set from root (the folder holding common/ and data/), then
 // checks every table against its readers' rules (config/table_schema.h). A missing or malformed

@@ -19,15 +19,11 @@
 #include "battle/unit/object_model.h"
 #include "config/treasure.h"
 #include "config/tsv.h"
-#include "content_check.h"
 #include "log_capture.h"
 #include "shipped_tables.h"
 #include "utils/easy/config.h"
 
 namespace {
-
-using content::Cell;
-using content::Keys;
 
 class BattleContent : public ShippedTables {
 protected:
@@ -36,47 +32,6 @@ protected:
         EXPECT_TRUE(failures.empty()) << joinLines(failures);
     }
 };
-
-TEST_F(BattleContent, RowsHaveTheCellsTheirReadersNeed) {
-    expectClean(content::checkTable("skill", tsv::data("skill"), Keys::Ids,
-                                    {{"skillType", Cell::Int},
-                                     {"skillDamageType", Cell::Int, true},
-                                     {"orderIdx", Cell::Int, true},
-                                     {"power", Cell::Number, true},
-                                     {"addPower", Cell::Number, true},
-                                     {"fixPower", Cell::Number, true},
-                                     {"range", Cell::Number, true},
-                                     {"interval", Cell::Number, true},
-                                     {"addMp", Cell::Number, true},
-                                     {"star7Skill", Cell::Int, true},
-                                     {"pSkillType", Cell::Int, true},
-                                     {"pSkillEffectTarget", Cell::Int, true},
-                                     {"pSkillEffectArgs", Cell::Text, true}}));
-    expectClean(content::checkTable("skill_node", tsv::data("skill_node"), Keys::Ids,
-                                    {{"action", Cell::Text, true},
-                                     {"runTime", Cell::Any},
-                                     {"targetType", Cell::Int, true},
-                                     {"targetArgs", Cell::Record, true},
-                                     {"damage", Cell::Any, true}}));
-    expectClean(content::checkTable("skill_common", tsv::data("skill_common"), Keys::Ids,
-                                    {{"pSkillType", Cell::Int},
-                                     {"prob", Cell::Number},
-                                     {"pSkillEventArgs", Cell::Record, true},
-                                     {"targetType", Cell::Int, true},
-                                     {"targetArgs", Cell::Record, true},
-                                     {"onceAddAttrs", Cell::Record, true},
-                                     {"desc_short", Cell::Text, true}}));
-    expectClean(content::checkTable("skill_combo", tsv::data("skill_combo"), Keys::Ids,
-                                    {{"name", Cell::Text},
-                                     {"comboNeed", Cell::Text},
-                                     {"comboDamageAdd", Cell::Number, true},
-                                     {"comboDamageCrit", Cell::Int, true},
-                                     {"comboEffect", Cell::Record, true},
-                                     {"otherTargetsBoom", Cell::List, true},
-                                     {"otherTargetsTrans", Cell::Int, true}}));
-    expectClean(content::checkTable("map_info", tsv::data("map_info"), Keys::Names,
-                                    {{"mapWidth", Cell::Number}}));
-}
 
 TEST_F(BattleContent, EveryCardSkillHasARowThatFitsItsSlot) {
     std::vector<std::string> bad;

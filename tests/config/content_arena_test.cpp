@@ -5,32 +5,14 @@
 #include <set>
 #include <string>
 
-#include "content_check.h"
 #include "shipped_tables.h"
 
 namespace {
-
-using content::Cell;
-using content::Keys;
 
 class ArenaContent : public ShippedTables {};
 
 TEST_F(ArenaContent, PeakStarsAsGiven) {
     Value stars = table("pvp_peak_star");
-    auto f = content::checkTable("pvp_peak_star", stars, Keys::ZeroBased,
-                                 {{"level", Cell::Int},
-                                  {"showStar", Cell::Int},
-                                  {"protectLower", Cell::Int, true},
-                                  {"sealTeam", Cell::Int},
-                                  {"dailyReward", Cell::Pairs},
-                                  {"beFightWinReward", Cell::Pairs},
-                                  {"breakStarReward", Cell::Pairs, true},
-                                  {"endReward", Cell::Pairs, true},
-                                  {"needStar", Cell::Int},
-                                  {"matchStarUp", Cell::Int},
-                                  {"nameString", Cell::Text},
-                                  {"notice", Cell::Text}});
-    EXPECT_TRUE(f.empty()) << joinLines(f);
     ASSERT_EQ(stars.asTable().size(), 21u);
     const std::set<int64_t> protectedStars = {0, 4, 8, 20}, tierRewards = {4, 8, 12, 16, 20};
     for (int64_t s = 0; s <= 20; ++s) {

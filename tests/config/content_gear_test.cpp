@@ -18,9 +18,6 @@
 
 namespace {
 
-using content::Cell;
-using content::Keys;
-
 // The bands of one attribute in one wash table, by quality.
 std::map<int64_t, std::pair<double, double>> bands(const Value& table, int64_t attr) {
     std::map<int64_t, std::pair<double, double>> out;
@@ -61,15 +58,6 @@ TEST_F(GearContent, WashBandsFollowTheirStepAndTop) {
         const std::string name = "weapon_wash_" + std::to_string(n);
         Value wash = table(name.c_str());
         SCOPED_TRACE(name);
-        auto f = content::checkTable(name.c_str(), wash, Keys::Ids,
-                                     {{"id", Cell::Int},
-                                      {"attrId", Cell::Int},
-                                      {"quality", Cell::Int},
-                                      {"min", Cell::Number},
-                                      {"max", Cell::Number},
-                                      {"probability", Cell::Int},
-                                      {"tail", Cell::Int}});
-        EXPECT_TRUE(f.empty()) << joinLines(f);
         EXPECT_EQ(wash.asTable().size(), 85u);
         int64_t weights = 0;
         wash.asTable().forEach([&](const Value& key, const Value& r) {
@@ -140,28 +128,6 @@ TEST_F(GearContent, WashTablesFourAndFiveAndTheWashLevels) {
 
 TEST_F(GearContent, WeaponsReachEveryLevelThroughTheirStrengtheningRows) {
     Value weapons = table("weapon");
-    auto f = content::checkTable("weapon", weapons, Keys::Sequence,
-                                 {{"name", Cell::Text},
-                                  {"desc", Cell::Text},
-                                  {"weaponQualification", Cell::Int},
-                                  {"maxLevel", Cell::Int},
-                                  {"baseAttrId1", Cell::Int},
-                                  {"baseAttrNum1", Cell::Number},
-                                  {"attrOpenLevel1", Cell::Int},
-                                  {"attrOpenLevel2", Cell::Int},
-                                  {"attrOpenLevel3", Cell::Int},
-                                  {"attrOpenLevel4", Cell::Int},
-                                  {"attrOpenLevel5", Cell::Int},
-                                  {"attrNum", Cell::Int},
-                                  {"attrTableId", Cell::Int},
-                                  {"washCost", Cell::Int},
-                                  {"skill", Cell::Int},
-                                  {"split", Cell::Int},
-                                  {"weaponItemId", Cell::Int},
-                                  {"weaponFragmentId", Cell::Int},
-                                  {"connectHeroId", Cell::Int, true},
-                                  {"hide", Cell::Int, true}});
-    EXPECT_TRUE(f.empty()) << joinLines(f);
     Value strengthen = table("weapon_strengthen");
     std::map<int64_t, std::multiset<int64_t>> covered;
     strengthen.asTable().forEach([&](const Value& key, const Value& r) {
@@ -225,26 +191,6 @@ TEST_F(GearContent, WeaponsReachEveryLevelThroughTheirStrengtheningRows) {
 
 TEST_F(GearContent, TricksHaveARowPerStarAndPartsARowPerLevel) {
     Value tricks = table("trick"), parts = table("trick_part");
-    auto f = content::checkTable("trick", tricks, Keys::Ids,
-                                 {{"type", Cell::Int},
-                                  {"name", Cell::Text},
-                                  {"desc", Cell::Text},
-                                  {"iconPath", Cell::Text},
-                                  {"srcName", Cell::Text},
-                                  {"maxLevel", Cell::Int},
-                                  {"partId1", Cell::Int},
-                                  {"qualification", Cell::Int},
-                                  {"quality", Cell::Int},
-                                  {"activeCost", Cell::Pair, true}});
-    auto g = content::checkTable("trick_part", parts, Keys::Ids,
-                                 {{"attrId", Cell::Int},
-                                  {"incrVlaue", Cell::Number},
-                                  {"valueType", Cell::Int},
-                                  {"img", Cell::Text},
-                                  {"cost", Cell::Pairs, true}});
-    EXPECT_TRUE(f.empty()) << joinLines(f);
-    EXPECT_TRUE(g.empty()) << joinLines(g);
-
     std::map<int64_t, std::map<int64_t, Value>> byTrick, byPart;
     tricks.asTable().forEach(
         [&](const Value&, const Value& r) { byTrick[r.getInt("id")][r.getInt("star")] = r; });
@@ -285,19 +231,6 @@ TEST_F(GearContent, TricksHaveARowPerStarAndPartsARowPerLevel) {
 // them.
 TEST_F(GearContent, TreasuresSuitsBandsStarsAndMaster) {
     Value treasures = table("treasure");
-    auto f = content::checkTable("treasure", treasures, Keys::Ids,
-                                 {{"attr1", Cell::Int},
-                                  {"attr1BaseVlaue", Cell::Number},
-                                  {"attr2", Cell::Int, true},
-                                  {"attr2BaseVlaue", Cell::Number, true},
-                                  {"composeFragmentId", Cell::Int},
-                                  {"composeFragmentNum", Cell::Int},
-                                  {"position", Cell::Int},
-                                  {"qualification", Cell::Int},
-                                  {"strengthenLevel", Cell::Int},
-                                  {"suitId", Cell::Int},
-                                  {"wearLevel", Cell::Int}});
-    EXPECT_TRUE(f.empty()) << joinLines(f);
     auto named = [](const Value& attr) {
         return attr.isNil() || game::ATTR_NUM.find(attr.toInt()).has_value();
     };
@@ -306,7 +239,6 @@ TEST_F(GearContent, TreasuresSuitsBandsStarsAndMaster) {
         SCOPED_TRACE(key.describe());
         EXPECT_EQ(r.getInt("levelMax") % 10, 0);
         EXPECT_EQ(r.getInt("levelMin"), r.getInt("levelMax") - 9);
-        EXPECT_TRUE(content::isPair(r.get("cost")));
         bands[r.getInt("id")].insert(r.getInt("levelMax"));
     });
     std::map<int64_t, std::map<int64_t, Value>> stars, suits;

@@ -6,78 +6,13 @@
 
 #include "config/item_count.h"
 #include "config/row_index.h"
-#include "content_check.h"
 #include "shipped_tables.h"
 
 namespace {
 
-using content::Cell;
-using content::Keys;
 using Counts = std::vector<config::ItemCount>;
 
-class GuildContent : public ShippedTables {
-protected:
-    void expectClean(const std::vector<std::string>& failures) {
-        EXPECT_TRUE(failures.empty()) << joinLines(failures);
-    }
-};
-
-TEST_F(GuildContent, RowsHaveTheCellsTheirReadersNeed) {
-    expectClean(content::checkTable(
-        "guild_levelup", table("guild_levelup"), Keys::Sequence,
-        {{"needCtbt", Cell::Int}, {"maxCtbt", Cell::Int}, {"dailyMaxCtbt", Cell::Int}}));
-    expectClean(content::checkTable(
-        "guild_donate", table("guild_donate"), Keys::Sequence,
-        {{"cost", Cell::Pairs}, {"getCtbt", Cell::Int}, {"getGuildCoin", Cell::Int}}));
-    expectClean(content::checkTable("guild_icon", table("guild_icon"), Keys::Sequence,
-                                    {{"name", Cell::Text}}));
-    expectClean(content::checkTable(
-        "guild_worship", table("guild_worship"), Keys::Sequence,
-        {{"cost", Cell::Pairs}, {"getPveStamina", Cell::Int}, {"targetGetSilver", Cell::Int}}));
-    expectClean(content::checkTable("guild_keji_exp", table("guild_keji_exp"), Keys::Ids,
-                                    {{"id", Cell::Int},
-                                     {"level", Cell::Int},
-                                     {"maxLevel", Cell::Int},
-                                     {"exp", Cell::Int, true},
-                                     {"name", Cell::Text},
-                                     {"desc", Cell::Text}}));
-    expectClean(content::checkTable("guild_keji_item", table("guild_keji_item"), Keys::Ids,
-                                    {{"id", Cell::Int},
-                                     {"skillId", Cell::Int},
-                                     {"level", Cell::Int},
-                                     {"maxLevel", Cell::Int},
-                                     {"value", Cell::Number},
-                                     {"cost", Cell::Any, true},
-                                     {"openTLevel", Cell::Int},
-                                     {"show", Cell::Int},
-                                     {"funcId", Cell::Int},
-                                     {"upLimit", Cell::Text, true},
-                                     {"attrName", Cell::Text},
-                                     {"desc", Cell::Text},
-                                     {"name", Cell::Text},
-                                     {"icon", Cell::Text}}));
-    expectClean(content::checkTable("guild_tansuo_renwu", table("guild_tansuo_renwu"), Keys::Ids,
-                                    {{"id", Cell::Int},
-                                     {"taskId", Cell::Int},
-                                     {"name", Cell::Text},
-                                     {"des", Cell::Text},
-                                     {"taskTime", Cell::Number},
-                                     {"role1quality", Cell::Int},
-                                     {"role1Attrs", Cell::Any}}));
-    expectClean(content::checkTable(
-        "guild_tansuo_jiangli", table("guild_tansuo_jiangli"), Keys::Ids,
-        {{"id", Cell::Int}, {"rewardId", Cell::Int}, {"reward", Cell::PairOrPairs}}));
-    expectClean(content::checkTable("guild_tansuo_gailv", table("guild_tansuo_gailv"), Keys::Ids,
-                                    {{"id", Cell::Int}, {"tsLv", Cell::Int}, {"prob", Cell::Int}}));
-    expectClean(content::checkTable("guild_tuntian", table("guild_tuntian"), Keys::ZeroBased,
-                                    {{"cost", Cell::Pairs},
-                                     {"getPveStmina", Cell::Int},
-                                     {"growthTime", Cell::Int},
-                                     {"recoveryTime", Cell::Int},
-                                     {"notice", Cell::Text}}));
-    expectClean(content::checkTable("guild_war_build", table("guild_war_build"), Keys::Sequence,
-                                    {{"a3", Cell::Number}, {"maxTeamNumber", Cell::Int}}));
-}
+class GuildContent : public ShippedTables {};
 
 TEST_F(GuildContent, LevelsDonationsAndWorshipAreTranscribed) {
     const int64_t levels[20][3] = {

@@ -16,8 +16,6 @@
 namespace {
 
 using config::ItemCount;
-using content::Cell;
-using content::Keys;
 
 class HandbookContent : public ShippedTables {};
 
@@ -29,17 +27,6 @@ std::optional<ItemCount> pairOf(const Value& row, const char* cell) {
 
 TEST_F(HandbookContent, CategoryPagesAsGiven) {
     Value pages = table("tujian_config");
-    auto f = content::checkTable("tujian_config", pages, Keys::Ids,
-                                 {{"id", Cell::Int},
-                                  {"subType", Cell::Int},
-                                  {"pageName", Cell::Text, true},
-                                  {"maxNumber", Cell::Int},
-                                  {"exp", Cell::Int, true},
-                                  {"reward", Cell::Pair, true},
-                                  {"subTypeReward", Cell::Pair},
-                                  {"type50reward", Cell::Pair, true},
-                                  {"type100reward", Cell::Pair, true}});
-    EXPECT_TRUE(f.empty()) << joinLines(f);
     using P = std::optional<ItemCount>;
     const P none;
     const struct {
@@ -92,10 +79,6 @@ TEST_F(HandbookContent, CategoryPagesAsGiven) {
 
 TEST_F(HandbookContent, StagesAndLevelsAsGiven) {
     Value stages = table("tujian_card_level");
-    auto f = content::checkTable(
-        "tujian_card_level", stages, Keys::Sequence,
-        {{"exp", Cell::Int}, {"type", Cell::Int}, {"param", Cell::Int}, {"reward", Cell::Pair}});
-    EXPECT_TRUE(f.empty()) << joinLines(f);
     const struct {
         int64_t exp, type, param;
         ItemCount reward;
@@ -113,9 +96,6 @@ TEST_F(HandbookContent, StagesAndLevelsAsGiven) {
     }
 
     Value levels = table("tujian_level");
-    f = content::checkTable("tujian_level", levels, Keys::Sequence,
-                            {{"exp", Cell::Int}, {"reward", Cell::Pairs}});
-    EXPECT_TRUE(f.empty()) << joinLines(f);
     ASSERT_EQ(levels.asTable().length(), 40u);
     for (int64_t n = 1; n <= 40; ++n) {
         SCOPED_TRACE(n);
@@ -136,15 +116,7 @@ TEST_F(HandbookContent, StagesAndLevelsAsGiven) {
 // has the cells of all its stages.
 TEST_F(HandbookContent, HeroGroupsFillTheirPages) {
     Value groups = table("tujian_card");
-    auto f = content::checkTable("tujian_card", groups, Keys::Ids,
-                                 {{"id", Cell::Int},
-                                  {"groupId", Cell::Int},
-                                  {"groupName", Cell::Text},
-                                  {"maxLevel", Cell::Int},
-                                  {"open", Cell::Int},
-                                  {"heroIds", Cell::List}});
-    EXPECT_TRUE(f.empty()) << joinLines(f);
-    f = content::checkKeyFields("tujian_card", groups, {"id", "groupId"});
+    auto f = content::checkKeyFields("tujian_card", groups, {"id", "groupId"});
     EXPECT_TRUE(f.empty()) << joinLines(f);
 
     Value byPage = config::indexRows(groups, {{"id"}, {"groupId"}});
@@ -176,7 +148,7 @@ TEST_F(HandbookContent, HeroGroupsFillTheirPages) {
             EXPECT_LE(heroes, 4u);
             for (int64_t s = 1; s <= g.getInt("maxLevel"); ++s) {
                 Value pairs = g.get("attr" + std::to_string(s));
-                ASSERT_TRUE(content::cellFits(pairs, Cell::Pairs)) << s;
+                ASSERT_TRUE(pairs.isTable()) << s;
                 if (s <= 5) {
                     EXPECT_TRUE(deepEquals(pairs, sharedStages.get(s))) << s;
                 }

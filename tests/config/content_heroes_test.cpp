@@ -9,21 +9,13 @@
 #include "config/item_count.h"
 #include "config/records.h"
 #include "config/row_index.h"
-#include "content_check.h"
 #include "def/game_def.h"
 #include "shipped_tables.h"
 
 namespace {
 
-using content::Cell;
-using content::Keys;
-
 class HeroContent : public ShippedTables {
 protected:
-    void expectClean(const std::vector<std::string>& failures) {
-        EXPECT_TRUE(failures.empty()) << joinLines(failures);
-    }
-
     // The heroes of the sample: cards below 1000 that are in the game.
     std::vector<int64_t> heroes() {
         std::vector<int64_t> out;
@@ -33,186 +25,6 @@ protected:
         return out;
     }
 };
-
-TEST_F(HeroContent, RowsHaveTheCellsTheirReadersNeed) {
-    expectClean(content::checkTable("card", table("card"), Keys::Ids,
-                                    {{"cardName", Cell::Text},
-                                     {"cardDesc", Cell::Text},
-                                     {"cardLocation", Cell::Text},
-                                     {"cardIcon", Cell::Text},
-                                     {"cardAni", Cell::Text},
-                                     {"cardScale", Cell::Number},
-                                     {"classes", Cell::Int},
-                                     {"camp", Cell::Int},
-                                     {"sex", Cell::Int},
-                                     {"pos", Cell::Int},
-                                     {"range", Cell::Number},
-                                     {"comboType", Cell::Any},
-                                     {"bodyArea", Cell::Pair, true},
-                                     {"collisionArea", Cell::Pair, true},
-                                     {"lifeBar", Cell::Pair, true},
-                                     {"cantPassArea", Cell::Pair, true},
-                                     {"skills", Cell::List},
-                                     {"talents", Cell::List}}));
-    expectClean(content::checkTable("card_attr", table("card_attr"), Keys::Ids,
-                                    {{"id", Cell::Int},
-                                     {"star", Cell::Int},
-                                     {"strength", Cell::Number},
-                                     {"agility", Cell::Number},
-                                     {"intelligence", Cell::Number},
-                                     {"hp", Cell::Number},
-                                     {"attack", Cell::Number},
-                                     {"defence", Cell::Number},
-                                     {"strGrow", Cell::Number},
-                                     {"agiGrow", Cell::Number},
-                                     {"intGrow", Cell::Number},
-                                     {"qualification", Cell::Int},
-                                     {"realQuality", Cell::Int},
-                                     {"staggerTime", Cell::Number},
-                                     {"originSkills", Cell::List},
-                                     {"orderSkills", Cell::List}}));
-    expectClean(content::checkTable("card_masteries", table("card_masteries"), Keys::Ids,
-                                    {{"heroId", Cell::Int},
-                                     {"needStar", Cell::Int},
-                                     {"propertyType", Cell::Int},
-                                     {"propertyValue", Cell::Number},
-                                     {"icon", Cell::Text},
-                                     {"desc", Cell::Text, true}}));
-    expectClean(content::checkTable("card_connection", table("card_connection"), Keys::Ids,
-                                    {{"heroId", Cell::Int},
-                                     {"connectType", Cell::Int},
-                                     {"connectSon1", Cell::Int},
-                                     {"connectSon2", Cell::Int, true},
-                                     {"activeStar", Cell::Int},
-                                     {"attrType", Cell::Int},
-                                     {"attrValue", Cell::Number},
-                                     {"connectName", Cell::Text}}));
-    expectClean(content::checkTable("card_connection_price", table("card_connection_price"),
-                                    Keys::Sequence, {{"cost", Cell::Pairs}}));
-    expectClean(content::checkTable("card_handbook", table("card_handbook"), Keys::Ids,
-                                    {{"isOpen", Cell::Int},
-                                     {"isNew", Cell::Int},
-                                     {"power", Cell::Number},
-                                     {"agile", Cell::Number},
-                                     {"intellect", Cell::Number},
-                                     {"live", Cell::Number},
-                                     {"output", Cell::Number},
-                                     {"auxiliary", Cell::Number},
-                                     {"location", Cell::Any},
-                                     {"qualification", Cell::Int},
-                                     {"cardAni", Cell::Text}}));
-    expectClean(content::checkTable("card_skin", table("card_skin"), Keys::Ids,
-                                    {{"id", Cell::Int},
-                                     {"skinId", Cell::Int},
-                                     {"aniName", Cell::Text},
-                                     {"quality", Cell::Int},
-                                     {"skinAttr", Cell::Number},
-                                     {"skinName", Cell::Text},
-                                     {"skinNotice", Cell::Text}}));
-    expectClean(content::checkTable("card_skin_item", table("card_skin_item"), Keys::Ids,
-                                    {{"cost", Cell::Pairs}, {"needLevel", Cell::Int}}));
-    expectClean(content::checkTable("card_title", table("card_title"), Keys::Sequence,
-                                    {{"enableWay", Cell::Int},
-                                     {"condition", Cell::Int, true},
-                                     {"titleName", Cell::Text},
-                                     {"unlockWay", Cell::Text},
-                                     {"titleImgName", Cell::Text},
-                                     {"titleAniName", Cell::Text, true},
-                                     {"titleAttrs", Cell::Pairs, true}}));
-    expectClean(content::checkTable("card_avatar_box", table("card_avatar_box"), Keys::Ids,
-                                    {{"enableWay", Cell::Int},
-                                     {"condition", Cell::Any, true},
-                                     {"frameName", Cell::Text},
-                                     {"unlockWay", Cell::Text},
-                                     {"frameImgName", Cell::Text},
-                                     {"frameAniName", Cell::Text, true},
-                                     {"frameAttrs", Cell::Pairs, true}}));
-    expectClean(content::checkTable(
-        "battle_power", table("battle_power"), Keys::Ids,
-        {{"id", Cell::Int}, {"formulaId", Cell::Any}, {"power", Cell::Number}}));
-    expectClean(content::checkTable("equip", table("equip"), Keys::Ids,
-                                    {{"attack", Cell::Number},
-                                     {"strength", Cell::Number},
-                                     {"hp", Cell::Number},
-                                     {"canequipLevel", Cell::Int},
-                                     {"fusionFragmentNum", Cell::Int},
-                                     {"fusionCostItem1", Cell::Int},
-                                     {"fusionCostItem2", Cell::Int},
-                                     {"fusionCostItem3", Cell::Int},
-                                     {"fusionCostItem4", Cell::Int},
-                                     {"fusionSilver", Cell::Int}}));
-    expectClean(content::checkTable("gem", table("gem"), Keys::Ids,
-                                    {{"gemQuality", Cell::Int},
-                                     {"maxLevel", Cell::Int},
-                                     {"washCostId", Cell::Int},
-                                     {"washCostNum", Cell::Int},
-                                     {"lockAddCost", Cell::List},
-                                     {"baseAttr", Cell::Pairs},
-                                     {"otherAttr1", Cell::Pairs},
-                                     {"otherAttr5", Cell::Pairs}}));
-    expectClean(
-        content::checkTable("gem_levelup", table("gem_levelup"), Keys::Ids,
-                            {{"id", Cell::Int}, {"level", Cell::Int}, {"exp", Cell::Int, true}}));
-    expectClean(content::checkTable(
-        "gem_wash_gailv", table("gem_wash_gailv"), Keys::Sequence,
-        {{"washExp", Cell::Int, true}, {"quality2", Cell::Int}, {"quality6", Cell::Int}}));
-    expectClean(content::checkTable("guanpin", table("guanpin"), Keys::Sequence,
-                                    {{"levelName", Cell::Text},
-                                     {"quality", Cell::Int},
-                                     {"needLevel", Cell::Int},
-                                     {"needRenown", Cell::Int},
-                                     {"costRenown", Cell::Int},
-                                     {"keepRenown", Cell::Int},
-                                     {"playerNum", Cell::Int, true},
-                                     {"itemId1", Cell::Int},
-                                     {"itemNum1", Cell::Int}}));
-    expectClean(content::checkTable(
-        "guanpin_worship", table("guanpin_worship"), Keys::Sequence,
-        {{"describe", Cell::Text}, {"cost", Cell::Pairs}, {"reward", Cell::Pairs}}));
-    expectClean(content::checkTable("god", table("god"), Keys::Ids,
-                                    {{"id", Cell::Int},
-                                     {"level", Cell::Int},
-                                     {"showId", Cell::Int},
-                                     {"safeComboType", Cell::List},
-                                     {"activeCost", Cell::Pair, true},
-                                     {"attr1", Cell::Pair, true}}));
-    expectClean(
-        content::checkTable("god_skill", table("god_skill"), Keys::Ids,
-                            {{"id", Cell::Int}, {"level", Cell::Int}, {"cost", Cell::Pairs}}));
-    expectClean(content::checkTable(
-        "god_buy_spar", table("god_buy_spar"), Keys::Sequence,
-        {{"needLevel", Cell::Int}, {"reward", Cell::Pairs}, {"cost", Cell::Pairs}}));
-    expectClean(content::checkTable("card_adv", table("card_adv"), Keys::Ids,
-                                    {{"id", Cell::Int},
-                                     {"advanced", Cell::Int},
-                                     {"equip_1", Cell::Int},
-                                     {"equip_6", Cell::Int},
-                                     {"needLv_1", Cell::Int},
-                                     {"needLv_6", Cell::Int},
-                                     {"needLv", Cell::Int},
-                                     {"costItemId", Cell::Int},
-                                     {"costItemNum", Cell::Int},
-                                     {"strength", Cell::Number},
-                                     {"agility", Cell::Number},
-                                     {"intelligence", Cell::Number}}));
-    expectClean(content::checkTable(
-        "card_star", table("card_star"), Keys::Ids,
-        {{"id", Cell::Int}, {"star", Cell::Int}, {"composite", Cell::Int}, {"split", Cell::Int}}));
-    expectClean(content::checkTable("card_star_attr", table("card_star_attr"), Keys::Ids,
-                                    {{"id", Cell::Int},
-                                     {"classes", Cell::Int},
-                                     {"star", Cell::Int},
-                                     {"starStep", Cell::Int},
-                                     {"maxStarStep", Cell::Int},
-                                     {"attrType", Cell::Int},
-                                     {"attrNum", Cell::Number},
-                                     {"costFragmentNum", Cell::Int}}));
-    expectClean(content::checkTable("buy_hero_exp", table("buy_hero_exp"), Keys::Sequence,
-                                    {{"num", Cell::Int}}));
-    expectClean(content::checkTable("card_shuxing", table("card_shuxing"), Keys::Sequence,
-                                    {{"mul", Cell::Number}}));
-    EXPECT_TRUE(table("ex_weapon_strengthen").asTable().empty());
-}
 
 TEST_F(HeroContent, SampleHeroesSpanAptitudesRowsSkinsAndStars) {
     auto ids = heroes();
@@ -605,33 +417,6 @@ TEST_F(HeroContent, AltarGodsCountFromLevelZero) {
 // names. Every god runs from level 0 without a gap, each attribute's cap grows by 5 a god level
 // and has attribute rows up to it.
 TEST_F(HeroContent, AltarTablesAreOneSetOfRowsUnderTwoNames) {
-    expectClean(content::checkTable("jisi", table("jisi"), Keys::Ids,
-                                    {{"id", Cell::Int},
-                                     {"level", Cell::Int},
-                                     {"modelId", Cell::Int},
-                                     {"name", Cell::Text},
-                                     {"blessId", Cell::List},
-                                     {"activeId", Cell::Pair, true},
-                                     {"skillId", Cell::Int, true}}));
-    expectClean(content::checkTable("jisi_skill", table("jisi_skill"), Keys::Ids,
-                                    {{"id", Cell::Int},
-                                     {"level", Cell::Int},
-                                     {"attrId", Cell::Int},
-                                     {"upValue", Cell::Number},
-                                     {"valueType", Cell::Int},
-                                     {"attrName", Cell::Text},
-                                     {"attrDesc", Cell::Text},
-                                     {"attrIcon", Cell::Text},
-                                     {"materialId1", Cell::Int},
-                                     {"materialCount1", Cell::Int}}));
-    expectClean(content::checkTable("jisi_s_skill", table("jisi_s_skill"), Keys::Sequence,
-                                    {{"name", Cell::Text},
-                                     {"desc", Cell::Text},
-                                     {"iconPath", Cell::Text},
-                                     {"upValue", Cell::Number},
-                                     {"valueType", Cell::Int},
-                                     {"effectType", Cell::Any}}));
-
     Value gods = config::indexRows(table("jisi"), {{"id"}, {"level"}});
     Value attrs = config::indexRows(table("jisi_skill"), {{"id"}, {"level"}});
     Value shortGods = config::indexRows(table("god"), {{"id"}, {"level"}});

@@ -1,6 +1,6 @@
-// Content check of the item table: its rows have the cells their readers need, every item id
-// that a shipped table names has its row, and the attributes of each item type lead to the
-// rows they name (a hero's fragments, a skin's hero, a fragment's equipment ...).
+// Content check of the item table: every item id that a shipped table names has its row, and the
+// attributes of each item type lead to the rows they name (a hero's fragments, a skin's hero, a
+// fragment's equipment ...).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,14 +9,10 @@
 #include <vector>
 
 #include "config/item_count.h"
-#include "content_check.h"
 #include "def/game_def.h"
 #include "shipped_tables.h"
 
 namespace {
-
-using content::Cell;
-using content::Keys;
 
 int64_t itemType(const char* name) {
     return *game::ITEM_TYPE.find(name);
@@ -232,20 +228,6 @@ std::vector<std::string> itemFaults() {
 }
 
 class ItemContent : public ShippedTables {};
-
-TEST_F(ItemContent, RowsHaveTheCellsTheirReadersNeed) {
-    auto f = content::checkTable("item", table("item"), Keys::Ids,
-                                 {{"itemType", Cell::Int},
-                                  {"itemQuality", Cell::Int, true},
-                                  {"itemName", Cell::Text},
-                                  {"itemDesc", Cell::Text},
-                                  {"itemIcon", Cell::Text},
-                                  {"itemIconCoin", Cell::Text, true},
-                                  {"itemAni", Cell::Text, true},
-                                  {"itemLight", Cell::Int, true},
-                                  {"itemPrice", Cell::Int, true}});
-    EXPECT_TRUE(f.empty()) << joinLines(f);
-}
 
 TEST_F(ItemContent, EveryNamedItemHasItsRowAndItsAttributesLeadSomewhere) {
     auto faults = itemFaults();

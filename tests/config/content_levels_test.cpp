@@ -5,23 +5,16 @@
 #include <vector>
 
 #include "config/item_count.h"
-#include "content_check.h"
 #include "shipped_tables.h"
 
 namespace {
 
 using config::ItemCount;
-using content::Cell;
-using content::Keys;
 
 class LevelContent : public ShippedTables {};
 
 TEST_F(LevelContent, StaminaCapAndGrantByLevel) {
     Value stamina = table("levelup_stamina");
-    EXPECT_TRUE(
-        content::checkTable("levelup_stamina", stamina, Keys::Sequence,
-                            {{"pve_stamina_max", Cell::Int}, {"pve_stamina_regen", Cell::Int}})
-            .empty());
     EXPECT_EQ(stamina.asTable().size(), 100u);
     const struct {
         int64_t level;
@@ -59,9 +52,6 @@ TEST_F(LevelContent, StaminaCapAndGrantByLevel) {
 
 TEST_F(LevelContent, ExperienceNeedsRiseFromTheGivenRows) {
     Value exp = table("levelup_exp");
-    EXPECT_TRUE(content::checkTable("levelup_exp", exp, Keys::Sequence,
-                                    {{"player_exp", Cell::Int}, {"card_exp", Cell::Int}})
-                    .empty());
     const struct {
         int64_t level;
         int64_t player;
@@ -92,12 +82,6 @@ TEST_F(LevelContent, ExperienceNeedsRiseFromTheGivenRows) {
 
 TEST_F(LevelContent, VipLinesAsGiven) {
     Value vip = table("vip");
-    EXPECT_TRUE(content::checkTable("vip", vip, Keys::Ids,
-                                    {{"typeId", Cell::Int},
-                                     {"typeFunctionId", Cell::Int, true},
-                                     {"unlockKey", Cell::Text},
-                                     {"isTop", Cell::Int}})
-                    .empty());
     const struct {
         int64_t type;
         std::vector<int64_t> ids;
@@ -141,19 +125,6 @@ TEST_F(LevelContent, VipLinesAsGiven) {
 
 TEST_F(LevelContent, TrainingCapsAndCostsByRank) {
     Value training = table("peiyang");
-    EXPECT_TRUE(content::checkTable("peiyang", training, Keys::Sequence,
-                                    {{"hpMax", Cell::Int},
-                                     {"attackMax", Cell::Int},
-                                     {"magicAttackMax", Cell::Int},
-                                     {"defenceMax", Cell::Int},
-                                     {"magicDefenceMax", Cell::Int},
-                                     {"typeCost1", Cell::PairOrPairs},
-                                     {"typeCost2", Cell::PairOrPairs},
-                                     {"typeCost3", Cell::PairOrPairs},
-                                     {"up", Cell::Int},
-                                     {"down", Cell::Int},
-                                     {"center", Cell::Int}})
-                    .empty());
     EXPECT_EQ(training.asTable().length(), 15u);
     const struct {
         int64_t rank;

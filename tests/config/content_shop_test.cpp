@@ -8,14 +8,11 @@
 
 #include "base/number.h"
 #include "config/recharge.h"
-#include "content_check.h"
 #include "shipped_tables.h"
 
 namespace {
 
 using config::StoreBuild;
-using content::Cell;
-using content::Keys;
 
 class ShopContent : public ShippedTables {};
 
@@ -28,14 +25,6 @@ std::string priceText(double price) {
 
 TEST_F(ShopContent, RechargePacksAndGiftProductsAsGiven) {
     Value recharge = table("recharge");
-    auto f = content::checkTable("recharge", recharge, Keys::Sequence,
-                                 {{"show", Cell::Int},
-                                  {"price", Cell::Number},
-                                  {"currency", Cell::Text},
-                                  {"goodsName", Cell::Text},
-                                  {"rechargeItemAndroid", Cell::Text},
-                                  {"rechargeItemIos", Cell::Text}});
-    EXPECT_TRUE(f.empty()) << joinLines(f);
     ASSERT_EQ(recharge.asTable().length(), 19u);
     const struct {
         int64_t rank;
@@ -113,9 +102,6 @@ TEST_F(ShopContent, TheStoreListsThePacksCheapestFirst) {
 
 TEST_F(ShopContent, MoneyCatPullsAsGiven) {
     Value pulls = table("money_cat");
-    auto f = content::checkTable("money_cat", pulls, Keys::Sequence,
-                                 {{"principalAmount", Cell::Int}, {"maxGet", Cell::Int}});
-    EXPECT_TRUE(f.empty()) << joinLines(f);
     const int64_t given[][2] = {
         {88, 288},        {288, 688},       {888, 1888},      {2088, 4888},    {5088, 9888},
         {10888, 18888},   {20888, 38888},   {40888, 78888},   {88888, 138888}, {148888, 218888},

@@ -14,14 +14,8 @@
 
 namespace {
 
-using content::Cell;
-using content::Keys;
-
 class StageContent : public ShippedTables {
 protected:
-    void expectClean(const std::vector<std::string>& failures) {
-        EXPECT_TRUE(failures.empty()) << joinLines(failures);
-    }
     // The derived lookup of stages: type -> chapter -> place -> instance id.
     Value stageIndex() {
         Value idx = makeTable();
@@ -38,62 +32,6 @@ protected:
         return idx;
     }
 };
-
-TEST_F(StageContent, RowsHaveTheCellsTheirReadersNeed) {
-    expectClean(content::checkTable("instance", table("instance"), Keys::Ids,
-                                    {{"dungeonType", Cell::Int},
-                                     {"chapter", Cell::Int, true},
-                                     {"idx", Cell::Int, true},
-                                     {"level", Cell::Int, true},
-                                     {"cost", Cell::Int, true},
-                                     {"coin", Cell::Int, true},
-                                     {"totalCount", Cell::Int, true},
-                                     {"monsterShowType", Cell::Int, true},
-                                     {"mapRes", Cell::Text, true},
-                                     {"damageC", Cell::Number, true},
-                                     {"hpC", Cell::Number, true},
-                                     {"enemyMP", Cell::Int, true},
-                                     {"playerMP", Cell::Int, true},
-                                     {"items", Cell::List, true},
-                                     {"firstDrops", Cell::List, true},
-                                     {"itemsLib", Cell::List, true},
-                                     {"storyId", Cell::Int, true},
-                                     {"sceneBuffs", Cell::Record, true},
-                                     {"useOtherCfg", Cell::Text, true}}));
-    expectClean(content::checkTable("instance_star", table("instance_star"), Keys::Ids,
-                                    {{"id", Cell::Int},
-                                     {"chapter", Cell::Int},
-                                     {"boxType", Cell::Int},
-                                     {"boxId", Cell::Int},
-                                     {"reward", Cell::PairOrPairs}}));
-    expectClean(content::checkTable(
-        "instance_chapter_reward", table("instance_chapter_reward"), Keys::Ids,
-        {{"id", Cell::Int}, {"chapter", Cell::Int}, {"reward", Cell::PairOrPairs}}));
-    expectClean(content::checkTable("instance_info", tsv::data("instance_info"), Keys::Ids,
-                                    {{"guanqia_name", Cell::Text},
-                                     {"guanqia_desc", Cell::Text},
-                                     {"guanqia_icon", Cell::Text},
-                                     {"new_card", Cell::Int, true}}));
-    expectClean(content::checkTable("damage_reward", table("damage_reward"), Keys::Sequence,
-                                    {{"hurt", Cell::Int}, {"reward", Cell::Int}}));
-    expectClean(content::checkTable("instance_silver_damage_gold",
-                                    table("instance_silver_damage_gold"), Keys::Ids,
-                                    {{"gold", Cell::Int}}));
-    expectClean(content::checkTable(
-        "instance_silver", table("instance_silver"), Keys::ZeroBased,
-        {{"maxDamage", Cell::Int}, {"rewardBase", Cell::Int}, {"rewardFactor", Cell::Number}}));
-    for (const char* chaos : {"chaos_1", "chaos_2"})
-        expectClean(content::checkTable(chaos, table(chaos), Keys::Sequence,
-                                        {{"mountainBandit", Cell::Int},
-                                         {"beforeInstance", Cell::Int, true},
-                                         {"closeInstance", Cell::Int, true},
-                                         {"boxId", Cell::Int},
-                                         {"playerLevel1", Cell::Int},
-                                         {"playerLevel1Lib", Cell::List},
-                                         {"reward", Cell::PairOrPairs},
-                                         {"coefficient30", Cell::Pair},
-                                         {"coefficient100", Cell::Pair}}));
-}
 
 TEST_F(StageContent, EveryBattleModeHasAStageAndTheNamedIdsExist) {
     std::set<int64_t> modes;
@@ -227,10 +165,11 @@ TEST_F(StageContent, StarChestsOfEveryStoryChapter) {
             for (int b = 1; b <= 3; ++b) {
                 Value reward = stars.getPath({type, ch, 1, b}).get("reward");
                 ASSERT_TRUE(reward.isTable());
-                EXPECT_FALSE(content::isPair(reward));  // a chest is always a list
-                EXPECT_TRUE(content::cellFits(reward, Cell::Pairs));
+                // A star chest gives a list of pairs, the full-star reward one pair.
+                EXPECT_TRUE(tsv::fits(reward, tsv::CellKind::Pairs));
             }
-            EXPECT_TRUE(content::isPair(stars.getPath({type, ch, 2, 1}).get("reward")));
+            EXPECT_TRUE(
+                tsv::fits(stars.getPath({type, ch, 2, 1}).get("reward"), tsv::CellKind::Pair));
         });
     using Counts = std::vector<config::ItemCount>;
     EXPECT_EQ(config::itemCounts(stars.getPath({1, 1, 1, 1}).get("reward")),
@@ -328,19 +267,6 @@ TEST_F(StageContent, TowerFloors) {
         const std::string name = config::towerTable(tower);
         SCOPED_TRACE(name);
         Value floors = table(name.c_str());
-        expectClean(content::checkTable(name.c_str(), floors, Keys::Sequence,
-                                        {{"enemy", Cell::List},
-                                         {"enemyMP", Cell::Int},
-                                         {"damageC", Cell::Number},
-                                         {"hpC", Cell::Number},
-                                         {"enemyBuff", Cell::Int},
-                                         {"immuneMagicDamage", Cell::Int},
-                                         {"immuneDamage", Cell::Int},
-                                         {"heroType", Cell::ZeroOrList},
-                                         {"winReward", Cell::List},
-                                         {"winRewardLib", Cell::List},
-                                         {"lineReward", Cell::Pairs, true},
-                                         {"floor", Cell::Int}}));
         EXPECT_EQ(floors.asTable().length(), 10u);
         std::vector<std::string> bad;
         int64_t milestones = 0;

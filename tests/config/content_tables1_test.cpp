@@ -1,6 +1,5 @@
-// Content of the settings, unlock, allowance, task, price and companion tables: every row has
-// the cells its readers need with the right kinds, the keys follow each table's key kind, and
-// the cross-table references hold.
+// Content of the settings, unlock, allowance, task, price and companion tables: the rows as the
+// game fixes them, the cells that identify a row, and the cross-table references.
 
 #include <gtest/gtest.h>
 
@@ -12,9 +11,6 @@
 #include "store_fixture.h"
 
 namespace {
-
-using content::Cell;
-using content::Keys;
 
 std::string joined(const std::vector<std::string>& lines) {
     std::string out;
@@ -39,8 +35,6 @@ class ContentTables1 : public fixture::ShippedPack {};
 
 TEST_F(ContentTables1, SettingsTable) {
     Value config = tsv::common("config");
-    EXPECT_CLEAN(content::checkTable("config", config, Keys::Names,
-                                     {{"val", Cell::Any, true}, {"client_use", Cell::Int}}));
     ASSERT_EQ(config.asTable().size(), 114u);
     EXPECT_EQ(config.asTable().keys().front().asString(), "CREATE_PLAYER_AVATAR");
     EXPECT_EQ(config.asTable().keys().back().asString(), "DATA_MIGRANT");
@@ -66,28 +60,6 @@ TEST_F(ContentTables1, SettingsTable) {
 
 TEST_F(ContentTables1, UnlockTables) {
     Value functionOn = tsv::common("function_on");
-    EXPECT_CLEAN(content::checkTable("function_on", functionOn, Keys::Ids,
-                                     {{"isOpen", Cell::Int},
-                                      {"openLevel", Cell::Int},
-                                      {"openBttle", Cell::ZeroOrList},
-                                      {"openVip", Cell::Int},
-                                      {"openOfficial", Cell::Int},
-                                      {"openTechnology", Cell::Pair},
-                                      {"openMoney", Cell::Int},
-                                      {"functionName", Cell::Text},
-                                      {"functionDesc", Cell::Text},
-                                      {"functionIcon", Cell::Text},
-                                      {"functionNameImg", Cell::Text},
-                                      {"cityAni", Cell::Int},
-                                      {"levelPreview", Cell::Int}}));
-    // A stage condition is a stage, never indexed when it is 0.
-    std::vector<std::string> faults;
-    functionOn.asTable().forEach([&](const Value& id, const Value& row) {
-        Value stage = row.get("openBttle");
-        if (stage.isTable() && !content::isStage(stage)) faults.push_back(id.describe());
-    });
-    EXPECT_CLEAN(faults);
-
     // Every function id the client names has a row.
     for (int64_t id :
          {1,   2,   3,   4,   5,   6,   7,   8,   9,   10,  11,  21,  22,  23,  24,  25,  26,
@@ -98,8 +70,6 @@ TEST_F(ContentTables1, UnlockTables) {
     }
 
     Value rewards = tsv::common("function_on_reward");
-    EXPECT_CLEAN(content::checkTable("function_on_reward", rewards, Keys::Sequence,
-                                     {{"functionId", Cell::Int}, {"reward", Cell::Pair}}));
     EXPECT_EQ(rewards.asTable().length(), 34u);
     std::set<int64_t> seen;
     rewards.asTable().forEachIndex([&](int64_t index, const Value& row) {
@@ -113,18 +83,10 @@ TEST_F(ContentTables1, UnlockTables) {
 
 TEST_F(ContentTables1, AllowanceAndResetTables) {
     Value times = tsv::common("function_times");
-    EXPECT_CLEAN(content::checkTable(
-        "function_times", times, Keys::Ids,
-        {{"timesVip0", Cell::Int}, {"flushType", Cell::Int}, {"flushTime", Cell::Times, true}}));
     std::vector<std::string> faults;
     times.asTable().forEach([&](const Value& id, const Value& row) {
         if (row.getInt("flushType") == 1 && !row.get("flushTime").isTable()) {
             faults.push_back(id.describe() + ": resets without a time");
-        }
-        for (int vip = 0; vip <= 20; ++vip) {
-            Value cell = row.get("timesVip" + std::to_string(vip));
-            if (!cell.isNil() && !cell.isIntegral())
-                faults.push_back(id.describe() + " VIP " + std::to_string(vip));
         }
     });
     EXPECT_CLEAN(faults);
@@ -137,20 +99,11 @@ TEST_F(ContentTables1, AllowanceAndResetTables) {
     }
 
     Value daily = tsv::common("daily_time");
-    EXPECT_CLEAN(content::checkTable("daily_time", daily, Keys::Ids, {{"time", Cell::Times}}));
     EXPECT_EQ(daily.asTable().size(), 25u);
 }
 
 TEST_F(ContentTables1, TaskTables) {
     Value daily = tsv::common("daily_task");
-    EXPECT_CLEAN(content::checkTable("daily_task", daily, Keys::FromOne,
-                                     {{"type", Cell::Int},
-                                      {"target", Cell::Int},
-                                      {"addActivityNum", Cell::Int},
-                                      {"openLevel", Cell::Int},
-                                      {"openBattle", Cell::Stage, true},
-                                      {"icon", Cell::Text},
-                                      {"reward", Cell::Pairs}}));
     // No row 17: a walk from 1 stops at 16, a walk over all entries sees 19 rows.
     size_t walked = 0;
     daily.asTable().forEachIndex([&](int64_t, const Value&) { ++walked; });
@@ -165,23 +118,10 @@ TEST_F(ContentTables1, TaskTables) {
     EXPECT_EQ(points, 220);
 
     Value chests = tsv::common("daily_task_activity");
-    EXPECT_CLEAN(content::checkTable("daily_task_activity", chests, Keys::Sequence,
-                                     {{"needNum", Cell::Int},
-                                      {"maxNum", Cell::Int},
-                                      {"postion", Cell::Number},
-                                      {"icon", Cell::Int},
-                                      {"reward", Cell::Pairs}}));
     EXPECT_EQ(chests.asTable().length(), 4u);
     EXPECT_EQ(chests.get(4).getInt("needNum"), chests.get(1).getInt("maxNum"));
 
     Value pool = tsv::common("activity_task_lib");
-    EXPECT_CLEAN(content::checkTable("activity_task_lib", pool, Keys::Ids,
-                                     {{"id", Cell::Int},
-                                      {"taskId", Cell::Int},
-                                      {"recordType", Cell::Int},
-                                      {"times", Cell::Int},
-                                      {"exp", Cell::Int},
-                                      {"probability", Cell::Int}}));
     EXPECT_CLEAN(content::checkKeyFields("activity_task_lib", pool, {"id", "taskId"}));
     EXPECT_EQ(intKeys(pool).front(), 4);
     EXPECT_EQ(intKeys(pool).back(), 45);
@@ -193,16 +133,6 @@ TEST_F(ContentTables1, TaskTables) {
     EXPECT_EQ(perList, (std::map<int64_t, int64_t>{{1, 30}, {2, 12}}));
 
     Value task = tsv::common("task");
-    EXPECT_CLEAN(content::checkTable("task", task, Keys::Ids,
-                                     {{"type", Cell::Int},
-                                      {"typeId", Cell::Int},
-                                      {"target", Cell::Any},
-                                      {"name", Cell::Text},
-                                      {"desc", Cell::Text},
-                                      {"icon", Cell::Text},
-                                      {"reward", Cell::PairOrPairs},
-                                      {"openLevel", Cell::Int, true},
-                                      {"openBattle", Cell::Stage, true}}));
     EXPECT_CLEAN(content::checkKeyFields("task", task, {"type", "typeId"}));
     // Each chain's steps run from 1 without gaps.
     std::map<int64_t, std::set<int64_t>> chains;
@@ -236,13 +166,6 @@ TEST_F(ContentTables1, TaskTables) {
 
 TEST_F(ContentTables1, PriceAndDrawTables) {
     Value silver = tsv::common("buy_silver");
-    EXPECT_CLEAN(content::checkTable("buy_silver", silver, Keys::Ids,
-                                     {{"base", Cell::Int},
-                                      {"levelBeishu", Cell::Int},
-                                      {"baseXishu", Cell::Number},
-                                      {"growupXishu", Cell::Number},
-                                      {"timesMax", Cell::Int},
-                                      {"cost", Cell::Pairs}}));
     // Every purchase number up to 300 falls in a tier.
     for (int64_t n = 1; n <= 300; ++n) {
         bool covered = false;
@@ -254,23 +177,9 @@ TEST_F(ContentTables1, PriceAndDrawTables) {
     EXPECT_EQ(silver.asTable().size(), 9u);
 
     Value stone = tsv::common("buy_strong_stone");
-    EXPECT_CLEAN(
-        content::checkTable("buy_strong_stone", stone, Keys::Sequence, {{"item", Cell::Pairs}}));
     EXPECT_EQ(stone.asTable().length(), 100u);
 
     Value draws = tsv::common("draw_card");
-    EXPECT_CLEAN(content::checkTable("draw_card", draws, Keys::Ids,
-                                     {{"drawType", Cell::Int},
-                                      {"drawTimes", Cell::Int},
-                                      {"pageShowId", Cell::Int},
-                                      {"openCtrl", Cell::Int},
-                                      {"costItem", Cell::Pairs},
-                                      {"costItemBuyType", Cell::Int},
-                                      {"drawPlanId", Cell::Int},
-                                      {"baodi1", Cell::Int, true},
-                                      {"baodi2", Cell::Int, true},
-                                      {"textPos", Cell::List},
-                                      {"drawReward", Cell::ZeroOrList}}));
     // The derived lookup keys rows by draw type, so a type names one row.
     EXPECT_CLEAN(content::checkKeyFields("draw_card", draws, {"drawType"}));
     EXPECT_EQ(intKeys(draws), (std::vector<int64_t>{1, 2, 3, 4, 7, 8, 9, 10}));
@@ -278,25 +187,10 @@ TEST_F(ContentTables1, PriceAndDrawTables) {
 
 TEST_F(ContentTables1, CompanionTables) {
     Value princess = tsv::common("harem_princess");
-    EXPECT_CLEAN(content::checkTable("harem_princess", princess, Keys::Ids,
-                                     {{"number", Cell::Int},
-                                      {"moodMax", Cell::Int},
-                                      {"rewardNeedMood1", Cell::Int},
-                                      {"rewardNeedMood2", Cell::Int},
-                                      {"rewardMood1", Cell::Pairs},
-                                      {"rewardMood2", Cell::Pairs},
-                                      {"giftRoleZoom", Cell::Number},
-                                      {"giftRoleDeviation", Cell::Pair},
-                                      {"ordinaryAni", Cell::Text}}));
     EXPECT_CLEAN(content::checkKeyFields("harem_princess", princess, {"number"}));
     EXPECT_EQ(intKeys(princess), (std::vector<int64_t>{3, 10, 13, 16, 19, 22, 30, 18, 24, 65}));
 
     Value exp = tsv::common("harem_exp");
-    EXPECT_CLEAN(content::checkTable("harem_exp", exp, Keys::Ids,
-                                     {{"id", Cell::Int},
-                                      {"level", Cell::Int},
-                                      {"levelUpExp", Cell::Int},
-                                      {"levelUpProbability", Cell::Number}}));
     EXPECT_CLEAN(content::checkKeyFields("harem_exp", exp, {"id", "level"}));
     // Each companion's levels run from 1 without gaps, and every row names a companion.
     std::map<int64_t, std::set<int64_t>> levels;
@@ -314,17 +208,6 @@ TEST_F(ContentTables1, CompanionTables) {
     EXPECT_EQ(levels[3].size(), 28u);
 
     Value bonus = tsv::common("harem_attribute");
-    EXPECT_CLEAN(content::checkTable("harem_attribute", bonus, Keys::Sequence,
-                                     {{"attr1", Cell::Int},
-                                      {"val1", Cell::Number},
-                                      {"attr2", Cell::Int},
-                                      {"val2", Cell::Number},
-                                      {"attr3", Cell::Int},
-                                      {"val3", Cell::Number},
-                                      {"attr4", Cell::Int},
-                                      {"val4", Cell::Number},
-                                      {"attr5", Cell::Int},
-                                      {"val5", Cell::Number}}));
     // Every total favour level a player can reach has its bonus row, in the screens' order.
     EXPECT_EQ(static_cast<int64_t>(bonus.asTable().length()), highestTotal);
     bonus.asTable().forEachIndex([&](int64_t total, const Value& row) {

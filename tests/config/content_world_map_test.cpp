@@ -13,9 +13,6 @@
 
 namespace {
 
-using content::Cell;
-using content::Keys;
-
 class WorldMapContent : public ShippedTables {};
 
 std::set<int64_t> idsOf(const Value& cell) {
@@ -28,20 +25,6 @@ std::set<int64_t> idsOf(const Value& cell) {
 
 TEST_F(WorldMapContent, MapsOnTheGridWithTheMapsTheyActivate) {
     Value maps = table("world_map");
-    auto f = content::checkTable("world_map", maps, Keys::Sequence,
-                                 {{"a1", Cell::Text},
-                                  {"a2", Cell::Pair},
-                                  {"a3", Cell::List},
-                                  {"a4", Cell::Int},
-                                  {"a5", Cell::Text},
-                                  {"a6", Cell::Text},
-                                  {"a7", Cell::Text},
-                                  {"a8", Cell::Text, true},
-                                  {"a9", Cell::Text, true},
-                                  {"a10", Cell::Text},
-                                  {"citys", Cell::List, true},
-                                  {"reward", Cell::Pairs}});
-    EXPECT_TRUE(f.empty()) << joinLines(f);
     ASSERT_EQ(maps.asTable().length(), 12u);
     const std::map<int64_t, std::set<int64_t>> activates = {
         {1, {2}},  {2, {3}},  {3, {4}},   {4, {5}},  {5, {6}}, {6, {7, 8}},
@@ -86,21 +69,6 @@ TEST_F(WorldMapContent, MapsOnTheGridWithTheMapsTheyActivate) {
 
 TEST_F(WorldMapContent, EveryCityLiesOnTheMapThatListsIt) {
     Value cities = table("world_map_city");
-    auto f = content::checkTable("world_map_city", cities, Keys::Sequence,
-                                 {{"mapId", Cell::Int},
-                                  {"pos", Cell::Pair},
-                                  {"a10", Cell::Pair},
-                                  {"a1", Cell::Int},
-                                  {"a2", Cell::List},
-                                  {"a3", Cell::Int},
-                                  {"a5", Cell::Text},
-                                  {"a6", Cell::Text},
-                                  {"a7", Cell::Text},
-                                  {"a8", Cell::Text},
-                                  {"a9", Cell::Text},
-                                  {"a11", Cell::Text},
-                                  {"reward", Cell::Pair}});
-    EXPECT_TRUE(f.empty()) << joinLines(f);
     std::map<int64_t, int64_t> listedBy;
     for (int64_t m = 1; m <= 12; ++m)
         for (int64_t c : idsOf(row("world_map", m).get("citys"))) {
@@ -127,18 +95,7 @@ TEST_F(WorldMapContent, EveryCityLiesOnTheMapThatListsIt) {
 
 TEST_F(WorldMapContent, EnemiesByTypeAndLevel) {
     Value enemies = table("world_map_enemy");
-    auto f = content::checkTable("world_map_enemy", enemies, Keys::Ids,
-                                 {{"id", Cell::Int},
-                                  {"enemyLevel", Cell::Int},
-                                  {"playerLevel", Cell::Int},
-                                  {"cp", Cell::Int},
-                                  {"a4", Cell::Text},
-                                  {"a5", Cell::Text},
-                                  {"firstDrop", Cell::List},
-                                  {"commonDrop", Cell::List},
-                                  {"randLib", Cell::List}});
-    EXPECT_TRUE(f.empty()) << joinLines(f);
-    f = content::checkKeyFields("world_map_enemy", enemies, {"id", "enemyLevel"});
+    auto f = content::checkKeyFields("world_map_enemy", enemies, {"id", "enemyLevel"});
     EXPECT_TRUE(f.empty()) << joinLines(f);
     enemies.asTable().forEach([&](const Value& key, const Value& r) {
         SCOPED_TRACE(key.describe());

@@ -29,6 +29,16 @@ TEST(Tsv, LoadsEveryShippedTableAndNothingElse) {
     }
     EXPECT_TRUE(tsv::common("recharge_fbi").isNil());
     EXPECT_TRUE(tsv::common("ex_weapon_strengthen").asTable().empty());
+    // A file that ships without its table's row in the schema would never load.
+    for (const char* ns : {"common", "data"}) {
+        const auto names =
+            std::string(ns) == "common" ? tsv::commonTableNames() : tsv::dataTableNames();
+        for (const auto& file : fs::directory_iterator(fs::path(GAME_RES_DIR "/config") / ns)) {
+            const std::string name = file.path().stem().string();
+            EXPECT_NE(std::find(names.begin(), names.end(), name), names.end())
+                << ns << "/" << name;
+        }
+    }
     tsv::clear();
 }
 
@@ -153,6 +163,19 @@ TEST_F(TsvFixture, MalformedTablesAreErrorsNamingTheTableRowAndCell) {
          "design table card, row 1, cell comboType: expected whole number or list, got record"},
         {"common", "card", R"({"1": {"cardScale": true}})",
          "design table card, row 1, cell cardScale: expected number, got boolean"},
+        {"common", "card", R"({"1": {"pos": 1.5}})",
+         "design table card, row 1, cell pos: expected whole number, got fractional number"},
+        // A cell at the place where the row before had it, and at another.
+        {"common", "card", R"({"1": {"classes": 1, "pos": 1}, "2": {"classes": 1, "pos": 2.5}})",
+         "design table card, row 2, cell pos: expected whole number, got fractional number"},
+        {"common", "card",
+         R"({"1": {"cardName": "a", "pos": 1}, "2": {"pos": 2.5, "cardName": "b"}})",
+         "design table card, row 2, cell pos: expected whole number, got fractional number"},
+        {"common", "card", R"({"1": {"pos": 1, "x": 1}, "2": {"x": 1.5, "pos": 1, "sex": "f"}})",
+         "design table card, row 2, cell sex: expected whole number, got text"},
+        {"common", "function_on", R"({"1": {"openBttle": "1-3"}})",
+         "design table function_on, row 1, cell openBttle: expected whole number or list, got "
+         "text"},
         {"common", "instance", R"({"1": {"sceneBuffs": [9001]}})",
          "design table instance, row 1, cell sceneBuffs: expected record, got list"},
         {"common", "function_times", R"({"10051": {"timesVip0": 1, "timesVip3": "5"}})",
@@ -175,11 +198,13 @@ TEST_F(TsvFixture, MalformedTablesAreErrorsNamingTheTableRowAndCell) {
 
 TEST_F(TsvFixture, CellsOfTheKindsTheirReadersNeedLoad) {
     // Absent cells, whole reals, either form of a number-or-list cell, empty lists and records,
-    // and cells that no rule names.
-    write("common", "card", R"({"1": {"classes": 1.0, "comboType": 2, "pos": 1.5},
+    // cells that no rule names, and lists of another shape than their readers read, which the
+    // readers take their defaults for.
+    write("common", "card", R"({"1": {"classes": 1.0, "comboType": 2, "range": 1.5},
                                  "2": {"comboType": [1, 2], "talents": 201, "notice": 7},
-                                 "3": {}})");
+                                 "3": {"bodyArea": [80], "talents": [201, 202]}})");
     write("common", "instance", R"({"1": {"sceneBuffs": {}, "items": []}})");
+    write("common", "function_on", R"({"1": {"openBttle": 0}, "2": {"openBttle": [1, 2]}})");
     auto r = tsv::load(root_.string());
     ASSERT_TRUE(r.ok()) << r.error().message;
     EXPECT_TRUE(tsv::commonRow("card", 3).isTable());
@@ -295,13 +320,21 @@ TEST_F(TsvFixture, DeeplyNestedTablesLoadOnEveryThread) {
     }
 }
 
-TEST(TsvRules, NameOnlyTablesOfTheLoadedSet) {
-    for (std::string_view name : tsv::tablesWithRules()) {
-        auto in = [&](std::span<const char* const> names) {
-            return std::find(names.begin(), names.end(), name) != names.end();
-        };
-        EXPECT_TRUE(in(tsv::commonTableNames()) || in(tsv::dataTableNames())) << name;
+// The loading order: the common tables, then the data tables, each by name; it decides which
+// fault a load reports first.
+TEST(TableSchemas, ListTheLoadedSetInLoadingOrder) {
+    const auto schemas = tsv::tableSchemas();
+    for (size_t i = 1; i < schemas.size(); ++i) {
+        const tsv::TableSchema &a = schemas[i - 1], &b = schemas[i];
+        EXPECT_TRUE(a.ns < b.ns || (a.ns == b.ns && std::string_view(a.name) < b.name))
+            << a.name << " before " << b.name;
     }
+    for (const tsv::TableSchema& t : schemas)
+        EXPECT_EQ(tsv::findTableSchema(t.name), &t);
+    for (const char* name : tsv::unloadedTableNames())
+        EXPECT_EQ(tsv::findTableSchema(name), nullptr) << name;
+    EXPECT_EQ(tsv::findTableSchema("recharge_fbi"), nullptr);
+    EXPECT_EQ(tsv::commonTableNames().size() + tsv::dataTableNames().size(), schemas.size());
 }
 
 }  // namespace

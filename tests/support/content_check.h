@@ -1,7 +1,7 @@
 #pragma once
 // Content checks for shipped design tables: every row has the cells its readers need, with the
-// right kinds, and the keys follow the table's key kind. Each table family's test lists its
-// tables with their rules; a failure names the table, the row and the cell.
+// kinds of the tables' schema (config/table_schema.h), and the keys follow the table's key form;
+// a failure names the table, the row and the cell.
 
 #include <initializer_list>
 #include <set>
@@ -10,175 +10,99 @@
 #include <vector>
 
 #include "base/value.h"
+#include "config/table_schema.h"
+#include "config/tsv.h"
 
 namespace content {
 
-enum class Cell {
-    Int,          // a whole number
-    Number,       // whole or fractional
-    Text,         // a string
-    List,         // a sequence 1..n (may be empty)
-    Pair,         // {id, count} of two numbers
-    Pairs,        // a list of {id, count} pairs
-    PairOrPairs,  // a single pair or a list of pairs (readers normalise it)
-    ZeroOrList,   // 0 for none, else a list
-    Record,       // a table of named cells
-    Any,          // present, any kind
-    Times,        // a non-empty list of "HH:MM:SS" times of day, ascending
-    Stage,        // {dungeon type, chapter, place}: three whole numbers
-};
-
-struct Rule {
-    const char* name;
-    Cell kind;
-    bool optional = false;
-};
-
-enum class Keys {
-    Sequence,   // exactly 1..n
-    FromOne,    // 1..n, possibly continued by explicit higher keys
-    Ids,        // positive whole numbers
-    ZeroBased,  // whole numbers from 0
-    Names,      // texts
-};
-
-inline bool isPair(const Value& v) {
-    const Table* t = v.tablePtr();
-    return t && t->size() == 2 && t->length() == 2 && t->get(1).isNumber() && t->get(2).isNumber();
-}
-
-inline bool isList(const Value& v) {
-    const Table* t = v.tablePtr();
-    return t && (t->empty() || t->isSequence());
-}
-
-// "HH:MM:SS" with hours below 24 and minutes and seconds below 60; the seconds of the day, or -1.
-inline int timeOfDay(const Value& v) {
-    if (!v.isString() || v.asString().size() != 8) return -1;
-    std::string_view s = v.asString();
-    auto two = [&](size_t at, int below) {
-        if (s[at] < '0' || s[at] > '9' || s[at + 1] < '0' || s[at + 1] > '9') return -1;
-        int n = (s[at] - '0') * 10 + (s[at + 1] - '0');
-        return n < below ? n : -1;
-    };
-    if (s[2] != ':' || s[5] != ':') return -1;
-    int h = two(0, 24), m = two(3, 60), sec = two(6, 60);
-    return h < 0 || m < 0 || sec < 0 ? -1 : h * 3600 + m * 60 + sec;
-}
-
-inline bool isTimes(const Value& v) {
-    const Table* t = v.tablePtr();
-    if (!t || !t->isSequence()) return false;
-    int last = -1;
-    bool ok = true;
-    t->forEachIndex([&](int64_t, const Value& time) {
-        int at = timeOfDay(time);
-        ok = ok && at > last;
-        last = at;
-    });
-    return ok;
-}
-
-inline bool isStage(const Value& v) {
-    const Table* t = v.tablePtr();
-    return t && t->size() == 3 && t->length() == 3 && t->get(1).isIntegral() &&
-           t->get(2).isIntegral() && t->get(3).isIntegral();
-}
-
-inline bool cellFits(const Value& v, Cell kind) {
-    switch (kind) {
-        case Cell::Int:
-            return v.isIntegral();
-        case Cell::Number:
-            return v.isNumber();
-        case Cell::Text:
-            return v.isString();
-        case Cell::List:
-            return isList(v);
-        case Cell::Pair:
-            return isPair(v);
-        case Cell::Pairs: {
-            if (!isList(v)) return false;
-            bool ok = true;
-            v.asTable().forEachIndex([&](int64_t, const Value& p) { ok = ok && isPair(p); });
-            return ok;
-        }
-        case Cell::PairOrPairs:
-            return isPair(v) || cellFits(v, Cell::Pairs);
-        case Cell::ZeroOrList:
-            return (v.isNumber() && v.asNumber() == 0) || isList(v);
-        case Cell::Record:
-            return v.isTable();
-        case Cell::Any:
-            return !v.isNil();
-        case Cell::Times:
-            return isTimes(v);
-        case Cell::Stage:
-            return isStage(v);
-    }
-    return false;
-}
-
-inline const char* keysName(Keys k) {
+inline const char* keysName(tsv::RowKeys k) {
     switch (k) {
-        case Keys::Sequence:
+        case tsv::RowKeys::Sequence:
             return "a sequence 1..n";
-        case Keys::FromOne:
+        case tsv::RowKeys::FromOne:
             return "keys from 1";
-        case Keys::Ids:
+        case tsv::RowKeys::Ids:
             return "positive ids";
-        case Keys::ZeroBased:
+        case tsv::RowKeys::ZeroBased:
             return "whole keys from 0";
-        case Keys::Names:
+        case tsv::RowKeys::Names:
             return "text keys";
+        case tsv::RowKeys::Unchecked:
+            return "any keys";
     }
     return "?";
 }
 
-// The failures of one table, as lines; empty when the table is clean.
-inline std::vector<std::string> checkTable(const char* name, const Value& table, Keys keys,
-                                           std::initializer_list<Rule> rules) {
-    std::vector<std::string> out;
-    const Table* t = table.tablePtr();
-    if (!t) {
-        out.push_back(std::string(name) + ": table missing");
-        return out;
-    }
-    bool keysOk = true;
-    t->forEach([&](const Value& k, const Value&) {
+inline bool keysFit(const Table& t, tsv::RowKeys keys) {
+    using enum tsv::RowKeys;
+    bool ok = true;
+    t.forEach([&](const Value& k, const Value&) {
         switch (keys) {
-            case Keys::Sequence:
-            case Keys::FromOne:
-            case Keys::Ids:
-                keysOk = keysOk && k.isInt() && k.asInt() >= 1;
+            case Sequence:
+            case FromOne:
+            case Ids:
+                ok = ok && k.isInt() && k.asInt() >= 1;
                 break;
-            case Keys::ZeroBased:
-                keysOk = keysOk && k.isInt() && k.asInt() >= 0;
+            case ZeroBased:
+                ok = ok && k.isInt() && k.asInt() >= 0;
                 break;
-            case Keys::Names:
-                keysOk = keysOk && k.isString();
+            case Names:
+                ok = ok && k.isString();
+                break;
+            case Unchecked:
                 break;
         }
     });
-    if (keys == Keys::Sequence && !t->empty() && !t->isSequence()) keysOk = false;
-    if (keys == Keys::FromOne && !t->empty() && t->length() == 0) keysOk = false;
-    if (!keysOk) out.push_back(std::string(name) + ": keys are not " + keysName(keys));
+    if (keys == Sequence && !t.empty() && !t.isSequence()) return false;
+    if (keys == FromOne && !t.empty() && t.length() == 0) return false;
+    return ok;
+}
+
+// The failures of one table against its schema, as lines "card: keys are not positive ids",
+// "card[3].pos: missing", "card[3].pos: expected whole number, got fractional number"; empty when
+// the table is clean. Unlike the load, this holds the table to the whole of its rules: the shapes
+// of the lists, the keys, and the cells that every row carries.
+inline std::vector<std::string> checkTable(const tsv::TableSchema& schema, const Value& table) {
+    const std::string name = schema.name;
+    const Table* t = table.tablePtr();
+    if (!t) return {name + ": table missing"};
+    std::vector<std::string> out;
+    if (!keysFit(*t, schema.keys)) out.push_back(name + ": keys are not " + keysName(schema.keys));
     t->forEach([&](const Value& k, const Value& row) {
-        for (const Rule& r : rules) {
-            Value cell = row.get(r.name);
-            if (cell.isNil()) {
-                if (!r.optional)
-                    out.push_back(std::string(name) + "[" + k.describe() + "]." + r.name +
-                                  ": missing");
+        const std::string at = name + "[" + k.describe() + "]";
+        if (!row.isTable()) {
+            out.push_back(at + ": not a record");
+            return;
+        }
+        // A cell that a name and a pattern both rule is named once.
+        std::set<std::string_view> faulty;
+        auto check = [&](std::string_view cell, const Value& v, tsv::CellKind kinds) {
+            if (tsv::fits(v, kinds) || !faulty.insert(cell).second) return;
+            out.push_back(at + "." + std::string(cell) + ": " + tsv::misfitText(v, kinds));
+        };
+        for (const tsv::CellRule& r : schema.cells) {
+            if (r.cell.ends_with('*')) {
+                const std::string_view prefix = r.cell.substr(0, r.cell.size() - 1);
+                row.asTable().forEach([&](const Value& c, const Value& v) {
+                    if (c.isString() && c.asString().starts_with(prefix))
+                        check(c.asString(), v, r.kinds);
+                });
                 continue;
             }
-            if (!cellFits(cell, r.kind)) {
-                out.push_back(std::string(name) + "[" + k.describe() + "]." + r.name +
-                              ": wrong kind");
+            Value cell = row.get(r.cell);
+            if (!cell.isNil()) {
+                check(r.cell, cell, r.kinds);
+            } else if (r.presence == tsv::Presence::Required) {
+                out.push_back(at + "." + std::string(r.cell) + ": missing");
             }
         }
     });
     return out;
+}
+
+// A table of the loaded set as the store holds it.
+inline Value storedTable(const tsv::TableSchema& schema) {
+    return schema.ns == tsv::Namespace::Common ? tsv::common(schema.name) : tsv::data(schema.name);
 }
 
 // Tables keyed by running numbers are reached through the cells that identify a row: no two

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "config/tsv.h"
-#include "content_check.h"
 #include "def/app_def.h"
 #include "def/game_def.h"
 
@@ -120,20 +119,8 @@ TEST_F(LangtoolFixture, LayoutNodesAreTranslatedByName) {
     }
 }
 
-TEST(LangtoolShipped, EveryRowHasAnEnglishTextAndAttributesAreNamed) {
+TEST(LangtoolShipped, SkillTextsAndAttributesHaveEnglishTexts) {
     ASSERT_TRUE(tsv::load(GAME_RES_DIR "/config").ok());
-    std::vector<std::string> failures;
-    for (const char* t : {"string_map", "card_string_map", "ui_string_map"}) {
-        auto f = content::checkTable(t, tsv::data(t), content::Keys::Names,
-                                     {{"en", content::Cell::Text}});
-        failures.insert(failures.end(), f.begin(), f.end());
-    }
-    auto f = content::checkTable("trans_string", tsv::common("trans_string"), content::Keys::Names,
-                                 {{"en", content::Cell::Text}});
-    failures.insert(failures.end(), f.begin(), f.end());
-    for (const std::string& line : failures)
-        ADD_FAILURE() << line;
-
     app::LANGUAGE = "en";
     // Skill texts live in card_string_map alone and reach getStr through the fallback.
     EXPECT_TRUE(tsv::dataRow("string_map", "skill_common_desc_lvup").isNil());

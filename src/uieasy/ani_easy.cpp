@@ -1,4 +1,4 @@
-#include "uieasy/anim_helpers.h"
+#include "uieasy/ani_easy.h"
 
 #include <cmath>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "uieasy/item_lookups.h"
+#include "uieasy/item_easy_widgets.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "uieasy/screen_helpers.h"
+#include "uieasy/common_easy.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "uieasy/item_lookups.h"
+#include "uieasy/item_easy_widgets.h"
 
 #include <algorithm>
 
@@ -13,11 +13,11 @@
 #include "engine/ui/text.h"
 #include "uieasy/box_easy.h"
 #include "uieasy/currency_easy.h"
-#include "uieasy/data_lookups.h"
-#include "uieasy/gear_icons.h"
 #include "uieasy/gem_easy.h"
 #include "uieasy/host.h"
+#include "uieasy/item_easy_gear.h"
 #include "uieasy/member_args.h"
+#include "uieasy/process_data_easy_lookups.h"
 #include "uieasy/widget_parts.h"
 #include "utils/easy/config.h"
 #include "utils/langtool.h"

@@ -1,4 +1,4 @@
-#include "uieasy/item_tips.h"
+#include "uieasy/tips_easy.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,7 +14,7 @@
 #include "def/ui_def.h"
 #include "engine/layer.h"
 #include "settings/display.h"
-#include "uieasy/anim_helpers.h"
+#include "uieasy/ani_easy.h"
 #include "uieasy/host.h"
 #include "uieasy/member_args.h"
 #include "utils/langtool.h"

@@ -1,4 +1,4 @@
-#include "uieasy/screen_helpers.h"
+#include "uieasy/common_easy.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,7 +19,7 @@
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/table_view.h"
 #include "settings/display.h"
-#include "uieasy/guide_story.h"
+#include "uieasy/common_easy_guide.h"
 #include "uieasy/member_args.h"
 #include "uieasy/sound_easy.h"
 #include "utils_ui/cache/shader_cache.h"

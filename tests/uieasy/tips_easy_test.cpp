@@ -1,4 +1,4 @@
-#include "uieasy/item_tips.h"
+#include "uieasy/tips_easy.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "uieasy/data_lookups.h"
+#include "uieasy/process_data_easy_lookups.h"
 
 #include <fmt/format.h>
 

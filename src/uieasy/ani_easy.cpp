@@ -5,6 +5,7 @@
 
 #include "base/format.h"
 #include "base/log.h"
+#include "base/number.h"
 #include "base/random.h"
 #include "config/tsv.h"
 #include "def/ui_def.h"
@@ -12,7 +13,6 @@
 #include "engine/label.h"
 #include "engine/skeleton_animation.h"
 #include "engine/sprite.h"
-#include "engine/ui/button.h"
 #include "engine/ui/image_view.h"
 #include "settings/display.h"
 #include "uieasy/card_spine_easy.h"
@@ -34,7 +34,6 @@ using engine::Vec2;
 namespace act = engine::actions;
 
 constexpr std::string_view kAniModule = "ani_easy";
-constexpr std::string_view kBtnModule = "btn_easy";
 constexpr std::string_view kTag = "[uieasy]";
 
 constexpr double k30 = 1.0 / 30;
@@ -76,10 +75,13 @@ constexpr std::string_view kCircleSpine = "circle_newbie_guide";
 constexpr std::string_view kResultSpine = "item_get";
 constexpr std::string_view kResultAnim = "shengjijiemian";
 constexpr std::string_view kResultEvent = "inskill";
-constexpr std::string_view kGlowSpine = "btn_glow";
-constexpr std::string_view kGlowName = "spine_glow";
 constexpr std::string_view kChestAnim = "baoxiang_3";
 constexpr std::string_view kChestEvent = "open";
+
+// The combat-power count.
+constexpr double kCountStep = 0.05;
+constexpr double kCountWait = 0.5;
+constexpr double kCountLinger = 1;
 
 engine::Color4B color4(ui::Color c) {
     return {c.r, c.g, c.b, c.a};
@@ -95,10 +97,6 @@ void runShake(Node& node, act::Parts steps) {
     Ref<engine::Action> shake = act::sequence(std::move(steps));
     shake->setTag(kShakeTag);
     node.runAction(shake);
-}
-
-std::string commonSpinePath(std::string_view name) {
-    return formatText(ui::SPINE_COMMON_PATH, name, name);
 }
 
 engine::ProgressTarget* progressOf(Node& bar) {
@@ -412,51 +410,42 @@ void playAdaptConfigAction(Node* widget, std::string_view layoutName) {
     widgettool::adaptUIWidget(*widget, formatText(ui::WIDGET_PATH, layoutName));
 }
 
-void btnTheChosenOne(const std::vector<Node*>& buttons, const Value& chosen,
-                     std::string_view markField, std::function<void(Node&, bool)> cb) {
-    if (buttons.empty() || chosen.isNil()) return;
-    std::string chosenName;
-    if (Node* n = margs::node(chosen))
-        chosenName = n->getName();
-    else
-        chosenName = chosen.toString();
-    for (Node* member : buttons) {
-        if (!member) continue;
-        const bool isChosen = member->getName() == chosenName;
-        Node* mark = nullptr;
-        if (!markField.empty()) mark = margs::node(member->getUserField(markField));
-        if (mark) {
-            mark->setVisible(isChosen);
-        } else if (auto* button = dynamic_cast<engine::Button*>(member)) {
-            button->setEnabled(!isChosen);
-        } else if (auto* image = dynamic_cast<engine::ImageView*>(member)) {
-            image->setEnabled(!isChosen);
-        } else {
-            member->setVisible(isChosen);
-        }
-        if (cb) cb(*member, isChosen);
+engine::Node* zongZhanLiAni(engine::Node* holder, engine::Node* label, const Value& options) {
+    if (!holder || !label || !options.isTable()) return nullptr;
+    const double to = options.getNumber("toCp", 0);
+    const double from = options.getNumber("fromCp", 0);
+    const double time = options.get("time").toNumber(0.5);
+    const double amount = kCountStep / time * (to - from);
+    // Steps of 0.05 s; a remainder takes one more (10 for 0.5 s).
+    const double ratio = time / kCountStep;
+    int64_t steps = static_cast<int64_t>(std::floor(ratio + 1e-9));
+    if (std::fabs(ratio - std::round(ratio)) > 1e-9) ++steps;
+    const bool rising = to >= from;
+    const Value cb = options.get("cb");
+
+    using namespace engine::actions;
+    label->stopAllActions();
+    auto* text = dynamic_cast<engine::Label*>(label);
+    Parts parts{delay(kCountWait)};
+    for (int64_t i = 0; i < steps; ++i) {
+        parts.push_back(delay(kCountStep));
+        parts.push_back(call([label, text, amount, to, rising] {
+            std::optional<Value> shown = text ? parseNumber(text->getString()) : std::nullopt;
+            double next = (shown ? shown->asNumber() : 0) + amount;
+            next = rising ? std::min(next, to) : std::max(next, 0.0);
+            labeltool::setString(*label, numberToText(std::ceil(next)));
+        }));
     }
-}
-
-void setBtnStateND(Node* button, std::string_view textureFormat, bool enabled) {
-    auto* b = dynamic_cast<engine::Button*>(button);
-    if (!b) return;
-    b->setTouchEnabled(enabled);
-    b->loadTextureNormal(formatText(textureFormat, enabled ? "n" : "d"));
-}
-
-Ref<Node> addDefBtnEffect(Node* node) {
-    if (!node) return nullptr;
-    SpineParams params;
-    params.anim = "stand";
-    params.loop = true;
-    params.name = std::string(kGlowName);
-    Ref<engine::SkeletonAnimation> glow = createCommonSpine(commonSpinePath(kGlowSpine), params);
-    if (!glow) return nullptr;
-    const engine::Size size = node->getContentSize();
-    glow->setPosition(size.width / 2, size.height / 2);
-    node->addChild(glow);
-    return glow;
+    parts.push_back(delay(kCountLinger));
+    parts.push_back(call([label, cb] {
+        if (engine::Node* parent = label->getParent()) parent->setVisible(false);
+        if (cb.isFunction()) cb.call({});
+    }));
+    label->runAction(sequence(std::move(parts)));
+    holder->setCascadeOpacity(engine::Cascade::On);
+    holder->setOpacity(0);
+    holder->runAction(fadeIn(0.5));
+    return holder;
 }
 
 void addAniEasy(Table& table) {
@@ -549,23 +538,11 @@ void addAniEasy(Table& table) {
     table.setFunction(kAniModule, "playAdaptConfigAction", [](Args args) {
         playAdaptConfigAction(margs::node(at(args, 0)), at(args, 1).toString());
     });
-}
-
-void addBtnEasy(Table& table) {
-    using margs::at;
-    table.setFunction(kBtnModule, "btnTheChosenOne", [](Args args) {
-        const Value cb = at(args, 3);
-        btnTheChosenOne(margs::nodes(at(args, 0)).value_or(std::vector<Node*>{}), at(args, 1),
-                        at(args, 2).isString() ? at(args, 2).asString() : std::string_view{},
-                        [cb](Node& member, bool chosen) {
-                            if (cb.isFunction()) cb(margs::handle(Ref<Node>(&member)), chosen);
-                        });
-    });
-    table.setFunction(kBtnModule, "setBtnStateND", [](Args args) {
-        setBtnStateND(margs::node(at(args, 0)), at(args, 1).toString(), at(args, 2).truthy());
-    });
-    table.setFunction(kBtnModule, "addDefBtnEffect", [](Args args) {
-        return margs::handle(addDefBtnEffect(margs::node(at(args, 0))));
+    // (holder, label, options): the count of showZDLChange.
+    table.setFunction(kAniModule, "zongZhanLiAni", [](Args args) {
+        engine::Node* holder = zongZhanLiAni(margs::node(margs::at(args, 0)),
+                                             margs::node(margs::at(args, 1)), margs::at(args, 2));
+        return holder ? margs::at(args, 0) : Value();
     });
 }
 

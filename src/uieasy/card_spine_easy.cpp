@@ -111,6 +111,10 @@ Value makeFigure(Args args, Maker maker) {
 
 }  // namespace
 
+std::string commonSpinePath(std::string_view name) {
+    return formatText(ui::SPINE_COMMON_PATH, name, name);
+}
+
 Ref<engine::SkeletonAnimation> createCommonSpine(std::string_view path, SpineParams& p) {
     if (path.empty()) return nullptr;
     std::string file(path);

@@ -333,7 +333,7 @@ Ref<engine::SkeletonAnimation> commonLight(std::string_view name, std::string an
     sp.anim = std::move(animation);
     sp.loop = true;
     sp.scale = 1;
-    return createCommonSpine(formatText(ui::SPINE_COMMON_PATH, name, name), sp);
+    return createCommonSpine(commonSpinePath(name), sp);
 }
 
 void addLight(engine::Widget& icon, Ref<engine::SkeletonAnimation> light, std::string_view name,
@@ -455,7 +455,11 @@ ItemIconParams itemIconParams(const Value& v) {
 }
 
 void addItemEasy(Table& table) {
-    addItemLookups(table);
+    addItemWidgets(table);
+    // (icon, gemId, level)
+    table.setFunction(kModule, "createEveryGemAttr", [](Args args) {
+        createEveryGemAttr(margs::node(margs::at(args, 0)), margs::at(args, 1), margs::at(args, 2));
+    });
     // (itemId, count, showType, itemIconParams)
     table.setFunction(kModule, "createItem", [](Args args) {
         const Value count = margs::at(args, 1);

@@ -4,23 +4,17 @@
 
 #include "base/format.h"
 #include "base/number.h"
-#include "config/tsv.h"
 #include "def/game_def.h"
 #include "engine/sprite.h"
 #include "engine/sprite_frame_cache.h"
 #include "engine/ui/image_view.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/text.h"
-#include "uieasy/box_easy.h"
-#include "uieasy/currency_easy.h"
 #include "uieasy/gem_easy.h"
 #include "uieasy/host.h"
 #include "uieasy/item_easy_gear.h"
 #include "uieasy/member_args.h"
-#include "uieasy/process_data_easy_lookups.h"
 #include "uieasy/widget_parts.h"
-#include "utils/easy/config.h"
-#include "utils/langtool.h"
 #include "utils_ui/extends/node_ex.h"
 #include "utils_ui/ui/labeltool.h"
 #include "utils_ui/ui/spritetool.h"
@@ -37,7 +31,6 @@ constexpr std::string_view kFragmentMask = "res/ui/Resources/baowu_yq/cz_yaan.as
 constexpr std::string_view kOtherMask = "res/ui/Resources/baowu_yq/cz_yaan_1.astc";
 constexpr std::string_view kFirstDropBadge = "text_yq/guochangdh_scbd.astc";
 constexpr double kFirstDropScale = 1.15;
-constexpr int64_t kSilver = 10001;
 constexpr int kDimOpacity = 120;
 constexpr engine::Color3B kWhite{255, 255, 255};
 constexpr const char* kIconSheets[] = {
@@ -211,38 +204,9 @@ void itemDarkCommon(engine::Node* icon, Dark dark, const std::vector<std::string
     }
 }
 
-StrengthenCheck checkWeaponStrengthen(const Value& weaponId, const Value& level) {
-    const Value row = alterConfigs ? alterConfigs->weapon_strengthen.get(weaponId).get(
-                                         level.isNil() ? Value(int64_t{0}) : level)
-                                   : Value();
-    if (getCurrencyCount(Value(kSilver)) < row.getNumber("silver")) return {false, "silver"};
-    const double chips = row.getNumber("chipNum");
-    if (chips > 0) {
-        const Value weaponItem = tsv::commonRow("weapon", weaponId).get("weaponItemId");
-        const Value chip = tsv::commonRow("item", weaponItem).get("attribute1");
-        if (ownedItemCount(chip) < chips) return {false, "chip"};
-    }
-    for (int n = 1; n <= 3; ++n) {
-        const Value id = row.get("itemId" + std::to_string(n));
-        if (!id.isNil() && ownedItemCount(id) < row.getNumber("itemNum" + std::to_string(n)))
-            return {false, "item"};
-    }
-    return {};
-}
-
-std::string getSkinQualityName(const Value& quality) {
-    const int64_t q = quality.isNil() ? 1 : quality.toInt(1);
-    const int grade = q == 3 || q == 4 ? 2 : q == 5 || q == 6 ? 3 : 1;
-    return langtool::getStr(Value("skin_quality_" + std::to_string(grade)));
-}
-
-void addItemLookups(Table& table) {
+void addItemWidgets(Table& table) {
     constexpr std::string_view kItem = "item_easy";
     table.setFunction(kItem, "loadAllIconPlist", [](Args) { loadAllIconPlist(); });
-    // (icon, gemId, level)
-    table.setFunction(kItem, "createEveryGemAttr", [](Args args) {
-        createEveryGemAttr(margs::node(margs::at(args, 0)), margs::at(args, 1), margs::at(args, 2));
-    });
     // (gemId, "ITEM_QUALITY_COLOR_DARK" or the bright table)
     table.setFunction(kItem, "getGemUIRes", [](Args args) -> Value {
         const NameColors colors = margs::at(args, 1).toString() == "ITEM_QUALITY_COLOR_DARK"
@@ -279,18 +243,6 @@ void addItemLookups(Table& table) {
             names->forEachIndex([&](int64_t, const Value& n) { keep.push_back(n.toString()); });
         itemDarkCommon(margs::node(margs::at(args, 0)),
                        margs::at(args, 1).truthy() ? Dark::Yes : Dark::No, keep);
-    });
-}
-
-void addSkinEasy(Table& table) {
-    table.setFunction("skin_easy", "getSkinQualityName",
-                      [](Args args) { return Value(getSkinQualityName(margs::at(args, 0))); });
-}
-
-void addConditionEasy(Table& table) {
-    table.setFunction("condition_easy", "checkWeaponStrengthen", [](Args args) {
-        const StrengthenCheck c = checkWeaponStrengthen(margs::at(args, 0), margs::at(args, 1));
-        return c.ok ? makeList({true}) : makeList({false, c.reason});
     });
 }
 

@@ -15,6 +15,7 @@
 #include "engine/layer.h"
 #include "settings/display.h"
 #include "uieasy/ani_easy.h"
+#include "uieasy/box_easy.h"
 #include "uieasy/host.h"
 #include "uieasy/member_args.h"
 #include "utils/langtool.h"
@@ -30,9 +31,7 @@ using engine::Node;
 using engine::Vec2;
 
 constexpr std::string_view kTipsModule = "tips_easy";
-constexpr std::string_view kBoxModule = "box_easy";
 constexpr std::string_view kTag = "[uieasy]";
-constexpr std::string_view kEntranceView = "common.tips.tips_entrance";
 constexpr std::string_view kHandbookView = "city.card.handbookitem";
 constexpr std::string_view kWeaponView = "common.tips.tip_shenbing";
 constexpr std::string_view kTreasureView = "common.tips.tip_baowu";
@@ -265,16 +264,6 @@ void showTipsView(const Value& type, const Value& data, Node* node, const Value&
     showTips(type, data, node, placeFn, options);
 }
 
-Node* showTips(const Value& type, const Value& data, Node* node, const Value& placeFn,
-               const Value& options) {
-    if (!host().stackUI) {
-        logf(LogLevel::Warn, kTag, "no view stack: {} not opened", kEntranceView);
-        return nullptr;
-    }
-    return host().stackUI(kEntranceView,
-                          {type, data, margs::handle(Ref<Node>(node)), placeFn, options});
-}
-
 Ref<Node> showTipsPopup(const Value& type, const Value& data, Node* node, Node* parent,
                         PlaceFn placeFn, NoAnim noAnim) {
     if (type.isNil() || data.isNil()) return nullptr;
@@ -391,11 +380,6 @@ void addTipsEasy(Table& table) {
               [](Node* t, Node* n, Node* p, bool) { return showItemInfoStyle4(t, n, p); });
     table.setFunction(kTipsModule, "showTipsView", [](Args args) {
         showTipsView(at(args, 0), at(args, 1), margs::node(at(args, 2)), at(args, 3), at(args, 4));
-    });
-    // NOTE: showTips belongs with the boxes; it is defined here beside the tips it opens.
-    table.setFunction(kBoxModule, "showTips", [](Args args) {
-        return margs::handle(Ref<Node>(showTips(at(args, 0), at(args, 1), margs::node(at(args, 2)),
-                                                at(args, 3), at(args, 4))));
     });
     table.setFunction(kTipsModule, "getTipsAccType", [](Args args) {
         return margs::handle(getTipsAccType(at(args, 0), at(args, 1)));

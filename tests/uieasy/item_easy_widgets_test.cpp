@@ -7,7 +7,6 @@
 #include "def/game_def.h"
 #include "engine/ui/text.h"
 #include "kit_widgets.h"
-#include "uieasy/include.h"
 #include "uieasy/table.h"
 
 namespace {
@@ -18,12 +17,12 @@ constexpr int64_t kSilver = 10001;
 constexpr int64_t kEquipment = 306;
 constexpr int64_t kHeroFragment = 101;
 
-class ItemLookups : public KitWidgets {
+class ItemWidgets : public KitWidgets {
 protected:
     static Ref<engine::Node> icon(int64_t id) { return createItem(Value(id)); }
 };
 
-TEST_F(ItemLookups, TheSelectionMarkerMovesFromIconToIcon) {
+TEST_F(ItemWidgets, TheSelectionMarkerMovesFromIconToIcon) {
     Ref<engine::Node> a = icon(kEquipment);
     Ref<engine::Node> b = icon(kEquipment);
     engine::Node* marker = changeSelectedOnlyOneItem(a.get());
@@ -36,7 +35,7 @@ TEST_F(ItemLookups, TheSelectionMarkerMovesFromIconToIcon) {
     EXPECT_FALSE(changeSelectedOnlyOneItem(nullptr));
 }
 
-TEST_F(ItemLookups, TheTickMaskIsMadeOncePerIcon) {
+TEST_F(ItemWidgets, TheTickMaskIsMadeOncePerIcon) {
     Ref<engine::Node> fragment = icon(kHeroFragment);
     TickMaskOptions o;
     o.itemType = game::ITEM_TYPE["CardFragments"];
@@ -52,7 +51,7 @@ TEST_F(ItemLookups, TheTickMaskIsMadeOncePerIcon) {
     EXPECT_EQ(at(*equipment, "panel_tick").picture, "res/ui/Resources/baowu_yq/cz_yaan_1.astc");
 }
 
-TEST_F(ItemLookups, IconRowsPlaceIconAndText) {
+TEST_F(ItemWidgets, IconRowsPlaceIconAndText) {
     IconNumberOptions task;
     task.total = Value(1000);
     Ref<engine::Node> silver = createIconWithNumberInTask(Value(kSilver), Value(500), task);
@@ -89,7 +88,7 @@ TEST_F(ItemLookups, IconRowsPlaceIconAndText) {
     EXPECT_FALSE(createIconWithNumber(Value(), "x"));
 }
 
-TEST_F(ItemLookups, DimmedLooksAndTheFirstDropBadge) {
+TEST_F(ItemWidgets, DimmedLooksAndTheFirstDropBadge) {
     Ref<engine::Node> node = engine::Node::create();
     Ref<engine::Node> child = engine::Node::create();
     child->addChild(engine::Node::create());
@@ -111,61 +110,6 @@ TEST_F(ItemLookups, DimmedLooksAndTheFirstDropBadge) {
         badge = badge || engine::inspectNode(*c, "")->picture == "text_yq/guochangdh_scbd.astc";
     EXPECT_TRUE(badge);
     EXPECT_TRUE(createItemWithFirstDrop(Value()));
-}
-
-TEST_F(ItemLookups, WeaponStrengtheningNamesTheFirstShortCost) {
-    // Weapon 1 at level 1: 1500 silver, 5 chips (item 5101), 5 of 651, 5 of 652, 5 of 658.
-    auto enough = [&] {
-        currencies_.set(kSilver, Value(1500));
-        for (int64_t id : {5101, 651, 652, 658})
-            items_.set(id, Value(5));
-    };
-    const struct {
-        const char* name;
-        int64_t shortItem;
-        bool ok;
-        const char* reason;
-    } cases[] = {
-        {"all held", 0, true, ""},
-        {"silver", kSilver, false, "silver"},
-        {"chips", 5101, false, "chip"},
-        {"the second item", 652, false, "item"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        enough();
-        if (c.shortItem == kSilver)
-            currencies_.set(kSilver, Value(1499));
-        else if (c.shortItem)
-            items_.set(c.shortItem, Value(4));
-        const StrengthenCheck check = checkWeaponStrengthen(Value(1), Value(1));
-        EXPECT_EQ(check.ok, c.ok);
-        EXPECT_EQ(check.reason, c.reason);
-    }
-    // A level without a row costs nothing.
-    currencies_ = makeTable();
-    EXPECT_TRUE(checkWeaponStrengthen(Value(1), Value(99)).ok);
-}
-
-TEST_F(ItemLookups, SkinGradesAndTheTableMembers) {
-    const std::pair<Value, const char*> cases[] = {
-        {Value(), "Fine"},       {Value(2), "Fine"}, {Value(3), "Rare"},
-        {Value(6), "Legendary"}, {Value(7), "Fine"},
-    };
-    for (const auto& [q, text] : cases)
-        EXPECT_EQ(getSkinQualityName(q), text) << q.describe();
-
-    uieasy::Table t;
-    load(t, modules());
-    EXPECT_EQ(t.moduleOf("getSkinQualityName"), "skin_easy");
-    EXPECT_EQ(t.moduleOf("checkWeaponStrengthen"), "condition_easy");
-    EXPECT_EQ(t.moduleOf("loadAllIconPlist"), "item_easy");
-    EXPECT_EQ(t.moduleOf("getSynthEquipTree"), "equip_easy");
-    EXPECT_EQ(t.moduleOf("gemSort"), "gem_easy");
-    EXPECT_EQ(t.moduleOf("treasureSort"), "treasure_easy");
-    EXPECT_EQ(t.moduleOf("trickPartAddition"), "trick_easy");
-    const Value check = t.call("checkWeaponStrengthen", Value(1), Value(99));
-    EXPECT_TRUE(check.get(1).truthy());
 }
 
 }  // namespace

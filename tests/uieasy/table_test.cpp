@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "base/error_hook.h"
 #include "uieasy/include.h"
+#include "utils/foo/str.h"
 
 namespace {
 
@@ -67,6 +70,38 @@ TEST(UieasyTable, TheKitsModulesFillTheTableUnderTheirNames) {
         EXPECT_TRUE(uieasy::table().get(c.member).isFunction());
     }
     uieasy::table().clear();
+}
+
+// The files a module row names are there, start with the module's name, and belong to no other
+// row; every file of the folder named after a module belongs to a row.
+TEST(UieasyModules, EachRowNamesItsOwnFiles) {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::path(GAME_RES_DIR) / ".." / "src" / "uieasy";
+    std::set<std::string> named;
+    for (const Module& m : uieasy::modules()) {
+        SCOPED_TRACE(std::string(m.name));
+        EXPECT_EQ(m.addMembers == nullptr, m.files.empty());
+        const std::vector<std::string> files =
+            m.files.empty() ? std::vector<std::string>{} : string::split(m.files, " ");
+        if (!files.empty()) {
+            EXPECT_EQ(files.front(), std::string(m.name) + ".cpp");
+        }
+        for (const std::string& f : files) {
+            EXPECT_TRUE(f.starts_with(m.name)) << f;
+            EXPECT_TRUE(fs::exists(folder / f)) << f;
+            EXPECT_TRUE(named.insert(f).second) << f << " is named twice";
+        }
+    }
+    for (const fs::directory_entry& e : fs::directory_iterator(folder)) {
+        const std::string f = e.path().filename().string();
+        if (e.path().extension() != ".cpp") continue;
+        for (const Module& m : uieasy::modules()) {
+            const std::string name(m.name);
+            if (f.starts_with(name + ".") || f.starts_with(name + "_")) {
+                EXPECT_TRUE(named.count(f)) << f << " is not in the row of " << name;
+            }
+        }
+    }
 }
 
 }  // namespace

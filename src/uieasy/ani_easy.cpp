@@ -19,6 +19,7 @@
 #include "uieasy/host.h"
 #include "uieasy/member_args.h"
 #include "uieasy/sound_easy.h"
+#include "uieasy/widget_parts.h"
 #include "utils_ui/ui/labeltool.h"
 #include "utils_ui/ui/spinetool.h"
 #include "utils_ui/ui/widget.h"
@@ -82,10 +83,6 @@ constexpr std::string_view kChestEvent = "open";
 constexpr double kCountStep = 0.05;
 constexpr double kCountWait = 0.5;
 constexpr double kCountLinger = 1;
-
-engine::Color4B color4(ui::Color c) {
-    return {c.r, c.g, c.b, c.a};
-}
 
 Ref<engine::FiniteTimeAction> eased(Ref<engine::ActionInterval> a, Easing e) {
     return act::ease(std::move(a), e);
@@ -324,8 +321,8 @@ void showLoadingAni(Node* parent, std::string_view text, std::string_view subTex
         Ref<engine::Label> label = labeltool::newLabel(s, size);
         label->setPosition(at);
         labelEffect::italic(*label, 5);
-        label->setTextColor(color4(ui::TEXT_COLOR[59]));
-        labelEffect::outline(*label, color4(ui::OUTLINE_COLOR["GRAY"]), 2);
+        label->setTextColor(parts::color4(ui::TEXT_COLOR[59]));
+        labelEffect::outline(*label, parts::color4(ui::OUTLINE_COLOR["GRAY"]), 2);
         parent->addChild(label, 999);
         return label;
     };
@@ -341,7 +338,7 @@ void showLoadingAni(Node* parent, std::string_view text, std::string_view subTex
     }
     Ref<engine::Label> sub = labeltool::newLabel(subText, 22);
     sub->setPosition(cx - 15, cy - 40);
-    sub->setTextColor(color4(ui::TEXT_COLOR[24]));
+    sub->setTextColor(parts::color4(ui::TEXT_COLOR[24]));
     parent->addChild(sub, 999);
 }
 

@@ -24,6 +24,7 @@
 #include "uieasy/item_easy.h"
 #include "uieasy/member_args.h"
 #include "uieasy/screen_host.h"
+#include "uieasy/widget_parts.h"
 #include "utils/langtool.h"
 #include "utils/message.h"
 #include "utils_ui/extends/node_ex.h"
@@ -102,10 +103,6 @@ std::string dedupMark(std::string_view text) {
     return "tip_" + std::string(text);
 }
 
-engine::Color4B color4(ui::Color c) {
-    return {c.r, c.g, c.b, c.a};
-}
-
 }  // namespace
 
 std::vector<std::pair<Value, Value>> rewardItems(const Value& rewards) {
@@ -172,8 +169,7 @@ Ref<engine::Node> showAwardsSmall(const Value& itemId, const Value& count, engin
         const std::string name = langtool::getStr(tsv::commonRow("item", itemId).get("itemName"));
         const std::string text = formatText("%s x%s", name, count.isNil() ? Value(0) : count);
         labelEffect::size(*tip, kSmallFont);
-        const ui::Color c = ui::TEXT_COLOR[kSmallColor];
-        labelEffect::color(*tip, {c.r, c.g, c.b, c.a});
+        labelEffect::color(*tip, parts::color4(ui::TEXT_COLOR[kSmallColor]));
         labeltool::setString(*tip, text);
         Nodes nodes;
         if (Ref<engine::Node> icon = createItem(itemId, Value(0))) {
@@ -298,7 +294,7 @@ std::optional<PropDetail> showDetailByProp(engine::Node* parent, const Value& ba
 
     auto label = [](std::string_view text, double size, int color) {
         Ref<engine::Label> l = labeltool::newLabel(text, size);
-        l->setTextColor(color4(ui::TEXT_COLOR[color]));
+        l->setTextColor(parts::color4(ui::TEXT_COLOR[color]));
         return l;
     };
     Ref<engine::Node> content = engine::Node::create();

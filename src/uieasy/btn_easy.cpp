@@ -68,7 +68,6 @@ Ref<Node> addDefBtnEffect(Node* node) {
     return glow;
 }
 
-
 void addBtnEasy(Table& table) {
     using margs::at;
     table.setFunction(kBtnModule, "btnTheChosenOne", [](Args args) {

@@ -418,7 +418,7 @@ void addCommonEasy(Table& table) {
             list->forEachIndex([&](int64_t, const Value& p) {
                 const Value str = p.get("str");
                 TextPiece piece{str.isNumber() ? numberToText(str) : str.toString(),
-                                margs::number(p.get("fontSize")), std::nullopt,
+                                numberOf(p.get("fontSize")), std::nullopt,
                                 labeltool::colorOf(p.get("color")), std::nullopt};
                 if (p.get("fontPath").isString()) piece.fontPath = p.get("fontPath").toString();
                 if (p.get("name").isString()) piece.name = p.get("name").toString();
@@ -475,7 +475,7 @@ void addCommonEasy(Table& table) {
         return out;
     });
     table.setFunction(kModule, "randomTable", [](Args args) {
-        std::optional<double> count = margs::number(at(args, 1));
+        std::optional<double> count = numberOf(at(args, 1));
         return randomTable(at(args, 0),
                            count ? std::optional<int>(static_cast<int>(*count)) : std::nullopt);
     });

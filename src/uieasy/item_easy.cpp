@@ -113,10 +113,6 @@ Item itemOf(const Value& id, const Value& row) {
     return item;
 }
 
-std::optional<double> numberOf(const Value& v) {
-    return margs::dataNumber(v);
-}
-
 Ref<engine::Label> errorLabel(const Value& id, std::optional<int> renderTag) {
     Ref<engine::Label> label = parts::numberLabel(numberToText(id), kLabelFont);
     label->setName(std::string(ui::IconName["LabError"]));
@@ -266,8 +262,7 @@ void addTimesBadge(engine::Widget& icon, const Item& item, const Value& instance
     const double left = item.row.getNumber("attribute6") - opened.asNumber();
     Ref<engine::Label> label =
         parts::numberLabel(numberToText(left) + langtool::getStr("unit_count"), kTimesFont);
-    const ui::Color c = ui::TEXT_COLOR[kTimesColor];
-    label->setTextColor({c.r, c.g, c.b, c.a});
+    label->setTextColor(parts::color4(ui::TEXT_COLOR[kTimesColor]));
     label->setName(std::string(ui::IconName["LabLevel"]));
     nodeex::alignCenter(*label, *badge);
     parts::setRenderTag(*label, p.renderTag, kTagLabels);
@@ -287,7 +282,7 @@ Ref<engine::Widget> genericVariant(const Item& item, const Value& count, const I
             icon->addChild(mark);
         }
     }
-    double n = numberOf(count).value_or(0);
+    double n = margs::dataNumber(count).value_or(0);
     if (item.type == game::ITEM_TYPE["TreasureChest"] && item.row.getNumber("attribute6") > 0) {
         addTimesBadge(*icon, item, count, p);
         n = 1;
@@ -446,7 +441,7 @@ ItemIconParams itemIconParams(const Value& v) {
     p.nameColor = v.get("nameColor").truthy();
     if (v.get("colorStyle").toString() == "ITEM_QUALITY_COLOR_DARK")
         p.colorStyle = NameColors::Dark;
-    p.total = numberOf(v.get("total"));
+    p.total = margs::dataNumber(v.get("total"));
     p.cmp = v.get("cmp").truthy();
     p.hideQualitySign = v.get("hideQualitySign").truthy();
     p.test = v.get("test").truthy();

@@ -47,16 +47,15 @@ std::optional<engine::Size> size(const Value& v) {
     return engine::Size(p->first, p->second);
 }
 
-std::optional<double> number(const Value& v) {
-    if (!v.isNumber()) return std::nullopt;
-    return v.asNumber();
-}
-
 std::optional<double> dataNumber(const Value& v) {
     if (v.isNumber()) return v.asNumber();
     if (v.isString())
         if (auto n = parseFiniteNumber(v.asString())) return n->asNumber();
     return std::nullopt;
+}
+
+double dataNumber(const Value& v, double def) {
+    return dataNumber(v).value_or(def);
 }
 
 Value handle(const Ref<engine::Node>& node) {

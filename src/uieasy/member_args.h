@@ -23,10 +23,11 @@ engine::Node* node(const Value& v);
 std::optional<std::vector<engine::Node*>> nodes(const Value& v);
 std::optional<engine::Vec2> point(const Value& v);
 std::optional<engine::Size> size(const Value& v);
-// The argument, or nothing when it is nil.
-std::optional<double> number(const Value& v);
-// A number as data gives it: a number, or a text that reads as one; nothing otherwise.
+// A number as data gives it: a number, or a text that reads as one; nothing otherwise (a number
+// Value alone is base/number.h's numberOf).
 std::optional<double> dataNumber(const Value& v);
+// The same, def for anything else.
+double dataNumber(const Value& v, double def);
 
 // A handle of the node; nil for null.
 Value handle(const Ref<engine::Node>& node);

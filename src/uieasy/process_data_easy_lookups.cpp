@@ -35,10 +35,6 @@ constexpr int64_t kActivityModule = 12;
 constexpr int64_t kOnlineActivity = 124;
 constexpr double kDefaultMaxStar = 999;
 
-double numberOf(const Value& v) {
-    return margs::dataNumber(v).value_or(0);
-}
-
 std::string textOf(const Value& v) {
     if (v.isString()) return std::string(v.asString());
     if (v.isNumber()) return numberToText(v);
@@ -129,7 +125,7 @@ std::optional<AvatarSplit> getAvatarSeprateId(const Value& avatarId) {
     const Value frame(parts->frameId);
     if (itemType(low) == game::ITEM_TYPE["Skin"]) {
         const Value card = itemRow(low).get("attribute1");
-        return AvatarSplit{card.isNumber() ? card : Value(numberOf(card)), frame, low};
+        return AvatarSplit{card.isNumber() ? card : Value(margs::dataNumber(card, 0)), frame, low};
     }
     return AvatarSplit{low, frame, Value()};
 }
@@ -155,13 +151,13 @@ bool sortHerosInTeamByCardId(const Value& a, const Value& b) {
     // ordering; missing rows and ranges go last instead.
     const bool rowA = hasCardRow(a), rowB = hasCardRow(b);
     if (rowA != rowB) return rowA;
-    if (!rowA) return numberOf(a) > numberOf(b);
+    if (!rowA) return margs::dataNumber(a, 0) > margs::dataNumber(b, 0);
     const Value rangeA = tsv::commonRow("card", a).get("range");
     const Value rangeB = tsv::commonRow("card", b).get("range");
     if (rangeA.isNumber() != rangeB.isNumber()) return rangeA.isNumber();
     if (rangeA.isNumber() && rangeA.asNumber() != rangeB.asNumber())
         return rangeA.asNumber() < rangeB.asNumber();
-    return numberOf(a) > numberOf(b);
+    return margs::dataNumber(a, 0) > margs::dataNumber(b, 0);
 }
 
 std::optional<double> getSkillLevelUpCost(const Value& slot, const Value& level) {
@@ -327,7 +323,7 @@ void addDataLookups(Table& table) {
         const Value roles = h.accountRoles ? h.accountRoles() : Value();
         if (const ::Table* t = roles.tablePtr())
             t->forEach([&](const Value& playerId, const Value&) {
-                servers.set(getActualServerID(Value(numberOf(playerId))), true);
+                servers.set(getActualServerID(Value(margs::dataNumber(playerId, 0))), true);
             });
         return servers;
     });

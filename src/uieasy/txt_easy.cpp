@@ -60,11 +60,11 @@ std::string attrChangeText(const AttrChange& change) {
 
 LabelStrOptions labelStrOptions(const Value& v) {
     LabelStrOptions o;
-    if (auto size = margs::number(v.get("fontSize"))) o.fontSize = *size;
+    if (auto size = numberOf(v.get("fontSize"))) o.fontSize = *size;
     if (auto color = labeltool::colorOf(v.get("color"))) o.color = color->rgb();
     if (auto anchor = margs::point(v.get("anchorPoint"))) o.anchorPoint = *anchor;
     if (auto pos = margs::point(v.get("pos"))) o.pos = *pos;
-    o.width = margs::number(v.get("width"));
+    o.width = numberOf(v.get("width"));
     return o;
 }
 
@@ -72,7 +72,7 @@ AttrChangeOptions attrChangeOptions(const Value& v) {
     AttrChangeOptions o;
     if (auto pos = margs::point(v.get("pos"))) o.pos = *pos;
     if (auto color = labeltool::colorOf(v.get("color"))) o.color = color->rgb();
-    if (auto size = margs::number(v.get("size"))) o.size = *size;
+    if (auto size = numberOf(v.get("size"))) o.size = *size;
     return o;
 }
 

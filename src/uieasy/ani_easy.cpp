@@ -100,6 +100,26 @@ engine::ProgressTarget* progressOf(Node& bar) {
     return dynamic_cast<engine::ProgressTarget*>(&bar);
 }
 
+// {zOrder, oriPos, firstCb, finalCb}
+BurstOptions burstOptions(const Value& record) {
+    BurstOptions o;
+    o.zOrder = static_cast<int>(record.getNumber("zOrder", 0));
+    o.oriPos = margs::point(record.get("oriPos")).value_or(Vec2{});
+    o.firstCb = margs::callback(record.get("firstCb"));
+    o.finalCb = margs::callback(record.get("finalCb"));
+    return o;
+}
+
+// {scale, pos, process1, process2}
+PopupWinOptions popupWinOptions(const Value& record) {
+    PopupWinOptions o;
+    o.scale = margs::point(record.get("scale")).value_or(Vec2{1, 1});
+    o.pos = margs::point(record.get("pos")).value_or(Vec2{});
+    o.process1 = margs::nodeCallback(record.get("process1"));
+    o.process2 = margs::nodeCallback(record.get("process2"));
+    return o;
+}
+
 }  // namespace
 
 const std::vector<ShakeStep>& shakerSettings(int preset) {
@@ -463,10 +483,8 @@ void addAniEasy(Table& table) {
                          at(args, 4).toNumber(), at(args, 5).toNumber(0.1));
     });
     table.setFunction(kAniModule, "delayAni", [](Args args) {
-        const Value cb = at(args, 2);
-        delayAni(margs::node(at(args, 0)), at(args, 1).toNumber(), [cb](Node& node) {
-            if (cb.isFunction()) cb(margs::handle(Ref<Node>(&node)));
-        });
+        delayAni(margs::node(at(args, 0)), at(args, 1).toNumber(),
+                 margs::nodeCallback(at(args, 2)));
     });
     table.setFunction(kAniModule, "RotateFadeAni", [](Args args) {
         RotateFadeAni(margs::node(at(args, 0)), at(args, 1).toNumber(),
@@ -481,35 +499,17 @@ void addAniEasy(Table& table) {
     table.setFunction(kAniModule, "playCommonPopupAni",
                       [](Args args) { playCommonPopupAni(margs::node(at(args, 0))); });
     table.setFunction(kAniModule, "stripViewEnterAni", [](Args args) {
-        const Value cb = at(args, 2);
         stripViewEnterAni(margs::nodes(at(args, 0)).value_or(std::vector<Node*>{}),
-                          at(args, 1).toNumber(0.4), [cb](Node& node) {
-                              if (cb.isFunction()) cb(margs::handle(Ref<Node>(&node)));
-                          });
+                          at(args, 1).toNumber(0.4), margs::nodeCallback(at(args, 2)));
     });
     table.setFunction(kAniModule, "CYNBurstIntoOneAni", [](Args args) {
-        const Value opts = at(args, 4);
-        BurstOptions o;
-        o.zOrder = static_cast<int>(opts.getNumber("zOrder", 0));
-        o.oriPos = margs::point(opts.get("oriPos")).value_or(Vec2{});
-        const Value first = opts.get("firstCb");
-        const Value final = opts.get("finalCb");
-        if (first.isFunction()) o.firstCb = [first] { first(); };
-        if (final.isFunction()) o.finalCb = [final] { final(); };
         CYNBurstIntoOneAni(margs::node(at(args, 0)), at(args, 1), at(args, 2).toNumber(0),
-                           static_cast<int>(at(args, 3).toNumber(0)), std::move(o));
+                           static_cast<int>(at(args, 3).toNumber(0)), burstOptions(at(args, 4)));
     });
     table.setFunction(kAniModule, "playPopupWinCommonAni1", [](Args args) {
-        const Value opts = at(args, 4);
-        PopupWinOptions o;
-        o.scale = margs::point(opts.get("scale")).value_or(Vec2{1, 1});
-        o.pos = margs::point(opts.get("pos")).value_or(Vec2{});
-        for (auto [key, slot] : {std::pair{"process1", &o.process1}, {"process2", &o.process2}}) {
-            const Value fn = opts.get(key);
-            if (fn.isFunction()) *slot = [fn](Node& root) { fn(margs::handle(Ref<Node>(&root))); };
-        }
         playPopupWinCommonAni1(margs::node(at(args, 0)), margs::node(at(args, 1)),
-                               margs::node(at(args, 2)), margs::node(at(args, 3)), std::move(o));
+                               margs::node(at(args, 2)), margs::node(at(args, 3)),
+                               popupWinOptions(at(args, 4)));
     });
     table.setFunction(kAniModule, "showLoadingAni", [](Args args) {
         showLoadingAni(margs::node(at(args, 0)), at(args, 1).toString(), at(args, 2).toString());
@@ -527,10 +527,7 @@ void addAniEasy(Table& table) {
                        at(args, 3).toNumber(0.1), static_cast<int>(at(args, 4).toNumber(0)));
     });
     table.setFunction(kAniModule, "openBoxAni", [](Args args) {
-        const Value cb = at(args, 1);
-        openBoxAni(margs::node(at(args, 0)), [cb] {
-            if (cb.isFunction()) cb();
-        });
+        openBoxAni(margs::node(at(args, 0)), margs::callback(at(args, 1)));
     });
     table.setFunction(kAniModule, "playAdaptConfigAction", [](Args args) {
         playAdaptConfigAction(margs::node(at(args, 0)), at(args, 1).toString());

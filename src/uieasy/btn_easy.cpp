@@ -19,6 +19,12 @@ constexpr std::string_view kBtnModule = "btn_easy";
 constexpr std::string_view kGlowSpine = "btn_glow";
 constexpr std::string_view kGlowName = "spine_glow";
 
+// fn(member handle, chosen) for each member of the group; empty when fn is no function.
+std::function<void(Node&, bool)> chosenCallback(const Value& fn) {
+    if (!fn.isFunction()) return {};
+    return [fn](Node& member, bool chosen) { fn(margs::handle(Ref<Node>(&member)), chosen); };
+}
+
 }  // namespace
 
 void btnTheChosenOne(const std::vector<Node*>& buttons, const Value& chosen,
@@ -71,12 +77,9 @@ Ref<Node> addDefBtnEffect(Node* node) {
 void addBtnEasy(Table& table) {
     using margs::at;
     table.setFunction(kBtnModule, "btnTheChosenOne", [](Args args) {
-        const Value cb = at(args, 3);
         btnTheChosenOne(margs::nodes(at(args, 0)).value_or(std::vector<Node*>{}), at(args, 1),
                         at(args, 2).isString() ? at(args, 2).asString() : std::string_view{},
-                        [cb](Node& member, bool chosen) {
-                            if (cb.isFunction()) cb(margs::handle(Ref<Node>(&member)), chosen);
-                        });
+                        chosenCallback(at(args, 3)));
     });
     table.setFunction(kBtnModule, "setBtnStateND", [](Args args) {
         setBtnStateND(margs::node(at(args, 0)), at(args, 1).toString(), at(args, 2).truthy());

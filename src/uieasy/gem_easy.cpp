@@ -423,6 +423,25 @@ Value gemListValue(const std::optional<GemList>& list, Copy copy) {
     return copy == Copy::Yes ? list->gems : makeList({list->gems, list->count});
 }
 
+// {attribute type id = summed value}
+Value attrTotalsRecord(const std::map<int64_t, double>& totals) {
+    Value out = makeTable();
+    for (const auto& [type, value] : totals)
+        out.set(type, Value(value));
+    return out;
+}
+
+// {isLock, isActive, idx, quality} per wash slot.
+Value washSlotList(const std::vector<GemWashSlot>& slots) {
+    Value out = makeTable();
+    for (const GemWashSlot& s : slots)
+        out.asTable().append(makeMap({{"isLock", s.isLock},
+                                      {"isActive", s.isActive},
+                                      {"idx", s.idx},
+                                      {"quality", s.quality}}));
+    return out;
+}
+
 }  // namespace
 
 void addGemEasy(Table& table) {
@@ -435,41 +454,20 @@ void addGemEasy(Table& table) {
     });
     table.setFunction(kModule, "gemGetOneDataAllActiveAttr", [](Args args) -> Value {
         auto totals = gemGetOneDataAllActiveAttr(margs::at(args, 0));
-        if (!totals) return Value();
-        Value out = makeTable();
-        for (const auto& [type, value] : *totals)
-            out.set(type, Value(value));
-        return out;
+        return totals ? attrTotalsRecord(*totals) : Value();
     });
     table.setFunction(kModule, "gemGetExpToTheLv", [](Args args) -> Value {
         auto levels = gemGetExpToTheLv(margs::at(args, 0));
-        if (!levels) return Value();
-        Value out = makeTable();
-        for (double v : *levels)
-            out.asTable().append(Value(v));
-        return out;
+        return levels ? margs::list(*levels) : Value();
     });
     table.setFunction(kModule, "gemGetAttrRelated", [](Args args) -> Value {
         auto slots = gemGetAttrRelated(margs::at(args, 0));
-        if (!slots) return Value();
-        Value out = makeTable();
-        for (const GemWashSlot& s : *slots)
-            out.asTable().append(makeMap({{"isLock", s.isLock},
-                                          {"isActive", s.isActive},
-                                          {"idx", s.idx},
-                                          {"quality", s.quality}}));
-        return out;
+        return slots ? washSlotList(*slots) : Value();
     });
     table.setFunction(kModule, "gemGetAllAttr", [](Args args) -> Value {
         auto lines = gemGetAllAttr(margs::at(args, 0));
         if (!lines) return Value();
-        auto list = [](const std::vector<Value>& v) {
-            Value out = makeTable();
-            for (const Value& line : v)
-                out.asTable().append(line);
-            return out;
-        };
-        return makeMap({{"base", list(lines->base)}, {"other", list(lines->other)}});
+        return makeMap({{"base", margs::list(lines->base)}, {"other", margs::list(lines->other)}});
     });
     // (gemId, background, node)
     table.setFunction(kModule, "gemRefreshAttrArrange", [](Args args) {

@@ -324,6 +324,20 @@ PlayerHeadParams playerHeadParams(const Value& v) {
     return p;
 }
 
+// (heroId, quality, star, level, plus-marks flag, combo flag, skinId, renderTag)
+HeroHeadParams heroHeadParams(Args args) {
+    HeroHeadParams s;
+    s.heroId = margs::at(args, 0);
+    s.quality = margs::at(args, 1);
+    s.star = margs::at(args, 2);
+    s.level = margs::at(args, 3);
+    s.plusMarks = margs::at(args, 4).truthy();
+    s.combo = margs::at(args, 5).truthy();
+    s.skinId = margs::at(args, 6);
+    s.renderTag = tagOf(margs::at(args, 7));
+    return s;
+}
+
 PlayerNameStyle playerNameStyle(const Value& v) {
     PlayerNameStyle s;
     s.fontSize = v.getNumber("fontSize", s.fontSize);
@@ -673,16 +687,7 @@ void addHeadEasy(Table& table) {
     });
     // (heroId, quality, star, level, plus-marks flag, combo flag, skinId, renderTag)
     table.setFunction(kModule, "createHeroHead", [](Args args) {
-        HeroHeadParams s;
-        s.heroId = margs::at(args, 0);
-        s.quality = margs::at(args, 1);
-        s.star = margs::at(args, 2);
-        s.level = margs::at(args, 3);
-        s.plusMarks = margs::at(args, 4).truthy();
-        s.combo = margs::at(args, 5).truthy();
-        s.skinId = margs::at(args, 6);
-        s.renderTag = tagOf(margs::at(args, 7));
-        return margs::handle(createHeroHead(s));
+        return margs::handle(createHeroHead(heroHeadParams(args)));
     });
     // (heroId, options, hero record)
     table.setFunction(kModule, "createOwnHeroHead", [](Args args) {

@@ -204,6 +204,19 @@ void itemDarkCommon(engine::Node* icon, Dark dark, const std::vector<std::string
     }
 }
 
+namespace {
+
+// {name, color {r, g, b}, icon, gemQuality, attrType}
+Value gemUIResRecord(const GemUIRes& res) {
+    return makeMap({{"name", Value(res.name)},
+                    {"color", makeList({res.color.r, res.color.g, res.color.b})},
+                    {"icon", Value(res.icon)},
+                    {"gemQuality", res.gemQuality},
+                    {"attrType", res.attrType}});
+}
+
+}  // namespace
+
 void addItemWidgets(Table& table) {
     constexpr std::string_view kItem = "item_easy";
     table.setFunction(kItem, "loadAllIconPlist", [](Args) { loadAllIconPlist(); });
@@ -213,12 +226,7 @@ void addItemWidgets(Table& table) {
                                       ? NameColors::Dark
                                       : NameColors::Bright;
         std::optional<GemUIRes> res = getGemUIRes(margs::at(args, 0), colors);
-        if (!res) return Value();
-        return makeMap({{"name", Value(res->name)},
-                        {"color", makeList({res->color.r, res->color.g, res->color.b})},
-                        {"icon", Value(res->icon)},
-                        {"gemQuality", res->gemQuality},
-                        {"attrType", res->attrType}});
+        return res ? gemUIResRecord(*res) : Value();
     });
     // (itemId, count, itemIconParams)
     table.setFunction(kItem, "createItemWithFirstDrop", [](Args args) {

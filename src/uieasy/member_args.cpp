@@ -58,6 +58,25 @@ double dataNumber(const Value& v, double def) {
     return dataNumber(v).value_or(def);
 }
 
+std::vector<std::string> texts(const Value& list) {
+    std::vector<std::string> out;
+    if (const ::Table* t = list.tablePtr())
+        t->forEachIndex([&](int64_t, const Value& e) {
+            if (e.isString()) out.emplace_back(e.asString());
+        });
+    return out;
+}
+
+std::function<void()> callback(const Value& fn) {
+    if (!fn.isFunction()) return {};
+    return [fn] { fn.call({}); };
+}
+
+std::function<void(engine::Node&)> nodeCallback(const Value& fn) {
+    if (!fn.isFunction()) return {};
+    return [fn](engine::Node& node) { fn(handle(Ref<engine::Node>(&node))); };
+}
+
 Value handle(const Ref<engine::Node>& node) {
     return node ? Value::object(node) : Value();
 }

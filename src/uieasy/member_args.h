@@ -4,7 +4,9 @@
 // lists of nodes as lists of handles. A value of the wrong kind reads as absent.
 
 #include <cstddef>
+#include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "base/ref.h"
@@ -29,8 +31,39 @@ std::optional<double> dataNumber(const Value& v);
 // The same, def for anything else.
 double dataNumber(const Value& v, double def);
 
+// The texts of a list, in order; entries that are no text are left out (nothing for no list).
+std::vector<std::string> texts(const Value& list);
+
+// A function value as a callback: empty when the value is no function.
+std::function<void()> callback(const Value& fn);
+// The same for a callback of a node, which the function gets as a handle.
+std::function<void(engine::Node&)> nodeCallback(const Value& fn);
+
+// The value, nil for nothing.
+template <class T>
+Value orNil(const std::optional<T>& v) {
+    return v ? Value(*v) : Value();
+}
+
+// A list of the items, each made a Value, in order.
+template <class T>
+Value list(const std::vector<T>& items) {
+    Value out = makeTable();
+    for (const T& item : items)
+        out.asTable().append(Value(item));
+    return out;
+}
+
 // A handle of the node; nil for null.
 Value handle(const Ref<engine::Node>& node);
 Value handles(const std::vector<engine::Node*>& nodes);
+template <class N>
+Value handles(const std::vector<Ref<N>>& nodes) {
+    std::vector<engine::Node*> plain;
+    plain.reserve(nodes.size());
+    for (const Ref<N>& n : nodes)
+        plain.push_back(n.get());
+    return handles(plain);
+}
 
 }  // namespace uieasy::margs

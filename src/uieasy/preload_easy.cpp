@@ -201,13 +201,8 @@ engine::Task onBattleCleanThen2CityAsync(WeakRef<engine::Node> battleView,
 void addPreloadEasy(Table& table) {
     // (list of sheet bases)
     table.setFunction(kModule, "preloadPlistFiles", [](Args args) {
-        std::vector<std::string> bases;
-        if (const ::Table* list = margs::at(args, 0).tablePtr())
-            list->forEachIndex([&](int64_t, const Value& b) {
-                if (b.isString()) bases.emplace_back(b.asString());
-            });
-        const std::vector<std::string_view> views(bases.begin(), bases.end());
-        preloadPlistFiles(views);
+        const std::vector<std::string> bases = margs::texts(margs::at(args, 0));
+        preloadPlistFiles(std::vector<std::string_view>(bases.begin(), bases.end()));
     });
 }
 

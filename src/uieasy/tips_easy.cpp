@@ -18,6 +18,7 @@
 #include "uieasy/box_easy.h"
 #include "uieasy/host.h"
 #include "uieasy/member_args.h"
+#include "uieasy/process_data_easy_lookups.h"
 #include "utils/langtool.h"
 #include "utils_ui/extends/node_ex.h"
 #include "utils_ui/ui/labeltool.h"
@@ -355,6 +356,26 @@ std::optional<double> createEquipAttrs(const Value& equipItemId, const Node* tem
     return at.y;
 }
 
+namespace {
+
+// {beginPos, gap, lineCount, anchorPoint, typeColor, valueColor}; the value text is the
+// attribute's (getAttrValueAccName).
+EquipAttrsOptions equipAttrsOptions(const Value& o) {
+    EquipAttrsOptions options;
+    options.beginPos = margs::point(o.get("beginPos")).value_or(Vec2{});
+    options.gap = margs::point(o.get("gap")).value_or(Vec2{});
+    options.lineCount = static_cast<int>(o.getNumber("lineCount", 2));
+    options.anchorPoint = margs::point(o.get("anchorPoint"));
+    options.typeColor = labeltool::colorOf(o.get("typeColor"));
+    options.valueColor = labeltool::colorOf(o.get("valueColor"));
+    options.valueText = [](std::string_view attr, double v) {
+        return getAttrValueAccName(Value(attr), v);
+    };
+    return options;
+}
+
+}  // namespace
+
 void addTipsEasy(Table& table) {
     using margs::at;
     auto placement = [&table](std::string_view name, auto fn) {
@@ -399,25 +420,11 @@ void addTipsEasy(Table& table) {
                                                    at(args, 1).truthy() ? Dim::Yes : Dim::No));
     });
     // (equipItemId, template, parent, options {beginPos, gap, lineCount, anchorPoint,
-    // typeColor, valueColor}); the value text through the table's getAttrValueAccName.
+    // typeColor, valueColor})
     table.setFunction(kTipsModule, "createEquipAttrs", [](Args args) -> Value {
-        const Value o = at(args, 3);
-        EquipAttrsOptions options;
-        options.beginPos = margs::point(o.get("beginPos")).value_or(Vec2{});
-        options.gap = margs::point(o.get("gap")).value_or(Vec2{});
-        options.lineCount = static_cast<int>(o.getNumber("lineCount", 2));
-        options.anchorPoint = margs::point(o.get("anchorPoint"));
-        options.typeColor = labeltool::colorOf(o.get("typeColor"));
-        options.valueColor = labeltool::colorOf(o.get("valueColor"));
-        options.valueText = [](std::string_view attr, double v) -> std::optional<std::string> {
-            const Value fn = uieasy::table().get("getAttrValueAccName");
-            if (!fn.isFunction()) return std::nullopt;
-            const Value text = fn(Value(attr), Value(v));
-            if (!text.isString()) return std::nullopt;
-            return std::string(text.asString());
-        };
-        std::optional<double> y = createEquipAttrs(at(args, 0), margs::node(at(args, 1)),
-                                                   margs::node(at(args, 2)), options);
+        std::optional<double> y =
+            createEquipAttrs(at(args, 0), margs::node(at(args, 1)), margs::node(at(args, 2)),
+                             equipAttrsOptions(at(args, 3)));
         return y ? Value(*y) : Value();
     });
 }

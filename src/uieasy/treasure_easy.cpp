@@ -338,18 +338,20 @@ Value attrTextsValue(const std::optional<std::array<TreasureAttrText, 2>>& texts
     return out;
 }
 
+Value configRecord(const TreasureConfig& c) {
+    return makeMap({{"MaxMasterLv", c.MaxMasterLv},
+                    {"MaxPos", c.MaxPos},
+                    {"MaxStar", c.MaxStar},
+                    {"ModuleID", c.ModuleID},
+                    {"PosName", Value(c.PosName)},
+                    {"PosTitleName", Value(c.PosTitleName)}});
+}
+
 }  // namespace
 
 void addTreasureEasy(Table& table) {
-    table.setFunction(kModule, "treasureGetConfig", [](Args) {
-        const TreasureConfig& c = treasureGetConfig();
-        return makeMap({{"MaxMasterLv", c.MaxMasterLv},
-                        {"MaxPos", c.MaxPos},
-                        {"MaxStar", c.MaxStar},
-                        {"ModuleID", c.ModuleID},
-                        {"PosName", Value(c.PosName)},
-                        {"PosTitleName", Value(c.PosTitleName)}});
-    });
+    table.setFunction(kModule, "treasureGetConfig",
+                      [](Args) { return configRecord(treasureGetConfig()); });
     table.setFunction(kModule, "treasureGetData", [](Args args) -> Value {
         const Copy copy = margs::at(args, 0).truthy() ? Copy::Yes : Copy::No;
         std::optional<TreasureList> list = treasureGetData(copy);

@@ -396,15 +396,49 @@ void trickRefreshAddition(engine::ListView* list, const engine::Node* lineTempla
         list->removeItem(list->getItemCount() - 1);
 }
 
+namespace {
+
+Value configRecord(const TrickConfig& c) {
+    return makeMap({{"CommonStar", Value(c.CommonStar)},
+                    {"DefLevel", c.DefLevel},
+                    {"DefStar", c.DefStar},
+                    {"GreyStar", Value(c.GreyStar)},
+                    {"ModuleId", c.ModuleId}});
+}
+
+// {id, type, qualification, isActive, level, isMax, canActive, canUp, redDot}
+Value stateRecord(const TrickState& s) {
+    return makeMap({{"id", s.id},
+                    {"type", s.type},
+                    {"qualification", s.qualification},
+                    {"isActive", s.isActive},
+                    {"level", s.level},
+                    {"isMax", s.isMax},
+                    {"canActive", s.canActive},
+                    {"canUp", s.canUp},
+                    {"redDot", s.redDot}});
+}
+
+// {trick id = state}
+Value statesRecord(const TrickStates& states) {
+    Value out = makeTable();
+    for (const auto& [id, s] : states)
+        out.set(id, stateRecord(s));
+    return out;
+}
+
+// {id, curr, valueType, next}
+Value additionRecord(const TrickAddition& a) {
+    Value out = makeMap({{"id", a.id}, {"curr", a.curr}, {"valueType", a.valueType}});
+    if (a.next) out.set("next", Value(*a.next));
+    return out;
+}
+
+}  // namespace
+
 void addTrickEasy(Table& table) {
-    table.setFunction(kModule, "trickGetConfig", [](Args) {
-        const TrickConfig& c = trickGetConfig();
-        return makeMap({{"CommonStar", Value(c.CommonStar)},
-                        {"DefLevel", c.DefLevel},
-                        {"DefStar", c.DefStar},
-                        {"GreyStar", Value(c.GreyStar)},
-                        {"ModuleId", c.ModuleId}});
-    });
+    table.setFunction(kModule, "trickGetConfig",
+                      [](Args) { return configRecord(trickGetConfig()); });
     // (node, partId, level)
     table.setFunction(kModule, "trickPartIcon", [](Args args) {
         trickPartIcon(margs::node(margs::at(args, 0)), margs::at(args, 1), margs::at(args, 2));
@@ -412,33 +446,17 @@ void addTrickEasy(Table& table) {
     table.setFunction(kModule, "trickGetOneData", [](Args args) -> Value {
         return trickGetOneData(margs::at(args, 0)).value_or(Value());
     });
+    // (anyOnly)
     table.setFunction(kModule, "trickDataHandler", [](Args args) -> Value {
-        if (margs::at(args, 0).truthy()) {
-            std::optional<bool> any = trickAnyRedDotOrUp();
-            return any ? Value(*any) : Value();
-        }
+        if (margs::at(args, 0).truthy()) return margs::orNil(trickAnyRedDotOrUp());
         std::optional<TrickStates> states = trickDataHandler();
-        if (!states) return Value();
-        Value out = makeTable();
-        for (const auto& [id, s] : *states)
-            out.set(id, makeMap({{"id", s.id},
-                                 {"type", s.type},
-                                 {"qualification", s.qualification},
-                                 {"isActive", s.isActive},
-                                 {"level", s.level},
-                                 {"isMax", s.isMax},
-                                 {"canActive", s.canActive},
-                                 {"canUp", s.canUp},
-                                 {"redDot", s.redDot}}));
-        return out;
+        return states ? statesRecord(*states) : Value();
     });
+    // (partId, level, withNext)
     table.setFunction(kModule, "trickPartAddition", [](Args args) {
-        const TrickAddition a =
+        return additionRecord(
             trickPartAddition(margs::at(args, 0), margs::at(args, 1),
-                              margs::at(args, 2).truthy() ? WithNext::Yes : WithNext::No);
-        Value out = makeMap({{"id", a.id}, {"curr", a.curr}, {"valueType", a.valueType}});
-        if (a.next) out.set("next", Value(*a.next));
-        return out;
+                              margs::at(args, 2).truthy() ? WithNext::Yes : WithNext::No));
     });
 }
 

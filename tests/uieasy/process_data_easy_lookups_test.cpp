@@ -174,6 +174,20 @@ TEST_F(DataLookups, GiftsOnOfferAndWatchedPlayers) {
     EXPECT_EQ(call("judegIsWatch", 5), Value(false));
 }
 
+TEST_F(DataLookups, StagesByChapterAndTheServersWithRoles) {
+    const uieasy::StageInfo stage = uieasy::getBattleInfoByChapterIdx(0, 1, 1);
+    EXPECT_EQ(stage.id, Value(101));
+    EXPECT_EQ(stage.row.getString("mapRes"), "map_1");
+    EXPECT_TRUE(deepEquals(call("getBattleInfoByChapterIdx", 0, 99, 1), makeList({-1})));
+
+    // Role keys come as texts or numbers; each gives its server once.
+    uieasy::ScreenHost h = uieasy::screenHost();
+    h.accountRoles = [] { return makeMap({{"1500042", true}, {1500043, true}, {300001, true}}); };
+    uieasy::setScreenHost(std::move(h));
+    const Value servers = call("getHasRoleServerId");
+    EXPECT_TRUE(deepEquals(servers, makeMap({{15, true}, {3, true}}))) << servers.describe();
+}
+
 TEST_F(DataLookups, TheNextOnlineRewardIsTheFirstUnclaimed) {
     EXPECT_FALSE(uieasy::getActivity124Data());
     activities_.set(

@@ -100,6 +100,18 @@ engine::ProgressTarget* progressOf(Node& bar) {
     return dynamic_cast<engine::ProgressTarget*>(&bar);
 }
 
+// The presets as data: preset -> list of {duration, x, y}.
+Value shakerSettingsRecord() {
+    Value presets = makeTable();
+    for (int preset = 1; preset <= static_cast<int>(std::size(kPresets)); ++preset) {
+        Value steps = makeTable();
+        for (const ShakeStep& step : shakerSettings(preset))
+            steps.asTable().append(makeList({step.duration, step.x, step.y}));
+        presets.asTable().append(steps);
+    }
+    return presets;
+}
+
 // {zOrder, oriPos, firstCb, finalCb}
 BurstOptions burstOptions(const Value& record) {
     BurstOptions o;
@@ -467,6 +479,7 @@ engine::Node* zongZhanLiAni(engine::Node* holder, engine::Node* label, const Val
 
 void addAniEasy(Table& table) {
     using margs::at;
+    table.set(kAniModule, "shakerSettings", shakerSettingsRecord());
     table.setFunction(kAniModule, "screenShake", [](Args args) {
         screenShake(static_cast<int>(at(args, 0).toNumber(1)), margs::node(at(args, 1)));
     });

@@ -415,6 +415,31 @@ std::vector<TextPiece> textPieces(const Value& list) {
     return pieces;
 }
 
+// The records textPieces reads.
+Value textPieceList(const std::vector<TextPiece>& pieces) {
+    Value out = makeTable();
+    for (const TextPiece& p : pieces) {
+        Value record = makeMap({{"str", Value(p.str)}});
+        if (p.fontSize) record.set("fontSize", *p.fontSize);
+        if (p.fontPath) record.set("fontPath", Value(*p.fontPath));
+        if (p.color)
+            record.set("color",
+                       margs::colorRecord({p.color->r, p.color->g, p.color->b, p.color->a}));
+        if (p.name) record.set("name", Value(*p.name));
+        out.asTable().append(record);
+    }
+    return out;
+}
+
+// {fontPath, fontSize, color}, each defaulting.
+TextStyle textStyle(const Value& v) {
+    TextStyle style;
+    if (v.get("fontPath").isString()) style.fontPath = v.getString("fontPath");
+    style.fontSize = v.getNumber("fontSize", style.fontSize);
+    style.color = labeltool::colorOf(v.get("color")).value_or(style.color);
+    return style;
+}
+
 // 0 a radial timer, anything else (default 1) a bar.
 engine::ProgressTimer::Type progressType(const Value& v) {
     return v.toNumber(1) == 0 ? engine::ProgressTimer::Type::Radial
@@ -444,6 +469,12 @@ void addCommonEasy(Table& table) {
                       [](Args args) { hideOffScreenViewItemsSC(at(args, 0)); });
     table.setFunction(kModule, "getSplicingString", [](Args args) {
         getSplicingString(margs::node(at(args, 0)), textPieces(at(args, 1)));
+    });
+    // (count, style {fontPath, fontSize, color}): nothing without the style.
+    table.setFunction(kModule, "getSplicingStringConfig", [](Args args) -> Value {
+        if (!at(args, 1).isTable()) return Value();
+        return textPieceList(
+            getSplicingStringConfig(static_cast<int>(at(args, 0).toInt()), textStyle(at(args, 1))));
     });
     table.setFunction(kModule, "rgbToHex", [](Args args) {
         std::optional<engine::Color3B> color;

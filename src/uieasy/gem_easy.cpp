@@ -423,6 +423,41 @@ Value gemListValue(const std::optional<GemList>& list, Copy copy) {
     return copy == Copy::Yes ? list->gems : makeList({list->gems, list->count});
 }
 
+// The label sets of a list of {labName, labValue, labMax} records of label handles.
+std::vector<GemBaseLabels> baseLabels(const Value& list) {
+    std::vector<GemBaseLabels> out;
+    if (const ::Table* t = list.tablePtr())
+        t->forEachIndex([&](int64_t, const Value& set) {
+            out.push_back({margs::node(set.get("labName")), margs::node(set.get("labValue")),
+                           margs::node(set.get("labMax"))});
+        });
+    return out;
+}
+
+// The same of {lab, labMax, imgSign} records.
+std::vector<GemExtraLabels> extraLabels(const Value& list) {
+    std::vector<GemExtraLabels> out;
+    if (const ::Table* t = list.tablePtr())
+        t->forEachIndex([&](int64_t, const Value& set) {
+            out.push_back({margs::node(set.get("lab")), margs::node(set.get("labMax")),
+                           margs::node(set.get("imgSign"))});
+        });
+    return out;
+}
+
+// {fontSize, defColor, UnActiveColor, XLColorStyle}; the defaults are written into the record.
+GemLabelStyle labelStyle(const Value& v) {
+    GemLabelStyle s;
+    s.fontSize = margs::numberField(v, "fontSize", s.fontSize);
+    s.defColor = margs::colorField(v, "defColor", s.defColor);
+    s.unActiveColor = margs::colorField(v, "UnActiveColor", s.unActiveColor);
+    if (v.get("XLColorStyle").isNil() && v.isTable())
+        v.set("XLColorStyle", "ITEM_QUALITY_COLOR_DARK");
+    if (v.get("XLColorStyle").toString() == "ITEM_QUALITY_COLOR_BRIGHT")
+        s.xlColorStyle = NameColors::Bright;
+    return s;
+}
+
 // {attribute type id = summed value}
 Value attrTotalsRecord(const std::map<int64_t, double>& totals) {
     Value out = makeTable();
@@ -468,6 +503,11 @@ void addGemEasy(Table& table) {
         auto lines = gemGetAllAttr(margs::at(args, 0));
         if (!lines) return Value();
         return makeMap({{"base", margs::list(lines->base)}, {"other", margs::list(lines->other)}});
+    });
+    // (gemId, base label sets, extra label sets, style options)
+    table.setFunction(kModule, "gemRefreshAttr", [](Args args) {
+        gemRefreshAttr(margs::at(args, 0), baseLabels(margs::at(args, 1)),
+                       extraLabels(margs::at(args, 2)), labelStyle(margs::at(args, 3)));
     });
     // (gemId, background, node)
     table.setFunction(kModule, "gemRefreshAttrArrange", [](Args args) {

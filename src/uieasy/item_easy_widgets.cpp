@@ -215,11 +215,77 @@ Value gemUIResRecord(const GemUIRes& res) {
                     {"attrType", res.attrType}});
 }
 
+// An absent count or amount is 0.
+Value countOr0(const Value& v) {
+    return v.isNil() ? Value(0) : v;
+}
+
+// {itemType, renderTag, tickRes}
+TickMaskOptions tickMaskOptions(const Value& v) {
+    TickMaskOptions o;
+    o.itemType = v.getInt("itemType", o.itemType);
+    o.renderTag = static_cast<int>(v.getInt("renderTag", o.renderTag));
+    if (v.get("tickRes").isString()) o.tickRes = v.getString("tickRes");
+    return o;
+}
+
+// {anchor, fontSize, color, outline, outlineColor, scale, iconType, node}
+TotalCostOptions totalCostOptions(const Value& v) {
+    TotalCostOptions o;
+    o.anchor = margs::point(v.get("anchor")).value_or(o.anchor);
+    o.fontSize = v.getNumber("fontSize", o.fontSize);
+    o.color = labeltool::colorOf(v.get("color")).value_or(o.color);
+    o.outline = numberOf(v.get("outline"));
+    o.outlineColor = labeltool::colorOf(v.get("outlineColor")).value_or(o.outlineColor);
+    o.scale = v.getNumber("scale", o.scale);
+    o.iconType = v.getInt("iconType", o.iconType);
+    o.node = margs::node(v.get("node"));
+    return o;
+}
+
+// {scale, iconStyle, fontSize, color, offset, total, node, test}
+IconNumberOptions iconNumberOptions(const Value& v) {
+    IconNumberOptions o;
+    o.scale = numberOf(v.get("scale"));
+    if (v.get("iconStyle").isNumber()) o.iconStyle = v.getInt("iconStyle");
+    o.fontSize = v.getNumber("fontSize", o.fontSize);
+    o.color = labeltool::colorOf(v.get("color")).value_or(o.color);
+    o.offset = margs::point(v.get("offset")).value_or(o.offset);
+    o.total = v.get("total");
+    o.node = margs::node(v.get("node"));
+    o.test = v.get("test").truthy();
+    return o;
+}
+
 }  // namespace
 
 void addItemWidgets(Table& table) {
     constexpr std::string_view kItem = "item_easy";
     table.setFunction(kItem, "loadAllIconPlist", [](Args) { loadAllIconPlist(); });
+    // (icon, {itemType, renderTag, tickRes})
+    table.setFunction(kItem, "createItemDarkTickMask", [](Args args) {
+        return margs::handle(Ref<engine::Node>(createItemDarkTickMask(
+            margs::node(margs::at(args, 0)), tickMaskOptions(margs::at(args, 1)))));
+    });
+    // (itemId, held, needed, options)
+    table.setFunction(kItem, "createIconWithTotalandCost", [](Args args) {
+        return margs::handle(createIconWithTotalandCost(
+            margs::at(args, 0), countOr0(margs::at(args, 1)), countOr0(margs::at(args, 2)),
+            totalCostOptions(margs::at(args, 3))));
+    });
+    // (itemId, count, options)
+    table.setFunction(kItem, "createIconWithNumberInTask", [](Args args) {
+        return margs::handle(createIconWithNumberInTask(margs::at(args, 0),
+                                                        countOr0(margs::at(args, 1)),
+                                                        iconNumberOptions(margs::at(args, 2))));
+    });
+    // (itemId, text, options)
+    table.setFunction(kItem, "createIconWithNumber", [](Args args) {
+        const Value text = margs::at(args, 1);
+        return margs::handle(createIconWithNumber(
+            margs::at(args, 0), text.isNumber() ? numberToText(text) : text.toString(),
+            iconNumberOptions(margs::at(args, 2))));
+    });
     // (gemId, "ITEM_QUALITY_COLOR_DARK" or the bright table)
     table.setFunction(kItem, "getGemUIRes", [](Args args) -> Value {
         const NameColors colors = margs::at(args, 1).toString() == "ITEM_QUALITY_COLOR_DARK"
@@ -230,10 +296,8 @@ void addItemWidgets(Table& table) {
     });
     // (itemId, count, itemIconParams)
     table.setFunction(kItem, "createItemWithFirstDrop", [](Args args) {
-        const Value count = margs::at(args, 1);
-        return margs::handle(createItemWithFirstDrop(margs::at(args, 0),
-                                                     count.isNil() ? Value(0) : count,
-                                                     itemIconParams(margs::at(args, 2))));
+        return margs::handle(createItemWithFirstDrop(
+            margs::at(args, 0), countOr0(margs::at(args, 1)), itemIconParams(margs::at(args, 2))));
     });
     // (node, dark)
     table.setFunction(kItem, "itemYaAnEnabled", [](Args args) {

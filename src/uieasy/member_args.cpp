@@ -1,6 +1,9 @@
 #include "uieasy/member_args.h"
 
+#include <memory>
+
 #include "base/number.h"
+#include "utils_ui/ui/labeltool.h"
 
 namespace uieasy::margs {
 
@@ -58,6 +61,24 @@ double dataNumber(const Value& v, double def) {
     return dataNumber(v).value_or(def);
 }
 
+double numberField(const Value& record, const char* key, double def) {
+    const Value v = record.get(key);
+    if (v.isNumber()) return v.asNumber();
+    if (record.isTable() && v.isNil()) record.set(key, def);
+    return def;
+}
+
+ui::Color colorField(const Value& record, const char* key, ui::Color def) {
+    const Value v = record.get(key);
+    if (std::optional<engine::Color4B> c = labeltool::colorOf(v)) return {c->r, c->g, c->b, c->a};
+    if (record.isTable() && v.isNil()) record.set(key, colorRecord(def));
+    return def;
+}
+
+Value colorRecord(ui::Color c) {
+    return makeMap({{"r", c.r}, {"g", c.g}, {"b", c.b}, {"a", c.a}});
+}
+
 std::vector<std::string> texts(const Value& list) {
     std::vector<std::string> out;
     if (const ::Table* t = list.tablePtr())
@@ -75,6 +96,12 @@ std::function<void()> callback(const Value& fn) {
 std::function<void(engine::Node&)> nodeCallback(const Value& fn) {
     if (!fn.isFunction()) return {};
     return [fn](engine::Node& node) { fn(handle(Ref<engine::Node>(&node))); };
+}
+
+Value steps(engine::Task task) {
+    auto held = std::make_shared<engine::Task>(std::move(task));
+    return Value::function(
+        [held](Args) { return Value(held->resume() == engine::TaskStep::Yielded); });
 }
 
 Value handle(const Ref<engine::Node>& node) {

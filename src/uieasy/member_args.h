@@ -11,8 +11,10 @@
 
 #include "base/ref.h"
 #include "base/value.h"
+#include "def/ui_def.h"
 #include "engine/geometry.h"
 #include "engine/node.h"
+#include "engine/task.h"
 
 namespace uieasy::margs {
 
@@ -30,6 +32,13 @@ std::optional<engine::Size> size(const Value& v);
 std::optional<double> dataNumber(const Value& v);
 // The same, def for anything else.
 double dataNumber(const Value& v, double def);
+
+// An options field the member defaults: the record's value when it has one of the kind, else the
+// default, which is then written into the record (when it is one) for the caller to see. Colours
+// are {r, g, b, a} records or lists of the four.
+double numberField(const Value& record, const char* key, double def);
+ui::Color colorField(const Value& record, const char* key, ui::Color def);
+Value colorRecord(ui::Color c);
 
 // The texts of a list, in order; entries that are no text are left out (nothing for no list).
 std::vector<std::string> texts(const Value& list);
@@ -53,6 +62,10 @@ Value list(const std::vector<T>& items) {
         out.asTable().append(Value(item));
     return out;
 }
+
+// A task as a function value: each call resumes the task once and answers true while the task has
+// given up the frame, false once it has ended. The caller calls it once per step of its loader.
+Value steps(engine::Task task);
 
 // A handle of the node; nil for null.
 Value handle(const Ref<engine::Node>& node);

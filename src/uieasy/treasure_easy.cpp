@@ -347,11 +347,29 @@ Value configRecord(const TreasureConfig& c) {
                     {"PosTitleName", Value(c.PosTitleName)}});
 }
 
+// {gapY, defColor, fontSize, activeColor, unactiveColor, count}; the defaults are written into
+// the record.
+SuitAdditionOptions suitAdditionOptions(const Value& v) {
+    SuitAdditionOptions o;
+    o.gapY = margs::numberField(v, "gapY", o.gapY);
+    o.defColor = margs::colorField(v, "defColor", o.defColor);
+    o.fontSize = margs::numberField(v, "fontSize", o.fontSize);
+    o.activeColor = margs::colorField(v, "activeColor", o.activeColor);
+    o.unactiveColor = margs::colorField(v, "unactiveColor", o.unactiveColor);
+    if (v.get("count").isNumber()) o.count = v.getInt("count");
+    return o;
+}
+
 }  // namespace
 
 void addTreasureEasy(Table& table) {
     table.setFunction(kModule, "treasureGetConfig",
                       [](Args) { return configRecord(treasureGetConfig()); });
+    // (container, suit row, options)
+    table.setFunction(kModule, "treasureSetSuitAddition", [](Args args) {
+        treasureSetSuitAddition(margs::node(margs::at(args, 0)), margs::at(args, 1),
+                                suitAdditionOptions(margs::at(args, 2)));
+    });
     table.setFunction(kModule, "treasureGetData", [](Args args) -> Value {
         const Copy copy = margs::at(args, 0).truthy() ? Copy::Yes : Copy::No;
         std::optional<TreasureList> list = treasureGetData(copy);

@@ -7,6 +7,7 @@
 #include "def/game_def.h"
 #include "engine/ui/text.h"
 #include "kit_widgets.h"
+#include "uieasy/member_args.h"
 #include "uieasy/table.h"
 
 namespace {
@@ -86,6 +87,39 @@ TEST_F(ItemWidgets, IconRowsPlaceIconAndText) {
     holder->addChild(createIconWithNumber(Value(kEquipment), "b", again));
     EXPECT_EQ(holder->getChildren().size(), 1u);
     EXPECT_FALSE(createIconWithNumber(Value(), "x"));
+}
+
+// The same rows through the table, their options as records.
+TEST_F(ItemWidgets, TheTableReadsTheOptionRecords) {
+    uieasy::Table t;
+    addItemWidgets(t);
+    const Value silver = t.call("createIconWithNumberInTask", kSilver, 500,
+                                makeMap({{"total", 1000}, {"fontSize", 26}}));
+    engine::Node* row = margs::node(silver);
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->getChildren()[0]->getScaleX(), 0.55);
+    EXPECT_EQ(at(*row->getChildren()[1], "").text, "x500/1000");
+
+    const Value numberRow =
+        t.call("createIconWithNumber", kEquipment, 12, makeMap({{"scale", 0.8}}));
+    engine::Node* number = margs::node(numberRow);
+    ASSERT_TRUE(number);
+    EXPECT_EQ(number->getChildren()[0]->getScaleX(), 0.8);
+    EXPECT_EQ(at(*number->getChildren()[1], "").text, "12");
+
+    const Value costRow = t.call("createIconWithTotalandCost", kEquipment, 3, 5,
+                                 makeMap({{"anchor", makeList({1, 0.5})}}));
+    engine::Node* cost = margs::node(costRow);
+    ASSERT_TRUE(cost);
+    EXPECT_EQ(cost->getChildren()[1]->getBoundingBox().getMaxX(), cost->getContentSize().width);
+    EXPECT_TRUE(t.call("createIconWithTotalandCost", Value()).isNil());
+
+    Ref<engine::Node> fragment = icon(kHeroFragment);
+    const Value mask =
+        t.call("createItemDarkTickMask", Value::object(fragment),
+               makeMap({{"itemType", game::ITEM_TYPE["CardFragments"]}, {"renderTag", 30}}));
+    EXPECT_EQ(at(*fragment, "panel_tick.img_tick").drawTag, 31);
+    EXPECT_EQ(t.call("createItemDarkTickMask", Value::object(fragment)), mask);
 }
 
 TEST_F(ItemWidgets, DimmedLooksAndTheFirstDropBadge) {

@@ -1,5 +1,6 @@
 #include "uieasy/gem_easy.h"
 
+#include <array>
 #include <cmath>
 
 #include "base/format.h"
@@ -423,24 +424,14 @@ Value gemListValue(const std::optional<GemList>& list, Copy copy) {
     return copy == Copy::Yes ? list->gems : makeList({list->gems, list->count});
 }
 
-// The label sets of a list of {labName, labValue, labMax} records of label handles.
-std::vector<GemBaseLabels> baseLabels(const Value& list) {
-    std::vector<GemBaseLabels> out;
+// The label sets of a list of records of label handles under the three keys.
+template <class Set>
+std::vector<Set> labelSets(const Value& list, std::array<const char*, 3> keys) {
+    std::vector<Set> out;
     if (const ::Table* t = list.tablePtr())
         t->forEachIndex([&](int64_t, const Value& set) {
-            out.push_back({margs::node(set.get("labName")), margs::node(set.get("labValue")),
-                           margs::node(set.get("labMax"))});
-        });
-    return out;
-}
-
-// The same of {lab, labMax, imgSign} records.
-std::vector<GemExtraLabels> extraLabels(const Value& list) {
-    std::vector<GemExtraLabels> out;
-    if (const ::Table* t = list.tablePtr())
-        t->forEachIndex([&](int64_t, const Value& set) {
-            out.push_back({margs::node(set.get("lab")), margs::node(set.get("labMax")),
-                           margs::node(set.get("imgSign"))});
+            out.push_back({margs::node(set.get(keys[0])), margs::node(set.get(keys[1])),
+                           margs::node(set.get(keys[2]))});
         });
     return out;
 }
@@ -506,8 +497,11 @@ void addGemEasy(Table& table) {
     });
     // (gemId, base label sets, extra label sets, style options)
     table.setFunction(kModule, "gemRefreshAttr", [](Args args) {
-        gemRefreshAttr(margs::at(args, 0), baseLabels(margs::at(args, 1)),
-                       extraLabels(margs::at(args, 2)), labelStyle(margs::at(args, 3)));
+        gemRefreshAttr(
+            margs::at(args, 0),
+            labelSets<GemBaseLabels>(margs::at(args, 1), {"labName", "labValue", "labMax"}),
+            labelSets<GemExtraLabels>(margs::at(args, 2), {"lab", "labMax", "imgSign"}),
+            labelStyle(margs::at(args, 3)));
     });
     // (gemId, background, node)
     table.setFunction(kModule, "gemRefreshAttrArrange", [](Args args) {

@@ -26,6 +26,16 @@ protected:
     void unlock(int64_t trick, int64_t star, Value parts) {
         records_.set(trick, makeList({star, parts}));
     }
+    // A part row: the texts "lab_name" and "lab_value".
+    static Ref<engine::Node> partRowTemplate() {
+        Ref<engine::Node> row = engine::Node::create();
+        for (const char* n : {"lab_name", "lab_value"}) {
+            Ref<engine::Text> t = labeltool::newText("");
+            t->setName(n);
+            row->addChild(t);
+        }
+        return row;
+    }
     static const TrickPartState* part(const TrickState& s, int64_t id) {
         for (const TrickPartState& p : s.allPart)
             if (p.id == id) return &p;
@@ -179,12 +189,7 @@ TEST_F(Tricks, CellsAndLinesAreFilledAgainWithoutLeftovers) {
 TEST_F(Tricks, PartRowsShowOnlyForAnUnlockedTrick) {
     Ref<engine::Node> container = engine::Node::create();
     container->setContentSize({400, 200});
-    Ref<engine::Node> row = engine::Node::create();
-    for (const char* n : {"lab_name", "lab_value"}) {
-        Ref<engine::Text> t = labeltool::newText("");
-        t->setName(n);
-        row->addChild(t);
-    }
+    Ref<engine::Node> row = partRowTemplate();
     unlock(1, 0, makeMap({{11, 2}, {12, 0}}));
     const TrickState s = trickDataHandler()->at(1);
     trickShowPartAddition(container.get(), row.get(), s);
@@ -227,12 +232,7 @@ TEST_F(Tricks, TheTableCarriesStatesAsRecords) {
     // A state record fills the part rows as the state does.
     Ref<engine::Node> container = engine::Node::create();
     container->setContentSize({400, 200});
-    Ref<engine::Node> row = engine::Node::create();
-    for (const char* n : {"lab_name", "lab_value"}) {
-        Ref<engine::Text> text = labeltool::newText("");
-        text->setName(n);
-        row->addChild(text);
-    }
+    Ref<engine::Node> row = partRowTemplate();
     t.call("trickShowPartAddition", Value::object(container), Value::object(row), one);
     ASSERT_EQ(container->getChildren().size(), 2u);
     EXPECT_EQ(at(*container->getChildren()[0], "lab_value").text, "+40");

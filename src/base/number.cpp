@@ -136,6 +136,11 @@ std::optional<Value> parseFiniteNumber(std::string_view text) {
     return v;
 }
 
+std::optional<double> numberOf(const Value& v) {
+    if (!v.isNumber()) return std::nullopt;
+    return v.asNumber();
+}
+
 std::string numberToText(double d) {
     if (std::isnan(d)) return std::signbit(d) ? "-nan" : "nan";
     if (std::isinf(d)) return d < 0 ? "-inf" : "inf";

@@ -41,6 +41,9 @@ inline QuickNumber quickNumber(std::string_view text, int64_t& integer) noexcept
     return mayStart ? QuickNumber::Undecided : QuickNumber::NotANumber;
 }
 
+// A number Value as a double; nothing for any other kind, a text that reads as a number too.
+std::optional<double> numberOf(const Value& v);
+
 // A real in the shortest form with at most 14 significant digits (1/3 gives 0.33333333333333,
 // 2.5 gives 2.5, 3.0 gives 3).
 std::string numberToText(double d);

@@ -242,23 +242,30 @@ bool sortOwnCard(const Value& a, const Value& b) {
     return ownCardKey(a) > ownCardKey(b);
 }
 
+namespace {
+
+// {node, items, oneLine, gap, changeSize, maxSize, addHeight, ...Padding}
+ScrollArrangeParams scrollArrangeParams(const Value& v) {
+    ScrollArrangeParams p;
+    p.node = margs::node(v.get("node"));
+    p.items = margs::nodes(v.get("items"));
+    p.oneLine = static_cast<int>(v.getInt("oneLine", p.oneLine));
+    p.gap = margs::point(v.get("gap")).value_or(p.gap);
+    p.changeSize = v.get("changeSize").truthy();
+    p.maxSize = margs::size(v.get("maxSize"));
+    p.addHeight = v.getNumber("addHeight");
+    p.leftPadding = v.getNumber("leftPadding");
+    p.rightPadding = v.getNumber("rightPadding");
+    p.topPadding = v.getNumber("topPadding");
+    p.bottomPadding = v.getNumber("bottomPadding");
+    return p;
+}
+
+}  // namespace
+
 void addArrangeEasy(Table& table) {
-    // ({node, items, oneLine, gap, changeSize, maxSize, addHeight, ...Padding})
     table.setFunction(kModule, "arrangeItemsForScrollView", [](Args args) {
-        const Value v = margs::at(args, 0);
-        ScrollArrangeParams p;
-        p.node = margs::node(v.get("node"));
-        p.items = margs::nodes(v.get("items"));
-        p.oneLine = static_cast<int>(v.getInt("oneLine", p.oneLine));
-        p.gap = margs::point(v.get("gap")).value_or(p.gap);
-        p.changeSize = v.get("changeSize").truthy();
-        p.maxSize = margs::size(v.get("maxSize"));
-        p.addHeight = v.getNumber("addHeight");
-        p.leftPadding = v.getNumber("leftPadding");
-        p.rightPadding = v.getNumber("rightPadding");
-        p.topPadding = v.getNumber("topPadding");
-        p.bottomPadding = v.getNumber("bottomPadding");
-        arrangeItemsForScrollView(p);
+        arrangeItemsForScrollView(scrollArrangeParams(margs::at(args, 0)));
     });
     // ({items, dir, gap})
     table.setFunction(kModule, "arrangeItemsTop2Bottom", [](Args args) {

@@ -17,11 +17,14 @@
 #include "engine/ui/image_view.h"
 #include "engine/ui/text.h"
 #include "settings/display.h"
+#include "uieasy/ani_easy.h"
 #include "uieasy/arrange_easy.h"
 #include "uieasy/card_spine_easy.h"
+#include "uieasy/host.h"
 #include "uieasy/item_easy.h"
 #include "uieasy/member_args.h"
 #include "uieasy/screen_host.h"
+#include "uieasy/widget_parts.h"
 #include "utils/langtool.h"
 #include "utils/message.h"
 #include "utils_ui/extends/node_ex.h"
@@ -36,6 +39,7 @@ namespace {
 constexpr std::string_view kModule = "box_easy";
 constexpr std::string_view kTag = "[uieasy]";
 constexpr std::string_view kMessageLayer = "messageLayer";
+constexpr std::string_view kTipsEntrance = "common.tips.tips_entrance";
 constexpr int kToastZ = 999;
 constexpr double kDedupSeconds = 4;
 
@@ -48,9 +52,6 @@ constexpr double kSmallRise = 20;
 
 // The combat-power counter.
 constexpr std::string_view kHolderName = "nodeZongZL";
-constexpr double kCountStep = 0.05;
-constexpr double kCountWait = 0.5;
-constexpr double kCountLinger = 1;
 
 // The prop detail card: content 310 wide inside margins of 25 and 20, gaps of 13 and 8.
 constexpr double kDetailWidth = 360;
@@ -100,14 +101,6 @@ Ref<engine::Node> stacked(std::string_view name, std::vector<Value> args) {
 
 std::string dedupMark(std::string_view text) {
     return "tip_" + std::string(text);
-}
-
-engine::Color4B color4(ui::Color c) {
-    return {c.r, c.g, c.b, c.a};
-}
-
-double numberOr(const Value& v, double fallback) {
-    return v.isNumber() ? v.asNumber() : fallback;
 }
 
 }  // namespace
@@ -176,8 +169,7 @@ Ref<engine::Node> showAwardsSmall(const Value& itemId, const Value& count, engin
         const std::string name = langtool::getStr(tsv::commonRow("item", itemId).get("itemName"));
         const std::string text = formatText("%s x%s", name, count.isNil() ? Value(0) : count);
         labelEffect::size(*tip, kSmallFont);
-        const ui::Color c = ui::TEXT_COLOR[kSmallColor];
-        labelEffect::color(*tip, {c.r, c.g, c.b, c.a});
+        labelEffect::color(*tip, parts::color4(ui::TEXT_COLOR[kSmallColor]));
         labeltool::setString(*tip, text);
         Nodes nodes;
         if (Ref<engine::Node> icon = createItem(itemId, Value(0))) {
@@ -275,42 +267,14 @@ void showZDLChange(const Value& options) {
     holder->setVisible(true);
 }
 
-engine::Node* zongZhanLiAni(engine::Node* holder, engine::Node* label, const Value& options) {
-    if (!holder || !label || !options.isTable()) return nullptr;
-    const double to = options.getNumber("toCp", 0);
-    const double from = options.getNumber("fromCp", 0);
-    const double time = numberOr(options.get("time"), 0.5);
-    const double amount = kCountStep / time * (to - from);
-    // Steps of 0.05 s; a remainder takes one more (10 for 0.5 s).
-    const double ratio = time / kCountStep;
-    int64_t steps = static_cast<int64_t>(std::floor(ratio + 1e-9));
-    if (std::fabs(ratio - std::round(ratio)) > 1e-9) ++steps;
-    const bool rising = to >= from;
-    const Value cb = options.get("cb");
-
-    using namespace engine::actions;
-    label->stopAllActions();
-    auto* text = dynamic_cast<engine::Label*>(label);
-    Parts parts{delay(kCountWait)};
-    for (int64_t i = 0; i < steps; ++i) {
-        parts.push_back(delay(kCountStep));
-        parts.push_back(call([label, text, amount, to, rising] {
-            std::optional<Value> shown = text ? parseNumber(text->getString()) : std::nullopt;
-            double next = (shown ? shown->asNumber() : 0) + amount;
-            next = rising ? std::min(next, to) : std::max(next, 0.0);
-            labeltool::setString(*label, numberToText(std::ceil(next)));
-        }));
+engine::Node* showTips(const Value& type, const Value& data, engine::Node* node,
+                       const Value& placeFn, const Value& options) {
+    if (!host().stackUI) {
+        logf(LogLevel::Warn, kTag, "no view stack: {} not opened", kTipsEntrance);
+        return nullptr;
     }
-    parts.push_back(delay(kCountLinger));
-    parts.push_back(call([label, cb] {
-        if (engine::Node* parent = label->getParent()) parent->setVisible(false);
-        if (cb.isFunction()) cb.call({});
-    }));
-    label->runAction(sequence(std::move(parts)));
-    holder->setCascadeOpacity(engine::Cascade::On);
-    holder->setOpacity(0);
-    holder->runAction(fadeIn(0.5));
-    return holder;
+    return host().stackUI(kTipsEntrance,
+                          {type, data, margs::handle(Ref<engine::Node>(node)), placeFn, options});
 }
 
 Ref<engine::Sprite> createSprite9BG() {
@@ -330,7 +294,7 @@ std::optional<PropDetail> showDetailByProp(engine::Node* parent, const Value& ba
 
     auto label = [](std::string_view text, double size, int color) {
         Ref<engine::Label> l = labeltool::newLabel(text, size);
-        l->setTextColor(color4(ui::TEXT_COLOR[color]));
+        l->setTextColor(parts::color4(ui::TEXT_COLOR[color]));
         return l;
     };
     Ref<engine::Node> content = engine::Node::create();
@@ -440,11 +404,11 @@ void addBoxEasy(Table& table) {
         showZDLChange(margs::at(args, 0));
         return Value();
     });
-    // (holder, label, options); the count of showZDLChange, a member of ani_easy.
-    table.setFunction("ani_easy", "zongZhanLiAni", [](Args args) {
-        engine::Node* holder = zongZhanLiAni(margs::node(margs::at(args, 0)),
-                                             margs::node(margs::at(args, 1)), margs::at(args, 2));
-        return holder ? margs::at(args, 0) : Value();
+    // (type, data, node, placeFn, options)
+    table.setFunction(kModule, "showTips", [](Args args) {
+        return margs::handle(Ref<engine::Node>(showTips(margs::at(args, 0), margs::at(args, 1),
+                                                        margs::node(margs::at(args, 2)),
+                                                        margs::at(args, 3), margs::at(args, 4))));
     });
     table.setFunction(kModule, "showPingJiaBox",
                       [](Args args) { return margs::handle(showPingJiaBox(margs::at(args, 0))); });

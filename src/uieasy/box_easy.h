@@ -69,9 +69,6 @@ void showPaoMaDengNoticeInView(engine::Node* view, const Value& text);
 // the options or their `fromCp`; the defaults (`toCp` the player's cp, `time` 0.5, `pos`,
 // `fontSize` 80) are written into the options.
 void showZDLChange(const Value& options);
-// Counts the label from `fromCp` to `toCp` over `time`, then hides its parent and calls `cb`;
-// the holder fades in. Returns the holder; nothing unless all three are given.
-engine::Node* zongZhanLiAni(engine::Node* holder, engine::Node* label, const Value& options);
 
 // The tips plate "3_lingsansucai_yq/tips.astc", 440 x 98, anchored at its top left.
 Ref<engine::Sprite> createSprite9BG();
@@ -86,6 +83,11 @@ std::optional<PropDetail> showDetailByProp(engine::Node* parent, const Value& ba
                                            const Value& propIdx);
 // A clipping node of the stencil `stencilRes` on `node` at z `order`, holding `cutRes`.
 Ref<engine::Node> createClip(const Value& params);
+
+// Stacks the tips entrance "common.tips.tips_entrance" with the five arguments (tips_easy.h);
+// the view, null when none opened.
+engine::Node* showTips(const Value& type, const Value& data, engine::Node* node,
+                       const Value& placeFn = Value(), const Value& options = Value());
 
 // The module's members in the table.
 void addBoxEasy(Table& table);

@@ -280,6 +280,15 @@ Value getCardConfig() {
     return makeMap({{"skillLvLimit", makeList({0, 0, 20, 40})}});
 }
 
+namespace {
+
+// A badge count: all of them when it is no number.
+std::optional<int64_t> countOf(const Value& v) {
+    return v.isNumber() ? std::optional(v.toInt()) : std::nullopt;
+}
+
+}  // namespace
+
 void addCardEasy(Table& table) {
     // (parent, heroId, scale)
     table.setFunction(kModule, "createHeroPosSign", [](Args args) {
@@ -288,32 +297,20 @@ void addCardEasy(Table& table) {
     });
     // (parent, types, scale, count, start)
     table.setFunction(kModule, "createHeroCombo", [](Args args) {
-        const Value count = margs::at(args, 3);
         return createHeroCombo(margs::node(margs::at(args, 0)), margs::at(args, 1),
-                               margs::at(args, 2).toNumber(1),
-                               count.isNumber() ? std::optional(count.toInt()) : std::nullopt,
+                               margs::at(args, 2).toNumber(1), countOf(margs::at(args, 3)),
                                margs::point(margs::at(args, 4)).value_or(engine::Vec2{0, 0}));
     });
     // (types, unused, count)
     table.setFunction(kModule, "createHeroComboNew", [](Args args) {
-        const Value count = margs::at(args, 2);
-        std::vector<engine::Node*> badges;
-        for (const Ref<engine::ImageView>& b :
-             createHeroComboNew(margs::at(args, 0),
-                                count.isNumber() ? std::optional(count.toInt()) : std::nullopt))
-            badges.push_back(b.get());
-        return margs::handles(badges);
+        return margs::handles(createHeroComboNew(margs::at(args, 0), countOf(margs::at(args, 2))));
     });
     // (heroId, {scale, isLight})
     table.setFunction(kModule, "createHeroTalent", [](Args args) -> Value {
         const Value o = margs::at(args, 1);
         auto icons = createHeroTalent(margs::at(args, 0),
                                       {o.getNumber("scale", 1), o.get("isLight").truthy()});
-        if (!icons) return Value();
-        std::vector<engine::Node*> nodes;
-        for (const Ref<engine::ImageView>& icon : *icons)
-            nodes.push_back(icon.get());
-        return margs::handles(nodes);
+        return icons ? margs::handles(*icons) : Value();
     });
     // (icon, scale, grey)
     table.setFunction(kModule, "createOneHearoTalent", [](Args args) {

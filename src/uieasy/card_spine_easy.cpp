@@ -79,12 +79,12 @@ SpineParams spineParams(const Value& v) {
     if (v.get("loop").isBool()) p.loop = v.get("loop").asBool();
     p.name = textOf(v.get("name"));
     p.anchor = margs::point(v.get("anchor"));
-    p.scale = margs::number(v.get("scale"));
+    p.scale = numberOf(v.get("scale"));
     p.skin = textOf(v.get("skin"));
     if (v.get("skinId").isNumber()) p.skinId = v.get("skinId").toInt();
     p.weapon = weaponFlag(v.get("weapon"));
     p.effect = v.get("effect").truthy();
-    p.dir = margs::number(v.get("dir"));
+    p.dir = numberOf(v.get("dir"));
     p.spineName = textOf(v.get("spineName"));
     return p;
 }
@@ -110,6 +110,10 @@ Value makeFigure(Args args, Maker maker) {
 }
 
 }  // namespace
+
+std::string commonSpinePath(std::string_view name) {
+    return formatText(ui::SPINE_COMMON_PATH, name, name);
+}
 
 Ref<engine::SkeletonAnimation> createCommonSpine(std::string_view path, SpineParams& p) {
     if (path.empty()) return nullptr;

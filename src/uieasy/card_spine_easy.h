@@ -42,6 +42,8 @@ struct SpineParams {
     std::optional<std::string> spineName;
 };
 
+// The path of a common skeleton: SPINE_COMMON_PATH filled with the name in both places.
+std::string commonSpinePath(std::string_view name);
 // The skeleton of the file playing `anim`; null for an empty path.
 Ref<engine::SkeletonAnimation> createCommonSpine(std::string_view path, SpineParams& params);
 // The hero figure ("res/spine/hero/<cardAni>/<animation>.skel"), the animation being that of the

@@ -46,10 +46,6 @@ bool isGeneric(const Value& id) {
     return n && game::GENERIC_CURRENCY_TYPES.find(*n).has_value();
 }
 
-double numberOf(const Value& v) {
-    return margs::dataNumber(v).value_or(0);
-}
-
 // The screen of a routed currency, on the view stack with the id, unless it is on top already.
 void openOnce(std::string_view view, const Value& id) {
     const ScreenHost& h = screenHost();
@@ -81,7 +77,7 @@ double getCurrencyCount(const Value& id) {
     auto n = idOf(id);
     if (!n) return 0;
     const std::optional<std::string_view> field = game::GENERIC_CURRENCY_TYPES.find(*n);
-    if (field && !field->empty()) return numberOf(hostPlayer().get(Value(*field)));
+    if (field && !field->empty()) return margs::dataNumber(hostPlayer().get(Value(*field)), 0);
     return hostItemCount(id);
 }
 
@@ -121,7 +117,7 @@ std::optional<CostCheck> whetherOwnCountMoreThanNeed(const Value& id, const Valu
     if (id.isNil() || cost.isNil()) return std::nullopt;
     const bool currency = isGeneric(id);
     const double held = currency ? getCurrencyCount(id) : hostItemCount(id);
-    return CostCheck{currency, numberOf(cost) <= held, id, cost};
+    return CostCheck{currency, margs::dataNumber(cost, 0) <= held, id, cost};
 }
 
 bool whetherOwnCountMoreThanNeed2(const Value& id, const Value& cost) {
@@ -171,7 +167,7 @@ bool whetherSomeOwnCountMoreThanNeed1(const Value& costs, ShowAccess show) {
 
 bool isCurrencyEnough(const Value& id, const Value& cost) {
     if (id.isNil()) return false;
-    if (numberOf(cost) <= getCurrencyCount(id)) return true;
+    if (margs::dataNumber(cost, 0) <= getCurrencyCount(id)) return true;
     showCurrencyAccess(id);
     return false;
 }
@@ -179,7 +175,7 @@ bool isCurrencyEnough(const Value& id, const Value& cost) {
 bool isThingEnough(const Value& id, const Value& cost) {
     if (id.isNil()) return false;
     if (isGeneric(id)) return isCurrencyEnough(id, cost);
-    if (numberOf(cost) <= hostItemCount(id)) return true;
+    if (margs::dataNumber(cost, 0) <= hostItemCount(id)) return true;
     showTip(notEnoughTip(id));
     return false;
 }
@@ -224,7 +220,7 @@ bool isItemIdLingShi(const Value& id) {
 }
 
 void checkGoldEnoughAndCall(const Value& cost, Callback callback) {
-    if (numberOf(hostPlayer().get("gold")) < numberOf(cost)) {
+    if (margs::dataNumber(hostPlayer().get("gold"), 0) < margs::dataNumber(cost, 0)) {
         const ScreenHost& h = screenHost();
         Value cb = Value::function([callback](Args) {
             if (callback) callback();
@@ -259,11 +255,11 @@ void justBuyNotEnoughAndCall(const Value& itemId, const Value& amount, Callback 
         id ? ui::SERVER_SHOP_ITEM_CURRENCY.find(*id) : std::nullopt;
     if (!currency) return checkCurrencyEnoughAndCall(itemId, amount, std::move(callback));
     const double held = hostItemCount(itemId);
-    if (numberOf(amount) <= held) {
+    if (margs::dataNumber(amount, 0) <= held) {
         if (callback) callback();
         return;
     }
-    const double shortfall = numberOf(amount) - held;
+    const double shortfall = margs::dataNumber(amount, 0) - held;
     const ScreenHost& h = screenHost();
     const Value unit =
         h.serverTsv ? h.serverTsv("shopPrice").get(itemId).get(Value(*currency)) : Value();
@@ -354,7 +350,7 @@ Ref<engine::Node> createShopCost(const Value& cost, const Value& style, const Va
     Value options = params.isTable() ? params : makeTable();
     Value color = style.get("color");
     if (color.isNil()) {
-        const bool covered = numberOf(price) <= getCurrencyCount(id);
+        const bool covered = margs::dataNumber(price, 0) <= getCurrencyCount(id);
         const ui::Color l = ui::TEXT_COLOR[20];
         const ui::Color m = ui::TEXT_COLOR["WHITE"];
         color =

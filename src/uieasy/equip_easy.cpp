@@ -175,26 +175,31 @@ Ref<engine::Node> createEquipIcon(const Value& itemId) {
     return icon;
 }
 
+namespace {
+
+// {canSynth, fusionList {itemId, own, max}..., needItems {id = count}, cost {currency, amount}}
+Value synthPlanRecord(const SynthPlan& plan) {
+    Value fusion = makeTable();
+    for (const FusionEntry& e : plan.fusionList)
+        fusion.asTable().append(makeMap({{"itemId", e.itemId}, {"own", e.own}, {"max", e.max}}));
+    Value need = makeTable();
+    for (const auto& [id, n] : plan.needItems)
+        need.set(id, Value(n));
+    Value cost = makeTable();
+    if (plan.cost) cost = makeList({plan.cost->currencyId, plan.cost->amount});
+    return makeMap(
+        {{"canSynth", plan.canSynth}, {"fusionList", fusion}, {"needItems", need}, {"cost", cost}});
+}
+
+}  // namespace
+
 void addEquipEasy(Table& table) {
     table.setFunction(kModule, "createEquipIcon", [](Args args) -> Value {
         Ref<engine::Node> icon = createEquipIcon(margs::at(args, 0));
         return icon ? margs::handle(icon) : Value(false);
     });
     table.setFunction(kModule, "getSynthEquipTree", [](Args args) {
-        const SynthPlan plan = getSynthEquipTree(margs::at(args, 0));
-        Value fusion = makeTable();
-        for (const FusionEntry& e : plan.fusionList)
-            fusion.asTable().append(
-                makeMap({{"itemId", e.itemId}, {"own", e.own}, {"max", e.max}}));
-        Value need = makeTable();
-        for (const auto& [id, n] : plan.needItems)
-            need.set(id, Value(n));
-        Value cost = makeTable();
-        if (plan.cost) cost = makeList({plan.cost->currencyId, plan.cost->amount});
-        return makeMap({{"canSynth", plan.canSynth},
-                        {"fusionList", fusion},
-                        {"needItems", need},
-                        {"cost", cost}});
+        return synthPlanRecord(getSynthEquipTree(margs::at(args, 0)));
     });
 }
 

@@ -308,6 +308,29 @@ bool isFBIOpenFunc(const Value& functionId) {
            tsv::commonRow("fbi", functionId).isTable();
 }
 
+namespace {
+
+// cb(opened) of the routes that report; empty when cb is no function.
+EntryCallback entryCallback(const Value& cb) {
+    if (!cb.isFunction()) return {};
+    return [cb](bool opened) { cb(opened); };
+}
+
+// true routed, false closed or without a route, nothing stopped.
+Value entryValue(Entry entry) {
+    switch (entry) {
+        case Entry::Routed:
+            return Value(true);
+        case Entry::Closed:
+            return Value(false);
+        case Entry::Stopped:
+            return Value();
+    }
+    return Value();
+}
+
+}  // namespace
+
 void addFunctionEnterEasy(Table& table) {
     auto pair = [](const FeatureOpen& f) { return makeList({f.open, f.reason}); };
     // (functionId, showTip): open and the short reason
@@ -321,26 +344,11 @@ void addFunctionEnterEasy(Table& table) {
         return pair(functionOnTrace(ids, margs::at(a, 1).truthy() ? ShowTip::Yes : ShowTip::No));
     });
     // (functionId, callback, extra...): true routed, false closed, nil stopped
-    table.setFunction(kModule, "functionEnterMainView", [](Args a) -> Value {
-        const Value cb = margs::at(a, 1);
-        EntryCallback callback;
-        if (cb.isFunction())
-            callback = [cb](bool opened) {
-                const Value arg(opened);
-                cb.call(Args(&arg, 1));
-            };
-        std::vector<Value> extra;
-        for (size_t i = 2; i < a.size(); ++i)
-            extra.push_back(a[i]);
-        switch (functionEnterMainView(margs::at(a, 0), std::move(callback), std::move(extra))) {
-            case Entry::Routed:
-                return Value(true);
-            case Entry::Closed:
-                return Value(false);
-            case Entry::Stopped:
-                return Value();
-        }
-        return Value();
+    // (functionId, callback, extra arguments...)
+    table.setFunction(kModule, "functionEnterMainView", [](Args a) {
+        const std::vector<Value> extra(a.size() > 2 ? a.begin() + 2 : a.end(), a.end());
+        return entryValue(functionEnterMainView(margs::at(a, 0), entryCallback(margs::at(a, 1)),
+                                                std::move(extra)));
     });
     table.setFunction(kModule, "openPlayerInfoPanel", [](Args a) {
         openPlayerInfoPanel(margs::at(a, 0));

@@ -1,5 +1,6 @@
 #include "uieasy/gem_easy.h"
 
+#include <array>
 #include <cmath>
 
 #include "base/format.h"
@@ -11,9 +12,9 @@
 #include "engine/ui/widget.h"
 #include "uieasy/box_easy.h"
 #include "uieasy/currency_easy.h"
-#include "uieasy/data_lookups.h"
 #include "uieasy/host.h"
 #include "uieasy/member_args.h"
+#include "uieasy/process_data_easy_lookups.h"
 #include "uieasy/widget_parts.h"
 #include "utils/easy/config.h"
 #include "utils/langtool.h"
@@ -423,6 +424,50 @@ Value gemListValue(const std::optional<GemList>& list, Copy copy) {
     return copy == Copy::Yes ? list->gems : makeList({list->gems, list->count});
 }
 
+// The label sets of a list of records of label handles under the three keys.
+template <class Set>
+std::vector<Set> labelSets(const Value& list, std::array<const char*, 3> keys) {
+    std::vector<Set> out;
+    if (const ::Table* t = list.tablePtr())
+        t->forEachIndex([&](int64_t, const Value& set) {
+            out.push_back({margs::node(set.get(keys[0])), margs::node(set.get(keys[1])),
+                           margs::node(set.get(keys[2]))});
+        });
+    return out;
+}
+
+// {fontSize, defColor, UnActiveColor, XLColorStyle}; the defaults are written into the record.
+GemLabelStyle labelStyle(const Value& v) {
+    GemLabelStyle s;
+    s.fontSize = margs::numberField(v, "fontSize", s.fontSize);
+    s.defColor = margs::colorField(v, "defColor", s.defColor);
+    s.unActiveColor = margs::colorField(v, "UnActiveColor", s.unActiveColor);
+    if (v.get("XLColorStyle").isNil() && v.isTable())
+        v.set("XLColorStyle", "ITEM_QUALITY_COLOR_DARK");
+    if (v.get("XLColorStyle").toString() == "ITEM_QUALITY_COLOR_BRIGHT")
+        s.xlColorStyle = NameColors::Bright;
+    return s;
+}
+
+// {attribute type id = summed value}
+Value attrTotalsRecord(const std::map<int64_t, double>& totals) {
+    Value out = makeTable();
+    for (const auto& [type, value] : totals)
+        out.set(type, Value(value));
+    return out;
+}
+
+// {isLock, isActive, idx, quality} per wash slot.
+Value washSlotList(const std::vector<GemWashSlot>& slots) {
+    Value out = makeTable();
+    for (const GemWashSlot& s : slots)
+        out.asTable().append(makeMap({{"isLock", s.isLock},
+                                      {"isActive", s.isActive},
+                                      {"idx", s.idx},
+                                      {"quality", s.quality}}));
+    return out;
+}
+
 }  // namespace
 
 void addGemEasy(Table& table) {
@@ -435,41 +480,28 @@ void addGemEasy(Table& table) {
     });
     table.setFunction(kModule, "gemGetOneDataAllActiveAttr", [](Args args) -> Value {
         auto totals = gemGetOneDataAllActiveAttr(margs::at(args, 0));
-        if (!totals) return Value();
-        Value out = makeTable();
-        for (const auto& [type, value] : *totals)
-            out.set(type, Value(value));
-        return out;
+        return totals ? attrTotalsRecord(*totals) : Value();
     });
     table.setFunction(kModule, "gemGetExpToTheLv", [](Args args) -> Value {
         auto levels = gemGetExpToTheLv(margs::at(args, 0));
-        if (!levels) return Value();
-        Value out = makeTable();
-        for (double v : *levels)
-            out.asTable().append(Value(v));
-        return out;
+        return levels ? margs::list(*levels) : Value();
     });
     table.setFunction(kModule, "gemGetAttrRelated", [](Args args) -> Value {
         auto slots = gemGetAttrRelated(margs::at(args, 0));
-        if (!slots) return Value();
-        Value out = makeTable();
-        for (const GemWashSlot& s : *slots)
-            out.asTable().append(makeMap({{"isLock", s.isLock},
-                                          {"isActive", s.isActive},
-                                          {"idx", s.idx},
-                                          {"quality", s.quality}}));
-        return out;
+        return slots ? washSlotList(*slots) : Value();
     });
     table.setFunction(kModule, "gemGetAllAttr", [](Args args) -> Value {
         auto lines = gemGetAllAttr(margs::at(args, 0));
         if (!lines) return Value();
-        auto list = [](const std::vector<Value>& v) {
-            Value out = makeTable();
-            for (const Value& line : v)
-                out.asTable().append(line);
-            return out;
-        };
-        return makeMap({{"base", list(lines->base)}, {"other", list(lines->other)}});
+        return makeMap({{"base", margs::list(lines->base)}, {"other", margs::list(lines->other)}});
+    });
+    // (gemId, base label sets, extra label sets, style options)
+    table.setFunction(kModule, "gemRefreshAttr", [](Args args) {
+        gemRefreshAttr(
+            margs::at(args, 0),
+            labelSets<GemBaseLabels>(margs::at(args, 1), {"labName", "labValue", "labMax"}),
+            labelSets<GemExtraLabels>(margs::at(args, 2), {"lab", "labMax", "imgSign"}),
+            labelStyle(margs::at(args, 3)));
     });
     // (gemId, background, node)
     table.setFunction(kModule, "gemRefreshAttrArrange", [](Args args) {

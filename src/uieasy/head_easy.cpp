@@ -104,10 +104,6 @@ std::optional<int64_t> wholeOf(const Value& v) {
     return v.toInt();
 }
 
-engine::Color4B color4(ui::Color c) {
-    return {c.r, c.g, c.b, c.a};
-}
-
 engine::Size referenceSize() {
     return engine::ResourceManifest::instance().pictureSize(kDefaultFrame).value_or(engine::Size{});
 }
@@ -171,7 +167,7 @@ Ref<engine::ImageView> levelBadge(int64_t frameId, const Value& level, double sc
     bg->setScale(scale);
     const double size = level.asNumber() >= 100 ? 20 : 25;
     Ref<engine::Label> text = labeltool::newLabel(numberToText(level), size);
-    text->enableOutline(color4(ui::OUTLINE_COLOR[1]), kLevelOutline);
+    text->enableOutline(parts::color4(ui::OUTLINE_COLOR[1]), kLevelOutline);
     text->setName(std::string(ui::PlayerHeadName["LabLevel"]));
     nodeex::alignCenter(*text, *bg, 0, -1);
     bg->addChild(text);
@@ -328,6 +324,20 @@ PlayerHeadParams playerHeadParams(const Value& v) {
     return p;
 }
 
+// (heroId, quality, star, level, plus-marks flag, combo flag, skinId, renderTag)
+HeroHeadParams heroHeadParams(Args args) {
+    HeroHeadParams s;
+    s.heroId = margs::at(args, 0);
+    s.quality = margs::at(args, 1);
+    s.star = margs::at(args, 2);
+    s.level = margs::at(args, 3);
+    s.plusMarks = margs::at(args, 4).truthy();
+    s.combo = margs::at(args, 5).truthy();
+    s.skinId = margs::at(args, 6);
+    s.renderTag = tagOf(margs::at(args, 7));
+    return s;
+}
+
 PlayerNameStyle playerNameStyle(const Value& v) {
     PlayerNameStyle s;
     s.fontSize = v.getNumber("fontSize", s.fontSize);
@@ -405,7 +415,7 @@ Ref<engine::Widget> createPlayerName(const Value& record, const PlayerNameStyle&
     Ref<engine::Label> label = labeltool::newLabel(text, style.fontSize);
     label->setName("lab_name");
     label->setAnchorPoint({0, 0.5});
-    label->setTextColor(color4(style.fontColor));
+    label->setTextColor(parts::color4(style.fontColor));
     line->addChild(label);
     double slot = 0;
     const Value title = record.get("title");
@@ -459,7 +469,7 @@ Ref<engine::Node> createKuangItem(const Value& frameId, Countdown countdown, Bac
     auto nameLabel = [&](std::string_view text) {
         Ref<engine::Label> label = labeltool::newLabel(text, kKuangFontSize);
         label->setAnchorPoint({0.5, 0});
-        label->setTextColor(color4(ui::TEXT_COLOR[kKuangTextColor]));
+        label->setTextColor(parts::color4(ui::TEXT_COLOR[kKuangTextColor]));
         label->setMaxLineWidth(w);
         label->setHorizontalAlignment(engine::TextHAlignment::Center);
         return label;
@@ -677,16 +687,7 @@ void addHeadEasy(Table& table) {
     });
     // (heroId, quality, star, level, plus-marks flag, combo flag, skinId, renderTag)
     table.setFunction(kModule, "createHeroHead", [](Args args) {
-        HeroHeadParams s;
-        s.heroId = margs::at(args, 0);
-        s.quality = margs::at(args, 1);
-        s.star = margs::at(args, 2);
-        s.level = margs::at(args, 3);
-        s.plusMarks = margs::at(args, 4).truthy();
-        s.combo = margs::at(args, 5).truthy();
-        s.skinId = margs::at(args, 6);
-        s.renderTag = tagOf(margs::at(args, 7));
-        return margs::handle(createHeroHead(s));
+        return margs::handle(createHeroHead(heroHeadParams(args)));
     });
     // (heroId, options, hero record)
     table.setFunction(kModule, "createOwnHeroHead", [](Args args) {

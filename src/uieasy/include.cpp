@@ -2,26 +2,28 @@
 
 #include <array>
 
-#include "uieasy/anim_helpers.h"
+#include "uieasy/ani_easy.h"
 #include "uieasy/arrange_easy.h"
 #include "uieasy/box_easy.h"
+#include "uieasy/btn_easy.h"
 #include "uieasy/card_easy.h"
 #include "uieasy/card_spine_easy.h"
+#include "uieasy/common_easy.h"
+#include "uieasy/condition_easy.h"
 #include "uieasy/currency_easy.h"
 #include "uieasy/equip_easy.h"
 #include "uieasy/function_enter_easy.h"
 #include "uieasy/gem_easy.h"
 #include "uieasy/head_easy.h"
 #include "uieasy/item_easy.h"
-#include "uieasy/item_lookups.h"
-#include "uieasy/item_tips.h"
 #include "uieasy/log_easy.h"
 #include "uieasy/preload_easy.h"
 #include "uieasy/process_data_easy.h"
-#include "uieasy/screen_helpers.h"
+#include "uieasy/skin_easy.h"
 #include "uieasy/sound_easy.h"
 #include "uieasy/star_easy.h"
 #include "uieasy/time_easy.h"
+#include "uieasy/tips_easy.h"
 #include "uieasy/treasure_easy.h"
 #include "uieasy/trick_easy.h"
 #include "uieasy/txt_easy.h"
@@ -30,38 +32,39 @@ namespace uieasy {
 
 namespace {
 
-// A module built later gets its function in its row; the order is fixed.
+// A module built later gets its function and its files in its row; the order is fixed.
 constexpr std::array<Module, 41> kModules{{
-    {"ani_easy", addAniEasy},
-    {"box_easy", addBoxEasy},
-    {"btn_easy", addBtnEasy},
-    {"txt_easy", addTxtEasy},
-    {"common_easy", addCommonEasy},
-    {"arrange_easy", addArrangeEasy},
-    {"process_data_easy", addProcessDataEasy},
-    {"star_easy", addStarEasy},
-    {"sound_easy", addSoundEasy},
-    {"currency_easy", addCurrencyEasy},
-    {"head_easy", addHeadEasy},
-    {"log_easy", addLogEasy},
-    {"tips_easy", addTipsEasy},
-    {"card_spine_easy", addCardSpineEasy},
-    {"item_easy", addItemEasy},
-    {"card_easy", addCardEasy},
+    {"ani_easy", addAniEasy, "ani_easy.cpp"},
+    {"box_easy", addBoxEasy, "box_easy.cpp"},
+    {"btn_easy", addBtnEasy, "btn_easy.cpp"},
+    {"txt_easy", addTxtEasy, "txt_easy.cpp"},
+    {"common_easy", addCommonEasy, "common_easy.cpp common_easy_guide.cpp"},
+    {"arrange_easy", addArrangeEasy, "arrange_easy.cpp"},
+    {"process_data_easy", addProcessDataEasy,
+     "process_data_easy.cpp process_data_easy_times.cpp process_data_easy_lookups.cpp"},
+    {"star_easy", addStarEasy, "star_easy.cpp"},
+    {"sound_easy", addSoundEasy, "sound_easy.cpp"},
+    {"currency_easy", addCurrencyEasy, "currency_easy.cpp"},
+    {"head_easy", addHeadEasy, "head_easy.cpp"},
+    {"log_easy", addLogEasy, "log_easy.cpp"},
+    {"tips_easy", addTipsEasy, "tips_easy.cpp"},
+    {"card_spine_easy", addCardSpineEasy, "card_spine_easy.cpp"},
+    {"item_easy", addItemEasy, "item_easy.cpp item_easy_widgets.cpp item_easy_gear.cpp"},
+    {"card_easy", addCardEasy, "card_easy.cpp"},
     {"select_heros_easy"},
-    {"preload_easy", addPreloadEasy},
+    {"preload_easy", addPreloadEasy, "preload_easy.cpp"},
     {"guild_easy"},
     {"zone_easy"},
-    {"skin_easy", addSkinEasy},
-    {"function_enter_easy", addFunctionEnterEasy},
+    {"skin_easy", addSkinEasy, "skin_easy.cpp"},
+    {"function_enter_easy", addFunctionEnterEasy, "function_enter_easy.cpp"},
     {"recharge_easy"},
     {"help_easy"},
-    {"time_easy", addTimeEasy},
-    {"equip_easy", addEquipEasy},
+    {"time_easy", addTimeEasy, "time_easy.cpp"},
+    {"equip_easy", addEquipEasy, "equip_easy.cpp"},
     {"activity_easy"},
-    {"gem_easy", addGemEasy},
-    {"trick_easy", addTrickEasy},
-    {"treasure_easy", addTreasureEasy},
+    {"gem_easy", addGemEasy, "gem_easy.cpp"},
+    {"trick_easy", addTrickEasy, "trick_easy.cpp"},
+    {"treasure_easy", addTreasureEasy, "treasure_easy.cpp"},
     {"shop_easy"},
     {"world_boss_easy"},
     {"rank_easy"},
@@ -71,7 +74,7 @@ constexpr std::array<Module, 41> kModules{{
     {"red_dot_easy"},
     {"dfyw_easy"},
     {"collection_easy"},
-    {"condition_easy", addConditionEasy},
+    {"condition_easy", addConditionEasy, "condition_easy.cpp"},
     {"deprecated_easy"},
 }};
 

@@ -16,6 +16,10 @@ struct Module {
     std::string_view name;
     // Adds the module's members; null for a module that has none yet.
     void (*addMembers)(Table& table) = nullptr;
+    // The module's source files in src/uieasy/, separated by spaces: the module's name with
+    // ".cpp" first, then the files of its parts, each named after the module too. Empty for a
+    // module that has no members yet.
+    std::string_view files = {};
 };
 
 // The kit's modules in their loading order.

@@ -18,9 +18,9 @@
 #include "uieasy/box_easy.h"
 #include "uieasy/card_easy.h"
 #include "uieasy/card_spine_easy.h"
-#include "uieasy/gear_icons.h"
 #include "uieasy/host.h"
-#include "uieasy/item_lookups.h"
+#include "uieasy/item_easy_gear.h"
+#include "uieasy/item_easy_widgets.h"
 #include "uieasy/member_args.h"
 #include "uieasy/widget_parts.h"
 #include "utils/foo/math.h"
@@ -111,10 +111,6 @@ Item itemOf(const Value& id, const Value& row) {
     Item item{id, row, row.getInt("itemType"), std::nullopt};
     if (const Value q = row.get("itemQuality"); q.isNumber()) item.quality = q.toInt();
     return item;
-}
-
-std::optional<double> numberOf(const Value& v) {
-    return margs::dataNumber(v);
 }
 
 Ref<engine::Label> errorLabel(const Value& id, std::optional<int> renderTag) {
@@ -266,8 +262,7 @@ void addTimesBadge(engine::Widget& icon, const Item& item, const Value& instance
     const double left = item.row.getNumber("attribute6") - opened.asNumber();
     Ref<engine::Label> label =
         parts::numberLabel(numberToText(left) + langtool::getStr("unit_count"), kTimesFont);
-    const ui::Color c = ui::TEXT_COLOR[kTimesColor];
-    label->setTextColor({c.r, c.g, c.b, c.a});
+    label->setTextColor(parts::color4(ui::TEXT_COLOR[kTimesColor]));
     label->setName(std::string(ui::IconName["LabLevel"]));
     nodeex::alignCenter(*label, *badge);
     parts::setRenderTag(*label, p.renderTag, kTagLabels);
@@ -287,7 +282,7 @@ Ref<engine::Widget> genericVariant(const Item& item, const Value& count, const I
             icon->addChild(mark);
         }
     }
-    double n = numberOf(count).value_or(0);
+    double n = margs::dataNumber(count).value_or(0);
     if (item.type == game::ITEM_TYPE["TreasureChest"] && item.row.getNumber("attribute6") > 0) {
         addTimesBadge(*icon, item, count, p);
         n = 1;
@@ -333,7 +328,7 @@ Ref<engine::SkeletonAnimation> commonLight(std::string_view name, std::string an
     sp.anim = std::move(animation);
     sp.loop = true;
     sp.scale = 1;
-    return createCommonSpine(formatText(ui::SPINE_COMMON_PATH, name, name), sp);
+    return createCommonSpine(commonSpinePath(name), sp);
 }
 
 void addLight(engine::Widget& icon, Ref<engine::SkeletonAnimation> light, std::string_view name,
@@ -446,7 +441,7 @@ ItemIconParams itemIconParams(const Value& v) {
     p.nameColor = v.get("nameColor").truthy();
     if (v.get("colorStyle").toString() == "ITEM_QUALITY_COLOR_DARK")
         p.colorStyle = NameColors::Dark;
-    p.total = numberOf(v.get("total"));
+    p.total = margs::dataNumber(v.get("total"));
     p.cmp = v.get("cmp").truthy();
     p.hideQualitySign = v.get("hideQualitySign").truthy();
     p.test = v.get("test").truthy();
@@ -455,7 +450,11 @@ ItemIconParams itemIconParams(const Value& v) {
 }
 
 void addItemEasy(Table& table) {
-    addItemLookups(table);
+    addItemWidgets(table);
+    // (icon, gemId, level)
+    table.setFunction(kModule, "createEveryGemAttr", [](Args args) {
+        createEveryGemAttr(margs::node(margs::at(args, 0)), margs::at(args, 1), margs::at(args, 2));
+    });
     // (itemId, count, showType, itemIconParams)
     table.setFunction(kModule, "createItem", [](Args args) {
         const Value count = margs::at(args, 1);

@@ -57,7 +57,7 @@ struct ItemIconParams {
     bool hideQualitySign = false;
     bool test = false;  // the developer backdrop
 
-    // Treasure, gem and weapon icons (gear_icons.h); what is unset comes from the instance.
+    // Treasure, gem and weapon icons (item_easy_gear.h); what is unset comes from the instance.
     std::optional<int64_t> level;
     std::optional<int64_t> star;
     std::optional<bool> gemSocketed;  // `gem`: only whether the socket list is empty counts

@@ -1,6 +1,9 @@
 #include "uieasy/member_args.h"
 
+#include <memory>
+
 #include "base/number.h"
+#include "utils_ui/ui/labeltool.h"
 
 namespace uieasy::margs {
 
@@ -47,16 +50,58 @@ std::optional<engine::Size> size(const Value& v) {
     return engine::Size(p->first, p->second);
 }
 
-std::optional<double> number(const Value& v) {
-    if (!v.isNumber()) return std::nullopt;
-    return v.asNumber();
-}
-
 std::optional<double> dataNumber(const Value& v) {
     if (v.isNumber()) return v.asNumber();
     if (v.isString())
         if (auto n = parseFiniteNumber(v.asString())) return n->asNumber();
     return std::nullopt;
+}
+
+double dataNumber(const Value& v, double def) {
+    return dataNumber(v).value_or(def);
+}
+
+double numberField(const Value& record, const char* key, double def) {
+    const Value v = record.get(key);
+    if (v.isNumber()) return v.asNumber();
+    if (record.isTable() && v.isNil()) record.set(key, def);
+    return def;
+}
+
+ui::Color colorField(const Value& record, const char* key, ui::Color def) {
+    const Value v = record.get(key);
+    if (std::optional<engine::Color4B> c = labeltool::colorOf(v)) return {c->r, c->g, c->b, c->a};
+    if (record.isTable() && v.isNil()) record.set(key, colorRecord(def));
+    return def;
+}
+
+Value colorRecord(ui::Color c) {
+    return makeMap({{"r", c.r}, {"g", c.g}, {"b", c.b}, {"a", c.a}});
+}
+
+std::vector<std::string> texts(const Value& list) {
+    std::vector<std::string> out;
+    if (const ::Table* t = list.tablePtr())
+        t->forEachIndex([&](int64_t, const Value& e) {
+            if (e.isString()) out.emplace_back(e.asString());
+        });
+    return out;
+}
+
+std::function<void()> callback(const Value& fn) {
+    if (!fn.isFunction()) return {};
+    return [fn] { fn.call({}); };
+}
+
+std::function<void(engine::Node&)> nodeCallback(const Value& fn) {
+    if (!fn.isFunction()) return {};
+    return [fn](engine::Node& node) { fn(handle(Ref<engine::Node>(&node))); };
+}
+
+Value steps(engine::Task task) {
+    auto held = std::make_shared<engine::Task>(std::move(task));
+    return Value::function(
+        [held](Args) { return Value(held->resume() == engine::TaskStep::Yielded); });
 }
 
 Value handle(const Ref<engine::Node>& node) {

@@ -201,13 +201,30 @@ engine::Task onBattleCleanThen2CityAsync(WeakRef<engine::Node> battleView,
 void addPreloadEasy(Table& table) {
     // (list of sheet bases)
     table.setFunction(kModule, "preloadPlistFiles", [](Args args) {
-        std::vector<std::string> bases;
-        if (const ::Table* list = margs::at(args, 0).tablePtr())
-            list->forEachIndex([&](int64_t, const Value& b) {
-                if (b.isString()) bases.emplace_back(b.asString());
-            });
-        const std::vector<std::string_view> views(bases.begin(), bases.end());
-        preloadPlistFiles(views);
+        const std::vector<std::string> bases = margs::texts(margs::at(args, 0));
+        preloadPlistFiles(std::vector<std::string_view>(bases.begin(), bases.end()));
+    });
+    // The step members give their task as a step function (margs::steps).
+    table.setFunction(kModule, "preloadCfgEasy",
+                      [](Args) { return margs::steps(preloadCfgEasy()); });
+    table.setFunction(kModule, "preloadMusics", [](Args) { return margs::steps(preloadMusics()); });
+    table.setFunction(kModule, "preloadLoadingSpines",
+                      [](Args) { return margs::steps(preloadLoadingSpines()); });
+    // (list of sheet bases)
+    table.setFunction(kModule, "preloadPlistFilesAsync", [](Args args) {
+        return margs::steps(preloadPlistFilesAsync(margs::texts(margs::at(args, 0))));
+    });
+    // (rootViewName)
+    table.setFunction(kModule, "on2CityAsync", [](Args args) {
+        return margs::steps(on2CityAsync(margs::at(args, 0).toString()));
+    });
+    table.setFunction(kModule, "onClean2BattleAsync", [](Args args) {
+        return margs::steps(onClean2BattleAsync(margs::at(args, 0).toString()));
+    });
+    // (battleView, rootViewName)
+    table.setFunction(kModule, "onBattleCleanThen2CityAsync", [](Args args) {
+        return margs::steps(onBattleCleanThen2CityAsync(
+            WeakRef<engine::Node>(margs::node(margs::at(args, 0))), margs::at(args, 1).toString()));
     });
 }
 

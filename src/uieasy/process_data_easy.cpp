@@ -1,8 +1,8 @@
 #include "uieasy/process_data_easy.h"
 
-#include "uieasy/daily_times.h"
-#include "uieasy/data_lookups.h"
 #include "uieasy/member_args.h"
+#include "uieasy/process_data_easy_lookups.h"
+#include "uieasy/process_data_easy_times.h"
 #include "utils/easy/uieasy_data.h"
 
 namespace uieasy {

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "base/format.h"
+#include "base/number.h"
 #include "engine/sprite.h"
 #include "uieasy/member_args.h"
 #include "uieasy/widget_parts.h"
@@ -79,7 +80,7 @@ StarRowParams starRowParams(const Value& v) {
     p.node = margs::node(v.get("node"));
     if (v.get("star").isNumber()) p.star = v.get("star").toInt();
     if (v.get("maxStar").isNumber()) p.maxStar = v.get("maxStar").toInt();
-    p.scale = margs::number(v.get("scale"));
+    p.scale = numberOf(v.get("scale"));
     if (v.get("small").truthy()) p.set = StarSet::Small;
     if (v.get("cardBag").truthy()) p.set = StarSet::CardBag;
     p.pos = margs::point(v.get("pos"));
@@ -208,7 +209,7 @@ void addStarEasy(Table& table) {
                       [](Args args) { createHeroOwnStars(starRowParams(margs::at(args, 0))); });
     // (parent, value, scale, gap, start)
     table.setFunction(kModule, "createHeroAbilityStars", [](Args args) {
-        createHeroAbilityStars(margs::node(margs::at(args, 0)), margs::number(margs::at(args, 1)),
+        createHeroAbilityStars(margs::node(margs::at(args, 0)), numberOf(margs::at(args, 1)),
                                margs::at(args, 2).toNumber(1),
                                margs::point(margs::at(args, 3)).value_or(engine::Vec2{10, 0}),
                                margs::point(margs::at(args, 4)).value_or(engine::Vec2{0, 0}));

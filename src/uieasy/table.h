@@ -2,7 +2,9 @@
 // The table `uieasy`: every member of the UI kit under its name, for the callers that reach the
 // kit by name (the native SDK's sdk_call_uieasy_func). Code calls the members' C++ functions
 // directly; the table holds each as a callable Value that takes its arguments as Values (nodes as
-// object handles), plus the few data members.
+// object handles), plus the few data members. Each module's add function (include.h) registers
+// short lambdas that convert the arguments and call the C++ function; a member that is a step of a
+// cooperative task gives its task as a step function (margs::steps, member_args.h).
 //
 // Model: the kit's loader (include.h) fills the table from its modules in a fixed order; a name
 // set again replaces the earlier member for every caller, so the module loaded last wins. A

@@ -9,10 +9,10 @@
 #include "uieasy/arrange_easy.h"
 #include "uieasy/box_easy.h"
 #include "uieasy/currency_easy.h"
-#include "uieasy/data_lookups.h"
 #include "uieasy/host.h"
 #include "uieasy/item_easy.h"
 #include "uieasy/member_args.h"
+#include "uieasy/process_data_easy_lookups.h"
 #include "uieasy/star_easy.h"
 #include "uieasy/widget_parts.h"
 #include "utils/easy/config.h"
@@ -338,17 +338,37 @@ Value attrTextsValue(const std::optional<std::array<TreasureAttrText, 2>>& texts
     return out;
 }
 
+Value configRecord(const TreasureConfig& c) {
+    return makeMap({{"MaxMasterLv", c.MaxMasterLv},
+                    {"MaxPos", c.MaxPos},
+                    {"MaxStar", c.MaxStar},
+                    {"ModuleID", c.ModuleID},
+                    {"PosName", Value(c.PosName)},
+                    {"PosTitleName", Value(c.PosTitleName)}});
+}
+
+// {gapY, defColor, fontSize, activeColor, unactiveColor, count}; the defaults are written into
+// the record.
+SuitAdditionOptions suitAdditionOptions(const Value& v) {
+    SuitAdditionOptions o;
+    o.gapY = margs::numberField(v, "gapY", o.gapY);
+    o.defColor = margs::colorField(v, "defColor", o.defColor);
+    o.fontSize = margs::numberField(v, "fontSize", o.fontSize);
+    o.activeColor = margs::colorField(v, "activeColor", o.activeColor);
+    o.unactiveColor = margs::colorField(v, "unactiveColor", o.unactiveColor);
+    if (v.get("count").isNumber()) o.count = v.getInt("count");
+    return o;
+}
+
 }  // namespace
 
 void addTreasureEasy(Table& table) {
-    table.setFunction(kModule, "treasureGetConfig", [](Args) {
-        const TreasureConfig& c = treasureGetConfig();
-        return makeMap({{"MaxMasterLv", c.MaxMasterLv},
-                        {"MaxPos", c.MaxPos},
-                        {"MaxStar", c.MaxStar},
-                        {"ModuleID", c.ModuleID},
-                        {"PosName", Value(c.PosName)},
-                        {"PosTitleName", Value(c.PosTitleName)}});
+    table.setFunction(kModule, "treasureGetConfig",
+                      [](Args) { return configRecord(treasureGetConfig()); });
+    // (container, suit row, options)
+    table.setFunction(kModule, "treasureSetSuitAddition", [](Args args) {
+        treasureSetSuitAddition(margs::node(margs::at(args, 0)), margs::at(args, 1),
+                                suitAdditionOptions(margs::at(args, 2)));
     });
     table.setFunction(kModule, "treasureGetData", [](Args args) -> Value {
         const Copy copy = margs::at(args, 0).truthy() ? Copy::Yes : Copy::No;

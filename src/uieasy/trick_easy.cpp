@@ -13,9 +13,9 @@
 #include "uieasy/box_easy.h"
 #include "uieasy/card_spine_easy.h"
 #include "uieasy/currency_easy.h"
-#include "uieasy/data_lookups.h"
 #include "uieasy/host.h"
 #include "uieasy/member_args.h"
+#include "uieasy/process_data_easy_lookups.h"
 #include "uieasy/star_easy.h"
 #include "uieasy/widget_parts.h"
 #include "utils/easy/config.h"
@@ -396,15 +396,143 @@ void trickRefreshAddition(engine::ListView* list, const engine::Node* lineTempla
         list->removeItem(list->getItemCount() - 1);
 }
 
-void addTrickEasy(Table& table) {
-    table.setFunction(kModule, "trickGetConfig", [](Args) {
-        const TrickConfig& c = trickGetConfig();
-        return makeMap({{"CommonStar", Value(c.CommonStar)},
-                        {"DefLevel", c.DefLevel},
-                        {"DefStar", c.DefStar},
-                        {"GreyStar", Value(c.GreyStar)},
-                        {"ModuleId", c.ModuleId}});
+namespace {
+
+Value configRecord(const TrickConfig& c) {
+    return makeMap({{"CommonStar", Value(c.CommonStar)},
+                    {"DefLevel", c.DefLevel},
+                    {"DefStar", c.DefStar},
+                    {"GreyStar", Value(c.GreyStar)},
+                    {"ModuleId", c.ModuleId}});
+}
+
+// {id, level, maxLv, isMax, canUp, result}; a locked trick's parts carry their id alone.
+Value partRecord(const TrickPartState& p, bool unlocked) {
+    if (!unlocked) return makeMap({{"id", p.id}});
+    Value out = makeMap({{"id", p.id},
+                         {"level", p.level},
+                         {"maxLv", p.maxLv},
+                         {"isMax", p.isMax},
+                         {"canUp", p.canUp}});
+    if (!p.result.isNil()) out.set("result", p.result);
+    return out;
+}
+
+Value partList(const std::vector<TrickPartState>& parts, bool unlocked) {
+    Value out = makeTable();
+    for (const TrickPartState& p : parts)
+        out.asTable().append(partRecord(p, unlocked));
+    return out;
+}
+
+// {id, type, qualification, isActive, level, isMax, canActive, canUp, redDot, allPart}
+Value stateRecord(const TrickState& s) {
+    return makeMap({{"id", s.id},
+                    {"type", s.type},
+                    {"qualification", s.qualification},
+                    {"isActive", s.isActive},
+                    {"level", s.level},
+                    {"isMax", s.isMax},
+                    {"canActive", s.canActive},
+                    {"canUp", s.canUp},
+                    {"redDot", s.redDot},
+                    {"allPart", partList(s.allPart, s.isActive)}});
+}
+
+Value stateList(const std::vector<TrickState>& states) {
+    Value out = makeTable();
+    for (const TrickState& s : states)
+        out.asTable().append(stateRecord(s));
+    return out;
+}
+
+// A state record back as the state.
+TrickState stateOf(const Value& v) {
+    TrickState s;
+    s.id = v.getInt("id");
+    s.type = v.getInt("type", s.type);
+    s.qualification = v.get("qualification");
+    s.isActive = v.get("isActive").truthy();
+    s.level = v.getInt("level");
+    s.isMax = v.get("isMax").truthy();
+    s.canActive = v.get("canActive").truthy();
+    s.canUp = v.get("canUp").truthy();
+    s.redDot = v.get("redDot").truthy();
+    if (const ::Table* parts = v.get("allPart").tablePtr())
+        parts->forEachIndex([&](int64_t, const Value& p) {
+            TrickPartState part;
+            part.id = p.getInt("id");
+            part.level = p.getInt("level");
+            part.maxLv = p.getInt("maxLv");
+            part.isMax = p.get("isMax").truthy();
+            part.canUp = p.get("canUp").truthy();
+            part.result = p.get("result");
+            s.allPart.push_back(part);
+        });
+    return s;
+}
+
+// A record of state records by trick id; nothing for no record.
+std::optional<TrickStates> statesOf(const Value& v) {
+    const ::Table* t = v.tablePtr();
+    if (!t) return std::nullopt;
+    TrickStates states;
+    t->forEach([&](const Value& id, const Value& state) {
+        if (id.isNumber()) states.emplace(id.toInt(), stateOf(state));
     });
+    return states;
+}
+
+// {id, level, isActive}
+TrickRef trickRef(const Value& v) {
+    return {v.get("id"), v.get("level"), v.get("isActive").truthy()};
+}
+
+// {scale, name, star {scale, pos, offset}, quality, effect}
+TrickIconOptions iconOptions(const Value& v) {
+    TrickIconOptions o;
+    o.scale = v.getNumber("scale", o.scale);
+    o.name = v.get("name").truthy();
+    if (const Value star = v.get("star"); star.isTable()) {
+        TrickStarOption s;
+        s.scale = star.getNumber("scale", s.scale);
+        s.pos = margs::point(star.get("pos")).value_or(s.pos);
+        s.offset = margs::point(star.get("offset")).value_or(s.offset);
+        o.star = s;
+    }
+    o.quality = v.get("quality").truthy();
+    o.effect = v.get("effect").truthy();
+    return o;
+}
+
+// {fontSize, color}
+TrickDescOptions descOptions(const Value& v) {
+    TrickDescOptions o;
+    o.fontSize = v.getNumber("fontSize", o.fontSize);
+    if (auto c = labeltool::colorOf(v.get("color"))) o.color = {c->r, c->g, c->b, c->a};
+    return o;
+}
+
+// {trick id = state}
+Value statesRecord(const TrickStates& states) {
+    Value out = makeTable();
+    for (const auto& [id, s] : states)
+        out.set(id, stateRecord(s));
+    return out;
+}
+
+// {id, curr, valueType, next}
+Value additionRecord(const TrickAddition& a) {
+    Value out = makeMap({{"id", a.id}, {"curr", a.curr}, {"valueType", a.valueType}});
+    if (a.next) out.set("next", Value(*a.next));
+    return out;
+}
+
+}  // namespace
+
+void addTrickEasy(Table& table) {
+    table.setFunction(kModule, "trickGetConfig",
+                      [](Args) { return configRecord(trickGetConfig()); });
     // (node, partId, level)
     table.setFunction(kModule, "trickPartIcon", [](Args args) {
         trickPartIcon(margs::node(margs::at(args, 0)), margs::at(args, 1), margs::at(args, 2));
@@ -412,33 +540,59 @@ void addTrickEasy(Table& table) {
     table.setFunction(kModule, "trickGetOneData", [](Args args) -> Value {
         return trickGetOneData(margs::at(args, 0)).value_or(Value());
     });
+    // (anyOnly)
     table.setFunction(kModule, "trickDataHandler", [](Args args) -> Value {
-        if (margs::at(args, 0).truthy()) {
-            std::optional<bool> any = trickAnyRedDotOrUp();
-            return any ? Value(*any) : Value();
-        }
+        if (margs::at(args, 0).truthy()) return margs::orNil(trickAnyRedDotOrUp());
         std::optional<TrickStates> states = trickDataHandler();
-        if (!states) return Value();
-        Value out = makeTable();
-        for (const auto& [id, s] : *states)
-            out.set(id, makeMap({{"id", s.id},
-                                 {"type", s.type},
-                                 {"qualification", s.qualification},
-                                 {"isActive", s.isActive},
-                                 {"level", s.level},
-                                 {"isMax", s.isMax},
-                                 {"canActive", s.canActive},
-                                 {"canUp", s.canUp},
-                                 {"redDot", s.redDot}}));
-        return out;
+        return states ? statesRecord(*states) : Value();
     });
+    // (part level map, trick row): {part states, any can be levelled, all at their cap}
+    table.setFunction(kModule, "trickPartDataHandler", [](Args args) -> Value {
+        std::optional<TrickParts> p = trickPartDataHandler(margs::at(args, 0), margs::at(args, 1));
+        if (!p) return Value();
+        return makeList({partList(p->parts, true), p->anyCanUp, p->allMax});
+    });
+    // (type, selected trick id, states): {states of the type, position of the selected one}
+    table.setFunction(kModule, "trickGetTricksAccType", [](Args args) -> Value {
+        auto found = trickGetTricksAccType(margs::at(args, 0), margs::at(args, 1),
+                                           statesOf(margs::at(args, 2)));
+        if (!found) return Value();
+        return makeList({stateList(found->first), found->second});
+    });
+    // (trickId, partId): {state, position of the part}
+    table.setFunction(kModule, "trickGetTrickDataAndPartIndex", [](Args args) -> Value {
+        auto found = trickGetTrickDataAndPartIndex(margs::at(args, 0), margs::at(args, 1));
+        if (!found) return Value();
+        return makeList({stateRecord(found->first), found->second});
+    });
+    // (cell, {id, level, isActive}, options)
+    table.setFunction(kModule, "trickRefreshIcon", [](Args args) {
+        trickRefreshIcon(margs::node(margs::at(args, 0)), trickRef(margs::at(args, 1)),
+                         iconOptions(margs::at(args, 2)));
+    });
+    // (node, {id, level}, {fontSize, color}): nothing without the options.
+    table.setFunction(kModule, "trickSetEffectDetail", [](Args args) -> Value {
+        if (!margs::at(args, 2).isTable()) return Value();
+        return margs::handle(Ref<engine::Node>(
+            trickSetEffectDetail(margs::node(margs::at(args, 0)), trickRef(margs::at(args, 1)),
+                                 descOptions(margs::at(args, 2)))));
+    });
+    // (container, row template, state)
+    table.setFunction(kModule, "trickShowPartAddition", [](Args args) {
+        trickShowPartAddition(margs::node(margs::at(args, 0)), margs::node(margs::at(args, 1)),
+                              stateOf(margs::at(args, 2)));
+    });
+    // (list view, line template, state): nothing without one of them.
+    table.setFunction(kModule, "trickRefreshAddition", [](Args args) {
+        if (!margs::at(args, 2).isTable()) return;
+        trickRefreshAddition(dynamic_cast<engine::ListView*>(margs::node(margs::at(args, 0))),
+                             margs::node(margs::at(args, 1)), stateOf(margs::at(args, 2)));
+    });
+    // (partId, level, withNext)
     table.setFunction(kModule, "trickPartAddition", [](Args args) {
-        const TrickAddition a =
+        return additionRecord(
             trickPartAddition(margs::at(args, 0), margs::at(args, 1),
-                              margs::at(args, 2).truthy() ? WithNext::Yes : WithNext::No);
-        Value out = makeMap({{"id", a.id}, {"curr", a.curr}, {"valueType", a.valueType}});
-        if (a.next) out.set("next", Value(*a.next));
-        return out;
+                              margs::at(args, 2).truthy() ? WithNext::Yes : WithNext::No));
     });
 }
 

@@ -60,19 +60,42 @@ std::string attrChangeText(const AttrChange& change) {
 
 LabelStrOptions labelStrOptions(const Value& v) {
     LabelStrOptions o;
-    if (auto size = margs::number(v.get("fontSize"))) o.fontSize = *size;
+    if (auto size = numberOf(v.get("fontSize"))) o.fontSize = *size;
     if (auto color = labeltool::colorOf(v.get("color"))) o.color = color->rgb();
     if (auto anchor = margs::point(v.get("anchorPoint"))) o.anchorPoint = *anchor;
     if (auto pos = margs::point(v.get("pos"))) o.pos = *pos;
-    o.width = margs::number(v.get("width"));
+    o.width = numberOf(v.get("width"));
     return o;
+}
+
+// The format arguments after the label and the key, and the options record when the last of them
+// is a record.
+std::pair<Args, LabelStrOptions> formatArgsAndOptions(Args args) {
+    Args formatArgs = args.size() > 2 ? args.subspan(2) : Args();
+    LabelStrOptions options;
+    if (!formatArgs.empty() && formatArgs.back().isTable()) {
+        options = labelStrOptions(formatArgs.back());
+        formatArgs = formatArgs.first(formatArgs.size() - 1);
+    }
+    return {formatArgs, options};
+}
+
+// The {name, value} records of a list; nothing for no list.
+std::optional<std::vector<AttrChange>> attrChanges(const Value& list) {
+    const ::Table* t = list.tablePtr();
+    if (!t) return std::nullopt;
+    std::vector<AttrChange> changes;
+    t->forEachIndex([&](int64_t, const Value& c) {
+        changes.push_back({c.getString("name"), c.getNumber("value")});
+    });
+    return changes;
 }
 
 AttrChangeOptions attrChangeOptions(const Value& v) {
     AttrChangeOptions o;
     if (auto pos = margs::point(v.get("pos"))) o.pos = *pos;
     if (auto color = labeltool::colorOf(v.get("color"))) o.color = color->rgb();
-    if (auto size = margs::number(v.get("size"))) o.size = *size;
+    if (auto size = numberOf(v.get("size"))) o.size = *size;
     return o;
 }
 
@@ -136,26 +159,16 @@ std::optional<double> showAttrChangeInfo(engine::Node& parent,
 void addTxtEasy(Table& table) {
     // (label, key, format arguments..., options record)
     table.setFunction(kModule, "setUILabelStr", [](Args args) {
-        Args formatArgs = args.size() > 2 ? args.subspan(2) : Args();
-        LabelStrOptions options;
-        if (!formatArgs.empty() && formatArgs.back().isTable()) {
-            options = labelStrOptions(formatArgs.back());
-            formatArgs = formatArgs.first(formatArgs.size() - 1);
-        }
+        const auto [formatArgs, options] = formatArgsAndOptions(args);
         setUILabelStr(margs::node(margs::at(args, 0)), margs::at(args, 1), formatArgs, options);
     });
     // (parent, {{name, value}...}, options)
     table.setFunction(kModule, "showAttrChangeInfo", [](Args args) -> Value {
         engine::Node* parent = margs::node(margs::at(args, 0));
-        const ::Table* list = margs::at(args, 1).tablePtr();
-        if (!parent || !list) return Value();
-        std::vector<AttrChange> changes;
-        list->forEachIndex([&](int64_t, const Value& c) {
-            changes.push_back({c.getString("name"), c.getNumber("value")});
-        });
-        std::optional<double> seconds =
-            showAttrChangeInfo(*parent, changes, attrChangeOptions(margs::at(args, 2)));
-        return seconds ? Value(*seconds) : Value();
+        const std::optional<std::vector<AttrChange>> changes = attrChanges(margs::at(args, 1));
+        if (!parent || !changes) return Value();
+        return margs::orNil(
+            showAttrChangeInfo(*parent, *changes, attrChangeOptions(margs::at(args, 2))));
     });
     table.setFunction(kModule, "fmtServerPushStr",
                       [](Args args) { return fmtServerPushStr(margs::at(args, 0)); });

@@ -12,6 +12,7 @@
 #include "kit_widgets.h"
 #include "log_capture.h"
 #include "strict_weak_order.h"
+#include "uieasy/table.h"
 #include "utils_ui/ui/labeltool.h"
 
 namespace {
@@ -243,6 +244,29 @@ TEST_F(Gems, LabelsShowBaseLinesAndTheExtraSlotsActiveOrWithTheirOpenLevel) {
     Ref<engine::Text> untouched = labeltool::newText("old");
     gemRefreshAttr(Value(2), {{untouched.get(), untouched.get(), nullptr}}, {});
     EXPECT_EQ(at(*untouched, "").text, "old");
+}
+
+// Through the table the label sets are records of handles; the style's defaults go back into it.
+TEST_F(Gems, TheTableTakesLabelSetsAsRecordsAndWritesTheStyleDefaults) {
+    uieasy::Table t;
+    addGemEasy(t);
+    addGem(1, 2, fiveExtras());
+    Ref<engine::Text> name = labeltool::newText("old");
+    Ref<engine::Text> value = labeltool::newText("old");
+    Ref<engine::Text> extra = labeltool::newText("old");
+    const Value style = makeMap({{"fontSize", 20}});
+    t.call(
+        "gemRefreshAttr", 1,
+        makeList({makeMap({{"labName", Value::object(name)}, {"labValue", Value::object(value)}})}),
+        makeList({makeMap({{"lab", Value::object(extra)}})}), style);
+    EXPECT_EQ(at(*name, "").text, "Strength");
+    EXPECT_EQ(at(*extra, "").text, "HP +1");
+    EXPECT_EQ(name->getFontSize(), 20);
+    EXPECT_EQ(style.getNumber("fontSize"), 20);
+    const ui::Color def = ui::TEXT_COLOR[9];
+    EXPECT_EQ(labeltool::colorOf(style.get("defColor")),
+              (engine::Color4B{def.r, def.g, def.b, def.a}));
+    EXPECT_EQ(style.get("XLColorStyle"), Value("ITEM_QUALITY_COLOR_DARK"));
 }
 
 TEST_F(Gems, OneBaseLineShrinksTheBackgroundFromWhatTheFirstCallRemembered) {

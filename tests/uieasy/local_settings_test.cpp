@@ -11,7 +11,7 @@
 #include "def/ui_def.h"
 #include "local_store_fixture.h"
 #include "log_capture.h"
-#include "uieasy/screen_helpers.h"
+#include "uieasy/common_easy.h"
 #include "uieasy/table.h"
 #include "utils_storage/user_data.h"
 

@@ -14,6 +14,7 @@
 #include "engine/sprite.h"
 #include "presentation_fixture.h"
 #include "uieasy/host.h"
+#include "uieasy/table.h"
 #include "utils/easy/calc_attr.h"
 #include "utils/easy/config.h"
 #include "utils/easy/config_acc.h"
@@ -89,6 +90,20 @@ TEST_F(UieasyPreload, TheBuildStepOfASecondTaskWaitsForTheFirst) {
     EXPECT_EQ(first.resume(), TaskStep::Returned);
     // Built, the step does nothing.
     EXPECT_EQ(uieasy::preloadCfgEasy().resume(), TaskStep::Returned);
+}
+
+// Through the table a step member gives a step function: true while its task gives up the frame.
+TEST_F(UieasyPreload, TheTableGivesTheStepsAsAFunction) {
+    uieasy::Table t;
+    uieasy::addPreloadEasy(t);
+    const Value steps = t.call("preloadMusics");
+    ASSERT_TRUE(steps.isFunction());
+    std::vector<Value> answers;
+    for (int i = 0; i < 6; ++i)
+        answers.push_back(steps());
+    EXPECT_EQ(answers, (std::vector<Value>{Value(true), Value(true), Value(true), Value(true),
+                                           Value(false), Value(false)}));
+    EXPECT_EQ(AudioEngine::instance().getCalls().size(), 3u);
 }
 
 // A battle view that records its release and can be dropped while it releases.

@@ -11,6 +11,7 @@
 #include "kit_widgets.h"
 #include "log_capture.h"
 #include "strict_weak_order.h"
+#include "uieasy/table.h"
 #include "utils_ui/ui/labeltool.h"
 
 namespace {
@@ -190,6 +191,27 @@ TEST_F(Treasures, SuitLinesByPiecesWornAndTheSkillTestOfTheCalculator) {
     tsv::data("skill_common").set(20, makeMap({{"desc_short", "card_name_1"}}));
     treasureSetSuitAddition(container.get(), row, {});
     EXPECT_EQ(four->getString(), "4-piece set bonus:" + langtool::getStr(Value("card_name_1")));
+}
+
+TEST_F(Treasures, TheTableReadsTheSuitOptionsAndWritesTheirDefaults) {
+    uieasy::Table t;
+    addTreasureEasy(t);
+    Ref<engine::Node> container = engine::Node::create();
+    const Value options = makeMap({{"count", 3}, {"fontSize", 24}});
+    t.call("treasureSetSuitAddition", Value::object(container),
+           makeMap({{"suit2Id", 7}, {"suit2Value", 100}, {"suit4Id", 7}, {"suit4Value", 5}}),
+           options);
+    auto* two = dynamic_cast<engine::Text*>(container->getChildByName("lab_add_1"));
+    auto* four = dynamic_cast<engine::Text*>(container->getChildByName("lab_add_2"));
+    ASSERT_TRUE(two && four);
+    EXPECT_EQ(two->getString(), "2-piece set bonus:Defence +100");
+    EXPECT_EQ(two->getFontSize(), 24);
+    const SuitAdditionOptions defaults;
+    auto c4 = [](ui::Color c) { return engine::Color4B{c.r, c.g, c.b, c.a}; };
+    EXPECT_EQ(two->getTextColor(), c4(defaults.activeColor));
+    EXPECT_EQ(four->getTextColor(), c4(defaults.unactiveColor));
+    EXPECT_EQ(options.getNumber("gapY"), defaults.gapY);
+    EXPECT_EQ(labeltool::colorOf(options.get("unactiveColor")), c4(defaults.unactiveColor));
 }
 
 TEST_F(Treasures, StarUpComparesThisStarWithTheNext) {

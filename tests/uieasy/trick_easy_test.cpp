@@ -26,6 +26,16 @@ protected:
     void unlock(int64_t trick, int64_t star, Value parts) {
         records_.set(trick, makeList({star, parts}));
     }
+    // A part row: the texts "lab_name" and "lab_value".
+    static Ref<engine::Node> partRowTemplate() {
+        Ref<engine::Node> row = engine::Node::create();
+        for (const char* n : {"lab_name", "lab_value"}) {
+            Ref<engine::Text> t = labeltool::newText("");
+            t->setName(n);
+            row->addChild(t);
+        }
+        return row;
+    }
     static const TrickPartState* part(const TrickState& s, int64_t id) {
         for (const TrickPartState& p : s.allPart)
             if (p.id == id) return &p;
@@ -179,12 +189,7 @@ TEST_F(Tricks, CellsAndLinesAreFilledAgainWithoutLeftovers) {
 TEST_F(Tricks, PartRowsShowOnlyForAnUnlockedTrick) {
     Ref<engine::Node> container = engine::Node::create();
     container->setContentSize({400, 200});
-    Ref<engine::Node> row = engine::Node::create();
-    for (const char* n : {"lab_name", "lab_value"}) {
-        Ref<engine::Text> t = labeltool::newText("");
-        t->setName(n);
-        row->addChild(t);
-    }
+    Ref<engine::Node> row = partRowTemplate();
     unlock(1, 0, makeMap({{11, 2}, {12, 0}}));
     const TrickState s = trickDataHandler()->at(1);
     trickShowPartAddition(container.get(), row.get(), s);
@@ -195,6 +200,50 @@ TEST_F(Tricks, PartRowsShowOnlyForAnUnlockedTrick) {
 
     trickShowPartAddition(container.get(), row.get(), trickDataHandler()->at(2));  // locked
     EXPECT_FALSE(container->isVisible());
+}
+
+// The table's members take and give states as records, which travel back in unchanged.
+TEST_F(Tricks, TheTableCarriesStatesAsRecords) {
+    uieasy::Table t;
+    addTrickEasy(t);
+    unlock(1, 0, makeMap({{11, 2}, {12, 0}}));
+    const Value states = t.call("trickDataHandler");
+    const Value one = states.get(1);
+    EXPECT_EQ(one.get("isActive"), Value(true));
+    EXPECT_EQ(one.get("allPart").get(1).get("id"), Value(11));
+    EXPECT_EQ(one.get("allPart").get(1).get("level"), Value(2));
+    EXPECT_EQ(states.get(2).get("allPart").get(1).get("level"), Value());  // locked: ids alone
+
+    // By type, from the states given: trick 3 is the second of type 1.
+    const Value typeOne = t.call("trickGetTricksAccType", 1, 3, states);
+    EXPECT_EQ(typeOne.get(1).asTable().length(), 2u);
+    EXPECT_EQ(typeOne.get(1).get(2).get("id"), Value(3));
+    EXPECT_EQ(typeOne.get(2), Value(2));
+    EXPECT_TRUE(t.call("trickGetTricksAccType", "1").isNil());
+    const Value part = t.call("trickGetTrickDataAndPartIndex", 1, 12);
+    EXPECT_EQ(part.get(1).get("id"), Value(1));
+    EXPECT_EQ(part.get(2), Value(2));
+
+    const Value parts = t.call("trickPartDataHandler", makeMap({{12, 6}, {11, 1}}),
+                               alterConfigs->trick.get(1).get(0));
+    EXPECT_EQ(parts.get(1).get(1).get("id"), Value(11));
+    EXPECT_EQ(parts.get(3), Value(false));  // part 11 below the cap 3
+
+    // A state record fills the part rows as the state does.
+    Ref<engine::Node> container = engine::Node::create();
+    container->setContentSize({400, 200});
+    Ref<engine::Node> row = partRowTemplate();
+    t.call("trickShowPartAddition", Value::object(container), Value::object(row), one);
+    ASSERT_EQ(container->getChildren().size(), 2u);
+    EXPECT_EQ(at(*container->getChildren()[0], "lab_value").text, "+40");
+
+    Ref<engine::Node> node = engine::Node::create();
+    node->setContentSize({300, 100});
+    EXPECT_TRUE(t.call("trickSetEffectDetail", Value::object(node), makeMap({{"id", 1}})).isNil());
+    EXPECT_TRUE(t.call("trickSetEffectDetail", Value::object(node), makeMap({{"id", 1}}),
+                       makeMap({{"fontSize", 18}}))
+                    .isObject());
+    EXPECT_TRUE(has(*node, "lab_desc"));
 }
 
 }  // namespace

@@ -35,10 +35,6 @@ constexpr const char* kUseParent = "useParent";
 
 constexpr const char* kTriggerNames[] = {"onCollision", "onCycle", "onOver"};
 
-double numberOr(const Value& v, double def) {
-    return v.isNumber() ? v.asNumber() : def;
-}
-
 bool isUseParent(const Value& row) {
     const Value res = row.get("aniRes");
     return res.isString() && res.asString() == kUseParent;
@@ -50,7 +46,7 @@ double boxSize(const Value& v) {
         if (v.asString() == "designWidth") return kDesignWidthBox;
         if (v.asString() == "designHeight") return kDesignHeightBox;
     }
-    return numberOr(v, 0);
+    return v.toNumber(0);
 }
 
 double middleHeight(const ObjectModel* unit) {
@@ -149,8 +145,8 @@ void FlyObj::applyCfg(const Value& newCfgId, ObjectModel* target, const Value& a
     if (const Value area = curCfg.get("colliderArea"); area.isTable()) {
         hasCollider = true;
         colliderArea = {boxSize(area.get("w1")), boxSize(area.get("w2"))};
-        curColliderPos = {numberOr(area.get("offx"), 0) * static_cast<double>(faceTo),
-                          numberOr(area.get("offy"), 0)};
+        curColliderPos = {area.get("offx").toNumber(0) * static_cast<double>(faceTo),
+                          area.get("offy").toNumber(0)};
         const Value info = curCfg.get("colliderInfo");
         colliderPene = !(info.get("penetration") == Value(false));
         colliderRep = info.get("rep").truthy();
@@ -185,8 +181,8 @@ void FlyObj::place(const Value& row) {
     if (cfgApplyCount == 1) addToFlag = row.getInt("addTo", 1);
     const Value pos = row.get("pos");
     const int64_t refer = pos.getInt("refer", 1);
-    const double offx = numberOr(pos.get("offx"), 0);
-    const double offy = numberOr(pos.get("offy"), 0);
+    const double offx = pos.get("offx").toNumber(0);
+    const double offy = pos.get("offy").toNumber(0);
     const double face = static_cast<double>(faceTo);
     if (addToFlag == 2 || addToFlag == 3) {
         ObjectModel* holder = addToFlag == 2 ? master : curTarget;
@@ -218,12 +214,12 @@ void FlyObj::place(const Value& row) {
     const Value other = row.get("otherInfo");
     const Value step = other.get("scaleXByDis");
     if (step.isNil()) return;
-    const double per = numberOr(step, kDefaultStretchStep);
+    const double per = step.toNumber(kDefaultStretchStep);
     Point aim{screenEdge(faceTo > 0), curPos.y};
     if (curTarget) {
         aim = curTarget->motion.curPos;
     } else if (const Value p = curExArgs.get("targetPos"); p.isTable()) {
-        aim = {numberOr(p.get("x"), 0), numberOr(p.get("y"), 0)};
+        aim = {p.get("x").toNumber(0), p.get("y").toNumber(0)};
     }
     double distance = std::abs(aim.x - curPos.x);
     if (other.get("rotate").truthy()) {
@@ -239,7 +235,7 @@ void FlyObj::setFlight(const Value& row) {
     const Value args = row.get("flyArgs");
     const double face = static_cast<double>(faceTo);
     if (const Value d = args.get("delay"); d.isNumber()) flyDelayTime = d.asNumber() * 1000;
-    hasFlyEndPosOffxAniMove = numberOr(endPos.get("eox"), 0) > 0;
+    hasFlyEndPosOffxAniMove = endPos.get("eox").toNumber(0) > 0;
     isParaCurve = !args.get("curve").isNil();
     onlyColliderFly = args.get("onlyColliderFly").truthy();
     noRotateAni = args.get("noRotateAni").truthy();
@@ -248,8 +244,8 @@ void FlyObj::setFlight(const Value& row) {
     if (onlyColliderFly && hasCollider)
         start = {curPos.x + curColliderPos.x, curPos.y + curColliderPos.y};
     const double startHeight = curPosFixHeight;
-    const double ex = numberOr(endPos.get("ex"), 0);
-    const double ey = numberOr(endPos.get("ey"), 0);
+    const double ex = endPos.get("ex").toNumber(0);
+    const double ey = endPos.get("ey").toNumber(0);
     Point end = start;
     double endHeight = startHeight;
     switch (row.getInt("flyMode", 1)) {
@@ -260,17 +256,17 @@ void FlyObj::setFlight(const Value& row) {
             } else {
                 for (const Value& a : {curExArgs, exArgs}) {
                     if (const Value p = a.get("targetPos"); p.isTable()) {
-                        aim = Point{numberOr(p.get("x"), 0), numberOr(p.get("y"), 0)};
+                        aim = Point{p.get("x").toNumber(0), p.get("y").toNumber(0)};
                         break;
                     }
                 }
             }
             if (aim) {
-                end = {aim->x + numberOr(endPos.get("eox"), 0) * face, aim->y};
+                end = {aim->x + endPos.get("eox").toNumber(0) * face, aim->y};
                 if (curTarget) {
                     const int point = static_cast<int>(endPos.getInt("bodyPos", 2));
                     endHeight = curTarget->getOriginBodySpecialPos(point, true).y +
-                                numberOr(endPos.get("eoy"), 0);
+                                endPos.get("eoy").toNumber(0);
                 }
             } else {
                 end = {screenEdge(faceTo > 0), start.y};
@@ -291,7 +287,7 @@ void FlyObj::setFlight(const Value& row) {
             break;
     }
 
-    const double speed = std::max(1.0, numberOr(row.get("flySpeed"), kDefaultFlySpeed));
+    const double speed = std::max(1.0, row.get("flySpeed").toNumber(kDefaultFlySpeed));
     const double distance = std::abs(end.x - start.x);
     double time = std::floor(distance / speed * 1000 * 10000) / 10000;
     flyMaxDis = distance;
@@ -303,7 +299,7 @@ void FlyObj::setFlight(const Value& row) {
     flyStartEndPosTb = {start, end, time};
     flyHeightChangeTb = {startHeight, endHeight, time};
     const Value curve = args.get("curve");
-    maxParaCurveHeight = numberOr(curve, 1);
+    maxParaCurveHeight = curve.toNumber(1);
     flyHalfTime = time / 2;
     paraCurveTime = 0;
     paraCurveHeight = 0;
@@ -336,7 +332,7 @@ void FlyObj::setTriggers(const Value& row) {
         colliderInterval = 0;
     } else if (const Value cycle = row.get("onCycle"); !cycle.isNil()) {
         cycleInterval = 0;
-        cycleDelay = numberOr(cycle.get("delay"), 0);
+        cycleDelay = cycle.get("delay").toNumber(0);
         cycleCount = cycle.getInt("count", kDefaultCycleCount);
     }
 }
@@ -352,7 +348,7 @@ void FlyObj::update(double dtMs) {
         if (const Value trigger = curTriggerArgs.get("onCollision"); !trigger.isNil()) {
             colliderInterval -= dtMs;
             if (colliderInterval <= 0) {
-                colliderInterval = numberOr(trigger.get("interval"), kDefaultCollisionInterval);
+                colliderInterval = trigger.get("interval").toNumber(kDefaultCollisionInterval);
                 checkCollision("onCollision");
             }
         }
@@ -367,7 +363,7 @@ void FlyObj::update(double dtMs) {
             cycleInterval -= dtMs;
             if (cycleInterval <= 0 && cycleCount > 0) {
                 --cycleCount;
-                cycleInterval = numberOr(trigger.get("interval"), kDefaultCycleInterval);
+                cycleInterval = trigger.get("interval").toNumber(kDefaultCycleInterval);
                 fireTrigger("onCycle", nullptr);
             }
         }
@@ -529,7 +525,7 @@ void FlyObj::hitTarget(const Value& record, ObjectModel& target) {
         hitInfo.set("isHit", hit);
         hitInfo.set("isBlindMiss", blindMiss);
         Value args = skillDamageArgs.isTable() ? skillDamageArgs.deepCopy() : makeTable();
-        args.set("skillDmg", args.getNumber("skillDmg", 0) * numberOr(damage, 0));
+        args.set("skillDmg", args.getNumber("skillDmg", 0) * damage.toNumber(0));
         const Value force = record.get("force");
         master->damageTo(&target, args, force.isNil() ? forceDmg.truthy() : force.truthy(),
                          hitInfo);

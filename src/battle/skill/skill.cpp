@@ -34,10 +34,6 @@ constexpr int64_t kTeamRebornSkillId = 5000000;
 
 constexpr int64_t kHaloType = 9999;
 
-double numberOr(const Value& v, double def) {
-    return v.isNumber() ? v.asNumber() : def;
-}
-
 std::string trimmed(std::string_view s) {
     const size_t b = s.find_first_not_of(" \t\r\n");
     if (b == std::string_view::npos) return "";
@@ -136,8 +132,8 @@ Skill::~Skill() {
 void Skill::initSkillPowers() {
     auto coefficient = [&](const char* name, double def) {
         const Value v = skillCfg.get(name);
-        if (v.isString()) return numberOr(getFormulaVal(v, env), def);
-        return numberOr(v, def);
+        if (v.isString()) return getFormulaVal(v, env).toNumber(def);
+        return v.toNumber(def);
     };
     skillPowerTb.addPower = coefficient("addPower", 0);
     skillPowerTb.awakePower = coefficient("awakePower", 1);
@@ -521,10 +517,10 @@ void Skill::reviveTeammates(const Value& revival) {
     for (UnitId uid : side.keys()) {
         ObjectModel* u = side.find(uid);
         if (!u || !u->isDeath() || !u->life.waitTeammateFuhuo) continue;
-        const double cost = std::max(0.0, numberOr(getFormulaVal(revival.get("costHp"), env), 0));
+        const double cost = std::max(0.0, getFormulaVal(revival.get("costHp"), env).toNumber(0));
         caster->beAttack(caster, caster->hpNow() * cost, makeMap({{"fromBuff", true}}));
         auto share = [&](const char* name) {
-            return std::min(1.0, numberOr(getFormulaVal(revival.get(name), env), 1));
+            return std::min(1.0, getFormulaVal(revival.get(name), env).toNumber(1));
         };
         u->life.rebornInfoTb = makeMap({{"rebornSkillId", kTeamRebornSkillId},
                                         {"rebornHp", share("rebornHp")},
@@ -547,8 +543,8 @@ void Skill::makeSummons(const Value& row) {
         card.set("cardId", newObj.get("cardId"));
         card.set("skin", Value());
         if (attrs.isTable()) {
-            const double rate1 = numberOr(getFormulaVal(attrs.get("rate1"), env), 1);
-            const double rate2 = numberOr(getFormulaVal(attrs.get("rate2"), env), 1);
+            const double rate1 = getFormulaVal(attrs.get("rate1"), env).toNumber(1);
+            const double rate2 = getFormulaVal(attrs.get("rate2"), env).toNumber(1);
             Value dataTb = card.get("dataTb");
             if (!dataTb.isTable()) {
                 dataTb = makeTable();
@@ -584,16 +580,16 @@ void Skill::createFlyObj(const Value& flyObjIds, ObjectModel* target, const Valu
 // --- Values --------------------------------------------------------------------------------------
 
 double Skill::getRange() const {
-    if (!range_) range_ = numberOr(skillCfg.get("range"), kDefaultRange);
+    if (!range_) range_ = skillCfg.get("range").toNumber(kDefaultRange);
     return *range_;
 }
 
 double Skill::getEndInterval() const {
-    return numberOr(skillCfg.get("interval"), 0) * 1000;
+    return skillCfg.get("interval").toNumber(0) * 1000;
 }
 
 double Skill::getDmg2Mp() const {
-    return numberOr(skillCfg.get("dmg2Mp"), 0);
+    return skillCfg.get("dmg2Mp").toNumber(0);
 }
 
 bool Skill::isTargetingSkill() const {
@@ -624,7 +620,7 @@ Value Skill::getSkillDamageArgs(const Value& percentage) const {
 finder::Units Skill::getRangeTarget() const {
     if (!caster) return {};
     return finder::getNearest(finder::casterOf(*caster),
-                              numberOr(skillCfg.get("range"), kRangeTargetDistance));
+                              skillCfg.get("range").toNumber(kRangeTargetDistance));
 }
 
 PSkill::PSkill(Scene* ownScene, ObjectModel* owner, int64_t skillId, int64_t skillLevel,
@@ -662,7 +658,7 @@ Value PSkill::eventArgsWith(const Value& prob) {
     Value args = given.isTable() ? given.deepCopy() : makeTable();
     args.set("prob", prob);
     if (pSkillType == BEventType::objAttrChange)
-        args.set("val", numberOr(getFormulaVal(args.get("val"), env), 0));
+        args.set("val", getFormulaVal(args.get("val"), env).toNumber(0));
     return args;
 }
 
@@ -688,8 +684,8 @@ void PSkill::onTriggerPSkill() {
 }
 
 double PSkill::getPSkillAddVal() const {
-    return static_cast<double>(level) * numberOr(skillCfg.get("addPower"), 0) +
-           numberOr(skillCfg.get("fixPower"), 0);
+    return static_cast<double>(level) * skillCfg.get("addPower").toNumber(0) +
+           skillCfg.get("fixPower").toNumber(0);
 }
 
 void PSkill::onHaloEffect() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/number.h"
 #include "battle/gate/gate.h"
 #include "battle/scene.h"
 #include "battle/skill/skill.h"
@@ -22,10 +23,6 @@ Point clampToArea(const ObjectModel& u, Point p) {
     if (u.gate) p.x = u.gate->getPosXInBattleArea(p.x, kAreaMargin);
     p.y = std::clamp(p.y, kRowMin, game::BATTLE_DESIGN_HEIGHT - kRowMin);
     return p;
-}
-
-std::optional<double> numberOf(const Value& v) {
-    return v.isNumber() ? std::optional<double>(v.asNumber()) : std::nullopt;
 }
 
 }  // namespace

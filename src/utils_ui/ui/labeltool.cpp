@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/log.h"
+#include "base/number.h"
 #include "def/ui_def.h"
 #include "engine/ui/text_field.h"
 
@@ -39,11 +40,6 @@ std::optional<engine::Vec2> vecOf(const Value& v) {
     if (v.get("x").isNumber() || v.get("y").isNumber())
         return engine::Vec2(v.getNumber("x"), v.getNumber("y"));
     return engine::Vec2(v.getNumber(1), v.getNumber(2));
-}
-
-std::optional<double> numberOf(const Value& v) {
-    if (!v.isNumber()) return std::nullopt;
-    return v.asNumber();
 }
 
 }  // namespace

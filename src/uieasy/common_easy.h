@@ -1,9 +1,9 @@
 #pragma once
-// The UI kit's common screen helpers (module common_easy, with guide_story.h): table views with
-// reused cells, hiding the rows of a list that are out of sight, rows of differently styled text
-// pieces, colours as hexadecimal text, level progress from the experience table, the coin shower
-// into the top bar, the blurred backdrop, the dimming layer, progress bars, the monster wave to
-// show, the splitting of a long text into lines of limited width and a random pick from a list.
+// The UI kit's common screen helpers (module common_easy, with common_easy_guide.h): table views
+// with reused cells, hiding the rows of a list that are out of sight, rows of differently styled
+// text pieces, colours as hexadecimal text, level progress from the experience table, the coin
+// shower into the top bar, the blurred backdrop, the dimming layer, progress bars, the monster wave
+// to show, the splitting of a long text into lines of limited width and a random pick from a list.
 // Nothing here keeps state.
 
 #include <functional>
@@ -118,7 +118,7 @@ std::vector<std::string> widthlimitArray(std::string_view text, double fontSize,
 // Moves count (default: all) random elements of the list, in the order picked, into the answer.
 Value randomTable(const Value& list, std::optional<int> count = {});
 
-// The module's members in the table: these and those of guide_story.h.
+// The module's members in the table: these and those of common_easy_guide.h.
 void addCommonEasy(Table& table);
 
 }  // namespace uieasy

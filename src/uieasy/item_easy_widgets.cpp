@@ -1,26 +1,20 @@
-#include "uieasy/item_lookups.h"
+#include "uieasy/item_easy_widgets.h"
 
 #include <algorithm>
 
 #include "base/format.h"
 #include "base/number.h"
-#include "config/tsv.h"
 #include "def/game_def.h"
 #include "engine/sprite.h"
 #include "engine/sprite_frame_cache.h"
 #include "engine/ui/image_view.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/text.h"
-#include "uieasy/box_easy.h"
-#include "uieasy/currency_easy.h"
-#include "uieasy/data_lookups.h"
-#include "uieasy/gear_icons.h"
 #include "uieasy/gem_easy.h"
 #include "uieasy/host.h"
+#include "uieasy/item_easy_gear.h"
 #include "uieasy/member_args.h"
 #include "uieasy/widget_parts.h"
-#include "utils/easy/config.h"
-#include "utils/langtool.h"
 #include "utils_ui/extends/node_ex.h"
 #include "utils_ui/ui/labeltool.h"
 #include "utils_ui/ui/spritetool.h"
@@ -37,7 +31,6 @@ constexpr std::string_view kFragmentMask = "res/ui/Resources/baowu_yq/cz_yaan.as
 constexpr std::string_view kOtherMask = "res/ui/Resources/baowu_yq/cz_yaan_1.astc";
 constexpr std::string_view kFirstDropBadge = "text_yq/guochangdh_scbd.astc";
 constexpr double kFirstDropScale = 1.15;
-constexpr int64_t kSilver = 10001;
 constexpr int kDimOpacity = 120;
 constexpr engine::Color3B kWhite{255, 255, 255};
 constexpr const char* kIconSheets[] = {
@@ -211,37 +204,87 @@ void itemDarkCommon(engine::Node* icon, Dark dark, const std::vector<std::string
     }
 }
 
-StrengthenCheck checkWeaponStrengthen(const Value& weaponId, const Value& level) {
-    const Value row = alterConfigs ? alterConfigs->weapon_strengthen.get(weaponId).get(
-                                         level.isNil() ? Value(int64_t{0}) : level)
-                                   : Value();
-    if (getCurrencyCount(Value(kSilver)) < row.getNumber("silver")) return {false, "silver"};
-    const double chips = row.getNumber("chipNum");
-    if (chips > 0) {
-        const Value weaponItem = tsv::commonRow("weapon", weaponId).get("weaponItemId");
-        const Value chip = tsv::commonRow("item", weaponItem).get("attribute1");
-        if (ownedItemCount(chip) < chips) return {false, "chip"};
-    }
-    for (int n = 1; n <= 3; ++n) {
-        const Value id = row.get("itemId" + std::to_string(n));
-        if (!id.isNil() && ownedItemCount(id) < row.getNumber("itemNum" + std::to_string(n)))
-            return {false, "item"};
-    }
-    return {};
+namespace {
+
+// {name, color {r, g, b}, icon, gemQuality, attrType}
+Value gemUIResRecord(const GemUIRes& res) {
+    return makeMap({{"name", Value(res.name)},
+                    {"color", makeList({res.color.r, res.color.g, res.color.b})},
+                    {"icon", Value(res.icon)},
+                    {"gemQuality", res.gemQuality},
+                    {"attrType", res.attrType}});
 }
 
-std::string getSkinQualityName(const Value& quality) {
-    const int64_t q = quality.isNil() ? 1 : quality.toInt(1);
-    const int grade = q == 3 || q == 4 ? 2 : q == 5 || q == 6 ? 3 : 1;
-    return langtool::getStr(Value("skin_quality_" + std::to_string(grade)));
+// An absent count or amount is 0.
+Value countOr0(const Value& v) {
+    return v.isNil() ? Value(0) : v;
 }
 
-void addItemLookups(Table& table) {
+// {itemType, renderTag, tickRes}
+TickMaskOptions tickMaskOptions(const Value& v) {
+    TickMaskOptions o;
+    o.itemType = v.getInt("itemType", o.itemType);
+    o.renderTag = static_cast<int>(v.getInt("renderTag", o.renderTag));
+    if (v.get("tickRes").isString()) o.tickRes = v.getString("tickRes");
+    return o;
+}
+
+// {anchor, fontSize, color, outline, outlineColor, scale, iconType, node}
+TotalCostOptions totalCostOptions(const Value& v) {
+    TotalCostOptions o;
+    o.anchor = margs::point(v.get("anchor")).value_or(o.anchor);
+    o.fontSize = v.getNumber("fontSize", o.fontSize);
+    o.color = labeltool::colorOf(v.get("color")).value_or(o.color);
+    o.outline = numberOf(v.get("outline"));
+    o.outlineColor = labeltool::colorOf(v.get("outlineColor")).value_or(o.outlineColor);
+    o.scale = v.getNumber("scale", o.scale);
+    o.iconType = v.getInt("iconType", o.iconType);
+    o.node = margs::node(v.get("node"));
+    return o;
+}
+
+// {scale, iconStyle, fontSize, color, offset, total, node, test}
+IconNumberOptions iconNumberOptions(const Value& v) {
+    IconNumberOptions o;
+    o.scale = numberOf(v.get("scale"));
+    if (v.get("iconStyle").isNumber()) o.iconStyle = v.getInt("iconStyle");
+    o.fontSize = v.getNumber("fontSize", o.fontSize);
+    o.color = labeltool::colorOf(v.get("color")).value_or(o.color);
+    o.offset = margs::point(v.get("offset")).value_or(o.offset);
+    o.total = v.get("total");
+    o.node = margs::node(v.get("node"));
+    o.test = v.get("test").truthy();
+    return o;
+}
+
+}  // namespace
+
+void addItemWidgets(Table& table) {
     constexpr std::string_view kItem = "item_easy";
     table.setFunction(kItem, "loadAllIconPlist", [](Args) { loadAllIconPlist(); });
-    // (icon, gemId, level)
-    table.setFunction(kItem, "createEveryGemAttr", [](Args args) {
-        createEveryGemAttr(margs::node(margs::at(args, 0)), margs::at(args, 1), margs::at(args, 2));
+    // (icon, {itemType, renderTag, tickRes})
+    table.setFunction(kItem, "createItemDarkTickMask", [](Args args) {
+        return margs::handle(Ref<engine::Node>(createItemDarkTickMask(
+            margs::node(margs::at(args, 0)), tickMaskOptions(margs::at(args, 1)))));
+    });
+    // (itemId, held, needed, options)
+    table.setFunction(kItem, "createIconWithTotalandCost", [](Args args) {
+        return margs::handle(createIconWithTotalandCost(
+            margs::at(args, 0), countOr0(margs::at(args, 1)), countOr0(margs::at(args, 2)),
+            totalCostOptions(margs::at(args, 3))));
+    });
+    // (itemId, count, options)
+    table.setFunction(kItem, "createIconWithNumberInTask", [](Args args) {
+        return margs::handle(createIconWithNumberInTask(margs::at(args, 0),
+                                                        countOr0(margs::at(args, 1)),
+                                                        iconNumberOptions(margs::at(args, 2))));
+    });
+    // (itemId, text, options)
+    table.setFunction(kItem, "createIconWithNumber", [](Args args) {
+        const Value text = margs::at(args, 1);
+        return margs::handle(createIconWithNumber(
+            margs::at(args, 0), text.isNumber() ? numberToText(text) : text.toString(),
+            iconNumberOptions(margs::at(args, 2))));
     });
     // (gemId, "ITEM_QUALITY_COLOR_DARK" or the bright table)
     table.setFunction(kItem, "getGemUIRes", [](Args args) -> Value {
@@ -249,19 +292,12 @@ void addItemLookups(Table& table) {
                                       ? NameColors::Dark
                                       : NameColors::Bright;
         std::optional<GemUIRes> res = getGemUIRes(margs::at(args, 0), colors);
-        if (!res) return Value();
-        return makeMap({{"name", Value(res->name)},
-                        {"color", makeList({res->color.r, res->color.g, res->color.b})},
-                        {"icon", Value(res->icon)},
-                        {"gemQuality", res->gemQuality},
-                        {"attrType", res->attrType}});
+        return res ? gemUIResRecord(*res) : Value();
     });
     // (itemId, count, itemIconParams)
     table.setFunction(kItem, "createItemWithFirstDrop", [](Args args) {
-        const Value count = margs::at(args, 1);
-        return margs::handle(createItemWithFirstDrop(margs::at(args, 0),
-                                                     count.isNil() ? Value(0) : count,
-                                                     itemIconParams(margs::at(args, 2))));
+        return margs::handle(createItemWithFirstDrop(
+            margs::at(args, 0), countOr0(margs::at(args, 1)), itemIconParams(margs::at(args, 2))));
     });
     // (node, dark)
     table.setFunction(kItem, "itemYaAnEnabled", [](Args args) {
@@ -279,18 +315,6 @@ void addItemLookups(Table& table) {
             names->forEachIndex([&](int64_t, const Value& n) { keep.push_back(n.toString()); });
         itemDarkCommon(margs::node(margs::at(args, 0)),
                        margs::at(args, 1).truthy() ? Dark::Yes : Dark::No, keep);
-    });
-}
-
-void addSkinEasy(Table& table) {
-    table.setFunction("skin_easy", "getSkinQualityName",
-                      [](Args args) { return Value(getSkinQualityName(margs::at(args, 0))); });
-}
-
-void addConditionEasy(Table& table) {
-    table.setFunction("condition_easy", "checkWeaponStrengthen", [](Args args) {
-        const StrengthenCheck c = checkWeaponStrengthen(margs::at(args, 0), margs::at(args, 1));
-        return c.ok ? makeList({true}) : makeList({false, c.reason});
     });
 }
 

@@ -67,6 +67,39 @@ struct OnlineReward {
 };
 std::optional<OnlineReward> getActivity124Data();
 
+// Whether the player id is in the followed list `watch` of the focus record (module 17).
+bool judegIsWatch(const Value& playerId);
+
+// The stage of a chapter's stage index in a dungeon type (the derived `instance` lookup) and its
+// `instance` row; id -1 and no row when there is none.
+struct StageInfo {
+    Value id = Value(int64_t{-1});
+    Value row;
+};
+StageInfo getBattleInfoByChapterIdx(const Value& dungeonType, const Value& chapter,
+                                    const Value& stageIndex);
+
+// The servers the account has roles on: the server of every player id of its `recordPlayer`
+// map, as the keys of a set record.
+Value getHasRoleServerId();
+
+// The value as the attribute shows it ("+24", "12.5%"); nothing for an unknown attribute.
+std::optional<std::string> getAttrValueAccName(const Value& attrName, double value);
+
+// Ids above 400 and below 500 and the small item types; nothing for another id without a row.
+std::optional<bool> isMiniItem(const Value& itemId);
+// Whether the player owns the hero of a hero item or fragment, or has activated the weapon of a
+// weapon item or fragment.
+bool isOwnCardOrShenBing(const Value& itemId);
+// Whether the derived `skin` lookup lists a skin of the hero; nothing without its entry.
+std::optional<bool> haveAnySkin(const Value& cardId);
+// The fragments that summon the hero; -1 without its star rows, nothing without an id.
+Value getFragCountAccCardId(const Value& cardId);
+// The fragments the hero of a fragment item needs next: for an owned hero below the top star
+// this fragment's count in its cached star-up cost (-1 without a count, 0 when not in it), for a
+// hero not owned the summon count, else 0.
+Value getCurrShowCardFrag(const Value& fragmentItemId);
+
 // Registers these members in the module's table (called by addProcessDataEasy).
 void addDataLookups(Table& table);
 

@@ -1,4 +1,4 @@
-#include "uieasy/screen_helpers.h"
+#include "uieasy/common_easy.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,7 +19,7 @@
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/table_view.h"
 #include "settings/display.h"
-#include "uieasy/guide_story.h"
+#include "uieasy/common_easy_guide.h"
 #include "uieasy/member_args.h"
 #include "uieasy/sound_easy.h"
 #include "utils_ui/cache/shader_cache.h"
@@ -356,49 +356,104 @@ Value randomTable(const Value& list, std::optional<int> count) {
     return answer;
 }
 
+namespace {
+
+// The options record of createTableView; the handlers get the view's handle first.
+TableViewOptions tableViewOptions(const Value& o) {
+    auto fn = [&](const char* key) {
+        const Value f = o.get(key);
+        return f.isFunction() ? f : Value();
+    };
+    auto self = [](engine::TableView& v) { return margs::handle(Ref<Node>(&v)); };
+    TableViewOptions options;
+    options.node = margs::node(o.get("node"));
+    options.size = margs::size(o.get("size"));
+    if (Value f = fn("fCell"); !f.isNil())
+        options.fCell = [f, self](engine::TableView& v) {
+            return static_cast<int>(f(self(v)).toNumber());
+        };
+    if (Value f = fn("fSize"); !f.isNil())
+        options.fSize = [f, self](engine::TableView& v, int idx) {
+            return margs::size(f(self(v), idx)).value_or(engine::Size{});
+        };
+    if (Value f = fn("fRefresh"); !f.isNil())
+        options.fRefresh = [f, self](engine::TableView& v, int idx) {
+            return Ref<engine::TableViewCell>(
+                dynamic_cast<engine::TableViewCell*>(margs::node(f(self(v), idx))));
+        };
+    if (o.get("direction").isNumber())
+        options.direction = o.get("direction").toNumber() == 0 ? engine::ScrollDirection::Horizontal
+                                                               : engine::ScrollDirection::Vertical;
+    options.anchor = margs::point(o.get("anchor")).value_or(Vec2{0, 0});
+    options.pos = margs::point(o.get("pos")).value_or(Vec2{});
+    options.name = o.get("name").toString();
+    if (Value f = fn("fScroll"); !f.isNil())
+        options.fScroll = [f, self](engine::TableView& v) { f(self(v)); };
+    if (Value f = fn("fZoom"); !f.isNil())
+        options.fZoom = [f, self](engine::TableView& v) { f(self(v)); };
+    if (Value f = fn("fTouch"); !f.isNil())
+        options.fTouch = [f, self](engine::TableView& v, engine::TableViewCell& cell) {
+            f(self(v), margs::handle(Ref<Node>(&cell)));
+        };
+    return options;
+}
+
+// The text piece records {str, fontSize, fontPath, color, name} of a list.
+std::vector<TextPiece> textPieces(const Value& list) {
+    std::vector<TextPiece> pieces;
+    if (const ::Table* t = list.tablePtr()) {
+        t->forEachIndex([&](int64_t, const Value& p) {
+            const Value str = p.get("str");
+            TextPiece piece{str.isNumber() ? numberToText(str) : str.toString(),
+                            numberOf(p.get("fontSize")), std::nullopt,
+                            labeltool::colorOf(p.get("color")), std::nullopt};
+            if (p.get("fontPath").isString()) piece.fontPath = p.get("fontPath").toString();
+            if (p.get("name").isString()) piece.name = p.get("name").toString();
+            pieces.push_back(std::move(piece));
+        });
+    }
+    return pieces;
+}
+
+// The records textPieces reads.
+Value textPieceList(const std::vector<TextPiece>& pieces) {
+    Value out = makeTable();
+    for (const TextPiece& p : pieces) {
+        Value record = makeMap({{"str", Value(p.str)}});
+        if (p.fontSize) record.set("fontSize", *p.fontSize);
+        if (p.fontPath) record.set("fontPath", Value(*p.fontPath));
+        if (p.color)
+            record.set("color",
+                       margs::colorRecord({p.color->r, p.color->g, p.color->b, p.color->a}));
+        if (p.name) record.set("name", Value(*p.name));
+        out.asTable().append(record);
+    }
+    return out;
+}
+
+// {fontPath, fontSize, color}, each defaulting.
+TextStyle textStyle(const Value& v) {
+    TextStyle style;
+    if (v.get("fontPath").isString()) style.fontPath = v.getString("fontPath");
+    style.fontSize = v.getNumber("fontSize", style.fontSize);
+    style.color = labeltool::colorOf(v.get("color")).value_or(style.color);
+    return style;
+}
+
+// 0 a radial timer, anything else (default 1) a bar.
+engine::ProgressTimer::Type progressType(const Value& v) {
+    return v.toNumber(1) == 0 ? engine::ProgressTimer::Type::Radial
+                              : engine::ProgressTimer::Type::Bar;
+}
+
+}  // namespace
+
 void addCommonEasy(Table& table) {
     using margs::at;
     // (options {node, size, fCell, fSize, fRefresh, direction (1 vertical, 0 horizontal), anchor,
     // pos, name, fScroll, fZoom, fTouch}); the handlers get the view's handle first.
     table.setFunction(kModule, "createTableView", [](Args args) {
-        const Value o = at(args, 0);
-        auto fn = [&](const char* key) {
-            const Value f = o.get(key);
-            return f.isFunction() ? f : Value();
-        };
-        auto self = [](engine::TableView& v) { return margs::handle(Ref<Node>(&v)); };
-        TableViewOptions options;
-        options.node = margs::node(o.get("node"));
-        options.size = margs::size(o.get("size"));
-        if (Value f = fn("fCell"); !f.isNil())
-            options.fCell = [f, self](engine::TableView& v) {
-                return static_cast<int>(f(self(v)).toNumber());
-            };
-        if (Value f = fn("fSize"); !f.isNil())
-            options.fSize = [f, self](engine::TableView& v, int idx) {
-                return margs::size(f(self(v), idx)).value_or(engine::Size{});
-            };
-        if (Value f = fn("fRefresh"); !f.isNil())
-            options.fRefresh = [f, self](engine::TableView& v, int idx) {
-                return Ref<engine::TableViewCell>(
-                    dynamic_cast<engine::TableViewCell*>(margs::node(f(self(v), idx))));
-            };
-        if (o.get("direction").isNumber())
-            options.direction = o.get("direction").toNumber() == 0
-                                    ? engine::ScrollDirection::Horizontal
-                                    : engine::ScrollDirection::Vertical;
-        options.anchor = margs::point(o.get("anchor")).value_or(Vec2{0, 0});
-        options.pos = margs::point(o.get("pos")).value_or(Vec2{});
-        options.name = o.get("name").toString();
-        if (Value f = fn("fScroll"); !f.isNil())
-            options.fScroll = [f, self](engine::TableView& v) { f(self(v)); };
-        if (Value f = fn("fZoom"); !f.isNil())
-            options.fZoom = [f, self](engine::TableView& v) { f(self(v)); };
-        if (Value f = fn("fTouch"); !f.isNil())
-            options.fTouch = [f, self](engine::TableView& v, engine::TableViewCell& cell) {
-                f(self(v), margs::handle(Ref<Node>(&cell)));
-            };
-        return margs::handle(Ref<Node>(createTableView(options)));
+        return margs::handle(Ref<Node>(createTableView(tableViewOptions(at(args, 0)))));
     });
     auto onScroll = [&table](std::string_view name, auto fn) {
         table.setFunction(kModule, name, [fn](Args args) -> Value {
@@ -413,19 +468,13 @@ void addCommonEasy(Table& table) {
     table.setFunction(kModule, "hideOffScreenViewItemsSC",
                       [](Args args) { hideOffScreenViewItemsSC(at(args, 0)); });
     table.setFunction(kModule, "getSplicingString", [](Args args) {
-        std::vector<TextPiece> pieces;
-        if (const ::Table* list = at(args, 1).tablePtr()) {
-            list->forEachIndex([&](int64_t, const Value& p) {
-                const Value str = p.get("str");
-                TextPiece piece{str.isNumber() ? numberToText(str) : str.toString(),
-                                margs::number(p.get("fontSize")), std::nullopt,
-                                labeltool::colorOf(p.get("color")), std::nullopt};
-                if (p.get("fontPath").isString()) piece.fontPath = p.get("fontPath").toString();
-                if (p.get("name").isString()) piece.name = p.get("name").toString();
-                pieces.push_back(std::move(piece));
-            });
-        }
-        getSplicingString(margs::node(at(args, 0)), pieces);
+        getSplicingString(margs::node(at(args, 0)), textPieces(at(args, 1)));
+    });
+    // (count, style {fontPath, fontSize, color}): nothing without the style.
+    table.setFunction(kModule, "getSplicingStringConfig", [](Args args) -> Value {
+        if (!at(args, 1).isTable()) return Value();
+        return textPieceList(
+            getSplicingStringConfig(static_cast<int>(at(args, 0).toInt()), textStyle(at(args, 1))));
     });
     table.setFunction(kModule, "rgbToHex", [](Args args) {
         std::optional<engine::Color3B> color;
@@ -456,14 +505,11 @@ void addCommonEasy(Table& table) {
     table.setFunction(kModule, "addBlackLayer",
                       [](Args) { return margs::handle(Ref<Node>(addBlackLayer())); });
     table.setFunction(kModule, "createProgressBar", [](Args args) {
-        const engine::ProgressTimer::Type type = at(args, 5).toNumber(1) == 0
-                                                     ? engine::ProgressTimer::Type::Radial
-                                                     : engine::ProgressTimer::Type::Bar;
-        return margs::handle(
-            Ref<Node>(createProgressBar(margs::node(at(args, 0)), at(args, 1).toString(),
-                                        margs::point(at(args, 2)).value_or(Vec2{}),
-                                        margs::point(at(args, 3)).value_or(Vec2{0, 0.5}),
-                                        margs::point(at(args, 4)).value_or(Vec2{1, 0}), type)));
+        return margs::handle(Ref<Node>(createProgressBar(
+            margs::node(at(args, 0)), at(args, 1).toString(),
+            margs::point(at(args, 2)).value_or(Vec2{}),
+            margs::point(at(args, 3)).value_or(Vec2{0, 0.5}),
+            margs::point(at(args, 4)).value_or(Vec2{1, 0}), progressType(at(args, 5)))));
     });
     table.setFunction(kModule, "getRealDataByTableList",
                       [](Args args) { return getRealDataByTableList(at(args, 0)); });
@@ -475,7 +521,7 @@ void addCommonEasy(Table& table) {
         return out;
     });
     table.setFunction(kModule, "randomTable", [](Args args) {
-        std::optional<double> count = margs::number(at(args, 1));
+        std::optional<double> count = numberOf(at(args, 1));
         return randomTable(at(args, 0),
                            count ? std::optional<int>(static_cast<int>(*count)) : std::nullopt);
     });

@@ -1,6 +1,6 @@
 #pragma once
 // The UI kit's links to the newbie guide, story dialogue and battle replays, and two lookups
-// (module common_easy, with screen_helpers.h): which guides start at a check point, whether a
+// (module common_easy, with common_easy.h): which guides start at a check point, whether a
 // story plays at a point of the story chapters and playing it in the one story panel, a stored
 // PVP battle replayed through the preloading screen, random robot names and the quality level of
 // a weapon wash value. The guide manager, the story panel, the open chapter and the preloading

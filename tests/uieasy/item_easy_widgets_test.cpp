@@ -1,4 +1,4 @@
-#include "uieasy/item_lookups.h"
+#include "uieasy/item_easy_widgets.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include "def/game_def.h"
 #include "engine/ui/text.h"
 #include "kit_widgets.h"
-#include "uieasy/include.h"
+#include "uieasy/member_args.h"
 #include "uieasy/table.h"
 
 namespace {
@@ -18,12 +18,12 @@ constexpr int64_t kSilver = 10001;
 constexpr int64_t kEquipment = 306;
 constexpr int64_t kHeroFragment = 101;
 
-class ItemLookups : public KitWidgets {
+class ItemWidgets : public KitWidgets {
 protected:
     static Ref<engine::Node> icon(int64_t id) { return createItem(Value(id)); }
 };
 
-TEST_F(ItemLookups, TheSelectionMarkerMovesFromIconToIcon) {
+TEST_F(ItemWidgets, TheSelectionMarkerMovesFromIconToIcon) {
     Ref<engine::Node> a = icon(kEquipment);
     Ref<engine::Node> b = icon(kEquipment);
     engine::Node* marker = changeSelectedOnlyOneItem(a.get());
@@ -36,7 +36,7 @@ TEST_F(ItemLookups, TheSelectionMarkerMovesFromIconToIcon) {
     EXPECT_FALSE(changeSelectedOnlyOneItem(nullptr));
 }
 
-TEST_F(ItemLookups, TheTickMaskIsMadeOncePerIcon) {
+TEST_F(ItemWidgets, TheTickMaskIsMadeOncePerIcon) {
     Ref<engine::Node> fragment = icon(kHeroFragment);
     TickMaskOptions o;
     o.itemType = game::ITEM_TYPE["CardFragments"];
@@ -52,7 +52,7 @@ TEST_F(ItemLookups, TheTickMaskIsMadeOncePerIcon) {
     EXPECT_EQ(at(*equipment, "panel_tick").picture, "res/ui/Resources/baowu_yq/cz_yaan_1.astc");
 }
 
-TEST_F(ItemLookups, IconRowsPlaceIconAndText) {
+TEST_F(ItemWidgets, IconRowsPlaceIconAndText) {
     IconNumberOptions task;
     task.total = Value(1000);
     Ref<engine::Node> silver = createIconWithNumberInTask(Value(kSilver), Value(500), task);
@@ -89,7 +89,40 @@ TEST_F(ItemLookups, IconRowsPlaceIconAndText) {
     EXPECT_FALSE(createIconWithNumber(Value(), "x"));
 }
 
-TEST_F(ItemLookups, DimmedLooksAndTheFirstDropBadge) {
+// The same rows through the table, their options as records.
+TEST_F(ItemWidgets, TheTableReadsTheOptionRecords) {
+    uieasy::Table t;
+    addItemWidgets(t);
+    const Value silver = t.call("createIconWithNumberInTask", kSilver, 500,
+                                makeMap({{"total", 1000}, {"fontSize", 26}}));
+    engine::Node* row = margs::node(silver);
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->getChildren()[0]->getScaleX(), 0.55);
+    EXPECT_EQ(at(*row->getChildren()[1], "").text, "x500/1000");
+
+    const Value numberRow =
+        t.call("createIconWithNumber", kEquipment, 12, makeMap({{"scale", 0.8}}));
+    engine::Node* number = margs::node(numberRow);
+    ASSERT_TRUE(number);
+    EXPECT_EQ(number->getChildren()[0]->getScaleX(), 0.8);
+    EXPECT_EQ(at(*number->getChildren()[1], "").text, "12");
+
+    const Value costRow = t.call("createIconWithTotalandCost", kEquipment, 3, 5,
+                                 makeMap({{"anchor", makeList({1, 0.5})}}));
+    engine::Node* cost = margs::node(costRow);
+    ASSERT_TRUE(cost);
+    EXPECT_EQ(cost->getChildren()[1]->getBoundingBox().getMaxX(), cost->getContentSize().width);
+    EXPECT_TRUE(t.call("createIconWithTotalandCost", Value()).isNil());
+
+    Ref<engine::Node> fragment = icon(kHeroFragment);
+    const Value mask =
+        t.call("createItemDarkTickMask", Value::object(fragment),
+               makeMap({{"itemType", game::ITEM_TYPE["CardFragments"]}, {"renderTag", 30}}));
+    EXPECT_EQ(at(*fragment, "panel_tick.img_tick").drawTag, 31);
+    EXPECT_EQ(t.call("createItemDarkTickMask", Value::object(fragment)), mask);
+}
+
+TEST_F(ItemWidgets, DimmedLooksAndTheFirstDropBadge) {
     Ref<engine::Node> node = engine::Node::create();
     Ref<engine::Node> child = engine::Node::create();
     child->addChild(engine::Node::create());
@@ -111,61 +144,6 @@ TEST_F(ItemLookups, DimmedLooksAndTheFirstDropBadge) {
         badge = badge || engine::inspectNode(*c, "")->picture == "text_yq/guochangdh_scbd.astc";
     EXPECT_TRUE(badge);
     EXPECT_TRUE(createItemWithFirstDrop(Value()));
-}
-
-TEST_F(ItemLookups, WeaponStrengtheningNamesTheFirstShortCost) {
-    // Weapon 1 at level 1: 1500 silver, 5 chips (item 5101), 5 of 651, 5 of 652, 5 of 658.
-    auto enough = [&] {
-        currencies_.set(kSilver, Value(1500));
-        for (int64_t id : {5101, 651, 652, 658})
-            items_.set(id, Value(5));
-    };
-    const struct {
-        const char* name;
-        int64_t shortItem;
-        bool ok;
-        const char* reason;
-    } cases[] = {
-        {"all held", 0, true, ""},
-        {"silver", kSilver, false, "silver"},
-        {"chips", 5101, false, "chip"},
-        {"the second item", 652, false, "item"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        enough();
-        if (c.shortItem == kSilver)
-            currencies_.set(kSilver, Value(1499));
-        else if (c.shortItem)
-            items_.set(c.shortItem, Value(4));
-        const StrengthenCheck check = checkWeaponStrengthen(Value(1), Value(1));
-        EXPECT_EQ(check.ok, c.ok);
-        EXPECT_EQ(check.reason, c.reason);
-    }
-    // A level without a row costs nothing.
-    currencies_ = makeTable();
-    EXPECT_TRUE(checkWeaponStrengthen(Value(1), Value(99)).ok);
-}
-
-TEST_F(ItemLookups, SkinGradesAndTheTableMembers) {
-    const std::pair<Value, const char*> cases[] = {
-        {Value(), "Fine"},       {Value(2), "Fine"}, {Value(3), "Rare"},
-        {Value(6), "Legendary"}, {Value(7), "Fine"},
-    };
-    for (const auto& [q, text] : cases)
-        EXPECT_EQ(getSkinQualityName(q), text) << q.describe();
-
-    uieasy::Table t;
-    load(t, modules());
-    EXPECT_EQ(t.moduleOf("getSkinQualityName"), "skin_easy");
-    EXPECT_EQ(t.moduleOf("checkWeaponStrengthen"), "condition_easy");
-    EXPECT_EQ(t.moduleOf("loadAllIconPlist"), "item_easy");
-    EXPECT_EQ(t.moduleOf("getSynthEquipTree"), "equip_easy");
-    EXPECT_EQ(t.moduleOf("gemSort"), "gem_easy");
-    EXPECT_EQ(t.moduleOf("treasureSort"), "treasure_easy");
-    EXPECT_EQ(t.moduleOf("trickPartAddition"), "trick_easy");
-    const Value check = t.call("checkWeaponStrengthen", Value(1), Value(99));
-    EXPECT_TRUE(check.get(1).truthy());
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "uieasy/item_tips.h"
+#include "uieasy/tips_easy.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,9 +14,11 @@
 #include "def/ui_def.h"
 #include "engine/layer.h"
 #include "settings/display.h"
-#include "uieasy/anim_helpers.h"
+#include "uieasy/ani_easy.h"
+#include "uieasy/box_easy.h"
 #include "uieasy/host.h"
 #include "uieasy/member_args.h"
+#include "uieasy/process_data_easy_lookups.h"
 #include "utils/langtool.h"
 #include "utils_ui/extends/node_ex.h"
 #include "utils_ui/ui/labeltool.h"
@@ -30,9 +32,7 @@ using engine::Node;
 using engine::Vec2;
 
 constexpr std::string_view kTipsModule = "tips_easy";
-constexpr std::string_view kBoxModule = "box_easy";
 constexpr std::string_view kTag = "[uieasy]";
-constexpr std::string_view kEntranceView = "common.tips.tips_entrance";
 constexpr std::string_view kHandbookView = "city.card.handbookitem";
 constexpr std::string_view kWeaponView = "common.tips.tip_shenbing";
 constexpr std::string_view kTreasureView = "common.tips.tip_baowu";
@@ -265,16 +265,6 @@ void showTipsView(const Value& type, const Value& data, Node* node, const Value&
     showTips(type, data, node, placeFn, options);
 }
 
-Node* showTips(const Value& type, const Value& data, Node* node, const Value& placeFn,
-               const Value& options) {
-    if (!host().stackUI) {
-        logf(LogLevel::Warn, kTag, "no view stack: {} not opened", kEntranceView);
-        return nullptr;
-    }
-    return host().stackUI(kEntranceView,
-                          {type, data, margs::handle(Ref<Node>(node)), placeFn, options});
-}
-
 Ref<Node> showTipsPopup(const Value& type, const Value& data, Node* node, Node* parent,
                         PlaceFn placeFn, NoAnim noAnim) {
     if (type.isNil() || data.isNil()) return nullptr;
@@ -366,6 +356,26 @@ std::optional<double> createEquipAttrs(const Value& equipItemId, const Node* tem
     return at.y;
 }
 
+namespace {
+
+// {beginPos, gap, lineCount, anchorPoint, typeColor, valueColor}; the value text is the
+// attribute's (getAttrValueAccName).
+EquipAttrsOptions equipAttrsOptions(const Value& o) {
+    EquipAttrsOptions options;
+    options.beginPos = margs::point(o.get("beginPos")).value_or(Vec2{});
+    options.gap = margs::point(o.get("gap")).value_or(Vec2{});
+    options.lineCount = static_cast<int>(o.getNumber("lineCount", 2));
+    options.anchorPoint = margs::point(o.get("anchorPoint"));
+    options.typeColor = labeltool::colorOf(o.get("typeColor"));
+    options.valueColor = labeltool::colorOf(o.get("valueColor"));
+    options.valueText = [](std::string_view attr, double v) {
+        return getAttrValueAccName(Value(attr), v);
+    };
+    return options;
+}
+
+}  // namespace
+
 void addTipsEasy(Table& table) {
     using margs::at;
     auto placement = [&table](std::string_view name, auto fn) {
@@ -392,11 +402,6 @@ void addTipsEasy(Table& table) {
     table.setFunction(kTipsModule, "showTipsView", [](Args args) {
         showTipsView(at(args, 0), at(args, 1), margs::node(at(args, 2)), at(args, 3), at(args, 4));
     });
-    // NOTE: showTips belongs with the boxes; it is defined here beside the tips it opens.
-    table.setFunction(kBoxModule, "showTips", [](Args args) {
-        return margs::handle(Ref<Node>(showTips(at(args, 0), at(args, 1), margs::node(at(args, 2)),
-                                                at(args, 3), at(args, 4))));
-    });
     table.setFunction(kTipsModule, "getTipsAccType", [](Args args) {
         return margs::handle(getTipsAccType(at(args, 0), at(args, 1)));
     });
@@ -415,25 +420,11 @@ void addTipsEasy(Table& table) {
                                                    at(args, 1).truthy() ? Dim::Yes : Dim::No));
     });
     // (equipItemId, template, parent, options {beginPos, gap, lineCount, anchorPoint,
-    // typeColor, valueColor}); the value text through the table's getAttrValueAccName.
+    // typeColor, valueColor})
     table.setFunction(kTipsModule, "createEquipAttrs", [](Args args) -> Value {
-        const Value o = at(args, 3);
-        EquipAttrsOptions options;
-        options.beginPos = margs::point(o.get("beginPos")).value_or(Vec2{});
-        options.gap = margs::point(o.get("gap")).value_or(Vec2{});
-        options.lineCount = static_cast<int>(o.getNumber("lineCount", 2));
-        options.anchorPoint = margs::point(o.get("anchorPoint"));
-        options.typeColor = labeltool::colorOf(o.get("typeColor"));
-        options.valueColor = labeltool::colorOf(o.get("valueColor"));
-        options.valueText = [](std::string_view attr, double v) -> std::optional<std::string> {
-            const Value fn = uieasy::table().get("getAttrValueAccName");
-            if (!fn.isFunction()) return std::nullopt;
-            const Value text = fn(Value(attr), Value(v));
-            if (!text.isString()) return std::nullopt;
-            return std::string(text.asString());
-        };
-        std::optional<double> y = createEquipAttrs(at(args, 0), margs::node(at(args, 1)),
-                                                   margs::node(at(args, 2)), options);
+        std::optional<double> y =
+            createEquipAttrs(at(args, 0), margs::node(at(args, 1)), margs::node(at(args, 2)),
+                             equipAttrsOptions(at(args, 3)));
         return y ? Value(*y) : Value();
     });
 }

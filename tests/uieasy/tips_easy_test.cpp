@@ -1,4 +1,4 @@
-#include "uieasy/item_tips.h"
+#include "uieasy/tips_easy.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +10,7 @@
 #include "engine/layer.h"
 #include "presentation_fixture.h"
 #include "store_fixture.h"
+#include "uieasy/box_easy.h"
 #include "uieasy/host.h"
 #include "uieasy/table.h"
 #include "utils_ui/ui/labeltool.h"
@@ -333,6 +334,7 @@ TEST_F(UieasyTips, EquipmentAttributesLineUpInRowsInTheirOrder) {
 TEST_F(UieasyTips, TheTableHoldsThePlacementsAsFunctions) {
     uieasy::Table t;
     uieasy::addTipsEasy(t);
+    uieasy::addBoxEasy(t);
     EXPECT_EQ(t.moduleOf("showItemInfoStyle1"), "tips_easy");
     EXPECT_EQ(t.moduleOf("showTips"), "box_easy");
     Ref<Node> parent = box({0, 0}, {0, 0}, {0, 0});

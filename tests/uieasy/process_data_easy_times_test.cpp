@@ -1,4 +1,4 @@
-#include "uieasy/daily_times.h"
+#include "uieasy/process_data_easy_times.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #pragma once
-// The UI kit's item information tips (module tips_easy, with showTips of box_easy): what a touch
-// on an item icon, hero head, skill, guild badge or player head opens, the tip node of each tip
-// type, the placement of a tip popup beside the touched node so that it stays on the screen, and
-// the attribute lines of an equipment tip.
+// The UI kit's item information tips (module tips_easy): what a touch on an item icon, hero head,
+// skill, guild badge or player head opens, the tip node of each tip type, the placement of a tip
+// popup beside the touched node so that it stays on the screen, and the attribute lines of an
+// equipment tip. The tips entrance itself is box_easy's showTips.
 //
 // Placement works in screen coordinates (origin at the lower left, the display's size in design
 // units, gDisplay.newFrameSize); the touched node's point is its anchor in screen coordinates.
@@ -52,9 +52,6 @@ using PlaceFn = std::function<void(engine::Node& tip, engine::Node& node, engine
 // placeFn is a placement member (a function value or nil), options a record or nil.
 void showTipsView(const Value& type, const Value& data, engine::Node* node,
                   const Value& placeFn = Value(), const Value& options = Value());
-// Stacks "common.tips.tips_entrance" with the five arguments; the view, null when none opened.
-engine::Node* showTips(const Value& type, const Value& data, engine::Node* node,
-                       const Value& placeFn = Value(), const Value& options = Value());
 // Builds the tip in place under the parent (default: the node), placed by placeFn or the common
 // style, popped in unless NoAnim::Yes.
 enum class NoAnim { No, Yes };

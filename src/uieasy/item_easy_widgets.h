@@ -1,9 +1,7 @@
 #pragma once
-// The smaller item members around the item icon (modules item_easy, skin_easy and
-// condition_easy): the moving selection marker and tick mask of multi-select lists, the dimmed
-// looks of claimed or locked rewards, icon-and-text rows, the first-clear reward icon, the icon
-// sheets, the affordability of a weapon's next strengthening step and a skin's grade name. None
-// keeps state.
+// The smaller item members around the item icon (module item_easy): the moving selection marker
+// and tick mask of multi-select lists, the dimmed looks of claimed or locked rewards,
+// icon-and-text rows, the first-clear reward icon and the icon sheets. None keeps state.
 
 #include <optional>
 #include <string>
@@ -82,20 +80,7 @@ void itemYaAnEnabled(engine::Node* node, Dark dark = Dark::No,
 // Greys every direct child of the icon but the named layers; the icon image also fades.
 void itemDarkCommon(engine::Node* icon, Dark dark, const std::vector<std::string>& keep = {});
 
-struct StrengthenCheck {
-    bool ok = true;
-    std::string reason;  // "silver", "chip" or "item" when not ok
-};
-// Whether the player can pay the weapon's next strengthening step from its current level (0
-// before it is activated); a step without a row costs nothing.
-StrengthenCheck checkWeaponStrengthen(const Value& weaponId, const Value& level);
-
-// The grade text of a skin quality: 1 and 2, 3 and 4, 5 and 6 (1 when absent, other values 1).
-std::string getSkinQualityName(const Value& quality = Value());
-
-// The members in the table: item_easy's, skin_easy's and condition_easy's.
-void addItemLookups(Table& table);
-void addSkinEasy(Table& table);
-void addConditionEasy(Table& table);
+// These members of item_easy in the table.
+void addItemWidgets(Table& table);
 
 }  // namespace uieasy

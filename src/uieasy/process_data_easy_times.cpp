@@ -1,4 +1,4 @@
-#include "uieasy/daily_times.h"
+#include "uieasy/process_data_easy_times.h"
 
 #include <algorithm>
 
@@ -19,10 +19,6 @@ constexpr std::string_view kModule = "process_data_easy";
 constexpr int64_t kTimesModule = 40;
 constexpr std::string_view kRecharge = "city.chongzhi.chongzhi";
 constexpr int64_t kVipPage = 2;
-
-double numberOf(const Value& v) {
-    return margs::dataNumber(v).value_or(0);
-}
 
 function_times::GuildBonuses guildBonuses() {
     function_times::GuildBonuses b;
@@ -51,7 +47,7 @@ Value nothingOnCancel() {
 
 double boughtCount(const Value& timesId, const Value& opts) {
     const Value index = opts.get("index").isNil() ? Value(1) : opts.get("index");
-    return numberOf(getModelModulesData(Value(kTimesModule), timesId, index, opts));
+    return margs::dataNumber(getModelModulesData(Value(kTimesModule), timesId, index, opts), 0);
 }
 
 // The highest `vipLevel` of the server's VIP gift rows; 0 without any.
@@ -61,7 +57,7 @@ double topVipLevel() {
     double top = 0;
     if (const ::Table* t = rows.tablePtr())
         t->forEach([&](const Value&, const Value& row) {
-            top = std::max(top, numberOf(row.get("vipLevel")));
+            top = std::max(top, margs::dataNumber(row.get("vipLevel"), 0));
         });
     return top;
 }
@@ -108,7 +104,7 @@ Value getModelModulesData(const Value& moduleId, const Value& key, const Value& 
 double getLastTimeById(const Value& timesId, const Value& index, const Value& opts) {
     const Value i = index.isNil() ? Value(1) : index;
     return getFunctionTimesData(timesId) -
-           numberOf(getModelModulesData(Value(kTimesModule), timesId, i, opts));
+           margs::dataNumber(getModelModulesData(Value(kTimesModule), timesId, i, opts), 0);
 }
 
 std::optional<Price> getPriceByID(const Value& priceId, const Value& boughtCount) {

@@ -1,4 +1,4 @@
-#include "uieasy/screen_helpers.h"
+#include "uieasy/common_easy.h"
 
 #include <gtest/gtest.h>
 
@@ -184,6 +184,27 @@ TEST_F(UieasyScreen, TextPiecesSitEdgeToEdge) {
     EXPECT_EQ(second->getPosition(), Vec2(first->getContentSize().width, 0));
     EXPECT_EQ(first->getTextColor(), (engine::Color4B{155, 102, 68, 255}));
     uieasy::getSplicingString(nullptr, pieces);
+}
+
+// Through the table the pieces are records that getSplicingString takes back; no style, nothing.
+TEST_F(UieasyScreen, TextPieceRecordsRoundTrip) {
+    uieasy::Table t;
+    uieasy::addCommonEasy(t);
+    const Value pieces = t.call("getSplicingStringConfig", 2,
+                                makeMap({{"fontSize", 24}, {"color", makeList({1, 2, 3})}}));
+    ASSERT_EQ(pieces.asTable().length(), 2u);
+    EXPECT_EQ(pieces.get(1).get("fontPath"), Value("font_yq/FZShengSKSJW_Da1.ttf"));
+    EXPECT_EQ(pieces.get(1).get("fontSize"), Value(24));
+    pieces.get(1).set("str", "ab");
+    pieces.get(2).set("str", "c");
+    Ref<Node> parent = addNode();
+    t.call("getSplicingString", Value::object(parent), pieces);
+    ASSERT_EQ(parent->getChildrenCount(), 2u);
+    auto* first = dynamic_cast<engine::Label*>(parent->getChildren()[0].get());
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->getTextColor(), (engine::Color4B{1, 2, 3, 255}));
+    EXPECT_EQ(first->getString(), "ab");
+    EXPECT_TRUE(t.call("getSplicingStringConfig", 2).isNil());
 }
 
 TEST_F(UieasyScreen, ColoursAsHexadecimalText) {

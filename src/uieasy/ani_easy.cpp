@@ -1,10 +1,11 @@
-#include "uieasy/anim_helpers.h"
+#include "uieasy/ani_easy.h"
 
 #include <cmath>
 #include <memory>
 
 #include "base/format.h"
 #include "base/log.h"
+#include "base/number.h"
 #include "base/random.h"
 #include "config/tsv.h"
 #include "def/ui_def.h"
@@ -12,13 +13,13 @@
 #include "engine/label.h"
 #include "engine/skeleton_animation.h"
 #include "engine/sprite.h"
-#include "engine/ui/button.h"
 #include "engine/ui/image_view.h"
 #include "settings/display.h"
 #include "uieasy/card_spine_easy.h"
 #include "uieasy/host.h"
 #include "uieasy/member_args.h"
 #include "uieasy/sound_easy.h"
+#include "uieasy/widget_parts.h"
 #include "utils_ui/ui/labeltool.h"
 #include "utils_ui/ui/spinetool.h"
 #include "utils_ui/ui/widget.h"
@@ -34,7 +35,6 @@ using engine::Vec2;
 namespace act = engine::actions;
 
 constexpr std::string_view kAniModule = "ani_easy";
-constexpr std::string_view kBtnModule = "btn_easy";
 constexpr std::string_view kTag = "[uieasy]";
 
 constexpr double k30 = 1.0 / 30;
@@ -76,14 +76,13 @@ constexpr std::string_view kCircleSpine = "circle_newbie_guide";
 constexpr std::string_view kResultSpine = "item_get";
 constexpr std::string_view kResultAnim = "shengjijiemian";
 constexpr std::string_view kResultEvent = "inskill";
-constexpr std::string_view kGlowSpine = "btn_glow";
-constexpr std::string_view kGlowName = "spine_glow";
 constexpr std::string_view kChestAnim = "baoxiang_3";
 constexpr std::string_view kChestEvent = "open";
 
-engine::Color4B color4(ui::Color c) {
-    return {c.r, c.g, c.b, c.a};
-}
+// The combat-power count.
+constexpr double kCountStep = 0.05;
+constexpr double kCountWait = 0.5;
+constexpr double kCountLinger = 1;
 
 Ref<engine::FiniteTimeAction> eased(Ref<engine::ActionInterval> a, Easing e) {
     return act::ease(std::move(a), e);
@@ -97,12 +96,40 @@ void runShake(Node& node, act::Parts steps) {
     node.runAction(shake);
 }
 
-std::string commonSpinePath(std::string_view name) {
-    return formatText(ui::SPINE_COMMON_PATH, name, name);
-}
-
 engine::ProgressTarget* progressOf(Node& bar) {
     return dynamic_cast<engine::ProgressTarget*>(&bar);
+}
+
+// The presets as data: preset -> list of {duration, x, y}.
+Value shakerSettingsRecord() {
+    Value presets = makeTable();
+    for (int preset = 1; preset <= static_cast<int>(std::size(kPresets)); ++preset) {
+        Value steps = makeTable();
+        for (const ShakeStep& step : shakerSettings(preset))
+            steps.asTable().append(makeList({step.duration, step.x, step.y}));
+        presets.asTable().append(steps);
+    }
+    return presets;
+}
+
+// {zOrder, oriPos, firstCb, finalCb}
+BurstOptions burstOptions(const Value& record) {
+    BurstOptions o;
+    o.zOrder = static_cast<int>(record.getNumber("zOrder", 0));
+    o.oriPos = margs::point(record.get("oriPos")).value_or(Vec2{});
+    o.firstCb = margs::callback(record.get("firstCb"));
+    o.finalCb = margs::callback(record.get("finalCb"));
+    return o;
+}
+
+// {scale, pos, process1, process2}
+PopupWinOptions popupWinOptions(const Value& record) {
+    PopupWinOptions o;
+    o.scale = margs::point(record.get("scale")).value_or(Vec2{1, 1});
+    o.pos = margs::point(record.get("pos")).value_or(Vec2{});
+    o.process1 = margs::nodeCallback(record.get("process1"));
+    o.process2 = margs::nodeCallback(record.get("process2"));
+    return o;
 }
 
 }  // namespace
@@ -326,8 +353,8 @@ void showLoadingAni(Node* parent, std::string_view text, std::string_view subTex
         Ref<engine::Label> label = labeltool::newLabel(s, size);
         label->setPosition(at);
         labelEffect::italic(*label, 5);
-        label->setTextColor(color4(ui::TEXT_COLOR[59]));
-        labelEffect::outline(*label, color4(ui::OUTLINE_COLOR["GRAY"]), 2);
+        label->setTextColor(parts::color4(ui::TEXT_COLOR[59]));
+        labelEffect::outline(*label, parts::color4(ui::OUTLINE_COLOR["GRAY"]), 2);
         parent->addChild(label, 999);
         return label;
     };
@@ -343,7 +370,7 @@ void showLoadingAni(Node* parent, std::string_view text, std::string_view subTex
     }
     Ref<engine::Label> sub = labeltool::newLabel(subText, 22);
     sub->setPosition(cx - 15, cy - 40);
-    sub->setTextColor(color4(ui::TEXT_COLOR[24]));
+    sub->setTextColor(parts::color4(ui::TEXT_COLOR[24]));
     parent->addChild(sub, 999);
 }
 
@@ -412,55 +439,47 @@ void playAdaptConfigAction(Node* widget, std::string_view layoutName) {
     widgettool::adaptUIWidget(*widget, formatText(ui::WIDGET_PATH, layoutName));
 }
 
-void btnTheChosenOne(const std::vector<Node*>& buttons, const Value& chosen,
-                     std::string_view markField, std::function<void(Node&, bool)> cb) {
-    if (buttons.empty() || chosen.isNil()) return;
-    std::string chosenName;
-    if (Node* n = margs::node(chosen))
-        chosenName = n->getName();
-    else
-        chosenName = chosen.toString();
-    for (Node* member : buttons) {
-        if (!member) continue;
-        const bool isChosen = member->getName() == chosenName;
-        Node* mark = nullptr;
-        if (!markField.empty()) mark = margs::node(member->getUserField(markField));
-        if (mark) {
-            mark->setVisible(isChosen);
-        } else if (auto* button = dynamic_cast<engine::Button*>(member)) {
-            button->setEnabled(!isChosen);
-        } else if (auto* image = dynamic_cast<engine::ImageView*>(member)) {
-            image->setEnabled(!isChosen);
-        } else {
-            member->setVisible(isChosen);
-        }
-        if (cb) cb(*member, isChosen);
+engine::Node* zongZhanLiAni(engine::Node* holder, engine::Node* label, const Value& options) {
+    if (!holder || !label || !options.isTable()) return nullptr;
+    const double to = options.getNumber("toCp", 0);
+    const double from = options.getNumber("fromCp", 0);
+    const double time = options.get("time").toNumber(0.5);
+    const double amount = kCountStep / time * (to - from);
+    // Steps of 0.05 s; a remainder takes one more (10 for 0.5 s).
+    const double ratio = time / kCountStep;
+    int64_t steps = static_cast<int64_t>(std::floor(ratio + 1e-9));
+    if (std::fabs(ratio - std::round(ratio)) > 1e-9) ++steps;
+    const bool rising = to >= from;
+    const Value cb = options.get("cb");
+
+    using namespace engine::actions;
+    label->stopAllActions();
+    auto* text = dynamic_cast<engine::Label*>(label);
+    Parts parts{delay(kCountWait)};
+    for (int64_t i = 0; i < steps; ++i) {
+        parts.push_back(delay(kCountStep));
+        parts.push_back(call([label, text, amount, to, rising] {
+            std::optional<Value> shown = text ? parseNumber(text->getString()) : std::nullopt;
+            double next = (shown ? shown->asNumber() : 0) + amount;
+            next = rising ? std::min(next, to) : std::max(next, 0.0);
+            labeltool::setString(*label, numberToText(std::ceil(next)));
+        }));
     }
-}
-
-void setBtnStateND(Node* button, std::string_view textureFormat, bool enabled) {
-    auto* b = dynamic_cast<engine::Button*>(button);
-    if (!b) return;
-    b->setTouchEnabled(enabled);
-    b->loadTextureNormal(formatText(textureFormat, enabled ? "n" : "d"));
-}
-
-Ref<Node> addDefBtnEffect(Node* node) {
-    if (!node) return nullptr;
-    SpineParams params;
-    params.anim = "stand";
-    params.loop = true;
-    params.name = std::string(kGlowName);
-    Ref<engine::SkeletonAnimation> glow = createCommonSpine(commonSpinePath(kGlowSpine), params);
-    if (!glow) return nullptr;
-    const engine::Size size = node->getContentSize();
-    glow->setPosition(size.width / 2, size.height / 2);
-    node->addChild(glow);
-    return glow;
+    parts.push_back(delay(kCountLinger));
+    parts.push_back(call([label, cb] {
+        if (engine::Node* parent = label->getParent()) parent->setVisible(false);
+        if (cb.isFunction()) cb.call({});
+    }));
+    label->runAction(sequence(std::move(parts)));
+    holder->setCascadeOpacity(engine::Cascade::On);
+    holder->setOpacity(0);
+    holder->runAction(fadeIn(0.5));
+    return holder;
 }
 
 void addAniEasy(Table& table) {
     using margs::at;
+    table.set(kAniModule, "shakerSettings", shakerSettingsRecord());
     table.setFunction(kAniModule, "screenShake", [](Args args) {
         screenShake(static_cast<int>(at(args, 0).toNumber(1)), margs::node(at(args, 1)));
     });
@@ -477,10 +496,8 @@ void addAniEasy(Table& table) {
                          at(args, 4).toNumber(), at(args, 5).toNumber(0.1));
     });
     table.setFunction(kAniModule, "delayAni", [](Args args) {
-        const Value cb = at(args, 2);
-        delayAni(margs::node(at(args, 0)), at(args, 1).toNumber(), [cb](Node& node) {
-            if (cb.isFunction()) cb(margs::handle(Ref<Node>(&node)));
-        });
+        delayAni(margs::node(at(args, 0)), at(args, 1).toNumber(),
+                 margs::nodeCallback(at(args, 2)));
     });
     table.setFunction(kAniModule, "RotateFadeAni", [](Args args) {
         RotateFadeAni(margs::node(at(args, 0)), at(args, 1).toNumber(),
@@ -495,35 +512,17 @@ void addAniEasy(Table& table) {
     table.setFunction(kAniModule, "playCommonPopupAni",
                       [](Args args) { playCommonPopupAni(margs::node(at(args, 0))); });
     table.setFunction(kAniModule, "stripViewEnterAni", [](Args args) {
-        const Value cb = at(args, 2);
         stripViewEnterAni(margs::nodes(at(args, 0)).value_or(std::vector<Node*>{}),
-                          at(args, 1).toNumber(0.4), [cb](Node& node) {
-                              if (cb.isFunction()) cb(margs::handle(Ref<Node>(&node)));
-                          });
+                          at(args, 1).toNumber(0.4), margs::nodeCallback(at(args, 2)));
     });
     table.setFunction(kAniModule, "CYNBurstIntoOneAni", [](Args args) {
-        const Value opts = at(args, 4);
-        BurstOptions o;
-        o.zOrder = static_cast<int>(opts.getNumber("zOrder", 0));
-        o.oriPos = margs::point(opts.get("oriPos")).value_or(Vec2{});
-        const Value first = opts.get("firstCb");
-        const Value final = opts.get("finalCb");
-        if (first.isFunction()) o.firstCb = [first] { first(); };
-        if (final.isFunction()) o.finalCb = [final] { final(); };
         CYNBurstIntoOneAni(margs::node(at(args, 0)), at(args, 1), at(args, 2).toNumber(0),
-                           static_cast<int>(at(args, 3).toNumber(0)), std::move(o));
+                           static_cast<int>(at(args, 3).toNumber(0)), burstOptions(at(args, 4)));
     });
     table.setFunction(kAniModule, "playPopupWinCommonAni1", [](Args args) {
-        const Value opts = at(args, 4);
-        PopupWinOptions o;
-        o.scale = margs::point(opts.get("scale")).value_or(Vec2{1, 1});
-        o.pos = margs::point(opts.get("pos")).value_or(Vec2{});
-        for (auto [key, slot] : {std::pair{"process1", &o.process1}, {"process2", &o.process2}}) {
-            const Value fn = opts.get(key);
-            if (fn.isFunction()) *slot = [fn](Node& root) { fn(margs::handle(Ref<Node>(&root))); };
-        }
         playPopupWinCommonAni1(margs::node(at(args, 0)), margs::node(at(args, 1)),
-                               margs::node(at(args, 2)), margs::node(at(args, 3)), std::move(o));
+                               margs::node(at(args, 2)), margs::node(at(args, 3)),
+                               popupWinOptions(at(args, 4)));
     });
     table.setFunction(kAniModule, "showLoadingAni", [](Args args) {
         showLoadingAni(margs::node(at(args, 0)), at(args, 1).toString(), at(args, 2).toString());
@@ -541,31 +540,16 @@ void addAniEasy(Table& table) {
                        at(args, 3).toNumber(0.1), static_cast<int>(at(args, 4).toNumber(0)));
     });
     table.setFunction(kAniModule, "openBoxAni", [](Args args) {
-        const Value cb = at(args, 1);
-        openBoxAni(margs::node(at(args, 0)), [cb] {
-            if (cb.isFunction()) cb();
-        });
+        openBoxAni(margs::node(at(args, 0)), margs::callback(at(args, 1)));
     });
     table.setFunction(kAniModule, "playAdaptConfigAction", [](Args args) {
         playAdaptConfigAction(margs::node(at(args, 0)), at(args, 1).toString());
     });
-}
-
-void addBtnEasy(Table& table) {
-    using margs::at;
-    table.setFunction(kBtnModule, "btnTheChosenOne", [](Args args) {
-        const Value cb = at(args, 3);
-        btnTheChosenOne(margs::nodes(at(args, 0)).value_or(std::vector<Node*>{}), at(args, 1),
-                        at(args, 2).isString() ? at(args, 2).asString() : std::string_view{},
-                        [cb](Node& member, bool chosen) {
-                            if (cb.isFunction()) cb(margs::handle(Ref<Node>(&member)), chosen);
-                        });
-    });
-    table.setFunction(kBtnModule, "setBtnStateND", [](Args args) {
-        setBtnStateND(margs::node(at(args, 0)), at(args, 1).toString(), at(args, 2).truthy());
-    });
-    table.setFunction(kBtnModule, "addDefBtnEffect", [](Args args) {
-        return margs::handle(addDefBtnEffect(margs::node(at(args, 0))));
+    // (holder, label, options): the count of showZDLChange.
+    table.setFunction(kAniModule, "zongZhanLiAni", [](Args args) {
+        engine::Node* holder = zongZhanLiAni(margs::node(margs::at(args, 0)),
+                                             margs::node(margs::at(args, 1)), margs::at(args, 2));
+        return holder ? margs::at(args, 0) : Value();
     });
 }
 

@@ -1,4 +1,4 @@
-#include "uieasy/data_lookups.h"
+#include "uieasy/process_data_easy_lookups.h"
 
 #include <fmt/format.h>
 
@@ -34,10 +34,6 @@ constexpr int64_t kGiftIndexes = 20;
 constexpr int64_t kActivityModule = 12;
 constexpr int64_t kOnlineActivity = 124;
 constexpr double kDefaultMaxStar = 999;
-
-double numberOf(const Value& v) {
-    return margs::dataNumber(v).value_or(0);
-}
 
 std::string textOf(const Value& v) {
     if (v.isString()) return std::string(v.asString());
@@ -92,13 +88,6 @@ std::optional<game::AttrRule> attrRule(std::string_view name) {
     return game::ATTRS.find(name);
 }
 
-Value listOf(const std::vector<int64_t>& ids) {
-    Value list = makeTable();
-    for (int64_t id : ids)
-        list.asTable().append(Value(id));
-    return list;
-}
-
 }  // namespace
 
 std::string processMemo(const Value& text) {
@@ -129,7 +118,7 @@ std::optional<AvatarSplit> getAvatarSeprateId(const Value& avatarId) {
     const Value frame(parts->frameId);
     if (itemType(low) == game::ITEM_TYPE["Skin"]) {
         const Value card = itemRow(low).get("attribute1");
-        return AvatarSplit{card.isNumber() ? card : Value(numberOf(card)), frame, low};
+        return AvatarSplit{card.isNumber() ? card : Value(margs::dataNumber(card, 0)), frame, low};
     }
     return AvatarSplit{low, frame, Value()};
 }
@@ -155,13 +144,13 @@ bool sortHerosInTeamByCardId(const Value& a, const Value& b) {
     // ordering; missing rows and ranges go last instead.
     const bool rowA = hasCardRow(a), rowB = hasCardRow(b);
     if (rowA != rowB) return rowA;
-    if (!rowA) return numberOf(a) > numberOf(b);
+    if (!rowA) return margs::dataNumber(a, 0) > margs::dataNumber(b, 0);
     const Value rangeA = tsv::commonRow("card", a).get("range");
     const Value rangeB = tsv::commonRow("card", b).get("range");
     if (rangeA.isNumber() != rangeB.isNumber()) return rangeA.isNumber();
     if (rangeA.isNumber() && rangeA.asNumber() != rangeB.asNumber())
         return rangeA.asNumber() < rangeB.asNumber();
-    return numberOf(a) > numberOf(b);
+    return margs::dataNumber(a, 0) > margs::dataNumber(b, 0);
 }
 
 std::optional<double> getSkillLevelUpCost(const Value& slot, const Value& level) {
@@ -288,6 +277,110 @@ std::optional<std::pair<std::string, std::string>> getAttrNameAndValue(const Val
     return std::pair{langtool::getStr(Value(*name)), text};
 }
 
+bool judegIsWatch(const Value& playerId) {
+    bool found = false;
+    if (const ::Table* t = hostModule(kFocusModule).get("watch").tablePtr())
+        t->forEach([&](const Value&, const Value& v) { found = found || v == playerId; });
+    return found;
+}
+
+StageInfo getBattleInfoByChapterIdx(const Value& dungeonType, const Value& chapter,
+                                    const Value& stageIndex) {
+    const Value id = alterConfigs
+                         ? alterConfigs->instance.get(dungeonType).get(chapter).get(stageIndex)
+                         : Value();
+    if (id.isNil()) return {};
+    return {id, tsv::commonRow("instance", id)};
+}
+
+Value getHasRoleServerId() {
+    const ScreenHost& h = screenHost();
+    Value servers = makeTable();
+    const Value roles = h.accountRoles ? h.accountRoles() : Value();
+    if (const ::Table* t = roles.tablePtr())
+        t->forEach([&](const Value& playerId, const Value&) {
+            servers.set(getActualServerID(Value(margs::dataNumber(playerId, 0))), true);
+        });
+    return servers;
+}
+
+std::optional<std::string> getAttrValueAccName(const Value& attrName, double value) {
+    const std::optional<game::AttrRule> rule =
+        attrName.isString() ? attrRule(attrName.asString()) : std::nullopt;
+    if (!rule) return std::nullopt;
+    std::string text;
+    if (!rule->decimals)
+        text = numberToText(std::ceil(value));
+    else if (value != std::floor(value))
+        text = withDecimals(value, *rule->decimals);
+    else
+        text = numberToText(value);
+    return rule->format.empty() ? "+" + text : formatText(rule->format, text);
+}
+
+std::optional<bool> isMiniItem(const Value& itemId) {
+    static const std::set<int64_t> kMini = {2, 3, 8, 9, 12, 13, 14, 15, 18, 20, 21, 22, 23, 27};
+    const double n = itemId.toNumber(0);
+    if (n > 400 && n < 500) return true;
+    const Value row = itemRow(itemId);
+    if (!row.isTable()) return std::nullopt;
+    return kMini.count(row.getInt("itemType")) > 0;
+}
+
+bool isOwnCardOrShenBing(const Value& itemId) {
+    const Value row = itemRow(itemId);
+    switch (row.getInt("itemType")) {
+        case 1:
+            return ownedCard(itemId).has_value();
+        case 2:
+            return ownedCard(row.get("attribute1")).has_value();
+        case 17:
+            return weaponLevel(row.get("attribute2")) >= 1;
+        case 18:
+            return weaponLevel(row.get("attribute1")) >= 1;
+        default:
+            return false;
+    }
+}
+
+std::optional<bool> haveAnySkin(const Value& cardId) {
+    if (!alterConfigs) return std::nullopt;
+    const ::Table* skins = alterConfigs->skin.get(cardId).tablePtr();
+    if (!skins) return std::nullopt;
+    bool any = false;
+    skins->forEach(
+        [&](const Value&, const Value& row) { any = any || row.getNumber("skinId", 0) != 0; });
+    return any;
+}
+
+Value getFragCountAccCardId(const Value& cardId) {
+    if (cardId.isNil()) return Value();
+    const Value q = qualificationAt(cardId, 1);
+    if (!alterConfigs || q.isNil()) return Value(-1);
+    const Value n = alterConfigs->card_star.get(q).get(1).get("composite");
+    return n.isNumber() ? n : Value(-1);
+}
+
+Value getCurrShowCardFrag(const Value& fragmentItemId) {
+    const Value hero = itemRow(fragmentItemId).get("attribute1");
+    if (hero.isNil()) return Value(0);
+    const std::optional<Value> card = ownedCard(hero);
+    if (!card) return getFragCountAccCardId(hero);
+    const Value max = easy::settingInForce("HERO_MAX_STAR");
+    const double star = card->getNumber("star", 0);
+    if (star <= 0 || star >= (max.isNumber() ? max.asNumber() : kDefaultMaxStar)) return Value(0);
+    const Host& h = host();
+    const std::optional<Value> cost = h.cardStarUpCost ? h.cardStarUpCost(hero) : std::nullopt;
+    std::optional<Value> count;
+    if (const ::Table* entries = cost ? cost->tablePtr() : nullptr)
+        entries->forEachIndex([&](int64_t, const Value& entry) {
+            if (count || !(entry.get("id") == fragmentItemId)) return;
+            const Value n = entry.get("count");
+            count = n.isNil() ? Value(-1) : n;
+        });
+    return count.value_or(Value(0));
+}
+
 void addDataLookups(Table& table) {
     table.setFunction(kModule, "processMemo",
                       [](Args a) { return Value(processMemo(margs::at(a, 0))); });
@@ -295,13 +388,8 @@ void addDataLookups(Table& table) {
                       [](Args a) { return Value(getRealMemo(margs::at(a, 0))); });
     table.setFunction(kModule, "isStringAllSpaceOrEmpty",
                       [](Args a) { return Value(isStringAllSpaceOrEmpty(margs::at(a, 0))); });
-    table.setFunction(kModule, "judegIsWatch", [](Args a) {
-        bool found = false;
-        const Value id = margs::at(a, 0);
-        if (const ::Table* t = hostModule(kFocusModule).get("watch").tablePtr())
-            t->forEach([&](const Value&, const Value& v) { found = found || v == id; });
-        return Value(found);
-    });
+    table.setFunction(kModule, "judegIsWatch",
+                      [](Args a) { return Value(judegIsWatch(margs::at(a, 0))); });
     table.setFunction(kModule, "getAvatarSeprateId", [](Args a) -> Value {
         auto s = getAvatarSeprateId(margs::at(a, 0));
         if (!s) return Value();
@@ -314,23 +402,11 @@ void addDataLookups(Table& table) {
     });
     // (dungeon type, chapter, stage index): the stage id (-1 when missing) and its row.
     table.setFunction(kModule, "getBattleInfoByChapterIdx", [](Args a) {
-        Value id = alterConfigs ? alterConfigs->instance.get(margs::at(a, 0))
-                                      .get(margs::at(a, 1))
-                                      .get(margs::at(a, 2))
-                                : Value();
-        if (id.isNil()) return makeList({-1});
-        return makeList({id, tsv::commonRow("instance", id)});
+        const StageInfo stage =
+            getBattleInfoByChapterIdx(margs::at(a, 0), margs::at(a, 1), margs::at(a, 2));
+        return makeList({stage.id, stage.row});
     });
-    table.setFunction(kModule, "getHasRoleServerId", [](Args) {
-        const ScreenHost& h = screenHost();
-        Value servers = makeTable();
-        const Value roles = h.accountRoles ? h.accountRoles() : Value();
-        if (const ::Table* t = roles.tablePtr())
-            t->forEach([&](const Value& playerId, const Value&) {
-                servers.set(getActualServerID(Value(numberOf(playerId))), true);
-            });
-        return servers;
-    });
+    table.setFunction(kModule, "getHasRoleServerId", [](Args) { return getHasRoleServerId(); });
     table.setFunction(kModule, "sortHerosInTeamByCardId", [](Args a) {
         return Value(sortHerosInTeamByCardId(margs::at(a, 0), margs::at(a, 1)));
     });
@@ -372,20 +448,8 @@ void addDataLookups(Table& table) {
         if (type.toInt() == 2) return Value(fixed2(v.toNumber(0)) + "%");
         return Value();
     });
-    table.setFunction(kModule, "getAttrValueAccName", [](Args a) -> Value {
-        const Value name = margs::at(a, 0);
-        const std::optional<game::AttrRule> rule =
-            name.isString() ? attrRule(name.asString()) : std::nullopt;
-        if (!rule) return Value();
-        double v = margs::at(a, 1).toNumber(0);
-        std::string text;
-        if (!rule->decimals)
-            text = numberToText(std::ceil(v));
-        else if (v != std::floor(v))
-            text = withDecimals(v, *rule->decimals);
-        else
-            text = numberToText(v);
-        return Value(rule->format.empty() ? "+" + text : formatText(rule->format, text));
+    table.setFunction(kModule, "getAttrValueAccName", [](Args a) {
+        return margs::orNil(getAttrValueAccName(margs::at(a, 0), margs::at(a, 1).toNumber(0)));
     });
     table.setFunction(kModule, "isFrameOrTitleLimit",
                       [](Args a) { return Value(isFrameOrTitleLimit(margs::at(a, 0))); });
@@ -409,31 +473,10 @@ void addDataLookups(Table& table) {
         if (id > 400 && id < 500) return Value(false);
         return Value();
     });
-    table.setFunction(kModule, "isMiniItem", [](Args a) -> Value {
-        static const std::set<int64_t> kMini = {2, 3, 8, 9, 12, 13, 14, 15, 18, 20, 21, 22, 23, 27};
-        const Value id = margs::at(a, 0);
-        const double n = id.toNumber(0);
-        if (n > 400 && n < 500) return Value(true);
-        const Value row = itemRow(id);
-        if (!row.isTable()) return Value();
-        return Value(kMini.count(row.getInt("itemType")) > 0);
-    });
-    table.setFunction(kModule, "isOwnCardOrShenBing", [](Args a) {
-        const Value id = margs::at(a, 0);
-        const Value row = itemRow(id);
-        switch (row.getInt("itemType")) {
-            case 1:
-                return Value(ownedCard(id).has_value());
-            case 2:
-                return Value(ownedCard(row.get("attribute1")).has_value());
-            case 17:
-                return Value(weaponLevel(row.get("attribute2")) >= 1);
-            case 18:
-                return Value(weaponLevel(row.get("attribute1")) >= 1);
-            default:
-                return Value(false);
-        }
-    });
+    table.setFunction(kModule, "isMiniItem",
+                      [](Args a) { return margs::orNil(isMiniItem(margs::at(a, 0))); });
+    table.setFunction(kModule, "isOwnCardOrShenBing",
+                      [](Args a) { return Value(isOwnCardOrShenBing(margs::at(a, 0))); });
     table.setFunction(kModule, "isOwnTheSB",
                       [](Args a) { return Value(weaponLevel(margs::at(a, 0)) > 0); });
     table.setFunction(kModule, "getCardQualAccItemId", [](Args a) {
@@ -441,17 +484,10 @@ void addDataLookups(Table& table) {
         return q.isNumber() ? q : Value(15);
     });
     table.setFunction(kModule, "getCardComboTypes", [](Args a) {
-        return listOf(config::comboTypes(tsv::commonRow("card", margs::at(a, 0))));
+        return margs::list(config::comboTypes(tsv::commonRow("card", margs::at(a, 0))));
     });
-    table.setFunction(kModule, "haveAnySkin", [](Args a) -> Value {
-        if (!alterConfigs) return Value();
-        const ::Table* skins = alterConfigs->skin.get(margs::at(a, 0)).tablePtr();
-        if (!skins) return Value();
-        bool any = false;
-        skins->forEach(
-            [&](const Value&, const Value& row) { any = any || row.getNumber("skinId", 0) != 0; });
-        return Value(any);
-    });
+    table.setFunction(kModule, "haveAnySkin",
+                      [](Args a) { return margs::orNil(haveAnySkin(margs::at(a, 0))); });
     table.setFunction(kModule, "getCard2CardFragCount", [](Args a) {
         const int64_t star = margs::at(a, 1).toInt(1);
         const Value q = qualificationAt(margs::at(a, 0), star);
@@ -461,43 +497,14 @@ void addDataLookups(Table& table) {
     table.setFunction(kModule, "getWeapon2WeaponFragCount", [](Args a) {
         return Value(tsv::commonRow("weapon", margs::at(a, 0)).getNumber("split", 0));
     });
-    auto summonCount = [](const Value& cardId) -> Value {
-        if (cardId.isNil()) return Value();
-        const Value q = qualificationAt(cardId, 1);
-        if (!alterConfigs || q.isNil()) return Value(-1);
-        const Value n = alterConfigs->card_star.get(q).get(1).get("composite");
-        return n.isNumber() ? n : Value(-1);
-    };
     table.setFunction(kModule, "getFragCountAccCardId",
-                      [=](Args a) { return summonCount(margs::at(a, 0)); });
-    // (fragment itemId): the fragments the hero's next step needs: for an owned hero below the
-    // top star this fragment's count in its cached star-up cost (-1 without a count, 0 when not
-    // in it), for a hero not owned the summon count, else 0.
-    table.setFunction(kModule, "getCurrShowCardFrag", [=](Args a) -> Value {
-        const Value fragment = margs::at(a, 0);
-        const Value hero = itemRow(fragment).get("attribute1");
-        if (hero.isNil()) return Value(0);
-        const std::optional<Value> card = ownedCard(hero);
-        if (!card) return summonCount(hero);
-        const Value max = easy::settingInForce("HERO_MAX_STAR");
-        const double star = card->getNumber("star", 0);
-        if (star <= 0 || star >= (max.isNumber() ? max.asNumber() : kDefaultMaxStar))
-            return Value(0);
-        const Host& h = host();
-        const std::optional<Value> cost = h.cardStarUpCost ? h.cardStarUpCost(hero) : std::nullopt;
-        std::optional<Value> count;
-        if (const ::Table* entries = cost ? cost->tablePtr() : nullptr)
-            entries->forEachIndex([&](int64_t, const Value& entry) {
-                if (count || !(entry.get("id") == fragment)) return;
-                const Value n = entry.get("count");
-                count = n.isNil() ? Value(-1) : n;
-            });
-        return count.value_or(Value(0));
-    });
-    table.setFunction(kModule, "getCardFragInfo", [=](Args a) -> Value {
+                      [](Args a) { return getFragCountAccCardId(margs::at(a, 0)); });
+    table.setFunction(kModule, "getCurrShowCardFrag",
+                      [](Args a) { return getCurrShowCardFrag(margs::at(a, 0)); });
+    table.setFunction(kModule, "getCardFragInfo", [](Args a) -> Value {
         const Value hero = itemRow(margs::at(a, 0)).get("attribute1");
         if (hero.isNil()) return Value();
-        return makeList({summonCount(hero), itemName(hero)});
+        return makeList({getFragCountAccCardId(hero), itemName(hero)});
     });
     table.setFunction(kModule, "getEquipFragInfo", [](Args a) -> Value {
         const Value equip = itemRow(margs::at(a, 0)).get("attribute3");

@@ -1,8 +1,8 @@
 #pragma once
-// The UI kit's shared motion (module ani_easy) and button states (module btn_easy): screen
-// shakes and jolts, pulses, the pop-in of popups, the slide-in of panel strips, the coin burst
-// into the top currency bar, the entrance of result popups, the loading figure, the guide's hand
-// and circle, progress fills across level-ups, the chest opening, and tab and plus/minus buttons.
+// The UI kit's shared motion (module ani_easy): screen shakes and jolts, pulses, the pop-in of
+// popups, the slide-in of panel strips, the coin burst into the top currency bar, the entrance of
+// result popups, the loading figure, the guide's hand and circle, progress fills across
+// level-ups, the chest opening and the combat-power count.
 //
 // Every motion is made of actions run on the node that moves, so it ends with the node; times
 // are seconds, distances design pixels. Shakes run under their own action tag (kShakeTag): a new
@@ -98,17 +98,10 @@ void openBoxAni(engine::Node* chest, std::function<void()> cb);
 // Replays the layout's edge adaptation and slide-ins on the widget's children.
 void playAdaptConfigAction(engine::Node* widget, std::string_view layoutName);
 
-// Marks the chosen tab of a group (by node or name): markField names a child shown only for the
-// chosen one; else buttons and images are disabled when chosen, other nodes shown when chosen.
-void btnTheChosenOne(const std::vector<engine::Node*>& buttons, const Value& chosen,
-                     std::string_view markField = {},
-                     std::function<void(engine::Node&, bool)> cb = {});
-// Touch enabling and the normal texture: the format filled with "n" or "d".
-void setBtnStateND(engine::Node* button, std::string_view textureFormat, bool enabled);
-// The looping button glow "spine_glow" centred on the node.
-Ref<engine::Node> addDefBtnEffect(engine::Node* node);
+// Counts the label from `fromCp` to `toCp` over `time`, then hides its parent and calls `cb`;
+// the holder fades in. Returns the holder; nothing unless all three are given.
+engine::Node* zongZhanLiAni(engine::Node* holder, engine::Node* label, const Value& options);
 
 void addAniEasy(Table& table);
-void addBtnEasy(Table& table);
 
 }  // namespace uieasy

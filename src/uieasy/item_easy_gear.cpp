@@ -1,4 +1,4 @@
-#include "uieasy/gear_icons.h"
+#include "uieasy/item_easy_gear.h"
 
 #include <algorithm>
 #include <string>

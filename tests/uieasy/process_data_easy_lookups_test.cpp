@@ -1,4 +1,4 @@
-#include "uieasy/data_lookups.h"
+#include "uieasy/process_data_easy_lookups.h"
 
 #include <gtest/gtest.h>
 
@@ -172,6 +172,20 @@ TEST_F(DataLookups, GiftsOnOfferAndWatchedPlayers) {
     modules_.set(17, makeMap({{"watch", makeList({300042})}}));
     EXPECT_EQ(call("judegIsWatch", 300042), Value(true));
     EXPECT_EQ(call("judegIsWatch", 5), Value(false));
+}
+
+TEST_F(DataLookups, StagesByChapterAndTheServersWithRoles) {
+    const uieasy::StageInfo stage = uieasy::getBattleInfoByChapterIdx(0, 1, 1);
+    EXPECT_EQ(stage.id, Value(101));
+    EXPECT_EQ(stage.row.getString("mapRes"), "map_1");
+    EXPECT_TRUE(deepEquals(call("getBattleInfoByChapterIdx", 0, 99, 1), makeList({-1})));
+
+    // Role keys come as texts or numbers; each gives its server once.
+    uieasy::ScreenHost h = uieasy::screenHost();
+    h.accountRoles = [] { return makeMap({{"1500042", true}, {1500043, true}, {300001, true}}); };
+    uieasy::setScreenHost(std::move(h));
+    const Value servers = call("getHasRoleServerId");
+    EXPECT_TRUE(deepEquals(servers, makeMap({{15, true}, {3, true}}))) << servers.describe();
 }
 
 TEST_F(DataLookups, TheNextOnlineRewardIsTheFirstUnclaimed) {

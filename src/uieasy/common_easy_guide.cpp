@@ -1,4 +1,4 @@
-#include "uieasy/guide_story.h"
+#include "uieasy/common_easy_guide.h"
 
 #include <algorithm>
 #include <string_view>

@@ -79,39 +79,32 @@ private:
     int resumes_ = 0;
 };
 
-// co_await yieldFrame(): gives up the frame; the next resume goes on after it.
-struct FrameYield {
+// The awaitable that suspends the body and reports step to its resumer; the body goes on after
+// it only when step is Yielded (the others end the task).
+template <TaskStep Step>
+struct TaskSuspend {
     bool await_ready() const noexcept { return false; }
     void await_suspend(std::coroutine_handle<Task::promise_type> h) const noexcept {
-        h.promise().state = TaskStep::Yielded;
+        h.promise().state = Step;
     }
     void await_resume() const noexcept {}
 };
+
+// co_await yieldFrame(): gives up the frame; the next resume goes on after it.
+using FrameYield = TaskSuspend<TaskStep::Yielded>;
 inline FrameYield yieldFrame() noexcept {
     return {};
 }
 
 // co_await taskBreak(): ends the task with the break result; the body does not go on.
-struct TaskBreak {
-    bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<Task::promise_type> h) const noexcept {
-        h.promise().state = TaskStep::Broken;
-    }
-    void await_resume() const noexcept {}
-};
+using TaskBreak = TaskSuspend<TaskStep::Broken>;
 inline TaskBreak taskBreak() noexcept {
     return {};
 }
 
 // co_await taskFailed(): ends the task as Failed without raising anything: a task passes on the
 // failure of a task it ran, whose error was reported already.
-struct TaskFailed {
-    bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<Task::promise_type> h) const noexcept {
-        h.promise().state = TaskStep::Failed;
-    }
-    void await_resume() const noexcept {}
-};
+using TaskFailed = TaskSuspend<TaskStep::Failed>;
 inline TaskFailed taskFailed() noexcept {
     return {};
 }

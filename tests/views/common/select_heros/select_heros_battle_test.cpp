@@ -136,10 +136,18 @@ protected:
         GameUIFixture::TearDown();
     }
 
-    void startServer(const std::string& script) {
-        server_.start(scriptOf(script));
+    void startServer(const char* file) { startServer(scriptOf(file)); }
+    void startServer(Value script) {
+        server_.start(std::move(script));
         net_->wsLogin(server_.host(), Value("10001"), Value("sign-10001"));
         ASSERT_TRUE(test::pumpUntil([&] { return net_->isWSOK(); }, kWatchdogFrames));
+    }
+    // The start script with the dungeon's start reply held back a little, so that frames pass
+    // between the request and its reply.
+    static Value withSlowDungeonStart() {
+        Value script = scriptOf("start.json");
+        script.get("ws").get("actions").get("instance/start").set("delay", 0.2);
+        return script;
     }
 
     // The launching screen: stacked over the city; its onClose2 closes it and runs func2.
@@ -327,11 +335,7 @@ TEST_F(LaunchLoopback, EveryModeSendsItsStartAndOpensTheBattleWithItsRecord) {
 
 // The Part's order for a selection-screen launch, each step recorded where it happens.
 TEST_F(LaunchLoopback, ALaunchSavesRequestsMergesLoadsAndSwitchesInTheOrderOfThePart) {
-    Value script = scriptOf("start.json");
-    script.get("ws").get("actions").get("instance/start").set("delay", 0.2);
-    server_.start(script);
-    net_->wsLogin(server_.host(), Value("10001"), Value("sign-10001"));
-    ASSERT_TRUE(test::pumpUntil([&] { return net_->isWSOK(); }, kWatchdogFrames));
+    startServer(withSlowDungeonStart());
 
     uieasy::Host host = uieasy::host();
     host.showPreloading = [this, show = host.showPreloading](uieasy::Host::Preloading p) {
@@ -393,11 +397,7 @@ TEST_F(LaunchLoopback, ALaunchSavesRequestsMergesLoadsAndSwitchesInTheOrderOfThe
 // The launch holds its screen weakly: a screen that closed before the reply is not closed
 // again, and func2 runs all the same.
 TEST_F(LaunchLoopback, AScreenGoneBeforeTheReplyIsSkippedAndFunc2StillRuns) {
-    Value script = scriptOf("start.json");
-    script.get("ws").get("actions").get("instance/start").set("delay", 0.2);
-    server_.start(script);
-    net_->wsLogin(server_.host(), Value("10001"), Value("sign-10001"));
-    ASSERT_TRUE(test::pumpUntil([&] { return net_->isWSOK(); }, kWatchdogFrames));
+    startServer(withSlowDungeonStart());
     FightLaunchContext c = stackCaller();
     c.instanceId = Value(10101);
     c.choiceTeam = json("[1, 2]");

@@ -256,6 +256,16 @@ TEST_F(LaunchLoopback, EveryModeSendsItsStartAndOpensTheBattleWithItsRecord) {
         // A rented hero has its garrison id in posIds and no position of its own.
         {"normal_10101", 10101, "[1, 2, 5]", R"({"fight": true})", "instance/start",
          R"({"instanceId": 10101})", R"([1, "1600007_4", 2, 5])", R"(["1600007_4"])"},
+        // The other dungeon types start as dungeons too.
+        {"test_101", 101, "[1, 2]", "{}", "instance/start", R"({"instanceId": 101})"},
+        {"elite_20101", 20101, "[1, 2]", "{}", "instance/start", R"({"instanceId": 20101})"},
+        {"nightmare_30101", 30101, "[1, 2]", "{}", "instance/start", R"({"instanceId": 30101})"},
+        {"coin_40101", 40101, "[1, 2]", "{}", "instance/start", R"({"instanceId": 40101})"},
+        {"poison_50101", 50101, "[1, 2]", "{}", "instance/start", R"({"instanceId": 50101})"},
+        {"yjdx_60101", 60101, "[1, 2]", "{}", "instance/start", R"({"instanceId": 60101})"},
+        {"wushuang_70101", 70101, "[1, 2]", "{}", "instance/start", R"({"instanceId": 70101})"},
+        {"team_boss_100101", 100101, "[1, 2]", "{}", "instance/start", R"({"instanceId": 100101})"},
+        {"map_city_110101", 110101, "[1, 2]", "{}", "instance/start", R"({"instanceId": 110101})"},
         {"chaos_80112", 80112, "[3, 1, 5]", R"({"fight": true})", "chaos/fight",
          R"({"enemyIdx": 12})", nullptr, R"(["1600007_4"])"},
         {"tower_120100_3", 120100, "[1, 2, 5]", R"({"fight": true, "gateID": 3})", "tower/start",

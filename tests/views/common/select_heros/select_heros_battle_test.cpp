@@ -580,6 +580,25 @@ TEST_F(LaunchLoopback, ALaunchWhoseLoadBreaksOrFailsEndsInTheCityWithItsStack) {
     }
 }
 
+// A battle screen that does not open (none is built, or it fails) leaves no player without a
+// root: once the loading screen has gone, the city is back with its stack.
+TEST_F(LaunchLoopback, ABattleScreenThatDoesNotOpenLeavesTheCityAsTheRoot) {
+    startServer("start.json");
+    uieasy::Host host = uieasy::host();
+    host.switchUIWith = [](std::string_view, const std::vector<Value>&) {};
+    uieasy::setHost(std::move(host));
+    ui_->stackUI("test.other");
+    FightLaunchContext c = stackCaller();
+    c.instanceId = Value(10101);
+    c.choiceTeam = json("[1, 2]");
+    select_heros_battle::goFight(std::move(c));
+    ASSERT_TRUE(test::pumpUntil([&] { return loading(); }, kWatchdogFrames));
+    ASSERT_TRUE(test::pumpUntil([&] { return !loading(); }, kWatchdogFrames));
+    ASSERT_TRUE(root());
+    EXPECT_EQ(ui_->getUIRootName(), "city.view");
+    EXPECT_THAT(ui_->uiStack(), ElementsAre("test.other..stack1"));
+}
+
 // --- The sides, without a server ------------------------------------------------------------
 
 TEST_F(LaunchLoopback, TheOwnSideSkipsGapsUnownedAndBadEntriesAndTheWorldBossLimit) {

@@ -17,6 +17,7 @@
 #include "models/modules.h"
 #include "models/plain_models.h"
 #include "models/server_ex_info.h"
+#include "mvc/preloading_screen.h"
 #include "mvc/red_dot_cards.h"
 #include "mvc/ui_module.h"
 #include "mvc/view_base.h"
@@ -25,6 +26,9 @@
 #include "uieasy/screen_host.h"
 
 namespace {
+
+constexpr std::string_view kPreloadingView = "common.preloading";
+constexpr int kPreloadingZ = 1;
 
 bool viewBuilt(std::string_view name) {
     if (mvc::findView(name)) return true;
@@ -77,6 +81,19 @@ void installUieasyHost() {
         return gGameModel->modules().record(ModulesRecord::guideModule).get(1);
     };
     host.gvars = [] { return gvars; };
+    // The preloading screen at z 1 on the message layer, so it outlives the root below it.
+    host.showPreloading = [](uieasy::Host::Preloading p) {
+        if (!gGameUI || !viewBuilt(kPreloadingView)) return;
+        Ref<ViewBase> view = gGameUI->createView(kPreloadingView, &gGameUI->messageLayer());
+        view->setLocalZOrder(kPreloadingZ);
+        auto* screen = dynamic_cast<PreloadingScreen*>(view.get());
+        if (!screen) {
+            logf(LogLevel::Warn, "[GameUI]", "{} is no preloading screen", kPreloadingView);
+            view->removeFromParent();
+            return;
+        }
+        screen->startLoading(std::move(p.load), std::move(p.finish), p.budget, p.minSeconds);
+    };
     uieasy::setHost(std::move(host));
     installScreenHost();
 }

@@ -8,7 +8,7 @@ namespace engine {
 
 void Task::promise_type::unhandled_exception() noexcept {
     reportCurrentException("task");
-    state = TaskStep::Returned;
+    state = TaskStep::Failed;
 }
 
 TaskStep Task::resume() {

@@ -11,8 +11,9 @@
 //
 // Model: a task does nothing until its first resume. Each resume runs the body to its next
 // yield, to a break or to its end, and reports which. An exception that leaves the body is
-// caught inside the task and reported to the error hook ("task: ..."); the task then counts as
-// returned. Resuming an ended task does nothing and reports Dead. Destroying a Task destroys
+// caught inside the task and reported to the error hook ("task: ..."); the task then ends as
+// Failed, which callers that know no failure take as its end. Resuming an ended task does
+// nothing and reports Dead. Destroying a Task destroys
 // the body's frame, running the destructors of its locals. Tasks are resumed only on the main
 // thread, and never from inside their own body.
 
@@ -23,8 +24,9 @@ namespace engine {
 
 enum class TaskStep {
     Yielded,   // the body gave up the frame
-    Returned,  // the body ran to its end (or threw) in this resume
+    Returned,  // the body ran to its end in this resume
     Broken,    // the body ended with the break result in this resume
+    Failed,    // the body threw (the error went to the error hook), or passed on a failure
     Dead,      // the task had already ended (or holds no body)
 };
 
@@ -58,7 +60,7 @@ public:
     // Runs the body to its next yield, break or end. Resuming from inside the body is a
     // programming error (std::logic_error).
     TaskStep resume();
-    // True once the body has returned, thrown or broken (and for an empty task).
+    // True once the body has returned, failed or broken (and for an empty task).
     bool done() const noexcept { return !handle_ || ended_; }
     bool valid() const noexcept { return static_cast<bool>(handle_); }
     // The number of resumes that ran the body.
@@ -77,27 +79,33 @@ private:
     int resumes_ = 0;
 };
 
-// co_await yieldFrame(): gives up the frame; the next resume goes on after it.
-struct FrameYield {
+// The awaitable that suspends the body and reports step to its resumer; the body goes on after
+// it only when step is Yielded (the others end the task).
+template <TaskStep Step>
+struct TaskSuspend {
     bool await_ready() const noexcept { return false; }
     void await_suspend(std::coroutine_handle<Task::promise_type> h) const noexcept {
-        h.promise().state = TaskStep::Yielded;
+        h.promise().state = Step;
     }
     void await_resume() const noexcept {}
 };
+
+// co_await yieldFrame(): gives up the frame; the next resume goes on after it.
+using FrameYield = TaskSuspend<TaskStep::Yielded>;
 inline FrameYield yieldFrame() noexcept {
     return {};
 }
 
 // co_await taskBreak(): ends the task with the break result; the body does not go on.
-struct TaskBreak {
-    bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<Task::promise_type> h) const noexcept {
-        h.promise().state = TaskStep::Broken;
-    }
-    void await_resume() const noexcept {}
-};
+using TaskBreak = TaskSuspend<TaskStep::Broken>;
 inline TaskBreak taskBreak() noexcept {
+    return {};
+}
+
+// co_await taskFailed(): ends the task as Failed without raising anything: a task passes on the
+// failure of a task it ran, whose error was reported already.
+using TaskFailed = TaskSuspend<TaskStep::Failed>;
+inline TaskFailed taskFailed() noexcept {
     return {};
 }
 

@@ -3,10 +3,10 @@
 //
 // The owner calls update() once per frame (from its update hook). Each update resumes the task
 // up to `resumesPerFrame` times and stops early when the task returns or breaks; the done
-// callback then runs once, with TaskStep::Returned or TaskStep::Broken. Starting a new task
-// replaces a running one without calling its callback; stop() ends it the same way. The done
-// callback is guarded and may start the next task; the body itself may stop or restart the
-// driver, which then takes effect when the body next gives up the frame.
+// callback then runs once, with TaskStep::Returned (for a failed task too) or TaskStep::Broken.
+// Starting a new task replaces a running one without calling its callback; stop() ends it the
+// same way. The done callback is guarded and may start the next task; the body itself may stop
+// or restart the driver, which then takes effect when the body next gives up the frame.
 
 #include <cstdint>
 #include <functional>

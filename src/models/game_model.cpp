@@ -311,34 +311,37 @@ void GameModel::checkExtModelsChange(int64_t modelId, const Value& update) {
     cards_->setAllCardsDirty();
 }
 
+Value GameModel::getExtSources() const {
+    const Modules& m = modules();
+    Value title = m.record(ModulesRecord::titleModule).get("playerTitle");
+    Ref<Table> frames = Table::make();
+    Value owned = uieasy::getOwnFrameData(
+        player_->getInt("vip"), m.record(ModulesRecord::frameModule), timetool::getTime());
+    owned.asTable().forEachIndex([&](int64_t, const Value& id) { frames->set(id, Value(true)); });
+    Value guildTech = guildExInfo_->get(recordNumber(GuildExRecord::guildTechModule));
+    Value source = makeMap({
+        {"title", title.isNil() ? Value(-1) : title},
+        {"avatarFrames", Value(std::move(frames))},
+        {"collection", tableOr(m.record(ModulesRecord::collectionModule))},
+        {"weapon", m.record(ModulesRecord::weaponModule)},
+        {"plan", m.record(ModulesRecord::trickModule)},
+        {"god", m.record(ModulesRecord::godModule)},
+        {"harem", m.record(ModulesRecord::companionModule)},
+        {"treasure", m.record(ModulesRecord::treasureModule)},
+        {"gem", m.record(ModulesRecord::gemModule)},
+        {"technology",
+         makeMap(
+             {{"guild", makeMap({{"level", tableOr(guildTech.get("level"))}})},
+              {"player", makeMap({{"skillLevel", tableOr(m.record(ModulesRecord::guildSkillModule)
+                                                             .get("skillLevel"))}})}})},
+    });
+    return source;
+}
+
 Value GameModel::getCurExtData() {
     if (kvExtData_.isNil() || extModelsChange_) {
-        const Modules& m = modules();
-        Value title = m.record(ModulesRecord::titleModule).get("playerTitle");
-        Ref<Table> frames = Table::make();
-        Value owned = uieasy::getOwnFrameData(
-            player_->getInt("vip"), m.record(ModulesRecord::frameModule), timetool::getTime());
-        owned.asTable().forEachIndex(
-            [&](int64_t, const Value& id) { frames->set(id, Value(true)); });
-        Value guildTech = guildExInfo_->get(recordNumber(GuildExRecord::guildTechModule));
-        Value source = makeMap({
-            {"title", title.isNil() ? Value(-1) : title},
-            {"avatarFrames", Value(std::move(frames))},
-            {"collection", tableOr(m.record(ModulesRecord::collectionModule))},
-            {"weapon", m.record(ModulesRecord::weaponModule)},
-            {"plan", m.record(ModulesRecord::trickModule)},
-            {"god", m.record(ModulesRecord::godModule)},
-            {"harem", m.record(ModulesRecord::companionModule)},
-            {"treasure", m.record(ModulesRecord::treasureModule)},
-            {"gem", m.record(ModulesRecord::gemModule)},
-            {"technology",
-             makeMap({{"guild", makeMap({{"level", tableOr(guildTech.get("level"))}})},
-                      {"player",
-                       makeMap({{"skillLevel", tableOr(m.record(ModulesRecord::guildSkillModule)
-                                                           .get("skillLevel"))}})}})},
-        });
         extModelsChange_ = false;
-        kvExtData_ = formatExtData(source);
+        kvExtData_ = formatExtData(getExtSources());
     }
     return kvExtData_.deepCopy();
 }

@@ -69,7 +69,13 @@ public:
     // Marks the heroes' bonus data stale, and every hero for recalculation, when an update of
     // modules (3) or guildExInfo (5) touches a bonus source.
     void checkExtModelsChange(int64_t modelId, const Value& update);
-    // The player's ExtKVData, rebuilt when stale; a deep copy the caller may change.
+    // The player's bonus sources {title (-1 for none), avatarFrames (frame id -> true),
+    // collection, weapon, plan, god, harem, treasure, gem, technology {guild {level}, player
+    // {skillLevel}}}, holding the model's records themselves: a caller that keeps it (the `ext`
+    // of a battle side) takes a deep copy.
+    Value getExtSources() const;
+    // The player's ExtKVData (getExtSources formatted), rebuilt when stale; a deep copy the caller
+    // may change.
     Value getCurExtData();
 
     // "currencyRefresh" when currency, then "itemRefresh" when items; both with neither.

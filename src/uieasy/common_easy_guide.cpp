@@ -29,7 +29,6 @@ constexpr std::string_view kModule = "common_easy";
 constexpr std::string_view kTag = "[uieasy]";
 constexpr int64_t kAllGuidesDone = 1234567;
 constexpr std::string_view kVersionChanged = "lab_zhanbao_version_change";
-constexpr std::string_view kBattleView = "battle.view";
 constexpr int kReplayBudget = 100;
 constexpr double kReplayMinSeconds = 2;
 constexpr int64_t kDefaultWashQuality = 2;
@@ -73,17 +72,6 @@ std::string namePart(const char* field, int64_t max) {
         part = tsv::dataRow("name", Value(random.nextInt(1, kNameRowsFallback))).get(field);
     }
     return part.isString() ? std::string(part.asString()) : std::string();
-}
-
-engine::Task replayLoad(std::string rootViewName, Value battle) {
-    engine::Task leave = onClean2BattleAsync(std::move(rootViewName));
-    while (leave.resume() == engine::TaskStep::Yielded)
-        co_await engine::yieldFrame();
-    if (host().visitBattleResources) {
-        engine::Task gather = host().visitBattleResources(battle);
-        while (gather.resume() == engine::TaskStep::Yielded)
-            co_await engine::yieldFrame();
-    }
 }
 
 }  // namespace
@@ -199,20 +187,11 @@ void playReplay(const Value& replay) {
     battle.asTable().set("isBattleReplay", Value(true));
     battle.asTable().set("serverFmtData", replay);
     battle.asTable().set("replayInfo", replay.get("serverData"));
-    if (!host().showPreloading) {
-        logWarn(kTag, "playReplay: no preloading screen");
-        return;
-    }
-    engine::Node* root = host().rootView ? host().rootView() : nullptr;
-    const std::string rootName = root ? root->getName() : std::string();
-    Host::Preloading p;
-    p.load = [rootName, battle] { return replayLoad(rootName, battle); };
-    p.finish = [battle] {
-        if (host().switchUIWith) host().switchUIWith(kBattleView, {battle});
-    };
-    p.budget = kReplayBudget;
-    p.minSeconds = kReplayMinSeconds;
-    host().showPreloading(std::move(p));
+    BattleEntry entry;
+    entry.battleData = battle;
+    entry.budget = kReplayBudget;
+    entry.minSeconds = kReplayMinSeconds;
+    enterBattle(std::move(entry));
 }
 
 std::string getRandomName() {

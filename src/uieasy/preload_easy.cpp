@@ -3,6 +3,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "base/format.h"
@@ -71,14 +72,6 @@ void removeUnusedTextures() {
     logf(LogLevel::Info, kTag, "removeUnusedTextures: {} dropped", dropped);
 }
 
-// NOTE: nothing here is garbage collected; the step keeps its place in a switch, and logs what
-// the caches hold.
-void doCollectGarbage(std::string_view tag) {
-    logf(LogLevel::Info, kTag, "doCollectGarbage {}: {} textures, {} sprite frames", tag,
-         engine::TextureCache::instance().textureCount(),
-         engine::SpriteFrameCache::instance().frameCount());
-}
-
 void closeUIRoot() {
     if (host().closeUIRoot)
         host().closeUIRoot();
@@ -114,7 +107,62 @@ BattleRelease* battleRelease(const WeakRef<engine::Node>& view) {
     return dynamic_cast<BattleRelease*>(view.get());
 }
 
+std::string currentRootName() {
+    engine::Node* root = host().rootView ? host().rootView() : nullptr;
+    return root ? root->getName() : std::string();
+}
+
+engine::Task noResources() {
+    co_return;
+}
+
+engine::Task battleResources(const Value& battle) {
+    if (host().visitBattleResources) return host().visitBattleResources(battle);
+    logWarn(kTag, "enterBattle: no battle resource visitor, the battle loads no resources");
+    return noResources();
+}
+
+engine::Task battleLoad(Value battle, std::function<void()> closeCaller) {
+    if (closeCaller) {
+        std::exchange(closeCaller, {})();
+        co_await engine::yieldFrame();
+    }
+    for (int part = 0; part < 2; ++part) {
+        // The root is named once the caller has closed.
+        engine::Task step =
+            part == 0 ? onClean2BattleAsync(currentRootName()) : battleResources(battle);
+        engine::TaskStep how;
+        while ((how = step.resume()) == engine::TaskStep::Yielded)
+            co_await engine::yieldFrame();
+        if (how == engine::TaskStep::Broken) co_await engine::taskBreak();
+        if (how == engine::TaskStep::Failed) co_await engine::taskFailed();
+    }
+}
+
 }  // namespace
+
+void doCollectGarbage(std::string_view tag) {
+    logf(LogLevel::Info, kTag, "doCollectGarbage {}: {} textures, {} sprite frames", tag,
+         engine::TextureCache::instance().textureCount(),
+         engine::SpriteFrameCache::instance().frameCount());
+}
+
+void enterBattle(BattleEntry entry) {
+    if (!host().showPreloading) {
+        logWarn(kTag, "enterBattle: no preloading screen, the battle does not open");
+        return;
+    }
+    Host::Preloading p;
+    p.load = [battle = entry.battleData, close = std::move(entry.closeCaller)]() mutable {
+        return battleLoad(battle, std::exchange(close, {}));
+    };
+    p.finish = [battle = entry.battleData] {
+        if (host().switchUIWith) host().switchUIWith(kBattleView, {battle});
+    };
+    p.budget = entry.budget;
+    p.minSeconds = entry.minSeconds;
+    host().showPreloading(std::move(p));
+}
 
 engine::Task preloadMusics() {
     co_await engine::yieldFrame();

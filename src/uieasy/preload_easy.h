@@ -10,12 +10,14 @@
 // new root. The view stack is the host's (host.h). The steps log what they drop and load under
 // "[uieasy]".
 
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "base/ref.h"
+#include "base/value.h"
 #include "engine/node.h"
 #include "engine/task.h"
 #include "uieasy/table.h"
@@ -71,6 +73,25 @@ protected:
 // view that is no BattleRelease has no resources of its own to release (logged).
 engine::Task onBattleCleanThen2CityAsync(WeakRef<engine::Node> battleView,
                                          std::string rootViewName);
+
+// The one way into a battle, for every caller (the battle launcher, a replay, a battle record the
+// program runs): the preloading screen (host().showPreloading) with the budget and the minimum
+// time runs the load: closeCaller when given (then it gives up the frame once and drops it),
+// onClean2BattleAsync of the root view and the battle's resources (host().visitBattleResources;
+// without one the battle loads none, logged). A step that breaks off or fails ends the load the
+// same way. Its done step makes "battle.view" the root with the record as its only argument.
+// Without a preloading screen nothing happens (logged).
+struct BattleEntry {
+    Value battleData;
+    std::function<void()> closeCaller;
+    int budget = 0;
+    double minSeconds = 0;
+};
+void enterBattle(BattleEntry entry);
+
+// The collection step of a switch: logs what the caches hold under the tag (nothing here is
+// garbage collected).
+void doCollectGarbage(std::string_view tag);
 
 // The module's members in the table.
 void addPreloadEasy(Table& table);

@@ -113,8 +113,18 @@ Task throwsAfterOneYield(int* destroyed) {
     throw std::runtime_error("load failed");
 }
 
-TEST_F(Tasks, AnExceptionIsReportedAndTheTaskCountsAsReturned) {
+TEST_F(Tasks, AnExceptionIsReportedAndTheTaskFailsWhichTheDriverTakesAsItsEnd) {
     int destroyed = 0;
+    {
+        Task t = throwsAfterOneYield(&destroyed);
+        EXPECT_EQ(t.resume(), TaskStep::Yielded);
+        EXPECT_EQ(t.resume(), TaskStep::Failed);
+        EXPECT_TRUE(t.done());
+        EXPECT_EQ(t.resume(), TaskStep::Dead);
+    }
+    ASSERT_EQ(errors_.size(), 1u);
+    errors_.clear();
+    destroyed = 0;
     TaskDriver driver;
     TaskStep how = TaskStep::Dead;
     driver.start(throwsAfterOneYield(&destroyed), 2, [&](TaskStep s) { how = s; });
@@ -122,6 +132,25 @@ TEST_F(Tasks, AnExceptionIsReportedAndTheTaskCountsAsReturned) {
     EXPECT_EQ(how, TaskStep::Returned);
     ASSERT_EQ(errors_.size(), 1u);
     EXPECT_EQ(errors_[0], "task: load failed");
+    EXPECT_EQ(destroyed, 1);
+}
+
+// A task that runs another passes the inner failure on without a second report.
+Task passesOnAFailure(int* destroyed) {
+    Task inner = throwsAfterOneYield(destroyed);
+    TaskStep step;
+    while ((step = inner.resume()) == TaskStep::Yielded)
+        co_await yieldFrame();
+    if (step == TaskStep::Failed) co_await taskFailed();
+    ADD_FAILURE() << "the body went on after the failure";
+}
+
+TEST_F(Tasks, AFailurePassedOnEndsTheOuterTaskAsFailedWithOneReport) {
+    int destroyed = 0;
+    Task t = passesOnAFailure(&destroyed);
+    EXPECT_EQ(t.resume(), TaskStep::Yielded);
+    EXPECT_EQ(t.resume(), TaskStep::Failed);
+    EXPECT_EQ(errors_.size(), 1u);
     EXPECT_EQ(destroyed, 1);
 }
 
@@ -147,7 +176,7 @@ Task resumesItself(Task* self) {
 TEST_F(Tasks, ResumingFromInsideTheBodyIsReported) {
     Task t;
     t = resumesItself(&t);
-    EXPECT_EQ(t.resume(), TaskStep::Returned);
+    EXPECT_EQ(t.resume(), TaskStep::Failed);
     ASSERT_EQ(errors_.size(), 1u);
     EXPECT_NE(errors_[0].find("inside the task"), std::string::npos);
 }

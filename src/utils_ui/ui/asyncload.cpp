@@ -48,6 +48,9 @@ bool AsyncLoad::resumeOnce(Record& record, const std::shared_ptr<bool>& alive,
         case engine::TaskStep::Broken:
             over(tickTime_, Reason::Break);
             return true;
+        case engine::TaskStep::Failed:
+            over(tickTime_, Reason::Error);
+            return true;
         case engine::TaskStep::Dead:
             break;
     }

@@ -10,12 +10,14 @@
 // after those stays running and is not resumed again). Paused frames do nothing at all.
 //
 // A task ends when the body breaks (co_await engine::taskBreak(), the end that callers treat as
-// a failed load), or on the first resume after the body returned: the end is noticed one resume
-// late, so a body that returns on the last resume of a frame ends in the next frame. An
-// exception in the body goes to the error hook and counts as a return. Ending calls the done
-// callback once with the elapsed seconds (tickTime(), which counts every frame this loader
-// resumed a task in, across its tasks) and the reason. Starting a task while one runs ends the
-// running one first; its done callback hears Reason::Break, since its load never finished.
+// a failed load) or fails (an exception in the body, which goes to the error hook, or a failure
+// passed on with engine::taskFailed()), both at once, or on the first resume after the body
+// returned: that end is noticed one resume late, so a body that returns on the last resume of a
+// frame ends in the next frame. Ending calls the done callback once with the elapsed seconds
+// (tickTime(), which counts every frame this loader resumed a task in, across its tasks) and the
+// reason; a caller that does not tell a failure apart takes Reason::Error as a normal end. Starting
+// a task while one runs ends the running one first; its done callback hears Reason::Break, since
+// its load never finished.
 //
 // The UI-task counter. While a screen task runs it holds one count of the counter the loader
 // was given (the application's, which lets the background battle advance only at 0);
@@ -48,8 +50,9 @@ protected:
 
 class AsyncLoad {
 public:
-    // Why a task ended. Break stands for the break marker ui::ASYNC_BREAK_FLAG.
-    enum class Reason { Finished, Break };
+    // Why a task ended. Break stands for the break marker ui::ASYNC_BREAK_FLAG; Error for an
+    // error raised inside the task.
+    enum class Reason { Finished, Break, Error };
     // A background task (the server-run battle) holds no count of the UI-task counter.
     enum class Kind { Screen, Background };
 

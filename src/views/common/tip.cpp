@@ -4,8 +4,8 @@
 
 #include "def/ui_def.h"
 #include "engine/actions.h"
+#include "engine/layer.h"
 #include "engine/ui/text.h"
-#include "engine/ui/widget.h"
 #include "mvc/view_registry.h"
 #include "settings/display.h"
 #include "utils_ui/ui/labeltool.h"
@@ -24,15 +24,9 @@ constexpr double kFontSize = 30;
 void Tip::onCreate(Args args) {
     removeAllChildren();
     const std::string text = args.empty() || args[0].isNil() ? std::string() : args[0].toString();
-    // A full-screen widget takes the touches while the toast pops.
-    Ref<engine::Widget> block = engine::Widget::create();
-    block->setName(std::string(kSwallowLayerName));
-    block->setContentSize({gDisplay.newFrameSize.width * 2, gDisplay.newFrameSize.height * 2});
-    block->setAnchorPoint({0.5, 0.5});
-    block->setPosition(gDisplay.designCenter);
-    block->setTouchEnabled(true);
-    block->setSwallowTouches(true);
-    addChild(block);
+    // The screen base's swallow layer takes the touches while the toast pops; a touch on it only
+    // plays the close sound.
+    Ref<engine::LayerColor> block = addSwallowTouchLayer(SwallowTap::ignore());
 
     Ref<engine::Node> plate = engine::Node::create();
     plate->setName("panel_tip");
@@ -50,10 +44,10 @@ void Tip::onCreate(Args args) {
     addChild(plate);
 
     using namespace engine::actions;
-    WeakRef<engine::Widget> weakBlock(block.get());
+    WeakRef<engine::LayerColor> weakBlock(block.get());
     plate->setScale(1);
     plate->runAction(sequence({scaleTo(0.1, 1.1), scaleTo(0.1, 1), delay(0.7), call([weakBlock] {
-                                   if (auto b = weakBlock.lock()) b->setTouchEnabled(false);
+                                   if (auto b = weakBlock.lock()) b->setVisible(false);
                                }),
                                delay(0.8), fadeOut(0.3), call([this] { onClose(); })}));
 }

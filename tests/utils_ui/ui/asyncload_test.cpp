@@ -239,7 +239,7 @@ TEST_F(AsyncLoadTest, EndingWithoutTheCallbackGivesTheCounterBack) {
     }
 }
 
-TEST_F(AsyncLoadTest, BreakEndsAtOnceAndAnErrorEndsAsAReturn) {
+TEST_F(AsyncLoadTest, ABreakAndAnErrorEndAtOnceEachWithItsReason) {
     int destroyed = 0;
     loader.init(
         [&]() -> engine::Task {
@@ -265,8 +265,8 @@ TEST_F(AsyncLoadTest, BreakEndsAtOnceAndAnErrorEndsAsAReturn) {
     frame = 0;
     ASSERT_TRUE(runToEnd(loader));
     ASSERT_EQ(done.size(), 2u);
-    EXPECT_EQ(done[1].frame, 2);  // thrown on resume 2, noticed on resume 3
-    EXPECT_EQ(done[1].reason, Reason::Finished);
+    EXPECT_EQ(done[1].frame, 1);  // thrown on resume 2
+    EXPECT_EQ(done[1].reason, Reason::Error);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("bad row"), std::string::npos);
     EXPECT_EQ(app.uiCoroutineFlag, 0);

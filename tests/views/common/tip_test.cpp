@@ -27,7 +27,7 @@ public:
     }
 };
 
-TEST_F(TipTest, AToastPopsOnTheMessageLayerSwallowsTouchesAndClosesItself) {
+TEST_F(TipTest, AToastPopsOnTheMessageLayerAboveEveryScreenWithItsText) {
     Ref<engine::Node> tip = uieasy::showTip("hello");
     ASSERT_TRUE(dynamic_cast<Tip*>(tip.get()));
     EXPECT_EQ(tip->getParent(), &ui_->messageLayer());
@@ -36,16 +36,56 @@ TEST_F(TipTest, AToastPopsOnTheMessageLayerSwallowsTouchesAndClosesItself) {
         dynamic_cast<engine::Text*>(tip->getChildByName("panel_tip")->getChildByName("lab_tip"));
     ASSERT_TRUE(text);
     EXPECT_EQ(text->getString(), "hello");
-    auto* block = dynamic_cast<engine::Widget*>(tip->getChildByName(ViewBase::kSwallowLayerName));
-    ASSERT_TRUE(block);
+    // An absent text shows an empty bar.
+    Ref<ViewBase> empty = ui_->createView("common.tip", &ui_->messageLayer());
+    empty->init();
+    auto* none =
+        dynamic_cast<engine::Text*>(empty->getChildByName("panel_tip")->getChildByName("lab_tip"));
+    ASSERT_TRUE(none);
+    EXPECT_EQ(none->getString(), "");
+}
+
+// The swallow layer takes every touch for 0.9 s, playing only the close sound; then taps reach
+// the screen below.
+TEST_F(TipTest, ATapIsSwallowedWithTheCloseSoundUntilTheLayerGoesAt0_9Seconds) {
+    engine::Node* below = ui_->getUIRoot()->getResourceNode("btn_plain");
+    auto* button = dynamic_cast<engine::Widget*>(below);
+    ASSERT_TRUE(button);
+    int reached = 0;
+    button->addClickEventListener([&](engine::Widget&) { ++reached; });
+    const engine::Vec2 at = engine::touch::centreOf(*below);
+
+    Ref<engine::Node> tip = uieasy::showTip("hello");
+    ASSERT_TRUE(tip->getChildByName(ViewBase::kSwallowLayerName));
     advance(0.85);
-    EXPECT_TRUE(block->isTouchEnabled());
+    const int closes = played("ui/button_close");
+    engine::touch::tap(at);
+    EXPECT_EQ(reached, 0);
+    EXPECT_EQ(played("ui/button_close"), closes + 1);
     advance(0.1);
-    EXPECT_FALSE(block->isTouchEnabled());
-    advance(1.0);
-    EXPECT_EQ(tip->getParent(), &ui_->messageLayer());
+    engine::touch::tap(at);
+    EXPECT_EQ(reached, 1);
+    EXPECT_EQ(played("ui/button_close"), closes + 1);
+}
+
+TEST_F(TipTest, TwoToastsHalfASecondApartLieOneOverTheOtherAndCloseAt2And2_5Seconds) {
+    Ref<engine::Node> first = uieasy::showTip("one");
+    advance(0.5);
+    Ref<engine::Node> second = uieasy::showTip("two");
+    const auto& layer = ui_->messageLayer().getChildren();
+    ASSERT_EQ(layer.size(), 2u);
+    EXPECT_EQ(layer[1].get(), second.get());
+    EXPECT_EQ(first->getChildByName("panel_tip")->getPosition(),
+              second->getChildByName("panel_tip")->getPosition());
+    advance(1.45);
+    EXPECT_TRUE(first->getParent());
     advance(0.1);
-    EXPECT_FALSE(tip->getParent());
+    EXPECT_FALSE(first->getParent());
+    EXPECT_TRUE(second->getParent());
+    advance(0.4);
+    EXPECT_TRUE(second->getParent());
+    advance(0.1);
+    EXPECT_FALSE(second->getParent());
 }
 
 TEST_F(TipTest, AMessageBoxIsADialogOfTheMessageLayer) {

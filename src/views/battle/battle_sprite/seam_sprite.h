@@ -1,0 +1,35 @@
+#pragma once
+// SeamSprite: a pooled battle sprite (a unit's or a projectile's node) that the engine calls by
+// method name through a seam object of its own. The engine's sprite proxy holds the seam object
+// weakly and the sprite holds it; the seam reaches the sprite through a weak reference. Each new
+// object a pooled sprite takes gets a fresh seam, so proxies of its former object reach nothing.
+
+#include <string_view>
+
+#include "base/ref.h"
+#include "base/value.h"
+#include "battle/view.h"
+#include "engine/node.h"
+
+namespace battleview {
+
+class SeamSprite : public engine::Node {
+public:
+    SeamSprite();
+    ~SeamSprite() override;
+
+    // A call of the engine; a method the sprite lacks is ignored.
+    virtual void onSeamCall(std::string_view method, Args args) = 0;
+
+    // A fresh seam object, the former one detached.
+    Ref<battle::BattleSprite> renewSeam();
+    // The seam object of the current object; null between objects.
+    const Ref<battle::BattleSprite>& seam() const { return seam_; }
+    // Detaches and drops the seam object.
+    void dropSeam();
+
+private:
+    Ref<battle::BattleSprite> seam_;
+};
+
+}  // namespace battleview

@@ -4,10 +4,13 @@
 # With a display (DISPLAY or WAYLAND_DISPLAY set) the client opens its window and runs until the
 # window is closed; without one, as in CI, it runs headless and ends in the city.
 #
-#     sh scripts/run-demo.sh [BUILD_DIR]        (default build/release)
+#     sh scripts/run-demo.sh [BUILD_DIR [CLIENT_OPTION ...]]        (default build/release)
+#
+# Options after the build folder go to the client as they are (--battle FILE.json ...).
 set -eu
 
 BUILD_DIR=${1:-build/release}
+[ "$#" -gt 0 ] && shift
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 SETTINGS=$ROOT/res/settings.json
 SERVER=$BUILD_DIR/tools/testserver/testserver
@@ -90,7 +93,7 @@ esac
 # "quit" is written, since a server that already stopped would turn the write into SIGPIPE and
 # hide the client's status.
 # shellcheck disable=SC2086
-"$CLIENT" --root "$ROOT" --writable "$TMP/writable" --settings "$SETTINGS" --port "$PORT" $WINDOW 3>&- &
+"$CLIENT" --root "$ROOT" --writable "$TMP/writable" --settings "$SETTINGS" --port "$PORT" $WINDOW "$@" 3>&- &
 CLIENT_PID=$!
 STATUS=0
 wait "$CLIENT_PID" || STATUS=$?

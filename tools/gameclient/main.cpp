@@ -18,6 +18,7 @@
 #include "base/clock.h"
 #include "base/log.h"
 #include "base/value.h"
+#include "battle_run.h"
 #include "engine/director.h"
 #include "engine/sdl/window.h"
 #include "models/cards.h"
@@ -30,6 +31,7 @@ namespace {
 constexpr std::string_view kUsage =
     "usage: gameclient [--settings FILE] [--port N] [--root DIR] [--writable DIR]\n"
     "                  [--frames N] [--timeout SECONDS] [--window [--screenshot FILE.png]]\n"
+    "                  [--battle FILE.json]\n"
     "  --settings    the deployment settings (default <root>/res/settings.json)\n"
     "  --port        the game server's port, in place of the settings' {port}\n"
     "  --root        the folder that holds res/ (default .)\n"
@@ -37,7 +39,10 @@ constexpr std::string_view kUsage =
     "  --frames      run at most N frames: on the virtual clock, or with --window in real time\n"
     "  --timeout     seconds to reach the city before giving up (default 30)\n"
     "  --window      draw in a window (needs a display) and stay open until it is closed\n"
-    "  --screenshot  with --window and --frames: write the window's contents after the frames\n";
+    "  --screenshot  with --window and --frames: write the window's contents after the frames\n"
+    "  --battle      developer build: once in the city, watch this battle record, then back to "
+    "the\n"
+    "                city (the time-out then counts to the return, default 600)\n";
 
 struct Options {
     LaunchOptions launch;
@@ -45,6 +50,8 @@ struct Options {
     double timeout = 30;
     bool window = false;
     std::string screenshot;
+    std::string battle;
+    bool timeoutGiven = false;
 };
 
 std::optional<long> parseWhole(const char* text, long lo, long hi) {
@@ -92,6 +99,9 @@ std::optional<std::string> parseArgs(int argc, char** argv, Options& opt) {
             std::optional<long> t = parseWhole(v, 1, 3600);
             if (!t) return "bad time-out " + std::string(v);
             opt.timeout = static_cast<double>(*t);
+            opt.timeoutGiven = true;
+        } else if (a == "--battle") {
+            opt.battle = v;
         } else if (a == "--screenshot") {
             opt.screenshot = v;
         } else {
@@ -101,6 +111,7 @@ std::optional<std::string> parseArgs(int argc, char** argv, Options& opt) {
     if (!opt.screenshot.empty() && !opt.window) return "--screenshot needs --window";
     if (!opt.screenshot.empty() && opt.frames.value_or(0) < 1)
         return "--screenshot needs --frames N of 1 or more";
+    if (!opt.battle.empty() && !opt.timeoutGiven) opt.timeout = 600;
     return std::nullopt;
 }
 
@@ -198,6 +209,15 @@ int main(int argc, char** argv) {
                      kUsage.data());
         return 2;
     }
+    std::optional<Value> battleRecord;
+    if (!opt.battle.empty()) {
+        Result<Value> record = BattleRun::read(opt.battle);
+        if (!record) {
+            std::fprintf(stderr, "gameclient: %s\n", record.error().message.c_str());
+            return 2;
+        }
+        battleRecord = std::move(*record);
+    }
     // The window opens first: the client lays itself out for its size.
     std::unique_ptr<engine::sdl::Window> window;
     if (opt.window) {
@@ -217,6 +237,9 @@ int main(int argc, char** argv) {
     }
 
     engine::Director& director = engine::Director::instance();
+    // Before the watch: its hook runs first.
+    std::optional<BattleRun> battle;
+    if (battleRecord) battle.emplace(*battleRecord, window ? BattleWindow::Yes : BattleWindow::No);
     Watch watch(opt.timeout, window ? Watch::OnOutcome::GoOn : Watch::OnOutcome::End);
     const int hook = director.addFrameStartHook([&watch] { watch.check(); });
     std::string windowError;

@@ -17,6 +17,7 @@
 #include "engine/sdl/placeholder.h"
 #include "process_run.h"
 #include "server_process.h"
+#include "window_shot.h"
 #include "xvfb.h"
 
 namespace {
@@ -94,11 +95,8 @@ TEST(BattleRun, ARefusedRecordIsOneLineAndStatusTwo) {
     }
 }
 
-constexpr int kWidth = 1280;
-constexpr int kHeight = 720;
-
 TEST(BattleRun, InAWindowTheBattleShowsItsBackButtonOverTheGround) {
-    test::XvfbDisplay display(kWidth, kHeight);
+    test::XvfbDisplay display(test::WindowShot::kWidth, test::WindowShot::kHeight);
     ::setenv("DISPLAY", display.name().c_str(), 1);
     ::unsetenv("WAYLAND_DISPLAY");
     ::unsetenv("SDL_VIDEODRIVER");
@@ -121,15 +119,10 @@ TEST(BattleRun, InAWindowTheBattleShowsItsBackButtonOverTheGround) {
 
     auto image = engine::sdl::readPictureFile(shotFile);
     ASSERT_TRUE(image) << image.error().message;
-    ASSERT_EQ(image->width, kWidth);
-    ASSERT_EQ(image->height, kHeight);
-    // The window shows the 1920 x 1080 design area at 2/3.
-    auto at = [&](double x, double y) {
-        const int px = static_cast<int>(x * 2 / 3);
-        const int py = static_cast<int>((1080 - y) * 2 / 3);
-        const size_t i = (static_cast<size_t>(py) * kWidth + static_cast<size_t>(px)) * 4;
-        return engine::Color3B(image->rgba[i], image->rgba[i + 1], image->rgba[i + 2]);
-    };
+    ASSERT_EQ(image->width, test::WindowShot::kWidth);
+    ASSERT_EQ(image->height, test::WindowShot::kHeight);
+    const test::WindowShot shot{std::move(*image)};
+    auto at = [&](double x, double y) { return shot.at(engine::Vec2(x, y)); };
     // "btn_back" is 96 x 96 at (80, 1000) in ui_battle; near its lower-left corner its picture's
     // placeholder shows, and beside it something else.
     const engine::Color3B back = engine::sdl::placeholderColor("battle_yq/btn_back.astc");

@@ -40,6 +40,18 @@ void NodePools::release(engine::Node& node) {
     held_.erase(node.getSerial());
 }
 
+template <class T>
+void NodePools::giveBack(std::vector<Ref<T>>& pool, T& node) {
+    if (gone_) {
+        release(node);
+        return;
+    }
+    Ref<T> keep(&node);
+    detach(node);
+    hold(keep);
+    pool.push_back(std::move(keep));
+}
+
 Ref<engine::ImageView> NodePools::getImage(std::string_view texture) {
     Ref<engine::ImageView> image;
     if (!images_.empty()) {
@@ -54,16 +66,7 @@ Ref<engine::ImageView> NodePools::getImage(std::string_view texture) {
 }
 
 void NodePools::delImage(engine::Node* node) {
-    auto* image = dynamic_cast<engine::ImageView*>(node);
-    if (!image) return;
-    if (gone_) {
-        release(*image);
-        return;
-    }
-    Ref<engine::ImageView> keep(image);
-    detach(*image);
-    hold(keep);
-    images_.push_back(std::move(keep));
+    if (auto* image = dynamic_cast<engine::ImageView*>(node)) giveBack(images_, *image);
 }
 
 Ref<engine::Node> NodePools::getSpine(std::string_view path) {
@@ -85,12 +88,9 @@ void NodePools::delSpine(std::string_view path, engine::Node* node) {
         release(*node);
         return;
     }
-    Ref<engine::Node> keep(node);
     node->setUserField(kPathField, Value());
     spinetool::setSpriteEventHandler(node, {});
-    detach(*node);
-    hold(keep);
-    spines_[std::string(path)].push_back(std::move(keep));
+    giveBack(spines_[std::string(path)], *node);
 }
 
 Ref<engine::Node> NodePools::getNumberNode() {
@@ -105,15 +105,7 @@ Ref<engine::Node> NodePools::getNumberNode() {
 }
 
 void NodePools::delNumberNode(engine::Node* node) {
-    if (!node || !isPlainNode(*node)) return;
-    if (gone_) {
-        release(*node);
-        return;
-    }
-    Ref<engine::Node> keep(node);
-    detach(*node);
-    hold(keep);
-    numbers_.push_back(std::move(keep));
+    if (node && isPlainNode(*node)) giveBack(numbers_, *node);
 }
 
 size_t NodePools::idleSpines(std::string_view path) const {

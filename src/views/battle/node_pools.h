@@ -56,6 +56,10 @@ public:
 
 private:
     void hold(const Ref<engine::Node>& node);
+    // Pools the node (taken off its parent, actions stopped); once the pools are gone it is
+    // released instead.
+    template <class T>
+    void giveBack(std::vector<Ref<T>>& pool, T& node);
     // Takes the node off its parent and drops the pools' reference of it.
     void release(engine::Node& node);
     static void detach(engine::Node& node);

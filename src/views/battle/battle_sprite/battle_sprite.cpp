@@ -23,14 +23,6 @@ void BattleSprite::clean() {
     resume();
 }
 
-void BattleSprite::pauseAnimation() {
-    pause();
-}
-
-void BattleSprite::resumeAnimation() {
-    resume();
-}
-
 void BattleSprite::onDead(std::function<void()> done) {
     if (done) done();
 }
@@ -55,10 +47,8 @@ void BattleSprite::onSeamCall(std::string_view method, Args args) {
     } else if (method == "onDead") {
         // The engine's own death call: nothing waits for it here.
         onDead({});
-    } else if (method == "pauseAnimation") {
-        pauseAnimation();
-    } else if (method == "resumeAnimation") {
-        resumeAnimation();
+    } else {
+        SeamSprite::onSeamCall(method, args);
     }
 }
 

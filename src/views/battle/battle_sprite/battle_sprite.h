@@ -27,8 +27,6 @@ public:
     virtual void init(const battle::ObjectModel& unit);
     // Forgets the unit; the seam object goes with it.
     virtual void clean();
-    virtual void pauseAnimation();
-    virtual void resumeAnimation();
     // Plays the death and calls done when it has ended (here at once).
     virtual void onDead(std::function<void()> done);
     // A projectile attached to the unit's body, and one at the unit's body point 2.

@@ -31,21 +31,11 @@ void FlySprite::update(double) {
     follow();
 }
 
-void FlySprite::pauseAnimation() {
-    pause();
-}
-
-void FlySprite::resumeAnimation() {
-    resume();
-}
-
-void FlySprite::onSeamCall(std::string_view method, Args) {
+void FlySprite::onSeamCall(std::string_view method, Args args) {
     if (method == "reset") {
         follow();
-    } else if (method == "pauseAnimation") {
-        pauseAnimation();
-    } else if (method == "resumeAnimation") {
-        resumeAnimation();
+    } else {
+        SeamSprite::onSeamCall(method, args);
     }
 }
 

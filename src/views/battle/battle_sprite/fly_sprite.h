@@ -23,8 +23,6 @@ public:
     virtual void init(const battle::FlyObj& fly);
     virtual void clean();
     virtual void update(double ms);
-    virtual void pauseAnimation();
-    virtual void resumeAnimation();
 
     int64_t id() const { return id_; }
     void onSeamCall(std::string_view method, Args args) override;

@@ -20,6 +20,14 @@ private:
 
 SeamSprite::SeamSprite() = default;
 
+void SeamSprite::onSeamCall(std::string_view method, Args) {
+    if (method == "pauseAnimation") {
+        pauseAnimation();
+    } else if (method == "resumeAnimation") {
+        resumeAnimation();
+    }
+}
+
 SeamSprite::~SeamSprite() {
     dropSeam();
 }

@@ -19,7 +19,10 @@ public:
     ~SeamSprite() override;
 
     // A call of the engine; a method the sprite lacks is ignored.
-    virtual void onSeamCall(std::string_view method, Args args) = 0;
+    virtual void onSeamCall(std::string_view method, Args args);
+    // The sprite's animations stop and go on (here its own actions and updates).
+    virtual void pauseAnimation() { pause(); }
+    virtual void resumeAnimation() { resume(); }
 
     // A fresh seam object, the former one detached.
     Ref<battle::BattleSprite> renewSeam();
@@ -31,5 +34,17 @@ public:
 private:
     Ref<battle::BattleSprite> seam_;
 };
+
+// Pauses (true) or resumes every sprite of a map of sprites.
+template <class Map>
+void pauseSprites(const Map& sprites, bool pause) {
+    for (const auto& [key, sprite] : sprites) {
+        if (pause) {
+            sprite->pauseAnimation();
+        } else {
+            sprite->resumeAnimation();
+        }
+    }
+}
 
 }  // namespace battleview

@@ -82,13 +82,7 @@ void FlyObjectManager::onUpdate(double ms) {
 }
 
 void FlyObjectManager::allFlyObjsPause(bool pause) {
-    for (const auto& [key, sprite] : flyUnits_) {
-        if (pause) {
-            sprite->pauseAnimation();
-        } else {
-            sprite->resumeAnimation();
-        }
-    }
+    pauseSprites(flyUnits_, pause);
 }
 
 void FlyObjectManager::onBattleEndCleanPool() {

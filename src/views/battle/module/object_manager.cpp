@@ -77,13 +77,7 @@ void ObjectManager::toPool(const Ref<BattleSprite>& sprite) {
 }
 
 void ObjectManager::allObjsPause(bool pause) {
-    for (const auto& [key, sprite] : units_) {
-        if (pause) {
-            sprite->pauseAnimation();
-        } else {
-            sprite->resumeAnimation();
-        }
-    }
+    pauseSprites(units_, pause);
 }
 
 void ObjectManager::onBattleEndCleanPool() {

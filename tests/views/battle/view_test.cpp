@@ -14,8 +14,11 @@
 #include "battle/view_contract.h"
 #include "engine/audio_engine.h"
 #include "engine/skeleton_animation.h"
+#include "engine/touch_injection.h"
 #include "engine/ui/image_view.h"
 #include "log_capture.h"
+#include "settings/build_settings.h"
+#include "utils/message.h"
 #include "utils_ui/cache/cache.h"
 #include "utils_ui/ui/spritetool.h"
 #include "views/battle/battle_sprite/battle_sprite.h"
@@ -188,6 +191,42 @@ TEST_F(BattleViewTest, APauseWaitsForTheFrameBoundaryAndOneResumeEndsAnyNumberOf
     EXPECT_FALSE(unit->isPaused());
     director().runFrames(10);
     EXPECT_EQ(ticks(view), before + 20);
+}
+
+TEST_F(BattleViewTest, TheGuidePausesAndResumesThroughItsMessage) {
+    BattleView& view = open(onStage(10086));
+    director().runFrames(10);
+    const int64_t before = ticks(view);
+    message::postMessage("MsgBattleEvent", "battlePause");
+    director().runFrames(10);
+    EXPECT_TRUE(view.isModelPaused());
+    EXPECT_EQ(ticks(view), before);
+    message::postMessage("MsgBattleEvent", "noSuchOperation");
+    message::postMessage("MsgBattleEvent", "battleResume");
+    director().runFrames(10);
+    EXPECT_EQ(ticks(view), before + 10);
+}
+
+TEST_F(BattleViewTest, DeveloperControlsShowOnlyWithTheEditorAidsAndDriveTheBattle) {
+    const BuildSettings saved = gBuildSettings;
+    for (const bool editor : {false, true}) {
+        SCOPED_TRACE(editor);
+        gBuildSettings.EDITOR_ENABLE = editor;
+        BattleView& view = open(onStage(10086));
+        engine::Node* controls = view.uiLayer().getChildByName("devControls");
+        EXPECT_EQ(controls != nullptr, editor);
+        if (controls) {
+            director().runFrames(30);
+            engine::touch::tap(engine::touch::centreOf(*controls->getChildByName("pause")));
+            director().runFrames(2);
+            EXPECT_TRUE(view.isModelPaused());
+            engine::touch::tap(engine::touch::centreOf(*controls->getChildByName("half map")));
+            EXPECT_EQ(view.gameNode().getScale(), 0.5);
+            EXPECT_NE(controls->getChildByName("timeScale"), nullptr);
+        }
+        view.onClose();
+    }
+    gBuildSettings = saved;
 }
 
 TEST_F(BattleViewTest, APauseAskedInsideANotificationStopsTheModelOnlyAtTheNextFrame) {

@@ -419,9 +419,18 @@ void BattleView::onViewUpdate(double dt) {
     tick_ += dt;
     ++frames_;
     if (!started_ || isBattleEnd_) return;
+    Ref<engine::Node> keep(this);
     const double ms = dt * 1000;
     applyPause();
-    if (!modelPause_) model_.update(ms);
+    if (!modelPause_) {
+        inModelUpdate_ = true;
+        model_.update(ms);
+        inModelUpdate_ = false;
+        if (modelCleanWaiting_) {
+            modelCleanWaiting_ = false;
+            model_.onClean();
+        }
+    }
     const battle::Scene* scene = model_.getScene();
     if (!scene || !scene->initDone || viewPause_) return;
     flyobjmanager_->onUpdate(ms);
@@ -517,10 +526,15 @@ void BattleView::takeBattleDown() {
     isBattleEnd_ = true;
     viewPause_ = true;
     pauseWaiting_ = false;
-    if (model_.getScene()) model_.onClean();
-    flyobjmanager_->onBattleEndCleanPool();
-    objmanager_->onBattleEndCleanPool();
-    effectManager_->clear();
+    // Asked from inside the model's update (a notification), the scene goes once that returns.
+    if (inModelUpdate_) {
+        modelCleanWaiting_ = true;
+    } else if (model_.getScene()) {
+        model_.onClean();
+    }
+    if (flyobjmanager_) flyobjmanager_->onBattleEndCleanPool();
+    if (objmanager_) objmanager_->onBattleEndCleanPool();
+    if (effectManager_) effectManager_->clear();
 }
 
 engine::Task BattleView::onCleanResAsync() {

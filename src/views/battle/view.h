@@ -259,6 +259,8 @@ private:
     bool viewPause_ = false;
     bool isBattleEnd_ = false;
     bool takenDown_ = false;
+    bool inModelUpdate_ = false;
+    bool modelCleanWaiting_ = false;
     bool cleanDone_ = false;
     bool closed_ = false;
 

@@ -247,6 +247,21 @@ TEST_F(BattleViewTest, APauseAskedInsideANotificationStopsTheModelOnlyAtTheNextF
     scene.setTickObserver({});
 }
 
+TEST_F(BattleViewTest, ClosedInsideANotificationTheBattleGoesOnceTheModelsUpdateReturns) {
+    BattleView& view = open(onStage(10086));
+    director().runFrames(30, 1.0 / 30);
+    battle::Scene& scene = *view.model().getScene();
+    const int64_t closeAt = scene.ticksRun() + 1;
+    scene.setTickObserver([&](const battle::Scene&, int64_t n) {
+        if (n == closeAt) view.onClose();
+    });
+    director().stepFrame(1.0 / 30);
+    EXPECT_EQ(view.getSceneModel(), nullptr);
+    EXPECT_TRUE(view.isBattleEnd());
+    EXPECT_EQ(view.objmanager().liveCount(), 0u);
+    EXPECT_FALSE(game::IS_IN_BATTLE);
+}
+
 TEST_F(BattleViewTest, TheWorldTimeStopDarkensAndGreysTheScreenSpritesAndItsEndUndoesBoth) {
     BattleView& view = open(onStage(10086));
     Ref<engine::Node> sprite = engine::Node::create();
@@ -364,7 +379,7 @@ TEST_F(BattleViewTest, AStageWithoutItsRowRunsAsATestBattleOnTheArenaMap) {
         log.contains(" map info: roundLimit=1, width=1920, totalWidth=1920, move2NextRunDis=0"));
 }
 
-TEST_F(BattleViewTest, ThreeRoundsMoveTheMapTwiceAndAResetMapMeasuresItAgain) {
+TEST_F(BattleViewTest, AThreeRoundMapGivesItsMoveDistanceAndAResetMapMeasuresItAgain) {
     Value data = record("story_3_waves.json");
     InfoLog info;
     test::LogCapture log;

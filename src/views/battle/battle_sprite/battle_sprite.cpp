@@ -18,6 +18,8 @@ void BattleSprite::init(const battle::ObjectModel& unit) {
 
 void BattleSprite::clean() {
     dropSeam();
+    // The projectiles it held go; their manager still owns them.
+    removeAllChildren();
     unit_ = WeakRef<const battle::ObjectModel>();
     id_ = 0;
     resume();

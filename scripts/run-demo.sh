@@ -9,6 +9,7 @@
 #
 #     sh scripts/run-demo.sh [BUILD_DIR [CLIENT_ARGUMENTS...]]      (default build/release)
 #     sh scripts/run-demo.sh build/release --window --screenshot city.png --frames 300
+#     sh scripts/run-demo.sh build/test --battle tests/fixtures/battle/story_3_waves.json
 set -eu
 
 BUILD_DIR=${1:-build/release}

@@ -3,7 +3,10 @@
 #include <optional>
 #include <string>
 
+#include "base/file.h"
+#include "base/json.h"
 #include "base/number.h"
+#include "utils/foo/func.h"
 
 namespace battle {
 
@@ -155,6 +158,20 @@ Result<void> checkBattleData(const Value& battleData) {
         return r;
     if (auto r = checkSide(battleData.get("roleData"), "roleData"); !r) return r;
     return checkSide(battleData.get("roleData2"), "roleData2");
+}
+
+Result<Value> readBattleRecord(const std::string& file) {
+    auto text = readWholeFile(file);
+    if (!text) return Error{file + ": " + text.error().message};
+    auto decoded = jsonDecode(*text);
+    if (!decoded) {
+        return Error{file + ": " + decoded.error().message + " at byte " +
+                     std::to_string(decoded.error().position)};
+    }
+    Value data = keyToNumber(*decoded);
+    if (auto checked = checkBattleData(data); !checked)
+        return Error{file + ": " + checked.error().message};
+    return data;
 }
 
 }  // namespace battle

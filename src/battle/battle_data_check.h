@@ -4,6 +4,8 @@
 // number of waves and of units in a wave. The engine itself reads leniently; a driver
 // that takes records from files checks them first and refuses a bad one with a clear error.
 
+#include <string>
+
 #include "base/result.h"
 #include "base/value.h"
 
@@ -12,5 +14,9 @@ namespace battle {
 // Ok, or an error naming the first bad field by its path ("roleData.cards.1.1001.dataTb.hp: text
 // where a number is expected").
 [[nodiscard]] Result<void> checkBattleData(const Value& battleData);
+
+// A battle record from a JSON file (battle-sim's form): read, decoded, its numeric-looking keys
+// made numbers and checked. The error is one line that starts with the file's name.
+[[nodiscard]] Result<Value> readBattleRecord(const std::string& file);
 
 }  // namespace battle

@@ -92,6 +92,12 @@ void Director::run(const std::function<void()>& afterEachFrame) {
     double next = clocks::monotonicSeconds();
     double last = next;
     while (!ended_) {
+        if (pacing_ == Pacing::Virtual) {
+            stepFrame(interval_);
+            if (afterEachFrame) guard("after frame", afterEachFrame);
+            next = last = clocks::monotonicSeconds();
+            continue;
+        }
         double now = clocks::monotonicSeconds();
         if (now < next) {
             std::this_thread::sleep_for(std::chrono::duration<double>(next - now));
@@ -168,6 +174,7 @@ void Director::reset() {
     frames_ = 0;
     paused_ = false;
     ended_ = false;
+    pacing_ = Pacing::RealTime;
     stats_ = false;
     frameStats_ = FrameStats{};
     winSize_ = Size(1920, 1080);

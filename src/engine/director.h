@@ -43,6 +43,9 @@ namespace engine {
 class Scene;
 
 enum class Stats { Off, On };
+// How run() paces its frames: at the frame interval in real time, or one after the other at once,
+// each of one interval (the virtual clock), as a headless run that has no one to wait for does.
+enum class Pacing { RealTime, Virtual };
 
 struct FrameStats {
     int64_t frames = 0;            // frames measured since statistics were turned on
@@ -82,9 +85,12 @@ public:
     int64_t runFrames(int64_t n, double dt);
     // T seconds at 60 frames a second (the nearest whole number of frames).
     int64_t runSeconds(double seconds);
-    // Frames at the frame interval in real time until end(); afterEachFrame, when given, runs
-    // after every frame, outside it (it may call end()).
+    // Frames at the frame interval in real time until end() (or back to back on the virtual
+    // clock while the pacing is Virtual, which may change between frames); afterEachFrame, when
+    // given, runs after every frame, outside it (it may call end()).
     void run(const std::function<void()>& afterEachFrame = {});
+    void setPacing(Pacing pacing) { pacing_ = pacing; }
+    Pacing getPacing() const { return pacing_; }
     // Asks the loop to stop after the current frame; the loops then exit and release the scene.
     void end();
     bool isEnded() const { return ended_; }
@@ -128,8 +134,8 @@ public:
     TouchDispatcher& getTouchDispatcher() { return touches_; }
 
     // Back to the state of a new process: the scene exits and is released; hooks, timers,
-    // actions and touch listeners are dropped; interval, time scale, pause, statistics, frame count
-    // and the base frame clock are reset. For tests.
+    // actions and touch listeners are dropped; interval, time scale, pause, pacing, statistics,
+    // frame count and the base frame clock are reset. For tests.
     void reset();
 
 private:
@@ -158,6 +164,7 @@ private:
     int64_t frames_ = 0;
     bool paused_ = false;
     bool ended_ = false;
+    Pacing pacing_ = Pacing::RealTime;
     bool inFrame_ = false;
     bool stats_ = false;
     FrameStats frameStats_;

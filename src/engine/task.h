@@ -45,11 +45,19 @@ public:
     };
 
     Task() noexcept = default;
-    Task(Task&& other) noexcept : handle_(std::exchange(other.handle_, {})) {}
+    // A move takes the whole state: a task moved into a variable that held an ended one runs.
+    Task(Task&& other) noexcept
+        : handle_(std::exchange(other.handle_, {})),
+          ended_(std::exchange(other.ended_, false)),
+          resuming_(std::exchange(other.resuming_, false)),
+          resumes_(std::exchange(other.resumes_, 0)) {}
     Task& operator=(Task&& other) noexcept {
         if (this != &other) {
             destroy();
             handle_ = std::exchange(other.handle_, {});
+            ended_ = std::exchange(other.ended_, false);
+            resuming_ = std::exchange(other.resuming_, false);
+            resumes_ = std::exchange(other.resumes_, 0);
         }
         return *this;
     }

@@ -136,6 +136,25 @@ TEST_F(DirectorTest, TheRealTimeLoopRunsItsAfterFrameWorkOutsideEachFrame) {
     EXPECT_EQ(director().getRunningScene(), nullptr);
 }
 
+TEST_F(DirectorTest, VirtualPacingRunsFramesOfOneIntervalBackToBackUntilSwitchedBack) {
+    // An hour of frames would take an hour in real time; virtual frames follow at once.
+    director().setAnimationInterval(3600.0 / 100);
+    director().setPacing(Pacing::Virtual);
+    std::vector<double> dts;
+    director().run([&] {
+        dts.push_back(director().getDeltaTime());
+        if (director().getTotalFrames() == 100) director().setPacing(Pacing::RealTime);
+        if (director().getTotalFrames() == 101) director().end();
+    });
+    ASSERT_EQ(dts.size(), 101u);
+    EXPECT_DOUBLE_EQ(dts[0], 36);
+    EXPECT_DOUBLE_EQ(dts[99], 36);
+    // Back on real time the frame is measured, and short.
+    EXPECT_LT(dts[100], 36);
+    director().reset();
+    EXPECT_EQ(director().getPacing(), Pacing::RealTime);
+}
+
 TEST_F(DirectorTest, ReplacingTheSceneExitsTheOldOneFirst) {
     std::vector<std::string> log;
     auto oldChild = addNode("old");

@@ -215,3 +215,34 @@ TEST_F(Tasks, TheDriverMayBeStoppedFromTheBodyAndRestartedFromTheCallback) {
 }
 
 }  // namespace
+
+namespace {
+
+Task yieldsThenEnds(int yields) {
+    for (int i = 0; i < yields; ++i)
+        co_await engine::yieldFrame();
+}
+
+// A variable that held an ended task takes a fresh one whole: the new task runs, the moved-from
+// task holds nothing.
+TEST_F(Tasks, AMovedTaskKeepsItsOwnStateWhereverItGoes) {
+    Task held = yieldsThenEnds(0);
+    EXPECT_EQ(held.resume(), TaskStep::Returned);
+    ASSERT_TRUE(held.done());
+
+    Task fresh = yieldsThenEnds(1);
+    EXPECT_EQ(fresh.resume(), TaskStep::Yielded);
+    held = std::move(fresh);
+    EXPECT_FALSE(held.done());
+    EXPECT_EQ(held.resumes(), 1);
+    EXPECT_EQ(held.resume(), TaskStep::Returned);
+    EXPECT_EQ(fresh.resume(), TaskStep::Dead);
+
+    Task ended = yieldsThenEnds(0);
+    ended.resume();
+    Task taken(std::move(ended));
+    EXPECT_TRUE(taken.done());
+    EXPECT_EQ(taken.resume(), TaskStep::Dead);
+}
+
+}  // namespace

@@ -24,6 +24,7 @@
 #include "engine/ui/layout_reader.h"
 #include "process_run.h"
 #include "server_process.h"
+#include "window_shot.h"
 #include "xvfb.h"
 
 namespace {
@@ -32,22 +33,11 @@ using engine::Color3B;
 using engine::Rect;
 using engine::Vec2;
 
-constexpr int kWidth = 1280;
-constexpr int kHeight = 720;
+constexpr int kWidth = test::WindowShot::kWidth;
+constexpr int kHeight = test::WindowShot::kHeight;
 // Enough real-time frames for the login (about 70) and the top bar's slide-in.
 constexpr int kFrames = 300;
-
-// The 1280 x 720 window shows the 1920 x 1080 design area at 2/3.
-struct Shot {
-    engine::ImageData image;
-
-    Color3B at(Vec2 world) const {
-        const int x = static_cast<int>(world.x * 2 / 3);
-        const int y = static_cast<int>((1080 - world.y) * 2 / 3);
-        const size_t i = (static_cast<size_t>(y) * kWidth + static_cast<size_t>(x)) * 4;
-        return Color3B(image.rgba[i], image.rgba[i + 1], image.rgba[i + 2]);
-    }
-};
+using Shot = test::WindowShot;
 
 // Where a node of a layout lies in the design area, with its layout's sheets loaded: read by the
 // engine from the shipped content, as the client reads it.

@@ -225,18 +225,10 @@ bool runBattles(const Value& data, const std::optional<Value>& beside, const Opt
 // A battle record from a file, checked, with the seed replaced when one is given and the map's
 // information added.
 Result<Value> readBattle(const std::string& file, std::optional<int64_t> seed) {
-    auto text = readWholeFile(file);
-    if (!text) return Error{file + ": " + text.error().message};
-    auto decoded = jsonDecode(*text);
-    if (!decoded) {
-        return Error{fmt::format("{}: {} at byte {}", file, decoded.error().message,
-                                 decoded.error().position)};
-    }
-    Value data = keyToNumber(*decoded);
-    if (auto checked = battle::checkBattleData(data); !checked)
-        return Error{file + ": " + checked.error().message};
-    if (seed) data.set("randSeed", *seed);
-    return battle::withMapInfo(data);
+    auto data = battle::readBattleRecord(file);
+    if (!data) return data;
+    if (seed) data->set("randSeed", *seed);
+    return battle::withMapInfo(*data);
 }
 
 }  // namespace

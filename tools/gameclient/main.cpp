@@ -14,6 +14,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -27,6 +28,7 @@
 #include "base/json.h"
 #include "base/log.h"
 #include "base/value.h"
+#include "battle_run.h"
 #include "engine/director.h"
 #include "engine/sdl/window.h"
 #include "models/cards.h"
@@ -41,6 +43,7 @@ constexpr std::string_view kUsage =
     "usage: gameclient [--settings FILE] [--port N] [--root DIR] [--writable DIR]\n"
     "                  [--frames N] [--timeout SECONDS] [--window [--screenshot FILE.png]]\n"
     "                  [--drive FILE.json]... [--open VIEW [--args JSON] [--dump FILE.json]]\n"
+    "                  [--battle FILE.json]\n"
     "  --settings    the deployment settings (default <root>/res/settings.json)\n"
     "  --port        the game server's port, in place of the settings' {port}\n"
     "  --root        the folder that holds res/ (default .)\n"
@@ -53,7 +56,10 @@ constexpr std::string_view kUsage =
     "                the files run in order; the run ends after the last step (a window stays)\n"
     "  --open        once the drives are done and the client is in the city, stack the view\n"
     "  --args        with --open: the view's arguments, a JSON list (default [])\n"
-    "  --dump        with --open: write the view's node tree once it is shown and still\n";
+    "  --dump        with --open: write the view's node tree once it is shown and still\n"
+    "  --battle      developer build: once the drives are done and the client is in the city,\n"
+    "                watch this battle record, then back to the city (the time-out then counts\n"
+    "                to the return, default 600)\n";
 
 struct Options {
     LaunchOptions launch;
@@ -65,6 +71,8 @@ struct Options {
     std::string open;
     std::optional<std::string> openArgs;
     std::string dump;
+    std::string battle;
+    bool timeoutGiven = false;
 };
 
 std::optional<long> parseWhole(const char* text, long lo, long hi) {
@@ -129,6 +137,12 @@ constexpr OptionRow kOptions[] = {
          std::optional<long> t = parseWhole(v, 1, 3600);
          if (!t) return "bad time-out " + std::string(v);
          o.timeout = static_cast<double>(*t);
+         o.timeoutGiven = true;
+         return {};
+     }},
+    {"--battle", true,
+     [](Options& o, const char* v) -> Fault {
+         o.battle = v;
          return {};
      }},
     {"--screenshot", true,
@@ -182,6 +196,7 @@ std::optional<std::string> parseArgs(int argc, char** argv, Options& opt) {
         return "--screenshot needs --frames N of 1 or more";
     if (opt.open.empty() && (opt.openArgs || !opt.dump.empty()))
         return "--args and --dump go with --open";
+    if (!opt.battle.empty() && !opt.timeoutGiven) opt.timeout = 600;
     return std::nullopt;
 }
 
@@ -252,10 +267,17 @@ public:
     enum class Outcome { Running, InCity, Failed };
     enum class OnOutcome { End, GoOn };
 
-    Watch(double timeout, OnOutcome onOutcome) : timeout_(timeout), onOutcome_(onOutcome) {}
+    // The watch looks only while ready() says so (a battle still to be watched).
+    Watch(double timeout, OnOutcome onOutcome, std::function<bool()> ready)
+        : timeout_(timeout), onOutcome_(onOutcome), ready_(std::move(ready)) {}
 
     void check() {
         if (outcome_ != Outcome::Running) return;
+        if (!ready_()) {
+            if (clock_.seconds() > timeout_)
+                fail("not back in the city after " + std::to_string(int(timeout_)) + " s");
+            return;
+        }
         if (gGameUI && gGameUI->getUIRoot() && gGameUI->getUIRootName() == GameUI::kCityView) {
             printLine(summaryLine(clock_.frames(), clock_.seconds()));
             finish(Outcome::InCity);
@@ -281,6 +303,7 @@ private:
     }
     double timeout_;
     OnOutcome onOutcome_;
+    std::function<bool()> ready_;
     RunClock clock_;
     Outcome outcome_ = Outcome::Running;
 };
@@ -290,7 +313,9 @@ private:
 // the window stays open. A failing step ends the run either way.
 class DriveWatch {
 public:
-    enum class OnDone { End, GoOn };
+    // End the run, go on (the window stays) with the summary printed, or go on quietly (the
+    // city's watch reports the run once a battle after the drives is over).
+    enum class OnDone { End, GoOn, Continue };
 
     DriveWatch(std::vector<drive::Step> steps, drive::Driver::Shot shot, OnDone onDone)
         : driver_(std::move(steps), std::move(shot)), onDone_(onDone) {}
@@ -306,6 +331,7 @@ public:
             engine::Director::instance().end();
             return;
         }
+        if (onDone_ == OnDone::Continue) return;
         summary_ = summaryLine(clock_.frames(), clock_.seconds());
         if (onDone_ == OnDone::GoOn) {
             printLine(summary_);
@@ -374,6 +400,15 @@ int main(int argc, char** argv) {
         return 2;
     }
     const bool driven = !opt.drives.empty() || !opt.open.empty();
+    std::optional<Value> battleRecord;
+    if (!opt.battle.empty()) {
+        Result<Value> record = BattleRun::read(opt.battle);
+        if (!record) {
+            std::fprintf(stderr, "gameclient: %s\n", record.error().message.c_str());
+            return 2;
+        }
+        battleRecord = std::move(*record);
+    }
     // The window opens first: the client lays itself out for its size.
     std::unique_ptr<engine::sdl::Window> window;
     if (opt.window) {
@@ -395,7 +430,8 @@ int main(int argc, char** argv) {
     engine::Director& director = engine::Director::instance();
     std::optional<Watch> watch;
     std::optional<DriveWatch> driveWatch;
-    int hook = 0;
+    std::optional<BattleRun> battle;
+    std::vector<int> hooks;
     if (driven) {
         drive::Driver::Shot shot;
         if (window) {
@@ -404,12 +440,24 @@ int main(int argc, char** argv) {
                 return window->saveScreenshot(file);
             };
         }
-        driveWatch.emplace(std::move(*steps), std::move(shot),
-                           window ? DriveWatch::OnDone::GoOn : DriveWatch::OnDone::End);
-        hook = director.addFrameStartHook([&driveWatch] { driveWatch->check(); });
-    } else {
-        watch.emplace(opt.timeout, window ? Watch::OnOutcome::GoOn : Watch::OnOutcome::End);
-        hook = director.addFrameStartHook([&watch] { watch->check(); });
+        // A battle after the drives: the city's watch ends the run once the battle is back.
+        const DriveWatch::OnDone onDone = battleRecord ? DriveWatch::OnDone::Continue
+                                          : window     ? DriveWatch::OnDone::GoOn
+                                                       : DriveWatch::OnDone::End;
+        driveWatch.emplace(std::move(*steps), std::move(shot), onDone);
+        hooks.push_back(director.addFrameStartHook([&driveWatch] { driveWatch->check(); }));
+    }
+    if (battleRecord) {
+        // Before the city's watch: its hook runs first, so the watch sees the city only once the
+        // battle is over.
+        battle.emplace(*battleRecord, window ? BattleWindow::Yes : BattleWindow::No, [&driveWatch] {
+            return !driveWatch || driveWatch->state() == drive::Driver::State::Done;
+        });
+    }
+    if (!driven || battleRecord) {
+        watch.emplace(opt.timeout, window ? Watch::OnOutcome::GoOn : Watch::OnOutcome::End,
+                      [&battle] { return !battle || battle->done(); });
+        hooks.push_back(director.addFrameStartHook([&watch] { watch->check(); }));
     }
     std::string windowError;
     if (window) {
@@ -421,16 +469,17 @@ int main(int argc, char** argv) {
     } else {
         director.run();
     }
-    director.removeFrameStartHook(hook);
+    for (int hook : hooks)
+        director.removeFrameStartHook(hook);
 
     int status = 1;
     std::string summary;
-    if (driveWatch) {
+    if (driveWatch && driveWatch->state() == drive::Driver::State::Running)
+        std::fprintf(stderr, "gameclient: %s\n", driveWatch->unfinished().c_str());
+    if (driveWatch && !watch) {
         if (driveWatch->state() == drive::Driver::State::Done) status = 0;
-        if (driveWatch->state() == drive::Driver::State::Running)
-            std::fprintf(stderr, "gameclient: %s\n", driveWatch->unfinished().c_str());
         summary = driveWatch->summary();
-    } else {
+    } else if (!driveWatch || driveWatch->state() == drive::Driver::State::Done) {
         if (watch->outcome() == Watch::Outcome::InCity) status = 0;
         if (watch->outcome() == Watch::Outcome::Running) {
             std::fprintf(stderr, "gameclient: not in the city after %lld frames\n",

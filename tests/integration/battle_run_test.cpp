@@ -1,0 +1,137 @@
+// `gameclient --battle FILE.json` against the testserver with the demo's login script: headless it
+// watches the battle to its end, prints the battle line and goes back to the city; a record the
+// battle check refuses stops it with one line before anything runs; in a window on a virtual X
+// display the screenshot shows the battle layout's back button and the map's ground.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "case_folder.h"
+#include "colour_checks.h"
+#include "engine/sdl/picture_file.h"
+#include "engine/sdl/placeholder.h"
+#include "process_run.h"
+#include "server_process.h"
+#include "window_shot.h"
+#include "xvfb.h"
+
+namespace {
+
+const std::string kBattle = GAME_SOURCE_DIR "/tests/fixtures/battle/story_3_waves.json";
+
+std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        out.push_back(line);
+    return out;
+}
+
+std::vector<std::string> clientArgs(const std::filesystem::path& folder, int port) {
+    return {GAMECLIENT_PATH,
+            "--root",
+            GAME_SOURCE_DIR,
+            "--writable",
+            (folder / "writable/").string(),
+            "--settings",
+            GAME_SOURCE_DIR "/res/settings.json",
+            "--port",
+            std::to_string(port)};
+}
+
+TEST(BattleRun, HeadlessTheBattleRunsToItsEndAndTheClientGoesBackToTheCity) {
+    ::unsetenv("DISPLAY");
+    ::unsetenv("WAYLAND_DISPLAY");
+    auto run = test::runProcess(
+        {"/bin/sh", GAME_SOURCE_DIR "/scripts/run-demo.sh", GAME_BINARY_DIR, "--battle", kBattle},
+        110);
+    SCOPED_TRACE("stderr:\n" + run.err.substr(run.err.size() > 6000 ? run.err.size() - 6000 : 0));
+    ASSERT_FALSE(run.timedOut);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos);
+    // The battle line, then the summary of the city it came back to. The ticks count to the end
+    // view, whose wait after the result request follows the request's real duration.
+    std::vector<std::string> reported;
+    for (const std::string& line : lines(run.out))
+        if (line.starts_with("battle: ") || line.starts_with("summary: ")) reported.push_back(line);
+    ASSERT_EQ(reported.size(), 2u) << run.out;
+    EXPECT_TRUE(
+        std::regex_match(reported[0], std::regex("battle: story_3_waves win star 2 ticks [0-9]+")))
+        << reported[0];
+    EXPECT_TRUE(reported[1].starts_with("summary: player ")) << reported[1];
+    EXPECT_NE(run.out.find("SwitchUI: battle.view --> city.view, with Stash: true"),
+              std::string::npos);
+}
+
+TEST(BattleRun, ARefusedRecordIsOneLineAndStatusTwo) {
+    const auto folder = test::caseFolder("integration");
+    struct Case {
+        const char* file;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"bad_not_object.json", "bad_not_object.json: "},
+        {"bad_text_number.json", "bad_text_number.json: roleData."},
+        {"no_such_file.json", "no_such_file.json: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::vector<std::string> args = clientArgs(folder, 1);
+        args.push_back("--battle");
+        args.push_back(GAME_SOURCE_DIR "/tests/fixtures/battle/" + std::string(c.file));
+        auto run = test::runProcess(args, 30);
+        ASSERT_FALSE(run.timedOut);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.out, "");
+        const std::vector<std::string> err = lines(run.err);
+        ASSERT_EQ(err.size(), 1u) << run.err;
+        EXPECT_TRUE(err[0].starts_with("gameclient: ")) << err[0];
+        EXPECT_NE(err[0].find(c.error), std::string::npos) << err[0];
+    }
+}
+
+TEST(BattleRun, InAWindowTheBattleShowsItsBackButtonOverTheGround) {
+    test::XvfbDisplay display(test::WindowShot::kWidth, test::WindowShot::kHeight);
+    ::setenv("DISPLAY", display.name().c_str(), 1);
+    ::unsetenv("WAYLAND_DISPLAY");
+    ::unsetenv("SDL_VIDEODRIVER");
+    test::ServerProcess server(GAME_BINARY_DIR "/tools/demo-script/demo.json",
+                               {"--sign-salt-from", GAME_SOURCE_DIR "/res/settings.json"});
+    const auto folder = test::caseFolder("integration");
+    const std::string shotFile = (folder / "battle.png").string();
+    std::vector<std::string> args = clientArgs(folder, server.port());
+    for (const char* a : {"--window", "--battle"})
+        args.emplace_back(a);
+    args.push_back(kBattle);
+    for (const std::string& a :
+         {std::string("--screenshot"), shotFile, std::string("--frames"), std::string("600")})
+        args.push_back(a);
+    auto run = test::runProcess(args, 100);
+    SCOPED_TRACE("stdout:\n" + run.out.substr(0, 4000) + "\nstderr:\n" + run.err);
+    ASSERT_FALSE(run.timedOut);
+    EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos);
+    EXPECT_NE(run.out.find("SwitchUI: city.view --> battle.view"), std::string::npos);
+
+    auto image = engine::sdl::readPictureFile(shotFile);
+    ASSERT_TRUE(image) << image.error().message;
+    ASSERT_EQ(image->width, test::WindowShot::kWidth);
+    ASSERT_EQ(image->height, test::WindowShot::kHeight);
+    const test::WindowShot shot{std::move(*image)};
+    auto at = [&](double x, double y) { return shot.at(engine::Vec2(x, y)); };
+    // "btn_back" is 96 x 96 at (80, 1000) in ui_battle; near its lower-left corner its picture's
+    // placeholder shows, and beside it something else.
+    const engine::Color3B back = engine::sdl::placeholderColor("battle_yq/btn_back.astc");
+    EXPECT_TRUE(test::nearColour(at(42, 962), back));
+    EXPECT_FALSE(test::nearColour(at(20, 962), back));
+    // Stage 10104's map map_1 lays its own ground (1920 x 360 from the foot of the screen).
+    const engine::Color3B ground = engine::sdl::placeholderColor("res/map/map_1/ground.astc");
+    EXPECT_TRUE(test::nearColour(at(200, 40), ground));
+    EXPECT_FALSE(test::nearColour(at(200, 700), ground));
+}
+
+}  // namespace

@@ -1,0 +1,91 @@
+#pragma once
+// The battle view's fixture: the view stack's fixture with the shipped design tables, the derived
+// lookups and the animation event-time tables, battle records of tests/fixtures/battle/, and a
+// battle view opened with battle-sim's links (a result request answered at once without a reply,
+// a clock that stands still), so a battle on screen runs as battle-sim runs it.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/game_ui_fixture.h"
+#include "battle/battle_data_check.h"
+#include "battle/result_link.h"
+#include "battle/scene.h"
+#include "battle/spine_events/spine_event_cache.h"
+#include "config/tsv.h"
+#include "engine/director.h"
+#include "mvc/view_registry.h"
+#include "utils/easy/config.h"
+#include "views/battle/view.h"
+
+namespace test {
+
+// Answers every result request at once, without a reply, as battle-sim does.
+class HeadlessResultLink final : public battle::ResultLink {
+public:
+    Posted post(std::string_view request, std::vector<Value>, OnOk onOk, OnErr) override {
+        requests.emplace_back(request);
+        if (onOk) onOk(Value());
+        return Posted::Sent;
+    }
+    std::vector<std::string> requests;
+};
+
+class BattleViewFixture : public GameUIFixture {
+public:
+    void SetUp() override {
+        GameUIFixture::SetUp();
+        auto loaded = tsv::load(GAME_RES_DIR "/config");
+        ASSERT_TRUE(loaded.ok()) << loaded.error().message;
+        easy::loadConfig();
+        battle::setSpineEventRoot(std::string(GAME_RES_DIR) + "/..");
+    }
+    void TearDown() override {
+        for (Ref<battleview::BattleView>& view : views_)
+            view->onClose();
+        views_.clear();
+        easy::resetDerivedLookups();
+        battle::resetSpineEvents();
+        GameUIFixture::TearDown();
+    }
+
+    // A record of tests/fixtures/battle/.
+    static Value record(const std::string& name) {
+        auto read = battle::readBattleRecord(std::string(GAME_FIXTURES_DIR) + "/battle/" + name);
+        EXPECT_TRUE(read.ok()) << read.error().message;
+        return read.ok() ? *read : Value();
+    }
+    // The 3 v 3 arena record moved to another stage.
+    static Value onStage(int64_t sceneId) {
+        Value data = record("arena_3v3.json");
+        data.set("sceneID", sceneId);
+        return data;
+    }
+
+    // A battle view on the view layer, started with the record and battle-sim's links.
+    battleview::BattleView& open(const Value& battleData) {
+        Ref<battleview::BattleView> view = mvc::makeView<battleview::BattleView>(&app_);
+        view->setViewName(std::string(battleview::BattleView::kViewName));
+        view->setSceneLinks({&link_, [] { return 0.0; }});
+        ui_->viewLayer().addChild(view);
+        view->init({battleData});
+        views_.push_back(view);
+        return *view;
+    }
+
+    // Frames of dt until the battle has shown its end; false at the watchdog.
+    bool runToEnd(battleview::BattleView& view, double dt = 1.0 / 60, int64_t maxFrames = 400000) {
+        for (int64_t i = 0; i < maxFrames; ++i) {
+            const battle::Scene* scene = view.getSceneModel();
+            if (scene && scene->isAllEnd) return true;
+            director().stepFrame(dt);
+        }
+        return false;
+    }
+
+    HeadlessResultLink link_;
+    std::vector<Ref<battleview::BattleView>> views_;
+};
+
+}  // namespace test

@@ -1,0 +1,51 @@
+#pragma once
+// BattleRun: `gameclient --battle FILE.json` (developer builds). Once the client is in the city
+// it opens the battle record (battle-sim's form) as the root battle view; when the battle has
+// shown its end it prints
+//
+//     battle: <battleId> <result> star <n> ticks <n>
+//
+// and goes back to the city the way every battle does, where the program's watch then reports the
+// city as usual. The ticks count up to the end view, the celebration wait after the result
+// request included. Headless, the battle runs on the virtual clock (frames back to back); the
+// login before it and the way back after it run in real time.
+//
+// Its frame-start hook must run before the watch's (make it first): the city never shows as the
+// root in between, so the watch sees it only once the battle is over.
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "base/result.h"
+#include "base/value.h"
+#include "engine/task.h"
+
+enum class BattleWindow { No, Yes };
+
+class BattleRun {
+public:
+    // The checked record of the file, or the one-line error (also in a release build, which has
+    // no --battle).
+    static Result<Value> read(const std::string& file);
+
+    // The battle opens once the city is the root and ready() says so (the drives are done).
+    BattleRun(Value record, BattleWindow window, std::function<bool()> ready);
+    ~BattleRun();
+    BattleRun(const BattleRun&) = delete;
+    BattleRun& operator=(const BattleRun&) = delete;
+
+    bool done() const { return phase_ == Phase::Done; }
+
+private:
+    enum class Phase { WaitForCity, Entering, Fighting, Leaving, Done };
+    void check();
+    void printLine() const;
+
+    Value record_;
+    BattleWindow window_;
+    std::function<bool()> ready_;
+    Phase phase_ = Phase::WaitForCity;
+    engine::Task task_;
+    int hook_ = 0;
+};

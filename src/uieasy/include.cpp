@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "uieasy/activity_easy.h"
 #include "uieasy/anim_helpers.h"
 #include "uieasy/arrange_easy.h"
 #include "uieasy/box_easy.h"
@@ -12,6 +13,7 @@
 #include "uieasy/function_enter_easy.h"
 #include "uieasy/gem_easy.h"
 #include "uieasy/head_easy.h"
+#include "uieasy/help_easy.h"
 #include "uieasy/item_easy.h"
 #include "uieasy/item_lookups.h"
 #include "uieasy/item_tips.h"
@@ -55,10 +57,10 @@ constexpr std::array<Module, 41> kModules{{
     {"skin_easy", addSkinEasy},
     {"function_enter_easy", addFunctionEnterEasy},
     {"recharge_easy"},
-    {"help_easy"},
+    {"help_easy", addHelpEasy},
     {"time_easy", addTimeEasy},
     {"equip_easy", addEquipEasy},
-    {"activity_easy"},
+    {"activity_easy", addActivityEasy},
     {"gem_easy", addGemEasy},
     {"trick_easy", addTrickEasy},
     {"treasure_easy", addTreasureEasy},

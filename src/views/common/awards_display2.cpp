@@ -328,6 +328,7 @@ Ref<engine::Node> AwardsView2::makeIcon(const awards::Entry& entry) {
         Ref<engine::Node> marker = spritetool::create(views::packagePicture(options_.tagRes, kTag));
         if (marker) {
             const engine::Size size = icon->getContentSize();
+            marker->setAnchorPoint({0.5, 0.5});
             marker->setPosition(size.width * options_.tagOffPos.x,
                                 size.height * options_.tagOffPos.y);
             marker->setScale(options_.tagScale);

@@ -247,11 +247,7 @@ engine::Task AwardsView2::buildGroups() {
             engine::Node* lab = nodetool::get(*tag, "lab_tag");
             engine::Node* line1 = nodetool::get(*tag, "img_line1");
             engine::Node* line2 = nodetool::get(*tag, "img_line2");
-            const std::string text =
-                options_.separatorLineText.isNil()
-                    ? numberToText(Value(number))
-                    : formatText(langtool::getStr(options_.separatorLineText), number);
-            if (lab) labeltool::setString(*lab, text);
+            if (lab) labeltool::setString(*lab, separatorText(number));
             if (lab && line1 && line2)
                 uieasy::setNodesInOneLineCenter(*lab, *line1, *line2, kTagLineGap);
             list_->pushBackCustomItem(tag);
@@ -283,6 +279,14 @@ engine::Task AwardsView2::buildGroups() {
             co_await asyncYeild();
         }
     }
+}
+
+std::string AwardsView2::separatorText(int number) const {
+    const Value& key = options_.separatorLineText;
+    const std::string format = key.isNil() ? std::string() : langtool::getStr(key);
+    // A key the string tables lack shows the number, not the key.
+    if (format.empty() || format == key.asString()) return numberToText(Value(number));
+    return formatText(format, number);
 }
 
 Ref<engine::Node> AwardsView2::makeHeroFigure(const awards::Entry& entry, const Value& itemRow,

@@ -9,8 +9,9 @@
 //            later, the hint 0.1 s after them
 //   center   {lineNum icons per row (5; below 1 counts as 5), showBottomCount (true),
 //            separatorLine (false), separatorLineText (string key formatted with the group's
-//            number), showCardSpine (false: hero items as figures), specailTag {data: set of
-//            item ids, res: marker picture, offPos: {x, y} fractions (0.95, 0.95), scale (1)}}
+//            number; without one, or without a text for it, the number alone), showCardSpine
+//            (false: hero items as figures), specailTag {data: set of item ids, res: marker
+//            picture, offPos: {x, y} fractions (0.95, 0.95), scale (1)}}
 //   func     called after the dialog closed
 // The backdrop (black at alpha 150) closes the dialog on a tap from 1.5 s after opening. Icons
 // take no taps; they are built by the view's task, two a frame.
@@ -79,6 +80,9 @@ private:
     void showTitle();
     void layoutGroups();
     engine::Task buildGroups();
+    // The separator of the group of that number: separatorLineText's text formatted with it, or
+    // the number alone.
+    std::string separatorText(int number) const;
     Ref<engine::Node> makeHeroFigure(const awards::Entry& entry, const Value& itemRow,
                                      double rowHeight);
     Ref<engine::Node> makeIcon(const awards::Entry& entry);

@@ -171,6 +171,7 @@ TEST_F(AwardsView2Test, SeparatorsNumberTheGroups) {
         {"the number alone", Value(), "1", "10"},
         {"a text with the number", "net_server_error", "The server could not do that (error 1).",
          "The server could not do that (error 10)."},
+        {"a key without a text", "no_such_key", "1", "10"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

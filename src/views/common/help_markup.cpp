@@ -52,6 +52,16 @@ int colourField(const std::vector<std::string>& fields, size_t i, int fallback) 
     return static_cast<int>(*n);
 }
 
+// The fields text \ colour \ size that titles, texts and brackets begin with.
+Element styled(ElementKind kind, const std::vector<std::string>& f, int defaultColour) {
+    Element e;
+    e.kind = kind;
+    e.text = textField(f, 0);
+    e.colour = colourField(f, 1, defaultColour);
+    e.size = numberField(f, 2).value_or(30);
+    return e;
+}
+
 // The element of a piece under the tag (none: untagged).
 void addPiece(Line& line, std::string_view piece, std::optional<int> tag, bool tagged) {
     if (piece.empty()) return;
@@ -70,17 +80,11 @@ void addPiece(Line& line, std::string_view piece, std::optional<int> tag, bool t
             e.shift = numberField(f, 0).value_or(0);
             break;
         case kTitle:
-            e.kind = ElementKind::Title;
-            e.text = textField(f, 0);
-            e.colour = colourField(f, 1, 1);
-            e.size = numberField(f, 2).value_or(30);
+            e = styled(ElementKind::Title, f, 1);
             break;
         case kText:
-            e.kind = ElementKind::Text;
-            e.text = textField(f, 0);
+            e = styled(ElementKind::Text, f, 24);
             if (e.text.empty()) return;
-            e.colour = colourField(f, 1, 24);
-            e.size = numberField(f, 2).value_or(30);
             break;
         case kImage:
             e.kind = ElementKind::Image;
@@ -94,10 +98,7 @@ void addPiece(Line& line, std::string_view piece, std::optional<int> tag, bool t
             e.scale = numberField(f, 2).value_or(0.6);
             break;
         case kBrackets:
-            e.kind = ElementKind::Brackets;
-            e.text = textField(f, 0);
-            e.colour = colourField(f, 1, 12);
-            e.size = numberField(f, 2).value_or(30);
+            e = styled(ElementKind::Brackets, f, 12);
             e.columnWidth = numberField(f, 4).value_or(200);
             break;
         case kTabs: {

@@ -17,6 +17,7 @@
 #include "common_screens_fixture.h"
 #include "engine/sdl/picture_file.h"
 #include "engine/sdl/window.h"
+#include "scoped_env.h"
 #include "views/common/awards_display.h"
 #include "views/common/awards_display2.h"
 #include "views/common/help_view.h"
@@ -25,27 +26,6 @@
 namespace {
 
 using engine::Vec2;
-
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        if (value)
-            ::setenv(name, value, 1);
-        else
-            ::unsetenv(name);
-    }
-    ~ScopedEnv() {
-        if (old_)
-            ::setenv(name_, old_->c_str(), 1);
-        else
-            ::unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 class ScreenPictures : public test::CommonScreensFixture {
 public:
@@ -58,9 +38,9 @@ public:
         CommonScreensFixture::SetUp();
         auto loaded = tsv::load(GAME_RES_DIR "/config");
         ASSERT_TRUE(loaded.ok()) << loaded.error().message;
-        env_.emplace_back(std::make_unique<ScopedEnv>("DISPLAY", display().name().c_str()));
-        env_.emplace_back(std::make_unique<ScopedEnv>("WAYLAND_DISPLAY", nullptr));
-        env_.emplace_back(std::make_unique<ScopedEnv>("SDL_VIDEODRIVER", nullptr));
+        env_.emplace_back(std::make_unique<test::ScopedEnv>("DISPLAY", display().name().c_str()));
+        env_.emplace_back(std::make_unique<test::ScopedEnv>("WAYLAND_DISPLAY", nullptr));
+        env_.emplace_back(std::make_unique<test::ScopedEnv>("SDL_VIDEODRIVER", nullptr));
         auto opened = engine::sdl::Window::open({});
         ASSERT_TRUE(opened) << opened.error().message;
         window_ = std::move(*opened);
@@ -97,7 +77,7 @@ public:
     // The world centre of a node.
     static Vec2 centre(const engine::Node& node) { return engine::touch::centreOf(node); }
 
-    std::vector<std::unique_ptr<ScopedEnv>> env_;
+    std::vector<std::unique_ptr<test::ScopedEnv>> env_;
     std::unique_ptr<engine::sdl::Window> window_;
 };
 

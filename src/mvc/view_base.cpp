@@ -388,6 +388,8 @@ std::optional<bool> ViewBase::showDarkBackGroundLayer_(bool visible, std::option
         Ref<engine::Node> picture = spritetool::create(kDarkBGPicture);
         if (picture) {
             const DarkLook look = darkLook(*type);
+            // Centred on the design area, so the picture covers the whole screen.
+            picture->setAnchorPoint({0.5, 0.5});
             picture->setPosition(gDisplay.designCenter);
             if (look.tint) picture->setColor(*look.tint);
             picture->setOpacity(look.opacity / 2);

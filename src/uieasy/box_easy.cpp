@@ -110,7 +110,7 @@ std::vector<std::pair<Value, Value>> rewardItems(const Value& rewards) {
     const ::Table* t = rewards.tablePtr();
     if (!t) return items;
     t->forEach([&](const Value& key, const Value& value) {
-        if (const ::Table* pair = value.tablePtr(); pair && pair->length() == 2)
+        if (const ::Table* pair = value.tablePtr(); pair && pair->length() >= 2)
             items.emplace_back(value.get(1), value.get(2));
         else
             items.emplace_back(key, value);

@@ -21,9 +21,9 @@
 
 namespace uieasy {
 
-// The entries of a rewardData, each read alone: a two-element list value gives item id and
-// count, otherwise key and value are item id and count. A list keeps its order; a map's order
-// is its walk order.
+// The entries of a rewardData, each read alone: a list value of two or more elements gives item
+// id and count (its first two), otherwise key and value are item id and count. A list keeps its
+// order; a map's order is its walk order.
 std::vector<std::pair<Value, Value>> rewardItems(const Value& rewards);
 
 enum class Dedup { No, Yes };

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "uieasy/activity_easy.h"
 #include "uieasy/ani_easy.h"
 #include "uieasy/arrange_easy.h"
 #include "uieasy/box_easy.h"
@@ -15,6 +16,7 @@
 #include "uieasy/function_enter_easy.h"
 #include "uieasy/gem_easy.h"
 #include "uieasy/head_easy.h"
+#include "uieasy/help_easy.h"
 #include "uieasy/item_easy.h"
 #include "uieasy/log_easy.h"
 #include "uieasy/preload_easy.h"
@@ -58,10 +60,10 @@ constexpr std::array<Module, 41> kModules{{
     {"skin_easy", addSkinEasy, "skin_easy.cpp"},
     {"function_enter_easy", addFunctionEnterEasy, "function_enter_easy.cpp"},
     {"recharge_easy"},
-    {"help_easy"},
+    {"help_easy", addHelpEasy, "help_easy.cpp"},
     {"time_easy", addTimeEasy, "time_easy.cpp"},
     {"equip_easy", addEquipEasy, "equip_easy.cpp"},
-    {"activity_easy"},
+    {"activity_easy", addActivityEasy, "activity_easy.cpp"},
     {"gem_easy", addGemEasy, "gem_easy.cpp"},
     {"trick_easy", addTrickEasy, "trick_easy.cpp"},
     {"treasure_easy", addTreasureEasy, "treasure_easy.cpp"},

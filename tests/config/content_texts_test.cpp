@@ -54,4 +54,25 @@ TEST_F(TextContent, CommonSkillTextsTakeTheirArguments) {
     }
 }
 
+// Every text of every help page row (its `explain` key formatted with 0 to `number`) is written,
+// and the pages of a block follow each other: a gap would end the block early.
+TEST_F(TextContent, EveryHelpPageHasItsTexts) {
+    size_t pages = 0;
+    tsv::data("help_page").asTable().forEach([&](const Value& id, const Value& row) {
+        SCOPED_TRACE(id.describe());
+        ++pages;
+        const std::string explain = row.getString("explain");
+        ASSERT_EQ(count(explain, "%s"), 1u);
+        for (int64_t j = 0; j <= row.getInt("number"); ++j) {
+            std::string key = explain;
+            key.replace(key.find("%s"), 2, std::to_string(j));
+            EXPECT_TRUE(tsv::dataRow("string_map", Value(key)).get("en").isString()) << key;
+        }
+        const int64_t block = id.asInt() / 100 * 100;
+        for (int64_t before = block; before < id.asInt(); ++before)
+            EXPECT_TRUE(tsv::dataRow("help_page", Value(before)).isTable()) << before;
+    });
+    EXPECT_GT(pages, 0u);
+}
+
 }  // namespace

@@ -395,6 +395,12 @@ TEST_F(ViewBaseTest, DarkBackgroundOnlyWithATypeAndTintedByIt) {
         EXPECT_EQ(bg->getOpacity(), c.opacity);
         EXPECT_EQ(bg->getColor(), c.colour);
         EXPECT_EQ(bg->getLocalZOrder(), -1);
+        // It covers the design area whole.
+        const engine::Rect box = bg->getBoundingBox();
+        EXPECT_LE(box.getMinX(), 0);
+        EXPECT_LE(box.getMinY(), 0);
+        EXPECT_GE(box.getMaxX(), 1920);
+        EXPECT_GE(box.getMaxY(), 1080);
         EXPECT_EQ(v->showDarkBackGroundLayer_(false), false);
         EXPECT_FALSE(bg->isVisible());
         EXPECT_EQ(v->showDarkBackGroundLayer_(true), true);

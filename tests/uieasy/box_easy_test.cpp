@@ -112,6 +112,10 @@ TEST_F(Boxes, RewardSetsInEitherFormGiveTheSameItems) {
     mixed.set(10001, 500);
     mixed.set("x", makeList({10002, 20}));
     EXPECT_EQ(uieasy::rewardItems(mixed), (Items{{101, 3}, {10001, 500}, {10002, 20}}));
+    // A list entry gives its first two values; a shorter one is read as key and value.
+    const Value one = makeList({10002});
+    EXPECT_EQ(uieasy::rewardItems(makeList({makeList({10001, 5, "x"}), one})),
+              (Items{{10001, 5}, {2, one}}));
     EXPECT_TRUE(uieasy::rewardItems(makeTable()).empty());
     EXPECT_TRUE(uieasy::rewardItems(Value()).empty());
 }

@@ -19,6 +19,7 @@
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/text_field.h"
 #include "presentation_fixture.h"
+#include "scoped_env.h"
 #include "xvfb.h"
 
 namespace {
@@ -26,28 +27,6 @@ namespace {
 using engine::Size;
 using engine::Vec2;
 using engine::sdl::Window;
-
-// Sets or clears an environment variable for the test, and puts it back.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        if (value)
-            ::setenv(name, value, 1);
-        else
-            ::unsetenv(name);
-    }
-    ~ScopedEnv() {
-        if (old_)
-            ::setenv(name_, old_->c_str(), 1);
-        else
-            ::unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 // A 1280 x 720 window showing the 1920 x 1080 world at 2/3, on a display of the process's own:
 // SDL keeps its link to the first display it opened until the process ends, so the display
@@ -61,9 +40,9 @@ public:
 
     void SetUp() override {
         PresentationFixture::SetUp();
-        env_.emplace_back(std::make_unique<ScopedEnv>("DISPLAY", display().name().c_str()));
-        env_.emplace_back(std::make_unique<ScopedEnv>("WAYLAND_DISPLAY", nullptr));
-        env_.emplace_back(std::make_unique<ScopedEnv>("SDL_VIDEODRIVER", nullptr));
+        env_.emplace_back(std::make_unique<test::ScopedEnv>("DISPLAY", display().name().c_str()));
+        env_.emplace_back(std::make_unique<test::ScopedEnv>("WAYLAND_DISPLAY", nullptr));
+        env_.emplace_back(std::make_unique<test::ScopedEnv>("SDL_VIDEODRIVER", nullptr));
         auto opened = Window::open({});
         ASSERT_TRUE(opened) << opened.error().message;
         window_ = std::move(*opened);
@@ -131,7 +110,7 @@ public:
         return engine::Color3B(shot.rgba[i], shot.rgba[i + 1], shot.rgba[i + 2]);
     }
 
-    std::vector<std::unique_ptr<ScopedEnv>> env_;
+    std::vector<std::unique_ptr<test::ScopedEnv>> env_;
     std::unique_ptr<Window> window_;
 };
 
@@ -307,9 +286,9 @@ TEST_F(WindowTest, F3ShowsTheFrameStatisticsOnTopOfTheScene) {
 }
 
 TEST(WindowOpen, WithoutADisplayItFailsInOneLine) {
-    ScopedEnv display("DISPLAY", nullptr);
-    ScopedEnv wayland("WAYLAND_DISPLAY", nullptr);
-    ScopedEnv driver("SDL_VIDEODRIVER", nullptr);
+    test::ScopedEnv display("DISPLAY", nullptr);
+    test::ScopedEnv wayland("WAYLAND_DISPLAY", nullptr);
+    test::ScopedEnv driver("SDL_VIDEODRIVER", nullptr);
     auto opened = Window::open({});
     ASSERT_FALSE(opened);
     EXPECT_NE(opened.error().message.find("no display"), std::string::npos);

@@ -1,0 +1,18 @@
+#pragma once
+// The UI kit's activity helpers (module activity_easy): whether a timed activity shows in the
+// city.
+
+#include "base/value.h"
+#include "uieasy/table.h"
+
+namespace uieasy {
+
+// True when the running activities (record 8 of the server's extra records, through the screen
+// host) hold a non-empty record for the id; the seven-day event 161 only during the first seven
+// days from its `beginTime`. Nil otherwise.
+Value checkCityHasDLActivityShow(const Value& activityId);
+
+// The module's members in the table.
+void addActivityEasy(Table& table);
+
+}  // namespace uieasy

@@ -1,0 +1,150 @@
+// The common screens drawn in a real window on a virtual display of the test's own (Xvfb), as
+// `gameclient --window` draws them, over the shipped content. Each picture is kept under
+// build/test/views_pictures/ to be looked at; the checks read the pixels where the layouts
+// place an icon and a row, against the empty backdrop beside them.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/json.h"
+#include "common_screens_fixture.h"
+#include "engine/sdl/picture_file.h"
+#include "engine/sdl/window.h"
+#include "scoped_env.h"
+#include "views/common/awards_display.h"
+#include "views/common/awards_display2.h"
+#include "views/common/help_view.h"
+#include "xvfb.h"
+
+namespace {
+
+using engine::Vec2;
+
+class ScreenPictures : public test::CommonScreensFixture {
+public:
+    // SDL keeps its first display for the life of the process, so the display lives as long.
+    static test::XvfbDisplay& display() {
+        static test::XvfbDisplay d;
+        return d;
+    }
+    void SetUp() override {
+        CommonScreensFixture::SetUp();
+        auto loaded = tsv::load(GAME_RES_DIR "/config");
+        ASSERT_TRUE(loaded.ok()) << loaded.error().message;
+        env_.emplace_back(std::make_unique<test::ScopedEnv>("DISPLAY", display().name().c_str()));
+        env_.emplace_back(std::make_unique<test::ScopedEnv>("WAYLAND_DISPLAY", nullptr));
+        env_.emplace_back(std::make_unique<test::ScopedEnv>("SDL_VIDEODRIVER", nullptr));
+        auto opened = engine::sdl::Window::open({});
+        ASSERT_TRUE(opened) << opened.error().message;
+        window_ = std::move(*opened);
+    }
+    void TearDown() override {
+        window_.reset();
+        env_.clear();
+        CommonScreensFixture::TearDown();
+    }
+
+    // The window pixel of a world point: the 1920 x 1080 world at 2/3 in 1280 x 720.
+    static Vec2 pixelOf(Vec2 world) { return Vec2(world.x * 2 / 3, (1080 - world.y) * 2 / 3); }
+
+    // Draws the scene into build/test/views_pictures/<name>.png and reads it back.
+    engine::ImageData shoot(const std::string& name) {
+        window_->draw();
+        const std::string dir = std::string(GAME_BINARY_DIR) + "/views_pictures";
+        std::filesystem::create_directories(dir);
+        const std::string file = dir + "/" + name + ".png";
+        EXPECT_TRUE(window_->saveScreenshot(file));
+        window_->present();
+        auto shot = engine::sdl::readPictureFile(file);
+        EXPECT_TRUE(shot) << shot.error().message;
+        return shot ? std::move(*shot) : engine::ImageData{};
+    }
+    static engine::Color3B pixel(const engine::ImageData& shot, Vec2 world) {
+        const Vec2 p = pixelOf(world);
+        const size_t i = (static_cast<size_t>(p.y) * static_cast<size_t>(shot.width) +
+                          static_cast<size_t>(p.x)) *
+                         4;
+        if (i + 2 >= shot.rgba.size()) return engine::Color3B();
+        return engine::Color3B(shot.rgba[i], shot.rgba[i + 1], shot.rgba[i + 2]);
+    }
+    // The world centre of a node.
+    static Vec2 centre(const engine::Node& node) { return engine::touch::centreOf(node); }
+
+    std::vector<std::unique_ptr<test::ScopedEnv>> env_;
+    std::unique_ptr<engine::sdl::Window> window_;
+};
+
+TEST_F(ScreenPictures, TheRewardDialogShowsItsIconsInTheirColumns) {
+    auto args = jsonDecode(R"({"10001": 500, "101": 2})");
+    ASSERT_TRUE(args);
+    Ref<ViewBase> view = ui_->stackUI("common.awards_display", {*args});
+    advance(3);
+    auto& awards = dynamic_cast<AwardsView&>(*view);
+    const engine::ImageData shot = shoot("common.awards_display");
+    ASSERT_EQ(shot.width, 1280);
+    engine::Widget* row = awards.list()->getItem(1);
+    ASSERT_EQ(row->getChildrenCount(), 2u);
+    const Vec2 first = centre(*row->getChildren()[0]);
+    const Vec2 second = centre(*row->getChildren()[1]);
+    // Two icons 250 apart about the middle of the screen, over the dark backdrop.
+    EXPECT_EQ(second.x - first.x, 250);
+    EXPECT_EQ((first.x + second.x) / 2, 960);
+    const engine::Color3B backdrop = pixel(shot, {first.x - 125, first.y});
+    EXPECT_NE(pixel(shot, first), backdrop);
+    EXPECT_NE(pixel(shot, second), backdrop);
+}
+
+TEST_F(ScreenPictures, ThePlainDialogAndTheGroupedDialogLayTheirRowsOut) {
+    const Value six = makeList({makeList({10001, 500}), makeList({10002, 20}), makeList({101, 2}),
+                                makeList({902, 3}), makeList({1, 1}), makeList({8011, 1})});
+    Ref<ViewBase> plain = ui_->stackUI("common.awards_display", {six, Value(), ""});
+    advance(3);
+    engine::ImageData shot = shoot("common.awards_display.plain");
+    auto& awards = dynamic_cast<AwardsView&>(*plain);
+    ASSERT_EQ(awards.list()->getItemCount(), 3u);
+    // The second row's single icon sits under the first column.
+    const Vec2 first = centre(*awards.list()->getItem(1)->getChildren().at(0));
+    const Vec2 alone = centre(*awards.list()->getItem(2)->getChildren().at(0));
+    EXPECT_EQ(alone.x, first.x);
+    EXPECT_NE(pixel(shot, alone), pixel(shot, {alone.x + 250, alone.y}));
+    plain->onClose();
+    advance(0.5);
+
+    Value groups = makeTable();
+    for (int i = 0; i < 3; ++i)
+        groups.asTable().append(makeMap({{10001, 100 * (i + 1)}, {10002, i + 1}}));
+    const Value params = makeMap({{"big", true},
+                                  {"title", makeMap({{"style", 2}})},
+                                  {"center", makeMap({{"lineNum", 6}, {"separatorLine", true}})}});
+    Ref<ViewBase> grouped = ui_->stackUI("common.awards_display2", {groups, params});
+    advance(3);
+    shot = shoot("common.awards_display2");
+    auto& view = dynamic_cast<AwardsView2&>(*grouped);
+    ASSERT_EQ(view.list()->getItemCount(), 6u);
+    const Vec2 icon = centre(*view.list()->getItem(1)->getChildren().at(0));
+    EXPECT_NE(pixel(shot, icon), pixel(shot, {icon.x - 100, icon.y}));
+}
+
+TEST_F(ScreenPictures, TheHelpScreenShowsItsTabsAndRows) {
+    Ref<ViewBase> view = ui_->stackUI("common.help_view", {makeMap({{"startId", 800}})});
+    advance(3);
+    auto& help = dynamic_cast<HelpView&>(*view);
+    const engine::ImageData shot = shoot("common.help_view");
+    ASSERT_EQ(help.tabs().size(), 3u);
+    ASSERT_EQ(help.list()->getItemCount(), 5u);
+    // The tab buttons and the picture of the fourth row are drawn where the layout puts them.
+    const engine::Color3B panel = pixel(shot, {1500, 200});
+    for (engine::Button* tab : help.tabs())
+        EXPECT_NE(pixel(shot, centre(*tab)), panel) << tab->getName();
+    engine::Node* picture = help.list()->getItem(3)->getChildren().at(0).get();
+    EXPECT_NE(pixel(shot, centre(*picture)), panel);
+}
+
+}  // namespace

@@ -4,8 +4,8 @@
 // the golden records beside the player; the tower's handshake, the guild boss simulation, the
 // launch order, the replies that start no battle (bad.json) and a load that breaks off.
 //
-// The scripts write a reply's top-level `battleId` beside `code` and `data`; the server of today
-// sends such a record through its `text` member, which the fixture writes for it.
+// The scripts write a reply's top-level `battleId` beside `code` and `data`, as the server sends
+// it.
 
 #include "views/common/select_heros/select_heros_battle.h"
 
@@ -57,37 +57,9 @@ Value fixtureJson(const std::string& path) {
     return text ? json(*text) : Value();
 }
 
-// A reply record with a top-level battleId, as the server of today sends it: the whole record as
-// the `text` of the reply, with its request tag put in.
-Value asText(const Value& record) {
-    if (!record.isTable() || record.get("battleId").isNil()) return record;
-    Value reply =
-        makeMap({{"requestTag", "@tag@"},
-                 {"code", record.get("code").isNil() ? Value(0) : record.get("code")},
-                 {"message", ""},
-                 {"battleId", record.get("battleId")},
-                 {"data", record.get("data").isNil() ? makeTable() : record.get("data")}});
-    std::string text = jsonEncode(reply);
-    const std::string mark = "\"@tag@\"";
-    text.replace(text.find(mark), mark.size(), "{requestTag}");
-    Value out = makeMap({{"text", text}});
-    if (!record.get("delay").isNil()) out.set("delay", record.get("delay"));
-    return out;
-}
-
 Value scriptOf(const std::string& file) {
     Value script = fixtureJson("testserver/launch/" + file);
     script.set("salt", test::kTestSalt);
-    Value actions = script.get("ws").get("actions");
-    actions.asTable().forEach([&](const Value& name, const Value& entry) {
-        if (const Table* list = entry.tablePtr(); list && list->isSequence() && !list->empty()) {
-            Value turns = makeTable();
-            list->forEachIndex([&](int64_t, const Value& r) { turns.asTable().append(asText(r)); });
-            actions.set(name, turns);
-        } else {
-            actions.set(name, asText(entry));
-        }
-    });
     return script;
 }
 

@@ -139,6 +139,8 @@ void Value::retainHeap() const noexcept {
             if (!isShortString()) ++static_cast<detail::StringRep*>(heapPtr())->refCount;
             break;
         case ValueKind::Table:
+            static_cast<const Table*>(heapPtr())->retain();
+            break;
         case ValueKind::Object:
         case ValueKind::Function:
             static_cast<RefCounted*>(heapPtr())->retain();
@@ -157,6 +159,8 @@ void Value::releaseHeap() noexcept {
             }
             break;
         case ValueKind::Table:
+            static_cast<const Table*>(heapPtr())->release();
+            break;
         case ValueKind::Object:
         case ValueKind::Function:
             static_cast<RefCounted*>(heapPtr())->release();
@@ -201,7 +205,7 @@ std::string_view Value::asString() const {
 
 Table& Value::asTable() const {
     if (!isTable()) kindError("table", *this);
-    return *static_cast<Table*>(static_cast<RefCounted*>(heapPtr()));
+    return *static_cast<Table*>(heapPtr());
 }
 
 Ref<Table> Value::tableRef() const {
@@ -236,7 +240,7 @@ std::string Value::toString(std::string_view def) const {
 }
 
 Table* Value::tablePtr() const noexcept {
-    return isTable() ? static_cast<Table*>(static_cast<RefCounted*>(heapPtr())) : nullptr;
+    return isTable() ? static_cast<Table*>(heapPtr()) : nullptr;
 }
 
 int64_t Value::getInt(const Value& key, int64_t def) const {

@@ -266,15 +266,26 @@ struct ValueHash {
     size_t operator()(const Value& v) const noexcept { return v.hash(); }
 };
 
-class Table final : public RefCounted {
+// A table is counted by its own references and is no RefCounted: without a virtual table and a
+// weak link it is 24 bytes smaller, and a large reply holds a table every few bytes. Ref<Table>
+// holds it as any counted object.
+class Table final {
 public:
     // Tables and their slots live in Value memory (base/value_arena.h).
     static void* operator new(size_t bytes) { return valuemem::allocate(bytes); }
     static void operator delete(void* p) noexcept { valuemem::release(p); }
 
+    void retain() const noexcept { ++refCount_; }
+    void release() const noexcept {
+        if (--refCount_ == 0) delete this;
+    }
+    int refCount() const noexcept { return refCount_; }
+
     static Ref<Table> make(size_t arrayHint = 0, size_t hashHint = 0);
     // Provided, so that making a table writes its members once instead of zeroing it first.
     Table() noexcept {}
+    Table(const Table&) = delete;
+    Table& operator=(const Table&) = delete;
     // A list 1..n of the given values.
     static Ref<Table> list(std::initializer_list<Value> values);
     // A table of key-value pairs.
@@ -395,12 +406,13 @@ private:
     static constexpr size_t kLinearMax = 8;  // entries searched linearly before an index is built
     static constexpr size_t kFirstEntries = 4;
 
+    mutable int refCount_ = 0;
+    uint32_t live_ = 0;           // entries with a key
     Slots<Value> arr_;            // keys 1..arr_.size(); nil slots are holes
     Slots<Entry> entries_;        // insertion order; a removed entry has a nil key
     valuemem::IndexSlots index_;  // open addressing into entries_ (-1 empty, -2 removed); empty
                                   // while the table is small
     uint32_t holes_ = 0;          // nil slots in arr_
-    uint32_t live_ = 0;           // entries with a key
 };
 
 class Table::Iterator {

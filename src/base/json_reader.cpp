@@ -18,7 +18,8 @@
 namespace {
 
 // The members of each container gather on a stack and its table is made at its final size when
-// it closes; long member names that repeat (the cells of table rows) share one string. It reads
+// it closes; long member names that repeat (the cells of table rows) share one string, and
+// objects of the same names one block of keys. It reads
 // only what it reads exactly as the document path of base/json.cpp does, and gives up on the
 // rest, nesting deeper than kDirectMaxDepth among it.
 constexpr size_t kDirectMaxDepth = 256;
@@ -362,8 +363,14 @@ private:
         const bool list = count > 0 && pairs[0].isInt() && pairs[0].asInt() == 1;
         Ref<Table> t;
         if (count > 0 && pairs[0].isString()) {
+            // Objects of the same names (the records of a list) share one block of keys.
+            Value& shape = shapes_[(count + pairs[0].hash()) % std::size(shapes_)];
             t = Table::make();
-            if (!t->fillNamed(pairs)) t = nullptr;
+            if (t->fillNamed(pairs, shape.tablePtr())) {
+                shape = Value(t);
+            } else {
+                t = nullptr;
+            }
         }
         if (!t) {
             t = list ? Table::make(count, 0) : Table::make(0, count);
@@ -383,6 +390,9 @@ private:
     std::vector<Value>& stack_;
     std::string scratch_;
     Value names_[64];
+    // The last object read of each of a few shapes (count and first name), whose keys the next of
+    // the same names shares.
+    Value shapes_[16];
     bool failed_ = false;
 };
 

@@ -4,6 +4,7 @@
 #include <emmintrin.h>
 #endif
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -58,6 +59,17 @@ private:
     static std::vector<Value>& sharedStack() {
         thread_local std::vector<Value> stack;
         return stack;
+    }
+
+    // After a very large container the stack's room goes back, so that it does not stand beside
+    // the values of the rest of the text.
+    void trimStack() {
+        if (stack_.capacity() <= kKeptStack || stack_.capacity() / 4 < stack_.size()) return;
+        std::vector<Value> smaller;
+        smaller.reserve(stack_.size() * 2);
+        for (Value& v : stack_)
+            smaller.push_back(std::move(v));
+        stack_.swap(smaller);
     }
 
     // How the member names of an object become keys: as the numbers give, or as design tables
@@ -315,6 +327,7 @@ private:
             }
         }
         stack_.resize(base);
+        trimStack();
         return Value(std::move(t));
     }
 
@@ -359,10 +372,11 @@ private:
         }
         const size_t count = (stack_.size() - base) / 2;
         std::span<Value> pairs(stack_.data() + base, stack_.size() - base);
-        // Members keyed 1, 2, ... fill the array part.
+        // Members keyed 1, 2, ... fill the array part: sized when the keys run from 1 to the count.
         const bool list = count > 0 && pairs[0].isInt() && pairs[0].asInt() == 1;
+        const bool sized = list && pairs[2 * (count - 1)] == Value(static_cast<int64_t>(count));
         Ref<Table> t;
-        if (count > 0 && pairs[0].isString()) {
+        if (count > 0 && !list) {
             // Objects of the same names (the records of a list) share one block of keys.
             Value& shape = shapes_[(count + pairs[0].hash()) % std::size(shapes_)];
             t = Table::make();
@@ -373,7 +387,7 @@ private:
             }
         }
         if (!t) {
-            t = list ? Table::make(count, 0) : Table::make(0, count);
+            t = sized ? Table::make(count, 0) : Table::make(0, count);
             for (size_t m = 0; m < count; ++m) {
                 const size_t before = t->size();
                 t->set(pairs[2 * m], std::move(pairs[2 * m + 1]));
@@ -382,6 +396,7 @@ private:
             }
         }
         stack_.resize(base);
+        trimStack();
         return Value(std::move(t));
     }
 

@@ -402,29 +402,21 @@ const void* Value::identity() const noexcept {
 
 // ---- Table ----
 
-Table::Keys* Table::newKeys(size_t capacity) {
-    if (capacity > UINT32_MAX) throw std::length_error("table too large");
-    auto* k = static_cast<Keys*>(valuemem::allocate(sizeof(Keys) + capacity * sizeof(Value)));
+Table::Keys* Table::newKeys(size_t capacity, size_t indexSize) {
+    if (capacity > UINT32_MAX || indexSize > UINT32_MAX) throw std::length_error("table too large");
+    auto* k = static_cast<Keys*>(valuemem::allocate(sizeof(Keys) + capacity * sizeof(Value) +
+                                                    indexSize * sizeof(int32_t)));
     k->refs = 1;
     k->size = 0;
     k->capacity = static_cast<uint32_t>(capacity);
-    k->indexSize = 0;
-    k->index = nullptr;
+    k->indexSize = static_cast<uint32_t>(indexSize);
+    std::fill(k->index(), k->index() + indexSize, -1);
     return k;
 }
 
 Table::Keys* Table::copyKeys(const Keys& keys, size_t capacity) {
-    Keys* k = newKeys(std::max<size_t>(capacity, keys.size));
-    if (keys.indexSize) {
-        try {
-            k->index = static_cast<int32_t*>(valuemem::allocate(keys.indexSize * sizeof(int32_t)));
-        } catch (...) {
-            valuemem::release(k);
-            throw;
-        }
-        std::copy(keys.index, keys.index + keys.indexSize, k->index);
-        k->indexSize = keys.indexSize;
-    }
+    Keys* k = newKeys(std::max<size_t>(capacity, keys.size), keys.indexSize);
+    std::copy(keys.index(), keys.index() + keys.indexSize, k->index());
     std::uninitialized_copy(keys.at(), keys.at() + keys.size, k->at());
     k->size = keys.size;
     return k;
@@ -433,7 +425,6 @@ Table::Keys* Table::copyKeys(const Keys& keys, size_t capacity) {
 void Table::releaseKeys(Keys* keys) noexcept {
     if (!keys || --keys->refs > 0) return;
     std::destroy(keys->at(), keys->at() + keys->size);
-    valuemem::release(keys->index);
     valuemem::release(keys);
 }
 
@@ -456,12 +447,12 @@ void Table::reserveEntry() {
     Keys& k = ownKeys();
     if (k.size == k.capacity) {
         // The first key makes room for a few, so that small records grow in one step.
-        Keys* grown = newKeys(std::max<size_t>(kFirstEntries, size_t{k.capacity} * 2));
+        Keys* grown =
+            newKeys(std::max<size_t>(kFirstEntries, size_t{k.capacity} * 2), k.indexSize);
+        std::copy(k.index(), k.index() + k.indexSize, grown->index());
         std::uninitialized_move(k.at(), k.at() + k.size, grown->at());
         std::destroy(k.at(), k.at() + k.size);
         grown->size = k.size;
-        grown->index = k.index;
-        grown->indexSize = k.indexSize;
         valuemem::release(&k);
         keys_ = grown;
     }
@@ -538,8 +529,9 @@ const Value* Table::findHash(const Value& key) const {
         return nullptr;
     }
     const size_t mask = k.indexSize - 1;
+    const int32_t* index = k.index();
     for (size_t i = keyHash(key) & mask;; i = (i + 1) & mask) {
-        const int32_t slot = k.index[i];
+        const int32_t slot = index[i];
         if (slot == -1) return nullptr;
         if (slot >= 0 && sameKey(keys[slot], key)) return &vals_[static_cast<size_t>(slot)];
     }
@@ -574,26 +566,24 @@ void Table::rehash(size_t minCapacity) {
     while (cap * 3 < std::max(minCapacity, size_t{live_} + 1) * 4)
         cap *= 2;
     const size_t room = std::max(size_t{live_}, minCapacity);
-    Keys* k = newKeys(room);
+    Keys* k = newKeys(room, cap);
     Slots<Value> vals;
     try {
         vals.reserve(room);
-        k->index = static_cast<int32_t*>(valuemem::allocate(cap * sizeof(int32_t)));
     } catch (...) {
         releaseKeys(k);
         throw;
     }
-    k->indexSize = static_cast<uint32_t>(cap);
-    std::fill(k->index, k->index + cap, -1);
+    int32_t* index = k->index();
     const size_t mask = cap - 1;
     const bool own = keys_ && keys_->refs == 1;
     for (size_t n = 0; n < vals_.size(); ++n) {
         Value& key = keys_->at()[n];
         if (key.isNil()) continue;
         size_t i = keyHash(key) & mask;
-        while (k->index[i] != -1)
+        while (index[i] != -1)
             i = (i + 1) & mask;
-        k->index[i] = static_cast<int32_t>(k->size);
+        index[i] = static_cast<int32_t>(k->size);
         ::new (static_cast<void*>(k->at() + k->size)) Value(own ? std::move(key) : Value(key));
         ++k->size;
         vals.push_back(std::move(vals_[n]));
@@ -638,10 +628,10 @@ void Table::setHash(const Value& key, Value v) {
         h = keyHash(key);
         const size_t mask = keys_->indexSize - 1;
         for (size_t i = h & mask;; i = (i + 1) & mask) {
-            const int32_t slot = keys_->index[i];
+            const int32_t slot = keys_->index()[i];
             if (slot == -1) break;
             if (slot >= 0 && sameKey(keyAt(static_cast<size_t>(slot)), key)) {
-                if (v.isNil()) ownKeys().index[i] = -2;
+                if (v.isNil()) ownKeys().index()[i] = -2;
                 storeInEntry(static_cast<size_t>(slot), std::move(v));
                 return;
             }
@@ -652,11 +642,12 @@ void Table::setHash(const Value& key, Value v) {
     }
     reserveEntry();
     Keys& k = *keys_;
+    int32_t* index = k.index();
     const size_t mask = k.indexSize - 1;
     size_t i = h & mask;
-    while (k.index[i] >= 0)
+    while (index[i] >= 0)
         i = (i + 1) & mask;
-    k.index[i] = static_cast<int32_t>(k.size);
+    index[i] = static_cast<int32_t>(k.size);
     ::new (static_cast<void*>(k.at() + k.size)) Value(key);
     ++k.size;
     vals_.push_back(std::move(v));
@@ -803,7 +794,7 @@ bool Table::fillNamed(std::span<Value> pairs, const Table* like) {
     if (!arr_.empty() || !vals_.empty()) return false;
     const size_t n = pairs.size() / 2;
     // The keys of a table of the same names, shared.
-    if (like && like->keys_ && like->arr_.empty() && like->live_ == n && like->vals_.size() == n &&
+    if (like && like->keys_ && like->live_ == n && like->vals_.size() == n &&
         valuemem::shareable(like->keys_)) {
         const Value* keys = like->keys_->at();
         size_t same = 0;
@@ -821,34 +812,36 @@ bool Table::fillNamed(std::span<Value> pairs, const Table* like) {
         }
     }
     for (size_t i = 0; i < n; ++i) {
-        if (!pairs[2 * i].isString()) return false;
+        // Texts, and integers other than 1, which would start the array part: every key goes to
+        // the hash part in its order.
+        const Value& key = pairs[2 * i];
+        if (!key.isString() && !(key.isInt() && key.load<int64_t>() != 1)) return false;
         // Where there will be no index, compare every pair of keys once, as the search would.
         for (size_t j = 0; n <= kLinearMax && j < i; ++j) {
-            if (sameKey(pairs[2 * i], pairs[2 * j])) return false;
+            if (sameKey(key, pairs[2 * j])) return false;
         }
     }
-    Keys* k = newKeys(n);
+    size_t cap = 0;
+    if (n > kLinearMax) {
+        cap = 8;
+        while (cap * 3 < (n + 1) * 4)
+            cap *= 2;
+    }
+    Keys* k = newKeys(n, cap);
     Slots<Value> vals;
     try {
         vals.reserve(n);
-        if (n > kLinearMax) {
-            size_t cap = 8;
-            while (cap * 3 < (n + 1) * 4)
-                cap *= 2;
-            k->index = static_cast<int32_t*>(valuemem::allocate(cap * sizeof(int32_t)));
-            k->indexSize = static_cast<uint32_t>(cap);
-            std::fill(k->index, k->index + cap, -1);
-        }
     } catch (...) {
         releaseKeys(k);
         throw;
     }
-    const size_t mask = k->indexSize - 1;
+    int32_t* index = k->index();
+    const size_t mask = cap - 1;
     for (size_t e = 0; e < n; ++e) {
-        if (k->indexSize) {
+        if (cap) {
             size_t i = keyHash(pairs[2 * e]) & mask;
-            for (; k->index[i] != -1; i = (i + 1) & mask) {
-                if (sameKey(k->at()[k->index[i]], pairs[2 * e])) {
+            for (; index[i] != -1; i = (i + 1) & mask) {
+                if (sameKey(k->at()[index[i]], pairs[2 * e])) {
                     // Two keys alike: the pairs go back as they were.
                     for (size_t m = 0; m < e; ++m) {
                         pairs[2 * m] = std::move(k->at()[m]);
@@ -858,7 +851,7 @@ bool Table::fillNamed(std::span<Value> pairs, const Table* like) {
                     return false;
                 }
             }
-            k->index[i] = static_cast<int32_t>(e);
+            index[i] = static_cast<int32_t>(e);
         }
         ::new (static_cast<void*>(k->at() + e)) Value(std::move(pairs[2 * e]));
         ++k->size;

@@ -352,10 +352,11 @@ public:
     template <class F>
     bool fillFrom(const Table& from, F&& f, ShareKeys share = ShareKeys::SameMemory);
     // Gives a table that never held a key the members of `pairs` (key, value, key, value ...),
-    // whose keys are texts, moved in as they are: what setting them in order gives. When `like`
-    // holds exactly these keys in this order, and nothing else, their block is shared. False,
-    // with the pairs left as they were and nothing done, when this table has held keys or two of
-    // the keys are the same.
+    // whose keys are texts or integers other than 1 (which would start the array part), moved in
+    // as they are: what setting them in order gives. When `like` holds exactly these keys in this
+    // order, and nothing else, their block is shared. False, with the pairs left as they were and
+    // nothing done, when this table has held keys, a key is of another kind or two of the keys are
+    // the same.
     bool fillNamed(std::span<Value> pairs, const Table* like = nullptr);
 
     // The sequence length: the count of keys 1, 2, ... up to the first gap.
@@ -388,23 +389,27 @@ public:
 private:
     friend class Value;
     // The keys of the hash part in entry order (a removed entry's key is nil) and their index, in
-    // one block of Value memory with the keys after the header; shared by its tables, and by its
-    // count.
+    // one block of Value memory: the header, `capacity` keys, then `indexSize` slots of open
+    // addressing into the entries (-1 empty, -2 removed). Shared by its tables, and counted.
     struct Keys {
         int refs;
         uint32_t size;       // entries made, removed ones among them: the tables' vals_.size()
         uint32_t capacity;   // keys the block holds
         uint32_t indexSize;  // 0 while the table is small, else a power of two
-        int32_t* index;      // open addressing into the entries (-1 empty, -2 removed)
         Value* at() noexcept { return reinterpret_cast<Value*>(this + 1); }
         const Value* at() const noexcept { return reinterpret_cast<const Value*>(this + 1); }
+        int32_t* index() noexcept { return reinterpret_cast<int32_t*>(at() + capacity); }
+        const int32_t* index() const noexcept {
+            return reinterpret_cast<const int32_t*>(at() + capacity);
+        }
     };
     template <class T>
     using Slots = valuemem::SlotVector<T>;
 
     static bool sameKey(const Value& a, const Value& b) noexcept;
     static size_t keyHash(const Value& key) noexcept;
-    static Keys* newKeys(size_t capacity);
+    // A block of room for `capacity` keys, with an empty index of `indexSize` slots.
+    static Keys* newKeys(size_t capacity, size_t indexSize = 0);
     static Keys* copyKeys(const Keys& keys, size_t capacity);
     static void releaseKeys(Keys* keys) noexcept;
     const Value& keyAt(size_t entry) const noexcept { return keys_->at()[entry]; }

@@ -404,8 +404,8 @@ const void* Value::identity() const noexcept {
 
 Table::Keys* Table::newKeys(size_t capacity, size_t indexSize) {
     if (capacity > UINT32_MAX || indexSize > UINT32_MAX) throw std::length_error("table too large");
-    auto* k = static_cast<Keys*>(valuemem::allocate(sizeof(Keys) + capacity * sizeof(Value) +
-                                                    indexSize * sizeof(int32_t)));
+    auto* k = static_cast<Keys*>(
+        valuemem::allocate(sizeof(Keys) + capacity * sizeof(Value) + indexSize * sizeof(int32_t)));
     k->refs = 1;
     k->size = 0;
     k->capacity = static_cast<uint32_t>(capacity);
@@ -447,8 +447,7 @@ void Table::reserveEntry() {
     Keys& k = ownKeys();
     if (k.size == k.capacity) {
         // The first key makes room for a few, so that small records grow in one step.
-        Keys* grown =
-            newKeys(std::max<size_t>(kFirstEntries, size_t{k.capacity} * 2), k.indexSize);
+        Keys* grown = newKeys(std::max<size_t>(kFirstEntries, size_t{k.capacity} * 2), k.indexSize);
         std::copy(k.index(), k.index() + k.indexSize, grown->index());
         std::uninitialized_move(k.at(), k.at() + k.size, grown->at());
         std::destroy(k.at(), k.at() + k.size);

@@ -365,6 +365,62 @@ TEST(Table, SharedKeysAreCopiedBeforeTheirFirstChange) {
     }
 }
 
+// The keys fillNamed takes: texts and integers other than 1, each into the hash part as setting it
+// would; anything else, or a key twice, leaves the pairs to set().
+TEST(Table, FillNamedTakesTextsAndNumbersOtherThanOne) {
+    auto numbered = [](int64_t first, int64_t count, int64_t repeated) {
+        std::vector<Value> pairs;
+        for (int64_t k = first; k < first + count; ++k) {
+            pairs.emplace_back(k);
+            pairs.emplace_back(k * 10);
+        }
+        if (repeated) {
+            pairs.emplace_back(repeated);
+            pairs.emplace_back(0);
+        }
+        return pairs;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Value> pairs;
+        bool filled;
+    };
+    Case cases[] = {
+        {"texts", {"a", 1, "b", 2}, true},
+        {"texts and numbers", {"a", 1, 7, 2, -3, 3}, true},
+        {"numbers from 2", numbered(2, 5, 0), true},
+        {"numbers from 2, indexed", numbered(2, 40, 0), true},
+        {"1 among numbers", {5, 1, 1, 2}, false},
+        {"a real", {"a", 1, 2.5, 2}, false},
+        {"a number twice", numbered(2, 5, 4), false},
+        {"a number twice, indexed", numbered(2, 40, 30), false},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<Value> before = c.pairs;
+        Ref<Table> t = makeRef<Table>();
+        ASSERT_EQ(t->fillNamed(c.pairs), c.filled);
+        if (!c.filled) {
+            ASSERT_EQ(c.pairs.size(), before.size());
+            for (size_t i = 0; i < before.size(); ++i)
+                EXPECT_EQ(c.pairs[i], before[i]);
+            continue;
+        }
+        Ref<Table> set = Table::make();
+        for (size_t i = 0; i + 1 < before.size(); i += 2)
+            set->set(before[i], before[i + 1]);
+        EXPECT_EQ(walk(Value(t)), walk(Value(set)));
+        for (size_t i = 0; i + 1 < before.size(); i += 2)
+            EXPECT_EQ(t->get(before[i]), before[i + 1]);
+        // Later changes work on it as on any table.
+        t->set(1, "one");
+        t->set(before[0], Value());
+        set->set(1, "one");
+        set->set(before[0], Value());
+        EXPECT_EQ(walk(Value(t)), walk(Value(set)));
+    }
+}
+
 // A table of the same names shares nothing with one whose keys differ in any way.
 TEST(Table, FillNamedLikeATableOfOtherKeysMakesItsOwn) {
     auto pairsOf = [](std::initializer_list<const char*> names) {

@@ -2,7 +2,8 @@
 // read from texts (the form replies are merged in), then into the writer and the logger's
 // redacted printing of what was read. A failure has a byte position inside the input; what the
 // writer writes reads back; the one-pass reader gives exactly what simdjson's document gives,
-// kinds, bits and walk order alike. No crash, no hang, no sanitizer report.
+// kinds, bits and walk order alike, and again after the same edit of every table of both. No
+// crash, no hang, no sanitizer report.
 
 #include <cstddef>
 #include <cstdint>
@@ -35,6 +36,20 @@ bool sameToTheBit(const Value& a, const Value& b) {
     return true;
 }
 
+// The same edit in every table, innermost first: its first text key removed, one key added.
+// Records read with the same names share their keys, so an edit of one must reach no other.
+void editEveryTable(const Value& v) {
+    Table* t = v.tablePtr();
+    if (!t) return;
+    Value first;
+    t->forEach([&](const Value& k, const Value& child) {
+        editEveryTable(child);
+        if (first.isNil() && k.isString()) first = k;
+    });
+    if (!first.isNil()) t->set(first, Value());
+    t->set("added by the fuzzer", 1);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -56,6 +71,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (!jsonDecode(written).ok()) std::abort();
         (void)jsonEncode(*v, JsonStyle::Pretty);
         (void)describeRedacted(*v);
+        editEveryTable(*v);
+        editEveryTable(*document);
+        if (!sameToTheBit(*v, *document)) std::abort();
     }
     return 0;
 }

@@ -414,6 +414,25 @@ Table::Keys* Table::newKeys(size_t capacity, size_t indexSize) {
     return k;
 }
 
+// The index for `entries` entries: a power of two from 8 on, at most three quarters full.
+size_t Table::indexSizeFor(size_t entries) noexcept {
+    size_t size = 8;
+    while (size * 3 < entries * 4)
+        size *= 2;
+    return size;
+}
+
+Table::Keys* Table::newKeysAndValues(size_t room, size_t indexSize, Slots<Value>& vals) {
+    Keys* k = newKeys(room, indexSize);
+    try {
+        vals.reserve(room);
+    } catch (...) {
+        releaseKeys(k);
+        throw;
+    }
+    return k;
+}
+
 Table::Keys* Table::copyKeys(const Keys& keys, size_t capacity) {
     Keys* k = newKeys(std::max<size_t>(capacity, keys.size), keys.indexSize);
     std::copy(keys.index(), keys.index() + keys.indexSize, k->index());
@@ -561,18 +580,9 @@ Value Table::get(std::string_view key) const {
 
 void Table::rehash(size_t minCapacity) {
     // The live entries, compacted into a block of this table's own, and a new index.
-    size_t cap = 8;
-    while (cap * 3 < std::max(minCapacity, size_t{live_} + 1) * 4)
-        cap *= 2;
-    const size_t room = std::max(size_t{live_}, minCapacity);
-    Keys* k = newKeys(room, cap);
+    const size_t cap = indexSizeFor(std::max(minCapacity, size_t{live_} + 1));
     Slots<Value> vals;
-    try {
-        vals.reserve(room);
-    } catch (...) {
-        releaseKeys(k);
-        throw;
-    }
+    Keys* k = newKeysAndValues(std::max(size_t{live_}, minCapacity), cap, vals);
     int32_t* index = k->index();
     const size_t mask = cap - 1;
     const bool own = keys_ && keys_->refs == 1;
@@ -820,20 +830,9 @@ bool Table::fillNamed(std::span<Value> pairs, const Table* like) {
             if (sameKey(key, pairs[2 * j])) return false;
         }
     }
-    size_t cap = 0;
-    if (n > kLinearMax) {
-        cap = 8;
-        while (cap * 3 < (n + 1) * 4)
-            cap *= 2;
-    }
-    Keys* k = newKeys(n, cap);
+    const size_t cap = n > kLinearMax ? indexSizeFor(n + 1) : 0;
     Slots<Value> vals;
-    try {
-        vals.reserve(n);
-    } catch (...) {
-        releaseKeys(k);
-        throw;
-    }
+    Keys* k = newKeysAndValues(n, cap, vals);
     int32_t* index = k->index();
     const size_t mask = cap - 1;
     for (size_t e = 0; e < n; ++e) {

@@ -410,6 +410,9 @@ private:
     static size_t keyHash(const Value& key) noexcept;
     // A block of room for `capacity` keys, with an empty index of `indexSize` slots.
     static Keys* newKeys(size_t capacity, size_t indexSize = 0);
+    static size_t indexSizeFor(size_t entries) noexcept;
+    // newKeys, and room for as many values in `vals`.
+    static Keys* newKeysAndValues(size_t room, size_t indexSize, Slots<Value>& vals);
     static Keys* copyKeys(const Keys& keys, size_t capacity);
     static void releaseKeys(Keys* keys) noexcept;
     const Value& keyAt(size_t entry) const noexcept { return keys_->at()[entry]; }

@@ -365,6 +365,24 @@ TEST(Table, SharedKeysAreCopiedBeforeTheirFirstChange) {
     }
 }
 
+// fillNamed of the pairs into a new table, checked: either it did what setting the pairs in order
+// does, or it left the pairs as they were. The table, or null when it was not filled.
+Ref<Table> fillNamedChecked(std::vector<Value>& pairs, const Table* like = nullptr) {
+    const std::vector<Value> before = pairs;
+    Ref<Table> t = makeRef<Table>();
+    if (!t->fillNamed(pairs, like)) {
+        EXPECT_EQ(pairs.size(), before.size());
+        for (size_t i = 0; i < before.size() && i < pairs.size(); ++i)
+            EXPECT_EQ(pairs[i], before[i]);
+        return nullptr;
+    }
+    Ref<Table> set = Table::make();
+    for (size_t i = 0; i + 1 < before.size(); i += 2)
+        set->set(before[i], before[i + 1]);
+    EXPECT_EQ(walk(Value(t)), walk(Value(set)));
+    return t;
+}
+
 // The keys fillNamed takes: texts and integers other than 1, each into the hash part as setting it
 // would; anything else, or a key twice, leaves the pairs to set().
 TEST(Table, FillNamedTakesTextsAndNumbersOtherThanOne) {
@@ -398,18 +416,12 @@ TEST(Table, FillNamedTakesTextsAndNumbersOtherThanOne) {
     for (Case& c : cases) {
         SCOPED_TRACE(c.what);
         const std::vector<Value> before = c.pairs;
-        Ref<Table> t = makeRef<Table>();
-        ASSERT_EQ(t->fillNamed(c.pairs), c.filled);
-        if (!c.filled) {
-            ASSERT_EQ(c.pairs.size(), before.size());
-            for (size_t i = 0; i < before.size(); ++i)
-                EXPECT_EQ(c.pairs[i], before[i]);
-            continue;
-        }
+        Ref<Table> t = fillNamedChecked(c.pairs);
+        ASSERT_EQ(t != nullptr, c.filled);
+        if (!t) continue;
         Ref<Table> set = Table::make();
         for (size_t i = 0; i + 1 < before.size(); i += 2)
             set->set(before[i], before[i + 1]);
-        EXPECT_EQ(walk(Value(t)), walk(Value(set)));
         for (size_t i = 0; i + 1 < before.size(); i += 2)
             EXPECT_EQ(t->get(before[i]), before[i + 1]);
         // Later changes work on it as on any table.
@@ -449,20 +461,9 @@ TEST(Table, FillNamedLikeATableOfOtherKeysMakesItsOwn) {
     };
     for (Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::vector<Value> before = c.pairs;
-        Ref<Table> t = makeRef<Table>();
-        EXPECT_EQ(t->fillNamed(c.pairs, like.get()), c.filled);
-        if (!c.filled) {
-            // The pairs are left as they were.
-            ASSERT_EQ(c.pairs.size(), before.size());
-            for (size_t i = 0; i < before.size(); ++i)
-                EXPECT_EQ(c.pairs[i], before[i]);
-            continue;
-        }
-        Ref<Table> set = Table::make();
-        for (size_t i = 0; i + 1 < before.size(); i += 2)
-            set->set(before[i], before[i + 1]);
-        EXPECT_EQ(walk(Value(t)), walk(Value(set)));
+        Ref<Table> t = fillNamedChecked(c.pairs, like.get());
+        EXPECT_EQ(t != nullptr, c.filled);
+        if (!t) continue;
         t->set("z", 26);
         EXPECT_TRUE(like->get("z").isNil());
         EXPECT_EQ(like->size(), 3u);

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -29,7 +30,10 @@ template <JsonNumbers kNumbers, bool kStrict>
 class DirectReader {
 public:
     explicit DirectReader(std::string_view text)
-        : p_(text.data()), end_(text.data() + text.size()), stack_(sharedStack()) {}
+        : p_(text.data()),
+          end_(text.data() + text.size()),
+          stack_(sharedStack()),
+          shapes_(text.size() >= kShapesFrom ? std::make_unique<Value[]>(kShapes) : nullptr) {}
     ~DirectReader() {
         stack_.clear();
         // A very large text's members go back; the next text reuses a smaller stack.
@@ -54,6 +58,8 @@ public:
 
 private:
     static constexpr size_t kKeptStack = size_t{1} << 16;
+    static constexpr size_t kShapes = 16;
+    static constexpr size_t kShapesFrom = size_t{16} << 10;
 
     // One stack per thread, reused so that small texts do not grow one each.
     static std::vector<Value>& sharedStack() {
@@ -377,13 +383,17 @@ private:
         const bool sized = list && pairs[2 * (count - 1)] == Value(static_cast<int64_t>(count));
         Ref<Table> t;
         if (count > 0 && !list) {
-            // Objects of the same names (the records of a list) share one block of keys.
-            Value& shape = shapes_[(count + pairs[0].hash()) % std::size(shapes_)];
             t = Table::make();
-            if (t->fillNamed(pairs, shape.tablePtr())) {
-                shape = Value(t);
+            if (!shapes_) {
+                if (!t->fillNamed(pairs)) t = nullptr;
             } else {
-                t = nullptr;
+                // Objects of the same names (the records of a list) share one block of keys.
+                Value& shape = shapes_[(count + pairs[0].hash()) % kShapes];
+                if (t->fillNamed(pairs, shape.tablePtr())) {
+                    shape = Value(t);
+                } else {
+                    t = nullptr;
+                }
             }
         }
         if (!t) {
@@ -406,8 +416,9 @@ private:
     std::string scratch_;
     Value names_[64];
     // The last object read of each of a few shapes (count and first name), whose keys the next of
-    // the same names shares.
-    Value shapes_[16];
+    // the same names shares; in a text large enough for its records to weigh (a small reply's go
+    // soon, and looking its shapes up costs more than their keys).
+    std::unique_ptr<Value[]> shapes_;
     bool failed_ = false;
 };
 

@@ -21,9 +21,9 @@ namespace {
 
 // The members of each container gather on a stack and its table is made at its final size when
 // it closes; long member names that repeat (the cells of table rows) share one string, and
-// objects of the same names one block of keys. It reads
-// only what it reads exactly as the document path of base/json.cpp does, and gives up on the
-// rest, nesting deeper than kDirectMaxDepth among it.
+// objects of the same names one block of keys. It reads only what it reads exactly as the
+// document path of base/json.cpp does, and gives up on the rest, nesting deeper than
+// kDirectMaxDepth among it.
 constexpr size_t kDirectMaxDepth = 256;
 
 template <JsonNumbers kNumbers, bool kStrict>

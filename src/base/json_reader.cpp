@@ -58,6 +58,7 @@ public:
 
 private:
     static constexpr size_t kKeptStack = size_t{1} << 16;
+    static constexpr size_t kNames = 64;
     static constexpr size_t kShapes = 16;
     static constexpr size_t kShapesFrom = size_t{16} << 10;
 
@@ -277,7 +278,8 @@ private:
     // A member name as a text key: a long one that an earlier member had is shared.
     Value nameKey(std::string_view name) {
         if (name.size() <= 14) return Value(name);
-        const size_t slot = std::hash<std::string_view>()(name) % std::size(names_);
+        if (!names_) names_ = std::make_unique<Value[]>(kNames);
+        const size_t slot = std::hash<std::string_view>()(name) % kNames;
         Value& cached = names_[slot];
         if (!cached.isString() || cached.asString() != name) cached = Value(name);
         return cached;
@@ -414,7 +416,8 @@ private:
     const char* end_;
     std::vector<Value>& stack_;
     std::string scratch_;
-    Value names_[64];
+    // Long member names read, made at the first (most replies have none).
+    std::unique_ptr<Value[]> names_;
     // The last object read of each of a few shapes (count and first name), whose keys the next of
     // the same names shares; in a text large enough for its records to weigh (a small reply's go
     // soon, and looking its shapes up costs more than their keys).

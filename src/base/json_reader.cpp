@@ -33,7 +33,7 @@ public:
         : p_(text.data()),
           end_(text.data() + text.size()),
           stack_(sharedStack()),
-          shapes_(text.size() >= kShapesFrom ? std::make_unique<Value[]>(kShapes) : nullptr) {}
+          shapes_(text.size() >= kShapesFrom ? std::make_unique<Ref<Table>[]>(kShapes) : nullptr) {}
     ~DirectReader() {
         stack_.clear();
         // A very large text's members go back; the next text reuses a smaller stack.
@@ -390,9 +390,9 @@ private:
                 if (!t->fillNamed(pairs)) t = nullptr;
             } else {
                 // Objects of the same names (the records of a list) share one block of keys.
-                Value& shape = shapes_[(count + pairs[0].hash()) % kShapes];
-                if (t->fillNamed(pairs, shape.tablePtr())) {
-                    shape = Value(t);
+                Ref<Table>& shape = shapes_[(count + pairs[0].hash()) % kShapes];
+                if (t->fillNamed(pairs, shape.get())) {
+                    shape = t;
                 } else {
                     t = nullptr;
                 }
@@ -421,7 +421,7 @@ private:
     // The last object read of each of a few shapes (count and first name), whose keys the next of
     // the same names shares; in a text large enough for its records to weigh (a small reply's go
     // soon, and looking its shapes up costs more than their keys).
-    std::unique_ptr<Value[]> shapes_;
+    std::unique_ptr<Ref<Table>[]> shapes_;
     bool failed_ = false;
 };
 

@@ -4,11 +4,13 @@
 #include <emmintrin.h>
 #endif
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -18,16 +20,20 @@
 namespace {
 
 // The members of each container gather on a stack and its table is made at its final size when
-// it closes; long member names that repeat (the cells of table rows) share one string. It reads
-// only what it reads exactly as the document path of base/json.cpp does, and gives up on the
-// rest, nesting deeper than kDirectMaxDepth among it.
+// it closes; long member names that repeat (the cells of table rows) share one string, and
+// objects of the same names one block of keys. It reads only what it reads exactly as the
+// document path of base/json.cpp does, and gives up on the rest, nesting deeper than
+// kDirectMaxDepth among it.
 constexpr size_t kDirectMaxDepth = 256;
 
 template <JsonNumbers kNumbers, bool kStrict>
 class DirectReader {
 public:
     explicit DirectReader(std::string_view text)
-        : p_(text.data()), end_(text.data() + text.size()), stack_(sharedStack()) {}
+        : p_(text.data()),
+          end_(text.data() + text.size()),
+          stack_(sharedStack()),
+          shapes_(text.size() >= kShapesFrom ? std::make_unique<Ref<Table>[]>(kShapes) : nullptr) {}
     ~DirectReader() {
         stack_.clear();
         // A very large text's members go back; the next text reuses a smaller stack.
@@ -52,11 +58,25 @@ public:
 
 private:
     static constexpr size_t kKeptStack = size_t{1} << 16;
+    static constexpr size_t kNames = 64;
+    static constexpr size_t kShapes = 16;
+    static constexpr size_t kShapesFrom = size_t{16} << 10;
 
     // One stack per thread, reused so that small texts do not grow one each.
     static std::vector<Value>& sharedStack() {
         thread_local std::vector<Value> stack;
         return stack;
+    }
+
+    // After a very large container the stack's room goes back, so that it does not stand beside
+    // the values of the rest of the text.
+    void trimStack() {
+        if (stack_.capacity() <= kKeptStack || stack_.capacity() / 4 < stack_.size()) return;
+        std::vector<Value> smaller;
+        smaller.reserve(stack_.size() * 2);
+        for (Value& v : stack_)
+            smaller.push_back(std::move(v));
+        stack_.swap(smaller);
     }
 
     // How the member names of an object become keys: as the numbers give, or as design tables
@@ -258,7 +278,8 @@ private:
     // A member name as a text key: a long one that an earlier member had is shared.
     Value nameKey(std::string_view name) {
         if (name.size() <= 14) return Value(name);
-        const size_t slot = std::hash<std::string_view>()(name) % std::size(names_);
+        if (!names_) names_ = std::make_unique<Value[]>(kNames);
+        const size_t slot = std::hash<std::string_view>()(name) % kNames;
         Value& cached = names_[slot];
         if (!cached.isString() || cached.asString() != name) cached = Value(name);
         return cached;
@@ -314,6 +335,7 @@ private:
             }
         }
         stack_.resize(base);
+        trimStack();
         return Value(std::move(t));
     }
 
@@ -358,15 +380,26 @@ private:
         }
         const size_t count = (stack_.size() - base) / 2;
         std::span<Value> pairs(stack_.data() + base, stack_.size() - base);
-        // Members keyed 1, 2, ... fill the array part.
+        // Members keyed 1, 2, ... fill the array part: sized when the keys run from 1 to the count.
         const bool list = count > 0 && pairs[0].isInt() && pairs[0].asInt() == 1;
+        const bool sized = list && pairs[2 * (count - 1)] == Value(static_cast<int64_t>(count));
         Ref<Table> t;
-        if (count > 0 && pairs[0].isString()) {
+        if (count > 0 && !list) {
             t = Table::make();
-            if (!t->fillNamed(pairs)) t = nullptr;
+            if (!shapes_) {
+                if (!t->fillNamed(pairs)) t = nullptr;
+            } else {
+                // Objects of the same names (the records of a list) share one block of keys.
+                Ref<Table>& shape = shapes_[(count + pairs[0].hash()) % kShapes];
+                if (t->fillNamed(pairs, shape.get())) {
+                    shape = t;
+                } else {
+                    t = nullptr;
+                }
+            }
         }
         if (!t) {
-            t = list ? Table::make(count, 0) : Table::make(0, count);
+            t = sized ? Table::make(count, 0) : Table::make(0, count);
             for (size_t m = 0; m < count; ++m) {
                 const size_t before = t->size();
                 t->set(pairs[2 * m], std::move(pairs[2 * m + 1]));
@@ -375,6 +408,7 @@ private:
             }
         }
         stack_.resize(base);
+        trimStack();
         return Value(std::move(t));
     }
 
@@ -382,7 +416,12 @@ private:
     const char* end_;
     std::vector<Value>& stack_;
     std::string scratch_;
-    Value names_[64];
+    // Long member names read, made at the first (most replies have none).
+    std::unique_ptr<Value[]> names_;
+    // The last object read of each of a few shapes (count and first name), whose keys the next of
+    // the same names shares; in a text large enough for its records to weigh (a small reply's go
+    // soon, and looking its shapes up costs more than their keys).
+    std::unique_ptr<Ref<Table>[]> shapes_;
     bool failed_ = false;
 };
 

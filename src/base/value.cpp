@@ -1,8 +1,10 @@
 #include "base/value.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <new>
 
 #include "base/number.h"
@@ -139,6 +141,8 @@ void Value::retainHeap() const noexcept {
             if (!isShortString()) ++static_cast<detail::StringRep*>(heapPtr())->refCount;
             break;
         case ValueKind::Table:
+            static_cast<const Table*>(heapPtr())->retain();
+            break;
         case ValueKind::Object:
         case ValueKind::Function:
             static_cast<RefCounted*>(heapPtr())->retain();
@@ -157,6 +161,8 @@ void Value::releaseHeap() noexcept {
             }
             break;
         case ValueKind::Table:
+            static_cast<const Table*>(heapPtr())->release();
+            break;
         case ValueKind::Object:
         case ValueKind::Function:
             static_cast<RefCounted*>(heapPtr())->release();
@@ -201,7 +207,7 @@ std::string_view Value::asString() const {
 
 Table& Value::asTable() const {
     if (!isTable()) kindError("table", *this);
-    return *static_cast<Table*>(static_cast<RefCounted*>(heapPtr()));
+    return *static_cast<Table*>(heapPtr());
 }
 
 Ref<Table> Value::tableRef() const {
@@ -236,7 +242,7 @@ std::string Value::toString(std::string_view def) const {
 }
 
 Table* Value::tablePtr() const noexcept {
-    return isTable() ? static_cast<Table*>(static_cast<RefCounted*>(heapPtr())) : nullptr;
+    return isTable() ? static_cast<Table*>(heapPtr()) : nullptr;
 }
 
 int64_t Value::getInt(const Value& key, int64_t def) const {
@@ -396,13 +402,99 @@ const void* Value::identity() const noexcept {
 
 // ---- Table ----
 
+Table::Keys* Table::newKeys(size_t capacity, size_t indexSize) {
+    if (capacity > UINT32_MAX || indexSize > UINT32_MAX) throw std::length_error("table too large");
+    auto* k = static_cast<Keys*>(
+        valuemem::allocate(sizeof(Keys) + capacity * sizeof(Value) + indexSize * sizeof(int32_t)));
+    k->refs = 1;
+    k->size = 0;
+    k->capacity = static_cast<uint32_t>(capacity);
+    k->indexSize = static_cast<uint32_t>(indexSize);
+    std::fill(k->index(), k->index() + indexSize, -1);
+    return k;
+}
+
+// The index for `entries` entries: a power of two from 8 on, at most three quarters full.
+size_t Table::indexSizeFor(size_t entries) noexcept {
+    size_t size = 8;
+    while (size * 3 < entries * 4)
+        size *= 2;
+    return size;
+}
+
+Table::Keys* Table::newKeysAndValues(size_t room, size_t indexSize, Slots<Value>& vals) {
+    Keys* k = newKeys(room, indexSize);
+    try {
+        vals.reserve(room);
+    } catch (...) {
+        releaseKeys(k);
+        throw;
+    }
+    return k;
+}
+
+Table::Keys* Table::copyKeys(const Keys& keys, size_t capacity) {
+    Keys* k = newKeys(std::max<size_t>(capacity, keys.size), keys.indexSize);
+    std::copy(keys.index(), keys.index() + keys.indexSize, k->index());
+    std::uninitialized_copy(keys.at(), keys.at() + keys.size, k->at());
+    k->size = keys.size;
+    return k;
+}
+
+void Table::releaseKeys(Keys* keys) noexcept {
+    if (!keys || --keys->refs > 0) return;
+    std::destroy(keys->at(), keys->at() + keys->size);
+    valuemem::release(keys);
+}
+
+Table::~Table() {
+    releaseKeys(keys_);
+}
+
+Table::Keys& Table::ownKeys() {
+    if (!keys_) {
+        keys_ = newKeys(kFirstEntries);
+    } else if (keys_->refs > 1) {
+        Keys* copy = copyKeys(*keys_, keys_->capacity);
+        --keys_->refs;
+        keys_ = copy;
+    }
+    return *keys_;
+}
+
+void Table::reserveEntry() {
+    Keys& k = ownKeys();
+    if (k.size == k.capacity) {
+        // The first key makes room for a few, so that small records grow in one step.
+        Keys* grown = newKeys(std::max<size_t>(kFirstEntries, size_t{k.capacity} * 2), k.indexSize);
+        std::copy(k.index(), k.index() + k.indexSize, grown->index());
+        std::uninitialized_move(k.at(), k.at() + k.size, grown->at());
+        std::destroy(k.at(), k.at() + k.size);
+        grown->size = k.size;
+        valuemem::release(&k);
+        keys_ = grown;
+    }
+    if (vals_.size() == vals_.capacity()) vals_.reserve(keys_->capacity);
+}
+
+void Table::takeKeysOf(const Table& from, ShareKeys share) {
+    Keys* k = from.keys_;
+    if (k && (share == ShareKeys::Always || valuemem::shareable(k))) {
+        ++k->refs;
+    } else if (k) {
+        k = copyKeys(*k, k->size);
+    }
+    releaseKeys(std::exchange(keys_, k));
+}
+
 Ref<Table> Table::make(size_t arrayHint, size_t hashHint) {
     Ref<Table> t = makeRef<Table>();
     if (arrayHint) t->arr_.reserve(arrayHint);
     if (hashHint > kLinearMax) {
         t->rehash(hashHint);
     } else if (hashHint) {
-        t->entries_.reserve(hashHint);
+        t->keys_ = newKeys(hashHint);
+        t->vals_.reserve(hashHint);
     }
     return t;
 }
@@ -444,22 +536,22 @@ size_t Table::keyHash(const Value& key) noexcept {
 }
 
 const Value* Table::findHash(const Value& key) const {
-    if (index_.empty()) {
+    if (!keys_) return nullptr;
+    const Keys& k = *keys_;
+    const Value* keys = k.at();
+    if (k.indexSize == 0) {
         // Small tables have no index: a linear scan beats hashing.
-        for (const Entry& e : entries_) {
-            if (sameKey(e.key, key)) return &e.value;
+        for (size_t i = 0; i < k.size; ++i) {
+            if (sameKey(keys[i], key)) return &vals_[i];
         }
         return nullptr;
     }
-    size_t h = keyHash(key);
-    size_t mask = index_.size() - 1;
-    for (size_t i = h & mask;; i = (i + 1) & mask) {
-        int32_t slot = index_[i];
+    const size_t mask = k.indexSize - 1;
+    const int32_t* index = k.index();
+    for (size_t i = keyHash(key) & mask;; i = (i + 1) & mask) {
+        const int32_t slot = index[i];
         if (slot == -1) return nullptr;
-        if (slot >= 0) {
-            const Entry& e = entries_[static_cast<size_t>(slot)];
-            if (sameKey(e.key, key)) return &e.value;
-        }
+        if (slot >= 0 && sameKey(keys[slot], key)) return &vals_[static_cast<size_t>(slot)];
     }
 }
 
@@ -487,55 +579,55 @@ Value Table::get(std::string_view key) const {
 }
 
 void Table::rehash(size_t minCapacity) {
-    // Compact the entries (dropping removed ones), then rebuild the index.
-    if (live_ != entries_.size()) {
-        Slots<Entry> kept;
-        kept.reserve(std::max(size_t{live_}, minCapacity));
-        for (Entry& e : entries_) {
-            if (!e.key.isNil()) kept.push_back(std::move(e));
-        }
-        entries_ = std::move(kept);
-    }
-    size_t cap = 8;
-    while (cap * 3 < std::max(minCapacity, entries_.size() + 1) * 4)
-        cap *= 2;
-    index_.assign(cap, -1);
-    size_t mask = cap - 1;
-    for (size_t n = 0; n < entries_.size(); ++n) {
-        size_t i = keyHash(entries_[n].key) & mask;
-        while (index_[i] != -1)
+    // The live entries, compacted into a block of this table's own, and a new index.
+    const size_t cap = indexSizeFor(std::max(minCapacity, size_t{live_} + 1));
+    Slots<Value> vals;
+    Keys* k = newKeysAndValues(std::max(size_t{live_}, minCapacity), cap, vals);
+    int32_t* index = k->index();
+    const size_t mask = cap - 1;
+    const bool own = keys_ && keys_->refs == 1;
+    for (size_t n = 0; n < vals_.size(); ++n) {
+        Value& key = keys_->at()[n];
+        if (key.isNil()) continue;
+        size_t i = keyHash(key) & mask;
+        while (index[i] != -1)
             i = (i + 1) & mask;
-        index_.set(i, static_cast<int32_t>(n));
+        index[i] = static_cast<int32_t>(k->size);
+        ::new (static_cast<void*>(k->at() + k->size)) Value(own ? std::move(key) : Value(key));
+        ++k->size;
+        vals.push_back(std::move(vals_[n]));
     }
-    if (entries_.capacity() < minCapacity) entries_.reserve(minCapacity);
+    releaseKeys(std::exchange(keys_, k));
+    vals_.swap(vals);
 }
 
-void Table::storeInEntry(Entry& e, Value v) {
+void Table::storeInEntry(size_t entry, Value v) {
     if (!v.isNil()) {
-        e.value = std::move(v);
+        vals_[entry] = std::move(v);
         return;
     }
     // Nil removes the entry: its key becomes nil, and the old key and value are destroyed only
     // after the table is consistent again.
-    Value oldKey = std::move(e.key);
-    Value oldValue = std::move(e.value);
+    Value oldKey = std::move(ownKeys().at()[entry]);
+    Value oldValue = std::move(vals_[entry]);
     --live_;
 }
 
 void Table::setHash(const Value& key, Value v) {
     size_t h = 0;
-    if (index_.empty()) {
-        for (Entry& e : entries_) {
-            if (sameKey(e.key, key)) {
-                storeInEntry(e, std::move(v));
+    if (!keys_ || keys_->indexSize == 0) {
+        for (size_t i = 0; i < vals_.size(); ++i) {
+            if (sameKey(keyAt(i), key)) {
+                storeInEntry(i, std::move(v));
                 return;
             }
         }
         if (v.isNil()) return;
-        if (entries_.size() < kLinearMax) {
-            // The first key makes room for a few, so that small records grow in one step.
-            if (entries_.capacity() == 0) entries_.reserve(kFirstEntries);
-            entries_.push_back(Entry{key, std::move(v)});
+        if (vals_.size() < kLinearMax) {
+            reserveEntry();
+            ::new (static_cast<void*>(keys_->at() + keys_->size)) Value(key);
+            ++keys_->size;
+            vals_.push_back(std::move(v));
             ++live_;
             return;
         }
@@ -543,29 +635,31 @@ void Table::setHash(const Value& key, Value v) {
         h = keyHash(key);
     } else {
         h = keyHash(key);
-        size_t mask = index_.size() - 1;
+        const size_t mask = keys_->indexSize - 1;
         for (size_t i = h & mask;; i = (i + 1) & mask) {
-            int32_t slot = index_[i];
+            const int32_t slot = keys_->index()[i];
             if (slot == -1) break;
-            if (slot >= 0) {
-                Entry& e = entries_[static_cast<size_t>(slot)];
-                if (sameKey(e.key, key)) {
-                    if (v.isNil()) index_.set(i, -2);
-                    storeInEntry(e, std::move(v));
-                    return;
-                }
+            if (slot >= 0 && sameKey(keyAt(static_cast<size_t>(slot)), key)) {
+                if (v.isNil()) ownKeys().index()[i] = -2;
+                storeInEntry(static_cast<size_t>(slot), std::move(v));
+                return;
             }
         }
         if (v.isNil()) return;
         // A new key: keep the index at most three quarters full, counting removed entries.
-        if ((entries_.size() + 1) * 4 > index_.size() * 3) rehash((live_ + 1) * 2);
+        if ((vals_.size() + 1) * 4 > size_t{keys_->indexSize} * 3) rehash((live_ + 1) * 2);
     }
-    size_t mask = index_.size() - 1;
+    reserveEntry();
+    Keys& k = *keys_;
+    int32_t* index = k.index();
+    const size_t mask = k.indexSize - 1;
     size_t i = h & mask;
-    while (index_[i] >= 0)
+    while (index[i] >= 0)
         i = (i + 1) & mask;
-    index_.set(i, static_cast<int32_t>(entries_.size()));
-    entries_.push_back(Entry{key, std::move(v)});
+    index[i] = static_cast<int32_t>(k.size);
+    ::new (static_cast<void*>(k.at() + k.size)) Value(key);
+    ++k.size;
+    vals_.push_back(std::move(v));
     ++live_;
 }
 
@@ -652,12 +746,13 @@ void Table::insertAt(size_t pos, Value v) {
 
 void Table::clear() {
     Slots<Value> arr;
-    Slots<Entry> entries;
+    Slots<Value> vals;
     arr.swap(arr_);
-    entries.swap(entries_);
-    index_.clear();
+    vals.swap(vals_);
+    Keys* keys = std::exchange(keys_, nullptr);
     holes_ = 0;
     live_ = 0;
+    releaseKeys(keys);
 }
 
 size_t Table::length() const noexcept {
@@ -680,12 +775,12 @@ std::vector<Value> Table::keys() const {
     return out;
 }
 
-Ref<Table> Table::shallowCopy() const {
+Ref<Table> Table::shallowCopy(ShareKeys share) const {
     Ref<Table> t = makeRef<Table>();
     t->arr_ = arr_;
+    t->vals_ = vals_;
+    t->takeKeysOf(*this, share);
     t->holes_ = holes_;
-    t->entries_ = entries_;
-    t->index_ = index_;
     t->live_ = live_;
     return t;
 }
@@ -704,46 +799,64 @@ Ref<Table> Table::deepCopy() const {
     return deepCopyAt(0);
 }
 
-bool Table::fillNamed(std::span<Value> pairs) {
-    if (!arr_.empty() || !entries_.empty()) return false;
+bool Table::fillNamed(std::span<Value> pairs, const Table* like) {
+    if (!arr_.empty() || !vals_.empty()) return false;
     const size_t n = pairs.size() / 2;
+    // The keys of a table of the same names, shared.
+    if (like && like->keys_ && like->live_ == n && like->vals_.size() == n &&
+        valuemem::shareable(like->keys_)) {
+        const Value* keys = like->keys_->at();
+        size_t same = 0;
+        while (same < n && sameKey(pairs[2 * same], keys[same]))
+            ++same;
+        if (same == n) {
+            Slots<Value> vals;
+            vals.reserve(n);
+            for (size_t e = 0; e < n; ++e)
+                vals.push_back(std::move(pairs[2 * e + 1]));
+            takeKeysOf(*like, ShareKeys::Always);
+            vals_.swap(vals);
+            live_ = static_cast<uint32_t>(n);
+            return true;
+        }
+    }
     for (size_t i = 0; i < n; ++i) {
-        if (!pairs[2 * i].isString()) return false;
+        // Texts, and integers other than 1, which would start the array part: every key goes to
+        // the hash part in its order.
+        const Value& key = pairs[2 * i];
+        if (!key.isString() && !(key.isInt() && key.load<int64_t>() != 1)) return false;
         // Where there will be no index, compare every pair of keys once, as the search would.
         for (size_t j = 0; n <= kLinearMax && j < i; ++j) {
-            if (sameKey(pairs[2 * i], pairs[2 * j])) return false;
+            if (sameKey(key, pairs[2 * j])) return false;
         }
     }
-    entries_.reserve(n);
-    for (size_t e = 0; e < n; ++e)
-        entries_.push_back(Entry{std::move(pairs[2 * e]), std::move(pairs[2 * e + 1])});
-    if (n <= kLinearMax) {
-        live_ = static_cast<uint32_t>(n);
-        return true;
-    }
-    size_t cap = 8;
-    while (cap * 3 < (n + 1) * 4)
-        cap *= 2;
-    index_.assign(cap, -1);
+    const size_t cap = n > kLinearMax ? indexSizeFor(n + 1) : 0;
+    Slots<Value> vals;
+    Keys* k = newKeysAndValues(n, cap, vals);
+    int32_t* index = k->index();
     const size_t mask = cap - 1;
     for (size_t e = 0; e < n; ++e) {
-        Entry& entry = entries_[e];
-        size_t i = keyHash(entry.key) & mask;
-        for (; index_[i] != -1; i = (i + 1) & mask) {
-            const Entry& other = entries_[static_cast<size_t>(index_[i])];
-            if (sameKey(other.key, entry.key)) {
-                // Two keys alike: the pairs go back as they were.
-                for (size_t k = 0; k < n; ++k) {
-                    pairs[2 * k] = std::move(entries_[k].key);
-                    pairs[2 * k + 1] = std::move(entries_[k].value);
+        if (cap) {
+            size_t i = keyHash(pairs[2 * e]) & mask;
+            for (; index[i] != -1; i = (i + 1) & mask) {
+                if (sameKey(k->at()[index[i]], pairs[2 * e])) {
+                    // Two keys alike: the pairs go back as they were.
+                    for (size_t m = 0; m < e; ++m) {
+                        pairs[2 * m] = std::move(k->at()[m]);
+                        pairs[2 * m + 1] = std::move(vals[m]);
+                    }
+                    releaseKeys(k);
+                    return false;
                 }
-                entries_.clear();
-                index_.clear();
-                return false;
             }
+            index[i] = static_cast<int32_t>(e);
         }
-        index_.set(i, static_cast<int32_t>(e));
+        ::new (static_cast<void*>(k->at() + e)) Value(std::move(pairs[2 * e]));
+        ++k->size;
+        vals.push_back(std::move(pairs[2 * e + 1]));
     }
+    releaseKeys(std::exchange(keys_, k));
+    vals_.swap(vals);
     live_ = static_cast<uint32_t>(n);
     return true;
 }
@@ -752,15 +865,15 @@ Table::Iterator Table::begin() const {
     return Iterator(this, 0);
 }
 Table::Iterator Table::end() const {
-    return Iterator(this, arr_.size() + entries_.size());
+    return Iterator(this, arr_.size() + vals_.size());
 }
 
 void Table::Iterator::skip() {
-    size_t total = t_->arr_.size() + t_->entries_.size();
+    size_t total = t_->arr_.size() + t_->vals_.size();
     while (pos_ < total) {
         if (pos_ < t_->arr_.size()) {
             if (!t_->arr_[pos_].isNil()) return;
-        } else if (!t_->entries_[pos_ - t_->arr_.size()].key.isNil()) {
+        } else if (!t_->keyAt(pos_ - t_->arr_.size()).isNil()) {
             return;
         }
         ++pos_;
@@ -770,6 +883,6 @@ void Table::Iterator::skip() {
 
 std::pair<Value, Value> Table::Iterator::operator*() const {
     if (pos_ < t_->arr_.size()) return {Value(static_cast<int64_t>(pos_ + 1)), t_->arr_[pos_]};
-    const Entry& e = t_->entries_[pos_ - t_->arr_.size()];
-    return {e.key, e.value};
+    const size_t e = pos_ - t_->arr_.size();
+    return {t_->keyAt(e), t_->vals_[e]};
 }

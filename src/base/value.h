@@ -266,15 +266,34 @@ struct ValueHash {
     size_t operator()(const Value& v) const noexcept { return v.hash(); }
 };
 
-class Table final : public RefCounted {
+// How a table that takes the keys of another (fillFrom, shallowCopy) holds them: shared, unless
+// they lie in an arena other than the one open (base/value_arena.h), which sharing would keep for
+// the table's life; or shared always, for a table that lives no longer than a merge.
+enum class ShareKeys { SameMemory, Always };
+
+// A table is counted by its own references and is no RefCounted: without a virtual table and a
+// weak link it is 24 bytes smaller, and a large reply holds a table every few bytes. Ref<Table>
+// holds it as any counted object. The keys of its hash part, with their index, sit in a block
+// apart from the values, which tables of the same keys share: records of one shape, the copies of
+// a table, a set of the keys of a table. The block is copied before its first change of a key.
+class Table final {
 public:
     // Tables and their slots live in Value memory (base/value_arena.h).
     static void* operator new(size_t bytes) { return valuemem::allocate(bytes); }
     static void operator delete(void* p) noexcept { valuemem::release(p); }
 
+    void retain() const noexcept { ++refCount_; }
+    void release() const noexcept {
+        if (--refCount_ == 0) delete this;
+    }
+    int refCount() const noexcept { return refCount_; }
+
     static Ref<Table> make(size_t arrayHint = 0, size_t hashHint = 0);
     // Provided, so that making a table writes its members once instead of zeroing it first.
     Table() noexcept {}
+    Table(const Table&) = delete;
+    Table& operator=(const Table&) = delete;
+    ~Table();
     // A list 1..n of the given values.
     static Ref<Table> list(std::initializer_list<Value> values);
     // A table of key-value pairs.
@@ -328,19 +347,17 @@ public:
     void clear();
     // Gives a table that never held a key the keys of `from`, each with its value mapped by f (a
     // value to a value that is not nil): what setting the keys of `from` in their order gives, but
-    // with the slots, hashes and index of `from` taken as they are. False (and nothing done) when
-    // this table has held keys.
+    // with the slots and the keys of `from` taken as they are (shared as `share` says). False (and
+    // nothing done) when this table has held keys.
     template <class F>
-    bool fillFrom(const Table& from, F&& f);
-    // For a table that is never freed, whose keys many tables take (fillFrom): its index is lent
-    // to the tables that take its keys and to their copies, each copying it before its first
-    // change of the index.
-    void lendIndexForever() noexcept { index_.lendForever(); }
+    bool fillFrom(const Table& from, F&& f, ShareKeys share = ShareKeys::SameMemory);
     // Gives a table that never held a key the members of `pairs` (key, value, key, value ...),
-    // whose keys are texts, moved in as they are: what setting them in order gives. False, with
-    // the pairs left as they were and nothing done, when this table has held keys or two of the
-    // keys are the same.
-    bool fillNamed(std::span<Value> pairs);
+    // whose keys are texts or integers other than 1 (which would start the array part), moved in
+    // as they are: what setting them in order gives. When `like` holds exactly these keys in this
+    // order, and nothing else, their block is shared. False, with the pairs left as they were and
+    // nothing done, when this table has held keys, a key is of another kind or two of the keys are
+    // the same.
+    bool fillNamed(std::span<Value> pairs, const Table* like = nullptr);
 
     // The sequence length: the count of keys 1, 2, ... up to the first gap.
     size_t length() const noexcept;
@@ -363,7 +380,7 @@ public:
     std::vector<Value> keys() const;
 
     Ref<Table> deepCopy() const;
-    Ref<Table> shallowCopy() const;
+    Ref<Table> shallowCopy(ShareKeys share = ShareKeys::SameMemory) const;
 
     class Iterator;
     Iterator begin() const;
@@ -371,21 +388,45 @@ public:
 
 private:
     friend class Value;
-    // 32 bytes: the hash of a key is computed again where the index needs it.
-    struct Entry {
-        Value key;
-        Value value;
+    // The keys of the hash part in entry order (a removed entry's key is nil) and their index, in
+    // one block of Value memory: the header, `capacity` keys, then `indexSize` slots of open
+    // addressing into the entries (-1 empty, -2 removed). Shared by its tables, and counted.
+    struct Keys {
+        int refs;
+        uint32_t size;       // entries made, removed ones among them: the tables' vals_.size()
+        uint32_t capacity;   // keys the block holds
+        uint32_t indexSize;  // 0 while the table is small, else a power of two
+        Value* at() noexcept { return reinterpret_cast<Value*>(this + 1); }
+        const Value* at() const noexcept { return reinterpret_cast<const Value*>(this + 1); }
+        int32_t* index() noexcept { return reinterpret_cast<int32_t*>(at() + capacity); }
+        const int32_t* index() const noexcept {
+            return reinterpret_cast<const int32_t*>(at() + capacity);
+        }
     };
     template <class T>
     using Slots = valuemem::SlotVector<T>;
 
     static bool sameKey(const Value& a, const Value& b) noexcept;
     static size_t keyHash(const Value& key) noexcept;
+    // A block of room for `capacity` keys, with an empty index of `indexSize` slots.
+    static Keys* newKeys(size_t capacity, size_t indexSize = 0);
+    static size_t indexSizeFor(size_t entries) noexcept;
+    // newKeys, and room for as many values in `vals`.
+    static Keys* newKeysAndValues(size_t room, size_t indexSize, Slots<Value>& vals);
+    static Keys* copyKeys(const Keys& keys, size_t capacity);
+    static void releaseKeys(Keys* keys) noexcept;
+    const Value& keyAt(size_t entry) const noexcept { return keys_->at()[entry]; }
     const Value* findHash(const Value& key) const;
     const Value* findOther(const Value& key) const;
     void setHash(const Value& key, Value v);
+    // The keys, copied first while other tables share them.
+    Keys& ownKeys();
+    // Room for one more entry, so that adding it throws nothing.
+    void reserveEntry();
     // Sets the value of an existing entry; nil removes the entry.
-    void storeInEntry(Entry& e, Value v);
+    void storeInEntry(size_t entry, Value v);
+    // The keys of `from` for this table, which has none yet (fillFrom, shallowCopy).
+    void takeKeysOf(const Table& from, ShareKeys share);
     void migrateFromHash();
     void appendSlowPath(Value v);
     Ref<Table> deepCopyAt(int depth) const;
@@ -395,12 +436,12 @@ private:
     static constexpr size_t kLinearMax = 8;  // entries searched linearly before an index is built
     static constexpr size_t kFirstEntries = 4;
 
-    Slots<Value> arr_;            // keys 1..arr_.size(); nil slots are holes
-    Slots<Entry> entries_;        // insertion order; a removed entry has a nil key
-    valuemem::IndexSlots index_;  // open addressing into entries_ (-1 empty, -2 removed); empty
-                                  // while the table is small
-    uint32_t holes_ = 0;          // nil slots in arr_
-    uint32_t live_ = 0;           // entries with a key
+    mutable int refCount_ = 0;
+    uint32_t live_ = 0;     // entries with a key
+    Slots<Value> arr_;      // keys 1..arr_.size(); nil slots are holes
+    Slots<Value> vals_;     // the values of the hash part by entry; nil for a removed entry
+    Keys* keys_ = nullptr;  // their keys; null while there has been none
+    uint32_t holes_ = 0;    // nil slots in arr_
 };
 
 class Table::Iterator {
@@ -455,16 +496,20 @@ Value Value::get(const Value& key) const {
 }
 
 template <class F>
-bool Table::fillFrom(const Table& from, F&& f) {
-    if (!arr_.empty() || !entries_.empty()) return false;
-    arr_.reserve(from.arr_.size());
+bool Table::fillFrom(const Table& from, F&& f, ShareKeys share) {
+    if (!arr_.empty() || !vals_.empty()) return false;
+    // Filled apart and put in place at the end, so that a throw leaves this table as it was.
+    Slots<Value> arr, vals;
+    arr.reserve(from.arr_.size());
     for (const Value& v : from.arr_)
-        arr_.push_back(v.isNil() ? Value() : f(v));
+        arr.push_back(v.isNil() ? Value() : f(v));
+    vals.reserve(from.vals_.size());
+    for (const Value& v : from.vals_)
+        vals.push_back(v.isNil() ? Value() : f(v));
+    takeKeysOf(from, share);
+    arr_.swap(arr);
+    vals_.swap(vals);
     holes_ = from.holes_;
-    entries_.reserve(from.entries_.size());
-    for (const Entry& e : from.entries_)
-        entries_.push_back(Entry{e.key, e.key.isNil() ? Value() : f(e.value)});
-    index_ = from.index_;
     live_ = from.live_;
     return true;
 }
@@ -477,9 +522,9 @@ inline bool Table::sameKeys(const Table& other) const noexcept {
         while (pos < n && t.arr_[pos].isNil())
             ++pos;
         if (pos < n) return Value(static_cast<int64_t>(pos + 1));
-        while (pos - n < t.entries_.size() && t.entries_[pos - n].key.isNil())
+        while (pos - n < t.vals_.size() && t.keyAt(pos - n).isNil())
             ++pos;
-        return pos - n < t.entries_.size() ? t.entries_[pos - n].key : Value();
+        return pos - n < t.vals_.size() ? t.keyAt(pos - n) : Value();
     };
     size_t i = 0, j = 0;
     for (size_t left = size(); left > 0; --left, ++i, ++j) {
@@ -497,8 +542,9 @@ void Table::forEach(F&& f) const {
     for (size_t i = 0; i < arr_.size(); ++i) {
         if (!arr_[i].isNil()) f(Value(static_cast<int64_t>(i + 1)), arr_[i]);
     }
-    for (size_t i = 0; i < entries_.size(); ++i) {
-        if (!entries_[i].key.isNil()) f(entries_[i].key, entries_[i].value);
+    // The block is read again at each entry: a removal in the callback may copy it.
+    for (size_t i = 0; i < vals_.size(); ++i) {
+        if (!keyAt(i).isNil()) f(keyAt(i), vals_[i]);
     }
 }
 

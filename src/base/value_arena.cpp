@@ -264,6 +264,12 @@ bool arenaOpen() noexcept {
     return tOpen != nullptr;
 }
 
+bool shareable(const void* block) noexcept {
+    const uintptr_t tag =
+        *reinterpret_cast<const uintptr_t*>(static_cast<const char*>(block) - kOwnerBytes);
+    return (tag & kMallocTag) != 0 || reinterpret_cast<Arena*>(tag) == tOpen;
+}
+
 void* allocate(size_t bytes) {
     if (Arena* a = tOpen) {
         const size_t need = (bytes + kOwnerBytes + 7) & ~size_t{7};

@@ -45,6 +45,9 @@ void returnFreeMemory() noexcept;
 
 // Whether an arena is open on this thread.
 bool arenaOpen() noexcept;
+// Whether a part that holds on to the block keeps no other memory alive than what it is made in
+// now: the block comes from malloc, or from the arena open on this thread.
+bool shareable(const void* block) noexcept;
 
 // A standard allocator over allocate/release, for the containers inside a table.
 template <class T>

@@ -1,9 +1,9 @@
 #pragma once
 // SlotVector: the growable arrays inside a table, in Value memory (base/value_arena.h).
 //
-// A pointer and two 32-bit counts, 16 bytes where std::vector takes 24: a table holds three, and
+// A pointer and two 32-bit counts, 16 bytes where std::vector takes 24: a table holds two, and
 // a large reply or the design-table store holds millions of tables. The elements are moved when
-// the array grows, so it suits types whose moves do not throw (Value and the table's entries).
+// the array grows, so it suits types whose moves do not throw (Value).
 
 #include <algorithm>
 #include <cstddef>
@@ -112,86 +112,6 @@ private:
     T* data_ = nullptr;
     uint32_t size_ = 0;
     uint32_t capacity_ = 0;
-};
-
-// The index of a table: a fixed number of int32 slots, as SlotVector, that may instead lend the
-// slots of a lasting index (one that is never freed), so that tables of one shape (the records
-// of every hero) need one index between them. A copy of a lent index is lent too; the first
-// write copies the slots.
-class IndexSlots {
-public:
-    IndexSlots() noexcept = default;
-    IndexSlots(const IndexSlots& other)
-        : data_(other.lent_ || other.size_ == 0 ? other.data_ : copyOf(other.data_, other.size_)),
-          size_(other.size_),
-          lent_(other.lent_) {}
-    IndexSlots(IndexSlots&& other) noexcept
-        : data_(std::exchange(other.data_, nullptr)),
-          size_(std::exchange(other.size_, 0)),
-          lent_(std::exchange(other.lent_, false)) {}
-    IndexSlots& operator=(const IndexSlots& other) {
-        if (this != &other) {
-            IndexSlots copy(other);
-            swap(copy);
-        }
-        return *this;
-    }
-    IndexSlots& operator=(IndexSlots&& other) noexcept {
-        IndexSlots moved(std::move(other));
-        swap(moved);
-        return *this;
-    }
-    ~IndexSlots() { release(lent_ ? nullptr : data_); }
-
-    size_t size() const noexcept { return size_; }
-    bool empty() const noexcept { return size_ == 0; }
-    int32_t operator[](size_t i) const noexcept { return data_[i]; }
-    // Writes slot i; lent slots are copied first.
-    void set(size_t i, int32_t v) {
-        if (lent_) own();
-        data_[i] = v;
-    }
-    // n slots of v in place of the slots.
-    void assign(size_t n, int32_t v) {
-        if (n > UINT32_MAX) throw std::length_error("table too large");
-        if (lent_ || n != size_) {
-            clear();
-            data_ = static_cast<int32_t*>(allocate(n * sizeof(int32_t)));
-            size_ = static_cast<uint32_t>(n);
-        }
-        std::fill(data_, data_ + n, v);
-    }
-    void clear() noexcept {
-        if (!lent_) release(data_);
-        data_ = nullptr;
-        size_ = 0;
-        lent_ = false;
-    }
-    // From now on the slots are never freed and every copy borrows them: for the index of a table
-    // that lives as long as the program.
-    void lendForever() noexcept {
-        if (size_ > 0) lent_ = true;
-    }
-    void swap(IndexSlots& other) noexcept {
-        std::swap(data_, other.data_);
-        std::swap(size_, other.size_);
-        std::swap(lent_, other.lent_);
-    }
-
-private:
-    static int32_t* copyOf(const int32_t* slots, uint32_t n) {
-        auto* copy = static_cast<int32_t*>(allocate(size_t{n} * sizeof(int32_t)));
-        std::copy(slots, slots + n, copy);
-        return copy;
-    }
-    void own() {
-        data_ = copyOf(data_, size_);
-        lent_ = false;
-    }
-
-    int32_t* data_ = nullptr;
-    uint32_t size_ = 0;
-    bool lent_ = false;
 };
 
 }  // namespace valuemem

@@ -77,8 +77,11 @@ void noteChanges(const Value& change, const Value& id, const Value& record) {
     Value keys = change.get(id);
     if (!keys.isTable()) change.set(id, keys = makeTable());
     if (!r) return;
-    // A new record takes the record's keys as they are.
-    if (keys.asTable().fillFrom(*r, [](const Value&) { return Value(true); })) return;
+    // A new record shares the record's keys, wherever they lie: the change record lives for one
+    // merge, and the model mostly keeps the record anyway.
+    if (keys.asTable().fillFrom(
+            *r, [](const Value&) { return Value(true); }, ShareKeys::Always))
+        return;
     r->forEach([&](const Value& k, const Value&) { keys.set(k, Value(true)); });
 }
 

@@ -75,7 +75,7 @@ TEST(Msgpack, TablesAreArraysOnlyWhenKeyedOneToN) {
         {"nested", makeMap({{"k", makeList({makeTable()})}}), "81a16b9180"},
         {"sixteen", sixteen, sixteenHex},
         {"skipped key", odd, "81a16101"},
-        {"handle", Value::object(makeRef<Table>()), "c0"},
+        {"handle", Value::object(makeRef<RefCounted>()), "c0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -275,22 +276,32 @@ TEST(Table, FillFromTakesTheKeysOfAnotherTable) {
     EXPECT_TRUE(used->empty());
 }
 
-// Tables that take their keys from a lasting table borrow its index: a change of keys in one of
-// them, or in a copy of one, reaches no other.
-TEST(Table, ABorrowedIndexIsCopiedBeforeItsFirstChange) {
-    static Table* const lasting = [] {
+// Tables that take the keys of another share them with it: a change of keys in any one of them
+// (the source, a taker, a copy of one, a table of the same names) reaches no other.
+TEST(Table, SharedKeysAreCopiedBeforeTheirFirstChange) {
+    auto source = [] {
         Ref<Table> t = Table::make();
         for (int i = 1; i <= 12; ++i)
             t->set("k" + std::to_string(i), i);
-        t->lendIndexForever();
-        return t.leak();
-    }();
-    auto take = [] {
-        Ref<Table> t = makeRef<Table>();
-        t->fillFrom(*lasting, [](const Value& v) { return v; });
         return t;
     };
-    // Every key of the lasting table holds its number, and no other key is there.
+    auto take = [](const Table& from) {
+        Ref<Table> t = makeRef<Table>();
+        t->fillFrom(from, [](const Value& v) { return v; });
+        return t;
+    };
+    // The same names in the same order, read into a table of their own.
+    auto named = [](const Table& like) {
+        std::vector<Value> pairs;
+        for (int i = 1; i <= 12; ++i) {
+            pairs.emplace_back("k" + std::to_string(i));
+            pairs.emplace_back(i);
+        }
+        Ref<Table> t = makeRef<Table>();
+        EXPECT_TRUE(t->fillNamed(pairs, &like));
+        return t;
+    };
+    // Every key of the source holds its number, and no other key is there.
     auto intact = [](const Table& t) {
         for (int i = 1; i <= 12; ++i) {
             if (t.get("k" + std::to_string(i)) != Value(i)) return false;
@@ -322,6 +333,7 @@ TEST(Table, ABorrowedIndexIsCopiedBeforeItsFirstChange) {
              t.set("k5", 50);
          },
          "k5", 50},
+        {"a value replaced", [](Table& t) { t.set("k7", 70); }, "k7", 70},
         {"enough keys added to grow the index",
          [](Table& t) {
              for (int i = 13; i <= 40; ++i)
@@ -332,11 +344,13 @@ TEST(Table, ABorrowedIndexIsCopiedBeforeItsFirstChange) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        // The change goes to a taker, to a copy of one, or to a deep copy of one.
-        for (int target = 0; target < 3; ++target) {
-            Ref<Table> a = take(), b = take();
-            Ref<Table> shallow = a->shallowCopy(), deep = a->deepCopy();
-            Table* tables[] = {a.get(), shallow.get(), deep.get()};
+        // The change goes to the source, a taker, a copy of one, a deep copy of one or a table of
+        // the same names.
+        for (int target = 0; target < 5; ++target) {
+            Ref<Table> from = source();
+            Ref<Table> a = take(*from), b = take(*from);
+            Ref<Table> shallow = a->shallowCopy(), deep = a->deepCopy(), same = named(*a);
+            Table* tables[] = {from.get(), a.get(), shallow.get(), deep.get(), same.get()};
             Table& changed = *tables[target];
             c.change(changed);
             EXPECT_EQ(changed.get(c.probe), c.probed);
@@ -347,9 +361,112 @@ TEST(Table, ABorrowedIndexIsCopiedBeforeItsFirstChange) {
                 }
             }
             EXPECT_TRUE(intact(*b));
-            EXPECT_TRUE(intact(*lasting));
-            EXPECT_TRUE(intact(*take()));
         }
+    }
+}
+
+// fillNamed of the pairs into a new table, checked: either it did what setting the pairs in order
+// does, or it left the pairs as they were. The table, or null when it was not filled.
+Ref<Table> fillNamedChecked(std::vector<Value>& pairs, const Table* like = nullptr) {
+    const std::vector<Value> before = pairs;
+    Ref<Table> t = makeRef<Table>();
+    if (!t->fillNamed(pairs, like)) {
+        EXPECT_EQ(pairs.size(), before.size());
+        for (size_t i = 0; i < before.size() && i < pairs.size(); ++i)
+            EXPECT_EQ(pairs[i], before[i]);
+        return nullptr;
+    }
+    Ref<Table> set = Table::make();
+    for (size_t i = 0; i + 1 < before.size(); i += 2)
+        set->set(before[i], before[i + 1]);
+    EXPECT_EQ(walk(Value(t)), walk(Value(set)));
+    return t;
+}
+
+// The keys fillNamed takes: texts and integers other than 1, each into the hash part as setting it
+// would; anything else, or a key twice, leaves the pairs to set().
+TEST(Table, FillNamedTakesTextsAndNumbersOtherThanOne) {
+    auto numbered = [](int64_t first, int64_t count, int64_t repeated) {
+        std::vector<Value> pairs;
+        for (int64_t k = first; k < first + count; ++k) {
+            pairs.emplace_back(k);
+            pairs.emplace_back(k * 10);
+        }
+        if (repeated) {
+            pairs.emplace_back(repeated);
+            pairs.emplace_back(0);
+        }
+        return pairs;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Value> pairs;
+        bool filled;
+    };
+    Case cases[] = {
+        {"texts", {"a", 1, "b", 2}, true},
+        {"texts and numbers", {"a", 1, 7, 2, -3, 3}, true},
+        {"numbers from 2", numbered(2, 5, 0), true},
+        {"numbers from 2, indexed", numbered(2, 40, 0), true},
+        {"1 among numbers", {5, 1, 1, 2}, false},
+        {"a real", {"a", 1, 2.5, 2}, false},
+        {"a number twice", numbered(2, 5, 4), false},
+        {"a number twice, indexed", numbered(2, 40, 30), false},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<Value> before = c.pairs;
+        Ref<Table> t = fillNamedChecked(c.pairs);
+        ASSERT_EQ(t != nullptr, c.filled);
+        if (!t) continue;
+        Ref<Table> set = Table::make();
+        for (size_t i = 0; i + 1 < before.size(); i += 2)
+            set->set(before[i], before[i + 1]);
+        for (size_t i = 0; i + 1 < before.size(); i += 2)
+            EXPECT_EQ(t->get(before[i]), before[i + 1]);
+        // Later changes work on it as on any table.
+        t->set(1, "one");
+        t->set(before[0], Value());
+        set->set(1, "one");
+        set->set(before[0], Value());
+        EXPECT_EQ(walk(Value(t)), walk(Value(set)));
+    }
+}
+
+// A table of the same names shares nothing with one whose keys differ in any way.
+TEST(Table, FillNamedLikeATableOfOtherKeysMakesItsOwn) {
+    auto pairsOf = [](std::initializer_list<const char*> names) {
+        std::vector<Value> pairs;
+        int n = 0;
+        for (const char* name : names) {
+            pairs.emplace_back(name);
+            pairs.emplace_back(++n);
+        }
+        return pairs;
+    };
+    Ref<Table> like = makeRef<Table>();
+    auto likePairs = pairsOf({"a", "b", "c"});
+    ASSERT_TRUE(like->fillNamed(likePairs));
+    struct Case {
+        const char* what;
+        std::vector<Value> pairs;
+        bool filled;
+    };
+    Case cases[] = {
+        {"the same names", pairsOf({"a", "b", "c"}), true},
+        {"another order", pairsOf({"b", "a", "c"}), true},
+        {"one fewer", pairsOf({"a", "b"}), true},
+        {"one more", pairsOf({"a", "b", "c", "d"}), true},
+        {"a name repeated", pairsOf({"a", "b", "a"}), false},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Ref<Table> t = fillNamedChecked(c.pairs, like.get());
+        EXPECT_EQ(t != nullptr, c.filled);
+        if (!t) continue;
+        t->set("z", 26);
+        EXPECT_TRUE(like->get("z").isNil());
+        EXPECT_EQ(like->size(), 3u);
     }
 }
 

@@ -2,7 +2,9 @@
 // read from texts (the form replies are merged in), then into the writer and the logger's
 // redacted printing of what was read. A failure has a byte position inside the input; what the
 // writer writes reads back; the one-pass reader gives exactly what simdjson's document gives,
-// kinds, bits and walk order alike. No crash, no hang, no sanitizer report.
+// kinds, bits and walk order alike, and again after the same edit of every table of both. Each
+// input is read alone and as a list of copies large enough for records of the same names to share
+// their keys. No crash, no hang, no sanitizer report.
 
 #include <cstddef>
 #include <cstdint>
@@ -35,6 +37,44 @@ bool sameToTheBit(const Value& a, const Value& b) {
     return true;
 }
 
+// The same edit in every table, innermost first: its first text key removed, one key added.
+// Records read with the same names share their keys, so an edit of one must reach no other.
+void editEveryTable(const Value& v) {
+    Table* t = v.tablePtr();
+    if (!t) return;
+    Value first;
+    t->forEach([&](const Value& k, const Value& child) {
+        editEveryTable(child);
+        if (first.isNil() && k.isString()) first = k;
+    });
+    if (!first.isNil()) t->set(first, Value());
+    t->set("added by the fuzzer", 1);
+}
+
+// The checks named at the head of this file, on one text.
+void checkText(std::string_view text) {
+    for (JsonNumbers numbers : {JsonNumbers::AsWritten, JsonNumbers::FromText}) {
+        Result<Value> v = jsonDecode(text, numbers);
+        Result<Value> document = jsonDecodeThroughDocument(text, numbers);
+        if (v.ok() != document.ok() || (v.ok() && !sameToTheBit(*v, *document))) std::abort();
+        if (!v) {
+            if (!v.error().hasPosition() || v.error().position > text.size()) std::abort();
+            continue;
+        }
+        std::string written = jsonEncode(*v);
+        if (!jsonDecode(written).ok()) std::abort();
+        (void)jsonEncode(*v, JsonStyle::Pretty);
+        (void)describeRedacted(*v);
+        editEveryTable(*v);
+        editEveryTable(*document);
+        if (!sameToTheBit(*v, *document)) std::abort();
+    }
+}
+
+// A list of copies of the input, at least this long: a text as large as those whose records share
+// their keys, with records of the same names in every copy.
+constexpr size_t kLargeText = size_t{17} << 10;
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -44,18 +84,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }();
     (void)quiet;
     std::string_view text(reinterpret_cast<const char*>(data), size);
-    for (JsonNumbers numbers : {JsonNumbers::AsWritten, JsonNumbers::FromText}) {
-        Result<Value> v = jsonDecode(text, numbers);
-        Result<Value> document = jsonDecodeThroughDocument(text, numbers);
-        if (v.ok() != document.ok() || (v.ok() && !sameToTheBit(*v, *document))) std::abort();
-        if (!v) {
-            if (!v.error().hasPosition() || v.error().position > size) std::abort();
-            continue;
-        }
-        std::string written = jsonEncode(*v);
-        if (!jsonDecode(written).ok()) std::abort();
-        (void)jsonEncode(*v, JsonStyle::Pretty);
-        (void)describeRedacted(*v);
+    checkText(text);
+    if (size == 0) return 0;
+    std::string copies = "[";
+    while (copies.size() < kLargeText) {
+        copies += text;
+        copies += ',';
     }
+    copies.back() = ']';
+    checkText(copies);
     return 0;
 }

@@ -150,6 +150,31 @@ TEST_F(GameModelMerge, PartsOfTheReplyThatTheCallerKeepsStayApart) {
     }
 }
 
+// When nothing but the data holds them, the parts the models keep are the reply's own tables, by
+// address: the item map, a numbered record and a hero's list fields are not copied.
+TEST_F(GameModelMerge, PartsOfTheReplyThatOnlyTheDataHoldsAreKeptAsTheyAre) {
+    Value data = json(R"({"autoStore": {"1": {"1001": 3, "1002": 4}, "2": {"7": [7, 2, 1, 1, 1,
+                          0, [3, 3, 3, 1], {"1": 9}]}, "3": {"20": {"1": 5, "2": 6}}}})");
+    // Addresses only: a reference held here would make the merge copy.
+    auto address = [&](std::initializer_list<Value> path) { return data.getPath(path).tablePtr(); };
+    const Table* items = address({"autoStore", 1});
+    const Table* record = address({"autoStore", 3, 20});
+    const Table* skills = address({"autoStore", 2, 7, 7});
+    const Table* equips = address({"autoStore", 2, 7, 8});
+    ASSERT_TRUE(items && record && skills && equips);
+    model().syncFromServer(data);
+    EXPECT_EQ(model().items().getItems().tablePtr(), items);
+    EXPECT_EQ(model().modules().get(20).tablePtr(), record);
+    Ref<Card> hero = model().cards().getCard(7);
+    ASSERT_TRUE(hero);
+    EXPECT_EQ(hero->getKVAttr("skills").tablePtr(), skills);
+    EXPECT_EQ(hero->getKVAttr("equips").tablePtr(), equips);
+    // What the model holds is what the reply said.
+    EXPECT_EQ(model().items().getOneItemById(1002), 4);
+    EXPECT_VALUE(model().modules().get(20), R"({"1": 5, "2": 6})");
+    EXPECT_VALUE(hero->getOriginData(), R"([7, 2, 1, 1, 1, 0, [3, 3, 3, 1], {"1": 9}])");
+}
+
 TEST_F(GameModelMerge, ChangeRecordListsDeletedAndUpdatedKeysAndUnknownModels) {
     sync(R"({"autoStore": {"1": {"1001": 3, "1002": 1}}})");
     log_.clear();

@@ -286,13 +286,12 @@ Value formatCardData(const Value& origin, ArrayTables tables) {
         {"connections", kEmpty}, {"trans", kEmpty},     {"transformers", kEmpty},
         {"skin", Value()},       {"playState", Value()}};
     constexpr int64_t kCount = std::size(kSlots);
-    // A record of every field, its values the slot numbers: a record with all of them takes its
-    // keys and their index from it.
+    // A record of every field, its values the slot numbers: a record with all of them shares its
+    // keys and their index.
     static Table* const kWhole = [] {
         Ref<Table> t = Table::make(0, kCount);
         for (int64_t n = 1; n <= kCount; ++n)
             t->set(kSlots[n - 1].first, Value(n));
-        t->lendIndexForever();
         return t.leak();
     }();
     if (!origin.isTable()) return makeTable();

@@ -248,7 +248,7 @@ TEST_F(GameUITest, TheCityIsStashedDuringABattleAndRebuiltWithItsStack) {
     Ref<ViewBase> second = ui_->stackUI("test.other", {2});
     director().runFrames(30);
     int rebuiltOnce = 0;
-    dynamic_cast<CityView&>(city).setRebuildFunc([&] { ++rebuiltOnce; });
+    dynamic_cast<CityView&>(city).setOnRebuildFunc([&] { ++rebuiltOnce; });
     test::PlainView::log().clear();
 
     ui_->closeUIRoot();

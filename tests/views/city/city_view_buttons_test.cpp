@@ -6,7 +6,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "city_fixture.h"
@@ -478,6 +481,70 @@ TEST_F(CityButtons, TheSideMenuCollapsesAndExpandsItsTwoStrips) {
     EXPECT_FALSE(city.isMenuCollapsed());
     EXPECT_EQ(at(vertical), engine::Vec2(0, 0));
     EXPECT_EQ(at(horizontal), engine::Vec2(0, 0));
+}
+
+}  // namespace
+
+namespace {
+
+// The hub's controls (its buttons and the two tappable panels, hidden ones too, which some
+// channels show) lie inside the design screen without overlapping one another; a building is
+// placed with the scene at its own scroll position, where it must not lie under a fixed control.
+TEST_F(CityButtons, NoTwoControlsOverlapAndEachLiesOnTheScreen) {
+    openCity();
+    auto rectOf = [](const engine::Node& n) {
+        const engine::Size s = n.getContentSize();
+        const engine::Vec2 lo = n.convertToWorldSpace({0, 0});
+        const engine::Vec2 hi = n.convertToWorldSpace({s.width, s.height});
+        return engine::Rect(lo, engine::Size(hi.x - lo.x, hi.y - lo.y));
+    };
+    auto overlap = [](const engine::Rect& a, const engine::Rect& b) {
+        return a.getMinX() < b.getMaxX() && b.getMinX() < a.getMaxX() &&
+               a.getMinY() < b.getMaxY() && b.getMinY() < a.getMaxY();
+    };
+    auto onScreen = [](const engine::Rect& r) {
+        return r.getMinX() >= 0 && r.getMinY() >= 0 && r.getMaxX() <= 1920 && r.getMaxY() <= 1080;
+    };
+    // The fixed controls: every button outside the scene, and the panels that take taps.
+    std::vector<std::pair<std::string, engine::Rect>> fixed;
+    std::function<void(engine::Node&)> collect = [&](engine::Node& n) {
+        for (const Ref<engine::Node>& child : n.getChildren()) {
+            if (child.get() == &scene()) continue;
+            if (dynamic_cast<engine::Button*>(child.get()))
+                fixed.push_back({child->getName(), rectOf(*child)});
+            collect(*child);
+        }
+    };
+    collect(*city_->uiWidget());
+    for (const char* panel : {"panel_left.panel_function_reward", "panel_btns"})
+        fixed.push_back({panel, rectOf(*node(panel))});
+    EXPECT_GE(fixed.size(), 19u);
+    for (size_t i = 0; i < fixed.size(); ++i) {
+        EXPECT_TRUE(onScreen(fixed[i].second)) << fixed[i].first;
+        for (size_t j = i + 1; j < fixed.size(); ++j)
+            EXPECT_FALSE(overlap(fixed[i].second, fixed[j].second))
+                << fixed[i].first << " and " << fixed[j].first;
+    }
+    // The buildings in the scene, each pair (button and overlay) one control.
+    std::vector<std::pair<std::string, engine::Rect>> placed;
+    for (const CityView::Building& b : CityView::buildings()) {
+        SCOPED_TRACE(b.button);
+        scene().jumpToPercentHorizontal(b.percent);
+        for (const std::string& name : {std::string(b.button), std::string(b.button) + "_1"}) {
+            const engine::Rect r = rectOf(*node(name));
+            EXPECT_TRUE(onScreen(r)) << name;
+            for (const auto& [other, at] : fixed)
+                EXPECT_FALSE(overlap(r, at)) << name << " under " << other;
+        }
+        placed.push_back({std::string(b.button), rectOf(*node(b.button))});
+    }
+    scene().jumpToPercentHorizontal(50);
+    for (size_t i = 0; i < placed.size(); ++i) {
+        const engine::Rect a = rectOf(*node(placed[i].first));
+        for (size_t j = i + 1; j < placed.size(); ++j)
+            EXPECT_FALSE(overlap(a, rectOf(*node(placed[j].first))))
+                << placed[i].first << " and " << placed[j].first;
+    }
 }
 
 }  // namespace

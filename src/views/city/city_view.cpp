@@ -99,9 +99,9 @@ void CityView::onCreate(Args) {
     viewSchedule([this] { onOneSecond(); }, 1, 1);
     registerMessages();
     countDownFuncs_.clear();
-    logInfo(kTag,
-            "the city's scene effects, the unlock animations and the badge tiers are not built "
-            "yet: skipped");
+    logInfo(kTag, "the city's scene effects and walking characters are not built yet: skipped");
+    logInfo(kTag, "the feature unlock animations are not built yet: skipped");
+    logInfo(kTag, "the badge tiers are not built yet: skipped");
     if (!lastPlayerLv_) {
         const Value player = cityPlayer();
         lastPlayerLv_ = player.getInt("level");

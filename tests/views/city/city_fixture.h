@@ -33,15 +33,20 @@ inline constexpr double kCityDeviceT0 = 1700000000;
 // 2026-03-03 21:06:58 UTC: 03/04 05:06 on the server's wall clock (zone "cn", UTC+8).
 inline constexpr double kCityServerTime = 1772572018;
 
-// The player of the tests: level 30, VIP 4, title 3, the first four story chapters passed.
-inline Value cityLoginData() {
+// The story's chapters 1 to n of the normal dungeon, every place passed with three stars.
+inline Value passedChapters(int n) {
     Value chapters = makeTable();
-    for (int c = 1; c <= 4; ++c) {
+    for (int c = 1; c <= n; ++c) {
         Value places = makeTable();
         for (int p = 1; p <= 10; ++p)
             places.set(std::to_string(p), 3);
         chapters.set(std::to_string(c), places);
     }
+    return makeMap({{"1", chapters}});
+}
+
+// The player of the tests: level 30, VIP 4, title 3, the first four story chapters passed.
+inline Value cityLoginData() {
     Value player = makeMap({{"playerId", 500012},
                             {"name", "Ann"},
                             {"level", 30},
@@ -54,7 +59,7 @@ inline Value cityLoginData() {
                             {"totalRecharge", 100},
                             {"guildId", 0}});
     Value modules = makeMap({{"3", makeMap({{"evaluationReward", 0}})},
-                             {"11", makeMap({{"1", chapters}})},
+                             {"11", passedChapters(4)},
                              {"19", makeMap({{"playerTitle", 3}})},
                              {"69", makeMap({{"rewardLine", makeTable()}})}});
     return makeMap(

@@ -83,14 +83,7 @@ protected:
     // Every feature open: the player past every level and story stage they ask for.
     void openEverything() {
         setPlayer({{"level", 99}});
-        Value chapters = makeTable();
-        for (int c = 1; c <= 12; ++c) {
-            Value places = makeTable();
-            for (int p = 1; p <= 10; ++p)
-                places.set(std::to_string(p), 3);
-            chapters.set(std::to_string(c), places);
-        }
-        setRecord(ModulesRecord::dungeonModule, makeMap({{"1", chapters}}));
+        setRecord(ModulesRecord::dungeonModule, test::passedChapters(12));
         setRecord(ModulesRecord::flagModule, makeMap({{"shopMystery", 1}}));
     }
     void press(const Control& c) {

@@ -725,6 +725,8 @@ Attempt tryOpen(const Step& step, StepProgress& p) {
         p.finding = "there is no root view";
         return Attempt::waiting();
     }
+    // The root itself (the city) is opened already: its tree is the one to dump.
+    if (gGameUI->rootIs(step.path.view)) return Attempt::holds();
     gGameUI->stackUI(step.path.view, step.args);
     return Attempt::holds();
 }

@@ -80,8 +80,8 @@ using EnvLookup = std::function<std::optional<std::string>(const std::string& na
 [[nodiscard]] Result<std::vector<Step>> loadDrive(const std::string& path);
 
 // The road of --open: once "city.view" is the root and shown (within cityTimeout), the view is
-// stacked with the arguments; then, once it is shown and still, its tree is written to dumpFile
-// (none when empty).
+// stacked with the arguments (the root view itself is not stacked again); then, once it is shown
+// and still, its tree is written to dumpFile (none when empty).
 std::vector<Step> openSteps(const std::string& view, std::vector<Value> args,
                             const std::string& dumpFile, double cityTimeout);
 

@@ -6,6 +6,7 @@
 
 #include "app/game_net.h"
 #include "app/sdk_entry_points.h"
+#include "app/uieasy_link.h"
 #include "base/log.h"
 #include "def/ui_def.h"
 #include "engine/actions.h"
@@ -139,6 +140,9 @@ Ref<ViewBase> GameUI::createView_(std::string_view name, engine::Node* parent, S
 }
 
 Ref<ViewBase> GameUI::createView(std::string_view name, engine::Node* parent) {
+    // A part of a screen (the chat strip, a right panel) whose screen is not built: the caller
+    // goes on without it.
+    if (!viewBuilt(name)) return {};
     return createView_(name, parent, StackEntry::No);
 }
 
@@ -329,8 +333,7 @@ void GameUI::onStackViewExit(int position, const std::string& nodeName,
     if (position == size()) {
         uiStack_.pop_back();
         if (topUI_) {
-            const bool listed = std::find(ui::NO_CITY_ANI_VIEW.begin(), ui::NO_CITY_ANI_VIEW.end(),
-                                          viewName) != ui::NO_CITY_ANI_VIEW.end();
+            const bool listed = ui::isNoCityAniView(viewName);
             engine::performWithDelay(
                 *baseLayer_,
                 [life = Life(life_), slide = listed ? SlideIn::No : SlideIn::Yes] {

@@ -133,6 +133,7 @@ public:
     // root; a name without a screen throws and pushes nothing.
     Ref<ViewBase> stackUI(std::string_view name, ViewArgs args = {});
     // Creates the view, named and shown, on top of the parent when one is given; not initialised.
+    // A name without a screen gives null and a warning (viewBuilt of app/uieasy_link.h).
     Ref<ViewBase> createView(std::string_view name, engine::Node* parent = nullptr);
     // A bare view showing that layout (none when empty); the node name defaults to the layout's.
     Ref<ViewBase> createSimpleView(std::string_view layout = {}, engine::Node* parent = nullptr,

@@ -242,6 +242,7 @@ void NetPanels::hideConnecting(ResetCount reset) {
 
 Ref<ViewBase> NetPanels::showErrorMessagePanel(Value options, std::function<void()> onClosed) {
     Ref<ViewBase> box = ui_.createView(GameUI::kMessageBoxView, &ui_.topLayer());
+    if (!box) return box;
     box->setPosition(gDisplay.designOrigin);
     // Counted on the top layer, so the dark background goes behind the panel itself.
     box->addToRootLayer(GameUI::kTopLayerName);
@@ -261,6 +262,7 @@ Ref<ViewBase> NetPanels::showErrorMessagePanel(Value options, std::function<void
 
 Ref<ViewBase> NetPanels::showErrorPanel(std::string text, std::function<void()> onOk) {
     Ref<ViewBase> box = ui_.createView(GameUI::kErrorBoxView, &ui_.topLayer());
+    if (!box) return box;
     box->setPosition(gDisplay.designOrigin);
     box->addToRootLayer(GameUI::kTopLayerName);
     ui_.enableTopLayerSwallow(kErrorPanelCounter, TopLayerHold::Hold);

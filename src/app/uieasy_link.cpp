@@ -22,21 +22,34 @@
 #include "mvc/ui_module.h"
 #include "mvc/view_base.h"
 #include "mvc/view_registry.h"
+#include "uieasy/box_easy.h"
 #include "uieasy/host.h"
 #include "uieasy/screen_host.h"
+#include "utils/langtool.h"
 
 namespace {
 
 constexpr std::string_view kPreloadingView = "common.preloading";
 constexpr int kPreloadingZ = 1;
 
-bool viewBuilt(std::string_view name) {
+}  // namespace
+
+bool viewBuilt(std::string_view name, std::string_view control, MissingView missing) {
     if (mvc::findView(name)) return true;
-    logf(LogLevel::Warn, "[GameUI]", "no screen {}: not opened", name);
+    if (control.empty()) {
+        logf(LogLevel::Warn, "[GameUI]", "no screen {}: not opened", name);
+    } else {
+        logf(LogLevel::Warn, "[GameUI]", "no screen {} for {}: not opened", name, control);
+    }
+    if (missing == MissingView::Tip) uieasy::showTip(langtool::getStr("to_be_continued"));
     return false;
 }
 
-}  // namespace
+Ref<ViewBase> stackFromControl(std::string_view control, std::string_view name,
+                               std::vector<Value> args) {
+    if (!gGameUI || !viewBuilt(name, control, MissingView::Tip)) return nullptr;
+    return gGameUI->stackUI(name, std::move(args));
+}
 
 void installUieasyHost() {
     uieasy::Host host;
@@ -67,8 +80,8 @@ void installUieasyHost() {
         return gGameModel->modules().record(ModulesRecord::timedItemModule).get(instanceId);
     };
     host.rootView = []() -> engine::Node* { return gGameUI ? gGameUI->getUIRoot() : nullptr; };
-    // The kit opens screens that may not be built yet (the tips, the battle): those are skipped
-    // with a warning rather than raised.
+    // The kit opens screens that may not be built yet (the tips, the battle, a screen after a
+    // reply): those are skipped with a warning rather than raised.
     host.stackUI = [](std::string_view name, const std::vector<Value>& args) -> engine::Node* {
         if (!gGameUI || !viewBuilt(name)) return nullptr;
         return gGameUI->stackUI(name, args).get();
@@ -110,7 +123,7 @@ void installScreenHost() {
                          std::vector<Value> args) -> Ref<engine::Node> {
         if (!gGameUI) return nullptr;
         Ref<ViewBase> view = gGameUI->createView(name, &parent);
-        view->init(std::move(args));
+        if (view) view->init(std::move(args));
         return view;
     };
     host.addToRootLayer = [](engine::Node& view, std::string_view layer) {
@@ -120,8 +133,14 @@ void installScreenHost() {
         auto* v = dynamic_cast<ViewBase*>(&view);
         return v ? v->getResourceNode() : nullptr;
     };
+    // A screen the kit stacks after a request (a reveal, a result) that is not built yet is
+    // skipped with the log line; the entry routines asked viewBuilt before their request.
     host.stackUI = [](std::string_view name, std::vector<Value> args) -> Ref<engine::Node> {
-        return gGameUI ? gGameUI->stackUI(name, std::move(args)) : nullptr;
+        if (!gGameUI || !viewBuilt(name)) return nullptr;
+        return gGameUI->stackUI(name, std::move(args));
+    };
+    host.viewBuilt = [](std::string_view name, std::string_view control) {
+        return viewBuilt(name, control, MissingView::Tip);
     };
     host.isTheViewInTop = [](std::string_view name) {
         return gGameUI && gGameUI->isTheViewInTop(name);

@@ -27,6 +27,27 @@ void registerView(ViewEntry entry) {
     entries.emplace(std::move(name), std::move(entry));
 }
 
+std::optional<ViewEntry> replaceView(ViewEntry entry) {
+    auto& entries = registry();
+    std::optional<ViewEntry> previous;
+    if (auto it = entries.find(entry.name); it != entries.end()) {
+        previous = std::move(it->second);
+        entries.erase(it);
+    }
+    std::string name = entry.name;
+    entries.emplace(std::move(name), std::move(entry));
+    return previous;
+}
+
+void restoreView(std::string_view name, std::optional<ViewEntry> previous) {
+    auto& entries = registry();
+    if (auto it = entries.find(name); it != entries.end()) entries.erase(it);
+    if (previous) {
+        std::string key = previous->name;
+        entries.emplace(std::move(key), std::move(*previous));
+    }
+}
+
 const ViewEntry* findView(std::string_view name) {
     auto& entries = registry();
     auto it = entries.find(name);

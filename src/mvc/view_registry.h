@@ -10,6 +10,7 @@
 // is linked whole for that reason (the target views_all).
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -31,6 +32,11 @@ struct ViewEntry {
 
 // A second registration of a name is a programming error (std::logic_error).
 void registerView(ViewEntry entry);
+// Puts the entry in the place of its name's registration and gives back the one it replaced
+// (nothing when the name had none); restoreView puts that back, or removes the name when it
+// is nothing. For stand-ins that tests register for their own lifetime.
+std::optional<ViewEntry> replaceView(ViewEntry entry);
+void restoreView(std::string_view name, std::optional<ViewEntry> previous);
 // Null for a name without a screen.
 const ViewEntry* findView(std::string_view name);
 // Every registered view name, in name order.

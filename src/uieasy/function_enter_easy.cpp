@@ -34,6 +34,20 @@ constexpr int64_t kOfficialLadder = 131;
 constexpr int64_t kWorldBoss = 141;
 constexpr int64_t kMall = 201;
 
+// The screens of the routes.
+constexpr std::string_view kOfficialLadderView = "city.guanpin.guanpin_bg";
+constexpr std::string_view kWorldBossView = "city.world_boss.world_boss";
+constexpr std::string_view kMallView = "city.shop.shop_mall";
+constexpr std::string_view kGuildView = "city.guild.guild";
+constexpr std::string_view kGuildJoinView = "city.guild.guild_join";
+constexpr std::string_view kMysteryShopView = "city.shop.shop_mystery";
+constexpr std::string_view kRankedArenaView = "city.pvp.pvp_zqdj";
+constexpr std::string_view kWeatherArenaView = "city.pvp.pvp_fyyw";
+constexpr std::string_view kPeakMatchView = "city.pvp.dfyw.dfyw_pipei";
+constexpr std::string_view kPeakBreakView = "city.pvp.dfyw.dfyw_tuwei";
+constexpr std::string_view kPeakWaitView = "city.pvp.dfyw.dfyw_wait";
+constexpr std::string_view kChaosTrialView = "city.liliansuo.liliansuo_ggzj";
+
 // Model records read here.
 constexpr int64_t kFlagModule = 3;
 constexpr int64_t kDungeonModule = 11;
@@ -71,12 +85,6 @@ bool mysteryShopIsActive() {
     return hostModule(kFlagModule).get("shopMystery").truthy();
 }
 
-bool mysteryShopCanShow() {
-    if (mysteryShopIsActive()) return true;
-    const Value end = hostModule(kMysteryShopModule).get("endTimer");
-    return end.isNumber() && end.asNumber() > timetool::getTime();
-}
-
 // The weather arena event: present, not ended and not stopped.
 bool weatherArenaRunning() {
     const ScreenHost& h = screenHost();
@@ -106,7 +114,7 @@ int64_t peakArenaRank(const Value& rankList) {
 
 void peakArenaBattleScreen(const Value& enter) {
     const Value enemy = hostModule(kPeakArenaModule).get("enemy");
-    stack(hasData(enemy) ? "city.pvp.dfyw.dfyw_pipei" : "city.pvp.dfyw.dfyw_tuwei", {enter});
+    stack(hasData(enemy) ? kPeakMatchView : kPeakBreakView, {enter});
 }
 
 Entry enterPeakArena() {
@@ -119,7 +127,7 @@ Entry enterPeakArena() {
     if (!status.isNumber()) return Entry::Closed;
     if (status.toInt() == 4) {
         send("pvpPeak/getFinalRankList", {}, [](const Value& ranks) {
-            stack("city.pvp.dfyw.dfyw_wait", {Value(), ranks});
+            stack(kPeakWaitView, {Value(), ranks});
         });
         return Entry::Routed;
     }
@@ -128,14 +136,14 @@ Entry enterPeakArena() {
         if (s == 1) return peakArenaBattleScreen(enter);
         if (s == 2) {
             send("pvpPeak/getFinalRankList", {}, [enter](const Value& ranks) {
-                stack("city.pvp.dfyw.dfyw_wait", {enter, ranks});
+                stack(kPeakWaitView, {enter, ranks});
             });
         } else if (s == 3) {
             send("pvpPeak/getFinalRankList", {}, [enter](const Value& ranks) {
                 if (peakArenaRank(ranks) > 0)
                     peakArenaBattleScreen(enter);
                 else
-                    stack("city.pvp.dfyw.dfyw_wait", {enter, ranks});
+                    stack(kPeakWaitView, {enter, ranks});
             });
         }
     });
@@ -144,7 +152,7 @@ Entry enterPeakArena() {
 
 void enterMysteryShop(const EntryCallback& callback, std::vector<Value> extra) {
     if (mysteryShopCanShow()) {
-        stack("city.shop.shop_mystery", std::move(extra));
+        stack(kMysteryShopView, std::move(extra));
         if (callback) callback(true);
         return;
     }
@@ -173,7 +181,48 @@ void enterMysteryShop(const EntryCallback& callback, std::vector<Value> extra) {
     showMessageBox(params);
 }
 
+// The screens a route may open, each of which must be built before the route sends anything or
+// offers a purchase: the mystery shop's offer leads to that shop too.
+std::vector<std::string_view> routeScreens(int64_t functionId) {
+    switch (functionId) {
+        case kOfficialLadder:
+            return {kOfficialLadderView};
+        case kWorldBoss:
+            return {kWorldBossView};
+        case kMall:
+            return {kMallView};
+        case kGuild:
+            return {hostInGuild() ? kGuildView : kGuildJoinView};
+        case kMysteryShop:
+            return {kMysteryShopView};
+        case kRankedArena:
+            return {kRankedArenaView};
+        case kWeatherArena:
+            return {kWeatherArenaView};
+        case kPeakArena:
+            return {kPeakMatchView, kPeakBreakView, kPeakWaitView};
+        case kChaosTrial:
+            return {kChaosTrialView};
+        default:
+            return {};
+    }
+}
+
+bool routeScreensBuilt(int64_t functionId, std::string_view control) {
+    const std::string named =
+        control.empty() ? formatText("function %s", functionId) : std::string(control);
+    for (std::string_view view : routeScreens(functionId))
+        if (!hostViewBuilt(view, named)) return false;
+    return true;
+}
+
 }  // namespace
+
+bool mysteryShopCanShow() {
+    if (mysteryShopIsActive()) return true;
+    const Value end = hostModule(kMysteryShopModule).get("endTimer");
+    return end.isNumber() && end.asNumber() > timetool::getTime();
+}
 
 function_on::PlayerState unlockState() {
     const Value player = hostPlayer();
@@ -229,22 +278,22 @@ FeatureOpen functionOnTrace(const Value& ids, ShowTip tip) {
 }
 
 Entry functionEnterMainView(const Value& functionId, EntryCallback callback,
-                            std::vector<Value> extra) {
+                            std::vector<Value> extra, std::string_view control) {
     if (!functionId.isNumber()) return Entry::Closed;
     if (!functionOn(functionId, ShowTip::Yes).open) return Entry::Closed;
+    if (!routeScreensBuilt(functionId.toInt(), control)) return Entry::Closed;
     switch (functionId.toInt()) {
         case kOfficialLadder:
             send("official/clientGetData", {},
-                 [](const Value& data) { stack("city.guanpin.guanpin_bg", {data}); });
+                 [](const Value& data) { stack(kOfficialLadderView, {data}); });
             return Entry::Routed;
         case kWorldBoss:
-            send("worldBoss/get", {},
-                 [](const Value& data) { stack("city.world_boss.world_boss", {data}); });
+            send("worldBoss/get", {}, [](const Value& data) { stack(kWorldBossView, {data}); });
             return Entry::Routed;
         case kMall: {
             const Value first = extra.empty() ? Value() : extra[0];
             send("mall/get", {}, [first, callback](const Value& data) {
-                stack("city.shop.shop_mall", {data, first});
+                stack(kMallView, {data, first});
                 if (callback) callback(true);
             });
             return Entry::Routed;
@@ -252,12 +301,12 @@ Entry functionEnterMainView(const Value& functionId, EntryCallback callback,
         case kGuild:
             if (!hostInGuild()) {
                 showTip(langtool::getStr("not_joined_guild_and_please_join"));
-                stack("city.guild.guild_join", {});
+                stack(kGuildJoinView, {});
                 if (callback) callback(false);
                 return Entry::Routed;
             }
             send("guild/getGuildClientData", {}, [callback](const Value&) {
-                stack("city.guild.guild", {});
+                stack(kGuildView, {});
                 if (callback) callback(true);
             });
             return Entry::Routed;
@@ -267,7 +316,7 @@ Entry functionEnterMainView(const Value& functionId, EntryCallback callback,
         case kRankedArena:
             if (!functionOn(Value(kArenaHub), ShowTip::No).open) return Entry::Stopped;
             send("pvp/clientGetEnemyList", {}, [](const Value& data) {
-                if (hasData(data)) stack("city.pvp.pvp_zqdj", {data});
+                if (hasData(data)) stack(kRankedArenaView, {data});
             });
             return Entry::Routed;
         case kWeatherArena:
@@ -278,7 +327,7 @@ Entry functionEnterMainView(const Value& functionId, EntryCallback callback,
                 return Entry::Stopped;
             }
             send("pvpWeather/clientGetEnemyList", {Value(1)}, [](const Value& data) {
-                if (hasData(data)) stack("city.pvp.pvp_fyyw", {data});
+                if (hasData(data)) stack(kWeatherArenaView, {data});
             });
             return Entry::Routed;
         case kPeakArena:
@@ -288,7 +337,7 @@ Entry functionEnterMainView(const Value& functionId, EntryCallback callback,
             send("chaos/getChaosData", {}, [](const Value& data) {
                 const ScreenHost& h = screenHost();
                 if (h.mergeModule) h.mergeModule(kChaosModule, data);
-                stack("city.liliansuo.liliansuo_ggzj", {});
+                stack(kChaosTrialView, {});
             });
             return Entry::Routed;
         default:
@@ -354,6 +403,8 @@ void addFunctionEnterEasy(Table& table) {
         openPlayerInfoPanel(margs::at(a, 0));
         return Value();
     });
+    table.setFunction(kModule, "mysteryShopCanShow",
+                      [](Args) { return Value(mysteryShopCanShow()); });
     table.setFunction(kModule, "isFBIOpenFunc",
                       [](Args a) { return Value(isFBIOpenFunc(margs::at(a, 0))); });
 }

@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -36,11 +37,18 @@ FeatureOpen functionOn(const Value& functionId, ShowTip tip = ShowTip::No);
 FeatureOpen functionOnTrace(const Value& ids, ShowTip tip = ShowTip::No);
 
 // What functionEnterMainView answers: Routed (a request is under way or a screen open), Closed
-// (closed or no route) or Stopped (a further condition of the route stopped it).
+// (closed, a screen of the route not built yet, or no route) or Stopped (a further condition of
+// the route stopped it). The screens of the route are tested before anything is sent: one that
+// is not built gives the host's toast and log line, which name the control (default "function"
+// and the id).
 enum class Entry { Routed, Closed, Stopped };
 using EntryCallback = std::function<void(bool opened)>;
 Entry functionEnterMainView(const Value& functionId, EntryCallback callback = {},
-                            std::vector<Value> extra = {});
+                            std::vector<Value> extra = {}, std::string_view control = {});
+
+// The mystery shop is unlocked (flag `shopMystery` of the flags record), or its timed pages
+// (`endTimer` of record 49) still run.
+bool mysteryShopCanShow();
 
 // "friend/getPlayerInfo", then "common.player_info" with the reply's data.
 void openPlayerInfoPanel(const Value& playerId);

@@ -36,4 +36,8 @@ bool hostInGuild() {
     return id.truthy() && !(id.isNumber() && id.asNumber() == 0);
 }
 
+bool hostViewBuilt(std::string_view name, std::string_view control) {
+    return !slot().viewBuilt || slot().viewBuilt(name, control);
+}
+
 }  // namespace uieasy

@@ -29,8 +29,12 @@ struct ScreenHost {
     std::function<void(engine::Node& view, std::string_view layer)> addToRootLayer;
     // A view's layout root (uiWidget); null for a node that is no view or has none.
     std::function<engine::Node*(engine::Node& view)> layoutRoot;
-    // GameUI's stackUI and isTheViewInTop.
+    // GameUI's stackUI and isTheViewInTop. A screen that is not built yet is skipped (logged).
     std::function<Ref<engine::Node>(std::string_view name, std::vector<Value> args)> stackUI;
+    // Whether the screen of that name is built, under the application's rule for screens that
+    // are not: the tap of that control then gets the toast "to_be_continued" and a log line
+    // naming the view and the control. Asked before a route sends its request.
+    std::function<bool(std::string_view name, std::string_view control)> viewBuilt;
     std::function<bool(std::string_view name)> isTheViewInTop;
     // A copy of a child of a shared widget template; null when either is missing.
     std::function<Ref<engine::Node>(std::string_view layout, std::string_view child)>
@@ -72,5 +76,7 @@ Value hostModule(int64_t id);
 double hostItemCount(const Value& itemId);
 // The player record's guildId is present and not 0.
 bool hostInGuild();
+// The host's viewBuilt; without one every screen counts as built.
+bool hostViewBuilt(std::string_view name, std::string_view control);
 
 }  // namespace uieasy

@@ -362,6 +362,18 @@ TEST_F(DriveTest, OpenStacksTheViewOnceInTheCityAndDumpsItsStillTree) {
     // Still: the cover of the first 0.4 s is gone.
     EXPECT_EQ(text->find(ViewBase::kInitTouchNodeName), std::string::npos);
 
+    // The root itself is not stacked again: its own tree is the one written.
+    ui_->closeAllStackUI();
+    director().runFrames(30);
+    Driver city(drive::openSteps("city.view", {}, file, 5));
+    EXPECT_EQ(run(city), Driver::State::Done);
+    EXPECT_EQ(ui_->getUIStackTopIdx(), 0);
+    auto cityText = readWholeFile(file);
+    ASSERT_TRUE(cityText);
+    auto cityTree = jsonDecode(*cityText);
+    ASSERT_TRUE(cityTree);
+    EXPECT_EQ(cityTree->getString("name"), "city.view");
+
     Driver nowhere(drive::openSteps("common.message_box", {}, {}, 0.1));
     ui_->closeUIRoot();
     EXPECT_EQ(run(nowhere), Driver::State::Failed);

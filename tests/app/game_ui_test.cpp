@@ -9,7 +9,11 @@
 
 #include "app/game_ui_fixture.h"
 #include "app/sdk_entry_points.h"
+#include "app/uieasy_link.h"
 #include "engine/node_inspector.h"
+#include "log_capture.h"
+#include "uieasy/host.h"
+#include "uieasy/screen_host.h"
 #include "views/city/city_view.h"
 
 namespace {
@@ -244,7 +248,7 @@ TEST_F(GameUITest, TheCityIsStashedDuringABattleAndRebuiltWithItsStack) {
     Ref<ViewBase> second = ui_->stackUI("test.other", {2});
     director().runFrames(30);
     int rebuiltOnce = 0;
-    dynamic_cast<CityView&>(city).setRebuildFunc([&] { ++rebuiltOnce; });
+    dynamic_cast<CityView&>(city).setOnRebuildFunc([&] { ++rebuiltOnce; });
     test::PlainView::log().clear();
 
     ui_->closeUIRoot();
@@ -310,6 +314,37 @@ TEST_F(GameUITest, ANameWithoutAScreenThrowsAndPushesNothing) {
     EXPECT_EQ(touchLayer(12), nullptr);
     director().runFrames(2);
     EXPECT_THAT(messages_.lines, ElementsAre("MsgViewOpen 1 test.plain"));
+}
+
+// Everywhere but stackUI a screen that is not built yet is skipped with one warning: a part of
+// a screen made by createView, the kit's screens, and a control's screen, which also shows the
+// toast. stackUI of such a name stays a programming error (above).
+TEST_F(GameUITest, AScreenThatIsNotBuiltIsSkippedWithItsLogLine) {
+    root();
+    installUieasyHost();
+    test::LogCapture log;
+    EXPECT_EQ(ui_->createView("test.nope", &ui_->messageLayer()), nullptr);
+    EXPECT_EQ(uieasy::screenHost().stackUI("test.nope", {}), nullptr);
+    EXPECT_EQ(uieasy::host().stackUI("test.nope", {}), nullptr);
+    EXPECT_EQ(uieasy::screenHost().createView("test.nope", ui_->messageLayer(), {}), nullptr);
+    EXPECT_EQ(log.count(LogLevel::Warn, "no screen test.nope: not opened"), 4u);
+    EXPECT_EQ(ui_->getUIStackTopIdx(), 0);
+    EXPECT_EQ(ui_->messageLayer().getChildrenCount(), 0u);
+
+    EXPECT_FALSE(uieasy::screenHost().viewBuilt("test.nope", "btn_nope"));
+    EXPECT_EQ(stackFromControl("btn_nope", "test.nope"), nullptr);
+    EXPECT_EQ(log.count(LogLevel::Warn, "no screen test.nope for btn_nope: not opened"), 2u);
+    size_t toasts = 0;
+    for (const Ref<engine::Node>& child : ui_->messageLayer().getChildren()) {
+        auto* view = dynamic_cast<ViewBase*>(child.get());
+        toasts += view && view->getViewName() == "common.tip";
+    }
+    EXPECT_EQ(toasts, 2u);
+    EXPECT_EQ(ui_->getUIStackTopIdx(), 0);
+
+    EXPECT_TRUE(uieasy::screenHost().viewBuilt("test.plain", "btn_plain"));
+    EXPECT_NE(stackFromControl("btn_plain", "test.plain", {Value(3)}), nullptr);
+    EXPECT_EQ(ui_->getUIStackTopIdx(), 1);
 }
 
 TEST_F(GameUITest, ThePoppedToViewGetsAFreshTouchBlock) {

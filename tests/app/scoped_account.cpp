@@ -20,6 +20,10 @@ Value ScopedAccount::get(std::string_view key) const {
     return model_->account().get(Value(key));
 }
 
+void ScopedAccount::modelSync(std::string_view modelName, const Value& data) {
+    model_->modelSync(modelName, data);
+}
+
 std::function<void(const Value& data, bool isPush)> ScopedAccount::merge() {
     GameModel* model = model_.get();
     return [model](const Value& data, bool isPush) {

@@ -23,6 +23,8 @@ public:
     // Sets (nil removes) a member of the account model.
     void set(std::string_view key, Value value);
     Value get(std::string_view key) const;
+    // A local update of one model by name ("player" ...), without the refresh messages.
+    void modelSync(std::string_view modelName, const Value& data);
     // The model's merge of a reply's or push's data, for the server link's NetModel.
     std::function<void(const Value& data, bool isPush)> merge();
 

@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "login_reply.h"
+#include "base/file.h"
+#include "base/json.h"
 #include "process_run.h"
 
 namespace {
@@ -34,7 +35,12 @@ TEST(DemoRun, ReachesTheCityAndSummarisesTheLoggedInPlayer) {
     EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos);
 
     // The summary names the player of the scripted login reply, so the reply was merged.
-    const Value player = fixture::makeLoginData().get("autoStore").get("0");
+    auto script = readWholeFile(GAME_BINARY_DIR "/tools/demo-script/demo.json");
+    ASSERT_TRUE(script) << script.error().message;
+    auto decoded = jsonDecode(*script);
+    ASSERT_TRUE(decoded) << decoded.error().message;
+    const Value player =
+        decoded->getPath({"ws", "actions", "player/getLoginData", "data", "autoStore", "0"});
     const auto summary = linesStartingWith(run.out, "summary:");
     ASSERT_EQ(summary.size(), 1u);
     EXPECT_TRUE(summary[0].starts_with("summary: player " + player.getString("name") + " level " +
@@ -45,7 +51,15 @@ TEST(DemoRun, ReachesTheCityAndSummarisesTheLoggedInPlayer) {
     EXPECT_NE(summary[0].find(" frames, "), std::string::npos);
     EXPECT_TRUE(summary[0].ends_with(" s")) << summary[0];
     // Both drives ran, and the summary is the last line, after what the client logs as it ends.
-    EXPECT_EQ(linesStartingWith(run.out, "[drive] ").size(), 3u) << run.out;
+    size_t steps = 0;
+    for (const char* drive : {"login-drive.json", "demo-drive.json"}) {
+        auto text = readWholeFile(std::string(GAME_BINARY_DIR "/tools/demo-script/") + drive);
+        ASSERT_TRUE(text) << text.error().message;
+        auto list = jsonDecode(*text);
+        ASSERT_TRUE(list && list->isTable()) << drive;
+        steps += list->asTable().length();
+    }
+    EXPECT_EQ(linesStartingWith(run.out, "[drive] ").size(), steps) << run.out;
     EXPECT_TRUE(run.out.ends_with(summary[0] + "\n"));
 }
 

@@ -90,7 +90,7 @@ TEST_F(DriveRun, AWrongPathFailsWithItsLineAndTheTree) {
               std::string::npos);
     // The top view's tree follows.
     EXPECT_NE(run.err.find("top view city.view:\nViewBase#"), std::string::npos);
-    EXPECT_NE(run.err.find("\"img_city_icon\""), std::string::npos);
+    EXPECT_NE(run.err.find("\"btn_wujiang\""), std::string::npos);
     EXPECT_EQ(run.out.find("summary:"), std::string::npos);
 }
 

@@ -1,11 +1,12 @@
 // The client in a window on a virtual X display, against the testserver with the demo's login
-// script: it reaches the city, writes a screenshot, and the screenshot shows the city's widgets
-// where the city's layouts place them.
+// script: it reaches the city, writes a screenshot, and the screenshot shows the hub's controls
+// where its layout places them, and the demo player's name and power.
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
 #include <tuple>
@@ -15,12 +16,14 @@
 #include "base/json.h"
 #include "case_folder.h"
 #include "colour_checks.h"
+#include "def/ui_def.h"
 #include "engine/content_files.h"
 #include "engine/resource_manifest.h"
 #include "engine/sdl/picture_file.h"
 #include "engine/sdl/placeholder.h"
 #include "engine/sprite.h"
 #include "engine/sprite_frame_cache.h"
+#include "engine/ui/button.h"
 #include "engine/ui/layout_reader.h"
 #include "process_run.h"
 #include "server_process.h"
@@ -39,33 +42,18 @@ constexpr int kHeight = test::WindowShot::kHeight;
 constexpr int kFrames = 300;
 using Shot = test::WindowShot;
 
-// Where a node of a layout lies in the design area, with its layout's sheets loaded: read by the
-// engine from the shipped content, as the client reads it.
+// The shipped content with the sheets of the city's layouts loaded, as the client reads them.
 class CityLayouts {
 public:
     CityLayouts() {
         engine::content::setRoot(GAME_SOURCE_DIR);
         auto sheets = jsonDecode(*engine::content::readText("res/ui/Json/csjson_plst.json"));
-        for (const char* layout : {"ui_city_view", "ui_topui"}) {
+        for (const char* layout : {"ui_main", "ui_topui"}) {
             const Value list = sheets->get(std::string(layout) + ".json");
             for (size_t i = 1; list.isTable() && i <= list.asTable().length(); ++i)
                 engine::SpriteFrameCache::instance().addSpriteFramesWithFile(
                     list.get(i).asString());
         }
-    }
-    // The node's rectangle in the design area and its picture.
-    std::tuple<Rect, std::string> find(const char* layout, const char* path) {
-        auto tree = engine::loadLayout(layout);
-        EXPECT_TRUE(tree) << tree.error().message;
-        if (!tree) return {};
-        const engine::Node* node = tree->getRoot()->getChildByPath(path);
-        EXPECT_TRUE(node) << layout << ": " << path;
-        if (!node) return {};
-        const engine::Size s = node->getContentSize();
-        const Vec2 lo = node->convertToWorldSpace(Vec2(0, 0));
-        const Vec2 hi = node->convertToWorldSpace(Vec2(s.width, s.height));
-        return {Rect(lo, engine::Size(hi.x - lo.x, hi.y - lo.y)),
-                node->inspectPicture().value_or("")};
     }
 };
 
@@ -101,7 +89,26 @@ private:
                                 {"--sign-salt-from", GAME_SOURCE_DIR "/res/settings.json"}};
 };
 
-TEST(WindowRun, TheCityShowsItsWidgetsWhereItsLayoutsPlaceThem) {
+// The demo player's head area, in the design area (ui_main: node_head at (0, 860)).
+constexpr Rect kPowerBox{Vec2(230, 893), engine::Size(150, 34)};
+// The name after the title's slot of PLAYER_TITLE_WIDTH_MAIN.
+constexpr Rect kNameBox{Vec2(320, 951), engine::Size(280, 38)};
+// The scene is two design screens wide and shows its middle: its content moves 960 left.
+constexpr double kSceneShift = -960;
+
+// Pixels of the box whose colour is near the ink's.
+int inkIn(const Shot& shot, const Rect& box, Color3B ink) {
+    int n = 0;
+    for (double y = box.getMinY(); y < box.getMaxY(); y += 1.5)
+        for (double x = box.getMinX(); x < box.getMaxX(); x += 1.5) {
+            const Color3B c = shot.at(Vec2(x, y));
+            n += std::abs(c.r - ink.r) < 40 && std::abs(c.g - ink.g) < 40 &&
+                 std::abs(c.b - ink.b) < 40;
+        }
+    return n;
+}
+
+TEST(WindowRun, TheHubShowsItsControlsAndTheDemoPlayersNameAndPower) {
     WindowedClient client;
     const std::string shotFile = (client.folder / "city.png").string();
     auto run = client.run({"--screenshot", shotFile, "--frames", std::to_string(kFrames)});
@@ -117,47 +124,40 @@ TEST(WindowRun, TheCityShowsItsWidgetsWhereItsLayoutsPlaceThem) {
     ASSERT_EQ(image->height, kHeight);
     const Shot shot{std::move(*image)};
 
-    // Not blank: the background, the pictures and the text.
-    std::set<std::tuple<int, int, int>> colours;
-    for (size_t i = 0; i + 3 < shot.image.rgba.size(); i += 4)
-        colours.emplace(shot.image.rgba[i], shot.image.rgba[i + 1], shot.image.rgba[i + 2]);
-    EXPECT_GE(colours.size(), 5u);
-
-    // Each picture shows its placeholder inside its rectangle (off the caption in the middle),
-    // and what lies just beside it differs.
+    // Every control shown at the start differs from the scene's background at its centre: the
+    // buttons, the side menu's panel and the function-open reward panel the demo player has.
     CityLayouts layouts;
-    struct Widget {
-        const char* layout;
-        const char* path;
-    };
-    const Widget pictures[] = {
-        {"ui_city_view", "img_city_bg"},
-        {"ui_city_view", "img_city_icon"},
-        {"ui_topui", "panel_top.img_gold"},
-    };
-    for (const Widget& w : pictures) {
-        SCOPED_TRACE(w.path);
-        const auto [rect, picture] = layouts.find(w.layout, w.path);
-        ASSERT_FALSE(rect.empty());
-        ASSERT_FALSE(picture.empty());
-        // Near its lower-left corner, clear of the caption in the middle.
-        const Vec2 inside(rect.getMinX() + 10, rect.getMinY() + 10);
-        const Color3B expected = engine::sdl::placeholderColor(picture);
-        EXPECT_TRUE(test::nearColour(shot.at(inside), expected));
-        const Vec2 beside(rect.getMinX() - 6, inside.y);
-        EXPECT_FALSE(test::nearColour(shot.at(beside), expected));
-    }
-
-    // The gold label's text is drawn in its box: white ink on what lies below it.
-    const auto [label, none] = layouts.find("ui_topui", "panel_top.lab_gold");
-    ASSERT_FALSE(label.empty());
-    int ink = 0;
-    for (double y = label.getMinY(); y < label.getMaxY(); y += 1.5)
-        for (double x = label.getMinX(); x < label.getMaxX(); x += 1.5) {
-            const Color3B c = shot.at(Vec2(x, y));
-            if (c.r > 220 && c.g > 220 && c.b > 220) ++ink;
+    const Color3B background = engine::sdl::placeholderColor("main_ui/main_bg.astc");
+    auto tree = engine::loadLayout("ui_main");
+    ASSERT_TRUE(tree) << tree.error().message;
+    int checked = 0;
+    std::function<void(const engine::Node&, bool, bool)> walk = [&](const engine::Node& node,
+                                                                    bool inScene, bool shown) {
+        for (const Ref<engine::Node>& child : node.getChildren()) {
+            const bool scene = inScene || child->getName() == "sc_bg";
+            const bool reward = child->getName() == "panel_function_reward";
+            const bool visible = shown && (child->isVisible() || reward);
+            const bool control = dynamic_cast<const engine::Button*>(child.get()) || reward ||
+                                 child->getName() == "panel_btns";
+            if (control && visible) {
+                const engine::Size size = child->getContentSize();
+                Vec2 centre = child->convertToWorldSpace(Vec2(size.width / 2, size.height / 2));
+                if (scene) centre.x += kSceneShift;
+                if (centre.x > 0 && centre.x < 1920 && centre.y > 0 && centre.y < 1080) {
+                    EXPECT_FALSE(test::nearColour(shot.at(centre), background)) << child->getName();
+                    ++checked;
+                }
+            }
+            walk(*child, scene, visible);
         }
-    EXPECT_GT(ink, 5);
+    };
+    walk(*tree->getRoot(), false, true);
+    EXPECT_GE(checked, 20);
+
+    // The name and the power are drawn in their boxes: the name's ink and the power's gold.
+    const ui::Color name = ui::TEXT_COLOR[1];
+    EXPECT_GT(inkIn(shot, kNameBox, Color3B(name.r, name.g, name.b)), 20);
+    EXPECT_GT(inkIn(shot, kPowerBox, Color3B(255, 203, 90)), 20);
 }
 
 // The demo's login drive and a wait for the city pass in the window as they do headless; a shot

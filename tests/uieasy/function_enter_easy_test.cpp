@@ -273,3 +273,46 @@ TEST_F(FeatureEntry, AnotherPlayersCardAndTheReviewList) {
 }
 
 }  // namespace
+
+namespace {
+
+// A route asks for its screens before it sends anything, naming the control that tapped (or
+// the function): one that is not built closes the route with nothing sent or offered.
+TEST_F(FeatureEntry, ARouteWhoseScreenIsNotBuiltSendsAndOffersNothing) {
+    std::vector<std::string> asked;
+    uieasy::ScreenHost h = uieasy::screenHost();
+    h.viewBuilt = [&](std::string_view name, std::string_view control) {
+        asked.push_back(std::string(control) + " " + std::string(name));
+        return false;
+    };
+    uieasy::setScreenHost(std::move(h));
+    setSeason(1);
+    serverEx_.set(11, makeMap({{2, makeMap({{"isStop", 0}})}, {4, makeMap({{"status", 1}})}}));
+    struct Case {
+        int64_t id;
+        const char* control;
+        const char* asked;
+    };
+    const Case cases[] = {
+        {131, "btn_guanzhi", "btn_guanzhi city.guanpin.guanpin_bg"},
+        {141, "", "function 141 city.world_boss.world_boss"},
+        {201, "btn_mall", "btn_mall city.shop.shop_mall"},
+        {101, "btn_juntuan", "btn_juntuan city.guild.guild_join"},
+        {92, "btn_smsd", "btn_smsd city.shop.shop_mystery"},
+        {42, "", "function 42 city.pvp.pvp_zqdj"},
+        {43, "", "function 43 city.pvp.pvp_fyyw"},
+        {44, "", "function 44 city.pvp.dfyw.dfyw_pipei"},
+        {27, "", "function 27 city.liliansuo.liliansuo_ggzj"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        asked.clear();
+        EXPECT_EQ(functionEnterMainView(c.id, {}, {}, c.control), Entry::Closed);
+        EXPECT_EQ(asked, (std::vector<std::string>{c.asked}));
+    }
+    EXPECT_TRUE(requests_.empty());
+    EXPECT_TRUE(views_.empty());
+    EXPECT_TRUE(lastBox().isNil());
+}
+
+}  // namespace

@@ -189,7 +189,8 @@ constexpr ModuleMembers kListedMembers[] = {
      "preloadLoadingSpines preloadMusics preloadPlistFiles preloadPlistFilesAsync"},
     {"skin_easy", "getSkinQualityName"},
     {"function_enter_easy",
-     "functionEnterMainView functionOn functionOnTrace isFBIOpenFunc openPlayerInfoPanel"},
+     "functionEnterMainView functionOn functionOnTrace isFBIOpenFunc mysteryShopCanShow "
+     "openPlayerInfoPanel"},
     {"time_easy", "getDayOrTimeAccStamp getDayOrTimeAccStampForMall getTimeAgoStr"},
     {"equip_easy", "createEquipIcon getSynthEquipTree"},
     {"gem_easy",

@@ -1,8 +1,7 @@
 // demo-script: writes the testserver script of the demo run, and beside it the two drives of the
 // demo (docs/drive.md): login-drive.json, from start-up to the city for the demo account, and
 // demo-drive.json, which goes on from the city along the longest road the screens offer. The
-// login reply is the realistic one that the loopback tests and benchmarks use, generated rather
-// than kept as a huge file.
+// demo player comes from the sample design tables (demo_player.h).
 //
 //     demo-script OUTPUT [SECONDS]
 //
@@ -17,22 +16,28 @@
 
 #include "base/file.h"
 #include "base/json.h"
+#include "base/number.h"
 #include "base/value.h"
-#include "login_reply.h"
+#include "demo_player.h"
 
 namespace {
 
-Value demoScript(long seconds) {
+Result<Value> demoScript(long seconds) {
+    Result<Value> player = demo::loginData(DEMO_TABLES_DIR);
+    if (!player) return player.error();
     Value beforeLogin = makeMap({{"code", 0},
                                  {"message", ""},
-                                 {"data", makeMap({{"playerId", fixture::kLoginPlayerId},
+                                 {"data", makeMap({{"playerId", demo::kPlayerId},
                                                    {"reconnectSign", "demo-reconnect-sign"}})}});
-    Value loginData = makeMap({{"code", 0}, {"message", ""}, {"data", fixture::makeLoginData()}});
-    Value ws = makeMap(
-        {{"actions",
-          makeMap({{"player/beforeLogin", beforeLogin}, {"player/getLoginData", loginData}})},
-         // The heartbeat and whatever the city asks for after login.
-         {"unscripted", makeMap({{"code", 0}, {"message", ""}, {"data", makeTable()}})}});
+    Value loginData = makeMap({{"code", 0}, {"message", ""}, {"data", *player}});
+    Value actions =
+        makeMap({{"player/beforeLogin", beforeLogin}, {"player/getLoginData", loginData}});
+    demo::cityReplies().asTable().forEach(
+        [&](const Value& name, const Value& reply) { actions.set(name, reply); });
+    Value ws =
+        makeMap({{"actions", actions},
+                 // The heartbeat and whatever the city asks for after login.
+                 {"unscripted", makeMap({{"code", 0}, {"message", ""}, {"data", makeTable()}})}});
     // A broken run must not leave the server behind for long; reconnections are few.
     Value limits = makeMap({{"seconds", seconds}, {"connections", 20}});
     return makeMap({{"limits", limits}, {"ws", ws}});
@@ -44,11 +49,16 @@ Value loginDrive() {
     return makeList({makeMap({{"wait", "city.view"}, {"timeout", 30}})});
 }
 
-// From the city on: the hub and its top bar.
-Value demoDrive() {
+// From the city on: the hub with the demo player's power, then the heroes button, whose roster
+// is not built yet and says so.
+Value demoDrive(const Value& player) {
     return makeList({
-        makeMap({{"wait", "city.view/img_city_icon"}}),
+        makeMap({{"wait", "city.view/btn_wujiang"}}),
+        makeMap({{"expect", "city.view/lab_power"},
+                 {"text", numberToText(player.get("autoStore").get("0").getNumber("cp"))}}),
         makeMap({{"expect", "city.view/city.topui/lab_gold"}, {"visible", true}}),
+        makeMap({{"tap", "city.view/btn_wujiang"}}),
+        makeMap({{"expect", "common.tip/lab_tip"}, {"text", "Coming soon."}}),
     });
 }
 
@@ -72,10 +82,17 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::filesystem::path folder = std::filesystem::path(argv[1]).parent_path();
+    Result<Value> script = demoScript(seconds);
+    if (!script) {
+        std::fprintf(stderr, "demo-script: %s\n", script.error().message.c_str());
+        return 1;
+    }
+    const Value player = script->get("ws").get("actions").get("player/getLoginData").get("data");
     for (const auto& [path, value, style] : {
-             std::tuple{std::string(argv[1]), demoScript(seconds), JsonStyle::Compact},
+             std::tuple{std::string(argv[1]), *script, JsonStyle::Compact},
              std::tuple{(folder / "login-drive.json").string(), loginDrive(), JsonStyle::Pretty},
-             std::tuple{(folder / "demo-drive.json").string(), demoDrive(), JsonStyle::Pretty},
+             std::tuple{(folder / "demo-drive.json").string(), demoDrive(player),
+                        JsonStyle::Pretty},
          }) {
         if (Result<void> written = writeJson(path, value, style); !written) {
             std::fprintf(stderr, "demo-script: %s\n", written.error().message.c_str());

@@ -1,16 +1,325 @@
 #include "views/city/city_view.h"
 
+#include <utility>
+
+#include "app/game_ui.h"
+#include "app/uieasy_link.h"
+#include "base/error_hook.h"
+#include "base/format.h"
+#include "base/log.h"
+#include "base/number.h"
+#include "def/app_def.h"
+#include "def/game_def.h"
+#include "def/ui_def.h"
+#include "models/game_model.h"
+#include "models/modules.h"
+#include "models/plain_models.h"
 #include "mvc/view_registry.h"
+#include "settings/display.h"
+#include "uieasy/box_easy.h"
+#include "uieasy/head_easy.h"
+#include "uieasy/sound_easy.h"
+#include "uieasy/widget_parts.h"
+#include "utils/easy/config.h"
+#include "utils/foo/time.h"
+#include "utils/langtool.h"
+#include "utils/message.h"
+#include "utils_ui/extends/widget_ex.h"
+#include "utils_ui/ui/labeltool.h"
+#include "utils_ui/ui/widget.h"
 
 namespace {
 
 const mvc::ViewRegistration<CityView> kRegistration{"city.view"};
 
+constexpr std::string_view kTag = "[city]";
+constexpr std::string_view kCaptureView = "resNode.sc_bg";
+constexpr double kScenePercent = 50;
+constexpr double kNameFontSize = 38;
+constexpr double kNameOutline = 2;
+constexpr double kPowerKerning = -3;
+
+constexpr std::string_view kChatFloatView = "city.chat.chat_float";
+constexpr std::string_view kMyInfoView = "city.myinfo.my_info";
+constexpr std::string_view kRechargeView = "city.chongzhi.chongzhi";
+constexpr std::string_view kVipServiceView = "city.vip_kefu";
+constexpr std::string_view kBindingView = "city.myinfo.account_binding";
+constexpr std::string_view kForcedRenameView = "login.name_force_change";
+
+constexpr std::string_view kVipServiceButton = "node_head.btn_vip_meinv";
+constexpr std::string_view kBindButton = "node_head.btn_bind";
+
+Value argAt(Args args, size_t i) {
+    return i < args.size() ? args[i] : Value();
+}
+
 }  // namespace
 
+// --- Creation and rebuild ----------------------------------------------------------------------
+
+void CityView::bindNodes() {
+    scene_ = bind<engine::ScrollView>("sc_bg");
+    panelAvatar_ = bind<engine::Layout>("panel_avatar");
+    nodeName_ = bind("node_name");
+    labPower_ = bind<engine::Text>("lab_power");
+    labVip_ = bind<engine::Text>("node_head.btn_vip.vip");
+    labSysTime_ = bind<engine::Text>("lab_sys_time");
+    btnHead_ = bind<engine::Button>("btn_head");
+    btnVip_ = bind<engine::Button>("node_head.btn_vip");
+    btnVipFaltrin_ = bind<engine::Button>("btn_vip_faltrin");
+    sprPoints_ = bind("node_head.spr_dianquan");
+    labPoints_ = bind<engine::Text>("lab_dianquan");
+    bindButtonNodes();
+}
+
+void CityView::onCreate(Args) {
+    addCaptureScreenView(std::string(kCaptureView));
+    isOnlyCaptureScreenView(true);
+    if (onFirstInitFlag()) {
+        // The scene spans the display, its left edge at the screen's.
+        scene_->setContentSize({gDisplay.newFrameSize.width, scene_->getContentSize().height});
+        scene_->setPositionX(scene_->getPositionX() + gDisplay.border_left);
+        // FIXME: the seven-day icon's badge comes with the activity icon strip, which shows the
+        // icon; until then the icon stays hidden and has none.
+    }
+    initHeadBtns();
+    initBuildingsBtns();
+    initLeftBtns();
+    logInfo(kTag, "the activity icon strip is not built yet: skipped");
+    initRightBtns();
+    initDownBtns();
+    chatFloat_ = gGameUI ? gGameUI->createView(kChatFloatView, this) : nullptr;
+    if (chatFloat_) chatFloat_->init();
+    refreshClock();
+    refershMyinfo();
+    mIsToggleMenu_ = false;
+    scene_->setScrollBarEnabled(false);
+    scene_->jumpToPercentHorizontal(kScenePercent);
+    refreshCheckTick_ = kClockTicks;
+    viewSchedule([this] { onOneSecond(); }, 1, 1);
+    registerMessages();
+    countDownFuncs_.clear();
+    logInfo(kTag, "the city's scene effects and walking characters are not built yet: skipped");
+    logInfo(kTag, "the feature unlock animations are not built yet: skipped");
+    logInfo(kTag, "the badge tiers are not built yet: skipped");
+    if (!lastPlayerLv_) {
+        const Value player = cityPlayer();
+        lastPlayerLv_ = player.getInt("level");
+        lastPlayerVipLv_ = player.getInt("vip");
+        playerTotalRecharge_ = player.getNumber("totalRecharge");
+    }
+    uieasy::playMusic(ui::MUSIC_NAME["city"]);
+    startWithForcedRename();
+}
+
 void CityView::onRebuild() {
-    if (!rebuildFunc_) return;
-    std::function<void()> fn = std::move(rebuildFunc_);
-    rebuildFunc_ = nullptr;
-    fn();
+    if (!onRebuildFunc_) return;
+    std::function<void()> fn = std::move(onRebuildFunc_);
+    onRebuildFunc_ = nullptr;
+    guard("CityView.onRebuild", fn);
+}
+
+void CityView::onViewCleanup() {
+    if (chatFloat_) chatFloat_->onClose();
+    chatFloat_.reset();
+}
+
+void CityView::setSomeKV(std::string_view key, const Value& value) {
+    if (key.empty()) return;
+    if (key == "fromDFYWBtn") {
+        fromDFYWBtn_ = value.truthy();
+        return;
+    }
+    logf(LogLevel::Warn, kTag, "setSomeKV: the city has no field {}: ignored", key);
+}
+
+void CityView::startWithForcedRename() {
+    if (app::IN_NAME_FORCE_CHANGE && gGameUI) {
+        Ref<ViewBase> rename = gGameUI->createView(kForcedRenameView, &gGameUI->messageLayer());
+        if (rename) {
+            rename->addToRootLayer(GameUI::kMessageLayerName);
+            rename->init({Value::function([weak = weakSelf()](Args) {
+                if (auto* city = dynamic_cast<CityView*>(weak.get())) city->delayProcessLogic();
+            })});
+            return;
+        }
+    }
+    delayProcessLogic();
+}
+
+void CityView::delayProcessLogic() {
+    // FIXME: the entry sequence (the level-up panel, the guide check, the next unlock animation,
+    // the badge tiers, a new time-limited gift and the start-up popups) comes with its own work.
+    logDebug(kTag, "the entry sequence is not built yet: skipped");
+}
+
+// --- Messages and the schedule -----------------------------------------------------------------
+
+void CityView::registerMessages() {
+    regMsg("currencyRefresh", [this](std::string_view, Args) {
+        uieasy::playSound(ui::SOUND_NAME["cost_money"]);
+        refershMyinfo();
+    });
+    regMsg("levelChange", [this](std::string_view, Args) { delayProcessLogic(); });
+    regMsg("paomadeng_refresh", [this](std::string_view, Args args) {
+        const Value text = argAt(args, 0);
+        if (!text.isString()) {
+            logWarn(kTag, "paomadeng_refresh without a text: ignored");
+            return;
+        }
+        uieasy::showPaoMaDengNoticeInView(this, text);
+    });
+    regMsg("msgSetRebuildFunc", [this](std::string_view, Args args) {
+        const Value fn = argAt(args, 0);
+        if (!fn.isFunction()) {
+            logWarn(kTag, "msgSetRebuildFunc without a function: ignored");
+            return;
+        }
+        setOnRebuildFunc([fn] { fn.call({}); });
+    });
+    regMsg("refesh_main_view_function_reward",
+           [this](std::string_view, Args) { checkFunctionOnReward(); });
+    regMsg("msgSetKeyValue", [this](std::string_view, Args args) {
+        const Value key = argAt(args, 0);
+        setSomeKV(key.isString() ? key.asString() : std::string_view(), argAt(args, 1));
+    });
+    regMsg("my_title_change", [this](std::string_view, Args) { refershMyinfo(); });
+    regMsg(game::EVENT_NAME["MyHeadIconChange"],
+           [this](std::string_view, Args) { refershMyinfo(); });
+    regMsg("MsgViewOpen", [this](std::string_view, Args args) {
+        if (argAt(args, 0).toNumber() > 0 && chatFloat_) chatFloat_->setVisible(false);
+    });
+    regMsg("MsgViewClose", [this](std::string_view, Args args) {
+        const Value name = argAt(args, 1);
+        onViewClose(static_cast<int>(argAt(args, 0).toNumber()),
+                    name.isString() ? name.asString() : std::string_view());
+    });
+}
+
+void CityView::onViewClose(int stackSize, std::string_view viewName) {
+    if (stackSize == 0) {
+        if (chatFloat_) chatFloat_->setVisible(true);
+        // The screen-edge panels slide in again, unless the closed screen is one that leaves the
+        // city as it was.
+        if (!ui::isNoCityAniView(viewName))
+            widgettool::adaptUIWidget(*uiWidget(), formatText(ui::WIDGET_PATH, kLayoutName));
+    }
+    delayProcessLogic();
+}
+
+void CityView::onOneSecond() {
+    if (--refreshCheckTick_ <= 0) {
+        refreshCheckTick_ = kClockTicks;
+        refreshClock();
+    }
+    checkBuildingsFuncOpen();
+    // A function may change the map while it runs.
+    const std::vector<std::pair<std::string, CountDown>> funcs(countDownFuncs_.begin(),
+                                                               countDownFuncs_.end());
+    for (const auto& [key, fn] : funcs)
+        if (fn) fn(*this, key);
+}
+
+// --- The head area -----------------------------------------------------------------------------
+
+Value CityView::cityPlayer() {
+    return gGameModel && !gGameModel->isCleaned() ? gGameModel->player().data() : Value();
+}
+
+Value CityView::cityRecord(ModulesRecord record) {
+    return gGameModel && !gGameModel->isCleaned() ? gGameModel->modules().record(record) : Value();
+}
+
+bool CityView::onChannel(std::string_view channel) {
+    return app::CHANNEL && *app::CHANNEL == channel;
+}
+
+void CityView::initHeadBtns() {
+    widgetex::onClick(
+        *btnHead_, [](const widgetex::ClickPayload&) { stackFromControl("btn_head", kMyInfoView); },
+        kButtonGuard);
+    widgetex::onClick(
+        *btnVip_, [](const widgetex::ClickPayload&) { stackFromControl("btn_vip", kRechargeView); },
+        kButtonGuard);
+    sprPoints_->setVisible(false);
+    labPoints_->setVisible(false);
+    btnVipFaltrin_->setVisible(false);
+    if (auto* service = optionalNode<engine::Button>(kVipServiceButton)) {
+        service->setVisible(false);
+        widgetex::onClick(*service, [](const widgetex::ClickPayload&) {
+            stackFromControl("btn_vip_meinv", kVipServiceView);
+        });
+    }
+    if (auto* bind = optionalNode<engine::Button>(kBindButton)) {
+        bind->setVisible(false);
+        widgetex::onClick(*bind, [](const widgetex::ClickPayload&) {
+            stackFromControl("btn_bind", kBindingView);
+        });
+    }
+}
+
+void CityView::refershMyinfo() {
+    const Value player = cityPlayer();
+
+    panelAvatar_->removeAllChildren();
+    uieasy::PlayerHeadParams head;
+    head.hideVip = true;
+    if (Ref<engine::Widget> widget = uieasy::createPlayerHead(player, head)) {
+        widget->setAnchorPoint({0.5, 0.5});
+        const engine::Size box = panelAvatar_->getContentSize();
+        widget->setPosition(box.width / 2, box.height / 2);
+        panelAvatar_->addChild(widget);
+    }
+
+    nodeName_->removeAllChildren();
+    const Value title = cityRecord(ModulesRecord::titleModule).get("playerTitle");
+    const Value name = player.get("name");
+    const Value record = makeMap({{"name", name.isString() ? name : Value("")},
+                                  {"title", title.isNumber() ? title : Value(-1)}});
+    uieasy::PlayerNameStyle style;
+    style.fontSize = kNameFontSize;
+    style.fontColor = ui::TEXT_COLOR[1];
+    style.configStyle = "PLAYER_TITLE_WIDTH_MAIN";
+    Ref<engine::Widget> line = uieasy::createPlayerName(record, style);
+    if (engine::Node* label = line->getChildByName("lab_name"))
+        labelEffect::outline(*label, uieasy::parts::color4(ui::OUTLINE_COLOR[1]), kNameOutline);
+    nodeName_->addChild(line);
+
+    labPower_->setString(numberToText(player.get("cp").isNumber() ? player.getNumber("cp") : 0));
+    labPower_->setAdditionalKerning(kPowerKerning);
+    labVip_->setString(numberToText(player.get("vip").isNumber() ? player.getNumber("vip") : 0));
+
+    showPoints(player);
+    if (auto* bind = optionalNode<engine::Button>(kBindButton)) bind->setVisible(onChannel("kev"));
+    checkVipKefu();
+}
+
+void CityView::showPoints(const Value& player) {
+    if (!onChannel("ulv")) return;
+    const Value point = player.get("point");
+    const int64_t value = point.isNumber() ? point.toInt() : 0;
+    if (curPoint_ && value > *curPoint_) uieasy::showTip(langtool::formatStr("ulv_tip7", value));
+    curPoint_ = value;
+    sprPoints_->setVisible(true);
+    labPoints_->setVisible(true);
+    labPoints_->setString(langtool::formatStr("ulv_tip8", *curPoint_));
+}
+
+void CityView::checkVipKefu() {
+    auto* service = optionalNode<engine::Button>(kVipServiceButton);
+    if (!service) return;
+    const Value from = easy::settingInForce("OPEN_MEINV_VIP_KEFU");
+    const Value vip = cityPlayer().get("vip");
+    const double level = vip.isNumber() ? vip.asNumber() : 0;
+    service->setVisible(from.isNumber() && from.asNumber() >= 0 && level >= from.asNumber());
+}
+
+void CityView::refreshClock() {
+    if (onChannel("kev")) {
+        labSysTime_->setString("");
+        return;
+    }
+    const timetool::DateRecord now = timetool::getNowDate();
+    labSysTime_->setString(formatText("%s %02d/%02d %02d:%02d", langtool::getStr("time_zone"),
+                                      now.month, now.day, now.hour, now.min));
 }

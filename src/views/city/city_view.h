@@ -1,20 +1,192 @@
 #pragma once
-// CityView: the city hub ("city.view"), a root view that the view stack stashes while a battle
-// is the root and rebuilds afterwards. A function registered before the rebuild runs once from
-// its onRebuild. The hub's buildings and entries come with the city's own screens.
+// CityView: the city hub ("city.view", layout "ui_main"), the root view once the player is in the
+// game; every feature screen is stacked over it.
+//
+// Model:
+// - One object lives from the first login to the next reload. Before a battle the view stack
+//   stashes it (its exit drops its messages and schedule and runs onViewCleanup; tearDown strips
+//   the nodes code added); after the battle the stack rebuilds it: onCreate runs again on the
+//   same object, then onRebuild runs the function stored by "msgSetRebuildFunc" once. Fields
+//   noted on the first creation (the last seen level, VIP level and total recharge) survive.
+// - Creation, in order: the scrolling scene "resNode.sc_bg" becomes the capture view; on the
+//   first creation the scene is widened to the display; the head buttons, the buildings, the
+//   left column and the side menu get their handlers; the chat strip is asked for; the clock and
+//   the head area are drawn; the side menu is expanded; the scene jumps to 50 %; the one-second
+//   schedule and the messages are registered; the city music plays; the entry sequence starts
+//   (after the forced rename, when the server asks for one).
+// - Every button checks its feature and its screen before it sends or stacks anything: a
+//   closed feature shows its reason, a screen that is not built yet the toast of the view
+//   stack's rule (viewBuilt, app/uieasy_link.h).
+// - The parts of the hub that come with later work (the activity icon strip, the entry
+//   sequence's steps and badges, the unlock animations, the city's scene effects, the chat
+//   strip) are skipped with one log line each.
 
 #include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
+#include "base/value.h"
+#include "engine/ui/button.h"
+#include "engine/ui/layout.h"
+#include "engine/ui/scroll_view.h"
+#include "engine/ui/text.h"
+#include "models/module_records.h"
 #include "mvc/view_base.h"
 
 class CityView final : public ViewBase {
 public:
-    static constexpr ResourceFile<CityView> RESOURCE_FILENAME{"ui_city_view"};
+    static constexpr ResourceFile<CityView> RESOURCE_FILENAME{"ui_main"};
+    static constexpr std::string_view kLayoutName = "ui_main";
 
+    // The guard interval of the city's buttons and buildings.
+    static constexpr double kButtonGuard = 0.5;
+    static constexpr int kClockTicks = 3;
+    // The side menu's moves.
+    static constexpr double kMenuCollapseSeconds = 0.1;
+    static constexpr double kMenuExpandDelay = 0.1;
+    static constexpr double kMenuOvershootSeconds = 0.15;
+    static constexpr double kMenuSettleSeconds = 0.05;
+    static constexpr double kMenuOvershoot = 20;
+    static constexpr double kRewardIconScale = 0.4;
+
+    // A building: its function id, the screen it stacks (empty: an entry routine of the UI kit)
+    // and the scene's scroll position at which it is in view. The unlock animations read the three
+    // from the button's user fields `_func_id`, `_viewName` and `_percent`.
+    struct Building {
+        int64_t funcId;
+        std::string_view button;
+        std::string_view view;
+        double percent;
+    };
+    static const std::vector<Building>& buildings();
+
+    // A function of the one-second schedule, run with the view and its key (the icon
+    // countdowns).
+    using CountDown = std::function<void(CityView& view, std::string_view key)>;
+
+    void bindNodes() override;
+    void onCreate(Args args) override;
     void onRebuild() override;
-    // Runs once, from the next rebuild.
-    void setRebuildFunc(std::function<void()> fn) { rebuildFunc_ = std::move(fn); }
+    void onViewCleanup() override;
+
+    // Stores the function run once by the next rebuild, replacing an earlier one.
+    void setOnRebuildFunc(std::function<void()> fn) { onRebuildFunc_ = std::move(fn); }
+    // Sets the field of that name; only `fromDFYWBtn` is one (another key is logged).
+    void setSomeKV(std::string_view key, const Value& value);
+    bool fromDFYWBtn() const { return fromDFYWBtn_; }
+
+    // The layout's root (the named leaves of the layout are its members).
+    engine::Node* uiWidget() const { return getResourceNode(); }
+    std::map<std::string, CountDown, std::less<>>& countDownFuncs() { return countDownFuncs_; }
+    // The level noted by the first creation; the entry sequence updates it.
+    std::optional<int64_t> lastPlayerLv() const { return lastPlayerLv_; }
+    bool isMenuCollapsed() const { return mIsToggleMenu_; }
+
+    // --- The head area (names of the game) ----------------------------------------------------
+    // Head, name with title, combat power, VIP level, the channel's points and binding button,
+    // the VIP service button.
+    void refershMyinfo();
+    void checkVipKefu();
+    // "<time_zone text> MM/DD hh:mm" of the server's date in the build's zone; empty on kev.
+    void refreshClock();
+
+    // --- Buildings and side buttons -----------------------------------------------------------
+    void initBuildingsBtns();
+    void initLeftBtns();
+    void initRightBtns();
+    void initDownBtns();
+    // The tap action of a building's button.
+    void enterBuildingsCheck(engine::Widget& button);
+    // The mystery shop building: opaque while the shop can be shown, translucent while the
+    // feature is open, hidden otherwise.
+    void checkBuildingsFuncOpen();
+    // The panel of the next function-open reward.
+    void checkFunctionOnReward();
+    // Collapses or expands the side menu.
+    void toggleMenu();
 
 private:
-    std::function<void()> rebuildFunc_;
+    struct BuildingNodes {
+        const Building* building = nullptr;
+        engine::Button* button = nullptr;
+        engine::Button* overlay = nullptr;
+    };
+
+    // The player record and a modules record of the running model; nil without one.
+    static Value cityPlayer();
+    static Value cityRecord(ModulesRecord record);
+    static bool onChannel(std::string_view channel);
+
+    void bindButtonNodes();
+    void registerMessages();
+    void onOneSecond();
+    void onViewClose(int stackSize, std::string_view viewName);
+    // The entry sequence of the city; its steps come with their own work.
+    void delayProcessLogic();
+    void startWithForcedRename();
+    void initHeadBtns();
+    void showPoints(const Value& player);
+    // The building whose button or overlay this widget is.
+    const BuildingNodes* buildingOf(const engine::Widget& widget) const;
+    void sendNotices();
+    void openLink(std::string_view urlSetting, std::string_view flag, std::string_view linkType);
+    void placeRewardIcon(const Value& functionRow, int64_t functionId);
+    void placeMenuStrips(bool collapsed, bool animate);
+    // The node of the layout by leaf name or path, or null when the layout lacks it.
+    template <class T>
+    T* optionalNode(std::string_view name) const {
+        return dynamic_cast<T*>(layoutNode(name));
+    }
+    engine::Node* layoutNode(std::string_view name) const;
+
+    engine::ScrollView* scene_ = nullptr;
+    engine::Layout* panelAvatar_ = nullptr;
+    engine::Node* nodeName_ = nullptr;
+    engine::Text* labPower_ = nullptr;
+    engine::Text* labVip_ = nullptr;
+    engine::Text* labSysTime_ = nullptr;
+    engine::Button* btnHead_ = nullptr;
+    engine::Button* btnVip_ = nullptr;
+    engine::Button* btnVipFaltrin_ = nullptr;
+    engine::Node* sprPoints_ = nullptr;
+    engine::Text* labPoints_ = nullptr;
+
+    engine::Button* btnMail_ = nullptr;
+    engine::Button* btnFriend_ = nullptr;
+    engine::Button* btnRank_ = nullptr;
+    engine::Button* btnNotice_ = nullptr;
+    engine::Button* btnFans_ = nullptr;
+    engine::Button* btnGroup_ = nullptr;
+    engine::Layout* panelReward_ = nullptr;
+    engine::Text* labRewardName_ = nullptr;
+    engine::Text* labRewardState_ = nullptr;
+
+    engine::Button* btnTrick_ = nullptr;
+    engine::Button* btnBag_ = nullptr;
+    engine::Button* btnHeroes_ = nullptr;
+    engine::Button* btnChapters_ = nullptr;
+    engine::Button* btnTasks_ = nullptr;
+    engine::Layout* panelBtns_ = nullptr;
+    engine::Layout* clipV_ = nullptr;
+    engine::Layout* clipH_ = nullptr;
+    engine::Node* stripV_ = nullptr;
+    engine::Node* stripH_ = nullptr;
+
+    std::vector<BuildingNodes> buildingNodes_;
+    engine::Node* imgShop_ = nullptr;
+    engine::Node* imgShopOverlay_ = nullptr;
+
+    Ref<ViewBase> chatFloat_;
+    std::map<std::string, CountDown, std::less<>> countDownFuncs_;
+    bool mIsToggleMenu_ = false;
+    std::optional<int64_t> lastPlayerLv_;
+    std::optional<int64_t> lastPlayerVipLv_;
+    std::optional<double> playerTotalRecharge_;
+    std::function<void()> onRebuildFunc_;
+    bool fromDFYWBtn_ = false;
+    int refreshCheckTick_ = kClockTicks;
+    std::optional<int64_t> curPoint_;
 };

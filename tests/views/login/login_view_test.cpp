@@ -372,7 +372,7 @@ class LoginWrongServer : public LoginLoopback, public ::testing::WithParamInterf
 TEST_P(LoginWrongServer, LeavesThePlayerAWayOn) {
     const WrongServer& c = GetParam();
     startServer(c.beforeLogin(), c.loginData());
-    if (c.cityLayoutBroken) overlay_->add("res/ui/Json/ui_city_view.json", "{broken");
+    if (c.cityLayoutBroken) overlay_->add("res/ui/Json/ui_main.json", "{broken");
     LoginView& login = showLogin();
     login.beginShow();
     ASSERT_TRUE(test::pumpUntil(

@@ -1,0 +1,168 @@
+#include "demo_player.h"
+
+#include <algorithm>
+#include <map>
+#include <optional>
+
+#include "base/file.h"
+#include "base/json.h"
+#include "base/number.h"
+
+namespace demo {
+
+namespace {
+
+constexpr int64_t kLevel = 30;
+constexpr int64_t kVip = 5;
+constexpr int64_t kTitle = 3;
+// Hero 1's picture in head frame 1: icon id plus frame id times 100000.
+constexpr int64_t kAvatar = 1 + 1 * 100000;
+constexpr int64_t kHeroStar = 3;
+constexpr int64_t kHeroQuality = 3;
+constexpr int64_t kChaptersPassed = 4;
+constexpr int64_t kPlacesPerChapter = 10;
+constexpr size_t kClaimedRewards = 3;
+constexpr int64_t kStaminaUsed = 12;
+
+Value key(int64_t n) {
+    return Value(std::to_string(n));
+}
+
+Result<Value> table(const std::string& dir, const std::string& name) {
+    const std::string path = dir + "/" + name + ".json";
+    Result<std::string> text = readWholeFile(path);
+    if (!text) return Error{path + ": " + text.error().message};
+    Result<Value> doc = jsonDecode(*text);
+    if (!doc) return Error{path + ": " + doc.error().message};
+    return doc;
+}
+
+// The roster heroes (handbook rows open to the player) with their highest star.
+std::map<int64_t, int64_t> rosterStars(const Value& handbook, const Value& attributes) {
+    std::map<int64_t, int64_t> stars;
+    handbook.asTable().forEach([&](const Value& id, const Value& row) {
+        const std::optional<double> hero = numberOrNumericText(id);
+        if (hero && row.getInt("isOpen") == 1 && *hero < 1000)
+            stars[static_cast<int64_t>(*hero)] = 0;
+    });
+    attributes.asTable().forEach([&](const Value&, const Value& row) {
+        auto it = stars.find(row.getInt("id"));
+        if (it != stars.end()) it->second = std::max(it->second, row.getInt("star"));
+    });
+    return stars;
+}
+
+// A hero as the server sends it: card id, star, star step, quality, level, experience, skill
+// levels, equipment slots, combat power, bonds, trained gains, transformers, skin, play state.
+Value hero(int64_t cardId, int64_t star, int64_t power) {
+    return makeList({cardId, star, 0, kHeroQuality, kLevel, "0", makeList({5, 3, 1, 0}),
+                     makeList({-1, -1, -1, -1, -1, -1}), power, makeTable(),
+                     makeList({0, 0, 0, 0, 0}), makeTable(), 0, 0});
+}
+
+}  // namespace
+
+Result<Value> loginData(const std::string& tablesDir) {
+    Result<Value> handbook = table(tablesDir, "card_handbook");
+    if (!handbook) return handbook.error();
+    Result<Value> attributes = table(tablesDir, "card_attr");
+    if (!attributes) return attributes.error();
+    Result<Value> stamina = table(tablesDir, "levelup_stamina");
+    if (!stamina) return stamina.error();
+    Result<Value> titles = table(tablesDir, "card_title");
+    if (!titles) return titles.error();
+    Result<Value> rewards = table(tablesDir, "function_on_reward");
+    if (!rewards) return rewards.error();
+    if (!titles->get(key(kTitle)).isTable())
+        return Error{tablesDir + "/card_title.json: no title " + std::to_string(kTitle)};
+    const Value staminaRow = stamina->get(key(kLevel));
+    if (!staminaRow.isTable())
+        return Error{tablesDir + "/levelup_stamina.json: no level " + std::to_string(kLevel)};
+
+    Value cards = makeTable();
+    int64_t totalPower = 0;
+    for (const auto& [id, top] : rosterStars(*handbook, *attributes)) {
+        if (top < 1) continue;
+        const int64_t power = 8000 + 150 * id;
+        cards.set(key(id), hero(id, std::min(kHeroStar, top), power));
+        totalPower += power;
+    }
+
+    Value player = makeMap({{"playerId", kPlayerId},
+                            {"accountId", 10001},
+                            {"name", "Demo Player"},
+                            {"level", kLevel},
+                            {"exp", 1200},
+                            {"vip", kVip},
+                            {"vipExp", 350},
+                            {"avatar", kAvatar},
+                            {"privacy", 1},
+                            {"cp", totalPower},
+                            {"guildId", 0},
+                            {"createTime", kLoginTime - 86400 * 12},
+                            {"totalRecharge", 300},
+                            {"silver", 258000},
+                            {"gold", 3200},
+                            {"rechargeGold", 600},
+                            {"pveStamina", staminaRow.getInt("pve_stamina_max") - kStaminaUsed},
+                            {"heroExp", 45000},
+                            {"honor", 1200},
+                            {"skillPt", 10},
+                            {"point", 0}});
+
+    Value chapters = makeTable();
+    for (int64_t c = 1; c <= kChaptersPassed; ++c) {
+        Value places = makeTable();
+        for (int64_t p = 1; p <= kPlacesPerChapter; ++p)
+            places.set(key(p), 3);
+        chapters.set(key(c), places);
+    }
+    Value claimed = makeTable();
+    rewards->asTable().forEachIndex([&](int64_t i, const Value& row) {
+        if (static_cast<size_t>(i) <= kClaimedRewards)
+            claimed.asTable().append(row.get("functionId"));
+    });
+    Value modules = makeMap({{"3", makeMap({{"evaluationReward", 0}})},
+                             {"11", makeMap({{"1", chapters}})},
+                             {"19", makeMap({{"playerTitle", kTitle}, {"onlineTimer", 0}})},
+                             {"69", makeMap({{"rewardLine", claimed}})}});
+    Value items = makeMap({{"901", 12}, {"902", 6}, {"914", 2}, {"601", 30}});
+
+    Value store = makeMap({{"0", player}, {"1", items}, {"2", cards}, {"3", modules}});
+    return makeMap({{"time", kLoginTime},
+                    {"autoStore", store},
+                    {"status", makeTable()},
+                    {"playerId", kPlayerId},
+                    {"openServerDate", "2025-12-20"},
+                    {"redDot", makeMap({{"mail", 0}})}});
+}
+
+Value cityReplies() {
+    Value notices =
+        makeMap({{"1", makeMap({{"id", 1},
+                                {"orderId", 2},
+                                {"title", "Welcome to the city"},
+                                {"content", "Every feature of the game opens from the city."},
+                                {"flag", makeMap({{"leftFlag", 2}})}})},
+                 {"2", makeMap({{"id", 2},
+                                {"orderId", 1},
+                                {"title", "A gift for the new season"},
+                                {"content", "Claim the gift below."},
+                                {"items", makeMap({{"10002", 100}})}})}});
+    // The merged reply sets the link's reward flag, as the game server does.
+    auto linkReward = [](const char* type, const char* flag) {
+        return makeMap(
+            {{"when", makeMap({{"linkType", type}})},
+             {"code", 0},
+             {"data",
+              makeMap({{"autoStore", makeMap({{"3", makeMap({{"3", makeMap({{flag, 1}})}})}})},
+                       {"reward", makeList({makeList({10002, 50})})}})}});
+    };
+    return makeMap(
+        {{"bulletin/getBulletinList",
+          makeMap({{"code", 0}, {"data", makeMap({{"bulletinList", notices}})}})},
+         {"player/getOpenLinkReward", makeList({linkReward("fanpage", "linkRewardfanpage"),
+                                                linkReward("facebook", "linkRewardfacebook")})}});
+}
+
+}  // namespace demo

@@ -1,0 +1,27 @@
+#pragma once
+// The demo player: the login data and the city's replies that the demo's server script gives the
+// demo account, built from the sample design tables so that what the city shows is consistent
+// with them (docs/sample-content.md).
+
+#include <cstdint>
+#include <string>
+
+#include "base/result.h"
+#include "base/value.h"
+
+namespace demo {
+
+inline constexpr int64_t kPlayerId = 500001;
+// 2026-01-01 00:00:00 UTC: the server's clock at login, on a whole minute.
+inline constexpr int64_t kLoginTime = 1767225600;
+
+// The data member of the "player/getLoginData" reply: a player of level 30 and VIP 5 wearing
+// title 3, every roster hero at its third star (its top star when lower), the currencies, the
+// first four story chapters passed with three stars and the first three function-open rewards
+// claimed. tablesDir is the folder of the common design tables ("res/config/common").
+[[nodiscard]] Result<Value> loginData(const std::string& tablesDir);
+
+// The replies of the city's own requests, by request name: the notice list and the link reward.
+Value cityReplies();
+
+}  // namespace demo

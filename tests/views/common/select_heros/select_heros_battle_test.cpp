@@ -32,6 +32,7 @@
 #include "frame_pump.h"
 #include "log_capture.h"
 #include "loopback_server.h"
+#include "stub_views.h"
 #include "uieasy/host.h"
 #include "utils/easy/config.h"
 #include "utils/message.h"
@@ -80,6 +81,9 @@ struct TowerScreen {
 
 class LaunchLoopback : public test::GameUIFixture {
 protected:
+    // A recording battle screen in place of the real one: the launch ends where it opens.
+    test::StubViews battleScreen_{{"battle.view"}};
+
     void SetUp() override {
         GameUIFixture::SetUp();
         auto loaded = tsv::load(GAME_RES_DIR "/config");

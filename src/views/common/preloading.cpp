@@ -9,7 +9,7 @@
 #include "base/log.h"
 #include "base/random.h"
 #include "mvc/view_registry.h"
-#include "uieasy/anim_helpers.h"
+#include "uieasy/ani_easy.h"
 #include "uieasy/box_easy.h"
 #include "utils/langtool.h"
 #include "utils_ui/ui/node_func.h"

@@ -1,5 +1,6 @@
 #include "uieasy/select_heros_easy.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -43,7 +44,7 @@ Value ownedIds(const Value& list, const std::function<std::optional<Value>(const
         std::optional<Value> card = getCard(id);
         if (card && card->isTable()) {
             kept.asTable().append(id);
-        } else {
+        } else if (std::find(removed.begin(), removed.end(), id.describe()) == removed.end()) {
             removed.push_back(id.describe());
         }
     });
@@ -116,14 +117,17 @@ void SHjudgeLocalData(std::string_view key) {
     std::vector<std::string> removed;
     size_t dropped = 0;
     list->forEachIndex([&](int64_t, const Value& team) {
-        const size_t before = removed.size();
+        bool changed = false;
         Value checked = team.deepCopy();
         for (std::string_view member : kIdLists) {
             const Value ids = team.get(Value(member));
-            if (ids.isTable()) checked.set(Value(member), ownedIds(ids, getCard, removed));
+            if (!ids.isTable()) continue;
+            Value owned = ownedIds(ids, getCard, removed);
+            changed = changed || owned.asTable().size() != ids.asTable().size();
+            checked.set(Value(member), owned);
         }
         const ::Table* heros = checked.get("heros").tablePtr();
-        if (removed.size() > before && (!heros || heros->empty())) {
+        if (changed && (!heros || heros->empty())) {
             ++dropped;
             return;
         }

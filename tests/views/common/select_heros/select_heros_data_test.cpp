@@ -203,24 +203,19 @@ TEST_F(TeamStoreTest, SavesThatAreNotSentAndRepliesWhoseOwnerIsGone) {
 }
 
 // The peak arena's three teams: sent only when all three are there, then
-// "MsgResetTeamsDefenceCards" and done; a refusal posts nothing.
-TEST_F(TeamStoreTest, ThePeakArenaSavesItsThreeTeamsTogether) {
-    struct Posts {
-        int count = 0;
-        ~Posts() { message::unRegTargetMessages(this); }
-    } posts;
-    message::regMessage(select_heros_battle::kMsgResetTeamsDefenceCards, &posts,
-                        [](Posts& self, std::string_view, Args) { ++self.count; });
-    std::vector<std::string> order;
-    for (const char* script : {"saved.json", "refused.json"}) {
-        SCOPED_TRACE(script);
-        server_.stop();
-        startServer(script);
-        server_.received.clear();
+// "MsgResetTeamsDefenceCards" and done; a refusal posts nothing and runs no done.
+class PeakTeamsSave : public TeamStoreTest {
+protected:
+    void saveThree(bool accepted) {
+        struct Posts {
+            int count = 0;
+            ~Posts() { message::unRegTargetMessages(this); }
+        } posts;
+        message::regMessage(select_heros_battle::kMsgResetTeamsDefenceCards, &posts,
+                            [](Posts& self, std::string_view, Args) { ++self.count; });
         std::optional<select_heros_data::TeamStore> store =
             select_heros_data::reset(Value(10090), false);
         ASSERT_TRUE(store);
-        posts.count = 0;
         int done = 0;
         test::LogCapture log;
         store->saveToServer2(
@@ -244,13 +239,22 @@ TEST_F(TeamStoreTest, ThePeakArenaSavesItsThreeTeamsTogether) {
         EXPECT_EQ(jsonEncode(sent.get("teams")),
                   R"({"1":{"heros":[1,2],"plan":[1]},"2":{"heros":[3],"plan":{}},)"
                   R"("3":{"heros":[5,6],"plan":{}}})");
-        const bool saved = std::string(script) == "saved.json";
-        EXPECT_EQ(posts.count, saved ? 1 : 0);
-        EXPECT_EQ(done, saved ? 1 : 0);
-        if (!saved) {
+        EXPECT_EQ(posts.count, accepted ? 1 : 0);
+        EXPECT_EQ(done, accepted ? 1 : 0);
+        if (!accepted) {
             EXPECT_EQ(ui_->lastPanelText(), "The server could not do that (error 21).");
         }
     }
+};
+
+TEST_F(PeakTeamsSave, AllThreeGoTogetherThenTheArenaHears) {
+    startServer("saved.json");
+    saveThree(true);
+}
+
+TEST_F(PeakTeamsSave, ARefusalPostsNothing) {
+    startServer("refused.json");
+    saveThree(false);
 }
 
 // Server teams with members of the wrong kind read as empty records; the peak arena's teams as
@@ -279,7 +283,7 @@ TEST_F(TeamStoreTest, ServerTeamsOfTheWrongShapeReadAsEmpty) {
         // A fresh model for each case: the merge adds members, it does not take them away.
         model_.reset();
         model_ = makeGameModel();
-        syncModelFromServer(player_, false);
+        syncModelFromServer(player_.deepCopy(), false);
         sync(std::string(R"({"autoStore": )") + k.data + "}");
         test::LogCapture log;
         const Value read = select_heros_data::reset(Value(k.instanceId), false)->getServerData();

@@ -66,7 +66,7 @@ protected:
         });
         installUieasyHost();
         player_ = fixtureJson("teams/player.json");
-        syncModelFromServer(player_, false);
+        syncModelFromServer(player_.deepCopy(), false);
         ui_->switchUI("city.view");
     }
     void TearDown() override {

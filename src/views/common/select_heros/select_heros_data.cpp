@@ -98,6 +98,44 @@ RestoreLists restoreLists(const Value& team) {
     return out;
 }
 
+namespace {
+
+// A list of whole numbers; nil counts as the empty list.
+bool isIdList(const Value& v) {
+    if (v.isNil()) return true;
+    const Table* t = v.tablePtr();
+    if (!t || (!t->empty() && !t->isSequence())) return false;
+    bool ok = true;
+    t->forEachIndex([&](int64_t, const Value& id) { ok = ok && id.isIntegral(); });
+    return ok;
+}
+
+}  // namespace
+
+std::optional<PresetChoice> readPresetMessage(std::string_view message, Args args) {
+    const Value heros = args.size() > 0 ? args[0] : Value();
+    const Value trick = args.size() > 1 ? args[1] : Value();
+    const Value extra = args.size() > 2 ? args[2] : Value();
+    if (!isIdList(heros) || !isIdList(extra) || !(trick.isNil() || trick.isNumber())) {
+        logf(LogLevel::Warn, kTag, "{} with heroes {}, trick {} and extra {} changes nothing",
+             message, heros.kindName(), trick.kindName(), extra.kindName());
+        return std::nullopt;
+    }
+    return PresetChoice{select_heros::changeHerosKey(heros),
+                        trick.isNil() ? makeTable() : makeList({trick}),
+                        select_heros::changeHerosKey(extra)};
+}
+
+std::optional<std::string> readPresetName(Args args) {
+    const Value name = args.empty() ? Value() : args[0];
+    if (!name.isString()) {
+        logf(LogLevel::Warn, kTag, "save_team_count_change with a name of kind {} saves nothing",
+             name.kindName());
+        return std::nullopt;
+    }
+    return std::string(name.asString());
+}
+
 std::optional<TeamStore> reset(const Value& instanceId, bool fight) {
     const Value row = tsv::commonRow("instance", instanceId);
     const Value type = row.get("dungeonType");

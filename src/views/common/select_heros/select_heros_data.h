@@ -21,9 +21,11 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "app/reply_owner.h"
 #include "base/value.h"
+#include "views/common/select_heros/select_heros_key.h"
 
 namespace select_heros_data {
 
@@ -87,6 +89,19 @@ struct RestoreLists {
     Value extra;
 };
 RestoreLists restoreLists(const Value& team);
+
+// The arguments of the preset messages "use_pre_set_team" and "edit_pre_set_team" (the hero
+// ids, the trick id or nil, the extra hero ids) as the selection applies them: the hero keys,
+// the plan ({trick id} or empty) and the extra keys. Nothing (logged) when an argument has the
+// wrong kind: such a message changes nothing.
+struct PresetChoice {
+    select_heros::KeyList heros;
+    Value plan;
+    select_heros::KeyList extra;
+};
+std::optional<PresetChoice> readPresetMessage(std::string_view message, Args args);
+// The name of "save_team_count_change"; nothing (logged) when it is no text.
+std::optional<std::string> readPresetName(Args args);
 
 // The store of the instance; nothing (logged) when the instance has no row or the row no
 // `dungeonType`. It runs uieasy::SHjudgeLocalData on its device key.

@@ -329,6 +329,34 @@ TEST_F(BarTest, ARefusedRentOrSaveLeavesTheScreenOpen) {
     EXPECT_TRUE(screen_->getParent());
 }
 
+// The bar's requests and boxes belong to its screen: a reply, or a box's yes, after the screen
+// closed runs nothing.
+TEST_F(BarTest, NothingRunsForAScreenThatClosed) {
+    startServer("saved.json");
+    test::FakeSelectHeros& rent = open(10101, R"({"fight": true})", offering("[1, 2]", true));
+    rent.tap(1);
+    rent.tap(kRentHero, kRentOwner);
+    rent.bar().btnFireHandler();
+    tapBox(true);
+    screen_->onClose();
+    screen_.reset();
+    test::pumpFrames(30);
+    EXPECT_THAT(sentActions(), ElementsAre("guildCamp/rentGarrison"));
+    EXPECT_EQ(stored(), "nothing");
+
+    test::FakeSelectHeros& fewer = open(10101, R"({"fight": true})");
+    fewer.tap(1);
+    fewer.bar().btnFireHandler();
+    ASSERT_NE(box(), nullptr);
+    screen_->onClose();
+    screen_.reset();
+    test::pumpFrames(2);
+    tapBox(true);
+    test::pumpFrames(30);
+    EXPECT_THAT(sentActions(), ElementsAre("guildCamp/rentGarrison"));
+    EXPECT_EQ(stored(), "nothing");
+}
+
 // Without fight the team is saved, "select_heros_save_heros_completed" shows and the screen
 // closes through its back-out (func1 runs).
 TEST_F(BarTest, ASaveWithoutABattleToastsAndClosesTheScreen) {

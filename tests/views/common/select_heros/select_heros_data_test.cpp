@@ -316,4 +316,45 @@ TEST_F(TeamStoreTest, AStoredTeamThatDoesNotReadIsReplacedAtTheNextSave) {
     }
 }
 
+// The preset messages' arguments: read when they have their kinds, else nothing (logged).
+TEST_F(TeamStoreTest, PresetMessagesOfTheWrongKindChangeNothing) {
+    using select_heros::getKey;
+    struct Case {
+        const char* name;
+        std::vector<Value> args;
+        bool read;
+    };
+    const Case cases[] = {
+        {"heroes, a trick and extras", {test::json("[7, 2]"), Value(1), test::json("[3]")}, true},
+        {"no trick", {test::json("[7]"), Value(), makeTable()}, true},
+        {"nothing at all", {}, true},
+        {"heroes a text", {Value("7,2"), Value(1), makeTable()}, false},
+        {"a hero id a text", {test::json(R"([7, "2"])"), Value(), makeTable()}, false},
+        {"a trick a text", {test::json("[7]"), Value("1"), makeTable()}, false},
+        {"extras a number", {test::json("[7]"), Value(), Value(3)}, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        test::LogCapture log;
+        std::optional<select_heros_data::PresetChoice> choice =
+            select_heros_data::readPresetMessage("use_pre_set_team", k.args);
+        EXPECT_EQ(choice.has_value(), k.read);
+        EXPECT_EQ(log.contains("use_pre_set_team with heroes"), !k.read);
+    }
+    std::optional<select_heros_data::PresetChoice> choice = select_heros_data::readPresetMessage(
+        "edit_pre_set_team",
+        std::vector<Value>{test::json("[7, 2, 65000]"), Value(1), test::json("[3]")});
+    ASSERT_TRUE(choice);
+    // An id without a card row has no key.
+    EXPECT_EQ(choice->heros, (select_heros::KeyList{getKey(7, 1), getKey(2, 3)}));
+    EXPECT_EQ(jsonEncode(choice->plan), "[1]");
+    EXPECT_EQ(choice->extra, (select_heros::KeyList{getKey(3, 2)}));
+
+    EXPECT_EQ(select_heros_data::readPresetName(std::vector<Value>{Value("Aces")}), "Aces");
+    test::LogCapture log;
+    EXPECT_FALSE(select_heros_data::readPresetName(std::vector<Value>{Value(3)}));
+    EXPECT_FALSE(select_heros_data::readPresetName({}));
+    EXPECT_TRUE(log.contains("saves nothing"));
+}
+
 }  // namespace

@@ -22,6 +22,14 @@
 
 namespace {
 
+// The team saves: a team kept on the server, the peak arena's three teams and a rented garrison
+// hero, each accepted.
+void addTeamReplies(const Value& actions) {
+    const Value accepted = makeMap({{"code", 0}, {"message", ""}, {"data", makeTable()}});
+    for (const char* request : {"team/setTeam", "teamGroup/setTeam", "guildCamp/rentGarrison"})
+        actions.set(request, accepted);
+}
+
 Value demoScript(long seconds) {
     Value beforeLogin = makeMap({{"code", 0},
                                  {"message", ""},
@@ -33,6 +41,7 @@ Value demoScript(long seconds) {
           makeMap({{"player/beforeLogin", beforeLogin}, {"player/getLoginData", loginData}})},
          // The heartbeat and whatever the city asks for after login.
          {"unscripted", makeMap({{"code", 0}, {"message", ""}, {"data", makeTable()}})}});
+    addTeamReplies(ws.get("actions"));
     // A broken run must not leave the server behind for long; reconnections are few.
     Value limits = makeMap({{"seconds", seconds}, {"connections", 20}});
     return makeMap({{"limits", limits}, {"ws", ws}});

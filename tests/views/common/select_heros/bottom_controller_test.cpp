@@ -68,6 +68,17 @@ protected:
     ViewBase* namingDialog() const {
         return ui_->getStackViewByName("city.myinfo.activation_team_name");
     }
+    // A dungeon launch of hero 1 and the rented hero of 901: the fire button tapped.
+    test::FakeSelectHeros& fireWithRented(const Value& rentZJ = Value(),
+                                          int64_t instanceId = 10101) {
+        Value options = offering("[1, 2]", true);
+        if (!rentZJ.isNil()) options.set("rentZJ", rentZJ);
+        test::FakeSelectHeros& s = open(instanceId, R"({"fight": true})", options);
+        s.tap(1);
+        s.tap(kRentHero, kRentOwner);
+        s.bar().btnFireHandler();
+        return s;
+    }
 };
 
 TEST_F(BarTest, EachModeTakesItsNumberOfHeroesAndTheWorldBossItsBackups) {
@@ -264,10 +275,7 @@ TEST_F(BarTest, ARentThatCannotBePaidSavesNothing) {
                                      *k.setting ? Value(std::stoll(k.setting)) : Value());
         }
         test::LogCapture log;
-        test::FakeSelectHeros& s = open(10101, R"({"fight": true})", offering("[1, 2]", true));
-        s.tap(1);
-        s.tap(kRentHero, kRentOwner);
-        s.bar().btnFireHandler();
+        fireWithRented();
         if (!k.logged) {
             ASSERT_NE(box(), nullptr);
             tapBox(true);
@@ -289,12 +297,7 @@ TEST_F(BarTest, ARentThatCannotBePaidSavesNothing) {
 
     // The chaos trial's hero already rented for the trial: no box, no rent.
     server_.received.clear();
-    Value options = offering("[1, 2]", true);
-    options.set("rentZJ", Value(kRentHero));
-    test::FakeSelectHeros& s = open(80101, R"({"fight": true})", options);
-    s.tap(1);
-    s.tap(kRentHero, kRentOwner);
-    s.bar().btnFireHandler();
+    fireWithRented(Value(kRentHero), 80101);
     EXPECT_EQ(box(), nullptr);
     test::pumpFrames(30);
     EXPECT_THAT(sentActions(), ElementsAre("chaos/fight"));
@@ -304,10 +307,7 @@ TEST_F(BarTest, ARentThatCannotBePaidSavesNothing) {
 // either way the screen stays open behind the server's error.
 TEST_F(BarTest, ARefusedRentOrSaveLeavesTheScreenOpen) {
     startServer("refused.json");
-    test::FakeSelectHeros& rent = open(10101, R"({"fight": true})", offering("[1, 2]", true));
-    rent.tap(1);
-    rent.tap(kRentHero, kRentOwner);
-    rent.bar().btnFireHandler();
+    fireWithRented();
     ASSERT_NE(box(), nullptr);
     tapBox(true);
     ASSERT_TRUE(test::pumpUntil([&] { return panelCount() > 0; }, kWatchdogFrames));
@@ -333,10 +333,7 @@ TEST_F(BarTest, ARefusedRentOrSaveLeavesTheScreenOpen) {
 // closed runs nothing.
 TEST_F(BarTest, NothingRunsForAScreenThatClosed) {
     startServer("saved.json");
-    test::FakeSelectHeros& rent = open(10101, R"({"fight": true})", offering("[1, 2]", true));
-    rent.tap(1);
-    rent.tap(kRentHero, kRentOwner);
-    rent.bar().btnFireHandler();
+    fireWithRented();
     tapBox(true);
     screen_->onClose();
     screen_.reset();

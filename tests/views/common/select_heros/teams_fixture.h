@@ -13,7 +13,6 @@
 
 #include "app/game_ui_fixture.h"
 #include "app/model_link.h"
-#include "app/uieasy_link.h"
 #include "base/file.h"
 #include "base/json.h"
 #include "case_folder.h"
@@ -55,16 +54,7 @@ protected:
         auto loaded = tsv::load(GAME_RES_DIR "/config");
         ASSERT_TRUE(loaded.ok()) << loaded.error().message;
         easy::loadConfig();
-        model_ = makeGameModel();
-        NetModel link;
-        link.syncFromServer = [](const Value& data, Push push) {
-            syncModelFromServer(data, push == Push::Yes);
-        };
-        net_->setModel(std::move(link));
-        director().addFrameStartHook([this] {
-            if (net_) net_->update(director().getDeltaTime());
-        });
-        installUieasyHost();
+        model_ = linkModel();
         player_ = fixtureJson("teams/player.json");
         syncModelFromServer(player_.deepCopy(), false);
         ui_->switchUI("city.view");

@@ -20,21 +20,6 @@ constexpr std::string_view kTag = "[select_heros_easy]";
 // The members of a team record that list card ids.
 constexpr std::string_view kIdLists[] = {"heros", "extra", "reinforcements", "posIds"};
 
-std::optional<std::string> idListFault(const Value& team, std::string_view member) {
-    const Value list = team.get(Value(member));
-    if (list.isNil()) return std::nullopt;
-    const ::Table* t = list.tablePtr();
-    if (!t || (!t->empty() && !t->isSequence()))
-        return std::string(member) + " is no list (" + list.kindName() + ")";
-    std::optional<std::string> fault;
-    t->forEachIndex([&](int64_t i, const Value& id) {
-        if (!fault && !id.isIntegral())
-            fault = std::string(member) + " entry " + std::to_string(i) + " is no hero id (" +
-                    id.describe() + ")";
-    });
-    return fault;
-}
-
 // The whole-number ids of a list that the player owns (ownership through the host), in order;
 // the others go to `removed`.
 Value ownedIds(const Value& list, const std::function<std::optional<Value>(const Value&)>& getCard,
@@ -58,11 +43,25 @@ Value SHTeamDataFormat() {
         {{"name", ""}, {"heros", makeTable()}, {"extra", makeTable()}, {"plan", makeTable()}});
 }
 
+std::optional<std::string> heroIdListFault(const Value& list) {
+    if (list.isNil()) return std::nullopt;
+    const ::Table* t = list.tablePtr();
+    if (!t || (!t->empty() && !t->isSequence()))
+        return std::string("is no list (") + list.kindName() + ")";
+    std::optional<std::string> fault;
+    t->forEachIndex([&](int64_t i, const Value& id) {
+        if (!fault && !id.isIntegral())
+            fault = "entry " + std::to_string(i) + " is no hero id (" + id.describe() + ")";
+    });
+    return fault;
+}
+
 std::optional<std::string> teamRecordFault(const Value& team) {
     if (!team.isTable()) return std::string("it is no record (") + team.kindName() + ")";
     if (team.asTable().isSequence()) return std::string("it is a list, not a record");
     for (std::string_view member : kIdLists)
-        if (auto fault = idListFault(team, member)) return fault;
+        if (auto fault = heroIdListFault(team.get(Value(member))))
+            return std::string(member) + " " + *fault;
     const Value plan = team.get("plan");
     if (!plan.isNil() && !plan.isTable())
         return std::string("plan is no list (") + plan.kindName() + ")";

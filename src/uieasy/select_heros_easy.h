@@ -21,6 +21,9 @@ namespace uieasy {
 // A new empty team record {name = "", heros = {}, extra = {}, plan = {}}.
 Value SHTeamDataFormat();
 
+// What is wrong with a list of hero ids: nothing when it is absent or a list of whole numbers.
+std::optional<std::string> heroIdListFault(const Value& list);
+
 // What is wrong with a team record: nothing when it is a record whose `heros`, `extra`,
 // `reinforcements` and `posIds` are absent or lists of whole numbers and whose `plan` is absent
 // or a list.

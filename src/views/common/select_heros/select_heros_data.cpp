@@ -98,25 +98,12 @@ RestoreLists restoreLists(const Value& team) {
     return out;
 }
 
-namespace {
-
-// A list of whole numbers; nil counts as the empty list.
-bool isIdList(const Value& v) {
-    if (v.isNil()) return true;
-    const Table* t = v.tablePtr();
-    if (!t || (!t->empty() && !t->isSequence())) return false;
-    bool ok = true;
-    t->forEachIndex([&](int64_t, const Value& id) { ok = ok && id.isIntegral(); });
-    return ok;
-}
-
-}  // namespace
-
 std::optional<PresetChoice> readPresetMessage(std::string_view message, Args args) {
     const Value heros = args.size() > 0 ? args[0] : Value();
     const Value trick = args.size() > 1 ? args[1] : Value();
     const Value extra = args.size() > 2 ? args[2] : Value();
-    if (!isIdList(heros) || !isIdList(extra) || !(trick.isNil() || trick.isNumber())) {
+    if (uieasy::heroIdListFault(heros) || uieasy::heroIdListFault(extra) ||
+        !(trick.isNil() || trick.isNumber())) {
         logf(LogLevel::Warn, kTag, "{} with heroes {}, trick {} and extra {} changes nothing",
              message, heros.kindName(), trick.kindName(), extra.kindName());
         return std::nullopt;

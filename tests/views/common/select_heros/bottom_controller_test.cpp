@@ -303,6 +303,27 @@ TEST_F(BarTest, ARentThatCannotBePaidSavesNothing) {
     EXPECT_THAT(sentActions(), ElementsAre("chaos/fight"));
 }
 
+// A garrison record without its hero array gives no head; without slot 9 of the array the rent
+// costs 0.
+TEST_F(BarTest, AGarrisonWithoutItsHeroArrayHasNoHeadAndNoPrice) {
+    Value rented = makeTable();
+    rented.set("1600008_6", test::json(R"({"player": {"playerId": 1600008}, "rentTimes": 0})"));
+    rented.set("1600011_5",
+               test::json(R"({"player": {"playerId": 1600011}, "hero": [5, 1, 1, 1]})"));
+    test::FakeSelectHeros& s = open(10101, R"({"fight": true})",
+                                    makeMap({{"own", test::json("[1]")}, {"rented", rented}}));
+    s.tap(6, 1600008);
+    EXPECT_EQ(s.bar().getCurrIdLen(), 1u);
+    EXPECT_EQ(s.bar().getCurHerosNum(), 0u);
+    s.tap(6, 1600008);
+    s.tap(5, 1600011);
+    EXPECT_EQ(s.bar().getCurHerosNum(), 1u);
+    s.bar().btnFireHandler();
+    ASSERT_NE(box(), nullptr);
+    EXPECT_EQ(box()->labContent()->getString(),
+              "Renting this garrison hero costs 0 silver. Rent it?");
+}
+
 // A refused rent saves nothing and launches nothing; a refused defence save shows no toast;
 // either way the screen stays open behind the server's error.
 TEST_F(BarTest, ARefusedRentOrSaveLeavesTheScreenOpen) {

@@ -40,7 +40,7 @@ class TeamSettingState : public State {
 public:
     explicit TeamSettingState(TeamSettingPanel& panel, Value code)
         : State(std::move(code)), panel_(panel) {}
-    // The use and edit buttons of a row (1-based index).
+    // The use and edit buttons of a row.
     virtual void setRowButtons(engine::Widget& row) = 0;
     virtual void onAdd() = 0;
 

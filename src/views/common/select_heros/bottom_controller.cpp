@@ -162,7 +162,9 @@ void BottomController::initData() {
             const Value teams =
                 given.isTable() ? given : (store_ ? store_->getSaveData() : makeTable());
             for (size_t i = 0; i < kPeakTeams; ++i) {
-                const Value team = teams.get(static_cast<int64_t>(i + 1));
+                // Keyed by numbers, or by their texts.
+                Value team = teams.get(static_cast<int64_t>(i + 1));
+                if (team.isNil()) team = teams.get(Value(std::to_string(i + 1)));
                 if (uieasy::teamRecordFault(team)) continue;
                 moreTeamTb_[i] = makeMap({{"heros", sortedAscending(idsOf(team.get("heros")))},
                                           {"plan", planOf(team.get("plan"))}});

@@ -633,6 +633,20 @@ TEST_F(PeakArenaTest, AttackTeamsGoToThePeakArenaWithoutARequest) {
               R"([{"heros":[7],"plan":[1]},{"heros":[10],"plan":{}},{"heros":[13,15],"plan":{}}])");
 }
 
+// Attack teams keyed by the texts "1" to "3" read as those keyed by numbers.
+TEST_F(PeakArenaTest, AttackTeamsKeyedByTextsReadAlike) {
+    Value params = makeMap({{"isAttackTeams", true}});
+    params.set("attackTeams", makeMap({{"1", test::json(R"({"heros": [7], "plan": [1]})")},
+                                       {"2", test::json(R"({"heros": [10]})")},
+                                       {"3", test::json(R"({"heros": [13]})")}}));
+    Ref<ViewBase> v =
+        ui_->stackUI("test.select_heros", {Value(10090), params, makeMap({{"own", ownedIds()}})});
+    auto* s = dynamic_cast<test::FakeSelectHeros*>(v.get());
+    ASSERT_NE(s, nullptr);
+    EXPECT_TRUE(s->bar().isSelectedThisHero(select_heros::getKey(7, 1)));
+    EXPECT_EQ(heroes(s->bar(), 3), "[13]");
+}
+
 TEST_F(PeakArenaTest, TheClearButtonEmptiesAllThreeTeams) {
     test::FakeSelectHeros& s = open(10090);
     s.bar().cleanAllTeamData();

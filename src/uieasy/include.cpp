@@ -21,6 +21,7 @@
 #include "uieasy/log_easy.h"
 #include "uieasy/preload_easy.h"
 #include "uieasy/process_data_easy.h"
+#include "uieasy/select_heros_easy.h"
 #include "uieasy/skin_easy.h"
 #include "uieasy/sound_easy.h"
 #include "uieasy/star_easy.h"
@@ -53,7 +54,7 @@ constexpr std::array<Module, 41> kModules{{
     {"card_spine_easy", addCardSpineEasy, "card_spine_easy.cpp"},
     {"item_easy", addItemEasy, "item_easy.cpp item_easy_widgets.cpp item_easy_gear.cpp"},
     {"card_easy", addCardEasy, "card_easy.cpp"},
-    {"select_heros_easy"},
+    {"select_heros_easy", addSelectHerosEasy, "select_heros_easy.cpp"},
     {"preload_easy", addPreloadEasy, "preload_easy.cpp"},
     {"guild_easy"},
     {"zone_easy"},

@@ -15,7 +15,9 @@
 #include "app/game_net.h"
 #include "app/game_ui.h"
 #include "app/lib.h"
+#include "app/model_link.h"
 #include "app/net_fakes.h"
+#include "app/uieasy_link.h"
 #include "base/json.h"
 #include "base/number.h"
 #include "config/tsv.h"
@@ -104,6 +106,23 @@ public:
         lib::resetProcessState();
         overlay_.reset();
         UiFixture::TearDown();
+    }
+
+    // A data model (it becomes gGameModel) that the server link's replies merge into, the link
+    // advanced at every frame start and the UI kit's hosts installed: what the screens' tests
+    // against the test server run on.
+    std::shared_ptr<GameModel> linkModel() {
+        std::shared_ptr<GameModel> model = makeGameModel();
+        NetModel link;
+        link.syncFromServer = [](const Value& data, Push push) {
+            syncModelFromServer(data, push == Push::Yes);
+        };
+        net_->setModel(std::move(link));
+        director().addFrameStartHook([this] {
+            if (net_) net_->update(director().getDeltaTime());
+        });
+        installUieasyHost();
+        return model;
     }
 
     void makeUi() {

@@ -184,6 +184,7 @@ constexpr ModuleMembers kListedMembers[] = {
      "getCardQualification getCardResConfig getQualificationAlphabet getQualificationString "
      "getSortQuality loadItemQualityImage loadQualificationImage setColorByQuality "
      "setQualityLab"},
+    {"select_heros_easy", "SHjudgeLocalData SHTeamDataFormat"},
     {"preload_easy",
      "on2CityAsync onBattleCleanThen2CityAsync onClean2BattleAsync preloadCfgEasy "
      "preloadLoadingSpines preloadMusics preloadPlistFiles preloadPlistFilesAsync"},

@@ -22,6 +22,14 @@
 
 namespace {
 
+// The team saves: a team kept on the server, the peak arena's three teams and a rented garrison
+// hero, each accepted.
+void addTeamReplies(const Value& actions) {
+    const Value accepted = makeMap({{"code", 0}, {"message", ""}, {"data", makeTable()}});
+    for (const char* request : {"team/setTeam", "teamGroup/setTeam", "guildCamp/rentGarrison"})
+        actions.set(request, accepted);
+}
+
 Result<Value> demoScript(long seconds) {
     Result<Value> player = demo::loginData(DEMO_TABLES_DIR);
     if (!player) return player.error();
@@ -38,6 +46,7 @@ Result<Value> demoScript(long seconds) {
         makeMap({{"actions", actions},
                  // The heartbeat and whatever the city asks for after login.
                  {"unscripted", makeMap({{"code", 0}, {"message", ""}, {"data", makeTable()}})}});
+    addTeamReplies(actions);
     // A broken run must not leave the server behind for long; reconnections are few.
     Value limits = makeMap({{"seconds", seconds}, {"connections", 20}});
     return makeMap({{"limits", limits}, {"ws", ws}});

@@ -22,7 +22,6 @@
 #include "app/game_ui_fixture.h"
 #include "app/lib.h"
 #include "app/model_link.h"
-#include "app/uieasy_link.h"
 #include "base/file.h"
 #include "base/json.h"
 #include "base/log.h"
@@ -88,16 +87,7 @@ protected:
         GameUIFixture::SetUp();
         auto loaded = tsv::load(GAME_RES_DIR "/config");
         ASSERT_TRUE(loaded.ok()) << loaded.error().message;
-        model_ = makeGameModel();
-        NetModel link;
-        link.syncFromServer = [](const Value& data, Push push) {
-            syncModelFromServer(data, push == Push::Yes);
-        };
-        net_->setModel(std::move(link));
-        director().addFrameStartHook([this] {
-            if (net_) net_->update(director().getDeltaTime());
-        });
-        installUieasyHost();
+        model_ = linkModel();
         syncModelFromServer(fixtureJson("battle_input/launch/player.json"), false);
         ui_->switchUI("city.view");
     }

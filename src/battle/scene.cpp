@@ -593,9 +593,13 @@ void Scene::setTheWorldTimeStop(std::optional<UnitId> casterId) {
     casterMainSkillObjId = casterId;
     ObjectModel* caster = getObject(casterId);
     if (caster) caster->pauseAni(false);
+    // A summon pauses through its master, except a summon of the caster, whose master keeps
+    // moving.
     allObjsDoFunc(
         [&](ObjectModel& u) {
-            if (&u != caster) u.pauseAni(true);
+            if (&u == caster) return;
+            if (u.pausedWithMaster() && u.identity.masterObj != caster) return;
+            u.pauseAni(true);
         },
         true);
     clearStopMarks(true);
@@ -605,7 +609,11 @@ void Scene::setTheWorldTimeStop(std::optional<UnitId> casterId) {
 void Scene::setTheWorldTimeResume() {
     isWorldTimeStopped = false;
     casterMainSkillObjId.reset();
-    allObjsDoFunc([](ObjectModel& u) { u.pauseAni(false); }, true);
+    allObjsDoFunc(
+        [](ObjectModel& u) {
+            if (!u.pausedWithMaster()) u.pauseAni(false);
+        },
+        true);
     clearStopMarks(false);
     vproxy.view().onWorldTimeResume();
 }

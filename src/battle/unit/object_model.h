@@ -310,8 +310,12 @@ public:
     bool hasSpecialState(Special state) const {
         return buffs.SpecialStates[static_cast<size_t>(state)] > 0;
     }
-    // The counted pause of the sprite, its buff effects and colour. FIXME: summons follow.
+    // The counted pause of the sprite, its buff effects and colour; a unit that is not a summon
+    // passes it on to each of its summons.
     void pauseAni(bool pause);
+    // A summon in its master's list while the master is in the battle: the master's pauseAni
+    // reaches it, so a walk over every unit passes it by.
+    bool pausedWithMaster() const;
     // The unit's proxy lets go of its sprite.
     void cleanAni() {
         body.vproxy.cleanView();

@@ -114,9 +114,7 @@ void Scene::init(const Value& battleData, ViewProxy viewProxy, SceneLinks links)
     battleID = id.isNil() ? "???battleID" : (id.isString() ? id.toString() : id.describe());
     Value row = config::instanceRow(sceneID);
     sceneCfg = row.isTable() ? row.deepCopy() : makeTable();
-    Value type = data.get("gateType");
-    if (!type.isIntegral()) type = sceneCfg.get("dungeonType");
-    gateType = type.isIntegral() ? static_cast<GateType>(type.asInt()) : kDefaultGateType;
+    gateType = gateTypeOf(data);
     dungeonType = gateType;
     gate = newGate(*this, gateType);
     gate->init(data);

@@ -10,6 +10,7 @@
 #include "app/game_ui_fixture.h"
 #include "app/sdk_entry_points.h"
 #include "engine/node_inspector.h"
+#include "log_capture.h"
 #include "views/city/city_view.h"
 
 namespace {
@@ -286,6 +287,18 @@ TEST_F(GameUITest, TheCityIsStashedDuringABattleAndRebuiltWithItsStack) {
     second->onClose();
     EXPECT_THAT(messages_.lines, ElementsAre("MsgViewClose 1 test.other"));
     EXPECT_EQ(ui_->getStackTopView(), first.get());
+}
+
+TEST_F(GameUITest, ABattleRecordThatCannotBeFoughtStartsNoBattle) {
+    ViewBase& city = root("city.view");
+    ui_->stackUI("test.plain");
+    test::LogCapture logs;
+    EXPECT_FALSE(ui_->switchUI("battle.view", {makeMap({{"battleId", "b1"}})}));
+    EXPECT_EQ(logs.count(LogLevel::Error,
+                         "refused: the battle record has neither roleData nor roleData2"),
+              1u);
+    EXPECT_EQ(ui_->getUIRoot(), &city) << "the player stays where they were";
+    EXPECT_EQ(ui_->getUIStackTopIdx(), 1);
 }
 
 TEST_F(GameUITest, SwitchingToTheShownRootChangesNothing) {

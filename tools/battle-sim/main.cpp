@@ -227,8 +227,18 @@ bool runBattles(const Value& data, const std::optional<Value>& beside, const Opt
 Result<Value> readBattle(const std::string& file, std::optional<int64_t> seed) {
     auto text = readWholeFile(file);
     if (!text) return Error{file + ": " + text.error().message};
-    auto decoded = jsonDecode(*text);
+    // Strict: a member named twice would otherwise let the later one win and a unit vanish.
+    JsonFault fault;
+    auto decoded = jsonDecodeStrict(*text, &fault);
     if (!decoded) {
+        if (fault.kind != JsonFault::Kind::Invalid) {
+            std::string where;
+            for (const Value& key : fault.path)
+                where += (where.empty() ? "" : ".") +
+                         (key.isString() ? std::string(key.asString()) : numberToText(key));
+            const char* what = fault.kind == JsonFault::Kind::Null ? "null" : "a member named twice";
+            return Error{file + ": " + (where.empty() ? "" : where + ": ") + what};
+        }
         return Error{fmt::format("{}: {} at byte {}", file, decoded.error().message,
                                  decoded.error().position)};
     }

@@ -236,7 +236,8 @@ Result<Value> readBattle(const std::string& file, std::optional<int64_t> seed) {
             for (const Value& key : fault.path)
                 where += (where.empty() ? "" : ".") +
                          (key.isString() ? std::string(key.asString()) : numberToText(key));
-            const char* what = fault.kind == JsonFault::Kind::Null ? "null" : "a member named twice";
+            const char* what =
+                fault.kind == JsonFault::Kind::Null ? "null" : "a member named twice";
             return Error{file + ": " + (where.empty() ? "" : where + ": ") + what};
         }
         return Error{fmt::format("{}: {} at byte {}", file, decoded.error().message,

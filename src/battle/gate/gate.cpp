@@ -98,7 +98,8 @@ std::unique_ptr<Gate> newGate(Scene& scene, GateType gateType) {
 
 GateType gateTypeOf(const Value& battleData) {
     Value type = battleData.get("gateType");
-    if (!type.isIntegral()) type = config::instanceRow(battleData.get("sceneID")).get("dungeonType");
+    if (!type.isIntegral())
+        type = config::instanceRow(battleData.get("sceneID")).get("dungeonType");
     return type.isIntegral() ? static_cast<GateType>(type.asInt()) : Scene::kDefaultGateType;
 }
 

@@ -116,7 +116,7 @@ Outcome runBattle(size_t f, battle::Digest* digest = nullptr,
     battle::Scene& scene = *model.getScene();
     if (digest)
         scene.setTickObserver([digest](const battle::Scene& s, int64_t tick) {
-            digest->add(battle::sceneStateText(s, tick));
+            battle::addSceneState(*digest, s, tick);
         });
     while (!scene.isAllEnd && scene.ticksRun() < battle::kMaxHeadlessTicks) {
         const double t0 = costs ? clocks::monotonicSeconds() : 0;

@@ -52,9 +52,15 @@ public:
     // they are once the timeline is built).
     struct NodeReads {
         explicit NodeReads(const Value& row);
+        Value row;
         Value targetType, targetArgs, conditions, jump2NextNode, viewPause, action, objScale,
             viewEffect, viewSound, viewSound2, viewShake, objFaceToTarget, objMove, objFlash,
             objSpeState, newObj, castSkill, addMpHere, fuhuoTeammate;
+        // The effects on the targets: damage as a record with its mode (a number n is {mode 1,
+        // val n}), nil without one; its mode, value and force; the rest as in the row.
+        Value damage, damageVal, targetConditions, addBuffs, combo, flyObjId;
+        int64_t damageMode = 0;
+        bool damageForce = false;
     };
     // One node of the timeline; the closing node has the event "endani" and no row.
     struct Node {
@@ -123,6 +129,7 @@ public:
                       const Value& nodeCfg);
     void onNodeTrigger(size_t nodeIndex);
     void onNodeTriggerTargets(const Value& nodeCfg, finder::Units targets);
+    void onNodeTriggerTargets(const NodeReads& node, finder::Units targets);
     void cleanData();
     void setTeammateCount(double n) { teammateCount = n; }
     void setEnemyCount(double n) { enemyCount = n; }

@@ -616,13 +616,23 @@ public:
     };
     Body body;
 
-    // The running move and height functions with their flags; shared so that one replaced
-    // while it runs finishes safely.
-    struct MoveFunc {
+    // The running move and height functions with their flags; counted (not atomically: one
+    // thread) so that one replaced while it runs finishes safely.
+    struct MoveFunc : RefCounted {
+        MoveFunc(UpdateFunc f, bool keep, bool end2Stand, bool counted)
+            : fn(std::move(f)),
+              keepOnInterrupt(keep),
+              end2StandAni(end2Stand),
+              countedCantMove(counted) {}
         UpdateFunc fn;
         bool keepOnInterrupt = false;
         bool end2StandAni = false;
         bool countedCantMove = false;
+    };
+    // The state's per-tick function, counted as a move function is.
+    struct StateFunc : RefCounted {
+        explicit StateFunc(UpdateFunc f) : fn(std::move(f)) {}
+        UpdateFunc fn;
     };
     // The row offset (-2 to 2) the crowd check gave the unit around its target.
     struct NearPosInfo {
@@ -639,8 +649,8 @@ public:
         double curSpeed = game::BATTLE_CARD_MOVE_SPEED;
         double vpf = game::BATTLE_CARD_MOVE_SPEED / 60.0;
         double tempSpeedRatio = 1;
-        std::shared_ptr<const MoveFunc> moveUpdateFunc;
-        std::shared_ptr<const MoveFunc> heightUpdateFunc;
+        Ref<const MoveFunc> moveUpdateFunc;
+        Ref<const MoveFunc> heightUpdateFunc;
         std::shared_ptr<MoveAction> curMoveAction;
         std::vector<std::shared_ptr<MoveAction>> heightChangeActionTb;
         std::optional<NearPosInfo> curTargetNearPosInfo;
@@ -661,9 +671,9 @@ public:
         std::optional<BehaviorState> curState;
         std::optional<BehaviorState> lastState;
         int64_t checkTick = 0;
-        // The state's per-tick function; shared so that one replaced while it runs finishes
+        // The state's per-tick function; counted so that one replaced while it runs finishes
         // safely.
-        std::shared_ptr<const UpdateFunc> updateFunc;
+        Ref<const StateFunc> updateFunc;
         std::vector<FrameFunc> nextFrameFuncs;
         std::vector<IntervalFrameFunc> intervalFrameFuncs;
         int64_t intervalFrameFuncId = 0;

@@ -27,7 +27,7 @@ double critPoints(double v) {
 }
 
 double combatPower(const ObjectModel& u) {
-    return u.identity.data.get("cp").toNumber(0);
+    return u.identity.cp;
 }
 
 #ifdef GAME_DEVELOPER_BUILD

@@ -589,8 +589,9 @@ public:
         std::vector<int64_t> comboTypes;
         int64_t faction = 1;
         double staggerTime = 0;
-        ObjectModel* masterObj = nullptr;       // a summon's master
-        bool isFollowMasterFight = false;       // a summon that attacks only with its master
+        double cp = 0;                     // the server's combat power of the card, 0 without one
+        ObjectModel* masterObj = nullptr;  // a summon's master
+        bool isFollowMasterFight = false;  // a summon that attacks only with its master
         std::vector<ObjectModel*> summonObjTb;  // in the order they were created
     };
     Identity identity;

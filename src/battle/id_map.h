@@ -65,11 +65,15 @@ public:
         changed();
     }
 
-    // Every entry in ascending key order, without a snapshot: fn must not change the map.
+    // Every entry in ascending key order: fn must not change the map. It walks the snapshot of
+    // keys(), made once until the map changes, which is quicker to walk than the map's tree.
     template <class Fn>
     void forEach(Fn&& fn) const {
-        for (const auto& [key, value] : m_)
-            fn(key, value);
+        if (!keys_) keys();
+        const std::vector<int64_t>& keys = keys_->items;
+        const std::vector<T*>& values = values_->items;
+        for (size_t i = 0; i < keys.size(); ++i)
+            fn(keys[i], values[i]);
     }
 
     Keys keys() const {

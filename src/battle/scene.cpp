@@ -256,11 +256,16 @@ void Scene::onClean() {
 
 // --- Lookups -------------------------------------------------------------------------------------
 
+namespace {
+
+const IdMap<ObjectModel> kNoFaction;
+
+}  // namespace
+
 const IdMap<ObjectModel>& Scene::getHerosMap(int64_t faction) const {
-    static const IdMap<ObjectModel> none;
     if (faction == 1) return heros;
     if (faction == 2) return enemyHeros;
-    return none;
+    return kNoFaction;
 }
 
 ObjectModel* Scene::getObject(std::optional<UnitId> id) const {

@@ -622,15 +622,33 @@ double Skill::getSkillDamage() const {
 }
 
 Value Skill::getSkillDamageArgs(const Value& percentage) const {
-    return makeMap({{"skillDmg", getSkillDamage()},
-                    {"skillId", id},
-                    {"skillType", skillType},
-                    {"dmgType", skillDamageType},
-                    {"skillPer", percentage.isNumber() ? percentage : Value(1)},
-                    {"weatherDmgAddPer", 1},
-                    {"dmg2Mp", getDmg2Mp()},
-                    {"skillLevel", level},
-                    {"skillRealLevel", realLevel}});
+    const double skillDmg = getSkillDamage();
+    const Value per = percentage.isNumber() ? percentage : Value(1);
+    const double dmg2Mp = getDmg2Mp();
+    DamageArgs& last = lastDamageArgs_;
+    // The same kind too: an integer and a real of one value are written differently.
+    if (last.record.isTable() && last.skillDmg == skillDmg &&
+        last.percentage.kind() == per.kind() && last.percentage == per && last.dmg2Mp == dmg2Mp &&
+        last.skillType == skillType && last.dmgType == skillDamageType && last.level == level &&
+        last.realLevel == realLevel)
+        return last.record;
+    last = {makeMap({{"skillDmg", skillDmg},
+                     {"skillId", id},
+                     {"skillType", skillType},
+                     {"dmgType", skillDamageType},
+                     {"skillPer", per},
+                     {"weatherDmgAddPer", 1},
+                     {"dmg2Mp", dmg2Mp},
+                     {"skillLevel", level},
+                     {"skillRealLevel", realLevel}}),
+            skillDmg,
+            per,
+            dmg2Mp,
+            skillType,
+            skillDamageType,
+            level,
+            realLevel};
+    return last.record;
 }
 
 finder::Units Skill::getRangeTarget() const {

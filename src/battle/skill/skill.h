@@ -104,7 +104,9 @@ public:
     // plus fixPower; times awakePower for an awakened caster.
     double getSkillDamage() const;
     // {skillDmg, skillId, skillType, dmgType, skillPer, weatherDmgAddPer, dmg2Mp, skillLevel,
-    // skillRealLevel}, computed anew at each call.
+    // skillRealLevel}, of the values at the call. The record is shared with the last call's when
+    // every value is the same: its readers never change it (a fly object that adds to it copies
+    // it first).
     Value getSkillDamageArgs(const Value& percentage = Value()) const;
 
     // Converts the events of an animation of the caster's table into ms, once per animation.
@@ -185,6 +187,16 @@ private:
     void makeSummons(const Value& nodeCfg);
 
     Ref<ScriptObject> script_;  // the skill as formulas see it
+
+    // The last damage record and the values it was made of.
+    struct DamageArgs {
+        Value record;
+        double skillDmg = 0;
+        Value percentage;
+        double dmg2Mp = 0;
+        int64_t skillType = 0, dmgType = 0, level = 0, realLevel = 0;
+    };
+    mutable DamageArgs lastDamageArgs_;
 
 protected:
     // A skill without powers or nodes, at level 1, on the given row; its environment holds

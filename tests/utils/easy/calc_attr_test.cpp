@@ -710,15 +710,22 @@ TEST_F(CalcAttr, ABattleBuiltAgainFromItsStoredInputIsTheSame) {
     EXPECT_EQ(jsonEncode(again), jsonEncode(data));
 }
 
+// The input record of tests/fixtures/battle_input/pvp_input.json (two player snapshots), nil
+// with a failure when it cannot be read.
+Value pvpInput() {
+    auto text = readWholeFile(GAME_FIXTURES_DIR "/battle_input/pvp_input.json");
+    EXPECT_TRUE(text) << text.error().message;
+    auto decoded = text ? jsonDecode(*text) : Result<Value>(Error{"unreadable"});
+    EXPECT_TRUE(decoded) << decoded.error().message;
+    return decoded ? keyToNumber(*decoded) : Value();
+}
+
 // Every builder's record for a fixture of the shipped content, to the byte: the golden files of
 // tests/fixtures/battle_input. A mismatch writes the record into the case folder; a change that
 // is meant goes into the golden file from there.
 TEST_F(CalcAttrShipped, EveryBuilderGivesItsGoldenRecord) {
-    auto text = readWholeFile(GAME_FIXTURES_DIR "/battle_input/pvp_input.json");
-    ASSERT_TRUE(text) << text.error().message;
-    auto decoded = jsonDecode(*text);
-    ASSERT_TRUE(decoded) << decoded.error().message;
-    const Value input = keyToNumber(*decoded);
+    const Value input = pvpInput();
+    ASSERT_TRUE(input.isTable());
     struct Case {
         const char* name;
         std::function<Value()> build;
@@ -757,16 +764,14 @@ TEST_F(CalcAttrShipped, EveryBuilderGivesItsGoldenRecord) {
 // carries none) and the launch parameters as the battle's extra information. A mismatch writes
 // the record into the case folder; a change that is meant is copied over the fixture from there.
 TEST_F(CalcAttrShipped, TheWorldBossFixtureIsTheRecordTheClientBuilds) {
-    auto text = readWholeFile(GAME_FIXTURES_DIR "/battle_input/pvp_input.json");
-    ASSERT_TRUE(text) << text.error().message;
-    auto decoded = jsonDecode(*text);
-    ASSERT_TRUE(decoded) << decoded.error().message;
+    const Value pvp = pvpInput();
+    ASSERT_TRUE(pvp.isTable());
     const Value params = makeMap({{"bossId", 1901}, {"hp", 2000000}, {"hpNow", 1500000}});
     const Value reply = json(R"({"battleId": "world_boss"})");
     Value input = makeMap({{"battleId", reply.get("battleId")},
                            {"randSeed", replyRandSeed(reply, WORLD_BOSS_RAND_SEED)},
                            {"instanceID", 90000},
-                           {"playerData1", keyToNumber(*decoded).get("playerData1")}});
+                           {"playerData1", pvp.get("playerData1")}});
     Value data = calcAttrHelper->getNormalBattleData(input);
     data.set("roleData2", calcAttrHelper->getWorldBossBattleData(
                               params.get("bossId"), params.get("hp"), params.get("hpNow")));
@@ -787,11 +792,8 @@ TEST_F(CalcAttrShipped, TheWorldBossFixtureIsTheRecordTheClientBuilds) {
 // wears the four treasures of suit 1, whose suit skill 20 stuns on a hit. A mismatch writes the
 // record into the case folder; a change that is meant is copied over the fixture from there.
 TEST_F(CalcAttrShipped, TheSampleBattlesAreTheRecordsTheClientBuilds) {
-    auto text = readWholeFile(GAME_FIXTURES_DIR "/battle_input/pvp_input.json");
-    ASSERT_TRUE(text) << text.error().message;
-    auto decoded = jsonDecode(*text);
-    ASSERT_TRUE(decoded) << decoded.error().message;
-    const Value pvp = keyToNumber(*decoded);
+    const Value pvp = pvpInput();
+    ASSERT_TRUE(pvp.isTable());
     // A side of three heroes of star 3, level 30, skill levels 5, in places 1 to 3.
     auto side = [](int64_t playerId, std::initializer_list<int64_t> heroes) {
         Value heros = makeTable(), posIds = makeTable();

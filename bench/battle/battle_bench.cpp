@@ -1,10 +1,11 @@
-// Battles run headless to their ends: the 6v6 arena, a story battle of three waves and the world
-// boss. For each, ticks per second and battles per second, and how many times faster than real
-// time the battle runs. Every timed run must end as the first one did (result, ticks, draws),
-// whose digest is printed with a hash of the content it ran (design tables, event-time tables and
-// the battle record), so a build that simulates something else, or other content, is not
-// mistaken for a faster one. The cost of a tick early and late in each battle is compared too, so
-// that state piling up over a battle (buffs, timers, listeners) shows.
+// Battles run headless to their ends: the 6v6 arena, a story battle of three waves, the world
+// boss, and the sample battles of a summon, a combo and a treasure suit's skill. For each, ticks
+// per second and battles per second, and how many times faster than real time the battle runs.
+// Every timed run must end as the first one did (result, ticks, draws), whose digest is printed
+// with a hash of the content it ran (design tables, event-time tables and the battle record), so a
+// build that simulates something else, or other content, is not mistaken for a faster one. The cost
+// of a tick early and late in each battle is compared too, so that state piling up over a battle
+// (buffs, timers, listeners) shows.
 
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
@@ -38,10 +39,13 @@ struct Fixture {
     const char* name;
     const char* file;  // under tests/fixtures/battle
 };
-constexpr std::array<Fixture, 3> kFixtures{{
+constexpr std::array<Fixture, 6> kFixtures{{
     {"arena 6v6", "arena_6v6.json"},
     {"story 3 waves", "story_3_waves.json"},
     {"world boss", "world_boss.json"},
+    {"summon", "summon.json"},
+    {"combo", "combo.json"},
+    {"treasure suit", "treasure_suit.json"},
 }};
 
 std::string fixturePath(size_t f) {
@@ -112,7 +116,7 @@ Outcome runBattle(size_t f, battle::Digest* digest = nullptr,
     battle::Scene& scene = *model.getScene();
     if (digest)
         scene.setTickObserver([digest](const battle::Scene& s, int64_t tick) {
-            digest->add(battle::sceneStateText(s, tick));
+            battle::addSceneState(*digest, s, tick);
         });
     while (!scene.isAllEnd && scene.ticksRun() < battle::kMaxHeadlessTicks) {
         const double t0 = costs ? clocks::monotonicSeconds() : 0;
@@ -152,6 +156,9 @@ void BM_BattleToItsEnd(benchmark::State& state, size_t f) {
 BENCHMARK_CAPTURE(BM_BattleToItsEnd, arena_6v6, size_t{0})->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_BattleToItsEnd, story_3_waves, size_t{1})->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_BattleToItsEnd, world_boss, size_t{2})->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_BattleToItsEnd, summon, size_t{3})->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_BattleToItsEnd, combo, size_t{4})->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_BattleToItsEnd, treasure_suit, size_t{5})->Unit(benchmark::kMillisecond);
 
 // The fastest of a few runs, as rates and as a multiple of real time.
 void printRatio(size_t f) {

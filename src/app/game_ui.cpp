@@ -8,6 +8,7 @@
 #include "app/sdk_entry_points.h"
 #include "app/uieasy_link.h"
 #include "base/log.h"
+#include "battle/battle_data_check.h"
 #include "def/ui_def.h"
 #include "engine/actions.h"
 #include "engine/director.h"
@@ -163,6 +164,13 @@ Ref<ViewBase> GameUI::switchUI(std::string_view name, ViewArgs args) {
     if (uiRoot_ && uiRoot_->getViewName() == name) {
         logf(LogLevel::Info, kTag, "SwitchUI: {} is the root already", name);
         return {};
+    }
+    if (name == kBattleView && !args.empty()) {
+        if (auto checked = battle::checkBattleData(args[0]); !checked) {
+            logf(LogLevel::Error, kTag, "SwitchUI: battle {} refused: {}",
+                 args[0].get("battleId").describe(), checked.error().message);
+            return {};
+        }
     }
     const std::string previous = curViewName_.empty() ? "nil" : curViewName_;
     uiRoot_.reset();

@@ -125,7 +125,9 @@ public:
 
     // --- The root and the stack ---------------------------------------------------------------
     // Makes the view the root and returns it; nothing when a root of that name is shown. A name
-    // without a screen throws ClientError "view:'<module>' not found:".
+    // without a screen throws ClientError "view:'<module>' not found:". A battle record (the
+    // battle view's first argument) that the engine cannot fight as written starts no battle:
+    // the refusal is logged and the root stays as it is.
     Ref<ViewBase> switchUI(std::string_view name, ViewArgs args = {});
     // Closes the root; the city is stashed instead.
     void closeUIRoot();

@@ -514,7 +514,11 @@ Ref<Table> Table::list(std::initializer_list<Value> values) {
 }
 
 Ref<Table> Table::of(std::initializer_list<std::pair<Value, Value>> pairs) {
-    Ref<Table> t = make();
+    // Records are built with their text keys' room (and index) made once.
+    size_t named = 0;
+    for (const auto& [k, v] : pairs)
+        named += k.isString();
+    Ref<Table> t = make(0, named);
     for (const auto& [k, v] : pairs)
         t->set(k, v);
     return t;

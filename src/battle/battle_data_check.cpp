@@ -1,11 +1,15 @@
 #include "battle/battle_data_check.h"
 
+#include <fmt/format.h>
+
 #include <optional>
 #include <string>
 
 #include "base/file.h"
 #include "base/json.h"
 #include "base/number.h"
+#include "battle/battle_config.h"
+#include "battle/gate/gate.h"
 #include "utils/foo/func.h"
 
 namespace battle {
@@ -111,7 +115,35 @@ Result<void> checkUnit(const Value& unit, const std::string& path) {
     return numberList(attrs, join(path, Value("dataTb")), kAnyFinite);
 }
 
-Result<void> checkSide(const Value& side, const std::string& path) {
+// What the unit is made from: its card (cfgId, else cardId) with its card row, the card_attr row
+// of its star and an animation name, its skin's row, and its attributes. A unit without one of
+// them would be dropped when the battle makes it.
+Result<void> checkUnitRows(const Value& unit, const std::string& path) {
+    Value card = unit.get("cfgId");
+    if (card.isNil()) card = unit.get("cardId");
+    if (card.isNil()) return at(path, "a unit without cardId or cfgId");
+    if (!unit.get("dataTb").isTable()) return at(path, "a unit without dataTb");
+    const std::string cardText = keyText(card);
+    const Value row = config::cardRow(card);
+    if (!row.isTable()) return at(path, "card " + cardText + " has no design row");
+    const Value star = unit.get("star").isNil() ? Value(1) : unit.get("star");
+    if (!config::cardAttrRow(card, star).isTable())
+        return at(path, "card " + cardText + " has no card_attr row at star " + keyText(star));
+    if (!row.get("cardAni").isString() || row.get("cardAni").asString().empty())
+        return at(path, "card " + cardText + " has no animation name");
+    const Value skin = unit.get("skin");
+    if (skin.isNumber() && skin.asNumber() != 0 && !config::skinRow(skin).isTable())
+        return at(path, "skin " + keyText(skin) + " has no design row");
+    return {};
+}
+
+// A side's unit keys: firstId to lastId.
+struct Keys {
+    int64_t firstId;
+    int64_t lastId;
+};
+
+Result<void> checkSide(const Value& side, const std::string& path, Keys keys) {
     if (side.isNil()) return {};
     if (!side.isTable()) return at(path, "not a record");
     Value cards = side.get("cards");
@@ -135,7 +167,17 @@ Result<void> checkSide(const Value& side, const std::string& path) {
         }
         u->forEach([&](const Value& key, const Value& unit) {
             if (bad) return;
-            if (auto r = checkUnit(unit, join(wavePath, key)); !r) bad = r.error();
+            const std::string unitPath = join(wavePath, key);
+            if (!key.isIntegral() || key.asInt() < keys.firstId || key.asInt() > keys.lastId) {
+                bad = at(unitPath, fmt::format("a unit keyed outside its side ({} to {})",
+                                               keys.firstId, keys.lastId));
+                return;
+            }
+            if (auto r = checkUnit(unit, unitPath); !r) {
+                bad = r.error();
+                return;
+            }
+            if (auto r = checkUnitRows(unit, unitPath); !r) bad = r.error();
         });
     });
     if (bad) return *bad;
@@ -156,17 +198,29 @@ Result<void> checkBattleData(const Value& battleData) {
                           {"forcePVEPVP", kIdRange}});
         !r)
         return r;
-    if (auto r = checkSide(battleData.get("roleData"), "roleData"); !r) return r;
-    return checkSide(battleData.get("roleData2"), "roleData2");
+    if (battleData.get("roleData").isNil() && battleData.get("roleData2").isNil())
+        return Error{"the battle record has neither roleData nor roleData2"};
+    const int64_t size = factionSizeOf(gateTypeOf(battleData));
+    if (auto r = checkSide(battleData.get("roleData"), "roleData", {1, size}); !r) return r;
+    return checkSide(battleData.get("roleData2"), "roleData2",
+                     {Gate::factionStepNumber + 1, Gate::factionStepNumber + size});
 }
 
 Result<Value> readBattleRecord(const std::string& file) {
     auto text = readWholeFile(file);
     if (!text) return Error{file + ": " + text.error().message};
-    auto decoded = jsonDecode(*text);
+    // Strict: a member named twice would otherwise let the later one win and a unit vanish.
+    JsonFault fault;
+    auto decoded = jsonDecodeStrict(*text, &fault);
     if (!decoded) {
-        return Error{file + ": " + decoded.error().message + " at byte " +
-                     std::to_string(decoded.error().position)};
+        if (fault.kind == JsonFault::Kind::Invalid)
+            return Error{file + ": " + decoded.error().message};
+        std::string where;
+        for (const Value& key : fault.path)
+            where += (where.empty() ? "" : ".") +
+                     (key.isString() ? std::string(key.asString()) : numberToText(key));
+        const char* what = fault.kind == JsonFault::Kind::Null ? "null" : "a member named twice";
+        return Error{file + ": " + (where.empty() ? "" : where + ": ") + what};
     }
     Value data = keyToNumber(*decoded);
     if (auto checked = checkBattleData(data); !checked)

@@ -1,8 +1,12 @@
 #pragma once
-// The shape check of a battle record from outside the client's own builders (a battle file, a
-// replay, another player's record): the kinds and ranges of the fields the engine reads, and the
-// number of waves and of units in a wave. The engine itself reads leniently; a driver
-// that takes records from files checks them first and refuses a bad one with a clear error.
+// The check of a battle record from outside the client's own builders (a battle file, a replay,
+// a server-run battle): a record the engine would not fight as written is refused before any
+// unit is made. It holds the kinds and ranges of the fields the engine reads, the number of waves
+// and of units in a wave, the unit keys of each side (1 to the mode's faction size, 1001 up on
+// side 2), the members and design rows each unit is made from (card or monster, card_attr at its
+// star, animation name, skin), and at least one of roleData and roleData2. Explicitly empty sides
+// are a legal battle. The engine itself reads leniently; a driver checks first and refuses a bad
+// record with a clear error. The design tables must be loaded.
 
 #include <string>
 
@@ -11,8 +15,9 @@
 
 namespace battle {
 
-// Ok, or an error naming the first bad field by its path ("roleData.cards.1.1001.dataTb.hp: text
-// where a number is expected").
+// Ok, or an error naming the first bad member by its path ("roleData.cards.1.1001.dataTb.hp: text
+// where a number is expected", "roleData2.cards.1.3: a unit keyed outside its side (1001 to
+// 1006)").
 [[nodiscard]] Result<void> checkBattleData(const Value& battleData);
 
 // A battle record from a JSON file (battle-sim's form): read, decoded, its numeric-looking keys

@@ -27,7 +27,7 @@ double critPoints(double v) {
 }
 
 double combatPower(const ObjectModel& u) {
-    return u.identity.data.get("cp").toNumber(0);
+    return u.identity.cp;
 }
 
 #ifdef GAME_DEVELOPER_BUILD
@@ -131,14 +131,17 @@ bool calcHit(ObjectModel& attacker, ObjectModel& target, int64_t dmgType) {
 }
 
 DamageInput damageInput(const Value& skillDamageArgs, const Value& hitInfo) {
-    static const Value kWeatherDmgAddPer("weatherDmgAddPer");  // past the short-string size
+    // The keys made once: every hit reads them.
+    static const Value kSkillDmg("skillDmg"), kDmgType("dmgType"), kSkillPer("skillPer"),
+        kWeatherDmgAddPer("weatherDmgAddPer"), kComboAddPer("comboAddPer"),
+        kIsComboDmgCrit("isComboDmgCrit");
     DamageInput in;
-    in.skillDmg = skillDamageArgs.getNumber("skillDmg", 0);
-    in.dmgType = skillDamageArgs.getInt("dmgType", 1);
-    in.skillPer = skillDamageArgs.getNumber("skillPer", 1);
+    in.skillDmg = skillDamageArgs.getNumber(kSkillDmg, 0);
+    in.dmgType = skillDamageArgs.getInt(kDmgType, 1);
+    in.skillPer = skillDamageArgs.getNumber(kSkillPer, 1);
     in.weatherDmgAddPer = skillDamageArgs.getNumber(kWeatherDmgAddPer, 1);
-    in.comboAddPer = hitInfo.getNumber("comboAddPer", 1);
-    in.isComboDmgCrit = hitInfo.get("isComboDmgCrit").truthy();
+    in.comboAddPer = hitInfo.getNumber(kComboAddPer, 1);
+    in.isComboDmgCrit = hitInfo.get(kIsComboDmgCrit).truthy();
     return in;
 }
 

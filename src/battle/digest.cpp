@@ -2,6 +2,10 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
 #include "base/json.h"
 #include "battle/gate/gate.h"
 #include "battle/scene.h"
@@ -87,14 +91,52 @@ std::string sceneStateText(const Scene& scene, int64_t tickNumber) {
     return out;
 }
 
+void addSceneState(Digest& digest, const Scene& scene, int64_t tickNumber) {
+    digest.addInt(tickNumber);
+    digest.addDouble(scene.tick);
+    if (const Gate* gate = scene.gate.get()) {
+        digest.addInt(gate->curRound);
+        digest.addWords(gate->state);
+        digest.addInt(gate->gateRoundFightBegin ? 1 : 0);
+        digest.addDouble(gate->battleLeftTime);
+    }
+    for (int faction : {1, 2}) {
+        scene.getHerosMap(faction).forEach([&](int64_t id, const ObjectModel* u) {
+            if (!u) return;
+            digest.addInt(id);
+            digest.addInt(u->identity.faction);
+            digest.addDouble(u->motion.curPos.x);
+            digest.addDouble(u->motion.curPos.y);
+            digest.addDouble(u->motion.curHeight);
+            digest.addDouble(u->hpNow());
+            digest.addDouble(u->mpNow());
+            const auto& state = u->behaviour.curState;
+            digest.addInt(state ? static_cast<int64_t>(*state) : 255);
+        });
+    }
+}
+
+void Digest::addDouble(double v) {
+    addWord(std::bit_cast<uint64_t>(v));
+}
+
+void Digest::addWords(std::string_view text) {
+    addWord(text.size());
+    for (size_t i = 0; i < text.size(); i += 8) {
+        uint64_t word = 0;
+        std::memcpy(&word, text.data() + i, std::min<size_t>(8, text.size() - i));
+        addWord(word);
+    }
+}
+
 void Digest::add(std::string_view text) {
     for (unsigned char c : text) {
         h_ ^= c;
-        h_ *= 1099511628211ull;
+        h_ *= kPrime;
     }
     // A separator, so that "ab"+"c" and "a"+"bc" differ.
     h_ ^= 0xff;
-    h_ *= 1099511628211ull;
+    h_ *= kPrime;
 }
 
 std::string Digest::hex() const {

@@ -1,7 +1,8 @@
 #pragma once
-// Digests of a battle: a canonical text of values and of the scene's state at a tick, and a
-// 64-bit FNV-1a hash over such texts. Two runs of the same battle give the same digest; a run
-// that simulates anything differently (a unit state, a view call, an argument) gives another.
+// Digests of a battle: a canonical text of values and of the scene's state at a tick, the same
+// state as binary fields, and a 64-bit FNV-1a hash over such texts and fields. Two runs of the
+// same battle give the same digest; a run that simulates anything differently (a unit state, a
+// view call, an argument) gives another.
 
 #include <cstdint>
 #include <string>
@@ -24,13 +25,30 @@ std::string sceneStateText(const Scene& scene, int64_t tickNumber);
 
 class Digest {
 public:
+    // The bytes of the text, then a separator.
     void add(std::string_view text);
+    // One 64-bit word at a step: integers as two's complement, doubles by their bits.
+    void addWord(uint64_t word) {
+        h_ ^= word;
+        h_ *= kPrime;
+    }
+    void addInt(int64_t v) { addWord(static_cast<uint64_t>(v)); }
+    void addDouble(double v);
+    // A text of the state: its length, then its bytes eight to a word.
+    void addWords(std::string_view text);
     uint64_t value() const { return h_; }
     // 16 lower-case hexadecimal digits.
     std::string hex() const;
 
 private:
+    static constexpr uint64_t kPrime = 1099511628211ull;
     uint64_t h_ = 14695981039346656037ull;
 };
+
+// The fields of the tick line, in its order, into the digest as words: the tick number and the
+// scene clock; the mode's round, state, fight flag and time left (when it has a mode); then each
+// unit of both maps in walk order: id, faction, x, y, height, hp, mp and state (its number in
+// BehaviorState, 255 for none). No text is formatted.
+void addSceneState(Digest& digest, const Scene& scene, int64_t tickNumber);
 
 }  // namespace battle

@@ -204,8 +204,8 @@ int64_t BEventManager::registEvent(ObjectModel* listenerUnit, BEventType eventTy
         return 0;
     }
     const int64_t idx = ++lastEventIdx_;
-    auto event = std::make_shared<BEvent>(listenerUnit, &scene_, eventType, std::move(args),
-                                          condFuncStr, std::move(onTriggerFunc), idx);
+    auto event = makeRef<BEvent>(listenerUnit, &scene_, eventType, std::move(args), condFuncStr,
+                                 std::move(onTriggerFunc), idx);
     event->nestDepth = scene_.nestedTriggerDepth;
     setUp(*event);
     events_[static_cast<int>(eventType)].push_back(std::move(event));
@@ -251,7 +251,7 @@ void BEventManager::triggerEvent(ObjectModel* subject, BEventType eventType, con
     auto it = events_.find(static_cast<int>(eventType));
     if (it == events_.end()) return;
     // The map entry stays put while callbacks register or remove listeners of this type.
-    std::vector<std::shared_ptr<BEvent>>& list = it->second;
+    std::vector<Ref<BEvent>>& list = it->second;
     struct Walk {
         int& depth;
         explicit Walk(int& d) : depth(d) { ++depth; }
@@ -262,7 +262,7 @@ void BEventManager::triggerEvent(ObjectModel* subject, BEventType eventType, con
     {
         const Walk walk(walkDepth_);
         for (size_t i = 0; i < list.size(); ++i) {
-            std::shared_ptr<BEvent> event = list[i];  // kept alive while it fires
+            Ref<BEvent> event = list[i];  // kept alive while it fires
             if (event->dropped || !event->checkTargetType(subject)) continue;
             const NestedTrigger level(scene_.nestedTriggerDepth, event->nestDepth,
                                       "a battle event");
@@ -283,7 +283,7 @@ void BEventManager::dropEvent(BEventType eventType, int64_t eventIdx) {
     }
     auto it = events_.find(static_cast<int>(eventType));
     if (it == events_.end()) return;
-    for (const std::shared_ptr<BEvent>& e : it->second) {
+    for (const Ref<BEvent>& e : it->second) {
         if (e->eventIdx == eventIdx && !e->dropped) {
             e->dropped = true;
             dropped_.emplace_back(eventType, eventIdx);
@@ -304,8 +304,8 @@ void BEventManager::delEvent(BEventType eventType, int64_t eventIdx) {
     }
 }
 
-const std::vector<std::shared_ptr<BEvent>>& BEventManager::listeners(BEventType eventType) const {
-    static const std::vector<std::shared_ptr<BEvent>> none;
+const std::vector<Ref<BEvent>>& BEventManager::listeners(BEventType eventType) const {
+    static const std::vector<Ref<BEvent>> none;
     auto it = events_.find(static_cast<int>(eventType));
     return it == events_.end() ? none : it->second;
 }

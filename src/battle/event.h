@@ -59,7 +59,8 @@ enum class BEventType : int {
 std::optional<BEventType> eventTypeOf(int64_t id);
 
 // One registered listener with its conditions and counters.
-class BEvent {
+// Counted (not atomically) so that a listener stays alive while it fires.
+class BEvent : public RefCounted {
 public:
     using TriggerFunc = std::function<void(const Value& args)>;
 
@@ -120,14 +121,14 @@ public:
         return events_.contains(static_cast<int>(eventType));
     }
     // The listeners of a type, in registration order.
-    const std::vector<std::shared_ptr<BEvent>>& listeners(BEventType eventType) const;
+    const std::vector<Ref<BEvent>>& listeners(BEventType eventType) const;
     void clear();
 
 private:
     void setUp(BEvent& event);
 
     Scene& scene_;
-    std::map<int, std::vector<std::shared_ptr<BEvent>>> events_;
+    std::map<int, std::vector<Ref<BEvent>>> events_;
     int64_t lastEventIdx_ = 0;
     int walkDepth_ = 0;
     std::vector<std::pair<BEventType, int64_t>> dropped_;

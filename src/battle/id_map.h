@@ -9,23 +9,30 @@
 
 #include <cstdint>
 #include <map>
-#include <memory>
 #include <utility>
 #include <vector>
 
+#include "base/ref.h"
+
 namespace battle {
+
+// A list shared by the map and its walks, counted without atomics (the battle has one thread).
+template <class E>
+struct SharedList : RefCounted {
+    std::vector<E> items;
+};
 
 // A snapshot of a map's keys, iterable; it keeps its list alive for as long as it lives, so
 // `for (int64_t id : map.keys())` is safe whatever the loop does to the map.
 class IdKeys {
 public:
-    explicit IdKeys(std::shared_ptr<const std::vector<int64_t>> keys) : keys_(std::move(keys)) {}
-    std::vector<int64_t>::const_iterator begin() const { return keys_->begin(); }
-    std::vector<int64_t>::const_iterator end() const { return keys_->end(); }
-    size_t size() const { return keys_->size(); }
+    explicit IdKeys(Ref<const SharedList<int64_t>> keys) : keys_(std::move(keys)) {}
+    std::vector<int64_t>::const_iterator begin() const { return keys_->items.begin(); }
+    std::vector<int64_t>::const_iterator end() const { return keys_->items.end(); }
+    size_t size() const { return keys_->items.size(); }
 
 private:
-    std::shared_ptr<const std::vector<int64_t>> keys_;
+    Ref<const SharedList<int64_t>> keys_;
 };
 
 template <class T>
@@ -58,22 +65,26 @@ public:
         changed();
     }
 
-    // Every entry in ascending key order, without a snapshot: fn must not change the map.
+    // Every entry in ascending key order: fn must not change the map. It walks the snapshot of
+    // keys(), made once until the map changes, which is quicker to walk than the map's tree.
     template <class Fn>
     void forEach(Fn&& fn) const {
-        for (const auto& [key, value] : m_)
-            fn(key, value);
+        if (!keys_) keys();
+        const std::vector<int64_t>& keys = keys_->items;
+        const std::vector<T*>& values = values_->items;
+        for (size_t i = 0; i < keys.size(); ++i)
+            fn(keys[i], values[i]);
     }
 
     Keys keys() const {
         if (!keys_) {
-            auto k = std::make_shared<std::vector<int64_t>>();
-            auto v = std::make_shared<std::vector<T*>>();
-            k->reserve(m_.size());
-            v->reserve(m_.size());
+            auto k = makeRef<SharedList<int64_t>>();
+            auto v = makeRef<SharedList<T*>>();
+            k->items.reserve(m_.size());
+            v->items.reserve(m_.size());
             for (const auto& [key, value] : m_) {
-                k->push_back(key);
-                v->push_back(value);
+                k->items.push_back(key);
+                v->items.push_back(value);
             }
             keys_ = std::move(k);
             values_ = std::move(v);
@@ -86,11 +97,11 @@ public:
     template <class Fn>
     void walk(Fn&& fn) const {
         const Keys keys = this->keys();
-        const std::shared_ptr<const std::vector<T*>> values = values_;
+        const Ref<const SharedList<T*>> values = values_;
         const uint64_t at = version_;
         size_t i = 0;
         for (int64_t key : keys) {
-            T* value = version_ == at ? (*values)[i] : find(key);
+            T* value = version_ == at ? values->items[i] : find(key);
             ++i;
             fn(key, value);
         }
@@ -104,9 +115,9 @@ private:
     }
 
     std::map<int64_t, T*> m_;
-    mutable std::shared_ptr<const std::vector<int64_t>> keys_;
-    mutable std::shared_ptr<const std::vector<T*>> values_;  // of keys_, in its order
-    uint64_t version_ = 0;                                   // counts the changes
+    mutable Ref<const SharedList<int64_t>> keys_;
+    mutable Ref<const SharedList<T*>> values_;  // of keys_, in its order
+    uint64_t version_ = 0;                      // counts the changes
 };
 
 }  // namespace battle

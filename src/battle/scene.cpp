@@ -110,13 +110,12 @@ void Scene::init(const Value& battleData, ViewProxy viewProxy, SceneLinks links)
     myrandom.randomseed(seedOf(data.get("randSeed")));
     vproxy = viewProxy;
     sceneID = data.get("sceneID");
+    forcePVEPVP = data.get("forcePVEPVP");
     Value id = data.get("battleId");
     battleID = id.isNil() ? "???battleID" : (id.isString() ? id.toString() : id.describe());
     Value row = config::instanceRow(sceneID);
     sceneCfg = row.isTable() ? row.deepCopy() : makeTable();
-    Value type = data.get("gateType");
-    if (!type.isIntegral()) type = sceneCfg.get("dungeonType");
-    gateType = type.isIntegral() ? static_cast<GateType>(type.asInt()) : kDefaultGateType;
+    gateType = gateTypeOf(data);
     dungeonType = gateType;
     gate = newGate(*this, gateType);
     gate->init(data);
@@ -198,8 +197,9 @@ void Scene::runTick(double dtMs) {
         if (!isWorldTimeStopped || fly.canUpdateOnWorldTimePause) fly.update(dtMs);
     });
 
-    std::vector<int64_t> timerIds;
-    timerIds.reserve(funcTimerMap.size());
+    // The ids as the walk began, in a buffer kept from tick to tick (taken out while in use).
+    std::vector<int64_t> timerIds = std::move(timerWalk_);
+    timerIds.clear();
     for (const auto& [id, timer] : funcTimerMap)
         timerIds.push_back(id);
     for (int64_t id : timerIds) {
@@ -209,9 +209,10 @@ void Scene::runTick(double dtMs) {
             funcTimerMap.erase(it);
             continue;
         }
-        std::shared_ptr<FuncTimer> timer = it->second;  // alive while its callbacks run
+        const Ref<FuncTimer> timer = it->second;  // alive while its callbacks run
         if (!isWorldTimeStopped || timer->canUpdateOnWorldTimePause) timer->update(dtMs);
     }
+    timerWalk_ = std::move(timerIds);
 
     if (!isWorldTimeStopped) {
         allObjsDoFunc([&](ObjectModel& u) {
@@ -255,11 +256,16 @@ void Scene::onClean() {
 
 // --- Lookups -------------------------------------------------------------------------------------
 
+namespace {
+
+const IdMap<ObjectModel> kNoFaction;
+
+}  // namespace
+
 const IdMap<ObjectModel>& Scene::getHerosMap(int64_t faction) const {
-    static const IdMap<ObjectModel> none;
     if (faction == 1) return heros;
     if (faction == 2) return enemyHeros;
-    return none;
+    return kNoFaction;
 }
 
 ObjectModel* Scene::getObject(std::optional<UnitId> id) const {
@@ -348,13 +354,13 @@ const game::BattleSceneSettings& Scene::getBattleSttings() const {
 }
 
 bool Scene::isPVEScene() const {
-    if (data.get("forcePVEPVP") == Value(1)) return true;
+    if (forcePVEPVP == Value(1)) return true;
     const int64_t type = toNumber(gateType);
     return (type > 0 && type < 100) || gateType == GateType::firstStory;
 }
 
 bool Scene::isPVPScene() const {
-    if (data.get("forcePVEPVP") == Value(2)) return true;
+    if (forcePVEPVP == Value(2)) return true;
     return !isPVEScene();
 }
 
@@ -481,7 +487,7 @@ void Scene::walkFlyObjs(const std::function<void(FlyObj&)>& fn) {
 int64_t Scene::addFuncTimer(double cdMs, FuncTimer::OverFunc onDone, FuncTimer::UpdateFunc onTick,
                             int64_t count) {
     const int64_t id = ++funcTimerIdx;
-    auto timer = std::make_shared<FuncTimer>(cdMs, std::move(onDone), std::move(onTick), count);
+    auto timer = makeRef<FuncTimer>(cdMs, std::move(onDone), std::move(onTick), count);
     if (isWorldTimeStopped) timer->canUpdateOnWorldTimePause = true;
     funcTimerMap.emplace(id, std::move(timer));
     return id;
@@ -593,9 +599,13 @@ void Scene::setTheWorldTimeStop(std::optional<UnitId> casterId) {
     casterMainSkillObjId = casterId;
     ObjectModel* caster = getObject(casterId);
     if (caster) caster->pauseAni(false);
+    // A summon pauses through its master, except a summon of the caster, whose master keeps
+    // moving.
     allObjsDoFunc(
         [&](ObjectModel& u) {
-            if (&u != caster) u.pauseAni(true);
+            if (&u == caster) return;
+            if (u.pausedWithMaster() && u.identity.masterObj != caster) return;
+            u.pauseAni(true);
         },
         true);
     clearStopMarks(true);
@@ -605,7 +615,11 @@ void Scene::setTheWorldTimeStop(std::optional<UnitId> casterId) {
 void Scene::setTheWorldTimeResume() {
     isWorldTimeStopped = false;
     casterMainSkillObjId.reset();
-    allObjsDoFunc([](ObjectModel& u) { u.pauseAni(false); }, true);
+    allObjsDoFunc(
+        [](ObjectModel& u) {
+            if (!u.pausedWithMaster()) u.pauseAni(false);
+        },
+        true);
     clearStopMarks(false);
     vproxy.view().onWorldTimeResume();
 }

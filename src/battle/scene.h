@@ -100,6 +100,7 @@ public:
     BEventManager& getEventManager() { return eventManager_; }
     // NOTE: the design's spelling.
     const game::BattleSceneSettings& getBattleSttings() const;
+    // By the mode, unless the record's forcePVEPVP (read at init) makes it 1 PVE or 2 PVP.
     bool isPVEScene() const;
     bool isPVPScene() const;
     bool isTestScene() const { return gateType == GateType::test; }
@@ -207,6 +208,7 @@ public:
     std::string battleID;
     Value sceneCfg;
     GateType dungeonType = kDefaultGateType;
+    Value forcePVEPVP;
     GateType gateType = kDefaultGateType;
     std::unique_ptr<Gate> gate;
     ViewProxy vproxy;
@@ -222,7 +224,7 @@ public:
     std::vector<std::unique_ptr<BuffModel>> buffStore;
     int64_t buffIDCounter = 0;
     std::vector<int64_t> needToDelBuffTb;
-    std::map<int64_t, std::shared_ptr<FuncTimer>> funcTimerMap;
+    std::map<int64_t, Ref<FuncTimer>> funcTimerMap;
     int64_t funcTimerIdx = 0;
     std::vector<ObjectModel*> deadObjsToBeDeleted;
     struct DamageRecord {
@@ -274,6 +276,7 @@ private:
     // Callbacks handed out of the scene (result replies) hold this weakly and do nothing once
     // the scene is gone.
     std::shared_ptr<Scene*> life_;
+    std::vector<int64_t> timerWalk_;  // runTick's walk over the timers
     bool cleaned_ = false;
 };
 

@@ -10,6 +10,8 @@
 #include <functional>
 #include <optional>
 
+#include "base/ref.h"
+
 namespace battle {
 
 class CDTimer {
@@ -30,7 +32,8 @@ public:
     int64_t countLimit = 1;  // the number of periods
 };
 
-class FuncTimer {
+// Counted (not atomically) so that the scene keeps one alive while its callbacks run.
+class FuncTimer : public RefCounted {
 public:
     using OverFunc = std::function<void()>;
     using UpdateFunc = std::function<void(double dt)>;

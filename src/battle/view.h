@@ -77,6 +77,7 @@ public:
     Value notify(std::string_view module, std::string_view method, Args args) const;
     template <class... A>
     Value notify(std::string_view module, std::string_view method, A&&... a) const {
+        if (!hasView()) return Value();  // a headless battle packs no arguments
         Value args[] = {Value(std::forward<A>(a))..., Value()};
         return notify(module, method, Args(args, sizeof...(A)));
     }
@@ -96,6 +97,7 @@ public:
     void call(std::string_view method, Args args) const;
     template <class... A>
     void call(std::string_view method, A&&... a) const {
+        if (!hasView()) return;
         Value args[] = {Value(std::forward<A>(a))..., Value()};
         call(method, Args(args, sizeof...(A)));
     }

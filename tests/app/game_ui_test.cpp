@@ -292,6 +292,18 @@ TEST_F(GameUITest, TheCityIsStashedDuringABattleAndRebuiltWithItsStack) {
     EXPECT_EQ(ui_->getStackTopView(), first.get());
 }
 
+TEST_F(GameUITest, ABattleRecordThatCannotBeFoughtStartsNoBattle) {
+    ViewBase& city = root("city.view");
+    ui_->stackUI("test.plain");
+    test::LogCapture logs;
+    EXPECT_FALSE(ui_->switchUI("battle.view", {makeMap({{"battleId", "b1"}})}));
+    EXPECT_EQ(logs.count(LogLevel::Error,
+                         "refused: the battle record has neither roleData nor roleData2"),
+              1u);
+    EXPECT_EQ(ui_->getUIRoot(), &city) << "the player stays where they were";
+    EXPECT_EQ(ui_->getUIStackTopIdx(), 1);
+}
+
 TEST_F(GameUITest, SwitchingToTheShownRootChangesNothing) {
     ViewBase& city = root("city.view");
     ui_->stackUI("test.plain");

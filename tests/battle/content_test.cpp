@@ -8,20 +8,26 @@
 #include <string>
 #include <vector>
 
+#include "base/file.h"
+#include "base/json.h"
+#include "battle/battle_data_check.h"
 #include "battle/buff/add_buffs.h"
 #include "battle/buff/buff_effects.h"
 #include "battle/event.h"
 #include "battle/gate/gate.h"
+#include "battle/map_info.h"
 #include "battle/scene.h"
 #include "battle/skill/skill.h"
 #include "battle/spine_events/spine_event_cache.h"
 #include "battle/unit/object_attrs.h"
 #include "battle/unit/object_model.h"
+#include "battle/view.h"
 #include "config/treasure.h"
 #include "config/tsv.h"
 #include "log_capture.h"
 #include "shipped_tables.h"
 #include "utils/easy/config.h"
+#include "utils/foo/func.h"
 
 namespace {
 
@@ -108,7 +114,8 @@ TEST_F(BattleContent, EveryBuffANodeOrStageAddsHasARowOfAKnownType) {
             const Value row = tsv::dataRow("buff", id);
             if (!row.isTable()) {
                 bad.push_back(where + ": no buff row " + id.describe());
-            } else if (!battle::buffHandlerOf(row.getString("buffType"))) {
+            } else if (!battle::buffHandlerOf(row.getString("buffType")) &&
+                       !battle::isMarkBuffType(row.getString("buffType"))) {
                 bad.push_back(where + ": buff " + id.describe() + " has no effect type");
             }
         });
@@ -225,6 +232,79 @@ TEST_F(BattleContent, EverySkillsTimelineFindsItsEventsWithinItsAnimations) {
     EXPECT_FALSE(logs.contains("[skill] [warning]")) << "nodes past their animation's end";
     battle::resetSpineEvents();
     easy::resetDerivedLookups();
+}
+
+// The sample battles of the shipped content that show the engine's rarer paths, each to its end
+// with the recording view: hero 65's second skill calls a summon into the battle, hero 24's
+// normal attack breaks the "combo_break" mark that hero 22's normal attack lays (the combo's
+// effect shows on its target), and hero 2's treasure suit stuns on a hit: the same battle without
+// the suit's skill shows fewer stuns.
+class SampleBattles : public BattleContent {
+protected:
+    void SetUp() override {
+        BattleContent::SetUp();
+        easy::loadConfig();
+        auto cache = battle::spine_events::include(kEventTables);
+        ASSERT_TRUE(cache.ok()) << cache.error().message;
+        battle::setSpineEventCache(std::move(*cache));
+    }
+    void TearDown() override {
+        battle::resetSpineEvents();
+        easy::resetDerivedLookups();
+        BattleContent::TearDown();
+    }
+    // The battle of a fixture to its end; its record as read, in data.
+    Ref<battle::RecordingBattleView> fight(const char* file, Value* data = nullptr) {
+        auto text = readWholeFile(std::string(GAME_FIXTURES_DIR) + "/battle/" + file);
+        EXPECT_TRUE(text) << file;
+        auto decoded = jsonDecodeStrict(text ? *text : "");
+        EXPECT_TRUE(decoded) << file;
+        Value record = data && !data->isNil() ? *data : keyToNumber(decoded.valueOr(Value()));
+        if (data) *data = record;
+        EXPECT_TRUE(battle::checkBattleData(record)) << file;
+        auto view = makeRef<battle::RecordingBattleView>();
+        battle::Scene scene;
+        scene.init(battle::withMapInfo(record), battle::ViewProxy(view));
+        for (int64_t tick = 0; !scene.isBattleEnd && tick < battle::kMaxHeadlessTicks; ++tick)
+            scene.update(game::FRAME_TICK);
+        EXPECT_TRUE(scene.isBattleEnd) << file;
+        summons_ = 0;
+        for (const Ref<battle::ObjectModel>& u : scene.allHerosList())
+            if (u->identity.isSummonObj) ++summons_;
+        scene.onClean();
+        return view;
+    }
+    static size_t count(const battle::RecordingBattleView& view, std::string_view method,
+                        std::string_view argument = {}) {
+        size_t n = 0;
+        for (const battle::ViewCall& c : view.calls())
+            if (c.method == method && c.text().find(argument) != std::string::npos) ++n;
+        return n;
+    }
+    size_t summons_ = 0;
+};
+
+TEST_F(SampleBattles, ASkillOfTheShippedContentSummons) {
+    auto view = fight("summon.json");
+    EXPECT_GT(summons_, 0u);
+    EXPECT_EQ(count(*view, "onViewAddObj"), 6 + summons_) << "six units and the summons";
+}
+
+TEST_F(SampleBattles, TwoSampleHeroesCombine) {
+    auto view = fight("combo.json");
+    EXPECT_GT(count(*view, "showComboEffect", "eff_combo_break"), 0u);
+}
+
+TEST_F(SampleBattles, ATreasureSuitsSkillFights) {
+    Value record;
+    auto withSuit = fight("treasure_suit.json", &record);
+    Value without = record.deepCopy();
+    Value unit = without.getPath({"roleData", "cards", 1, 3});
+    ASSERT_EQ(unit.get("treasureSuitSkillId"), Value(20));
+    unit.set("treasureSuitSkillId", Value());
+    auto plain = fight("treasure_suit.json", &without);
+    EXPECT_GT(count(*withSuit, "addBuffEffect", "eff_stun"),
+              count(*plain, "addBuffEffect", "eff_stun"));
 }
 
 }  // namespace

@@ -129,18 +129,18 @@ TEST_F(DamageHandlerTest, TheCombatPowerFactorOfArenas) {
                                             {5, 1.755}, {6, 1.955}, {7, 2.155}};
     const double bandCp[] = {0, 350000, 400000, 450000, 480000, 510000, 540000, 570000, 600000};
     for (auto [diff, factor] : rises) {
-        a->identity.data.set("cp", 600000);
-        t->identity.data.set("cp", bandCp[static_cast<size_t>(8 - diff)]);
+        a->identity.cp = 600000;
+        t->identity.cp = bandCp[static_cast<size_t>(8 - diff)];
         EXPECT_NEAR(dh::calcPVPTeamFightPointAdd(*a, *t, true), factor, 1e-12) << diff;
         std::swap(a, t);
         EXPECT_NEAR(dh::calcPVPTeamFightPointAdd(*a, *t, true), 2 - factor, 1e-12) << -diff;
         std::swap(a, t);
     }
-    a->identity.data.set("cp", 360000);
-    t->identity.data.set("cp", 600000);
+    a->identity.cp = 360000;
+    t->identity.cp = 600000;
     EXPECT_NEAR(dh::calcPVPTeamFightPointAdd(*a, *t, true), -0.155, 1e-12) << "band 2 on 9";
     EXPECT_EQ(dh::calcPVPTeamFightPointAdd(*a, *t, false), 1) << "outside PVP";
-    a->identity.data.set("cp", 349999);
+    a->identity.cp = 349999;
     EXPECT_EQ(dh::calcPVPTeamFightPointAdd(*a, *t, true), 1) << "below 35 units of 10000";
 }
 

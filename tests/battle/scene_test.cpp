@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,50 @@ TEST_F(SceneTest, TwoScenesInOneProcessShareNoState) {
     EXPECT_EQ(b.nextObjectId(), 2002);
     EXPECT_EQ(a.getFactionNum(1), b.getFactionNum(1));
     EXPECT_EQ(a.getObject(1)->body.viewKey, b.getObject(1)->body.viewKey);
+}
+
+// The binary digest of a tick's state tells apart what its text tells apart: the next tick, an
+// hp one bit lower, and two units that swapped their places and hit points.
+TEST_F(SceneTest, TheStateDigestSeparatesWhatTheStateLineSeparates) {
+    started({heroCard(1, 1), heroCard(2, 1)}, {heroCard(1001, 2)});
+    struct Digests {
+        uint64_t words, text;
+        bool operator==(const Digests&) const = default;
+    };
+    auto digests = [&](int64_t tick) {
+        battle::Digest words, text;
+        battle::addSceneState(words, scene, tick);
+        text.add(battle::sceneStateText(scene, tick));
+        return Digests{words.value(), text.value()};
+    };
+    const Digests base = digests(100);
+    EXPECT_EQ(digests(100), base) << "the same state, the same digests";
+    auto expectSeparated = [&](const Digests& changed, const char* what) {
+        EXPECT_NE(changed.words, base.words) << what;
+        EXPECT_NE(changed.text, base.text) << what << " (the state line)";
+    };
+    expectSeparated(digests(101), "one tick later");
+
+    ObjectModel& a = *scene.getObject(1);
+    ObjectModel& b = *scene.getObject(2);
+    const double hp = a.hpNow();
+    a.setHP(std::nextafter(hp, 0.0));
+    ASSERT_NE(a.hpNow(), hp);
+    expectSeparated(digests(100), "an hp one bit lower");
+    a.setHP(hp);
+    ASSERT_EQ(digests(100), base);
+
+    a.setHP(hp - 10);
+    const Digests before = digests(100);
+    const battle::Point pa = a.motion.curPos;
+    const double ha = a.hpNow();
+    a.motion.curPos = b.motion.curPos;
+    a.setHP(b.hpNow());
+    b.motion.curPos = pa;
+    b.setHP(ha);
+    const Digests swapped = digests(100);
+    EXPECT_NE(swapped.words, before.words) << "two units swapped";
+    EXPECT_NE(swapped.text, before.text) << "two units swapped (the state line)";
 }
 
 TEST_F(SceneTest, TheRecordIsCopiedOnEntry) {

@@ -5,6 +5,7 @@
 #include "battle/battle_data_check.h"
 #include "battle/battle_fixture.h"
 #include "battle/skill/fly_obj.h"
+#include "shipped_tables.h"
 
 namespace {
 
@@ -57,16 +58,55 @@ TEST(RecordingBattleView, SpriteCallsJoinTheSameLogInOrder) {
                                         R"(sprite:fly1.addBuffEffect({"res"="fx","pos"=2}))"}));
 }
 
-TEST(CheckBattleData, RefusesRecordsTheEngineCannotRead) {
+// Over the shipped design rows and their derived lookups, which the unit checks read.
+class CheckBattleData : public ShippedTables {
+protected:
+    void SetUp() override {
+        ShippedTables::SetUp();
+        easy::loadConfig();
+    }
+    void TearDown() override {
+        easy::resetDerivedLookups();
+        ShippedTables::TearDown();
+    }
+};
+
+TEST_F(CheckBattleData, RefusesRecordsThatCannotBeFoughtAsWritten) {
     struct Case {
         const char* record;
         const char* error;  // empty: accepted
     };
     const Case cases[] = {
-        {"{}", ""},
+        {R"({"roleData": {}, "roleData2": {}})", ""},
         {R"({"randSeed": 5, "roleData": {"cards": {"1": {"1": {"id": 1, "cfgId": 1,
             "skills": [1, 0], "dataTb": {"hp": 10}}}}}})",
          ""},
+        {R"({"roleData": {"cards": {"1": {"1": {"id": 1, "cardId": 1, "dataTb": {"hp": 1e15}}}}},
+            "roleData2": {"cards": {"1": {"1001": {"id": 1001, "cardId": 1201,
+            "dataTb": {"hp": 1e15}}}}}})",
+         ""},
+        {"{}", "the battle record has neither roleData nor roleData2"},
+        {R"({"chan": "test", "lan": "en"})",
+         "the battle record has neither roleData nor roleData2"},
+        {R"({"roleData2": {"cards": {"1": {"1": {"id": 1, "cardId": 1, "dataTb": {}}}}}})",
+         "roleData2.cards.1.1: a unit keyed outside its side (1001 to 1006)"},
+        {R"({"roleData": {"cards": {"1": {"7": {"id": 7, "cardId": 1, "dataTb": {}}}}}})",
+         "roleData.cards.1.7: a unit keyed outside its side (1 to 6)"},
+        {R"({"sceneID": 90000, "roleData": {"cards": {"1": {"9": {"id": 9, "cardId": 1,
+            "dataTb": {}}}}}})",
+         ""},
+        {R"({"roleData": {"cards": {"1": {"1": {"id": 1, "dataTb": {}}}}}})",
+         "roleData.cards.1.1: a unit without cardId or cfgId"},
+        {R"({"roleData": {"cards": {"1": {"1": {"id": 1, "cardId": 1}}}}})",
+         "roleData.cards.1.1: a unit without dataTb"},
+        {R"({"roleData": {"cards": {"1": {"1": {"id": 1, "cardId": 77, "dataTb": {}}}}}})",
+         "roleData.cards.1.1: card 77 has no design row"},
+        {R"({"roleData2": {"cards": {"1": {"1001": {"id": 1001, "cardId": 1201, "star": 9,
+            "dataTb": {}}}}}})",
+         "roleData2.cards.1.1001: card 1201 has no card_attr row at star 9"},
+        {R"({"roleData": {"cards": {"1": {"1": {"id": 1, "cardId": 1, "skin": 8099,
+            "dataTb": {}}}}}})",
+         "roleData.cards.1.1: skin 8099 has no design row"},
         {"[1, 2]", "the battle record is not an object"},
         {"5", "the battle record is not an object"},
         {R"({"randSeed": "x"})", "randSeed: text where a number is expected"},

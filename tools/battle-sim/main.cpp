@@ -1,5 +1,6 @@
 // battle-sim: runs one battle headless and prints one JSON line: its result, stars, the ticks
-// run, the generator's draw count and a digest of every tick's state line.
+// run, the generator's draw count and a digest of every tick's state (the fields of the state
+// line, as binary words).
 //
 //     battle-sim --root DIR --battle FILE.json [--seed N] [--ticks N] [--trace]
 //                [--fps N] [--view null|recording] [--runs N] [--auto] [--pass]
@@ -160,9 +161,8 @@ public:
         model_.initScene();
         scene_ = model_.getScene();
         scene_->setTickObserver([this](const battle::Scene& scene, int64_t tick) {
-            const std::string state = battle::sceneStateText(scene, tick);
-            digest_.add(state);
-            if (o_.trace) std::printf("%s\n", state.c_str());
+            battle::addSceneState(digest_, scene, tick);
+            if (o_.trace) std::printf("%s\n", battle::sceneStateText(scene, tick).c_str());
         });
         if (o.autoFight) {
             const Value on[] = {Value(true)};

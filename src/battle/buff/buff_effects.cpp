@@ -718,6 +718,10 @@ bool isStateless(std::string_view type) {
 
 }  // namespace
 
+bool isMarkBuffType(std::string_view type) {
+    return type == "mark" || type == "comboMark";
+}
+
 BuffHandler buffHandlerOf(std::string_view type) {
     const auto& table = handlers();
     if (auto it = table.find(type); it != table.end()) return it->second;

@@ -25,5 +25,8 @@ BuffHandler buffHandlerOf(std::string_view type);
 std::vector<std::string_view> buffHandlerTypes();
 // "addAttr" or an attribute name: the types that keep no buff state.
 bool isAttrBuffType(std::string_view type);
+// "mark" and "comboMark": buffs without an effect that only carry their name while they live
+// (the combos' comboNeed, hasBuffName).
+bool isMarkBuffType(std::string_view type);
 
 }  // namespace battle

@@ -47,6 +47,7 @@ BuffModel::BuffModel(Scene& s, int64_t row, ObjectModel* h, ObjectModel* c, cons
         buffArgs = makeTable();
         buffCfg.set("buffArgs", buffArgs);
     }
+    tickInterval = buffArgs.get("interval");
     lifeTime = args.getNumber("lifeTime", 0);
     delOnSkillEnd = args.get("delOnSkillEnd").truthy();
     value = args.get("value");
@@ -109,7 +110,7 @@ void BuffModel::update(double dtMs) {
         over();
         return;
     }
-    const Value interval = buffArgs.get("interval");
+    const Value& interval = tickInterval;
     if (interval.isNumber()) {
         intervalTick += dtMs;
         if (intervalTick >= interval.asNumber()) {

@@ -64,6 +64,7 @@ public:
     int64_t cfgId = 0;
     Value buffCfg;
     Value buffArgs;
+    Value tickInterval;  // buffArgs' interval, which no effect changes, read once for every tick
     Scene* scene;
     ObjectModel* holder;
     ObjectModel* caster;

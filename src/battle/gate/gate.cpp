@@ -4,6 +4,7 @@
 
 #include "base/log.h"
 #include "base/ref.h"
+#include "battle/battle_config.h"
 #include "battle/buff/add_buffs.h"
 #include "battle/event.h"
 #include "battle/gate/ggzj_gate.h"
@@ -93,6 +94,20 @@ std::unique_ptr<Gate> newGate(Scene& scene, GateType gateType) {
     }
     logf(LogLevel::Error, "", "[gate][error]  gateType:{} is not defined!!", toNumber(gateType));
     return std::make_unique<PVPGate>(scene, gateType);
+}
+
+GateType gateTypeOf(const Value& battleData) {
+    Value type = battleData.get("gateType");
+    if (!type.isIntegral())
+        type = config::instanceRow(battleData.get("sceneID")).get("dungeonType");
+    return type.isIntegral() ? static_cast<GateType>(type.asInt()) : Scene::kDefaultGateType;
+}
+
+int64_t factionSizeOf(GateType gateType) {
+    if (gateType == GateType::worldBoss) return 9;
+    if (gateType == GateType::friendPVP && game::ENABLE_FRIEND_PVP_POSITION_CHOSEN)
+        return game::EMBATTLE_POS_MAX;
+    return 6;
 }
 
 // --- Start ---------------------------------------------------------------------------------------

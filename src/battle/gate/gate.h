@@ -242,4 +242,12 @@ private:
 // The battle mode of a dungeon type.
 std::unique_ptr<Gate> newGate(Scene& scene, GateType gateType);
 
+// The dungeon type of a battle record: its gateType, else the dungeonType of its stage's instance
+// row, else the scene's default (an arena).
+GateType gateTypeOf(const Value& battleData);
+
+// The units a side of the mode holds: 9 against the world boss, 5 in a friend battle that lets
+// the player choose places, else 6. Side 1's units are keyed 1 to it, side 2's 1001 up.
+int64_t factionSizeOf(GateType gateType);
+
 }  // namespace battle

@@ -42,7 +42,7 @@ void PVPGate::setGateArgs() {
     operatorBtnArgs = makeMap(
         {{"canAutoSkill", makeList({true, false, true})}, {"canSpeed", makeList({true, true, 1})}});
     if (gateType == GateType::friendPVP && game::ENABLE_FRIEND_PVP_POSITION_CHOSEN) {
-        factionNumber = game::EMBATTLE_POS_MAX;
+        factionNumber = factionSizeOf(gateType);
         battleAreaPosArgs.lStartPosTb = "lStartPosChosenTb";
         battleAreaPosArgs.lRun2PosTb = "lRun2PosChosenTb";
         battleAreaPosArgs.rStartPosTb = "rStartPosChosenTb";

@@ -8,7 +8,6 @@ namespace battle {
 
 namespace {
 
-constexpr int64_t kPlaces = 9;
 constexpr int64_t kNinePlacesFrom = 6;
 constexpr UnitId kAutoMainSkillFrom = 6;
 
@@ -17,11 +16,11 @@ constexpr UnitId kAutoMainSkillFrom = 6;
 void WorldbossGate::setGateArgs() {
     NormalGate::setGateArgs();
     operatorBtnArgs.set("canSpeed", makeList({false, false, 1}));
-    factionNumber = kPlaces;
+    factionNumber = factionSizeOf(gateType);
     battleAreaPosArgs.useObjIdAsPosId = true;
     const Value wave = data.getPath({"roleData", "cards", 1});
     int64_t own = 0;
-    for (int64_t id = 1; id <= kPlaces; ++id)
+    for (int64_t id = 1; id <= factionNumber; ++id)
         if (wave.get(id).isTable()) ++own;
     if (own >= kNinePlacesFrom) {
         battleAreaPosArgs.lStartPosTb = "lStartPosTb2";
@@ -38,7 +37,7 @@ void WorldbossGate::onPlayStartAni() {
 
 Ref<ObjectModel> WorldbossGate::createRoleObj(UnitId id) {
     Ref<ObjectModel> unit = NormalGate::createRoleObj(id);
-    if (id >= kAutoMainSkillFrom && id <= kPlaces) unit->fight.isAutoMainSkillObj = true;
+    if (id >= kAutoMainSkillFrom && id <= factionNumber) unit->fight.isAutoMainSkillObj = true;
     return unit;
 }
 
@@ -74,7 +73,7 @@ ResultLink::Posted WorldbossGate::postEndResultToServer(ResultLink::OnOk onOk,
                                                         ResultLink::OnErr onErr) {
     return postRequest(
         "worldBoss/fightEnd",
-        {ownWaveCardIds(*this, kPlaces, false), Value(bossDamage()), Value(winFlag(*this))},
+        {ownWaveCardIds(*this, factionNumber, false), Value(bossDamage()), Value(winFlag(*this))},
         std::move(onOk), std::move(onErr));
 }
 

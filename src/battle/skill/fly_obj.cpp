@@ -328,6 +328,8 @@ void FlyObj::setTriggers(const Value& row) {
         if (!curTriggerArgs.get(target).isNil() && curTriggerArgs.get(kTriggerNames[i]).isNil())
             curTriggerArgs.set(kTriggerNames[i], defaults[i]);
     }
+    collisionTrigger = curTriggerArgs.get("onCollision");
+    cycleTrigger = curTriggerArgs.get("onCycle");
     if (!row.get("onCollision").isNil()) {
         colliderInterval = 0;
     } else if (const Value cycle = row.get("onCycle"); !cycle.isNil()) {
@@ -345,7 +347,7 @@ void FlyObj::update(double dtMs) {
     updateFlight(dtMs);
 
     if (hasCollider) {
-        if (const Value trigger = curTriggerArgs.get("onCollision"); !trigger.isNil()) {
+        if (const Value& trigger = collisionTrigger; !trigger.isNil()) {
             colliderInterval -= dtMs;
             if (colliderInterval <= 0) {
                 colliderInterval = trigger.get("interval").toNumber(kDefaultCollisionInterval);
@@ -353,7 +355,7 @@ void FlyObj::update(double dtMs) {
             }
         }
     }
-    if (const Value trigger = curTriggerArgs.get("onCycle"); !trigger.isNil()) {
+    if (const Value& trigger = cycleTrigger; !trigger.isNil()) {
         bool waiting = false;
         if (cycleDelay > 0) {
             cycleDelay -= dtMs;

@@ -138,8 +138,10 @@ public:
     bool colliderRep = false;
     std::vector<UnitId> collisionedTargets;
     bool collisionCheckClosed = false;
-    // onCollision, onCycle, onOver and their target records.
+    // onCollision, onCycle, onOver and their target records; the first two as the tick reads
+    // them (setTriggers alone changes them).
     Value curTriggerArgs = makeTable();
+    Value collisionTrigger, cycleTrigger;
     double colliderInterval = 0;
     double cycleDelay = 0;
     double cycleInterval = 0;

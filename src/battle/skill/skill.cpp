@@ -342,8 +342,9 @@ finder::Units Skill::nodeTargets(size_t index) {
     }
 }
 
-Skill::NodeReads::NodeReads(const Value& row)
-    : targetType(row.get("targetType")),
+Skill::NodeReads::NodeReads(const Value& nodeRow)
+    : row(nodeRow),
+      targetType(row.get("targetType")),
       targetArgs(row.get("targetArgs")),
       conditions(row.get("conditions")),
       jump2NextNode(row.get("jump2NextNode")),
@@ -361,7 +362,24 @@ Skill::NodeReads::NodeReads(const Value& row)
       newObj(row.get("newObj")),
       castSkill(row.get("castSkill")),
       addMpHere(row.get("addMpHere")),
-      fuhuoTeammate(row.get("fuhuoTeammate")) {}
+      fuhuoTeammate(row.get("fuhuoTeammate")),
+      damage(row.get("damage")),
+      targetConditions(row.get("targetConditions")),
+      addBuffs(row.get("addBuffs")),
+      combo(row.get("combo")),
+      flyObjId(row.get("flyObjId")) {
+    if (damage.isNumber()) {
+        damage = makeMap({{"mode", 1}, {"val", damage}});
+    } else if (damage.isTable() && damage.get("mode").isNil()) {
+        damage = damage.deepCopy();
+        damage.set("mode", 1);
+    }
+    if (damage.isTable()) {
+        damageVal = damage.get("val");
+        damageMode = damage.get("mode") == Value(2) ? 2 : 1;
+        damageForce = damage.get("force").truthy();
+    }
+}
 
 void Skill::onNodeTrigger(size_t index) {
     Node& node = allNodes[index - 1];
@@ -439,7 +457,7 @@ void Skill::onNodeTrigger(size_t index) {
             caster->addIntervalSpecialState(name, ms);
     }
     if (!r.newObj.isNil()) makeSummons(row);
-    onNodeTriggerTargets(row, targets);
+    onNodeTriggerTargets(r, targets);
     if (const Value follow = r.castSkill; follow.isTable()) {
         const bool stop = castFollowUp(follow);
         if (stop) return;
@@ -449,43 +467,37 @@ void Skill::onNodeTrigger(size_t index) {
 }
 
 void Skill::onNodeTriggerTargets(const Value& row, finder::Units targets) {
-    Value damage = row.get("damage");
-    if (damage.isNumber()) {
-        damage = makeMap({{"mode", 1}, {"val", damage}});
-    } else if (damage.isTable() && damage.get("mode").isNil()) {
-        damage = damage.deepCopy();
-        damage.set("mode", 1);
-    }
-    if (const Value cond = row.get("targetConditions"); !cond.isNil()) {
+    onNodeTriggerTargets(NodeReads(row), std::move(targets));
+}
+
+void Skill::onNodeTriggerTargets(const NodeReads& node, finder::Units targets) {
+    const bool damages = node.damage.isTable();
+    if (const Value& cond = node.targetConditions; !cond.isNil()) {
         std::erase_if(targets, [&](ObjectModel* t) {
             env.setUnit("target", t);
             return !getFormulaVal(cond, env).truthy();
         });
         env.setUnit("target", nullptr);
     }
-    const Value buffs = row.get("addBuffs");
-    const Value combo = row.get("combo");
     for (ObjectModel* target : targets) {
         bool hit = true, blindMiss = false;
-        if (damage.isTable())
-            std::tie(hit, blindMiss) = caster->checkIsHit(*target, skillDamageType);
-        if (!buffs.isNil() && hit) addBuffsToTarget(*target, buffs);
-        Value hitInfo = combo.isNil() ? Value() : onSkillComboEffect(*target, combo);
+        if (damages) std::tie(hit, blindMiss) = caster->checkIsHit(*target, skillDamageType);
+        if (!node.addBuffs.isNil() && hit) addBuffsToTarget(*target, node.addBuffs);
+        Value hitInfo = node.combo.isNil() ? Value() : onSkillComboEffect(*target, node.combo);
         if (!hitInfo.isTable()) hitInfo = makeTable();
-        if (damage.isTable() && damage.get("mode") == Value(2)) {
-            target->resumeHpFrom(caster, getSkillDamageArgs(damage.get("val")));
-        } else if (damage.isTable()) {
+        if (damages && node.damageMode == 2) {
+            target->resumeHpFrom(caster, getSkillDamageArgs(node.damageVal));
+        } else if (damages) {
             hitInfo.set("isHit", hit);
             hitInfo.set("isBlindMiss", blindMiss);
-            caster->damageTo(target, getSkillDamageArgs(damage.get("val")),
-                             damage.get("force").truthy(), hitInfo);
+            caster->damageTo(target, getSkillDamageArgs(node.damageVal), node.damageForce, hitInfo);
         }
         if (const Table* fired = hitInfo.get("comboIds").tablePtr(); fired && fired->length() > 0)
-            onSkillComboEffect2Others(*target, hitInfo.get("comboIds"), row);
+            onSkillComboEffect2Others(*target, hitInfo.get("comboIds"), node.row);
     }
-    if (const Value fly = row.get("flyObjId"); !fly.isNil())
+    if (const Value& fly = node.flyObjId; !fly.isNil())
         for (ObjectModel* target : targets)
-            createFlyObj(fly, target, Value(), row);
+            createFlyObj(fly, target, Value(), node.row);
 }
 
 bool Skill::castFollowUp(const Value& follow) {
@@ -606,15 +618,33 @@ double Skill::getSkillDamage() const {
 }
 
 Value Skill::getSkillDamageArgs(const Value& percentage) const {
-    return makeMap({{"skillDmg", getSkillDamage()},
-                    {"skillId", id},
-                    {"skillType", skillType},
-                    {"dmgType", skillDamageType},
-                    {"skillPer", percentage.isNumber() ? percentage : Value(1)},
-                    {"weatherDmgAddPer", 1},
-                    {"dmg2Mp", getDmg2Mp()},
-                    {"skillLevel", level},
-                    {"skillRealLevel", realLevel}});
+    const double skillDmg = getSkillDamage();
+    const Value per = percentage.isNumber() ? percentage : Value(1);
+    const double dmg2Mp = getDmg2Mp();
+    DamageArgs& last = lastDamageArgs_;
+    // The same kind too: an integer and a real of one value are written differently.
+    if (last.record.isTable() && last.skillDmg == skillDmg &&
+        last.percentage.kind() == per.kind() && last.percentage == per && last.dmg2Mp == dmg2Mp &&
+        last.skillType == skillType && last.dmgType == skillDamageType && last.level == level &&
+        last.realLevel == realLevel)
+        return last.record;
+    last = {makeMap({{"skillDmg", skillDmg},
+                     {"skillId", id},
+                     {"skillType", skillType},
+                     {"dmgType", skillDamageType},
+                     {"skillPer", per},
+                     {"weatherDmgAddPer", 1},
+                     {"dmg2Mp", dmg2Mp},
+                     {"skillLevel", level},
+                     {"skillRealLevel", realLevel}}),
+            skillDmg,
+            per,
+            dmg2Mp,
+            skillType,
+            skillDamageType,
+            level,
+            realLevel};
+    return last.record;
 }
 
 finder::Units Skill::getRangeTarget() const {

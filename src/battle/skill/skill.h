@@ -52,9 +52,15 @@ public:
     // they are once the timeline is built).
     struct NodeReads {
         explicit NodeReads(const Value& row);
+        Value row;
         Value targetType, targetArgs, conditions, jump2NextNode, viewPause, action, objScale,
             viewEffect, viewSound, viewSound2, viewShake, objFaceToTarget, objMove, objFlash,
             objSpeState, newObj, castSkill, addMpHere, fuhuoTeammate;
+        // The effects on the targets: damage as a record with its mode (a number n is {mode 1,
+        // val n}), nil without one; its mode, value and force; the rest as in the row.
+        Value damage, damageVal, targetConditions, addBuffs, combo, flyObjId;
+        int64_t damageMode = 0;
+        bool damageForce = false;
     };
     // One node of the timeline; the closing node has the event "endani" and no row.
     struct Node {
@@ -98,7 +104,9 @@ public:
     // plus fixPower; times awakePower for an awakened caster.
     double getSkillDamage() const;
     // {skillDmg, skillId, skillType, dmgType, skillPer, weatherDmgAddPer, dmg2Mp, skillLevel,
-    // skillRealLevel}, computed anew at each call.
+    // skillRealLevel}, of the values at the call. The record is shared with the last call's when
+    // every value is the same: its readers never change it (a fly object that adds to it copies
+    // it first).
     Value getSkillDamageArgs(const Value& percentage = Value()) const;
 
     // Converts the events of an animation of the caster's table into ms, once per animation.
@@ -123,6 +131,7 @@ public:
                       const Value& nodeCfg);
     void onNodeTrigger(size_t nodeIndex);
     void onNodeTriggerTargets(const Value& nodeCfg, finder::Units targets);
+    void onNodeTriggerTargets(const NodeReads& node, finder::Units targets);
     void cleanData();
     void setTeammateCount(double n) { teammateCount = n; }
     void setEnemyCount(double n) { enemyCount = n; }
@@ -178,6 +187,16 @@ private:
     void makeSummons(const Value& nodeCfg);
 
     Ref<ScriptObject> script_;  // the skill as formulas see it
+
+    // The last damage record and the values it was made of.
+    struct DamageArgs {
+        Value record;
+        double skillDmg = 0;
+        Value percentage;
+        double dmg2Mp = 0;
+        int64_t skillType = 0, dmgType = 0, level = 0, realLevel = 0;
+    };
+    mutable DamageArgs lastDamageArgs_;
 
 protected:
     // A skill without powers or nodes, at level 1, on the given row; its environment holds

@@ -271,6 +271,17 @@ void ObjectModel::pauseAni(bool pause) {
     pauseObjAni(pause);
     body.vproxy.call(pause ? "pauseBuffEffect" : "resumeBuffEffect");
     body.vproxy.call("setAniLightDown", pause);
+    if (identity.isSummonObj) return;
+    for (ObjectModel* s : identity.summonObjTb)
+        s->pauseAni(pause);
+}
+
+bool ObjectModel::pausedWithMaster() const {
+    const ObjectModel* m = identity.masterObj;
+    if (!identity.isSummonObj || !m || m->identity.isSummonObj) return false;
+    if (scene->getHerosMap(m->identity.faction).find(m->id) != m) return false;
+    const auto& list = m->identity.summonObjTb;
+    return std::find(list.begin(), list.end(), this) != list.end();
 }
 
 void ObjectModel::changeAni(const Value& ani, const Value& ani2) {

@@ -139,7 +139,7 @@ void ObjectModel::damageTo(ObjectModel* target, const Value& skillDamageArgs, bo
                                              dmgType);
     }
     target->beAttack(this, damage, record);
-    records.onceAttackRecords = makeTable();
+    if (!records.onceAttackRecords.asTable().empty()) records.onceAttackRecords = makeTable();
 }
 
 // --- The stages of beAttack ----------------------------------------------------------------------

@@ -149,6 +149,7 @@ bool ObjectModel::init(const Value& battleCard, const Value& summon) {
     identity.isAwake = battleCard.get("isAwake").truthy();
     identity.skinId = whole(battleCard, "skin", 0);
     identity.quality = whole(battleCard, "quality", 1);
+    identity.cp = battleCard.get("cp").toNumber(0);
 
     Value row = config::cardRow(identity.cfgId);
     if (!row.isTable()) {

@@ -310,8 +310,12 @@ public:
     bool hasSpecialState(Special state) const {
         return buffs.SpecialStates[static_cast<size_t>(state)] > 0;
     }
-    // The counted pause of the sprite, its buff effects and colour. FIXME: summons follow.
+    // The counted pause of the sprite, its buff effects and colour; a unit that is not a summon
+    // passes it on to each of its summons.
     void pauseAni(bool pause);
+    // A summon in its master's list while the master is in the battle: the master's pauseAni
+    // reaches it, so a walk over every unit passes it by.
+    bool pausedWithMaster() const;
     // The unit's proxy lets go of its sprite.
     void cleanAni() {
         body.vproxy.cleanView();
@@ -585,8 +589,9 @@ public:
         std::vector<int64_t> comboTypes;
         int64_t faction = 1;
         double staggerTime = 0;
-        ObjectModel* masterObj = nullptr;       // a summon's master
-        bool isFollowMasterFight = false;       // a summon that attacks only with its master
+        double cp = 0;                     // the server's combat power of the card, 0 without one
+        ObjectModel* masterObj = nullptr;  // a summon's master
+        bool isFollowMasterFight = false;  // a summon that attacks only with its master
         std::vector<ObjectModel*> summonObjTb;  // in the order they were created
     };
     Identity identity;
@@ -612,13 +617,23 @@ public:
     };
     Body body;
 
-    // The running move and height functions with their flags; shared so that one replaced
-    // while it runs finishes safely.
-    struct MoveFunc {
+    // The running move and height functions with their flags; counted (not atomically: one
+    // thread) so that one replaced while it runs finishes safely.
+    struct MoveFunc : RefCounted {
+        MoveFunc(UpdateFunc f, bool keep, bool end2Stand, bool counted)
+            : fn(std::move(f)),
+              keepOnInterrupt(keep),
+              end2StandAni(end2Stand),
+              countedCantMove(counted) {}
         UpdateFunc fn;
         bool keepOnInterrupt = false;
         bool end2StandAni = false;
         bool countedCantMove = false;
+    };
+    // The state's per-tick function, counted as a move function is.
+    struct StateFunc : RefCounted {
+        explicit StateFunc(UpdateFunc f) : fn(std::move(f)) {}
+        UpdateFunc fn;
     };
     // The row offset (-2 to 2) the crowd check gave the unit around its target.
     struct NearPosInfo {
@@ -635,8 +650,8 @@ public:
         double curSpeed = game::BATTLE_CARD_MOVE_SPEED;
         double vpf = game::BATTLE_CARD_MOVE_SPEED / 60.0;
         double tempSpeedRatio = 1;
-        std::shared_ptr<const MoveFunc> moveUpdateFunc;
-        std::shared_ptr<const MoveFunc> heightUpdateFunc;
+        Ref<const MoveFunc> moveUpdateFunc;
+        Ref<const MoveFunc> heightUpdateFunc;
         std::shared_ptr<MoveAction> curMoveAction;
         std::vector<std::shared_ptr<MoveAction>> heightChangeActionTb;
         std::optional<NearPosInfo> curTargetNearPosInfo;
@@ -657,9 +672,9 @@ public:
         std::optional<BehaviorState> curState;
         std::optional<BehaviorState> lastState;
         int64_t checkTick = 0;
-        // The state's per-tick function; shared so that one replaced while it runs finishes
+        // The state's per-tick function; counted so that one replaced while it runs finishes
         // safely.
-        std::shared_ptr<const UpdateFunc> updateFunc;
+        Ref<const StateFunc> updateFunc;
         std::vector<FrameFunc> nextFrameFuncs;
         std::vector<IntervalFrameFunc> intervalFrameFuncs;
         int64_t intervalFrameFuncId = 0;

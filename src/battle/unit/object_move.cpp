@@ -95,8 +95,8 @@ void ObjectModel::setMoveUpdateFunc(UpdateFunc fn, bool keepOnInterrupt, bool en
         setSpecialState("cantMove", true);
     motion.moveUpdateFunc.reset();
     if (fn)
-        motion.moveUpdateFunc = std::make_shared<const MoveFunc>(
-            MoveFunc{std::move(fn), keepOnInterrupt, end2StandAni, countedCantMove});
+        motion.moveUpdateFunc =
+            makeRef<const MoveFunc>(std::move(fn), keepOnInterrupt, end2StandAni, countedCantMove);
 }
 
 void ObjectModel::setHeightUpdateFunc(UpdateFunc fn, bool countedCantMove) {
@@ -104,8 +104,8 @@ void ObjectModel::setHeightUpdateFunc(UpdateFunc fn, bool countedCantMove) {
         setSpecialState("cantMove", true);
     motion.heightUpdateFunc.reset();
     if (fn)
-        motion.heightUpdateFunc = std::make_shared<const MoveFunc>(
-            MoveFunc{std::move(fn), false, false, countedCantMove});
+        motion.heightUpdateFunc =
+            makeRef<const MoveFunc>(std::move(fn), false, false, countedCantMove);
 }
 
 void ObjectModel::setHeightMoveAction(double upTimeMs, std::optional<double> height,

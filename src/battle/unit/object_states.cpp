@@ -319,7 +319,7 @@ void ObjectModel::castThen(Skill* skill, std::function<void()> then) {
 void ObjectModel::setUpdateFunc(UpdateFunc fn, bool onlyIfNone) {
     if (onlyIfNone && behaviour.updateFunc) return;
     if (fn) {
-        behaviour.updateFunc = std::make_shared<const UpdateFunc>(std::move(fn));
+        behaviour.updateFunc = makeRef<const StateFunc>(std::move(fn));
     } else {
         behaviour.updateFunc.reset();
     }
@@ -359,10 +359,10 @@ void ObjectModel::checkState(double) {
 namespace {
 
 // Runs a per-tick function; a true result removes it unless it was replaced while it ran.
-void runFunc(std::shared_ptr<const ObjectModel::UpdateFunc>& slot, double dt) {
+void runFunc(Ref<const ObjectModel::StateFunc>& slot, double dt) {
     if (!slot) return;
-    std::shared_ptr<const ObjectModel::UpdateFunc> fn = slot;  // alive while it runs
-    if ((*fn)(dt) && slot == fn) slot.reset();
+    const Ref<const ObjectModel::StateFunc> fn = slot;  // alive while it runs
+    if (fn->fn(dt) && slot == fn) slot.reset();
 }
 
 }  // namespace
@@ -399,14 +399,14 @@ void ObjectModel::update(double dtMs) {
     checkState(dtMs);
     runFunc(behaviour.updateFunc, dtMs);
     if (motion.moveUpdateFunc) {
-        const std::shared_ptr<const MoveFunc> move = motion.moveUpdateFunc;
+        const Ref<const MoveFunc> move = motion.moveUpdateFunc;
         if (move->fn(dtMs) && motion.moveUpdateFunc == move) {
             stopMoveToPos();
             if (move->end2StandAni) setViewAction("stand");
         }
     }
     if (motion.heightUpdateFunc) {
-        const std::shared_ptr<const MoveFunc> height = motion.heightUpdateFunc;
+        const Ref<const MoveFunc> height = motion.heightUpdateFunc;
         if (height->fn(dtMs) && motion.heightUpdateFunc == height) setHeightUpdateFunc(nullptr);
     }
     updateIntervalSpecialState(dtMs);

@@ -625,8 +625,7 @@ TEST(BuffEffectTable, EverySampleRowHasAKnownTypeAndEveryTypeASampleRow) {
     tsv::data("buff").asTable().forEach([&](const Value& id, const Value& row) {
         const std::string type = row.getString("buffType");
         sampled.insert(type);
-        const bool known =
-            battle::buffHandlerOf(type) != nullptr || type == "mark" || type == "comboMark";
+        const bool known = battle::buffHandlerOf(type) != nullptr || battle::isMarkBuffType(type);
         EXPECT_TRUE(known) << "buff " << id.describe() << ": " << type;
     });
     for (std::string_view type : battle::buffHandlerTypes())

@@ -129,6 +129,55 @@ TEST_F(MonsterSummonTest, AFollowingSummonStrikesOnlyWithItsMaster) {
     EXPECT_TRUE(scene.getObject(1)->identity.summonObjTb.empty());
 }
 
+// A master's pause reaches each of its summons once, and the world pause of a main skill reaches
+// every summon once: through its master, or directly for the caster's summons, whose master
+// keeps moving.
+TEST_F(MonsterSummonTest, APauseReachesEachSummonOnce) {
+    start(battleData(12, {heroCard(1, 1), heroCard(2, 1)}, {heroCard(1001, 2)}));
+    SummonObjModel* follower = summon("{}");
+    SummonObjModel* free = summon(R"({"isFollowFight": false})");
+    SummonObjModel* other = summon("{}", 2);
+    ASSERT_TRUE(follower && free && other);
+    const std::array<SummonObjModel*, 3> all{follower, free, other};
+    auto count = [&](const SummonObjModel* s, const char* method) {
+        return view->callsTo("sprite:" + s->body.viewKey, method).size();
+    };
+
+    ObjectModel* master = scene.getObject(1);
+    master->pauseAni(true);
+    EXPECT_EQ(follower->body.pauseObjAniCount, 1);
+    EXPECT_EQ(free->body.pauseObjAniCount, 1);
+    EXPECT_EQ(other->body.pauseObjAniCount, 0);
+    master->pauseAni(false);
+    EXPECT_EQ(count(follower, "resumeAnimation"), 1u);
+    EXPECT_EQ(count(free, "pauseBuffEffect"), 1u);
+
+    view->clear();
+    scene.setTheWorldTimeStop(2);
+    for (const SummonObjModel* s : all) {
+        SCOPED_TRACE(s->id);
+        EXPECT_EQ(s->body.pauseObjAniCount, 1);
+        EXPECT_EQ(count(s, "pauseAnimation"), 1u);
+        EXPECT_EQ(count(s, "pauseBuffEffect"), 1u);
+    }
+    EXPECT_EQ(scene.getObject(2)->body.pauseObjAniCount, 0) << "the caster moves on";
+    scene.setTheWorldTimeResume();
+    for (const SummonObjModel* s : all) {
+        SCOPED_TRACE(s->id);
+        EXPECT_EQ(s->body.pauseObjAniCount, 0);
+        EXPECT_EQ(count(s, "resumeAnimation"), 1u);
+    }
+
+    // A summon whose master has left the battle pauses by itself.
+    scene.onDelDeadObjById(1, 1);
+    view->clear();
+    scene.setTheWorldTimeStop(2);
+    EXPECT_EQ(free->body.pauseObjAniCount, 1);
+    EXPECT_EQ(count(free, "pauseAnimation"), 1u);
+    scene.setTheWorldTimeResume();
+    EXPECT_EQ(free->body.pauseObjAniCount, 0);
+}
+
 TEST_F(MonsterSummonTest, ASummonsIdNeverNamesAUnitOfTheBattle) {
     Value data =
         battleData(12, {heroCard(1, 1), heroCard(2, 1)}, {heroCard(1001, 2), heroCard(1006, 2)});

@@ -1,5 +1,6 @@
 #include "utils/easy/calc_attr.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -709,15 +710,22 @@ TEST_F(CalcAttr, ABattleBuiltAgainFromItsStoredInputIsTheSame) {
     EXPECT_EQ(jsonEncode(again), jsonEncode(data));
 }
 
+// The input record of tests/fixtures/battle_input/pvp_input.json (two player snapshots), nil
+// with a failure when it cannot be read.
+Value pvpInput() {
+    auto text = readWholeFile(GAME_FIXTURES_DIR "/battle_input/pvp_input.json");
+    EXPECT_TRUE(text) << text.error().message;
+    auto decoded = text ? jsonDecode(*text) : Result<Value>(Error{"unreadable"});
+    EXPECT_TRUE(decoded) << decoded.error().message;
+    return decoded ? keyToNumber(*decoded) : Value();
+}
+
 // Every builder's record for a fixture of the shipped content, to the byte: the golden files of
 // tests/fixtures/battle_input. A mismatch writes the record into the case folder; a change that
 // is meant goes into the golden file from there.
 TEST_F(CalcAttrShipped, EveryBuilderGivesItsGoldenRecord) {
-    auto text = readWholeFile(GAME_FIXTURES_DIR "/battle_input/pvp_input.json");
-    ASSERT_TRUE(text) << text.error().message;
-    auto decoded = jsonDecode(*text);
-    ASSERT_TRUE(decoded) << decoded.error().message;
-    const Value input = keyToNumber(*decoded);
+    const Value input = pvpInput();
+    ASSERT_TRUE(input.isTable());
     struct Case {
         const char* name;
         std::function<Value()> build;
@@ -756,16 +764,14 @@ TEST_F(CalcAttrShipped, EveryBuilderGivesItsGoldenRecord) {
 // carries none) and the launch parameters as the battle's extra information. A mismatch writes
 // the record into the case folder; a change that is meant is copied over the fixture from there.
 TEST_F(CalcAttrShipped, TheWorldBossFixtureIsTheRecordTheClientBuilds) {
-    auto text = readWholeFile(GAME_FIXTURES_DIR "/battle_input/pvp_input.json");
-    ASSERT_TRUE(text) << text.error().message;
-    auto decoded = jsonDecode(*text);
-    ASSERT_TRUE(decoded) << decoded.error().message;
+    const Value pvp = pvpInput();
+    ASSERT_TRUE(pvp.isTable());
     const Value params = makeMap({{"bossId", 1901}, {"hp", 2000000}, {"hpNow", 1500000}});
     const Value reply = json(R"({"battleId": "world_boss"})");
     Value input = makeMap({{"battleId", reply.get("battleId")},
                            {"randSeed", replyRandSeed(reply, WORLD_BOSS_RAND_SEED)},
                            {"instanceID", 90000},
-                           {"playerData1", keyToNumber(*decoded).get("playerData1")}});
+                           {"playerData1", pvp.get("playerData1")}});
     Value data = calcAttrHelper->getNormalBattleData(input);
     data.set("roleData2", calcAttrHelper->getWorldBossBattleData(
                               params.get("bossId"), params.get("hp"), params.get("hpNow")));
@@ -777,6 +783,70 @@ TEST_F(CalcAttrShipped, TheWorldBossFixtureIsTheRecordTheClientBuilds) {
     std::ofstream(path) << got;
     ADD_FAILURE() << "the record differs from tests/fixtures/battle/world_boss.json; it is in "
                   << path;
+}
+
+// The battles that show a summon, a combo and a treasure suit's skill in the shipped content
+// (tests/fixtures/battle/summon.json, combo.json, treasure_suit.json), built as the arena launcher
+// builds them: hero 65 calls its shadow with its second skill; hero 22's normal attack marks its
+// targets with "combo_break" and hero 24's normal attack breaks the mark (skill_combo 1); hero 2
+// wears the four treasures of suit 1, whose suit skill 20 stuns on a hit. A mismatch writes the
+// record into the case folder; a change that is meant is copied over the fixture from there.
+TEST_F(CalcAttrShipped, TheSampleBattlesAreTheRecordsTheClientBuilds) {
+    const Value pvp = pvpInput();
+    ASSERT_TRUE(pvp.isTable());
+    // A side of three heroes of star 3, level 30, skill levels 5, in places 1 to 3.
+    auto side = [](int64_t playerId, std::initializer_list<int64_t> heroes) {
+        Value heros = makeTable(), posIds = makeTable();
+        int64_t place = 0;
+        for (int64_t hero : heroes) {
+            heros.set(hero, json(fmt::format(
+                                "[{}, 3, 1, 3, 30, 0, [5, 5, 5, 5], [], 3000, {{}}, [], [], 0, 0]",
+                                hero)));
+            posIds.set(++place, hero);
+        }
+        return makeMap({{"playerId", playerId},
+                        {"name", "sample"},
+                        {"level", 30},
+                        {"cp", 9000},
+                        {"heros", heros},
+                        {"posIds", posIds},
+                        {"ext", makeTable()}});
+    };
+    // Hero 2 wears treasures 40001 to 40004 (suit 1) at strengthening level 20, star 0.
+    Value suited = pvp.get("playerData1").deepCopy();
+    suited.get("ext").set("treasure", json(R"({"heros": {"2": [9001, 9002, 9003, 9004]},
+        "9001": [20, 40001, 0, 0], "9002": [20, 40002, 0, 0], "9003": [20, 40003, 0, 0],
+        "9004": [20, 40004, 0, 0]})"));
+    struct Case {
+        const char* name;
+        Value own, enemy;
+    };
+    const Case cases[] = {
+        {"summon", side(1700001, {65, 19, 30}), side(1700002, {3, 4, 10})},
+        {"combo", side(1700001, {22, 24, 19}), side(1700002, {3, 4, 10})},
+        {"treasure_suit", suited, pvp.get("playerData2")},
+    };
+    std::filesystem::path folder;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Value input = makeMap({{"battleId", c.name},
+                               {"randSeed", 1},
+                               {"instanceID", 10086},
+                               {"playerData1", c.own},
+                               {"playerData2", c.enemy}});
+        const std::string got =
+            jsonEncode(calcAttrHelper->getNormalBattleData(input), JsonStyle::Pretty) + "\n";
+        const std::string file = std::string(c.name) + ".json";
+        auto golden = readWholeFile(GAME_FIXTURES_DIR "/battle/" + file);
+        if (golden && *golden == got) continue;
+        if (folder.empty()) folder = test::caseFolder("sample_battles");
+        std::ofstream(folder / file) << got;
+        ADD_FAILURE() << "the record differs from tests/fixtures/battle/" << file << "; it is in "
+                      << folder / file;
+    }
+    const Value built = json(*readWholeFile(GAME_FIXTURES_DIR "/battle/treasure_suit.json"));
+    EXPECT_EQ(built.getPath({"roleData", "cards", 1, 3, "treasureSuitSkillId"}), Value(20))
+        << "hero 2 stands in place 3";
 }
 
 }  // namespace

@@ -193,7 +193,8 @@ bool isControlMember(const Value& key) {
            std::end(kControlMembers);
 }
 
-std::optional<double> numberOf(const Value& v) {
+// A number, or a text that reads as one (a script may write either).
+std::optional<double> numberOrNumberText(const Value& v) {
     if (v.isNumber()) return v.asNumber();
     if (!v.isString()) return std::nullopt;
     std::optional<Value> n = parseFiniteNumber(v.asString());
@@ -205,8 +206,8 @@ bool holdsValue(const Value& have, const Value& want) {
     if (isEmptyListMark(want))
         return isEmptyListMark(have) || (have.isTable() && have.asTable().empty());
     if (want.isNumber() || (want.isString() && have.isNumber())) {
-        const std::optional<double> a = numberOf(have);
-        const std::optional<double> b = numberOf(want);
+        const std::optional<double> a = numberOrNumberText(have);
+        const std::optional<double> b = numberOrNumberText(want);
         return a && b && *a == *b;
     }
     if (isRecord(want)) return have.isTable() && holdsFields(have, want);

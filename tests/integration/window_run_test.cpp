@@ -133,15 +133,29 @@ TEST(WindowRun, TheCityShowsItsWidgetsWhereItsLayoutsPlaceThem) {
         colours.emplace(shot.image.rgba[i], shot.image.rgba[i + 1], shot.image.rgba[i + 2]);
     EXPECT_GE(colours.size(), 5u);
 
-    // Each picture shows its placeholder inside its rectangle (off the caption in the middle),
-    // and what lies just beside it differs.
+    // The background, laid at the screen's centre, covers the screen: no quarter of it is black.
+    for (int quarter = 0; quarter < 4; ++quarter) {
+        SCOPED_TRACE("quarter " + std::to_string(quarter));
+        const int x0 = quarter % 2 * kWidth / 2;
+        const int y0 = quarter / 2 * kHeight / 2;
+        int black = 0;
+        for (int y = y0; y < y0 + kHeight / 2; ++y)
+            for (int x = x0; x < x0 + kWidth / 2; ++x) {
+                const size_t i = (static_cast<size_t>(y) * kWidth + x) * 4;
+                black += shot.image.rgba[i] < 16 && shot.image.rgba[i + 1] < 16 &&
+                         shot.image.rgba[i + 2] < 16;
+            }
+        EXPECT_LT(black, kWidth * kHeight / 4 / 20);
+    }
+
+    // Each of the smaller pictures shows its placeholder inside its rectangle (off the caption
+    // in its top-left corner), and what lies just beside it differs.
     CityLayouts layouts;
     struct Widget {
         const char* layout;
         const char* path;
     };
     const Widget pictures[] = {
-        {"ui_city_view", "img_city_bg"},
         {"ui_city_view", "img_city_icon"},
         {"ui_topui", "panel_top.img_gold"},
     };
@@ -150,7 +164,7 @@ TEST(WindowRun, TheCityShowsItsWidgetsWhereItsLayoutsPlaceThem) {
         const auto [rect, picture] = layouts.find(w.layout, w.path);
         ASSERT_FALSE(rect.empty());
         ASSERT_FALSE(picture.empty());
-        // Near its lower-left corner, clear of the caption in the middle.
+        // Near its lower-left corner, clear of the caption.
         const Vec2 inside(rect.getMinX() + 10, rect.getMinY() + 10);
         const Color3B expected = engine::sdl::placeholderColor(picture);
         EXPECT_TRUE(test::nearColour(shot.at(inside), expected));

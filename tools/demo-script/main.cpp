@@ -18,6 +18,7 @@
 
 #include "base/file.h"
 #include "base/json.h"
+#include "base/number.h"
 #include "base/value.h"
 #include "login_reply.h"
 #include "program_args.h"
@@ -46,11 +47,14 @@ Value loginDrive() {
     return makeList({makeMap({{"wait", "city.view"}, {"timeout", 30}})});
 }
 
-// From the city on: the hub and its top bar.
+// From the city on: the hub and its top bar, which shows the gold of the login reply.
 Value demoDrive() {
+    const Value gold = fixture::makeLoginData().get("autoStore").get("0").get("gold");
     return makeList({
         makeMap({{"wait", "city.view/img_city_icon"}}),
-        makeMap({{"expect", "city.view/city.topui/lab_gold"}, {"visible", true}}),
+        makeMap({{"expect", "city.view/city.topui/lab_gold"},
+                 {"visible", true},
+                 {"text", numberToText(gold)}}),
     });
 }
 

@@ -1,29 +1,43 @@
-# The two commands of the README: `make run` and `make test`.
+# The two commands of the README, `make run` and `make test`, and `make tools`, the programs.
 JOBS ?= $(shell nproc)
 RELEASE_DIR := build/release
 TEST_DIR := build/test
 CMAKE_COMMON := -G Ninja -DCMAKE_CXX_COMPILER_LAUNCHER=ccache
+# The programs of tools/ (docs/attr-calc.md, battle-sim.md, kit-demo.md, testserver.md).
+TOOLS := gameclient testserver battle-sim attr-calc kit-demo demo-script
 
-.PHONY: run test deps release test-build format-check layer-check format clean
+.PHONY: run test deps release release-config tools test-build format-check layer-check format clean
 
 deps:
 	@sh scripts/install-deps.sh
 
-release: deps
+release-config: deps
 	@cmake -S . -B $(RELEASE_DIR) $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=Release -DGAME_DEVELOPER_BUILD=OFF \
 		-DGAME_WERROR=ON >/dev/null
-	@cmake --build $(RELEASE_DIR) -j $(JOBS) --target demo
 
+# On a terminal Ninja shows its progress on one line; elsewhere (CI, a pipe) it would print a line
+# a step, so there the release build prints only what its commands print.
+release_build = if [ -t 1 ]; then cmake --build $(RELEASE_DIR) -j $(JOBS) --target $(1); \
+	else echo "building $(RELEASE_DIR)"; cmake --build $(RELEASE_DIR) -j $(JOBS) --target $(1) -- --quiet; fi
+
+release: release-config
+	@$(call release_build,demo)
+
+tools: release-config
+	@$(call release_build,$(TOOLS))
+
+# `make run DEBUG=2` runs the client at the developer level (the texts of the replies, shortened).
 run: release
-	@sh scripts/run-demo.sh $(RELEASE_DIR)
+	@sh scripts/run-demo.sh $(RELEASE_DIR) $(if $(filter command line,$(origin DEBUG)),--debug $(DEBUG))
 
 # The fuzz targets' own build (cmake/Fuzz.cmake) takes its job count from CMAKE_BUILD_PARALLEL_LEVEL;
-# the optimised battle-sim of the determinism check (cmake/ReleaseSim.cmake) is built after the rest.
+# the optimised battle-sim of the determinism check (cmake/ReleaseSim.cmake) is built after the rest,
+# quietly: both log into files of their own, and the main build's counter is the one on the screen.
 test-build: deps
 	@cmake -S . -B $(TEST_DIR) $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=Debug -DGAME_SANITIZE=ON \
 		-DGAME_DEVELOPER_BUILD=ON -DGAME_WERROR=ON >/dev/null
 	@CMAKE_BUILD_PARALLEL_LEVEL=$(JOBS) cmake --build $(TEST_DIR) -j $(JOBS)
-	@CMAKE_BUILD_PARALLEL_LEVEL=$(JOBS) cmake --build $(TEST_DIR) -j $(JOBS) --target battle_sim_release
+	@CMAKE_BUILD_PARALLEL_LEVEL=$(JOBS) cmake --build $(TEST_DIR) -j $(JOBS) --target battle_sim_release -- --quiet
 
 # Every case in a process of its own first, then every test binary whole and shuffled once
 # (label "shuffled", cmake/GameTargets.cmake), so a case that depends on another's leftovers fails.

@@ -8,8 +8,8 @@
 # with a game_fuzz of its own that adds the programs, and builds only what they link. The test
 # "fuzz_<name>" runs the target for a bounded time on the seed corpus tests/fixtures/fuzz/<name>/
 # (and the dictionary tests/fixtures/fuzz/<name>.dict when there is one); a crash, a hang or a
-# sanitizer report fails it and leaves the input under <build>/fuzz/<name>/artifacts/. See
-# docs/fuzzing.md.
+# sanitizer report fails it and leaves the input under <build>/fuzz/<name>/artifacts/. The
+# separate build logs into <build>/fuzz/build/configure.log and build.log. See docs/fuzzing.md.
 include(ExternalProject)
 
 find_program(GAME_FUZZ_CXX NAMES clang++-14)
@@ -57,16 +57,19 @@ function(game_fuzz_add_build)
     if(NOT binaries)
         return()
     endif()
-    # -O1 with line tables: the usual fuzzing build, quicker to compile than -O2 -g.
+    # -O1 with line tables: the usual fuzzing build, quicker to compile than -O2 -g. Its configure
+    # and build steps write into log files of their own (GAME_LOGGED_STEP).
     ExternalProject_Add(fuzz_targets
         SOURCE_DIR ${GAME_SOURCE_ROOT}/cmake/fuzz
         BINARY_DIR ${GAME_FUZZ_BUILD_DIR}
-        CMAKE_ARGS
+        CONFIGURE_COMMAND ${GAME_LOGGED_STEP} <BINARY_DIR>/configure.log
+            ${CMAKE_COMMAND} -G ${CMAKE_GENERATOR} -S <SOURCE_DIR> -B <BINARY_DIR>
             -DCMAKE_CXX_COMPILER=${GAME_FUZZ_CXX}
             -DCMAKE_CXX_COMPILER_LAUNCHER=${CMAKE_CXX_COMPILER_LAUNCHER}
             -DCMAKE_BUILD_TYPE=RelWithDebInfo
             "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -gline-tables-only -DNDEBUG"
             -DGAME_SOURCE_ROOT=${GAME_SOURCE_ROOT}
+        BUILD_COMMAND ${GAME_LOGGED_STEP} <BINARY_DIR>/build.log ${CMAKE_COMMAND} --build <BINARY_DIR>
         INSTALL_COMMAND ""
         BUILD_ALWAYS ON
         BUILD_BYPRODUCTS ${binaries})

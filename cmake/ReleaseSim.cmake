@@ -8,15 +8,18 @@ include(ExternalProject)
 set(GAME_RELEASE_SIM_DIR ${CMAKE_BINARY_DIR}/release_sim)
 set(GAME_RELEASE_SIM ${GAME_RELEASE_SIM_DIR}/battle-sim)
 
+# Its configure and build steps write into log files of their own (GAME_LOGGED_STEP).
 ExternalProject_Add(battle_sim_release
     SOURCE_DIR ${GAME_SOURCE_ROOT}/cmake/release_sim
     BINARY_DIR ${GAME_RELEASE_SIM_DIR}
-    CMAKE_ARGS
+    CONFIGURE_COMMAND ${GAME_LOGGED_STEP} <BINARY_DIR>/configure.log
+        ${CMAKE_COMMAND} -G ${CMAKE_GENERATOR} -S <SOURCE_DIR> -B <BINARY_DIR>
         -DCMAKE_CXX_COMPILER=${CMAKE_CXX_COMPILER}
         -DCMAKE_CXX_COMPILER_LAUNCHER=${CMAKE_CXX_COMPILER_LAUNCHER}
         -DCMAKE_BUILD_TYPE=Release
         -DGAME_SOURCE_ROOT=${GAME_SOURCE_ROOT}
-    BUILD_COMMAND ${CMAKE_COMMAND} --build . --target battle-sim
+    BUILD_COMMAND ${GAME_LOGGED_STEP} <BINARY_DIR>/build.log
+        ${CMAKE_COMMAND} --build <BINARY_DIR> --target battle-sim
     INSTALL_COMMAND ""
     BUILD_ALWAYS ON
     EXCLUDE_FROM_ALL ON

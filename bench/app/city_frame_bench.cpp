@@ -40,7 +40,7 @@ struct City {
         o.packageRoot = std::string(GAME_RES_DIR) + "/..";
         o.writablePath = (fs::temp_directory_path() / "bench-city-frame/").string();
         o.overrides.port = server->port();
-        if (!gameMain(o)) {
+        if (gameMain(o) != StartOutcome::Started) {
             error = "the client did not start";
             return;
         }

@@ -44,7 +44,7 @@ void BM_StartUpToLogin(benchmark::State& state) {
     setDebugLevel(0);
     engine::Director& director = engine::Director::instance();
     for (auto _ : state) {
-        if (!gameMain(options())) {
+        if (gameMain(options()) != StartOutcome::Started) {
             state.SkipWithError("the client did not start");
             break;
         }

@@ -112,6 +112,9 @@ Result<Step> parseStep(const Value& record, const std::string& origin, const Env
         case StepKind::Shot:
             if (!main.isString() || main.asString().empty())
                 return refuse(std::string(form->key) + " is not a file name");
+            // The picture is written as PNG whatever the name says.
+            if (form->kind == StepKind::Shot && !hasExtension(main.asString(), ".png"))
+                return refuse("shot is not a .png file name");
             step.file = std::string(main.asString());
             return step;
         default:

@@ -118,10 +118,13 @@ void GameApp::printSearchPaths() const {
 
 void GameApp::allLibs() {
     Result<void> loaded = lib::loadAll(options_);
-    if (!loaded) throw ClientError("the library list does not load: " + loaded.error().message);
-    if (!options_.isDesktop()) return;
-    useDesktopSettings();
-    easy::buildDerivedNow();
+    if (!loaded) throw StartRefused(loaded.error().message);
+    if (options_.isDesktop()) {
+        useDesktopSettings();
+        easy::buildDerivedNow();
+    }
+    // The level the launch asked for stands over the build's, on every reload too.
+    if (options_.debugLevel) setDEBUG(*options_.debugLevel);
 }
 
 void GameApp::createMainScene() {

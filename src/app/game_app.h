@@ -24,6 +24,7 @@
 
 #include <memory>
 #include <optional>
+#include <stdexcept>
 
 #include "app/launch_options.h"
 #include "base/ref.h"
@@ -43,6 +44,13 @@ class Scene;
 }
 
 enum class Reloaded { No, Yes };
+
+// The start refused by its input: settings or content that do not load. The entry sequence
+// prints the message alone, as one line, without the error hook's block and its stack trace.
+class StartRefused : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 enum class LowFps { No, Yes };
 
 class GameApp final : public ViewApp {
@@ -59,8 +67,8 @@ public:
     static constexpr int kBackupResumesPerFrame = 2;
     static constexpr int kBackupStepsPerResume = 10;
 
-    // Stores the instance in gGameApp and builds it; a constant or design table that does not
-    // load throws ClientError (the bootstrap reports it).
+    // Stores the instance in gGameApp and builds it; settings, a constant or a design table that
+    // do not load throw StartRefused (the bootstrap reports it).
     explicit GameApp(const LaunchOptions& options);
     ~GameApp();
     GameApp(const GameApp&) = delete;

@@ -48,17 +48,12 @@ void freeReleased() {
     }
 }
 
-// Straight to the console, whatever DEBUG says: the lines that frame the entry sequence.
-void printLine(FILE* stream, const std::string& line) {
-    std::fputs((line + "\n").c_str(), stream);
-    std::fflush(stream);
-}
-
 void globalErrorHook(std::string_view message, std::string_view trace) {
     static bool inHook = false;
-    const std::string text = errorBlock(message, trace);
-    std::fputs(text.c_str(), stderr);
-    std::fflush(stderr);
+    // Through the log, so that a log file holds it too; the line end is the log's.
+    std::string text = errorBlock(message, trace);
+    text.pop_back();
+    logError("", text);
     if (inHook || !editorEnabled() || !gGameUI) return;
     // The error box, with the game paused until its OK; an error while showing it is only
     // printed.
@@ -69,7 +64,7 @@ void globalErrorHook(std::string_view message, std::string_view trace) {
                                 [] { engine::Director::instance().resume(); });
     } catch (const std::exception& e) {
         engine::Director::instance().resume();
-        std::fputs((std::string("error hook: ") + e.what() + "\n").c_str(), stderr);
+        logError("", std::string("error hook: ") + e.what());
     }
     inHook = false;
 }
@@ -83,18 +78,33 @@ void releaseRunningApp() {
     gGameApp = nullptr;
 }
 
-// Builds and starts a GameApp; a failure is reported and leaves no client.
-bool startApp(Reloaded reloaded) {
+// Builds and starts a GameApp; a failure is reported in one line and leaves no client. A fault
+// (not a refused input) shows where it was raised in a developer build.
+StartOutcome startApp(Reloaded reloaded) {
+    StartOutcome outcome = StartOutcome::Failed;
+    std::string message;
+    std::string trace;
     try {
         gApp = std::make_unique<GameApp>(gOptions);
         gApp->onStartGame(reloaded);
-        return true;
+        return StartOutcome::Started;
+    } catch (const StartRefused& e) {
+        outcome = StartOutcome::Refused;
+        message = e.what();
+    } catch (const ClientError& e) {
+        message = e.what();
+        trace = e.trace();
     } catch (const std::exception& e) {
-        reportCurrentException("bootstrap");
-        printLine(stdout, std::string("Game main run error: ") + e.what());
+        message = e.what();
+    } catch (...) {
+        message = "unknown error";
     }
+    logError("", "Game main run error: " + message);
+#ifdef GAME_DEVELOPER_BUILD
+    if (!trace.empty()) logError("", trace);
+#endif
     releaseRunningApp();
-    return false;
+    return outcome;
 }
 
 }  // namespace
@@ -113,8 +123,8 @@ const LaunchOptions& launchOptions() {
     return gOptions;
 }
 
-bool gameMain(LaunchOptions options) {
-    printLine(stdout, "Game Main start...");
+StartOutcome gameMain(LaunchOptions options) {
+    logInfo("", "Game Main start...");
     setErrorHook(globalErrorHook);
     installSdkEntryPoints();
 

@@ -3,10 +3,12 @@
 // exit and the SDK's entry points.
 //
 // Model:
-// - gameMain prints "Game Main start...", installs the global error hook and the SDK's entry
+// - gameMain logs "Game Main start...", installs the global error hook and the SDK's entry
 //   points, then bootstraps under a guard: the file utilities (package root, writable folder,
 //   content reads through them), the design resolution, GVARS, and a GameApp that is started.
-//   A failure prints "Game main run error: " and the error and leaves no client running.
+//   A failure logs one error line, "Game main run error: " and the error, and leaves no client
+//   running: settings or content that do not load are refused in those words alone; any other
+//   error is a fault, whose stack trace follows the line in a developer build.
 // - reloadGame rebuilds the client in the running process: the running GameApp is cleaned, every
 //   per-run object (the constant and design tables, the derived lookups, the message bus, the
 //   singletons, the main scene) is made anew by a new GameApp started with the reload flag, whose
@@ -23,8 +25,9 @@
 
 #include "app/launch_options.h"
 
-// The entry sequence; false when the bootstrap failed.
-bool gameMain(LaunchOptions options);
+enum class StartOutcome { Started, Refused, Failed };
+// The entry sequence: Refused when settings or content do not load, Failed for a fault.
+StartOutcome gameMain(LaunchOptions options);
 
 void reloadGame();
 // Offered to the native side: ends the application through the running GameApp.

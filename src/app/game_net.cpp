@@ -81,24 +81,10 @@ std::optional<size_t> matchA1(std::string_view s, size_t i) {
     return j;
 }
 
-std::string cutText(std::string text, size_t limit) {
-    if (text.size() > limit) {
-        text.resize(limit);
-        text += " ... more";
-    }
-    return text;
-}
-
-// The redacted text of a reply, in slices, for developer builds.
-void logReplySlices(std::string_view name, const Value& reply) {
-    if (!logEnabled(LogLevel::Debug)) return;
-    const std::string text = describeRedacted(reply);
-    const size_t slices = std::min(GameNet::kMaxLogSlices,
-                                   (text.size() + GameNet::kLogSlice - 1) / GameNet::kLogSlice);
-    for (size_t i = 0; i < slices; ++i) {
-        logf(LogLevel::Debug, kTag, "{} [{}] {}", name, i + 1,
-             std::string_view(text).substr(i * GameNet::kLogSlice, GameNet::kLogSlice));
-    }
+// The redacted text of a reply, shortened, for the developer level.
+void logReplyText(std::string_view name, const Value& reply) {
+    logLazy(LogLevel::Debug, kTag,
+            [&] { return std::string(name) + " " + shortenForLog(describeRedacted(reply)); });
 }
 
 // Runs a callback for its owner: nothing once the owner is gone, and the owner is kept alive
@@ -216,7 +202,7 @@ void GameNet::doWSPost(std::string_view name, OnSuccess onSuccess, OnError onErr
                 return;
             }
             // Account replies carry signs and tokens: they are never written out.
-            if (wrapKey.empty()) logReplySlices(name, *reply);
+            if (wrapKey.empty()) logReplyText(name, *reply);
             handleServerReply(handlers, wrapKey, kept, *reply, Push::No);
         });
 }
@@ -294,7 +280,7 @@ void GameNet::doRequest(engine::HttpMethod method, std::string_view nameOrPath, 
             logf(LogLevel::Debug, kTag, "[HTTP] {} status: {}", shownUrl, response.status);
             if (isGet) {
                 logLazy(LogLevel::Debug, kTag,
-                        [&] { return "[HTTP] " + cutText(response.body, kLogSlice); });
+                        [&] { return "[HTTP] " + shortenForLog(response.body); });
             }
             if (response.ok() && response.status == 200) {
                 if (onReply) guard("GameNet.doRequest", [&] { onReply(response.body); });
@@ -402,8 +388,8 @@ void GameNet::onPush(std::string_view text) {
         reportError("[NET] a push that is no JSON: " + push.error().message);
         return;
     }
-    logLazy(LogLevel::Info, kTag,
-            [&] { return "push " + cutText(describeRedacted(*push), kLogSlice); });
+    logLazy(LogLevel::Debug, kTag,
+            [&] { return "push " + shortenForLog(describeRedacted(*push)); });
     handleServerReply({}, {}, Value(), *push, Push::Yes);
 }
 

@@ -61,8 +61,6 @@ public:
     static constexpr double kHttpAbortSeconds = 3.5;
     static constexpr int kHeartMinSeconds = 20;
     static constexpr int kHeartMaxSeconds = 30;
-    static constexpr size_t kLogSlice = 5000;
-    static constexpr size_t kMaxLogSlices = 100;
     // The reply that a failed or timed-out HTTP post gets inside the client.
     static constexpr std::string_view kFailedPostReply = R"({"code":"???","message":"???"})";
 

@@ -116,7 +116,7 @@ Value GameSdk::failureAnswer() {
 bool GameSdk::isNullChannel() const {
     bool windows = app::PLATFORM == app::Platform::Windows;
     bool result = windows || !app::CHANNEL || !app::IS_3_CHANNEL;
-    logf(LogLevel::Debug, kTag, "isNullChannel: windows {}, channel {}, own sdk {}: {}", windows,
+    logf(LogLevel::Info, kTag, "isNullChannel: windows {}, channel {}, own sdk {}: {}", windows,
          app::CHANNEL.value_or("(none)"), app::IS_3_CHANNEL, result);
     return result;
 }

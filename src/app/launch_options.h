@@ -3,6 +3,7 @@
 // writable folder are, which settings file to read and the screen it runs on. Kept by the entry
 // sequence and used again by every reload.
 
+#include <optional>
 #include <string>
 
 #include "def/app_def.h"
@@ -17,6 +18,8 @@ struct LaunchOptions {
     // The deployment settings; empty: <packageRoot>/res/settings.json.
     std::string settingsPath;
     app::SettingsOverrides overrides;
+    // DEBUG for the run (0 to 2) in place of the build's: 2 in a developer build, else 0.
+    std::optional<int> debugLevel;
     // The screen in pixels; headless, the size the client lays itself out for.
     engine::Size frameSize{1920, 1080};
     // The desktop build reports Windows; a test may start the client as another platform.

@@ -1,6 +1,7 @@
 #include "app/lib.h"
 
 #include "app/sdk_entry_points.h"
+#include "base/file.h"
 #include "battle/process_state.h"
 #include "battle/spine_events/spine_event_cache.h"
 #include "config/tsv.h"
@@ -29,16 +30,24 @@ void resetProcessState() {
 Result<void> loadAll(const LaunchOptions& options) {
     resetProcessState();
 
-    Result<void> appTable = app::loadFiles(options.packageRoot + "/res", options.settingsFile(),
+    // Settings that are not there mean, most often, a start from another folder.
+    const std::string settingsFile = options.settingsFile();
+    if (!fileExists(settingsFile)) {
+        return Error{"no settings at " + settingsFile +
+                     (options.settingsPath.empty()
+                          ? ": run from the project folder or pass --root DIR"
+                          : "")};
+    }
+    Result<void> appTable = app::loadFiles(options.packageRoot + "/res", settingsFile,
                                            options.overrides, options.platform);
-    if (!appTable) return Error{"the app table: " + appTable.error().message};
+    if (!appTable) return appTable.error();
 
     // The UI kit: its table, and its hooks into the layers below it.
     uieasy::load();
     setTapSoundPlayer([](std::string_view name) { uieasy::playSound(name); });
 
     Result<void> tables = tsv::load(options.packageRoot + "/res/config");
-    if (!tables) return Error{"the design tables: " + tables.error().message};
+    if (!tables) return tables.error();
     // Short numbers take the build's language and the unit texts of its string tables.
     easymath::setShortNumberLocale(
         {app::LANGUAGE, [](std::string_view key) { return langtool::getStr(Value(key)); }});

@@ -21,8 +21,9 @@ namespace lib {
 // an empty map and no SDK route into a view stack (the new GameUI installs its own).
 void resetProcessState();
 
-// resetProcessState, then the loads. A constant table or a design table that does not load is an
-// error naming it; the client cannot start without them.
+// resetProcessState, then the loads. Settings, a constant table or a design table that do not
+// load are an error naming the file and what is wrong, in one line; the client cannot start
+// without them.
 [[nodiscard]] Result<void> loadAll(const LaunchOptions& options);
 
 }  // namespace lib

@@ -14,5 +14,8 @@ const char* relativePathFault(std::string_view path);
 
 [[nodiscard]] Result<std::string> readWholeFile(const std::string& path);
 bool fileExists(const std::string& path);
+bool folderExists(const std::string& path);
+// Whether the file name ends in the extension (".png"), letters in either case, after a name.
+bool hasExtension(std::string_view path, std::string_view extension);
 // Writes a temporary file beside the target and renames it over the target.
 [[nodiscard]] Result<void> writeFileAtomic(const std::string& path, std::string_view bytes);

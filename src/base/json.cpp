@@ -645,6 +645,11 @@ Result<Value> jsonDecodeThroughDocument(std::string_view text, JsonNumbers numbe
     return convertText<JsonNumbers::AsWritten, false>(parsed, text, nullptr);
 }
 
+bool jsonTextIsObject(std::string_view text) {
+    const size_t first = text.find_first_not_of(" \t\r\n");
+    return first != std::string_view::npos && text[first] == '{';
+}
+
 Result<Value> jsonDecode(std::string_view text) {
     return jsonDecode(text, JsonNumbers::AsWritten);
 }

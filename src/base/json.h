@@ -22,6 +22,10 @@
 inline constexpr size_t kJsonMaxDepth = 1024;
 
 [[nodiscard]] Result<Value> jsonDecode(std::string_view text);
+// Whether the text's value is an object: its first byte past white space is "{". An empty array
+// and an empty object decode to the same empty table; a file that must hold a record is checked
+// with this.
+bool jsonTextIsObject(std::string_view text);
 
 // How texts are read. FromText reads every key and every string value that reads as a finite
 // number (parseFiniteNumber) as that number, in the same pass: the form in which successful

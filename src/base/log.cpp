@@ -45,9 +45,8 @@ bool logEnabled(LogLevel level) {
     switch (level) {
         case LogLevel::Error:
         case LogLevel::Warn:
-            return true;
         case LogLevel::Info:
-            return gDebugLevel >= 1;
+            return true;
         case LogLevel::Debug:
             return gDebugLevel >= 2;
     }
@@ -71,10 +70,23 @@ void logLine(LogLevel level, std::string_view tag, std::string_view text) {
         gSink(level, line);
         return;
     }
+    writeToConsole(level, line);
+}
+
+void writeToConsole(LogLevel level, std::string_view line) {
     FILE* out = level <= LogLevel::Warn ? stderr : stdout;
     std::fwrite(line.data(), 1, line.size(), out);
     std::fputc('\n', out);
     std::fflush(out);
+}
+
+std::string shortenForLog(std::string_view text) {
+    if (text.size() <= kLogBodyBytes) return std::string(text);
+    size_t cut = kLogBodyBytes;
+    // Back to the first byte of the character that the cut would split.
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+        --cut;
+    return std::string(text.substr(0, cut)) + " ... (" + std::to_string(text.size()) + " bytes)";
 }
 
 void logValue(LogLevel level, std::string_view tag, std::string_view label, const Value& v) {

@@ -1,8 +1,10 @@
 #pragma once
 // Logging with bracketed tags ("[NET]", "[GameUI]", "[SDK]") and redaction of secrets.
 //
-// The amount follows DEBUG: errors and warnings always print, info from DEBUG 1, debug from
-// DEBUG 2. Values printed through the logger are redacted first: passwords, account signs,
+// The amount follows DEBUG: errors, warnings and info (the lines that tell what the client does:
+// its start, the requests it sends and the replies it gets, the screens it switches to) always
+// print; debug lines, among them the texts of replies and pushes, only at DEBUG 2, the developer
+// level. Values printed through the logger are redacted first: passwords, account signs,
 // reconnect signs, tokens and SDK login data are blanked at any depth, whatever DEBUG says.
 
 #include <fmt/format.h>
@@ -23,6 +25,8 @@ bool logEnabled(LogLevel level);
 // Where lines go; empty restores the console (errors and warnings to stderr, the rest to stdout).
 using LogSink = std::function<void(LogLevel level, std::string_view line)>;
 LogSink setLogSink(LogSink sink);
+// The console's way with a line, for a sink that passes lines on to it.
+void writeToConsole(LogLevel level, std::string_view line);
 
 void logLine(LogLevel level, std::string_view tag, std::string_view text);
 inline void logError(std::string_view tag, std::string_view text) {
@@ -51,6 +55,12 @@ requires std::is_invocable_r_v<std::string, F&>
 void logLazy(LogLevel level, std::string_view tag, F&& makeText) {
     if (logEnabled(level)) logLine(level, tag, makeText());
 }
+
+// The bytes of a request, reply or push text that a log line shows.
+inline constexpr size_t kLogBodyBytes = 2048;
+// A text as a log line shows it: whole up to kLogBodyBytes, else its first kLogBodyBytes (cut
+// back to a whole UTF-8 character) and its length: "... (169675 bytes)".
+std::string shortenForLog(std::string_view text);
 
 // Prints a value after redaction, as "label: {json}".
 void logValue(LogLevel level, std::string_view tag, std::string_view label, const Value& v);

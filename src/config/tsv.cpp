@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "base/file.h"
 #include "base/json.h"
 #include "base/value_arena.h"
 #include "config/table_schema.h"
@@ -346,6 +347,9 @@ std::span<const char* const> unloadedTableNames() {
 
 Result<void> load(const std::string& root, unsigned threads) {
     gStore = Value();
+    // A wrong content root is said as such, not as the first table it lacks.
+    if (!folderExists(root))
+        return Error{"no design tables at " + root + ": the folder is missing"};
     // The store is assembled while the other threads end; they are joined before load returns.
     LoadWork work(root, loadThreads(threads));
     runLoaders(work);

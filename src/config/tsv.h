@@ -24,10 +24,11 @@ std::span<const char* const> dataTableNames();
 std::span<const char* const> unloadedTableNames();
 
 // Loads every table of the loaded set from root (the folder holding common/ and data/), then
-// checks every table against its readers' rules (config/table_schema.h). A missing or malformed
-// table is an error naming it, and the row and the cell where that applies: a null row or cell,
-// two cells of one name, a row that is not a record, a cell of a kind its readers do not read.
-// The store is then left empty.
+// checks every table against its readers' rules (config/table_schema.h). A root that is no
+// folder is an error that says so ("no design tables at DIR: the folder is missing"). A missing
+// or malformed table is an error naming it, and the row and the cell where that applies: a null
+// row or cell, two cells of one name, a row that is not a record, a cell of a kind its readers do
+// not read. The store is then left empty.
 // The files are read and decoded on `threads` threads (0: one per hardware thread, at most 8),
 // this one among them; load returns when all are done, and the store, the first fault and its
 // text are the same for every count.

@@ -170,8 +170,8 @@ private:
         size_t at = text.find(kPort);
         if (at == std::string::npos) return text;
         if (!port_) {
-            fail(std::string("\"{port}\" needs a port: set ") + PORT_ENV +
-                 ", pass one or give \"port\"");
+            fail(std::string("\"{port}\" needs the game server's port: pass --port N, set ") +
+                 PORT_ENV + " or give \"port\" in the file");
             return std::nullopt;
         }
         usedPort_ = true;

@@ -30,6 +30,10 @@ bool developerAids() {
 }
 
 void useDesktopSettings() {
+#ifdef GAME_DEVELOPER_BUILD
+    // A release build keeps its level (0 as shipped): it logs what the client does, not the
+    // texts of the replies.
     setDEBUG(2);
+#endif
     gBuildSettings.SHOW_FPS = true;
 }

@@ -43,5 +43,5 @@ bool editorEnabled();
 // never in a release build.
 bool developerAids();
 
-// The desktop build's start-up: DEBUG 2 and the frame statistics.
+// The desktop build's start-up: the frame statistics, and DEBUG 2 in a developer build.
 void useDesktopSettings();

@@ -45,7 +45,7 @@ public:
 
     // The entry sequence; the error hook then records again, as the fixture's does.
     bool startClient() {
-        const bool ok = gameMain(options_);
+        const bool ok = gameMain(options_) == StartOutcome::Started;
         setErrorHook(
             [this](std::string_view message, std::string_view) { errors_.emplace_back(message); });
         return ok;

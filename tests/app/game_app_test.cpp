@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -105,17 +108,52 @@ TEST_F(GameAppTest, TheLayersSitWhereTheFrameSizePutsTheDesignArea) {
     EXPECT_DOUBLE_EQ(gGameUI->topLayer().getPosition().y, 0);
 }
 
-TEST_F(GameAppTest, ABootstrapThatFailsLeavesNoClient) {
-    options_.packageRoot = std::string(GAME_RES_DIR) + "/no-such-folder";
-    testing::internal::CaptureStdout();
-    const bool started = startClient();
-    const std::string out = testing::internal::GetCapturedStdout();
+// A start that its settings or content refuse says why in one error line, in the words of the
+// one who runs the client, and leaves no client.
+TEST_F(GameAppTest, ARefusedStartSaysWhyInOneLineAndLeavesNoClient) {
+    const std::string res = std::string(GAME_RES_DIR);
+    // A package root with the settings and the channel file but no design tables.
+    const std::filesystem::path bare = test::caseFolder("app");
+    std::filesystem::create_directories(bare / "res");
+    std::filesystem::copy_file(res + "/settings.json", bare / "res/settings.json");
+    std::filesystem::copy_file(res + "/channel.plist", bare / "res/channel.plist");
+    const std::string badJson = (bare / "bad.json").string();
+    std::ofstream(badJson) << R"({"signSalt": )";
 
-    EXPECT_FALSE(started);
-    EXPECT_EQ(gGameApp, nullptr);
-    EXPECT_EQ(gGameUI, nullptr);
-    EXPECT_NE(out.find("Game Main start..."), std::string::npos) << out;
-    EXPECT_NE(out.find("Game main run error: "), std::string::npos) << out;
+    struct Case {
+        const char* name;
+        std::string root;
+        std::string settings;
+        bool port;
+        std::string says;
+    };
+    const Case cases[] = {
+        {"a root without res", res + "/no-such-folder", "", true,
+         "no settings at " + res +
+             "/no-such-folder/res/settings.json: run from the project folder or pass --root DIR"},
+        {"settings that are not JSON", res + "/..", badJson, true,
+         badJson + ": invalid JSON at byte 13"},
+        {"no port for {port}", res + "/..", "", false,
+         res + "/../res/settings.json: \"{port}\" needs the game server's port: pass --port N"},
+        {"a root without res/config", bare.string(), "", true,
+         "no design tables at " + bare.string() + "/res/config: the folder is missing"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        options_.packageRoot = c.root;
+        options_.settingsPath = c.settings;
+        options_.overrides.port = c.port ? std::optional<int>(9) : std::nullopt;
+        test::LogCapture log;
+        EXPECT_EQ(gameMain(options_), StartOutcome::Refused);
+        EXPECT_EQ(gGameApp, nullptr);
+        EXPECT_EQ(gGameUI, nullptr);
+        EXPECT_TRUE(log.contains("Game Main start..."));
+        ASSERT_EQ(log.count(LogLevel::Error), 1u) << testing::PrintToString(log.lines());
+        EXPECT_EQ(log.count(LogLevel::Error, "Game main run error: " + c.says), 1u)
+            << testing::PrintToString(log.lines());
+        EXPECT_FALSE(log.contains("stack traceback"));
+        releaseGame();
+    }
 }
 
 // The start-up preload's bare view while it exists.

@@ -701,9 +701,8 @@ TEST_F(GameNetLoopback, LogsCarryNoSecretsAtAnyLevel) {
         net_->shutDown(NoCloseHandler::Yes);
         setDebugLevel(oldLevel);
 
-        if (level >= 1) {
-            EXPECT_TRUE(log.contains("[NET] push"));
-        }
+        // A push's text is the developer level's.
+        EXPECT_EQ(log.contains("[NET] push"), level == 2);
         for (const std::string& secret : secrets)
             EXPECT_FALSE(log.contains(secret)) << secret;
         EXPECT_FALSE(log.contains(wsUrl));

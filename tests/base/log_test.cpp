@@ -21,7 +21,8 @@ TEST(Log, AmountFollowsDebugLevel) {
         logWarn("[NET]", "w");
         logInfo("[NET]", "i");
         logDebug("[NET]", "d");
-        EXPECT_EQ(cap.lines().size(), static_cast<size_t>(2 + level));
+        // Info is what the client does, at every level; debug lines are the developer's.
+        EXPECT_EQ(cap.lines().size(), level == 2 ? 4u : 3u);
         EXPECT_EQ(cap.lines()[0], "[NET] e");
     }
     setDebugLevel(saved);
@@ -33,9 +34,9 @@ TEST(Log, LazyTextIsBuiltOnlyWhenTheLevelPrints) {
         LogLevel level;
         bool prints;
     };
-    const Case cases[] = {{0, LogLevel::Warn, true},  {0, LogLevel::Info, false},
-                          {1, LogLevel::Info, true},  {1, LogLevel::Debug, false},
-                          {2, LogLevel::Debug, true}, {0, LogLevel::Error, true}};
+    const Case cases[] = {{0, LogLevel::Warn, true},   {0, LogLevel::Info, true},
+                          {0, LogLevel::Debug, false}, {1, LogLevel::Debug, false},
+                          {2, LogLevel::Debug, true},  {0, LogLevel::Error, true}};
     int saved = debugLevel();
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message()
@@ -54,6 +55,15 @@ TEST(Log, LazyTextIsBuiltOnlyWhenTheLevelPrints) {
         }
     }
     setDebugLevel(saved);
+}
+
+TEST(Log, LongTextsAreShortenedToTheirFirstBytesWithTheirLength) {
+    const std::string whole(kLogBodyBytes, 'a');
+    EXPECT_EQ(shortenForLog(whole), whole);
+    EXPECT_EQ(shortenForLog(whole + "b"), whole + " ... (2049 bytes)");
+    // A cut inside a character moves back to its first byte: "é" is two bytes.
+    const std::string split = std::string(kLogBodyBytes - 1, 'a') + "\xC3\xA9";
+    EXPECT_EQ(shortenForLog(split), std::string(kLogBodyBytes - 1, 'a') + " ... (2049 bytes)");
 }
 
 TEST(Log, SecretKeys) {

@@ -139,6 +139,37 @@ TEST_F(LayoutReader, NodeFieldsAreApplied) {
     EXPECT_EQ(s->drawTag, 4);
 }
 
+// Without an anchor of its own a node sits as its type does: pictures (sprites and image views)
+// and the other widgets centred on their position, panels and plain nodes by their lower-left
+// corner. A picture laid at the screen's centre then covers the screen, not its upper-right
+// quarter.
+TEST_F(LayoutReader, ANodeWithoutAnAnchorSitsAsItsTypeDoes) {
+    auto tree = load(R"({"root": {"type": "Layout", "name": "root", "size": [1920, 1080],
+        "children": [
+        {"type": "Sprite", "name": "img_bg", "picture": "res/map/sample_map.astc",
+         "position": [960, 540]},
+        {"type": "Sprite", "name": "img_corner", "picture": "res/map/sample_map.astc",
+         "position": [0, 0], "anchor": [0, 0]},
+        {"type": "ImageView", "name": "img_view", "position": [10, 10]},
+        {"type": "Button", "name": "btn", "position": [10, 10]},
+        {"type": "Layout", "name": "panel", "position": [10, 10]},
+        {"name": "node", "position": [10, 10]}]}})");
+    const struct {
+        const char* name;
+        Vec2 anchor;
+    } cases[] = {{"img_bg", {0.5, 0.5}}, {"img_corner", {0, 0}}, {"img_view", {0.5, 0.5}},
+                 {"btn", {0.5, 0.5}},    {"panel", {0, 0}},      {"node", {0, 0}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Node* n = tree.getRoot()->getChildByName(c.name);
+        ASSERT_TRUE(n);
+        EXPECT_EQ(n->getAnchorPoint(), c.anchor);
+    }
+    // The map (2400 x 1080) centred on the design screen covers it whole.
+    const engine::Rect bg = tree.getRoot()->getChildByName("img_bg")->getBoundingBox();
+    EXPECT_EQ(bg, engine::Rect(-240, 0, 2400, 1080));
+}
+
 TEST_F(LayoutReader, MalformedFilesAreErrorsThatNameThePlace) {
     struct Case {
         std::string json;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <sstream>
 #include <string>
@@ -61,6 +62,56 @@ TEST(DemoRun, ReachesTheCityAndSummarisesTheLoggedInPlayer) {
     }
     EXPECT_EQ(linesStartingWith(run.out, "[drive] ").size(), steps) << run.out;
     EXPECT_TRUE(run.out.ends_with(summary[0] + "\n"));
+}
+
+// How much the run prints: at a release build's DEBUG a screenful, the start, the login steps,
+// the city and the summary; at the developer level the reply texts too, each shortened; --quiet
+// only the summary; --log the whole log to a file.
+TEST(DemoRun, TheLogsAmountFollowsDebugQuietAndLog) {
+    ::unsetenv("DISPLAY");
+    ::unsetenv("WAYLAND_DISPLAY");
+    const std::string logFile = GAME_BINARY_DIR "/tmp/demo_run_log.txt";
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        size_t maxLines;
+        bool replyTexts;
+    };
+    const Case cases[] = {
+        {"a release build's level", {"--debug", "0"}, 60, false},
+        {"the developer level", {"--debug", "2"}, 200, true},
+        {"quiet", {"--quiet"}, 1, false},
+        {"quiet with a log file", {"--quiet", "--debug", "0", "--log", logFile}, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> args = {"/bin/sh", GAME_SOURCE_DIR "/scripts/run-demo.sh",
+                                         GAME_BINARY_DIR};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        auto run = test::runProcess(args, 100);
+        SCOPED_TRACE("stdout:\n" + run.out + "\nstderr:\n" + run.err);
+        ASSERT_FALSE(run.timedOut);
+        EXPECT_EQ(run.status, 0);
+        const std::string all = run.out + run.err;
+        const size_t lines = static_cast<size_t>(std::count(all.begin(), all.end(), '\n'));
+        EXPECT_LE(lines, c.maxLines);
+        const auto summary = linesStartingWith(run.out, "summary:");
+        ASSERT_EQ(summary.size(), 1u);
+        EXPECT_TRUE(run.out.ends_with(summary[0] + "\n"));
+        const auto replyTexts = linesStartingWith(run.out, "[NET] player/getLoginData {");
+        EXPECT_EQ(replyTexts.size(), c.replyTexts ? 1u : 0u);
+        for (const std::string& text : replyTexts) {
+            EXPECT_LE(text.size(), 2200u);
+            EXPECT_TRUE(text.ends_with(" bytes)")) << text.substr(text.size() - 40);
+        }
+    }
+    // The file holds what the console left out, the summary last.
+    auto written = readWholeFile(logFile);
+    ASSERT_TRUE(written.ok());
+    EXPECT_NE(written->find("Game Main start...\n"), std::string::npos);
+    EXPECT_NE(written->find("[NET] send player/getLoginData\n"), std::string::npos);
+    EXPECT_NE(written->find("[GameUI] SwitchUI: login.view --> city.view"), std::string::npos);
+    EXPECT_NE(written->find("\nsummary: player "), std::string::npos);
 }
 
 TEST(DemoRun, ExtraArgumentsGoToTheClient) {

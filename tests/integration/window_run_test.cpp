@@ -124,6 +124,21 @@ TEST(WindowRun, TheHubShowsItsControlsAndTheDemoPlayersNameAndPower) {
     ASSERT_EQ(image->height, kHeight);
     const Shot shot{std::move(*image)};
 
+    // The background, laid at the screen's centre, covers the screen: no quarter of it is black.
+    for (int quarter = 0; quarter < 4; ++quarter) {
+        SCOPED_TRACE("quarter " + std::to_string(quarter));
+        const int x0 = quarter % 2 * kWidth / 2;
+        const int y0 = quarter / 2 * kHeight / 2;
+        int black = 0;
+        for (int y = y0; y < y0 + kHeight / 2; ++y)
+            for (int x = x0; x < x0 + kWidth / 2; ++x) {
+                const size_t i = (static_cast<size_t>(y) * kWidth + x) * 4;
+                black += shot.image.rgba[i] < 16 && shot.image.rgba[i + 1] < 16 &&
+                         shot.image.rgba[i + 2] < 16;
+            }
+        EXPECT_LT(black, kWidth * kHeight / 4 / 20);
+    }
+
     // Every control shown at the start differs from the scene's background at its centre: the
     // buttons, the side menu's panel and the function-open reward panel the demo player has.
     CityLayouts layouts;

@@ -50,13 +50,16 @@ TEST_F(BuildSettingsTest, DeveloperAidsNeedLevel2WithTheEditorAndADeveloperBuild
     }
 }
 
-TEST_F(BuildSettingsTest, DebugIsTheLoggingLevelAndTheDesktopBuildRaisesIt) {
+TEST_F(BuildSettingsTest, DebugIsTheLoggingLevelAndTheDesktopDeveloperBuildRaisesIt) {
     setDEBUG(0);
-    EXPECT_FALSE(logEnabled(LogLevel::Info));
+    EXPECT_TRUE(logEnabled(LogLevel::Info));
+    EXPECT_FALSE(logEnabled(LogLevel::Debug));
     useDesktopSettings();
-    EXPECT_EQ(DEBUG(), 2);
-    EXPECT_EQ(debugLevel(), 2);
-    EXPECT_TRUE(logEnabled(LogLevel::Debug));
+    // A release build keeps the level it has.
+    const int expected = kDeveloperBuild ? 2 : 0;
+    EXPECT_EQ(DEBUG(), expected);
+    EXPECT_EQ(debugLevel(), expected);
+    EXPECT_EQ(logEnabled(LogLevel::Debug), kDeveloperBuild);
     EXPECT_TRUE(gBuildSettings.SHOW_FPS);
 }
 

@@ -72,13 +72,12 @@ TEST(AttrCalc, BadInputIsOneLineOnStderr) {
         std::string start;  // the line's beginning
     };
     const Case cases[] = {
-        {{}, "attr-calc: usage: attr-calc --root DIR --hero FILE.json [--ext FILE.json]"},
-        {{"--root", kRoot}, "attr-calc: usage:"},
+        {{}, "attr-calc: --root and --hero are needed"},
+        {{"--root", kRoot}, "attr-calc: --root and --hero are needed"},
         {{"--root", kRoot, "--hero"}, "attr-calc: --hero needs a value"},
-        {{"--root", kRoot, "--hero", hero, "--level", "3"},
-         "attr-calc: unknown argument \"--level\""},
+        {{"--root", kRoot, "--hero", hero, "3"}, "attr-calc: unexpected argument \"3\""},
         {{"--root", dir.string(), "--hero", hero},
-         "attr-calc: design tables: design table activity_task_lib not found"},
+         "attr-calc: no design tables at " + dir.string() + "/res/config: the folder is missing"},
         {{"--root", kRoot, "--hero", (dir / "none.json").string()},
          "attr-calc: " + (dir / "none.json").string() + ": cannot open"},
         {{"--root", kRoot, "--hero", file("broken.json", "{\"cardId\": 1,")},

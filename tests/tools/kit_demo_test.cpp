@@ -138,7 +138,7 @@ TEST(KitDemo, BadInputIsOneLineOnStderr) {
         std::string start;  // the line's beginning
     };
     const Case cases[] = {
-        {{}, "kit-demo: usage: kit-demo [--root DIR] WIDGET ARGS... (widgets: item, head"},
+        {{}, "kit-demo: a widget is needed (widgets: item, head"},
         {{"nope", "1"}, "kit-demo: unknown widget \"nope\" (widgets: item, head"},
         {{"hero"}, "kit-demo: usage: kit-demo hero ID [QUALITY [STAR [LEVEL]]]"},
         {{"title", "1", "2"}, "kit-demo: usage: kit-demo title ID"},
@@ -164,7 +164,8 @@ TEST(KitDemo, BadInputIsOneLineOnStderr) {
     test::ProcessRun noRoot =
         test::runProcess({KIT_DEMO_PATH, "--root", "/no/such", "item", "1"}, 60);
     EXPECT_EQ(noRoot.status, 2);
-    EXPECT_EQ(noRoot.err.rfind("kit-demo: the app table: ", 0), 0u) << noRoot.err;
+    EXPECT_EQ(noRoot.err.rfind("kit-demo: no design tables at /no/such/res/config: ", 0), 0u)
+        << noRoot.err;
     EXPECT_EQ(noRoot.err.find('\n'), noRoot.err.size() - 1) << noRoot.err;
 }
 

@@ -9,9 +9,8 @@
 // gemAttrs, techAttrs, frameAttrs, titleAttrs, collectionAttrs). Prints the totals as one JSON
 // object, every attribute in the order of game::ATTRS with 17 significant digits, so the output
 // reads back to the same doubles. Log lines (a hero without an attribute row) go to standard
-// error. Bad arguments or input give one line on standard error and exit 2.
-
-#include <fmt/format.h>
+// error. --help prints the usage. Bad arguments or input give one line on standard error (an
+// unknown option the usage after it) and exit 2.
 
 #include <cmath>
 #include <cstdio>
@@ -24,22 +23,29 @@
 #include "base/number.h"
 #include "config/tsv.h"
 #include "def/game_def.h"
+#include "program_args.h"
 #include "utils/easy/calc_attr.h"
 #include "utils/foo/func.h"
 
 namespace {
 
-constexpr const char* kUsage = "usage: attr-calc --root DIR --hero FILE.json [--ext FILE.json]";
+constexpr std::string_view kUsage =
+    "usage: attr-calc --root DIR --hero FILE.json [--ext FILE.json]\n"
+    "  --root  the content root: the design tables under DIR/res/config\n"
+    "  --hero  a hero record (a JSON object with a whole-number cardId)\n"
+    "  --ext   a bonus record (a JSON object)\n"
+    "prints the hero's attribute totals as one JSON object (docs/attr-calc.md)\n";
 
 struct Options {
+    bool help = false;
+    std::string unknown;
     std::string root;
     std::string hero;
     std::string ext;
 };
 
 int fail(const std::string& message) {
-    std::fprintf(stderr, "attr-calc: %s\n", message.c_str());
-    return 2;
+    return program_args::refuse("attr-calc", message);
 }
 
 // The options, or the error line.
@@ -47,13 +53,21 @@ Result<Options> parse(int argc, char** argv) {
     Options o;
     for (int i = 1; i < argc; ++i) {
         const std::string_view a = argv[i];
-        if (a != "--root" && a != "--hero" && a != "--ext")
-            return Error{"unknown argument \"" + std::string(a) + "\""};
+        if (program_args::isHelp(a)) {
+            o.help = true;
+            return o;
+        }
+        if (a != "--root" && a != "--hero" && a != "--ext") {
+            if (!program_args::isOption(a))
+                return Error{"unexpected argument \"" + std::string(a) + "\""};
+            o.unknown = a;
+            return o;
+        }
         if (i + 1 >= argc) return Error{std::string(a) + " needs a value"};
         std::string& field = a == "--root" ? o.root : a == "--hero" ? o.hero : o.ext;
         field = argv[++i];
     }
-    if (o.root.empty() || o.hero.empty()) return Error{kUsage};
+    if (o.root.empty() || o.hero.empty()) return Error{"--root and --hero are needed"};
     return o;
 }
 
@@ -62,11 +76,9 @@ Result<Value> readRecord(const std::string& path, std::string_view what) {
     auto text = readWholeFile(path);
     if (!text) return Error{path + ": " + text.error().message};
     auto decoded = jsonDecode(*text);
-    if (!decoded) {
-        return Error{fmt::format("{}: {} at byte {}", path, decoded.error().message,
-                                 decoded.error().position)};
-    }
-    if (!decoded->isTable() || decoded->asTable().length() > 0)
+    if (!decoded) return Error{path + ": " + decoded.error().message};
+    // [] decodes as {} does: the text tells them apart.
+    if (!jsonTextIsObject(*text))
         return Error{path + ": not a " + std::string(what) + " (a JSON object)"};
     return keyToNumber(*decoded);
 }
@@ -77,12 +89,14 @@ int main(int argc, char** argv) {
     auto parsed = parse(argc, argv);
     if (!parsed) return fail(parsed.error().message);
     const Options& o = *parsed;
+    if (o.help) return program_args::printUsage(kUsage);
+    if (!o.unknown.empty()) return program_args::refuseOption("attr-calc", o.unknown, kUsage);
     setLogSink([](LogLevel, std::string_view line) {
         std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
     });
 
     if (auto loaded = tsv::load(o.root + "/res/config"); !loaded)
-        return fail("design tables: " + loaded.error().message);
+        return fail(loaded.error().message);
     auto hero = readRecord(o.hero, "hero record");
     if (!hero) return fail(hero.error().message);
     if (!hero->get("cardId").isIntegral()) return fail(o.hero + ": no whole-number cardId");

@@ -19,7 +19,8 @@
 // --auto up to that tick (--ticks of the pass run's ticks). --beside runs a second battle record
 // in the same process, a tick of one and then a tick of the other, and prints its line after
 // this battle's: each comes out as it does alone. --beside-seed replaces its seed. Log lines go
-// to standard error. Bad arguments or input give one line on standard error and exit 2.
+// to standard error. --help prints the usage. Bad arguments or input give one line on standard
+// error (an unknown option the usage after it) and exit 2.
 //
 // The result request of a battle that posts one is answered at once without a reply, and the
 // celebration wait is measured on a clock that stands still, so a run depends on its input only.
@@ -45,16 +46,21 @@
 #include "battle/spine_events/spine_event_cache.h"
 #include "battle/view.h"
 #include "config/tsv.h"
+#include "program_args.h"
 #include "utils/easy/config.h"
 #include "utils/foo/func.h"
 
 namespace {
 
-constexpr const char* kUsage =
-    "usage: battle-sim --root DIR --battle FILE.json [--seed N] [--ticks N] [--trace] [--fps N] "
-    "[--view null|recording] [--runs N] [--auto] [--pass] [--beside FILE.json [--beside-seed N]]";
+constexpr std::string_view kUsage =
+    "usage: battle-sim --root DIR --battle FILE.json [--seed N] [--ticks N] [--trace] [--fps N]\n"
+    "                  [--view null|recording] [--runs N] [--auto] [--pass]\n"
+    "                  [--beside FILE.json [--beside-seed N]]\n"
+    "runs one battle record headless and prints its result line (docs/battle-sim.md)\n";
 
 struct Options {
+    bool help = false;
+    std::string unknown;
     std::string root;
     std::string battle;
     std::optional<int64_t> seed;
@@ -89,6 +95,10 @@ Result<Options> parse(int argc, char** argv) {
             if (i + 1 >= argc) return std::nullopt;
             return std::string_view(argv[++i]);
         };
+        if (program_args::isHelp(a)) {
+            o.help = true;
+            return o;
+        }
         if (a == "--trace") {
             o.trace = true;
         } else if (a == "--auto") {
@@ -125,11 +135,14 @@ Result<Options> parse(int argc, char** argv) {
                 if (a == "--runs") o.runs = *n;
                 if (a == "--beside-seed") o.besideSeed = *n;
             }
+        } else if (program_args::isOption(a)) {
+            o.unknown = a;
+            return o;
         } else {
             return Error{"unknown argument \"" + std::string(a) + "\""};
         }
     }
-    if (o.root.empty() || o.battle.empty()) return Error{kUsage};
+    if (o.root.empty() || o.battle.empty()) return Error{"--root and --battle are needed"};
     if (o.pass && (o.ticks || o.fps != game::FRAMES))
         return Error{"--pass runs to the end in one call: no --ticks or --fps with it"};
     if (o.besideSeed && o.beside.empty()) return Error{"--beside-seed needs --beside"};
@@ -237,6 +250,8 @@ int main(int argc, char** argv) {
     auto parsed = parse(argc, argv);
     if (!parsed) return fail(parsed.error().message);
     const Options& o = *parsed;
+    if (o.help) return program_args::printUsage(kUsage);
+    if (!o.unknown.empty()) return program_args::refuseOption("battle-sim", o.unknown, kUsage);
     setLogSink([](LogLevel, std::string_view line) {
         std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
     });

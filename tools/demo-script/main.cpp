@@ -6,7 +6,8 @@
 //     demo-script OUTPUT [SECONDS]
 //
 // SECONDS is the server's own time limit (default 60); the demo in a window, which stays open
-// until it is closed, takes a longer one.
+// until it is closed, takes a longer one. --help prints the usage; other arguments it cannot take
+// give one line (an unknown option the usage after it) and status 2.
 
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +20,7 @@
 #include "base/number.h"
 #include "base/value.h"
 #include "demo_player.h"
+#include "program_args.h"
 
 namespace {
 
@@ -65,11 +67,18 @@ Value demoDrive(const Value& player) {
         makeMap({{"wait", "city.view/btn_wujiang"}}),
         makeMap({{"expect", "city.view/lab_power"},
                  {"text", numberToText(player.get("autoStore").get("0").getNumber("cp"))}}),
-        makeMap({{"expect", "city.view/city.topui/lab_gold"}, {"visible", true}}),
+        makeMap({{"expect", "city.view/city.topui/lab_gold"},
+                 {"visible", true},
+                 {"text", numberToText(player.get("autoStore").get("0").getNumber("gold"))}}),
         makeMap({{"tap", "city.view/btn_wujiang"}}),
         makeMap({{"expect", "common.tip/lab_tip"}, {"text", "Coming soon."}}),
     });
 }
+
+constexpr std::string_view kUsage =
+    "usage: demo-script OUTPUT [SECONDS]\n"
+    "writes the demo's testserver script to OUTPUT (the server's time limit SECONDS, default\n"
+    "60) and login-drive.json and demo-drive.json beside it\n";
 
 Result<void> writeJson(const std::string& path, const Value& v, JsonStyle style) {
     auto written = writeFileAtomic(path, jsonEncode(v, style) + "\n");
@@ -80,15 +89,21 @@ Result<void> writeJson(const std::string& path, const Value& v, JsonStyle style)
 }  // namespace
 
 int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (program_args::isHelp(argv[i])) return program_args::printUsage(kUsage);
+        if (program_args::isOption(argv[i]))
+            return program_args::refuseOption("demo-script", argv[i], kUsage);
+    }
+    if (argc != 2 && argc != 3)
+        return program_args::refuse("demo-script", "needs OUTPUT [SECONDS]");
     long seconds = 60;
     if (argc == 3) {
         char* end = nullptr;
         seconds = std::strtol(argv[2], &end, 10);
-        if (!end || *end || seconds < 1) argc = 0;
-    }
-    if (argc != 2 && argc != 3) {
-        std::fprintf(stderr, "usage: demo-script OUTPUT [SECONDS]\n");
-        return 2;
+        if (!end || *end || seconds < 1)
+            return program_args::refuse(
+                "demo-script",
+                "SECONDS is a whole number of 1 or more, not " + std::string(argv[2]));
     }
     const std::filesystem::path folder = std::filesystem::path(argv[1]).parent_path();
     Result<Value> script = demoScript(seconds);

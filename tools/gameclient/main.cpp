@@ -11,6 +11,12 @@
 // the city. Headless the run then ends with the summary as the last line of its output; in a
 // window the summary prints and the window stays open. A failing step prints its report and ends
 // the run with status 1.
+//
+// The log prints what the client does (DEBUG 0 in a release build; --debug 2, a developer
+// build's level, adds the texts of replies and pushes); --log FILE writes all of it to a file
+// too, and --quiet leaves the console only the summary and the errors. --help prints the usage;
+// an unknown option, a bad value or settings and content that do not load end the run before
+// it starts with one line and status 2.
 
 #include <cstdio>
 #include <cstdlib>
@@ -25,6 +31,7 @@
 #include "app/game_main.h"
 #include "app/game_ui.h"
 #include "base/clock.h"
+#include "base/file.h"
 #include "base/json.h"
 #include "base/log.h"
 #include "base/value.h"
@@ -36,6 +43,7 @@
 #include "models/items.h"
 #include "models/plain_models.h"
 #include "mvc/view_registry.h"
+#include "program_args.h"
 
 namespace {
 
@@ -44,6 +52,7 @@ constexpr std::string_view kUsage =
     "                  [--frames N] [--timeout SECONDS] [--window [--screenshot FILE.png]]\n"
     "                  [--drive FILE.json]... [--open VIEW [--args JSON] [--dump FILE.json]]\n"
     "                  [--battle FILE.json]\n"
+    "                  [--debug 0|1|2] [--log FILE] [--quiet]\n"
     "  --settings    the deployment settings (default <root>/res/settings.json)\n"
     "  --port        the game server's port, in place of the settings' {port}\n"
     "  --root        the folder that holds res/ (default .)\n"
@@ -59,10 +68,18 @@ constexpr std::string_view kUsage =
     "  --dump        with --open: write the view's node tree once it is shown and still\n"
     "  --battle      developer build: once the drives are done and the client is in the city,\n"
     "                watch this battle record, then back to the city (the time-out then counts\n"
-    "                to the return, default 600)\n";
+    "                to the return, default 600)\n"
+    "  --debug       the DEBUG level: 0 (a release build's) logs what the client does, 2 (a\n"
+    "                developer build's) adds the texts of replies and pushes, shortened\n"
+    "  --log         write the whole log to FILE as well\n"
+    "  --quiet       print only the summary or the error\n"
+    "  --help, -h    print this and end\n";
 
 struct Options {
     LaunchOptions launch;
+    bool help = false;
+    std::string logFile;
+    bool quiet = false;
     std::optional<long> frames;
     double timeout = 30;
     bool window = false;
@@ -97,7 +114,14 @@ struct OptionRow {
     Fault (*take)(Options& opt, const char* value);
 };
 
+Fault askForHelp(Options& o, const char*) {
+    o.help = true;
+    return {};
+}
+
 constexpr OptionRow kOptions[] = {
+    {"--help", false, askForHelp},
+    {"-h", false, askForHelp},
     {"--window", false,
      [](Options& o, const char*) -> Fault {
          o.window = true;
@@ -147,6 +171,8 @@ constexpr OptionRow kOptions[] = {
      }},
     {"--screenshot", true,
      [](Options& o, const char* v) -> Fault {
+         if (!hasExtension(v, ".png"))
+             return "--screenshot writes a PNG picture: name it FILE.png, not " + std::string(v);
          o.screenshot = v;
          return {};
      }},
@@ -170,12 +196,45 @@ constexpr OptionRow kOptions[] = {
          o.dump = v;
          return {};
      }},
+    {"--debug", true,
+     [](Options& o, const char* v) -> Fault {
+         std::optional<long> level = parseWhole(v, 0, 2);
+         if (!level) return "--debug is 0, 1 or 2, not " + std::string(v);
+         o.launch.debugLevel = static_cast<int>(*level);
+         return {};
+     }},
+    {"--log", true,
+     [](Options& o, const char* v) -> Fault {
+         o.logFile = v;
+         return {};
+     }},
+    {"--quiet", false,
+     [](Options& o, const char*) -> Fault {
+         o.quiet = true;
+         return {};
+     }},
 };
 
-// Returns an error text for bad arguments.
-std::optional<std::string> parseArgs(int argc, char** argv, Options& opt) {
+// The options that go with others.
+Fault checkTogether(const Options& opt) {
+    if (!opt.screenshot.empty() && !opt.window) return "--screenshot needs --window";
+    if (!opt.screenshot.empty() && opt.frames.value_or(0) < 1)
+        return "--screenshot needs --frames N of 1 or more";
+    if (opt.open.empty() && (opt.openArgs || !opt.dump.empty()))
+        return "--args and --dump go with --open";
+    return {};
+}
+
+// What is wrong with the arguments: one line, and for an option that is not one of the table's
+// the usage after it.
+struct ArgsFault {
+    std::string line;
+    std::string unknownOption;
+};
+
+std::optional<ArgsFault> parseArgs(int argc, char** argv, Options& opt) {
     Result<app::SettingsOverrides> env = app::SettingsOverrides::fromEnvironment();
-    if (!env) return env.error().message;
+    if (!env) return ArgsFault{env.error().message, {}};
     opt.launch.overrides = *env;
     opt.launch.writablePath = defaultWritablePath();
     for (int i = 1; i < argc; ++i) {
@@ -183,19 +242,16 @@ std::optional<std::string> parseArgs(int argc, char** argv, Options& opt) {
         const OptionRow* row = nullptr;
         for (const OptionRow& r : kOptions)
             if (r.name == a) row = &r;
-        if (!row) return "unknown option " + std::string(a);
+        if (!row) return ArgsFault{{}, std::string(a)};
         const char* value = nullptr;
         if (row->takesValue) {
-            if (i + 1 >= argc) return "missing value after " + std::string(a);
+            if (i + 1 >= argc) return ArgsFault{std::string(a) + " needs a value", {}};
             value = argv[++i];
         }
-        if (Fault fault = row->take(opt, value)) return fault;
+        if (Fault fault = row->take(opt, value)) return ArgsFault{*fault, {}};
     }
-    if (!opt.screenshot.empty() && !opt.window) return "--screenshot needs --window";
-    if (!opt.screenshot.empty() && opt.frames.value_or(0) < 1)
-        return "--screenshot needs --frames N of 1 or more";
-    if (opt.open.empty() && (opt.openArgs || !opt.dump.empty()))
-        return "--args and --dump go with --open";
+    if (opt.help) return std::nullopt;
+    if (Fault fault = checkTogether(opt)) return ArgsFault{*fault, {}};
     if (!opt.battle.empty() && !opt.timeoutGiven) opt.timeout = 600;
     return std::nullopt;
 }
@@ -240,9 +296,61 @@ std::string summaryLine(int64_t frames, double seconds) {
     return line;
 }
 
+// Where the run's own lines (the summary, the errors) and the log's lines go: the console and,
+// with --log, the file as well, every line. --quiet leaves the console the run's own lines and
+// the log's errors.
+class RunOutput {
+public:
+    ~RunOutput() { end(); }
+
+    Fault open(const std::string& logFile, bool quiet) {
+        if (!logFile.empty()) {
+            file_ = std::fopen(logFile.c_str(), "w");
+            if (!file_) return "cannot write the log file " + logFile;
+        }
+        if (!quiet && !file_) return {};
+        previous_ = setLogSink([this, quiet](LogLevel level, std::string_view line) {
+            toFile(line);
+            if (!quiet || level == LogLevel::Error) writeToConsole(level, line);
+        });
+        installed_ = true;
+        return {};
+    }
+    void print(FILE* console, const std::string& text) {
+        toFile(text);
+        std::fprintf(console, "%s\n", text.c_str());
+        std::fflush(console);
+    }
+    void end() {
+        if (installed_) setLogSink(std::move(previous_));
+        installed_ = false;
+        if (file_) std::fclose(file_);
+        file_ = nullptr;
+    }
+
+private:
+    void toFile(std::string_view line) {
+        if (!file_) return;
+        std::fwrite(line.data(), 1, line.size(), file_);
+        std::fputc('\n', file_);
+        std::fflush(file_);
+    }
+    std::FILE* file_ = nullptr;
+    bool installed_ = false;
+    LogSink previous_;
+};
+
+RunOutput& output() {
+    static RunOutput o;
+    return o;
+}
+
 void printLine(const std::string& line) {
-    std::printf("%s\n", line.c_str());
-    std::fflush(stdout);
+    output().print(stdout, line);
+}
+
+void printError(const std::string& text) {
+    output().print(stderr, "gameclient: " + text);
 }
 
 // Frames and seconds since the client started.
@@ -294,7 +402,7 @@ public:
 
 private:
     void fail(const std::string& error) {
-        std::fprintf(stderr, "gameclient: %s\n", error.c_str());
+        printError(error);
         finish(Outcome::Failed);
     }
     void finish(Outcome outcome) {
@@ -326,8 +434,7 @@ public:
         if (state == drive::Driver::State::Running) return;
         reported_ = true;
         if (state == drive::Driver::State::Failed) {
-            std::fprintf(stderr, "gameclient: %s\n%s\n", driver_.failureLine().c_str(),
-                         driver_.failureState().c_str());
+            printError(driver_.failureLine() + "\n" + driver_.failureState());
             engine::Director::instance().end();
             return;
         }
@@ -389,22 +496,25 @@ private:
 
 int main(int argc, char** argv) {
     Options opt;
-    if (std::optional<std::string> bad = parseArgs(argc, argv, opt)) {
-        std::fprintf(stderr, "gameclient: %s\n%.*s", bad->c_str(), int(kUsage.size()),
-                     kUsage.data());
-        return 2;
+    if (std::optional<ArgsFault> bad = parseArgs(argc, argv, opt)) {
+        if (!bad->unknownOption.empty())
+            return program_args::refuseOption("gameclient", bad->unknownOption, kUsage);
+        return program_args::refuse("gameclient", bad->line);
     }
+    if (opt.help) return program_args::printUsage(kUsage);
+    if (Fault fault = output().open(opt.logFile, opt.quiet))
+        return program_args::refuse("gameclient", *fault);
     Result<std::vector<drive::Step>> steps = loadSteps(opt);
     if (!steps) {
-        std::fprintf(stderr, "gameclient: %s\n", steps.error().message.c_str());
-        return 2;
+        printError(steps.error().message);
+        return program_args::kRefused;
     }
     const bool driven = !opt.drives.empty() || !opt.open.empty();
     std::optional<Value> battleRecord;
     if (!opt.battle.empty()) {
         Result<Value> record = BattleRun::read(opt.battle);
         if (!record) {
-            std::fprintf(stderr, "gameclient: %s\n", record.error().message.c_str());
+            printError(record.error().message);
             return 2;
         }
         battleRecord = std::move(*record);
@@ -414,17 +524,16 @@ int main(int argc, char** argv) {
     if (opt.window) {
         Result<std::unique_ptr<engine::sdl::Window>> opened = engine::sdl::Window::open({});
         if (!opened) {
-            std::fprintf(stderr, "gameclient: cannot open the window: %s\n",
-                         opened.error().message.c_str());
+            printError("cannot open the window: " + opened.error().message);
             return 1;
         }
         window = std::move(*opened);
         opt.launch.frameSize = window->pixelSize();
     }
-    if (!gameMain(opt.launch)) {
-        std::fprintf(stderr, "gameclient: the client did not start\n");
+    // A start that fails has said why in its one line.
+    if (const StartOutcome started = gameMain(opt.launch); started != StartOutcome::Started) {
         releaseGame();
-        return 1;
+        return started == StartOutcome::Refused ? program_args::kRefused : 1;
     }
 
     engine::Director& director = engine::Director::instance();
@@ -475,19 +584,18 @@ int main(int argc, char** argv) {
     int status = 1;
     std::string summary;
     if (driveWatch && driveWatch->state() == drive::Driver::State::Running)
-        std::fprintf(stderr, "gameclient: %s\n", driveWatch->unfinished().c_str());
+        printError(driveWatch->unfinished());
     if (driveWatch && !watch) {
         if (driveWatch->state() == drive::Driver::State::Done) status = 0;
         summary = driveWatch->summary();
     } else if (!driveWatch || driveWatch->state() == drive::Driver::State::Done) {
         if (watch->outcome() == Watch::Outcome::InCity) status = 0;
         if (watch->outcome() == Watch::Outcome::Running) {
-            std::fprintf(stderr, "gameclient: not in the city after %lld frames\n",
-                         static_cast<long long>(watch->frames()));
+            printError("not in the city after " + std::to_string(watch->frames()) + " frames");
         }
     }
     if (!windowError.empty()) {
-        std::fprintf(stderr, "gameclient: %s\n", windowError.c_str());
+        printError(windowError);
         status = 1;
     }
     releaseGame();

@@ -13,9 +13,10 @@
 // and skeletons under DIR/res. The sheets the city loads are loaded, and the hero screens' one.
 // There is no player for the widgets: no hero is owned and no timed item held. `unlock` tests a
 // feature for the sample player below and prints {functionId, open, reason, tip} as JSON. Log lines
-// (missing art, sheets the sample lacks) go to standard error after the tree. An unknown widget, a
-// missing or malformed argument, content that does not load, or a widget that the arguments give
-// nothing for print one line on standard error, and nothing else, and exit with status 2.
+// (missing art, sheets the sample lacks) go to standard error after the tree. --help prints the
+// usage. An unknown widget, a missing or malformed argument, content that does not load, or a
+// widget that the arguments give nothing for print one line on standard error, and nothing else
+// (an unknown option the usage after it), and exit with status 2.
 
 #include <fmt/format.h>
 
@@ -27,6 +28,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/file.h"
 #include "base/json.h"
 #include "base/log.h"
 #include "base/number.h"
@@ -37,6 +39,7 @@
 #include "engine/content_files.h"
 #include "engine/node.h"
 #include "engine/node_inspector.h"
+#include "program_args.h"
 #include "uieasy/function_enter_easy.h"
 #include "uieasy/head_easy.h"
 #include "uieasy/include.h"
@@ -55,8 +58,7 @@ constexpr std::string_view kHeroSheet = "res/ui/Resources/juese_yq/juese_yq";
 constexpr int kUnusedPort = 1;
 
 int fail(const std::string& message) {
-    std::fprintf(stderr, "kit-demo: %s\n", message.c_str());
-    return 2;
+    return program_args::refuse("kit-demo", message);
 }
 
 // What an argument must be: a number, a JSON record, or any text.
@@ -207,7 +209,8 @@ Result<Arguments> parseArguments(const Widget& w, const std::vector<std::string_
             values.push_back(*n);
         } else {
             auto v = jsonDecode(arg);
-            if (!v || !v->isTable())
+            // A JSON list decodes to a table too: the text must hold an object.
+            if (!v || !jsonTextIsObject(arg))
                 return Error{fmt::format("{} needs a JSON record, not \"{}\"", p.name, arg)};
             values.push_back(*v);
         }
@@ -230,15 +233,18 @@ const Widget* findWidget(std::string_view name) {
 
 // The content of the root, as the client loads it at start-up and on the way into the city.
 std::optional<std::string> loadContent(const std::string& root) {
+    // A wrong root is said as such, not as the first file it lacks.
+    if (!folderExists(root + "/res/config"))
+        return "no design tables at " + root +
+               "/res/config: --root names the folder that holds res/";
     app::SettingsOverrides overrides;
     overrides.port = kUnusedPort;
     auto appTable = app::loadFiles(
         root + "/res", root + "/res/" + std::string(app::SETTINGS_FILE_NAME), overrides);
-    if (!appTable) return "the app table: " + appTable.error().message;
+    if (!appTable) return appTable.error().message;
     engine::content::setRoot(root);
     uieasy::load();
-    if (auto tables = tsv::load(root + "/res/config"); !tables)
-        return "design tables: " + tables.error().message;
+    if (auto tables = tsv::load(root + "/res/config"); !tables) return tables.error().message;
     easymath::setShortNumberLocale(
         {app::LANGUAGE, [](std::string_view key) { return langtool::getStr(Value(key)); }});
     easy::loadConfig();
@@ -250,18 +256,29 @@ std::optional<std::string> loadContent(const std::string& root) {
 
 }  // namespace
 
+// The usage: the command, then each widget's arguments.
+std::string usageText() {
+    std::string text = "usage: kit-demo [--root DIR] WIDGET ARGS...\n";
+    for (const Widget& w : kWidgets)
+        text += "       " + usageOf(w).substr(std::string_view("usage: ").size()) + "\n";
+    return text + "prints the widget's node tree as JSON (docs/kit-demo.md)\n";
+}
+
 int main(int argc, char** argv) {
-    const std::string usage =
-        fmt::format("usage: kit-demo [--root DIR] WIDGET ARGS... (widgets: {})", widgetNames());
+    const std::string usage = usageText();
     std::string root = ".";
     int next = 1;
+    if (next < argc && program_args::isHelp(argv[next])) return program_args::printUsage(usage);
     if (next < argc && std::string_view(argv[next]) == "--root") {
         if (next + 1 >= argc) return fail("--root needs a value");
         root = argv[next + 1];
         next += 2;
     }
-    if (next >= argc) return fail(usage);
+    if (next >= argc) return fail(fmt::format("a widget is needed (widgets: {})", widgetNames()));
+    if (program_args::isHelp(argv[next])) return program_args::printUsage(usage);
     const std::string_view widgetName = argv[next++];
+    if (program_args::isOption(widgetName))
+        return program_args::refuseOption("kit-demo", widgetName, usage);
     const Widget* widget = findWidget(widgetName);
     if (!widget)
         return fail(fmt::format("unknown widget \"{}\" (widgets: {})", widgetName, widgetNames()));

@@ -4,8 +4,8 @@
 // Commands on stdin (a pipe or a terminal), one per line: "push <json>", "close <code> <reason>",
 // "stall", "reset", "quit".
 //
-// A command line or a script that it cannot take stops it with one line and status 2, before the
-// port line.
+// --help prints the usage. A command line or a script that it cannot take stops it with one line
+// (an unknown option the usage after it) and status 2, before the port line.
 //
 // With --sign-salt-from SETTINGS the VXSign of WebSocket openings and posts is checked with the
 // salt of that deployment settings file, the one the client reads.
@@ -27,6 +27,7 @@
 #include "base/file.h"
 #include "base/log.h"
 #include "def/settings.h"
+#include "program_args.h"
 #include "sign_checks.h"
 #include "test_server.h"
 
@@ -37,40 +38,60 @@ namespace asio = boost::asio;
 constexpr std::string_view kTag = "[testserver]";
 
 struct CommandLine {
+    bool help = false;
+    std::string unknown;
     std::string script;
     std::string staticDir;
     std::string cert;
     std::string key;
     std::string signSaltFrom;
+    std::string portText;
     long port = 0;
 };
 
 constexpr std::string_view kUsage =
-    "usage: testserver --script FILE [--port N] [--static DIR] [--cert PEM --key PEM] "
-    "[--sign-salt-from SETTINGS]";
+    "usage: testserver --script FILE [--port N] [--static DIR] [--cert PEM --key PEM]\n"
+    "                  [--sign-salt-from SETTINGS]\n"
+    "the loopback game server: prints its port, then serves the script (docs/testserver.md);\n"
+    "commands on stdin: push JSON, close CODE REASON, stall, reset, quit\n";
+
+// The options, each with the value after it.
+struct OptionRow {
+    std::string_view name;
+    std::string CommandLine::*field;
+};
+constexpr OptionRow kOptions[] = {
+    {"--script", &CommandLine::script},
+    {"--static", &CommandLine::staticDir},
+    {"--cert", &CommandLine::cert},
+    {"--key", &CommandLine::key},
+    {"--sign-salt-from", &CommandLine::signSaltFrom},
+    {"--port", &CommandLine::portText},
+};
 
 // The fault of the command line, in a few words; nothing when it is sound.
 std::optional<std::string> parseArgs(int argc, char** argv, CommandLine& a) {
     for (int i = 1; i < argc; ++i) {
         std::string_view k = argv[i];
+        if (program_args::isHelp(k)) {
+            a.help = true;
+            return std::nullopt;
+        }
+        const OptionRow* row = nullptr;
+        for (const OptionRow& r : kOptions)
+            if (r.name == k) row = &r;
+        if (!row) {
+            if (!program_args::isOption(k)) return "unexpected argument " + std::string(k);
+            a.unknown = k;
+            return std::nullopt;
+        }
         if (i + 1 >= argc) return "missing value after " + std::string(k);
-        std::string v = argv[++i];
-        if (k == "--script")
-            a.script = v;
-        else if (k == "--static")
-            a.staticDir = v;
-        else if (k == "--cert")
-            a.cert = v;
-        else if (k == "--key")
-            a.key = v;
-        else if (k == "--sign-salt-from")
-            a.signSaltFrom = v;
-        else if (k == "--port") {
+        const std::string& v = a.*(row->field) = argv[++i];
+        if (row->field == &CommandLine::portText) {
             char* end = nullptr;
             a.port = std::strtol(v.c_str(), &end, 10);
             if (v.empty() || !end || *end || a.port < 0 || a.port > 65535) return "bad port " + v;
-        } else
-            return "unknown option " + std::string(k);
+        }
     }
     if (a.script.empty()) return std::string("no --script");
     if (a.cert.empty() != a.key.empty()) return std::string("--cert and --key go together");
@@ -142,13 +163,14 @@ bool stdinCarriesCommands() {
 
 int main(int argc, char** argv) {
     CommandLine args;
-    if (std::optional<std::string> bad = parseArgs(argc, argv, args)) {
-        std::fprintf(stderr, "testserver: %s (%.*s)\n", bad->c_str(), int(kUsage.size()),
-                     kUsage.data());
-        return 2;
-    }
+    if (std::optional<std::string> bad = parseArgs(argc, argv, args))
+        return program_args::refuse("testserver", *bad);
+    if (args.help) return program_args::printUsage(kUsage);
+    if (!args.unknown.empty())
+        return program_args::refuseOption("testserver", args.unknown, kUsage);
     // Only warnings and errors, all to stderr: stdout carries the port line alone.
-    setLogSink([](LogLevel, std::string_view line) {
+    setLogSink([](LogLevel level, std::string_view line) {
+        if (level > LogLevel::Warn) return;
         std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
     });
     auto opt = testserver::loadScript(args.script);

@@ -58,7 +58,9 @@ Color3B placeholderColor(std::string_view name) {
 
 std::string_view placeholderCaption(std::string_view name) {
     const size_t slash = name.rfind('/');
-    return slash == std::string_view::npos ? name : name.substr(slash + 1);
+    std::string_view last = slash == std::string_view::npos ? name : name.substr(slash + 1);
+    const size_t dot = last.rfind('.');
+    return dot == std::string_view::npos || dot == 0 ? last : last.substr(0, dot);
 }
 
 Color3B captionColor(Color3B p) {

@@ -472,22 +472,25 @@ private:
         const std::array<SDL_FPoint, 4> corners = cornersOf(t, r);
         const SDL_Color fill = colorOf(tint(base, color), alpha);
         quad(c, corners, nullptr, {}, {fill, fill, fill, fill});
-        const PixelBox box = boundsOf(corners);
+        // The part that shows: a picture larger than the screen keeps its caption in sight.
+        const PixelBox box = intersect(boundsOf(corners), c.clip);
 
-        // The caption, upright in pixels in the top-left corner (a button's title sits in the
-        // middle), when the rectangle has room for it.
+        // The caption, upright in pixels in the top-left corner of that part (a button's title
+        // sits in the middle); a caption wider than the part shrinks to fit, down to half its
+        // size, and a part too small even for that shows none.
         const std::string_view caption = placeholderCaption(name);
         TextStyle style;
         style.pixelSize = kCaptionPixels;
         const TextTexture* text = owner_.text_->render(caption, style);
         constexpr double kMargin = 3;
-        if (!text || text->width + 2 * kMargin > box.x1 - box.x0 ||
-            text->height + 2 * kMargin > box.y1 - box.y0)
-            return;
+        constexpr double kSmallest = 0.5;
+        if (!text || text->width <= 0) return;
+        const double fit = std::min(1.0, (box.x1 - box.x0 - 2 * kMargin) / text->width);
+        if (fit < kSmallest || text->height * fit + 2 * kMargin > box.y1 - box.y0) return;
         const float x = static_cast<float>(box.x0 + kMargin);
         const float y = static_cast<float>(box.y0 + kMargin);
-        const float w = static_cast<float>(text->width);
-        const float h = static_cast<float>(text->height);
+        const float w = static_cast<float>(text->width * fit);
+        const float h = static_cast<float>(text->height * fit);
         const SDL_Color ink = colorOf(captionColor(base), alpha);
         quad(c, {SDL_FPoint{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}}, text->texture, {},
              {ink, ink, ink, ink});

@@ -291,6 +291,8 @@ Result<Ref<Node>> makePlainNode(Fields&) {
 
 Result<Ref<Node>> makeSprite(Fields& f) {
     auto s = Sprite::create();
+    // Centred on its position unless the layout says otherwise, as image views are.
+    s->setAnchorPoint(Vec2(0.5, 0.5));
     if (auto p = f.text("picture")) {
         if (!s->setPicture(*p, f.source())) missing(f, "picture", *p);
     }

@@ -1,6 +1,8 @@
 #include "views/city/top_ui.h"
 
+#include "base/number.h"
 #include "engine/actions.h"
+#include "models/game_model.h"
 #include "mvc/view_registry.h"
 
 namespace {
@@ -14,10 +16,24 @@ constexpr int kBarZOrder = 500;
 void TopUI::bindNodes() {
     panelTop_ = bind("panel_top");
     panelHome_ = panelTop_->getPosition();
+    goldLabel_ = bind<engine::Text>("lab_gold");
 }
 
 void TopUI::onCreate(Args) {
     if (ViewBase* root = gGameUI ? gGameUI->getUIRoot() : nullptr) showOn(*root);
+}
+
+void TopUI::onEnter() {
+    ViewBase::onEnter();
+    // Leaving the scene (a screen it moves from, the stashed city) ends the bar's messages: it
+    // listens again on every entry, and shows what changed while it was away.
+    regMsg("currencyRefresh", [this](std::string_view, Args) { showGold(); });
+    showGold();
+}
+
+void TopUI::showGold() {
+    if (!goldLabel_ || !gGameModel) return;
+    goldLabel_->setString(numberToText(gGameModel->player().get("gold").toNumber(0)));
 }
 
 void TopUI::showOn(ViewBase& screen, bool shown) {

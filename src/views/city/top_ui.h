@@ -2,13 +2,14 @@
 // TopUI: the top currency bar ("city.topui"), made by the view stack without a parent while the
 // city is the root and initialised without arguments. It attaches itself to a screen as the
 // child "topUI_" and records, per stack level (0 the root), whether it shows there; the view
-// stack asks it to show again as recorded when a stacked view closes. The currencies themselves
-// come with the city's own screens.
+// stack asks it to show again as recorded when a stacked view closes. It shows the player's gold,
+// again on every "currencyRefresh"; the other currencies come with the city's own screens.
 
 #include <map>
 
 #include "app/game_ui.h"
 #include "base/ref.h"
+#include "engine/ui/text.h"
 #include "mvc/view_base.h"
 
 class TopUI final : public ViewBase, public TopBarView {
@@ -37,7 +38,11 @@ private:
     };
     void attachTo(ViewBase& screen, bool shown);
 
+    void onEnter() override;
+    void showGold();
+
     engine::Node* panelTop_ = nullptr;
+    engine::Text* goldLabel_ = nullptr;
     engine::Vec2 panelHome_;
     std::map<int, Record> records_;
 };

@@ -407,6 +407,42 @@ TEST_F(SceneDrawing, RichTextDrawsItsTextAndPictureRuns) {
                      engine::sdl::placeholderColor("common_yq/check_bg.astc")));
 }
 
+// A placeholder carries its picture's name in the top-left corner of the part of it that shows:
+// on a picture larger than the screen there, on a small one shrunk to fit its width.
+TEST_F(SceneDrawing, APlaceholdersCaptionShowsInThePartOfItOnTheScreen) {
+    struct Case {
+        const char* what;
+        const char* picture;
+        double scale;
+        // The box's top-left corner and size on the canvas, in pixels from the top.
+        int x, y, width, height;
+    };
+    const Case cases[] = {
+        {"larger than the screen, centred", "res/map/sample_map.astc", 1, 0, 0, kWidth, kHeight},
+        {"narrower than its caption", "common_yq/check_bg.astc", 1, 76, 26, 48, 48},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        scene().removeAllChildren();
+        auto sprite = engine::Sprite::create(c.picture);
+        ASSERT_TRUE(sprite);
+        sprite->setAnchorPoint(Vec2(0.5, 0.5));
+        sprite->setScale(c.scale);
+        sprite->setPosition(kWidth / 2.0, kHeight / 2.0);
+        scene().addChild(sprite);
+        draw();
+        const Color3B fill = engine::sdl::placeholderColor(c.picture);
+        // The caption's ink: pixels of the box's top strip that are not the fill.
+        int ink = 0;
+        for (int y = c.y; y < c.y + 18; ++y)
+            for (int x = c.x; x < c.x + c.width; ++x)
+                ink += !close(canvas_->pixel(x, y), fill);
+        EXPECT_GT(ink, 10);
+        // The rest of the box is the fill.
+        EXPECT_TRUE(close(canvas_->pixel(c.x + c.width / 2, c.y + c.height - 4), fill));
+    }
+}
+
 TEST_F(SceneDrawing, StatisticsCountTheNodesThatDrewAndTheirDrawCalls) {
     scene().addChild(box(kRed, {10, 10}, {0, 0}));
     auto hidden = box(kRed, {10, 10}, {20, 0});
@@ -570,8 +606,9 @@ TEST(Placeholder, ColoursAreStablePerNameAndCaptionsReadOnThem) {
         EXPECT_GT(std::max({c.r, c.g, c.b}), 100);
         EXPECT_LT(std::min({c.r, c.g, c.b}), 200);
     }
-    EXPECT_EQ(engine::sdl::placeholderCaption("res/map/sample_map.astc"), "sample_map.astc");
-    EXPECT_EQ(engine::sdl::placeholderCaption("1001.astc"), "1001.astc");
+    EXPECT_EQ(engine::sdl::placeholderCaption("res/map/sample_map.astc"), "sample_map");
+    EXPECT_EQ(engine::sdl::placeholderCaption("1001.astc"), "1001");
+    EXPECT_EQ(engine::sdl::placeholderCaption("common_icon/.astc"), ".astc");
     EXPECT_EQ(engine::sdl::captionColor(Color3B(230, 230, 100)), kBlack);
     EXPECT_EQ(engine::sdl::captionColor(Color3B(40, 60, 140)), kWhite);
 }

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "app/game_ui_fixture.h"
+#include "app/model_link.h"
+#include "base/json.h"
+#include "engine/ui/text.h"
 
 namespace {
 
@@ -54,6 +57,30 @@ TEST_F(TopUITest, ListedScreensCloseWithoutTheSlide) {
     director().stepFrame(1.0 / 60);
     EXPECT_EQ(bar_->getParent(), ui_->getUIRoot());
     EXPECT_FALSE(sliding());
+}
+
+// The stand-in bar's one currency: the player's gold, as merged, and again after each change.
+TEST_F(TopUITest, TheGoldLabelShowsThePlayersGoldAsItChanges) {
+    auto gold = [&] {
+        auto* label = dynamic_cast<engine::Text*>(bar_->panelTop()->getChildByName("lab_gold"));
+        return label ? label->getString() : std::string("no label");
+    };
+    auto merge = [](const char* player) {
+        Result<Value> data = jsonDecode(std::string(R"({"autoStore": {"0": )") + player + "}}",
+                                        JsonNumbers::FromText);
+        ASSERT_TRUE(data);
+        syncModelFromServer(*data, false);
+    };
+    std::shared_ptr<GameModel> model = makeGameModel();
+    merge(R"({"gold": 45678, "level": 86})");
+    // A bar made after the merge shows it at once.
+    ui_->closeUIRoot();
+    ui_->switchUI("city.view");
+    bar_ = dynamic_cast<TopUI*>(ui_->topUI());
+    ASSERT_NE(bar_, nullptr);
+    EXPECT_EQ(gold(), "45678");
+    merge(R"({"gold": 120})");
+    EXPECT_EQ(gold(), "120");
 }
 
 }  // namespace

@@ -22,10 +22,14 @@
 #include "frame_pump.h"
 #include "log_capture.h"
 #include "loopback_server.h"
+#include "named_cases.h"
 #include "signed_checks.h"
 #include "utils/message.h"
 
 namespace {
+
+// The cases print as their names.
+using test::PrintTo;
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
@@ -299,7 +303,7 @@ INSTANTIATE_TEST_SUITE_P(
                               false,
                               true,
                               false}),
-    [](const ::testing::TestParamInfo<Refusal>& info) { return std::string(info.param.name); });
+    test::CaseName());
 
 // The link ends before "player/beforeLogin" is answered: the server closes it, or stays silent
 // until the reply time-out. The close ends the login, so that Start begins a new one.
@@ -336,7 +340,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(LinkEnd{"ClosedByTheServer",
                               R"({"silence": true, "close": {"code": 4001, "reason": "x"}})"},
                       LinkEnd{"SilentUntilTheTimeOut", R"({"silence": true})"}),
-    [](const ::testing::TestParamInfo<LinkEnd>& info) { return std::string(info.param.name); });
+    test::CaseName());
 
 // What the server does wrong during a login, and where the player goes on from there: the
 // standard error panel, whose OK leaves a login screen on which Start works (or reloads, when
@@ -433,7 +437,7 @@ INSTANTIATE_TEST_SUITE_P(
                     false, nullptr, false, 0},
         WrongServer{"CityLayoutFails", welcome, loginData, true,
                     "The city could not be opened. The game will restart.", true, 1}),
-    [](const ::testing::TestParamInfo<WrongServer>& info) { return std::string(info.param.name); });
+    test::CaseName());
 
 // The link drops during the login data and the server stays away: the silent reconnections
 // fail, then the reconnect panel's retries; after its last panel Start begins a new login.
@@ -498,7 +502,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TimeOutCase{"WindowsLong", app::Platform::Windows, true, 999, 5},
                       TimeOutCase{"AndroidLong", app::Platform::Android, true, 999, 5},
                       TimeOutCase{"Android", app::Platform::Android, false, 7, 7}),
-    [](const ::testing::TestParamInfo<TimeOutCase>& info) { return std::string(info.param.name); });
+    test::CaseName());
 
 TEST_F(LoginLoopback, AScreenClosedWhileItWaitsForTheLinkSendsNothing) {
     startServer(kWelcome);

@@ -169,6 +169,8 @@ Ref<ViewBase> GameUI::switchUI(std::string_view name, ViewArgs args) {
         if (auto checked = battle::checkBattleData(args[0]); !checked) {
             logf(LogLevel::Error, kTag, "SwitchUI: battle {} refused: {}",
                  args[0].get("battleId").describe(), checked.error().message);
+            // A launch closes the city before it switches: bring it back, never an empty root.
+            if (!uiRoot_) switchUI(kCityView);
             return {};
         }
     }

@@ -87,7 +87,9 @@ TEST(BattleRun, ARefusedRecordIsOneLineAndStatusTwo) {
         auto run = test::runProcess(args, 30);
         ASSERT_FALSE(run.timedOut);
         EXPECT_EQ(run.status, 2);
-        EXPECT_EQ(run.out, "");
+        // The record is checked once the design tables are loaded: no battle, no city.
+        EXPECT_EQ(run.out.find("battle:"), std::string::npos);
+        EXPECT_EQ(run.out.find("SwitchUI: login.view --> city.view"), std::string::npos);
         const std::vector<std::string> err = lines(run.err);
         ASSERT_EQ(err.size(), 1u) << run.err;
         EXPECT_TRUE(err[0].starts_with("gameclient: ")) << err[0];

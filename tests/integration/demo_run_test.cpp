@@ -102,7 +102,9 @@ TEST(DemoRun, TheLogsAmountFollowsDebugQuietAndLog) {
         EXPECT_EQ(replyTexts.size(), c.replyTexts ? 1u : 0u);
         for (const std::string& text : replyTexts) {
             EXPECT_LE(text.size(), 2200u);
-            EXPECT_TRUE(text.ends_with(" bytes)")) << text.substr(text.size() - 40);
+            // Whole when it is short, else cut with its length after it.
+            EXPECT_TRUE(text.ends_with("}") || text.ends_with(" bytes)"))
+                << text.substr(text.size() - 40);
         }
     }
     // The file holds what the console left out, the summary last.

@@ -510,15 +510,6 @@ int main(int argc, char** argv) {
         return program_args::kRefused;
     }
     const bool driven = !opt.drives.empty() || !opt.open.empty();
-    std::optional<Value> battleRecord;
-    if (!opt.battle.empty()) {
-        Result<Value> record = BattleRun::read(opt.battle);
-        if (!record) {
-            printError(record.error().message);
-            return 2;
-        }
-        battleRecord = std::move(*record);
-    }
     // The window opens first: the client lays itself out for its size.
     std::unique_ptr<engine::sdl::Window> window;
     if (opt.window) {
@@ -534,6 +525,17 @@ int main(int argc, char** argv) {
     if (const StartOutcome started = gameMain(opt.launch); started != StartOutcome::Started) {
         releaseGame();
         return started == StartOutcome::Refused ? program_args::kRefused : 1;
+    }
+    // The battle record is checked against the design tables, which the start has loaded.
+    std::optional<Value> battleRecord;
+    if (!opt.battle.empty()) {
+        Result<Value> record = BattleRun::read(opt.battle);
+        if (!record) {
+            printError(record.error().message);
+            releaseGame();
+            return program_args::kRefused;
+        }
+        battleRecord = std::move(*record);
     }
 
     engine::Director& director = engine::Director::instance();

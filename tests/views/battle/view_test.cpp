@@ -407,12 +407,8 @@ TEST_F(BattleViewTest, ARefusedRecordBuildsNoBattleAndThePlayerStaysInTheCity) {
     Value bad = onStage(10086);
     bad.set("roleData", Value("no record"));
     ui_->switchUI(GameUI::kBattleView, {bad});
-    EXPECT_EQ(log.count(LogLevel::Error, "battle refused: roleData"), 1u);
-    auto* view = dynamic_cast<BattleView*>(ui_->getUIRoot());
-    ASSERT_NE(view, nullptr);
-    EXPECT_EQ(view->getSceneModel(), nullptr);
+    EXPECT_EQ(log.count(LogLevel::Error, "refused: roleData"), 1u);
     EXPECT_FALSE(game::IS_IN_BATTLE);
-    director().runFrames(2);
     EXPECT_EQ(ui_->getUIRootName(), GameUI::kCityView);
 }
 

@@ -70,6 +70,8 @@ public:
     virtual void update(double ms);
 
     int64_t id() const { return id_; }
+    // The projectile shown; null while pooled.
+    const battle::FlyObj* model() const { return fly_; }
     void onSeamCall(std::string_view method, Args args) override;
     // The skeleton only.
     void pauseAnimation() override;

@@ -44,8 +44,8 @@ public:
     }
     // A fly object of configuration cfgId, facing as given, cast by the scene's first unit.
     battle::FlyObj& fly(const Value& cfgId, int64_t faceTo = 1) {
-        auto f = std::make_unique<battle::FlyObj>(&standing_->scene, 1, standing_->units[0]->id,
-                                                  0, Value());
+        auto f = std::make_unique<battle::FlyObj>(&standing_->scene, 1, standing_->units[0]->id, 0,
+                                                  Value());
         f->id = static_cast<int64_t>(flies_.size()) + 1;
         f->viewKey = "fly" + std::to_string(f->id);
         f->curCfgId = cfgId;
@@ -98,7 +98,10 @@ TEST_F(FlySpriteTest, TheTurnFollowsTheAimTheFlightAndTheArc) {
          315, 0},
         {"a climb by the flight's heights", line({0, 0}, {100, 0}, 0, 100), -45, 0},
         {"a climb of less than a pixel is level", line({0, 0}, {100, 0.5}), 0, 0},
-        {"an aim below, floored", [](battle::FlyObj& f) { f.orgRotatePos = battle::Point{100, -99}; },
+        {"an aim below, floored",
+         [](battle::FlyObj& f) {
+             f.orgRotatePos = battle::Point{100, -99};
+         },
          45, 0},
         {"an aim facing left",
          [](battle::FlyObj& f) {
@@ -154,8 +157,8 @@ TEST_F(FlySpriteTest, AnArcLeavesNoseUpFliesLevelAtTheTopAndLandsNoseDown) {
     struct Point {
         double height, time, rotation;
     };
-    const Point flight[] = {{0, 0, -59}, {100, 250, -29.5}, {200, 500, 0}, {100, 750, 29.5},
-                            {0, 1000, 59}};
+    const Point flight[] = {
+        {0, 0, -59}, {100, 250, -29.5}, {200, 500, 0}, {100, 750, 29.5}, {0, 1000, 59}};
     for (const Point& p : flight) {
         SCOPED_TRACE(p.time);
         f.paraCurveHeight = p.height;
@@ -170,7 +173,8 @@ TEST_F(FlySpriteTest, TheConfigurationGivesTheSkeletonItsAnimationScalesAndDepth
     addRow(911, R"({"aniRes": "fx_fireball", "aniLoop": 0, "aniAction": "play"})");
     addRow(912, R"({"aniRes": "fx_fireball", "aniLoop": 1})");
     addRow(913, R"({"aniRes": "fx_fireball", "aniLoop": "0"})");
-    addRow(914, R"({"aniRes": "fx_fireball", "otherInfo": {"scale": 2, "scaleX": 3, "zOrder": 5}})");
+    addRow(914,
+           R"({"aniRes": "fx_fireball", "otherInfo": {"scale": 2, "scaleX": 3, "zOrder": 5}})");
     addRow(915, R"({"aniRes": "fx_fireball", "otherInfo": {"scale": "2", "zOrder": [1]}})");
     addRow(916, R"({"otherInfo": {"scale": 3}})");
     addRow(917, R"({"aniRes": "useParent"})");

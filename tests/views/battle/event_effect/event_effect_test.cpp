@@ -7,15 +7,19 @@
 #include <vector>
 
 #include "base/error_hook.h"
+#include "base/format.h"
 #include "base/json.h"
 #include "battle/gate/gate.h"
 #include "battle/scene.h"
 #include "battle/unit/object_model.h"
+#include "config/tsv.h"
 #include "def/game_def.h"
 #include "def/ui_def.h"
 #include "engine/audio_engine.h"
 #include "engine/particle_system.h"
+#include "engine/resource_manifest.h"
 #include "engine/skeleton_animation.h"
+#include "engine/skeleton_data.h"
 #include "log_capture.h"
 #include "uieasy/ani_easy.h"
 #include "views/battle/battle_sprite/battle_sprite.h"
@@ -125,8 +129,7 @@ TEST_F(EventEffectTest, AOneShotSoundWithADelayIsHeldAndUpdatedUntilItPlays) {
         EXPECT_TRUE(audio.take().empty());
     }
     manager.update(100, false);
-    EXPECT_EQ(audio.take(),
-              std::vector<std::string>{"playEffect res/sound/battle/hit_blade.mp3"});
+    EXPECT_EQ(audio.take(), std::vector<std::string>{"playEffect res/sound/battle/hit_blade.mp3"});
     EXPECT_FALSE(manager.holds(key));
     EXPECT_FALSE(manager.updates(key));
 }
@@ -134,22 +137,21 @@ TEST_F(EventEffectTest, AOneShotSoundWithADelayIsHeldAndUpdatedUntilItPlays) {
 TEST_F(EventEffectTest, ALifetimeEndsAWaitInTheFrameThatReachesItWithTheTimeUpToIt) {
     std::vector<std::string> log;
     EffectManager manager;
-    const std::string key =
-        manager.addAndPlay("delay", makeRef<RecordedDelay>(view(), args(R"({"lifetime": 500})"),
-                                                           log));
+    const std::string key = manager.addAndPlay(
+        "delay", makeRef<RecordedDelay>(view(), args(R"({"lifetime": 500})"), log));
     EXPECT_EQ(log, std::vector<std::string>{"play"});
     manager.update(200, false);
     manager.update(200, false);
     EXPECT_TRUE(manager.holds(key));
     manager.update(200, false);
-    EXPECT_EQ(log, (std::vector<std::string>{"play", "update 200", "update 200", "update 100",
-                                             "stop"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"play", "update 200", "update 200", "update 100", "stop"}));
     EXPECT_FALSE(manager.holds(key));
 
     // A delay first: the update that ends it starts the wait with what is left of it.
     log.clear();
-    manager.addAndPlay("delay", makeRef<RecordedDelay>(
-                                    view(), args(R"({"delay": 150, "lifetime": 100})"), log));
+    manager.addAndPlay(
+        "delay", makeRef<RecordedDelay>(view(), args(R"({"delay": 150, "lifetime": 100})"), log));
     EXPECT_TRUE(log.empty());
     manager.update(200, false);
     EXPECT_EQ(log, (std::vector<std::string>{"play", "update 50"}));
@@ -190,11 +192,9 @@ TEST_F(EventEffectTest, OnlyEffectsMadeDuringAWorldTimeStopCountTheirDelaysDownT
     sound("hit_arrow");
     scene.isWorldTimeStopped = false;
     manager.update(100, true);
-    EXPECT_EQ(audio.take(),
-              std::vector<std::string>{"playEffect res/sound/battle/hit_arrow.mp3"});
+    EXPECT_EQ(audio.take(), std::vector<std::string>{"playEffect res/sound/battle/hit_arrow.mp3"});
     manager.update(100, false);
-    EXPECT_EQ(audio.take(),
-              std::vector<std::string>{"playEffect res/sound/battle/hit_blade.mp3"});
+    EXPECT_EQ(audio.take(), std::vector<std::string>{"playEffect res/sound/battle/hit_blade.mp3"});
 
     // The end of the stop drops the mark from every held effect: a wait made during it now
     // waits through the next stop.
@@ -279,11 +279,11 @@ TEST_F(EventEffectTest, ScreenEffectsGoAboveOrBelowTheUnitsAndUnitEffectsIntoThe
 
     battleview::BattleSprite& target = *enemy();
     const size_t before = target.sprNode().getChildrenCount();
-    manager.addAndPlay("spriteEffect",
-                       make("spriteEffect",
-                            args(R"({"res": "effect/fx_cast_aura", "refer": 2, "offx": 30,
+    manager.addAndPlay(
+        "spriteEffect",
+        make("spriteEffect", args(R"({"res": "effect/fx_cast_aura", "refer": 2, "offx": 30,
                                      "offy": 10, "action": "play", "loop": 1})"),
-                            &target, &target));
+             &target, &target));
     ASSERT_EQ(target.sprNode().getChildrenCount(), before + 1);
     const auto* aura =
         dynamic_cast<const engine::SkeletonAnimation*>(target.sprNode().getChildren().back().get());
@@ -303,7 +303,9 @@ TEST_F(EventEffectTest, ASpriteEffectsNodeGoesByItsEndRule) {
         engine::Vec2 moved;
     };
     const Case cases[] = {
-        {"a looping flight", R"({"loop": 1, "flyTime": 500, "flyX": 100, "flyY": 20})", 0.5,
+        {"a looping flight",
+         R"({"loop": 1, "flyTime": 500, "flyX": 100, "flyY": 20})",
+         0.5,
          {100, 20}},
         {"a loop with a stay", R"({"loop": true, "lastTime": 300})", 0.3, {}},
         {"a loop without one", R"({"loop": 1})", 1, {}},
@@ -328,7 +330,9 @@ TEST_F(EventEffectTest, ASpriteEffectsNodeGoesByItsEndRule) {
         EXPECT_EQ(node->getParent(), &view().effectLayerUpper()) << "gone too soon";
         director().runFrames(2);
         EXPECT_EQ(node->getParent(), nullptr);
-        EXPECT_TRUE(view().getBlackboard(BattleView::kScreenSprites).get(Value(node->getIdentity()))
+        EXPECT_TRUE(view()
+                        .getBlackboard(BattleView::kScreenSprites)
+                        .get(Value(node->getIdentity()))
                         .isNil());
         const engine::Vec2 moved = node->getPosition() - start;
         EXPECT_NEAR(moved.x, c.moved.x, 1e-6);
@@ -466,7 +470,8 @@ TEST_F(EventEffectTest, ArgumentsOfTheWrongKindCountAsAbsent) {
         SCOPED_TRACE(delay);
         const std::string json =
             std::string(R"({"res": "effect/fx_hit_spark", "delay": )") + delay + "}";
-        const std::string key = manager.addAndPlay("spriteEffect", make("spriteEffect", args(json)));
+        const std::string key =
+            manager.addAndPlay("spriteEffect", make("spriteEffect", args(json)));
         EXPECT_FALSE(manager.holds(key));
     }
     manager.addAndPlay(
@@ -551,6 +556,84 @@ TEST_F(EventEffectTest, AnEffectWhoseLayerIsRemovedRunsNoCallbackOfItsNode) {
         EXPECT_EQ(node->getParent(), &view().effectLayerUpper());
         EXPECT_FALSE(node->isRunning());
     }
+}
+
+// --- The shipped rows --------------------------------------------------------------------------
+
+// Every projectile, effect and sound the shipped skills name is in the package, and every shake
+// preset they name exists.
+TEST_F(EventEffectTest, EveryShippedProjectileEffectAndSoundIsInThePackage) {
+    auto skeleton = [](const std::string& path, const Value& action) {
+        if (!engine::skeletonExists(path)) return std::string("no skeleton ") + path;
+        auto data = engine::SkeletonCache::instance().load(path);
+        if (!data) return data.error().message;
+        if (action.isString() && !(*data)->findAnimation(action.asString()))
+            return path + " has no animation " + std::string(action.asString());
+        return std::string();
+    };
+    auto sound = [](const Value& name) {
+        const std::string file = formatText(ui::SOUND_PATH, name.toString());
+        return engine::contentAvailable(file) ? std::string() : "no sound " + file;
+    };
+    auto preset = [](const Value& v) {
+        const Value idx = v.isTable() ? v.get("idx") : v;
+        return idx.isIntegral() && idx.asInt() >= 1 && idx.asInt() <= 6
+                   ? std::string()
+                   : "no shake preset " + v.describe();
+    };
+    std::vector<std::string> faults;
+    auto note = [&](const Value& key, const std::string& fault) {
+        if (!fault.empty()) faults.push_back(key.describe() + ": " + fault);
+    };
+    size_t projectiles = 0, effects = 0, sounds = 0, shakes = 0;
+    tsv::data("skill_flyobj").asTable().forEach([&](const Value& key, const Value& row) {
+        const Value res = row.get("aniRes");
+        if (!res.isString() || res.asString() == "useParent") return;
+        ++projectiles;
+        note(key, skeleton(formatText(ui::SPINE_HERO_PATH2, res.asString()), row.get("aniAction")));
+    });
+    tsv::data("skill_node").asTable().forEach([&](const Value& key, const Value& row) {
+        if (const Value e = row.get("viewEffect"); !e.isNil()) {
+            ++effects;
+            const std::string res(e.get("res").toString());
+            if (res.find(".plist") != std::string::npos) {
+                const std::string file = formatText(ui::PARTICLE_PATH0, res);
+                note(key, engine::contentAvailable(file) ? "" : "no particles " + file);
+            } else {
+                note(key, skeleton(formatText(ui::SPINE_PATH1, res), e.get("action")));
+            }
+        }
+        for (const char* field : {"viewSound", "viewSound2"}) {
+            if (const Value v = row.get(field); !v.isNil()) {
+                ++sounds;
+                note(key, sound(v.get("res")));
+            }
+        }
+        if (const Value v = row.get("viewShake"); !v.isNil()) {
+            ++shakes;
+            note(key, preset(v));
+        }
+    });
+    tsv::data("skill").asTable().forEach([&](const Value& key, const Value& row) {
+        if (const Value v = row.get("hitSound"); !v.isNil()) {
+            ++sounds;
+            note(key, sound(v));
+        }
+        if (const Value v = row.get("hitShake"); !v.isNil()) {
+            ++shakes;
+            note(key, preset(v));
+        }
+    });
+    EXPECT_TRUE(faults.empty()) << [&] {
+        std::string all;
+        for (const std::string& f : faults)
+            all += f + "\n";
+        return all;
+    }();
+    EXPECT_GE(projectiles, 5u);
+    EXPECT_GE(effects, 4u);
+    EXPECT_GE(sounds, 7u);
+    EXPECT_GE(shakes, 4u);
 }
 
 }  // namespace

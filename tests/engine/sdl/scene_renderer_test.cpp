@@ -83,6 +83,14 @@ public:
         return out;
     }
 
+    // A scene built anew for each case and drawn: the colour it shows at each point.
+    struct DrawCase {
+        const char* what;
+        std::function<void(Node& scene)> build;
+        std::vector<std::pair<Vec2, Color3B>> expected;
+    };
+    void checkCases(const std::vector<DrawCase>& cases);
+
     std::unique_ptr<engine::sdl::Canvas> canvas_;
 };
 
@@ -94,13 +102,21 @@ bool close(Color4B actual, Color3B expected) {
     return test::nearColour(actual.rgb(), expected);
 }
 
+void SceneDrawing::checkCases(const std::vector<DrawCase>& cases) {
+    for (const DrawCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        scene().removeAllChildren();
+        c.build(scene());
+        draw();
+        for (const auto& [point, colour] : c.expected) {
+            SCOPED_TRACE(testing::Message() << "at " << point.x << ", " << point.y);
+            EXPECT_TRUE(near(at(point), colour));
+        }
+    }
+}
+
 TEST_F(SceneDrawing, NodesDrawWhereTheirTransformsColoursAndOrderPutThem) {
-    struct Case {
-        const char* what;
-        std::function<void(Node& scene)> build;
-        std::vector<std::pair<Vec2, Color3B>> expected;
-    };
-    const std::vector<Case> cases = {
+    const std::vector<DrawCase> cases = {
         {"position and anchor",
          [](Node& s) {
              auto b = box(kRed, {40, 20}, {100, 50});
@@ -276,16 +292,7 @@ TEST_F(SceneDrawing, NodesDrawWhereTheirTransformsColoursAndOrderPutThem) {
           {{120.5, 20.5}, kBlue},
           {{140.5, 40.5}, kBlue}}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        scene().removeAllChildren();
-        c.build(scene());
-        draw();
-        for (const auto& [point, colour] : c.expected) {
-            SCOPED_TRACE(testing::Message() << "at " << point.x << ", " << point.y);
-            EXPECT_TRUE(near(at(point), colour));
-        }
-    }
+    checkCases(cases);
 }
 
 TEST_F(SceneDrawing, TextDrawsInItsLineBoxesAsTheLabelAligns) {
@@ -426,12 +433,7 @@ TEST_F(SceneDrawing, SkeletonsDrawTheirBoundsAndParticleSystemsAMarker) {
         s->setPosition(at);
         return s;
     };
-    struct Case {
-        const char* what;
-        std::function<void(Node& scene)> build;
-        std::vector<std::pair<Vec2, Color3B>> expected;
-    };
-    const std::vector<Case> cases = {
+    const std::vector<DrawCase> cases = {
         {"a skeleton's bounds around its origin: a border, and half of it within",
          [&](Node& s) {
              s.addChild(skeleton(kMark, {50, 50}));
@@ -478,16 +480,7 @@ TEST_F(SceneDrawing, SkeletonsDrawTheirBoundsAndParticleSystemsAMarker) {
          },
          {{{100.5, 50.5}, embers}, {{110.5, 50.5}, kBlack}, {{100.5, 58.5}, kBlack}}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        scene().removeAllChildren();
-        c.build(scene());
-        draw();
-        for (const auto& [point, colour] : c.expected) {
-            SCOPED_TRACE(testing::Message() << "at " << point.x << ", " << point.y);
-            EXPECT_TRUE(near(at(point), colour));
-        }
-    }
+    checkCases(cases);
 
     // The current animation's name is written in the box's corner; without one, nothing is.
     auto captionInk = [&] {

@@ -69,7 +69,7 @@ void setSoundVolume(double volume) {
     engine::AudioEngine::instance().setEffectsVolume(std::clamp(volume, 0.0, 1.0));
 }
 
-void playMusic(std::string_view name) {
+void playMusic(std::string_view name, Loop loop) {
     engine::AudioEngine& audio = engine::AudioEngine::instance();
     if (name == GVARS.lastPalyMusic && audio.isMusicPlaying()) return;
     if (!ui::DISPLAY_SETTINGS.musicOn) return;
@@ -78,7 +78,7 @@ void playMusic(std::string_view name) {
         logf(LogLevel::Warn, kTag, "playMusic: no music {}", name);
         return;
     }
-    if (audio.playMusic(file, Loop::Yes)) GVARS.lastPalyMusic = std::string(name);
+    if (audio.playMusic(file, loop)) GVARS.lastPalyMusic = std::string(name);
 }
 
 std::optional<int> playSound(std::string_view name, Loop loop) {

@@ -26,10 +26,11 @@ void openSound(bool on);
 void setMusicVolume(double volume);
 void setSoundVolume(double volume);
 
-// Plays the music name (a path below the sound folder, without extension) as looping background
-// music when the music switch is on and the file exists, and records it in GVARS.lastPalyMusic.
-// Nothing happens when that name is the recorded one and music is playing.
-void playMusic(std::string_view name);
+// Plays the music name (a path below the sound folder, without extension) as background music,
+// looping unless told otherwise, when the music switch is on and the file exists, and records it
+// in GVARS.lastPalyMusic. Nothing happens when that name is the recorded one and music is
+// playing.
+void playMusic(std::string_view name, Loop loop = Loop::Yes);
 
 // Plays the sound name as an effect when the sound switch is on and the file exists; the
 // engine's effect id, or nothing when it did not play.

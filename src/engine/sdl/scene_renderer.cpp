@@ -18,10 +18,12 @@
 #include "engine/draw_order.h"
 #include "engine/label.h"
 #include "engine/layer.h"
+#include "engine/particle_system.h"
 #include "engine/progress_timer.h"
 #include "engine/resource_manifest.h"
 #include "engine/sdl/node_kinds.h"
 #include "engine/sdl/placeholder.h"
+#include "engine/skeleton_animation.h"
 #include "engine/sprite.h"
 #include "engine/sprite_frame_cache.h"
 #include "engine/ui/layout.h"
@@ -31,6 +33,9 @@
 namespace engine::sdl {
 
 namespace {
+
+// The border of a see-through placeholder, in pixels.
+constexpr double kBorderPixels = 2;
 
 // An axis-aligned box in pixels.
 struct PixelBox {
@@ -200,6 +205,7 @@ private:
             drawn<&Pass::drawSprite>(),     drawn<&Pass::drawLabel>(),
             drawn<&Pass::drawRichText>(),   drawn<&Pass::drawLayerColor>(),
             drawn<&Pass::drawBackground>(), drawn<&Pass::drawShapes>(),
+            drawn<&Pass::drawSkeleton>(),   drawn<&Pass::drawParticles>(),
         };
         // What each kind clips its children to; nodes of other kinds clip nothing.
         static constexpr NodeKinds kClips{
@@ -354,12 +360,16 @@ private:
     }
 
     void line(const Context& c, Vec2 from, Vec2 to, double width, SDL_Color color) {
-        const Vec2 a = c.toPixels.apply(from);
-        const Vec2 b = c.toPixels.apply(to);
+        pixelLine(c.toPixels.apply(from), c.toPixels.apply(to), width * verticalScale(c.toPixels),
+                  c, color);
+    }
+
+    // A line between two pixel points, that many pixels wide.
+    void pixelLine(Vec2 a, Vec2 b, double pixels, const Context& c, SDL_Color color) {
         const double length = std::hypot(b.x - a.x, b.y - a.y);
         if (length <= 0 || color.a == 0) return;
         // At least a pixel wide, so hairlines show at any scale.
-        const double half = std::max(0.5, width * verticalScale(c.toPixels) / 2);
+        const double half = std::max(0.5, pixels / 2);
         const Vec2 n((a.y - b.y) / length * half, (b.x - a.x) / length * half);
         auto pt = [](Vec2 p) {
             return SDL_FPoint{static_cast<float>(p.x), static_cast<float>(p.y)};
@@ -432,7 +442,8 @@ private:
                      Color3B color, uint8_t alpha, bool flipX, bool flipY,
                      std::optional<Rect> insets, SDL_BlendMode blend = SDL_BLENDMODE_BLEND) {
         if (alpha == 0 || r.empty()) return;
-        if (!p.texture) return drawPlaceholder(c, t, r, p.name, color, alpha);
+        if (!p.texture)
+            return drawPlaceholder(c, t, r, p.name, placeholderCaption(p.name), color, alpha);
         SDL_SetTextureBlendMode(p.texture->texture, blend);
         const SDL_Color col = colorOf(color, alpha);
         const double pw = p.pictureSize.width > 0 ? p.pictureSize.width : p.source.size.width;
@@ -466,19 +477,32 @@ private:
         }
     }
 
+    // A box in the colour of the name, tinted, with the caption in its top-left corner. A
+    // see-through box is filled at half its opacity inside a border of the full one, so that what
+    // lies under it shows.
+    enum class Fill { Solid, SeeThrough };
     void drawPlaceholder(const Context& c, const AffineTransform& t, const Rect& r,
-                         std::string_view name, Color3B color, uint8_t alpha) {
+                         std::string_view name, std::string_view caption, Color3B color,
+                         uint8_t alpha, Fill kind = Fill::Solid) {
         const Color3B base = placeholderColor(name);
         const std::array<SDL_FPoint, 4> corners = cornersOf(t, r);
-        const SDL_Color fill = colorOf(tint(base, color), alpha);
+        const SDL_Color full = colorOf(tint(base, color), alpha);
+        const SDL_Color fill = kind == Fill::Solid ? full : colorOf(tint(base, color), alpha / 2);
         quad(c, corners, nullptr, {}, {fill, fill, fill, fill});
+        if (kind == Fill::SeeThrough) {
+            for (int i = 0; i < 4; ++i) {
+                const SDL_FPoint a = corners[i];
+                const SDL_FPoint b = corners[(i + 1) % 4];
+                pixelLine({a.x, a.y}, {b.x, b.y}, kBorderPixels, c, full);
+            }
+        }
         // The part that shows: a picture larger than the screen keeps its caption in sight.
         const PixelBox box = intersect(boundsOf(corners), c.clip);
 
         // The caption, upright in pixels in the top-left corner of that part (a button's title
         // sits in the middle); a caption wider than the part shrinks to fit, down to half its
         // size, and a part too small even for that shows none.
-        const std::string_view caption = placeholderCaption(name);
+        if (caption.empty()) return;
         TextStyle style;
         style.pixelSize = kCaptionPixels;
         const TextTexture* text = owner_.text_->render(caption, style);
@@ -504,6 +528,32 @@ private:
         if (s.isScale9Enabled()) insets = s.getCapInsets();
         drawPicture(c, c.toPixels, p, Rect(Vec2(), s.getContentSize()), s.getDisplayedColor(),
                     alpha, s.isFlippedX(), s.isFlippedY(), insets, blendModeOf(s.getBlendFunc()));
+    }
+
+    // A skeleton as the see-through box of its bounds around its origin, in the colour of its
+    // name, with the current animation's name: effects as large as the screen leave it readable.
+    void drawSkeleton(const SkeletonAnimation& s, const Context& c) {
+        const Rect& bounds = s.getData().getBounds();
+        const uint8_t alpha = s.getDisplayedOpacity();
+        if (alpha == 0 || bounds.empty()) return;
+        const std::string animation = s.getCurrentAnimationName();
+        drawPlaceholder(c, c.toPixels, bounds, s.getData().getName(), animation,
+                        s.getDisplayedColor(), alpha, Fill::SeeThrough);
+    }
+
+    // A particle system as a small diamond at its position, in the colour of its file's name,
+    // the same size at any scale.
+    void drawParticles(const ParticleSystem& p, const Context& c) {
+        const uint8_t alpha = p.getDisplayedOpacity();
+        if (alpha == 0) return;
+        const Vec2 at = c.toPixels.apply(p.getAnchorPointInPoints());
+        const float x = static_cast<float>(at.x);
+        const float y = static_cast<float>(at.y);
+        constexpr float r = kParticleMarkerPixels / 2.0f;
+        const SDL_Color col =
+            colorOf(tint(placeholderColor(p.getFile()), p.getDisplayedColor()), alpha);
+        quad(c, {SDL_FPoint{x, y - r}, {x + r, y}, {x, y + r}, {x - r, y}}, nullptr, {},
+             {col, col, col, col});
     }
 
     // --- Text ---------------------------------------------------------------------------------

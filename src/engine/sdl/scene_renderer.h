@@ -12,12 +12,17 @@
 // - RichText: its text and picture runs where its layout placed them.
 // - LayerColor, the panel's solid or gradient background (top to bottom), DrawNode lines and
 //   polygons (convex).
+// - SkeletonAnimation: the box of its descriptor's bounds around its origin, in a colour taken
+//   from the skeleton's name, filled at half its opacity inside a border of the full one (an
+//   effect as large as the screen leaves what lies under it readable), with the current
+//   animation's name written small (placeholder.h).
+// - ParticleSystem: a small diamond at its position in a colour taken from its file's name.
 // - Clipping: panels with clipping on (scroll, list and page views) clip what they hold to their
 //   rectangle, a loading bar or progress timer its picture to the part it shows, a clipping node
 //   (not inverted) its children to its stencil's box. The stencil itself is not drawn. A rotated
 //   clip clips to its bounding box.
-// Other nodes (particles, skeletons, render targets) draw nothing of their own. Drawing reads
-// the tree and changes nothing in it.
+// Other nodes (render targets) draw nothing of their own. Drawing reads the tree and changes
+// nothing in it.
 //
 // Each kind that draws or clips has one row in the renderer's tables of kinds (node_kinds.h): a
 // node draws and clips as the most derived kind with a row that it is, found once per node type.
@@ -49,6 +54,8 @@ class SceneRenderer {
 public:
     // Pixels of the placeholders' captions.
     static constexpr int kCaptionPixels = 12;
+    // Pixels across a particle system's marker.
+    static constexpr int kParticleMarkerPixels = 12;
 
     // An error when the text renderer cannot start (SDL_ttf, the default font).
     [[nodiscard]] static Result<std::unique_ptr<SceneRenderer>> create(SDL_Renderer* renderer);

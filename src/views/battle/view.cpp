@@ -727,11 +727,10 @@ Value BattleView::getBlackboard(std::string_view key) const {
 void BattleView::onEventEffect(std::string_view kind, engine::Node* caster, engine::Node* target,
                                const Value& args) {
     if (!effectManager_) return;
-    Ref<BattleEffect> effect = newEventEffect(kind, *this, caster, target, args);
-    if (!effect) return;
+    Ref<EventEffect> effect = newEventEffect(kind, *this, caster, target, args);
     const battle::Scene* scene = model_.getScene();
     if (scene && scene->isWorldTimeStopped) effect->canUpdateOnWorldTimePause = true;
-    effectManager_->play(kind, std::move(effect));
+    effectManager_->addAndPlay(kind, std::move(effect));
 }
 
 // --- View-level notifications ----------------------------------------------------------------

@@ -13,11 +13,13 @@
 #include "engine/clipping_node.h"
 #include "engine/draw_node.h"
 #include "engine/layer.h"
+#include "engine/particle_system.h"
 #include "engine/progress_timer.h"
 #include "engine/resource_manifest.h"
 #include "engine/sdl/canvas.h"
 #include "engine/sdl/picture_file.h"
 #include "engine/sdl/placeholder.h"
+#include "engine/skeleton_animation.h"
 #include "engine/sprite.h"
 #include "engine/sprite_frame_cache.h"
 #include "engine/ui/layout.h"
@@ -81,6 +83,14 @@ public:
         return out;
     }
 
+    // A scene built anew for each case and drawn: the colour it shows at each point.
+    struct DrawCase {
+        const char* what;
+        std::function<void(Node& scene)> build;
+        std::vector<std::pair<Vec2, Color3B>> expected;
+    };
+    void checkCases(const std::vector<DrawCase>& cases);
+
     std::unique_ptr<engine::sdl::Canvas> canvas_;
 };
 
@@ -92,13 +102,21 @@ bool close(Color4B actual, Color3B expected) {
     return test::nearColour(actual.rgb(), expected);
 }
 
+void SceneDrawing::checkCases(const std::vector<DrawCase>& cases) {
+    for (const DrawCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        scene().removeAllChildren();
+        c.build(scene());
+        draw();
+        for (const auto& [point, colour] : c.expected) {
+            SCOPED_TRACE(testing::Message() << "at " << point.x << ", " << point.y);
+            EXPECT_TRUE(near(at(point), colour));
+        }
+    }
+}
+
 TEST_F(SceneDrawing, NodesDrawWhereTheirTransformsColoursAndOrderPutThem) {
-    struct Case {
-        const char* what;
-        std::function<void(Node& scene)> build;
-        std::vector<std::pair<Vec2, Color3B>> expected;
-    };
-    const std::vector<Case> cases = {
+    const std::vector<DrawCase> cases = {
         {"position and anchor",
          [](Node& s) {
              auto b = box(kRed, {40, 20}, {100, 50});
@@ -274,16 +292,7 @@ TEST_F(SceneDrawing, NodesDrawWhereTheirTransformsColoursAndOrderPutThem) {
           {{120.5, 20.5}, kBlue},
           {{140.5, 40.5}, kBlue}}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        scene().removeAllChildren();
-        c.build(scene());
-        draw();
-        for (const auto& [point, colour] : c.expected) {
-            SCOPED_TRACE(testing::Message() << "at " << point.x << ", " << point.y);
-            EXPECT_TRUE(near(at(point), colour));
-        }
-    }
+    checkCases(cases);
 }
 
 TEST_F(SceneDrawing, TextDrawsInItsLineBoxesAsTheLabelAligns) {
@@ -441,6 +450,89 @@ TEST_F(SceneDrawing, APlaceholdersCaptionShowsInThePartOfItOnTheScreen) {
         // The rest of the box is the fill.
         EXPECT_TRUE(close(canvas_->pixel(c.x + c.width / 2, c.y + c.height - 4), fill));
     }
+}
+
+TEST_F(SceneDrawing, SkeletonsDrawTheirBoundsAndParticleSystemsAMarker) {
+    constexpr const char* kMark = "res/spine/hero/fx_hit_mark.skel";      // bounds -25, -25, 50, 50
+    constexpr const char* kSpark = "res/spine/effect/fx_hit_spark.skel";  // bounds 0, 0, 120, 120
+    constexpr const char* kEmbers = "res/particle/fx_embers.plist";
+    const Color3B mark = engine::sdl::placeholderColor("fx_hit_mark");
+    const Color3B spark = engine::sdl::placeholderColor("fx_hit_spark");
+    const Color3B embers = engine::sdl::placeholderColor(kEmbers);
+    // A colour at that alpha over black.
+    auto over = [](Color3B c, int alpha) {
+        auto ch = [alpha](uint8_t v) { return static_cast<uint8_t>((v * alpha + 127) / 255); };
+        return Color3B(ch(c.r), ch(c.g), ch(c.b));
+    };
+    auto skeleton = [](const char* path, Vec2 at) {
+        Ref<engine::SkeletonAnimation> s = engine::SkeletonAnimation::createWithFile(path);
+        s->setPosition(at);
+        return s;
+    };
+    const std::vector<DrawCase> cases = {
+        {"a skeleton's bounds around its origin: a border, and half of it within",
+         [&](Node& s) {
+             s.addChild(skeleton(kMark, {50, 50}));
+         },
+         {{{25.5, 50.5}, mark},
+          {{74.5, 40.5}, mark},
+          {{50.5, 74.5}, mark},
+          {{30.5, 50.5}, over(mark, 127)},
+          {{70.5, 30.5}, over(mark, 127)},
+          {{80.5, 50.5}, kBlack},
+          {{50.5, 78.5}, kBlack}}},
+        {"mirrored and scaled",
+         [&](Node& s) {
+             auto sk = skeleton(kSpark, {150, 20});
+             sk->setScale(-0.25, 0.25);
+             s.addChild(sk);
+         },
+         {{{120.5, 35.5}, spark},
+          {{135.5, 35.5}, over(spark, 127)},
+          {{165.5, 35.5}, kBlack},
+          {{135.5, 55.5}, kBlack}}},
+        {"tinted and faded",
+         [&](Node& s) {
+             auto sk = skeleton(kMark, {50, 50});
+             sk->setColor(kRed);
+             sk->setOpacity(128);
+             s.addChild(sk);
+         },
+         {{{45.5, 35.5}, over(Color3B(mark.r, 0, 0), 64)}}},
+        {"a hidden skeleton",
+         [&](Node& s) {
+             auto sk = skeleton(kMark, {50, 50});
+             sk->setVisible(false);
+             s.addChild(sk);
+         },
+         {{{50.5, 50.5}, kBlack}, {{25.5, 50.5}, kBlack}}},
+        {"a particle system's marker keeps its size",
+         [&](Node& s) {
+             auto parent = Node::create();
+             parent->setScale(4);
+             parent->setPosition(100, 50);
+             parent->addChild(engine::ParticleSystem::create(kEmbers));
+             s.addChild(parent);
+         },
+         {{{100.5, 50.5}, embers}, {{110.5, 50.5}, kBlack}, {{100.5, 58.5}, kBlack}}},
+    };
+    checkCases(cases);
+
+    // The current animation's name is written in the box's corner; without one, nothing is.
+    auto captionInk = [&] {
+        size_t n = 0;
+        for (const auto& [x, y] : inked(28, 28, 72, 45))
+            n += !close(canvas_->pixel(x, y), over(mark, 127));
+        return n;
+    };
+    scene().removeAllChildren();
+    Ref<engine::SkeletonAnimation> named = skeleton(kMark, {50, 50});
+    scene().addChild(named);
+    draw();
+    EXPECT_EQ(captionInk(), 0u);
+    named->setAnimation(0, "play", false);
+    draw();
+    EXPECT_GT(captionInk(), 0u);
 }
 
 TEST_F(SceneDrawing, StatisticsCountTheNodesThatDrewAndTheirDrawCalls) {

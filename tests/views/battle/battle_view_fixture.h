@@ -10,9 +10,11 @@
 
 #include "app/game_ui_fixture.h"
 #include "battle/battle_data_check.h"
+#include "battle/map_info.h"
 #include "battle/result_link.h"
 #include "battle/scene.h"
 #include "battle/spine_events/spine_event_cache.h"
+#include "battle/unit/object_model.h"
 #include "config/tsv.h"
 #include "engine/director.h"
 #include "mvc/view_registry.h"
@@ -86,6 +88,26 @@ public:
 
     HeadlessResultLink link_;
     std::vector<Ref<battleview::BattleView>> views_;
+};
+
+// A scene of a sprite test's own, apart from any view: the 6 v 6 arena stepped until its twelve
+// units stand. Its units and the fly objects made on it live until it goes.
+class StandingScene {
+public:
+    StandingScene() {
+        scene.init(battle::withMapInfo(BattleViewFixture::record("arena_6v6.json")));
+        for (int i = 0; i < 600 && scene.allHerosList().size() < 12; ++i)
+            scene.update(game::FRAME_TICK);
+        EXPECT_EQ(scene.allHerosList().size(), 12u);
+        for (const Ref<battle::ObjectModel>& u : scene.allHerosList())
+            units.push_back(u.get());
+    }
+    ~StandingScene() { scene.onClean(); }
+    StandingScene(const StandingScene&) = delete;
+    StandingScene& operator=(const StandingScene&) = delete;
+
+    battle::Scene scene;
+    std::vector<battle::ObjectModel*> units;
 };
 
 }  // namespace test

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <fstream>
+#include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -11,7 +14,9 @@
 #include "app/uieasy_link.h"
 #include "base/json.h"
 #include "battle/gate/gate.h"
+#include "battle/skill/fly_obj.h"
 #include "battle/view_contract.h"
+#include "engine/actions.h"
 #include "engine/audio_engine.h"
 #include "engine/skeleton_animation.h"
 #include "engine/touch_injection.h"
@@ -22,7 +27,9 @@
 #include "utils_ui/cache/cache.h"
 #include "utils_ui/ui/spritetool.h"
 #include "views/battle/battle_sprite/battle_sprite.h"
+#include "views/battle/battle_sprite/fly_sprite.h"
 #include "views/battle/battle_view_fixture.h"
+#include "views/battle/event_effect/effect_manager.h"
 #include "views/battle/event_effect/view_effect.h"
 #include "views/battle/module/battle_module.h"
 #include "views/battle/module/object_manager.h"
@@ -474,6 +481,120 @@ TEST_F(BattleViewTest, ABattleOnScreenEndsAsBattleSimRunsItAtSixtyAndThirtyFrame
         EXPECT_TRUE(view.hasEndInformation());
         view.onClose();
     }
+}
+
+// Every projectile sprite under the node, with the attach mode of its projectile and whether it
+// hangs where that mode puts it.
+void collectFlySprites(const engine::Node& node, BattleView& view,
+                       std::map<int64_t, int64_t>& placedByMode, int64_t& misplaced) {
+    for (const Ref<engine::Node>& child : node.getChildren()) {
+        if (const auto* fly = dynamic_cast<const battleview::FlySprite*>(child.get())) {
+            const battle::FlyObj* model = fly->model();
+            if (!model) continue;
+            const int64_t mode = battleview::FlySprite::attachMode(*model);
+            const engine::Node* holder = &view.gameLayer();
+            if (mode == 2) holder = view.objmanager().getSceneObjById(model->masterId);
+            if (mode == 3 && model->curTarget)
+                holder = view.objmanager().getSceneObjById(model->curTarget->id);
+            ++placedByMode[mode];
+            if (fly->getParent() != holder) ++misplaced;
+            continue;
+        }
+        collectFlySprites(*child, view, placedByMode, misplaced);
+    }
+}
+
+TEST_F(BattleViewTest, TheSampleBattleShowsItsProjectilesAndEffectsAndEndsAsBattleSimRunsIt) {
+    engine::AudioEngine::instance().clearCalls();
+    Value data = record("story_3_waves.json");
+    data.set("randSeed", 1);
+    BattleView& view = open(data);
+    std::map<std::string, int64_t> effects;  // kind, and "spriteEffect refer <r>"
+    view.effectManager().onAdded = [&](std::string_view key, const battleview::EventEffect& e) {
+        std::string kind(key);
+        while (!kind.empty() && std::isdigit(static_cast<unsigned char>(kind.back())))
+            kind.pop_back();
+        ++effects[kind];
+        if (kind == "spriteEffect") {
+            const Value refer = e.args().get("refer");
+            const std::string res(e.args().get("res").toString());
+            ++effects["spriteEffect refer " + (refer.isNil() ? "1" : refer.describe())];
+            if (res.find(".plist") != std::string::npos) ++effects["spriteEffect particle"];
+        }
+    };
+    std::map<int64_t, int64_t> placedFrames;  // attach mode -> frames showing one
+    int64_t misplaced = 0;
+    const battle::Scene* scene = nullptr;
+    for (int64_t i = 0; i < 400000; ++i) {
+        scene = view.getSceneModel();
+        if (scene && scene->isAllEnd) break;
+        director().stepFrame(1.0 / 60);
+        collectFlySprites(view.gameLayer(), view, placedFrames, misplaced);
+    }
+    ASSERT_TRUE(scene && scene->isAllEnd);
+
+    EXPECT_EQ(misplaced, 0);
+    for (int64_t mode : {1, 2, 3})
+        EXPECT_GT(placedFrames[mode], 0) << "attach mode " << mode;
+    for (const char* kind : {"sound", "shaker", "spriteEffect refer 1", "spriteEffect refer 2",
+                             "spriteEffect refer 3", "spriteEffect particle"})
+        EXPECT_GT(effects[kind], 0) << kind;
+    // The audio the battle asked for, in order: its music, then the skills' and hits' sounds.
+    const std::vector<std::string> audio = engine::AudioEngine::instance().describeCalls();
+    ASSERT_FALSE(audio.empty());
+    EXPECT_EQ(audio[0],
+              "playMusic res/sound/music/battle_" + std::to_string(view.musicIdx()) + ".mp3 loop");
+    std::set<std::string> sounds;
+    for (size_t i = 1; i < audio.size(); ++i)
+        sounds.insert(audio[i]);
+    const std::set<std::string> expectedSounds = {"playEffect res/sound/battle/fireball.mp3",
+                                                  "playEffect res/sound/battle/hit_arrow.mp3",
+                                                  "playEffect res/sound/battle/hit_blade.mp3",
+                                                  "playEffect res/sound/battle/hit_fire.mp3",
+                                                  "playEffect res/sound/battle/magic_charge.mp3",
+                                                  "playEffect res/sound/battle/skill_cast.mp3",
+                                                  "playEffect res/sound/battle/wind.mp3"};
+    EXPECT_EQ(sounds, expectedSounds);
+
+    const Value expected = battleSimLine("story_3_waves", 1);
+    EXPECT_EQ(Value(scene->gate->result), expected.get("result"));
+    EXPECT_EQ(Value(*scene->gate->gateStar), expected.get("star"));
+    EXPECT_EQ(Value(scene->ticksRun()), expected.get("ticks"));
+    EXPECT_EQ(Value(static_cast<int64_t>(scene->myrandom.draws())), expected.get("draws"));
+}
+
+TEST_F(BattleViewTest, AHitShakeLeavesTheViewsDelayedStepsToRun) {
+    BattleView& view = open(onStage(10086));
+    director().runFrames(60);
+    battleview::BattleSprite* target = view.objmanager().getSceneObjById(1001);
+    ASSERT_NE(target, nullptr);
+    // The end of a battle waits on the view itself: a step 0.1 s on and the restore of bullet
+    // time 0.15 s on, plain actions of the view.
+    engine::Director& clock = director();
+    clock.setTimeScale(0.1);
+    int64_t frame = 0;
+    int64_t stepAt = 0, restoredAt = 0;
+    engine::performWithDelay(
+        view, [&] { stepAt = frame; }, 0.1);
+    engine::performWithDelay(
+        view,
+        [&] {
+            restoredAt = frame;
+            engine::Director::instance().setTimeScale(1);
+        },
+        0.15);
+    // A skill with a hit shake strikes.
+    target->onBeAttackPlayAni(makeMap({{"skillId", Value(1100)}, {"attackerFaceTo", Value(1)}}));
+    bool shook = false;
+    for (frame = 1; frame <= 200; ++frame) {
+        clock.stepFrame(1.0 / 60);
+        shook = shook || view.getPosition() != engine::Vec2(0, 0);
+    }
+    EXPECT_TRUE(shook);
+    EXPECT_EQ(stepAt, 60);
+    EXPECT_EQ(restoredAt, 90);
+    EXPECT_EQ(clock.getTimeScale(), 1);
+    EXPECT_EQ(view.getPosition(), engine::Vec2(0, 0));
 }
 
 }  // namespace

@@ -15,13 +15,10 @@
 
 #include "base/json.h"
 #include "common_screens_fixture.h"
-#include "engine/sdl/picture_file.h"
-#include "engine/sdl/window.h"
-#include "scoped_env.h"
 #include "views/common/awards_display.h"
 #include "views/common/awards_display2.h"
 #include "views/common/help_view.h"
-#include "xvfb.h"
+#include "window_pictures.h"
 
 namespace {
 
@@ -29,56 +26,25 @@ using engine::Vec2;
 
 class ScreenPictures : public test::CommonScreensFixture {
 public:
-    // SDL keeps its first display for the life of the process, so the display lives as long.
-    static test::XvfbDisplay& display() {
-        static test::XvfbDisplay d;
-        return d;
-    }
     void SetUp() override {
         CommonScreensFixture::SetUp();
         auto loaded = tsv::load(GAME_RES_DIR "/config");
         ASSERT_TRUE(loaded.ok()) << loaded.error().message;
-        env_.emplace_back(std::make_unique<test::ScopedEnv>("DISPLAY", display().name().c_str()));
-        env_.emplace_back(std::make_unique<test::ScopedEnv>("WAYLAND_DISPLAY", nullptr));
-        env_.emplace_back(std::make_unique<test::ScopedEnv>("SDL_VIDEODRIVER", nullptr));
-        auto opened = engine::sdl::Window::open({});
-        ASSERT_TRUE(opened) << opened.error().message;
-        window_ = std::move(*opened);
+        pictures_.open();
     }
     void TearDown() override {
-        window_.reset();
-        env_.clear();
+        pictures_.close();
         CommonScreensFixture::TearDown();
     }
 
-    // The window pixel of a world point: the 1920 x 1080 world at 2/3 in 1280 x 720.
-    static Vec2 pixelOf(Vec2 world) { return Vec2(world.x * 2 / 3, (1080 - world.y) * 2 / 3); }
-
-    // Draws the scene into build/test/views_pictures/<name>.png and reads it back.
-    engine::ImageData shoot(const std::string& name) {
-        window_->draw();
-        const std::string dir = std::string(GAME_BINARY_DIR) + "/views_pictures";
-        std::filesystem::create_directories(dir);
-        const std::string file = dir + "/" + name + ".png";
-        EXPECT_TRUE(window_->saveScreenshot(file));
-        window_->present();
-        auto shot = engine::sdl::readPictureFile(file);
-        EXPECT_TRUE(shot) << shot.error().message;
-        return shot ? std::move(*shot) : engine::ImageData{};
-    }
+    engine::ImageData shoot(const std::string& name) { return pictures_.shoot(name); }
     static engine::Color3B pixel(const engine::ImageData& shot, Vec2 world) {
-        const Vec2 p = pixelOf(world);
-        const size_t i = (static_cast<size_t>(p.y) * static_cast<size_t>(shot.width) +
-                          static_cast<size_t>(p.x)) *
-                         4;
-        if (i + 2 >= shot.rgba.size()) return engine::Color3B();
-        return engine::Color3B(shot.rgba[i], shot.rgba[i + 1], shot.rgba[i + 2]);
+        return test::WindowPictures::pixel(shot, world);
     }
     // The world centre of a node.
     static Vec2 centre(const engine::Node& node) { return engine::touch::centreOf(node); }
 
-    std::vector<std::unique_ptr<test::ScopedEnv>> env_;
-    std::unique_ptr<engine::sdl::Window> window_;
+    test::WindowPictures pictures_;
 };
 
 TEST_F(ScreenPictures, TheRewardDialogShowsItsIconsInTheirColumns) {

@@ -1,8 +1,13 @@
 #include "views/battle/battle_sprite/battle_sprite.h"
 
+#include "base/value.h"
 #include "battle/unit/object_model.h"
+#include "config/tsv.h"
+#include "uieasy/sound_easy.h"
+#include "views/battle/battle_res.h"
 #include "views/battle/battle_sprite/fly_sprite.h"
 #include "views/battle/module/battle_module.h"
+#include "views/battle/view.h"
 
 namespace battleview {
 
@@ -41,8 +46,25 @@ void BattleSprite::addFlyObjAni2(FlySprite& fly) {
     }
 }
 
+int64_t BattleSprite::faceTo() const {
+    const battle::ObjectModel* u = unit();
+    return u ? u->body.faceTo : 1;
+}
+
+void BattleSprite::onBeAttackPlayAni(const Value& hit) {
+    if (!unit()) return;
+    const Value row = tsv::dataRow("skill", hit.get("skillId"));
+    if (const Value sound = row.get("hitSound"); !sound.isNil())
+        if (std::optional<std::string> name = confinedRes(sound, "[BattleSprite]", "hitSound"))
+            uieasy::playSound(*name);
+    if (const Value shake = row.get("hitShake"); shake.isNumber())
+        view().onEventEffect("shaker", nullptr, nullptr, makeMap({{"idx", shake}}));
+}
+
 void BattleSprite::onSeamCall(std::string_view method, Args args) {
-    if (method == "update" || method == "setAniMoveToPos") {
+    if (method == "onBeAttackPlayAni") {
+        onBeAttackPlayAni(argAt(args, 0));
+    } else if (method == "update" || method == "setAniMoveToPos") {
         follow();
     } else if (method == "setVisible") {
         setVisible(argAt(args, 0).truthy());

@@ -1,8 +1,9 @@
 #pragma once
 // BattleSprite: the drawn unit, pooled by the unit manager (module/object_manager.h). This least
 // form is a node at the unit's foot that follows the unit on each of the engine's updates and
-// holds the projectiles attached to the unit; its death ends at once. Every read of the unit's
-// fields is in this file.
+// holds the projectiles and effects attached to the unit; its death ends at once. A hit plays the
+// hitting skill's `hitSound` and starts its `hitShake` through the battle view. Every read of the
+// unit's fields is in this file.
 
 #include <functional>
 #include <optional>
@@ -33,7 +34,14 @@ public:
     virtual void addFlyObjAni(FlySprite& fly);
     virtual void addFlyObjAni2(FlySprite& fly);
 
+    // The engine's hit on the unit ({skillId, attackerFaceTo}): the skill's hit sound and shake.
+    virtual void onBeAttackPlayAni(const Value& hit);
+
     battle::UnitId id() const { return id_; }
+    // The unit's facing; 1 without a unit.
+    int64_t faceTo() const;
+    // The node that effects on the unit go into.
+    virtual engine::Node& sprNode() { return *this; }
     void onSeamCall(std::string_view method, Args args) override;
 
     // The object key of a unit the engine hands over as a value, nothing for another value.

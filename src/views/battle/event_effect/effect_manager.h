@@ -1,60 +1,61 @@
 #pragma once
-// EffectManager: the battle view's running screen effects (sounds, shakes, skeletal and particle
-// effects of skills and hits). Effects are walked in the order they were played, each under the
-// key of its kind and its own number, so equal effects never replace each other and two runs of a
-// battle show the same effects in the same order. While world time stands (a main skill), only
-// the effects that may run through it advance.
+// EffectManager: the battle view's running event effects (event_effect.h), advanced by the view
+// every frame the battle runs, in milliseconds.
 //
-// newEventEffect makes an effect of a kind; the battle has no kinds of screen effect yet, so it
-// makes none.
+// Model:
+// - addAndPlay plays an effect under the key of its kind followed by the manager's next number,
+//   so equal effects never replace each other. One that has not ended by then is held; one that
+//   can update (a delay to count down, or a kind that acts on every update) is also walked by
+//   update.
+// - update walks those in the order they were added (two runs of a battle show the same effects
+//   in the same order), each by the frame's milliseconds; while the world time stands (a main
+//   skill) only the effects made during the stop advance. An effect that can no longer update is
+//   no longer walked, and no longer held once it has ended.
+// - delAndStop stops one held effect; clear stops them all (the battle taken down).
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 
 #include "base/ref.h"
-#include "base/value.h"
-
-namespace engine {
-class Node;
-}
+#include "views/battle/event_effect/event_effect.h"
 
 namespace battleview {
 
-class BattleView;
-
-class BattleEffect : public RefCounted {
-public:
-    // Advances by the elapsed milliseconds; false once the effect has ended.
-    virtual bool update(double ms) = 0;
-
-    bool canUpdateOnWorldTimePause = false;
-};
-
 class EffectManager {
 public:
-    // Plays the effect under the kind followed by its number.
-    void play(std::string_view kind, Ref<BattleEffect> effect);
+    // The key it plays under.
+    std::string addAndPlay(std::string_view kind, Ref<EventEffect> effect);
+    // A key that is not held is ignored.
+    void delAndStop(std::string_view key);
     void update(double ms, bool worldTimeStopped);
+    void clear();
     // The effects lose their mark of running through a world time stop.
     void clearWorldPauseFlags();
-    void clear() { effects_.clear(); }
-    size_t size() const { return effects_.size(); }
+
+    size_t heldCount() const { return effects_.size(); }
+    size_t updatingCount() const { return updEffects_.size(); }
+    bool holds(std::string_view key) const;
+    bool updates(std::string_view key) const;
+
+    // Told of every effect as it is added, before it plays (tests and the battle's records).
+    std::function<void(std::string_view key, const EventEffect& effect)> onAdded;
 
 private:
     struct Entry {
         std::string key;
-        Ref<BattleEffect> effect;
+        Ref<EventEffect> effect;
     };
+    const Entry* find(std::string_view key, int64_t* number = nullptr) const;
+
+    // By the number each was added under.
     std::map<int64_t, Entry> effects_;
+    std::set<int64_t> updEffects_;
     int64_t next_ = 0;
 };
-
-// The effect of the kind, from the caster's sprite (or none) on the target (the battle view, a
-// sprite, or none); null for a kind without an effect.
-Ref<BattleEffect> newEventEffect(std::string_view kind, BattleView& view, engine::Node* caster,
-                                 engine::Node* target, const Value& args);
 
 }  // namespace battleview

@@ -11,6 +11,7 @@
 #include "utils_ui/ui/node_func.h"
 #include "utils_ui/ui/spinetool.h"
 #include "utils_ui/ui/spritetool.h"
+#include "views/battle/battle_res.h"
 #include "views/battle/view.h"
 
 namespace battleview {
@@ -19,18 +20,8 @@ namespace {
 
 constexpr std::string_view kTag = "[Stage]";
 
-// The res of an element as a path piece: a confined text, else nothing (logged).
 std::optional<std::string> checkedRes(const Value& res) {
-    if (!res.isString()) {
-        logf(LogLevel::Warn, kTag, "element res is no text: {}", res.describe());
-        return std::nullopt;
-    }
-    const std::string_view text = res.asString();
-    if (!engine::content::isConfined(text)) {
-        logf(LogLevel::Warn, kTag, "element res refused as a path: \"{}\"", text);
-        return std::nullopt;
-    }
-    return std::string(text);
+    return confinedRes(res, kTag, "element");
 }
 
 bool hasDot(std::string_view s) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "battle/map_info.h"
@@ -29,36 +30,30 @@ public:
 };
 std::vector<std::function<void()>> DyingSprite::deaths;
 
-// The managers of a battle view, fed the units of a scene of their own (the 6 v 6 arena, stepped
-// until its twelve units stand).
+// The managers of a battle view, fed the units of a scene of their own.
 class ObjectManagerTest : public test::BattleViewFixture {
 public:
     void SetUp() override {
         BattleViewFixture::SetUp();
         DyingSprite::deaths.clear();
         view_ = &open(onStage(10086));
-        scene_.init(battle::withMapInfo(record("arena_6v6.json")));
-        for (int i = 0; i < 600 && scene_.allHerosList().size() < 12; ++i)
-            scene_.update(game::FRAME_TICK);
-        ASSERT_EQ(scene_.allHerosList().size(), 12u);
-        for (const Ref<battle::ObjectModel>& u : scene_.allHerosList())
-            units_.push_back(u.get());
+        standing_.emplace();
+        ASSERT_EQ(standing_->units.size(), 12u);
     }
     void TearDown() override {
-        scene_.onClean();
+        standing_.reset();
         BattleViewFixture::TearDown();
     }
 
     battleview::BattleView* view_ = nullptr;
-    battle::Scene scene_;
-    std::vector<battle::ObjectModel*> units_;
+    std::optional<test::StandingScene> standing_;
 };
 
 TEST_F(ObjectManagerTest, UnitsRemovedWithoutDeathAndAddedAgainMakeNoNewSprite) {
     ObjectManager manager(*view_);
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
-        for (battle::ObjectModel* u : units_) {
+        for (battle::ObjectModel* u : standing_->units) {
             BattleSprite& s = manager.onViewAddObj(u->body.viewKey, *u);
             EXPECT_EQ(s.getParent(), &view_->gameLayer());
             EXPECT_TRUE(s.isVisible());
@@ -68,7 +63,7 @@ TEST_F(ObjectManagerTest, UnitsRemovedWithoutDeathAndAddedAgainMakeNoNewSprite) 
             ASSERT_NE(s.seam(), nullptr);
         }
         EXPECT_EQ(manager.liveCount(), 12u);
-        for (battle::ObjectModel* u : units_)
+        for (battle::ObjectModel* u : standing_->units)
             manager.onViewDelDeadObj(u->body.viewKey, true);
         EXPECT_EQ(manager.liveCount(), 0u);
         EXPECT_EQ(manager.poolSize(), 12u);
@@ -81,9 +76,9 @@ TEST_F(ObjectManagerTest, UnitsRemovedWithoutDeathAndAddedAgainMakeNoNewSprite) 
 
 TEST_F(ObjectManagerTest, ADyingSpriteStaysWhileANewUnitTakesAnother) {
     ObjectManager manager(*view_, [this] { return makeRef<DyingSprite>(*view_); });
-    battle::ObjectModel& a = *units_[0];
-    battle::ObjectModel& b = *units_[1];
-    battle::ObjectModel& c = *units_[2];
+    battle::ObjectModel& a = *standing_->units[0];
+    battle::ObjectModel& b = *standing_->units[1];
+    battle::ObjectModel& c = *standing_->units[2];
     BattleSprite* first = &manager.onViewAddObj(a.body.viewKey, a);
     const Ref<battle::BattleSprite> oldSeam = first->seam();
     manager.onViewDelDeadObj(a.body.viewKey, false);
@@ -115,28 +110,29 @@ TEST_F(ObjectManagerTest, TheEndOfTheBattleReleasesEverySprite) {
     // Live, idle and dying sprites.
     std::vector<WeakRef<BattleSprite>> made;
     for (int i = 0; i < 4; ++i)
-        made.emplace_back(&manager.onViewAddObj(units_[i]->body.viewKey, *units_[i]));
-    manager.onViewDelDeadObj(units_[0]->body.viewKey, true);
-    manager.onViewDelDeadObj(units_[1]->body.viewKey, false);
+        made.emplace_back(
+            &manager.onViewAddObj(standing_->units[i]->body.viewKey, *standing_->units[i]));
+    manager.onViewDelDeadObj(standing_->units[0]->body.viewKey, true);
+    manager.onViewDelDeadObj(standing_->units[1]->body.viewKey, false);
     manager.onBattleEndCleanPool();
     EXPECT_EQ(manager.liveCount() + manager.poolSize() + manager.dyingCount(), 0u);
     for (const WeakRef<BattleSprite>& s : made)
         EXPECT_TRUE(s.expired());
     // What still arrives finds nothing.
-    manager.onViewDelDeadObj(units_[3]->body.viewKey, false);
+    manager.onViewDelDeadObj(standing_->units[3]->body.viewKey, false);
     DyingSprite::deaths[0]();
     EXPECT_EQ(manager.poolSize(), 0u);
 }
 
 TEST_F(ObjectManagerTest, AProjectileIsPlacedByItsAttachModeAndShowsNothingWithoutItsHolder) {
-    battle::ObjectModel& caster = *units_[0];
-    battle::ObjectModel& target = *units_[6];
+    battle::ObjectModel& caster = *standing_->units[0];
+    battle::ObjectModel& target = *standing_->units[6];
     ObjectManager& units = view_->objmanager();
     units.onViewAddObj(caster.body.viewKey, caster);
     units.onViewAddObj(target.body.viewKey, target);
     battleview::FlyObjectManager flies(*view_);
     auto fly = [&](int64_t id, int64_t mode) {
-        auto f = std::make_unique<battle::FlyObj>(&scene_, 0, caster.id, 0, Value());
+        auto f = std::make_unique<battle::FlyObj>(&standing_->scene, 0, caster.id, 0, Value());
         f->id = id;
         f->addToFlag = mode;
         f->viewKey = "fly" + std::to_string(id);

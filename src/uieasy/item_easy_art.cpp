@@ -121,6 +121,15 @@ std::optional<std::string> itemIconPicture(const Value& itemId, const Value& row
     return std::nullopt;
 }
 
+std::optional<double> itemNumberCell(const Value& itemId, const Value& row, std::string_view cell) {
+    const Value v = row.get(Value(cell));
+    if (v.isNumber()) return v.asNumber();
+    if (!v.isNil())
+        logf(LogLevel::Warn, kTag, "item {}: {} is not a number ({}), read as absent",
+             itemId.describe(), std::string(cell), v.describe());
+    return std::nullopt;
+}
+
 std::optional<ItemCountText> itemCountText(double count, std::optional<double> total, bool cmp) {
     if (!(count > 1) && !total) return std::nullopt;
     auto shortForm = [](double n) {

@@ -63,6 +63,10 @@ std::string itemFrame(const Value& row, const ItemArtSet& set);
 std::optional<std::string> itemIconPicture(const Value& itemId, const Value& row,
                                            const ItemArtSet& set);
 
+// A number cell of an item row: nothing when the row lacks it, and nothing, logged with the item
+// id, when it holds something else (a text).
+std::optional<double> itemNumberCell(const Value& itemId, const Value& row, std::string_view cell);
+
 // The count label's text: the count in the short form, or "count/total" with a total; nothing
 // when no label shows (a count of 1 or less without a total). redLetters: with cmp, the
 // characters of the count part while the count is below the total.

@@ -78,8 +78,11 @@ void showPicture(engine::ImageView& view, std::string_view name) {
         view.loadTexture(name, engine::PictureSource::File);
 }
 
+// A label anchored at its centre.
 Ref<engine::Label> label(std::string_view text, double size) {
-    return labeltool::newLabel(text, size);
+    Ref<engine::Label> made = labeltool::newLabel(text, size);
+    made->setAnchorPoint({0.5, 0.5});
+    return made;
 }
 
 }  // namespace
@@ -100,16 +103,16 @@ bool UIItem::onInit() {
         into = dynamic_cast<T*>(root->getChildByPath(path));
         return into != nullptr;
     };
-    const bool all =
-        find(parts_.bg, "img_bg") && find(parts_.count, "lab_count") &&
-        find(parts_.icon, "node_icon") && find(parts_.frame, "img_frame") &&
-        find(parts_.baowu, "panel_baowu") && find(parts_.level, "panel_baowu.lab_level") &&
-        find(parts_.bindHero, "panel_baowu.panel_bind_hero") &&
-        find(parts_.bindName, "panel_baowu.panel_bind_hero.lab_bind_name") &&
-        find(parts_.baowuInfo, "panel_baowu.panel_baowu_info") &&
-        find(parts_.baowuName, "panel_baowu.panel_baowu_info.lab_baowu_name") &&
-        find(parts_.stars, "panel_baowu.node_stars") &&
-        find(parts_.bottomInfo, "panel_bottom_info");
+    const bool all = find(parts_.bg, "img_bg") && find(parts_.count, "lab_count") &&
+                     find(parts_.icon, "node_icon") && find(parts_.frame, "img_frame") &&
+                     find(parts_.baowu, "panel_baowu") &&
+                     find(parts_.level, "panel_baowu.lab_level") &&
+                     find(parts_.bindHero, "panel_baowu.panel_bind_hero") &&
+                     find(parts_.bindName, "panel_baowu.panel_bind_hero.lab_bind_name") &&
+                     find(parts_.baowuInfo, "panel_baowu.panel_baowu_info") &&
+                     find(parts_.baowuName, "panel_baowu.panel_baowu_info.lab_baowu_name") &&
+                     find(parts_.stars, "panel_baowu.node_stars") &&
+                     find(parts_.bottomInfo, "panel_bottom_info");
     if (!all) logf(LogLevel::Error, kTag, "{}.{} lacks a part", RESOURCE_FILENAME, NODE_ROOT_NAME);
     return all;
 }
@@ -265,7 +268,8 @@ void UIItem::drawBase() {
 
 void UIItem::drawOrdinary() {
     if (uieasy::itemNumberCell(itemId_, itemData_, "attribute5") == 1.0) {
-        if (Ref<engine::ImageView> mark = uieasy::loadItemQualityImage(itemData_.get("itemQuality"))) {
+        if (Ref<engine::ImageView> mark =
+                uieasy::loadItemQualityImage(itemData_.get("itemQuality"))) {
             mark->setName(std::string(ui::IconName["ImgQuality"]));
             mark->setPosition(layoutSize_.width - 31, layoutSize_.height - 30);
             addOwn(*uiWidget(), mark, kQualityMarkZ);
@@ -292,7 +296,8 @@ void UIItem::drawTreasure() {
     const uieasy::TreasureIconState state =
         uieasy::treasureIconState(itemId_, std::nullopt, options_);
     parts_.level->setVisible(state.level >= 1);
-    if (state.level >= 1) parts_.level->setString(numberToText(state.level) + langtool::getStr("ji"));
+    if (state.level >= 1)
+        parts_.level->setString(numberToText(state.level) + langtool::getStr("ji"));
     if (state.star) {
         uieasy::StarRowParams sp;
         sp.node = parts_.stars;
@@ -303,8 +308,9 @@ void UIItem::drawTreasure() {
         sp.offset = Vec2{-4, 0};
         (void)uieasy::createStarsCommon(sp);
     }
-    const std::optional<std::string> hero =
-        options_.showHero && state.bind > 0 ? uieasy::cardNameText(Value(state.bind)) : std::nullopt;
+    const std::optional<std::string> hero = options_.showHero && state.bind > 0
+                                                ? uieasy::cardNameText(Value(state.bind))
+                                                : std::nullopt;
     parts_.bindHero->setVisible(hero.has_value());
     if (hero) {
         parts_.bindName->setString(*hero);
@@ -363,7 +369,8 @@ void UIItem::drawGem() {
     if (options_.showHero && state.bind > 0) {
         const std::optional<Value> holder = uieasy::treasureGetOneData(Value(state.bind));
         if (holder && holder->getNumber(3) > 0) {
-            Ref<engine::Sprite> plate = spritetool::scale9Create(kGemPlate, kGemHeroInsets, kGemHeroPlate);
+            Ref<engine::Sprite> plate =
+                spritetool::scale9Create(kGemPlate, kGemHeroInsets, kGemHeroPlate);
             plate->setName(std::string(ui::IconName["ImgBindBg"]));
             nodeex::alignCenter(*plate, size);
             Ref<engine::Label> name =
@@ -376,7 +383,8 @@ void UIItem::drawGem() {
         }
     }
     if (options_.showName && res && !res->name.empty()) {
-        Ref<engine::Sprite> plate = spritetool::scale9Create(kGemPlate, kGemNameInsets, kGemNamePlate);
+        Ref<engine::Sprite> plate =
+            spritetool::scale9Create(kGemPlate, kGemNameInsets, kGemNamePlate);
         plate->setName("img_name_bg");
         nodeex::alignCenter(*plate, size, 0, -kGemNameBelowCentre);
         Ref<engine::Label> name = label(res->name, kGemNameFontSize);
@@ -460,14 +468,13 @@ UIItem& UIItem::addNameAndCountInBottom() {
     const double width = getContentSize().width;
     double y = framePos.y - frame.size.height / 2 - kNameGapBelowFrame;
 
-    Ref<engine::Label> name =
-        label(langtool::getStr(itemData_.get("itemName")), kBottomFontSize);
+    Ref<engine::Label> name = label(langtool::getStr(itemData_.get("itemName")), kBottomFontSize);
     name->setName(std::string(ui::IconName["LabNameBottom"]));
     const double nameHeight = name->getContentSize().height;
     name->setPosition(width / 2, y - nameHeight / 2 - kNameGap);
     if (params_.get("nameColor").truthy())
-        name->setTextColor(colour4(uieasy::itemQualityColor(
-            options_.colorStyle, itemData_.getInt("itemQuality", 1))));
+        name->setTextColor(colour4(
+            uieasy::itemQualityColor(options_.colorStyle, itemData_.getInt("itemQuality", 1))));
     addOwn(*this, name);
     // NOTE: each line starts below the one above it, so the name and the count never overlap
     // and the widget grows by exactly what they take.
@@ -475,12 +482,13 @@ UIItem& UIItem::addNameAndCountInBottom() {
 
     if (!params_.get("nameNoCount").truthy()) {
         const std::optional<double> n = uieasy::margs::dataNumber(count_);
-        Ref<engine::Label> count = label("x " + (n ? numberToText(*n) : idText(count_)), kBottomFontSize);
+        Ref<engine::Label> count =
+            label("x " + (n ? numberToText(*n) : idText(count_)), kBottomFontSize);
         count->setName(std::string(ui::IconName["LabCount"]));
         const double countHeight = count->getContentSize().height;
         count->setPosition(width / 2, y - countHeight / 2);
         const int colour = options_.colorStyle == uieasy::NameColors::Bright ? kBrightCountColour
-                                                                            : kDarkCountColour;
+                                                                             : kDarkCountColour;
         count->setTextColor(colour4(ui::TEXT_COLOR[colour]));
         addOwn(*this, count);
         y -= countHeight;

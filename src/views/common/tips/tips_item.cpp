@@ -31,9 +31,8 @@ constexpr std::string_view kBackground = "3_lingsansucai_yq/tips_bj_%s.astc";
 constexpr int kDescColour = 1;
 
 const TipNodeRegistration kRegistration{
-    TipsItem::kNodeName, [](const Value&, const Value& data) -> Ref<engine::Node> {
-        return TipsItem::create(data);
-    }};
+    TipsItem::kNodeName,
+    [](const Value&, const Value& data) -> Ref<engine::Node> { return TipsItem::create(data); }};
 
 engine::Color4B colour4(ui::Color c) {
     return {c.r, c.g, c.b, c.a};
@@ -123,11 +122,10 @@ void TipsItem::showCommonDesc(const Value&, const Value& row) {
     engine::Node& panel = *uiWidget();
     engine::Node* holder = panel.getChildByName("node_desc");
     if (!holder) return;
-    const std::string text =
-        typeOf(row) == game::ITEM_TYPE["EquipmentFragments"]
-            ? langtool::formatStr(Value("shop_equip_frag_detail"),
-                                  langtool::getStr(row.get("itemName")))
-            : langtool::getStr(row.get("itemDesc"));
+    const std::string text = typeOf(row) == game::ITEM_TYPE["EquipmentFragments"]
+                                 ? langtool::formatStr(Value("shop_equip_frag_detail"),
+                                                       langtool::getStr(row.get("itemName")))
+                                 : langtool::getStr(row.get("itemDesc"));
     Ref<engine::Label> label = labeltool::newLabel(text, kFontSize);
     label->setTextColor(colour4(ui::TEXT_COLOR[kDescColour]));
     label->setMaxLineWidth(kWrapWidth);

@@ -1,21 +1,18 @@
 // The node trees of the common screens opened as `gameclient --open VIEW --args JSON` opens
 // them, over the shipped content, compared with their golden files under
-// tests/fixtures/views/common/. On a mismatch the tree is written beside the test build
-// (build/test/views_goldens/) for diffing; GAME_UPDATE_GOLDENS=1 writes the golden instead. The
-// number of a screen capture is left out of the trees.
+// tests/fixtures/views/common/ (golden_file.h). The number of a screen capture is left out of
+// the trees.
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <regex>
 #include <string>
 #include <vector>
 
-#include "base/file.h"
 #include "base/json.h"
 #include "common_screens_fixture.h"
 #include "engine/node_inspector.h"
+#include "golden_file.h"
 
 namespace {
 
@@ -44,21 +41,7 @@ TEST_P(ScreenTrees, TheOpenedScreenMatchesItsGolden) {
                            std::regex("capture#[0-9]+"), "capture#") +
         "\n";
 
-    const std::string name = std::string(view) + ".json";
-    const std::string golden = std::string(GAME_FIXTURES_DIR) + "/views/common/" + name;
-    if (const char* update = std::getenv("GAME_UPDATE_GOLDENS"); update && *update == '1') {
-        ASSERT_TRUE(writeFileAtomic(golden, tree).ok());
-        return;
-    }
-    auto expected = readWholeFile(golden);
-    ASSERT_TRUE(expected) << golden;
-    if (*expected != tree) {
-        const std::string dir = std::string(GAME_BINARY_DIR) + "/views_goldens";
-        std::filesystem::create_directories(dir);
-        (void)writeFileAtomic(dir + "/" + name, tree);
-        FAIL() << "the tree of " << view << " differs from " << golden << "; it is in " << dir
-               << "/" << name;
-    }
+    test::expectGolden("views/common", view, tree);
 }
 
 INSTANTIATE_TEST_SUITE_P(Common, ScreenTrees,

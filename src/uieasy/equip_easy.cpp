@@ -193,20 +193,7 @@ Value synthPlanRecord(const SynthPlan& plan) {
 
 }  // namespace
 
-std::optional<bool> type26IsEquipment(const Value& itemId) {
-    if (!itemId.isNumber()) return std::nullopt;
-    const double id = itemId.asNumber();
-    if (id >= 201 && id <= 399) return true;
-    if (id >= 401 && id <= 499) return false;
-    return std::nullopt;
-}
-
 void addEquipEasy(Table& table) {
-    // (itemId) -> true, false or nil
-    table.setFunction(kModule, "type26IsEquipment", [](Args args) -> Value {
-        const std::optional<bool> wearable = type26IsEquipment(margs::at(args, 0));
-        return wearable ? Value(*wearable) : Value();
-    });
     table.setFunction(kModule, "createEquipIcon", [](Args args) -> Value {
         Ref<engine::Node> icon = createEquipIcon(margs::at(args, 0));
         return icon ? margs::handle(icon) : Value(false);

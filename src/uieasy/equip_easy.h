@@ -39,10 +39,6 @@ struct SynthPlan {
 // where it comes round again, so a cyclic recipe graph ends.
 SynthPlan getSynthEquipTree(const Value& itemId);
 
-// Whether an item id of the Equipment type is wearable equipment: true for 201 to 399, false for
-// 401 to 499 (equipment kept as material), nothing for any other id.
-std::optional<bool> type26IsEquipment(const Value& itemId);
-
 // The slot icon "node_equip": the quality frame, the item's picture clipped to the slot and the
 // empty state label "lab_state". Null when the item has no row.
 Ref<engine::Node> createEquipIcon(const Value& itemId);

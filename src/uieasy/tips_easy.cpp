@@ -157,6 +157,11 @@ void registerTipNode(std::string_view nodeName, TipNodeMaker maker) {
     tipMakers()[std::string(nodeName)] = std::move(maker);
 }
 
+TipNodeMaker tipNodeMaker(std::string_view nodeName) {
+    auto it = tipMakers().find(nodeName);
+    return it == tipMakers().end() ? TipNodeMaker() : it->second;
+}
+
 Ref<Node> getTipsAccType(const Value& type, const Value& data) {
     const std::string_view name = tipNodeName(type);
     if (name.empty()) return nullptr;

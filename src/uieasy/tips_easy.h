@@ -32,6 +32,8 @@ std::string_view tipNodeName(const Value& type);
 // screens register theirs; getTipsAccType answers nothing for a name without a maker.
 using TipNodeMaker = std::function<Ref<engine::Node>(const Value& type, const Value& data)>;
 void registerTipNode(std::string_view nodeName, TipNodeMaker maker);
+// The maker registered under the name; empty when there is none.
+TipNodeMaker tipNodeMaker(std::string_view nodeName);
 Ref<engine::Node> getTipsAccType(const Value& type, const Value& data);
 
 // The placements: (tip, node, parent) -> the tip; nothing happens when one is missing.

@@ -136,20 +136,4 @@ TEST_F(Synthesis, TheSlotIconClipsTheItemsPicture) {
     EXPECT_FALSE(createEquipIcon(Value(99999)));
 }
 
-TEST(Type26, WearableEquipmentIsTheRangeFrom201To399) {
-    const struct {
-        Value id;
-        std::optional<bool> wearable;
-    } cases[] = {
-        {Value(200), std::nullopt},   {Value(201), true},         {Value(399), true},
-        {Value(400), std::nullopt},   {Value(401), false},        {Value(450), false},
-        {Value(499), false},          {Value(500), std::nullopt}, {Value(), std::nullopt},
-        {Value("250"), std::nullopt},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.id.describe());
-        EXPECT_EQ(type26IsEquipment(c.id), c.wearable);
-    }
-}
-
 }  // namespace

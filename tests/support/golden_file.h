@@ -16,7 +16,8 @@ namespace test {
 
 inline void expectGolden(std::string_view folder, std::string_view name, const std::string& text) {
     const std::string file = std::string(name) + ".json";
-    const std::string golden = std::string(GAME_FIXTURES_DIR) + "/" + std::string(folder) + "/" + file;
+    const std::string golden =
+        std::string(GAME_FIXTURES_DIR) + "/" + std::string(folder) + "/" + file;
     if (const char* update = std::getenv("GAME_UPDATE_GOLDENS"); update && *update == '1') {
         std::filesystem::create_directories(std::filesystem::path(golden).parent_path());
         ASSERT_TRUE(writeFileAtomic(golden, text).ok()) << golden;

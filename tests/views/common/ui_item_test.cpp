@@ -67,8 +67,7 @@ public:
         return out;
     }
     static engine::ClippingNode* clipping(const UIItem& item) {
-        return dynamic_cast<engine::ClippingNode*>(
-            item.getChildByPath(path("node_icon.clipping")));
+        return dynamic_cast<engine::ClippingNode*>(item.getChildByPath(path("node_icon.clipping")));
     }
 };
 
@@ -295,8 +294,8 @@ TEST_F(UIItemTest, TheDecorationsSitAtTheFrame) {
 }
 
 TEST_F(UIItemTest, LeavingTheSceneRemovesEveryAddedNode) {
-    Ref<UIItem> item = drawn(Value(9601), Value(3),
-                             options(R"({"light": true, "light1": true, "selected": true,
+    Ref<UIItem> item =
+        drawn(Value(9601), Value(3), options(R"({"light": true, "light1": true, "selected": true,
                                          "nameAndCount": true})"));
     item->addItemDarkTickMask();
     item->addItemWithFirstDrop();
@@ -330,8 +329,8 @@ TEST_F(UIItemTest, TreasuresShowLevelStarsHeroAndNameFromTheOptionsAlone) {
     } cases[] = {
         {"bare", 40013, "{}", false, 0, false, false},
         {"level and stars", 40013, R"({"level": 12, "star": 3})", true, 5, false, false},
-        {"qualification 15 never shows stars", 40009, R"({"level": 1, "star": 3})", true, 0,
-         false, false},
+        {"qualification 15 never shows stars", 40009, R"({"level": 1, "star": 3})", true, 0, false,
+         false},
         {"the wearing hero", 40013, R"({"showHero": true, "bind": 1})", false, 0, true, false},
         {"a hero id without a row", 40013, R"({"showHero": true, "bind": 999})", false, 0, false,
          false},
@@ -373,8 +372,7 @@ TEST_F(UIItemTest, GemsAndWeaponsDrawTheirVariants) {
     EXPECT_FALSE(at(*gem, path("panel_baowu")).visible);
     EXPECT_FALSE(at(*drawn(Value(70012)), path("img_frame.img_lock")).visible);
 
-    Ref<UIItem> weapon =
-        drawn(Value(5001), Value(), options(R"({"showName": true, "iconGray": true,
+    Ref<UIItem> weapon = drawn(Value(5001), Value(), options(R"({"showName": true, "iconGray": true,
                                                  "holder": "Ann"})"));
     EXPECT_TRUE(at(*weapon, path("panel_baowu")).visible);
     EXPECT_FALSE(at(*weapon, path("panel_baowu.lab_level")).visible);

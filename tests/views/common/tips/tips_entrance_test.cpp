@@ -7,9 +7,9 @@
 #include "engine/scene.h"
 #include "engine/touch_injection.h"
 #include "engine/ui/widget.h"
-#include "views/common/item_widgets_fixture.h"
 #include "uieasy/member_args.h"
 #include "uieasy/tips_easy.h"
+#include "views/common/item_widgets_fixture.h"
 
 namespace {
 
@@ -86,8 +86,7 @@ TEST_F(TipsHost, TheTipLandsOnTheFirstSideWithRoom) {
         Vec2 expected;
         const std::string side = c.side;
         if (side == "up") expected = {c.node.x, c.node.y + t.height / 2 + c.size.height / 2 + 30};
-        if (side == "down")
-            expected = {c.node.x, c.node.y - t.height / 2 - c.size.height / 2 - 30};
+        if (side == "down") expected = {c.node.x, c.node.y - t.height / 2 - c.size.height / 2 - 30};
         if (side == "left") expected = {c.node.x - t.width / 2 - c.size.width / 2 - 30, c.node.y};
         if (side == "right") expected = {c.node.x + t.width / 2 + c.size.width / 2 + 30, c.node.y};
         if (side == "centre") expected = {960, 540};
@@ -123,9 +122,8 @@ TEST_F(TipsHost, ASkillTipSitsLeftOfItsIconAndTheFirstSkillsLower) {
     Ref<Node> icon = touched({300, 900});
     for (const Value& index : {Value(2), Value(1)}) {
         SCOPED_TRACE(index.describe());
-        UITipsPanel* host =
-            open(Value(ui::TIPS_TYPE["skill"]), makeMap({{"cardId", 1}}), icon.get(), Value(),
-                 makeMap({{"index", index}}));
+        UITipsPanel* host = open(Value(ui::TIPS_TYPE["skill"]), makeMap({{"cardId", 1}}),
+                                 icon.get(), Value(), makeMap({{"index", index}}));
         // Screen edges are not considered.
         const double y = index == Value(1) ? 900 - 300.0 / 3 + 20 : 900;
         EXPECT_EQ(centre(*host->tip()), Vec2(300 - 400 + 160, y));
@@ -217,7 +215,8 @@ TEST_F(TipsHost, AChestsIconOpensItsTipOverTheChestsAndOneTapClosesOnlyTheTop) {
     UITipsPanel* chest = openItem(kChest, node.get());
     WeakRef<Node> first(chest);
     advance(0.5);
-    Node* ninth = chest->tip()->getChildByPath("panel_select_box.node_items")->getChildren()[8].get();
+    Node* ninth =
+        chest->tip()->getChildByPath("panel_select_box.node_items")->getChildren()[8].get();
     engine::touch::tap(engine::touch::centreOf(*ninth));
     ASSERT_EQ(stacked(), 2);
     auto* over = dynamic_cast<UITipsPanel*>(ui_->getStackTopView());

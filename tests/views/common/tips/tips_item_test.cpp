@@ -97,7 +97,8 @@ TEST_F(ItemTips, TheUsageTipOfEachType) {
         {"a potion", 901,
          langtool::formatStr(Value("use_get_tips_4"), langtool::getStr(Value("item_name_10020")),
                              "100")},
-        {"a use whose item has no row", 9401, langtool::formatStr(Value("use_get_tips_4"), "", "3")},
+        {"a use whose item has no row", 9401,
+         langtool::formatStr(Value("use_get_tips_4"), "", "3")},
         {"a price", 601, langtool::formatStr(Value("use_get_tips_5"), "200")},
         {"price -1", 9501, langtool::getStr(Value("cant_sell"))},
         {"no price", 9502, langtool::getStr(Value("cant_sell"))},
@@ -175,8 +176,8 @@ TEST_F(ItemTips, ANineItemChestLaysRowsOfFourFourAndOne) {
     const double width = icons[0]->getBoundingBox().size.width;
     for (size_t i = 0; i < icons.size(); ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(icons[i]->getPosition(),
-                  Vec2(static_cast<double>(i % 4) * (width + 52), -171.0 * static_cast<double>(i / 4)));
+        EXPECT_EQ(icons[i]->getPosition(), Vec2(static_cast<double>(i % 4) * (width + 52),
+                                                -171.0 * static_cast<double>(i / 4)));
         EXPECT_EQ(icons[i]->getAnchorPoint(), Vec2(0.5, 1));
         EXPECT_EQ(icons[i]->getScaleX(), 0.75);
         // The name below the icon, in its quality's colour, without the count.
@@ -227,7 +228,8 @@ TEST_F(ItemTips, EquipmentFragmentsTellWhatTheyMake) {
 }
 
 TEST_F(ItemTips, TheKitMakesTheItemTipForTheItemType) {
-    Ref<Node> made = uieasy::getTipsAccType(Value(ui::TIPS_TYPE["item"]), makeMap({{"itemId", 901}}));
+    Ref<Node> made =
+        uieasy::getTipsAccType(Value(ui::TIPS_TYPE["item"]), makeMap({{"itemId", 901}}));
     ASSERT_TRUE(dynamic_cast<TipsItem*>(made.get()));
 }
 

@@ -429,25 +429,22 @@ void UIItem::decorate() {
 }
 
 UIItem& UIItem::addBgLight() {
-    if (!ready_) return *this;
-    if (Ref<engine::SkeletonAnimation> light =
-            uieasy::itemLight(uieasy::ItemLight::Quality, itemData_)) {
-        light->setName("spine_light");
-        light->setPosition(framePosition());
-        addOwn(*this, light, kBgLightZ);
-    }
+    addLight(uieasy::ItemLight::Quality, "spine_light", kBgLightZ);
     return *this;
 }
 
 UIItem& UIItem::addRunLight() {
-    if (!ready_) return *this;
-    if (Ref<engine::SkeletonAnimation> light =
-            uieasy::itemLight(uieasy::ItemLight::Running, itemData_)) {
-        light->setName("spine_run_light");
-        light->setPosition(framePosition());
-        addOwn(*this, light, kRunLightZ);
-    }
+    addLight(uieasy::ItemLight::Running, "spine_run_light", kRunLightZ);
     return *this;
+}
+
+void UIItem::addLight(uieasy::ItemLight kind, std::string_view name, int z) {
+    if (!ready_) return;
+    if (Ref<engine::SkeletonAnimation> light = uieasy::itemLight(kind, itemData_)) {
+        light->setName(std::string(name));
+        light->setPosition(framePosition());
+        addOwn(*this, light, z);
+    }
 }
 
 UIItem& UIItem::addSelected() {

@@ -30,6 +30,7 @@
 #include "engine/ui/image_view.h"
 #include "engine/ui/text.h"
 #include "uieasy/item_easy.h"
+#include "uieasy/item_easy_art.h"
 #include "uieasy/item_easy_widgets.h"
 #include "views/common/layout_node_template.h"
 
@@ -120,6 +121,8 @@ private:
     // A point of a layout node in the widget's space.
     engine::Vec2 inWidget(const engine::Node& node, engine::Vec2 point) const;
     engine::Vec2 framePosition() const;
+    // A light of the row at the frame, on the widget at that z; none for a row without one.
+    void addLight(uieasy::ItemLight kind, std::string_view name, int z);
 
     void drawError();
     void drawBase();

@@ -7,6 +7,7 @@
 
 #include "base/json.h"
 #include "common_screens_fixture.h"
+#include "currency_player.h"
 #include "def/game_def.h"
 #include "engine/node_inspector.h"
 #include "uieasy/screen_host.h"
@@ -27,14 +28,7 @@ public:
             {"en", [](std::string_view key) { return langtool::getStr(Value(key)); }});
         ui_->addCommonUIResourceNode();
         uieasy::ScreenHost host = uieasy::screenHost();
-        host.player = [this] {
-            Value player = makeTable();
-            currencies_.asTable().forEach([&](const Value& id, const Value& amount) {
-                if (auto field = game::GENERIC_CURRENCY_TYPES.find(id.toInt()))
-                    player.set(Value(*field), amount);
-            });
-            return player;
-        };
+        host.player = [this] { return test::playerWithCurrencies(currencies_); };
         host.itemCount = [this](const Value& id) { return items_.getNumber(id, 0); };
         host.modulesRecord = [this](int64_t record) { return modules_.get(record); };
         uieasy::setScreenHost(std::move(host));

@@ -584,8 +584,12 @@ Ref<engine::Node> GameUI::getCommonUINode(std::string_view layoutName,
                                           std::string_view nodeName) const {
     auto it = commonUI_.find(layoutName);
     if (it == commonUI_.end()) return {};
-    engine::Node* found = widgettool::member(*it->second, nodeName);
-    if (!found) found = nodetool::get(*it->second, nodeName);
+    return copyOfNode(*it->second, nodeName);
+}
+
+Ref<engine::Node> GameUI::copyOfNode(const engine::Node& templateRoot, std::string_view nodeName) {
+    engine::Node* found = widgettool::member(templateRoot, nodeName);
+    if (!found) found = nodetool::get(templateRoot, nodeName);
     return found ? found->clone() : Ref<engine::Node>();
 }
 

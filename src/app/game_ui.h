@@ -208,6 +208,10 @@ public:
     // A clone of a template's leaf of that name, else of the node at that child path; null for a
     // layout that is no template or a node it lacks.
     Ref<engine::Node> getCommonUINode(std::string_view layoutName, std::string_view nodeName) const;
+    // A fresh copy of a node of a loaded template: the member of that name, else the node at
+    // that dotted path; null when there is neither.
+    static Ref<engine::Node> copyOfNode(const engine::Node& templateRoot,
+                                        std::string_view nodeName);
 
     // --- Modules of the common screens --------------------------------------------------------
     UiModule* redDotManager() const { return redDotManager_.get(); }

@@ -19,6 +19,7 @@
 #include "uieasy/card_easy.h"
 #include "uieasy/card_spine_easy.h"
 #include "uieasy/host.h"
+#include "uieasy/item_easy_art.h"
 #include "uieasy/item_easy_gear.h"
 #include "uieasy/item_easy_widgets.h"
 #include "uieasy/member_args.h"
@@ -42,16 +43,10 @@ constexpr int kZBgLight = -2;
 constexpr int kZRunLight = 10;
 constexpr int kZTickBg = 1;
 
-constexpr std::string_view kDefaultFrame = "common_icon/equip_frame_%s.astc";
-constexpr int64_t kFallbackQuality = 3;
-constexpr int64_t kNoQualityBackground = 2;
 constexpr std::string_view kFragmentMask =
     "res/ui/Resources/3_lingsansucai_yq/card_suipian_ditu.astc";
 constexpr std::string_view kTimesBadge = "res/img/common/treasure_box_times_bg.astc";
 constexpr std::string_view kTitleBadge = "common_icon/chenghao_jb.astc";
-constexpr std::string_view kTick = "3_lingsansucai_yq/xuanzhong.astc";
-constexpr std::string_view kTickBacking = "3_lingsansucai/%s.astc";
-constexpr engine::Rect kTickInsets{20, 20, 5, 5};
 constexpr double kLabelFont = 30;
 constexpr double kTimesFont = 26;
 constexpr int kTimesColor = 26;
@@ -59,44 +54,8 @@ constexpr double kCoinErrorFont = 35;
 constexpr double kNameFont = 27;
 constexpr double kNameGap = 7;
 constexpr double kNameOverhang = 26;
-constexpr int kCountDecimals = 2;
 constexpr int kTimedChestOpened = 4;
-
-// Background and frame patterns by item type (each takes the quality), whether the icon is cut
-// out by the fragment mask, and whether the running light is the fragments' one.
-struct Art {
-    std::string_view background;
-    std::string_view frame;
-    bool cutOut = false;
-    bool fragment = false;
-};
-
-constexpr std::string_view kFragmentBg = "common_icon/card_suipian_db_%s.astc";
-constexpr std::string_view kEquipBg = "common_icon/equip_frame_db_%s.astc";
-
-Art artOf(int64_t type) {
-    using game::ITEM_TYPE;
-    switch (type) {
-        case ITEM_TYPE["CardFragments"]:
-        case ITEM_TYPE["ShenBingFragments"]:
-        case ITEM_TYPE["AlmightyFragments"]:
-        case ITEM_TYPE["AdvAlmightyFragments"]:
-        case ITEM_TYPE["ItemFragments"]:
-            return {kFragmentBg, "common_icon/card_suipian_%s.astc", true, true};
-        case ITEM_TYPE["EquipmentFragments"]:
-            return {kFragmentBg, "common_icon/card_suipian_%s.astc", false, true};
-        case ITEM_TYPE["SkinFragments"]:
-            return {kFragmentBg, "common_icon/skin_pieces_%s.astc", true, true};
-        case ITEM_TYPE["TreasureFragments"]:
-            return {kFragmentBg, "common_icon/baowu_suipian_%s.astc", false, true};
-        case ITEM_TYPE["Skin"]:
-            return {kEquipBg, "common_icon/skin_frame_%s.astc"};
-        case ITEM_TYPE["Treasure"]:
-            return {kEquipBg, "common_icon/baowu_bk_%s.astc"};
-        default:
-            return {kEquipBg, kDefaultFrame};
-    }
-}
+constexpr int64_t kLightlessQuality = 2;
 
 // An item row with what the icon reads of it.
 struct Item {
@@ -151,7 +110,7 @@ void addLayer(engine::Widget& icon, const Ref<engine::Node>& layer, std::string_
 }
 
 // The icon image, or its animation when the row names one; null when no animation can be made.
-Ref<engine::Node> iconLayer(const Item& item, const Art& art, const ItemIconParams& p) {
+Ref<engine::Node> iconLayer(const Item& item, const ItemIconParams& p) {
     if (const std::string ani = item.row.getString("itemAni"); !ani.empty()) {
         SpineParams sp;
         sp.loop = true;
@@ -164,15 +123,10 @@ Ref<engine::Node> iconLayer(const Item& item, const Art& art, const ItemIconPara
         parts::setRenderTag(*spine, p.renderTag, kTagSpineIcon);
         return spine;
     }
-    std::string frame = formatText(ui::IMG_PLIST_PATH, item.row.getString("itemIcon"));
-    const bool found = parts::frameLoaded(frame);
-    if (!found) {
-        logError(kTag, formatText(" [item][error]: cant find iconRes, itemId:%s iconRes:%s",
-                                  item.id, frame));
-        frame = ui::UNKNOWN_COMMON_ICON;
-    }
-    Ref<engine::ImageView> image = parts::frameImage(frame);
-    if (!found && item.type != game::ITEM_TYPE["Gem"]) {
+    const std::optional<std::string> picture = itemIconPicture(item.id, item.row, iconSheetArt());
+    Ref<engine::ImageView> image =
+        parts::frameImage(picture ? *picture : std::string(ui::UNKNOWN_COMMON_ICON));
+    if (!picture && item.type != game::ITEM_TYPE["Gem"]) {
         Ref<engine::Label> label = errorLabel(item.id, p.renderTag);
         nodeex::alignCenter(*label, *image);
         image->addChild(label);
@@ -185,31 +139,20 @@ Ref<engine::Node> iconLayer(const Item& item, const Art& art, const ItemIconPara
             tsv::dataRow("item_atlas_render", Value(item.type)).getInt("render", 0);
         image->setDrawTag(*p.renderTag + kTagIcon + static_cast<int>(atlas));
     }
-    if (art.cutOut) gCache.setShaderCutOut(*image, kFragmentMask);
+    if (itemArtFamily(item.type).cutOut) gCache.setShaderCutOut(*image, kFragmentMask);
     return image;
 }
 
 // Step one of every variant: background, icon and frame, centred in the icon, which takes the
 // background's displayed size.
 Ref<engine::Widget> baseIcon(const Item& item, const ItemIconParams& p) {
-    const Art art = artOf(item.type);
     Ref<engine::Widget> icon = engine::Widget::create();
-
-    std::string bg = formatText(art.background, item.quality.value_or(kNoQualityBackground));
-    if (!parts::frameLoaded(bg)) {
-        logError(kTag,
-                 formatText(" [item][error]: item itemQuality error, itemId:%s itemQuality:%s",
-                            item.id, item.row.get("itemQuality")));
-        bg = formatText(art.background, kFallbackQuality);
-    }
-    Ref<engine::ImageView> background = parts::frameImage(bg);
+    Ref<engine::ImageView> background =
+        parts::frameImage(itemBackground(item.id, item.row, iconSheetArt()));
     addLayer(*icon, background, ui::IconName["ImgBg"], p.renderTag, kTagBg, p.iconScale);
-    if (Ref<engine::Node> image = iconLayer(item, art, p)) icon->addChild(image);
-
-    std::string frame = item.quality ? formatText(art.frame, *item.quality) : std::string();
-    if (!parts::frameLoaded(frame)) frame = formatText(kDefaultFrame, kFallbackQuality);
-    addLayer(*icon, parts::frameImage(frame), ui::IconName["ImgFrame"], p.renderTag, kTagMarks,
-             p.iconScale);
+    if (Ref<engine::Node> image = iconLayer(item, p)) icon->addChild(image);
+    addLayer(*icon, parts::frameImage(itemFrame(item.row, iconSheetArt())),
+             ui::IconName["ImgFrame"], p.renderTag, kTagMarks, p.iconScale);
 
     const engine::Size size = background->getBoundingBox().size;
     icon->setContentSize(size);
@@ -224,26 +167,15 @@ Ref<engine::Widget> baseIcon(const Item& item, const ItemIconParams& p) {
 }
 
 void addCountLabel(engine::Widget& icon, double count, const ItemIconParams& p) {
+    const std::optional<ItemCountText> text = itemCountText(count, p.total, p.cmp);
+    if (!text) return;
     const engine::Size size = icon.getContentSize();
-    auto shortForm = [](double n) {
-        const Value text = easymath::getShortNumberForItem(Value(n), kCountDecimals);
-        return text.isString() ? std::string(text.asString()) : numberToText(text);
-    };
-    const std::string countText = shortForm(count);
-    const std::string text =
-        p.total ? formatText("%s/%s", countText, shortForm(*p.total)) : countText;
-    Ref<engine::Label> label = parts::numberLabel(text, kLabelFont);
+    Ref<engine::Label> label = parts::numberLabel(text->text, kLabelFont);
     label->setName(std::string(ui::IconName["LabCount"]));
     label->setAnchorPoint({1, 0});
     label->setPosition(size.width - 10, 5);
     parts::setRenderTag(*label, p.renderTag, kTagLabels);
-    if (p.cmp && p.total && count < *p.total) {
-        const ui::Color red = ui::TEXT_COLOR["RED"];
-        const int letters = static_cast<int>(utf8Count(countText));
-        for (int i = 0; i < letters; ++i)
-            if (engine::Sprite* letter = label->getLetter(i))
-                letter->setColor({red.r, red.g, red.b});
-    }
+    colourLetters(*label, text->redLetters, ui::TEXT_COLOR["RED"]);
     icon.addChild(label);
 }
 
@@ -293,7 +225,7 @@ Ref<engine::Widget> genericVariant(const Item& item, const Value& count, const I
         parts::setRenderTag(*badge, p.renderTag, kTagMarks);
         icon->addChild(badge);
     }
-    if (n > 1 || p.total) addCountLabel(*icon, n, p);
+    addCountLabel(*icon, n, p);
     return icon;
 }
 
@@ -323,14 +255,6 @@ engine::Node* frameOf(engine::Widget& icon) {
     return icon.getChildByName(ui::IconName["ImgFrame"]);
 }
 
-Ref<engine::SkeletonAnimation> commonLight(std::string_view name, std::string animation) {
-    SpineParams sp;
-    sp.anim = std::move(animation);
-    sp.loop = true;
-    sp.scale = 1;
-    return createCommonSpine(commonSpinePath(name), sp);
-}
-
 void addLight(engine::Widget& icon, Ref<engine::SkeletonAnimation> light, std::string_view name,
               int z, std::optional<int> renderTag, int tagOffset) {
     if (!light) return;
@@ -343,15 +267,9 @@ void addLight(engine::Widget& icon, Ref<engine::SkeletonAnimation> light, std::s
 void addTickBacking(engine::Widget& icon, const ItemIconParams& p) {
     engine::Node* frame = frameOf(icon);
     if (!frame) return;
-    Ref<engine::Sprite> backing = spritetool::scale9Create(formatText(kTickBacking, p.selectedRes),
-                                                           kTickInsets, frame->getContentSize());
+    Ref<engine::Sprite> backing = tickBacking(p.selectedRes, frame->getContentSize());
     backing->setName("img_tick_bg");
     nodeex::alignCenter(*backing, *frame);
-    backing->setVisible(false);
-    Ref<engine::ImageView> tick = parts::pictureImage(kTick);
-    tick->setName("img_tick");
-    nodeex::alignCenter(*tick, *backing);
-    backing->addChild(tick);
     frame->addChild(backing, kZTickBg);
 }
 
@@ -369,10 +287,8 @@ void addBottomName(engine::Widget& icon, const Item& item, const ItemIconParams&
     name->setPosition(size.width / 2, frameBottom - kNameGap);
     parts::setRenderTag(*name, p.renderTag, kTagBottomName);
     if (p.nameColor) {
-        const auto& colors = p.colorStyle == NameColors::Dark ? ui::ITEM_QUALITY_COLOR_DARK
-                                                              : ui::ITEM_QUALITY_COLOR_BRIGHT;
-        if (auto c = colors.find(item.quality.value_or(1)))
-            name->setTextColor({c->r, c->g, c->b, c->a});
+        if (std::optional<ui::Color> c = qualityColor(p.colorStyle, item.quality.value_or(1)))
+            name->setTextColor(parts::color4(*c));
     }
     icon.addChild(name);
     const double grow = kNameGap + name->getContentSize().height;
@@ -382,15 +298,12 @@ void addBottomName(engine::Widget& icon, const Item& item, const ItemIconParams&
 }
 
 void decorate(engine::Widget& icon, const Item& item, const ItemIconParams& p) {
-    if (p.light && item.quality && *item.quality >= 2)
-        addLight(icon, commonLight("item_pinzhi", formatText("gaojizhuanguang%s", *item.quality)),
-                 ui::IconName["SpineBgLight"], kZBgLight, p.renderTag, kTagBgLight);
-    if (p.light1 && !item.row.get("itemLight").isNil()) {
-        const std::string_view family = artOf(item.type).fragment ? "eff_ui_glow6b" : "eff_ui_glow";
-        addLight(icon,
-                 commonLight("item_glow", formatText("%s%s", family, item.row.get("itemLight"))),
-                 ui::IconName["SpineRunLight"], kZRunLight, p.renderTag, kTagRunLight);
-    }
+    if (p.light && item.quality && *item.quality >= kLightlessQuality)
+        addLight(icon, itemLight(ItemLight::Quality, item.row), ui::IconName["SpineBgLight"],
+                 kZBgLight, p.renderTag, kTagBgLight);
+    if (p.light1)
+        addLight(icon, itemLight(ItemLight::Running, item.row), ui::IconName["SpineRunLight"],
+                 kZRunLight, p.renderTag, kTagRunLight);
     if (p.selected) addTickBacking(icon, p);
     if (p.bottomName) addBottomName(icon, item, p);
     if (p.test) parts::addTestBackdrop(icon, icon.getContentSize());
@@ -418,15 +331,18 @@ Ref<engine::Node> createItem(const Value& itemId, const Value& count, const Valu
     return icon;
 }
 
-ui::Color itemQualityColor(NameColors colors, int64_t quality) {
+std::optional<ui::Color> qualityColor(NameColors colors, int64_t quality) {
     const auto& table =
         colors == NameColors::Dark ? ui::ITEM_QUALITY_COLOR_DARK : ui::ITEM_QUALITY_COLOR_BRIGHT;
-    if (auto c = table.find(quality)) return *c;
-    return table.find(2).value_or(ui::Color{});
+    return table.find(quality);
+}
+
+ui::Color itemQualityColor(NameColors colors, int64_t quality) {
+    return qualityColor(colors, quality).value_or(qualityColor(colors, 2).value_or(ui::Color{}));
 }
 
 bool isFragmentType(int64_t itemType) {
-    return artOf(itemType).fragment;
+    return itemArtFamily(itemType).fragment;
 }
 
 ItemIconParams itemIconParams(const Value& v) {

@@ -23,7 +23,9 @@
 namespace uieasy {
 
 enum class NameColors { Bright, Dark };  // ui::ITEM_QUALITY_COLOR_BRIGHT or _DARK
-// The table's colour of an item quality; its quality-2 colour for a quality it lacks.
+// The table's colour of an item quality; nothing for a quality it lacks.
+std::optional<ui::Color> qualityColor(NameColors colors, int64_t quality);
+// The same, with the quality-2 colour for a quality the table lacks.
 ui::Color itemQualityColor(NameColors colors, int64_t quality);
 
 // Render-tag offsets of the icon's layers over the caller's base.

@@ -11,6 +11,7 @@
 #include "uieasy/arrange_easy.h"
 #include "uieasy/gem_easy.h"
 #include "uieasy/host.h"
+#include "uieasy/item_easy_art.h"
 #include "uieasy/star_easy.h"
 #include "uieasy/treasure_easy.h"
 #include "uieasy/widget_parts.h"
@@ -25,10 +26,7 @@ namespace uieasy {
 
 namespace {
 
-constexpr int64_t kWeaponModule = 20;
 constexpr int64_t kMaxStars = 5;
-constexpr int64_t kMaxGemMarks = 5;
-constexpr int64_t kStarlessQualification = 15;
 constexpr std::string_view kBand = "common_icon/equip_stencil.astc";
 constexpr engine::Rect kBandInsets{1, 1, 2, 2};
 constexpr int kBandNameColor = 14;
@@ -60,9 +58,8 @@ void addHeroBand(engine::Widget& icon, const Value& cardId) {
     const engine::Size size = icon.getContentSize();
     Ref<engine::Sprite> b = band(size.width - 15, 200);
     b->setPosition(size.width / 2, size.height / 2);
-    const Value name = tsv::commonRow("card", cardId).get("cardName");
-    if (!name.isNil()) {
-        Ref<engine::Label> label = bandLabel(langtool::getStr(name), 22);
+    if (const std::optional<std::string> name = cardNameText(cardId)) {
+        Ref<engine::Label> label = bandLabel(*name, 22);
         label->setName(std::string(ui::IconName["LabBindName"]));
         nodeex::alignCenter(*label, *b);
         b->addChild(label);
@@ -77,24 +74,8 @@ void tag(engine::Node& node, const ItemIconParams& p, int offset) {
 }  // namespace
 
 void addTreasureLayers(engine::Widget& icon, const Value& itemId, const Value& instanceId,
-                       const ItemIconParams& params) {
-    ItemIconParams p = params;
-    std::optional<Value> record = treasureGetOneData(instanceId);
-    if (record) {
-        if (!p.star) p.star = record->getInt(4);
-        if (!p.level) p.level = record->getInt(1, 1);
-        if (!p.gemSocketed) {
-            const ::Table* gems = record->get(5).tablePtr();
-            p.gemSocketed = gems && gems->length() > 0;
-        }
-        if (!p.bind) p.bind = record->getInt(3);
-    } else {
-        if (!p.level) p.level = 0;
-        if (!p.gemSocketed) p.gemSocketed = false;
-        if (!p.bind) p.bind = 0;
-    }
-    if (tsv::commonRow("treasure", itemId).getNumber("qualification") <= kStarlessQualification)
-        p.star.reset();
+                       const ItemIconParams& p) {
+    const TreasureIconState state = treasureIconState(itemId, treasureGetOneData(instanceId), p);
 
     const engine::Size size = icon.getContentSize();
     icon.removeChildByName(ui::IconName["ImgIcon"]);
@@ -107,13 +88,13 @@ void addTreasureLayers(engine::Widget& icon, const Value& itemId, const Value& i
     tag(*image, p, kTagIcon);
     icon.addChild(image);
 
-    if (*p.level >= 1) {
-        Ref<engine::Label> level = levelLabel(*p.level, 24);
+    if (state.level >= 1) {
+        Ref<engine::Label> level = levelLabel(state.level, 24);
         level->setPosition(size.width - 11, size.height - 20);
         tag(*level, p, kTagLabels);
         icon.addChild(level);
     }
-    if (p.star) {
+    if (state.star) {
         Ref<engine::Node> holder = engine::Node::create();
         holder->setName(std::string(ui::IconName["NodeStars"]));
         holder->setAnchorPoint({0, 0.5});
@@ -121,7 +102,7 @@ void addTreasureLayers(engine::Widget& icon, const Value& itemId, const Value& i
         icon.addChild(holder);
         StarRowParams sp;
         sp.node = holder.get();
-        sp.star = *p.star;
+        sp.star = *state.star;
         sp.maxStar = kMaxStars;
         sp.set = StarSet::Small;
         sp.offset = engine::Vec2{-4, 0};
@@ -131,13 +112,13 @@ void addTreasureLayers(engine::Widget& icon, const Value& itemId, const Value& i
                 tag(*s, p, kTagMarks);
     }
     Ref<engine::ImageView> socket = parts::pictureImage(
-        *p.gemSocketed ? "common_icon/gem_xiangqian.astc" : "common_icon/gem_weixiangqian.astc");
+        state.gemSocketed ? "common_icon/gem_xiangqian.astc" : "common_icon/gem_weixiangqian.astc");
     socket->setName(std::string(ui::IconName["ImgGemMasic"]));
     socket->setPosition(size.width - 24, size.height - 43);
     tag(*socket, p, kTagMarks);
     icon.addChild(socket);
 
-    if (p.showHero && *p.bind > 0) addHeroBand(icon, Value(*p.bind));
+    if (p.showHero && state.bind > 0) addHeroBand(icon, Value(state.bind));
     if (p.showName) {
         const Value row = tsv::commonRow("item", itemId);
         Ref<engine::Text> name = labeltool::newText(langtool::getStr(row.get("itemName")), 24);
@@ -152,21 +133,14 @@ void addTreasureLayers(engine::Widget& icon, const Value& itemId, const Value& i
 
 void createEveryGemAttr(engine::Node* icon, const Value& gemId, const Value& level,
                         std::optional<int> renderTag) {
-    if (!icon || gemId.isNil()) return;
-    std::optional<GemLines> lines = gemGetAllAttr(gemId);
-    if (!lines) return;
-    const Value openLevels = easy::settingInForce("GEM_OTHER_ATTR_OPEN_LEVEL");
+    if (!icon) return;
+    const std::optional<std::vector<int64_t>> qualities = gemMarkQualities(gemId, level);
+    if (!qualities) return;
     icon->removeChildByName(ui::IconName["ImgAttrSign"]);
     Ref<engine::Node> holder = engine::Node::create();
     holder->setAnchorPoint({0.5, 0.5});
     Nodes marks;
-    const size_t n = std::min<size_t>(lines->other.size(), kMaxGemMarks);
-    for (size_t i = 1; i <= n; ++i) {
-        const Value open = openLevels.get(static_cast<int64_t>(i));
-        const Value& line = lines->other[i - 1];
-        int64_t shown = 0;
-        if (open.isNumber() && open.asNumber() <= level.toNumber() && !line.get(5).isNil())
-            shown = line.getInt(5);
+    for (int64_t shown : *qualities) {
         Ref<engine::ImageView> mark =
             parts::pictureImage(formatText("common_icon/gem_xilian_%s.astc", shown));
         parts::setRenderTag(*mark, renderTag, kTagMarks);
@@ -179,24 +153,8 @@ void createEveryGemAttr(engine::Node* icon, const Value& gemId, const Value& lev
     icon->addChild(holder);
 }
 
-void addGemLayers(engine::Widget& icon, const Value&, const Value& gemId,
-                  const ItemIconParams& params) {
-    ItemIconParams p = params;
-    std::optional<Value> gem = gemGetOneData(gemId);
-    if (gem) {
-        if (!p.level) p.level = gem->getInt(1, 1);
-        if (!p.bind) p.bind = gem->getInt(7);
-        if (!p.attrNum) {
-            const ::Table* lines = gem->get(6).tablePtr();
-            p.attrNum = lines ? static_cast<int64_t>(lines->length()) : 0;
-        }
-        if (!p.isLock) p.isLock = gem->getInt(8) == 1;
-    } else {
-        if (!p.level) p.level = 0;
-        if (!p.bind) p.bind = 0;
-        if (!p.attrNum) p.attrNum = 0;
-        if (!p.isLock) p.isLock = false;
-    }
+void addGemLayers(engine::Widget& icon, const Value&, const Value& gemId, const ItemIconParams& p) {
+    const GemIconState state = gemIconState(gemId, p);
     const engine::Size size = icon.getContentSize();
     std::optional<GemUIRes> res = getGemUIRes(gemId, p.colorStyle);
     if (res && parts::frameLoaded(res->icon))
@@ -204,22 +162,22 @@ void addGemLayers(engine::Widget& icon, const Value&, const Value& gemId,
                 dynamic_cast<engine::ImageView*>(icon.getChildByName(ui::IconName["ImgIcon"])))
             image->loadTexture(res->icon, engine::PictureSource::Frame);
 
-    Ref<engine::Label> level = levelLabel(*p.level, 26);
+    Ref<engine::Label> level = levelLabel(state.level, 26);
     level->setPosition(size.width - 10, size.height - 24);
     tag(*level, p, kTagLabels);
     icon.addChild(level);
 
-    createEveryGemAttr(&icon, gemId, Value(*p.level), p.renderTag);
+    createEveryGemAttr(&icon, gemId, Value(state.level), p.renderTag);
 
     Ref<engine::ImageView> lock = parts::pictureImage("common_icon/suo.astc");
     lock->setName(std::string(ui::IconName["ImgGemLockSign"]));
     lock->setPosition(size.width - 120, size.height - 20);
-    lock->setVisible(*p.isLock);
+    lock->setVisible(state.isLock);
     tag(*lock, p, kTagMarks);
     icon.addChild(lock);
 
-    if (p.showHero && *p.bind > 0) {
-        std::optional<Value> holder = treasureGetOneData(Value(*p.bind));
+    if (p.showHero && state.bind > 0) {
+        std::optional<Value> holder = treasureGetOneData(Value(state.bind));
         if (holder && holder->getNumber(3) > 0) addHeroBand(icon, holder->get(3));
     }
     if (p.showName && res) {
@@ -243,13 +201,7 @@ void addWeaponLayers(engine::Widget& icon, const Value& itemId, const ItemIconPa
     }
     const Value row = tsv::commonRow("item", itemId);
     if (p.showName) {
-        std::string text = langtool::getStr(row.get("itemName"));
-        if (!p.sbId.isNil()) {
-            std::optional<Value> weapons = moduleRecord(kWeaponModule);
-            const Value weapon = weapons ? weapons->get(p.sbId) : Value();
-            if (weapon.isTable()) text = formatText("%s+%d", text, weapon.getInt(1));
-        }
-        Ref<engine::Label> name = labeltool::newLabel(text, 22);
+        Ref<engine::Label> name = labeltool::newLabel(weaponIconName(itemId, p.sbId), 22);
         name->setMaxLineWidth(size.width - 16);
         name->setAnchorPoint({0.5, 0.5});
         name->setHorizontalAlignment(engine::TextHAlignment::Center);

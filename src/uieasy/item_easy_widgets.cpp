@@ -12,6 +12,7 @@
 #include "engine/ui/text.h"
 #include "uieasy/gem_easy.h"
 #include "uieasy/host.h"
+#include "uieasy/item_easy_art.h"
 #include "uieasy/item_easy_gear.h"
 #include "uieasy/member_args.h"
 #include "uieasy/widget_parts.h"
@@ -23,14 +24,9 @@ namespace uieasy {
 
 namespace {
 
-constexpr std::string_view kMarker = "3_lingsansucai_yq/tanchuang_tsk_1.astc";
-constexpr engine::Rect kMarkerInsets{20, 20, 5, 5};
-constexpr double kMarkerScale = 1.2;
 constexpr int kMarkerZ = 10;
 constexpr std::string_view kFragmentMask = "res/ui/Resources/baowu_yq/cz_yaan.astc";
 constexpr std::string_view kOtherMask = "res/ui/Resources/baowu_yq/cz_yaan_1.astc";
-constexpr std::string_view kFirstDropBadge = "text_yq/guochangdh_scbd.astc";
-constexpr double kFirstDropScale = 1.15;
 constexpr int kDimOpacity = 120;
 constexpr engine::Color3B kWhite{255, 255, 255};
 constexpr const char* kIconSheets[] = {
@@ -52,10 +48,7 @@ engine::Node* changeSelectedOnlyOneItem(engine::Node* icon, engine::Node* marker
     engine::Node* frame = icon->getChildByName(ui::IconName["ImgFrame"]);
     if (!frame) return nullptr;
     Ref<engine::Node> held(marker);
-    if (!held) {
-        held = spritetool::scale9Create(kMarker, kMarkerInsets, frame->getContentSize());
-        held->setScale(kMarkerScale);
-    }
+    if (!held) held = selectionMarker(frame->getContentSize());
     // The reference keeps the marker alive between its old parent and the new one.
     held->removeFromParent();
     held->setName("img_selected");
@@ -175,11 +168,7 @@ Ref<engine::Node> createItemWithFirstDrop(const Value& itemId, const Value& coun
     params.light1 = true;
     Ref<engine::Node> icon = itemId.isNil() ? nullptr : createItem(itemId, count, Value(0), params);
     if (!icon) return parts::frameImage(ui::UNKNOWN_COMMON_ICON);
-    const engine::Size size = icon->getContentSize();
-    Ref<engine::ImageView> badge = parts::pictureImage(kFirstDropBadge);
-    badge->setScale(kFirstDropScale);
-    badge->setPosition(size.width * 0.4 - 6, size.height * 0.8 - 6);
-    icon->addChild(badge);
+    icon->addChild(firstDropBadge(icon->getContentSize()));
     return icon;
 }
 

@@ -327,6 +327,13 @@ std::optional<bool> isMiniItem(const Value& itemId) {
     return kMini.count(row.getInt("itemType")) > 0;
 }
 
+std::optional<bool> type26IsEquipment(const Value& itemId) {
+    const double id = itemId.toNumber(0);
+    if (id > 200 && id < 400) return true;
+    if (id > 400 && id < 500) return false;
+    return std::nullopt;
+}
+
 bool isOwnCardOrShenBing(const Value& itemId) {
     const Value row = itemRow(itemId);
     switch (row.getInt("itemType")) {
@@ -468,10 +475,8 @@ void addDataLookups(Table& table) {
         return Value(!type.isNil() && type == margs::at(a, 1));
     });
     table.setFunction(kModule, "type26IsEquipment", [](Args a) -> Value {
-        const double id = margs::at(a, 0).toNumber(0);
-        if (id > 200 && id < 400) return Value(true);
-        if (id > 400 && id < 500) return Value(false);
-        return Value();
+        const std::optional<bool> wearable = type26IsEquipment(margs::at(a, 0));
+        return wearable ? Value(*wearable) : Value();
     });
     table.setFunction(kModule, "isMiniItem",
                       [](Args a) { return margs::orNil(isMiniItem(margs::at(a, 0))); });

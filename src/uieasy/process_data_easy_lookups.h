@@ -88,6 +88,9 @@ std::optional<std::string> getAttrValueAccName(const Value& attrName, double val
 
 // Ids above 400 and below 500 and the small item types; nothing for another id without a row.
 std::optional<bool> isMiniItem(const Value& itemId);
+// Whether an Equipment item is wearable: true for the ids 201 to 399, false for 401 to 499 (kept
+// as material), nothing for any other id.
+std::optional<bool> type26IsEquipment(const Value& itemId);
 // Whether the player owns the hero of a hero item or fragment, or has activated the weapon of a
 // weapon item or fragment.
 bool isOwnCardOrShenBing(const Value& itemId);

@@ -38,7 +38,6 @@ constexpr std::string_view kWeaponView = "common.tips.tip_shenbing";
 constexpr std::string_view kTreasureView = "common.tips.tip_baowu";
 constexpr std::string_view kTipsLayer = "layer_tips";
 constexpr std::string_view kPanelUp = "panel_up";
-constexpr int kTipZOrder = 999;
 
 constexpr std::pair<std::string_view, std::string_view> kTipNodes[] = {
     {"item", "views.common.tips.tips_item"},        {"gem", "views.common.tips.tips_gem_suit"},
@@ -65,12 +64,6 @@ Vec2 worldPos(const Node& node) {
 
 void addTip(Node& tip, Node& parent, int zOrder = kTipZOrder) {
     if (!tip.getParent()) parent.addChild(Ref<Node>(&tip), zOrder);
-}
-
-void putAtScreenCentre(Node& tip, Node& parent, int zOrder) {
-    addTip(tip, parent, zOrder);
-    const engine::Size s = screenSize();
-    tip.setPosition(parent.convertToNodeSpace({s.width / 2, s.height / 2}));
 }
 
 struct Room {
@@ -147,6 +140,12 @@ std::string plusValue(double v) {
 
 }  // namespace
 
+void placeTipAtScreenCentre(Node& tip, Node& parent, int zOrder) {
+    addTip(tip, parent, zOrder);
+    const engine::Size s = screenSize();
+    tip.setPosition(parent.convertToNodeSpace({s.width / 2, s.height / 2}));
+}
+
 std::string_view tipNodeName(const Value& type) {
     if (!type.isNumber()) return {};
     for (const auto& [name, node] : kTipNodes)
@@ -156,6 +155,11 @@ std::string_view tipNodeName(const Value& type) {
 
 void registerTipNode(std::string_view nodeName, TipNodeMaker maker) {
     tipMakers()[std::string(nodeName)] = std::move(maker);
+}
+
+TipNodeMaker tipNodeMaker(std::string_view nodeName) {
+    auto it = tipMakers().find(nodeName);
+    return it == tipMakers().end() ? TipNodeMaker() : it->second;
 }
 
 Ref<Node> getTipsAccType(const Value& type, const Value& data) {
@@ -176,7 +180,7 @@ Node* showItemInfoCommonStyle(Node* tip, Node* node, Node* parent) {
     if (room.down) return showItemInfoStyle1(tip, node, parent, Below::Yes);
     if (room.left) return showItemInfoStyle2(tip, node, parent, Left::Yes);
     if (room.right) return showItemInfoStyle2(tip, node, parent);
-    putAtScreenCentre(*tip, *parent, kTipZOrder);
+    placeTipAtScreenCentre(*tip, *parent);
     return tip;
 }
 
@@ -185,7 +189,7 @@ Node* showItemInfoStyleLR(Node* tip, Node* node, Node* parent) {
     const Room room = roomAround(*tip, *node);
     if (room.left) return showItemInfoStyle2(tip, node, parent, Left::Yes);
     if (room.right) return showItemInfoStyle2(tip, node, parent);
-    putAtScreenCentre(*tip, *parent, 0);
+    placeTipAtScreenCentre(*tip, *parent, 0);
     return tip;
 }
 

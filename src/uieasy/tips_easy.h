@@ -32,6 +32,8 @@ std::string_view tipNodeName(const Value& type);
 // screens register theirs; getTipsAccType answers nothing for a name without a maker.
 using TipNodeMaker = std::function<Ref<engine::Node>(const Value& type, const Value& data)>;
 void registerTipNode(std::string_view nodeName, TipNodeMaker maker);
+// The maker registered under the name; empty when there is none.
+TipNodeMaker tipNodeMaker(std::string_view nodeName);
 Ref<engine::Node> getTipsAccType(const Value& type, const Value& data);
 
 // The placements: (tip, node, parent) -> the tip; nothing happens when one is missing.
@@ -46,6 +48,10 @@ engine::Node* showItemInfoStyle2(engine::Node* tip, engine::Node* node, engine::
 engine::Node* showItemInfoStyle3(engine::Node* tip, engine::Node* node, engine::Node* parent);
 engine::Node* showItemInfoStyle4(engine::Node* tip, engine::Node* node, engine::Node* parent);
 using PlaceFn = std::function<void(engine::Node& tip, engine::Node& node, engine::Node& parent)>;
+// The placements' last resort: the tip's centre at the screen's centre (added to the parent at
+// that z-order when it has no parent).
+inline constexpr int kTipZOrder = 999;
+void placeTipAtScreenCentre(engine::Node& tip, engine::Node& parent, int zOrder = kTipZOrder);
 
 // The entry point of a touch: an item opens its hero, skin, weapon or treasure screen, or the
 // tips entrance; an item without a row opens nothing; every other type goes to showTips.

@@ -343,10 +343,12 @@ TEST_F(GameAppTest, TheUiKitsTableAndHostReachTheRunningClient) {
         "res/img/common_icon/common_icon.plist"));
     EXPECT_EQ(uieasy::host().rootView(), gGameUI->getUIRoot());
     EXPECT_TRUE(uieasy::host().gvars().isTable());
-    // A screen the kit opens that is not built yet is skipped, not raised.
-    EXPECT_EQ(uieasy::host().stackUI("common.tips.tips_entrance", {}), nullptr);
-    uieasy::table().call("showTipsView", 13, makeTable());
+    // A screen the kit opens that is not built is skipped, not raised.
+    EXPECT_EQ(uieasy::host().stackUI("common.not_built", {}), nullptr);
     EXPECT_EQ(gGameUI->getUIStackTopIdx(), 0);
+    // A tip opens the tips host, empty for a type without its node.
+    uieasy::table().call("showTipsView", 99, makeTable());
+    EXPECT_EQ(gGameUI->getStackTopView()->getViewName(), "common.tips.tips_entrance");
     EXPECT_TRUE(errors_.empty()) << errors_.front();
 }
 

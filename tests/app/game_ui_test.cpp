@@ -499,14 +499,15 @@ TEST_F(GameUITest, TemplatesLoadHiddenAndGiveClonesOfTheirNodes) {
     }
     EXPECT_EQ(templates, 8u);
 
-    Ref<engine::Node> count = ui_->getCommonUINode("ui_common_ui", "lab_item_count");
+    // A leaf by name, a panel by name and a node by its dotted path.
+    Ref<engine::Node> count = ui_->getCommonUINode("ui_common_ui", "lab_count");
     ASSERT_TRUE(count);
     EXPECT_EQ(count->getParent(), nullptr);
-    EXPECT_EQ(count->getName(), "lab_item_count");
+    EXPECT_EQ(count->getName(), "lab_count");
     Ref<engine::Node> item = ui_->getCommonUINode("ui_common_ui", "panel_item");
     ASSERT_TRUE(item);
-    EXPECT_NE(item->getChildByName("img_item_bg"), nullptr);
-    EXPECT_TRUE(ui_->getCommonUINode("ui_tips_hero", "panel_bg.lab_hero_name"));
+    EXPECT_NE(item->getChildByName("img_frame"), nullptr);
+    EXPECT_TRUE(ui_->getCommonUINode("ui_tips_hero", "panel_hero.lab_name"));
     EXPECT_FALSE(ui_->getCommonUINode("ui_common_ui", "lab_none"));
     EXPECT_FALSE(ui_->getCommonUINode("ui_sample", "btn_back"));
 

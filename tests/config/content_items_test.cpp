@@ -216,6 +216,13 @@ std::vector<std::string> itemFaults() {
             (!tsv::commonRow("weapon", r.get("attribute2")).isTable() ||
              !isType(a1, "ShenBingFragments")))
             fault("attribute2 names no weapon or attribute1 no weapon fragment item");
+        if (type == itemType("OptionalTC")) {
+            const std::vector<config::ItemCount> contents = config::itemCounts(a1);
+            if (contents.empty()) fault("attribute1 holds no {item id, count} entry");
+            for (const config::ItemCount& c : contents)
+                if (!item(Value(c.id)).isTable())
+                    fault("attribute1 names item " + std::to_string(c.id) + ", which has no row");
+        }
         if (type == itemType("ShenBingFragments") && !tsv::commonRow("weapon", a1).isTable())
             fault("attribute1 names no weapon");
         if (type == itemType("Treasure") && !tsv::commonRow("treasure", id).isTable())
@@ -259,6 +266,8 @@ TEST(ItemContentCheck, NamesTheItemAndTheCell) {
                       "9": {"itemType": 16},
                       "5001": {"itemType": 17, "attribute1": 5101, "attribute2": 3},
                       "5101": {"itemType": 18, "attribute1": 3},
+                      "920": {"itemType": 7, "attribute1": [[10001, 5], [404, 1]]},
+                      "921": {"itemType": 7, "attribute1": 3},
                       "40001": {"itemType": 20},
                       "40002": {"itemType": 20},
                       "50002": {"itemType": 21, "attribute1": 40002}})"},
@@ -286,6 +295,8 @@ TEST(ItemContentCheck, NamesTheItemAndTheCell) {
              std::string("item[5001]: attribute2 names no weapon or attribute1 no weapon fragment "
                          "item"),
              std::string("item[5101]: attribute1 names no weapon"),
+             std::string("item[920]: attribute1 names item 404, which has no row"),
+             std::string("item[921]: attribute1 holds no {item id, count} entry"),
              std::string("item[40001]: no treasure row"),
              std::string("item[50002]: attribute1 is not a treasure composed from these fragments"),
              std::string("50009 (treasure[40002].composeFragmentId): no item row"),

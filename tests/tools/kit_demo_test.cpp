@@ -87,6 +87,61 @@ TEST(KitDemo, PrintsTheTreasureGemAndWeaponVariants) {
     }
 }
 
+// The record at a dotted path of names below the node.
+Value at(const Value& node, std::string_view path) {
+    Value found = node;
+    size_t start = 0;
+    while (start <= path.size() && !found.isNil()) {
+        const size_t dot = path.find('.', start);
+        const std::string_view name = path.substr(
+            start, dot == std::string_view::npos ? std::string_view::npos : dot - start);
+        found = child(found, name);
+        if (dot == std::string_view::npos) break;
+        start = dot + 1;
+    }
+    return found;
+}
+
+TEST(KitDemo, PrintsTheItemWidgetWithItsPicturesArrived) {
+    test::ProcessRun run = kitDemo({"uiitem", "101", "25", R"({"light": true})"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    auto tree = jsonDecode(run.out);
+    ASSERT_TRUE(tree.ok()) << run.out;
+    EXPECT_EQ(tree->getString("type"), "UIItem");
+    EXPECT_EQ(at(*tree, "panel_item.img_bg").getString("picture"),
+              "common_yq/card_suipian_db_3.astc");
+    EXPECT_EQ(at(*tree, "panel_item.img_frame").getString("picture"),
+              "common_yq/card_suipian_3.astc");
+    EXPECT_EQ(at(*tree, "panel_item.node_icon.clipping.img_icon").getString("picture"),
+              "res/img/item_icon/101.astc");
+    EXPECT_EQ(at(*tree, "panel_item.lab_count").getString("text"), "25");
+    EXPECT_FALSE(child(*tree, "spine_light").isNil());
+    // An id without a row: the error item with the id on it.
+    test::ProcessRun error = kitDemo({"uiitem", "99999"});
+    ASSERT_EQ(error.status, 0) << error.err;
+    auto errorTree = jsonDecode(error.out);
+    ASSERT_TRUE(errorTree.ok()) << error.out;
+    EXPECT_EQ(at(*errorTree, "panel_item.lab_error").getString("text"), "99999");
+}
+
+TEST(KitDemo, PrintsTheTipsNodeOfATypeAndItsData) {
+    test::ProcessRun run = kitDemo({"tip", "0", R"({"itemId": 920, "count": 1})"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    auto tree = jsonDecode(run.out);
+    ASSERT_TRUE(tree.ok()) << run.out;
+    EXPECT_EQ(tree->getString("type"), "TipsItem");
+    const Value items = at(*tree, "panel_select_box.node_items");
+    ASSERT_TRUE(items.get("children").isTable());
+    EXPECT_EQ(items.get("children").asTable().length(), 9u);
+    EXPECT_EQ(at(*tree, "panel_select_box.lab_have").getString("text"), "Owned: 0");
+    test::ProcessRun potion = kitDemo({"tip", "0", R"({"itemId": 901})"});
+    ASSERT_EQ(potion.status, 0) << potion.err;
+    auto potionTree = jsonDecode(potion.out);
+    ASSERT_TRUE(potionTree.ok()) << potion.out;
+    EXPECT_EQ(at(*potionTree, "panel_item_tip.lab_tip").getString("text"),
+              "Use to gain Hero experience x100.");
+}
+
 TEST(KitDemo, PrintsAPlayerHeadInItsAnimatedFrame) {
     test::ProcessRun run = kitDemo({"head", "200400005", "30", "12"});
     ASSERT_EQ(run.status, 0) << run.err;
@@ -148,6 +203,9 @@ TEST(KitDemo, BadInputIsOneLineOnStderr) {
         {{"item", "1", "1", "2"}, "kit-demo: item 1 1 2 gives no widget"},
         {{"unlock"}, "kit-demo: usage: kit-demo unlock FUNCTION_ID"},
         {{"unlock", "x"}, "kit-demo: FUNCTION_ID needs a number, not \"x\""},
+        {{"uiitem", "1", "2", "7"}, "kit-demo: OPTIONS needs a JSON record, not \"7\""},
+        {{"tip", "0"}, "kit-demo: usage: kit-demo tip TYPE DATA"},
+        {{"tip", "99", "{}"}, "kit-demo: tip 99 {} gives no widget"},
     };
     for (const Case& c : cases) {
         std::string shown;

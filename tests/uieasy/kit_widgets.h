@@ -14,6 +14,7 @@
 #include "base/file.h"
 #include "base/json.h"
 #include "config/tsv.h"
+#include "currency_player.h"
 #include "def/app_def.h"
 #include "def/game_def.h"
 #include "def/ui_def.h"
@@ -54,14 +55,7 @@ protected:
         screen.modulesRecord = [this](int64_t record) { return modules_.get(record); };
         screen.itemCount = [this](const Value& id) { return items_.getNumber(id, 0); };
         // The player record holds each generic currency under its field.
-        screen.player = [this] {
-            Value player = makeTable();
-            currencies_.asTable().forEach([&](const Value& id, const Value& amount) {
-                if (auto field = game::GENERIC_CURRENCY_TYPES.find(id.toInt()))
-                    player.set(Value(*field), amount);
-            });
-            return player;
-        };
+        screen.player = [this] { return test::playerWithCurrencies(currencies_); };
         uieasy::setScreenHost(std::move(screen));
     }
     void TearDown() override {

@@ -270,4 +270,20 @@ TEST_F(DataLookups, TheFragmentsShownAreThoseOfTheHerosNextStep) {
     EXPECT_EQ(call("getCurrShowCardFrag", 105), Value(0));
 }
 
+TEST(Type26, WearableEquipmentIsTheRangeFrom201To399) {
+    const struct {
+        Value id;
+        std::optional<bool> wearable;
+    } cases[] = {
+        {Value(200), std::nullopt}, {Value(201), true},         {Value(399), true},
+        {Value(400), std::nullopt}, {Value(401), false},        {Value(450), false},
+        {Value(499), false},        {Value(500), std::nullopt}, {Value(), std::nullopt},
+        {Value(250.5), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id.describe());
+        EXPECT_EQ(uieasy::type26IsEquipment(c.id), c.wearable);
+    }
+}
+
 }  // namespace

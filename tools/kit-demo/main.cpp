@@ -22,12 +22,14 @@
 
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "app/game_ui.h"
 #include "base/file.h"
 #include "base/json.h"
 #include "base/log.h"
@@ -37,6 +39,7 @@
 #include "def/app_def.h"
 #include "def/ui_def.h"
 #include "engine/content_files.h"
+#include "engine/director.h"
 #include "engine/node.h"
 #include "engine/node_inspector.h"
 #include "program_args.h"
@@ -47,9 +50,12 @@
 #include "uieasy/preload_easy.h"
 #include "uieasy/screen_host.h"
 #include "uieasy/star_easy.h"
+#include "uieasy/tips_easy.h"
 #include "utils/easy/config.h"
 #include "utils/foo/math.h"
 #include "utils/langtool.h"
+#include "utils_ui/ui/widget.h"
+#include "views/common/ui_item.h"
 
 namespace {
 
@@ -171,6 +177,36 @@ Ref<engine::Node> stars(const Arguments& a) {
     return uieasy::createStarsCommon(p) ? row : nullptr;
 }
 
+// The common layouts as the UI root keeps them, for the widgets cut from their nodes.
+void installCommonLayouts() {
+    static std::map<std::string, Ref<engine::Node>, std::less<>> roots;
+    for (std::string_view name : GameUI::kCommonUILayouts)
+        if (auto loaded = widgettool::getWidgetFromFile(name); loaded && loaded->root)
+            roots.emplace(std::string(name), loaded->root);
+    uieasy::ScreenHost host;
+    host.getCommonUINode = [](std::string_view layout, std::string_view child) {
+        auto it = roots.find(layout);
+        return it == roots.end() ? Ref<engine::Node>() : GameUI::copyOfNode(*it->second, child);
+    };
+    uieasy::setScreenHost(std::move(host));
+}
+
+// The item widget, with the pictures it loads in the background arrived.
+Ref<engine::Node> uiitem(const Arguments& a) {
+    installCommonLayouts();
+    Ref<engine::Node> item = UIItem::create(a[0], a[1], a[2]);
+    engine::Director::instance().runFrames(1);
+    return item;
+}
+
+// The tips node of a tips type for its data record; nothing for a type without one.
+Ref<engine::Node> tip(const Arguments& a) {
+    installCommonLayouts();
+    Ref<engine::Node> node = uieasy::getTipsAccType(a[0], a[1]);
+    engine::Director::instance().runFrames(1);
+    return node;
+}
+
 const Widget kWidgets[] = {
     {"item", {{"ID"}, {"COUNT"}, {"SHOWTYPE"}, {"PARAMS", Kind::Record}}, 1, item},
     {"head", {{"AVATAR"}, {"LEVEL"}, {"VIP"}}, 1, head},
@@ -181,6 +217,8 @@ const Widget kWidgets[] = {
     {"frame", {{"ID"}}, 1, [](const Arguments& a) { return uieasy::createHeadFrame(a[0]); }},
     {"stars", {{"STAR"}, {"MAXSTAR"}}, 1, stars},
     {"unlock", {{"FUNCTION_ID"}}, 1, nullptr, unlock},
+    {"uiitem", {{"ID"}, {"COUNT"}, {"OPTIONS", Kind::Record}}, 1, uiitem},
+    {"tip", {{"TYPE"}, {"DATA", Kind::Record}}, 2, tip},
 };
 
 std::string usageOf(const Widget& w) {

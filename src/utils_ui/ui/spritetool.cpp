@@ -2,9 +2,11 @@
 
 #include "base/log.h"
 #include "def/ui_def.h"
+#include "engine/director.h"
 #include "engine/particle_system.h"
 #include "engine/skeleton_animation.h"
 #include "engine/sprite_frame_cache.h"
+#include "engine/texture_cache.h"
 #include "engine/ui/image_view.h"
 #include "engine/ui/loading_bar.h"
 #include "utils_ui/ui/node_func.h"
@@ -127,6 +129,14 @@ Ref<engine::Node> create(std::string_view path) {
     }
     if (node) addCache(*node, path);
     return node;
+}
+
+void loadImage(std::string path, std::function<void(const std::string& path)> done) {
+    engine::Director::instance().getScheduler().runNextFrame(
+        [path = std::move(path), done = std::move(done)] {
+            if (isImageExist(path)) engine::TextureCache::instance().addImage(path);
+            if (done) done(path);
+        });
 }
 
 Ref<engine::Sprite> scale9Create(std::string_view file, engine::Rect capInsets, engine::Size size) {

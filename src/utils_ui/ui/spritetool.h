@@ -8,6 +8,7 @@
 // colour before the highlight in `oldColor_`, and the blend function to return to, when one was
 // set with setOriginBlendFunc, in `orgBlendFunc_`.
 
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -38,6 +39,10 @@ Ref<engine::Sprite> scale9Create(std::string_view file, engine::Rect capInsets, 
 
 // The path when the picture exists, else the image placeholder.
 std::string getResPath(std::string_view path);
+// Loads the picture in the background: in the next frame its texture enters the cache (when the
+// picture exists) and done runs with the path. done must hold what it touches weakly, since its
+// caller may be gone by then.
+void loadImage(std::string path, std::function<void(const std::string& path)> done);
 // Loads getResPath(path) into an image widget (an image view or a loading bar); nothing for
 // null; a node that cannot load textures is logged and left alone.
 void loadTextureEx(engine::Node* widget, std::string_view path);

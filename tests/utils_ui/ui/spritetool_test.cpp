@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "def/ui_def.h"
 #include "engine/particle_system.h"
@@ -105,6 +106,18 @@ TEST_F(SpritetoolTest, TexturesFallBackToThePlaceholder) {
     spritetool::loadTextureEx(nullptr, "common_yq/btn_blue.astc");
     EXPECT_TRUE(log.contains("Node has not function: loadTexture!"));
     EXPECT_TRUE(log.contains("Node has not function: setTexture!"));
+}
+
+TEST_F(SpritetoolTest, ABackgroundLoadCompletesInTheNextFrame) {
+    std::vector<std::string> done;
+    for (const char* picture : {"common_yq/btn_blue.astc", "common_yq/nope.astc"})
+        spritetool::loadImage(picture, [&](const std::string& path) { done.push_back(path); });
+    EXPECT_TRUE(done.empty());
+    director().runFrames(1);
+    // A missing picture completes too: the caller chooses its fallback.
+    EXPECT_EQ(done, (std::vector<std::string>{"common_yq/btn_blue.astc", "common_yq/nope.astc"}));
+    director().runFrames(1);
+    EXPECT_EQ(done.size(), 2u);
 }
 
 TEST_F(SpritetoolTest, AtlasFramesFallBackToTheUnknownIcon) {

@@ -15,10 +15,17 @@
 
 #include "base/json.h"
 #include "common_screens_fixture.h"
+#include "engine/sdl/picture_file.h"
+#include "engine/sdl/window.h"
+#include "scoped_env.h"
+#include "uieasy/tips_easy.h"
+#include "utils/easy/config.h"
 #include "views/common/awards_display.h"
 #include "views/common/awards_display2.h"
 #include "views/common/help_view.h"
+#include "views/common/tips/tips_entrance.h"
 #include "window_pictures.h"
+#include "xvfb.h"
 
 namespace {
 
@@ -111,6 +118,38 @@ TEST_F(ScreenPictures, TheHelpScreenShowsItsTabsAndRows) {
         EXPECT_NE(pixel(shot, centre(*tab)), panel) << tab->getName();
     engine::Node* picture = help.list()->getItem(3)->getChildren().at(0).get();
     EXPECT_NE(pixel(shot, centre(*picture)), panel);
+}
+
+TEST_F(ScreenPictures, TheItemTipsShowTheirPanelsOverTheScreen) {
+    ui_->addCommonUIResourceNode();
+    easy::loadConfig();
+    const struct {
+        const char* name;
+        int64_t id;
+    } cases[] = {{"item", 901}, {"equipment", 201}, {"optional_chest", 920}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        uieasy::showTipsView(Value(ui::TIPS_TYPE["item"]),
+                             makeMap({{"itemId", c.id}, {"count", 1}}), nullptr);
+        auto* host = dynamic_cast<UITipsPanel*>(ui_->getStackTopView());
+        ASSERT_TRUE(host && host->tip());
+        advance(1);
+        const engine::ImageData shot = shoot(std::string("common.tips.tips_entrance.") + c.name);
+        // The tip sits at the centre, over the empty backdrop beside it.
+        const engine::Node& tip = *host->tip();
+        const engine::Rect box = tip.getBoundingBox();
+        const engine::Color3B backdrop = pixel(shot, {box.getMinX() - 40, 540});
+        EXPECT_NE(pixel(shot, {960, box.getMaxY() - 20}), backdrop);
+        // The item's icon at the top left of the panel.
+        const engine::Node* icon =
+            tip.getChildByPath(std::string(tip.getChildren()[0]->getName()) + ".node_icon");
+        ASSERT_TRUE(icon && icon->getChildrenCount() == 1);
+        EXPECT_NE(pixel(shot, centre(*icon->getChildren()[0])),
+                  pixel(shot, {box.getMinX() + 300, box.getMaxY() - 20}));
+        host->onClose();
+        advance(0.5);
+    }
+    easy::resetDerivedLookups();
 }
 
 }  // namespace

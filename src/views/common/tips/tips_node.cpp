@@ -1,0 +1,40 @@
+#include "views/common/tips/tips_node.h"
+
+#include <algorithm>
+
+#include "utils_ui/extends/node_ex.h"
+
+void TipsNode::onUIBeforeInit() {
+    autoLoad_ = false;
+    test_ = false;
+}
+
+void TipsNode::setItemSizeAndPos() {
+    engine::Node* panel = uiWidget();
+    if (!panel) return;
+    setContentSize(panel->getContentSize());
+    setAnchorPoint({0.5, 0.5});
+    nodeex::alignCenter(*panel, getContentSize());
+}
+
+void TipsNode::setItemSizeAndPos2(engine::Node& panel, double added) {
+    for (const Ref<engine::Node>& child : panel.getChildren())
+        child->setPositionY(child->getPositionY() + added);
+    if (engine::Node* bg = panel.getChildByName("img_bg")) {
+        bg->setAnchorPoint({0, 0});
+        bg->setPosition(0, 0);
+        bg->setContentSize(panel.getContentSize());
+    }
+    setItemSizeAndPos();
+}
+
+void TipsNode::growPanel(engine::Node& panel, double added) {
+    const engine::Size size = panel.getContentSize();
+    panel.setContentSize({size.width, size.height + added});
+    setItemSizeAndPos2(panel, added);
+}
+
+void TipsNode::setLineHeight(engine::Label& label, double height) {
+    label.setLineSpacing(0);
+    label.setLineSpacing(std::max(0.0, height - label.getLineHeight()));
+}

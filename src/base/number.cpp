@@ -141,6 +141,13 @@ std::optional<double> numberOf(const Value& v) {
     return v.asNumber();
 }
 
+std::optional<double> numberOrNumericText(const Value& v) {
+    if (v.isNumber()) return v.asNumber();
+    if (v.isString())
+        if (std::optional<Value> n = parseFiniteNumber(v.asString())) return n->asNumber();
+    return std::nullopt;
+}
+
 std::string numberToText(double d) {
     if (std::isnan(d)) return std::signbit(d) ? "-nan" : "nan";
     if (std::isinf(d)) return d < 0 ? "-inf" : "inf";

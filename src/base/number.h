@@ -43,6 +43,9 @@ inline QuickNumber quickNumber(std::string_view text, int64_t& integer) noexcept
 
 // A number Value as a double; nothing for any other kind, a text that reads as a number too.
 std::optional<double> numberOf(const Value& v);
+// A number Value, or a text that reads as a finite number (data that may carry numbers as texts),
+// as a double; nothing for anything else.
+std::optional<double> numberOrNumericText(const Value& v);
 
 // A real in the shortest form with at most 14 significant digits (1/3 gives 0.33333333333333,
 // 2.5 gives 2.5, 3.0 gives 3).

@@ -51,10 +51,7 @@ std::optional<engine::Size> size(const Value& v) {
 }
 
 std::optional<double> dataNumber(const Value& v) {
-    if (v.isNumber()) return v.asNumber();
-    if (v.isString())
-        if (auto n = parseFiniteNumber(v.asString())) return n->asNumber();
-    return std::nullopt;
+    return numberOrNumericText(v);
 }
 
 double dataNumber(const Value& v, double def) {

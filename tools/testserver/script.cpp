@@ -193,20 +193,12 @@ bool isControlMember(const Value& key) {
            std::end(kControlMembers);
 }
 
-std::optional<double> numberOf(const Value& v) {
-    if (v.isNumber()) return v.asNumber();
-    if (!v.isString()) return std::nullopt;
-    std::optional<Value> n = parseFiniteNumber(v.asString());
-    if (!n) return std::nullopt;
-    return n->asNumber();
-}
-
 bool holdsValue(const Value& have, const Value& want) {
     if (isEmptyListMark(want))
         return isEmptyListMark(have) || (have.isTable() && have.asTable().empty());
     if (want.isNumber() || (want.isString() && have.isNumber())) {
-        const std::optional<double> a = numberOf(have);
-        const std::optional<double> b = numberOf(want);
+        const std::optional<double> a = numberOrNumericText(have);
+        const std::optional<double> b = numberOrNumericText(want);
         return a && b && *a == *b;
     }
     if (isRecord(want)) return have.isTable() && holdsFields(have, want);

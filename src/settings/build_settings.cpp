@@ -29,6 +29,13 @@ bool developerAids() {
     return editorEnabled() && DEBUG() >= 2;
 }
 
+std::optional<int> debugTapCount() {
+#ifdef GAME_DEVELOPER_BUILD
+    if (gBuildSettings.DEBUG_TAP_COUNT > 0) return gBuildSettings.DEBUG_TAP_COUNT;
+#endif
+    return std::nullopt;
+}
+
 void useDesktopSettings() {
     setDEBUG(2);
     gBuildSettings.SHOW_FPS = true;

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "demo_login.h"
 #include "login_reply.h"
 #include "process_run.h"
 
@@ -45,7 +47,16 @@ TEST(DemoRun, ReachesTheCityAndSummarisesTheLoggedInPlayer) {
     EXPECT_NE(summary[0].find(" frames, "), std::string::npos);
     EXPECT_TRUE(summary[0].ends_with(" s")) << summary[0];
     // Both drives ran, and the summary is the last line, after what the client logs as it ends.
-    EXPECT_EQ(linesStartingWith(run.out, "[drive] ").size(), 3u) << run.out;
+    const size_t steps =
+        test::demoDriveSteps("login-drive.json") + test::demoDriveSteps("demo-drive.json");
+    EXPECT_GT(steps, 2u);
+    EXPECT_EQ(linesStartingWith(run.out, "[drive] ").size(), steps) << run.out;
+    // The account registered with the run's throwaway password ("demo_" and 12 hexadecimal
+    // digits), which no line shows.
+    EXPECT_NE(run.out.find("tap login.registerPanel/btn_register"), std::string::npos);
+    const std::regex password("demo_[0-9a-f]{12}");
+    EXPECT_FALSE(std::regex_search(run.out, password));
+    EXPECT_FALSE(std::regex_search(run.err, password));
     EXPECT_TRUE(run.out.ends_with(summary[0] + "\n"));
 }
 

@@ -15,6 +15,7 @@
 #include "base/json.h"
 #include "case_folder.h"
 #include "colour_checks.h"
+#include "demo_login.h"
 #include "engine/content_files.h"
 #include "engine/resource_manifest.h"
 #include "engine/sdl/picture_file.h"
@@ -34,8 +35,8 @@ using engine::Vec2;
 
 constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
-// Enough real-time frames for the login (about 70) and the top bar's slide-in.
-constexpr int kFrames = 300;
+// Enough real-time frames for the login drive (about 250) and the top bar's slide-in.
+constexpr int kFrames = 600;
 
 // The 1280 x 720 window shows the 1920 x 1080 design area at 2/3.
 struct Shot {
@@ -87,6 +88,7 @@ public:
         ::setenv("DISPLAY", display_.name().c_str(), 1);
         ::unsetenv("WAYLAND_DISPLAY");
         ::unsetenv("SDL_VIDEODRIVER");
+        test::setDemoPassword();
     }
     // A run with --window and these arguments after the client's own.
     test::ProcessRun run(const std::vector<std::string>& args) {
@@ -114,7 +116,8 @@ private:
 TEST(WindowRun, TheCityShowsItsWidgetsWhereItsLayoutsPlaceThem) {
     WindowedClient client;
     const std::string shotFile = (client.folder / "city.png").string();
-    auto run = client.run({"--screenshot", shotFile, "--frames", std::to_string(kFrames)});
+    auto run = client.run({"--drive", test::demoLoginDrive(), "--screenshot", shotFile, "--frames",
+                           std::to_string(kFrames)});
     SCOPED_TRACE("stdout:\n" + run.out.substr(0, 4000) + "\nstderr:\n" + run.err);
     ASSERT_FALSE(run.timedOut);
     ASSERT_EQ(run.status, 0);
@@ -178,8 +181,8 @@ TEST(WindowRun, DrivesPassInTheWindowAndAShotWritesItsPicture) {
     const std::string city = (client.folder / "city.json").string();
     ASSERT_TRUE(
         writeFileAtomic(city, R"([{"wait": "city.view"}, {"shot": ")" + shotFile + R"("}])"));
-    auto run = client.run({"--drive", GAME_BINARY_DIR "/tools/demo-script/login-drive.json",
-                           "--drive", city, "--frames", std::to_string(kFrames)});
+    auto run = client.run(
+        {"--drive", test::demoLoginDrive(), "--drive", city, "--frames", std::to_string(kFrames)});
     SCOPED_TRACE("stdout:\n" + run.out.substr(0, 4000) + "\nstderr:\n" + run.err);
     ASSERT_FALSE(run.timedOut);
     ASSERT_EQ(run.status, 0);

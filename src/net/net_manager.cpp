@@ -45,8 +45,9 @@ Ref<engine::HttpRequest> NetManager::sendHttpRequest(engine::HttpMethod method, 
 }
 
 void NetManager::initWebSocket(std::string url) {
-    // The address carries the account sign: it is logged only redacted.
-    logf(LogLevel::Info, kTag, "initWebSocket {}", redactUrl(url));
+    // The query carries the account, its sign and the signature: only the address before it is
+    // logged.
+    logf(LogLevel::Info, kTag, "initWebSocket {}", std::string_view(url).substr(0, url.find('?')));
     wsUrl = url;
     websocket.init(
         std::move(url), [this] { onOpen(); }, [this](std::string_view text) { onMessage(text); },

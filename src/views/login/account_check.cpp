@@ -17,8 +17,7 @@ bool isAccountField(std::string_view text) {
     return wordtool::checkAccountValid(text, kMinLength, kMaxLength).ok;
 }
 
-std::optional<std::string_view> newAccountFault(std::string_view account,
-                                                std::string_view password,
+std::optional<std::string_view> newAccountFault(std::string_view account, std::string_view password,
                                                 std::string_view again) {
     if (!isAccountField(account)) return "account_check_tip";
     if (password.empty() || again.empty()) return "password_check_tip";

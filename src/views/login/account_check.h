@@ -19,8 +19,7 @@ bool isAccountField(std::string_view text);
 // ("account_check_tip"), either password empty, the password's rule ("password_check_tip"), the
 // two passwords equal ("password_check_tip2"). The tip key of the first that fails; none when
 // every check passes.
-std::optional<std::string_view> newAccountFault(std::string_view account,
-                                                std::string_view password,
+std::optional<std::string_view> newAccountFault(std::string_view account, std::string_view password,
                                                 std::string_view again);
 
 // A success reply of an account request that names the account it logged in: `accountId` and

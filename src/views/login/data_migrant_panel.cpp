@@ -80,7 +80,8 @@ void DataMigrantPanel::onBind() {
             userdata::setLocalData(bindingKey(), Value(account));
             showState();
         },
-        {}, {accountId.isNil() ? Value(0) : accountId, Value(account),
-             Value(encrpyt::base64encode(password))},
+        {},
+        {accountId.isNil() ? Value(0) : accountId, Value(account),
+         Value(encrpyt::base64encode(password))},
         ReplyOwner(this));
 }

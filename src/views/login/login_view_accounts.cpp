@@ -36,8 +36,8 @@ std::string textOf(const Value& v) {
 
 void showAccountForbidden(std::function<void()> onOk) {
     if (!gGameUI) return;
-    gGameUI->showErrorMessagePanel(
-        makeMap({{"content", langtool::getStr("account_forbidden")}}), std::move(onOk));
+    gGameUI->showErrorMessagePanel(makeMap({{"content", langtool::getStr("account_forbidden")}}),
+                                   std::move(onOk));
 }
 
 void showServerError(std::optional<int64_t> code, const std::optional<std::string>& message) {
@@ -109,8 +109,7 @@ void LoginView::onExternalLoginError(std::optional<int64_t> code) {
 
 void LoginView::loginWithLocalAccount(std::optional<std::string> account,
                                       std::optional<std::string> password) {
-    const std::string name =
-        account && !account->empty() ? *account : userdata::getAccountName(1);
+    const std::string name = account && !account->empty() ? *account : userdata::getAccountName(1);
     const std::string sent = password ? *password : userdata::getAccountPassword(1).value_or("");
     setState(State::AccountLoginFailed);
     if (name.empty()) {
@@ -146,8 +145,7 @@ void LoginView::loginWithLocalAccount(std::optional<std::string> account,
 void LoginView::showAccountName() {
     labAccount_->setString(textOf(currentAccountField("account")));
     userdata::setLocalData("server_id", app::SERVER_ID);
-    userdata::setLocalData("server_ip",
-                           app::GAME_URL ? Value(*app::GAME_URL) : Value());
+    userdata::setLocalData("server_ip", app::GAME_URL ? Value(*app::GAME_URL) : Value());
     setState(State::AccountLogined);
     showButtons();
     const Value channel = sdkData_.get("loginChannel");
@@ -205,8 +203,9 @@ std::string LoginView::getRandomAccount() {
 std::optional<std::string> LoginView::autoAccountPassword() const {
     const std::optional<std::string>& password = app::settings().autoAccountPassword;
     if (!password) {
-        logError(kTag, "the deployment settings give no autoAccountPassword: the automatic "
-                       "account cannot sign in");
+        logError(kTag,
+                 "the deployment settings give no autoAccountPassword: the automatic "
+                 "account cannot sign in");
     }
     return password;
 }

@@ -52,12 +52,10 @@ void LoginView::onServerListFile(std::string_view body) {
         case serverlist::ListFile::Kind::BadUrl:
             // As a fetch that failed: the network layer's panel, whose OK counts the failure.
             if (gGameUI) {
-                gGameUI->showHttpNetError(langtool::getStr("net_not_found"),
-                                          [weak = weakSelf()] {
-                                              if (Ref<ViewBase> self = weak.lock())
-                                                  static_cast<LoginView*>(self.get())
-                                                      ->onServerListFetchFailed();
-                                          });
+                gGameUI->showHttpNetError(langtool::getStr("net_not_found"), [weak = weakSelf()] {
+                    if (Ref<ViewBase> self = weak.lock())
+                        static_cast<LoginView*>(self.get())->onServerListFetchFailed();
+                });
             }
             return;
         case serverlist::ListFile::Kind::Rows:
@@ -144,8 +142,8 @@ void LoginView::selectServer(const Value& address, const Value& id, const Value&
     app::SERVER_ID = (app::CHANNEL == "pordell" && !extra.isNil()) ? extra : id;
     const Table* rows = app::SERVER_LIST.tablePtr();
     if (!rows) return;
-    const std::optional<double> wanted = id.isNumber() ? std::optional<double>(id.asNumber())
-                                                       : std::nullopt;
+    const std::optional<double> wanted =
+        id.isNumber() ? std::optional<double>(id.asNumber()) : std::nullopt;
     bool shown = false;
     rows->forEachIndex([&](int64_t, const Value& row) {
         if (shown || !wanted) return;

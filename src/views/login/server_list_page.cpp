@@ -92,9 +92,9 @@ void ServerListPage::initData() {
 
     const bool reversed = app::CHANNEL == "test_channel" &&
                           (!app::IS_3_CHANNEL || app::PLATFORM == app::Platform::Windows);
-    sortedServerLists_ =
-        serverlist::offeredRows(app::SERVER_LIST, app::IS_DEVELOPER,
-                                reversed ? serverlist::ReverseOrder::Yes : serverlist::ReverseOrder::No);
+    sortedServerLists_ = serverlist::offeredRows(
+        app::SERVER_LIST, app::IS_DEVELOPER,
+        reversed ? serverlist::ReverseOrder::Yes : serverlist::ReverseOrder::No);
     if (!reversed) {
         // The sort is the list's own: the login screen keeps the sorted rows.
         std::vector<Value> all =
@@ -142,8 +142,8 @@ void ServerListPage::initServerlist() {
         auto* button = dynamic_cast<engine::Widget*>(item.get());
         if (!button) return;
         if (engine::Text* text = textOf(*item, "lab_name")) text->setString(label);
-        widgetex::onClick(
-            *button, [this, group](const widgetex::ClickPayload&) { selectGroup(group); });
+        widgetex::onClick(*button,
+                          [this, group](const widgetex::ClickPayload&) { selectGroup(group); });
         mGroupButtons_[group] = button;
         scLiebiao_->pushBackCustomItem(Ref<engine::Widget>(button));
     };
@@ -167,8 +167,8 @@ void ServerListPage::selectGroup(size_t group) {
         button->setEnabled(!chosen);
         button->setBright(!chosen);
         if (engine::Text* text = textOf(*button, "lab_name")) {
-            text->setTextColor(uieasy::parts::color4(ui::TEXT_COLOR[chosen ? kSelectedColour
-                                                                           : kOtherColour]));
+            text->setTextColor(
+                uieasy::parts::color4(ui::TEXT_COLOR[chosen ? kSelectedColour : kOtherColour]));
             if (!chosen) text->disableEffect(engine::LabelEffect::Outline);
         }
     }
@@ -216,10 +216,10 @@ void ServerListPage::selectGroup0() {
         if (engine::Node* icon = item->getChildByName("node_icon")) {
             Value head = role.record;
             if (head.get("avatar").isNil()) {
-                head = makeMap({{"avatar", easy::settingInForce("CREATE_PLAYER_AVATAR")},
-                                {"level", role.record.get("level").isNil()
-                                              ? Value(0)
-                                              : role.record.get("level")}});
+                head = makeMap(
+                    {{"avatar", easy::settingInForce("CREATE_PLAYER_AVATAR")},
+                     {"level",
+                      role.record.get("level").isNil() ? Value(0) : role.record.get("level")}});
             }
             if (Ref<engine::Widget> widget = uieasy::createPlayerHead(head)) icon->addChild(widget);
         }
@@ -248,9 +248,8 @@ void ServerListPage::selectGroup0() {
     uieasy::arrangeItemsForScrollView(arrange);
 }
 
-void ServerListPage::setServerItemShow(engine::Node& item, const std::string& name,
-                                       int64_t status, const std::string& roleName,
-                                       const Value& rowId) {
+void ServerListPage::setServerItemShow(engine::Node& item, const std::string& name, int64_t status,
+                                       const std::string& roleName, const Value& rowId) {
     std::string shownName = name;
     int64_t shownStatus = status;
     if (!roleName.empty()) {
@@ -284,8 +283,8 @@ void ServerListPage::selectServer(const Value& row, const Value& extra) {
             return;
         }
         if (status == 6) {
-            uieasy::showTip(
-                langtool::formatStr("server_status_6_tip", row.getString(serverlist::kSlotOpenTime)));
+            uieasy::showTip(langtool::formatStr("server_status_6_tip",
+                                                row.getString(serverlist::kSlotOpenTime)));
             return;
         }
     }

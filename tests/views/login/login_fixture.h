@@ -149,9 +149,9 @@ protected:
     LoginView& shownLogin(bool reloaded = false) {
         LoginView& login = showLogin(reloaded);
         login.beginShow();
-        EXPECT_TRUE(pumpUntil(
-            [&] { return login.state() != LoginView::State::Init || !errors_.empty(); },
-            kWatchdogFrames));
+        EXPECT_TRUE(
+            pumpUntil([&] { return login.state() != LoginView::State::Init || !errors_.empty(); },
+                      kWatchdogFrames));
         return login;
     }
 

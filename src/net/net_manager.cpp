@@ -37,11 +37,17 @@ Ref<engine::HttpRequest> NetManager::sendHttpRequest(engine::HttpMethod method, 
     auto request = engine::HttpRequest::create(method, std::move(url));
     request->setTimeout(kHttpTimeout);
     request->setHeader("Content-Type", "application/json");
+    if (trust_) request->setTlsTrust(trust_);
     if (!body.empty()) request->setBody(std::move(body));
     request->send([handler = std::move(handler)](const engine::HttpResponse& response) {
         if (handler) handler(response);
     });
     return request;
+}
+
+void NetManager::setTlsTrust(Ref<engine::TlsTrust> trust) {
+    trust_ = trust;
+    websocket.setTlsTrust(std::move(trust));
 }
 
 void NetManager::initWebSocket(std::string url) {

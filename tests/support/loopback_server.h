@@ -18,11 +18,15 @@ namespace test {
 
 class LoopbackServer {
 public:
-    // Starts on a free port with the script; the test fails when it does not start.
-    void start(Value script, std::string staticDir = {}) {
+    // Starts on a free port with the script; the test fails when it does not start. With a
+    // certificate and its key (PEM) it serves https and wss only.
+    void start(Value script, std::string staticDir = {}, std::string certPem = {},
+               std::string keyPem = {}) {
         testserver::Options options;
         options.script = std::move(script);
         options.staticDir = std::move(staticDir);
+        options.certPem = std::move(certPem);
+        options.keyPem = std::move(keyPem);
         options.querySignCheck = [this](const testserver::QueryFields& fields,
                                         std::string_view salt) {
             openings.push_back(fields);

@@ -188,6 +188,8 @@ public:
     void playerGetLoginData();
 
     // --- State ---------------------------------------------------------------------------------
+    // Enters the state: its index too, for the states that carry one (the table above).
+    void setState(State state);
     State state() const { return state_; }
     double stateIdx() const { return stateIdx_; }
     bool isReloaded() const { return isReload_; }
@@ -203,7 +205,6 @@ public:
 private:
     enum class Step { Idle, Link, BeforeLogin, LoginData };
 
-    void setState(State state);
     void initButtonCallBack();
     void onRefreshLogin(Args args);
     void hideAccountList();

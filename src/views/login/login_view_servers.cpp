@@ -41,27 +41,26 @@ void LoginView::getServerList() {
 }
 
 void LoginView::onServerListFile(std::string_view body) {
+    serverlist::ListFile file = serverlist::readListFile(body);
+    if (file.kind == serverlist::ListFile::Kind::BadUrl) {
+        // As a fetch that failed, budget and all: the network layer's panel, whose OK counts the
+        // failure.
+        if (gGameUI) {
+            gGameUI->showHttpNetError(langtool::getStr("net_not_found"), [weak = weakSelf()] {
+                if (Ref<ViewBase> self = weak.lock())
+                    static_cast<LoginView*>(self.get())->onServerListFetchFailed();
+            });
+        }
+        return;
+    }
     setState(State::GetServerListSuccess);
     httpRetryTime_ = kHttpRetryTime;
-    serverlist::ListFile file = serverlist::readListFile(body);
-    switch (file.kind) {
-        case serverlist::ListFile::Kind::Url:
-            app::GAME_URL = file.url;
-            getServerListByURL();
-            return;
-        case serverlist::ListFile::Kind::BadUrl:
-            // As a fetch that failed: the network layer's panel, whose OK counts the failure.
-            if (gGameUI) {
-                gGameUI->showHttpNetError(langtool::getStr("net_not_found"), [weak = weakSelf()] {
-                    if (Ref<ViewBase> self = weak.lock())
-                        static_cast<LoginView*>(self.get())->onServerListFetchFailed();
-                });
-            }
-            return;
-        case serverlist::ListFile::Kind::Rows:
-            setCurrentServer(file.rows, Value());
-            return;
+    if (file.kind == serverlist::ListFile::Kind::Url) {
+        app::GAME_URL = file.url;
+        getServerListByURL();
+        return;
     }
+    setCurrentServer(file.rows, Value());
 }
 
 void LoginView::onServerListFetchFailed() {

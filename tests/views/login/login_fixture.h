@@ -155,15 +155,23 @@ protected:
         return login;
     }
 
-    // A node of the login screen's layout by leaf name.
-    engine::Node* loginNode(std::string_view name) const {
-        return widgettool::member(*login_->getResourceNode(), name);
+    // The first node of that name below the root, depth first; null without one.
+    static engine::Node* findNamed(const engine::Node& root, std::string_view name) {
+        for (const Ref<engine::Node>& child : root.getChildren()) {
+            if (child->getName() == name) return child.get();
+            if (engine::Node* found = findNamed(*child, name)) return found;
+        }
+        return nullptr;
     }
-    // A node of a stacked view by leaf name; null without the view or the node.
+    // A node of the login screen's layout by name.
+    engine::Node* loginNode(std::string_view name) const {
+        return findNamed(*login_->getResourceNode(), name);
+    }
+    // A node of a stacked view by name; null without the view or the node.
     engine::Node* stackedNode(std::string_view view, std::string_view name) const {
         ViewBase* v = ui_->getStackViewByName(view);
         if (!v || !v->getResourceNode()) return nullptr;
-        return widgettool::member(*v->getResourceNode(), name);
+        return findNamed(*v->getResourceNode(), name);
     }
     // A tap through the touch dispatcher at the node's centre, as a finger would.
     static void tapNode(engine::Node* node) {
@@ -184,6 +192,12 @@ protected:
         field->detachWithIME();
     }
     bool stacked(std::string_view view) const { return ui_->getStackViewByName(view) != nullptr; }
+    // Waits for the login notice, which opens over the screen once the server is chosen, and
+    // closes it.
+    void closeNotice() {
+        ASSERT_TRUE(pumpUntil([&] { return stacked("city.gonggao"); }, kWatchdogFrames));
+        ui_->getStackViewByName("city.gonggao")->onClose();
+    }
 
     std::vector<std::string> receivedActions() const { return server_.receivedActions(); }
     // The `account` members of the posts, in order ("" for a post without one).

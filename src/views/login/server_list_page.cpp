@@ -107,7 +107,8 @@ void ServerListPage::initData() {
     groupNum_ = serverlist::groupCount(sortedServerLists_.size());
 
     serverListHash_ = makeTable();
-    if (const Table* rows = getLocalServerList().tablePtr()) {
+    const Value local = getLocalServerList();
+    if (const Table* rows = local.tablePtr()) {
         rows->forEachIndex([&](int64_t, const Value& row) {
             if (std::optional<int64_t> id = serverlist::rowId(row)) serverListHash_.set(*id, row);
         });

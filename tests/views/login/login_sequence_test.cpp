@@ -12,6 +12,7 @@
 
 #include "base/file.h"
 #include "config/tsv.h"
+#include "developer_build.h"
 #include "engine/director.h"
 #include "engine/ui/button.h"
 #include "engine/ui/check_box.h"
@@ -19,7 +20,6 @@
 #include "log_capture.h"
 #include "login_fixture.h"
 #include "settings/build_settings.h"
-#include "developer_build.h"
 #include "utils/message.h"
 #include "utils_storage/user_data.h"
 #include "views/login/channels/login_channel.h"
@@ -47,7 +47,8 @@ protected:
                             {"authAccount/register", test::accountReply("new_one")}});
         }
         std::vector<std::pair<std::string, std::string>> files = {
-            list.empty() ? oneServerList() : std::pair<std::string, std::string>{"serverlist.json", list},
+            list.empty() ? oneServerList()
+                         : std::pair<std::string, std::string>{"serverlist.json", list},
             memo(R"({"title": "Hello", "content": "News"})")};
         startServer(makeMap({{"http", http}}), files);
     }
@@ -127,12 +128,12 @@ INSTANTIATE_TEST_SUITE_P(
 // control reads "shown", "shown disabled" or "hidden". The shipped channel, and channel kev with
 // its own SDK and the data migration on.
 TEST_F(LoginSequence, ShowButtonsFollowsTheIndexAsTheGoldenSays) {
-    const char* controls[] = {"btn_denglu",  "node_fuwuqi",  "btn_gonggao",   "btn_jump",
-                              "btn_qiehuan", "panel_switch", "btn_start",     "btn_bangding",
-                              "panel_qiehuan"};
+    const char* controls[] = {"btn_denglu", "node_fuwuqi",  "btn_gonggao",
+                              "btn_jump",   "btn_qiehuan",  "panel_switch",
+                              "btn_start",  "btn_bangding", "panel_qiehuan"};
     const std::pair<const char*, State> indices[] = {
-        {"-1", State::Init},     {"2", State::UpdateOK},       {"2.5", State::InitSdkOK},
-        {"3", State::LoginOK},   {"4", State::ChooseServerOk}, {"5", State::AccountLogined}};
+        {"-1", State::Init},   {"2", State::UpdateOK},       {"2.5", State::InitSdkOK},
+        {"3", State::LoginOK}, {"4", State::ChooseServerOk}, {"5", State::AccountLogined}};
     Value actual = makeTable();
     for (const char* channel : {"test_channel", "kev"}) {
         if (std::string_view(channel) == "kev") {
@@ -140,8 +141,7 @@ TEST_F(LoginSequence, ShowButtonsFollowsTheIndexAsTheGoldenSays) {
             app::CHANNEL = "kev";
             app::IS_3_CHANNEL = true;
             Value store = tsv::store().deepCopy();
-            store.get("common").set("config",
-                                    makeMap({{"DATA_MIGRANT", makeMap({{"val", 1}})}}));
+            store.get("common").set("config", makeMap({{"DATA_MIGRANT", makeMap({{"val", 1}})}}));
             tsv::setStore(store);
         }
         login_.reset();
@@ -238,8 +238,8 @@ TEST_F(LoginSequence, ANewPlayerRegistersAndTheScreenShowsTheAccount) {
     typeInto(stackedNode("login.registerPanel", "input_password"), "secret_1");
     typeInto(stackedNode("login.registerPanel", "input_password2"), "secret_1");
     tapAfterCover(stackedNode("login.registerPanel", "btn_register"));
-    ASSERT_TRUE(test::pumpUntil([&] { return login.state() == State::AccountLogined; },
-                                kWatchdogFrames));
+    ASSERT_TRUE(
+        test::pumpUntil([&] { return login.state() == State::AccountLogined; }, kWatchdogFrames));
     EXPECT_FALSE(stacked(LoginView::kRegisterPanelView));
     EXPECT_EQ(dynamic_cast<engine::Text*>(loginNode("lab_account"))->getString(), "new_one");
     EXPECT_TRUE(shown("btn_start"));
@@ -260,8 +260,8 @@ struct LocalLoginCase {
     const char* name;
     Value reply;
     State state;
-    const char* panel;    // the content of the message panel; nullptr: none
-    bool loginPanel;      // the login panel opens (for -16 on the panel's OK)
+    const char* panel;  // the content of the message panel; nullptr: none
+    bool loginPanel;    // the login panel opens (for -16 on the panel's OK)
 };
 
 class LocalLogin : public LoginSequence, public ::testing::WithParamInterface<LocalLoginCase> {};
@@ -297,8 +297,7 @@ INSTANTIATE_TEST_SUITE_P(
                        State::AccountLoginFailed, "This account is barred and cannot sign in.",
                        true},
         LocalLoginCase{"Refused", makeMap({{"code", 7}, {"message", "x"}}),
-                       State::AccountLoginFailed, "The server could not do that (error 7).",
-                       true},
+                       State::AccountLoginFailed, "The server could not do that (error 7).", true},
         // Code 0 that names no account is no login.
         LocalLoginCase{"NoAccountInTheReply",
                        makeMap({{"code", 0}, {"data", makeMap({{"accountId", 0}})}}),
@@ -318,8 +317,8 @@ TEST_F(LoginSequence, TheAccountListLogsAChosenSlotInWithItsOwnPassword) {
     // Slots: 1 nopass (no password), 2 first, 3 second.
     LoginView& login = shownLogin();
     tapLogin();
-    ASSERT_TRUE(test::pumpUntil([&] { return login.state() == State::AccountLogined; },
-                                kWatchdogFrames));
+    ASSERT_TRUE(
+        test::pumpUntil([&] { return login.state() == State::AccountLogined; }, kWatchdogFrames));
     // A remembered account without a password is posted with an empty one.
     ASSERT_EQ(server_.posts.size(), 1u);
     EXPECT_EQ(server_.posts[0].get("account"), Value("nopass"));
@@ -341,7 +340,7 @@ TEST_F(LoginSequence, TheAccountListLogsAChosenSlotInWithItsOwnPassword) {
 
 TEST_F(LoginSequence, TheListIsFetchedTwiceThenTheLoginButtonFetchesAgain) {
     startServer(makeMap({{"get", makeMap({{"static/serverlist.json",
-                                            makeMap({{"status", 404}, {"body", "gone"}})}})}}));
+                                           makeMap({{"status", 404}, {"body", "gone"}})}})}}));
     LoginView& login = shownLogin();
     tapLogin();
     for (int fetch = 1; fetch <= 2; ++fetch) {
@@ -484,13 +483,14 @@ TEST_F(LoginSequence, ANoticeThatDoesNotDecodeShowsThatThereIsNone) {
 // "refreshLogin" from the server page: the same server changes nothing, another one logs slot 1
 // in again at its address.
 TEST_F(LoginSequence, RefreshLoginWithAnotherServerLogsSlotOneInAgain) {
-    startDefaultServer(makeMap({{"authAccount/login", test::accountReply("old_hand")}}), R"([[0, "One", "127.0.0.1:{port}", 1, 0, 1, ""],
+    startDefaultServer(makeMap({{"authAccount/login", test::accountReply("old_hand")}}),
+                       R"([[0, "One", "127.0.0.1:{port}", 1, 0, 1, ""],
                                     [0, "Two", "127.0.0.1:{port}", 1, 0, 2, ""]])");
     userdata::saveLoginAccount("old_hand", std::string("b2xkX3B3"));
     LoginView& login = shownLogin();
     tapLogin();
-    ASSERT_TRUE(test::pumpUntil([&] { return login.state() == State::AccountLogined; },
-                                kWatchdogFrames));
+    ASSERT_TRUE(
+        test::pumpUntil([&] { return login.state() == State::AccountLogined; }, kWatchdogFrames));
     ASSERT_EQ(server_.posts.size(), 1u);
     EXPECT_EQ(app::SERVER_ID, Value(1));
 
@@ -505,8 +505,8 @@ TEST_F(LoginSequence, RefreshLoginWithAnotherServerLogsSlotOneInAgain) {
     EXPECT_EQ(login.state(), State::AccountLoginFailed);
     // Stored only once the login succeeds.
     EXPECT_EQ(userdata::getLocalData("server_id"), Value(1));
-    ASSERT_TRUE(test::pumpUntil([&] { return login.state() == State::AccountLogined; },
-                                kWatchdogFrames));
+    ASSERT_TRUE(
+        test::pumpUntil([&] { return login.state() == State::AccountLogined; }, kWatchdogFrames));
     EXPECT_EQ(server_.posts.size(), 2u);
     EXPECT_EQ(server_.posts[1].get("account"), Value("old_hand"));
     EXPECT_EQ(userdata::getLocalData("server_id"), Value(2));
@@ -593,8 +593,8 @@ TEST_F(ChannelLogin, TheSdkAccountLogsInThroughTheChannel) {
     // The account list belongs to the game's own accounts.
     EXPECT_FALSE(shown("btn_qiehuan"));
     tapLogin();
-    ASSERT_TRUE(test::pumpUntil([&] { return login.state() == State::AccountLogined; },
-                                kWatchdogFrames));
+    ASSERT_TRUE(
+        test::pumpUntil([&] { return login.state() == State::AccountLogined; }, kWatchdogFrames));
     ASSERT_GE(sdk.calls().size(), 2u);
     EXPECT_EQ(sdk.calls()[0].funcName, "initSdk");
     EXPECT_EQ(sdk.calls()[1].funcName, "login");
@@ -671,10 +671,10 @@ TEST_F(ChannelLogin, AFailedSdkSignInWaitsForTheLoginButton) {
 // deployment settings.
 TEST_F(ChannelLogin, AnAutomaticRegistrationStoresItsNameAndTwoFailuresSendTwoNames) {
     useChannelSdk("kev", makeMap({{"state", "success"}, {"auto_register", 1}}));
-    startDefaultServer(makeMap({{"authAccount/register",
-                                 makeList({makeMap({{"code", 5}, {"message", "taken"}}),
-                                           makeMap({{"code", 5}, {"message", "taken"}}),
-                                           test::accountReply()})}}));
+    startDefaultServer(makeMap(
+        {{"authAccount/register",
+          makeList({makeMap({{"code", 5}, {"message", "taken"}}),
+                    makeMap({{"code", 5}, {"message", "taken"}}), test::accountReply()})}}));
     LoginView::Hooks hooks;
     hooks.accountClock = [] { return int64_t{1700000000}; };
     LoginView::setHooks(hooks);
@@ -695,21 +695,23 @@ TEST_F(ChannelLogin, AnAutomaticRegistrationStoresItsNameAndTwoFailuresSendTwoNa
 
     // The login button runs the registration again; now it passes.
     tapLogin();
-    ASSERT_TRUE(test::pumpUntil([&] { return login.state() == State::AccountLogined; },
-                                kWatchdogFrames));
+    ASSERT_TRUE(
+        test::pumpUntil([&] { return login.state() == State::AccountLogined; }, kWatchdogFrames));
     EXPECT_FALSE(login.needAutoRegister());
     EXPECT_EQ(userdata::getLocalData(userdata::KEY.AUTO_ACCOUNT_RECORD).get("account3"),
               Value(server_.posts[2].getString("account")));
 }
 
 TEST_F(ChannelLogin, AnAutomaticLoginSignsInTheSdkUser) {
-    useChannelSdk("kev", makeMap({{"state", "success"}, {"auto_login", 1}, {"uid", "kev_user_1"},
+    useChannelSdk("kev", makeMap({{"state", "success"},
+                                  {"auto_login", 1},
+                                  {"uid", "kev_user_1"},
                                   {"loginChannel", ""}}));
     startDefaultServer();
     LoginView& login = shownLogin();
     tapLogin();
-    ASSERT_TRUE(test::pumpUntil([&] { return login.state() == State::AccountLogined; },
-                                kWatchdogFrames));
+    ASSERT_TRUE(
+        test::pumpUntil([&] { return login.state() == State::AccountLogined; }, kWatchdogFrames));
     ASSERT_EQ(server_.posts.size(), 1u);
     EXPECT_EQ(server_.posts[0].get("account"), Value("kev_user_1"));
     EXPECT_EQ(userdata::getLocalData(userdata::KEY.AUTO_ACCOUNT_RECORD).get("account3"),
@@ -728,8 +730,8 @@ TEST_F(ChannelLogin, WithoutTheSettingsPasswordTheAutomaticAccountOpensTheLoginP
     test::LogCapture log;
     shownLogin();
     tapLogin();
-    ASSERT_TRUE(test::pumpUntil([&] { return stacked(LoginView::kLoginPanelView); },
-                                kWatchdogFrames));
+    ASSERT_TRUE(
+        test::pumpUntil([&] { return stacked(LoginView::kLoginPanelView); }, kWatchdogFrames));
     EXPECT_EQ(log.count(LogLevel::Error, "autoAccountPassword"), 1u);
     EXPECT_THAT(server_.posts, IsEmpty());
 }
@@ -742,27 +744,29 @@ std::vector<std::string>& hookLog() {
     return lines;
 }
 
-const LoginChannelRegistration kHookChannel{"test_hooks", [](LoginView& screen) {
-    LoginChannelHooks h;
-    WeakRef<ViewBase> weak = screen.weakSelf();
-    auto with = [weak](const char* name, auto then) {
-        return [weak, name, then] {
-            hookLog().emplace_back(name);
-            if (Ref<ViewBase> s = weak.lock()) then(static_cast<LoginView&>(*s));
+const LoginChannelRegistration kHookChannel{
+    "test_hooks", [](LoginView& screen) {
+        LoginChannelHooks h;
+        WeakRef<ViewBase> weak = screen.weakSelf();
+        auto with = [weak](const char* name, auto then) {
+            return [weak, name, then] {
+                hookLog().emplace_back(name);
+                if (Ref<ViewBase> s = weak.lock()) then(static_cast<LoginView&>(*s));
+            };
         };
-    };
-    h.showButtonsMore = with("showButtonsMore", [](LoginView&) {});
-    h.onInitOK = with("onInitOK", [](LoginView& s) { s.checkVersionUpdate(); });
-    h.onShowXieYi = with("onShowXieYi", [](LoginView&) {});
-    h.onLoginSDK = with("onLoginSDK", [](LoginView& s) { s.onLoginSDKAccount(); });
-    h.onLoginSDKFailed = with("onLoginSDKFailed", [](LoginView&) {});
-    h.loginWithSDkAccount = with("loginWithSDkAccount", [](LoginView& s) { s.showAccountName(); });
-    h.onPlayerLoginEventTrack = [] {
-        hookLog().emplace_back("onPlayerLoginEventTrack");
-        return SdkCallback([](const Value&) { hookLog().emplace_back("tracked"); });
-    };
-    return h;
-}};
+        h.showButtonsMore = with("showButtonsMore", [](LoginView&) {});
+        h.onInitOK = with("onInitOK", [](LoginView& s) { s.checkVersionUpdate(); });
+        h.onShowXieYi = with("onShowXieYi", [](LoginView&) {});
+        h.onLoginSDK = with("onLoginSDK", [](LoginView& s) { s.onLoginSDKAccount(); });
+        h.onLoginSDKFailed = with("onLoginSDKFailed", [](LoginView&) {});
+        h.loginWithSDkAccount =
+            with("loginWithSDkAccount", [](LoginView& s) { s.showAccountName(); });
+        h.onPlayerLoginEventTrack = [] {
+            hookLog().emplace_back("onPlayerLoginEventTrack");
+            return SdkCallback([](const Value&) { hookLog().emplace_back("tracked"); });
+        };
+        return h;
+    }};
 
 TEST_F(ChannelLogin, EachHookOfAChannelModuleReplacesItsStep) {
     hookLog().clear();
@@ -770,19 +774,19 @@ TEST_F(ChannelLogin, EachHookOfAChannelModuleReplacesItsStep) {
     engine::FakeNativeBridge& sdk =
         useChannelSdk("test_hooks", makeMap({{"state", "success"}, {"uid", "h-1"}}));
     sdk.script("eventTracking", "{}");
-    Value actions = makeMap({{"player/beforeLogin", makeMap({{"code", 0}, {"data", makeMap({{"playerId", 500012}})}})},
-                             {"player/getLoginData", makeMap({{"code", 0}, {"data", makeTable()}})}});
-    startServer(makeMap({{"ws", makeMap({{"actions", actions}})}}),
-                {oneServerList(), memo("{}")});
+    Value actions = makeMap(
+        {{"player/beforeLogin", makeMap({{"code", 0}, {"data", makeMap({{"playerId", 500012}})}})},
+         {"player/getLoginData", makeMap({{"code", 0}, {"data", makeTable()}})}});
+    startServer(makeMap({{"ws", makeMap({{"actions", actions}})}}), {oneServerList(), memo("{}")});
     account_->set("accountId", Value(test::kAccountId));
     account_->set("accountSign", Value(test::kAccountSign));
     LoginView& login = shownLogin();
     EXPECT_TRUE(login.btnYsOk());
-    EXPECT_THAT(hookLog(), ElementsAre("showButtonsMore", "onInitOK", "showButtonsMore",
-                                       "onShowXieYi"));
+    EXPECT_THAT(hookLog(),
+                ElementsAre("showButtonsMore", "onInitOK", "showButtonsMore", "onShowXieYi"));
     tapLogin();
-    ASSERT_TRUE(test::pumpUntil([&] { return login.state() == State::AccountLogined; },
-                                kWatchdogFrames));
+    ASSERT_TRUE(
+        test::pumpUntil([&] { return login.state() == State::AccountLogined; }, kWatchdogFrames));
     EXPECT_THAT(server_.posts, IsEmpty()) << "the hook logged the account in";
     EXPECT_EQ(count(hookLog(), "onLoginSDK"), 1u);
     EXPECT_EQ(count(hookLog(), "loginWithSDkAccount"), 1u);

@@ -30,11 +30,13 @@ void LoginQiehuanPanel::bindNodes() {
 }
 
 void LoginQiehuanPanel::onCreate(Args args) {
-    ViewBase* given = nullptr;
-    if (!args.empty()) given = dynamic_cast<ViewBase*>(args[0].objectPtr());
-    if (!given && gGameUI) given = gGameUI->getUIRoot();
-    // Held weakly: the screen owns this panel, not the other way round.
-    screen_ = dynamic_cast<LoginView*>(given) ? given->weakSelf() : WeakRef<ViewBase>();
+    Ref<ViewBase> given;
+    if (!args.empty()) {
+        if (auto* handle = dynamic_cast<LoginScreenHandle*>(args[0].objectPtr()))
+            given = handle->screen.lock();
+    }
+    if (!given && gGameUI) given = Ref<ViewBase>(gGameUI->getUIRoot());
+    screen_ = dynamic_cast<LoginView*>(given.get()) ? given->weakSelf() : WeakRef<ViewBase>();
     switching_ = false;
     closing_ = false;
     if (LoginView* login = screen(); login && login->sdkData().isTable()) {

@@ -34,6 +34,7 @@
 #include "utils_ui/extends/widget_ex.h"
 #include "utils_ui/ui/spinetool.h"
 #include "views/login/login_hooks.h"
+#include "views/login/login_qiehuan_panel.h"
 
 namespace {
 
@@ -229,7 +230,7 @@ void LoginView::initButtonCallBack() {
         widgetex::onClick(
             *btnShowQiehuan_,
             [this](const ClickPayload&) {
-                openView(kSwitchPanelView, {Value::object(Ref<RefCounted>(this))});
+                openView(kSwitchPanelView, {Value::object(makeRef<LoginScreenHandle>(weakSelf()))});
             },
             1);
     }

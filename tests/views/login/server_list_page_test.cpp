@@ -32,10 +32,10 @@ protected:
         ui_->switchUI("test.plain");
         app::CHANNEL = "test_channel";
         userdata::setLocalData("server_ip", Value(kHost));
-        message::regMessage("refreshLogin", this,
-                            [](ServerPage& self, std::string_view, Args args) {
-                                self.refreshed_.push_back(std::vector<Value>(args.begin(), args.end()));
-                            });
+        message::regMessage(
+            "refreshLogin", this, [](ServerPage& self, std::string_view, Args args) {
+                self.refreshed_.push_back(std::vector<Value>(args.begin(), args.end()));
+            });
     }
     void TearDown() override {
         message::unRegTargetMessages(this);
@@ -62,8 +62,8 @@ protected:
         account_->set("recordPlayer", record);
     }
     ServerListPage& open() {
-        page_ = Ref<ServerListPage>(
-            dynamic_cast<ServerListPage*>(ui_->stackUI("login.servers").get()));
+        page_ =
+            Ref<ServerListPage>(dynamic_cast<ServerListPage*>(ui_->stackUI("login.servers").get()));
         EXPECT_TRUE(page_);
         test::pumpFrames(30);
         return *page_;
@@ -71,7 +71,8 @@ protected:
     // The labels of the group buttons, in list order.
     std::vector<std::string> groupLabels() const {
         std::vector<std::string> out;
-        auto* list = dynamic_cast<engine::ListView*>(findNamed(*page_->getResourceNode(), "sc_liebiao"));
+        auto* list =
+            dynamic_cast<engine::ListView*>(findNamed(*page_->getResourceNode(), "sc_liebiao"));
         for (engine::Widget* item : list->getItems())
             out.push_back(dynamic_cast<engine::Text*>(findNamed(*item, "lab_name"))->getString());
         return out;
@@ -80,11 +81,10 @@ protected:
     std::vector<std::string> slotNames() const {
         std::vector<std::string> out;
         for (size_t i = 1; i <= ServerListPage::kSlots; ++i) {
-            engine::Node* slot = findNamed(*page_->getResourceNode(),
-                                           "node_server_" + std::to_string(i));
+            engine::Node* slot =
+                findNamed(*page_->getResourceNode(), "node_server_" + std::to_string(i));
             if (!slot->isVisible() || slot->getChildren().empty()) continue;
-            out.push_back(
-                dynamic_cast<engine::Text*>(findNamed(*slot, "lab_name"))->getString());
+            out.push_back(dynamic_cast<engine::Text*>(findNamed(*slot, "lab_name"))->getString());
         }
         return out;
     }
@@ -95,7 +95,8 @@ protected:
     }
     std::vector<engine::Node*> roleItems() const {
         std::vector<engine::Node*> out;
-        auto* scroll = dynamic_cast<engine::ScrollView*>(findNamed(*page_->getResourceNode(), "sc_role"));
+        auto* scroll =
+            dynamic_cast<engine::ScrollView*>(findNamed(*page_->getResourceNode(), "sc_role"));
         for (const Ref<engine::Node>& item : scroll->getChildren())
             out.push_back(item.get());
         return out;
@@ -117,8 +118,8 @@ TEST_F(ServerPage, TwentyThreeRowsGiveThreeGroupsUnderTheRoleTab) {
     EXPECT_EQ(page.selectedGroup(), 3u);
     EXPECT_THAT(slotNames(), ElementsAre("S3", "S2", "S1"));
     page.selectGroup(1);
-    EXPECT_THAT(slotNames(), ElementsAre("S23", "S22", "S21", "S20", "S19", "S18", "S17", "S16",
-                                         "S15", "S14"));
+    EXPECT_THAT(slotNames(),
+                ElementsAre("S23", "S22", "S21", "S20", "S19", "S18", "S17", "S16", "S15", "S14"));
     EXPECT_EQ(slotItem(10) != nullptr, true);
 }
 
@@ -168,9 +169,10 @@ TEST_F(ServerPage, TheRoleTabListsTheTenMostRecentRoles) {
     ASSERT_EQ(items.size(), 10u);
     std::vector<std::string> names;
     for (engine::Node* item : items)
-        names.push_back(dynamic_cast<engine::Text*>(findNamed(*item, "lab_role_name"))->getString());
-    EXPECT_THAT(names, ElementsAre("role12", "role11", "role10", "role9", "role8", "role7",
-                                   "role6", "role5", "role4", "role3"));
+        names.push_back(
+            dynamic_cast<engine::Text*>(findNamed(*item, "lab_role_name"))->getString());
+    EXPECT_THAT(names, ElementsAre("role12", "role11", "role10", "role9", "role8", "role7", "role6",
+                                   "role5", "role4", "role3"));
     // Each shows its server's name and a head.
     EXPECT_EQ(dynamic_cast<engine::Text*>(findNamed(*items[0], "lab_name"))->getString(), "S1");
     EXPECT_FALSE(findNamed(*items[0], "node_icon")->getChildren().empty());
@@ -178,7 +180,8 @@ TEST_F(ServerPage, TheRoleTabListsTheTenMostRecentRoles) {
 }
 
 TEST_F(ServerPage, ARoleOnAServerAtAnotherAddressShowsNoServerAndCannotBeTapped) {
-    app::SERVER_LIST = makeList({test::serverRow(1, 1, kHost), test::serverRow(2, 1, "10.9.9.9:1")});
+    app::SERVER_LIST =
+        makeList({test::serverRow(1, 1, kHost), test::serverRow(2, 1, "10.9.9.9:1")});
     roles({{200001, 50, "far"}, {100001, 40, "near"}});
     open();
     std::vector<engine::Node*> items = roleItems();
@@ -229,16 +232,17 @@ TEST_P(ServerPick, ChecksTheStatus) {
 
 INSTANTIATE_TEST_SUITE_P(
     Statuses, ServerPick,
-    ::testing::Values(
-        PickCase{"Smooth", 1, false, false, nullptr}, PickCase{"Busy", 2, false, false, nullptr},
-        PickCase{"RolesOnlyWithout", 3, false, false,
-                 "This server takes only players who have a role on it."},
-        PickCase{"RolesOnlyWith", 3, true, false, nullptr},
-        PickCase{"Closed", 4, false, false, "This server is under maintenance."},
-        PickCase{"NotOpen", 6, false, false, "This server opens at 2030-01-01 10:00."},
-        PickCase{"HiddenPickedByCode", 7, false, false, nullptr},
-        PickCase{"ClosedForADeveloper", 4, false, true, nullptr},
-        PickCase{"NotOpenForADeveloper", 6, false, true, nullptr}),
+    ::testing::Values(PickCase{"Smooth", 1, false, false, nullptr},
+                      PickCase{"Busy", 2, false, false, nullptr},
+                      PickCase{"RolesOnlyWithout", 3, false, false,
+                               "This server takes only players who have a role on it."},
+                      PickCase{"RolesOnlyWith", 3, true, false, nullptr},
+                      PickCase{"Closed", 4, false, false, "This server is under maintenance."},
+                      PickCase{"NotOpen", 6, false, false,
+                               "This server opens at 2030-01-01 10:00."},
+                      PickCase{"HiddenPickedByCode", 7, false, false, nullptr},
+                      PickCase{"ClosedForADeveloper", 4, false, true, nullptr},
+                      PickCase{"NotOpenForADeveloper", 6, false, true, nullptr}),
     [](const ::testing::TestParamInfo<PickCase>& info) { return info.param.name; });
 
 TEST_F(ServerPage, AGroupButtonShowsItsRowsAndMarksItself) {

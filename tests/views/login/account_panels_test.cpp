@@ -31,7 +31,8 @@ using ::testing::IsEmpty;
 using State = LoginView::State;
 using test::kWatchdogFrames;
 
-constexpr const char* kAccountTip = "[tip] The account name must be 6 to 20 letters, digits or \"_\".";
+constexpr const char* kAccountTip =
+    "[tip] The account name must be 6 to 20 letters, digits or \"_\".";
 constexpr const char* kPasswordTip = "[tip] The password must be 6 to 20 letters, digits or \"_\".";
 constexpr const char* kDifferTip = "[tip] The two passwords differ.";
 
@@ -87,7 +88,9 @@ TEST_F(AccountPanels, TheLoginPanelRefusesFieldsOutsideTheRuleBeforeARequest) {
         {std::string(20, 'a'), "secret_1", nullptr},
         {std::string(21, 'a'), "secret_1", kAccountTip},
         {"abc def", "secret_1", kAccountTip},
-        {"abcd\xc3\xa9" "f", "secret_1", kAccountTip},
+        {"abcd\xc3\xa9"
+         "f",
+         "secret_1", kAccountTip},
         {"", "secret_1", kAccountTip},
         {"a_b_1_Z", "", kPasswordTip},
         {"a_b_1_Z", "short", kPasswordTip},
@@ -151,10 +154,10 @@ TEST_P(LoginPanelRefusal, LeavesThePanelOpenAsTyped) {
     EXPECT_EQ(panelText("lab_content"), GetParam().panel);
     tapPanel("btn_yes");
     EXPECT_TRUE(stacked(LoginView::kLoginPanelView));
-    EXPECT_EQ(dynamic_cast<engine::TextField*>(stackedNode(LoginView::kLoginPanelView,
-                                                           "input_account"))
-                  ->getString(),
-              "someone");
+    EXPECT_EQ(
+        dynamic_cast<engine::TextField*>(stackedNode(LoginView::kLoginPanelView, "input_account"))
+            ->getString(),
+        "someone");
     EXPECT_EQ(refreshes_, 0);
 }
 
@@ -327,16 +330,18 @@ TEST_F(AccountSwitch, DisablesTheCurrentChannelAndClosesOnceTheScreenLeavesInitS
     userdata::setSDKAccountBindingLocal(3, Value("auto_guest_1"));
     start(makeMap({{"authAccount/externalLogin", test::accountReply()}}));
     login_->onInitSdk();
-    ASSERT_TRUE(test::pumpUntil([&] { return login_->state() == State::AccountLogined; },
-                                kWatchdogFrames));
+    ASSERT_TRUE(
+        test::pumpUntil([&] { return login_->state() == State::AccountLogined; }, kWatchdogFrames));
     closeNotice();
     tapAfterCover(loginNode("btn_show_qiehuan"));
     ASSERT_TRUE(stacked(LoginView::kSwitchPanelView));
     test::pumpFrames(30);
-    auto* google = dynamic_cast<engine::Button*>(stackedNode(LoginView::kSwitchPanelView, "btn_google"));
+    auto* google =
+        dynamic_cast<engine::Button*>(stackedNode(LoginView::kSwitchPanelView, "btn_google"));
     auto* facebook =
         dynamic_cast<engine::Button*>(stackedNode(LoginView::kSwitchPanelView, "btn_facebook"));
-    auto* guest = dynamic_cast<engine::Button*>(stackedNode(LoginView::kSwitchPanelView, "btn_guest"));
+    auto* guest =
+        dynamic_cast<engine::Button*>(stackedNode(LoginView::kSwitchPanelView, "btn_guest"));
     EXPECT_FALSE(google->isEnabled());
     EXPECT_TRUE(facebook->isEnabled());
     EXPECT_TRUE(guest->isEnabled());
@@ -368,8 +373,7 @@ TEST_F(AccountSwitch, TheGuestButtonAsksForTheStoredAutomaticAccount) {
     openPanel(LoginView::kSwitchPanelView,
               {Value::object(makeRef<LoginScreenHandle>(login_->weakSelf()))});
     tapNode(stackedNode(LoginView::kSwitchPanelView, "btn_guest"));
-    EXPECT_EQ(sdk.calls().back().json,
-              R"({"auto_account_record":{"account3":"auto_guest_1"}})");
+    EXPECT_EQ(sdk.calls().back().json, R"({"auto_account_record":{"account3":"auto_guest_1"}})");
 }
 
 // --- Automatic account names --------------------------------------------------------------------
@@ -429,8 +433,8 @@ TEST_F(AccountPanels, TheDefaultGeneratorFollowsTheClockAndLeavesTheSharedOneAlo
     EXPECT_EQ(a, b);
     EXPECT_EQ(generalRandom().next(), next);
     for (char ch : a) {
-        const bool ok = (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') ||
-                        (ch >= '0' && ch <= '9');
+        const bool ok =
+            (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9');
         EXPECT_TRUE(ok) << a;
     }
 }

@@ -26,10 +26,12 @@
 #include "engine/credential_store.h"
 #include "engine/file_utils.h"
 #include "engine/native_bridge.h"
+#include "engine/net/tls.h"
 #include "engine/touch_injection.h"
 #include "engine/ui/text_field.h"
 #include "frame_pump.h"
 #include "loopback_server.h"
+#include "test_certificate.h"
 #include "utils/foo/time.h"
 #include "utils_ui/ui/widget.h"
 #include "views/login/login_view.h"
@@ -108,6 +110,23 @@ protected:
         GameUIFixture::TearDown();
     }
 
+    // From here on the server serves https and wss only, with a certificate of its own that the
+    // client's link trusts; the deployment settings ask for both schemes.
+    void useTls() {
+        certificate_ = makeLoopbackCertificate();
+        app::Settings settings;
+        settings.signSalt = kTestSalt;
+        settings.httpScheme = "https";
+        settings.wsScheme = "wss";
+        ASSERT_TRUE(app::load(app::Sources{settings, makeTable()}));
+        app::LANGUAGE = "en";
+        app::SERVER_ID = 5;
+        app::SERVER_LIST_FILE_URL = "serverlist.json";
+        Ref<engine::TlsTrust> trust = engine::TlsTrust::create();
+        ASSERT_TRUE(trust->trustCertificate(certificate_->certPem));
+        net_->netManager().setTlsTrust(trust);
+    }
+
     // Starts the server with the script's members (http, get, ws, limits ...) and the static
     // files (path under the static folder -> text, "{port}" made the server's port), and points
     // the game and static file addresses at it.
@@ -124,10 +143,14 @@ protected:
         script.set("salt", kTestSalt);
         if (script.get("limits").isNil()) script.set("limits", makeMap({{"seconds", 300}}));
         if (n > 0) script.set("templates", templates);
-        server_.start(script, root.string());
+        if (certificate_) {
+            server_.start(script, root.string(), certificate_->certPem, certificate_->keyPem);
+        } else {
+            server_.start(script, root.string());
+        }
         host_ = server_.host();
         app::GAME_URL = host_;
-        app::STATIC_FILE_URL = "http://" + host_ + "/static/";
+        app::STATIC_FILE_URL = (certificate_ ? "https://" : "http://") + host_ + "/static/";
     }
 
     // A list file of one server at the loopback server (status 1, id 5).
@@ -209,6 +232,7 @@ protected:
     }
 
     std::optional<std::string> autoPassword_ = "135790";
+    std::optional<Certificate> certificate_;
     std::filesystem::path folder_;
     LoopbackServer server_;
     std::unique_ptr<ScopedAccount> account_;

@@ -512,6 +512,50 @@ TEST_F(LoginSequence, RefreshLoginWithAnotherServerLogsSlotOneInAgain) {
     EXPECT_EQ(userdata::getLocalData("server_id"), Value(2));
 }
 
+// The whole road over https and wss, logged as a developer build logs it: no line holds the
+// password (typed or sent), the account's sign, the signing salt or the WebSocket's query.
+TEST_F(LoginSequence, ALoginOverHttpsAndWssLogsNoSecret) {
+    useTls();
+    Value actions = makeMap(
+        {{"player/beforeLogin",
+          makeMap({{"code", 0},
+                   {"data", makeMap({{"playerId", 500012}, {"reconnectSign", "r-sign-9"}})}})},
+         {"player/getLoginData", makeMap({{"code", 0}, {"data", makeTable()}})},
+         {"player/iAmOnline", makeMap({{"code", 0}})}});
+    startServer(
+        makeMap({{"http", makeMap({{"authAccount/register", test::accountReply("new_one")}})},
+                 {"ws", makeMap({{"actions", actions}})}}),
+        {oneServerList(), memo(R"({"title": "Hello"})")});
+    ASSERT_EQ(debugLevel(), 2);
+    test::LogCapture log;
+    LoginView& login = shownLogin();
+    tapLogin();
+    closeNotice();
+    ASSERT_TRUE(
+        test::pumpUntil([&] { return stacked(LoginView::kRegisterPanelView); }, kWatchdogFrames));
+    typeInto(stackedNode("login.registerPanel", "input_account"), "new_one");
+    typeInto(stackedNode("login.registerPanel", "input_password"), "hidden_pw_7");
+    typeInto(stackedNode("login.registerPanel", "input_password2"), "hidden_pw_7");
+    tapAfterCover(stackedNode("login.registerPanel", "btn_register"));
+    ASSERT_TRUE(
+        test::pumpUntil([&] { return login.state() == State::AccountLogined; }, kWatchdogFrames));
+    login.onLoginServer();
+    ASSERT_TRUE(
+        test::pumpUntil([&] { return ui_->curViewName() == "city.view"; }, kWatchdogFrames));
+    ASSERT_EQ(server_.openings.size(), 1u);
+    EXPECT_EQ(server_.openings[0].at("VXAccountSign"), test::kAccountSign);
+    EXPECT_TRUE(log.contains("https://" + host_ + "/authAccount/register"));
+    EXPECT_TRUE(log.contains("initWebSocket wss://" + host_ + "/ws"));
+    for (const std::string& secret :
+         {std::string("hidden_pw_7"), std::string("aGlkZGVuX3B3Xzc="),
+          std::string(test::kAccountSign), std::string("r-sign-9"), std::string(test::kTestSalt),
+          std::string("VXAccountSign="), std::string("VXSign="), std::string("/ws?")}) {
+        SCOPED_TRACE(secret);
+        EXPECT_FALSE(log.contains(secret));
+    }
+    EXPECT_THAT(errors_, IsEmpty());
+}
+
 // --- Controls -----------------------------------------------------------------------------------
 
 TEST_F(LoginSequence, TheSkipToggleFlipsTheFlagAndTellsWhenItIsOn) {

@@ -103,6 +103,39 @@ TEST_F(LoginLoopback, StartSignsInWithTheAccountOfTheModelAndMakesTheCityTheRoot
     EXPECT_THAT(errors_, IsEmpty());
 }
 
+// The account's userUrl names the link's address when it passes the host check; one that fails
+// it is ignored, and the link goes to the chosen server.
+TEST_F(LoginLoopback, TheAccountsUserUrlIsUsedOnlyWhenItIsAHostAndPort) {
+    startServer(kWelcome);
+    struct Case {
+        std::string userUrl;
+        std::string gameUrl;
+    };
+    const Case cases[] = {
+        {host_, "127.0.0.1:1"},
+        {"evil/x?", host_},
+        {"user@127.0.0.1" + host_.substr(host_.find(':')), host_},
+        {"127.0.0.1:0", host_},
+        {"", host_},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.userUrl);
+        account_->set("userUrl", Value(c.userUrl));
+        app::GAME_URL = c.gameUrl;
+        const size_t openings = server_.openings.size();
+        login_.reset();
+        if (ui_->getUIRoot()) ui_->closeUIRoot();
+        net_->shutDown(NoCloseHandler::Yes);
+        LoginView& login = startedLogin();
+        ASSERT_TRUE(
+            test::pumpUntil([&] { return server_.openings.size() > openings; }, kWatchdogFrames));
+        ASSERT_TRUE(net_->curWSLoginData().has_value());
+        EXPECT_EQ(net_->curWSLoginData()->host, host_);
+        ASSERT_TRUE(test::pumpUntil([&] { return !login.inLoginServerState(); }, kWatchdogFrames));
+        app::IS_IN_GAME = false;
+    }
+}
+
 TEST_F(LoginLoopback, AnErrorOfTheLinkEndsTheStartSoThePlayerMayStartAgain) {
     startServer(kWelcome);
     LoginView& login = startedLogin();

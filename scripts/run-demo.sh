@@ -8,7 +8,7 @@
 # closed. Arguments after BUILD_DIR go to the client as they are:
 #
 #     sh scripts/run-demo.sh [BUILD_DIR [CLIENT_ARGUMENTS...]]      (default build/release)
-#     sh scripts/run-demo.sh build/release --window --screenshot city.png --frames 300
+#     sh scripts/run-demo.sh build/release --window --screenshot login.png --frames 300
 set -eu
 
 BUILD_DIR=${1:-build/release}

@@ -608,6 +608,45 @@ TEST_F(LoginSequence, TheDebugTapsCountWithinFiveSecondsAndTurnTheDebugModeOnFor
     EXPECT_FALSE(engine::Director::instance().isDisplayStats());
 }
 
+// The developer quick login: a box for an account id, in developer builds with the editor on
+// at DEBUG 2 only.
+TEST_F(LoginSequence, TheQuickLoginLogsAnAccountIdInForADeveloper) {
+    SKIP_WITHOUT_DEVELOPER_BUILD();
+    struct Restore {
+        ~Restore() { gBuildSettings.EDITOR_ENABLE = false; }
+    } restore;
+    startDefaultServer(makeMap({{"authAccount/gmQuickLogin", test::accountReply("gm_one")}}));
+    EXPECT_EQ(findNamed(shownLogin(), "input_gm_account"), nullptr);
+    login_.reset();
+    ui_->closeUIRoot();
+
+    gBuildSettings.EDITOR_ENABLE = true;
+    test::LogCapture log;
+    LoginView& login = shownLogin();
+    auto* field = dynamic_cast<engine::TextField*>(findNamed(login, "input_gm_account"));
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->getString(), "输入账号id可快速登录");
+    // An empty text brings the hint back; a text that is no number sends nothing.
+    for (const char* text : {"", "abc"}) {
+        field->setString(text);
+        field->attachWithIME();
+        field->detachWithIME();
+    }
+    EXPECT_EQ(field->getString(), "abc");
+    test::pumpFrames(10);
+    EXPECT_THAT(server_.posts, IsEmpty());
+    field->setString("10001");
+    field->attachWithIME();
+    field->detachWithIME();
+    ASSERT_TRUE(
+        test::pumpUntil([&] { return login.state() == State::AccountLogined; }, kWatchdogFrames));
+    ASSERT_EQ(server_.posts.size(), 1u);
+    EXPECT_EQ(server_.posts[0].get("accountId"), Value(10001));
+    EXPECT_TRUE(log.contains("登录成功了 账号id: 10001"));
+    EXPECT_TRUE(shown("btn_start"));
+    app::IS_IN_GAME = false;
+}
+
 // --- The channel SDK ----------------------------------------------------------------------------
 
 class ChannelLogin : public LoginSequence {

@@ -132,10 +132,7 @@ std::optional<Value> decodeMemo(std::string_view body) {
 }
 
 std::string rowName(const Value& row) {
-    const Value name = row.get(kSlotName);
-    if (name.isString()) return std::string(name.asString());
-    if (name.isNumber()) return numberToText(name);
-    return {};
+    return textOrNumberText(row.get(kSlotName));
 }
 
 int64_t rowStatus(const Value& row) {

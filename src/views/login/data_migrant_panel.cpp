@@ -8,26 +8,19 @@
 #include "engine/ui/text_field.h"
 #include "mvc/view_registry.h"
 #include "net/encrpyt.h"
-#include "uieasy/box_easy.h"
 #include "utils/langtool.h"
 #include "utils_storage/user_data.h"
 #include "utils_ui/extends/widget_ex.h"
-#include "views/login/account_check.h"
+#include "views/login/account_panel.h"
 
 namespace {
 
 const mvc::ViewRegistration<DataMigrantPanel> kRegistration{"login.data_migrant_panel"};
 
-std::string textOf(const Value& v) {
-    if (v.isString()) return std::string(v.asString());
-    if (v.isNumber()) return numberToText(v);
-    return {};
-}
-
 }  // namespace
 
 std::string DataMigrantPanel::bindingKey() {
-    return "dm_account" + textOf(currentAccountField("accountId"));
+    return "dm_account" + textOrNumberText(currentAccountField("accountId"));
 }
 
 void DataMigrantPanel::bindNodes() {
@@ -54,7 +47,7 @@ void DataMigrantPanel::onCreate(Args) {
 }
 
 void DataMigrantPanel::showState() {
-    const std::string bound = textOf(userdata::getLocalData(bindingKey()));
+    const std::string bound = textOrNumberText(userdata::getLocalData(bindingKey()));
     bound_ = !bound.empty();
     labTip_->setString(langtool::getStr(bound_ ? "data_migrant_tip2" : "data_migrant_tip1"));
     panelInput_->setVisible(!bound_);
@@ -66,11 +59,7 @@ void DataMigrantPanel::showState() {
 void DataMigrantPanel::onBind() {
     const std::string account = inputAccount_->getString();
     const std::string password = inputPassword_->getString();
-    if (std::optional<std::string_view> fault =
-            accountcheck::newAccountFault(account, password, inputPassword2_->getString())) {
-        uieasy::showTip(langtool::getStr(Value(*fault)));
-        return;
-    }
+    if (accountpanel::refuseNewAccount(account, password, inputPassword2_->getString())) return;
     if (!gGameNet) return;
     Value accountId = currentAccountField("accountId");
     gGameNet->doHttpPost(

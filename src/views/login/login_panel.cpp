@@ -1,17 +1,15 @@
 #include "views/login/login_panel.h"
 
-#include "app/game_net.h"
 #include "app/game_ui.h"
 #include "def/app_def.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text_field.h"
 #include "mvc/view_registry.h"
-#include "net/encrpyt.h"
 #include "uieasy/box_easy.h"
 #include "utils/langtool.h"
-#include "utils/message.h"
 #include "utils_ui/extends/widget_ex.h"
 #include "views/login/account_check.h"
+#include "views/login/account_panel.h"
 #include "views/login/login_view.h"
 
 namespace {
@@ -49,25 +47,15 @@ void LoginPanel::onLogin() {
         uieasy::showTip(langtool::getStr("password_check_tip"));
         return;
     }
-    if (!gGameNet) return;
-    gGameNet->doHttpPost(
-        "authAccount/login",
-        [this](const Value& reply) {
-            if (!accountcheck::namesTheAccount(reply)) {
-                if (gGameUI) gGameUI->onServerError(std::nullopt, std::nullopt);
-                return;
-            }
-            message::postMessage("refreshLogin");
-            onClose();
-        },
+    accountpanel::postAndClose(
+        *this, "authAccount/login", account, password,
         [](std::optional<int64_t> code, const std::optional<std::string>&, const Value&) {
             if (code != LoginView::kAccountBarredCode) return true;
             if (gGameUI)
                 gGameUI->showErrorMessagePanel(
                     makeMap({{"content", langtool::getStr("account_forbidden")}}));
             return false;
-        },
-        {Value(account), Value(encrpyt::base64encode(password))}, ReplyOwner(this));
+        });
 }
 
 void LoginPanel::onRegister() {

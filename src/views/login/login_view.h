@@ -226,9 +226,11 @@ private:
     bool takeRetry();
 
     // Account steps.
+    enum class AutoAccount { Register, Login };
     void onExternalLoginError(std::optional<int64_t> code);
+    void postAutoAccount(AutoAccount kind);
     void onAutoAccountSuccess(const std::string& name);
-    bool onAutoAccountError(std::optional<int64_t> code, bool login);
+    bool onAutoAccountError(std::optional<int64_t> code, AutoAccount kind);
     std::optional<std::string> autoAccountPassword() const;
 
     // The start.

@@ -28,12 +28,6 @@ constexpr int64_t kAutoDrawMax = 9999999;
 constexpr std::string_view kAutoAccountAlphabet =
     "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
 
-std::string textOf(const Value& v) {
-    if (v.isString()) return std::string(v.asString());
-    if (v.isNumber()) return numberToText(v);
-    return {};
-}
-
 void showAccountForbidden(std::function<void()> onOk) {
     if (!gGameUI) return;
     gGameUI->showErrorMessagePanel(makeMap({{"content", langtool::getStr("account_forbidden")}}),
@@ -143,7 +137,7 @@ void LoginView::loginWithLocalAccount(std::optional<std::string> account,
 }
 
 void LoginView::showAccountName() {
-    labAccount_->setString(textOf(currentAccountField("account")));
+    labAccount_->setString(textOrNumberText(currentAccountField("account")));
     userdata::setLocalData("server_id", app::SERVER_ID);
     userdata::setLocalData("server_ip", app::GAME_URL ? Value(*app::GAME_URL) : Value());
     setState(State::AccountLogined);
@@ -169,7 +163,7 @@ void LoginView::onLoginAccountFailed() {
         }
         return;
     }
-    if (textOf(currentAccountField("account")).empty()) {
+    if (textOrNumberText(currentAccountField("account")).empty()) {
         uieasy::showTip(langtool::getStr("must_login_first"));
         openView(kLoginPanelView);
     }
@@ -211,51 +205,37 @@ std::optional<std::string> LoginView::autoAccountPassword() const {
 }
 
 void LoginView::autoRegister() {
+    postAutoAccount(AutoAccount::Register);
+}
+
+void LoginView::autoLogin() {
+    postAutoAccount(AutoAccount::Login);
+}
+
+void LoginView::postAutoAccount(AutoAccount kind) {
     const std::optional<std::string> password = autoAccountPassword();
     if (!password) {
         openView(kLoginPanelView);
         return;
     }
     if (!gGameNet) return;
-    const std::string name = getRandomAccount();
+    // A registration makes a new name; a login signs in the SDK's user.
+    const std::string name =
+        kind == AutoAccount::Register ? getRandomAccount() : textOrNumberText(sdkData_.get("uid"));
     gGameNet->doHttpPost(
-        "authAccount/register",
-        [this, name](const Value& reply) {
+        kind == AutoAccount::Register ? "authAccount/register" : "authAccount/login",
+        [this, name, kind](const Value& reply) {
             if (!accountcheck::namesTheAccount(reply)) {
-                if (onAutoAccountError(std::nullopt, false))
+                if (onAutoAccountError(std::nullopt, kind))
                     showServerError(std::nullopt, std::nullopt);
                 return;
             }
             onAutoAccountSuccess(name);
         },
-        [this](std::optional<int64_t> code, const std::optional<std::string>&, const Value&) {
-            return onAutoAccountError(code, false);
+        [this, kind](std::optional<int64_t> code, const std::optional<std::string>&, const Value&) {
+            return onAutoAccountError(code, kind);
         },
         {Value(name), Value(encrpyt::base64encode(*password))}, ReplyOwner(this));
-}
-
-void LoginView::autoLogin() {
-    const std::optional<std::string> password = autoAccountPassword();
-    if (!password) {
-        openView(kLoginPanelView);
-        return;
-    }
-    if (!gGameNet) return;
-    const std::string uid = textOf(sdkData_.get("uid"));
-    gGameNet->doHttpPost(
-        "authAccount/login",
-        [this, uid](const Value& reply) {
-            if (!accountcheck::namesTheAccount(reply)) {
-                if (onAutoAccountError(std::nullopt, true))
-                    showServerError(std::nullopt, std::nullopt);
-                return;
-            }
-            onAutoAccountSuccess(uid);
-        },
-        [this](std::optional<int64_t> code, const std::optional<std::string>&, const Value&) {
-            return onAutoAccountError(code, true);
-        },
-        {Value(uid), Value(encrpyt::base64encode(*password))}, ReplyOwner(this));
 }
 
 void LoginView::onAutoAccountSuccess(const std::string& name) {
@@ -267,8 +247,8 @@ void LoginView::onAutoAccountSuccess(const std::string& name) {
     needAutoLogin_ = false;
 }
 
-bool LoginView::onAutoAccountError(std::optional<int64_t> code, bool login) {
-    if (login && code == kAccountBarredCode) {
+bool LoginView::onAutoAccountError(std::optional<int64_t> code, AutoAccount kind) {
+    if (kind == AutoAccount::Login && code == kAccountBarredCode) {
         showAccountForbidden([weak = weakSelf()] {
             if (Ref<ViewBase> self = weak.lock())
                 static_cast<LoginView*>(self.get())->openView(kLoginPanelView);
@@ -276,12 +256,8 @@ bool LoginView::onAutoAccountError(std::optional<int64_t> code, bool login) {
         return false;
     }
     if (takeRetry()) {
-        // A new name, from the clock again.
-        if (login) {
-            autoLogin();
-        } else {
-            autoRegister();
-        }
+        // A registration makes its name again, from the clock.
+        postAutoAccount(kind);
         return false;
     }
     return true;

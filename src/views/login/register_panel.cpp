@@ -1,16 +1,10 @@
 #include "views/login/register_panel.h"
 
-#include "app/game_net.h"
-#include "app/game_ui.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text_field.h"
 #include "mvc/view_registry.h"
-#include "net/encrpyt.h"
-#include "uieasy/box_easy.h"
-#include "utils/langtool.h"
-#include "utils/message.h"
 #include "utils_ui/extends/widget_ex.h"
-#include "views/login/account_check.h"
+#include "views/login/account_panel.h"
 
 namespace {
 
@@ -39,21 +33,6 @@ void RegisterPanel::onCreate(Args args) {
 void RegisterPanel::onRegister() {
     const std::string account = inputAccount_->getString();
     const std::string password = inputPassword_->getString();
-    if (std::optional<std::string_view> fault =
-            accountcheck::newAccountFault(account, password, inputPassword2_->getString())) {
-        uieasy::showTip(langtool::getStr(Value(*fault)));
-        return;
-    }
-    if (!gGameNet) return;
-    gGameNet->doHttpPost(
-        "authAccount/register",
-        [this](const Value& reply) {
-            if (!accountcheck::namesTheAccount(reply)) {
-                if (gGameUI) gGameUI->onServerError(std::nullopt, std::nullopt);
-                return;
-            }
-            message::postMessage("refreshLogin");
-            onClose();
-        },
-        {}, {Value(account), Value(encrpyt::base64encode(password))}, ReplyOwner(this));
+    if (accountpanel::refuseNewAccount(account, password, inputPassword2_->getString())) return;
+    accountpanel::postAndClose(*this, "authAccount/register", account, password);
 }

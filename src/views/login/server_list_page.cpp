@@ -41,7 +41,7 @@ std::string statusIcon(int64_t status) {
     return fmt::format("4_denglu_yq/fuwuqi_{}.astc", std::clamp<int64_t>(status, 1, 4));
 }
 
-engine::Text* textOf(engine::Node& node, std::string_view name) {
+engine::Text* textNode(engine::Node& node, std::string_view name) {
     return dynamic_cast<engine::Text*>(node.getChildByName(name));
 }
 
@@ -142,7 +142,7 @@ void ServerListPage::initServerlist() {
         Ref<engine::Node> item = cloneTemplate(*itemFenzu_);
         auto* button = dynamic_cast<engine::Widget*>(item.get());
         if (!button) return;
-        if (engine::Text* text = textOf(*item, "lab_name")) text->setString(label);
+        if (engine::Text* text = textNode(*item, "lab_name")) text->setString(label);
         widgetex::onClick(*button,
                           [this, group](const widgetex::ClickPayload&) { selectGroup(group); });
         mGroupButtons_[group] = button;
@@ -167,7 +167,7 @@ void ServerListPage::selectGroup(size_t group) {
         const bool chosen = g == group;
         button->setEnabled(!chosen);
         button->setBright(!chosen);
-        if (engine::Text* text = textOf(*button, "lab_name")) {
+        if (engine::Text* text = textNode(*button, "lab_name")) {
             text->setTextColor(
                 uieasy::parts::color4(ui::TEXT_COLOR[chosen ? kSelectedColour : kOtherColour]));
             if (!chosen) text->disableEffect(engine::LabelEffect::Outline);
@@ -224,7 +224,7 @@ void ServerListPage::selectGroup0() {
             }
             if (Ref<engine::Widget> widget = uieasy::createPlayerHead(head)) icon->addChild(widget);
         }
-        if (engine::Text* time = textOf(*item, "lab_time")) {
+        if (engine::Text* time = textNode(*item, "lab_time")) {
             std::string ago = uieasy::getTimeAgoStr(Value(role.timer), uieasy::JustNow::Yes);
             time->setString(ago.empty() ? "???" : ago);
         }
@@ -254,7 +254,7 @@ void ServerListPage::setServerItemShow(engine::Node& item, const std::string& na
     std::string shownName = name;
     int64_t shownStatus = status;
     if (!roleName.empty()) {
-        if (engine::Text* role = textOf(item, "lab_role_name")) role->setString(roleName);
+        if (engine::Text* role = textNode(item, "lab_role_name")) role->setString(roleName);
         if (rowId.isNumber() && rowId.isIntegral()) {
             if (std::optional<int64_t> to = mergedId(rowId.asInt())) {
                 const Value merged = serverListHash_.get(*to);
@@ -265,7 +265,7 @@ void ServerListPage::setServerItemShow(engine::Node& item, const std::string& na
             }
         }
     }
-    if (engine::Text* label = textOf(item, "lab_name")) label->setString(shownName);
+    if (engine::Text* label = textNode(item, "lab_name")) label->setString(shownName);
     if (auto* icon = dynamic_cast<engine::Sprite*>(item.getChildByName("spr_icon")))
         icon->setTexture(statusIcon(shownStatus));
 }

@@ -12,14 +12,6 @@ namespace {
 
 const mvc::ViewRegistration<GonggaoView> kRegistration{"city.gonggao"};
 
-// A field of the record as text: numbers read from the file show as they were written.
-std::string fieldText(const Value& record, std::string_view key) {
-    const Value v = record.get(Value(key));
-    if (v.isString()) return std::string(v.asString());
-    if (v.isNumber()) return numberToText(v);
-    return {};
-}
-
 }  // namespace
 
 void GonggaoView::bindNodes() {
@@ -31,8 +23,8 @@ void GonggaoView::bindNodes() {
 void GonggaoView::onCreate(Args args) {
     const Value record = args.empty() ? Value() : args[0];
     if (record.isTable()) {
-        labTitle_->setString(fieldText(record, "title"));
-        labContent_->setString(fieldText(record, "content"));
+        labTitle_->setString(textOrNumberText(record.get("title")));
+        labContent_->setString(textOrNumberText(record.get("content")));
     } else {
         labTitle_->setString(langtool::getUIStr("sm_tip"));
         labContent_->setString(langtool::getStr("tip_no_gonggao"));

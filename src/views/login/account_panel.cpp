@@ -9,8 +9,7 @@
 
 namespace accountpanel {
 
-bool refuseNewAccount(std::string_view account, std::string_view password,
-                      std::string_view again) {
+bool refuseNewAccount(std::string_view account, std::string_view password, std::string_view again) {
     std::optional<std::string_view> fault = accountcheck::newAccountFault(account, password, again);
     if (fault) uieasy::showTip(langtool::getStr(Value(*fault)));
     return fault.has_value();

@@ -13,8 +13,7 @@ namespace accountpanel {
 
 // Shows the tip of the first check that fails (accountcheck::newAccountFault); true when one
 // does, and nothing may be sent.
-bool refuseNewAccount(std::string_view account, std::string_view password,
-                      std::string_view again);
+bool refuseNewAccount(std::string_view account, std::string_view password, std::string_view again);
 
 // Sends the request with the account and the Base64 of the password, owned by the panel. A reply
 // that names the account posts "refreshLogin" and closes the panel; a code-0 reply that names

@@ -284,6 +284,7 @@ void LoginView::initUIShow() {
     nodeFuwuqi_->setVisible(false);
     btnQiehuan1_->setVisible(false);
     btnShanchu_->setVisible(false);
+    btn16_->setVisible(app::CHANNEL != "ulv" && app::CHANNEL != "ulvhw" && app::CHANNEL != "kev");
     if (isThirdSDKLogin() && !app::LOGIN_BY_SELF) {
         btnQiehuan_->setVisible(false);
         panelSwitch_->setVisible(false);

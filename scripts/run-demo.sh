@@ -1,14 +1,14 @@
 #!/bin/sh
 # The client's main job against the loopback game server: starts the testserver with the demo
 # script, runs the client along the demo's drives and stops the server. Exits with the client's
-# status. Without a display, as in CI, the client runs headless along both drives (the login to
-# the city, then the demo's road from the city) and ends with its summary line. With a display
-# (DISPLAY or WAYLAND_DISPLAY set) it opens its window, runs the login drive and leaves the rest
-# to the player until the window is closed. Arguments after BUILD_DIR go to the client as they
-# are:
+# status. Without a display, as in CI, the client runs headless along both drives (the login,
+# which registers a new account with a throwaway password, to the city, then the demo's road
+# from the city) and ends with its summary line. With a display (DISPLAY or WAYLAND_DISPLAY set)
+# it opens its window and leaves the login and the rest to the player until the window is
+# closed. Arguments after BUILD_DIR go to the client as they are:
 #
 #     sh scripts/run-demo.sh [BUILD_DIR [CLIENT_ARGUMENTS...]]      (default build/release)
-#     sh scripts/run-demo.sh build/release --window --screenshot city.png --frames 300
+#     sh scripts/run-demo.sh build/release --window --screenshot login.png --frames 300
 #     sh scripts/run-demo.sh build/test --battle tests/fixtures/battle/story_3_waves.json
 set -eu
 
@@ -23,10 +23,14 @@ LOGIN_DRIVE=$BUILD_DIR/tools/demo-script/login-drive.json
 DEMO_DRIVE=$BUILD_DIR/tools/demo-script/demo-drive.json
 # The client's arguments: the window or not, the drives, then the caller's own.
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
-    # The server's own time limit outlasts a window left open for a while.
+    # The server's own time limit outlasts a window left open for a while, and the player signs
+    # in at leisure.
     SCRIPT=$BUILD_DIR/tools/demo-script/demo-window.json
-    set -- --window --drive "$LOGIN_DRIVE" "$@"
+    set -- --window --timeout 3600 "$@"
 else
+    # The login drive registers the demo account with a password of this run only.
+    GAME_DEMO_PASSWORD=demo_$(od -An -N6 -tx1 /dev/urandom | tr -d ' \n')
+    export GAME_DEMO_PASSWORD
     set -- --drive "$LOGIN_DRIVE" --drive "$DEMO_DRIVE" "$@"
 fi
 # Seconds allowed for the server's port line.

@@ -11,6 +11,11 @@
 // there is no model or no such member.
 Value currentAccountField(std::string_view key);
 
-// The game server address to log in to: the account's own userUrl when it has one, else the
-// chosen server's (GAME_URL of app); empty when neither is known.
+// Merges the record into the account model at once (modelSync "account", with the model's
+// after-merge step); nothing without a model.
+void syncAccountFields(const Value& record);
+
+// The game server address to log in to: the account's own userUrl when it is a text that
+// passes the host check, else the chosen server's (GAME_URL of app); empty when neither is
+// known. A userUrl that fails the check is ignored (logged).
 std::string accountGameHost();

@@ -18,6 +18,7 @@
 #include "net/encrpyt.h"
 #include "net/protocol.h"
 #include "net/ws_address.h"
+#include "utils/easy/server_list.h"
 #include "utils/foo/func.h"
 #include "utils/foo/maptool.h"
 #include "utils/foo/time.h"
@@ -216,8 +217,9 @@ void GameNet::doHttpPost(std::string_view name, OnSuccess onSuccess, OnError onE
                      wrapKey = data.wrapKey, kept = data.keptParams](std::string_view text) {
         if (GameNet* self = *life) self->handleServerText(handlers, wrapKey, kept, text, Push::No);
     };
-    if (!app::GAME_URL) {
-        logf(LogLevel::Warn, kTag, "post {} without a game address", name);
+    if (!app::GAME_URL || !serverlist::isHostPort(*app::GAME_URL)) {
+        // An address from outside that is no host and port could make the post go elsewhere.
+        logf(LogLevel::Warn, kTag, "post {} without a usable game address", name);
         engine::IoLoop::instance().post([reply] { reply(kFailedPostReply); });
         return;
     }
@@ -318,6 +320,14 @@ void GameNet::doRequest(engine::HttpMethod method, std::string_view nameOrPath, 
 
 void GameNet::wsLogin(std::string host, Value accountId, Value accountSign, Value reconnectPlayerId,
                       Value reconnectSign) {
+    if (!serverlist::isHostPort(host)) {
+        // As a link that could not be opened, in a later poll: the caller's wait is set up first.
+        logWarn(kTag, "wsLogin refuses an address that is no host and port");
+        engine::IoLoop::instance().post([life = life_] {
+            if (GameNet* self = *life) self->onWSClose("the address is refused");
+        });
+        return;
+    }
     if (netManager_.getWebSocket().hasSocket()) {
         const bool same = curWSLoginData_ && curWSLoginData_->host == host &&
                           curWSLoginData_->accountId == accountId &&

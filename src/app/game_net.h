@@ -133,7 +133,8 @@ public:
     // The low-level WebSocket send. Dropped, without any callback, while the link is down.
     void doWSPost(std::string_view name, OnSuccess onSuccess, OnError onError, Silent silent,
                   ArgList args = {}, ReplyOwner owner = {});
-    // A signed post of an account call to the game address.
+    // A signed post of an account call to the game address; without one, or with an address
+    // that fails the host check (utils/easy/server_list.h), the post gets kFailedPostReply.
     void doHttpPost(std::string_view name, OnSuccess onSuccess, OnError onError, ArgList args = {},
                     ReplyOwner owner = {});
     // A file of the static file server; onErrorOk runs when the player closes the error panel.
@@ -146,8 +147,9 @@ public:
 
     // --- The link -----------------------------------------------------------------------------
     // Opens the WebSocket with the signed address. The reconnection fields are sent only when
-    // both are given. A socket to another host or account is shut down first, without its close
-    // handler; a socket to the same one is kept.
+    // both are given. A host that fails the host check opens nothing: the link closes, in the
+    // next poll, as one that could not be opened. A socket to another host or account is shut down
+    // first, without its close handler; a socket to the same one is kept.
     void wsLogin(std::string host, Value accountId, Value accountSign, Value reconnectPlayerId = {},
                  Value reconnectSign = {});
     bool isWSOK() const { return netManager_.isConnected(); }

@@ -172,6 +172,12 @@ std::string numberToText(const Value& v) {
     return v.describe();
 }
 
+std::string textOrNumberText(const Value& v) {
+    if (v.isString()) return std::string(v.asString());
+    if (v.isNumber()) return numberToText(v);
+    return {};
+}
+
 Value numericKey(const Value& key) {
     if (!key.isString()) return key;
     if (auto n = parseFiniteNumber(key.asString())) return n->normalizedKey();

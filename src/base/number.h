@@ -55,6 +55,9 @@ std::string numberToText(double d);
 std::string numberToText17(double d);
 // Integers in full, reals as above; other kinds give their describe() text.
 std::string numberToText(const Value& v);
+// A text as it is, a number as numberToText gives it, "" for any other kind: the display of a
+// field that data carry as a text or, read with numbers from texts, as a number.
+std::string textOrNumberText(const Value& v);
 
 // The key form of server and table data: a string key that reads as a finite number becomes
 // that number (integral numbers become integers); any other key is returned as it is.

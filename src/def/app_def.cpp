@@ -144,10 +144,6 @@ const Settings& settings() {
     return gSettings;
 }
 
-const std::optional<SettingsAccount>& settingsAccount() {
-    return gSettings.account;
-}
-
 const std::string& signSalt() {
     return gSettings.signSalt;
 }

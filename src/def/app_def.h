@@ -99,8 +99,6 @@ struct Sources {
 const Settings& settings();
 // The request-signing salt (32 hexadecimal characters). A secret: never log or show it.
 const std::string& signSalt();
-// The account of the settings file, when it names one. Its sign is a secret: never log or show it.
-const std::optional<SettingsAccount>& settingsAccount();
 // The record of the channel file ("fbi", the package's review-mode number, is read from it).
 const Value& channelFile();
 

@@ -15,7 +15,7 @@ namespace {
 
 enum class Kind { Text, Bool, TextOrNumber, Integer };
 
-constexpr size_t kMaxAccountText = 64;
+constexpr size_t kAutoAccountPasswordDigits = 6;
 
 struct OptionRule {
     Value key;
@@ -92,7 +92,7 @@ public:
                                                         "netConnectTimeOut",
                                                         "netConnectTimeOutLong",
                                                         "netConnectTimeOutAlways",
-                                                        "account",
+                                                        "autoAccountPassword",
                                                         "channels"};
         std::string unknown;
         root_.asTable().forEach([&](const Value& k, const Value&) {
@@ -124,7 +124,8 @@ public:
             !readTimeOut("netConnectTimeOutLong", s.netConnectTimeOutLong) ||
             !readTimeOut("netConnectTimeOutAlways", s.netConnectTimeOutAlways))
             return *error_;
-        if (!readAccount(root_.get("account"), s.account)) return *error_;
+        if (!readAutoAccountPassword(root_.get("autoAccountPassword"), s.autoAccountPassword))
+            return *error_;
         std::optional<Value> channels = readChannels(root_.get("channels"));
         if (!channels) return *error_;
         s.channels = std::move(*channels);
@@ -207,38 +208,14 @@ private:
         return true;
     }
 
-    static bool isAccountText(std::string_view s) {
-        if (s.empty() || s.size() > kMaxAccountText) return false;
-        for (char c : s) {
-            const bool ok = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') ||
-                            (c >= 'a' && c <= 'z') || c == '-' || c == '_' || c == '.';
-            if (!ok) return false;
-        }
-        return true;
-    }
-
-    bool readAccount(const Value& v, std::optional<SettingsAccount>& out) {
+    bool readAutoAccountPassword(const Value& v, std::optional<std::string>& out) {
         if (v.isNil()) return true;
-        if (!v.isTable() || v.asTable().isSequence())
-            return failed("account must be an object with id and sign");
-        std::string unknown;
-        v.asTable().forEach([&](const Value& k, const Value&) {
-            const bool known = k == Value("id") || k == Value("sign");
-            if (!known && unknown.empty()) unknown = k.describe();
-        });
-        if (!unknown.empty()) return failed("account: unknown member \"" + unknown + "\"");
-        SettingsAccount account;
-        for (auto [name, field] :
-             {std::pair{"id", &account.id}, std::pair{"sign", &account.sign}}) {
-            Value text = v.get(name);
-            // The value itself stays out of the message: the sign is a secret.
-            if (!text.isString() || !isAccountText(text.asString())) {
-                return failed(std::string("account.") + name +
-                              " must be 1 to 64 letters, digits, \"-\", \"_\" or \".\"");
-            }
-            *field = std::string(text.asString());
-        }
-        out = std::move(account);
+        // The value itself stays out of the message: it is a secret.
+        bool ok = v.isString() && v.asString().size() == kAutoAccountPasswordDigits;
+        for (char c : ok ? v.asString() : std::string_view())
+            ok = ok && c >= '0' && c <= '9';
+        if (!ok) return failed("autoAccountPassword must be a text of six digits");
+        out = std::string(v.asString());
         return true;
     }
 

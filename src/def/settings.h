@@ -24,14 +24,6 @@ struct SettingsOverrides {
     [[nodiscard]] static Result<SettingsOverrides> fromEnvironment();
 };
 
-// The account the client signs in with until the account login is built: a loopback test
-// account of the deployment. Both are 1 to 64 letters, digits, "-", "_" or ".", so they travel
-// in the WebSocket query as they are.
-struct SettingsAccount {
-    std::string id;
-    std::string sign;  // a secret: never logged or shown
-};
-
 struct Settings {
     // 32 hexadecimal characters (digits and upper-case A to F) shared with the game server.
     // A secret: never logged or shown.
@@ -43,7 +35,9 @@ struct Settings {
     double netConnectTimeOut = 5;        // reply time-out in seconds
     double netConnectTimeOutLong = 10;   // starting reply time-out on long-connection channels
     double netConnectTimeOutAlways = 999;  // during login on long-connection and Windows builds
-    std::optional<SettingsAccount> account;
+    // The password of the automatic accounts of the channels that make them: six digits. A
+    // secret: never logged or shown; absent in the shipped file.
+    std::optional<std::string> autoAccountPassword;
     // Channel id to {options = {key = value}, names = {xingMax, mingMax}}; option keys 1 to 9
     // are numbers, the others texts.
     Value channels;

@@ -37,6 +37,7 @@ Ref<engine::HttpRequest> NetManager::sendHttpRequest(engine::HttpMethod method, 
     auto request = engine::HttpRequest::create(method, std::move(url));
     request->setTimeout(kHttpTimeout);
     request->setHeader("Content-Type", "application/json");
+    if (trust_) request->setTlsTrust(trust_);
     if (!body.empty()) request->setBody(std::move(body));
     request->send([handler = std::move(handler)](const engine::HttpResponse& response) {
         if (handler) handler(response);
@@ -44,9 +45,15 @@ Ref<engine::HttpRequest> NetManager::sendHttpRequest(engine::HttpMethod method, 
     return request;
 }
 
+void NetManager::setTlsTrust(Ref<engine::TlsTrust> trust) {
+    trust_ = trust;
+    websocket.setTlsTrust(std::move(trust));
+}
+
 void NetManager::initWebSocket(std::string url) {
-    // The address carries the account sign: it is logged only redacted.
-    logf(LogLevel::Info, kTag, "initWebSocket {}", redactUrl(url));
+    // The query carries the account, its sign and the signature: only the address before it is
+    // logged.
+    logf(LogLevel::Info, kTag, "initWebSocket {}", std::string_view(url).substr(0, url.find('?')));
     wsUrl = url;
     websocket.init(
         std::move(url), [this] { onOpen(); }, [this](std::string_view text) { onMessage(text); },

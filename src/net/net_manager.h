@@ -29,6 +29,7 @@
 #include "base/ref.h"
 #include "base/value.h"
 #include "engine/net/http_client.h"
+#include "engine/net/tls.h"
 #include "net/websocket.h"
 
 enum class NoCloseHandler { No, Yes };
@@ -81,6 +82,9 @@ public:
     const std::string& getWsUrl() const { return wsUrl; }
     size_t waitingCount() const { return ackCBMap.size(); }
     const WS& getWebSocket() const { return websocket; }
+    // The certificates the https requests and the wss socket trust beyond the system's
+    // authorities (a private deployment, a test server), from the next request or connect on.
+    void setTlsTrust(Ref<engine::TlsTrust> trust);
 
     // The tag of an incoming text: at the first "requestTag" in quotes that is followed by
     // optional white space, a colon, optional white space and a run of letters and digits, that
@@ -96,6 +100,7 @@ private:
     void onError(std::string_view error);
 
     WS websocket;
+    Ref<engine::TlsTrust> trust_;
     std::string wsUrl;
     bool wsConnected = false;
     int64_t ackCBIdx = 0;

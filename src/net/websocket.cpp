@@ -44,6 +44,7 @@ void WS::connect(std::optional<std::string> url) {
         if (auto fn = errorHandler) fn(error);
     };
     socket_->setHandlers(std::move(handlers));
+    if (trust_) socket_->setTlsTrust(trust_);
     socket_->connect(url ? std::move(*url) : url_);
 }
 

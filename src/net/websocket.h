@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "base/ref.h"
+#include "engine/net/tls.h"
 #include "engine/net/web_socket.h"
 
 class WS {
@@ -46,9 +47,13 @@ public:
 
     const std::string& url() const { return url_; }
     bool hasSocket() const { return socket_ != nullptr; }
+    // The certificates a wss socket trusts beyond the system's authorities (a private
+    // deployment, a test server), from the next connect() on; none: the system's alone.
+    void setTlsTrust(Ref<engine::TlsTrust> trust) { trust_ = std::move(trust); }
 
 private:
     std::string url_;
+    Ref<engine::TlsTrust> trust_;
     Ref<engine::WebSocket> socket_;
     OpenHandler openHandler;
     MessageHandler msgHandler;

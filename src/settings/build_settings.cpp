@@ -29,6 +29,13 @@ bool developerAids() {
     return editorEnabled() && DEBUG() >= 2;
 }
 
+std::optional<int> debugTapCount() {
+#ifdef GAME_DEVELOPER_BUILD
+    if (gBuildSettings.DEBUG_TAP_COUNT > 0) return gBuildSettings.DEBUG_TAP_COUNT;
+#endif
+    return std::nullopt;
+}
+
 void useDesktopSettings() {
 #ifdef GAME_DEVELOPER_BUILD
     // A release build keeps its level (0 as shipped): it logs what the client does, not the

@@ -2,6 +2,8 @@
 // The build settings: the level of developer aids, the guide switch, frame statistics and the
 // design resolution. Set before anything of the client runs and kept as they stand across reloads.
 
+#include <optional>
+
 #include "engine/geometry.h"
 
 enum class ResolutionPolicy { FixedHeight, FixedWidth };
@@ -27,6 +29,10 @@ struct BuildSettings {
     bool GUIDE_OPEN = true;
     // The engine's frame statistics.
     bool SHOW_FPS = false;
+    // Taps on the login screen's logo (each within 5 s of the series' first) past which DEBUG 2
+    // and the frame statistics turn on for 300 s; 0 turns the taps off. Read through
+    // debugTapCount().
+    int DEBUG_TAP_COUNT = 7;
     DesignResolution DESIGN_RESOLUTION;
 };
 
@@ -42,6 +48,9 @@ bool editorEnabled();
 // The aids of DEBUG 2 with EDITOR_ENABLE (the design-area outline, the test entrance view);
 // never in a release build.
 bool developerAids();
+
+// DEBUG_TAP_COUNT in force: never in a release build, nor when it is 0.
+std::optional<int> debugTapCount();
 
 // The desktop build's start-up: the frame statistics, and DEBUG 2 in a developer build.
 void useDesktopSettings();

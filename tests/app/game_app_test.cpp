@@ -30,6 +30,7 @@
 #include "utils/easy/config.h"
 #include "utils/foo/math.h"
 #include "utils/langtool.h"
+#include "views/login/login_view.h"
 
 namespace {
 
@@ -167,8 +168,10 @@ bool preloadRunning() {
     return v && v->asyncLoader() && v->asyncLoader()->isRunning();
 }
 
+// The login screen is the root and its sequence has begun.
 bool loginStarted() {
-    return gGameNet && gGameNet->curWSLoginData().has_value();
+    auto* login = gGameUI ? dynamic_cast<LoginView*>(gGameUI->getUIRoot()) : nullptr;
+    return login && login->state() != LoginView::State::Init;
 }
 
 // A server-run battle as the push dispatch hands it over: an arena stage with one hero against

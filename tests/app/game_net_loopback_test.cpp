@@ -247,6 +247,46 @@ TEST_F(GameNetLoopback, SignedPostReachesTheServerInFieldOrderAndMergesBeforeSuc
     EXPECT_EQ(ui_.strayHides, 0);
 }
 
+// Addresses from outside (a server row, a list's url, an account's userUrl) reach the link only
+// as host[:port]: a post to another address is answered inside the client as one that got no
+// answer, and a WebSocket to one closes as a link that could not be opened, with nothing sent.
+TEST_F(GameNetLoopback, RefusesAnAddressThatIsNoHostAndPort) {
+    const std::string port = host_.substr(host_.find(':'));
+    const std::string refused[] = {
+        "evil/x?", "user@127.0.0.1" + port, "127.0.0.1:0", "127.0.0.1:65536", "a..b", ""};
+    int closes = 0;
+    message::regMessage("msg_ws_error", this,
+                        [&closes](GameNetLoopback&, std::string_view, Args) { ++closes; });
+    for (const std::string& address : refused) {
+        SCOPED_TRACE(address);
+        app::GAME_URL = address;
+        std::optional<std::optional<int64_t>> error;
+        net_->doHttpPost(
+            "authAccount/login", [](const Value&) { ADD_FAILURE() << "no post may succeed"; },
+            [&](std::optional<int64_t> code, const std::optional<std::string>&, const Value&) {
+                error = code;
+                return false;
+            },
+            {Value("someone"), Value("cGFzcw==")});
+        ASSERT_TRUE(test::pumpUntil([&] { return error.has_value(); }, kWatchdogFrames));
+        EXPECT_FALSE(error->has_value()) << "a reply without a code";
+
+        const int before = closes;
+        net_->wsLogin(address, 10086, "3f2a9c");
+        EXPECT_FALSE(net_->curWSLoginData().has_value());
+        ASSERT_TRUE(test::pumpUntil([&] { return closes > before; }, kWatchdogFrames));
+        EXPECT_FALSE(net_->isWSOK());
+    }
+    message::unRegTargetMessages(this);
+    EXPECT_THAT(server_.posts, IsEmpty());
+    EXPECT_THAT(server_.openings, IsEmpty());
+
+    // The same link takes an address that passes.
+    app::GAME_URL = host_;
+    login();
+    EXPECT_EQ(server_.openings.size(), 1u);
+}
+
 // The server's members beside code, message and data reach the success callback with the reply;
 // the stage's reply is chosen by the request's own field.
 TEST_F(GameNetLoopback, TopLevelReplyMembersReachTheSuccessCallback) {

@@ -25,9 +25,8 @@ TEST(Settings, ShippedFileWithAPortGiven) {
     EXPECT_EQ(options.getString(2), "http://127.0.0.1:4567/static/");
     EXPECT_EQ(options.getString(3), "http://127.0.0.1:4567/update/");
     EXPECT_EQ(s->channels.getPath({"test_channel", "names", "xingMax"}), Value(100));
-    ASSERT_TRUE(s->account.has_value());
-    EXPECT_EQ(s->account->id, "10001");
-    EXPECT_EQ(s->account->sign, "demo-sign-10001");
+    // A deployment gives the automatic accounts' password; the shipped file gives none.
+    EXPECT_FALSE(s->autoAccountPassword.has_value());
 }
 
 TEST(Settings, PortComesFromTheCallerThenTheEnvironmentThenTheFile) {
@@ -64,7 +63,11 @@ TEST(Settings, AbsentMembersTakeTheirDefaults) {
     EXPECT_EQ(s->netConnectTimeOutLong, 10);
     EXPECT_EQ(s->netConnectTimeOutAlways, 999);
     EXPECT_TRUE(s->channels.asTable().empty());
-    EXPECT_FALSE(s->account.has_value());
+    EXPECT_FALSE(s->autoAccountPassword.has_value());
+
+    auto password = app::parseSettings(withSalt(R"("autoAccountPassword": "012345")"));
+    ASSERT_TRUE(password.ok()) << password.error().message;
+    EXPECT_EQ(password->autoAccountPassword, "012345");
 
     auto secure = app::parseSettings(withSalt(R"("httpScheme": "https", "wsScheme": "wss")"));
     ASSERT_TRUE(secure.ok());
@@ -90,14 +93,12 @@ TEST(Settings, MistakesAreErrorsThatNameThem) {
         {withSalt(R"("channels": {"c": {"options": {"vosk_pay_way": 1.5}}})"), "vosk_pay_way"},
         {withSalt(R"("channels": {"c": {"names": {"xingMax": 100}}})"), "mingMax"},
         {withSalt(R"("channels": {"c": {"option": {}}})"), "option"},
-        {withSalt(R"("account": "10001")"), "account"},
-        {withSalt(R"("account": {"id": "10001"})"), "account.sign"},
-        {withSalt(R"("account": {"id": 10001, "sign": "s"})"), "account.id"},
-        {withSalt(R"("account": {"id": "1", "sign": ""})"), "account.sign"},
-        {withSalt(R"("account": {"id": "1", "sign": "a&VXServerId=9"})"), "account.sign"},
-        {withSalt(R"("account": {"id": "1", "sign": ")" + std::string(65, 's') + "\"}"),
-         "account.sign"},
-        {withSalt(R"("account": {"id": "1", "sign": "s", "name": "x"})"), "name"},
+        {withSalt(R"("account": {"id": "10001", "sign": "s"})"), "account"},
+        {withSalt(R"("autoAccountPassword": 123456)"), "autoAccountPassword"},
+        {withSalt(R"("autoAccountPassword": "12345")"), "autoAccountPassword"},
+        {withSalt(R"("autoAccountPassword": "1234567")"), "autoAccountPassword"},
+        {withSalt(R"("autoAccountPassword": "12345a")"), "autoAccountPassword"},
+        {withSalt(R"("autoAccountPassword": "12&VXServerId=9")"), "autoAccountPassword"},
         {"[1, 2]", "object"},
         {"{", ""},
     };
@@ -106,7 +107,7 @@ TEST(Settings, MistakesAreErrorsThatNameThem) {
         auto s = app::parseSettings(c.text);
         ASSERT_FALSE(s.ok());
         EXPECT_NE(s.error().message.find(c.mentions), std::string::npos) << s.error().message;
-        // A refused sign is a secret all the same.
+        // A refused password is a secret all the same.
         EXPECT_EQ(s.error().message.find("VXServerId"), std::string::npos) << s.error().message;
     }
 }

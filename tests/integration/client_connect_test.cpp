@@ -1,4 +1,5 @@
-// The client program without a game server: it gives up within its bound and says why.
+// The client program without a game server: along the demo's login drive it gives up within its
+// bound and says why.
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -10,6 +11,7 @@
 #include <string>
 
 #include "case_folder.h"
+#include "demo_login.h"
 #include "process_run.h"
 
 namespace {
@@ -33,17 +35,22 @@ int closedPort() {
 TEST(ClientWithoutServer, GivesUpWithinThirtySecondsAndSaysWhy) {
     const int port = closedPort();
     ASSERT_GT(port, 0);
-    auto run = test::runProcess({GAMECLIENT_PATH, "--root", GAME_RES_DIR "/..", "--writable",
-                                 test::caseFolder("integration").string(), "--settings",
-                                 GAME_RES_DIR "/settings.json", "--port", std::to_string(port)},
-                                35);
+    test::setDemoPassword();
+    auto run = test::runProcess(
+        {GAMECLIENT_PATH, "--root", GAME_RES_DIR "/..", "--writable",
+         test::caseFolder("integration").string(), "--settings", GAME_RES_DIR "/settings.json",
+         "--port", std::to_string(port), "--drive", test::demoLoginDrive()},
+        35);
     SCOPED_TRACE("stdout:\n" + run.out + "\nstderr:\n" + run.err);
     ASSERT_FALSE(run.timedOut);
-    // Thirty seconds of trying, plus the start-up of a sanitizer build.
+    // The drive's wait, plus the start-up of a sanitizer build.
     EXPECT_LE(run.seconds, 33);
-    EXPECT_NE(run.status, 0);
-    // The client's own text for a link that did not open.
-    EXPECT_NE(run.err.find("gameclient: The server did not answer in time."), std::string::npos);
+    EXPECT_EQ(run.status, 1);
+    // The server list could not be fetched: the step after the login button waits in vain, and
+    // the report names the panel the player saw.
+    EXPECT_NE(run.err.find("step 3: wait for city.gonggao: not done"), std::string::npos);
+    EXPECT_NE(run.err.find("last panel: The file could not be fetched from the server."),
+              std::string::npos);
     EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos);
 }
 

@@ -5,12 +5,14 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "base/file.h"
 #include "base/json.h"
+#include "demo_login.h"
 #include "process_run.h"
 
 namespace {
@@ -52,15 +54,16 @@ TEST(DemoRun, ReachesTheCityAndSummarisesTheLoggedInPlayer) {
     EXPECT_NE(summary[0].find(" frames, "), std::string::npos);
     EXPECT_TRUE(summary[0].ends_with(" s")) << summary[0];
     // Both drives ran, and the summary is the last line, after what the client logs as it ends.
-    size_t steps = 0;
-    for (const char* drive : {"login-drive.json", "demo-drive.json"}) {
-        auto text = readWholeFile(std::string(GAME_BINARY_DIR "/tools/demo-script/") + drive);
-        ASSERT_TRUE(text) << text.error().message;
-        auto list = jsonDecode(*text);
-        ASSERT_TRUE(list && list->isTable()) << drive;
-        steps += list->asTable().length();
-    }
+    const size_t steps =
+        test::demoDriveSteps("login-drive.json") + test::demoDriveSteps("demo-drive.json");
+    EXPECT_GT(steps, 2u);
     EXPECT_EQ(linesStartingWith(run.out, "[drive] ").size(), steps) << run.out;
+    // The account registered with the run's throwaway password ("demo_" and 12 hexadecimal
+    // digits), which no line shows.
+    EXPECT_NE(run.out.find("tap login.registerPanel/btn_register"), std::string::npos);
+    const std::regex password("demo_[0-9a-f]{12}");
+    EXPECT_FALSE(std::regex_search(run.out, password));
+    EXPECT_FALSE(std::regex_search(run.err, password));
     EXPECT_TRUE(run.out.ends_with(summary[0] + "\n"));
 }
 

@@ -11,6 +11,7 @@
 #include "base/file.h"
 #include "base/json.h"
 #include "case_folder.h"
+#include "demo_login.h"
 #include "process_run.h"
 #include "server_process.h"
 
@@ -32,6 +33,7 @@ protected:
     void SetUp() override {
         ::unsetenv("DISPLAY");
         ::unsetenv("WAYLAND_DISPLAY");
+        test::setDemoPassword();
         folder_ = test::caseFolder("integration");
     }
 
@@ -80,7 +82,7 @@ TEST_F(DriveRun, TheLoginDriveThenAWaitForTheCityEndsWithTheSummaryLast) {
 TEST_F(DriveRun, AWrongPathFailsWithItsLineAndTheTree) {
     const std::string wrong = driveFile("wrong.json", R"([{"wait": "city.view"},
                                     {"tap": "city.view/btn_nowhere", "timeout": 1}])");
-    auto run = client({"--drive", wrong});
+    auto run = client({"--drive", test::demoLoginDrive(), "--drive", wrong});
     SCOPED_TRACE("stdout:\n" + run.out + "\nstderr:\n" + run.err);
     ASSERT_FALSE(run.timedOut);
     EXPECT_EQ(run.status, 1);
@@ -126,8 +128,8 @@ TEST_F(DriveRun, WhatTheClientCannotTakeStopsItBeforeStartUp) {
 
 TEST_F(DriveRun, OpenWritesTheTreeOfTheStackedView) {
     const std::string box = (folder_ / "box.json").string();
-    auto run = client(
-        {"--open", "common.message_box", "--args", R"([{"content": "Hello"}])", "--dump", box});
+    auto run = client({"--drive", test::demoLoginDrive(), "--open", "common.message_box", "--args",
+                       R"([{"content": "Hello"}])", "--dump", box});
     SCOPED_TRACE("stdout:\n" + run.out + "\nstderr:\n" + run.err);
     ASSERT_FALSE(run.timedOut);
     EXPECT_EQ(run.status, 0);

@@ -17,6 +17,7 @@
 #include "case_folder.h"
 #include "colour_checks.h"
 #include "def/ui_def.h"
+#include "demo_login.h"
 #include "engine/content_files.h"
 #include "engine/resource_manifest.h"
 #include "engine/sdl/picture_file.h"
@@ -38,8 +39,8 @@ using engine::Vec2;
 
 constexpr int kWidth = test::WindowShot::kWidth;
 constexpr int kHeight = test::WindowShot::kHeight;
-// Enough real-time frames for the login (about 70) and the top bar's slide-in.
-constexpr int kFrames = 300;
+// Enough real-time frames for the login drive (about 250) and the top bar's slide-in.
+constexpr int kFrames = 600;
 using Shot = test::WindowShot;
 
 // The shipped content with the sheets of the city's layouts loaded, as the client reads them.
@@ -65,6 +66,7 @@ public:
         ::setenv("DISPLAY", display_.name().c_str(), 1);
         ::unsetenv("WAYLAND_DISPLAY");
         ::unsetenv("SDL_VIDEODRIVER");
+        test::setDemoPassword();
     }
     // A run with --window and these arguments after the client's own.
     test::ProcessRun run(const std::vector<std::string>& args) {
@@ -111,7 +113,8 @@ int inkIn(const Shot& shot, const Rect& box, Color3B ink) {
 TEST(WindowRun, TheHubShowsItsControlsAndTheDemoPlayersNameAndPower) {
     WindowedClient client;
     const std::string shotFile = (client.folder / "city.png").string();
-    auto run = client.run({"--screenshot", shotFile, "--frames", std::to_string(kFrames)});
+    auto run = client.run({"--drive", test::demoLoginDrive(), "--screenshot", shotFile, "--frames",
+                           std::to_string(kFrames)});
     SCOPED_TRACE("stdout:\n" + run.out.substr(0, 4000) + "\nstderr:\n" + run.err);
     ASSERT_FALSE(run.timedOut);
     ASSERT_EQ(run.status, 0);
@@ -183,8 +186,8 @@ TEST(WindowRun, DrivesPassInTheWindowAndAShotWritesItsPicture) {
     const std::string city = (client.folder / "city.json").string();
     ASSERT_TRUE(
         writeFileAtomic(city, R"([{"wait": "city.view"}, {"shot": ")" + shotFile + R"("}])"));
-    auto run = client.run({"--drive", GAME_BINARY_DIR "/tools/demo-script/login-drive.json",
-                           "--drive", city, "--frames", std::to_string(kFrames)});
+    auto run = client.run(
+        {"--drive", test::demoLoginDrive(), "--drive", city, "--frames", std::to_string(kFrames)});
     SCOPED_TRACE("stdout:\n" + run.out.substr(0, 4000) + "\nstderr:\n" + run.err);
     ASSERT_FALSE(run.timedOut);
     ASSERT_EQ(run.status, 0);

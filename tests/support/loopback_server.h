@@ -1,6 +1,7 @@
 #pragma once
 // The test game server in this process, on the engine's io loop, recording what it receives:
-// every WebSocket opening and post (before its sign is checked) and every WebSocket message.
+// every WebSocket opening and post (before its sign is checked), every HTTP request by its path
+// and every WebSocket message.
 
 #include <gtest/gtest.h>
 
@@ -17,11 +18,15 @@ namespace test {
 
 class LoopbackServer {
 public:
-    // Starts on a free port with the script; the test fails when it does not start.
-    void start(Value script, std::string staticDir = {}) {
+    // Starts on a free port with the script; the test fails when it does not start. With a
+    // certificate and its key (PEM) it serves https and wss only.
+    void start(Value script, std::string staticDir = {}, std::string certPem = {},
+               std::string keyPem = {}) {
         testserver::Options options;
         options.script = std::move(script);
         options.staticDir = std::move(staticDir);
+        options.certPem = std::move(certPem);
+        options.keyPem = std::move(keyPem);
         options.querySignCheck = [this](const testserver::QueryFields& fields,
                                         std::string_view salt) {
             openings.push_back(fields);
@@ -32,6 +37,7 @@ public:
             return checkBodySign(body, salt);
         };
         options.onWsMessage = [this](const Value& message) { received.push_back(message); };
+        options.onHttpRequest = [this](const std::string& request) { requests.push_back(request); };
         server_ = std::make_unique<testserver::TestServer>(engine::IoLoop::instance().context(),
                                                            std::move(options));
         auto port = server_->start();
@@ -57,6 +63,8 @@ public:
     std::vector<testserver::QueryFields> openings;
     std::vector<Value> posts;
     std::vector<Value> received;
+    // Every HTTP request by method and path ("POST /authAccount/login").
+    std::vector<std::string> requests;
 
 private:
     std::unique_ptr<testserver::TestServer> server_;

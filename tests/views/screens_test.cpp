@@ -21,6 +21,7 @@
 #include "base/file.h"
 #include "base/json.h"
 #include "case_folder.h"
+#include "demo_login.h"
 #include "mvc/view_registry.h"
 #include "process_run.h"
 #include "server_process.h"
@@ -91,10 +92,13 @@ TEST_P(ScreenTree, MatchesItsGolden) {
                                {"--sign-salt-from", GAME_RES_DIR "/settings.json"});
     ::unsetenv("DISPLAY");
     ::unsetenv("WAYLAND_DISPLAY");
+    // The login drive reaches the city, where --open stacks the view.
+    test::setDemoPassword();
     auto run = test::runProcess(
         {GAMECLIENT_PATH, "--root", GAME_RES_DIR "/..", "--writable",
          (folder / "writable/").string(), "--settings", GAME_RES_DIR "/settings.json", "--port",
-         std::to_string(server.port()), "--open", view, "--args", *args, "--dump", dump},
+         std::to_string(server.port()), "--drive", test::demoLoginDrive(), "--open", view, "--args",
+         *args, "--dump", dump},
         100);
     // The end of the output: the login reply's log lines before it are long.
     SCOPED_TRACE("stdout (end):\n" +

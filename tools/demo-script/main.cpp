@@ -1,7 +1,8 @@
-// demo-script: writes the testserver script of the demo run, and beside it the two drives of the
-// demo (docs/drive.md): login-drive.json, from start-up to the city for the demo account, and
-// demo-drive.json, which goes on from the city along the longest road the screens offer. The
-// demo player comes from the sample design tables (demo_player.h).
+// demo-script: writes the testserver script of the demo run, the static files it serves (the
+// server list and the login notice, under demo-static/ beside the script), and beside it the two
+// drives of the demo (docs/drive.md): login-drive.json, from start-up to the city for a new demo
+// account, and demo-drive.json, which goes on from the city along the longest road the screens
+// offer. The demo player comes from the sample design tables (demo_player.h).
 //
 //     demo-script OUTPUT [SECONDS]
 //
@@ -14,6 +15,8 @@
 #include <filesystem>
 #include <string>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 #include "base/file.h"
 #include "base/json.h"
@@ -30,6 +33,37 @@ void addTeamReplies(const Value& actions) {
     const Value accepted = makeMap({{"code", 0}, {"message", ""}, {"data", makeTable()}});
     for (const char* request : {"team/setTeam", "teamGroup/setTeam", "guildCamp/rentGarrison"})
         actions.set(request, accepted);
+}
+
+constexpr const char* kDemoAccount = "demo_player";
+// The variable that holds the demo account's password (scripts/run-demo.sh makes one up).
+constexpr const char* kPasswordEnv = "GAME_DEMO_PASSWORD";
+// The static files' folder, beside the script.
+constexpr const char* kStaticFolder = "demo-static";
+constexpr int64_t kDemoServerId = 1;
+
+// The login's members of the script: the static files it serves (the server list names the
+// server itself through "{port}") and the replies of the account posts.
+void addLoginMembers(Value& script) {
+    script.set("static", kStaticFolder);
+    script.set("templates", makeList({"static/serverlist.json"}));
+    Value account = makeMap({{"code", 0},
+                             {"message", ""},
+                             {"data", makeMap({{"accountId", 10001},
+                                               {"accountSign", "demo-sign-10001"},
+                                               {"account", kDemoAccount}})}});
+    script.set("http",
+               makeMap({{"authAccount/register", account}, {"authAccount/login", account}}));
+}
+
+// The static files: the server list of the channel (test_channel's "serverlist.json") with the
+// demo server, and the login notice "memo.txt".
+std::vector<std::pair<std::string, Value>> loginStaticFiles() {
+    Value list = makeList({makeList(
+        {0, "Demo Server", "127.0.0.1:{port}", 1, 0, kDemoServerId, "2026-01-01 10:00"})});
+    Value memo = makeMap(
+        {{"title", "Welcome"}, {"content", "The demo server runs on this machine. Have fun!"}});
+    return {{"static/serverlist.json", list}, {"static/memo.txt", memo}};
 }
 
 Result<Value> demoScript(long seconds) {
@@ -51,13 +85,35 @@ Result<Value> demoScript(long seconds) {
     addTeamReplies(actions);
     // A broken run must not leave the server behind for long; reconnections are few.
     Value limits = makeMap({{"seconds", seconds}, {"connections", 20}});
-    return makeMap({{"limits", limits}, {"ws", ws}});
+    Value script = makeMap({{"limits", limits}, {"ws", ws}});
+    addLoginMembers(script);
+    return script;
 }
 
-// From start-up to the city: the stand-in login signs in by itself. The client's own time-out
-// for reaching the city bounds the wait.
+// From start-up to the city for a new account: the login button fetches the server list, the
+// notice opens over the registration panel and is closed, the account registers with the
+// password of GAME_DEMO_PASSWORD (a secret that stays out of the file), and Start enters.
 Value loginDrive() {
-    return makeList({makeMap({{"wait", "city.view"}, {"timeout", 30}})});
+    auto step = [](std::initializer_list<std::pair<const char*, Value>> members) {
+        Value s = makeTable();
+        for (const auto& [k, v] : members)
+            s.set(k, v);
+        return s;
+    };
+    return makeList({
+        step({{"wait", "login.view/btn_denglu"}, {"timeout", 30}}),
+        step({{"tap", "login.view/btn_denglu"}}),
+        step({{"wait", "city.gonggao"}}),
+        step({{"tapOutside", "city.gonggao"}}),
+        step({{"expect", "city.gonggao"}, {"visible", false}}),
+        step({{"type", "login.registerPanel/input_account"}, {"text", kDemoAccount}}),
+        step({{"type", "login.registerPanel/input_password"}, {"textFromEnv", kPasswordEnv}}),
+        step({{"type", "login.registerPanel/input_password2"}, {"textFromEnv", kPasswordEnv}}),
+        step({{"tap", "login.registerPanel/btn_register"}}),
+        step({{"expect", "login.registerPanel"}, {"visible", false}}),
+        step({{"tap", "login.view/btn_start"}}),
+        step({{"wait", "city.view"}, {"timeout", 30}}),
+    });
 }
 
 // From the city on: the hub with the demo player's power, then the heroes button, whose roster
@@ -112,6 +168,15 @@ int main(int argc, char** argv) {
         return 1;
     }
     const Value player = script->get("ws").get("actions").get("player/getLoginData").get("data");
+    for (const auto& [path, value] : loginStaticFiles()) {
+        const std::filesystem::path file = folder / kStaticFolder / path;
+        std::error_code ec;
+        std::filesystem::create_directories(file.parent_path(), ec);
+        if (Result<void> written = writeJson(file.string(), value, JsonStyle::Pretty); !written) {
+            std::fprintf(stderr, "demo-script: %s\n", written.error().message.c_str());
+            return 1;
+        }
+    }
     for (const auto& [path, value, style] : {
              std::tuple{std::string(argv[1]), *script, JsonStyle::Compact},
              std::tuple{(folder / "login-drive.json").string(), loginDrive(), JsonStyle::Pretty},

@@ -69,6 +69,8 @@ private:
             }
             return acceptWebSocket(st_, std::move(stream_), std::move(req));
         }
+        if (st_->opt.onHttpRequest)
+            st_->opt.onHttpRequest(std::string(req.method_string()) + " " + path);
         if (req.method() == http::verb::get) return answerGet(req, target, path);
         if (req.method() == http::verb::post) return answerPost(req, path);
         respond(req, 405, "method not allowed", "text/plain");

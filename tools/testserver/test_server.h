@@ -41,6 +41,9 @@ struct Options {
     BodySignCheck bodySignCheck;
     // Sees every decoded WebSocket message before it is answered; empty: nothing.
     std::function<void(const Value& message)> onWsMessage;
+    // Sees every HTTP request but the WebSocket upgrade before it is answered, as its method and
+    // path without the query ("GET /static/serverlist.json"); empty: nothing.
+    std::function<void(const std::string& request)> onHttpRequest;
 };
 
 struct Limits {

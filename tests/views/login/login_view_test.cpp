@@ -1,7 +1,7 @@
-// The login screen against the loopback test server, run in this process on the engine's io
-// loop: the sequence from beginShow to the city, the outcomes of "player/beforeLogin" and
-// "player/getLoginData", the reply time-out by platform and channel, and a screen that closes
-// while it waits.
+// The login screen's start against the loopback test server, run in this process on the
+// engine's io loop: with the account the login returned in the account model, the start from
+// the link to the city, the outcomes of "player/beforeLogin" and "player/getLoginData", the
+// reply time-out by platform and channel, and a screen that closes while it waits.
 
 #include "views/login/login_view.h"
 
@@ -12,78 +12,29 @@
 #include <string>
 #include <vector>
 
-#include "app/game_sdk.h"
-#include "app/game_ui_fixture.h"
-#include "app/scoped_account.h"
-#include "base/clock.h"
-#include "base/log.h"
-#include "engine/net/io_loop.h"
 #include "engine/net/web_socket.h"
-#include "frame_pump.h"
 #include "log_capture.h"
-#include "loopback_server.h"
-#include "named_cases.h"
-#include "signed_checks.h"
+#include "login_fixture.h"
 #include "utils/message.h"
 
 namespace {
 
-// The cases print as their names.
-using test::PrintTo;
-
+using test::kAccountId;
+using test::kAccountSign;
+using test::kWatchdogFrames;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
-
-constexpr int kWatchdogFrames = 900;
-constexpr double kDeviceT0 = 1700000000;
-constexpr const char* kAccountId = "10001";
-constexpr const char* kAccountSign = "demo-sign-10001";
 
 constexpr const char* kWelcome = R"({"code": 0, "data": {"playerId": 500012}})";
 constexpr const char* kLoginData = R"({"code": 0, "data": {"time": 1767225600}})";
 
-class LoginLoopback : public test::GameUIFixture {
+class LoginLoopback : public test::LoginFixture {
 protected:
     void SetUp() override {
-        GameUIFixture::SetUp();
-        clocks::setDeviceTimeSource([] { return kDeviceT0 + clocks::frameTime(); });
-        timetool::load();
-        app::Settings settings;
-        settings.signSalt = test::kTestSalt;
-        settings.account = app::SettingsAccount{kAccountId, kAccountSign};
-        ASSERT_TRUE(app::load(app::Sources{settings, makeTable()}));
-        app::LANGUAGE = "en";
-        app::SERVER_ID = 5;
-        app::IN_NAME_FORCE_CHANGE = false;
-
-        account_ = std::make_unique<test::ScopedAccount>();
-        NetModel link;
-        link.syncFromServer = [merge = account_->merge()](const Value& data, Push push) {
-            merge(data, push == Push::Yes);
-        };
-        link.account = [this](std::string_view key) { return account_->get(key); };
-        net_->setModel(std::move(link));
-        director().addFrameStartHook([this] {
-            if (net_) net_->update(director().getDeltaTime());
-        });
-        gGameSdk = std::make_unique<GameSdk>();
-        LoginView::setHooks({[this] { ++ends_; }});
-        // Everything is logged, as in a developer build.
-        oldDebugLevel_ = debugLevel();
-        setDebugLevel(2);
-    }
-    void TearDown() override {
-        setDebugLevel(oldDebugLevel_);
-        LoginView::setHooks({});
-        login_.reset();
-        ui_.reset();
-        net_.reset();
-        server_.stop();
-        test::pumpFrames(2);
-        gGameSdk.reset();
-        account_.reset();
-        clocks::setDeviceTimeSource({});
-        GameUIFixture::TearDown();
+        LoginFixture::SetUp();
+        // The account the account login returned.
+        account_->set("accountId", Value(kAccountId));
+        account_->set("accountSign", Value(kAccountSign));
     }
 
     // The server, answering the two login requests with these replies.
@@ -104,42 +55,23 @@ protected:
                                  {"player/getLoginData", loginData},
                                  {"player/reConnect", makeMap({{"code", 0}})},
                                  {"player/iAmOnline", makeMap({{"code", 0}})}});
-        server_.start(makeMap({{"salt", test::kTestSalt},
-                               {"limits", makeMap({{"seconds", 300}})},
-                               {"ws", makeMap({{"actions", actions}})}}));
-        host_ = server_.host();
-        app::GAME_URL = host_;
+        LoginFixture::startServer(makeMap({{"ws", makeMap({{"actions", actions}})}}));
     }
 
-    // The login screen as start-up leaves it: the root, not yet shown.
-    LoginView& showLogin() {
-        Ref<ViewBase> root = ui_->switchUI("login.view", {Value(false)});
-        login_ = Ref<LoginView>(dynamic_cast<LoginView*>(root.get()));
-        EXPECT_TRUE(login_);
-        return *login_;
+    // The shown login screen, its start under way.
+    LoginView& startedLogin() {
+        LoginView& login = showLogin();
+        login.beginShow();
+        login.onLoginServer();
+        return login;
     }
-
-    std::vector<std::string> receivedActions() const { return server_.receivedActions(); }
-
-    test::LoopbackServer server_;
-    std::unique_ptr<test::ScopedAccount> account_;
-    Ref<LoginView> login_;
-    std::string host_;
-    int ends_ = 0;
-    int oldDebugLevel_ = 0;
 };
 
-TEST_F(LoginLoopback, BeginShowSignsInAndMakesTheCityTheRoot) {
+TEST_F(LoginLoopback, StartSignsInWithTheAccountOfTheModelAndMakesTheCityTheRoot) {
     startServer(kWelcome);
-    LoginView& login = showLogin();
-    EXPECT_FALSE(login.isReloaded());
-    engine::Node* panel = login.getResourceNode("panel_login");
-    ASSERT_NE(panel, nullptr);
-    EXPECT_FALSE(panel->isVisible());
-
     test::LogCapture log;
-    login.beginShow();
-    EXPECT_TRUE(panel->isVisible());
+    LoginView& login = startedLogin();
+    EXPECT_FALSE(login.isReloaded());
     EXPECT_EQ(engine::AudioEngine::instance().getMusicFile(), "res/sound/music/embattle.mp3");
     // A second start while one is under way does nothing.
     login.onLoginServer();
@@ -171,10 +103,42 @@ TEST_F(LoginLoopback, BeginShowSignsInAndMakesTheCityTheRoot) {
     EXPECT_THAT(errors_, IsEmpty());
 }
 
+// The account's userUrl names the link's address when it passes the host check; one that fails
+// it is ignored, and the link goes to the chosen server.
+TEST_F(LoginLoopback, TheAccountsUserUrlIsUsedOnlyWhenItIsAHostAndPort) {
+    startServer(kWelcome);
+    struct Case {
+        std::string userUrl;
+        std::string gameUrl;
+    };
+    const Case cases[] = {
+        {host_, "127.0.0.1:1"},
+        {"evil/x?", host_},
+        {"user@127.0.0.1" + host_.substr(host_.find(':')), host_},
+        {"127.0.0.1:0", host_},
+        {"", host_},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.userUrl);
+        account_->set("userUrl", Value(c.userUrl));
+        app::GAME_URL = c.gameUrl;
+        const size_t openings = server_.openings.size();
+        login_.reset();
+        if (ui_->getUIRoot()) ui_->closeUIRoot();
+        net_->shutDown(NoCloseHandler::Yes);
+        LoginView& login = startedLogin();
+        ASSERT_TRUE(
+            test::pumpUntil([&] { return server_.openings.size() > openings; }, kWatchdogFrames));
+        ASSERT_TRUE(net_->curWSLoginData().has_value());
+        EXPECT_EQ(net_->curWSLoginData()->host, host_);
+        ASSERT_TRUE(test::pumpUntil([&] { return !login.inLoginServerState(); }, kWatchdogFrames));
+        app::IS_IN_GAME = false;
+    }
+}
+
 TEST_F(LoginLoopback, AnErrorOfTheLinkEndsTheStartSoThePlayerMayStartAgain) {
     startServer(kWelcome);
-    LoginView& login = showLogin();
-    login.beginShow();
+    LoginView& login = startedLogin();
     ASSERT_TRUE(login.inLoginServerState());
     message::postMessage("msg_ws_error");
     EXPECT_FALSE(login.inLoginServerState());
@@ -184,7 +148,7 @@ TEST_F(LoginLoopback, AnOpenLinkToTheSameHostAndAccountIsKept) {
     startServer(R"({"code": 0, "data": {"playerId": 500012, "mustChangeName": true}})");
     net_->wsLogin(host_, Value(kAccountId), Value(kAccountSign));
     ASSERT_TRUE(test::pumpUntil([&] { return net_->isWSOK(); }, kWatchdogFrames));
-    showLogin().beginShow();
+    startedLogin();
     // The request goes at once, over the open link.
     EXPECT_EQ(net_->awaitedCount(), 1u);
     ASSERT_TRUE(
@@ -212,8 +176,7 @@ TEST_P(LoginRefusal, EndsTheStartAndLeavesTheLoginScreen) {
     const Refusal& r = GetParam();
     startServer(r.beforeLogin, r.loginData);
     test::LogCapture log;
-    LoginView& login = showLogin();
-    login.beginShow();
+    LoginView& login = startedLogin();
     ASSERT_TRUE(login.inLoginServerState());
     ASSERT_TRUE(test::pumpUntil([&] { return !login.inLoginServerState(); }, kWatchdogFrames));
     test::pumpFrames(30);
@@ -303,7 +266,7 @@ INSTANTIATE_TEST_SUITE_P(
                               false,
                               true,
                               false}),
-    test::CaseName());
+    [](const ::testing::TestParamInfo<Refusal>& info) { return std::string(info.param.name); });
 
 // The link ends before "player/beforeLogin" is answered: the server closes it, or stays silent
 // until the reply time-out. The close ends the login, so that Start begins a new one.
@@ -319,8 +282,7 @@ TEST_P(LoginLinkEnd, EndsTheLoginAndStartBeginsANewOne) {
     app::IS_LONG_NET_CONNECT = false;
     startServer(GetParam().beforeLogin);
     net_->setConnectTimeOut(1);
-    LoginView& login = showLogin();
-    login.beginShow();
+    LoginView& login = startedLogin();
     ASSERT_TRUE(test::pumpUntil([&] { return panelCount() == 1; }, kWatchdogFrames));
     EXPECT_EQ(panelText("lab_content"), "The server did not answer in time. Please try again.");
     EXPECT_FALSE(login.inLoginServerState());
@@ -340,7 +302,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(LinkEnd{"ClosedByTheServer",
                               R"({"silence": true, "close": {"code": 4001, "reason": "x"}})"},
                       LinkEnd{"SilentUntilTheTimeOut", R"({"silence": true})"}),
-    test::CaseName());
+    [](const ::testing::TestParamInfo<LinkEnd>& info) { return std::string(info.param.name); });
 
 // What the server does wrong during a login, and where the player goes on from there: the
 // standard error panel, whose OK leaves a login screen on which Start works (or reloads, when
@@ -376,9 +338,8 @@ class LoginWrongServer : public LoginLoopback, public ::testing::WithParamInterf
 TEST_P(LoginWrongServer, LeavesThePlayerAWayOn) {
     const WrongServer& c = GetParam();
     startServer(c.beforeLogin(), c.loginData());
-    if (c.cityLayoutBroken) overlay_->add("res/ui/Json/ui_main.json", "{broken");
-    LoginView& login = showLogin();
-    login.beginShow();
+    if (c.cityLayoutBroken) overlay_->add("res/ui/Json/ui_city_view.json", "{broken");
+    LoginView& login = startedLogin();
     ASSERT_TRUE(test::pumpUntil(
         [&] { return panelCount() > 0 || ui_->curViewName() == "city.view"; }, 3000));
     test::pumpFrames(10);
@@ -437,15 +398,14 @@ INSTANTIATE_TEST_SUITE_P(
                     false, nullptr, false, 0},
         WrongServer{"CityLayoutFails", welcome, loginData, true,
                     "The city could not be opened. The game will restart.", true, 1}),
-    test::CaseName());
+    [](const ::testing::TestParamInfo<WrongServer>& info) { return std::string(info.param.name); });
 
 // The link drops during the login data and the server stays away: the silent reconnections
 // fail, then the reconnect panel's retries; after its last panel Start begins a new login.
 TEST_F(LoginLoopback, AStartWhoseReconnectionIsGivenUpCanBeginAgain) {
     startServer(welcome(),
                 makeMap({{"silence", true}, {"delay", 0.3}, {"close", makeMap({{"code", 4001}})}}));
-    LoginView& login = showLogin();
-    login.beginShow();
+    LoginView& login = startedLogin();
     ASSERT_TRUE(test::pumpUntil([&] { return server_.received.size() == 2; }, kWatchdogFrames));
     server_.refuseOpenings = true;
     for (const char* text :
@@ -488,7 +448,7 @@ TEST_P(LoginTimeOut, FollowsThePlatformAndTheChannel) {
     app::IS_LONG_NET_CONNECT = c.longConnection;
     startServer(kWelcome, kLoginData, 0.2);
     net_->setConnectTimeOut(7);
-    showLogin().beginShow();
+    startedLogin();
     ASSERT_TRUE(test::pumpUntil([&] { return !server_.received.empty(); }, kWatchdogFrames));
     EXPECT_EQ(net_->getConnectTimeOut(), c.duringLogin);
     ASSERT_TRUE(
@@ -502,11 +462,11 @@ INSTANTIATE_TEST_SUITE_P(
                       TimeOutCase{"WindowsLong", app::Platform::Windows, true, 999, 5},
                       TimeOutCase{"AndroidLong", app::Platform::Android, true, 999, 5},
                       TimeOutCase{"Android", app::Platform::Android, false, 7, 7}),
-    test::CaseName());
+    [](const ::testing::TestParamInfo<TimeOutCase>& info) { return std::string(info.param.name); });
 
 TEST_F(LoginLoopback, AScreenClosedWhileItWaitsForTheLinkSendsNothing) {
     startServer(kWelcome);
-    showLogin().beginShow();
+    startedLogin();
     WeakRef<ViewBase> weak(login_);
     ui_->closeUIRoot();
     login_.reset();
@@ -520,7 +480,7 @@ TEST_F(LoginLoopback, AScreenClosedWhileItWaitsForTheLinkSendsNothing) {
 
 TEST_F(LoginLoopback, AReplyAfterTheScreenClosedRunsNothing) {
     startServer(kWelcome, kLoginData, 0.3);
-    showLogin().beginShow();
+    startedLogin();
     ASSERT_TRUE(test::pumpUntil([&] { return !server_.received.empty(); }, kWatchdogFrames));
     WeakRef<ViewBase> weak(login_);
     ui_->closeUIRoot();

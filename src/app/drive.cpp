@@ -773,7 +773,7 @@ Driver::State Driver::tick() {
     if (!p.started) {
         p.started = true;
         p.startedAt = clocks::frameTime();
-        logf(LogLevel::Info, kTag, "{}: {}", step.origin, describeStep(step));
+        logf(LogLevel::Debug, kTag, "{}: {}", step.origin, describeStep(step));
     }
     Attempt attempt;
     try {

@@ -111,9 +111,9 @@ void GameApp::printSearchPaths() const {
     std::string paths;
     for (const std::string& p : files.searchPaths())
         paths += (paths.empty() ? "" : ", ") + p;
-    logf(LogLevel::Info, kTag, "search paths: {}", paths);
-    logf(LogLevel::Info, kTag, "writable path: {}", files.writablePath());
-    logf(LogLevel::Info, kTag, "package root: {}", files.packageRoot());
+    logf(LogLevel::Debug, kTag, "search paths: {}", paths);
+    logf(LogLevel::Debug, kTag, "writable path: {}", files.writablePath());
+    logf(LogLevel::Debug, kTag, "package root: {}", files.packageRoot());
 }
 
 void GameApp::allLibs() {
@@ -153,25 +153,25 @@ void GameApp::initModules() {
     net_ = std::make_unique<GameNet>();
     net_->setModel(netModel());
     net_->setAppFinishing([finishing = finishing_] { return *finishing; });
-    logInfo(kTag, "GameNet");
+    logDebug(kTag, "GameNet");
 
     model_ = makeGameModel();
-    logInfo(kTag, "GameModel");
+    logDebug(kTag, "GameModel");
 
     if (gGameSdk) releaseAfterFrame(std::shared_ptr<GameSdk>(std::move(gGameSdk)));
     gGameSdk = std::make_unique<GameSdk>();
     gGameSdk->setModelSource(runningSdkModels);
     sdk_ = gGameSdk.get();
-    logInfo(kTag, "gGameSdk");
+    logDebug(kTag, "gGameSdk");
 
     gCache.init();
-    logInfo(kTag, "gCache");
+    logDebug(kTag, "gCache");
 
     GameUI::Hooks hooks;
     hooks.reloadGame = [] { reloadGame(); };
     hooks.playMusic = [](std::string_view name) { uieasy::playMusic(name); };
     ui_ = std::make_unique<GameUI>(*this, std::move(hooks));
-    logInfo(kTag, "GameUI");
+    logDebug(kTag, "GameUI");
 
     installPushHost(engine::FileUtils::instance().writablePath());
     installUieasyHost();

@@ -356,7 +356,7 @@ void GameNet::wsLogin(std::string host, Value accountId, Value accountSign, Valu
 }
 
 void GameNet::shutDown(NoCloseHandler noCloseHandler) {
-    logInfo(kTag, "shutDown");
+    logDebug(kTag, "shutDown");
     // Cleared first: the close handler may log in again at once (a reconnection).
     curWSLoginData_.reset();
     // Without the close handler the link is given up: nothing queued may reach the next one.

@@ -66,7 +66,7 @@ void NetManager::sendWebSocketRequest(Value record, ReplyCallback callback) {
     ackCBIdx = ackCBIdx >= kMaxRequestTag ? 1 : ackCBIdx + 1;
     record.set("requestTag", ackCBIdx);
     std::string text = encodeRequest(record);
-    logf(LogLevel::Info, kTag, "send requestTag: {} action: {}", ackCBIdx,
+    logf(LogLevel::Debug, kTag, "send requestTag: {} action: {}", ackCBIdx,
          record.getString("action"));
     if (callback)
         ackCBMap.insert_or_assign(ackCBIdx, std::move(callback));
@@ -76,7 +76,7 @@ void NetManager::sendWebSocketRequest(Value record, ReplyCallback callback) {
 }
 
 void NetManager::closeWebSocket(NoCloseHandler noHandler) {
-    logInfo(kTag, "closeWebSocket");
+    logDebug(kTag, "closeWebSocket");
     needReconnect = false;
     reConnectTimes = 0;
     wsConnected = false;
@@ -121,7 +121,7 @@ void NetManager::onOpen() {
 
 void NetManager::onMessage(std::string_view text) {
     std::optional<int64_t> tag = readRequestTag(text);
-    logf(LogLevel::Info, kTag, "onWebSocketMessage requestTag: {} length: {} size: {}MB {:.3f}KB",
+    logf(LogLevel::Debug, kTag, "onWebSocketMessage requestTag: {} length: {} size: {}MB {:.3f}KB",
          tag ? std::to_string(*tag) : std::string("none"), text.size(),
          text.size() / (size_t{1} << 20), static_cast<double>(text.size()) / 1024);
     if (tag) {

@@ -86,7 +86,8 @@ bool storePassword(int slot, const std::optional<std::string>& password) {
         return true;
     }
     if (credentials.set(key, *password) == engine::CredentialSave::NotSaved) {
-        logf(LogLevel::Info, kTag, "the protected store keeps no password; slot {} has none", slot);
+        logf(LogLevel::Debug, kTag, "the protected store keeps no password; slot {} has none",
+             slot);
         credentials.clear(key);
         return false;
     }

@@ -13,6 +13,7 @@
 
 #include "case_folder.h"
 #include "colour_checks.h"
+#include "demo_login.h"
 #include "engine/sdl/picture_file.h"
 #include "engine/sdl/placeholder.h"
 #include "process_run.h"
@@ -107,8 +108,10 @@ TEST(BattleRun, InAWindowTheBattleShowsItsBackButtonOverTheGround) {
     const auto folder = test::caseFolder("integration");
     const std::string shotFile = (folder / "battle.png").string();
     std::vector<std::string> args = clientArgs(folder, server.port());
-    for (const char* a : {"--window", "--battle"})
-        args.emplace_back(a);
+    test::setDemoPassword();
+    for (const std::string& a : {std::string("--drive"), test::demoLoginDrive(),
+                                 std::string("--window"), std::string("--battle")})
+        args.push_back(a);
     args.push_back(kBattle);
     for (const std::string& a :
          {std::string("--screenshot"), shotFile, std::string("--frames"), std::string("600")})

@@ -30,8 +30,9 @@ TEST(DemoRun, ReachesTheCityAndSummarisesTheLoggedInPlayer) {
     // Headless, as in CI, whatever display the developer's desktop has.
     ::unsetenv("DISPLAY");
     ::unsetenv("WAYLAND_DISPLAY");
-    auto run =
-        test::runProcess({"/bin/sh", GAME_SOURCE_DIR "/scripts/run-demo.sh", GAME_BINARY_DIR}, 100);
+    // At the developer level, which logs each step of the drives.
+    auto run = test::runProcess(
+        {"/bin/sh", GAME_SOURCE_DIR "/scripts/run-demo.sh", GAME_BINARY_DIR, "--debug", "2"}, 100);
     SCOPED_TRACE("stdout:\n" + run.out + "\nstderr:\n" + run.err);
     ASSERT_FALSE(run.timedOut);
     EXPECT_EQ(run.status, 0);
@@ -123,7 +124,7 @@ TEST(DemoRun, ExtraArgumentsGoToTheClient) {
     ::unsetenv("DISPLAY");
     ::unsetenv("WAYLAND_DISPLAY");
     auto run = test::runProcess({"/bin/sh", GAME_SOURCE_DIR "/scripts/run-demo.sh", GAME_BINARY_DIR,
-                                 "--open", "common.message_box"},
+                                 "--debug", "2", "--open", "common.message_box"},
                                 100);
     SCOPED_TRACE("stdout:\n" + run.out + "\nstderr:\n" + run.err);
     ASSERT_FALSE(run.timedOut);

@@ -70,7 +70,7 @@ protected:
 
 TEST_F(DriveRun, TheLoginDriveThenAWaitForTheCityEndsWithTheSummaryLast) {
     const std::string city = driveFile("city.json", R"([{"wait": "city.view"}])");
-    auto run = client({"--drive", kDemoDir + "/login-drive.json", "--drive", city});
+    auto run = client({"--debug", "2", "--drive", kDemoDir + "/login-drive.json", "--drive", city});
     SCOPED_TRACE("stdout:\n" + run.out + "\nstderr:\n" + run.err);
     ASSERT_FALSE(run.timedOut);
     EXPECT_EQ(run.status, 0);

@@ -85,7 +85,7 @@ void CityView::onCreate(Args) {
     initHeadBtns();
     initBuildingsBtns();
     initLeftBtns();
-    logInfo(kTag, "the activity icon strip is not built yet: skipped");
+    logDebug(kTag, "the activity icon strip is not built yet: skipped");
     initRightBtns();
     initDownBtns();
     chatFloat_ = gGameUI ? gGameUI->createView(kChatFloatView, this) : nullptr;
@@ -99,9 +99,9 @@ void CityView::onCreate(Args) {
     viewSchedule([this] { onOneSecond(); }, 1, 1);
     registerMessages();
     countDownFuncs_.clear();
-    logInfo(kTag, "the city's scene effects and walking characters are not built yet: skipped");
-    logInfo(kTag, "the feature unlock animations are not built yet: skipped");
-    logInfo(kTag, "the badge tiers are not built yet: skipped");
+    logDebug(kTag, "the city's scene effects and walking characters are not built yet: skipped");
+    logDebug(kTag, "the feature unlock animations are not built yet: skipped");
+    logDebug(kTag, "the badge tiers are not built yet: skipped");
     if (!lastPlayerLv_) {
         const Value player = cityPlayer();
         lastPlayerLv_ = player.getInt("level");

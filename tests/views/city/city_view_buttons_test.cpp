@@ -15,6 +15,7 @@
 #include "city_fixture.h"
 #include "engine/sprite.h"
 #include "log_capture.h"
+#include "mvc/view_registry.h"
 #include "uieasy/member_args.h"
 #include "uieasy/widget_parts.h"
 #include "utils/message.h"
@@ -180,7 +181,11 @@ TEST_F(CityButtons, AControlWhoseScreenIsNotBuiltSaysSoLogsItAndSendsNothing) {
     startServer(actions());
     openEverything();
     openCity();
+    int unbuilt = 0;
     for (const Control& c : controls()) {
+        // A screen that is built answers its control (the stub cases above).
+        if (mvc::findView(c.view)) continue;
+        ++unbuilt;
         SCOPED_TRACE(c.widget);
         test::LogCapture log;
         server_.received.clear();
@@ -195,6 +200,7 @@ TEST_F(CityButtons, AControlWhoseScreenIsNotBuiltSaysSoLogsItAndSendsNothing) {
         EXPECT_THAT(received(), IsEmpty());
         clearScreens();
     }
+    EXPECT_GT(unbuilt, 0);
 }
 
 TEST_F(CityButtons, TwoTapsWithinTheGuardOpenOnce) {

@@ -338,7 +338,7 @@ class LoginWrongServer : public LoginLoopback, public ::testing::WithParamInterf
 TEST_P(LoginWrongServer, LeavesThePlayerAWayOn) {
     const WrongServer& c = GetParam();
     startServer(c.beforeLogin(), c.loginData());
-    if (c.cityLayoutBroken) overlay_->add("res/ui/Json/ui_city_view.json", "{broken");
+    if (c.cityLayoutBroken) overlay_->add("res/ui/Json/ui_main.json", "{broken");
     LoginView& login = startedLogin();
     ASSERT_TRUE(test::pumpUntil(
         [&] { return panelCount() > 0 || ui_->curViewName() == "city.view"; }, 3000));

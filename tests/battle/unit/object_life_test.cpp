@@ -11,6 +11,7 @@
 #include "battle/buff/buff_model.h"
 #include "battle/nesting.h"
 #include "battle/skill/skill.h"
+#include "developer_build.h"
 
 namespace {
 
@@ -283,6 +284,7 @@ TEST_F(LifeTest, NestedTriggersStopAtTheBound) {
 
 TEST_F(LifeTest, KillAllEndsTheWaveAtOnce) {
     // Developer builds only: code 12 fells every unit of a side.
+    SKIP_WITHOUT_DEVELOPER_BUILD();
     Value data = battleData(13, {heroCard(1, 1)}, {heroCard(1001, 2)});
     data.getPath({"roleData2", "cards"}).set(2, makeMap({{1002, heroCard(1002, 2)}}));
     battle::BattleModel model;

@@ -5,6 +5,7 @@
 
 #include "base/format.h"
 #include "base/log.h"
+#include "base/number.h"
 #include "base/value.h"
 #include "battle/unit/object_model.h"
 #include "config/tsv.h"
@@ -68,18 +69,18 @@ bool isLooping(std::string_view action) {
 }
 
 // A number of the value, nothing for another kind.
-std::optional<double> numberOf(const Value& v) {
+std::optional<double> finiteNumber(const Value& v) {
     if (v.isNumber() && std::isfinite(v.asNumber())) return v.asNumber();
     return std::nullopt;
 }
 
 double numberOr(const Value& v, double def) {
-    return numberOf(v).value_or(def);
+    return finiteNumber(v).value_or(def);
 }
 
 // A body point 1, 2 or 3 of the value; def for anything else.
 int bodyPoint(const Value& v, int def) {
-    const std::optional<double> n = numberOf(v);
+    const std::optional<double> n = finiteNumber(v);
     if (!n || (*n != 1 && *n != 2 && *n != 3)) return def;
     return static_cast<int>(*n);
 }
@@ -116,7 +117,7 @@ engine::SkeletonAnimation* asSkeleton(engine::Node* node) {
 }
 
 std::string countText(const Value& count) {
-    return count.isNumber() ? formatText("{}", count) : count.describe();
+    return textOrNumberText(count);
 }
 
 }  // namespace
@@ -559,11 +560,13 @@ void BattleSprite::onDead(std::function<void()> done, bool dieOnly) {
 
 // --- Hits and skills -------------------------------------------------------------------------
 
-void BattleSprite::playOnceInRole(const std::string& path, std::string_view action, int z,
-                                  engine::Vec2 at, engine::Vec2 scale) {
+void BattleSprite::playOnceInRole(std::string_view nodeName, const std::string& path,
+                                  std::string_view action, int z, engine::Vec2 at,
+                                  engine::Vec2 scale) {
     if (!roleNode_) return;
     Ref<engine::SkeletonAnimation> node = takeSkeleton(path);
     if (!node) return;
+    node->setName(std::string(nodeName));
     node->setPosition(at.x, at.y);
     node->setScaleX(scale.x);
     node->setScaleY(scale.y);
@@ -609,7 +612,7 @@ void BattleSprite::onBeAttackPlayAni(const Value& hit) {
     const double base = point == 1 ? bodyHeight_ : point == 2 ? bodyHeight_ / 2 : 0;
     const Value action = row.get("hitEffectAction");
     const double z = numberOr(row.get("hitEffectZOrder"), kHitEffectZ);
-    playOnceInRole(formatText(ui::SPINE_PATH1, *name),
+    playOnceInRole("hitEffect", formatText(ui::SPINE_PATH1, *name),
                    action.isString() ? action.asString() : std::string_view("play"),
                    static_cast<int>(z), {x * d, base + y}, {scale * d, scale});
 }
@@ -618,8 +621,8 @@ void BattleSprite::playSkillStartEffect(int64_t skillType) {
     if (skillType != 1 && skillType != 2) return;
     const std::string path(kSkillCircle);
     const std::string prefix = "skill" + std::to_string(skillType);
-    playOnceInRole(path, prefix + "_2", -10, {0, 0}, {0.5, 0.5});
-    playOnceInRole(path, prefix + "_1", 10, {0, 0}, {0.5, 0.5});
+    playOnceInRole("skillCircle", path, prefix + "_2", -10, {0, 0}, {0.5, 0.5});
+    playOnceInRole("skillCircle", path, prefix + "_1", 10, {0, 0}, {0.5, 0.5});
 }
 
 void BattleSprite::showComboEffect(const Value& effect) {
@@ -775,14 +778,14 @@ void BattleSprite::addBuffEffect(const Value& effect, bool loop) {
     BuffEffect& held = it->second;
     if (++held.count == 1) {
         const Value& r = desc->record;
-        const std::optional<double> zOrder = numberOf(r.get("zOrder"));
+        const std::optional<double> zOrder = finiteNumber(r.get("zOrder"));
         sprNode_->addChild(held.node, !zOrder || *zOrder > 0 ? kEffectFrontZ : kEffectBackZ);
         const battle::ObjectModel* u = unit();
         const battle::Point at =
             u ? u->getOriginBodySpecialPos(bodyPoint(r.get("pos"), 2)) : battle::Point{0, 0};
         held.node->setPosition(at.x + numberOr(r.get("offx"), 0),
                                at.y + numberOr(r.get("offy"), 0));
-        const std::optional<double> scale = numberOf(r.get("scale"));
+        const std::optional<double> scale = finiteNumber(r.get("scale"));
         if (scale) held.node->setScale(*scale);
         if (r.get("flipX").truthy()) held.node->setScaleX(-scale.value_or(1));
         if (dimmed_) held.node->setColor(kMarkDim);
@@ -829,8 +832,8 @@ engine::ImageView* BattleSprite::buffIcon(int64_t cfgId) const {
 }
 
 void BattleSprite::addBuffIcon(const Value& cfgId, const Value& count) {
-    const std::optional<double> n = numberOf(count);
-    const std::optional<double> idNumber = numberOf(cfgId);
+    const std::optional<double> n = finiteNumber(count);
+    const std::optional<double> idNumber = finiteNumber(cfgId);
     if (!n || *n <= 0 || !idNumber || !iconNode_) return;
     const auto id = static_cast<int64_t>(*idNumber);
     const std::optional<std::string_view> picture = comboMarkPicture(id);
@@ -857,11 +860,11 @@ void BattleSprite::addBuffIcon(const Value& cfgId, const Value& count) {
 }
 
 void BattleSprite::deleteBuffIcon(const Value& cfgId, const Value& count) {
-    const std::optional<double> idNumber = numberOf(cfgId);
+    const std::optional<double> idNumber = finiteNumber(cfgId);
     if (!idNumber) return;
     auto it = buffIconsMap_.find(static_cast<int64_t>(*idNumber));
     if (it == buffIconsMap_.end()) return;
-    if (const std::optional<double> n = numberOf(count); n && *n > 0) {
+    if (const std::optional<double> n = finiteNumber(count); n && *n > 0) {
         labeltool::setString(*it->second->getChildByName("lab_count"), countText(count));
         return;
     }
@@ -1044,7 +1047,7 @@ void BattleSprite::onSeamCall(std::string_view method, Args args) {
     const Value& a0 = argAt(args, 0);
     const Value& a1 = argAt(args, 1);
     auto text = [](const Value& v) { return v.isString() ? v.asString() : std::string_view(); };
-    auto optNumber = [](const Value& v) { return numberOf(v); };
+    auto optNumber = [](const Value& v) { return finiteNumber(v); };
     if (method == "update") {
         update();
     } else if (method == "setActionState") {

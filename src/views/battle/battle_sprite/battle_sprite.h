@@ -177,8 +177,8 @@ private:
     void setFaceTo();
     void applyShader(std::string_view name);
     // A transient skeleton of roleNode that plays once and then goes back to the pool.
-    void playOnceInRole(const std::string& path, std::string_view action, int z, engine::Vec2 at,
-                        engine::Vec2 scale);
+    void playOnceInRole(std::string_view nodeName, const std::string& path, std::string_view action,
+                        int z, engine::Vec2 at, engine::Vec2 scale);
     void addOverlays();
     void updateOverlays();
     void removeOverlays();

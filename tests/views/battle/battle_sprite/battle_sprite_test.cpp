@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/skill/fly_obj.h"
 #include "battle/unit/object_model.h"
 #include "engine/audio_engine.h"
 #include "engine/label.h"
@@ -14,9 +15,11 @@
 #include "engine/skeleton_animation.h"
 #include "engine/ui/image_view.h"
 #include "log_capture.h"
+#include "settings/build_settings.h"
 #include "uieasy/host.h"
 #include "utils/message.h"
 #include "views/battle/battle_res.h"
+#include "views/battle/battle_sprite/fly_sprite.h"
 #include "views/battle/battle_sprite/life_bar.h"
 #include "views/battle/battle_view_fixture.h"
 #include "views/battle/node_pools.h"
@@ -591,6 +594,114 @@ TEST_F(BattleSpriteTest, TimedPresentationRunsAsTheSpritesOwnActions) {
     frames(0.3);
     EXPECT_EQ(s.body()->getPositionX(), 0);
     message::unRegTargetMessages(&guide);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BattleSpriteTest, DeveloperOverlaysExistOnlyWithTheEditorAids) {
+    const BuildSettings saved = gBuildSettings;
+    const bool shown = BattleSprite::showRoleInfo();
+    for (const bool editor : {false, true}) {
+        SCOPED_TRACE(editor);
+        gBuildSettings.EDITOR_ENABLE = editor;
+        battle::ObjectModel& u = unitOf(2);
+        BattleSprite& s = bind(u);
+        auto* id = dynamic_cast<engine::Label*>(s.roleNode()->getChildByName("roleId"));
+        EXPECT_EQ(id != nullptr, editor);
+        EXPECT_EQ(s.getChildByName("collisionArea") != nullptr, editor);
+        EXPECT_EQ(s.getChildByName("bodyOutline") != nullptr, editor);
+        if (!editor) continue;
+        EXPECT_EQ(id->getString(), "ID:" + std::to_string(u.id));
+        EXPECT_TRUE(id->isVisible());
+        EXPECT_FALSE(s.getChildByName("collisionArea")->isVisible());
+        s.update();
+        auto* state = dynamic_cast<engine::Label*>(s.roleNode()->getChildByName("roleState"));
+        ASSERT_NE(state, nullptr);
+        EXPECT_EQ(state->getString(), battle::stateName(u.behaviour.curState));
+        BattleSprite::setRoleInfoShow(false);
+        s.update();
+        EXPECT_FALSE(id->isVisible());
+        s.clean();
+        EXPECT_EQ(s.getChildByName("collisionArea"), nullptr);
+    }
+    BattleSprite::setRoleInfoShow(shown);
+    gBuildSettings = saved;
+}
+
+TEST_F(BattleSpriteTest, AProjectileOnTheCastersBodyIsMirroredOnce) {
+    battle::ObjectModel& caster = unitOf(2);
+    caster.body.faceTo = -1;
+    BattleSprite& s = bind(caster);
+    for (const int64_t mode : {2, 3}) {
+        SCOPED_TRACE(mode);
+        battle::FlyObj fly(&standing_->scene, 2, caster.id, 0, Value());
+        fly.id = mode;
+        fly.viewKey = "fly" + std::to_string(mode);
+        fly.addToFlag = mode;
+        fly.faceTo = -1;
+        fly.curPos = {30 * -1.0, 0};  // offx 30 ahead of a caster facing left
+        Ref<battleview::FlySprite> sprite = makeRef<battleview::FlySprite>(*view_);
+        if (mode == 2) {
+            s.addFlyObjAni(*sprite);
+        } else {
+            s.addFlyObjAni2(*sprite);
+        }
+        sprite->init(fly);
+        const engine::Vec2 at = sprite->convertToWorldSpace({0, 0});
+        const engine::Vec2 foot = s.convertToWorldSpace({0, 0});
+        EXPECT_NEAR(at.x - foot.x, -30, 1e-6) << "ahead of the caster, on its left";
+        // Drawn facing left: the node's total x-scale is negative.
+        const engine::Vec2 right = sprite->convertToWorldSpace({1, 0});
+        EXPECT_LT(right.x - at.x, 0);
+        sprite->clean();
+        sprite->removeFromParent();
+    }
+    caster.body.faceTo = 1;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BattleSpriteTest, TheEnginesCallsReachTheSpriteThroughItsSeamUntilTheUnitLeaves) {
+    BattleSprite& s = hero1();
+    const Ref<battle::BattleSprite> seam = s.seam();
+    ASSERT_NE(seam, nullptr);
+    auto call = [&](std::string_view method, std::vector<Value> args) {
+        seam->call(method, Args(args.data(), args.size()));
+    };
+    call("setActionState", {Value("attack"), Value(true), Value("walk")});
+    EXPECT_EQ(s.actionState().value_or("-"), "attack");
+    call("addShaderState", {Value("frozen")});
+    EXPECT_EQ(s.getShaderState(), "frozen");
+    call("setShaderState", {Value("stone")});
+    call("setShaderState", {Value("stone"), Value(true)});
+    call("removeShaderState", {Value("frozen")});
+    EXPECT_EQ(s.getShaderState(), "normal");
+    call("addBuffEffect", {Value("eff_stun"), Value(true)});
+    call("addBuffIcon", {Value(50), Value(2)});
+    call("addBuffEffectIcon", {Value("txt_stun")});
+    EXPECT_EQ(s.buffEffectCount(), 1u);
+    EXPECT_NE(s.buffIcon(50), nullptr);
+    EXPECT_EQ(s.buffEffectIconOrder().size(), 1u);
+    call("setPlaySpeed", {Value(1.5)});
+    EXPECT_EQ(s.body()->getTimeScale(), 1.5);
+    call("changeAni", {Value("hero2")});
+    EXPECT_EQ(s.body()->getRequestedFile(), "res/spine/hero/hero2/hero2.skel");
+    call("changeAni", {Value(unitOf(1).identity.aniName)});
+    EXPECT_EQ(s.body()->getRequestedFile(),
+              battleview::unitSkeletons(*battleview::unitLook(Value(unitOf(1).identity.name),
+                                                              Value(unitOf(1).identity.aniName)))
+                  .body);
+
+    s.clean();
+    s.init(unitOf(1, 1));
+    call("setActionState", {Value("win")});
+    call("addBuffEffect", {Value("eff_stun"), Value(true)});
+    EXPECT_FALSE(s.actionState());
+    EXPECT_EQ(s.buffEffectCount(), 0u) << "the former unit's proxy reaches nothing";
 }
 
 }  // namespace

@@ -327,7 +327,9 @@ void BattleSprite::changeAni(const Value& folder, const Value& name) {
     } else {
         attachSkeletons(unitLook(folder, name.isNil() ? folder : name));
     }
-    if (sprite_ && dimmed_) sprite_->setColor(kBodyDim);
+    if (dimmed_)
+        for (engine::SkeletonAnimation* k : {sprite_.get(), spriteUp_.get(), spriteBelow_.get()})
+            if (k) k->setColor(kBodyDim);
     applyShader(getShaderState());
 }
 

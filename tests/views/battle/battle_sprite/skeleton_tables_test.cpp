@@ -19,7 +19,9 @@
 #include "config/tsv.h"
 #include "def/ui_def.h"
 #include "engine/skeleton_data.h"
+#include "engine/sprite_frame_cache.h"
 #include "views/battle/battle_res.h"
+#include "views/battle/battle_sprite/battle_sprite.h"
 #include "views/battle/battle_view_fixture.h"
 
 namespace {
@@ -162,6 +164,68 @@ TEST_F(SkeletonTablesTest, OneEventTimeChangedOnEitherSideIsADifference) {
     battle::SpineEventTable extra = table;
     extra["win"] = {{"endani", 1}};
     EXPECT_EQ(eventDifferences(*data, extra).size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// The unit sprite's shipped pieces: the circles with the animations it plays, every buff's effect
+// skeleton and status picture, every skill's hit effect, and the combo marks and life bar.
+TEST_F(SkeletonTablesTest, EveryPieceTheUnitSpriteShowsIsInThePackage) {
+    auto animations = [](const std::string& path, std::vector<std::string> names) {
+        SCOPED_TRACE(path);
+        EXPECT_TRUE(engine::skeletonExists(path));
+        Ref<engine::SkeletonData> data = load(path);
+        if (!data) return;
+        for (const std::string& n : names)
+            EXPECT_TRUE(data->findAnimation(n)) << n;
+    };
+    animations(formatText(ui::SPINE_BATTLE_PATH, battleview::BattleSprite::kBossCircle,
+                          battleview::BattleSprite::kBossCircle),
+               {"stand"});
+    animations(std::string(battleview::BattleSprite::kSkillCircle),
+               {"skill1_1", "skill1_2", "skill2_1", "skill2_2"});
+
+    size_t effects = 0;
+    tsv::data("buff").asTable().forEach([&](const Value& id, const Value& row) {
+        SCOPED_TRACE(id.describe());
+        const Value e = row.get("effectRes");
+        if (!e.isNil()) {
+            const Value res = e.isString() ? e : e.get("res");
+            const Value action = e.isString() ? Value() : e.get("action");
+            ASSERT_TRUE(res.isString());
+            animations(formatText(ui::SPINE_PATH1, res),
+                       {action.isString() ? std::string(action.asString()) : "play"});
+            ++effects;
+        }
+        if (const Value t = row.get("textRes"); !t.isNil()) {
+            EXPECT_TRUE(engine::pictureExists(formatText("res/img/buff_icon/%s.astc", t)))
+                << t.describe();
+        }
+    });
+    EXPECT_GE(effects, 3u);
+
+    size_t hits = 0;
+    tsv::data("skill").asTable().forEach([&](const Value& id, const Value& row) {
+        SCOPED_TRACE(id.describe());
+        const Value res = row.get("hitEffectRes");
+        if (res.isNil()) return;
+        const Value action = row.get("hitEffectAction");
+        animations(formatText(ui::SPINE_PATH1, res),
+                   {action.isString() ? std::string(action.asString()) : "play"});
+        ++hits;
+    });
+    EXPECT_GE(hits, 3u);
+
+    for (const char* picture :
+         {"res/img/buff_icon/break.astc", "res/img/buff_icon/water.astc",
+          "res/img/buff_icon/wind.astc", "res/img/buff_icon/bingdong.astc",
+          "3_lingsansucai_yq/hp_black_small.astc", "3_lingsansucai_yq/hp_green_small.astc",
+          "3_lingsansucai_yq/hp_red_small.astc"})
+        EXPECT_TRUE(engine::pictureExists(picture)) << picture;
+    for (int64_t combo = 1; combo <= 9; ++combo)
+        EXPECT_TRUE(engine::pictureExists(formatText(ui::SKILL_ATTR_PATH, combo))) << combo;
 }
 
 }  // namespace

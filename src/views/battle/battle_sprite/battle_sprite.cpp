@@ -573,9 +573,14 @@ void BattleSprite::playOnceInRole(std::string_view nodeName, const std::string& 
     node->setScaleX(scale.x);
     node->setScaleY(scale.y);
     roleNode_->addChild(node, z);
+    if (!spinetool::play(node.get(), action, spinetool::Loop::No)) {
+        // Nothing would ever end it: back at once.
+        logf(LogLevel::Debug, kTag, "{} has no animation {}", path, action);
+        giveSkeleton(path, node.get());
+        return;
+    }
     transient_.emplace_back(path, node);
     if (dimmed_) node->setColor(kMarkDim);
-    spinetool::play(node.get(), action, spinetool::Loop::No);
     spinetool::setSpriteEventHandler(
         node.get(),
         [weak = WeakRef<BattleSprite>(this), raw = node.get()](
@@ -603,7 +608,6 @@ void BattleSprite::onBeAttackPlayAni(const Value& hit) {
     const Value res = row.get("hitEffectRes");
     if (res.isNil()) return;
     const std::optional<std::string> name = confinedRes(res, kTag, "hitEffectRes");
-    if (!name) return;
     const double d = numberOr(hit.get("attackerFaceTo"), 1) < 0 ? -1 : 1;
     const double scale = numberOr(row.get("hitEffectScale"), 1);
     const Value pos = row.get("hitEffectPos");
@@ -614,7 +618,8 @@ void BattleSprite::onBeAttackPlayAni(const Value& hit) {
     const double base = point == 1 ? bodyHeight_ : point == 2 ? bodyHeight_ / 2 : 0;
     const Value action = row.get("hitEffectAction");
     const double z = numberOr(row.get("hitEffectZOrder"), kHitEffectZ);
-    playOnceInRole("hitEffect", formatText(ui::SPINE_PATH1, *name),
+    playOnceInRole("hitEffect",
+                   name ? formatText(ui::SPINE_PATH1, *name) : std::string(kDefaultSkeleton),
                    action.isString() ? action.asString() : std::string_view("play"),
                    static_cast<int>(z), {x * d, base + y}, {scale * d, scale});
 }
@@ -732,7 +737,8 @@ void BattleSprite::addFlyObjAni2(FlySprite& fly) {
 namespace {
 
 struct EffectDesc {
-    std::string res;
+    std::string key;   // resource "_" action
+    std::string path;  // the skeleton; the default one for a refused resource
     std::string action;
     Value record;
 };
@@ -742,15 +748,14 @@ std::optional<EffectDesc> effectDesc(const Value& effect) {
     Value record = effect.isString() ? makeMap({{"res", effect}}) : effect;
     if (!record.isTable()) return std::nullopt;
     const Value res = record.get("res");
-    if (res.isString() && res.asString().empty()) return std::nullopt;
-    std::optional<std::string> name = confinedRes(res, kTag, "buff effect");
-    if (!name) return std::nullopt;
+    if (res.isNil() || (res.isString() && res.asString().empty())) return std::nullopt;
     const Value action = record.get("action");
-    return EffectDesc{
-        std::move(*name),
-        std::string(action.isString() && !action.asString().empty() ? action.asString()
-                                                                    : std::string_view("play")),
-        record};
+    std::string name(action.isString() && !action.asString().empty() ? action.asString()
+                                                                     : std::string_view("play"));
+    const std::optional<std::string> file = confinedRes(res, kTag, "buff effect");
+    return EffectDesc{(res.isString() ? std::string(res.asString()) : res.describe()) + "_" + name,
+                      file ? formatText(ui::SPINE_PATH1, *file) : std::string(kDefaultSkeleton),
+                      std::move(name), record};
 }
 
 }  // namespace
@@ -768,14 +773,13 @@ int BattleSprite::buffEffectHolders(std::string_view key) const {
 void BattleSprite::addBuffEffect(const Value& effect, bool loop) {
     const std::optional<EffectDesc> desc = effectDesc(effect);
     if (!desc || !sprNode_) return;
-    const std::string key = desc->res + "_" + desc->action;
+    const std::string& key = desc->key;
     auto it = buffEffectsMap_.find(key);
     if (it == buffEffectsMap_.end()) {
-        const std::string path = formatText(ui::SPINE_PATH1, desc->res);
-        Ref<engine::Node> node = takeSkeleton(path);
+        Ref<engine::Node> node = takeSkeleton(desc->path);
         if (!node) return;
         node->setName(key);
-        it = buffEffectsMap_.emplace(key, BuffEffect{node, path, 0}).first;
+        it = buffEffectsMap_.emplace(key, BuffEffect{node, desc->path, 0}).first;
     }
     BuffEffect& held = it->second;
     if (++held.count == 1) {
@@ -801,7 +805,7 @@ void BattleSprite::addBuffEffect(const Value& effect, bool loop) {
 void BattleSprite::deleteBuffEffect(const Value& effect) {
     const std::optional<EffectDesc> desc = effectDesc(effect);
     if (!desc) return;
-    auto it = buffEffectsMap_.find(desc->res + "_" + desc->action);
+    auto it = buffEffectsMap_.find(desc->key);
     if (it == buffEffectsMap_.end()) return;
     if (--it->second.count > 0) return;
     BuffEffect gone = std::move(it->second);

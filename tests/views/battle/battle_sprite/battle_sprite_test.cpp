@@ -9,6 +9,7 @@
 
 #include "battle/skill/fly_obj.h"
 #include "battle/unit/object_model.h"
+#include "config/tsv.h"
 #include "engine/audio_engine.h"
 #include "engine/label.h"
 #include "engine/progress_timer.h"
@@ -358,6 +359,29 @@ TEST_F(BattleSpriteTest, AHitShowsItsEffectOnceMirroredByTheAttacker) {
     EXPECT_EQ(s.roleNode()->getChildren().size(), before) << "back in the pool when done";
     EXPECT_EQ(view_->pools().idleSpines("res/spine/effect/fx_hit_spark.skel"), 1u);
 
+    // A refused hit effect builds no path: the default skeleton stands in, logged, and having no
+    // such animation it goes back at once; kinds that are wrong count as absent.
+    tsv::data("skill").set(Value(999001), makeMap({{"hitEffectRes", "../fx_hit_spark"},
+                                                   {"hitEffectAction", "idle"},
+                                                   {"hitEffectPos", "middle"},
+                                                   {"hitEffectScale", "big"}}));
+    tsv::data("skill").set(Value(999002), makeMap({{"hitEffectRes", "../fx_hit_spark"}}));
+    {
+        test::LogCapture log;
+        s.onBeAttackPlayAni(makeMap({{"skillId", 999001}, {"attackerFaceTo", 1}}));
+        auto* refused =
+            dynamic_cast<engine::SkeletonAnimation*>(s.roleNode()->getChildByName("hitEffect"));
+        ASSERT_NE(refused, nullptr);
+        EXPECT_EQ(refused->getRequestedFile(), "res/spine/common/default_spine/default_spine.skel");
+        EXPECT_EQ(refused->getPosition(), engine::Vec2(0, s.bodyHeight() / 2));
+        EXPECT_EQ(refused->getScaleX(), 1);
+        EXPECT_EQ(log.count(LogLevel::Warn, "hitEffectRes"), 1u);
+        s.onBeAttackPlayAni(makeMap({{"skillId", 999002}, {"attackerFaceTo", 1}}));
+        EXPECT_EQ(s.roleNode()->getChildren().size(), before + 1);
+    }
+    frames(1.2);
+    EXPECT_EQ(s.roleNode()->getChildren().size(), before);
+
     s.playSkillStartEffect(1);
     ASSERT_EQ(s.roleNode()->getChildren().size(), before + 2);
     s.playSkillStartEffect(3);
@@ -411,13 +435,22 @@ TEST_F(BattleSpriteTest, BuffEffectsAreSharedByResourceAndActionAndCounted) {
     EXPECT_EQ(stone->getScaleX(), -2);
     EXPECT_EQ(stone->getScaleY(), 2);
 
+    // A refused resource builds no path: the default skeleton shows, logged.
     test::LogCapture log;
     for (const Value& bad : {Value("../eff_stun"), Value("/abs/eff"), makeMap({{"res", 3}})})
         s.addBuffEffect(bad, true);
+    for (const char* key : {"../eff_stun_play", "/abs/eff_play", "3_play"}) {
+        auto* shown = dynamic_cast<engine::SkeletonAnimation*>(s.buffEffectNode(key));
+        ASSERT_NE(shown, nullptr) << key;
+        EXPECT_EQ(shown->getRequestedFile(), "res/spine/common/default_spine/default_spine.skel");
+    }
+    EXPECT_EQ(log.count(LogLevel::Warn, "[BattleSprite]"), 3u);
+    for (const Value& bad : {Value("../eff_stun"), Value("/abs/eff"), makeMap({{"res", 3}})})
+        s.deleteBuffEffect(bad);
     s.addBuffEffect(Value(), true);
     s.addBuffEffect(Value(""), true);
+    s.addBuffEffect(makeMap({{"action", "play"}}), true);
     EXPECT_EQ(s.buffEffectCount(), 2u);
-    EXPECT_EQ(log.count(LogLevel::Warn, "[BattleSprite]"), 3u);
 
     s.setAniLightDown(true);
     EXPECT_EQ(stone->getColor(), (engine::Color3B{70, 70, 70}));

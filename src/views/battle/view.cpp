@@ -881,7 +881,8 @@ Value BattleView::showEndViewError(Args args) {
     return Value();
 }
 
-Value BattleView::setRoleInfoShow(Args) {
+Value BattleView::setRoleInfoShow(Args args) {
+    if (editorEnabled()) BattleSprite::setRoleInfoShow(argAt(args, 0).truthy());
     return Value();
 }
 

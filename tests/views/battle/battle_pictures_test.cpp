@@ -11,7 +11,9 @@
 #include "colour_checks.h"
 #include "engine/sdl/placeholder.h"
 #include "engine/skeleton_animation.h"
+#include "views/battle/battle_sprite/battle_sprite.h"
 #include "views/battle/battle_sprite/fly_sprite.h"
+#include "views/battle/battle_sprite/life_bar.h"
 #include "views/battle/battle_view_fixture.h"
 #include "window_pictures.h"
 
@@ -32,6 +34,21 @@ public:
 
     test::WindowPictures pictures_;
 };
+
+// The colour a skeleton's placeholder box is drawn in, its tint applied.
+engine::Color3B boxColour(const engine::SkeletonAnimation& skeleton) {
+    const engine::Color3B base = engine::sdl::placeholderColor(skeleton.getData().getName());
+    const engine::Color3B tint = skeleton.getDisplayedColor();
+    auto mul = [](uint8_t a, uint8_t b) { return static_cast<uint8_t>((a * b + 127) / 255); };
+    return {mul(base.r, tint.r), mul(base.g, tint.g), mul(base.b, tint.b)};
+}
+
+// The middle of the box's left edge, in the window's points.
+Vec2 leftEdge(const engine::SkeletonAnimation& skeleton) {
+    const engine::Rect& bounds = skeleton.getData().getBounds();
+    return skeleton.convertToWorldSpace(
+        Vec2(bounds.getMinX(), bounds.getMinY() + bounds.size.height / 2));
+}
 
 // The projectile sprites under the node that show a skeleton.
 void projectiles(const engine::Node& node, std::vector<const battleview::FlySprite*>& out) {
@@ -64,15 +81,10 @@ TEST_F(BattlePictures, MidBattleEachProjectileShowsItsBoxWhereItsNodeLies) {
     const engine::ImageData shot = pictures_.shoot("battle_mid");
     size_t matched = 0;
     for (const battleview::FlySprite* fly : shown) {
-        // The middle of the box's left edge, where its border runs whatever its turn.
+        // Where the box's border runs whatever its turn.
         const engine::SkeletonAnimation& skeleton = *fly->skeleton();
-        const engine::Rect& bounds = skeleton.getData().getBounds();
-        const Vec2 edge = skeleton.convertToWorldSpace(
-            Vec2(bounds.getMinX(), bounds.getMinY() + bounds.size.height / 2));
-        const engine::Color3B base = engine::sdl::placeholderColor(skeleton.getData().getName());
-        const engine::Color3B tint = skeleton.getDisplayedColor();
-        auto mul = [](uint8_t a, uint8_t b) { return static_cast<uint8_t>((a * b + 127) / 255); };
-        const engine::Color3B want(mul(base.r, tint.r), mul(base.g, tint.g), mul(base.b, tint.b));
+        const Vec2 edge = leftEdge(skeleton);
+        const engine::Color3B want = boxColour(skeleton);
         SCOPED_TRACE(fly->skeletonPath() + " at " + std::to_string(edge.x) + ", " +
                      std::to_string(edge.y));
         matched += test::closeColour(test::WindowPictures::pixel(shot, edge), want);
@@ -80,6 +92,60 @@ TEST_F(BattlePictures, MidBattleEachProjectileShowsItsBoxWhereItsNodeLies) {
     // Another projectile's box or a screen effect may lie over one; most show.
     EXPECT_GE(matched * 2, shown.size());
     EXPECT_GE(matched, 1u);
+}
+
+// The unit sprites on the unit layer that show their body well inside the window.
+std::vector<const battleview::BattleSprite*> units(const battleview::BattleView& view) {
+    std::vector<const battleview::BattleSprite*> out;
+    for (const Ref<engine::Node>& child : view.gameLayer().getChildren())
+        if (const auto* unit = dynamic_cast<const battleview::BattleSprite*>(child.get()))
+            if (unit->body() && unit->isVisible() && unit->getOpacity() == 255) {
+                const Vec2 edge = leftEdge(*unit->body());
+                if (edge.x > 10 && edge.x < 1100) out.push_back(unit);
+            }
+    return out;
+}
+
+TEST_F(BattlePictures, MidBattleEachUnitShowsItsBoxAndItsLifeBarAbove) {
+    Value data = record("story_3_waves.json");
+    data.set("randSeed", 1);
+    battleview::BattleView& view = open(data);
+    // On to a frame with several units on the field, two of them with their bars showing.
+    std::vector<const battleview::BattleSprite*> shown;
+    std::vector<const battleview::BattleSprite*> withBars;
+    for (int frame = 0; frame < 6000; ++frame) {
+        director().stepFrame(1.0 / 60);
+        shown = units(view);
+        withBars.clear();
+        for (const battleview::BattleSprite* u : shown)
+            if (u->lifebar() && u->lifebar()->isVisible()) withBars.push_back(u);
+        if (shown.size() >= 4 && withBars.size() >= 2) break;
+    }
+    ASSERT_GE(shown.size(), 4u);
+    ASSERT_GE(withBars.size(), 2u);
+    const engine::ImageData shot = pictures_.shoot("battle_units");
+    size_t matched = 0;
+    for (const battleview::BattleSprite* u : shown) {
+        // Any of the four edges' middles: effects and other units lie over parts of a box.
+        const engine::SkeletonAnimation& body = *u->body();
+        const engine::Rect& b = body.getData().getBounds();
+        const Vec2 mid(b.getMinX() + b.size.width / 2, b.getMinY() + b.size.height / 2);
+        bool seen = false;
+        for (const Vec2 at : {Vec2(b.getMinX(), mid.y), Vec2(b.getMaxX(), mid.y),
+                              Vec2(mid.x, b.getMinY()), Vec2(mid.x, b.getMaxY())})
+            seen = seen || test::closeColour(
+                               test::WindowPictures::pixel(shot, body.convertToWorldSpace(at)),
+                               boxColour(body));
+        SCOPED_TRACE(body.getData().getName());
+        matched += seen;
+    }
+    // Units overlap in a fight: most boxes show their border.
+    EXPECT_GE(matched * 2, shown.size());
+    for (const battleview::BattleSprite* u : withBars) {
+        const Vec2 bar = u->lifebar()->convertToWorldSpace(Vec2(0, 0));
+        const Vec2 foot = u->convertToWorldSpace(Vec2(0, 0));
+        EXPECT_GT(bar.y, foot.y + u->bodyHeight()) << "the bar stands above the unit";
+    }
 }
 
 }  // namespace

@@ -493,9 +493,19 @@ void collectFlySprites(const engine::Node& node, BattleView& view,
             if (!model) continue;
             const int64_t mode = battleview::FlySprite::attachMode(*model);
             const engine::Node* holder = &view.gameLayer();
-            if (mode == 2) holder = view.objmanager().getSceneObjById(model->masterId);
-            if (mode == 3 && model->curTarget)
-                holder = view.objmanager().getSceneObjById(model->curTarget->id);
+            // On a unit: inside that unit's sprite (live or still dying), in its body node for
+            // mode 2 and in its role node for mode 3.
+            if (mode == 2 || (mode == 3 && model->curTarget)) {
+                const engine::Node* up = fly->getParent();
+                while (up && !dynamic_cast<const battleview::BattleSprite*>(up))
+                    up = up->getParent();
+                auto* unit = const_cast<battleview::BattleSprite*>(
+                    dynamic_cast<const battleview::BattleSprite*>(up));
+                const battle::UnitId want = mode == 2 ? model->masterId : model->curTarget->id;
+                holder = nullptr;
+                if (unit && unit->id() == want)
+                    holder = mode == 2 ? &unit->sprNode() : unit->roleNode();
+            }
             ++placedByMode[mode];
             if (fly->getParent() != holder) ++misplaced;
             continue;

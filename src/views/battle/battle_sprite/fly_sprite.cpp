@@ -109,7 +109,10 @@ void FlySprite::init(const battle::FlyObj& fly) {
     scaleX_ = other.get("scaleX").toNumber(scale_);
     scaleY_ = other.get("scaleY").toNumber(scale_);
     scaleXByDis_ = fly.scaleXByDis.value_or(1);
-    setScale(static_cast<double>(faceTo_), 1);
+    // On the caster's body the holder's node mirrors already: the engine's x (offx x facing) is
+    // turned back to offx, and the sprite is not mirrored a second time.
+    inMirroredHolder_ = attachMode(fly) == 2;
+    setScale(inMirroredHolder_ ? 1.0 : static_cast<double>(faceTo_), 1);
     const battle::Point at = fly.getSelfCurPos();
     setCurPos(at.x, at.y);
     attachSkeleton(cfg.get("aniRes"), cfg.get("aniAction"), cfg.get("aniLoop"));
@@ -139,7 +142,8 @@ void FlySprite::attachSkeleton(const Value& aniRes, const Value& action, const V
 
 void FlySprite::setCurPos(double x, double y) {
     curPosZ_ = -fly_->curPosZ + zOrderFix_;
-    setPosition(x, y + fly_->paraCurveHeight);
+    setPosition(inMirroredHolder_ ? x * static_cast<double>(faceTo_) : x,
+                y + fly_->paraCurveHeight);
     setLocalZOrder(depthOrder(curPosZ_));
 }
 
@@ -165,6 +169,7 @@ void FlySprite::clean() {
     fly_ = nullptr;
     id_ = 0;
     faceTo_ = 1;
+    inMirroredHolder_ = false;
     zOrderFix_ = 0;
     scale_ = scaleX_ = scaleY_ = scaleXByDis_ = 1;
     curPosZ_ = 0;

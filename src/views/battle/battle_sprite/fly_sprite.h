@@ -107,6 +107,7 @@ private:
     const battle::FlyObj* fly_ = nullptr;
     int64_t id_ = 0;
     int64_t faceTo_ = 1;
+    bool inMirroredHolder_ = false;
     double zOrderFix_ = 0;
     double scale_ = 1;
     double scaleX_ = 1;

@@ -25,7 +25,7 @@ using battleview::ObjectManager;
 class DyingSprite final : public BattleSprite {
 public:
     using BattleSprite::BattleSprite;
-    void onDead(std::function<void()> done) override { deaths.push_back(std::move(done)); }
+    void onDead(std::function<void()> done, bool) override { deaths.push_back(std::move(done)); }
     static std::vector<std::function<void()>> deaths;
 };
 std::vector<std::function<void()>> DyingSprite::deaths;
@@ -56,7 +56,8 @@ TEST_F(ObjectManagerTest, UnitsRemovedWithoutDeathAndAddedAgainMakeNoNewSprite) 
         for (battle::ObjectModel* u : standing_->units) {
             BattleSprite& s = manager.onViewAddObj(u->body.viewKey, *u);
             EXPECT_EQ(s.getParent(), &view_->gameLayer());
-            EXPECT_TRUE(s.isVisible());
+            // Bound and hidden until the engine shows the unit in its standby state.
+            EXPECT_FALSE(s.isVisible());
             EXPECT_EQ(manager.getSceneObj(u->body.viewKey), &s);
             EXPECT_EQ(manager.getSceneObjById(u->id), &s);
             EXPECT_EQ(s.getPosition(), engine::Vec2(u->motion.curPos.x, u->motion.curPos.y));
@@ -144,8 +145,8 @@ TEST_F(ObjectManagerTest, AProjectileIsPlacedByItsAttachModeAndShowsNothingWitho
     FlySprite* c = flies.onViewAddFlyObj(onTarget->viewKey, *onTarget, "", target.body.viewKey);
     ASSERT_TRUE(a && b && c);
     EXPECT_EQ(a->getParent(), &view_->gameLayer());
-    EXPECT_EQ(b->getParent(), units.getSceneObj(caster.body.viewKey));
-    EXPECT_EQ(c->getParent(), units.getSceneObj(target.body.viewKey));
+    EXPECT_EQ(b->getParent(), &units.getSceneObj(caster.body.viewKey)->sprNode());
+    EXPECT_EQ(c->getParent(), units.getSceneObj(target.body.viewKey)->roleNode());
     EXPECT_EQ(flies.spritesMade(), 3u);
 
     // Its caster gone: no sprite, and the pool keeps its size.

@@ -49,7 +49,7 @@ public:
     CityLayouts() {
         engine::content::setRoot(GAME_SOURCE_DIR);
         auto sheets = jsonDecode(*engine::content::readText("res/ui/Json/csjson_plst.json"));
-        for (const char* layout : {"ui_main", "ui_topui"}) {
+        for (const char* layout : {"ui_main"}) {
             const Value list = sheets->get(std::string(layout) + ".json");
             for (size_t i = 1; list.isTable() && i <= list.asTable().length(); ++i)
                 engine::SpriteFrameCache::instance().addSpriteFramesWithFile(

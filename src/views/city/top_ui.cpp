@@ -167,22 +167,21 @@ void TopUI::showOn(ViewBase& host, const TopBarShow& show, Slide slide) {
                                    act::call([this] { resetLetterScales(); })}));
 }
 
-void TopUI::aniEnter(const TopBarShow& show) {
+void TopUI::enterTop(const TopBarShow& show, Slide slide) {
     if (!gGameUI) return;
     const int level = gGameUI->getUIStackTopIdx();
     ViewBase* host = runningHost(level);
     if (!host) return;
     recordShowInfos_[level] = show;
-    showOn(*host, show, Slide::Yes);
+    showOn(*host, show, slide);
+}
+
+void TopUI::aniEnter(const TopBarShow& show) {
+    enterTop(show, Slide::Yes);
 }
 
 void TopUI::noAniEnter(const TopBarShow& show) {
-    if (!gGameUI) return;
-    const int level = gGameUI->getUIStackTopIdx();
-    ViewBase* host = runningHost(level);
-    if (!host) return;
-    recordShowInfos_[level] = show;
-    showOn(*host, show, Slide::No);
+    enterTop(show, Slide::No);
 }
 
 void TopUI::aniEnterToStack(int level, const TopBarShow& show) {

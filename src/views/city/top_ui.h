@@ -101,6 +101,8 @@ private:
     ViewBase* runningHost(int level) const;
     void attachTo(ViewBase& host);
     void showOn(ViewBase& host, const TopBarShow& show, Slide slide);
+    // On the topmost view, recorded for its level.
+    void enterTop(const TopBarShow& show, Slide slide);
     void onPlusTapped(int panelIndex);
     const Panel* panelOf(std::optional<CurrencyPanel> panel) const;
     void resetLetterScales();

@@ -118,7 +118,7 @@ Value loginDrive() {
 }
 
 // The top bar on the city: the demo player's stamina against its maximum, gold, recharged gold
-// and silver on panels 1 to 4; the plus of gold, whose screen is not built yet, says so.
+// and silver on panels 1 to 4.
 void addTopBarSteps(const Value& steps, const Value& player) {
     const Value fields = player.get("autoStore").get("0");
     const double stamina = fields.getNumber("pveStamina");
@@ -130,9 +130,6 @@ void addTopBarSteps(const Value& steps, const Value& player) {
         steps.asTable().append(
             makeMap({{"expect", "city.view/city.topui/panel" + std::to_string(i + 1) + "/node_num"},
                      {"text", texts[i]}}));
-    steps.asTable().append(makeMap({{"expect", "common.tip"}, {"visible", false}}));
-    steps.asTable().append(makeMap({{"tap", "city.view/city.topui/panel2/btn_add"}}));
-    steps.asTable().append(makeMap({{"expect", "common.tip/lab_tip"}, {"text", "Coming soon."}}));
 }
 
 // From the city on: the hub with the demo player's power, the heroes button, whose roster is

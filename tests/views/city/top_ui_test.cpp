@@ -347,6 +347,16 @@ TEST_F(TopBar, AHostThatIsNotRunningTakesNoShowAndNoRecord) {
     ui_->viewLayer().addChild(Ref<ViewBase>(ui_->getUIRoot()));
 }
 
+TEST_F(TopBar, OnChannelUlvTheCountsKeepTheirFullLetterSpacing) {
+    app::CHANNEL = "ulv";
+    Ref<ViewBase> view = ui_->createView("city.topui");
+    view->init();
+    auto* bar = dynamic_cast<TopUI*>(view.get());
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->countLabel(kPanel1)->getAdditionalKerning(), 0);
+    bar->removeFromCurParent();
+}
+
 // A city stashed and brought back without another root keeps its bar, counts and all.
 TEST_F(TopBar, TheBarOutlivesAStashOfTheCity) {
     bar_->noAniEnter(choice(slots({1, 3})));

@@ -197,6 +197,9 @@ Ref<ViewBase> GameUI::switchUI(std::string_view name, ViewArgs args) {
         if (!topUI_) {
             topUI_ = createView_(kTopUIView, nullptr, StackEntry::No);
             topUI_->init();
+        } else if (TopBarView* bar = topUI()) {
+            // Kept while the city was stashed: shown again as recorded for the root.
+            bar->resetLastShow(SlideIn::No);
         }
         topUI_->setVisible(true);
     } else if (topUI_) {
@@ -348,9 +351,7 @@ void GameUI::onStackViewExit(int position, const std::string& nodeName,
                 *baseLayer_,
                 [life = Life(life_), slide = listed ? SlideIn::No : SlideIn::Yes] {
                     GameUI* ui = alive(life);
-                    if (!ui || !ui->topUI_) return;
-                    if (auto* bar = dynamic_cast<TopBarView*>(ui->topUI_.get()))
-                        bar->resetLastShow(slide);
+                    if (TopBarView* bar = ui ? ui->topUI() : nullptr) bar->resetLastShow(slide);
                 },
                 0);
         }

@@ -40,6 +40,7 @@
 #include <vector>
 
 #include "app/net_ui.h"
+#include "app/top_bar_view.h"
 #include "base/ref.h"
 #include "base/value.h"
 #include "mvc/view_base.h"
@@ -56,18 +57,6 @@ class Scene;
 using ViewArgs = std::vector<Value>;
 
 enum class TopLayerHold { Release, Hold };
-enum class SlideIn { No, Yes };
-
-// What the view stack asks of the top currency bar ("city.topui"): to show again as recorded for
-// the highest open stack level, else for the root, sliding in only with SlideIn::Yes and an
-// empty stack.
-class TopBarView {
-public:
-    virtual void resetLastShow(SlideIn slide) = 0;
-
-protected:
-    ~TopBarView() = default;
-};
 
 class GameUI final : public ViewStackHost {
 public:
@@ -160,7 +149,8 @@ public:
     const std::vector<std::string>& stashUIStack() const { return stashUIStack_; }
     // The sprite sheets of the stashed city and its descendants, kept when frames are purged.
     const std::set<std::string>& cityPlistFilesTb() const { return cityPlistFilesTb_; }
-    ViewBase* topUI() const { return topUI_.get(); }
+    // The top currency bar; null while the city is not the root.
+    TopBarView* topUI() const { return dynamic_cast<TopBarView*>(topUI_.get()); }
 
     // --- Dark backgrounds and root layers -----------------------------------------------------
     // Hides every dark background and shows one of the type (0 to 3) behind the topmost dialog.

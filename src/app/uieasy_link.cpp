@@ -80,6 +80,10 @@ void installUieasyHost() {
         return gGameModel->modules().record(ModulesRecord::timedItemModule).get(instanceId);
     };
     host.rootView = []() -> engine::Node* { return gGameUI ? gGameUI->getUIRoot() : nullptr; };
+    host.currencyWorldPos = [](std::optional<CurrencyPanel> panel) -> std::optional<engine::Vec2> {
+        TopBarView* bar = gGameUI ? gGameUI->topUI() : nullptr;
+        return bar ? bar->getCurrencyWorldPos(panel) : std::nullopt;
+    };
     // The kit opens screens that may not be built yet (the tips, the battle, a screen after a
     // reply): those are skipped with a warning rather than raised.
     host.stackUI = [](std::string_view name, const std::vector<Value>& args) -> engine::Node* {
@@ -141,6 +145,9 @@ void installScreenHost() {
     };
     host.viewBuilt = [](std::string_view name, std::string_view control) {
         return viewBuilt(name, control, MissingView::Tip);
+    };
+    host.refreshTopUI = [] {
+        if (TopBarView* bar = gGameUI ? gGameUI->topUI() : nullptr) bar->refresh();
     };
     host.isTheViewInTop = [](std::string_view name) {
         return gGameUI && gGameUI->isTheViewInTop(name);

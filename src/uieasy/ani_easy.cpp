@@ -239,15 +239,15 @@ void stripViewEnterAni(const std::vector<Node*>& nodes, double duration,
     }
 }
 
-void CYNBurstIntoOneAni(Node* parent, const Value& itemId, double count, int slot,
-                        BurstOptions options) {
-    if (!parent || itemId.isNil() || slot == 0) return;
+void CYNBurstIntoOneAni(Node* parent, const Value& itemId, double count,
+                        std::optional<CurrencyPanel> panel, BurstOptions options) {
+    if (!parent || itemId.isNil()) return;
     const Value row = tsv::commonRow("item", itemId);
     const Value icon = row.get("itemIcon");
     if (row.isNil() || !icon.isString() || icon.asString().empty()) return;
     const std::string frame = formatText(ui::IMG_PLIST_PATH, row.get("itemIconCoin").toString());
     std::optional<Vec2> world =
-        host().currencyWorldPos ? host().currencyWorldPos(slot) : std::optional<Vec2>();
+        host().currencyWorldPos ? host().currencyWorldPos(panel) : std::optional<Vec2>();
     const Vec2 target = parent->convertToNodeSpace(world.value_or(Vec2{}));
     const int coins = static_cast<int>(std::floor(count));
     // Both ends share one record, so the first and last coins call them however many there are.
@@ -517,7 +517,7 @@ void addAniEasy(Table& table) {
     });
     table.setFunction(kAniModule, "CYNBurstIntoOneAni", [](Args args) {
         CYNBurstIntoOneAni(margs::node(at(args, 0)), at(args, 1), at(args, 2).toNumber(0),
-                           static_cast<int>(at(args, 3).toNumber(0)), burstOptions(at(args, 4)));
+                           currencyPanelOf(at(args, 3)), burstOptions(at(args, 4)));
     });
     table.setFunction(kAniModule, "playPopupWinCommonAni1", [](Args args) {
         playPopupWinCommonAni1(margs::node(at(args, 0)), margs::node(at(args, 1)),

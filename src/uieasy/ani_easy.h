@@ -20,6 +20,7 @@
 #include "engine/geometry.h"
 #include "engine/node.h"
 #include "uieasy/table.h"
+#include "uieasy/top_bar_ids.h"
 
 namespace uieasy {
 
@@ -69,9 +70,9 @@ struct BurstOptions {
     std::function<void()> finalCb;
 };
 // The currency coins of the item, count of them, burst from oriPos and fly into the top bar's
-// currency slot (the host's currencyWorldPos; the screen origin without one).
-void CYNBurstIntoOneAni(engine::Node* parent, const Value& itemId, double count, int slot,
-                        BurstOptions options = {});
+// currency panel (the host's currencyWorldPos; the world origin when it gives nothing).
+void CYNBurstIntoOneAni(engine::Node* parent, const Value& itemId, double count,
+                        std::optional<CurrencyPanel> panel, BurstOptions options = {});
 
 struct PopupWinOptions {
     engine::Vec2 scale{1, 1};

@@ -15,6 +15,7 @@
 #include "base/value.h"
 #include "engine/geometry.h"
 #include "engine/task.h"
+#include "uieasy/top_bar_ids.h"
 
 namespace engine {
 class Node;
@@ -44,8 +45,8 @@ struct Host {
     std::function<engine::Node*()> rootView;
     // GameUI's stackUI with the arguments in order; the view, null when none opened.
     std::function<engine::Node*(std::string_view viewName, const std::vector<Value>& args)> stackUI;
-    // The top currency bar's getCurrencyWorldPos: nothing without a bar or for a slot it lacks.
-    std::function<std::optional<engine::Vec2>(int slot)> currencyWorldPos;
+    // The top currency bar's getCurrencyWorldPos: nothing without a bar, a panel or its icon.
+    std::function<std::optional<engine::Vec2>(std::optional<CurrencyPanel> panel)> currencyWorldPos;
     // The finished guide ids (modules record 61, entry 1); nil without a data model.
     std::function<Value()> finishedGuides;
     // The guide manager's checkGuideCondition and showGuide.

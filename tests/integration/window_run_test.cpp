@@ -49,7 +49,7 @@ public:
     CityLayouts() {
         engine::content::setRoot(GAME_SOURCE_DIR);
         auto sheets = jsonDecode(*engine::content::readText("res/ui/Json/csjson_plst.json"));
-        for (const char* layout : {"ui_main", "ui_topui"}) {
+        for (const char* layout : {"ui_main"}) {
             const Value list = sheets->get(std::string(layout) + ".json");
             for (size_t i = 1; list.isTable() && i <= list.asTable().length(); ++i)
                 engine::SpriteFrameCache::instance().addSpriteFramesWithFile(
@@ -176,6 +176,15 @@ TEST(WindowRun, TheHubShowsItsControlsAndTheDemoPlayersNameAndPower) {
     const ui::Color name = ui::TEXT_COLOR[1];
     EXPECT_GT(inkIn(shot, kNameBox, Color3B(name.r, name.g, name.b)), 20);
     EXPECT_GT(inkIn(shot, kPowerBox, Color3B(255, 203, 90)), 20);
+
+    // The top bar's four counts (stamina, gold, recharged gold, silver) on panels 1 to 4, each
+    // centred 15 right of its panel's centre, 310 apart from the right.
+    for (int panel = 1; panel <= 4; ++panel) {
+        SCOPED_TRACE("top bar panel " + std::to_string(panel));
+        const double centre = 1765 - 310.0 * (panel - 1);
+        const Rect box{Vec2(centre - 60, 1018), engine::Size(120, 36)};
+        EXPECT_GT(inkIn(shot, box, Color3B(255, 255, 255)), 20);
+    }
 }
 
 // The demo's login drive and a wait for the city pass in the window as they do headless; a shot

@@ -50,8 +50,8 @@ protected:
         root_ = addNode("city.view");
         uieasy::Host host;
         host.rootView = [this] { return root_.get(); };
-        host.currencyWorldPos = [this](int slot) -> std::optional<Vec2> {
-            if (slot != 2) return std::nullopt;
+        host.currencyWorldPos = [this](std::optional<CurrencyPanel> panel) -> std::optional<Vec2> {
+            if (panel != CurrencyPanel{2}) return std::nullopt;
             return slotPos_;
         };
         uieasy::setHost(std::move(host));
@@ -174,7 +174,7 @@ TEST_F(UieasyAnim, CoinBurstCallsFirstAndFinalAsTheirCoinsArrive) {
             calls.push_back("final");
             at.push_back(now_);
         };
-        uieasy::CYNBurstIntoOneAni(parent.get(), 10001, c.count, 2, std::move(o));
+        uieasy::CYNBurstIntoOneAni(parent.get(), 10001, c.count, CurrencyPanel{2}, std::move(o));
         const size_t coins = parent->getChildrenCount();
         EXPECT_EQ(coins, static_cast<size_t>(std::floor(c.count)));
         advance(1.5);
@@ -189,11 +189,10 @@ TEST_F(UieasyAnim, CoinBurstCallsFirstAndFinalAsTheirCoinsArrive) {
         EXPECT_EQ(parent->getChildrenCount(), 0u);
         parent->removeFromParent();
     }
-    // An item without an icon, a missing slot number or parent: nothing.
+    // An item without an icon or a missing parent: nothing.
     Ref<Node> parent = addNode();
-    uieasy::CYNBurstIntoOneAni(parent.get(), 20, 5, 2);
-    uieasy::CYNBurstIntoOneAni(parent.get(), 10001, 5, 0);
-    uieasy::CYNBurstIntoOneAni(nullptr, 10001, 5, 2);
+    uieasy::CYNBurstIntoOneAni(parent.get(), 20, 5, CurrencyPanel{2});
+    uieasy::CYNBurstIntoOneAni(nullptr, 10001, 5, CurrencyPanel{2});
     EXPECT_EQ(parent->getChildrenCount(), 0u);
 }
 
@@ -205,7 +204,7 @@ TEST_F(UieasyAnim, CoinsBurstWithinNinetyPixelsAndLandOnTheSlot) {
     Random expected(41);
     uieasy::BurstOptions o;
     o.oriPos = {10, 20};
-    uieasy::CYNBurstIntoOneAni(parent.get(), 10001, 3, 2, std::move(o));
+    uieasy::CYNBurstIntoOneAni(parent.get(), 10001, 3, CurrencyPanel{2}, std::move(o));
     // Held here: each coin removes itself when it lands.
     std::vector<Ref<Node>> coins = parent->getChildren();
     ASSERT_EQ(coins.size(), 3u);
@@ -227,6 +226,29 @@ TEST_F(UieasyAnim, CoinsBurstWithinNinetyPixelsAndLandOnTheSlot) {
         EXPECT_EQ(coin->getParent(), nullptr);
         EXPECT_NEAR(coin->getPositionX(), slotPos_.x - 200, 1e-6);
         EXPECT_NEAR(coin->getPositionY(), slotPos_.y - 50, 1e-6);
+    }
+}
+
+// A panel the bar gives no place for (none, or one outside 1 to 5): the coins still fly, to the
+// world origin.
+TEST_F(UieasyAnim, CoinsWithoutAPanelOfTheBarLandOnTheWorldOrigin) {
+    fixture::ScopedStore store({{"item", R"({"10001": {"itemIcon": "i", "itemIconCoin": "c"}})"}});
+    for (std::optional<CurrencyPanel> panel :
+         {std::optional<CurrencyPanel>(), std::optional(CurrencyPanel{0}),
+          std::optional(CurrencyPanel{7})}) {
+        SCOPED_TRACE(panel ? static_cast<int>(*panel) : -1);
+        Ref<Node> parent = addNode();
+        parent->setPosition(200, 50);
+        uieasy::CYNBurstIntoOneAni(parent.get(), 10001, 2, panel);
+        std::vector<Ref<Node>> coins = parent->getChildren();
+        ASSERT_EQ(coins.size(), 2u);
+        advance(1.2);
+        for (const Ref<Node>& coin : coins) {
+            EXPECT_EQ(coin->getParent(), nullptr);
+            EXPECT_NEAR(coin->getPositionX(), -200, 1e-6);
+            EXPECT_NEAR(coin->getPositionY(), -50, 1e-6);
+        }
+        parent->removeFromParent();
     }
 }
 

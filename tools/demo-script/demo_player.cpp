@@ -22,7 +22,6 @@ constexpr int64_t kHeroQuality = 3;
 constexpr int64_t kChaptersPassed = 4;
 constexpr int64_t kPlacesPerChapter = 10;
 constexpr size_t kClaimedRewards = 3;
-constexpr int64_t kStaminaUsed = 12;
 
 Value key(int64_t n) {
     return Value(std::to_string(n));

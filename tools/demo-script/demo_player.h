@@ -14,6 +14,8 @@ namespace demo {
 inline constexpr int64_t kPlayerId = 500001;
 // 2026-01-01 00:00:00 UTC: the server's clock at login, on a whole minute.
 inline constexpr int64_t kLoginTime = 1767225600;
+// The stamina the demo player lacks of its level's maximum.
+inline constexpr int64_t kStaminaUsed = 12;
 
 // The data member of the "player/getLoginData" reply: a player of level 30 and VIP 5 wearing
 // title 3, every roster hero at its third star (its top star when lower), the currencies, the

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -116,19 +117,33 @@ Value loginDrive() {
     });
 }
 
-// From the city on: the hub with the demo player's power, then the heroes button, whose roster
-// is not built yet and says so.
+// The top bar on the city: the demo player's stamina against its maximum, gold, recharged gold
+// and silver on panels 1 to 4.
+void addTopBarSteps(const Value& steps, const Value& player) {
+    const Value fields = player.get("autoStore").get("0");
+    const double stamina = fields.getNumber("pveStamina");
+    const std::string texts[] = {
+        numberToText(stamina) + "/" + numberToText(stamina + demo::kStaminaUsed),
+        numberToText(fields.getNumber("gold")), numberToText(fields.getNumber("rechargeGold")),
+        numberToText(fields.getNumber("silver"))};
+    for (size_t i = 0; i < std::size(texts); ++i)
+        steps.asTable().append(
+            makeMap({{"expect", "city.view/city.topui/panel" + std::to_string(i + 1) + "/node_num"},
+                     {"text", texts[i]}}));
+}
+
+// From the city on: the hub with the demo player's power, the heroes button, whose roster is
+// not built yet and says so, and the top bar.
 Value demoDrive(const Value& player) {
-    return makeList({
+    Value steps = makeList({
         makeMap({{"wait", "city.view/btn_wujiang"}}),
         makeMap({{"expect", "city.view/lab_power"},
                  {"text", numberToText(player.get("autoStore").get("0").getNumber("cp"))}}),
-        makeMap({{"expect", "city.view/city.topui/lab_gold"},
-                 {"visible", true},
-                 {"text", numberToText(player.get("autoStore").get("0").getNumber("gold"))}}),
         makeMap({{"tap", "city.view/btn_wujiang"}}),
         makeMap({{"expect", "common.tip/lab_tip"}, {"text", "Coming soon."}}),
     });
+    addTopBarSteps(steps, player);
+    return steps;
 }
 
 constexpr std::string_view kUsage =

@@ -14,6 +14,7 @@
 #include "battle/battle_config.h"
 #include "battle/buff/add_buffs.h"
 #include "battle/buff/buff_model.h"
+#include "battle/damage_handler.h"
 #include "battle/gate/gate.h"
 #include "battle/nesting.h"
 #include "battle/scene.h"
@@ -483,17 +484,19 @@ void Skill::onNodeTriggerTargets(const NodeReads& node, finder::Units targets) {
         bool hit = true, blindMiss = false;
         if (damages) std::tie(hit, blindMiss) = caster->checkIsHit(*target, skillDamageType);
         if (!node.addBuffs.isNil() && hit) addBuffsToTarget(*target, node.addBuffs);
-        Value hitInfo = node.combo.isNil() ? Value() : onSkillComboEffect(*target, node.combo);
-        if (!hitInfo.isTable()) hitInfo = makeTable();
+        damageHandler::HitInfo hitInfo =
+            node.combo.isNil()
+                ? damageHandler::HitInfo{}
+                : damageHandler::HitInfo::from(onSkillComboEffect(*target, node.combo));
         if (damages && node.damageMode == 2) {
             target->resumeHpFrom(caster, getSkillDamageArgs(node.damageVal));
         } else if (damages) {
-            hitInfo.set("isHit", hit);
-            hitInfo.set("isBlindMiss", blindMiss);
+            hitInfo.isHit = hit;
+            hitInfo.isBlindMiss = blindMiss;
             caster->damageTo(target, getSkillDamageArgs(node.damageVal), node.damageForce, hitInfo);
         }
-        if (const Table* fired = hitInfo.get("comboIds").tablePtr(); fired && fired->length() > 0)
-            onSkillComboEffect2Others(*target, hitInfo.get("comboIds"), node.row);
+        if (const Table* fired = hitInfo.comboIds.tablePtr(); fired && fired->length() > 0)
+            onSkillComboEffect2Others(*target, hitInfo.comboIds, node.row);
     }
     if (const Value& fly = node.flyObjId; !fly.isNil())
         for (ObjectModel* target : targets)

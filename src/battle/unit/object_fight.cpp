@@ -96,11 +96,10 @@ void ObjectModel::checkSkillRangeTargets() {
         }
     }
     if (!scene) return;
-    const finder::Caster self = finder::casterOf(*this);
-    ObjectModel* found =
-        fight.curSkill ? finder::getNearestOne(self, fight.curSkill->getRange()) : nullptr;
-    if (!found) found = finder::getNearestOne(self);
-    if (found) fight.curTarget = found;
+    // The nearest enemy within the skill's range, else the nearest one: either way the nearest,
+    // found by one search.
+    if (ObjectModel* found = finder::getNearestOne(finder::casterOf(*this)))
+        fight.curTarget = found;
 }
 
 bool ObjectModel::hasTargetAlive() const {

@@ -406,16 +406,8 @@ double ObjectModel::hp() const {
     return identity.isWorldBoss || identity.isGuildBoss ? life.specialHp : attrValue(Attr::hp);
 }
 
-double ObjectModel::hpNow() const {
-    return identity.isWorldBoss || identity.isGuildBoss ? life.specialHpNow : attrs.hpNow;
-}
-
 double ObjectModel::mp() const {
     return attrValue(Attr::mp);
-}
-
-double ObjectModel::mpNow() const {
-    return attrs.mpNow;
 }
 
 void ObjectModel::addOriginAttrPerAdd(std::string_view attr, double fraction) {

@@ -196,7 +196,9 @@ std::optional<Point> ObjectModel::checkHasSelfForceObjNearby2() {
             game::BATTLE_NEARBY_CHECK_Y)
             return std::nullopt;
     } else {
-        std::vector<UnitId> crowd;
+        // One buffer for every check: nothing below checks again while it is filled.
+        static thread_local std::vector<UnitId> crowd;
+        crowd.clear();
         const IdMap<ObjectModel>& side = scene->getHerosMap(identity.faction);
         side.forEach([&](UnitId other, const ObjectModel* u) {
             if (!u || u == this || u->fight.curTarget != fight.curTarget || u->isAlreadyDead())

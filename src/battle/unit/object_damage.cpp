@@ -78,11 +78,17 @@ void ObjectModel::damageTo(ObjectModel* target, const Value& skillDamageArgs, bo
 
 void ObjectModel::damageTo(ObjectModel* target, const Value& skillDamageArgs, bool force,
                            const damageHandler::HitInfo& hitInfo) {
+    // The skill's record read once: its members, as the damage record copies them.
+    damageTo(target, damageHandler::DamageInfo::from(skillDamageArgs), force, hitInfo);
+}
+
+void ObjectModel::damageTo(ObjectModel* target, const damageHandler::DamageInfo& skillDamageInfo,
+                           bool force, const damageHandler::HitInfo& hitInfo) {
     if (scene->isBattleEnd || (isDeath() && !force) || !target) return;
     fight.curAttackTarget = target;
     target->fight.curAttackMeTarget = this;
-    // The skill's record read once: its members, as the damage record copies them.
-    damageHandler::DamageInfo info = damageHandler::DamageInfo::from(skillDamageArgs);
+    damageHandler::DamageInfo info = skillDamageInfo;
+    const Value& skillDamageArgs = skillDamageInfo.record;
     const Value skillType = info.skillType;
     const Value skillId = info.skillId;
     const bool active = !isPassive(skillType);

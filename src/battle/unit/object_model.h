@@ -283,6 +283,10 @@ public:
                   const Value& hitInfo);
     void damageTo(ObjectModel* target, const Value& skillDamageArgs, bool force,
                   const damageHandler::HitInfo& hitInfo);
+    // The skill's record already read; its record member is needed only when a screen shows
+    // the hit.
+    void damageTo(ObjectModel* target, const damageHandler::DamageInfo& skillDamageInfo, bool force,
+                  const damageHandler::HitInfo& hitInfo);
     // The target's side of one hit (the steps in object_damage.cpp); amount absent: the
     // record's damage.
     void beAttack(ObjectModel* attacker, std::optional<double> amount = std::nullopt,

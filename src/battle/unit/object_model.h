@@ -771,6 +771,7 @@ public:
         std::map<int64_t, BuffModel*> buffMap;
         std::vector<int64_t> buffIdTb;
         std::map<std::string, BuffStateRecord, std::less<>> buffStateRecords;
+        int64_t liveStateCount = 0;  // the records' counts summed: 0 answers every query at once
         std::vector<IntervalSpeState> intervalSpeStateTb;
         std::set<std::string, std::less<>> attrListeners;
     };

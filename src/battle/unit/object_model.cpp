@@ -437,7 +437,9 @@ void ObjectModel::objAttrsCorrect(const Value& settings) {
 
 void ObjectModel::onSelfEvent(BEventType eventType, const Value& args, bool force) {
     if (isDeath() && !force) return;
-    scene->getEventManager().triggerEvent(this, eventType, args.isNil() ? makeTable() : args);
+    BEventManager& events = scene->getEventManager();
+    if (!events.listened(eventType)) return;
+    events.triggerEvent(this, eventType, args.isNil() ? makeTable() : args);
 }
 
 void ObjectModel::addAttrChangeListener(std::string_view attr) {

@@ -74,7 +74,8 @@ void ObjectModel::setMoveToPos(std::optional<double> timeS, Point goal, bool kee
         },
         false, options.end2StandAni, false);
     if (!options.noAniMove) setViewAction("walk");
-    body.vproxy.call("setAniMoveToPos", duration, makeMap({{"x", goal.x}, {"y", goal.y}}));
+    if (body.vproxy.hasView())
+        body.vproxy.call("setAniMoveToPos", duration, makeMap({{"x", goal.x}, {"y", goal.y}}));
 }
 
 void ObjectModel::setMoveByDis(std::optional<double> timeS, double dx, double dy, bool keepInArea,

@@ -130,19 +130,72 @@ bool calcHit(ObjectModel& attacker, ObjectModel& target, int64_t dmgType) {
     return !(std::clamp(p, 0.0, 1.0) > r);
 }
 
-DamageInput damageInput(const Value& skillDamageArgs, const Value& hitInfo) {
-    // The keys made once: every hit reads them.
-    static const Value kSkillDmg("skillDmg"), kDmgType("dmgType"), kSkillPer("skillPer"),
-        kWeatherDmgAddPer("weatherDmgAddPer"), kComboAddPer("comboAddPer"),
-        kIsComboDmgCrit("isComboDmgCrit");
-    DamageInput in;
-    in.skillDmg = skillDamageArgs.getNumber(kSkillDmg, 0);
-    in.dmgType = skillDamageArgs.getInt(kDmgType, 1);
-    in.skillPer = skillDamageArgs.getNumber(kSkillPer, 1);
-    in.weatherDmgAddPer = skillDamageArgs.getNumber(kWeatherDmgAddPer, 1);
-    in.comboAddPer = hitInfo.getNumber(kComboAddPer, 1);
-    in.isComboDmgCrit = hitInfo.get(kIsComboDmgCrit).truthy();
-    return in;
+HitInfo HitInfo::from(const Value& record) {
+    // The keys made once: a literal key past the short-string size costs an allocation.
+    static const Value kComboAddPer("comboAddPer"), kIsComboDmgCrit("isComboDmgCrit"),
+        kCalcComboAdd("calcComboAdd");
+    HitInfo h;
+    if (!record.isTable()) return h;
+    if (const Value hit = record.get("isHit"); !hit.isNil()) h.isHit = hit.truthy();
+    h.isBlindMiss = record.get("isBlindMiss").truthy();
+    h.comboAddPer = record.getNumber(kComboAddPer, 1);
+    h.isComboDmgCrit = record.get(kIsComboDmgCrit).truthy();
+    h.comboIds = record.get("comboIds");
+    h.calcComboAdd = record.get(kCalcComboAdd);
+    return h;
+}
+
+DamageInfo DamageInfo::from(const Value& record) {
+    DamageInfo d;
+    const Table* t = record.tablePtr();
+    d.record = t ? record : makeTable();
+    if (!t) return d;
+    // One walk over the record instead of a lookup for each member.
+    t->forEach([&d](const Value& key, const Value& v) {
+        if (!key.isString()) return;
+        const std::string_view k = key.asString();
+        if (k == "damage") {
+            d.damage = v.toNumber(0);
+        } else if (k == "miss") {
+            d.miss = v.truthy();
+        } else if (k == "isBlindMiss") {
+            d.isBlindMiss = v.truthy();
+        } else if (k == "poison") {
+            d.poison = v.truthy();
+        } else if (k == "fromBuffEffect") {
+            d.fromBuffEffect = v.truthy();
+        } else if (k == "dmgType") {
+            d.dmgType = v.toInt(1);
+        } else if (k == "dmg2Mp") {
+            d.dmg2Mp = v.toNumber(0);
+        } else if (k == "skillDmg") {
+            d.skillDmg = v.toNumber(0);
+        } else if (k == "skillPer") {
+            d.skillPer = v.toNumber(1);
+        } else if (k == "weatherDmgAddPer") {
+            d.weatherDmgAddPer = v.toNumber(1);
+        } else if (k == "calcComboAdd") {
+            d.calcComboAdd = v;
+        } else if (k == "attackerFaceTo") {
+            d.attackerFaceTo = v;
+        } else if (k == "skillId") {
+            d.skillId = v;
+        } else if (k == "skillType") {
+            d.skillType = v;
+        } else if (k == "needRecordDmgAtker") {
+            d.needRecordDmgAtker = v;
+        }
+    });
+    return d;
+}
+
+DamageInput damageInput(const DamageInfo& skillDamageArgs, const HitInfo& hitInfo) {
+    return {skillDamageArgs.skillDmg,         skillDamageArgs.dmgType, skillDamageArgs.skillPer,
+            skillDamageArgs.weatherDmgAddPer, hitInfo.comboAddPer,     hitInfo.isComboDmgCrit};
+}
+
+DamageInput damageInput(const Value& skillDamageArgs, const HitInfo& hitInfo) {
+    return damageInput(DamageInfo::from(skillDamageArgs), hitInfo);
 }
 
 DamageRoll rollDamage(ObjectModel& attacker, ObjectModel& target, const DamageInput& in) {
@@ -180,11 +233,11 @@ DamageRoll rollDamage(ObjectModel& attacker, ObjectModel& target, const DamageIn
     return {damage, isCrit};
 }
 
-Value damageRecord(const ObjectModel& attacker, const Value& skillDamageArgs, const Value& hitInfo,
-                   double damage, bool isCrit, int64_t dmgType) {
+Value damageRecord(const ObjectModel& attacker, const Value& skillDamageArgs,
+                   const Value& calcComboAdd, double damage, bool isCrit, int64_t dmgType) {
     Value info = skillDamageArgs.isTable() ? skillDamageArgs.deepCopy() : makeTable();
     info.set("damage", damage);
-    info.set("calcComboAdd", hitInfo.get("calcComboAdd"));
+    info.set("calcComboAdd", calcComboAdd);
     info.set("isCrit", isCrit);
     info.set("attackerFaceTo", attacker.body.faceTo);
     info.set("dmgType", dmgType);
@@ -195,11 +248,13 @@ Value getDamageArgs(ObjectModel* attacker, ObjectModel* target, std::optional<do
                     std::optional<int64_t> dmgTypeIn, const Value& skillDamageArgs,
                     const Value& hitInfo) {
     if (!attacker || !target) return makeMap({{"damage", 0}});
-    DamageInput in = damageInput(skillDamageArgs, hitInfo);
+    const HitInfo hit = HitInfo::from(hitInfo);
+    DamageInput in = damageInput(skillDamageArgs, hit);
     if (skillDmgIn) in.skillDmg = *skillDmgIn;
     if (dmgTypeIn) in.dmgType = *dmgTypeIn;
     const DamageRoll roll = rollDamage(*attacker, *target, in);
-    return damageRecord(*attacker, skillDamageArgs, hitInfo, roll.damage, roll.isCrit, in.dmgType);
+    return damageRecord(*attacker, skillDamageArgs, hit.calcComboAdd, roll.damage, roll.isCrit,
+                        in.dmgType);
 }
 
 Value getHealArgs(ObjectModel* caster, const Value& skillDamageArgs) {

@@ -29,6 +29,41 @@ double soften(double x);
 // The band 0..9 or 11 of a combat power in units of 10000.
 int combatPowerBand(double v);
 
+// The caller's decisions on one hit (the hitInfo record): the hit test when taken, and the
+// combo outcome. Read from a record once, or filled by the skill or fly object that hits.
+struct HitInfo {
+    std::optional<bool> isHit;  // absent: damageTo takes the hit test
+    bool isBlindMiss = false;
+    double comboAddPer = 1;
+    bool isComboDmgCrit = false;
+    Value comboIds;
+    Value calcComboAdd;
+    static HitInfo from(const Value& record);
+};
+
+// The members of a damage record (damageInfo) that beAttack reads, read once. A hit made by
+// damageTo fills it directly, and builds the record itself only for a screen.
+struct DamageInfo {
+    double damage = 0;
+    bool miss = false;
+    bool isBlindMiss = false;
+    bool poison = false;
+    bool fromBuffEffect = false;
+    int64_t dmgType = 1;
+    double dmg2Mp = 0;
+    // A skill record's inputs of the damage formula (damageInput's reads).
+    double skillDmg = 0;
+    double skillPer = 1;
+    double weatherDmgAddPer = 1;
+    Value calcComboAdd;
+    Value attackerFaceTo;
+    Value skillId;
+    Value skillType;
+    Value needRecordDmgAtker;
+    Value record;  // the record itself, for the screen; nil when nothing shows it
+    static DamageInfo from(const Value& record);
+};
+
 // The typed inputs of one hit's damage: the skill's record fields and the caller's hit fields.
 struct DamageInput {
     double skillDmg = 0;
@@ -42,13 +77,14 @@ struct DamageRoll {
     double damage = 0;
     bool isCrit = false;
 };
-// The inputs read from a skill's record and the caller's hit record.
-DamageInput damageInput(const Value& skillDamageArgs, const Value& hitInfo);
+// The inputs read from a skill's record and the caller's hit decisions.
+DamageInput damageInput(const Value& skillDamageArgs, const HitInfo& hitInfo);
+DamageInput damageInput(const DamageInfo& skillDamageArgs, const HitInfo& hitInfo);
 // The damage of one hit (at least 1) and its critical roll; the draws of getDamageArgs.
 DamageRoll rollDamage(ObjectModel& attacker, ObjectModel& target, const DamageInput& in);
 // The record getDamageArgs returns for a rolled hit, with its final damage.
-Value damageRecord(const ObjectModel& attacker, const Value& skillDamageArgs, const Value& hitInfo,
-                   double damage, bool isCrit, int64_t dmgType);
+Value damageRecord(const ObjectModel& attacker, const Value& skillDamageArgs,
+                   const Value& calcComboAdd, double damage, bool isCrit, int64_t dmgType);
 
 // A deep copy of skillDamageArgs with the hit's damage (a real number, at least 1); with no
 // attacker or target a record holding only damage 0. skillDmg and dmgType default to the record's.

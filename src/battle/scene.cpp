@@ -166,13 +166,31 @@ void Scene::update(double dtMs) {
     if (tickObserver_) tickObserver_(*this, ticksRun_);
 }
 
+namespace {
+
+// The walk of allObjsDoFunc, without a std::function call per unit for the scene's own loops.
+template <class Fn>
+void walkUnits(const Scene& scene, Fn&& fn, bool includeRealDead = false,
+               std::optional<UnitId> exceptId = std::nullopt) {
+    const int64_t first = scene.getFirstFactionOrder();
+    for (int64_t faction : {first, 3 - first}) {
+        scene.getHerosMap(faction).walk([&](int64_t id, ObjectModel* u) {
+            if (!u || (!includeRealDead && u->isRealDeath()) || (exceptId && *exceptId == id))
+                return;
+            fn(*u);
+        });
+    }
+}
+
+}  // namespace
+
 void Scene::runTick(double dtMs) {
     if (!needToDelBuffTb.empty()) {
         std::vector<int64_t> queued;
         queued.swap(needToDelBuffTb);
         for (int64_t id : queued)
             allBuffMap.erase(id);
-        allObjsDoFunc([&](ObjectModel& u) {
+        walkUnits(*this, [&](ObjectModel& u) {
             std::erase_if(u.buffs.buffIdTb, [&](int64_t id) {
                 return std::find(queued.begin(), queued.end(), id) != queued.end();
             });
@@ -215,7 +233,7 @@ void Scene::runTick(double dtMs) {
     timerWalk_ = std::move(timerIds);
 
     if (!isWorldTimeStopped) {
-        allObjsDoFunc([&](ObjectModel& u) {
+        walkUnits(*this, [&](ObjectModel& u) {
             if (!inTrickSkillStep && !isWorldTimeStopped) u.update(dtMs);
         });
     } else if (ObjectModel* caster = getObject(casterMainSkillObjId)) {
@@ -302,14 +320,7 @@ void Scene::readFirstFaction() {
 
 void Scene::allObjsDoFunc(const std::function<void(ObjectModel&)>& fn, bool includeRealDead,
                           std::optional<UnitId> exceptId) {
-    const int64_t first = getFirstFactionOrder();
-    for (int64_t faction : {first, 3 - first}) {
-        getHerosMap(faction).walk([&](int64_t id, ObjectModel* u) {
-            if (!u || (!includeRealDead && u->isRealDeath()) || (exceptId && *exceptId == id))
-                return;
-            fn(*u);
-        });
-    }
+    walkUnits(*this, fn, includeRealDead, exceptId);
 }
 
 namespace {

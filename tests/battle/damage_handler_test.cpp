@@ -239,6 +239,57 @@ TEST_F(DamageHandlerTest, OneHitMultipliesEveryFactorAndKeepsTheRecord) {
     EXPECT_EQ(dh::getDamageArgs(pa, pt, 5000, 1, args).getNumber("damage"), 1);
 }
 
+// The records read once into their typed forms: every member by its key, the defaults of a
+// record without them, and a value that is not a record.
+TEST_F(DamageHandlerTest, HitAndDamageRecordsAreReadByTheirKeys) {
+    const dh::HitInfo hit = dh::HitInfo::from(json(R"({"isHit": false, "isBlindMiss": true,
+        "comboAddPer": 1.5, "isComboDmgCrit": true, "comboIds": [7], "calcComboAdd": ["c"]})"));
+    ASSERT_TRUE(hit.isHit.has_value());
+    EXPECT_FALSE(*hit.isHit);
+    EXPECT_TRUE(hit.isBlindMiss);
+    EXPECT_EQ(hit.comboAddPer, 1.5);
+    EXPECT_TRUE(hit.isComboDmgCrit);
+    EXPECT_EQ(hit.comboIds.get(1), Value(7));
+    EXPECT_EQ(hit.calcComboAdd.get(1), Value("c"));
+
+    const Value record = json(R"({"damage": 12.5, "miss": true, "isBlindMiss": true,
+        "poison": true, "fromBuffEffect": true, "dmgType": 2, "dmg2Mp": 0.5, "skillDmg": 300,
+        "skillPer": 0.8, "weatherDmgAddPer": 1.1, "calcComboAdd": ["c"], "attackerFaceTo": -1,
+        "skillId": 1200, "skillType": 3, "needRecordDmgAtker": 1001, "isCrit": true})");
+    const dh::DamageInfo d = dh::DamageInfo::from(record);
+    EXPECT_EQ(d.damage, 12.5);
+    EXPECT_TRUE(d.miss && d.isBlindMiss && d.poison && d.fromBuffEffect);
+    EXPECT_EQ(d.dmgType, 2);
+    EXPECT_EQ(d.dmg2Mp, 0.5);
+    EXPECT_EQ(d.skillDmg, 300);
+    EXPECT_EQ(d.skillPer, 0.8);
+    EXPECT_EQ(d.weatherDmgAddPer, 1.1);
+    EXPECT_EQ(d.calcComboAdd.get(1), Value("c"));
+    EXPECT_EQ(d.attackerFaceTo, Value(-1));
+    EXPECT_EQ(d.skillId, Value(1200));
+    EXPECT_EQ(d.skillType, Value(3));
+    EXPECT_EQ(d.needRecordDmgAtker, Value(1001));
+    EXPECT_TRUE(d.record.isTable()) << "the record itself goes on for the screen";
+
+    for (const Value& bare : {makeTable(), Value(), Value(5)}) {
+        const dh::HitInfo h = dh::HitInfo::from(bare);
+        EXPECT_FALSE(h.isHit.has_value());
+        EXPECT_FALSE(h.isBlindMiss || h.isComboDmgCrit);
+        EXPECT_EQ(h.comboAddPer, 1);
+        EXPECT_TRUE(h.comboIds.isNil() && h.calcComboAdd.isNil());
+        const dh::DamageInfo e = dh::DamageInfo::from(bare);
+        EXPECT_EQ(e.damage, 0);
+        EXPECT_FALSE(e.miss || e.isBlindMiss || e.poison || e.fromBuffEffect);
+        EXPECT_EQ(e.dmgType, 1);
+        EXPECT_EQ(e.dmg2Mp, 0);
+        EXPECT_EQ(e.skillPer, 1);
+        EXPECT_EQ(e.weatherDmgAddPer, 1);
+        EXPECT_TRUE(e.skillId.isNil() && e.skillType.isNil() && e.needRecordDmgAtker.isNil() &&
+                    e.attackerFaceTo.isNil());
+        EXPECT_TRUE(e.record.isTable()) << "a value that is not a record reads as an empty one";
+    }
+}
+
 TEST_F(DamageHandlerTest, HealsScaleWithTheCuresEffectOnly) {
     ObjectModel* healer = make(pve, 1, R"({"hp": 1000, "cureEffect": 50})");
     const Value heal = dh::getHealArgs(healer, json(R"({"skillDmg": 300, "skillPer": 0.1})"));

@@ -7,6 +7,7 @@
 
 #include "base/log.h"
 #include "battle/buff/add_buffs.h"
+#include "battle/damage_handler.h"
 #include "battle/gate/gate.h"
 #include "battle/scene.h"
 #include "battle/skill/skill.h"
@@ -520,21 +521,22 @@ void FlyObj::hitTarget(const Value& record, ObjectModel& target) {
         }
     }
     const Value combo = record.get("combo");
-    Value hitInfo =
-        masterSkill && !combo.isNil() ? masterSkill->onSkillComboEffect(target, combo) : Value();
-    if (!hitInfo.isTable()) hitInfo = makeTable();
+    damageHandler::HitInfo hitInfo =
+        masterSkill && !combo.isNil()
+            ? damageHandler::HitInfo::from(masterSkill->onSkillComboEffect(target, combo))
+            : damageHandler::HitInfo{};
     if (!damage.isNil()) {
-        hitInfo.set("isHit", hit);
-        hitInfo.set("isBlindMiss", blindMiss);
+        hitInfo.isHit = hit;
+        hitInfo.isBlindMiss = blindMiss;
         Value args = skillDamageArgs.isTable() ? skillDamageArgs.deepCopy() : makeTable();
         args.set("skillDmg", args.getNumber("skillDmg", 0) * damage.toNumber(0));
         const Value force = record.get("force");
         master->damageTo(&target, args, force.isNil() ? forceDmg.truthy() : force.truthy(),
                          hitInfo);
     }
-    if (const Table* fired = hitInfo.get("comboIds").tablePtr();
+    if (const Table* fired = hitInfo.comboIds.tablePtr();
         masterSkill && fired && fired->length() > 0)
-        masterSkill->onSkillComboEffect2Others(target, hitInfo.get("comboIds"), nodeCfg);
+        masterSkill->onSkillComboEffect2Others(target, hitInfo.comboIds, nodeCfg);
 }
 
 }  // namespace battle

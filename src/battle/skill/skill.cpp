@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 #include <tuple>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "battle/battle_config.h"
 #include "battle/buff/add_buffs.h"
 #include "battle/buff/buff_model.h"
+#include "battle/damage_handler.h"
 #include "battle/gate/gate.h"
 #include "battle/nesting.h"
 #include "battle/scene.h"
@@ -342,32 +344,40 @@ finder::Units Skill::nodeTargets(size_t index) {
     }
 }
 
-Skill::NodeReads::NodeReads(const Value& nodeRow)
-    : row(nodeRow),
-      targetType(row.get("targetType")),
-      targetArgs(row.get("targetArgs")),
-      conditions(row.get("conditions")),
-      jump2NextNode(row.get("jump2NextNode")),
-      viewPause(row.get("viewPause")),
-      action(row.get("action")),
-      objScale(row.get("objScale")),
-      viewEffect(row.get("viewEffect")),
-      viewSound(row.get("viewSound")),
-      viewSound2(row.get("viewSound2")),
-      viewShake(row.get("viewShake")),
-      objFaceToTarget(row.get("objFaceToTarget")),
-      objMove(row.get("objMove")),
-      objFlash(row.get("objFlash")),
-      objSpeState(row.get("objSpeState")),
-      newObj(row.get("newObj")),
-      castSkill(row.get("castSkill")),
-      addMpHere(row.get("addMpHere")),
-      fuhuoTeammate(row.get("fuhuoTeammate")),
-      damage(row.get("damage")),
-      targetConditions(row.get("targetConditions")),
-      addBuffs(row.get("addBuffs")),
-      combo(row.get("combo")),
-      flyObjId(row.get("flyObjId")) {
+Skill::NodeReads::NodeReads(const Value& nodeRow) : row(nodeRow) {
+    // The members by their key, read in one walk over the row.
+    static const std::unordered_map<std::string_view, Value NodeReads::*> kMembers{
+        {"targetType", &NodeReads::targetType},
+        {"targetArgs", &NodeReads::targetArgs},
+        {"conditions", &NodeReads::conditions},
+        {"jump2NextNode", &NodeReads::jump2NextNode},
+        {"viewPause", &NodeReads::viewPause},
+        {"action", &NodeReads::action},
+        {"objScale", &NodeReads::objScale},
+        {"viewEffect", &NodeReads::viewEffect},
+        {"viewSound", &NodeReads::viewSound},
+        {"viewSound2", &NodeReads::viewSound2},
+        {"viewShake", &NodeReads::viewShake},
+        {"objFaceToTarget", &NodeReads::objFaceToTarget},
+        {"objMove", &NodeReads::objMove},
+        {"objFlash", &NodeReads::objFlash},
+        {"objSpeState", &NodeReads::objSpeState},
+        {"newObj", &NodeReads::newObj},
+        {"castSkill", &NodeReads::castSkill},
+        {"addMpHere", &NodeReads::addMpHere},
+        {"fuhuoTeammate", &NodeReads::fuhuoTeammate},
+        {"damage", &NodeReads::damage},
+        {"targetConditions", &NodeReads::targetConditions},
+        {"addBuffs", &NodeReads::addBuffs},
+        {"combo", &NodeReads::combo},
+        {"flyObjId", &NodeReads::flyObjId},
+    };
+    if (const Table* t = row.tablePtr())
+        t->forEach([this](const Value& key, const Value& v) {
+            if (!key.isString()) return;
+            if (auto it = kMembers.find(key.asString()); it != kMembers.end())
+                this->*(it->second) = v;
+        });
     if (damage.isNumber()) {
         damage = makeMap({{"mode", 1}, {"val", damage}});
     } else if (damage.isTable() && damage.get("mode").isNil()) {
@@ -483,17 +493,19 @@ void Skill::onNodeTriggerTargets(const NodeReads& node, finder::Units targets) {
         bool hit = true, blindMiss = false;
         if (damages) std::tie(hit, blindMiss) = caster->checkIsHit(*target, skillDamageType);
         if (!node.addBuffs.isNil() && hit) addBuffsToTarget(*target, node.addBuffs);
-        Value hitInfo = node.combo.isNil() ? Value() : onSkillComboEffect(*target, node.combo);
-        if (!hitInfo.isTable()) hitInfo = makeTable();
+        damageHandler::HitInfo hitInfo =
+            node.combo.isNil()
+                ? damageHandler::HitInfo{}
+                : damageHandler::HitInfo::from(onSkillComboEffect(*target, node.combo));
         if (damages && node.damageMode == 2) {
             target->resumeHpFrom(caster, getSkillDamageArgs(node.damageVal));
         } else if (damages) {
-            hitInfo.set("isHit", hit);
-            hitInfo.set("isBlindMiss", blindMiss);
-            caster->damageTo(target, getSkillDamageArgs(node.damageVal), node.damageForce, hitInfo);
+            hitInfo.isHit = hit;
+            hitInfo.isBlindMiss = blindMiss;
+            caster->damageTo(target, getSkillDamageInfo(node.damageVal), node.damageForce, hitInfo);
         }
-        if (const Table* fired = hitInfo.get("comboIds").tablePtr(); fired && fired->length() > 0)
-            onSkillComboEffect2Others(*target, hitInfo.get("comboIds"), node.row);
+        if (const Table* fired = hitInfo.comboIds.tablePtr(); fired && fired->length() > 0)
+            onSkillComboEffect2Others(*target, hitInfo.comboIds, node.row);
     }
     if (const Value& fly = node.flyObjId; !fly.isNil())
         for (ObjectModel* target : targets)
@@ -601,7 +613,8 @@ double Skill::getEndInterval() const {
 }
 
 double Skill::getDmg2Mp() const {
-    return skillCfg.get("dmg2Mp").toNumber(0);
+    if (!dmg2Mp_) dmg2Mp_ = skillCfg.get("dmg2Mp").toNumber(0);
+    return *dmg2Mp_;
 }
 
 bool Skill::isTargetingSkill() const {
@@ -645,6 +658,18 @@ Value Skill::getSkillDamageArgs(const Value& percentage) const {
             level,
             realLevel};
     return last.record;
+}
+
+damageHandler::DamageInfo Skill::getSkillDamageInfo(const Value& percentage) const {
+    damageHandler::DamageInfo d;
+    d.skillDmg = getSkillDamage();
+    d.skillId = Value(id);
+    d.skillType = Value(skillType);
+    d.dmgType = skillDamageType;
+    d.skillPer = percentage.isNumber() ? percentage.asNumber() : 1;
+    d.dmg2Mp = getDmg2Mp();
+    if (scene && scene->vproxy.hasView()) d.record = getSkillDamageArgs(percentage);
+    return d;
 }
 
 finder::Units Skill::getRangeTarget() const {

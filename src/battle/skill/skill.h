@@ -39,6 +39,7 @@
 
 #include "base/ref.h"
 #include "base/value.h"
+#include "battle/damage_handler.h"
 #include "battle/event.h"
 #include "battle/formula_env.h"
 #include "battle/forward.h"
@@ -108,6 +109,8 @@ public:
     // every value is the same: its readers never change it (a fly object that adds to it copies
     // it first).
     Value getSkillDamageArgs(const Value& percentage = Value()) const;
+    // The same record read as a hit reads it; the record itself is made only for a screen.
+    damageHandler::DamageInfo getSkillDamageInfo(const Value& percentage = Value()) const;
 
     // Converts the events of an animation of the caster's table into ms, once per animation.
     void setAnimationEvents(const std::string& action);
@@ -145,7 +148,8 @@ public:
     int64_t level;
     int64_t realLevel = 0;  // level plus the HERO_MAX_SKILL_CLEVEL entry of orderIdx
     Value skillCfg;
-    mutable std::optional<double> range_;  // getRange's reading of skillCfg
+    mutable std::optional<double> range_;   // getRange's reading of skillCfg
+    mutable std::optional<double> dmg2Mp_;  // getDmg2Mp's
     int64_t skillType = 0;
     int64_t skillDamageType = 1;
     std::optional<int64_t> orderIdx;  // 1 to 4; 5 reads as 1

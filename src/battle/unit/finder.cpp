@@ -392,14 +392,14 @@ Units getNearest(const Caster& caster, std::optional<double> distance) {
 ObjectModel* getNearestOne(const Caster& caster, std::optional<double> distance) {
     if (hasState(caster, Special::cantFindTarget) || !caster.scene) return nullptr;
     // The steps of getTargets for type 2: the other side's units that can be chosen, in the
-    // distance order from the caster, the first of them within the distance.
-    static thread_local std::vector<DistanceEntry> entries;
-    entries.clear();
+    // distance order from the caster, the first of them within the distance. The first of that
+    // order is the first nearest in walk order (the sort is stable), so one pass finds it.
+    std::optional<DistanceEntry> nearest;
     const Gate* gate = caster.scene->gate.get();
     auto consider = [&](ObjectModel* u) {
         if (!choosable(*u, gate, false)) return;
         if (auto e = distanceEntry(u, caster.unit, caster.curPos, false, false))
-            entries.push_back(*e);
+            if (!nearest || e->d < nearest->d) nearest = e;
     };
     if (hasState(caster, Special::beConfused)) {
         const Units list = candidatesOf(caster, 2);
@@ -410,11 +410,8 @@ ObjectModel* getNearestOne(const Caster& caster, std::optional<double> distance)
             if (u) consider(u);
         });
     }
-    sortByDistance(entries);
-    const double limit = distance ? *distance * *distance : 0;
-    for (const DistanceEntry& e : entries)
-        if (!distance || e.d <= limit) return e.unit;
-    return nullptr;
+    if (!nearest || (distance && !(nearest->d <= *distance * *distance))) return nullptr;
+    return nearest->unit;
 }
 
 }  // namespace battle::finder

@@ -119,15 +119,18 @@ void ObjectModel::setBuffStateRecord(std::string_view stateName, bool ending, in
         it = buffs.buffStateRecords.emplace(std::string(stateName), BuffStateRecord{}).first;
     BuffStateRecord& r = it->second;
     if (ending) {
+        if (r.count > 0) --buffs.liveStateCount;
         r.count = std::max(0, r.count - 1);
         r.buffIds.erase(instanceId);
     } else {
         ++r.count;
+        ++buffs.liveStateCount;
         r.buffIds.insert(instanceId);
     }
 }
 
 const std::set<int64_t>* ObjectModel::liveBuffStateIds(std::string_view stateName) const {
+    if (buffs.liveStateCount == 0) return nullptr;
     auto it = buffs.buffStateRecords.find(stateName);
     return it != buffs.buffStateRecords.end() && it->second.count > 0 ? &it->second.buffIds
                                                                       : nullptr;

@@ -73,31 +73,44 @@ std::pair<bool, bool> ObjectModel::checkIsHit(ObjectModel& target, int64_t dmgTy
 
 void ObjectModel::damageTo(ObjectModel* target, const Value& skillDamageArgs, bool force,
                            const Value& hitInfo) {
+    damageTo(target, skillDamageArgs, force, damageHandler::HitInfo::from(hitInfo));
+}
+
+void ObjectModel::damageTo(ObjectModel* target, const Value& skillDamageArgs, bool force,
+                           const damageHandler::HitInfo& hitInfo) {
+    // The skill's record read once: its members, as the damage record copies them.
+    damageTo(target, damageHandler::DamageInfo::from(skillDamageArgs), force, hitInfo);
+}
+
+void ObjectModel::damageTo(ObjectModel* target, const damageHandler::DamageInfo& skillDamageInfo,
+                           bool force, const damageHandler::HitInfo& hitInfo) {
     if (scene->isBattleEnd || (isDeath() && !force) || !target) return;
     fight.curAttackTarget = target;
     target->fight.curAttackMeTarget = this;
-    const Value skillType = skillDamageArgs.get("skillType");
-    const Value skillId = skillDamageArgs.get("skillId");
+    damageHandler::DamageInfo info = skillDamageInfo;
+    const Value& skillDamageArgs = skillDamageInfo.record;
+    const Value skillType = info.skillType;
+    const Value skillId = info.skillId;
     const bool active = !isPassive(skillType);
 
     const std::optional<UnitId> before = fight.dmgTargetId;
     fight.dmgTargetId = target->id;
     if (before && *before != target->id && active) onSelfEvent(BEventType::objTargetChange);
 
-    const int64_t dmgType = skillDamageArgs.getInt("dmgType", 1);
+    const int64_t dmgType = info.dmgType;
     bool hit = false, blindMiss = false;
-    if (hitInfo.get("isHit").isNil()) {
+    if (!hitInfo.isHit) {
         std::tie(hit, blindMiss) = checkIsHit(*target, dmgType);
     } else {
-        hit = hitInfo.get("isHit").truthy();
-        blindMiss = hitInfo.get("isBlindMiss").truthy();
+        hit = *hitInfo.isHit;
+        blindMiss = hitInfo.isBlindMiss;
     }
 
     // Long keys made once: a literal key past the short-string size costs an allocation.
     static const Value kFirstAttackDone("fisrtAttackDone");  // NOTE: the design's spelling
     static const Value kFirstBeAttackDone("firstBeAttackDone");
     const bool isFirst = !records.someRecords.get(kFirstAttackDone).truthy();
-    records.someRecords.set(kFirstAttackDone, true);
+    if (isFirst) records.someRecords.set(kFirstAttackDone, true);
     const BEventManager& events = scene->getEventManager();
     if (active && events.listened(BEventType::objAttack))
         onSelfEvent(BEventType::objAttack, makeMap({{"skillType", skillType},
@@ -106,7 +119,7 @@ void ObjectModel::damageTo(ObjectModel* target, const Value& skillDamageArgs, bo
                                                     {"isFirst", isFirst},
                                                     {"targetId", target->id}}));
     const bool isFirstBe = !target->records.someRecords.get(kFirstBeAttackDone).truthy();
-    target->records.someRecords.set(kFirstBeAttackDone, true);
+    if (isFirstBe) target->records.someRecords.set(kFirstBeAttackDone, true);
     if (active && events.listened(BEventType::objBeAttack))
         target->onSelfEvent(BEventType::objBeAttack, makeMap({{"skillType", skillType},
                                                               {"skillId", skillId},
@@ -126,19 +139,30 @@ void ObjectModel::damageTo(ObjectModel* target, const Value& skillDamageArgs, bo
         }
     }
 
-    Value record;
+    // The record itself is made only for a screen to show; beAttack reads the typed members.
+    const bool shown = scene->vproxy.hasView();
     double damage = 0;
     if (!hit) {
-        record = makeMap({{"damage", 0}, {"miss", true}, {"isBlindMiss", blindMiss}});
+        info = damageHandler::DamageInfo{};
+        info.miss = true;
+        info.isBlindMiss = blindMiss;
+        if (shown)
+            info.record = makeMap({{"damage", 0}, {"miss", true}, {"isBlindMiss", blindMiss}});
     } else {
-        const damageHandler::DamageInput in = damageHandler::damageInput(skillDamageArgs, hitInfo);
+        const damageHandler::DamageInput in = damageHandler::damageInput(info, hitInfo);
         const damageHandler::DamageRoll roll = damageHandler::rollDamage(*this, *target, in);
         damage = (roll.damage + records.onceAttackRecords.getNumber("damageAdd", 0)) *
                  records.onceAttackRecords.getNumber("damageAddPer", 1);
-        record = damageHandler::damageRecord(*this, skillDamageArgs, hitInfo, damage, roll.isCrit,
-                                             dmgType);
+        info.damage = damage;
+        info.calcComboAdd = hitInfo.calcComboAdd;
+        info.attackerFaceTo = Value(body.faceTo);
+        info.dmgType = dmgType;
+        info.record =
+            shown ? damageHandler::damageRecord(*this, skillDamageArgs, hitInfo.calcComboAdd,
+                                                damage, roll.isCrit, dmgType)
+                  : Value();
     }
-    target->beAttack(this, damage, record);
+    target->beAttack(this, damage, info);
     if (!records.onceAttackRecords.asTable().empty()) records.onceAttackRecords = makeTable();
 }
 
@@ -149,7 +173,7 @@ namespace {
 // One hit on its way through beAttack; dmg is the working amount.
 struct Hit {
     ObjectModel* attacker;
-    const Value& info;
+    const damageHandler::DamageInfo& info;
     double dmg;
     bool fromBuffEffect;
     int64_t dmgType;
@@ -158,7 +182,7 @@ struct Hit {
 
 // A team trick has just saved the unit: the whole call waits for its next tick.
 bool waitsForTrickProtection(ObjectModel& self, ObjectModel* attacker, std::optional<double> amount,
-                             const Value& info) {
+                             const damageHandler::DamageInfo& info) {
     if (!self.life.inTrickDeathProtect) return false;
     self.addNextFrameFunc([&self, attacker, amount, info] {
         self.life.inTrickDeathProtect = false;
@@ -168,8 +192,9 @@ bool waitsForTrickProtection(ObjectModel& self, ObjectModel* attacker, std::opti
 }
 
 // The combo bonus of "comboDmgAdd" buffs whose value is one of the hit's combo names.
-double withComboBonus(const ObjectModel& self, double amount, const Value& info) {
-    const Value combos = info.get("calcComboAdd");
+double withComboBonus(const ObjectModel& self, double amount,
+                      const damageHandler::DamageInfo& info) {
+    const Value& combos = info.calcComboAdd;
     if (combos.isNil()) return amount;
     double per = 0;
     for (BuffModel* b : self.getBuffStateBuffs("comboDmgAdd"))
@@ -178,12 +203,12 @@ double withComboBonus(const ObjectModel& self, double amount, const Value& info)
 }
 
 // A blind miss and a dodge only show their text.
-bool missed(ObjectModel& self, const Value& info) {
-    if (info.get("isBlindMiss").truthy()) {
+bool missed(ObjectModel& self, const damageHandler::DamageInfo& info) {
+    if (info.isBlindMiss) {
         self.showBattleText("miss");
         return true;
     }
-    if (info.get("miss").truthy()) {
+    if (info.miss) {
         self.showBattleText("dodge");
         return true;
     }
@@ -193,11 +218,11 @@ bool missed(ObjectModel& self, const Value& info) {
 // Nothing to take, or a fallen unit: only the head number shows.
 bool onlyShowsItsNumber(ObjectModel& self, const Hit& hit) {
     if (hit.dmg <= 0) {
-        if (hit.attacker != &self) self.showHeadNumber(0, hit.kind, hit.info);
+        if (hit.attacker != &self) self.showHeadNumber(0, hit.kind, hit.info.record);
         return true;
     }
     if (self.isDeath()) {
-        self.showHeadNumber(hit.dmg, hit.kind, hit.info);
+        self.showHeadNumber(hit.dmg, hit.kind, hit.info.record);
         return true;
     }
     return false;
@@ -205,11 +230,11 @@ bool onlyShowsItsNumber(ObjectModel& self, const Hit& hit) {
 
 void playBeHitAnimation(ObjectModel& self, const Hit& hit) {
     if (!self.body.vproxy.hasView()) return;
-    const Value faceTo = hit.info.get("attackerFaceTo");
+    const Value& faceTo = hit.info.attackerFaceTo;
     const Value attackerFaceTo = !faceTo.isNil() ? faceTo
                                  : hit.attacker  ? Value(hit.attacker->body.faceTo)
                                                  : Value();
-    self.body.vproxy.call("onBeAttackPlayAni", makeMap({{"skillId", hit.info.get("skillId")},
+    self.body.vproxy.call("onBeAttackPlayAni", makeMap({{"skillId", hit.info.skillId},
                                                         {"attackerFaceTo", attackerFaceTo}}));
 }
 
@@ -219,8 +244,8 @@ void recordDamage(ObjectModel& self, const Hit& hit) {
     ObjectModel* credited = hit.attacker;
     if (hit.attacker && hit.attacker->identity.isSummonObj && hit.attacker->identity.masterObj) {
         credited = hit.attacker->identity.masterObj;
-    } else if (hit.fromBuffEffect && !hit.info.get("needRecordDmgAtker").isNil()) {
-        credited = self.scene->getObjIncludeDead(hit.info.getInt("needRecordDmgAtker"));
+    } else if (hit.fromBuffEffect && !hit.info.needRecordDmgAtker.isNil()) {
+        credited = self.scene->getObjIncludeDead(hit.info.needRecordDmgAtker.toInt(0));
     }
     if (credited != &self) self.scene->addDamageRecords(credited, &self, hit.dmg, std::nullopt);
 }
@@ -232,7 +257,7 @@ bool transfersDamage(ObjectModel& self, const Hit& hit) {
     ObjectModel* to = transfer ? transfer->dmgTransferTarget : nullptr;
     if (!to || to->isDeath()) return false;
     const double passed = hit.dmg * transfer->buffArgs.getNumber("per", 1);
-    const Value skillId = hit.info.get("skillId");
+    const Value skillId = hit.info.skillId;
     to->addNextFrameFunc([to, from = &self, passed, skillId] {
         to->beAttack(from, passed, makeMap({{"fromBuffEffect", true}, {"skillId", skillId}}));
     });
@@ -342,15 +367,15 @@ void healShieldsTurnToHeal(ObjectModel& self, Hit& hit) {
 double loseHp(ObjectModel& self, const Hit& hit) {
     const double hpBefore = self.hpNow();
     self.setHP(self.hpNow() - hit.dmg);
-    self.showHeadNumber(hit.dmg, hit.kind, hit.info);
+    self.showHeadNumber(hit.dmg, hit.kind, hit.info.record);
     if (self.hpNow() <= 0) {
         if (self.gate && self.gate->checkTrick(kTrickDeathProtect, self.identity.faction)) {
             self.setHP(1);
             self.life.inTrickDeathProtect = true;
             self.addNextFrameFunc([&self] { self.life.inTrickDeathProtect = false; });
         } else {
-            self.setDead(hit.attacker, makeMap({{"skillType", hit.info.get("skillType")},
-                                                {"skillId", hit.info.get("skillId")}}));
+            self.setDead(hit.attacker, makeMap({{"skillType", hit.info.skillType},
+                                                {"skillId", hit.info.skillId}}));
         }
     }
     if (!self.isDeath() && hit.attacker != &self && self.hp() > 0 &&
@@ -364,7 +389,7 @@ void reactOnAttacker(ObjectModel& self, const Hit& hit) {
     ObjectModel* attacker = hit.attacker;
     if (!attacker || attacker->isAlreadyDead()) return;
     if (!hit.fromBuffEffect) self.reactTo(attacker, hit.dmg);
-    const double dmg2Mp = hit.info.getNumber("dmg2Mp", 0);
+    const double dmg2Mp = hit.info.dmg2Mp;
     if (dmg2Mp > 0 && self.hp() > 0) {
         const double gain = hit.dmg / self.hp() * attacker->mp() * dmg2Mp;
         attacker->addNextFrameFunc([attacker, gain] { attacker->resumeMp(gain); });
@@ -374,19 +399,18 @@ void reactOnAttacker(ObjectModel& self, const Hit& hit) {
 }  // namespace
 
 void ObjectModel::beAttack(ObjectModel* attacker, std::optional<double> amount,
-                           const Value& damageInfoIn) {
-    const Value info = damageInfoIn.isTable() ? damageInfoIn : makeTable();
+                           const Value& damageInfo) {
+    beAttack(attacker, amount, damageHandler::DamageInfo::from(damageInfo));
+}
+
+void ObjectModel::beAttack(ObjectModel* attacker, std::optional<double> amount,
+                           const damageHandler::DamageInfo& info) {
     if (waitsForTrickProtection(*this, attacker, amount, info)) return;
-    const double base = withComboBonus(*this, amount ? *amount : info.getNumber("damage", 0), info);
+    const double base = withComboBonus(*this, amount ? *amount : info.damage, info);
     if (attacker) fight.curAttackMeObj = attacker;
-    Hit hit{attacker,
-            info,
-            std::floor(base),
-            info.get("fromBuffEffect").truthy(),
-            info.getInt("dmgType", 1),
-            "damage"};
+    Hit hit{attacker, info, std::floor(base), info.fromBuffEffect, info.dmgType, "damage"};
     if (missed(*this, info)) return;
-    if (info.get("poison").truthy()) {
+    if (info.poison) {
         hit.kind = "poison";
         if (attacker) hit.dmg = hit.dmg * (1 + attacker->poisonDmgAdd());
     }

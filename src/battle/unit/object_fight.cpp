@@ -96,11 +96,10 @@ void ObjectModel::checkSkillRangeTargets() {
         }
     }
     if (!scene) return;
-    const finder::Caster self = finder::casterOf(*this);
-    ObjectModel* found =
-        fight.curSkill ? finder::getNearestOne(self, fight.curSkill->getRange()) : nullptr;
-    if (!found) found = finder::getNearestOne(self);
-    if (found) fight.curTarget = found;
+    // The nearest enemy within the skill's range, else the nearest one: either way the nearest,
+    // found by one search.
+    if (ObjectModel* found = finder::getNearestOne(finder::casterOf(*this)))
+        fight.curTarget = found;
 }
 
 bool ObjectModel::hasTargetAlive() const {
@@ -260,11 +259,15 @@ void ObjectModel::castSKill() {
     motion.curFaceToOnSkillStart = body.faceTo;
     fight.curAttackTarget = fight.curTarget;
     skill->startSkill(fight.curTarget);
-    const Value args = makeMap({{"skillType", skill->skillType}, {"skillId", skill->id}});
-    onSelfEvent(BEventType::objCastSkill, args);
-    onSelfCount("skill", makeMap({{"skillType", skill->skillType},
-                                  {"skillId", skill->id},
-                                  {"faction", identity.faction}}));
+    // The event records are made only for a listener.
+    const BEventManager& events = scene->getEventManager();
+    if (events.listened(BEventType::objCastSkill))
+        onSelfEvent(BEventType::objCastSkill,
+                    makeMap({{"skillType", skill->skillType}, {"skillId", skill->id}}));
+    if (events.listened(BEventType::count))
+        onSelfCount("skill", makeMap({{"skillType", skill->skillType},
+                                      {"skillId", skill->id},
+                                      {"faction", identity.faction}}));
     if (skill->skillType == 1 && !identity.isSummonObj && gate)
         (void)gate->checkTrick(1, identity.faction);
     callSummonObjAttack(skill->orderIdx ? *skill->orderIdx : slots.curSkillOrderIdx,

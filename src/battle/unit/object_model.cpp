@@ -406,16 +406,8 @@ double ObjectModel::hp() const {
     return identity.isWorldBoss || identity.isGuildBoss ? life.specialHp : attrValue(Attr::hp);
 }
 
-double ObjectModel::hpNow() const {
-    return identity.isWorldBoss || identity.isGuildBoss ? life.specialHpNow : attrs.hpNow;
-}
-
 double ObjectModel::mp() const {
     return attrValue(Attr::mp);
-}
-
-double ObjectModel::mpNow() const {
-    return attrs.mpNow;
 }
 
 void ObjectModel::addOriginAttrPerAdd(std::string_view attr, double fraction) {
@@ -445,7 +437,9 @@ void ObjectModel::objAttrsCorrect(const Value& settings) {
 
 void ObjectModel::onSelfEvent(BEventType eventType, const Value& args, bool force) {
     if (isDeath() && !force) return;
-    scene->getEventManager().triggerEvent(this, eventType, args.isNil() ? makeTable() : args);
+    BEventManager& events = scene->getEventManager();
+    if (!events.listened(eventType)) return;
+    events.triggerEvent(this, eventType, args.isNil() ? makeTable() : args);
 }
 
 void ObjectModel::addAttrChangeListener(std::string_view attr) {

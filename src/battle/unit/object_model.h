@@ -41,6 +41,11 @@
 
 namespace battle {
 
+namespace damageHandler {
+struct DamageInfo;
+struct HitInfo;
+}  // namespace damageHandler
+
 enum class BehaviorState : uint8_t {
     standby,
     init,
@@ -163,9 +168,11 @@ public:
 
     // --- Attributes ----------------------------------------------------------------------------
     double hp() const;
-    double hpNow() const;
+    double hpNow() const {  // read on every hit and search: inline
+        return identity.isWorldBoss || identity.isGuildBoss ? life.specialHpNow : attrs.hpNow;
+    }
     double mp() const;
-    double mpNow() const;
+    double mpNow() const { return attrs.mpNow; }
 #define BATTLE_ATTR_GETTER(n)      \
     double n() const {             \
         return attrValue(Attr::n); \
@@ -274,10 +281,18 @@ public:
     // The attacker's side of one hit: events, the damage formula, once-per-attack bonuses.
     void damageTo(ObjectModel* target, const Value& skillDamageArgs, bool force,
                   const Value& hitInfo);
+    void damageTo(ObjectModel* target, const Value& skillDamageArgs, bool force,
+                  const damageHandler::HitInfo& hitInfo);
+    // The skill's record already read; its record member is needed only when a screen shows
+    // the hit.
+    void damageTo(ObjectModel* target, const damageHandler::DamageInfo& skillDamageInfo, bool force,
+                  const damageHandler::HitInfo& hitInfo);
     // The target's side of one hit (the steps in object_damage.cpp); amount absent: the
     // record's damage.
     void beAttack(ObjectModel* attacker, std::optional<double> amount = std::nullopt,
                   const Value& damageInfo = Value());
+    void beAttack(ObjectModel* attacker, std::optional<double> amount,
+                  const damageHandler::DamageInfo& damageInfo);
     // The buff reactions of a hit that cost HP: life steal, reflection, counter attack, ice
     // shield; and the damage-to-heal transfer of the HP lost.
     void reactTo(ObjectModel* attacker, double dmg);
@@ -756,6 +771,7 @@ public:
         std::map<int64_t, BuffModel*> buffMap;
         std::vector<int64_t> buffIdTb;
         std::map<std::string, BuffStateRecord, std::less<>> buffStateRecords;
+        int64_t liveStateCount = 0;  // the records' counts summed: 0 answers every query at once
         std::vector<IntervalSpeState> intervalSpeStateTb;
         std::set<std::string, std::less<>> attrListeners;
     };

@@ -74,7 +74,8 @@ void ObjectModel::setMoveToPos(std::optional<double> timeS, Point goal, bool kee
         },
         false, options.end2StandAni, false);
     if (!options.noAniMove) setViewAction("walk");
-    body.vproxy.call("setAniMoveToPos", duration, makeMap({{"x", goal.x}, {"y", goal.y}}));
+    if (body.vproxy.hasView())
+        body.vproxy.call("setAniMoveToPos", duration, makeMap({{"x", goal.x}, {"y", goal.y}}));
 }
 
 void ObjectModel::setMoveByDis(std::optional<double> timeS, double dx, double dy, bool keepInArea,
@@ -196,7 +197,9 @@ std::optional<Point> ObjectModel::checkHasSelfForceObjNearby2() {
             game::BATTLE_NEARBY_CHECK_Y)
             return std::nullopt;
     } else {
-        std::vector<UnitId> crowd;
+        // One buffer for every check: nothing below checks again while it is filled.
+        static thread_local std::vector<UnitId> crowd;
+        crowd.clear();
         const IdMap<ObjectModel>& side = scene->getHerosMap(identity.faction);
         side.forEach([&](UnitId other, const ObjectModel* u) {
             if (!u || u == this || u->fight.curTarget != fight.curTarget || u->isAlreadyDead())

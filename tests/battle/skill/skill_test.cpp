@@ -261,6 +261,53 @@ TEST_F(SkillTest, NodesKeepTheirRowsWithTheViewPauseMovedOnAndTheGrantOnTheLastR
     EXPECT_EQ(blind.allNodes[1].time, 0);
 }
 
+// A node's reads take every entry they name from the row (one walk over it), nil for the rest,
+// and the damage as a record with its mode.
+TEST(SkillNodeReads, EveryEntryIsTakenByItsKey) {
+    const std::pair<const char*, Value Skill::NodeReads::*> members[] = {
+        {"targetType", &Skill::NodeReads::targetType},
+        {"targetArgs", &Skill::NodeReads::targetArgs},
+        {"conditions", &Skill::NodeReads::conditions},
+        {"jump2NextNode", &Skill::NodeReads::jump2NextNode},
+        {"viewPause", &Skill::NodeReads::viewPause},
+        {"action", &Skill::NodeReads::action},
+        {"objScale", &Skill::NodeReads::objScale},
+        {"viewEffect", &Skill::NodeReads::viewEffect},
+        {"viewSound", &Skill::NodeReads::viewSound},
+        {"viewSound2", &Skill::NodeReads::viewSound2},
+        {"viewShake", &Skill::NodeReads::viewShake},
+        {"objFaceToTarget", &Skill::NodeReads::objFaceToTarget},
+        {"objMove", &Skill::NodeReads::objMove},
+        {"objFlash", &Skill::NodeReads::objFlash},
+        {"objSpeState", &Skill::NodeReads::objSpeState},
+        {"newObj", &Skill::NodeReads::newObj},
+        {"castSkill", &Skill::NodeReads::castSkill},
+        {"addMpHere", &Skill::NodeReads::addMpHere},
+        {"fuhuoTeammate", &Skill::NodeReads::fuhuoTeammate},
+        {"targetConditions", &Skill::NodeReads::targetConditions},
+        {"addBuffs", &Skill::NodeReads::addBuffs},
+        {"combo", &Skill::NodeReads::combo},
+        {"flyObjId", &Skill::NodeReads::flyObjId}};
+    Value row = makeMap({{"damage", 250}, {"other", 1}});
+    int64_t n = 0;
+    for (const auto& [key, member] : members)
+        row.set(key, ++n);
+    const Skill::NodeReads reads(row);
+    n = 0;
+    for (const auto& [key, member] : members)
+        EXPECT_EQ(reads.*member, Value(++n)) << key;
+    EXPECT_EQ(reads.damageMode, 1);
+    EXPECT_EQ(reads.damageVal, Value(250));
+    EXPECT_FALSE(reads.damageForce);
+
+    const Skill::NodeReads bare(json(R"({"damage": {"mode": 2, "val": 0.5, "force": 1}})"));
+    for (const auto& [key, member] : members)
+        EXPECT_TRUE((bare.*member).isNil()) << key;
+    EXPECT_EQ(bare.damageMode, 2);
+    EXPECT_EQ(bare.damageVal, Value(0.5));
+    EXPECT_TRUE(bare.damageForce);
+}
+
 TEST_F(SkillTest, LevelsAndTheDamageValue) {
     Skill s(&scene, caster, 7500, 10);
     EXPECT_EQ(s.realLevel, 30) << "orderIdx 3 adds 20";

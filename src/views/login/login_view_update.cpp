@@ -25,7 +25,8 @@ namespace {
 
 constexpr std::string_view kTag = "[LoginView]";
 constexpr std::string_view kUpdateNodeName = "updateNode_";
-constexpr std::string_view kCheckLabelName = "lab_update";
+// The layout's own "lab_update" belongs to the update panel; the checking label is made here.
+constexpr std::string_view kCheckLabelName = "lab_update_check";
 constexpr int kCheckLabelSize = 24;
 constexpr double kCheckLabelItalics = 12;
 constexpr double kCheckLabelOutline = 2;

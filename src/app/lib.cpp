@@ -49,9 +49,9 @@ Result<void> loadAll(const LaunchOptions& options) {
 
     // A downloaded content patch shadows the packaged tables, as it does every other file.
     const engine::FileUtils& files = engine::FileUtils::instance();
-    Result<void> tables = tsv::load(options.packageRoot + "/res/config", 0,
-                                    files.writablePath().empty() ? std::string()
-                                                                 : files.patchPath() + "res/config");
+    Result<void> tables =
+        tsv::load(options.packageRoot + "/res/config", 0,
+                  files.writablePath().empty() ? std::string() : files.patchPath() + "res/config");
     if (!tables) return tables.error();
     // Short numbers take the build's language and the unit texts of its string tables.
     easymath::setShortNumberLocale(

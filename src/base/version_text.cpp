@@ -20,8 +20,8 @@ Components split(std::string_view text) {
     size_t start = 0;
     for (int i = 0; i < kComparedComponents && start <= text.size(); ++i) {
         const size_t dot = text.find('.', start);
-        const std::string_view piece =
-            text.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start);
+        const std::string_view piece = text.substr(
+            start, dot == std::string_view::npos ? std::string_view::npos : dot - start);
         uint64_t n = 0;
         const auto [end, ec] = std::from_chars(piece.data(), piece.data() + piece.size(), n);
         if (!piece.empty() && ec == std::errc() && end == piece.data() + piece.size())

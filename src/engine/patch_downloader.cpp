@@ -24,8 +24,8 @@ std::string escapePath(std::string_view path) {
     for (const char ch : path) {
         const auto c = static_cast<unsigned char>(ch);
         const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
-                           (c >= '0' && c <= '9') || c == '-' || c == '_' || c == '.' ||
-                           c == '~' || c == '/';
+                           (c >= '0' && c <= '9') || c == '-' || c == '_' || c == '.' || c == '~' ||
+                           c == '/';
         if (plain) {
             out.push_back(ch);
         } else {
@@ -64,6 +64,21 @@ std::string failureText(const HttpResponse& response) {
 }
 
 }  // namespace
+
+std::optional<PatchManifest> readLocalPatchManifest(std::string_view storage,
+                                                    std::string_view packaged) {
+    const FileUtils& files = FileUtils::instance();
+    const std::string installedPath =
+        files.writablePath() + std::string(storage) + std::string(kPatchManifestName);
+    std::optional<PatchManifest> manifest;
+    if (!files.writablePath().empty()) manifest = readManifestFile(installedPath, "installed");
+    if (manifest) return manifest;
+    if (Result<std::string> path = confinePath(files.packageRoot(), packaged))
+        manifest = readManifestFile(*path, "packaged");
+    if (manifest && fileExists(installedPath))
+        logWarn(kTag, "the installed manifest does not read: the packaged one stands in");
+    return manifest;
+}
 
 Ref<PatchDownloader> PatchDownloader::create(Options options) {
     return Ref<PatchDownloader>(new PatchDownloader(std::move(options)));
@@ -132,14 +147,7 @@ void PatchDownloader::checkUpdate() {
     std::error_code ec;
     fs::remove_all(storageFull() + std::string(kPatchStagingName), ec);
     if (ec) logf(LogLevel::Warn, kTag, "the old staging stays: {}", ec.message());
-    installed_ = readManifestFile(storageFull() + std::string(kPatchManifestName), "installed");
-    if (!installed_) {
-        const FileUtils& files = FileUtils::instance();
-        Result<std::string> packaged = confinePath(files.packageRoot(), options_.localManifest);
-        if (packaged) installed_ = readManifestFile(*packaged, "packaged");
-        if (installed_ && fileExists(storageFull() + std::string(kPatchManifestName)))
-            logWarn(kTag, "the installed manifest does not read: the packaged one stands in");
-    }
+    installed_ = readLocalPatchManifest(options_.storage, options_.localManifest);
     if (!installed_) {
         logf(LogLevel::Error, kTag, "no local manifest reads ({})", options_.localManifest);
         emit({PatchEvent::Code::NoLocalManifest, std::string(kPatchManifestItem), {}});
@@ -189,8 +197,8 @@ void PatchDownloader::onManifest(const HttpResponse& manifest, const HttpRespons
     };
     if (!arrived(manifest)) return failed("the manifest did not come: " + failureText(manifest));
     if (!arrived(signature)) return failed("the signature did not come: " + failureText(signature));
-    if (Result<void> signed_ = verifyPatchSignature(manifest.body, signature.body,
-                                                    *options_.publicKey);
+    if (Result<void> signed_ =
+            verifyPatchSignature(manifest.body, signature.body, *options_.publicKey);
         !signed_)
         return failed(signed_.error().message);
     Result<PatchManifest> read = readPatchManifest(manifest.body);
@@ -293,8 +301,8 @@ void PatchDownloader::onFile(const std::string& path, const HttpResponse& respon
         ++done_;
     }
     PatchEvent progress{PatchEvent::Code::Progression, path, {}};
-    progress.percent = planned_ == 0 ? 100 : 100.0 * static_cast<double>(done_) /
-                                                 static_cast<double>(planned_);
+    progress.percent =
+        planned_ == 0 ? 100 : 100.0 * static_cast<double>(done_) / static_cast<double>(planned_);
     emit(std::move(progress));
     if (!stopped_) downloadNext();
 }

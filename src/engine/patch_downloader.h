@@ -63,6 +63,11 @@ inline constexpr std::string_view kPatchVersionItem = "@version";
 inline constexpr std::string_view kPatchManifestItem = "@manifest";
 inline constexpr std::string_view kAppNeedUpdate = "appNeedUpdate";
 
+// The local manifest: storage + "project.manifest" under the writable path when it reads, else
+// the packaged one (logged); none when neither reads.
+std::optional<PatchManifest> readLocalPatchManifest(std::string_view storage,
+                                                    std::string_view packaged);
+
 class PatchDownloader final : public RefCounted {
 public:
     struct Options {

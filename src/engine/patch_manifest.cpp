@@ -39,7 +39,8 @@ Result<PatchAsset> readAsset(const std::string& path, const Value& record) {
         return Error{"asset " + path + " has no sha256 of 64 lower-case hex digits"};
     const Value size = record.get("size");
     const std::optional<double> bytes = numberOf(size);
-    if (!size.isNumber() || !bytes || *bytes < 0 || *bytes != static_cast<double>(static_cast<uint64_t>(*bytes)))
+    if (!size.isNumber() || !bytes || *bytes < 0 ||
+        *bytes != static_cast<double>(static_cast<uint64_t>(*bytes)))
         return Error{"asset " + path + " has no size in whole bytes"};
     return PatchAsset{std::string(digest.asString()), static_cast<uint64_t>(*bytes)};
 }
@@ -55,9 +56,8 @@ const char* patchPathFault(std::string_view path) {
     bool first = true;
     for (;;) {
         const size_t slash = path.find('/', start);
-        const std::string_view segment = path.substr(start, slash == std::string_view::npos
-                                                                ? std::string_view::npos
-                                                                : slash - start);
+        const std::string_view segment = path.substr(
+            start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
         if (segment.empty()) return "empty segment";
         if (segment == "..") return "\"..\" step";
         if (segment == ".") return "\".\" step";
@@ -165,8 +165,7 @@ Result<void> verifyPatchSignature(std::string_view message, std::string_view sig
                                     key->size()),
         &EVP_PKEY_free);
     if (!pkey) return Error{"the patch public key is no Ed25519 key"};
-    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(),
-                                                                 &EVP_MD_CTX_free);
+    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
     if (!ctx || EVP_DigestVerifyInit(ctx.get(), nullptr, nullptr, nullptr, pkey.get()) != 1)
         return Error{"the signature check could not start"};
     const int verdict = EVP_DigestVerify(

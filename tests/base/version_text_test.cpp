@@ -36,8 +36,8 @@ TEST(VersionText, NewerComparesUpToFourComponentsAsNumbers) {
 TEST(VersionText, OnlyDigitsWithUpToFourComponentsAreAVersionText) {
     for (const char* good : {"1", "1.0.2", "1.2.3.4", "0.0", "123456789"})
         EXPECT_TRUE(isVersionText(good)) << good;
-    for (const char* bad : {"", ".", "1.", ".1", "1..2", "1.2.3.4.5", "1.0/../x", "1.0.2 ",
-                            "-1", "1e3", "1234567890", "1.0%2F"})
+    for (const char* bad : {"", ".", "1.", ".1", "1..2", "1.2.3.4.5", "1.0/../x", "1.0.2 ", "-1",
+                            "1e3", "1234567890", "1.0%2F"})
         EXPECT_FALSE(isVersionText(bad)) << bad;
 }
 

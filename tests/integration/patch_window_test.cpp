@@ -35,8 +35,7 @@ TEST(PatchWindow, AStalledFileShowsTheUpdatePanelWithItsBar) {
     ASSERT_TRUE(writeFileAtomic((root / "static/cdn_zip_versions").string(),
                                 R"({"versions": [["1.0.1", 0.5]]})"));
     const std::string script = (folder / "patch.json").string();
-    ASSERT_TRUE(writeFileAtomic(
-        script, R"({"limits": {"seconds": 60},
+    ASSERT_TRUE(writeFileAtomic(script, R"({"limits": {"seconds": 60},
                     "get": {"update/1.0.1/res/patch_note.txt": {"silence": true}}})"));
     // The shipped settings with the run's public key.
     Result<std::string> shipped = readWholeFile(GAME_SOURCE_DIR "/res/settings.json");

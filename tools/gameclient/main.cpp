@@ -211,8 +211,7 @@ constexpr OptionRow kOptions[] = {
              o.launch.platform = platform;
              return {};
          }
-         return "--platform is windows, linux, mac, android, iphone or ipad, not " +
-                std::string(v);
+         return "--platform is windows, linux, mac, android, iphone or ipad, not " + std::string(v);
 #else
          (void)o;
          (void)v;

@@ -20,9 +20,9 @@ constexpr size_t kKeyBytes = 32;
 using PKey = std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)>;
 
 PKey privateKey(const Key& key) {
-    return PKey(EVP_PKEY_new_raw_private_key(EVP_PKEY_ED25519, nullptr,
-                                             reinterpret_cast<const unsigned char*>(key.secret.data()),
-                                             key.secret.size()),
+    return PKey(EVP_PKEY_new_raw_private_key(
+                    EVP_PKEY_ED25519, nullptr,
+                    reinterpret_cast<const unsigned char*>(key.secret.data()), key.secret.size()),
                 &EVP_PKEY_free);
 }
 
@@ -32,8 +32,8 @@ Key fromSecret(std::string secret) {
     unsigned char raw[kKeyBytes];
     size_t length = sizeof raw;
     if (pkey && EVP_PKEY_get_raw_public_key(pkey.get(), raw, &length) == 1)
-        key.publicBase64 = engine::base64Encode(
-            std::string_view(reinterpret_cast<const char*>(raw), length));
+        key.publicBase64 =
+            engine::base64Encode(std::string_view(reinterpret_cast<const char*>(raw), length));
     return key;
 }
 
@@ -62,11 +62,11 @@ Result<void> writeKey(const Key& key, const std::string& path) {
 
 std::string sign(const Key& key, std::string_view message) {
     PKey pkey = privateKey(key);
-    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(),
-                                                                 &EVP_MD_CTX_free);
+    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
     unsigned char signature[64];
     size_t length = sizeof signature;
-    if (!pkey || !ctx || EVP_DigestSignInit(ctx.get(), nullptr, nullptr, nullptr, pkey.get()) != 1 ||
+    if (!pkey || !ctx ||
+        EVP_DigestSignInit(ctx.get(), nullptr, nullptr, nullptr, pkey.get()) != 1 ||
         EVP_DigestSign(ctx.get(), signature, &length,
                        reinterpret_cast<const unsigned char*>(message.data()), message.size()) != 1)
         return {};
@@ -101,7 +101,8 @@ Result<void> signFolder(const std::string& folder, const Key& key, std::string_v
     if (Result<void> w = writeFileAtomic(base + std::string(engine::kPatchManifestName), *manifest);
         !w)
         return w;
-    return writeFileAtomic(base + std::string(engine::kPatchSignatureName), sign(key, *manifest) + "\n");
+    return writeFileAtomic(base + std::string(engine::kPatchSignatureName),
+                           sign(key, *manifest) + "\n");
 }
 
 }  // namespace patchsign

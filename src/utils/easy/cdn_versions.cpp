@@ -41,7 +41,8 @@ VersionList readVersionList(std::string_view body) {
     if (!decoded || !decoded->isTable()) return list;
     const Value& root = *decoded;
     list.fbi = numberOrNumericText(root.get("fbi")).value_or(0);
-    if (const Value app = root.get("new_app"); app.isString()) list.newApp = std::string(app.asString());
+    if (const Value app = root.get("new_app"); app.isString())
+        list.newApp = std::string(app.asString());
     const Value versions = root.get("versions");
     if (versions.isTable() && versions.asTable().size() == versions.asTable().length()) {
         std::vector<Entry> entries;

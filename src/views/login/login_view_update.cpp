@@ -44,26 +44,6 @@ constexpr double kEndDelay = 0.6;
 constexpr double kLabelRemoveDelay = 0.2;
 constexpr std::string_view kReviewChannel = "ulv";
 
-// A message box with the text of the key; its OK runs yes, and with no a cancel button runs it.
-void showUpdateBox(std::string_view key, std::function<void()> yes,
-                   std::function<void()> no = {}, const std::string& content = {},
-                   std::string_view yesText = {}) {
-    Value params = makeTable();
-    params.set("content", content.empty() ? langtool::getStr(Value(key)) : content);
-    if (!yesText.empty()) params.set("yesText", std::string(yesText));
-    params.set("yesCb", Value::function([yes = std::move(yes)](Args) {
-                   if (yes) yes();
-                   return Value();
-               }));
-    if (no) {
-        params.set("noCb", Value::function([no = std::move(no)](Args) {
-                       no();
-                       return Value();
-                   }));
-    }
-    uieasy::showMessageBox(params);
-}
-
 void reloadGame() {
     if (gGameUI) gGameUI->reload();
 }
@@ -183,7 +163,8 @@ void LoginView::startZIPUpdate(bool downloaded) {
         return;
     }
     const std::vector<cdnversions::Entry>& versions = *newCdnVersionTb_.versions;
-    const std::optional<cdnversions::Plan> plan = cdnversions::planFrom(versions, manifest->version);
+    const std::optional<cdnversions::Plan> plan =
+        cdnversions::planFrom(versions, manifest->version);
     if (plan) {
         const std::string target = versions[plan->target].version;
         if (totalNeedUpdateCount_) {

@@ -16,22 +16,13 @@ namespace {
 
 constexpr std::string_view kTag = "[LoginView]";
 
-std::optional<engine::PatchManifest> readManifestAt(const std::string& path) {
-    if (!fileExists(path)) return std::nullopt;
-    Result<std::string> text = readWholeFile(path);
-    if (!text) return std::nullopt;
-    Result<engine::PatchManifest> manifest = engine::readPatchManifest(*text);
-    if (!manifest) {
-        logf(LogLevel::Warn, kTag, "{} is refused: {}", path, manifest.error().message);
-        return std::nullopt;
-    }
-    return std::move(*manifest);
-}
+}  // namespace
 
-// A box with the text of the key whose OK runs yes; with no, a cancel button runs it.
-void showBox(std::string_view key, std::function<void()> yes, std::function<void()> no = {}) {
+void showUpdateBox(std::string_view key, std::function<void()> yes, std::function<void()> no,
+                   const std::string& content, std::string_view yesText) {
     Value params = makeTable();
-    params.set("content", langtool::getStr(Value(key)));
+    params.set("content", content.empty() ? langtool::getStr(Value(key)) : content);
+    if (!yesText.empty()) params.set("yesText", std::string(yesText));
     params.set("yesCb", Value::function([yes = std::move(yes)](Args) {
                    if (yes) yes();
                    return Value();
@@ -45,21 +36,9 @@ void showBox(std::string_view key, std::function<void()> yes, std::function<void
     uieasy::showMessageBox(params);
 }
 
-}  // namespace
-
 std::optional<ProjectManifest> readProjectManifest() {
-    const engine::FileUtils& files = engine::FileUtils::instance();
-    std::optional<engine::PatchManifest> manifest;
-    if (!files.writablePath().empty()) {
-        const std::string installed = files.patchPath() + std::string(engine::kPatchManifestName);
-        manifest = readManifestAt(installed);
-        if (!manifest && fileExists(installed))
-            logWarn(kTag, "the installed manifest does not read: the packaged one stands in");
-    }
-    if (!manifest) {
-        if (Result<std::string> packaged = engine::confinePath(files.packageRoot(), kLocalProjectManifest))
-            manifest = readManifestAt(*packaged);
-    }
+    const std::optional<engine::PatchManifest> manifest =
+        engine::readLocalPatchManifest(engine::FileUtils::kPatchFolder, kLocalProjectManifest);
     if (!manifest) return std::nullopt;
     return ProjectManifest{manifest->version, manifest->appVersion};
 }
@@ -72,7 +51,7 @@ void Updater::doUpdate(const std::string& version, ProgressCb progress, FinishCb
                        engine::Node& host) {
     if (!app::UPDATE_URL || app::UPDATE_URL->empty()) {
         logError(kTag, "the channel gives no update address");
-        showBox("not_valid_update_url", [] { endApplication(); });
+        showUpdateBox("not_valid_update_url", [] { endApplication(); });
         return;
     }
     progressCb = std::move(progress);
@@ -127,7 +106,7 @@ void Updater::onEvent(const engine::PatchEvent& event) {
             break;
         case Code::NewVersionFound:
             if (event.message == engine::kAppNeedUpdate) {
-                showBox("new_app_version", [] { endApplication(); });
+                showUpdateBox("new_app_version", [] { endApplication(); });
             } else if (am_) {
                 am_->update();
             }
@@ -151,7 +130,7 @@ void Updater::onEvent(const engine::PatchEvent& event) {
 }
 
 void Updater::askAgain(std::function<void(Updater&)> retry) {
-    showBox(
+    showUpdateBox(
         "update_fail",
         [weak = weak_from_this(), retry = std::move(retry)] {
             if (std::shared_ptr<Updater> self = weak.lock()) retry(*self);

@@ -32,10 +32,16 @@ std::optional<ProjectManifest> readProjectManifest();
 
 inline constexpr std::string_view kLocalProjectManifest = "res/local_project.manifest";
 
+// A message box of the version check with the text of the key (or the content given); its OK,
+// labelled yesText when given, runs yes, and with no a cancel button runs it.
+void showUpdateBox(std::string_view key, std::function<void()> yes, std::function<void()> no = {},
+                   const std::string& content = {}, std::string_view yesText = {});
+
 class Updater : public std::enable_shared_from_this<Updater> {
 public:
     using ProgressCb = std::function<void(double percent)>;
-    using FinishCb = std::function<void(const std::string& version, std::optional<bool> downloaded)>;
+    using FinishCb =
+        std::function<void(const std::string& version, std::optional<bool> downloaded)>;
     // Failed files fetched again in a row before the player is asked.
     static constexpr int kFileRetries = 3;
 

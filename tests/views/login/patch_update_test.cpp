@@ -20,9 +20,9 @@
 #include "engine/ui/loading_bar.h"
 #include "engine/ui/text.h"
 #include "login_fixture.h"
+#include "mvc/view_registry.h"
 #include "patch_sign.h"
 #include "utils/langtool.h"
-#include "mvc/view_registry.h"
 #include "utils_ui/ui/widget.h"
 
 namespace {
@@ -48,8 +48,9 @@ protected:
         LoginFixture::SetUp();
         installScreenHost();
         if (!mvc::findView(kPlainRoot)) {
-            mvc::registerView(mvc::ViewEntry{std::string(kPlainRoot), "ui_test_plain", false,
-                               [] { return Ref<ViewBase>(makeRef<test::PlainView>()); }});
+            mvc::registerView(mvc::ViewEntry{std::string(kPlainRoot), "ui_test_plain", false, [] {
+                                                 return Ref<ViewBase>(makeRef<test::PlainView>());
+                                             }});
         }
         oldPackageRoot_ = engine::FileUtils::instance().packageRoot();
         engine::FileUtils::instance().setPackageRoot(std::string(GAME_RES_DIR) + "/..");
@@ -85,7 +86,8 @@ protected:
         fs::create_directories(to);
         for (const char* version : {"1.0.1", "1.0.2"})
             fs::copy(from / version, to / version, fs::copy_options::recursive);
-        Result<Value> table = jsonDecode(readText(fs::path(GAME_RES_DIR) / "config/data/string_map.json"));
+        Result<Value> table =
+            jsonDecode(readText(fs::path(GAME_RES_DIR) / "config/data/string_map.json"));
         ASSERT_TRUE(table);
         table->set("check_update", makeMap({{"en", kPatchedCheckText}}));
         const fs::path patched = to / "1.0.2/res/config/data/string_map.json";
@@ -155,11 +157,13 @@ protected:
     std::string str(const char* key) const { return langtool::getStr(Value(key)); }
 
     size_t requests(const std::string& line) const {
-        return static_cast<size_t>(std::count(server_.requests.begin(), server_.requests.end(), line));
+        return static_cast<size_t>(
+            std::count(server_.requests.begin(), server_.requests.end(), line));
     }
     size_t requestsUnder(const std::string& prefix) const {
-        return static_cast<size_t>(std::count_if(server_.requests.begin(), server_.requests.end(),
-                                                 [&](const std::string& r) { return r.starts_with(prefix); }));
+        return static_cast<size_t>(
+            std::count_if(server_.requests.begin(), server_.requests.end(),
+                          [&](const std::string& r) { return r.starts_with(prefix); }));
     }
     std::string installedVersion() const {
         Result<std::string> text = readWholeFile((patch_ / "project.manifest").string());
@@ -171,8 +175,10 @@ protected:
     std::vector<std::string> patchFiles() const {
         std::vector<std::string> out;
         std::error_code ec;
-        for (fs::recursive_directory_iterator it(patch_, ec), end; !ec && it != end; it.increment(ec))
-            if (it->is_regular_file()) out.push_back(fs::relative(it->path(), patch_).generic_string());
+        for (fs::recursive_directory_iterator it(patch_, ec), end; !ec && it != end;
+             it.increment(ec))
+            if (it->is_regular_file())
+                out.push_back(fs::relative(it->path(), patch_).generic_string());
         std::sort(out.begin(), out.end());
         return out;
     }
@@ -200,7 +206,8 @@ TEST_F(PatchUpdate, OnWindowsTheListIsNotFetchedAndTheStepEndsAtOnce) {
 }
 
 TEST_F(PatchUpdate, TheListIsFetchedAtMostFourTimesThenUpdateFailEndsTheApplication) {
-    serve(kTwoPatches, makeMap({{"static/cdn_zip_versions", makeMap({{"status", 404}, {"body", "gone"}})}}));
+    serve(kTwoPatches,
+          makeMap({{"static/cdn_zip_versions", makeMap({{"status", 404}, {"body", "gone"}})}}));
     LoginView& login = startCheck();
     for (int fetch = 1; fetch <= 4; ++fetch) {
         SCOPED_TRACE(fetch);
@@ -252,7 +259,8 @@ TEST_F(PatchUpdate, AnFbiBelowThePackagesSetsReviewModeWithoutAPatch) {
         app::IS_SHEN_HE = false;
         serve(c.list);
         LoginView& login = startCheck();
-        ASSERT_TRUE(test::pumpUntil([&] { return login.state() == State::UpdateOK; }, kWatchdogFrames));
+        ASSERT_TRUE(
+            test::pumpUntil([&] { return login.state() == State::UpdateOK; }, kWatchdogFrames));
         EXPECT_EQ(app::IS_SHEN_HE, c.review);
         EXPECT_EQ(requestsUnder("GET /update/"), 0u);
     }
@@ -290,8 +298,9 @@ TEST_F(PatchUpdate, OnChannelUlvTheReviewSkinDeletesItsFirstPackOrReloads) {
         serve(R"({"fbi": 1})");
         LoginView& login = showLogin();
         login.checkVersionUpdate();
-        test::pumpUntil([&] { return reloads_ + deeper > 0 || boxText() == str("game_error_restart_game"); },
-                        kWatchdogFrames);
+        test::pumpUntil(
+            [&] { return reloads_ + deeper > 0 || boxText() == str("game_error_restart_game"); },
+            kWatchdogFrames);
         if (c.ends) tapBox("btn_yes");
         EXPECT_EQ(reloads_, c.reloads);
         EXPECT_EQ(deeper, c.deeper);
@@ -324,7 +333,8 @@ TEST_F(PatchUpdate, TheApplicationVersionAgainstNewApp) {
             ASSERT_TRUE(waitBox(needDownloadText("2.5MB")));
             continue;
         }
-        ASSERT_TRUE(test::pumpUntil([&] { return login.state() == State::UpdateOK; }, kWatchdogFrames));
+        ASSERT_TRUE(
+            test::pumpUntil([&] { return login.state() == State::UpdateOK; }, kWatchdogFrames));
     }
 }
 
@@ -337,7 +347,8 @@ TEST_F(PatchUpdate, TwoPatchesInARowThenAReloadIntoThePatchedContent) {
     LoginView& login = startCheck();
     ASSERT_TRUE(waitBox(needDownloadText("12.5MB")));
     EXPECT_EQ(boxText("btn_yes"), "Download");
-    EXPECT_FALSE(lastBox()->getChildByPath("btn_no") && lastBox()->getChildByPath("btn_no")->isVisible());
+    EXPECT_FALSE(lastBox()->getChildByPath("btn_no") &&
+                 lastBox()->getChildByPath("btn_no")->isVisible());
     EXPECT_EQ(login.totalNeedUpdateCount(), 2);
     tapBox("btn_yes");
     EXPECT_TRUE(loginNode("panel_updater")->isVisible());
@@ -349,9 +360,9 @@ TEST_F(PatchUpdate, TwoPatchesInARowThenAReloadIntoThePatchedContent) {
     EXPECT_EQ(requests("GET /update/1.0.1/project.manifest"), 1u);
     EXPECT_EQ(requests("GET /update/1.0.2/project.manifest"), 1u);
     EXPECT_EQ(app::VERSION, "1.0.2");
-    EXPECT_THAT(patchFiles(), ::testing::ElementsAre("project.manifest",
-                                                     "res/config/data/string_map.json",
-                                                     "res/patch_note.txt"));
+    EXPECT_THAT(patchFiles(),
+                ::testing::ElementsAre("project.manifest", "res/config/data/string_map.json",
+                                       "res/patch_note.txt"));
 
     // The reload: the design tables read the patched row, and the new screen is up to date.
     ASSERT_TRUE(tsv::load(std::string(GAME_RES_DIR) + "/config", 0,
@@ -361,7 +372,8 @@ TEST_F(PatchUpdate, TwoPatchesInARowThenAReloadIntoThePatchedContent) {
     ui_->switchUI(kPlainRoot);
     login_.reset();
     LoginView& again = startCheck();
-    ASSERT_TRUE(test::pumpUntil([&] { return again.state() == State::UpdateOK; }, kWatchdogFrames * 2));
+    ASSERT_TRUE(
+        test::pumpUntil([&] { return again.state() == State::UpdateOK; }, kWatchdogFrames * 2));
     EXPECT_EQ(dynamic_cast<engine::Text*>(loginNode("lab_version"))->getString(), "Ver 1.0.2");
     EXPECT_EQ(reloads_, 1);
 }
@@ -398,11 +410,14 @@ TEST_F(PatchUpdate, ARemoteManifestOfAnotherVersionIsAFailedDownload) {
     fs::create_directories(patch_);
     ASSERT_TRUE(writeFileAtomic((patch_ / "project.manifest").string(),
                                 R"({"version": "1.0.1", "appVersion": "1.0.0", "assets": {}})"));
-    serve(R"({"versions": [["1.0.2", 1]]})",
-          makeMap({{"update/1.0.2/project.manifest",
-                    makeMap({{"body", R"({"version": "1.0.1", "appVersion": "1.0.0"})"}})},
-                   {"update/1.0.2/project.manifest.sig",
-                    makeMap({{"body", patchsign::sign(key_, R"({"version": "1.0.1", "appVersion": "1.0.0"})")}})}}));
+    serve(
+        R"({"versions": [["1.0.2", 1]]})",
+        makeMap(
+            {{"update/1.0.2/project.manifest",
+              makeMap({{"body", R"({"version": "1.0.1", "appVersion": "1.0.0"})"}})},
+             {"update/1.0.2/project.manifest.sig",
+              makeMap({{"body", patchsign::sign(
+                                    key_, R"({"version": "1.0.1", "appVersion": "1.0.0"})")}})}}));
     LoginView& login = startCheck();
     ASSERT_TRUE(waitBox(needDownloadText("1MB")));
     tapBox("btn_yes");
@@ -416,7 +431,8 @@ TEST_F(PatchUpdate, AFailedFileFetchedAgainSucceeds) {
     const std::string note = readText(root_ / "update/1.0.1/res/patch_note.txt");
     serve(R"({"versions": [["1.0.1", 1]]})",
           makeMap({{"update/1.0.1/res/patch_note.txt",
-                    makeList({makeMap({{"status", 500}, {"body", "busy"}}), makeMap({{"body", note}})})}}));
+                    makeList({makeMap({{"status", 500}, {"body", "busy"}}),
+                              makeMap({{"body", note}})})}}));
     startCheck();
     ASSERT_TRUE(waitBox(needDownloadText("1MB")));
     tapBox("btn_yes");
@@ -427,7 +443,16 @@ TEST_F(PatchUpdate, AFailedFileFetchedAgainSucceeds) {
 }
 
 // A patch folder of its own under bad/<name>/1.0.1/, spoilt as the case says.
-enum class Spoil { DotDot, Absolute, Unsigned, OtherKey, ChangedAfterSigning, Mismatch, Short, Missing };
+enum class Spoil {
+    DotDot,
+    Absolute,
+    Unsigned,
+    OtherKey,
+    ChangedAfterSigning,
+    Mismatch,
+    Short,
+    Missing
+};
 
 struct SpoilCase {
     const char* name;
@@ -459,7 +484,8 @@ protected:
                 fs::remove(sig);
                 break;
             case Spoil::OtherKey:
-                ASSERT_TRUE(writeFileAtomic(sig.string(), patchsign::sign(patchsign::makeKey(), text)));
+                ASSERT_TRUE(
+                    writeFileAtomic(sig.string(), patchsign::sign(patchsign::makeKey(), text)));
                 break;
             case Spoil::ChangedAfterSigning:
                 ASSERT_TRUE(writeFileAtomic(manifest.string(), text + " "));
@@ -499,17 +525,18 @@ TEST_P(PatchRefusals, NothingUnverifiedIsInstalledAndThePlayerIsAsked) {
     EXPECT_EQ(reloads_, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Spoilt, PatchRefusals,
-    ::testing::Values(SpoilCase{"dotdot", Spoil::DotDot, true},
-                      SpoilCase{"absolute", Spoil::Absolute, true},
-                      SpoilCase{"unsigned", Spoil::Unsigned, true},
-                      SpoilCase{"other_key", Spoil::OtherKey, true},
-                      SpoilCase{"changed", Spoil::ChangedAfterSigning, true},
-                      SpoilCase{"mismatch", Spoil::Mismatch, false},
-                      SpoilCase{"short", Spoil::Short, false},
-                      SpoilCase{"missing", Spoil::Missing, false}),
-    [](const ::testing::TestParamInfo<SpoilCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Spoilt, PatchRefusals,
+                         ::testing::Values(SpoilCase{"dotdot", Spoil::DotDot, true},
+                                           SpoilCase{"absolute", Spoil::Absolute, true},
+                                           SpoilCase{"unsigned", Spoil::Unsigned, true},
+                                           SpoilCase{"other_key", Spoil::OtherKey, true},
+                                           SpoilCase{"changed", Spoil::ChangedAfterSigning, true},
+                                           SpoilCase{"mismatch", Spoil::Mismatch, false},
+                                           SpoilCase{"short", Spoil::Short, false},
+                                           SpoilCase{"missing", Spoil::Missing, false}),
+                         [](const ::testing::TestParamInfo<SpoilCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(PatchUpdate, OKOnUpdateFailTriesTheFilesAgain) {
     const std::string note = readText(root_ / "update/1.0.1/res/patch_note.txt");
@@ -564,8 +591,8 @@ TEST_F(PatchUpdate, AnAbortedPatchLeavesThePreviousVersionWhole) {
     LoginView& login = startCheck();
     ASSERT_TRUE(waitBox(needDownloadText("1MB")));
     tapBox("btn_yes");
-    ASSERT_TRUE(test::pumpUntil([&] { return requests("GET /update/1.0.2/res/patch_note.txt") == 1; },
-                                kWatchdogFrames));
+    ASSERT_TRUE(test::pumpUntil(
+        [&] { return requests("GET /update/1.0.2/res/patch_note.txt") == 1; }, kWatchdogFrames));
     EXPECT_TRUE(fs::exists(patch_ / ".staging/1.0.2/res/config/data/string_map.json"));
     // The screen goes while the file is under way.
     (void)login;

@@ -52,8 +52,6 @@ protected:
                                                  return Ref<ViewBase>(makeRef<test::PlainView>());
                                              }});
         }
-        oldPackageRoot_ = engine::FileUtils::instance().packageRoot();
-        engine::FileUtils::instance().setPackageRoot(std::string(GAME_RES_DIR) + "/..");
         loadApp(key_.publicBase64, app::Platform::Android, makeTable());
         LoginView::Hooks hooks;
         hooks.endApplication = [this] { ++ends_; };
@@ -63,10 +61,6 @@ protected:
         root_ = folder_ / "static_root";
         patch_ = fs::path(engine::FileUtils::instance().patchPath());
         copyVersions(root_ / "update");
-    }
-    void TearDown() override {
-        LoginFixture::TearDown();
-        engine::FileUtils::instance().setPackageRoot(oldPackageRoot_);
     }
 
     void loadApp(std::optional<std::string> key, app::Platform platform, Value channelFile) {
@@ -187,7 +181,6 @@ protected:
     }
 
     patchsign::Key key_ = patchsign::makeKey();
-    std::string oldPackageRoot_;
     fs::path root_;
     fs::path patch_;
 };

@@ -6,6 +6,7 @@
 #include "battle/spine_events/spine_event_cache.h"
 #include "config/tsv.h"
 #include "def/app_def.h"
+#include "engine/file_utils.h"
 #include "models/process_state.h"
 #include "uieasy/include.h"
 #include "uieasy/process_state.h"
@@ -46,7 +47,11 @@ Result<void> loadAll(const LaunchOptions& options) {
     uieasy::load();
     setTapSoundPlayer([](std::string_view name) { uieasy::playSound(name); });
 
-    Result<void> tables = tsv::load(options.packageRoot + "/res/config");
+    // A downloaded content patch shadows the packaged tables, as it does every other file.
+    const engine::FileUtils& files = engine::FileUtils::instance();
+    Result<void> tables =
+        tsv::load(options.packageRoot + "/res/config", 0,
+                  files.writablePath().empty() ? std::string() : files.patchPath() + "res/config");
     if (!tables) return tables.error();
     // Short numbers take the build's language and the unit texts of its string tables.
     easymath::setShortNumberLocale(

@@ -154,10 +154,15 @@ struct LoadedTable {
     std::exception_ptr thrown;
 };
 
-void loadTable(const std::string& dir, const TableSchema& schema, FileText& text,
-               LoadedTable& out) {
+void loadTable(const std::string& dir, const std::string& patchDir, const TableSchema& schema,
+               FileText& text, LoadedTable& out) {
     const char* name = schema.name;
     std::string path = dir + "/" + name + ".json";
+    // A downloaded patch of the table shadows the packaged one.
+    if (!patchDir.empty()) {
+        std::string patched = patchDir + "/" + name + ".json";
+        if (fileExists(patched)) path = std::move(patched);
+    }
     if (!text.read(path)) {
         out.fault = Error{"design table " + std::string(name) + " not found: " + path};
         return;
@@ -229,9 +234,11 @@ private:
 // The files of both namespaces in loading order, the next one not yet taken, and the threads
 // that read them, each with its text; the threads are joined when the work goes.
 struct LoadWork {
-    LoadWork(const std::string& root, unsigned threadCount)
+    LoadWork(const std::string& root, const std::string& patchRoot, unsigned threadCount)
         : commonDir(root + "/common"),
           dataDir(root + "/data"),
+          patchCommonDir(patchRoot.empty() ? std::string() : patchRoot + "/common"),
+          patchDataDir(patchRoot.empty() ? std::string() : patchRoot + "/data"),
           texts(threadCount),
           threads(threadCount) {}
     LoadWork(const LoadWork&) = delete;
@@ -239,6 +246,8 @@ struct LoadWork {
 
     std::string commonDir;
     std::string dataDir;
+    std::string patchCommonDir;
+    std::string patchDataDir;
     std::span<const TableSchema> schemas = tableSchemas();
     std::vector<LoadedTable> tables = std::vector<LoadedTable>(schemas.size());
     std::atomic<size_t> next{0};
@@ -261,8 +270,9 @@ void loadTables(LoadWork& work, FileText& text) {
         LoadedTable& out = work.tables[i];
         try {
             const TableSchema& schema = work.schemas[i];
-            loadTable(schema.ns == Namespace::Common ? work.commonDir : work.dataDir, schema, text,
-                      out);
+            const bool common = schema.ns == Namespace::Common;
+            loadTable(common ? work.commonDir : work.dataDir,
+                      common ? work.patchCommonDir : work.patchDataDir, schema, text, out);
         } catch (...) {
             out.table = Value();
             out.thrown = std::current_exception();
@@ -345,13 +355,13 @@ std::span<const char* const> unloadedTableNames() {
     return kUnloaded;
 }
 
-Result<void> load(const std::string& root, unsigned threads) {
+Result<void> load(const std::string& root, unsigned threads, const std::string& patchRoot) {
     gStore = Value();
     // A wrong content root is said as such, not as the first table it lacks.
     if (!folderExists(root))
         return Error{"no design tables at " + root + ": the folder is missing"};
     // The store is assembled while the other threads end; they are joined before load returns.
-    LoadWork work(root, loadThreads(threads));
+    LoadWork work(root, patchRoot, loadThreads(threads));
     runLoaders(work);
     awaitLoaders(work);
     // The first fault in loading order: of reading and decoding first, then of the checks, as

@@ -31,8 +31,10 @@ std::span<const char* const> unloadedTableNames();
 // not read. The store is then left empty.
 // The files are read and decoded on `threads` threads (0: one per hardware thread, at most 8),
 // this one among them; load returns when all are done, and the store, the first fault and its
-// text are the same for every count.
-[[nodiscard]] Result<void> load(const std::string& root, unsigned threads = 0);
+// text are the same for every count. A table file under patchRoot (same layout as root) is read
+// in place of the packaged one: the downloaded content patch.
+[[nodiscard]] Result<void> load(const std::string& root, unsigned threads = 0,
+                                const std::string& patchRoot = {});
 // Empties the store (reload).
 void clear();
 

@@ -93,6 +93,7 @@ public:
                                                         "netConnectTimeOutLong",
                                                         "netConnectTimeOutAlways",
                                                         "autoAccountPassword",
+                                                        "patchPublicKey",
                                                         "channels"};
         std::string unknown;
         root_.asTable().forEach([&](const Value& k, const Value&) {
@@ -126,6 +127,10 @@ public:
             return *error_;
         if (!readAutoAccountPassword(root_.get("autoAccountPassword"), s.autoAccountPassword))
             return *error_;
+        if (Value key = root_.get("patchPublicKey"); !key.isNil()) {
+            if (!key.isString()) return fail("patchPublicKey must be a base64 text");
+            s.patchPublicKey = std::string(key.asString());
+        }
         std::optional<Value> channels = readChannels(root_.get("channels"));
         if (!channels) return *error_;
         s.channels = std::move(*channels);

@@ -38,6 +38,9 @@ struct Settings {
     // The password of the automatic accounts of the channels that make them: six digits. A
     // secret: never logged or shown; absent in the shipped file.
     std::optional<std::string> autoAccountPassword;
+    // The Ed25519 public key (base64 of its 32 bytes) that every content patch's manifest must
+    // be signed with; absent: every patch is refused.
+    std::optional<std::string> patchPublicKey;
     // Channel id to {options = {key = value}, names = {xingMax, mingMax}}; option keys 1 to 9
     // are numbers, the others texts.
     Value channels;

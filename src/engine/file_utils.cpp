@@ -49,7 +49,7 @@ FileUtils::FileUtils() : writablePath_("./"), packageRoot_("./") {
 }
 
 void FileUtils::resetSearchPaths() {
-    searchPaths_ = {writablePath_ + "patch/", packageRoot_};
+    searchPaths_ = {patchPath(), packageRoot_};
 }
 
 void FileUtils::setWritablePath(std::string path) {

@@ -34,6 +34,10 @@ public:
     void setPackageRoot(std::string path);
     const std::string& packageRoot() const { return packageRoot_; }
 
+    // The folder of downloaded content patches under the writable path: writable + "patch/".
+    static constexpr std::string_view kPatchFolder = "patch/";
+    std::string patchPath() const { return writablePath_ + std::string(kPatchFolder); }
+
     // Folders searched in order; the default is {writable + "patch/", package root}.
     const std::vector<std::string>& searchPaths() const { return searchPaths_; }
     void setSearchPaths(std::vector<std::string> paths);

@@ -67,6 +67,12 @@ std::vector<std::pair<std::string, Value>> loginStaticFiles() {
     return {{"static/serverlist.json", list}, {"static/memo.txt", memo}};
 }
 
+// The version check's list, read only by a client run as another platform than the desktop
+// (--platform): no patches, so such a run signs in as the desktop does.
+std::vector<std::pair<std::string, Value>> patchStaticFiles() {
+    return {{"static/cdn_zip_versions", makeMap({{"fbi", 0}, {"versions", makeList({})}})}};
+}
+
 Result<Value> demoScript(long seconds) {
     Result<Value> player = demo::loginData(DEMO_TABLES_DIR);
     if (!player) return player.error();
@@ -183,7 +189,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     const Value player = script->get("ws").get("actions").get("player/getLoginData").get("data");
-    for (const auto& [path, value] : loginStaticFiles()) {
+    std::vector<std::pair<std::string, Value>> staticFiles = loginStaticFiles();
+    for (auto& file : patchStaticFiles())
+        staticFiles.push_back(std::move(file));
+    for (const auto& [path, value] : staticFiles) {
         const std::filesystem::path file = folder / kStaticFolder / path;
         std::error_code ec;
         std::filesystem::create_directories(file.parent_path(), ec);

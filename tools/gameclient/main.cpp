@@ -25,6 +25,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/drive.h"
@@ -51,7 +52,7 @@ constexpr std::string_view kUsage =
     "usage: gameclient [--settings FILE] [--port N] [--root DIR] [--writable DIR]\n"
     "                  [--frames N] [--timeout SECONDS] [--window [--screenshot FILE.png]]\n"
     "                  [--drive FILE.json]... [--open VIEW [--args JSON] [--dump FILE.json]]\n"
-    "                  [--battle FILE.json]\n"
+    "                  [--battle FILE.json] [--platform NAME]\n"
     "                  [--debug 0|1|2] [--log FILE] [--quiet]\n"
     "  --settings    the deployment settings (default <root>/res/settings.json)\n"
     "  --port        the game server's port, in place of the settings' {port}\n"
@@ -69,6 +70,8 @@ constexpr std::string_view kUsage =
     "  --battle      developer build: once the drives are done and the client is in the city,\n"
     "                watch this battle record, then back to the city (the time-out then counts\n"
     "                to the return, default 600)\n"
+    "  --platform    developer build: run as that platform (windows, linux, mac, android,\n"
+    "                iphone, ipad), so the steps the desktop skips (the version check) run\n"
     "  --debug       the DEBUG level: 0 (a release build's) logs what the client does, 2 (a\n"
     "                developer build's) adds the texts of replies and pushes, shortened\n"
     "  --log         write the whole log to FILE as well\n"
@@ -195,6 +198,25 @@ constexpr OptionRow kOptions[] = {
      [](Options& o, const char* v) -> Fault {
          o.dump = v;
          return {};
+     }},
+    {"--platform", true,
+     [](Options& o, const char* v) -> Fault {
+#ifdef GAME_DEVELOPER_BUILD
+         static constexpr std::pair<std::string_view, app::Platform> kPlatforms[] = {
+             {"windows", app::Platform::Windows}, {"linux", app::Platform::Linux},
+             {"mac", app::Platform::Mac},         {"android", app::Platform::Android},
+             {"iphone", app::Platform::IPhone},   {"ipad", app::Platform::IPad}};
+         for (const auto& [name, platform] : kPlatforms) {
+             if (name != v) continue;
+             o.launch.platform = platform;
+             return {};
+         }
+         return "--platform is windows, linux, mac, android, iphone or ipad, not " + std::string(v);
+#else
+         (void)o;
+         (void)v;
+         return std::string("--platform is an option of the developer build");
+#endif
      }},
     {"--debug", true,
      [](Options& o, const char* v) -> Fault {

@@ -4,3 +4,6 @@
 #include "views/login/login_view.h"
 
 LoginView::Hooks& loginHooks();
+
+// Ends the application: the hooks' endApplication, else exitGame.
+void endApplication();

@@ -412,22 +412,6 @@ void LoginView::onInitOK() {
     checkVersionUpdate();
 }
 
-void LoginView::checkVersionUpdate() {
-    // FIXME: the version check and patching are not built yet; the client runs its packaged
-    // content.
-    onUpdateOK(false);
-}
-
-void LoginView::onUpdateOK(bool reload) {
-    if (reload) {
-        if (gGameUI) gGameUI->reload();
-        return;
-    }
-    setState(State::UpdateOK);
-    showButtons();
-    onShowXieYi();
-}
-
 void LoginView::onShowXieYi() {
     if (channelSettings_ && channelSettings_->onShowXieYi) {
         btnYsOk_ = true;

@@ -50,9 +50,12 @@
 
 #include "app/game_sdk.h"
 #include "app/login_screen.h"
+#include "base/random.h"
 #include "base/value.h"
 #include "mvc/view_base.h"
+#include "utils/easy/cdn_versions.h"
 #include "views/login/channels/login_channel.h"
+#include "views/login/updater.h"
 
 namespace engine {
 class Button;
@@ -122,6 +125,16 @@ public:
         // A generator seeded with a clock value: draws whole numbers in [lo, hi].
         using DrawInt = std::function<int64_t(int64_t lo, int64_t hi)>;
         std::function<DrawInt(int64_t seed)> accountGenerator;
+        // The draws of the shown update progress; a generator of the screen's own when not given.
+        DrawInt updateDraw;
+        // The seconds a patch file may take; the HTTP client's default when not given.
+        std::optional<double> patchTimeout;
+        // The native layer's build flag EASY_SKIN, its answer whether the first resource pack is
+        // unpacked, and its deeper reload (channel ulv's review path). false, false and the
+        // plain reload when not given, as on the null native bridge.
+        std::function<bool()> easySkin;
+        std::function<bool()> checkFisrtResIsUnzip;
+        std::function<void()> reloadGameDeeper;
     };
     static void setHooks(Hooks hooks);
 
@@ -136,9 +149,25 @@ public:
     void checkNetState();
     void onNetOK();
     void onInitOK();
-    // The version check: not built, the step ends at once without a reload.
+    // --- The version check and patching (login_view_update.cpp) -------------------------------
+    // Shows the checking label; on Windows the step ends at once, elsewhere the version list.
     void checkVersionUpdate();
-    void onUpdateOK(bool reload);
+    void getCDNZIPVersion();
+    void checkFBIVersion();
+    void startZIPUpdate(bool downloaded);
+    void startUpdate(const std::string& version);
+    void setUpdateSchedule();
+    void stopUpdateSchedule();
+    void onUpdateProgress(double percent);
+    void onUpdateOver(const std::optional<std::string>& version);
+    void onUpdateOK(bool reload = false);
+    int checkUpdateTimes() const { return checkUpdateTimes_; }
+    std::optional<int> totalNeedUpdateCount() const { return totalNeedUpdateCount_; }
+    int curUpdateProgress() const { return curUpdateProgress_; }
+    double lastPer() const { return lastPer_; }
+    double curPer() const { return curPer_; }
+    bool isUpdateOver() const { return isUpdateOver_; }
+    bool updateTicking() const { return updateScheduleIdx_.has_value(); }
     void onShowXieYi();
     void showXieYi();
     void onAutoLogin();
@@ -217,6 +246,7 @@ private:
     // Opens a stacked view when it is registered; false (logged) when not.
     bool openView(std::string_view name, std::vector<Value> args = {});
     void openNotice();
+    int64_t drawUpdate(int64_t lo, int64_t hi);
 
     // Server list steps.
     void onServerListFile(std::string_view body);
@@ -292,6 +322,20 @@ private:
     int debugOpenClickTimes_ = 0;
     bool skeletonAdded_ = false;
     WeakRef<engine::Node> gmLoginBox_;
+
+    // The version check.
+    static constexpr int kCheckUpdateTimes = 3;
+    int checkUpdateTimes_ = kCheckUpdateTimes;
+    cdnversions::VersionList newCdnVersionTb_;
+    std::optional<int> totalNeedUpdateCount_;
+    int curUpdateProgress_ = 0;
+    WeakRef<engine::Node> labUpdate_;
+    double lastPer_ = 0;
+    double curPer_ = 0;
+    bool isUpdateOver_ = false;
+    std::optional<Scheduler::Tag> updateScheduleIdx_;
+    std::shared_ptr<Updater> updater_;
+    std::shared_ptr<Random> updateRandom_;
 
     // The start.
     Step step_ = Step::Idle;

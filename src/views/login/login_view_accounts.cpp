@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "app/account_fields.h"
+#include "app/game_main.h"
 #include "app/game_net.h"
 #include "app/game_ui.h"
 #include "base/clock.h"
@@ -43,6 +44,14 @@ void showServerError(std::optional<int64_t> code, const std::optional<std::strin
 LoginView::Hooks& loginHooks() {
     static LoginView::Hooks hooks;
     return hooks;
+}
+
+void endApplication() {
+    if (loginHooks().endApplication) {
+        loginHooks().endApplication();
+    } else {
+        exitGame();
+    }
 }
 
 void LoginView::loginAccount() {

@@ -140,10 +140,8 @@ bool LoginView::onBeforeLoginError(std::optional<int64_t> code,
         Value options = makeTable();
         options.set("content", langtool::getStr("qudaogeli"));
         options.set("yesCb", Value::function([](Args) {
-                        if (loginHooks().endApplication)
-                            loginHooks().endApplication();
-                        else
-                            exitGame();
+                        endApplication();
+                        return Value();
                     }));
         gGameUI->showErrorMessagePanel(options);
         return false;

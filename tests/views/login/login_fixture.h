@@ -9,6 +9,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -66,6 +67,9 @@ protected:
         timetool::load();
         folder_ = caseFolder("login");
         engine::FileUtils::instance().setWritablePath((folder_ / "writable/").string());
+        // The packaged content's manifest, which the version check reads off the desktop.
+        oldPackageRoot_ = engine::FileUtils::instance().packageRoot();
+        engine::FileUtils::instance().setPackageRoot(std::string(GAME_RES_DIR) + "/..");
         engine::setCredentialStore(std::make_unique<engine::MemoryCredentialStore>());
         app::Settings settings;
         settings.signSalt = kTestSalt;
@@ -107,6 +111,7 @@ protected:
         engine::setNativeBridge(std::make_unique<engine::NullNativeBridge>());
         engine::setCredentialStore(std::make_unique<engine::NoCredentialStore>());
         clocks::setDeviceTimeSource({});
+        engine::FileUtils::instance().setPackageRoot(oldPackageRoot_);
         GameUIFixture::TearDown();
     }
 
@@ -135,6 +140,11 @@ protected:
         std::filesystem::create_directories(root / "static");
         Value templates = makeTable();
         int64_t n = 0;
+        // Off the desktop the version check reads its list first: without patches by default.
+        const bool hasList = std::any_of(files.begin(), files.end(), [](const auto& file) {
+            return file.first == "cdn_zip_versions";
+        });
+        if (!hasList) files.emplace_back("cdn_zip_versions", R"({"versions": []})");
         for (const auto& [path, text] : files) {
             ASSERT_TRUE(writeFileAtomic((root / "static" / path).string(), text));
             templates.set(++n, Value("static/" + path));
@@ -172,9 +182,13 @@ protected:
     LoginView& shownLogin(bool reloaded = false) {
         LoginView& login = showLogin(reloaded);
         login.beginShow();
-        EXPECT_TRUE(
-            pumpUntil([&] { return login.state() != LoginView::State::Init || !errors_.empty(); },
-                      kWatchdogFrames));
+        EXPECT_TRUE(pumpUntil(
+            [&] {
+                return (login.state() != LoginView::State::Init &&
+                        login.state() != LoginView::State::InitOK) ||
+                       !errors_.empty();
+            },
+            kWatchdogFrames));
         return login;
     }
 
@@ -240,6 +254,7 @@ protected:
     std::string host_;
     int ends_ = 0;
     int oldDebugLevel_ = 0;
+    std::string oldPackageRoot_;
 };
 
 }  // namespace test

@@ -742,7 +742,8 @@ TEST_F(ChannelLogin, AFailedSdkSignInWaitsForTheLoginButton) {
     tapLogin();
     test::pumpFrames(30);
     EXPECT_EQ(login.state(), State::InitSdkOK);
-    EXPECT_THAT(server_.requests, IsEmpty());
+    // Off the desktop only the version check's list was fetched, before the login button.
+    EXPECT_THAT(server_.requests, ElementsAre("GET /static/cdn_zip_versions"));
     tapLogin();
     test::pumpFrames(10);
     EXPECT_EQ(std::count_if(sdk.calls().begin(), sdk.calls().end(),

@@ -82,16 +82,22 @@ constexpr Bar kBars[] = {
 // The toast of the rented page in the modes that refuse it.
 std::optional<std::string_view> rentedRefusal(int64_t type) {
     switch (type) {
-        case kType["worldBoss"]: return "select_heros_world_boss_tip";
-        case kType["guildBoss"]: return "guild_fb_cant_use_zj";
-        case kType["wdsy"]: return "select_heros_garrison_wdsy_tip";
+        case kType["worldBoss"]:
+            return "select_heros_world_boss_tip";
+        case kType["guildBoss"]:
+            return "guild_fb_cant_use_zj";
+        case kType["wdsy"]:
+            return "select_heros_garrison_wdsy_tip";
         case kType["friendPVP"]:
         case kType["PVP"]:
         case kType["fengyunPVP"]:
-        case kType["dianfengPVP"]: return "select_heros_garrison_pvp_tip";
+        case kType["dianfengPVP"]:
+            return "select_heros_garrison_pvp_tip";
         case kType["guanpinUpPVP"]:
-        case kType["guanpinPVP"]: return "select_heros_garrison_gp_tip";
-        default: return std::nullopt;
+        case kType["guanpinPVP"]:
+            return "select_heros_garrison_gp_tip";
+        default:
+            return std::nullopt;
     }
 }
 
@@ -153,8 +159,10 @@ bool flag(const engine::Node& cell, std::string_view field) {
     return cell.getUserField(field).truthy();
 }
 
+// A part of a cell: its own child, or a part of its badge area.
 engine::Node* child(engine::Node& cell, std::string_view name) {
-    return nodetool::get(cell, name);
+    if (engine::Node* own = nodetool::get(cell, name)) return own;
+    return nodetool::get(cell, "node_badge." + std::string(name));
 }
 
 void show(engine::Node* node, bool visible) {
@@ -260,7 +268,8 @@ void SelectHerosView::initData() {
         });
     }
     if (INCType_ == kType["guildBoss"] && !params_.get("isTest").truthy()) {
-        const Value heros = gGameModel->modules().record(ModulesRecord::guildBossModule).get("heros");
+        const Value heros =
+            gGameModel->modules().record(ModulesRecord::guildBossModule).get("heros");
         if (const Table* list = heros.tablePtr())
             list->forEachIndex([&](int64_t, const Value& id) {
                 if (id.isIntegral()) dGuildFB_.insert(id.asInt());
@@ -362,7 +371,8 @@ void SelectHerosView::initView() {
     for (const auto& [button, page] : pages) {
         (void)page;
         engine::Widget* self = button;
-        widgetex::onClick(*button, [this, self](const widgetex::ClickPayload&) { onChangePage(self); });
+        widgetex::onClick(*button,
+                          [this, self](const widgetex::ClickPayload&) { onChangePage(self); });
     }
     widgetex::onClick(
         *btnEnd_, [this](const widgetex::ClickPayload&) { onClose(); }, kClickInterval,
@@ -390,7 +400,8 @@ void SelectHerosView::initView() {
         for (int i = 0; i < 3; ++i)
             widgetex::onClick(*btnTeam_[i],
                               [this, i](const widgetex::ClickPayload&) { onChangeTeam(i + 1); });
-        widgetex::onClick(*btnTeamClean_, [this](const widgetex::ClickPayload&) { onCleanTeams(); });
+        widgetex::onClick(*btnTeamClean_,
+                          [this](const widgetex::ClickPayload&) { onCleanTeams(); });
         uieasy::btnTheChosenOne({btnTeam_[0], btnTeam_[1], btnTeam_[2]}, Value("btn_team1"));
     }
     show(labTopTip_, false);
@@ -566,8 +577,8 @@ void SelectHerosView::fillOwnCell(engine::Widget& cell, int64_t heroId) {
     if (INCType_ == kType["ggzj"]) {
         const Value state = dGGZJ_.get(Value(heroId));
         setBars(cell, state);
-        cell.setUserField("_ggzj_died", state.get("hpPer").isNumber() &&
-                                            state.get("hpPer").asNumber() <= 0);
+        cell.setUserField("_ggzj_died",
+                          state.get("hpPer").isNumber() && state.get("hpPer").asNumber() <= 0);
     } else {
         setText(child(cell, "lab_level"), numberToText(kv.getNumber("level")));
         setText(child(cell, "lab_cp"), numberToText(kv.getNumber("cp")));
@@ -594,8 +605,8 @@ void SelectHerosView::fillRentedCell(engine::Widget& cell, const RentedCandidate
     if (INCType_ == kType["ggzj"]) {
         const Value state = alreadyRented ? rentZJ_->second : Value();
         setBars(cell, state);
-        cell.setUserField("_ggzj_died", state.get("hpPer").isNumber() &&
-                                            state.get("hpPer").asNumber() <= 0);
+        cell.setUserField("_ggzj_died",
+                          state.get("hpPer").isNumber() && state.get("hpPer").asNumber() <= 0);
     } else {
         setText(child(cell, "lab_level"), numberToText(hero.get(kArrayLevel).toNumber(0)));
         setText(child(cell, "lab_cp"), numberToText(hero.get(kArrayCp).toNumber(0)));
@@ -729,13 +740,20 @@ void SelectHerosView::refreshOneHero(engine::Node* cell, const CellMark& mark) {
 
 engine::Widget* SelectHerosView::pageButton(int64_t page) const {
     switch (page) {
-        case kPageAll: return btnAll_;
-        case 1: return btnQianfen_;
-        case 2: return btnZhongjun_;
-        case 3: return btnHouwei_;
-        case select_heros::kRentedPos: return btnZhujun_;
-        case kPagePresets: return btnYushe_;
-        default: return nullptr;
+        case kPageAll:
+            return btnAll_;
+        case 1:
+            return btnQianfen_;
+        case 2:
+            return btnZhongjun_;
+        case 3:
+            return btnHouwei_;
+        case select_heros::kRentedPos:
+            return btnZhujun_;
+        case kPagePresets:
+            return btnYushe_;
+        default:
+            return nullptr;
     }
 }
 
@@ -764,9 +782,8 @@ void SelectHerosView::onChangePage(engine::Widget* pageButton) {
 void SelectHerosView::choosePageButton(engine::Widget* pageButton) {
     if (!pageButton) pageButton = btnAll_;
     chosenPage_ = pageButton;
-    uieasy::btnTheChosenOne(
-        {btnAll_, btnQianfen_, btnZhongjun_, btnHouwei_, btnZhujun_, btnYushe_},
-        Value(pageButton->getName()));
+    uieasy::btnTheChosenOne({btnAll_, btnQianfen_, btnZhongjun_, btnHouwei_, btnZhujun_, btnYushe_},
+                            Value(pageButton->getName()));
     const bool presets = pageButton == btnYushe_;
     show(grid_, !presets);
     show(nodeContent_, presets);
@@ -858,8 +875,8 @@ void SelectHerosView::refreshHerosList(int64_t page) {
     if (!cellModel_) return;
     const engine::Size cellSize = cellModel_->getContentSize();
     const size_t rows = (curItemList_.size() + kCellsPerRow - 1) / kCellsPerRow;
-    const double height = kTopMargin + static_cast<double>(rows) * (cellSize.height + kGapY) +
-                          kExtraHeight;
+    const double height =
+        kTopMargin + static_cast<double>(rows) * (cellSize.height + kGapY) + kExtraHeight;
     const engine::Size view = grid_->getContentSize();
     const double innerHeight = std::max(height, view.height);
     grid_->setInnerContainerSize({view.width, innerHeight});
@@ -939,8 +956,7 @@ void SelectHerosView::refreshTopTip() {
         for (int64_t type : limitCombo_)
             types.asTable().append(Value(type));
         const engine::Vec2 at = labTopTip_->getPosition();
-        nodeCombo_->setPosition(
-            {at.x + labTopTip_->getContentSize().width + kComboGap, at.y});
+        nodeCombo_->setPosition({at.x + labTopTip_->getContentSize().width + kComboGap, at.y});
         uieasy::createHeroCombo(nodeCombo_, types);
         show(nodeCombo_, true);
         return;
@@ -975,8 +991,8 @@ std::optional<engine::Rect> SelectHerosView::worldRectOf(const engine::Node* nod
     if (!node || !node->getParent()) return std::nullopt;
     const engine::Rect box = node->getBoundingBox();
     const engine::Vec2 low = node->getParent()->convertToWorldSpace(box.origin);
-    const engine::Vec2 high = node->getParent()->convertToWorldSpace(
-        {box.getMaxX(), box.getMaxY()});
+    const engine::Vec2 high =
+        node->getParent()->convertToWorldSpace({box.getMaxX(), box.getMaxY()});
     return engine::Rect(low.x, low.y, high.x - low.x, high.y - low.y);
 }
 

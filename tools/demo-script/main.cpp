@@ -35,6 +35,14 @@ void addTeamReplies(const Value& actions) {
         actions.set(request, accepted);
 }
 
+// The start of a story stage from the hero selection: the battle id, its seed and its reward.
+void addLaunchReplies(const Value& actions) {
+    const Value data = makeMap({{"randSeed", 1001}, {"reward", makeMap({{"10001", 500}})}});
+    actions.set(
+        "instance/start",
+        makeMap({{"code", 0}, {"message", ""}, {"battleId", "normal_10101"}, {"data", data}}));
+}
+
 constexpr const char* kDemoAccount = "demo_player";
 // The variable that holds the demo account's password (scripts/run-demo.sh makes one up).
 constexpr const char* kPasswordEnv = "GAME_DEMO_PASSWORD";
@@ -83,6 +91,7 @@ Result<Value> demoScript(long seconds) {
                  // The heartbeat and whatever the city asks for after login.
                  {"unscripted", makeMap({{"code", 0}, {"message", ""}, {"data", makeTable()}})}});
     addTeamReplies(actions);
+    addLaunchReplies(actions);
     // A broken run must not leave the server behind for long; reconnections are few.
     Value limits = makeMap({{"seconds", seconds}, {"connections", 20}});
     Value script = makeMap({{"limits", limits}, {"ws", ws}});

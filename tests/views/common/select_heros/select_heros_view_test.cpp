@@ -78,8 +78,7 @@ protected:
         return *screen_;
     }
     // Frames past the screen's touch cover of its first moments.
-    static void pastTheTouchCover() { test::pumpFrames(40); 
-    }
+    static void pastTheTouchCover() { test::pumpFrames(40); }
     bool isOpen() const { return ui_->getStackViewByName(kView) != nullptr; }
 
     static engine::Node* part(engine::Node& cell, std::string_view name) {
@@ -130,8 +129,8 @@ protected:
         engine::Text* top = s.topTip();
         out.set("top", top->isVisible() ? Value(std::string(top->getString())) : Value(false));
         engine::Node* combo = nodetool::get(*s.getResourceNode(), "panel_top.node_combo");
-        out.set("combo images", Value(static_cast<int64_t>(
-                                    combo->isVisible() ? combo->getChildren().size() : 0)));
+        out.set("combo images",
+                Value(static_cast<int64_t>(combo->isVisible() ? combo->getChildren().size() : 0)));
         return out;
     }
 
@@ -194,8 +193,8 @@ TEST_F(SelectHerosViewTest, TheChaosTrialOffersItsRentedHeroAndItsStrongHeroes) 
     sync(R"({"autoStore": {"3": {"36": {"status": {"cards": {"16": {"isZhujun": false}}}}}}})");
     SelectHerosView& again = open(80101, R"({"fight": true})");
     EXPECT_EQ(again.rentZJHeroId(), Value());
-    for (auto [hero, owner] : {std::pair{4, 1600007}, {16, 1600009}, {13, 1600011}, {2, 1600012},
-                               {5, 1600013}})
+    for (auto [hero, owner] :
+         {std::pair{4, 1600007}, {16, 1600009}, {13, 1600011}, {2, 1600012}, {5, 1600013}})
         EXPECT_NE(again.cellOf(rentedKey(hero, owner)), nullptr) << hero;
 }
 
@@ -243,8 +242,7 @@ TEST_F(SelectHerosViewTest, TheModesBarTheirHeroes) {
         {"a fallen hero of the chaos trial", 80101, R"({"fight": true})", ownKey(2), "card_die"},
         {"a hero outside the tower's types", 120100, R"({"fight": true, "limitCombo": [1]})",
          ownKey(2), "select_heros_is_limit_combo"},
-        {"a hero inside them", 120100, R"({"fight": true, "limitCombo": [1]})", ownKey(7),
-         nullptr},
+        {"a hero inside them", 120100, R"({"fight": true, "limitCombo": [1]})", ownKey(7), nullptr},
         {"an owner rented from before", 10101, R"({"fight": true})", rentedKey(4, 1600007),
          "select_heros_garrison_tip_2"},
         {"an owner never rented from", 10101, R"({"fight": true})", rentedKey(13, 1600011),

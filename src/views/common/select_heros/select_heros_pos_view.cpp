@@ -134,7 +134,8 @@ void SelectHerosPosView::placePoints() {
         p->setPosition({game::BATTLE_CHOOSE_POSITIONS[i].x, game::BATTLE_CHOOSE_POSITIONS[i].y});
         const std::string path =
             "res/spine/common/" + std::string(kCircle) + "/" + std::string(kCircle) + ".skel";
-        if (Ref<engine::SkeletonAnimation> circle = engine::SkeletonAnimation::createWithFile(path)) {
+        if (Ref<engine::SkeletonAnimation> circle =
+                engine::SkeletonAnimation::createWithFile(path)) {
             circle->setAnimation(0, kCircleAnimation, true);
             if (engine::Node* holder = nodetool::get(*p, "node_circle")) holder->addChild(circle);
         }
@@ -306,10 +307,10 @@ void SelectHerosPosView::onEntryTouch(engine::Widget& entry, int64_t heroId, int
             if (!drag_) return;
             Drag d = std::move(*drag_);
             drag_.reset();
-            const engine::Vec2 at = static_cast<engine::TouchEventType>(type) ==
-                                            engine::TouchEventType::Ended
-                                        ? entry.getTouchEndPosition()
-                                        : entry.getTouchMovePosition();
+            const engine::Vec2 at =
+                static_cast<engine::TouchEventType>(type) == engine::TouchEventType::Ended
+                    ? entry.getTouchEndPosition()
+                    : entry.getTouchMovePosition();
             const std::optional<size_t> target = pointUnder(at);
             if (target && !heroes_[*target]) {
                 standOn(*target, d.figure, d.heroId);
@@ -443,14 +444,14 @@ void SelectHerosPosView::onFire() {
         static_cast<SelectHerosPosView&>(*self).launch(team);
     };
     if (count < static_cast<size_t>(game::EMBATTLE_POS_MAX)) {
-        Value params = makeMap(
-            {{"content", langtool::formatStr("select_heros_not_select_full",
-                                             std::to_string(game::EMBATTLE_POS_MAX))},
-             {"yesCb", Value::function([go](Args) {
-                  go();
-                  return Value();
-              })},
-             {"noCb", true}});
+        Value params =
+            makeMap({{"content", langtool::formatStr("select_heros_not_select_full",
+                                                     std::to_string(game::EMBATTLE_POS_MAX))},
+                     {"yesCb", Value::function([go](Args) {
+                          go();
+                          return Value();
+                      })},
+                     {"noCb", true}});
         uieasy::showMessageBox(params);
         return;
     }
@@ -478,7 +479,8 @@ void SelectHerosPosView::launch(const Value& team) {
     }
     if (params_.get("isSave").truthy()) {
         store_->saveToServer(
-            team, [weak = weakSelf()] {
+            team,
+            [weak = weakSelf()] {
                 if (Ref<ViewBase> self = weak.lock()) self->onClose();
             },
             ReplyOwner(this));

@@ -167,10 +167,12 @@ TEST_F(SelectHerosPosTest, TheSavedLineupComesBack) {
         const char* stored;
         std::vector<int64_t> lineup;
     } cases[] = {
-        {"points", R"({"heros": [1, 65, 3], "plan": [], "posIds": [1, 65, 3],
+        {"points",
+         R"({"heros": [1, 65, 3], "plan": [], "posIds": [1, 65, 3],
                        "points": {"1": 1, "2": 65, "4": 3, "9": 5}})",
          {1, 0, 0, 3, 0, 0}},
-        {"positions", R"({"heros": [3, 65, 1], "plan": [], "posIds": [1, 65, 3]})",
+        {"positions",
+         R"({"heros": [3, 65, 1], "plan": [], "posIds": [1, 65, 3]})",
          {1, 0, 3, 0, 0, 0}},
         {"heroes", R"({"heros": [3, 65, 1], "plan": []})", {3, 0, 1, 0, 0, 0}},
         {"more than five", R"({"heros": [1, 2, 3, 5, 6, 7], "plan": []})", {1, 2, 3, 5, 6, 0}},
@@ -213,8 +215,11 @@ TEST_F(SelectHerosPosTest, FireAsksBelowFiveAndSavesToTheServer) {
 TEST_F(SelectHerosPosTest, FireWithoutSaveKeepsTheLineupAndLaunches) {
     startServer("saved.json");
     SelectHerosPosView& s = open(R"({"enemyData": {"playerId": 1600007}})");
-    for (auto [pg, hero, p] : {std::tuple{kPageFront, 1, 1}, {kPageFront, 7, 2},
-                               {kPageMiddle, 3, 3}, {kPageMiddle, 6, 4}, {kPageMiddle, 10, 5}})
+    for (auto [pg, hero, p] : {std::tuple{kPageFront, 1, 1},
+                               {kPageFront, 7, 2},
+                               {kPageMiddle, 3, 3},
+                               {kPageMiddle, 6, 4},
+                               {kPageMiddle, 10, 5}})
         place(pg, hero, p);
     // Point 5 left for point 6: the lineup keeps its gap.
     drag(point(5), point(6));

@@ -33,20 +33,7 @@ using ::testing::IsEmpty;
 constexpr const char* kView = "common.select_heros.select_heros";
 constexpr const char* kDeviceKey = "PVE_TEAM_77001";
 
-// Records the messages posted under some names, as "name arg arg".
-struct Posted {
-    std::vector<std::string> lines;
-    explicit Posted(std::initializer_list<std::string_view> names) {
-        for (std::string_view name : names)
-            message::regMessage(name, this, [](Posted& self, std::string_view n, Args a) {
-                std::string line(n);
-                for (const Value& v : a)
-                    line += " " + (v.isString() ? std::string(v.asString()) : jsonEncode(v));
-                self.lines.push_back(line);
-            });
-    }
-    ~Posted() { message::unRegTargetMessages(this); }
-};
+using test::Posted;
 
 select_heros::Key ownKey(int64_t heroId) {
     return select_heros::getKey(heroId, tsv::commonRow("card", heroId).getInt("pos"));

@@ -416,8 +416,14 @@ void SelectHerosView::registerMessages() {
         if (teamView_) teamView_->changeStateHandler();
         const Value target = args.empty() ? Value() : args[0];
         if (target.isIntegral() && target.asInt() == game::SELECT_HEROS["team"]) {
+            // The selection keys as given; entries that are no whole number are left out.
             auto keys = [&](size_t i) {
-                return select_heros::changeHerosKey(i < args.size() ? args[i] : Value());
+                select_heros::KeyList out;
+                if (const Table* list = i < args.size() ? args[i].tablePtr() : nullptr)
+                    list->forEachIndex([&](int64_t, const Value& k) {
+                        if (k.isIntegral()) out.push_back(k.asInt());
+                    });
+                return out;
             };
             const Value plan = args.size() > 2 && args[2].isTable() ? args[2] : makeTable();
             change2TeamState(btnAll_, Animate::No, keys(1), plan, keys(3));

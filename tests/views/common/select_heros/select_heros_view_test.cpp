@@ -565,6 +565,38 @@ TEST_F(SelectHerosViewTest, ThePeakArenaKeepsThreeTeams) {
         EXPECT_EQ(flagOf(id), "") << id;
 }
 
+// The selection key: owner × 100000 + position × 1000 + hero id, 64 bits wide, and back.
+TEST_F(SelectHerosViewTest, TheSelectionKeyRoundTrips) {
+    const struct {
+        int64_t hero, pos, owner;
+        select_heros::Key key;
+    } cases[] = {
+        {16, 10, 1600009, 160000910016},
+        {1, 1, 0, 1001},
+        {999, 99, 0, 99999},
+        {65, 10, 2147483647, 214748364710065},
+        {7, 3, 92233720368, 9223372036803007},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(select_heros::getKey(c.hero, c.pos, c.owner), c.key);
+        const select_heros::KeyParts parts = select_heros::separateKey(c.key);
+        EXPECT_EQ(parts.heroId, c.hero);
+        EXPECT_EQ(parts.pos, c.pos);
+        EXPECT_EQ(parts.ownerId, c.owner);
+    }
+    // Ids without a card row, and entries that are no id, are dropped.
+    EXPECT_EQ(select_heros::changeHerosKey(test::json(R"([3, 424242, "x", 1, 3])")),
+              (KeyList{ownKey(3), ownKey(1)}));
+    EXPECT_THAT(select_heros::changeHerosKey(test::json("[]")), IsEmpty());
+    // The add button's message may carry the keys to edit.
+    SelectHerosView& s = open(10101);
+    message::postMessage("open_or_close_selected_heros_view", Value(1),
+                         test::json("[2003, 1001, \"x\"]"), test::json("[1]"), Value());
+    EXPECT_EQ(s.state(), SelectHerosScreen::State::Team);
+    EXPECT_EQ(s.bottomController().currId(), (KeyList{ownKey(3), ownKey(1)}));
+}
+
 // The screen shows itself again only when the close names its own stack size.
 TEST_F(SelectHerosViewTest, OnlyItsOwnStackSizeShowsIt) {
     SelectHerosView& s = open(10101);

@@ -22,6 +22,7 @@
 #include "engine/ui/text_field.h"
 #include "engine/ui/widget.h"
 #include "mvc/view_base.h"
+#include "mvc/view_registry.h"
 #include "settings/display.h"
 #include "utils_ui/ui/nodetool.h"
 
@@ -58,6 +59,7 @@ constexpr StepForm kForms[] = {
     {"expect", StepKind::Expect, {"text", "visible"}},
     {"dump", StepKind::Dump, {}},
     {"shot", StepKind::Shot, {}},
+    {"open", StepKind::Open, {"args"}},
 };
 
 const StepForm* formOf(std::string_view key) {
@@ -126,6 +128,19 @@ Result<Step> parseStep(const Value& record, const std::string& origin, const Env
     step.path = std::move(*path);
     if (form->kind == StepKind::TapOutside && !step.path.parts.empty())
         return refuse("tapOutside names a view alone");
+    if (form->kind == StepKind::Open) {
+        if (!step.path.parts.empty()) return refuse("open names a view alone");
+        if (!mvc::findView(step.path.view))
+            return refuse(quoted(step.path.view) + " names no screen");
+        const Value args = record.get("args");
+        if (!args.isNil()) {
+            const Table* list = args.tablePtr();
+            if (!list || (!list->empty() && !list->isSequence()))
+                return refuse("args is not a list");
+            list->forEachIndex([&](int64_t, const Value& v) { step.args.push_back(v); });
+        }
+        return step;
+    }
     if (form->kind == StepKind::Type || form->kind == StepKind::Tap) {
         if (step.path.parts.empty()) return refuse(std::string(form->key) + " names a node");
     }

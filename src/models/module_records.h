@@ -28,6 +28,7 @@ enum class ModulesRecord : int64_t {
     mallModule = 27,
     featuredDrawModule = 30,
     companionModule = 31,  // bonus: companions by card id
+    rentModule = 33,       // `rent`: the garrison heroes rented, by owner
     frameModule = 35,      // bonus: owned head frames
     chaosModule = 36,
     guildPersonalModule = 37,

@@ -239,7 +239,10 @@ public:
     ViewBase& addToRootLayer(std::string_view layerName);
     void removeFromRootLayer_();
     const std::optional<std::string>& rootLayerName() const { return rootLayerName_; }
-    void onWaitNewbieGuideOpenFlag();
+    // Sets the guide flag 0.25 s after the initialisation; a screen that reports itself ready
+    // later does nothing here and calls reportGuideReady.
+    virtual void onWaitNewbieGuideOpenFlag();
+    void reportGuideReady() { viewShowFlag_ = true; }
     // False until 0.25 s after the initialisation completed.
     bool waitNewbieGuideOpenFlag() const { return viewShowFlag_; }
 

@@ -153,6 +153,11 @@ TEST_F(DriveTest, ADriveFileIsCheckedWholeBeforeItRuns) {
              Case{R"([{"expect": "a.view/lab", "visible": "yes"}])",
                   "test.json step 1: visible is not true or false"},
              Case{R"([{"dump": ""}])", "test.json step 1: dump is not a file name"},
+             Case{R"([{"open": "city.view/btn"}])", "test.json step 1: open names a view alone"},
+             Case{R"([{"open": "no.such.view"}])",
+                  "test.json step 1: \"no.such.view\" names no screen"},
+             Case{R"([{"open": "test.pop", "args": {"content": "x"}}])",
+                  "test.json step 1: args is not a list"},
          }) {
         SCOPED_TRACE(c.text);
         auto parsed = drive::parseDrive(
@@ -184,6 +189,14 @@ TEST_F(DriveTest, ADriveFileIsCheckedWholeBeforeItRuns) {
     EXPECT_EQ(all[7].file, "tree.json");
     EXPECT_EQ(all[8].kind, StepKind::Shot);
     EXPECT_EQ(all[2].origin, "test.json step 3");
+
+    // A drive stacks a screen by name with its arguments, as --open does.
+    const auto open = steps(R"([{"open": "test.pop", "args": [10101, {"fight": true}]}])", {});
+    ASSERT_EQ(open.size(), 1u);
+    EXPECT_EQ(open[0].kind, StepKind::Open);
+    EXPECT_EQ(open[0].path.view, "test.pop");
+    ASSERT_EQ(open[0].args.size(), 2u);
+    EXPECT_EQ(open[0].args[0], Value(10101));
 }
 
 TEST_F(DriveTest, PathsNameNodesFromTheViewDown) {

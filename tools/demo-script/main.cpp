@@ -1,8 +1,9 @@
 // demo-script: writes the testserver script of the demo run, the static files it serves (the
-// server list and the login notice, under demo-static/ beside the script), and beside it the two
+// server list and the login notice, under demo-static/ beside the script), and beside it the
 // drives of the demo (docs/drive.md): login-drive.json, from start-up to the city for a new demo
-// account, and demo-drive.json, which goes on from the city along the longest road the screens
-// offer. The demo player comes from the sample design tables (demo_player.h).
+// account, demo-drive.json, which goes on from the city along the longest road the screens
+// offer, and launch-drive.json, which fires the first story stage from the hero selection. The
+// demo player comes from the sample design tables (demo_player.h).
 //
 //     demo-script OUTPUT [SECONDS]
 //
@@ -34,6 +35,14 @@ void addTeamReplies(const Value& actions) {
     const Value accepted = makeMap({{"code", 0}, {"message", ""}, {"data", makeTable()}});
     for (const char* request : {"team/setTeam", "teamGroup/setTeam", "guildCamp/rentGarrison"})
         actions.set(request, accepted);
+}
+
+// The start of a story stage from the hero selection: the battle id, its seed and its reward.
+void addLaunchReplies(const Value& actions) {
+    const Value data = makeMap({{"randSeed", 1001}, {"reward", makeMap({{"10001", 500}})}});
+    actions.set(
+        "instance/start",
+        makeMap({{"code", 0}, {"message", ""}, {"battleId", "normal_10101"}, {"data", data}}));
 }
 
 constexpr const char* kDemoAccount = "demo_player";
@@ -90,6 +99,7 @@ Result<Value> demoScript(long seconds) {
                  // The heartbeat and whatever the city asks for after login.
                  {"unscripted", makeMap({{"code", 0}, {"message", ""}, {"data", makeTable()}})}});
     addTeamReplies(actions);
+    addLaunchReplies(actions);
     // A broken run must not leave the server behind for long; reconnections are few.
     Value limits = makeMap({{"seconds", seconds}, {"connections", 20}});
     Value script = makeMap({{"limits", limits}, {"ws", ws}});
@@ -121,6 +131,24 @@ Value loginDrive() {
         step({{"tap", "login.view/btn_start"}}),
         step({{"wait", "city.view"}, {"timeout", 30}}),
     });
+}
+
+// From the city on: the hero selection for the first story stage, opened by name, five heroes
+// of the top row, then the fire button, which saves the team and starts the stage behind the
+// loading screen. (Not part of the headless demo, whose output stays short.)
+Value launchDrive() {
+    Value steps = makeTable();
+    constexpr const char* kSelect = "common.select_heros.select_heros";
+    auto at = [&](const char* node) { return std::string(kSelect) + "/" + node; };
+    steps.asTable().append(
+        makeMap({{"open", kSelect}, {"args", makeList({10101, makeMap({{"fight", true}})})}}));
+    steps.asTable().append(makeMap({{"wait", at("btn_fire")}}));
+    for (const char* cell : {"hero_3065", "hero_2030", "hero_2024", "hero_3022", "hero_1019"})
+        steps.asTable().append(makeMap({{"tap", at(cell)}}));
+    steps.asTable().append(makeMap({{"tap", at("btn_fire")}}));
+    steps.asTable().append(makeMap({{"wait", "common.preloading"}}));
+    steps.asTable().append(makeMap({{"wait", "battle.view"}, {"timeout", 30}}));
+    return steps;
 }
 
 // The top bar on the city: the demo player's stamina against its maximum, gold, recharged gold
@@ -155,7 +183,7 @@ Value demoDrive(const Value& player) {
 constexpr std::string_view kUsage =
     "usage: demo-script OUTPUT [SECONDS]\n"
     "writes the demo's testserver script to OUTPUT (the server's time limit SECONDS, default\n"
-    "60) and login-drive.json and demo-drive.json beside it\n";
+    "60) and login-drive.json, demo-drive.json and launch-drive.json beside it\n";
 
 Result<void> writeJson(const std::string& path, const Value& v, JsonStyle style) {
     auto written = writeFileAtomic(path, jsonEncode(v, style) + "\n");
@@ -206,6 +234,7 @@ int main(int argc, char** argv) {
              std::tuple{(folder / "login-drive.json").string(), loginDrive(), JsonStyle::Pretty},
              std::tuple{(folder / "demo-drive.json").string(), demoDrive(player),
                         JsonStyle::Pretty},
+             std::tuple{(folder / "launch-drive.json").string(), launchDrive(), JsonStyle::Pretty},
          }) {
         if (Result<void> written = writeJson(path, value, style); !written) {
             std::fprintf(stderr, "demo-script: %s\n", written.error().message.c_str());

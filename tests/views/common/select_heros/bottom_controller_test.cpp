@@ -31,22 +31,7 @@ constexpr const char* kSaved = "The team is saved.";
 constexpr int64_t kRentOwner = 1600009;
 constexpr int64_t kRentHero = 16;
 
-// Records the messages posted under some names, as "name arg arg".
-struct Posted {
-    std::vector<std::string> lines;
-    std::vector<Value> args;
-    explicit Posted(std::initializer_list<std::string_view> names) {
-        for (std::string_view name : names)
-            message::regMessage(name, this, [](Posted& self, std::string_view n, Args a) {
-                std::string line(n);
-                for (const Value& v : a)
-                    line += " " + (v.isString() ? std::string(v.asString()) : jsonEncode(v));
-                self.lines.push_back(line);
-                self.args.assign(a.begin(), a.end());
-            });
-    }
-    ~Posted() { message::unRegTargetMessages(this); }
-};
+using test::Posted;
 
 class BarTest : public test::TeamsBarFixture {
 protected:

@@ -44,6 +44,23 @@ inline Value fixtureJson(const std::string& path) {
     return text ? json(*text) : Value();
 }
 
+// Records the messages posted under some names, as "name arg arg", and the last arguments.
+struct Posted {
+    std::vector<std::string> lines;
+    std::vector<Value> args;
+    explicit Posted(std::initializer_list<std::string_view> names) {
+        for (std::string_view name : names)
+            message::regMessage(name, this, [](Posted& self, std::string_view n, Args a) {
+                std::string line(n);
+                for (const Value& v : a)
+                    line += " " + (v.isString() ? std::string(v.asString()) : jsonEncode(v));
+                self.lines.push_back(line);
+                self.args.assign(a.begin(), a.end());
+            });
+    }
+    ~Posted() { message::unRegTargetMessages(this); }
+};
+
 class TeamsFixture : public GameUIFixture {
 protected:
     static constexpr int kWatchdogFrames = 1200;

@@ -38,3 +38,7 @@ void TipsNode::setLineHeight(engine::Label& label, double height) {
     label.setLineSpacing(0);
     label.setLineSpacing(std::max(0.0, height - label.getLineHeight()));
 }
+
+engine::Color4B TipsNode::textColour(int n) {
+    return colour4(ui::TEXT_COLOR[n]);
+}

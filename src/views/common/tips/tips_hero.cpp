@@ -43,8 +43,7 @@ constexpr int kPlain = 8;
 constexpr int kGrey = 24;
 
 const TipNodeRegistration kRegistration{
-    TipsHero::kNodeName,
-    [](const Value& type, const Value& data) -> Ref<engine::Node> {
+    TipsHero::kNodeName, [](const Value& type, const Value& data) -> Ref<engine::Node> {
         return TipsHero::create(type, data);
     }};
 
@@ -126,9 +125,8 @@ void TipsHero::initHero(const Value& data) {
     uieasy::setColorByQuality(panel.getChildByName("lab_name"), row.get("cardName"), quality);
     if (auto* level = dynamic_cast<engine::Text*>(panel.getChildByName("lab_level"))) {
         const Value lv = data.get("level").isNil() ? Value(1) : data.get("level");
-        level->setString(
-            formatText("%s %s", langtool::getStr(Value("level")), lv.isNumber() ? numberToText(lv)
-                                                                               : lv.toString()));
+        level->setString(formatText("%s %s", langtool::getStr(Value("level")),
+                                    lv.isNumber() ? numberToText(lv) : lv.toString()));
     }
     engine::Node* holder = panel.getChildByName("node_desc");
     if (!holder) return;
@@ -168,9 +166,9 @@ void TipsHero::initTalent(const Value& data) {
     const double star = own ? own->getNumber("star", 1) : 1;
     const double needStar = row.getNumber("needStar", 0);
     if (star < needStar) {
-        Ref<engine::Node> tip = richBlock(
-            langtool::formatStr(Value("hero_talent_open_tip"), numberToText(needStar)),
-            kTalentFontSize, kTalentWidth, colour3(ui::TEXT_COLOR[kGrey]), &h);
+        Ref<engine::Node> tip =
+            richBlock(langtool::formatStr(Value("hero_talent_open_tip"), numberToText(needStar)),
+                      kTalentFontSize, kTalentWidth, colour3(ui::TEXT_COLOR[kGrey]), &h);
         tip->setName("rich_open_tip");
         tip->setPosition(0, y - kTalentTipGap);
         holder->addChild(tip);
@@ -237,7 +235,8 @@ void TipsHero::layLines(engine::Node& panel, const std::vector<Line>& lines) {
     const double height = -y + kMargin;
     panel.setContentSize({panel.getContentSize().width, height});
     holder->setPosition(kInset, height - kTopMargin);
-    if (engine::Node* bg = panel.getChildByName("img_bg")) bg->setContentSize(panel.getContentSize());
+    if (engine::Node* bg = panel.getChildByName("img_bg"))
+        bg->setContentSize(panel.getContentSize());
 }
 
 std::vector<TipsHero::Line> TipsHero::effectLines(const Value& row, double level,
@@ -280,10 +279,10 @@ std::vector<TipsHero::Line> TipsHero::masteryLines(const Value& heroId, double s
     if (mastery.isNil()) return lines;
     const double needStar = mastery.getNumber("needStar", 0);
     const bool attained = star >= needStar;
-    const std::vector<std::string> parts = string::split(
-        langtool::getStr(Value(attained ? "skill_common_desc_mastery_yes"
-                                        : "skill_common_desc_mastery_no")),
-        "|");
+    const std::vector<std::string> parts =
+        string::split(langtool::getStr(Value(attained ? "skill_common_desc_mastery_yes"
+                                                      : "skill_common_desc_mastery_no")),
+                      "|");
     richtext::RichRecord head;
     head.color = colour3(ui::TEXT_COLOR[attained ? kGold : kGrey]);
     head.text = parts.empty() ? std::string() : parts[0];
@@ -295,8 +294,7 @@ std::vector<TipsHero::Line> TipsHero::masteryLines(const Value& heroId, double s
                                         colour3(ui::TEXT_COLOR[kGold]), &h);
     first->setName("rich_mastery");
     lines.push_back({first, h, 0});
-    lines.push_back(
-        textLine(uieasy::getTalentDetailByCfg(mastery), attained ? kWhite : kGrey));
+    lines.push_back(textLine(uieasy::getTalentDetailByCfg(mastery), attained ? kWhite : kGrey));
     lines.back().node->setName("lab_mastery_desc");
     return lines;
 }
@@ -324,19 +322,21 @@ void TipsHero::initSkill(const Value& data) {
     std::vector<Line> lines;
     if (showName && !row.getString("skillName").empty())
         lines.push_back(textLine(langtool::getStr(row.get("skillName")), kGold));
-    lines.push_back(textLine(langtool::getStr(row.get("skillDesc")), kPlain,
-                             showName ? kGapExtra : 0));
-    const bool passive = (slot.isNumber() && slot.asNumber() == 4) ||
-                         (row.getNumber("skillType", -1) == 4 &&
-                          row.getNumber("pSkillType", -1) == 9999);
+    lines.push_back(
+        textLine(langtool::getStr(row.get("skillDesc")), kPlain, showName ? kGapExtra : 0));
+    const bool passive =
+        (slot.isNumber() && slot.asNumber() == 4) ||
+        (row.getNumber("skillType", -1) == 4 && row.getNumber("pSkillType", -1) == 9999);
     const double fix = numberCell(row, "fixPower", skillId).value_or(0);
     const double add = numberCell(row, "addPower", skillId).value_or(0);
     if (passive) {
         if (level > 0) {
             Value attr = row.get("pSkillEffectArgs");
             if (!attr.isNil() && !attr.isString()) {
-                logf(LogLevel::Warn, kTag, "skill {}: pSkillEffectArgs is not a text ({}), read "
-                     "as absent", skillId.describe(), attr.describe());
+                logf(LogLevel::Warn, kTag,
+                     "skill {}: pSkillEffectArgs is not a text ({}), read "
+                     "as absent",
+                     skillId.describe(), attr.describe());
                 attr = Value();
             }
             const double value = fix + add * level;
@@ -360,9 +360,9 @@ void TipsHero::initSkill(const Value& data) {
     const int damageColour =
         damageType == Value(1) ? kGold : (damageType == Value(2) ? kBlue : kPlain);
     lines.push_back(textLine(
-        langtool::getStr(Value("skill_damageType_" +
-                               (damageType.isNumber() ? numberToText(damageType)
-                                                      : damageType.toString()))),
+        langtool::getStr(
+            Value("skill_damageType_" +
+                  (damageType.isNumber() ? numberToText(damageType) : damageType.toString()))),
         damageColour, kGapExtra));
     const size_t damageLine = lines.size();
     if (first && data.get("isLight") == true) {
@@ -376,10 +376,12 @@ void TipsHero::initSkill(const Value& data) {
             if (text == "default") text = langtool::getStr(Value("skill_common_desc_add_damage"));
             lines.push_back(textLine(formatText(text, numberToText(fix + add * level)), kGreen));
         }
-        for (Line& line : effectLines(row, level, slot)) lines.push_back(std::move(line));
+        for (Line& line : effectLines(row, level, slot))
+            lines.push_back(std::move(line));
     }
     if (first)
-        for (Line& line : masteryLines(heroId, star)) lines.push_back(std::move(line));
+        for (Line& line : masteryLines(heroId, star))
+            lines.push_back(std::move(line));
     // 10 below the damage type when more lines follow.
     if (lines.size() > damageLine) lines[damageLine].gapAbove += kGapExtra;
     layLines(panel, lines);
@@ -402,20 +404,22 @@ void TipsHero::showDZDetail(const Value& data) {
     ComboLine combo = createSkillAndCombo(heroId);
     lines.push_back({combo.node, combo.height, 0});
     const Value ani = card.get("cardAni");
-    std::string text =
-        langtool::getStr(Value("skill_combo_" + (ani.isString() ? std::string(ani.asString()) : std::string("?")) + "_1"));
+    std::string text = langtool::getStr(Value(
+        "skill_combo_" + (ani.isString() ? std::string(ani.asString()) : std::string("?")) + "_1"));
     if (text == "default") {
         std::vector<std::string> parts;
         const size_t types = config::comboTypes(card).size();
         for (size_t i = 1; i <= types; ++i)
-            parts.push_back(langtool::getStr(Value("skill_common_desc_combo_" + std::to_string(i))));
+            parts.push_back(
+                langtool::getStr(Value("skill_common_desc_combo_" + std::to_string(i))));
         text.clear();
-        for (size_t i = 0; i < parts.size(); ++i) text += (i ? "。" : "") + parts[i];
+        for (size_t i = 0; i < parts.size(); ++i)
+            text += (i ? "。" : "") + parts[i];
     }
     std::replace(text.begin(), text.end(), '|', '\n');
     double h = 0;
-    Ref<engine::Node> rich = richBlock(text, kFontSize, kWrapWidth, colour3(ui::TEXT_COLOR[kGreen]),
-                                       &h, kLineGap);
+    Ref<engine::Node> rich =
+        richBlock(text, kFontSize, kWrapWidth, colour3(ui::TEXT_COLOR[kGreen]), &h, kLineGap);
     rich->setName("rich_combo");
     lines.push_back({rich, h, kComboTextGap - kLineGap});
     layLines(*panel, lines);

@@ -80,9 +80,9 @@ TEST_F(HeroTips, ATalentShowsItsOpeningStarUntilThePlayersStarReachesIt) {
         int idx;
         bool tip;
     } cases[] = {
-        {"not owned, star 2", 0, 1, true}, {"not owned, star 5", 0, 2, true},
-        {"not owned, star 6", 0, 3, true}, {"not owned, star 7", 0, 4, true},
-        {"not owned, star 3", 0, 5, true}, {"owned at 5, needs 2", 5, 1, false},
+        {"not owned, star 2", 0, 1, true},    {"not owned, star 5", 0, 2, true},
+        {"not owned, star 6", 0, 3, true},    {"not owned, star 7", 0, 4, true},
+        {"not owned, star 3", 0, 5, true},    {"owned at 5, needs 2", 5, 1, false},
         {"owned at 5, needs 5", 5, 2, false}, {"owned at 5, needs 6", 5, 3, true},
     };
     for (const auto& c : cases) {
@@ -93,9 +93,8 @@ TEST_F(HeroTips, ATalentShowsItsOpeningStarUntilThePlayersStarReachesIt) {
         Ref<TipsHero> t = tip("talent", json.c_str());
         const Node* openTip = t->getChildByPath("panel_talent.node_desc.rich_open_tip");
         EXPECT_EQ(openTip != nullptr, c.tip);
-        const double used =
-            at(*t, "panel_talent.node_desc.rich_desc").contentSize.height +
-            (openTip ? 5 + openTip->getContentSize().height : 0);
+        const double used = at(*t, "panel_talent.node_desc.rich_desc").contentSize.height +
+                            (openTip ? 5 + openTip->getContentSize().height : 0);
         EXPECT_DOUBLE_EQ(t->uiWidget()->getContentSize().height, 80 + used);
     }
     owned_ = makeTable();
@@ -175,24 +174,36 @@ TEST_F(HeroTips, SkillLinesByLevelAndKind) {
         const char* data;
         std::vector<std::string> lines;
     } cases[] = {
-        {"passive at level 0: name and description", 0,
+        {"passive at level 0: name and description",
+         0,
          R"({"cardId": 1, "index": 4, "showSkillName": true})",
          {"Iron Skin", "Hardens the hero's skin."}},
-        {"passive at level 3: fix + add x level", 3, R"({"cardId": 1, "index": 4})",
+        {"passive at level 3: fix + add x level",
+         3,
+         R"({"cardId": 1, "index": 4})",
          {"Hardens the hero's skin.", "Passive: Defence +16"}},
-        {"a negative percentage", 3, R"({"cardId": 1, "index": 4, "skillId": 9400})",
+        {"a negative percentage",
+         3,
+         R"({"cardId": 1, "index": 4, "skillId": 9400})",
          {"Hardens the hero's skin.", "Passive: Critical Rate -5%"}},
-        {"an attribute that is not a text", 3, R"({"cardId": 1, "index": 4, "skillId": 9401})",
+        {"an attribute that is not a text",
+         3,
+         R"({"cardId": 1, "index": 4, "skillId": 9401})",
          {"Hardens the hero's skin.", "Passive:  +2"}},
-        {"every effect kind", 2, R"({"cardId": 1, "index": 2, "skillId": 9100})",
+        {"every effect kind",
+         2,
+         R"({"cardId": 1, "index": 2, "skillId": 9100})",
          {"skill_desc_9100", "Magic damage",
           "A hit may stun the target: the chance rises with the skill level, up to level 2, for "
           "A hit may stun the target",
           "Taking a hit may raise a shield (always hits)", "oops_? 命中数字类型错误"}},
-        {"without the player's data: level 0", 5,
+        {"without the player's data: level 0",
+         5,
          R"({"cardId": 1, "index": 2, "noUseServerData": true})",
          {"Sweeps the front row.", "Physical damage"}},
-        {"slot 3 counts its level bonus", 1, R"({"cardId": 1, "index": 3, "skillId": 9100})",
+        {"slot 3 counts its level bonus",
+         1,
+         R"({"cardId": 1, "index": 3, "skillId": 9100})",
          {"skill_desc_9100", "Magic damage",
           "A hit may stun the target: the chance rises with the skill level, up to level 21, for "
           "A hit may stun the target",
@@ -211,9 +222,9 @@ TEST_F(HeroTips, SkillLinesByLevelAndKind) {
 }
 
 TEST_F(HeroTips, SkillRecordsWithoutARowLeaveThePanelUnfilled) {
-    for (const char* json : {R"({"cardId": 999, "index": 1})", R"({"cardId": 1, "index": 9})",
-                             R"({"cardId": 1, "index": "one"})", R"({"cardId": 1})",
-                             R"({"skillId": 424242})"}) {
+    for (const char* json :
+         {R"({"cardId": 999, "index": 1})", R"({"cardId": 1, "index": 9})",
+          R"({"cardId": 1, "index": "one"})", R"({"cardId": 1})", R"({"skillId": 424242})"}) {
         SCOPED_TRACE(json);
         for (const char* type : {"skill", "enemySkill"}) {
             Ref<TipsHero> t = tip(type, json);

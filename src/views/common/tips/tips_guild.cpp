@@ -67,10 +67,9 @@ void TipsGuild::initGuild(const Value& data) {
     if (!members.isNil() && !members.isNumber())
         logf(LogLevel::Warn, kTag, "membersNum is not a number ({}), shown empty",
              members.describe());
-    const std::string count =
-        members.isNumber() ? formatText("%s/%s", numberToText(members),
-                                        fieldText(data.get("maxMembersNum")))
-                           : std::string();
+    const std::string count = members.isNumber() ? formatText("%s/%s", numberToText(members),
+                                                              fieldText(data.get("maxMembersNum")))
+                                                 : std::string();
     const std::pair<std::string_view, std::string> values[] = {
         {"sm_jtname", fieldText(data.get("name"))},
         {"sm_jtz", fieldText(data.get("headName"))},
@@ -84,9 +83,9 @@ void TipsGuild::initGuild(const Value& data) {
         if (!value) continue;
         value->setString(values[i].second);
         if (caption)
-            value->setPositionX(caption->getPositionX() +
-                                caption->getContentSize().width * (1 - caption->getAnchorPoint().x) +
-                                kValueGap);
+            value->setPositionX(
+                caption->getPositionX() +
+                caption->getContentSize().width * (1 - caption->getAnchorPoint().x) + kValueGap);
     }
     engine::Text* desc = textAt(panel, "lab_desc");
     engine::Node* caption = panel.getChildByName("sm_guild_declaration");
@@ -109,7 +108,8 @@ void TipsGuild::initGuild(const Value& data) {
 
 void TipsGuild::initGuildCoin(const Value&) {
     engine::Node& panel = *uiWidget();
-    const Value record = uieasy::hostModule(static_cast<int64_t>(ModulesRecord::guildPersonalModule));
+    const Value record =
+        uieasy::hostModule(static_cast<int64_t>(ModulesRecord::guildPersonalModule));
     const std::string cap = numberToText(settingNumber("GUILD_DAILY_PLAYER_CTBT"));
     const auto number = [&](std::string_view field) {
         const Value v = record.isTable() ? record.get(field) : Value();

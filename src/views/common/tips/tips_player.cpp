@@ -95,7 +95,8 @@ std::vector<Value> TipsPlayer::showOnSlots(const Value& heros) {
     const std::vector<Value> records = heroRecords(heros);
     for (size_t k = 0; k < records.size() && k < kTeamSize; ++k) {
         engine::Node* slot = team->getChildByName("img_bg_" + std::to_string(k + 1));
-        Ref<engine::Widget> head = uieasy::createOtherHeroHead(records[k].get("cardId"), records[k]);
+        Ref<engine::Widget> head =
+            uieasy::createOtherHeroHead(records[k].get("cardId"), records[k]);
         if (!slot || !head) continue;
         head->setScale(kHeadScale);
         head->setAnchorPoint({0.5, 0.5});
@@ -112,7 +113,8 @@ void TipsPlayer::initPVP(const Value& data) {
     if (!data.isTable()) return;
     showPlayer(data);
     double power = 0;
-    for (const Value& hero : showOnSlots(data.get("heros"))) power += hero.getNumber("cp", 0);
+    for (const Value& hero : showOnSlots(data.get("heros")))
+        power += hero.getNumber("cp", 0);
     engine::Node& panel = *uiWidget();
     if (engine::Text* cp = textAt(panel, "lab_cp"))
         cp->setString(langtool::getStr(Value("zhanli")) + " " + numberToText(power));
@@ -169,7 +171,8 @@ void TipsPlayer::initTeam(const Value& data) {
         width += kTrickGap + trick->getContentSize().width;
     }
     const engine::Size size = panel.getContentSize();
-    panel.setContentSize({size.width + (width > 0 ? width + kRowGrowthExtra : kEmptyRowGrowth),
-                          size.height});
-    if (engine::Node* bg = panel.getChildByName("img_bg")) bg->setContentSize(panel.getContentSize());
+    panel.setContentSize(
+        {size.width + (width > 0 ? width + kRowGrowthExtra : kEmptyRowGrowth), size.height});
+    if (engine::Node* bg = panel.getChildByName("img_bg"))
+        bg->setContentSize(panel.getContentSize());
 }

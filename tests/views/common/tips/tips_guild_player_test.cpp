@@ -119,8 +119,8 @@ TEST_F(GuildPlayerTips, AnArenaCardSumsItsShownHeroesPower) {
     golden(*t, "pvp");
 
     Ref<TipsPlayer> boss = TipsPlayer::create(
-        type("worldBoss"), record((R"({"name": "Ally", "lastFightHeros": [)" + hero(3, 10) + "]}")
-                                      .c_str()));
+        type("worldBoss"),
+        record((R"({"name": "Ally", "lastFightHeros": [)" + hero(3, 10) + "]}").c_str()));
     EXPECT_EQ(text(*boss, "panel_world_boss.lab_name"), "Ally");
     EXPECT_GT(at(*boss, "panel_world_boss.node_team.hero_1").localZOrder,
               at(*boss, "panel_world_boss.node_team.img_bg_1").localZOrder);
@@ -136,8 +136,8 @@ TEST_F(GuildPlayerTips, ATeamRowFillsTheMissingPlacesWithEmptyFrames) {
         int heads;
     } cases[] = {
         {"three heroes", hero(1, 1) + "," + hero(2, 1) + "," + hero(3, 1), "null", 3},
-        {"five heroes", hero(1, 1) + "," + hero(2, 1) + "," + hero(3, 1) + "," + hero(4, 1) +
-                            "," + hero(5, 1),
+        {"five heroes",
+         hero(1, 1) + "," + hero(2, 1) + "," + hero(3, 1) + "," + hero(4, 1) + "," + hero(5, 1),
          "null", 5},
         {"no heroes", "", "null", 0},
         {"a plan that is not a pair", hero(1, 1), R"("strong")", 1},
@@ -151,7 +151,8 @@ TEST_F(GuildPlayerTips, ATeamRowFillsTheMissingPlacesWithEmptyFrames) {
         ASSERT_NE(row, nullptr);
         EXPECT_EQ(row->getChildrenCount(), 5u);
         double width = 0;
-        for (const Ref<Node>& n : row->getChildren()) width += n->getBoundingBox().size.width;
+        for (const Ref<Node>& n : row->getChildren())
+            width += n->getBoundingBox().size.width;
         width += 4 * TipsPlayer::kRowGap;
         for (int k = 1; k <= 5; ++k) {
             const std::string name = (k <= c.heads ? "hero_" : "empty_") + std::to_string(k);

@@ -52,8 +52,7 @@ void TipsOther::initSBSkill(const Value& data) {
     const Value record = uieasy::hostModule(static_cast<int64_t>(ModulesRecord::weaponModule));
     const Value own = record.isTable() ? record.get(weaponId) : Value();
     const double weaponLevel = own.isTable() ? own.getNumber(1, 0) : 0;
-    const int64_t inForce =
-        config::weaponSkillLevel(levels, static_cast<int64_t>(weaponLevel));
+    const int64_t inForce = config::weaponSkillLevel(levels, static_cast<int64_t>(weaponLevel));
     std::vector<std::pair<int64_t, Value>> rows;
     levels.asTable().forEach([&](const Value& level, const Value& row) {
         if (level.isNumber() && row.isTable()) rows.emplace_back(level.toInt(), row);
@@ -108,5 +107,6 @@ void TipsOther::initSBSkill(const Value& data) {
     const double added = grown + blockHeight * double(blocks.size() - 1);
     const engine::Size size = panel.getContentSize();
     panel.setContentSize({size.width, size.height + added});
-    if (engine::Node* bg = panel.getChildByName("img_bg")) bg->setContentSize(panel.getContentSize());
+    if (engine::Node* bg = panel.getChildByName("img_bg"))
+        bg->setContentSize(panel.getContentSize());
 }

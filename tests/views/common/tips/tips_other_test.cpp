@@ -7,6 +7,7 @@
 #include "base/json.h"
 #include "golden_file.h"
 #include "views/common/item_widgets_fixture.h"
+#include "views/common/tips/tips_gem_suit.h"
 
 namespace {
 
@@ -33,9 +34,8 @@ TEST_F(WeaponSkillTip, TheLevelInForceIsTheHighestOpenOne) {
         int lit;  // 0: none
         bool notes[3];
     } cases[] = {
-        {-1, 0, {true, true, true}},   {0, 0, {true, true, true}},
-        {9, 0, {true, true, true}},    {10, 1, {false, true, true}},
-        {25, 2, {false, false, true}}, {40, 3, {false, false, false}},
+        {-1, 0, {true, true, true}},  {0, 0, {true, true, true}},    {9, 0, {true, true, true}},
+        {10, 1, {false, true, true}}, {25, 2, {false, false, true}}, {40, 3, {false, false, false}},
     };
     const engine::Color4B lit = TipsNode::textColour(TipsOther::kInForceColour);
     const engine::Color4B grey = TipsNode::textColour(TipsOther::kGreyColour);
@@ -45,8 +45,7 @@ TEST_F(WeaponSkillTip, TheLevelInForceIsTheHighestOpenOne) {
         for (int k = 1; k <= 3; ++k) {
             SCOPED_TRACE(k);
             const std::string block = "panel_sb_skill.panel_" + std::to_string(k);
-            EXPECT_EQ(at(*t, block + ".lab_name").text,
-                      "Sage's Focus Lv." + std::to_string(k));
+            EXPECT_EQ(at(*t, block + ".lab_name").text, "Sage's Focus Lv." + std::to_string(k));
             EXPECT_EQ(at(*t, block + ".lab_not_active_tip").visible, c.notes[k - 1]);
             EXPECT_EQ(at(*t, block + ".lab_not_active_tip").text,
                       "Opens at weapon level " + std::to_string(10 * k));
@@ -84,6 +83,53 @@ TEST_F(WeaponSkillTip, AWeaponWithoutASkillLeavesThePanelUnfilled) {
     }
     EXPECT_EQ(TipsOther::create(Value(*ui::TIPS_TYPE.find("gem")), makeTable())->uiWidget(),
               nullptr);
+}
+
+class GemTip : public test::ItemWidgetsFixture {
+public:
+    // A gem line {type, kind, value, max, quality}.
+    static Value line(int64_t type, int64_t kind, double value, double max, int64_t quality = 0) {
+        Value l = makeList({type, kind, value, max});
+        if (quality) l.asTable().append(Value(quality));
+        return l;
+    }
+    static Ref<TipsGem> tip(const Value& data) {
+        return TipsGem::create(Value(*ui::TIPS_TYPE.find("gem")), data);
+    }
+};
+
+TEST_F(GemTip, AGemShowsItsNameAndAttributeLines) {
+    Value lines = makeList({line(1, 1, 10.7, 20), line(4, 1, 30, 60)});
+    for (int64_t n = 1; n <= 5; ++n)
+        lines.asTable().append(line(5 + n, 3, n, 10 * n, n + 1));
+    Value gems = makeTable();
+    gems.set(7, makeList({3, 0, 0, 0, 70012, lines, 0}));
+    gems.set(8, makeList({3, 0, 0, 0}));  // no item id
+    modules_.set(44, gems);
+    Ref<TipsGem> t = tip(makeMap({{"itemId", 70012}, {"gemId", 7}}));
+    EXPECT_FALSE(at(*t, "panel_gem.lab_name").text.value_or("").empty());
+    EXPECT_EQ(at(*t, "panel_gem.node_icon").childCount, 1u);
+    EXPECT_EQ(at(*t, "panel_gem.img_bg").picture,
+              "3_lingsansucai_yq/tips_bj_" +
+                  std::to_string(tsv::commonRow("item", Value(70012)).getInt("itemQuality")) +
+                  ".astc");
+    for (const char* label :
+         {"node_base.lab_name_1", "node_base.lab_value_2", "node_xl.lab_1", "node_xl.lab_5"}) {
+        SCOPED_TRACE(label);
+        EXPECT_FALSE(at(*t, std::string("panel_gem.") + label).text.value_or("").empty());
+    }
+    test::expectGolden("views/tips", "gem",
+                       jsonEncode(engine::inspectTree(*t), JsonStyle::Pretty) + "\n");
+    // A record without an item row, an instance or the instance's item stays unfilled.
+    for (const Value& data : {makeMap({{"gemId", 7}}), makeMap({{"itemId", 70012}}),
+                              makeMap({{"itemId", 70012}, {"gemId", 99}}),
+                              makeMap({{"itemId", 70012}, {"gemId", 8}}), Value()}) {
+        SCOPED_TRACE(data.describe());
+        Ref<TipsGem> none = tip(data);
+        ASSERT_NE(none->uiWidget(), nullptr);
+        EXPECT_EQ(at(*none, "panel_gem.node_icon").childCount, 0u);
+        EXPECT_EQ(at(*none, "panel_gem.lab_name").text.value_or(""), "");
+    }
 }
 
 }  // namespace

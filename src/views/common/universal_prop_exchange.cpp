@@ -84,9 +84,7 @@ double WNFragmentPanel::neededCount() const {
     const Value weaponId = itemRow(itemId_).get("attribute1");
     const std::optional<double> level = weaponLevelOf(weaponId);
     if (!level || !alterConfigs) return 0;
-    return alterConfigs->weapon_strengthen.get(weaponId)
-        .get(Value(*level))
-        .getNumber("chipNum", 0);
+    return alterConfigs->weapon_strengthen.get(weaponId).get(Value(*level)).getNumber("chipNum", 0);
 }
 
 void WNFragmentPanel::initView() {
@@ -118,7 +116,8 @@ void WNFragmentPanel::initView() {
     uieasy::ItemIconParams params;
     params.cmp = true;
     params.total = need1Per_;
-    if (Ref<engine::Node> icon = uieasy::createItem(wannengId_, Value(universal), Value(0), params)) {
+    if (Ref<engine::Node> icon =
+            uieasy::createItem(wannengId_, Value(universal), Value(0), params)) {
         icon->setName("item_universal");
         universalIcon_->addChild(icon);
     }

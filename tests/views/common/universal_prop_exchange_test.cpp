@@ -130,8 +130,9 @@ TEST_F(FragmentExchange, AfterASuccessTheRewardShowsOverThePanelWithItsCountsNew
         {{"code", 0},
          {"data", makeMap({{"reward", makeMap({{"101", 1}})},
                            {"autoStore", makeMap({{"1", makeMap({{"984", 35}, {"101", 4}})}})}})}});
-    startServer(makeMap({{"items/use", makeList({reply, makeMap({{"code", 0},
-                                                              {"data", makeMap({{"reward", "lots"}})}})})}}));
+    startServer(makeMap(
+        {{"items/use",
+          makeList({reply, makeMap({{"code", 0}, {"data", makeMap({{"reward", "lots"}})}})})}}));
     WNFragmentPanel& p = open(984, 101);
     p.exchange(1);
     ASSERT_TRUE(settle());

@@ -22,10 +22,6 @@ const TipNodeRegistration kRegistration{
         return TipsGuild::create(type, data);
     }};
 
-engine::Text* textAt(engine::Node& panel, std::string_view name) {
-    return dynamic_cast<engine::Text*>(panel.getChildByName(name));
-}
-
 // A record's text field: its text, a number's digits, "" for anything else.
 std::string fieldText(const Value& v) {
     if (v.isString()) return std::string(v.asString());

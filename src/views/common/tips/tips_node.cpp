@@ -42,3 +42,7 @@ void TipsNode::setLineHeight(engine::Label& label, double height) {
 engine::Color4B TipsNode::textColour(int n) {
     return colour4(ui::TEXT_COLOR[n]);
 }
+
+engine::Text* TipsNode::textAt(engine::Node& node, std::string_view name) {
+    return dynamic_cast<engine::Text*>(node.getChildByName(name));
+}

@@ -17,6 +17,7 @@
 #include "base/value.h"
 #include "def/ui_def.h"
 #include "engine/label.h"
+#include "engine/ui/text.h"
 #include "uieasy/tips_easy.h"
 #include "views/common/layout_node_template.h"
 
@@ -40,6 +41,8 @@ public:
     static engine::Color4B textColour(int n);
     static engine::Color4B colour4(ui::Color c) { return {c.r, c.g, c.b, c.a}; }
     static engine::Color3B colour3(ui::Color c) { return {c.r, c.g, c.b}; }
+    // The text widget of that name among the node's children; null when there is none.
+    static engine::Text* textAt(engine::Node& node, std::string_view name);
 
 protected:
     // Nothing loads during construction; the test layer stays off.

@@ -22,10 +22,6 @@ const TipNodeRegistration kRegistration{
         return TipsOther::create(type, data);
     }};
 
-engine::Text* textAt(engine::Node& block, std::string_view name) {
-    return dynamic_cast<engine::Text*>(block.getChildByName(name));
-}
-
 }  // namespace
 
 Ref<TipsOther> TipsOther::create(const Value& type, const Value& data) {

@@ -30,10 +30,6 @@ const TipNodeRegistration kRegistration{
         return TipsPlayer::create(type, data);
     }};
 
-engine::Text* textAt(engine::Node& panel, std::string_view name) {
-    return dynamic_cast<engine::Text*>(panel.getChildByName(name));
-}
-
 }  // namespace
 
 Ref<TipsPlayer> TipsPlayer::create(const Value& type, const Value& data) {

@@ -62,7 +62,8 @@ void TipSBPanel::onCreate(Args args) {
     if (row.isTable()) {
         const Value grade = row.get("weaponQualification");
         labName_->setString(langtool::getStr(row.get("name")));
-        if (auto c = ui::QUALIFICATION_COLOR.find(grade.toInt(0))) labName_->setTextColor(TipsNode::colour4(*c));
+        if (auto c = ui::QUALIFICATION_COLOR.find(grade.toInt(0)))
+            labName_->setTextColor(TipsNode::colour4(*c));
         imgQualification_->setVisible(uieasy::loadQualificationImage(imgQualification_, grade));
         labDesc_->setString(langtool::getStr(row.get("desc")));
         showFigure();
@@ -99,8 +100,8 @@ void TipSBPanel::showFigure() {
 void TipSBPanel::showMainAttrs(const Value& row) {
     std::string attrs;
     std::string tops;
-    const Value top = accConfigs ? accConfigs->weapon_attr.get(sbId_).get(row.get("maxLevel"))
-                                 : Value();
+    const Value top =
+        accConfigs ? accConfigs->weapon_attr.get(sbId_).get(row.get("maxLevel")) : Value();
     for (int i = 1; i <= kMainAttrs; ++i) {
         const Value id = row.get("baseAttrId" + std::to_string(i));
         if (id.isNil()) continue;
@@ -114,7 +115,8 @@ void TipSBPanel::showMainAttrs(const Value& row) {
             attrs += "\n";
             tops += "\n";
         }
-        attrs += langtool::getStr(Value(*name)) + " +" + withSign(base.isNumber() ? base : Value(0), percent);
+        attrs += langtool::getStr(Value(*name)) + " +" +
+                 withSign(base.isNumber() ? base : Value(0), percent);
         tops += langtool::formatStr(Value("max_level"),
                                     withSign(atTop.isNumber() ? atTop : Value(0), percent));
     }

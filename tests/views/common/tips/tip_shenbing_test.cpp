@@ -57,8 +57,9 @@ TEST_F(WeaponTip, MainAttributesWithTheirTopValuesAndTheBondedHero) {
         EXPECT_FALSE(shown("panel_content.sm_has_no_jb_hero"));
         EXPECT_EQ(view_->getResourceNode("panel_content.panel_card.node_icon")->getChildrenCount(),
                   1u);
-        EXPECT_NE(view_->getResourceNode("panel_content.node_spine")->getChildByName("spine_weapon"),
-                  nullptr);
+        EXPECT_NE(
+            view_->getResourceNode("panel_content.node_spine")->getChildByName("spine_weapon"),
+            nullptr);
         ui_->closeAllStackUI();
     }
 }

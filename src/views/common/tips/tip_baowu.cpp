@@ -102,9 +102,8 @@ void TipBWPanel::showPicture(const Value& item) {
 }
 
 void TipBWPanel::showSuit(const Value& treasure) {
-    const Value suit = alterConfigs
-                           ? alterConfigs->treasure_suit.get(treasure.get("suitId")).get(0)
-                           : Value();
+    const Value suit =
+        alterConfigs ? alterConfigs->treasure_suit.get(treasure.get("suitId")).get(0) : Value();
     if (!suit.isTable()) return;
     nodeIcon_->removeAllChildren();
     double x = 0;

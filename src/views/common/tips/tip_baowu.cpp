@@ -32,6 +32,7 @@ constexpr std::string_view kPicture = "res/spine/baowu/%s/%s.astc";
 constexpr std::string_view kSkeleton = "res/spine/baowu/%s/%s.skel";
 constexpr double kSuitLineGap = 15;
 constexpr int kSuitColour = 2;
+constexpr double kSuitFontSize = 24;
 
 Ref<engine::SkeletonAnimation> loopingSpine(std::string_view path, std::string anim) {
     uieasy::SpineParams params;
@@ -126,6 +127,7 @@ void TipBWPanel::showSuit(const Value& treasure) {
     uieasy::SuitAdditionOptions options;
     options.gapY = kSuitLineGap;
     options.defColor = ui::TEXT_COLOR[kSuitColour];
+    options.fontSize = kSuitFontSize;
     uieasy::treasureSetSuitAddition(nodeSuitAddition_, suit, options);
     if (auto* four = dynamic_cast<engine::Text*>(nodeSuitAddition_->getChildByName("lab_add_2"))) {
         four->setVisible(false);

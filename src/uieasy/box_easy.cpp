@@ -105,6 +105,21 @@ std::string dedupMark(std::string_view text) {
 
 }  // namespace
 
+bool isRewardSet(const Value& v) {
+    const ::Table* t = v.tablePtr();
+    if (!t) return false;
+    bool ok = true;
+    t->forEach([&](const Value& key, const Value& entry) {
+        if (!ok) return;
+        if (const ::Table* pair = entry.tablePtr()) {
+            ok = pair->length() == 2 && entry.get(1).isIntegral() && entry.get(2).isNumber();
+        } else {
+            ok = key.isIntegral() && entry.isNumber();
+        }
+    });
+    return ok;
+}
+
 std::vector<std::pair<Value, Value>> rewardItems(const Value& rewards) {
     std::vector<std::pair<Value, Value>> items;
     const ::Table* t = rewards.tablePtr();

@@ -25,6 +25,8 @@ namespace uieasy {
 // id and count (its first two), otherwise key and value are item id and count. A list keeps its
 // order; a map's order is its walk order.
 std::vector<std::pair<Value, Value>> rewardItems(const Value& rewards);
+// Whether the value is a reward set: item id -> count, or a list of {item id, count} pairs.
+bool isRewardSet(const Value& v);
 
 enum class Dedup { No, Yes };
 // The toast "common.tip" at z 999 on the message layer. With Dedup::Yes a text shown in the last

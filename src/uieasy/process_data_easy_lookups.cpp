@@ -105,6 +105,13 @@ std::string getRealMemo(const Value& text) {
     return s;
 }
 
+std::string getGuildNotice(const Value& text) {
+    const std::string s = textOf(text);
+    if (s.empty() || s == "0") return {};
+    if (auto t = langtool::findServerPushStr(Value(s)); t && *t != s) return *t;
+    return s.substr(0, s.size() - 1);
+}
+
 bool isStringAllSpaceOrEmpty(const Value& text) {
     if (text.isNil()) return true;
     const std::string s = textOf(text);
@@ -393,6 +400,8 @@ void addDataLookups(Table& table) {
                       [](Args a) { return Value(processMemo(margs::at(a, 0))); });
     table.setFunction(kModule, "getRealMemo",
                       [](Args a) { return Value(getRealMemo(margs::at(a, 0))); });
+    table.setFunction(kModule, "getGuildNotice",
+                      [](Args a) { return Value(getGuildNotice(margs::at(a, 0))); });
     table.setFunction(kModule, "isStringAllSpaceOrEmpty",
                       [](Args a) { return Value(isStringAllSpaceOrEmpty(margs::at(a, 0))); });
     table.setFunction(kModule, "judegIsWatch",

@@ -19,6 +19,9 @@ namespace uieasy {
 // a key of `trans_string` travels unmarked. getRealMemo gives the display form.
 std::string processMemo(const Value& text);
 std::string getRealMemo(const Value& text);
+// A guild's stored declaration as shown: "" for none, "0" or ""; the text of a string key; else
+// the text without the marker letter added for the wire.
+std::string getGuildNotice(const Value& text);
 // True for no text, "" or blanks only.
 bool isStringAllSpaceOrEmpty(const Value& text);
 

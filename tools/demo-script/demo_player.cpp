@@ -125,7 +125,14 @@ Result<Value> loginData(const std::string& tablesDir) {
                              {"11", makeMap({{"1", chapters}})},
                              {"19", makeMap({{"playerTitle", kTitle}, {"onlineTimer", 0}})},
                              {"69", makeMap({{"rewardLine", claimed}})}});
-    Value items = makeMap({{"901", 12}, {"902", 6}, {"914", 2}, {"601", 30}});
+    Value items = makeMap({{"901", 12},
+                           {"902", 6},
+                           {"914", 2},
+                           {"601", 30},
+                           {"984", 40},
+                           {"986", 40},
+                           {"101", 3},
+                           {"5101", 3}});
 
     Value store = makeMap({{"0", player}, {"1", items}, {"2", cards}, {"3", modules}});
     return makeMap({{"time", kLoginTime},

@@ -45,6 +45,23 @@ void addLaunchReplies(const Value& actions) {
         makeMap({{"code", 0}, {"message", ""}, {"battleId", "normal_10101"}, {"data", data}}));
 }
 
+// The fragment exchange: ten at a time is refused; one universal hero fragment gives a hero
+// fragment with its reward; a weapon's exchange answers without one.
+void addExchangeReplies(const Value& actions) {
+    const Value heroCounts = makeMap({{"1", makeMap({{"984", 35}, {"101", 4}})}});
+    const Value weaponCounts = makeMap({{"1", makeMap({{"986", 35}, {"5101", 4}})}});
+    actions.set(
+        "items/use",
+        makeList({makeMap({{"when", makeMap({{"param", 10}})},
+                           {"code", 5},
+                           {"message", "exchange refused"}}),
+                  makeMap({{"when", makeMap({{"itemId", 984}})},
+                           {"code", 0},
+                           {"data", makeMap({{"autoStore", heroCounts},
+                                             {"reward", makeList({makeList({101, 1})})}})}}),
+                  makeMap({{"code", 0}, {"data", makeMap({{"autoStore", weaponCounts}})}})}));
+}
+
 constexpr const char* kDemoAccount = "demo_player";
 // The variable that holds the demo account's password (scripts/run-demo.sh makes one up).
 constexpr const char* kPasswordEnv = "GAME_DEMO_PASSWORD";
@@ -100,6 +117,7 @@ Result<Value> demoScript(long seconds) {
                  {"unscripted", makeMap({{"code", 0}, {"message", ""}, {"data", makeTable()}})}});
     addTeamReplies(actions);
     addLaunchReplies(actions);
+    addExchangeReplies(actions);
     // A broken run must not leave the server behind for long; reconnections are few.
     Value limits = makeMap({{"seconds", seconds}, {"connections", 20}});
     Value script = makeMap({{"limits", limits}, {"ws", ws}});

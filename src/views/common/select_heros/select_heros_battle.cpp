@@ -19,6 +19,7 @@
 #include "models/game_model.h"
 #include "mvc/view_base.h"
 #include "settings/build_settings.h"
+#include "uieasy/box_easy.h"
 #include "uieasy/preload_easy.h"
 #include "utils/easy/calc_attr.h"
 #include "utils/easy/derived_build.h"
@@ -69,22 +70,6 @@ const CalcAttrHelper& calc() {
 
 // --- The start reply ----------------------------------------------------------------------------
 
-// A reward set: item id -> count, or a list of {item id, count} pairs.
-bool isRewardSet(const Value& v) {
-    const Table* t = v.tablePtr();
-    if (!t) return false;
-    bool ok = true;
-    t->forEach([&](const Value& key, const Value& entry) {
-        if (!ok) return;
-        if (const Table* pair = entry.tablePtr()) {
-            ok = pair->length() == 2 && entry.get(1).isIntegral() && entry.get(2).isNumber();
-        } else {
-            ok = key.isIntegral() && entry.isNumber();
-        }
-    });
-    return ok;
-}
-
 // Ends a launch whose reply cannot start a battle: the member logged, the generic server error.
 void refuse(std::string_view request, std::string_view member, const Value& value) {
     logf(LogLevel::Warn, kTag, "{}: the reply's {} is {} ({}), no battle starts", request, member,
@@ -120,7 +105,7 @@ std::optional<StartReply> readReply(std::string_view request, const Value& reply
         return std::nullopt;
     }
     r.reward = r.data.get("reward");
-    if (!r.reward.isNil() && !isRewardSet(r.reward)) {
+    if (!r.reward.isNil() && !uieasy::isRewardSet(r.reward)) {
         refuse(request, "reward", r.reward);
         return std::nullopt;
     }

@@ -34,10 +34,6 @@ const TipNodeRegistration kRegistration{
     TipsItem::kNodeName,
     [](const Value&, const Value& data) -> Ref<engine::Node> { return TipsItem::create(data); }};
 
-engine::Color4B colour4(ui::Color c) {
-    return {c.r, c.g, c.b, c.a};
-}
-
 // A number for a format argument: the number's text, "" when absent.
 std::string argText(const Value& v) {
     if (v.isNil()) return {};
@@ -127,7 +123,7 @@ void TipsItem::showCommonDesc(const Value&, const Value& row) {
                                                        langtool::getStr(row.get("itemName")))
                                  : langtool::getStr(row.get("itemDesc"));
     Ref<engine::Label> label = labeltool::newLabel(text, kFontSize);
-    label->setTextColor(colour4(ui::TEXT_COLOR[kDescColour]));
+    label->setTextColor(textColour(kDescColour));
     label->setMaxLineWidth(kWrapWidth);
     setLineHeight(*label, kLineHeight);
     label->setAnchorPoint({0, 1});

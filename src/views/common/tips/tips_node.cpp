@@ -38,3 +38,11 @@ void TipsNode::setLineHeight(engine::Label& label, double height) {
     label.setLineSpacing(0);
     label.setLineSpacing(std::max(0.0, height - label.getLineHeight()));
 }
+
+engine::Color4B TipsNode::textColour(int n) {
+    return colour4(ui::TEXT_COLOR[n]);
+}
+
+engine::Text* TipsNode::textAt(engine::Node& node, std::string_view name) {
+    return dynamic_cast<engine::Text*>(node.getChildByName(name));
+}

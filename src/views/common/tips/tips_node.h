@@ -15,7 +15,9 @@
 
 #include "base/ref.h"
 #include "base/value.h"
+#include "def/ui_def.h"
 #include "engine/label.h"
+#include "engine/ui/text.h"
 #include "uieasy/tips_easy.h"
 #include "views/common/layout_node_template.h"
 
@@ -35,6 +37,12 @@ public:
 
     // A label's lines `height` apart (font line height plus the spacing).
     static void setLineHeight(engine::Label& label, double height);
+    // Entry n of ui::TEXT_COLOR, and a colour of the design tables, for labels and rich texts.
+    static engine::Color4B textColour(int n);
+    static engine::Color4B colour4(ui::Color c) { return {c.r, c.g, c.b, c.a}; }
+    static engine::Color3B colour3(ui::Color c) { return {c.r, c.g, c.b}; }
+    // The text widget of that name among the node's children; null when there is none.
+    static engine::Text* textAt(engine::Node& node, std::string_view name);
 
 protected:
     // Nothing loads during construction; the test layer stays off.

@@ -239,7 +239,9 @@ public:
     ViewBase& addToRootLayer(std::string_view layerName);
     void removeFromRootLayer_();
     const std::optional<std::string>& rootLayerName() const { return rootLayerName_; }
-    void onWaitNewbieGuideOpenFlag();
+    // Raises the guide flag 0.25 s later; a screen that knows better when it is ready for the
+    // guide replaces it and raises the flag itself.
+    virtual void onWaitNewbieGuideOpenFlag();
     // False until 0.25 s after the initialisation completed.
     bool waitNewbieGuideOpenFlag() const { return viewShowFlag_; }
 
@@ -250,6 +252,7 @@ protected:
     T* bind(std::string_view name);
 
     void onExit() final;
+    void raiseNewbieGuideOpenFlag() { viewShowFlag_ = true; }
 
 private:
     engine::Node* findLayoutNode(std::string_view name) const;

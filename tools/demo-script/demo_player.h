@@ -21,6 +21,13 @@ inline constexpr int64_t kLoginTime = 1767225600;
 // claimed. tablesDir is the folder of the common design tables ("res/config/common").
 [[nodiscard]] Result<Value> loginData(const std::string& tablesDir);
 
+// A hero array as the server sends it, at the demo's quality and level and with the combat power
+// the demo gives the hero.
+Value heroAt(int64_t cardId, int64_t star);
+
+// The replies of the hero screens' requests: the summon of hero 30.
+Value heroReplies();
+
 // The replies of the city's own requests, by request name: the notice list and the link reward.
 Value cityReplies();
 

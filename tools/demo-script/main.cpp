@@ -78,6 +78,8 @@ Result<Value> demoScript(long seconds) {
         makeMap({{"player/beforeLogin", beforeLogin}, {"player/getLoginData", loginData}});
     demo::cityReplies().asTable().forEach(
         [&](const Value& name, const Value& reply) { actions.set(name, reply); });
+    demo::heroReplies().asTable().forEach(
+        [&](const Value& name, const Value& reply) { actions.set(name, reply); });
     Value ws =
         makeMap({{"actions", actions},
                  // The heartbeat and whatever the city asks for after login.
@@ -116,8 +118,8 @@ Value loginDrive() {
     });
 }
 
-// From the city on: the hub with the demo player's power, then the heroes button, whose roster
-// is not built yet and says so.
+// From the city on: the hub with the demo player's power, then the heroes button into the
+// roster.
 Value demoDrive(const Value& player) {
     return makeList({
         makeMap({{"wait", "city.view/btn_wujiang"}}),
@@ -127,8 +129,26 @@ Value demoDrive(const Value& player) {
                  {"visible", true},
                  {"text", numberToText(player.get("autoStore").get("0").getNumber("gold"))}}),
         makeMap({{"tap", "city.view/btn_wujiang"}}),
-        makeMap({{"expect", "common.tip/lab_tip"}, {"text", "Coming soon."}}),
     });
+}
+
+// The roster: its first cell is hero 30, whose fragments suffice; the summon makes it an owned
+// hero, and the close button brings the city back.
+Value rosterDrive() {
+    constexpr const char* kFirstCell = "city.card.card/list_card/panel_have/img_item";
+    return makeList({
+        makeMap({{"wait", std::string(kFirstCell) + "/sm_card_summon"}}),
+        makeMap({{"tap", kFirstCell}}),
+        makeMap({{"expect", std::string(kFirstCell) + "/sm_card_summon"}, {"visible", false}}),
+        makeMap({{"tap", "city.card.card/btn_end"}}),
+        makeMap({{"expect", "city.card.card"}, {"visible", false}}),
+    });
+}
+
+Value concat(Value first, const Value& second) {
+    second.asTable().forEachIndex(
+        [&](int64_t, const Value& step) { first.asTable().append(step); });
+    return first;
 }
 
 constexpr std::string_view kUsage =
@@ -180,8 +200,8 @@ int main(int argc, char** argv) {
     for (const auto& [path, value, style] : {
              std::tuple{std::string(argv[1]), *script, JsonStyle::Compact},
              std::tuple{(folder / "login-drive.json").string(), loginDrive(), JsonStyle::Pretty},
-             std::tuple{(folder / "demo-drive.json").string(), demoDrive(player),
-                        JsonStyle::Pretty},
+             std::tuple{(folder / "demo-drive.json").string(),
+                        concat(demoDrive(player), rosterDrive()), JsonStyle::Pretty},
          }) {
         if (Result<void> written = writeJson(path, value, style); !written) {
             std::fprintf(stderr, "demo-script: %s\n", written.error().message.c_str());

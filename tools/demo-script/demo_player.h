@@ -16,7 +16,8 @@ inline constexpr int64_t kPlayerId = 500001;
 inline constexpr int64_t kLoginTime = 1767225600;
 
 // The data member of the "player/getLoginData" reply: a player of level 30 and VIP 5 wearing
-// title 3, every roster hero at its third star (its top star when lower), the currencies, the
+// title 3, every roster hero at its third star (its top star when lower) but heroes 22 and 30,
+// whose fragments it holds instead, the currencies, the
 // first four story chapters passed with three stars and the first three function-open rewards
 // claimed. tablesDir is the folder of the common design tables ("res/config/common").
 [[nodiscard]] Result<Value> loginData(const std::string& tablesDir);

@@ -132,14 +132,14 @@ Value demoDrive(const Value& player) {
     });
 }
 
-// The roster: its first cell is hero 30, whose fragments suffice; the summon makes it an owned
-// hero, and the close button brings the city back.
+// The roster: its first cell is hero 30, whose fragments suffice and whose summon label shows;
+// the close button brings the city back. (The summon itself is the roster's test's: the headless
+// run keeps to one screen of output.)
 Value rosterDrive() {
-    constexpr const char* kFirstCell = "city.card.card/list_card/panel_have/img_item";
+    constexpr const char* kFirstCell = "city.card.card/list_card/panel_have/img_item[1]";
     return makeList({
         makeMap({{"wait", std::string(kFirstCell) + "/sm_card_summon"}}),
-        makeMap({{"tap", kFirstCell}}),
-        makeMap({{"expect", std::string(kFirstCell) + "/sm_card_summon"}, {"visible", false}}),
+        makeMap({{"expect", std::string(kFirstCell) + "/lab_name"}, {"text", "Silver Falcon"}}),
         makeMap({{"tap", "city.card.card/btn_end"}}),
         makeMap({{"expect", "city.card.card"}, {"visible", false}}),
     });

@@ -77,8 +77,7 @@ Entries updateData(const Sources& sources) {
             }
             e.ownSP = n;
             // An unknown need (-1 or none) never summons.
-            const Value need =
-                sources.fragmentsNeeded ? sources.fragmentsNeeded(*heroId) : Value();
+            const Value need = sources.fragmentsNeeded ? sources.fragmentsNeeded(*heroId) : Value();
             if (need.isNumber() && need.asNumber() >= 0 && need.asNumber() <= n) {
                 e.have = true;
                 e.full = true;
@@ -167,9 +166,8 @@ bool passesFilter(int64_t heroId, int64_t position, const Value& config, const S
     const std::vector<int64_t> types = config::comboTypes(card);
     // A hero without a combo type has nothing for the combo choice to hide it by.
     if (types.empty()) return true;
-    return std::any_of(types.begin(), types.end(), [&](int64_t type) {
-        return config.get("Combo").get(Value(type)).truthy();
-    });
+    return std::any_of(types.begin(), types.end(),
+                       [&](int64_t type) { return config.get("Combo").get(Value(type)).truthy(); });
 }
 
 }  // namespace card_roster

@@ -20,8 +20,8 @@ struct Entry {
     Value itemId;                   // the hero's fragment item; nil without one
     bool have = false;              // owned, or summonable
     std::optional<double> level, quality, skin, star;  // of the owned hero
-    std::optional<double> ownSP;    // fragments held; 0 for an owned hero
-    bool full = false;              // summonable
+    std::optional<double> ownSP;                       // fragments held; 0 for an owned hero
+    bool full = false;                                 // summonable
 
     bool operator==(const Entry&) const = default;
 };

@@ -271,11 +271,13 @@ void CardView::afterFill() {
         label->setScale(1);
         label->setOpacity(255);
         auto out = makeRef<engine::Spawn>(std::vector<Ref<engine::FiniteTimeAction>>{
-            makeRef<engine::ScaleTo>(kPulseSeconds, 0.98), makeRef<engine::FadeTo>(kPulseSeconds, 0)});
+            makeRef<engine::ScaleTo>(kPulseSeconds, 0.98),
+            makeRef<engine::FadeTo>(kPulseSeconds, 0)});
         auto back = makeRef<engine::Spawn>(std::vector<Ref<engine::FiniteTimeAction>>{
-            makeRef<engine::ScaleTo>(kPulseSeconds, 1), makeRef<engine::FadeTo>(kPulseSeconds, 255)});
-        Ref<engine::Action> pulse = makeRef<engine::RepeatForever>(makeRef<engine::Sequence>(
-            std::vector<Ref<engine::FiniteTimeAction>>{out, back}));
+            makeRef<engine::ScaleTo>(kPulseSeconds, 1),
+            makeRef<engine::FadeTo>(kPulseSeconds, 255)});
+        Ref<engine::Action> pulse = makeRef<engine::RepeatForever>(
+            makeRef<engine::Sequence>(std::vector<Ref<engine::FiniteTimeAction>>{out, back}));
         pulse->setTag(kPulseTag);
         label->runAction(pulse);
     }
@@ -303,16 +305,14 @@ void CardView::onChangePage(engine::Widget* tab) {
     if (position < 0) {
         list_->setVisible(false);
         teamHost_->setVisible(true);
-        if (!teamPanel_)
-            uieasy::showTip(langtool::getStr("to_be_continued"), uieasy::Dedup::Yes);
+        if (!teamPanel_) uieasy::showTip(langtool::getStr("to_be_continued"), uieasy::Dedup::Yes);
         return;
     }
     teamHost_->setVisible(false);
     list_->setVisible(true);
-    card_roster::sortHaveItems(owned_, process_, tsv::common("card_handbook"),
-                               [](int64_t a, int64_t b) {
-                                   return uieasy::sortOwnCard(Value(a), Value(b));
-                               });
+    card_roster::sortHaveItems(
+        owned_, process_, tsv::common("card_handbook"),
+        [](int64_t a, int64_t b) { return uieasy::sortOwnCard(Value(a), Value(b)); });
     arrangeGrid(owned_, haveNode_, position);
     card_roster::sortNoItems(no_, process_, CardView::starOneQualification);
     arrangeGrid(no_, noNode_, position);
@@ -353,7 +353,8 @@ void CardView::arrangeGrid(std::vector<int64_t>& heroes, engine::Widget* grid, i
     if (kept.empty()) grid->setContentSize({grid->getContentSize().width, 0});
     if (grid == noNode_) {
         noTitle_->setVisible(!kept.empty());
-        noTitle_->setContentSize({noTitle_->getContentSize().width, kept.empty() ? 0 : kNoTitleHeight});
+        noTitle_->setContentSize(
+            {noTitle_->getContentSize().width, kept.empty() ? 0 : kNoTitleHeight});
     }
     list_->requestDoLayout();
     list_->jumpToTop();
@@ -435,7 +436,8 @@ void CardView::refreshHaveHero(engine::Widget& cell, int64_t heroId, const card_
     const Value key = tsv::commonRow("card", Value(heroId)).get("cardName");
     uieasy::setColorByQuality(part(cell, "lab_name"), key, Value(e.quality.value_or(1)));
     if (auto* level = child<engine::Text>(cell, "lab_level"))
-        level->setString(langtool::formatStr("level_str", static_cast<int64_t>(e.level.value_or(1))));
+        level->setString(
+            langtool::formatStr("level_str", static_cast<int64_t>(e.level.value_or(1))));
     if (engine::Node* plate = part(cell, "img_level_bg")) plate->setVisible(true);
     if (engine::Node* summon = part(cell, "sm_card_summon")) summon->setVisible(false);
     tagCell(cell, kOwnedTags);
@@ -454,14 +456,14 @@ void CardView::refreshNoHero(engine::Widget& cell, int64_t heroId, const card_ro
     }
     for (const Ref<engine::Node>& c : cell.getChildren())
         if (c.get() != overlay) gCache.setHSLGrayShader(*c);
-    if (engine::Node* icon = part(cell, "img_icon"))
-        gCache.setShaderCutOutCardBag(*icon, kMask);
+    if (engine::Node* icon = part(cell, "img_icon")) gCache.setShaderCutOutCardBag(*icon, kMask);
     if (engine::Node* bg = part(cell, "img_bg")) bg->setOpacity(160);
     if (engine::Node* icon = part(cell, "img_icon")) icon->setOpacity(120);
     if (engine::Node* combo = part(cell, "node_combo")) combo->setOpacity(140);
     for (const char* n : {"img_level_bg", "sm_card_summon"})
         if (engine::Node* node = part(cell, n)) node->setVisible(false);
-    if (auto* name = child<engine::Text>(*overlay, "lab_no_name")) name->setString(heroName(heroId));
+    if (auto* name = child<engine::Text>(*overlay, "lab_no_name"))
+        name->setString(heroName(heroId));
     auto* progress = child<engine::Text>(*overlay, "lab_sp");
     auto* bar = child<engine::LoadingBar>(*overlay, "bar_sp");
     engine::Node* barBg = nodetool::get(*overlay, "img_bar_bg");
@@ -477,7 +479,8 @@ void CardView::refreshNoHero(engine::Widget& cell, int64_t heroId, const card_ro
         const Value need = uieasy::getFragCountAccCardId(Value(heroId));
         const double held = e.ownSP.value_or(0);
         if (progress)
-            progress->setString(fmt::format("{}/{}", numberToText(Value(held)), numberToText(need)));
+            progress->setString(
+                fmt::format("{}/{}", numberToText(Value(held)), numberToText(need)));
         if (bar)
             bar->setPercent(need.isNumber() && need.asNumber() > 0
                                 ? std::min(100.0, held / need.asNumber() * 100)

@@ -36,4 +36,3 @@ card_roster::Sources CardView::sources() const {
     s.qualification = starOneQualification;
     return s;
 }
-

@@ -35,7 +35,8 @@ Value json(std::string_view text) {
 // fragments are 100 + id. Hero 4's fragment need is unknown.
 card_roster::Sources sources(Value owned, Value held) {
     card_roster::Sources s;
-    s.handbook = json(R"({"1": {"isOpen": 1, "qualification": 14}, "2": {"isOpen": 1, "qualification": 16},
+    s.handbook =
+        json(R"({"1": {"isOpen": 1, "qualification": 14}, "2": {"isOpen": 1, "qualification": 16},
         "3": {"isOpen": 1, "qualification": 15}, "4": {"isOpen": 1}, "5": {"isOpen": 2, "qualification": 17},
         "6": {"isOpen": 0, "qualification": 14}})");
     s.cards = json(R"({"1": {"pos": 1, "comboType": [1, 2]}, "2": {"pos": 2, "comboType": 3},
@@ -162,7 +163,8 @@ TEST(CardRoster, TheOwnedGridPutsSummonableHeroesFirst) {
         "6": {"qualification": 16}})");
     std::vector<int64_t> heroes = {1, 2, 3, 4, 5, 6};
     // The owned order stands in for sortOwnCard: the lower id first.
-    card_roster::sortHaveItems(heroes, entries, handbook, [](int64_t a, int64_t b) { return a < b; });
+    card_roster::sortHaveItems(heroes, entries, handbook,
+                               [](int64_t a, int64_t b) { return a < b; });
     EXPECT_THAT(heroes, ElementsAre(6, 5, 3, 1, 2, 4));
     std::vector<int64_t> reversed = {6, 5, 4, 3, 2, 1};
     card_roster::sortHaveItems(reversed, entries, handbook,
@@ -179,7 +181,7 @@ TEST(CardRoster, TheNotOwnedGridOrdersByFragmentsQualificationStatusAndId) {
     add(1, 5, 1);             // most fragments
     add(2, std::nullopt, 1);  // none: counts 0
     add(3, 0, 1);
-    add(4, 0, 2);             // same as 3 but coming soon
+    add(4, 0, 2);  // same as 3 but coming soon
     add(5, 0, 1);
     add(7, 0, 1);
     const std::map<int64_t, int64_t> q = {{1, 14}, {2, 17}, {3, 15}, {4, 15}, {5, 15}, {7, 15}};

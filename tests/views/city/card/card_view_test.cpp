@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "views/city/city_fixture.h"
 #include "engine/ui/list_view.h"
 #include "engine/ui/text.h"
 #include "log_capture.h"
 #include "utils/easy/config.h"
 #include "utils_ui/ui/nodetool.h"
+#include "views/city/city_fixture.h"
 
 namespace {
 
@@ -45,15 +45,15 @@ protected:
         guides_.listen({"MsgGuideClick"});
         // Front heroes 1, 4, 7, 16, 19 by falling level; 3 (middle) and 2 (back) below them;
         // hero 22 short of its 10 fragments, hero 30 at its 30, hero 1 owned with fragments.
-        merge(makeMap({{"autoStore",
-                        makeMap({{"2", makeMap({{"1", hero(1, 40)},
-                                                {"4", hero(4, 35)},
-                                                {"7", hero(7, 30)},
-                                                {"16", hero(16, 25)},
-                                                {"19", hero(19, 20)},
-                                                {"3", hero(3, 10)},
-                                                {"2", hero(2, 5)}})},
-                                 {"1", makeMap({{"122", 6}, {"130", 30}, {"101", 4}})}})}}));
+        merge(makeMap(
+            {{"autoStore", makeMap({{"2", makeMap({{"1", hero(1, 40)},
+                                                   {"4", hero(4, 35)},
+                                                   {"7", hero(7, 30)},
+                                                   {"16", hero(16, 25)},
+                                                   {"19", hero(19, 20)},
+                                                   {"3", hero(3, 10)},
+                                                   {"2", hero(2, 5)}})},
+                                    {"1", makeMap({{"122", 6}, {"130", 30}, {"101", 4}})}})}}));
     }
     void start(Value fusion = fusionReply()) {
         startServer(makeMap({{"heros/fusion", fusion}}));

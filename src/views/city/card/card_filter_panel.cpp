@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "app/game_ui.h"
+#include "base/number.h"
 #include "engine/resource_manifest.h"
 #include "engine/ui/check_box.h"
 #include "engine/ui/image_view.h"
@@ -76,8 +77,10 @@ void CardFilterPanel::onCreate(Args args) {
 void CardFilterPanel::addGroup(const std::string& group, std::string_view pictureFormat) {
     std::vector<Option> added;
     config_.get(group).asTable().forEach([&](const Value& key, const Value& flag) {
-        if (!key.isNumber()) return;
-        const std::string picture = fmt::format(fmt::runtime(pictureFormat), key.toInt());
+        const std::optional<double> number = numberOrNumericText(key);
+        if (!number) return;
+        const std::string picture =
+            fmt::format(fmt::runtime(pictureFormat), static_cast<int64_t>(*number));
         if (!engine::ResourceManifest::instance().hasPicture(picture)) return;
         Option o;
         o.node = refCast<engine::Widget>(template_->clone());
@@ -89,12 +92,12 @@ void CardFilterPanel::addGroup(const std::string& group, std::string_view pictur
         o.box->setSelected(flag.truthy());
         o.group = group;
         o.value = key;
+        o.number = *number;
         if (group == "Combo") o.qualifications = config_.get("ComboZZ").get(key);
         added.push_back(std::move(o));
     });
-    std::sort(added.begin(), added.end(), [](const Option& a, const Option& b) {
-        return a.value.asNumber() < b.value.asNumber();
-    });
+    std::sort(added.begin(), added.end(),
+              [](const Option& a, const Option& b) { return a.number < b.number; });
     for (Option& o : added) {
         if (group == "ZZ") {
             liQualification_->pushBackCustomItem(o.node);

@@ -38,7 +38,8 @@ public:
         engine::CheckBox* box = nullptr;
         engine::ImageView* image = nullptr;
         std::string group;  // "ZZ" or "Combo"
-        Value value;
+        Value value;        // the key as the configuration holds it
+        double number = 0;
         Value qualifications;  // of a combo type: qualification -> true
         bool enabled = true;
     };

@@ -6,14 +6,13 @@
 #include "app/game_net.h"
 #include "app/game_ui.h"
 #include "app/uieasy_link.h"
+#include "base/clock.h"
 #include "base/format.h"
 #include "base/log.h"
 #include "base/number.h"
 #include "config/tsv.h"
 #include "def/ui_def.h"
 #include "engine/actions.h"
-#include "engine/actions_compose.h"
-#include "engine/actions_interval.h"
 #include "engine/resource_manifest.h"
 #include "engine/sprite_frame_cache.h"
 #include "engine/ui/button.h"
@@ -55,7 +54,7 @@ constexpr std::string_view kMask = "res/ui/Resources/3_lingsansucai_yq/card_meng
 constexpr std::string_view kBackground = "juese_yq/card_kuang_diban_{}.astc";
 constexpr std::string_view kFrame = "juese_yq/card_kuang_{}.astc";
 constexpr double kPressScale = 0.95;
-constexpr int kPulseTag = 7401;
+constexpr Scheduler::Tag kPulseTag = 7401;
 constexpr double kComingSoonLift = 125;
 
 // The draw groups of a cell's parts, owned and otherwise.
@@ -136,6 +135,8 @@ void CardView::bindNodes() {
 }
 
 void CardView::onCreate(Args) {
+    // A rebuild after a battle starts the pulse's schedule again.
+    pulseStart_ = -1;
     addSwallowTouchLayer(SwallowTap::ignore());
     widgetex::onClick(*btnEnd_, [this](const widgetex::ClickPayload&) {
         clearAllHeroCard();
@@ -262,24 +263,34 @@ engine::Task CardView::fillCells() {
 void CardView::afterFill() {
     checkRedDot();
     hideOuterViewItems();
+    pulsing_.clear();
     for (int64_t id : owned_) {
         const auto it = process_.find(id);
         if (it == process_.end() || !it->second.full) continue;
         auto* label = child(*cells_[id], "sm_card_summon");
-        if (!label || label->getActionByTag(kPulseTag)) continue;
+        if (!label) continue;
         label->setVisible(true);
         label->setScale(1);
         label->setOpacity(255);
-        auto out = makeRef<engine::Spawn>(std::vector<Ref<engine::FiniteTimeAction>>{
-            makeRef<engine::ScaleTo>(kPulseSeconds, 0.98),
-            makeRef<engine::FadeTo>(kPulseSeconds, 0)});
-        auto back = makeRef<engine::Spawn>(std::vector<Ref<engine::FiniteTimeAction>>{
-            makeRef<engine::ScaleTo>(kPulseSeconds, 1),
-            makeRef<engine::FadeTo>(kPulseSeconds, 255)});
-        Ref<engine::Action> pulse = makeRef<engine::RepeatForever>(
-            makeRef<engine::Sequence>(std::vector<Ref<engine::FiniteTimeAction>>{out, back}));
-        pulse->setTag(kPulseTag);
-        label->runAction(pulse);
+        pulsing_.emplace_back(label);
+    }
+    // The summon labels pulse for ever, on the view's own clock: out to 0.98 and transparent in
+    // 0.8 s, then back. The first pulse starts one pulse later, once the screen's opening (its
+    // touch cover, 0.4 s) is over, so that the opened screen first shows at rest.
+    if (pulseStart_ < 0) {
+        pulseStart_ = clocks::frameTime() + kPulseSeconds;
+        viewSchedule(
+            [this] {
+                const double cycle = 2 * kPulseSeconds;
+                const double t = std::fmod(std::max(0.0, clocks::frameTime() - pulseStart_), cycle);
+                const double f = t < kPulseSeconds ? t / kPulseSeconds : 2 - t / kPulseSeconds;
+                for (const WeakRef<engine::Node>& weak : pulsing_)
+                    if (Ref<engine::Node> label = weak.lock()) {
+                        label->setScale(1 - 0.02 * f);
+                        label->setOpacity(static_cast<int>(std::lround(255 * (1 - f))));
+                    }
+            },
+            0, kPulseSeconds, kPulseTag);
     }
     raiseNewbieGuideOpenFlag();
 }

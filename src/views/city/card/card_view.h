@@ -116,6 +116,8 @@ private:
     std::map<int64_t, Ref<engine::Widget>> cells_;
     std::map<int64_t, bool> passed_;
     std::vector<int64_t> pendingFill_;
+    std::vector<WeakRef<engine::Node>> pulsing_;
+    double pulseStart_ = -1;
     std::vector<int64_t> owned_;
     std::vector<int64_t> no_;
     Value filterConfig_;

@@ -168,9 +168,9 @@ void HandBookItem::abilities(const Value& handbook) {
         if (!row) continue;
         row->removeAllChildren();
         const Value v = handbook.get(rating);
-        uieasy::createHeroAbilityStars(row, v.isNumber() ? std::optional<double>(v.asNumber())
-                                                         : std::nullopt,
-                                       1, {kAbilityGap, 0}, {shift, 0});
+        uieasy::createHeroAbilityStars(
+            row, v.isNumber() ? std::optional<double>(v.asNumber()) : std::nullopt, 1,
+            {kAbilityGap, 0}, {shift, 0});
     }
 }
 
@@ -182,7 +182,8 @@ void HandBookItem::skillIcons() {
         if (!icon) continue;
         const Value skillId = skills_.get(Value(slot + 1));
         const Value iconName = tsv::dataRow("skill", skillId).get("skillIcon");
-        const std::string path = fmt::format("res/img/skill_icon/{}.astc", textOrNumberText(iconName));
+        const std::string path =
+            fmt::format("res/img/skill_icon/{}.astc", textOrNumberText(iconName));
         icon->loadTexture(!iconName.isNil() && engine::ResourceManifest::instance().hasPicture(path)
                               ? path
                               : std::string(kUnknownSkill));
@@ -240,10 +241,10 @@ void HandBookItem::fragments(const Value& card) {
         standing = std::pair{static_cast<int64_t>(owned->getNumber("star", 1)),
                              static_cast<int64_t>(owned->getNumber("starStep", 0))};
     const Value q = CardView::starOneQualification(heroId_);
-    const Value starAttr = alterConfigs ? alterConfigs->card_star_attr
-                                              .get(q.isNumber() ? q : Value(int64_t{14}))
-                                              .get(card.get("classes"))
-                                        : Value();
+    const Value starAttr =
+        alterConfigs ? alterConfigs->card_star_attr.get(q.isNumber() ? q : Value(int64_t{14}))
+                           .get(card.get("classes"))
+                     : Value();
     const Value fragment = tsv::commonRow("item", Value(heroId_)).get("attribute1");
     const uieasy::ScreenHost& host = uieasy::screenHost();
     const double held = !fragment.isNil() && host.itemCount ? host.itemCount(fragment) : 0;
@@ -254,8 +255,8 @@ void HandBookItem::fragments(const Value& card) {
     if (progress_.atMaxStar) {
         if (label) label->setString(langtool::getUIStr("sm_max_star"));
     } else if (label) {
-        label->setString(fmt::format("{}/{}", numberToText(progress_.held),
-                                     numberToText(progress_.cost)));
+        label->setString(
+            fmt::format("{}/{}", numberToText(progress_.held), numberToText(progress_.cost)));
     }
     if (auto* bar = dynamic_cast<engine::LoadingBar*>(bar_))
         bar->setPercent(progress_.atMaxStar ? 100 : progress_.percent);
@@ -265,8 +266,7 @@ void HandBookItem::fragments(const Value& card) {
 }
 
 void HandBookItem::weapon() {
-    const std::optional<int64_t> id =
-        handbook_data::heroWeapon(tsv::common("weapon"), heroId_);
+    const std::optional<int64_t> id = handbook_data::heroWeapon(tsv::common("weapon"), heroId_);
     weaponCaption_->setVisible(!id);
     weaponPanel_->setVisible(id.has_value());
     if (!id) return;

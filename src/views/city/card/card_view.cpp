@@ -108,13 +108,16 @@ std::string heroName(int64_t heroId) {
 }
 
 void loadFrame(engine::Widget* widget, std::string_view format, const Value& q) {
-    auto* image = dynamic_cast<engine::ImageView*>(widget);
-    const std::string name = fmt::format(fmt::runtime(format), q.toInt(1));
-    if (image && engine::SpriteFrameCache::instance().hasSpriteFrame(name))
-        image->loadTexture(name, engine::PictureSource::Frame);
+    CardView::loadFrameIfExists(widget, fmt::format(fmt::runtime(format), q.toInt(1)));
 }
 
 }  // namespace
+
+void CardView::loadFrameIfExists(engine::Node* node, const std::string& frame) {
+    auto* image = dynamic_cast<engine::ImageView*>(node);
+    if (image && engine::SpriteFrameCache::instance().hasSpriteFrame(frame))
+        image->loadTexture(frame, engine::PictureSource::Frame);
+}
 
 // --- Creation -----------------------------------------------------------------------------------
 

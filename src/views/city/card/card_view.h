@@ -77,6 +77,8 @@ public:
     std::vector<int64_t> hubList() const;
     void hideOuterViewItems();
 
+    // Shows the sprite frame in the image view, when the node is one and the frame is loaded.
+    static void loadFrameIfExists(engine::Node* node, const std::string& frame);
     // The star-1 qualification (1 when the row has none); nil without the row.
     static Value starOneQualification(int64_t heroId);
 

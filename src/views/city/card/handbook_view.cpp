@@ -10,8 +10,6 @@
 #include "config/hero_card.h"
 #include "config/tsv.h"
 #include "def/ui_def.h"
-#include "engine/sprite_frame_cache.h"
-#include "engine/ui/image_view.h"
 #include "engine/ui/list_view.h"
 #include "engine/ui/text.h"
 #include "models/cards.h"
@@ -47,12 +45,6 @@ const std::pair<std::string_view, int64_t> kTabs[] = {{"btn_allzizhi", 0},
 engine::Text* tabLabel(engine::Widget& tab) {
     const auto& children = tab.getChildren();
     return children.empty() ? nullptr : dynamic_cast<engine::Text*>(children.front().get());
-}
-
-void loadFrameIfAny(engine::Node* node, const std::string& frame) {
-    auto* image = dynamic_cast<engine::ImageView*>(node);
-    if (image && engine::SpriteFrameCache::instance().hasSpriteFrame(frame))
-        image->loadTexture(frame, engine::PictureSource::Frame);
 }
 
 }  // namespace
@@ -157,12 +149,12 @@ void HandBookView::fillCell(engine::Widget& cell, int64_t heroId) {
     if (combos.empty()) {
         combo->setVisible(false);
     } else {
-        loadFrameIfAny(combo, fmt::format("combo/{}.astc", combos.front()));
+        CardView::loadFrameIfExists(combo, fmt::format("combo/{}.astc", combos.front()));
     }
     const Value icon = card.get("cardIcon");
     if (!icon.isNil())
-        loadFrameIfAny(nodetool::get(cell, "img_avatar"),
-                       fmt::format("card_avatar/{}.astc", textOrNumberText(icon)));
+        CardView::loadFrameIfExists(nodetool::get(cell, "img_avatar"),
+                                    fmt::format("card_avatar/{}.astc", textOrNumberText(icon)));
     const Value key = card.get("cardName");
     if (auto* name = dynamic_cast<engine::Text*>(nodetool::get(cell, "lab_name")))
         name->setString(handbook_data::spacedName(key.isNil() ? "" : langtool::getStr(key)));

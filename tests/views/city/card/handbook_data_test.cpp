@@ -37,7 +37,8 @@ TEST(HandbookData, TabListsAreKeptUntilTheTablesLoadAgain) {
         tsv::common("card_handbook").set(Value(int64_t{2}), makeMap({{"isOpen", 1}}));
         EXPECT_THAT(handbook_data::cachedTabHeroes(0, none), ElementsAre(1));
     }
-    fixture::ScopedStore reloaded({{"card_handbook", R"({"1": {"isOpen": 1}, "2": {"isOpen": 1}})"}});
+    fixture::ScopedStore reloaded(
+        {{"card_handbook", R"({"1": {"isOpen": 1}, "2": {"isOpen": 1}})"}});
     EXPECT_THAT(handbook_data::cachedTabHeroes(0, none), ElementsAre(1, 2));
     handbook_data::resetTabCache();
 }
@@ -59,11 +60,11 @@ TEST(HandbookData, ASixByteNameGetsABlankInItsMiddle) {
 
 TEST(HandbookData, TheFragmentsTowardsTheNextStep) {
     // Star 1 has 3 steps costing 2, 4, 6; star 2 has 5 steps.
-    const Value starAttr = makeMap(
-        {{1, makeMap({{1, makeMap({{"maxStarStep", 3}, {"costFragmentNum", 2}})},
-                      {2, makeMap({{"maxStarStep", 3}, {"costFragmentNum", 4}})},
-                      {3, makeMap({{"maxStarStep", 3}, {"costFragmentNum", 6}})}})},
-         {2, makeMap({{1, makeMap({{"maxStarStep", 5}, {"costFragmentNum", 10}})}})}});
+    const Value starAttr =
+        makeMap({{1, makeMap({{1, makeMap({{"maxStarStep", 3}, {"costFragmentNum", 2}})},
+                              {2, makeMap({{"maxStarStep", 3}, {"costFragmentNum", 4}})},
+                              {3, makeMap({{"maxStarStep", 3}, {"costFragmentNum", 6}})}})},
+                 {2, makeMap({{1, makeMap({{"maxStarStep", 5}, {"costFragmentNum", 10}})}})}});
     const struct {
         const char* name;
         std::optional<std::pair<int64_t, int64_t>> standing;
@@ -74,7 +75,8 @@ TEST(HandbookData, TheFragmentsTowardsTheNextStep) {
     } cases[] = {
         {"not owned: star 1's first step", std::nullopt, 1, false, 2, 50},
         {"owned at step 1", std::pair<int64_t, int64_t>{1, 1}, 1, false, 4, 25},
-        {"the step is capped at the star's last", std::pair<int64_t, int64_t>{1, 3}, 12, false, 6, 100},
+        {"the step is capped at the star's last", std::pair<int64_t, int64_t>{1, 3}, 12, false, 6,
+         100},
         {"at the top star", std::pair<int64_t, int64_t>{5, 0}, 3, true, 0, 0},
     };
     for (const auto& c : cases) {
@@ -87,10 +89,9 @@ TEST(HandbookData, TheFragmentsTowardsTheNextStep) {
 }
 
 TEST(HandbookData, TheHerosWeaponIsTheLowestShownOne) {
-    const Value weapons = makeList({makeMap({{"connectHeroId", 1}, {"hide", 1}}),
-                                    makeMap({{"connectHeroId", 2}}),
-                                    makeMap({{"connectHeroId", 1}}),
-                                    makeMap({{"connectHeroId", 1}})});
+    const Value weapons =
+        makeList({makeMap({{"connectHeroId", 1}, {"hide", 1}}), makeMap({{"connectHeroId", 2}}),
+                  makeMap({{"connectHeroId", 1}}), makeMap({{"connectHeroId", 1}})});
     EXPECT_EQ(handbook_data::heroWeapon(weapons, 1), 3);
     EXPECT_EQ(handbook_data::heroWeapon(weapons, 2), 2);
     EXPECT_EQ(handbook_data::heroWeapon(weapons, 5), std::nullopt);

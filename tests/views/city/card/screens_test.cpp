@@ -32,8 +32,7 @@ protected:
         // Hero 1 owned at star 2; 6 fragments of hero 22.
         const Value hero = makeList({1, 2, 1, 3, 30, "0", makeList({1}), makeList({-1}), 1000,
                                      makeTable(), makeList({0}), makeTable(), 0, 0});
-        const Value store =
-            makeMap({{"2", makeMap({{"1", hero}})}, {"1", makeMap({{"122", 6}})}});
+        const Value store = makeMap({{"2", makeMap({{"1", hero}})}, {"1", makeMap({{"122", 6}})}});
         merge(makeMap({{"autoStore", store}}));
         startServer();
         openCity();
@@ -51,11 +50,12 @@ protected:
     }
     // Qualifications 14 to 17 and 13 (no picture), combo types 1 to 3; combo 3 only at 17.
     static Value config() {
-        return makeMap({{"ZZ", makeMap({{13, true}, {14, true}, {15, true}, {16, false}, {17, true}})},
-                        {"Combo", makeMap({{1, true}, {2, true}, {3, true}})},
-                        {"ComboZZ", makeMap({{1, makeMap({{14, true}, {15, true}})},
-                                             {2, makeMap({{16, true}})},
-                                             {3, makeMap({{17, true}})}})}});
+        return makeMap(
+            {{"ZZ", makeMap({{13, true}, {14, true}, {15, true}, {16, false}, {17, true}})},
+             {"Combo", makeMap({{1, true}, {2, true}, {3, true}})},
+             {"ComboZZ", makeMap({{1, makeMap({{14, true}, {15, true}})},
+                                  {2, makeMap({{16, true}})},
+                                  {3, makeMap({{17, true}})}})}});
     }
     static CardFilterPanel::Option& option(CardFilterPanel& p, const char* group, int64_t v) {
         auto& all = p.options();
@@ -143,7 +143,8 @@ TEST_F(CardScreens, TheHandbookGridListsTabsInRowsOfFive) {
     EXPECT_TRUE(nodetool::get(*grid->cellOf(33), "img_new")->isVisible());
     EXPECT_EQ(nodetool::get(*grid->cellOf(1), "img_avatar")->getDrawTag(), 3);
 
-    grid->onChangePage(dynamic_cast<engine::Widget*>(grid->getResourceNode("panel_left.btn_zizhi15")));
+    grid->onChangePage(
+        dynamic_cast<engine::Widget*>(grid->getResourceNode("panel_left.btn_zizhi15")));
     advance(0.2);
     EXPECT_THAT(grid->shown(), ElementsAre(3, 4, 13, 16, 33));
 

@@ -7,6 +7,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -222,6 +223,48 @@ TEST_F(CardViewTest, AFilterThatHidesEveryMissingHeroFoldsItsTitle) {
     // Anything but a table is ignored.
     message::postMessage("card_reset_view_from_card_filter", Value("all"));
     EXPECT_TRUE(deepEquals(roster_->filterConfig(), config));
+}
+
+TEST_F(CardViewTest, ARedrawKeepsTheScrollAndCullingSkipsOnceAfterALayout) {
+    start();
+    engine::ListView& list = *roster_->list();
+    list.jumpToPercentVertical(50);
+    merge(makeMap({{"autoStore", makeMap({{"1", makeMap({{"122", 9}})}})}}));
+    message::postMessage("itemRefresh");
+    EXPECT_NEAR(list.getScrolledPercentVertical(), 50, 1e-6);
+
+    // A re-layout arms the skip: the next culling only clears it.
+    tab("btn_all");
+    list.jumpToPercentVertical(100);
+    roster_->onChangePage(
+        dynamic_cast<engine::Widget*>(roster_->getResourceNode("node_ani_left.btn_all")));
+    EXPECT_TRUE(roster_->cullSkipPending());
+    roster_->hideOuterViewItems();
+    EXPECT_FALSE(roster_->cullSkipPending());
+    EXPECT_TRUE(cell(30)->isVisible());
+    list.jumpToPercentVertical(100);
+    roster_->hideOuterViewItems();
+    EXPECT_FALSE(cell(30)->isVisible());
+    EXPECT_TRUE(cell(10)->isVisible());
+}
+
+TEST_F(CardViewTest, TheSummonLabelPulses) {
+    start();
+    engine::Node* label = part(30, "sm_card_summon");
+    ASSERT_NE(label, nullptr);
+    // At rest while the screen opens; then out to 0.98 and transparent over 0.8 s, and back.
+    EXPECT_EQ(label->getOpacity(), 255);
+    advance(0.4);
+    double minOpacity = 255, maxOpacity = 0, minScale = 1;
+    for (int frame = 0; frame < 80; ++frame) {
+        advance(0.02);
+        minOpacity = std::min(minOpacity, static_cast<double>(label->getOpacity()));
+        maxOpacity = std::max(maxOpacity, static_cast<double>(label->getOpacity()));
+        minScale = std::min(minScale, label->getScaleX());
+    }
+    EXPECT_LT(minOpacity, 10);
+    EXPECT_GT(maxOpacity, 245);
+    EXPECT_NEAR(minScale, 0.98, 0.001);
 }
 
 TEST_F(CardViewTest, TheGuideHookScrollsAFarCellToTheTop) {

@@ -11,6 +11,8 @@
 #include "engine/ui/text.h"
 #include "log_capture.h"
 #include "utils/easy/config.h"
+#include "utils/easy/uieasy_data.h"
+#include "utils/langtool.h"
 #include "utils_ui/ui/nodetool.h"
 #include "views/city/card/card_filter_panel.h"
 #include "views/city/card/card_view.h"
@@ -180,6 +182,18 @@ TEST_F(CardScreens, TheHeroPageShowsTheNextStepCostAndTheWeapon) {
     auto* name = dynamic_cast<engine::Text*>(page->getResourceNode("node_name.lab_name"));
     ASSERT_NE(name, nullptr);
     EXPECT_EQ(name->getString(), "Ironwall Guard");
+}
+
+TEST_F(CardScreens, APageForASkinTakesItsNameAndSkills) {
+    auto* page =
+        open<HandBookItem>("city.card.handbookitem", {Value(int64_t{1}), Value(int64_t{8012})});
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->skinId(), 8012);
+    EXPECT_TRUE(
+        deepEquals(page->skills(), uieasy::getCardSkills(Value(int64_t{1}), Value(int64_t{8012}))));
+    auto* name = dynamic_cast<engine::Text*>(page->getResourceNode("node_name.lab_name"));
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->getString(), langtool::getStr(Value("skin_name_8012")));
 }
 
 TEST_F(CardScreens, AHeroWithoutACardRowClosesItsPage) {

@@ -208,7 +208,7 @@ void CardView::checkData(card_roster::Entries next) {
             ++it;
             continue;
         }
-        if (!process_.contains(it->first) && !cells_.contains(it->first))
+        if (noCellLogged_.insert(it->first).second)
             logf(LogLevel::Info, kTag, "hero {} has no card or star-1 row: no cell", it->first);
         it = next.erase(it);
     }

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -118,6 +119,8 @@ private:
     std::map<int64_t, Ref<engine::Widget>> cells_;
     std::map<int64_t, bool> passed_;
     std::vector<int64_t> pendingFill_;
+    // Heroes without the rows of a cell, logged once each.
+    std::set<int64_t> noCellLogged_;
     std::vector<WeakRef<engine::Node>> pulsing_;
     double pulseStart_ = -1;
     std::vector<int64_t> owned_;

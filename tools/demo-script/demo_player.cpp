@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <optional>
+#include <utility>
 
 #include "base/file.h"
 #include "base/json.h"
@@ -22,6 +23,9 @@ constexpr int64_t kHeroQuality = 3;
 constexpr int64_t kChaptersPassed = 4;
 constexpr int64_t kPlacesPerChapter = 10;
 constexpr size_t kClaimedRewards = 3;
+// Two roster heroes the demo player has not recruited: hero 22 with fewer fragments than its
+// summon needs (10), hero 30 with exactly its need (30), so the roster offers its summon.
+constexpr std::pair<int64_t, int64_t> kMissingHeroes[] = {{22, 6}, {30, 30}};
 
 Value key(int64_t n) {
     return Value(std::to_string(n));
@@ -53,13 +57,33 @@ std::map<int64_t, int64_t> rosterStars(const Value& handbook, const Value& attri
 
 // A hero as the server sends it: card id, star, star step, quality, level, experience, skill
 // levels, equipment slots, combat power, bonds, trained gains, transformers, skin, play state.
+int64_t heroPower(int64_t cardId) {
+    return 8000 + 150 * cardId;
+}
+
 Value hero(int64_t cardId, int64_t star, int64_t power) {
     return makeList({cardId, star, 0, kHeroQuality, kLevel, "0", makeList({5, 3, 1, 0}),
                      makeList({-1, -1, -1, -1, -1, -1}), power, makeTable(),
                      makeList({0, 0, 0, 0, 0}), makeTable(), 0, 0});
 }
 
+bool missingHero(int64_t id) {
+    for (const auto& [hero, fragments] : kMissingHeroes)
+        if (hero == id) return true;
+    return false;
+}
+
+// A hero's fragment item is 100 + its id.
+void addMissingFragments(Value& items) {
+    for (const auto& [hero, fragments] : kMissingHeroes)
+        items.set(key(100 + hero), fragments);
+}
+
 }  // namespace
+
+Value heroAt(int64_t cardId, int64_t star) {
+    return hero(cardId, star, heroPower(cardId));
+}
 
 Result<Value> loginData(const std::string& tablesDir) {
     Result<Value> handbook = table(tablesDir, "card_handbook");
@@ -81,8 +105,8 @@ Result<Value> loginData(const std::string& tablesDir) {
     Value cards = makeTable();
     int64_t totalPower = 0;
     for (const auto& [id, top] : rosterStars(*handbook, *attributes)) {
-        if (top < 1) continue;
-        const int64_t power = 8000 + 150 * id;
+        if (top < 1 || missingHero(id)) continue;
+        const int64_t power = heroPower(id);
         cards.set(key(id), hero(id, std::min(kHeroStar, top), power));
         totalPower += power;
     }
@@ -133,6 +157,7 @@ Result<Value> loginData(const std::string& tablesDir) {
                            {"986", 40},
                            {"101", 3},
                            {"5101", 3}});
+    addMissingFragments(items);
 
     Value store = makeMap({{"0", player}, {"1", items}, {"2", cards}, {"3", modules}});
     return makeMap({{"time", kLoginTime},
@@ -141,6 +166,17 @@ Result<Value> loginData(const std::string& tablesDir) {
                     {"playerId", kPlayerId},
                     {"openServerDate", "2025-12-20"},
                     {"redDot", makeMap({{"mail", 0}})}});
+}
+
+Value heroReplies() {
+    // The summon of the hero at its need: the hero joins at star 1 and its fragments are spent.
+    const auto [hero, fragments] = kMissingHeroes[1];
+    Value store = makeMap(
+        {{"1", makeMap({{key(100 + hero), 0}})}, {"2", makeMap({{key(hero), heroAt(hero, 1)}})}});
+    return makeMap(
+        {{"heros/fusion", makeList({makeMap({{"when", makeMap({{"heroId", hero}})},
+                                             {"code", 0},
+                                             {"data", makeMap({{"autoStore", store}})}})})}});
 }
 
 Value cityReplies() {

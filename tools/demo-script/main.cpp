@@ -111,6 +111,8 @@ Result<Value> demoScript(long seconds) {
         makeMap({{"player/beforeLogin", beforeLogin}, {"player/getLoginData", loginData}});
     demo::cityReplies().asTable().forEach(
         [&](const Value& name, const Value& reply) { actions.set(name, reply); });
+    demo::heroReplies().asTable().forEach(
+        [&](const Value& name, const Value& reply) { actions.set(name, reply); });
     Value ws =
         makeMap({{"actions", actions},
                  // The heartbeat and whatever the city asks for after login.
@@ -184,18 +186,36 @@ void addTopBarSteps(const Value& steps, const Value& player) {
                      {"text", texts[i]}}));
 }
 
-// From the city on: the hub with the demo player's power, the heroes button, whose roster is
-// not built yet and says so, and the top bar.
+// From the city on: the hub with the demo player's power and the top bar, then the heroes
+// button into the roster.
 Value demoDrive(const Value& player) {
     Value steps = makeList({
         makeMap({{"wait", "city.view/btn_wujiang"}}),
         makeMap({{"expect", "city.view/lab_power"},
                  {"text", numberToText(player.get("autoStore").get("0").getNumber("cp"))}}),
-        makeMap({{"tap", "city.view/btn_wujiang"}}),
-        makeMap({{"expect", "common.tip/lab_tip"}, {"text", "Coming soon."}}),
     });
     addTopBarSteps(steps, player);
+    steps.asTable().append(makeMap({{"tap", "city.view/btn_wujiang"}}));
     return steps;
+}
+
+// The roster: its first cell is hero 30, whose fragments suffice and whose summon label shows;
+// the close button brings the city back. (The summon itself is the roster's test's: the headless
+// run keeps to one screen of output.)
+Value rosterDrive() {
+    constexpr const char* kFirstCell = "city.card.card/list_card/panel_have/img_item[1]";
+    return makeList({
+        makeMap({{"wait", std::string(kFirstCell) + "/sm_card_summon"}}),
+        makeMap({{"expect", std::string(kFirstCell) + "/lab_name"}, {"text", "Silver Falcon"}}),
+        makeMap({{"tap", "city.card.card/btn_end"}}),
+        makeMap({{"expect", "city.card.card"}, {"visible", false}}),
+    });
+}
+
+Value concat(Value first, const Value& second) {
+    second.asTable().forEachIndex(
+        [&](int64_t, const Value& step) { first.asTable().append(step); });
+    return first;
 }
 
 constexpr std::string_view kUsage =
@@ -250,8 +270,8 @@ int main(int argc, char** argv) {
     for (const auto& [path, value, style] : {
              std::tuple{std::string(argv[1]), *script, JsonStyle::Compact},
              std::tuple{(folder / "login-drive.json").string(), loginDrive(), JsonStyle::Pretty},
-             std::tuple{(folder / "demo-drive.json").string(), demoDrive(player),
-                        JsonStyle::Pretty},
+             std::tuple{(folder / "demo-drive.json").string(),
+                        concat(demoDrive(player), rosterDrive()), JsonStyle::Pretty},
              std::tuple{(folder / "launch-drive.json").string(), launchDrive(), JsonStyle::Pretty},
          }) {
         if (Result<void> written = writeJson(path, value, style); !written) {

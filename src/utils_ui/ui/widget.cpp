@@ -306,8 +306,8 @@ Result<UIWidget> getWidgetFromFile(std::string_view name) {
             std::string texture = sheet.ends_with(".plist")
                                       ? sheet.substr(0, sheet.size() - 6) + ".astc"
                                       : sheet + ".astc";
-            logInfo("", formatText(" [widget] ui/Json/%s.json, load plist: %s %s", name, sheet,
-                                   texture));
+            logDebug("", formatText(" [widget] ui/Json/%s.json, load plist: %s %s", name, sheet,
+                                    texture));
             engine::SpriteFrameCache::instance().addSpriteFramesWithFile(sheet, texture);
             out.plists.push_back(std::move(sheet));
         }

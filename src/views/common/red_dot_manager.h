@@ -12,6 +12,7 @@ public:
     bool isInited() const { return inited_; }
     // NOTE: the per-hero cache comes with the hero badge rules; until then no hero is cached.
     std::optional<Value> getCardCache(const Value&) const override { return std::nullopt; }
+    Value getAllCardsRedDotInfo() const override { return makeTable(); }
 
 private:
     bool inited_ = false;

@@ -61,7 +61,7 @@ public:
 
 TEST_F(WidgettoolTest, TheSampleLayoutLoadsWithItsSheetsMembersAndTexts) {
     const int oldLevel = debugLevel();
-    setDebugLevel(1);
+    setDebugLevel(2);
     test::LogCapture log;
     auto loaded = widgettool::getWidgetFromFile("ui_sample");
     setDebugLevel(oldLevel);

@@ -161,6 +161,7 @@ void enterBattle(BattleEntry entry) {
     };
     p.budget = entry.budget;
     p.minSeconds = entry.minSeconds;
+    p.afterError = std::move(entry.afterError);
     host().showPreloading(std::move(p));
 }
 

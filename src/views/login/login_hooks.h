@@ -4,3 +4,6 @@
 #include "views/login/login_view.h"
 
 LoginView::Hooks& loginHooks();
+
+// The design setting DATA_MIGRANT: 1 asks for a data-migration binding before the start.
+bool dataMigrantOn();

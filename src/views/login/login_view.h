@@ -47,6 +47,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "app/game_sdk.h"
 #include "app/login_screen.h"
@@ -111,6 +113,8 @@ public:
     static constexpr std::string_view kSwitchPanelView = "login.login_qiehuan";
     static constexpr std::string_view kAgreementPopupView = "login.xieyi_login";
     static constexpr std::string_view kAgeTipsView = "login.age_tips";
+    static constexpr std::string_view kRoleView = "login.role";
+    static constexpr std::string_view kBattleView = "battle.view";
     static constexpr std::string_view kSkeleton = "res/spine/login/login_ui/login_ui.skel";
 
     // What the application and the tests give the screen.
@@ -122,6 +126,12 @@ public:
         // A generator seeded with a clock value: draws whole numbers in [lo, hi].
         using DrawInt = std::function<int64_t(int64_t lo, int64_t hi)>;
         std::function<DrawInt(int64_t seed)> accountGenerator;
+        // Whether the build is a developer build (developerBuild() when not given): only there
+        // does the desktop keep the long reply time-out through the login.
+        std::function<bool()> developerBuild;
+        // Whether "battle.view" plays the opening story, whose story names the role; until it
+        // does (not given, or false), a new role is named at once.
+        std::function<bool()> openingBattlePlays;
     };
     static void setHooks(Hooks hooks);
 
@@ -141,6 +151,7 @@ public:
     void onUpdateOK(bool reload);
     void onShowXieYi();
     void showXieYi();
+    void showXieYiUI(bool shown);
     void onAutoLogin();
     void onInitSdk();
     void initSdkOK();
@@ -186,6 +197,11 @@ public:
     void onLoginServer();
     void playerBeforeLogin();
     void playerGetLoginData();
+    void to1stScene();
+    // The pairs (server id, address) that answered "full" during this screen's life.
+    const std::vector<std::pair<Value, Value>>& serverMaxPlayerData() const {
+        return serverMaxPlayerData_;
+    }
 
     // --- State ---------------------------------------------------------------------------------
     // Enters the state: its index too, for the states that carry one (the table above).
@@ -239,7 +255,8 @@ private:
     void onLinkRestored();
     void onBeforeLogin(const Value& data);
     bool onBeforeLoginError(std::optional<int64_t> code, const std::optional<std::string>& message);
-    void startRoleCreation();
+    // The start's checks in order: a refusal's tip (empty: refused without one), or nothing.
+    std::optional<std::string> refuseStart();
     void enterCity();
 
     // Nodes.
@@ -271,6 +288,9 @@ private:
     engine::Node* panelSwitch_ = nullptr;
     engine::Button* btnSwitch_ = nullptr;
     engine::Node* panelXieyi_ = nullptr;
+    engine::CheckBox* checkBoxXieyi_ = nullptr;
+    engine::Button* btnXieyi_ = nullptr;
+    engine::Button* btnYinsi_ = nullptr;
     engine::Button* btnBangding_ = nullptr;
     engine::Button* btn16_ = nullptr;
     engine::Node* panelQiehuan_ = nullptr;
@@ -297,4 +317,5 @@ private:
     Step step_ = Step::Idle;
     int asks_ = 0;  // the sends of the current step
     std::optional<Scheduler::Tag> wsScheduleIdx_;
+    std::vector<std::pair<Value, Value>> serverMaxPlayerData_;
 };

@@ -60,8 +60,12 @@ protected:
 
     // The shown login screen, its start under way.
     LoginView& startedLogin() {
+        // The chosen server is a row of the list.
+        app::SERVER_LIST = makeList({test::serverRow(5, 1, app::GAME_URL.value_or(""))});
         LoginView& login = showLogin();
         login.beginShow();
+        // The agreements as the update step leaves them on a channel that asks for none.
+        login.showXieYi();
         login.onLoginServer();
         return login;
     }
@@ -97,7 +101,8 @@ TEST_F(LoginLoopback, StartSignsInWithTheAccountOfTheModelAndMakesTheCityTheRoot
     EXPECT_EQ(login_->getParent(), nullptr);
     EXPECT_NE(ui_->topUI(), nullptr);
     EXPECT_TRUE(log.contains("eventTracking"));
-    EXPECT_TRUE(log.contains("checkOrder"));
+    // The store's orders are asked for at the end of the load.
+    EXPECT_TRUE(test::pumpUntil([&] { return log.contains("checkOrder"); }, 60));
     EXPECT_FALSE(log.contains(kAccountSign));
     EXPECT_EQ(panelCount(), 0u);
     EXPECT_THAT(errors_, IsEmpty());
@@ -131,7 +136,9 @@ TEST_F(LoginLoopback, TheAccountsUserUrlIsUsedOnlyWhenItIsAHostAndPort) {
             test::pumpUntil([&] { return server_.openings.size() > openings; }, kWatchdogFrames));
         ASSERT_TRUE(net_->curWSLoginData().has_value());
         EXPECT_EQ(net_->curWSLoginData()->host, host_);
-        ASSERT_TRUE(test::pumpUntil([&] { return !login.inLoginServerState(); }, kWatchdogFrames));
+        ASSERT_TRUE(
+            test::pumpUntil([&] { return ui_->curViewName() == "city.view"; }, kWatchdogFrames));
+        EXPECT_FALSE(login.inLoginServerState());
         app::IS_IN_GAME = false;
     }
 }
@@ -167,7 +174,9 @@ struct Refusal {
     const char* tip;    // a tip shown; nullptr: none
     bool linkOpen;
     bool inGame;
-    bool endsOnOk;  // the panel's OK ends the application
+    bool endsOnOk;               // the panel's OK ends the application
+    const char* view = nullptr;  // a view stacked over the login screen
+    bool startsAgain = true;     // a new start begins (a full server refuses it at once)
 };
 
 class LoginRefusal : public LoginLoopback, public ::testing::WithParamInterface<Refusal> {};
@@ -191,6 +200,10 @@ TEST_P(LoginRefusal, EndsTheStartAndLeavesTheLoginScreen) {
     if (r.tip) {
         EXPECT_TRUE(log.contains(std::string("[tip] ") + r.tip));
     }
+    if (r.view) {
+        EXPECT_TRUE(stacked(r.view));
+        ui_->getStackViewByName(r.view)->onClose();
+    }
     EXPECT_EQ(net_->isWSOK(), r.linkOpen);
     EXPECT_EQ(app::IS_IN_GAME, r.inGame);
     EXPECT_EQ(ui_->curViewName(), "login.view");
@@ -204,8 +217,12 @@ TEST_P(LoginRefusal, EndsTheStartAndLeavesTheLoginScreen) {
     EXPECT_EQ(ends_, r.endsOnOk ? 1 : 0);
     if (r.endsOnOk) return;
     EXPECT_FALSE(login.inLoginServerState());
+    test::LogCapture again;
     login.onLoginServer();
-    EXPECT_TRUE(login.inLoginServerState());
+    EXPECT_EQ(login.inLoginServerState(), r.startsAgain);
+    if (!r.startsAgain) {
+        EXPECT_TRUE(again.contains(std::string("[tip] ") + r.tip));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -218,25 +235,19 @@ INSTANTIATE_TEST_SUITE_P(
                               "This server is full. Please choose another server.",
                               false,
                               true,
-                              false},
-                      Refusal{"NoRole",
-                              R"({"code": 0, "data": {"playerId": 0}})",
-                              kLoginData,
-                              {"player/beforeLogin"},
-                              "Coming soon.",
+                              false,
                               nullptr,
-                              true,
-                              true,
                               false},
                       Refusal{"Banned",
                               R"({"code": -14, "message": "banned@@1700003600"})",
                               kLoginData,
                               {"player/beforeLogin"},
-                              "banned\n\nBanned until 2023-11-15 07:13:20.",
+                              nullptr,
                               nullptr,
                               false,
                               false,
-                              false},
+                              false,
+                              "login.account_banned_tip"},
                       Refusal{
                           "OtherRelease",
                           R"({"code": 404, "message": "x"})",
@@ -395,10 +406,28 @@ INSTANTIATE_TEST_SUITE_P(
                             {makeMap({{"silence", true}, {"close", makeMap({{"code", 4001}})}}),
                              loginData()});
                     },
-                    false, nullptr, false, 0},
-        WrongServer{"CityLayoutFails", welcome, loginData, true,
-                    "The city could not be opened. The game will restart.", true, 1}),
+                    false, nullptr, false, 0}),
     [](const ::testing::TestParamInfo<WrongServer>& info) { return std::string(info.param.name); });
+
+// A city that cannot be built after the login screen closed: the preloading screen's box, whose
+// OK starts the client again at the login, so no root is left missing.
+TEST_F(LoginLoopback, ACityThatCannotBeBuiltReloadsOnTheBoxesOk) {
+    startServer(kWelcome);
+    installScreenHost();
+    overlay_->add("res/ui/Json/ui_main.json", "{broken");
+    startedLogin();
+    engine::Node* box = nullptr;
+    ASSERT_TRUE(test::pumpUntil(
+        [&] {
+            box = findNamed(ui_->messageLayer(), "btn_yes");
+            return box != nullptr;
+        },
+        kWatchdogFrames));
+    EXPECT_EQ(login_->getParent(), nullptr);
+    test::pumpFrames(30);
+    tapNode(box);
+    EXPECT_EQ(reloads_, 1);
+}
 
 // The link drops during the login data and the server stays away: the silent reconnections
 // fail, then the reconnect panel's retries; after its last panel Start begins a new login.

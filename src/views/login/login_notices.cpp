@@ -56,8 +56,7 @@ BanMessage splitBanMessage(const Value& message) {
     if (!end) return out;
     const std::tm local = clocks::deviceLocalTime(*end);
     char buffer[32];
-    if (std::strftime(buffer, sizeof buffer, "%Y-%m-%d %H:%M:%S", &local) > 0)
-        out.endTime = buffer;
+    if (std::strftime(buffer, sizeof buffer, "%Y-%m-%d %H:%M:%S", &local) > 0) out.endTime = buffer;
     return out;
 }
 
@@ -126,9 +125,8 @@ void MemoPanel::onCreate(Args args) {
         labTitle_->setString(textOrNumberText(record.get("title")));
         panelContent_->setVisible(true);
         const double width = listContent_->getContentSize().width;
-        richtext::RichBlock block =
-            richtext::createWithWidth(textOrNumberText(record.get("content")), kMemoFontSize,
-                                      width, textColour(kMemoColour));
+        richtext::RichBlock block = richtext::createWithWidth(
+            textOrNumberText(record.get("content")), kMemoFontSize, width, textColour(kMemoColour));
         Ref<engine::Widget> item = engine::Widget::create();
         item->setContentSize({width, block.size.height + kMemoTopGap});
         block.widget->setAnchorPoint({0, 1});

@@ -32,8 +32,7 @@ void reloadAfterError() {
 engine::Task cityLoad(CheckOrders checkOrders) {
     for (int part = 0; part < 2; ++part) {
         // The root is named once the derived tables are built.
-        engine::Task step =
-            part == 0 ? uieasy::preloadCfgEasy() : uieasy::on2CityAsync(rootName());
+        engine::Task step = part == 0 ? uieasy::preloadCfgEasy() : uieasy::on2CityAsync(rootName());
         engine::TaskStep how;
         while ((how = step.resume()) == engine::TaskStep::Yielded)
             co_await engine::yieldFrame();
@@ -70,6 +69,10 @@ Value firstSceneBattle() {
 void enterFirstScene() {
     uieasy::BattleEntry entry;
     entry.battleData = firstSceneBattle();
+    // The login screen closes inside the load.
+    entry.closeCaller = [] {
+        if (gGameUI) gGameUI->closeUIRoot();
+    };
     entry.budget = kFirstSceneBudget;
     entry.minSeconds = kFirstSceneSeconds;
     entry.afterError = reloadAfterError;

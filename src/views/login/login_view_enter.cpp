@@ -69,12 +69,14 @@ Value currentServerRow(const Value& serverListHash) {
     return Value();
 }
 
+// Whether the account has a role on the server (the ids are the keys of getHasRoleServerId).
 bool hasRoleOn(const Value& serverId) {
-    const ::Table* ids = uieasy::getHasRoleServerId().tablePtr();
+    const Value roles = uieasy::getHasRoleServerId();
+    const ::Table* ids = roles.tablePtr();
     if (!ids) return false;
     bool found = false;
-    ids->forEach([&](const Value&, const Value& id) {
-        if (id == serverId || textOrNumberText(id) == textOrNumberText(serverId)) found = true;
+    ids->forEach([&](const Value& id, const Value&) {
+        if (textOrNumberText(id) == textOrNumberText(serverId)) found = true;
     });
     return found;
 }

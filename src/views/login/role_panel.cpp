@@ -141,12 +141,11 @@ void RolePanel::bindNodes() {
 }
 
 void RolePanel::onCreate(Args args) {
-    mode_ = !args.empty() && args[0].toNumber(kCreateMode) == kRenameMode ? kRenameMode
-                                                                           : kCreateMode;
+    mode_ =
+        !args.empty() && args[0].toNumber(kCreateMode) == kRenameMode ? kRenameMode : kCreateMode;
     onDone_ = args.size() > 1 && args[1].isFunction() ? args[1] : Value();
     btnCancel_->setVisible(mode_ == kRenameMode);
-    if (mode_ == kCreateMode)
-        btnConfirm_->setPositionX(panelBox_->getContentSize().width / 2);
+    if (mode_ == kCreateMode) btnConfirm_->setPositionX(panelBox_->getContentSize().width / 2);
     widgetex::onClick(*btnConfirm_, [this](const widgetex::ClickPayload&) { onConfirm(); });
     widgetex::onClick(*btnCancel_, [this](const widgetex::ClickPayload&) { onClose(); });
     setUpName();

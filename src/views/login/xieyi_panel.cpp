@@ -105,8 +105,8 @@ void XieYiPanel::initContent(int mode) {
     list_->removeAllItems();
     std::vector<std::string> texts = xieyi::paragraphs(mode);
     const int budget = static_cast<int>(texts.size());
-    asyncFor([this, texts = std::move(texts)]() -> engine::Task { return buildBlocks(texts); },
-             {}, budget);
+    asyncFor([this, texts = std::move(texts)]() -> engine::Task { return buildBlocks(texts); }, {},
+             budget);
 }
 
 engine::Task XieYiPanel::buildBlocks(std::vector<std::string> texts) {
@@ -148,9 +148,8 @@ void LoginXieYiPanel::onCreate(Args args) {
     widgetex::onClick(*btnNo_, [this](const widgetex::ClickPayload&) { onDecline(); });
     widgetex::onClick(*btnXieyi_,
                       [](const widgetex::ClickPayload&) { xieyi::openViewer(xieyi::kUserMode); });
-    widgetex::onClick(*btnYinsi_, [](const widgetex::ClickPayload&) {
-        xieyi::openViewer(xieyi::kPrivacyMode);
-    });
+    widgetex::onClick(
+        *btnYinsi_, [](const widgetex::ClickPayload&) { xieyi::openViewer(xieyi::kPrivacyMode); });
 }
 
 void LoginXieYiPanel::onDecline() {

@@ -460,13 +460,15 @@ TEST_F(LoginLoopback, AStartWhoseReconnectionIsGivenUpCanBeginAgain) {
     EXPECT_EQ(server_.received[2].getString("action"), "player/beforeLogin");
 }
 
-// The reply time-out during and after the login, by platform and channel.
+// The reply time-out during and after the login, by platform, channel and build: the desktop
+// keeps the long one only in a developer build.
 struct TimeOutCase {
     const char* name;
     app::Platform platform;
     bool longConnection;
     double duringLogin;
     double inGame;
+    bool developerBuild = true;
 };
 
 class LoginTimeOut : public LoginLoopback, public ::testing::WithParamInterface<TimeOutCase> {};
@@ -475,6 +477,10 @@ TEST_P(LoginTimeOut, FollowsThePlatformAndTheChannel) {
     const TimeOutCase& c = GetParam();
     app::PLATFORM = c.platform;
     app::IS_LONG_NET_CONNECT = c.longConnection;
+    LoginView::Hooks hooks;
+    hooks.endApplication = [this] { ++ends_; };
+    hooks.developerBuild = [developer = c.developerBuild] { return developer; };
+    LoginView::setHooks(std::move(hooks));
     startServer(kWelcome, kLoginData, 0.2);
     net_->setConnectTimeOut(7);
     startedLogin();
@@ -490,8 +496,52 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(TimeOutCase{"Windows", app::Platform::Windows, false, 999, 999},
                       TimeOutCase{"WindowsLong", app::Platform::Windows, true, 999, 5},
                       TimeOutCase{"AndroidLong", app::Platform::Android, true, 999, 5},
-                      TimeOutCase{"Android", app::Platform::Android, false, 7, 7}),
+                      TimeOutCase{"Android", app::Platform::Android, false, 7, 7},
+                      TimeOutCase{"WindowsRelease", app::Platform::Windows, false, 7, 7, false},
+                      TimeOutCase{"WindowsReleaseLong", app::Platform::Windows, true, 999, 5,
+                                  false}),
     [](const ::testing::TestParamInfo<TimeOutCase>& info) { return std::string(info.param.name); });
+
+// A release desktop build and a server that stays silent, or answers text without a tag: the
+// standard panel within twice the ordinary time-out, and Start works again.
+TEST_F(LoginLoopback, ASilentServerOnAReleaseDesktopEndsInAPanel) {
+    const Value silent = makeMap({{"silence", true}});
+    const Value untagged = makeMap({{"text", "not json at all"}});
+    struct Case {
+        const char* name;
+        Value beforeLogin;
+        Value loginData;
+    };
+    const Case cases[] = {{"before login", silent, loginData()},
+                          {"login data", welcome(), silent},
+                          {"text without a tag", untagged, loginData()}};
+    LoginView::Hooks hooks;
+    hooks.developerBuild = [] { return false; };
+    LoginView::setHooks(std::move(hooks));
+    app::PLATFORM = app::Platform::Windows;
+    app::IS_LONG_NET_CONNECT = false;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server_.stop();
+        startServer(c.beforeLogin, c.loginData);
+        net_->setConnectTimeOut(1);
+        app::IS_IN_GAME = false;
+        login_.reset();
+        if (ui_->getUIRoot()) ui_->closeUIRoot();
+        net_->shutDown(NoCloseHandler::Yes);
+        LoginView& login = startedLogin();
+        // Twice the time-out at 60 frames a second, and the link's own steps.
+        ASSERT_TRUE(test::pumpUntil([&] { return panelCount() == 1; }, 2 * 60 + 60));
+        EXPECT_FALSE(login.inLoginServerState());
+        tapPanel("btn_yes");
+        test::pumpFrames(2);
+        EXPECT_EQ(ui_->curViewName(), "login.view");
+        login.onLoginServer();
+        EXPECT_TRUE(login.inLoginServerState());
+        while (panelCount() > 0)
+            ui_->topLayer().getChildren().back()->removeFromParent();
+    }
+}
 
 TEST_F(LoginLoopback, AScreenClosedWhileItWaitsForTheLinkSendsNothing) {
     startServer(kWelcome);

@@ -109,7 +109,13 @@ void LoginView::onLinkRestored() {
         logWarn(kTag, "the link keeps dropping during the login; the start ends");
         endLogin();
         if (gGameNet) gGameNet->shutDown(NoCloseHandler::Yes);
-        if (gGameUI) gGameUI->onServerError(std::nullopt, std::nullopt);
+        // The link's own text: the server never answered, it sent nothing wrong.
+        if (gGameUI) {
+            Value options = makeTable();
+            options.set("title", "sm_error");
+            options.set("content", langtool::getStr("net_time_out"));
+            gGameUI->showErrorMessagePanel(options);
+        }
         return;
     }
     logInfo(kTag, "the link came back: the login step is asked again");

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "base/file.h"
 #include "config/tsv.h"
 #include "def/channel_def.h"
 #include "engine/native_bridge.h"
@@ -71,8 +72,9 @@ protected:
         auto loaded = tsv::load(GAME_RES_DIR "/config");
         ASSERT_TRUE(loaded.ok()) << loaded.error().message;
         wordtool::load();
-        chan::load(makeMap({{"test_channel",
-                             makeMap({{"names", makeMap({{"xingMax", 100}, {"mingMax", 100}})}})}}));
+        chan::load(
+            makeMap({{"test_channel",
+                      makeMap({{"names", makeMap({{"xingMax", 100}, {"mingMax", 100}})}})}}));
         app::CHANNEL = "test_channel";
         app::IS_JUMP_NEWBIE_SCENE = false;
         app::IS_NEED_XIEYI = false;
@@ -197,7 +199,8 @@ TEST_F(EnterGame, ABoundAccountPassesTheDataMigrationCheck) {
     EXPECT_TRUE(login.inLoginServerState());
 }
 
-// --- A new role ------------------------------------------------------------------------------------
+// --- A new role
+// ------------------------------------------------------------------------------------
 
 // The skip toggle on: the role panel over the login screen, "player/create", the two events,
 // the login data and the city.
@@ -342,7 +345,89 @@ TEST_F(EnterGame, AFailedLoginDataAfterTheCreationAsksAgainOnOk) {
                             "player/getLoginData", "player/getLoginData"));
 }
 
-// --- The name rules --------------------------------------------------------------------------------
+// The login scripts of tests/fixtures/testserver/login/, each from Start to where it leads.
+struct ScriptCase {
+    const char* file;
+    const char* root;   // the root view at the end
+    const char* view;   // a view stacked over the login screen; nullptr: none
+    const char* tip;    // a tip shown; nullptr: none
+    const char* panel;  // the standard panel's text; nullptr: none
+    bool linkOpen;
+    int ends;  // the application's end recorded
+};
+
+TEST_F(EnterGame, TheLoginScriptsLeadWhereTheyShould) {
+    app::IS_JUMP_NEWBIE_SCENE = true;
+    const ScriptCase cases[] = {
+        {"full.json", "login.view", nullptr, "This server is full. Please choose another server.",
+         nullptr, false, 0},
+        {"banned.json", "login.view", "login.account_banned_tip", nullptr, nullptr, false, 0},
+        {"other_release.json", "login.view", nullptr, nullptr,
+         "This account belongs to another release of the game and cannot sign in here. The "
+         "game will close.",
+         false, 1},
+        {"closed_while_waiting.json", "login.view", nullptr, nullptr,
+         "The server did not answer in time. Please try again.", false, 0},
+        {"create_refused.json", "login.view", "login.role", nullptr,
+         "The server could not do that (error 7).", true, 0},
+        // Last: the city the two reach is put aside when the next case closes the root.
+        {"new_role.json", "city.view", nullptr, nullptr, nullptr, true, 0},
+        {"existing_role.json", "city.view", nullptr, nullptr, nullptr, true, 0},
+    };
+    for (const ScriptCase& c : cases) {
+        SCOPED_TRACE(c.file);
+        auto text = readWholeFile(std::string(GAME_FIXTURES_DIR "/testserver/login/") + c.file);
+        ASSERT_TRUE(text.ok());
+        auto script = jsonDecode(*text);
+        ASSERT_TRUE(script.ok());
+        server_.stop();
+        LoginFixture::startServer(*script);
+        app::IS_IN_GAME = false;
+        ends_ = 0;
+        login_.reset();
+        if (ui_->getUIRoot()) ui_->closeUIRoot();
+        net_->shutDown(NoCloseHandler::Yes);
+        test::LogCapture log;
+        LoginView& login = readyLogin();
+        login.onLoginServer();
+        ASSERT_TRUE(test::pumpUntil(
+            [&] {
+                return ui_->curViewName() == "city.view" || panelCount() > 0 ||
+                       stacked("login.account_banned_tip") || stacked("login.role") ||
+                       !login.inLoginServerState();
+            },
+            kWatchdogFrames));
+        if (stacked("login.role")) {
+            tapAfterCover(stackedNode("login.role", "btn_confirm"));
+            ASSERT_TRUE(test::pumpUntil(
+                [&] { return ui_->curViewName() == "city.view" || panelCount() > 0; },
+                kWatchdogFrames));
+        }
+        ASSERT_TRUE(test::pumpUntil(
+            [&] {
+                return ui_->curViewName() == c.root && (!c.panel || panelCount() > 0) &&
+                       (!c.view || stacked(c.view));
+            },
+            kWatchdogFrames));
+        if (c.view) {
+            EXPECT_TRUE(stacked(c.view));
+        }
+        if (c.tip) {
+            EXPECT_TRUE(log.contains(std::string("[tip] ") + c.tip));
+        }
+        if (c.panel) {
+            ASSERT_EQ(panelCount(), 1u);
+            EXPECT_EQ(panelText("lab_content"), c.panel);
+            tapPanel("btn_yes");
+        }
+        EXPECT_EQ(net_->isWSOK(), c.linkOpen);
+        EXPECT_EQ(ends_, c.ends);
+        ui_->closeAllStackUI();
+    }
+}
+
+// --- The name rules
+// --------------------------------------------------------------------------------
 
 struct NameCase {
     const char* language;
@@ -353,20 +438,13 @@ struct NameCase {
 
 TEST_F(EnterGame, TheNameRulesCountCharactersAndFollowTheLanguage) {
     const NameCase cases[] = {
-        {"en", "a", false, nullptr},
-        {"en", "abcdefg", false, nullptr},
-        {"en", "abcdef", true, nullptr},
-        {"en", "ab", true, nullptr},
-        {"cn", "勇者之心永恒", true, nullptr},
-        {"cn", "勇者之心永恒长", false, nullptr},
-        {"en", "ab cd", false, nullptr},
-        {"en", "abcdé", false, nullptr},
-        {"tc", "ab cd", true, nullptr},
-        {"tc", "abcdé", true, nullptr},
-        {"cn", "123456", false, nullptr},
-        {"cn", "12,34", false, nullptr},
-        {"en", "123456", true, nullptr},
-        {"en", "xcheat", false, "x"},
+        {"en", "a", false, nullptr},           {"en", "abcdefg", false, nullptr},
+        {"en", "abcdef", true, nullptr},       {"en", "ab", true, nullptr},
+        {"cn", "勇者之心永恒", true, nullptr}, {"cn", "勇者之心永恒长", false, nullptr},
+        {"en", "ab cd", false, nullptr},       {"en", "abcdé", false, nullptr},
+        {"tc", "ab cd", true, nullptr},        {"tc", "abcdé", true, nullptr},
+        {"cn", "123456", false, nullptr},      {"cn", "12,34", false, nullptr},
+        {"en", "123456", true, nullptr},       {"en", "xcheat", false, "x"},
         {"cn", "外挂大王", false, "大王"},
     };
     for (const NameCase& c : cases) {
@@ -452,7 +530,8 @@ TEST_F(EnterGame, TheForcedRenameClearsTheFlagAndRunsTheContinuation) {
     message::unRegTargetMessages(this);
 }
 
-// --- The agreements --------------------------------------------------------------------------------
+// --- The agreements
+// --------------------------------------------------------------------------------
 
 // The popup holds the network check back until it is accepted, and stores "ok".
 TEST_F(EnterGame, TheConsentPopupGatesTheNetworkCheckAndStoresOk) {
@@ -460,16 +539,15 @@ TEST_F(EnterGame, TheConsentPopupGatesTheNetworkCheckAndStoresOk) {
     test::LogCapture log;
     LoginView& login = showLogin();
     login.beginShow();
-    ASSERT_TRUE(
-        test::pumpUntil([&] { return stacked("login.xieyi_login"); }, kWatchdogFrames));
+    ASSERT_TRUE(test::pumpUntil([&] { return stacked("login.xieyi_login"); }, kWatchdogFrames));
     test::pumpFrames(30);
     EXPECT_FALSE(log.contains("checkNetState"));
     EXPECT_EQ(login.state(), LoginView::State::Init);
     tapNode(stackedNode("login.xieyi_login", "btn_ok"));
     EXPECT_FALSE(stacked("login.xieyi_login"));
     EXPECT_EQ(userdata::getLocalData("fuck_ys_ok"), Value("ok"));
-    ASSERT_TRUE(test::pumpUntil([&] { return login.state() != LoginView::State::Init; },
-                                kWatchdogFrames));
+    ASSERT_TRUE(
+        test::pumpUntil([&] { return login.state() != LoginView::State::Init; }, kWatchdogFrames));
 
     // Accepted once, not asked again.
     login_.reset();
@@ -478,6 +556,29 @@ TEST_F(EnterGame, TheConsentPopupGatesTheNetworkCheckAndStoresOk) {
     again.beginShow();
     test::pumpFrames(30);
     EXPECT_FALSE(stacked("login.xieyi_login"));
+}
+
+// A channel whose settings ask for consent in both places: the popup over the login screen, and
+// after it the check box, which starts unticked until the popup's answer is stored.
+TEST_F(EnterGame, AConsentChannelShowsThePopupAndTheCheckBox) {
+    app::SettingsOverrides port;
+    port.port = 1;
+    auto settings = app::loadSettings(GAME_FIXTURES_DIR "/login/settings_xieyi.json", port);
+    ASSERT_TRUE(settings.ok()) << settings.error().message;
+    ASSERT_TRUE(app::load(app::Sources{*settings, makeMap({{"chan", "test_channel"}})}));
+    app::LANGUAGE = "en";
+    EXPECT_TRUE(app::IS_NEED_XIEYI_LOGIN);
+    EXPECT_TRUE(app::IS_NEED_XIEYI);
+    LoginView& login = showLogin();
+    login.beginShow();
+    ASSERT_TRUE(test::pumpUntil([&] { return stacked("login.xieyi_login"); }, kWatchdogFrames));
+    login.showXieYi();
+    EXPECT_TRUE(loginNode("panel_xieyi")->isVisible());
+    EXPECT_FALSE(login.btnYsOk());
+    test::pumpFrames(30);
+    tapNode(stackedNode("login.xieyi_login", "btn_ok"));
+    login.showXieYi();
+    EXPECT_TRUE(login.btnYsOk());
 }
 
 // Declining asks first; cancelling that box leaves the popup open, its OK ends the application.
@@ -560,7 +661,8 @@ TEST_F(EnterGame, TheViewerStopsAtTheFirstRowWithoutText) {
     EXPECT_NE(std::find(counts.begin(), counts.end(), 5u), counts.end());
 }
 
-// --- The notices -----------------------------------------------------------------------------------
+// --- The notices
+// -----------------------------------------------------------------------------------
 
 class ScopedTz {
 public:
@@ -612,8 +714,7 @@ TEST_F(EnterGame, TheBanNoticeShowsTheTimeOnlyWithOne) {
     ui_->stackUI("login.account_banned_tip", {Value("@@1700003600")});
     EXPECT_EQ(text("login.account_banned_tip", "lab_notice")->getString(), "");
     EXPECT_TRUE(text("login.account_banned_tip", "lab_end_time")->isVisible());
-    EXPECT_EQ(text("login.account_banned_tip", "lab_end_time")->getString(),
-              "2023-11-14 23:13:20");
+    EXPECT_EQ(text("login.account_banned_tip", "lab_end_time")->getString(), "2023-11-14 23:13:20");
     view("login.account_banned_tip")->onClose();
     ui_->stackUI("login.account_banned_tip", {Value("Cheating")});
     EXPECT_EQ(text("login.account_banned_tip", "lab_notice")->getString(), "Cheating");

@@ -343,6 +343,8 @@ Value replyText(std::string rest) {
 }
 
 constexpr const char* kNotUnderstood = "The server sent an answer the game does not understand.";
+// A link that keeps dropping shows the link's text, not that of a wrong answer.
+constexpr const char* kNoAnswer = "The server did not answer in time. Please try again.";
 
 class LoginWrongServer : public LoginLoopback, public ::testing::WithParamInterface<WrongServer> {};
 
@@ -398,7 +400,7 @@ INSTANTIATE_TEST_SUITE_P(
                         return replyText(
                             "\"" + std::string(engine::WebSocket::kMessageLimit + 16, 'x') + "\"}");
                     },
-                    false, kNotUnderstood, false, 0},
+                    false, kNoAnswer, false, 0},
         // Dropped once before the answer: the silent reconnection is followed by the login data.
         WrongServer{"DroppedDuringTheLoginData", welcome,
                     [] {

@@ -20,18 +20,23 @@
 // The login button acts by state (onLoginButton). "refreshLogin" from the panels and the
 // server page shows the account or logs slot 1 in again at another server.
 //
-// The start (onLoginServer) opens the link unless it is open to the same host with the same
-// account, polls it every 0.5 s and then runs playerBeforeLogin; a player with a role goes on to
-// playerGetLoginData, whose success makes the city the root. A start is under way from
-// onLoginServer until a step fails or the server refuses the player; while it is, a further
-// start does nothing. Every start that fails ends with a panel and leaves Start working:
+// The start (onLoginServer) first checks, in order, the agreements (btnYsOk), the data
+// migration, the chosen server's row and its status (not for a developer) and the pairs that
+// answered "full" (refuseStart); then it opens the link unless it is open to the same host with
+// the same account, polls it every 0.5 s and runs playerBeforeLogin. A player with a role goes
+// on to playerGetLoginData and into the city behind the preloading screen; one without names the
+// role in "login.role" (at once with the skip toggle, else in the opening battle, to1stScene).
+// A start is under way from onLoginServer until a step fails or the server refuses the player;
+// while it is, a further start does nothing. Every start that fails ends with a panel and leaves
+// Start working:
 // - outside the game a link error or close ("msg_ws_error") ends the start;
 // - in game the link reconnects silently ("MsgReconnect"), which loses the reply the start
 //   waited for: the step is asked again, kAsksPerStep times in all, and then the start ends with
-//   the standard error panel;
+//   the link's "net_time_out" panel;
 // - a start whose link is down with nothing opening it (the reconnection given up) is over;
-// - a reply that is no JSON takes the step's error path; a city that cannot be built shows the
-//   error panel, whose OK reloads the client.
+// - a reply that is no JSON takes the step's error path; a city that cannot be built ends in the
+//   preloading screen's box, whose OK reloads the client.
+// The desktop keeps the long reply time-out through the login only in a developer build.
 //
 // The HTTP steps (server list, coop list, account login, automatic accounts) share one retry
 // budget, httpRetryTime: a failure takes 1 and sends again while it stays above 0; at 0 the step

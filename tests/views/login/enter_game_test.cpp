@@ -22,6 +22,7 @@
 #include "log_capture.h"
 #include "login_fixture.h"
 #include "stub_views.h"
+#include "uieasy/screen_host.h"
 #include "utils/message.h"
 #include "utils/wordtool.h"
 #include "utils_storage/user_data.h"
@@ -527,6 +528,69 @@ TEST_F(EnterGame, TheForcedRenameClearsTheFlagAndRunsTheContinuation) {
     EXPECT_FALSE(stacked("login.name_force_change"));
     EXPECT_THAT(receivedActions(), ElementsAre("player/changeName"));
     EXPECT_EQ(server_.received[0].get("name"), Value("NewOne"));
+    message::unRegTargetMessages(this);
+}
+
+// Renaming: a free rename while one is left, then a bought one after its price box, and
+// nothing at all once no purchase is left.
+TEST_F(EnterGame, RenameUsesAFreeTimeThenABoughtOneThenNone) {
+    startServer(decoded(kNoRole));
+    net_->wsLogin(host_, Value(kAccountId), Value(kAccountSign));
+    ASSERT_TRUE(test::pumpUntil([&] { return net_->isWSOK(); }, kWatchdogFrames));
+    showLogin();
+    // The player's counters and the price of a rename through the kit's screen host.
+    Value used = makeTable();
+    installScreenHost();
+    uieasy::ScreenHost host = uieasy::screenHost();
+    host.player = [] { return makeMap({{"vip", 0}, {"gold", 500}}); };
+    host.modulesRecord = [&used](int64_t id) { return id == 40 ? used : Value(); };
+    host.serverTsv = [](std::string_view name) {
+        if (name != "price") return Value();
+        return makeMap(
+            {{10, makeMap({{"priceId", 10}, {"cost", makeList({makeList({10002, 100})})}})}});
+    };
+    uieasy::setScreenHost(std::move(host));
+    int changes = 0;
+    message::regMessage("my_name_change", this,
+                        [&](EnterGame&, std::string_view, Args) { ++changes; });
+    auto rename = [&](const char* name) {
+        ui_->stackUI("login.role", {Value(RolePanel::kRenameMode)});
+        auto* panel = dynamic_cast<RolePanel*>(view("login.role"));
+        EXPECT_TRUE(stackedNode("login.role", "btn_cancel")->isVisible());
+        panel->inputName()->setString("");
+        typeInto(panel->inputName(), name);
+        panel->onConfirm();
+        return panel;
+    };
+
+    rename("Free01");
+    ASSERT_TRUE(test::pumpUntil([&] { return changes == 1; }, kWatchdogFrames));
+    EXPECT_FALSE(stacked("login.role"));
+
+    used.set(RolePanel::kFreeRenameTimes, makeMap({{1, 1}}));
+    rename("Paid01");
+    engine::Node* yes = findNamed(ui_->messageLayer(), "btn_yes");
+    ASSERT_NE(yes, nullptr);
+    EXPECT_EQ(server_.received.size(), 1u);
+    test::pumpFrames(30);
+    tapNode(yes);
+    ASSERT_TRUE(test::pumpUntil([&] { return changes == 2; }, kWatchdogFrames));
+
+    Value store = tsv::store().deepCopy();
+    store.get("common")
+        .get("function_times")
+        .set(RolePanel::kBoughtRenameTimes, makeMap({{"timesVip0", 0}}));
+    tsv::setStore(store);
+    RolePanel* last = rename("None01");
+    test::pumpFrames(30);
+    EXPECT_TRUE(stacked("login.role"));
+    last->onClose();
+    EXPECT_EQ(changes, 2);
+    std::vector<std::string> names;
+    for (const Value& r : server_.received)
+        names.push_back(r.getString("name"));
+    EXPECT_THAT(names, ElementsAre("Free01", "Paid01"));
+    EXPECT_THAT(receivedActions(), ElementsAre("player/changeName", "player/changeName"));
     message::unRegTargetMessages(this);
 }
 

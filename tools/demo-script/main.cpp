@@ -124,7 +124,8 @@ Value loginDrive() {
         step({{"tap", "login.view/btn_start"}}),
         step({{"wait", "login.role/btn_confirm"}, {"timeout", 30}}),
         step({{"tap", "login.role/btn_confirm"}}),
-        step({{"wait", "city.view"}, {"timeout", 30}}),
+        // The loading screen into the city takes a while on a slow (sanitizer) build.
+        step({{"wait", "city.view"}, {"timeout", 60}}),
     });
 }
 

@@ -322,7 +322,6 @@ struct WrongServer {
     const char* name;
     Value (*beforeLogin)();
     Value (*loginData)();
-    bool cityLayoutBroken;
     const char* panel;  // nullptr: the login reaches the city
     bool reloadsOnOk;
     size_t reports;  // errors reported through the hook
@@ -351,7 +350,6 @@ class LoginWrongServer : public LoginLoopback, public ::testing::WithParamInterf
 TEST_P(LoginWrongServer, LeavesThePlayerAWayOn) {
     const WrongServer& c = GetParam();
     startServer(c.beforeLogin(), c.loginData());
-    if (c.cityLayoutBroken) overlay_->add("res/ui/Json/ui_main.json", "{broken");
     LoginView& login = startedLogin();
     ASSERT_TRUE(test::pumpUntil(
         [&] { return panelCount() > 0 || ui_->curViewName() == "city.view"; }, 3000));
@@ -385,14 +383,13 @@ TEST_P(LoginWrongServer, LeavesThePlayerAWayOn) {
 INSTANTIATE_TEST_SUITE_P(
     Replies, LoginWrongServer,
     ::testing::Values(
-        WrongServer{"NoJson", [] { return replyText(""); }, loginData, false, kNotUnderstood, false,
-                    1},
+        WrongServer{"NoJson", [] { return replyText(""); }, loginData, kNotUnderstood, false, 1},
         WrongServer{"NestedTooDeep", welcome,
                     [] {
                         return replyText(std::string(kJsonMaxDepth + 8, '[') +
                                          std::string(kJsonMaxDepth + 8, ']') + "}");
                     },
-                    false, kNotUnderstood, false, 1},
+                    kNotUnderstood, false, 1},
         // Past the message limit the link fails; it reconnects in game, the login data is asked
         // again and fails again, and the start ends.
         WrongServer{"OverTheMessageLimit", welcome,
@@ -400,7 +397,7 @@ INSTANTIATE_TEST_SUITE_P(
                         return replyText(
                             "\"" + std::string(engine::WebSocket::kMessageLimit + 16, 'x') + "\"}");
                     },
-                    false, kNoAnswer, false, 0},
+                    kNoAnswer, false, 0},
         // Dropped once before the answer: the silent reconnection is followed by the login data.
         WrongServer{"DroppedDuringTheLoginData", welcome,
                     [] {
@@ -408,7 +405,7 @@ INSTANTIATE_TEST_SUITE_P(
                             {makeMap({{"silence", true}, {"close", makeMap({{"code", 4001}})}}),
                              loginData()});
                     },
-                    false, nullptr, false, 0}),
+                    nullptr, false, 0}),
     [](const ::testing::TestParamInfo<WrongServer>& info) { return std::string(info.param.name); });
 
 // A city that cannot be built after the login screen closed: the preloading screen's box, whose

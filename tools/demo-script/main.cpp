@@ -124,8 +124,7 @@ Value loginDrive() {
         step({{"tap", "login.view/btn_start"}}),
         step({{"wait", "login.role/btn_confirm"}, {"timeout", 30}}),
         step({{"tap", "login.role/btn_confirm"}}),
-        // The loading screen into the city takes a while on a slow (sanitizer) build.
-        step({{"wait", "city.view"}, {"timeout", 60}}),
+        step({{"wait", "city.view"}, {"timeout", 30}}),
     });
 }
 

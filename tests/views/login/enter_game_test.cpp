@@ -457,6 +457,15 @@ TEST_F(EnterGame, TheNameRulesCountCharactersAndFollowTheLanguage) {
         EXPECT_EQ(v.cleaned, c.cleaned ? std::optional<std::string>(c.cleaned) : std::nullopt);
     }
     app::LANGUAGE = "en";
+    wordtool::load();
+    // Every suggestion the sample table can make passes, so a new player can take it.
+    for (int64_t i = 1; i <= 100; ++i) {
+        for (int64_t j = 1; j <= 100; ++j) {
+            const std::string name = tsv::dataRow("name", Value(i)).getString("xing") +
+                                     tsv::dataRow("name", Value(j)).getString("ming");
+            ASSERT_TRUE(rolename::checkRoleName(name).ok) << name;
+        }
+    }
 }
 
 // The counter follows the field; a forbidden word is refused and removed from the field.

@@ -12,6 +12,7 @@
 #include "base/file.h"
 #include "base/json.h"
 #include "base/log.h"
+#include "base/random.h"
 #include "base/ref.h"
 #include "engine/director.h"
 #include "engine/geometry.h"
@@ -738,6 +739,8 @@ Attempt tryDump(const Step& step, StepProgress& p) {
     return written(step.file, writeFileAtomic(step.file, tree + "\n"));
 }
 
+constexpr uint64_t kOpenSeed = 20260101;
+
 Attempt tryOpen(const Step& step, StepProgress& p) {
     if (!gGameUI || !gGameUI->getUIRoot()) {
         p.finding = "there is no root view";
@@ -745,6 +748,9 @@ Attempt tryOpen(const Step& step, StepProgress& p) {
     }
     // The root itself (the city) is opened already: its tree is the one to dump.
     if (gGameUI->rootIs(step.path.view)) return Attempt::holds();
+    // What the screen draws at random (a suggested name) is the same in every run, so that its
+    // tree holds.
+    generalRandom().seed64(kOpenSeed);
     gGameUI->stackUI(step.path.view, step.args);
     return Attempt::holds();
 }

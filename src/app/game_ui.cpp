@@ -544,7 +544,7 @@ void GameUI::enableTopLayerSwallow(std::string_view counter, TopLayerHold hold, 
     const bool show = std::any_of(topLayerCountTb_.begin(), topLayerCountTb_.end(),
                                   [](const auto& entry) { return entry.second > 0; });
     topLayer_->setVisible(show);
-    logf(LogLevel::Info, "[----]", "enableTopLayerSwallow enable: {}, show: {}",
+    logf(LogLevel::Debug, "[----]", "enableTopLayerSwallow enable: {}, show: {}",
          hold == TopLayerHold::Hold, show);
 }
 

@@ -226,7 +226,7 @@ void NetPanels::showConnecting() {
         },
         kConnectingShowDelay);
     if (show) show->setTag(kNetAniTag);
-    logf(LogLevel::Info, kTag, "show connecting showCount: {}", showCount_);
+    logf(LogLevel::Debug, kTag, "show connecting showCount: {}", showCount_);
 }
 
 void NetPanels::hideConnecting(ResetCount reset) {
@@ -235,7 +235,7 @@ void NetPanels::hideConnecting(ResetCount reset) {
         if (showCount_ == 0) connectingNode_->setVisible(false);
     }
     ui_.enableTopLayerSwallow(kNetConnectCounter, TopLayerHold::Release, reset);
-    logf(LogLevel::Info, kTag, "hide connecting showCount: {}", connectingNode_ ? showCount_ : 0);
+    logf(LogLevel::Debug, kTag, "hide connecting showCount: {}", connectingNode_ ? showCount_ : 0);
 }
 
 // --- Panels ------------------------------------------------------------------------------------

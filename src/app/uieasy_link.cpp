@@ -109,6 +109,7 @@ void installUieasyHost() {
             view->removeFromParent();
             return;
         }
+        screen->setAfterLoadError(std::move(p.afterError));
         screen->startLoading(std::move(p.load), std::move(p.finish), p.budget, p.minSeconds);
     };
     uieasy::setHost(std::move(host));

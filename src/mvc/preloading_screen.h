@@ -14,6 +14,9 @@ public:
     // frames, and once at least minSeconds have passed closes and then runs done (may be empty).
     virtual void startLoading(std::function<engine::Task()> load, std::function<void()> done,
                               int budget, double minSeconds) = 0;
+    // What the OK of the load-error box does once the screen has closed, instead of bringing the
+    // city back when no root is left. Set before startLoading.
+    virtual void setAfterLoadError(std::function<void()> afterError) = 0;
 
 protected:
     ~PreloadingScreen() = default;

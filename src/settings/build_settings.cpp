@@ -29,6 +29,14 @@ bool developerAids() {
     return editorEnabled() && DEBUG() >= 2;
 }
 
+bool developerBuild() {
+#ifdef GAME_DEVELOPER_BUILD
+    return true;
+#else
+    return false;
+#endif
+}
+
 std::optional<int> debugTapCount() {
 #ifdef GAME_DEVELOPER_BUILD
     if (gBuildSettings.DEBUG_TAP_COUNT > 0) return gBuildSettings.DEBUG_TAP_COUNT;

@@ -49,6 +49,9 @@ bool editorEnabled();
 // never in a release build.
 bool developerAids();
 
+// Whether this is a developer build (GAME_DEVELOPER_BUILD), whatever the settings say.
+bool developerBuild();
+
 // DEBUG_TAP_COUNT in force: never in a release build, nor when it is 0.
 std::optional<int> debugTapCount();
 

@@ -62,6 +62,9 @@ struct Host {
         std::function<void()> finish;
         int budget = 0;
         double minSeconds = 0;
+        // The OK of the load-error box, once the screen closed; empty: the city back when the
+        // load left no root.
+        std::function<void()> afterError;
     };
     std::function<void(Preloading)> showPreloading;
     // The battle screen's visitBattleResources: gathers and loads what the battle input needs.

@@ -21,6 +21,7 @@
 #include "uieasy/log_easy.h"
 #include "uieasy/preload_easy.h"
 #include "uieasy/process_data_easy.h"
+#include "uieasy/recharge_easy.h"
 #include "uieasy/select_heros_easy.h"
 #include "uieasy/skin_easy.h"
 #include "uieasy/sound_easy.h"
@@ -61,7 +62,7 @@ constexpr std::array<Module, 41> kModules{{
     {"zone_easy"},
     {"skin_easy", addSkinEasy, "skin_easy.cpp"},
     {"function_enter_easy", addFunctionEnterEasy, "function_enter_easy.cpp"},
-    {"recharge_easy"},
+    {"recharge_easy", addRechargeEasy, "recharge_easy.cpp"},
     {"help_easy", addHelpEasy, "help_easy.cpp"},
     {"time_easy", addTimeEasy, "time_easy.cpp"},
     {"equip_easy", addEquipEasy, "equip_easy.cpp"},

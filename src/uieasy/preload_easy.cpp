@@ -58,18 +58,18 @@ SheetSet keptSheets(std::string_view scene, WithCity withCity) {
 void loadSheet(std::string_view base) {
     const std::string b(base);
     engine::SpriteFrameCache::instance().addSpriteFramesWithFile(b + ".plist", b + ".astc");
-    logInfo(kTag, formatText(" preloadPlistFiles: %s.plist", b));
+    logDebug(kTag, formatText(" preloadPlistFiles: %s.plist", b));
 }
 
 void removeUnusedFrames(const SheetSet& keep) {
     const size_t dropped = engine::SpriteFrameCache::instance().removeUnusedSpriteFrames(keep);
-    logf(LogLevel::Info, kTag, "removeUnusedSpriteFrames: {} dropped, {} sheets kept", dropped,
+    logf(LogLevel::Debug, kTag, "removeUnusedSpriteFrames: {} dropped, {} sheets kept", dropped,
          keep.size());
 }
 
 void removeUnusedTextures() {
     const size_t dropped = engine::TextureCache::instance().removeUnusedTextures();
-    logf(LogLevel::Info, kTag, "removeUnusedTextures: {} dropped", dropped);
+    logf(LogLevel::Debug, kTag, "removeUnusedTextures: {} dropped", dropped);
 }
 
 void closeUIRoot() {
@@ -142,7 +142,7 @@ engine::Task battleLoad(Value battle, std::function<void()> closeCaller) {
 }  // namespace
 
 void doCollectGarbage(std::string_view tag) {
-    logf(LogLevel::Info, kTag, "doCollectGarbage {}: {} textures, {} sprite frames", tag,
+    logf(LogLevel::Debug, kTag, "doCollectGarbage {}: {} textures, {} sprite frames", tag,
          engine::TextureCache::instance().textureCount(),
          engine::SpriteFrameCache::instance().frameCount());
 }
@@ -161,6 +161,7 @@ void enterBattle(BattleEntry entry) {
     };
     p.budget = entry.budget;
     p.minSeconds = entry.minSeconds;
+    p.afterError = std::move(entry.afterError);
     host().showPreloading(std::move(p));
 }
 

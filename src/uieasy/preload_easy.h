@@ -86,6 +86,8 @@ struct BattleEntry {
     std::function<void()> closeCaller;
     int budget = 0;
     double minSeconds = 0;
+    // The OK of the load-error box (Host::Preloading::afterError).
+    std::function<void()> afterError;
 };
 void enterBattle(BattleEntry entry);
 

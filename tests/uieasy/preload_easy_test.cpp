@@ -138,7 +138,8 @@ protected:
     void SetUp() override {
         PresentationFixture::SetUp();
         previousLevel_ = debugLevel();
-        setDebugLevel(1);
+        // The steps log what they drop and load at the debug level.
+        setDebugLevel(2);
         Ref<Table> sheets = Table::make();
         auto sheet = [&](const std::string& file, std::vector<std::string> frames) {
             Ref<Table> f = Table::make();

@@ -62,6 +62,17 @@ void addExchangeReplies(const Value& actions) {
                   makeMap({{"code", 0}, {"data", makeMap({{"autoStore", weaponCounts}})}})}));
 }
 
+// A new player: "player/beforeLogin" names no role, and "player/create" makes the demo player's.
+void addRoleCreation(const Value& actions) {
+    actions.set("player/beforeLogin",
+                makeMap({{"code", 0},
+                         {"message", ""},
+                         {"data", makeMap({{"reconnectSign", "demo-reconnect-sign"}})}}));
+    actions.set("player/create", makeMap({{"code", 0},
+                                          {"message", ""},
+                                          {"data", makeMap({{"playerId", demo::kPlayerId}})}}));
+}
+
 constexpr const char* kDemoAccount = "demo_player";
 // The variable that holds the demo account's password (scripts/run-demo.sh makes one up).
 constexpr const char* kPasswordEnv = "GAME_DEMO_PASSWORD";
@@ -102,13 +113,9 @@ std::vector<std::pair<std::string, Value>> patchStaticFiles() {
 Result<Value> demoScript(long seconds) {
     Result<Value> player = demo::loginData(DEMO_TABLES_DIR);
     if (!player) return player.error();
-    Value beforeLogin = makeMap({{"code", 0},
-                                 {"message", ""},
-                                 {"data", makeMap({{"playerId", demo::kPlayerId},
-                                                   {"reconnectSign", "demo-reconnect-sign"}})}});
     Value loginData = makeMap({{"code", 0}, {"message", ""}, {"data", *player}});
-    Value actions =
-        makeMap({{"player/beforeLogin", beforeLogin}, {"player/getLoginData", loginData}});
+    Value actions = makeMap({{"player/getLoginData", loginData}});
+    addRoleCreation(actions);
     demo::cityReplies().asTable().forEach(
         [&](const Value& name, const Value& reply) { actions.set(name, reply); });
     demo::heroReplies().asTable().forEach(
@@ -129,7 +136,8 @@ Result<Value> demoScript(long seconds) {
 
 // From start-up to the city for a new account: the login button fetches the server list, the
 // notice opens over the registration panel and is closed, the account registers with the
-// password of GAME_DEMO_PASSWORD (a secret that stays out of the file), and Start enters.
+// password of GAME_DEMO_PASSWORD (a secret that stays out of the file), the skip toggle goes on,
+// Start finds no role and the role panel's suggested name creates it.
 Value loginDrive() {
     auto step = [](std::initializer_list<std::pair<const char*, Value>> members) {
         Value s = makeTable();
@@ -148,7 +156,11 @@ Value loginDrive() {
         step({{"type", "login.registerPanel/input_password2"}, {"textFromEnv", kPasswordEnv}}),
         step({{"tap", "login.registerPanel/btn_register"}}),
         step({{"expect", "login.registerPanel"}, {"visible", false}}),
+        // A new role skips the opening battle and takes the suggested name.
+        step({{"tap", "login.view/btn_jump"}}),
         step({{"tap", "login.view/btn_start"}}),
+        step({{"wait", "login.role/btn_confirm"}, {"timeout", 30}}),
+        step({{"tap", "login.role/btn_confirm"}}),
         step({{"wait", "city.view"}, {"timeout", 30}}),
     });
 }

@@ -92,10 +92,14 @@ void PreLoadingView::showLoadError() {
     WeakRef<ViewBase> self = weakSelf();
     Value params = makeTable();
     params.set("content", langtool::getStr(Value(kErrorKey)));
-    params.set("yesCb", Value::function([self](Args) {
+    params.set("yesCb", Value::function([self, after = afterError_](Args) {
                    Ref<ViewBase> view = self.lock();
                    if (!view) return Value();
                    view->onClose();
+                   if (after) {
+                       after();
+                       return Value();
+                   }
                    restoreRootIfGone();
                    return Value();
                }));

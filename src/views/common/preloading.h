@@ -37,6 +37,9 @@ public:
     // minimum time.
     void startLoading(std::function<engine::Task()> load, std::function<void()> done, int budget,
                       double minSeconds) override;
+    void setAfterLoadError(std::function<void()> afterError) override {
+        afterError_ = std::move(afterError);
+    }
 
     void onCreate(Args args) override;
     void onViewUpdate(double dt) override;
@@ -55,6 +58,7 @@ private:
 
     std::function<engine::Task()> onLoadingCb_;
     std::function<void()> onOverCb_;
+    std::function<void()> afterError_;
     double delayTime_ = 0;
     bool asyncOver_ = false;
     bool asyncBreak_ = false;

@@ -7,3 +7,5 @@ LoginView::Hooks& loginHooks();
 
 // Ends the application: the hooks' endApplication, else exitGame.
 void endApplication();
+// The design setting DATA_MIGRANT: 1 asks for a data-migration binding before the start.
+bool dataMigrantOn();

@@ -35,6 +35,7 @@
 #include "utils_ui/ui/spinetool.h"
 #include "views/login/login_hooks.h"
 #include "views/login/login_qiehuan_panel.h"
+#include "views/login/xieyi_panel.h"
 
 namespace {
 
@@ -47,7 +48,6 @@ constexpr double kAgreementPopupDelay = 0.2;
 constexpr double kHighlightPulseSeconds = 1.2;
 constexpr int kHighlightLowOpacity = 80;
 constexpr int kAccountListSlots = 4;
-constexpr std::string_view kAgreedKey = "fuck_ys_ok";
 // The developer quick login's hint: "type an account id to log in at once".
 constexpr std::string_view kGmLoginHint = "输入账号id可快速登录";
 constexpr std::string_view kGmLoginBoxName = "gm_quick_login";
@@ -82,16 +82,15 @@ const StateRow& rowOf(LoginView::State state) {
     return kStates[0];
 }
 
-// The design setting DATA_MIGRANT: 1 asks for a data-migration binding before the start.
-bool dataMigrantOn() {
-    return easy::settingInForce("DATA_MIGRANT").toNumber() == 1;
-}
-
 std::string slotName(std::string_view prefix, int slot, std::string_view suffix = {}) {
     return std::string(prefix) + std::to_string(slot) + std::string(suffix);
 }
 
 }  // namespace
+
+bool dataMigrantOn() {
+    return easy::settingInForce("DATA_MIGRANT").toNumber() == 1;
+}
 
 std::string_view LoginView::stateName(State state) {
     return rowOf(state).name;
@@ -131,6 +130,9 @@ void LoginView::bindNodes() {
     panelSwitch_ = bind("panel_switch");
     btnSwitch_ = bind<engine::Button>("btn_switch");
     panelXieyi_ = bind("panel_xieyi");
+    checkBoxXieyi_ = bind<engine::CheckBox>("check_box_xieyi");
+    btnXieyi_ = bind<engine::Button>("panel_xieyi.btn_xieyi");
+    btnYinsi_ = bind<engine::Button>("panel_xieyi.btn_yinsi");
     btnBangding_ = bind<engine::Button>("btn_bangding");
     btn16_ = bind<engine::Button>("btn_16");
     panelQiehuan_ = bind("panel_qiehuan");
@@ -295,7 +297,7 @@ void LoginView::initUIShow() {
     startHighlightPulse();
     if (app::CHANNEL != "ulv") addLoginSkeleton();
     if (app::CHANNEL == "ulv" && app::PLATFORM == app::Platform::IPhone) addDeleteAccountLabel();
-    if (app::IS_NEED_XIEYI_LOGIN && userdata::getLocalData(kAgreedKey) != Value("ok")) {
+    if (app::IS_NEED_XIEYI_LOGIN && !xieyi::accepted()) {
         afterDelay(kAgreementPopupDelay, [this] {
             Value accepted = Value::function([weak = weakSelf()](Args) {
                 if (Ref<ViewBase> self = weak.lock())
@@ -422,11 +424,28 @@ void LoginView::onShowXieYi() {
     onAutoLogin();
 }
 
+void LoginView::showXieYiUI(bool shown) {
+    if (panelXieyi_) panelXieyi_->setVisible(shown);
+}
+
 void LoginView::showXieYi() {
-    // FIXME: the agreement panel comes with the agreements; no shipped channel asks for consent,
-    // so the agreements count as accepted.
-    if (app::IS_NEED_XIEYI) logWarn(kTag, "the channel asks for consent; the panel is not built");
-    btnYsOk_ = true;
+    if (!app::IS_NEED_XIEYI) {
+        btnYsOk_ = true;
+        return;
+    }
+    showXieYiUI(true);
+    btnYsOk_ = xieyi::accepted();
+    checkBoxXieyi_->setSelected(btnYsOk_);
+    if (!btnYsOk_) uieasy::showTip(langtool::getStr("must_agreed_xieyi"));
+    checkBoxXieyi_->addEventListener([this](engine::CheckBox&, engine::CheckBoxEventType event) {
+        btnYsOk_ = event == engine::CheckBoxEventType::Selected;
+        xieyi::store(btnYsOk_);
+        if (!btnYsOk_) uieasy::showTip(langtool::getStr("must_agreed_xieyi"));
+    });
+    widgetex::onClick(*btnXieyi_,
+                      [](const widgetex::ClickPayload&) { xieyi::openViewer(xieyi::kUserMode); });
+    widgetex::onClick(
+        *btnYinsi_, [](const widgetex::ClickPayload&) { xieyi::openViewer(xieyi::kPrivacyMode); });
 }
 
 void LoginView::onAutoLogin() {

@@ -20,18 +20,23 @@
 // The login button acts by state (onLoginButton). "refreshLogin" from the panels and the
 // server page shows the account or logs slot 1 in again at another server.
 //
-// The start (onLoginServer) opens the link unless it is open to the same host with the same
-// account, polls it every 0.5 s and then runs playerBeforeLogin; a player with a role goes on to
-// playerGetLoginData, whose success makes the city the root. A start is under way from
-// onLoginServer until a step fails or the server refuses the player; while it is, a further
-// start does nothing. Every start that fails ends with a panel and leaves Start working:
+// The start (onLoginServer) first checks, in order, the agreements (btnYsOk), the data
+// migration, the chosen server's row and its status (not for a developer) and the pairs that
+// answered "full" (refuseStart); then it opens the link unless it is open to the same host with
+// the same account, polls it every 0.5 s and runs playerBeforeLogin. A player with a role goes
+// on to playerGetLoginData and into the city behind the preloading screen; one without names the
+// role in "login.role" (at once with the skip toggle, else in the opening battle, to1stScene).
+// A start is under way from onLoginServer until a step fails or the server refuses the player;
+// while it is, a further start does nothing. Every start that fails ends with a panel and leaves
+// Start working:
 // - outside the game a link error or close ("msg_ws_error") ends the start;
 // - in game the link reconnects silently ("MsgReconnect"), which loses the reply the start
 //   waited for: the step is asked again, kAsksPerStep times in all, and then the start ends with
-//   the standard error panel;
+//   the link's "net_time_out" panel;
 // - a start whose link is down with nothing opening it (the reconnection given up) is over;
-// - a reply that is no JSON takes the step's error path; a city that cannot be built shows the
-//   error panel, whose OK reloads the client.
+// - a reply that is no JSON takes the step's error path; a city that cannot be built ends in the
+//   preloading screen's box, whose OK reloads the client.
+// The desktop keeps the long reply time-out through the login only in a developer build.
 //
 // The HTTP steps (server list, coop list, account login, automatic accounts) share one retry
 // budget, httpRetryTime: a failure takes 1 and sends again while it stays above 0; at 0 the step
@@ -47,6 +52,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "app/game_sdk.h"
 #include "app/login_screen.h"
@@ -114,6 +121,8 @@ public:
     static constexpr std::string_view kSwitchPanelView = "login.login_qiehuan";
     static constexpr std::string_view kAgreementPopupView = "login.xieyi_login";
     static constexpr std::string_view kAgeTipsView = "login.age_tips";
+    static constexpr std::string_view kRoleView = "login.role";
+    static constexpr std::string_view kBattleView = "battle.view";
     static constexpr std::string_view kSkeleton = "res/spine/login/login_ui/login_ui.skel";
 
     // What the application and the tests give the screen.
@@ -135,6 +144,12 @@ public:
         std::function<bool()> easySkin;
         std::function<bool()> checkFisrtResIsUnzip;
         std::function<void()> reloadGameDeeper;
+        // Whether the build is a developer build (developerBuild() when not given): only there
+        // does the desktop keep the long reply time-out through the login.
+        std::function<bool()> developerBuild;
+        // Whether "battle.view" plays the opening story, whose story names the role; until it
+        // does (not given, or false), a new role is named at once.
+        std::function<bool()> openingBattlePlays;
     };
     static void setHooks(Hooks hooks);
 
@@ -170,6 +185,7 @@ public:
     bool updateTicking() const { return updateScheduleIdx_.has_value(); }
     void onShowXieYi();
     void showXieYi();
+    void showXieYiUI(bool shown);
     void onAutoLogin();
     void onInitSdk();
     void initSdkOK();
@@ -215,6 +231,11 @@ public:
     void onLoginServer();
     void playerBeforeLogin();
     void playerGetLoginData();
+    void to1stScene();
+    // The pairs (server id, address) that answered "full" during this screen's life.
+    const std::vector<std::pair<Value, Value>>& serverMaxPlayerData() const {
+        return serverMaxPlayerData_;
+    }
 
     // --- State ---------------------------------------------------------------------------------
     // Enters the state: its index too, for the states that carry one (the table above).
@@ -269,7 +290,8 @@ private:
     void onLinkRestored();
     void onBeforeLogin(const Value& data);
     bool onBeforeLoginError(std::optional<int64_t> code, const std::optional<std::string>& message);
-    void startRoleCreation();
+    // The start's checks in order: a refusal's tip (empty: refused without one), or nothing.
+    std::optional<std::string> refuseStart();
     void enterCity();
 
     // Nodes.
@@ -301,6 +323,9 @@ private:
     engine::Node* panelSwitch_ = nullptr;
     engine::Button* btnSwitch_ = nullptr;
     engine::Node* panelXieyi_ = nullptr;
+    engine::CheckBox* checkBoxXieyi_ = nullptr;
+    engine::Button* btnXieyi_ = nullptr;
+    engine::Button* btnYinsi_ = nullptr;
     engine::Button* btnBangding_ = nullptr;
     engine::Button* btn16_ = nullptr;
     engine::Node* panelQiehuan_ = nullptr;
@@ -341,4 +366,5 @@ private:
     Step step_ = Step::Idle;
     int asks_ = 0;  // the sends of the current step
     std::optional<Scheduler::Tag> wsScheduleIdx_;
+    std::vector<std::pair<Value, Value>> serverMaxPlayerData_;
 };

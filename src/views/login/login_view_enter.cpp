@@ -1,5 +1,6 @@
 // LoginView: the start button's road into the game, with the account the login returned.
 
+#include <cmath>
 #include <utility>
 
 #include "app/account_fields.h"
@@ -9,12 +10,21 @@
 #include "app/game_ui.h"
 #include "app/to_city.h"
 #include "base/error_hook.h"
+#include "base/format.h"
 #include "base/log.h"
+#include "base/number.h"
 #include "def/app_def.h"
 #include "mvc/view_registry.h"
+#include "settings/build_settings.h"
 #include "uieasy/box_easy.h"
+#include "uieasy/process_data_easy_lookups.h"
+#include "utils/easy/config.h"
 #include "utils/langtool.h"
+#include "utils_storage/user_data.h"
+#include "views/login/data_migrant_panel.h"
 #include "views/login/login_hooks.h"
+#include "views/login/login_to_city.h"
+#include "views/login/role_panel.h"
 
 namespace {
 
@@ -27,9 +37,56 @@ std::pair<Value, Value> loginAccountIds() {
     return {id.isNil() ? Value(0) : id, sign.isNil() ? Value(0) : sign};
 }
 
+// Only a positive whole number names a role.
 bool hasNoRole(const Value& playerId) {
-    return !playerId.truthy() || (playerId.isNumber() && playerId.asNumber() == 0);
+    const std::optional<double> id = numberOrNumericText(playerId);
+    return !id || !(*id >= 1) || *id != std::floor(*id);
 }
+
+// mustChangeName and maxPlayer count only when true or 1.
+bool flagSet(const Value& v) {
+    return v == Value(true) || v == Value(1);
+}
+
+bool isDeveloperBuild() {
+    return loginHooks().developerBuild ? loginHooks().developerBuild() : ::developerBuild();
+}
+
+// The row of the chosen server: on pordell through the merge map, else the first row of the
+// list with this id at this address; nil without one.
+Value currentServerRow(const Value& serverListHash) {
+    if (app::CHANNEL == "pordell" && app::MerageServerIds.isTable()) {
+        const Value merged = app::MerageServerIds.get(app::SERVER_ID);
+        if (!merged.isNil()) return serverListHash.get(merged);
+    }
+    const Value address = app::GAME_URL ? Value(*app::GAME_URL) : Value();
+    const ::Table* rows = app::SERVER_LIST.tablePtr();
+    if (!rows) return Value();
+    for (int64_t i = 1; i <= static_cast<int64_t>(rows->size()); ++i) {
+        const Value row = app::SERVER_LIST.get(i);
+        if (row.get(6) == app::SERVER_ID && row.get(3) == address) return row;
+    }
+    return Value();
+}
+
+// Whether the account has a role on the server (the ids are the keys of getHasRoleServerId).
+bool hasRoleOn(const Value& serverId) {
+    const Value roles = uieasy::getHasRoleServerId();
+    const ::Table* ids = roles.tablePtr();
+    if (!ids) return false;
+    bool found = false;
+    ids->forEach([&](const Value& id, const Value&) {
+        if (textOrNumberText(id) == textOrNumberText(serverId)) found = true;
+    });
+    return found;
+}
+
+constexpr int64_t kRoleOnlyStatus = 3;
+constexpr int64_t kClosedStatus = 4;
+constexpr int64_t kSilentStatus = 5;
+constexpr int64_t kNotOpenStatus = 6;
+// The tip of a start without a server row (the text as the server list's makers wrote it).
+constexpr std::string_view kNoServerRowTip = "没有找到对应的服务器信息";
 
 }  // namespace
 
@@ -52,7 +109,13 @@ void LoginView::onLinkRestored() {
         logWarn(kTag, "the link keeps dropping during the login; the start ends");
         endLogin();
         if (gGameNet) gGameNet->shutDown(NoCloseHandler::Yes);
-        if (gGameUI) gGameUI->onServerError(std::nullopt, std::nullopt);
+        // The link's own text: the server never answered, it sent nothing wrong.
+        if (gGameUI) {
+            Value options = makeTable();
+            options.set("title", "sm_error");
+            options.set("content", langtool::getStr("net_time_out"));
+            gGameUI->showErrorMessagePanel(options);
+        }
         return;
     }
     logInfo(kTag, "the link came back: the login step is asked again");
@@ -63,7 +126,37 @@ void LoginView::onLinkRestored() {
     }
 }
 
+std::optional<std::string> LoginView::refuseStart() {
+    if (!btnYsOk_) return langtool::getStr("must_agreed_xieyi");
+    if (btnBangding_ && dataMigrantOn() &&
+        textOrNumberText(userdata::getLocalData(DataMigrantPanel::bindingKey())).empty()) {
+        openView(kDataMigrantView);
+        return std::string();
+    }
+    const Value row = currentServerRow(serverListHash_);
+    if (!row.isTable()) return std::string(kNoServerRowTip);
+    if (!app::IS_DEVELOPER) {
+        const int64_t status = static_cast<int64_t>(row.get(4).toNumber(0));
+        if (status == kRoleOnlyStatus && !hasRoleOn(app::SERVER_ID))
+            return langtool::getStr("server_status_3_tip");
+        if (status == kClosedStatus) return langtool::getStr("server_status_4_tip");
+        if (status == kSilentStatus) return std::string();
+        if (status == kNotOpenStatus)
+            return formatText(langtool::getStr("server_status_6_tip"),
+                              textOrNumberText(row.get(7)));
+    }
+    const std::pair<Value, Value> pair{app::SERVER_ID,
+                                       app::GAME_URL ? Value(*app::GAME_URL) : Value()};
+    for (const auto& full : serverMaxPlayerData_)
+        if (full == pair) return langtool::getStr("server_player_max_tip");
+    return std::nullopt;
+}
+
 void LoginView::onLoginServer() {
+    if (std::optional<std::string> refusal = refuseStart()) {
+        if (!refusal->empty()) uieasy::showTip(*refusal);
+        return;
+    }
     // A start goes on while its link is open or opening; one whose link is gone is over.
     if (step_ != Step::Idle && (wsScheduleIdx_ || (gGameNet && gGameNet->isWSOK()))) return;
     if (!gGameNet) {
@@ -100,7 +193,10 @@ void LoginView::onLoginServer() {
 void LoginView::playerBeforeLogin() {
     if (!gGameNet) return;
     beginStep(Step::BeforeLogin);
-    if (app::IS_LONG_NET_CONNECT || app::PLATFORM == app::Platform::Windows)
+    // The desktop keeps the long time-out only in a developer build, where a paused debugger
+    // must not drop the link; a release build keeps the ordinary one, so that a silent server
+    // ends in a panel.
+    if (app::IS_LONG_NET_CONNECT || (app::PLATFORM == app::Platform::Windows && isDeveloperBuild()))
         gGameNet->setConnectTimeOut(app::NET_CONNECT_TIME_OUT_ALWAYS);
     auto [accountId, accountSign] = loginAccountIds();
     gGameNet->doServerLogicWithErrorHandle(
@@ -112,15 +208,22 @@ void LoginView::playerBeforeLogin() {
 
 void LoginView::onBeforeLogin(const Value& data) {
     app::IS_IN_GAME = true;
-    if (data.get("mustChangeName").truthy()) app::IN_NAME_FORCE_CHANGE = true;
-    if (data.get("maxPlayer").truthy()) {
+    if (flagSet(data.get("mustChangeName"))) app::IN_NAME_FORCE_CHANGE = true;
+    if (flagSet(data.get("maxPlayer"))) {
         uieasy::showTip(langtool::getStr("server_player_max_tip"));
         endLogin();
         if (gGameNet) gGameNet->shutDown(NoCloseHandler::Yes);
+        serverMaxPlayerData_.emplace_back(app::SERVER_ID,
+                                          app::GAME_URL ? Value(*app::GAME_URL) : Value());
         return;
     }
     if (hasNoRole(data.get("playerId"))) {
-        startRoleCreation();
+        endLogin();
+        if (app::IS_JUMP_NEWBIE_SCENE) {
+            openView(kRoleView, {Value(RolePanel::kCreateMode)});
+        } else {
+            to1stScene();
+        }
         return;
     }
     playerGetLoginData();
@@ -149,16 +252,6 @@ bool LoginView::onBeforeLoginError(std::optional<int64_t> code,
     return true;
 }
 
-void LoginView::startRoleCreation() {
-    // FIXME: the role creation panel and the opening battle are not built yet.
-    logWarn(kTag, "the account has no role on this server, and role creation is not built");
-    endLogin();
-    if (!gGameUI) return;
-    Value options = makeTable();
-    options.set("content", langtool::getStr("to_be_continued"));
-    gGameUI->showErrorMessagePanel(options);
-}
-
 void LoginView::playerGetLoginData() {
     if (!gGameNet) return;
     beginStep(Step::LoginData);
@@ -178,27 +271,18 @@ void LoginView::enterCity() {
     if (channelSettings_ && channelSettings_->onPlayerLoginEventTrack)
         tracked = channelSettings_->onPlayerLoginEventTrack();
     if (gGameSdk) gGameSdk->eventTracking(std::move(tracked), GameSdk::EventName::PlayerLogin);
-    // FIXME: the preloading screen is not built yet: the city becomes the root at once. It will
-    // run uieasy::preloadCfgEasy and then uieasy::on2CityAsync instead.
-    if (gGameUI) {
-        // Closes this screen; the reply's owner keeps it alive until the callback returns.
-        gGameUI->closeUIRoot();
-        if (!guard("LoginView.enterCity", [] { gGameUI->switchUI(GameUI::kCityView); })) {
-            // Without a root there is nothing to go on from: the client starts again.
-            Value options = makeTable();
-            options.set("title", "sm_error");
-            options.set("content", langtool::getStr("load_city_error"));
-            options.set("yesCb", Value::function([](Args) {
-                            if (gGameUI) gGameUI->reload();
-                        }));
-            gGameUI->showErrorMessagePanel(options);
-            return;
-        }
+    logincity::loadCity(logincity::CheckOrders::Yes);
+}
+
+void LoginView::to1stScene() {
+    // FIXME: the battle screen does not play the opening story yet (its story opens the role
+    // panel): until it does, a new role is named at once, as with the skip toggle.
+    if (!mvc::findView(kBattleView) || !loginHooks().openingBattlePlays ||
+        !loginHooks().openingBattlePlays()) {
+        logf(LogLevel::Info, kTag, "the opening battle is not played: the role panel opens");
+        app::IS_JUMP_NEWBIE_SCENE = true;
+        openView(kRoleView, {Value(RolePanel::kCreateMode)});
+        return;
     }
-    // FIXME: verifying pending purchases with the server is not built yet; they are only logged.
-    if (gGameSdk) {
-        gGameSdk->checkOrder([](const Value& answer) {
-            logf(LogLevel::Info, kTag, "pending store orders: {}", answer.getInt("count"));
-        });
-    }
+    logincity::enterFirstScene();
 }

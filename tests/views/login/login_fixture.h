@@ -18,6 +18,7 @@
 #include "app/game_sdk.h"
 #include "app/game_ui_fixture.h"
 #include "app/scoped_account.h"
+#include "app/uieasy_link.h"
 #include "base/clock.h"
 #include "base/file.h"
 #include "base/json.h"
@@ -33,6 +34,7 @@
 #include "frame_pump.h"
 #include "loopback_server.h"
 #include "test_certificate.h"
+#include "uieasy/screen_host.h"
 #include "utils/foo/time.h"
 #include "utils_ui/ui/widget.h"
 #include "views/login/login_view.h"
@@ -91,6 +93,10 @@ protected:
             if (net_) net_->update(director().getDeltaTime());
         });
         gGameSdk = std::make_unique<GameSdk>();
+        // The preloading screen on the way into the city; without the kit's screen host the
+        // toasts are logged ("[tip] ...") rather than shown.
+        installUieasyHost();
+        uieasy::setScreenHost({});
         LoginView::Hooks hooks;
         hooks.endApplication = [this] { ++ends_; };
         LoginView::setHooks(std::move(hooks));

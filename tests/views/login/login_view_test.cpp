@@ -60,8 +60,12 @@ protected:
 
     // The shown login screen, its start under way.
     LoginView& startedLogin() {
+        // The chosen server is a row of the list.
+        app::SERVER_LIST = makeList({test::serverRow(5, 1, app::GAME_URL.value_or(""))});
         LoginView& login = showLogin();
         login.beginShow();
+        // The agreements as the update step leaves them on a channel that asks for none.
+        login.showXieYi();
         login.onLoginServer();
         return login;
     }
@@ -97,7 +101,8 @@ TEST_F(LoginLoopback, StartSignsInWithTheAccountOfTheModelAndMakesTheCityTheRoot
     EXPECT_EQ(login_->getParent(), nullptr);
     EXPECT_NE(ui_->topUI(), nullptr);
     EXPECT_TRUE(log.contains("eventTracking"));
-    EXPECT_TRUE(log.contains("checkOrder"));
+    // The store's orders are asked for at the end of the load.
+    EXPECT_TRUE(test::pumpUntil([&] { return log.contains("checkOrder"); }, 60));
     EXPECT_FALSE(log.contains(kAccountSign));
     EXPECT_EQ(panelCount(), 0u);
     EXPECT_THAT(errors_, IsEmpty());
@@ -131,7 +136,9 @@ TEST_F(LoginLoopback, TheAccountsUserUrlIsUsedOnlyWhenItIsAHostAndPort) {
             test::pumpUntil([&] { return server_.openings.size() > openings; }, kWatchdogFrames));
         ASSERT_TRUE(net_->curWSLoginData().has_value());
         EXPECT_EQ(net_->curWSLoginData()->host, host_);
-        ASSERT_TRUE(test::pumpUntil([&] { return !login.inLoginServerState(); }, kWatchdogFrames));
+        ASSERT_TRUE(
+            test::pumpUntil([&] { return ui_->curViewName() == "city.view"; }, kWatchdogFrames));
+        EXPECT_FALSE(login.inLoginServerState());
         app::IS_IN_GAME = false;
     }
 }
@@ -167,7 +174,9 @@ struct Refusal {
     const char* tip;    // a tip shown; nullptr: none
     bool linkOpen;
     bool inGame;
-    bool endsOnOk;  // the panel's OK ends the application
+    bool endsOnOk;               // the panel's OK ends the application
+    const char* view = nullptr;  // a view stacked over the login screen
+    bool startsAgain = true;     // a new start begins (a full server refuses it at once)
 };
 
 class LoginRefusal : public LoginLoopback, public ::testing::WithParamInterface<Refusal> {};
@@ -191,6 +200,10 @@ TEST_P(LoginRefusal, EndsTheStartAndLeavesTheLoginScreen) {
     if (r.tip) {
         EXPECT_TRUE(log.contains(std::string("[tip] ") + r.tip));
     }
+    if (r.view) {
+        EXPECT_TRUE(stacked(r.view));
+        ui_->getStackViewByName(r.view)->onClose();
+    }
     EXPECT_EQ(net_->isWSOK(), r.linkOpen);
     EXPECT_EQ(app::IS_IN_GAME, r.inGame);
     EXPECT_EQ(ui_->curViewName(), "login.view");
@@ -204,8 +217,12 @@ TEST_P(LoginRefusal, EndsTheStartAndLeavesTheLoginScreen) {
     EXPECT_EQ(ends_, r.endsOnOk ? 1 : 0);
     if (r.endsOnOk) return;
     EXPECT_FALSE(login.inLoginServerState());
+    test::LogCapture again;
     login.onLoginServer();
-    EXPECT_TRUE(login.inLoginServerState());
+    EXPECT_EQ(login.inLoginServerState(), r.startsAgain);
+    if (!r.startsAgain) {
+        EXPECT_TRUE(again.contains(std::string("[tip] ") + r.tip));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -218,25 +235,19 @@ INSTANTIATE_TEST_SUITE_P(
                               "This server is full. Please choose another server.",
                               false,
                               true,
-                              false},
-                      Refusal{"NoRole",
-                              R"({"code": 0, "data": {"playerId": 0}})",
-                              kLoginData,
-                              {"player/beforeLogin"},
-                              "Coming soon.",
+                              false,
                               nullptr,
-                              true,
-                              true,
                               false},
                       Refusal{"Banned",
                               R"({"code": -14, "message": "banned@@1700003600"})",
                               kLoginData,
                               {"player/beforeLogin"},
-                              "banned\n\nBanned until 2023-11-15 07:13:20.",
+                              nullptr,
                               nullptr,
                               false,
                               false,
-                              false},
+                              false,
+                              "login.account_banned_tip"},
                       Refusal{
                           "OtherRelease",
                           R"({"code": 404, "message": "x"})",
@@ -311,7 +322,6 @@ struct WrongServer {
     const char* name;
     Value (*beforeLogin)();
     Value (*loginData)();
-    bool cityLayoutBroken;
     const char* panel;  // nullptr: the login reaches the city
     bool reloadsOnOk;
     size_t reports;  // errors reported through the hook
@@ -332,13 +342,14 @@ Value replyText(std::string rest) {
 }
 
 constexpr const char* kNotUnderstood = "The server sent an answer the game does not understand.";
+// A link that keeps dropping shows the link's text, not that of a wrong answer.
+constexpr const char* kNoAnswer = "The server did not answer in time. Please try again.";
 
 class LoginWrongServer : public LoginLoopback, public ::testing::WithParamInterface<WrongServer> {};
 
 TEST_P(LoginWrongServer, LeavesThePlayerAWayOn) {
     const WrongServer& c = GetParam();
     startServer(c.beforeLogin(), c.loginData());
-    if (c.cityLayoutBroken) overlay_->add("res/ui/Json/ui_main.json", "{broken");
     LoginView& login = startedLogin();
     ASSERT_TRUE(test::pumpUntil(
         [&] { return panelCount() > 0 || ui_->curViewName() == "city.view"; }, 3000));
@@ -372,14 +383,13 @@ TEST_P(LoginWrongServer, LeavesThePlayerAWayOn) {
 INSTANTIATE_TEST_SUITE_P(
     Replies, LoginWrongServer,
     ::testing::Values(
-        WrongServer{"NoJson", [] { return replyText(""); }, loginData, false, kNotUnderstood, false,
-                    1},
+        WrongServer{"NoJson", [] { return replyText(""); }, loginData, kNotUnderstood, false, 1},
         WrongServer{"NestedTooDeep", welcome,
                     [] {
                         return replyText(std::string(kJsonMaxDepth + 8, '[') +
                                          std::string(kJsonMaxDepth + 8, ']') + "}");
                     },
-                    false, kNotUnderstood, false, 1},
+                    kNotUnderstood, false, 1},
         // Past the message limit the link fails; it reconnects in game, the login data is asked
         // again and fails again, and the start ends.
         WrongServer{"OverTheMessageLimit", welcome,
@@ -387,7 +397,7 @@ INSTANTIATE_TEST_SUITE_P(
                         return replyText(
                             "\"" + std::string(engine::WebSocket::kMessageLimit + 16, 'x') + "\"}");
                     },
-                    false, kNotUnderstood, false, 0},
+                    kNoAnswer, false, 0},
         // Dropped once before the answer: the silent reconnection is followed by the login data.
         WrongServer{"DroppedDuringTheLoginData", welcome,
                     [] {
@@ -395,10 +405,28 @@ INSTANTIATE_TEST_SUITE_P(
                             {makeMap({{"silence", true}, {"close", makeMap({{"code", 4001}})}}),
                              loginData()});
                     },
-                    false, nullptr, false, 0},
-        WrongServer{"CityLayoutFails", welcome, loginData, true,
-                    "The city could not be opened. The game will restart.", true, 1}),
+                    nullptr, false, 0}),
     [](const ::testing::TestParamInfo<WrongServer>& info) { return std::string(info.param.name); });
+
+// A city that cannot be built after the login screen closed: the preloading screen's box, whose
+// OK starts the client again at the login, so no root is left missing.
+TEST_F(LoginLoopback, ACityThatCannotBeBuiltReloadsOnTheBoxesOk) {
+    startServer(kWelcome);
+    installScreenHost();
+    overlay_->add("res/ui/Json/ui_main.json", "{broken");
+    startedLogin();
+    engine::Node* box = nullptr;
+    ASSERT_TRUE(test::pumpUntil(
+        [&] {
+            box = findNamed(ui_->messageLayer(), "btn_yes");
+            return box != nullptr;
+        },
+        kWatchdogFrames));
+    EXPECT_EQ(login_->getParent(), nullptr);
+    test::pumpFrames(30);
+    tapNode(box);
+    EXPECT_EQ(reloads_, 1);
+}
 
 // The link drops during the login data and the server stays away: the silent reconnections
 // fail, then the reconnect panel's retries; after its last panel Start begins a new login.
@@ -431,13 +459,15 @@ TEST_F(LoginLoopback, AStartWhoseReconnectionIsGivenUpCanBeginAgain) {
     EXPECT_EQ(server_.received[2].getString("action"), "player/beforeLogin");
 }
 
-// The reply time-out during and after the login, by platform and channel.
+// The reply time-out during and after the login, by platform, channel and build: the desktop
+// keeps the long one only in a developer build.
 struct TimeOutCase {
     const char* name;
     app::Platform platform;
     bool longConnection;
     double duringLogin;
     double inGame;
+    bool developerBuild = true;
 };
 
 class LoginTimeOut : public LoginLoopback, public ::testing::WithParamInterface<TimeOutCase> {};
@@ -446,6 +476,10 @@ TEST_P(LoginTimeOut, FollowsThePlatformAndTheChannel) {
     const TimeOutCase& c = GetParam();
     app::PLATFORM = c.platform;
     app::IS_LONG_NET_CONNECT = c.longConnection;
+    LoginView::Hooks hooks;
+    hooks.endApplication = [this] { ++ends_; };
+    hooks.developerBuild = [developer = c.developerBuild] { return developer; };
+    LoginView::setHooks(std::move(hooks));
     startServer(kWelcome, kLoginData, 0.2);
     net_->setConnectTimeOut(7);
     startedLogin();
@@ -461,8 +495,52 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(TimeOutCase{"Windows", app::Platform::Windows, false, 999, 999},
                       TimeOutCase{"WindowsLong", app::Platform::Windows, true, 999, 5},
                       TimeOutCase{"AndroidLong", app::Platform::Android, true, 999, 5},
-                      TimeOutCase{"Android", app::Platform::Android, false, 7, 7}),
+                      TimeOutCase{"Android", app::Platform::Android, false, 7, 7},
+                      TimeOutCase{"WindowsRelease", app::Platform::Windows, false, 7, 7, false},
+                      TimeOutCase{"WindowsReleaseLong", app::Platform::Windows, true, 999, 5,
+                                  false}),
     [](const ::testing::TestParamInfo<TimeOutCase>& info) { return std::string(info.param.name); });
+
+// A release desktop build and a server that stays silent, or answers text without a tag: the
+// standard panel within twice the ordinary time-out, and Start works again.
+TEST_F(LoginLoopback, ASilentServerOnAReleaseDesktopEndsInAPanel) {
+    const Value silent = makeMap({{"silence", true}});
+    const Value untagged = makeMap({{"text", "not json at all"}});
+    struct Case {
+        const char* name;
+        Value beforeLogin;
+        Value loginData;
+    };
+    const Case cases[] = {{"before login", silent, loginData()},
+                          {"login data", welcome(), silent},
+                          {"text without a tag", untagged, loginData()}};
+    LoginView::Hooks hooks;
+    hooks.developerBuild = [] { return false; };
+    LoginView::setHooks(std::move(hooks));
+    app::PLATFORM = app::Platform::Windows;
+    app::IS_LONG_NET_CONNECT = false;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server_.stop();
+        startServer(c.beforeLogin, c.loginData);
+        net_->setConnectTimeOut(1);
+        app::IS_IN_GAME = false;
+        login_.reset();
+        if (ui_->getUIRoot()) ui_->closeUIRoot();
+        net_->shutDown(NoCloseHandler::Yes);
+        LoginView& login = startedLogin();
+        // Twice the time-out at 60 frames a second, and the link's own steps.
+        ASSERT_TRUE(test::pumpUntil([&] { return panelCount() == 1; }, 2 * 60 + 60));
+        EXPECT_FALSE(login.inLoginServerState());
+        tapPanel("btn_yes");
+        test::pumpFrames(2);
+        EXPECT_EQ(ui_->curViewName(), "login.view");
+        login.onLoginServer();
+        EXPECT_TRUE(login.inLoginServerState());
+        while (panelCount() > 0)
+            ui_->topLayer().getChildren().back()->removeFromParent();
+    }
+}
 
 TEST_F(LoginLoopback, AScreenClosedWhileItWaitsForTheLinkSendsNothing) {
     startServer(kWelcome);

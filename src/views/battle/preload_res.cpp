@@ -109,8 +109,8 @@ public:
             hero(files.body, "loadCardRes");
             if (files.up) hero(*files.up, "loadCardRes");
             if (files.below) hero(*files.below, "loadCardRes");
-            const std::string eff = formatText(ui::SPINE_HERO_PATH, look->folder,
-                                               look->folder + "_eff");
+            const std::string eff =
+                formatText(ui::SPINE_HERO_PATH, look->folder, look->folder + "_eff");
             if (engine::skeletonExists(eff)) hero(eff, "loadCardRes");
         }
         const Value skills = uieasy::getCardSkills(Value(*id), Value(skinId));
@@ -215,8 +215,8 @@ public:
     void map(const Value& mapId) {
         const Value row = tsv::dataRow("map_info", mapId);
         if (!row.isTable()) return;
-        const std::string name = mapId.isString() ? std::string(mapId.asString())
-                                                  : formatText("%s", mapId);
+        const std::string name =
+            mapId.isString() ? std::string(mapId.asString()) : formatText("%s", mapId);
         for (const char* field : {"close", "mid", "long"}) {
             eachEntry(row.get(field), [&](const Value& res) {
                 if (std::optional<std::string> path = Stage::groundPath(name, res))
@@ -235,7 +235,8 @@ public:
     bool side(const Value& cards, bool note) {
         const Table* waves = cards.tablePtr();
         if (!waves) {
-            if (!cards.isNil()) logf(LogLevel::Warn, kTag, "cards are no record: {}", cards.describe());
+            if (!cards.isNil())
+                logf(LogLevel::Warn, kTag, "cards are no record: {}", cards.describe());
             return false;
         }
         bool any = false;
@@ -275,9 +276,8 @@ public:
             if (entries.isNil()) continue;
             // One entry (its first element a card id) or a list of entries.
             const bool many = entries.isTable() && entries.get(1).isTable();
-            eachOf(many ? entries : makeList({entries}), [&](const Value& entry) {
-                card(entry.isTable() ? entry.get(1) : entry, 0);
-            });
+            eachOf(many ? entries : makeList({entries}),
+                   [&](const Value& entry) { card(entry.isTable() ? entry.get(1) : entry, 0); });
         }
     }
 
@@ -289,7 +289,8 @@ public:
             const Value row = table.get(n);
             if (!row.isTable()) {
                 if (!row.isNil())
-                    logf(LogLevel::Warn, kTag, "story {} row {} is no record", storyId.describe(), n);
+                    logf(LogLevel::Warn, kTag, "story {} row {} is no record", storyId.describe(),
+                         n);
                 return;
             }
             if (whole(row.get("storyTypeId")) != kStoryAddRole) continue;
@@ -378,13 +379,15 @@ engine::Task visitBattleResources(Value battleData, Value sceneId, NodeMaker cre
     const Value scene = sceneId.isNil() ? battleData.get("sceneID") : sceneId;
     Value instance;
     bool ok = gatherStep([&] { instance = battle::config::instanceRow(scene); });
-    if (ok) ok = gatherStep([&] {
+    if (ok)
+        ok = gatherStep([&] {
             if (const Value mapRes = instance.get("mapRes"); !mapRes.isNil()) walk.map(mapRes);
         });
     co_await engine::yieldFrame();
     if (ok) ok = gatherStep([&] { walk.side(battleData.get("roleData").get("cards"), true); });
     co_await engine::yieldFrame();
-    if (ok) ok = gatherStep([&] {
+    if (ok)
+        ok = gatherStep([&] {
             if (!walk.side(battleData.get("roleData2").get("cards"), false))
                 walk.roundMonsters(instance);
         });

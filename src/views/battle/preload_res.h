@@ -26,8 +26,7 @@ namespace battleview {
 // The whole run, as a task, for the record's scene (sceneId: another one). create makes a node
 // from a path (default: spritetool::create). The visited sets belong to the run.
 using NodeMaker = std::function<Ref<engine::Node>(const std::string& path)>;
-engine::Task visitBattleResources(Value battleData, Value sceneId = Value(),
-                                  NodeMaker create = {});
+engine::Task visitBattleResources(Value battleData, Value sceneId = Value(), NodeMaker create = {});
 
 // The module the application loads by name to reach the run.
 class PreloadRes final : public mvc::BattleResourceVisitor {

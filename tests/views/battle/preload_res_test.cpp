@@ -85,8 +85,8 @@ public:
 
     // Runs the whole preload; the last step's result.
     engine::TaskStep run(const Value& battle) {
-        engine::Task task = battleview::visitBattleResources(
-            battle, Value(), [this](const std::string& path) {
+        engine::Task task =
+            battleview::visitBattleResources(battle, Value(), [this](const std::string& path) {
                 ++created_[path];
                 return spritetool::create(path);
             });
@@ -118,8 +118,8 @@ TEST_F(PreloadResTest, UnitsOfBothSidesGatherTheirSkeletonsSkillsNodesBuffsAndCo
     test::LogCapture logs;
     // Card 11 in two waves and with two skins: gathered once, with the first skin met (none);
     // card 13's skin has its own file and layers; monsters 1001 and 1002 share a skeleton.
-    const Value cards = makeList({makeMap({{2, unit(11)}, {1, unit(13, 131)}}),
-                                  makeMap({{1, unit(11, 112)}})});
+    const Value cards =
+        makeList({makeMap({{2, unit(11)}, {1, unit(13, 131)}}), makeMap({{1, unit(11, 112)}})});
     const Value cards2 = makeList({makeMap({{1, unit(1001)}, {2, unit(1002)}})});
     ASSERT_EQ(run(battle(2, cards, cards2)), engine::TaskStep::Returned);
 
@@ -181,9 +181,9 @@ TEST_F(PreloadResTest, TheOpeningBattleGathersTheMapTheRoundMonstersAndTheStoryR
 }
 
 TEST_F(PreloadResTest, ASideWithUnitsSuppressesTheRoundMonstersAndNoMapIsGatheredWithoutMapRes) {
-    ASSERT_EQ(run(battle(2, makeList({makeMap({{1, unit(14)}})}),
-                         makeList({makeMap({{1, unit(12)}})}))),
-              engine::TaskStep::Returned);
+    ASSERT_EQ(
+        run(battle(2, makeList({makeMap({{1, unit(14)}})}), makeList({makeMap({{1, unit(12)}})}))),
+        engine::TaskStep::Returned);
     const Counts expected{
         {hero("t_hero4", "t_hero4"), 1},
         {hero("t_hero2", "t_hero2"), 1},
@@ -211,8 +211,9 @@ TEST_F(PreloadResTest, AStoryIsReadUpToRow999) {
 
 TEST_F(PreloadResTest, BadRecordsAndCardsAreSkippedAndLogged) {
     test::LogCapture logs;
-    const Value cards = makeList({"wave", makeMap({{1, "unit"}, {2, unit(11.5)}, {3, unit(99)},
-                                                   {4, unit("x")}, {5, unit(15)}})});
+    const Value cards = makeList(
+        {"wave",
+         makeMap({{1, "unit"}, {2, unit(11.5)}, {3, unit(99)}, {4, unit("x")}, {5, unit(15)}})});
     ASSERT_EQ(run(battle(kNoInstance, cards, Value("cards"))), engine::TaskStep::Returned);
     EXPECT_EQ(sprites(), (Counts{{hero("t_hero5", "t_hero5"), 1}}));
     EXPECT_TRUE(logs.contains("a wave is no record"));

@@ -10,6 +10,7 @@
 #include "app/lib.h"
 #include "app/uieasy_net_link.h"
 #include "base/log.h"
+#include "battle/battle_data_check.h"
 #include "engine/layer.h"
 #include "models/account.h"
 #include "models/cards.h"
@@ -115,6 +116,11 @@ void installUieasyHost() {
     };
     host.gvars = [] { return gvars; };
     // The preloading screen at z 1 on the message layer, so it outlives the root below it.
+    host.refuseBattle = [](const Value& battle) -> std::optional<std::string> {
+        if (auto checked = battle::checkBattleData(battle); !checked)
+            return checked.error().message;
+        return std::nullopt;
+    };
     host.visitBattleResources = visitBattleResources;
     host.showPreloading = [](uieasy::Host::Preloading p) {
         if (!gGameUI || !viewBuilt(kPreloadingView)) return;

@@ -69,7 +69,11 @@ void BattleRun::check() {
             entry.battleData = record_;
             entry.budget = kLoadingBudget;
             entry.minSeconds = kLoadingMinSeconds;
-            uieasy::enterBattle(std::move(entry));
+            if (!uieasy::enterBattle(std::move(entry))) {
+                std::fprintf(stderr, "gameclient: the battle did not open\n");
+                phase_ = Phase::Done;
+                return;
+            }
             phase_ = Phase::Entering;
             return;
         }

@@ -18,6 +18,7 @@
 #include "utils_ui/cache/cache.h"
 #include "utils_ui/ui/spritetool.h"
 #include "utils_ui/ui/ui_fixture.h"
+#include "views/battle/battle_view_fixture.h"
 
 namespace {
 
@@ -258,6 +259,45 @@ TEST_F(PreloadResTest, EachHeroNodePlaysItsMainAnimationsOncePerResumeThenStands
     auto& spine = dynamic_cast<engine::SkeletonAnimation&>(*held->front());
     ASSERT_TRUE(spine.getCurrent());
     EXPECT_TRUE(spine.getCurrent()->getLoop());
+}
+
+}  // namespace
+
+namespace {
+
+class PreloadedBattleTest : public test::BattleViewFixture {};
+
+// The battle view takes the preloaded nodes: while the first round runs it creates no unit
+// skeleton the preload made (one node per card), and any other path only once the preload's
+// node of it was taken (a tiled decoration, two projectiles of one look in flight).
+TEST_F(PreloadedBattleTest, DuringTheFirstRoundTheViewCreatesNoSkeletonThePreloadMade) {
+    const Value data = onStage(10104);
+    engine::Task preload = battleview::visitBattleResources(data);
+    engine::TaskStep step;
+    while ((step = preload.resume()) == engine::TaskStep::Yielded) {
+    }
+    ASSERT_EQ(step, engine::TaskStep::Returned);
+    const Counts made = gCache.heldSpriteCounts(GameCache::kBattleGroup);
+    ASSERT_FALSE(made.empty());
+
+    spritetool::beginCache();
+    battleview::BattleView& view = open(data);
+    for (int i = 0; i < 600; ++i)
+        director().stepFrame(1.0 / 60);
+    std::vector<std::string> units, untaken;
+    for (const auto& [id, node] : spritetool::cachedNodes()) {
+        const std::string path = node->getUserField("__path__").toString();
+        if (!path.ends_with(".skel") || !made.contains(path)) continue;
+        const auto* held = gCache.heldSprites(GameCache::kBattleGroup, path);
+        if (path.starts_with("res/spine/hero/") && path.find('/', 15) != std::string::npos)
+            units.push_back(path);
+        if (held && !held->empty()) untaken.push_back(path);
+    }
+    spritetool::endCache();
+    EXPECT_TRUE(units.empty()) << testing::PrintToString(units);
+    EXPECT_TRUE(untaken.empty()) << testing::PrintToString(untaken);
+    EXPECT_TRUE(view.getSceneModel());
+    gCache.clean();
 }
 
 }  // namespace

@@ -315,7 +315,7 @@ private:
     }
 
     void note(std::string_view visitor, std::string_view path) {
-        if (game::BATTLE_LOG_SHOW.preloadRes && developerAids())
+        if (game::BATTLE_LOG_SHOW.preloadRes)
             logf(LogLevel::Info, kTag, "preloadRes {}: {}", visitor, path);
     }
     void hero(const std::string& path, std::string_view visitor) {

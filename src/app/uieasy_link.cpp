@@ -1,5 +1,6 @@
 #include "app/uieasy_link.h"
 
+#include <algorithm>
 #include <optional>
 #include <set>
 #include <string>
@@ -9,6 +10,7 @@
 #include "app/lib.h"
 #include "app/uieasy_net_link.h"
 #include "base/log.h"
+#include "battle/battle_data_check.h"
 #include "engine/layer.h"
 #include "models/account.h"
 #include "models/cards.h"
@@ -17,6 +19,7 @@
 #include "models/modules.h"
 #include "models/plain_models.h"
 #include "models/server_ex_info.h"
+#include "mvc/battle_resources.h"
 #include "mvc/preloading_screen.h"
 #include "mvc/red_dot_cards.h"
 #include "mvc/ui_module.h"
@@ -31,6 +34,24 @@ namespace {
 
 constexpr std::string_view kPreloadingView = "common.preloading";
 constexpr int kPreloadingZ = 1;
+constexpr std::string_view kBattleResourceModule = "battle.preload_res";
+
+engine::Task noBattleResources() {
+    co_return;
+}
+
+// The battle screen's resource run (a module of the screens' library, loaded by name).
+engine::Task visitBattleResources(const Value& battle) {
+    const std::vector<std::string> names = mvc::moduleNames();
+    if (std::find(names.begin(), names.end(), kBattleResourceModule) != names.end()) {
+        Ref<UiModule> module = mvc::loadModule(kBattleResourceModule);
+        if (auto* visitor = dynamic_cast<mvc::BattleResourceVisitor*>(module.get()))
+            return visitor->visit(battle);
+    }
+    logf(LogLevel::Warn, "[GameUI]", "no module {}: the battle loads no resources",
+         kBattleResourceModule);
+    return noBattleResources();
+}
 
 }  // namespace
 
@@ -99,6 +120,12 @@ void installUieasyHost() {
     };
     host.gvars = [] { return gvars; };
     // The preloading screen at z 1 on the message layer, so it outlives the root below it.
+    host.refuseBattle = [](const Value& battle) -> std::optional<std::string> {
+        if (auto checked = battle::checkBattleData(battle); !checked)
+            return checked.error().message;
+        return std::nullopt;
+    };
+    host.visitBattleResources = visitBattleResources;
     host.showPreloading = [](uieasy::Host::Preloading p) {
         if (!gGameUI || !viewBuilt(kPreloadingView)) return;
         Ref<ViewBase> view = gGameUI->createView(kPreloadingView, &gGameUI->messageLayer());

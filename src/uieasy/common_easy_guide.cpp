@@ -29,6 +29,8 @@ constexpr std::string_view kModule = "common_easy";
 constexpr std::string_view kTag = "[uieasy]";
 constexpr int64_t kAllGuidesDone = 1234567;
 constexpr std::string_view kVersionChanged = "lab_zhanbao_version_change";
+// A replay whose record the battle refuses: the text of a reply the game does not understand.
+constexpr std::string_view kReplayRefused = "net_server_error_-9999";
 constexpr int kReplayBudget = 100;
 constexpr double kReplayMinSeconds = 2;
 constexpr int64_t kDefaultWashQuality = 2;
@@ -191,7 +193,7 @@ void playReplay(const Value& replay) {
     entry.battleData = battle;
     entry.budget = kReplayBudget;
     entry.minSeconds = kReplayMinSeconds;
-    enterBattle(std::move(entry));
+    if (!enterBattle(std::move(entry))) showTip(langtool::getStr(Value(kReplayRefused)));
 }
 
 std::string getRandomName() {

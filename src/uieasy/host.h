@@ -67,6 +67,8 @@ struct Host {
         std::function<void()> afterError;
     };
     std::function<void(Preloading)> showPreloading;
+    // The battle engine's check of a battle record: nothing when it takes it, else the reason.
+    std::function<std::optional<std::string>(const Value& battle)> refuseBattle;
     // The battle screen's visitBattleResources: gathers and loads what the battle input needs.
     std::function<engine::Task(const Value& battle)> visitBattleResources;
     // GameUI's switchUI with the view's arguments.

@@ -1,5 +1,6 @@
 #include "uieasy/preload_easy.h"
 
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -147,10 +148,17 @@ void doCollectGarbage(std::string_view tag) {
          engine::SpriteFrameCache::instance().frameCount());
 }
 
-void enterBattle(BattleEntry entry) {
+bool enterBattle(BattleEntry entry) {
+    if (host().refuseBattle) {
+        if (std::optional<std::string> why = host().refuseBattle(entry.battleData)) {
+            logf(LogLevel::Error, kTag, "enterBattle: battle {} refused: {}",
+                 entry.battleData.get("battleId").describe(), *why);
+            return false;
+        }
+    }
     if (!host().showPreloading) {
         logWarn(kTag, "enterBattle: no preloading screen, the battle does not open");
-        return;
+        return false;
     }
     Host::Preloading p;
     p.load = [battle = entry.battleData, close = std::move(entry.closeCaller)]() mutable {
@@ -163,6 +171,7 @@ void enterBattle(BattleEntry entry) {
     p.minSeconds = entry.minSeconds;
     p.afterError = std::move(entry.afterError);
     host().showPreloading(std::move(p));
+    return true;
 }
 
 engine::Task preloadMusics() {

@@ -80,7 +80,8 @@ engine::Task onBattleCleanThen2CityAsync(WeakRef<engine::Node> battleView,
 // onClean2BattleAsync of the root view and the battle's resources (host().visitBattleResources;
 // without one the battle loads none, logged). A step that breaks off or fails ends the load the
 // same way. Its done step makes "battle.view" the root with the record as its only argument.
-// Without a preloading screen nothing happens (logged).
+// A record the battle engine refuses (host().refuseBattle) or a missing preloading screen opens
+// nothing (logged): false, and the caller stays where it is.
 struct BattleEntry {
     Value battleData;
     std::function<void()> closeCaller;
@@ -89,7 +90,7 @@ struct BattleEntry {
     // The OK of the load-error box (Host::Preloading::afterError).
     std::function<void()> afterError;
 };
-void enterBattle(BattleEntry entry);
+[[nodiscard]] bool enterBattle(BattleEntry entry);
 
 // The collection step of a switch: logs what the caches hold under the tag (nothing here is
 // garbage collected).

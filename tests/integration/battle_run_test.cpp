@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -67,6 +68,48 @@ TEST(BattleRun, HeadlessTheBattleRunsToItsEndAndTheClientGoesBackToTheCity) {
     EXPECT_TRUE(reported[1].starts_with("summary: player ")) << reported[1];
     EXPECT_NE(run.out.find("SwitchUI: battle.view --> city.view, with Stash: true"),
               std::string::npos);
+}
+
+// A content root of links to the shipped one, without the folder's entry `left`.
+void linkAllBut(const std::filesystem::path& from, const std::filesystem::path& to,
+                const std::vector<std::string>& path) {
+    std::filesystem::create_directories(to);
+    for (const auto& entry : std::filesystem::directory_iterator(from)) {
+        const std::string name = entry.path().filename().string();
+        if (!path.empty() && name == path.front()) {
+            if (path.size() > 1)
+                linkAllBut(entry.path(), to / name, {path.begin() + 1, path.end()});
+            continue;
+        }
+        std::filesystem::create_symlink(entry.path(), to / name);
+    }
+}
+
+TEST(BattleRun, HeadlessABattleWithoutAHeroSkeletonPrintsTheLoadingBoxAndExitsOne) {
+    ::unsetenv("DISPLAY");
+    ::unsetenv("WAYLAND_DISPLAY");
+    const auto folder = test::caseFolder("integration");
+    const std::filesystem::path root = folder / "root";
+    std::filesystem::remove_all(root);
+    linkAllBut(GAME_SOURCE_DIR, root, {"res", "spine", "hero", "hero1", "hero1.json"});
+    test::ServerProcess server(GAME_BINARY_DIR "/tools/demo-script/demo.json",
+                               {"--sign-salt-from", GAME_SOURCE_DIR "/res/settings.json"});
+    std::vector<std::string> args = clientArgs(folder, server.port());
+    args[2] = root.string();
+    test::setDemoPassword();
+    for (const std::string& a :
+         {std::string("--drive"), test::demoLoginDrive(), std::string("--battle"), kBattle})
+        args.push_back(a);
+    auto run = test::runProcess(args, 100);
+    SCOPED_TRACE("stderr:\n" + run.err.substr(run.err.size() > 6000 ? run.err.size() - 6000 : 0));
+    ASSERT_FALSE(run.timedOut);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos);
+    EXPECT_NE(run.err.find(" [error] can't find res path: res/spine/hero/hero1/hero1.skel"),
+              std::string::npos);
+    EXPECT_NE(run.err.find("gameclient: Some of the game's files could not be loaded."),
+              std::string::npos);
+    EXPECT_EQ(run.out.find("SwitchUI: city.view --> battle.view"), std::string::npos);
 }
 
 TEST(BattleRun, ARefusedRecordIsOneLineAndStatusTwo) {

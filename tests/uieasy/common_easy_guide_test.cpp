@@ -278,6 +278,22 @@ TEST_F(UieasyReplay, AnotherVersionPlaysOnWindowsAfterTheWarning) {
     ASSERT_EQ(preloading_.size(), 1u);
 }
 
+// The battle engine's check refuses the record: no preloading screen, the toast and the line.
+TEST_F(UieasyReplay, ARecordTheBattleRefusesOpensNothing) {
+    app::PLATFORM = app::Platform::Android;
+    uieasy::Host host = uieasy::host();
+    host.refuseBattle = [](const Value&) -> std::optional<std::string> { return "no sides"; };
+    uieasy::setHost(std::move(host));
+    const int level = debugLevel();
+    setDebugLevel(1);
+    test::LogCapture log;
+    uieasy::playReplay(replay("1.2.0"));
+    setDebugLevel(level);
+    EXPECT_TRUE(preloading_.empty());
+    EXPECT_TRUE(log.contains("enterBattle: battle 77 refused: no sides"));
+    EXPECT_TRUE(log.contains("[tip] net_server_error_-9999"));
+}
+
 TEST_F(UieasyReplay, TheSameVersionPlaysThroughThePreloadingScreen) {
     app::PLATFORM = app::Platform::Android;
     const Value record = replay("1.2.0");

@@ -2,14 +2,15 @@
 
 #include <cstdio>
 
-#include "app/battle_open.h"
 #include "app/game_ui.h"
 #include "battle/battle_data_check.h"
 #include "battle/gate/gate.h"
 #include "battle/scene.h"
 #include "engine/director.h"
 #include "uieasy/preload_easy.h"
+#include "utils/langtool.h"
 #include "views/battle/view.h"
+#include "views/common/preloading.h"
 
 namespace {
 
@@ -20,6 +21,17 @@ battleview::BattleView* rootBattleView() {
 
 bool cityIsRoot() {
     return gGameUI && gGameUI->getUIRoot() && gGameUI->getUIRootName() == GameUI::kCityView;
+}
+
+// The launcher's budget and minimum time.
+constexpr int kLoadingBudget = 250;
+constexpr double kLoadingMinSeconds = 2;
+constexpr std::string_view kPreloadingView = "common.preloading";
+
+const PreLoadingView* preloadingScreen() {
+    if (!gGameUI) return nullptr;
+    return dynamic_cast<const PreLoadingView*>(
+        gGameUI->messageLayer().getChildByName(kPreloadingView));
 }
 
 // Resumes the task once; true when it has ended.
@@ -51,23 +63,42 @@ BattleRun::~BattleRun() {
 void BattleRun::check() {
     engine::Director& director = engine::Director::instance();
     switch (phase_) {
-        case Phase::WaitForCity:
+        case Phase::WaitForCity: {
             if (!cityIsRoot() || !ready_()) return;
-            task_ = enterBattleAsync(record_);
-            phase_ = Phase::Entering;
-            [[fallthrough]];
-        case Phase::Entering:
-            if (!stepTask(task_)) return;
-            if (!rootBattleView()) {
-                // No battle was built: back to the city, which the watch then reports.
+            uieasy::BattleEntry entry;
+            entry.battleData = record_;
+            entry.budget = kLoadingBudget;
+            entry.minSeconds = kLoadingMinSeconds;
+            if (!uieasy::enterBattle(std::move(entry))) {
                 std::fprintf(stderr, "gameclient: the battle did not open\n");
-                if (gGameUI && !gGameUI->getUIRoot()) gGameUI->switchUI(GameUI::kCityView);
                 phase_ = Phase::Done;
                 return;
             }
-            phase_ = Phase::Fighting;
-            if (window_ == BattleWindow::No) director.setPacing(engine::Pacing::Virtual);
+            phase_ = Phase::Entering;
             return;
+        }
+        case Phase::Entering: {
+            if (rootBattleView()) {
+                phase_ = Phase::Fighting;
+                if (window_ == BattleWindow::No) director.setPacing(engine::Pacing::Virtual);
+                return;
+            }
+            const PreLoadingView* screen = preloadingScreen();
+            if (screen && screen->asyncBreak()) {
+                // The box waits for a tap; headless nobody taps it.
+                failed_ = true;
+                std::fprintf(stderr, "gameclient: %s\n",
+                             langtool::getStr(Value(PreLoadingView::kErrorKey)).c_str());
+                phase_ = Phase::Done;
+                if (window_ == BattleWindow::No) director.end();
+                return;
+            }
+            if (screen || (gGameUI && !gGameUI->getUIRoot())) return;
+            // No battle was built: back in the city, which the watch then reports.
+            std::fprintf(stderr, "gameclient: the battle did not open\n");
+            phase_ = Phase::Done;
+            return;
+        }
         case Phase::Fighting: {
             battleview::BattleView* view = rootBattleView();
             const battle::Scene* scene = view ? view->getSceneModel() : nullptr;

@@ -1,6 +1,8 @@
 #pragma once
 // BattleRun: `gameclient --battle FILE.json` (developer builds). Once the client is in the city
-// it opens the battle record (battle-sim's form) as the root battle view; when the battle has
+// it opens the battle record (battle-sim's form) the way the launcher does, behind the preloading
+// screen, as the root battle view; a battle whose files are missing prints the screen's box text
+// and the run ends (exit 1; in the window the box stays). When the battle has
 // shown its end it prints
 //
 //     battle: <battleId> <result> star <n> ticks <n>
@@ -36,6 +38,8 @@ public:
     BattleRun& operator=(const BattleRun&) = delete;
 
     bool done() const { return phase_ == Phase::Done; }
+    // The battle's resources were missing (the preloading screen's box, printed).
+    bool failed() const { return failed_; }
 
 private:
     enum class Phase { WaitForCity, Entering, Fighting, Leaving, Done };
@@ -48,4 +52,5 @@ private:
     Phase phase_ = Phase::WaitForCity;
     engine::Task task_;
     int hook_ = 0;
+    bool failed_ = false;
 };

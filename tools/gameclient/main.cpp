@@ -618,6 +618,7 @@ int main(int argc, char** argv) {
             printError("not in the city after " + std::to_string(watch->frames()) + " frames");
         }
     }
+    if (battle && battle->failed()) status = 1;
     if (!windowError.empty()) {
         printError(windowError);
         status = 1;

@@ -251,6 +251,21 @@ const std::vector<Ref<engine::Node>>* GameCache::heldSprites(std::string_view gr
     return l == g->second.end() ? nullptr : &l->second;
 }
 
+std::map<std::string, size_t, std::less<>> GameCache::heldSpriteCounts(
+    std::string_view group) const {
+    std::map<std::string, size_t, std::less<>> out;
+    if (auto g = spriteCache_.find(group); g != spriteCache_.end()) {
+        for (const auto& [path, nodes] : g->second)
+            if (!nodes.empty()) out.emplace(path, nodes.size());
+    }
+    return out;
+}
+
+std::set<std::string, std::less<>> GameCache::heldSounds(std::string_view group) const {
+    auto g = soundCache_.find(group);
+    return g == soundCache_.end() ? std::set<std::string, std::less<>>{} : g->second;
+}
+
 void GameCache::cacheSoundEffect(std::string_view group, std::string_view file) {
     if (file.empty()) return;
     soundCache_[std::string(group)].insert(std::string(file));

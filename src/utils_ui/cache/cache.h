@@ -112,12 +112,16 @@ public:
     // The nodes held for the group and path, in the order they were cached.
     const std::vector<Ref<engine::Node>>* heldSprites(std::string_view group,
                                                       std::string_view path) const;
+    // Each path of the group with the number of nodes held for it.
+    std::map<std::string, size_t, std::less<>> heldSpriteCounts(std::string_view group) const;
 
     // --- Sounds ----------------------------------------------------------------------------------
     // Notes the file (empty: nothing) in the group and preloads it in the audio engine.
     void cacheSoundEffect(std::string_view group, std::string_view file);
     // Unloads every file of the group.
     void cleanSoundEffect(std::string_view group = kDefaultGroup);
+    // The files noted in the group.
+    std::set<std::string, std::less<>> heldSounds(std::string_view group) const;
     void cacheBattleSoundEffect(std::string_view file);
     void cleanBattleSoundEffect();
 

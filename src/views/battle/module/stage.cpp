@@ -8,6 +8,7 @@
 #include "engine/content_files.h"
 #include "engine/particle_system.h"
 #include "settings/build_settings.h"
+#include "utils_ui/cache/cache.h"
 #include "utils_ui/ui/node_func.h"
 #include "utils_ui/ui/spinetool.h"
 #include "utils_ui/ui/spritetool.h"
@@ -147,7 +148,9 @@ void Stage::drawCopies(const std::string& path, const Value& element, engine::No
         element.get("frontTile").isNumber() ? element.get("frontTile").toInt(0) : 0;
     const bool mirrored = element.get("f").truthy();
     for (int64_t k = 1; k <= extra + 1; ++k) {
-        Ref<engine::Node> copy = spritetool::create(path);
+        // The preload's node of the path when it made one.
+        Ref<engine::Node> copy = gCache.getBattleSprite(path);
+        if (!copy) copy = spritetool::create(path);
         if (!copy) continue;
         copy->setAnchorPoint({0, 0});
         copy->setScale(scale);

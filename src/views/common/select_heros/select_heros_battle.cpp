@@ -12,7 +12,6 @@
 #include "app/uieasy_net_link.h"
 #include "base/log.h"
 #include "base/number.h"
-#include "battle/battle_data_check.h"
 #include "config/tsv.h"
 #include "def/game_def.h"
 #include "models/card.h"
@@ -127,20 +126,17 @@ enum class Collect { No, Yes };
 
 void openBattle(Value battleData, const Ctx& ctx, CloseCaller close, Collect collect,
                 std::string_view request) {
-    // The record goes to the battle engine: one it would refuse starts nothing.
-    if (auto checked = battle::checkBattleData(battleData); !checked) {
-        logf(LogLevel::Warn, kTag, "{}: the battle record is refused: {}", request,
-             checked.error().message);
-        if (gGameUI) gGameUI->onServerError(std::nullopt, std::nullopt);
-        return;
-    }
-    if (collect == Collect::Yes) uieasy::doCollectGarbage(kCollectTag);
     uieasy::BattleEntry entry;
     entry.battleData = std::move(battleData);
     if (close == CloseCaller::Yes && ctx->onClose2) entry.closeCaller = [ctx] { ctx->onClose2(); };
     entry.budget = kLoadingBudget;
     entry.minSeconds = kLoadingMinSeconds;
-    uieasy::enterBattle(std::move(entry));
+    if (collect == Collect::Yes) uieasy::doCollectGarbage(kCollectTag);
+    // A record the battle engine refuses starts nothing (logged): the server's error panel.
+    if (!uieasy::enterBattle(std::move(entry))) {
+        logf(LogLevel::Warn, kTag, "{}: the battle did not open", request);
+        if (gGameUI) gGameUI->onServerError(std::nullopt, std::nullopt);
+    }
 }
 
 // Sends the start request; onReply runs with the merged reply on success only.

@@ -121,7 +121,12 @@ public:
         }
     }
 
-    void skill(const Value& skillId) {
+    // Skills and fly objects name each other: one met inside the walk of another waits in a
+    // queue, so the depth of the walk never follows the tables' chains.
+    void skill(const Value& skillId) { visitOnce(Pending::Skill, skillId); }
+    void flyObj(const Value& flyId) { visitOnce(Pending::FlyObj, flyId); }
+
+    void skillNow(const Value& skillId) {
         const std::optional<int64_t> id = whole(skillId);
         if (!id || !skills_.insert(*id).second) return;
         const Value row = tsv::dataRow("skill", Value(*id));
@@ -154,7 +159,7 @@ public:
                [&](const Value& skillId) { skill(skillId); });
     }
 
-    void flyObj(const Value& flyId) {
+    void flyObjNow(const Value& flyId) {
         const std::optional<int64_t> id = whole(flyId);
         if (!id || !flyObjs_.insert(*id).second) return;
         const Value row = tsv::dataRow("skill_flyobj", Value(*id));
@@ -348,7 +353,22 @@ private:
         spine(row.get("comboEffect"), visitor);
     }
 
+    enum class Pending { Skill, FlyObj };
+    void visitOnce(Pending kind, const Value& id) {
+        pending_.emplace_back(kind, id);
+        if (walking_) return;
+        walking_ = true;
+        for (size_t i = 0; i < pending_.size(); ++i) {
+            const auto [k, v] = pending_[i];
+            k == Pending::Skill ? skillNow(v) : flyObjNow(v);
+        }
+        pending_.clear();
+        walking_ = false;
+    }
+
     std::set<int64_t> cards_, skills_, nodes_, combos_, buffs_, flyObjs_;
+    std::vector<std::pair<Pending, Value>> pending_;
+    bool walking_ = false;
 };
 
 void playBattleStartVoice(const std::vector<int64_t>& cards) {

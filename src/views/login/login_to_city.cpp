@@ -66,7 +66,7 @@ Value firstSceneBattle() {
                     {"roleData2", makeTable()}});
 }
 
-void enterFirstScene() {
+bool enterFirstScene() {
     uieasy::BattleEntry entry;
     entry.battleData = firstSceneBattle();
     // The login screen closes inside the load.
@@ -76,7 +76,7 @@ void enterFirstScene() {
     entry.budget = kFirstSceneBudget;
     entry.minSeconds = kFirstSceneSeconds;
     entry.afterError = reloadAfterError;
-    uieasy::enterBattle(std::move(entry));
+    return uieasy::enterBattle(std::move(entry));
 }
 
 }  // namespace logincity

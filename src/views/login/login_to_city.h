@@ -24,7 +24,8 @@ void loadCity(CheckOrders checkOrders);
 // The opening battle's record: battleId "first_scene", randSeed 123456, sceneID 1, two empty
 // sides.
 Value firstSceneBattle();
-// The preloading screen into the opening battle with that record.
-void enterFirstScene();
+// The preloading screen into the opening battle with that record; false when the record is
+// refused and no battle opens.
+[[nodiscard]] bool enterFirstScene();
 
 }  // namespace logincity

@@ -277,12 +277,10 @@ void LoginView::enterCity() {
 void LoginView::to1stScene() {
     // FIXME: the battle screen does not play the opening story yet (its story opens the role
     // panel): until it does, a new role is named at once, as with the skip toggle.
-    if (!mvc::findView(kBattleView) || !loginHooks().openingBattlePlays ||
-        !loginHooks().openingBattlePlays()) {
-        logf(LogLevel::Info, kTag, "the opening battle is not played: the role panel opens");
-        app::IS_JUMP_NEWBIE_SCENE = true;
-        openView(kRoleView, {Value(RolePanel::kCreateMode)});
-        return;
-    }
-    logincity::enterFirstScene();
+    const bool plays = mvc::findView(kBattleView) && loginHooks().openingBattlePlays &&
+                       loginHooks().openingBattlePlays();
+    if (plays && logincity::enterFirstScene()) return;
+    logf(LogLevel::Info, kTag, "the opening battle is not played: the role panel opens");
+    app::IS_JUMP_NEWBIE_SCENE = true;
+    openView(kRoleView, {Value(RolePanel::kCreateMode)});
 }

@@ -199,6 +199,21 @@ TEST_F(PreloadResTest, ASideWithUnitsSuppressesTheRoundMonstersAndNoMapIsGathere
     EXPECT_EQ(played("voice/t_start12"), 0);
 }
 
+TEST_F(PreloadResTest, ALongChainOfFlyObjectsIsWalkedWithoutDeepening) {
+    // Fly object 2 starts a chain far longer than a stack frame per link would bear.
+    constexpr int kChain = 200000;
+    Value fly = tables_.get("data").get("skill_flyobj");
+    for (int id = 2; id < kChain; ++id)
+        fly.set(id, makeMap({{"aniRes", "useParent"},
+                             {"onCollision", makeMap({{"flyObjId", id + 1}})}}));
+    fly.set(kChain, makeMap({{"aniRes", "t_arrow2"}}));
+    index_.set("res/spine/hero/t_arrow2.json", makeTable());
+    tsv::setStore(tables_);
+    const Value cards = makeList({makeMap({{1, unit(11)}})});
+    ASSERT_EQ(run(battle(2, cards)), engine::TaskStep::Returned);
+    EXPECT_EQ(sprites().count("res/spine/hero/t_arrow2.skel"), 1u);
+}
+
 TEST_F(PreloadResTest, AStoryIsReadUpToRow999) {
     Value story = makeTable();
     for (int row = 1; row <= 1200; ++row)

@@ -157,7 +157,7 @@ TEST(BattleRun, InAWindowTheBattleShowsItsBackButtonOverTheGround) {
         args.push_back(a);
     args.push_back(kBattle);
     for (const std::string& a :
-         {std::string("--screenshot"), shotFile, std::string("--frames"), std::string("600")})
+         {std::string("--screenshot"), shotFile, std::string("--frames"), std::string("900")})
         args.push_back(a);
     auto run = test::runProcess(args, 100);
     SCOPED_TRACE("stdout:\n" + run.out.substr(0, 4000) + "\nstderr:\n" + run.err);

@@ -39,8 +39,9 @@ using engine::Vec2;
 
 constexpr int kWidth = test::WindowShot::kWidth;
 constexpr int kHeight = test::WindowShot::kHeight;
-// Enough real-time frames for the login drive (about 250) and the top bar's slide-in.
-constexpr int kFrames = 600;
+// Enough real-time frames for the login drive with its role creation and loading screen, and
+// the top bar's slide-in, on a loaded machine.
+constexpr int kFrames = 900;
 using Shot = test::WindowShot;
 
 // The shipped content with the sheets of the city's layouts loaded, as the client reads them.

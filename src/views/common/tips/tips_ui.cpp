@@ -230,9 +230,9 @@ void TipsUI::setShenBingInfo(engine::Node& panel, const Value& itemId) {
     setText(panel, "lab_silver_num", priceText(itemId, row));
     if (engine::Node* desc = panel.getChildByName("node_desc")) {
         desc->removeAllChildren();
-        richtext::RichBlock block = richtext::createWithWidth(
-            langtool::getStr(row.get("itemDesc")), kDescFontSize, kDescWrap,
-            TipsNode::colour3(ui::TEXT_COLOR[kDescColour]));
+        richtext::RichBlock block =
+            richtext::createWithWidth(langtool::getStr(row.get("itemDesc")), kDescFontSize,
+                                      kDescWrap, TipsNode::colour3(ui::TEXT_COLOR[kDescColour]));
         if (block.widget) {
             block.widget->setAnchorPoint({0.5, 1});
             block.widget->setPosition(kDescX, 0);
@@ -338,7 +338,8 @@ void TipsUI::showDesc(const Value& row) {
     const std::string text = langtool::getStr(row.get("itemDesc"));
     itemDesc_->setString(text);
     const int lines = descLines(text);
-    if (lines > kShownLines) growItemPanel(*itemDesc_, kDescWidth, (lines - kShownLines) * kRowGrowth);
+    if (lines > kShownLines)
+        growItemPanel(*itemDesc_, kDescWidth, (lines - kShownLines) * kRowGrowth);
 }
 
 void TipsUI::growItemPanel(engine::Node& part, double partWidth, double added) {
@@ -357,9 +358,8 @@ void TipsUI::doMyEnterAni() {
     const double scale = nowTip_->getScale();
     nowTip_->setVisible(true);
     nowTip_->setScale(0);
-    Ref<engine::LayerColor> cover =
-        nodetool::addSwallowTouchesLayer(*this, SwallowTap::ignore(), {0, 0, 0, 0}, TapSound::silent(),
-                                         std::string(kEnterLayer));
+    Ref<engine::LayerColor> cover = nodetool::addSwallowTouchesLayer(
+        *this, SwallowTap::ignore(), {0, 0, 0, 0}, TapSound::silent(), std::string(kEnterLayer));
     cover->setLocalZOrder(kEnterLayerZ);
     WeakRef<engine::Node> held(cover.get());
     nowTip_->runAction(engine::actions::sequence(

@@ -57,13 +57,15 @@ TEST_F(ItemDetailView, TheItemTypeOrTheExplicitKindChoosesThePanel) {
         {"weapon fragments", {Value(5103)}, "shenbing_tips"},
         {"equipment", {Value(201)}, "item_tips"},
         {"any other item", {Value(901)}, "item_tips"},
-        {"explicit kind 2 on a hero", {Value(1), Value(2), Value(0), Value(true)},
-         "jianghun_tips"},
-        {"explicit kind 3 on fragments", {Value(101), Value(3), Value(0), Value(true)},
+        {"explicit kind 2 on a hero", {Value(1), Value(2), Value(0), Value(true)}, "jianghun_tips"},
+        {"explicit kind 3 on fragments",
+         {Value(101), Value(3), Value(0), Value(true)},
          "item_tips"},
-        {"explicit kind 1 on weapon fragments", {Value(5103), Value(1), Value(0), Value(true)},
+        {"explicit kind 1 on weapon fragments",
+         {Value(5103), Value(1), Value(0), Value(true)},
          "card_tips"},
-        {"an explicit kind out of range", {Value(5103), Value(7), Value(0), Value(true)},
+        {"an explicit kind out of range",
+         {Value(5103), Value(7), Value(0), Value(true)},
          "shenbing_tips"},
         {"an id without a row", {Value(-1)}, ""},
         {"a text id", {Value("abc")}, ""},
@@ -155,8 +157,7 @@ TEST_F(ItemDetailView, WeaponFragmentsShowTheirWeaponOnItsPedestal) {
         const Value kept = weapon.get("weaponQualification");
         if (!c.qualification.isNil()) weapon.set("weaponQualification", c.qualification);
         open({Value(c.fragment)});
-        auto* pedestal =
-            dynamic_cast<engine::ImageView*>(node("shenbing_tips.img_weapon_dizuo"));
+        auto* pedestal = dynamic_cast<engine::ImageView*>(node("shenbing_tips.img_weapon_dizuo"));
         ASSERT_NE(pedestal, nullptr);
         EXPECT_EQ(pedestal->getPictureName(), c.pedestal);
         EXPECT_EQ(picture("shenbing_tips.node_weapon"), c.weapon);
@@ -181,7 +182,8 @@ TEST_F(ItemDetailView, WeaponFragmentsShowTheirWeaponOnItsPedestal) {
 TEST_F(ItemDetailView, EquipmentFillsRowsOfTwoAfterAnEmptyRowAndGrowsPerFurtherRow) {
     const Value row = tsv::commonRow("equip", Value(201));
     Value equip = makeTable();
-    for (std::string_view attr : ui::ORDER_ATTRS) equip.set(Value(attr), Value(0));
+    for (std::string_view attr : ui::ORDER_ATTRS)
+        equip.set(Value(attr), Value(0));
     for (const char* attr : {"strength", "hp", "attack", "defence", "dodge"})
         equip.set(attr, Value(5));
     equip.set("magicAttack", Value(-3));
@@ -192,13 +194,13 @@ TEST_F(ItemDetailView, EquipmentFillsRowsOfTwoAfterAnEmptyRowAndGrowsPerFurtherR
     EXPECT_TRUE(list->isVisible());
     EXPECT_FALSE(node("item_tips.item_desc")->isVisible());
     std::vector<size_t> cells;
-    for (engine::Widget* r : list->getItems()) cells.push_back(r->getChildrenCount());
+    for (engine::Widget* r : list->getItems())
+        cells.push_back(r->getChildrenCount());
     EXPECT_EQ(cells, (std::vector<size_t>{0, 2, 2, 1}));
     Node* second = list->getItems()[1];
     EXPECT_EQ(second->getChildByName("1")->getPosition(), engine::Vec2(5, 10));
     EXPECT_EQ(second->getChildByName("2")->getPosition(), engine::Vec2(145, 10));
-    EXPECT_EQ(dynamic_cast<engine::Text*>(second->getChildByName("1"))->getString(),
-              "Strength+5");
+    EXPECT_EQ(dynamic_cast<engine::Text*>(second->getChildByName("1"))->getString(), "Strength+5");
     EXPECT_EQ(node("item_tips")->getContentSize(), engine::Size(370, 225));
     EXPECT_EQ(list->getContentSize(), engine::Size(308, 95));
     EXPECT_DOUBLE_EQ(node("item_tips.node_up")->getPositionY(), 25);
@@ -221,8 +223,8 @@ TEST_F(ItemDetailView, ADescriptionGrowsThePanelPerLineAboveTwo) {
         SCOPED_TRACE(c.bytes);
         const std::string desc(c.bytes, 'a');
         EXPECT_EQ(TipsUI::descLines(desc), c.lines);
-        itemRow(950, (R"({"itemType": 5, "itemName": "x", "itemPrice": 40, "itemDesc": ")" +
-                      desc + "\"}")
+        itemRow(950, (R"({"itemType": 5, "itemName": "x", "itemPrice": 40, "itemDesc": ")" + desc +
+                      "\"}")
                          .c_str());
         open({Value(950)});
         EXPECT_EQ(text("item_tips.item_desc"), desc);

@@ -86,13 +86,6 @@ std::string ownedText(const Value& itemId) {
     return langtool::formatStr(Value("equip_have"), numberToText(uieasy::hostItemCount(itemId)));
 }
 
-// "pub_pvp" with the hero's qualification at star 1; empty without one.
-std::string heroQualification(const Value& heroId) {
-    const Value grade =
-        alterConfigs ? alterConfigs->card_attr.get(heroId).get(1).get("qualification") : Value();
-    return langtool::formatStr(Value("pub_pvp"), grade.isNumber() ? numberToText(grade) : "");
-}
-
 // A picture file at the scale, the placeholder avatar when the file does not exist.
 Ref<engine::ImageView> pictureOr(const std::string& path, double scale) {
     Ref<engine::ImageView> picture = engine::ImageView::create();
@@ -202,7 +195,7 @@ void TipsUI::setCardInfo(engine::Node& panel, const Value& itemId, int kind) {
     }
     if (!card.isTable()) return;
     setText(panel, "desc", langtool::getStr(card.get("cardDesc")));
-    setText(panel, "sm_pvp_jiangli", heroQualification(heroId));
+    setText(panel, "sm_pvp_jiangli", TipsNode::heroAptitude(heroId));
     const Value handbook = tsv::commonRow("card_handbook", heroId);
     if (!handbook.isTable()) return;
     for (std::string_view ability : {"live", "output", "auxiliary"}) {
@@ -224,8 +217,7 @@ void TipsUI::setShenBingInfo(engine::Node& panel, const Value& itemId) {
     const Value weaponId = row.get("attribute1");
     const Value weapon = weaponId.isNil() ? Value() : tsv::commonRow("weapon", weaponId);
     const Value grade = weapon.isTable() ? weapon.get("weaponQualification") : Value();
-    setText(panel, "lab_debris_qualif",
-            langtool::formatStr(Value("pub_pvp"), grade.isNumber() ? numberToText(grade) : ""));
+    setText(panel, "lab_debris_qualif", TipsNode::aptitude(grade));
     setText(panel, "lab_have_num", ownedText(itemId));
     setText(panel, "lab_silver_num", priceText(itemId, row));
     if (engine::Node* desc = panel.getChildByName("node_desc")) {
@@ -248,7 +240,7 @@ void TipsUI::setShenBingInfo(engine::Node& panel, const Value& itemId) {
     }
     if (heroItem.isTable()) {
         setText(panel, "lab_hero_name", langtool::getStr(heroItem.get("itemName")));
-        setText(panel, "lab_hero_qualif", heroQualification(heroId));
+        setText(panel, "lab_hero_qualif", TipsNode::heroAptitude(heroId));
     }
     if (engine::Node* holder = panel.getChildByName("node_weapon")) {
         holder->removeAllChildren();

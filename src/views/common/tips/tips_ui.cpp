@@ -122,6 +122,10 @@ void TipsUI::bindNodes() {
     itemDesc_ = bind<engine::Text>("item_tips.item_desc");
     rowTemplate_ = bind("item_tips.equip_node_item");
     cellTemplate_ = bind<engine::Text>("item_tips.equip_node_item.equip_items");
+    itemTipsSize_ = itemTips_->getContentSize();
+    listSize_ = attrList_->getContentSize();
+    descArea_ = itemDesc_->getTextAreaSize();
+    nodeUpY_ = nodeUp_->getPositionY();
 }
 
 void TipsUI::onCreate(Args args) {
@@ -266,6 +270,10 @@ int TipsUI::descLines(std::string_view text) {
 void TipsUI::setItemInfo(const Value& itemId) {
     const Value row = tsv::commonRow("item", itemId);
     if (!row.isTable()) return;
+    itemTips_->setContentSize(itemTipsSize_);
+    attrList_->setContentSize(listSize_);
+    itemDesc_->setTextAreaSize(descArea_);
+    nodeUp_->setPositionY(nodeUpY_);
     putIcon(itemHead_, itemId, Value(0), kItemHeadScale);
     itemName_->setString(langtool::getStr(row.get("itemName")));
     have_->setString(ownedText(itemId));

@@ -75,4 +75,9 @@ private:
     engine::Text* itemDesc_ = nullptr;
     engine::Node* rowTemplate_ = nullptr;
     engine::Text* cellTemplate_ = nullptr;
+    // The layout's sizes, restored before the item panel grows (onCreate runs again on a rebuild).
+    engine::Size itemTipsSize_;
+    engine::Size listSize_;
+    engine::Size descArea_;
+    double nodeUpY_ = 0;
 };

@@ -233,6 +233,11 @@ TEST_F(ItemDetailView, ADescriptionGrowsThePanelPerLineAboveTwo) {
         auto* label = dynamic_cast<engine::Text*>(node("item_tips.item_desc"));
         EXPECT_EQ(label->getTextAreaSize(), engine::Size(334, 70 + c.growth));
         EXPECT_DOUBLE_EQ(node("item_tips.node_up")->getPositionY(), c.growth);
+        // A rebuild runs onCreate again: the panel grows from the layout's size, not twice.
+        const Value again[] = {Value(950)};
+        view_->onCreate(again);
+        EXPECT_DOUBLE_EQ(node("item_tips")->getContentSize().height, 200 + c.growth);
+        EXPECT_DOUBLE_EQ(node("item_tips.node_up")->getPositionY(), c.growth);
         EXPECT_EQ(text("item_tips.node_up.money"), "40");
         const Node* money = node("item_tips.node_up.money");
         EXPECT_DOUBLE_EQ(node("item_tips.node_up.coin")->getPositionX(),

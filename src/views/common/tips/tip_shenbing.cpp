@@ -142,9 +142,6 @@ void TipSBPanel::showBondedHero(const Value& row) {
         cardIcon_->addChild(icon);
     }
     cardName_->setString(langtool::getStr(tsv::commonRow("item", heroId).get("itemName")));
-    const Value grade =
-        alterConfigs ? alterConfigs->card_attr.get(heroId).get(1).get("qualification") : Value();
-    cardQualification_->setString(
-        langtool::formatStr(Value("pub_pvp"), grade.isNumber() ? numberToText(grade) : ""));
+    cardQualification_->setString(TipsNode::heroAptitude(heroId));
     panelCard_->setVisible(true);
 }

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "base/number.h"
+#include "utils/easy/config.h"
+#include "utils/langtool.h"
 #include "utils_ui/extends/node_ex.h"
 
 void TipsNode::onUIBeforeInit() {
@@ -45,4 +48,13 @@ engine::Color4B TipsNode::textColour(int n) {
 
 engine::Text* TipsNode::textAt(engine::Node& node, std::string_view name) {
     return dynamic_cast<engine::Text*>(node.getChildByName(name));
+}
+
+std::string TipsNode::aptitude(const Value& grade) {
+    return langtool::formatStr(Value("pub_pvp"), grade.isNumber() ? numberToText(grade) : "");
+}
+
+std::string TipsNode::heroAptitude(const Value& heroId) {
+    return aptitude(alterConfigs ? alterConfigs->card_attr.get(heroId).get(1).get("qualification")
+                                 : Value());
 }

@@ -11,6 +11,7 @@
 //     const TipNodeRegistration kRegistration{"views.common.tips.tips_item",
 //         [](const Value&, const Value& data) { return TipsItem::create(data); }};
 
+#include <string>
 #include <string_view>
 
 #include "base/ref.h"
@@ -43,6 +44,10 @@ public:
     static engine::Color3B colour3(ui::Color c) { return {c.r, c.g, c.b}; }
     // The text widget of that name among the node's children; null when there is none.
     static engine::Text* textAt(engine::Node& node, std::string_view name);
+    // "pub_pvp" with the grade ("Aptitude 16"), the placeholder's place empty without a number;
+    // heroAptitude with the hero's grade at star 1.
+    static std::string aptitude(const Value& grade);
+    static std::string heroAptitude(const Value& heroId);
 
 protected:
     // Nothing loads during construction; the test layer stays off.

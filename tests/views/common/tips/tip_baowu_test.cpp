@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "base/number.h"
 #include "engine/skeleton_animation.h"
+#include "engine/touch_injection.h"
 #include "engine/ui/text.h"
 #include "views/common/item_widgets_fixture.h"
 
@@ -22,6 +25,12 @@ public:
         return view_->getResourceNode("panel_content.node_spine")->getChildByName("node_picture");
     }
     Ref<TipBWPanel> view_;
+    size_t tipsOnTop() const {
+        size_t n = 0;
+        for (int i = 1; i <= ui_->getUIStackTopIdx(); ++i)
+            n += dynamic_cast<TipBWPanel*>(ui_->getStackViewByIdx(i)) != nullptr;
+        return n;
+    }
 };
 
 TEST_F(TreasureTip, APictureAnimatesAndWithoutOneTheIconFloatsOnAFourSecondCycle) {
@@ -75,6 +84,33 @@ TEST_F(TreasureTip, TheSuitListsItsTreasuresAndMovesTheFourPieceLineOut) {
         EXPECT_EQ(view_->getResourceNode("panel_content.node_icon")->getChildrenCount(), 0u);
         ui_->closeAllStackUI();
     }
+}
+
+TEST_F(TreasureTip, ASuitIconOpensASecondTreasureTipThatClosesAlone) {
+    TipBWPanel& first = open(Value(40013));
+    engine::Node* icons = first.getResourceNode("panel_content.node_icon");
+    ASSERT_GT(icons->getChildrenCount(), 1u);
+    engine::Node* other = nullptr;
+    for (const Ref<engine::Node>& icon : icons->getChildren())
+        if (icon->getName() != "suit_40013") other = icon.get();
+    ASSERT_NE(other, nullptr);
+    const std::string otherId = other->getName().substr(5);
+    advance(0.5);
+    engine::touch::tap(engine::touch::centreOf(*other));
+    advance(0.5);
+    std::vector<TipBWPanel*> tips;
+    for (int i = 1; i <= ui_->getUIStackTopIdx(); ++i)
+        if (auto* tip = dynamic_cast<TipBWPanel*>(ui_->getStackViewByIdx(i))) tips.push_back(tip);
+    ASSERT_EQ(tips.size(), 2u);
+    EXPECT_EQ(tips[0], &first);
+    EXPECT_EQ(numberToText(tips[1]->treasureId()), otherId);
+    // The outside tap closes the second tip only, the next one the first.
+    tapBackdrop();
+    advance(0.5);
+    EXPECT_EQ(tipsOnTop(), 1u);
+    tapBackdrop();
+    advance(0.5);
+    EXPECT_EQ(tipsOnTop(), 0u);
 }
 
 }  // namespace

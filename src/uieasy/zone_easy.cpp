@@ -69,10 +69,14 @@ bool listHas(const Value& list, const Value& v) {
 
 const char* ZoneConfig::dungeonBgRes(int64_t type) const {
     switch (type) {
-    case 1: return "datu_yq/tongyong_bj_2.astc";
-    case 2: return "fuben_yq/fb_jingying.astc";
-    case 3: return "fuben_yq/fb_emeng.astc";
-    default: return nullptr;
+        case 1:
+            return "datu_yq/tongyong_bj_2.astc";
+        case 2:
+            return "fuben_yq/fb_jingying.astc";
+        case 3:
+            return "fuben_yq/fb_emeng.astc";
+        default:
+            return nullptr;
     }
 }
 
@@ -315,6 +319,57 @@ void loadChapterTilteImage(engine::Node* node, const Value&, const Value& chapte
 void loadChapterTilteImageInLevel(engine::Node* node, const Value& chapter) {
     if (!node) return;
     spritetool::loadTextureEx(node, formatText(getZoneConfig().TtileResInLevel, chapter));
+}
+
+std::vector<Value> entryList(const Value& cell) {
+    std::vector<Value> out;
+    const ::Table* t = cell.tablePtr();
+    if (!t) return out;
+    // One entry standing alone has a number first.
+    if (t->get(1).isNumber()) return {cell};
+    for (size_t i = 1; i <= t->length(); ++i) {
+        const Value e = t->get(static_cast<int64_t>(i));
+        if (e.isTable()) out.push_back(e);
+    }
+    return out;
+}
+
+std::vector<Value> lastWaveEnemies(const Value& row, size_t cap) {
+    std::vector<Value> wave;
+    for (const char* key : {"round3Monsters", "round2Monsters", "round1Monsters"}) {
+        wave = entryList(row.get(key));
+        if (!wave.empty()) break;
+    }
+    std::vector<Value> out;
+    for (int64_t kind : {1, 2})
+        for (const Value& e : wave)
+            if (e.getInt(5, 0) == kind && out.size() < cap) out.push_back(e);
+    return out;
+}
+
+std::vector<Value> levelRewards(const Value& row, int64_t stars) {
+    const std::vector<Value> items = entryList(row.get("items"));
+    if (stars > 0) return items;
+    std::vector<Value> out;
+    for (const Value& e : entryList(row.get("firstDrops")))
+        if (e.getInt(3, 0) == 1) out.push_back(e);
+    const size_t firsts = out.size();
+    for (const Value& e : items) {
+        bool repeated = false;
+        for (size_t i = 0; i < firsts; ++i)
+            if (out[i].get(1) == e.get(1)) repeated = true;
+        if (!repeated) out.push_back(e);
+    }
+    return out;
+}
+
+FightCheck fightCheck(const Value& row, const Value& type, const Value& instanceId) {
+    if (playerLevel() < row.getInt("level", 0)) return FightCheck::LevelLow;
+    if (hostPlayer().getNumber("pveStamina", 0) < row.getNumber("cost", 0))
+        return FightCheck::StaminaLow;
+    const std::optional<double> left = fightsLeft(type, instanceId);
+    if (left && *left <= 0) return FightCheck::NoFightsLeft;
+    return FightCheck::Ok;
 }
 
 void addZoneEasy(Table& table) {

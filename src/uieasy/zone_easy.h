@@ -145,6 +145,19 @@ std::string storyKey(StoryTrigger trigger, const Value& chapter, const Value& id
 void loadChapterTilteImage(engine::Node* node, const Value& type, const Value& chapter);
 void loadChapterTilteImageInLevel(engine::Node* node, const Value& chapter);
 
+// A design cell that is one entry {a, b, ...} or a list of them, as a list; entries that are
+// not lists are skipped.
+std::vector<Value> entryList(const Value& cell);
+// The last wave of the level (round3Monsters, else 2, else 1): kind 1 entries, then kind 2
+// (bosses), others left out; at most `cap`.
+std::vector<Value> lastWaveEnemies(const Value& row, size_t cap = 5);
+// The drops shown for a level: before the first clear (stars <= 0) the first-clear drops (flag
+// 1) followed by the ordinary drops of other items; after it the ordinary drops alone.
+std::vector<Value> levelRewards(const Value& row, int64_t stars);
+// What stops a fight, a sweep or a test, checked in this order.
+enum class FightCheck { Ok, LevelLow, StaminaLow, NoFightsLeft };
+FightCheck fightCheck(const Value& row, const Value& type, const Value& instanceId);
+
 // Registers these members in the module's table.
 void addZoneEasy(Table& table);
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "config/tsv.h"
 #include "screen_host_fake.h"
 #include "store_fixture.h"
 #include "uieasy/host.h"
-#include "config/tsv.h"
 #include "utils/easy/config.h"
 
 namespace {
@@ -149,9 +149,8 @@ TEST_F(DungeonRules, StarsAndCommonChests) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         progress(1, makeList({makeList({0, 0, 3}), c.stars}));
-        dungeon().set("rewardLine", c.claimed.isNil()
-                                        ? Value()
-                                        : makeMap({{1, makeMap({{2, c.claimed}})}}));
+        dungeon().set("rewardLine",
+                      c.claimed.isNil() ? Value() : makeMap({{1, makeMap({{2, c.claimed}})}}));
         const uieasy::ChapterStars s = uieasy::chapterStars(1, 2);
         EXPECT_EQ(s.total, 12);
         EXPECT_EQ(s.won, c.won);
@@ -203,8 +202,8 @@ TEST_F(DungeonRules, BadProgressEntries) {
 
 TEST_F(DungeonRules, MilestonesAreClaimedInChapterOrder) {
     // Five chapters passed, chapter 3 claimed: next 6, one short.
-    progress(3, makeList({makeList({1}), makeList({1}), makeList({1}), makeList({1}),
-                          makeList({1})}));
+    progress(3,
+             makeList({makeList({1}), makeList({1}), makeList({1}), makeList({1}), makeList({1})}));
     dungeon().set("rewardLineChapterReward", makeMap({{3, makeList({3})}}));
     uieasy::Milestone m = uieasy::nextMilestone(3);
     EXPECT_FALSE(m.allClaimed);
@@ -235,8 +234,10 @@ TEST_F(DungeonRules, DailyFightsAndResets) {
     EXPECT_EQ(r->allowed, 2);
     EXPECT_TRUE(r->canBuy);
     EXPECT_FALSE(r->price);  // the server's prices have not come
-    serverTsv_.set("price", makeMap({{5, makeMap({{"cost", makeList({makeList({10002, 20}),
-                                                                      makeList({10002, 50})})}})}}));
+    serverTsv_.set(
+        "price",
+        makeMap(
+            {{5, makeMap({{"cost", makeList({makeList({10002, 20}), makeList({10002, 50})})}})}}));
     r = uieasy::resetState(2, 1101);
     ASSERT_TRUE(r->price);
     EXPECT_EQ(r->price->amount, 50);
@@ -250,6 +251,57 @@ TEST_F(DungeonRules, StoryKeysAndTheBossCard) {
     EXPECT_EQ(uieasy::ZoneConfig::GetBossCardId(1301), 1101);
     EXPECT_EQ(uieasy::ZoneConfig::GetBossCardId(1200), 1200);
     EXPECT_STREQ(uieasy::getZoneConfig().dungeonBgRes(2), "fuben_yq/fb_jingying.astc");
+}
+
+TEST_F(DungeonRules, TheLastWaveOrdinaryFirstAndCapped) {
+    auto m = [](int64_t id, int64_t kind) { return makeList({id, 1, 1, 1, kind}); };
+    const Value row = makeMap({{"round1Monsters", makeList({m(1, 1)})},
+                               {"round2Monsters", makeList({m(9, 2), m(2, 1), m(3, 1), "bad",
+                                                            m(4, 1), m(5, 1), m(6, 1), m(7, 3)})}});
+    std::vector<int64_t> ids;
+    for (const Value& e : uieasy::lastWaveEnemies(row))
+        ids.push_back(e.getInt(1));
+    EXPECT_EQ(ids, (std::vector<int64_t>{2, 3, 4, 5, 6}));  // the boss falls off the end
+    ids.clear();
+    for (const Value& e : uieasy::lastWaveEnemies(makeMap({{"round1Monsters", m(8, 2)}})))
+        ids.push_back(e.getInt(1));
+    EXPECT_EQ(ids, (std::vector<int64_t>{8}));  // one entry standing alone
+    EXPECT_TRUE(uieasy::lastWaveEnemies(Value()).empty());
+}
+
+TEST_F(DungeonRules, FirstClearDropsComeFirstUntilTheFirstClear) {
+    const Value row =
+        makeMap({{"firstDrops", makeList({makeList({501, 1, 1}), makeList({502, 5, 0})})},
+                 {"items", makeList({makeList({501, 2, 0}), makeList({503, 3, 0})})}});
+    auto ids = [](const std::vector<Value>& list) {
+        std::vector<int64_t> out;
+        for (const Value& e : list)
+            out.push_back(e.getInt(1));
+        return out;
+    };
+    EXPECT_EQ(ids(uieasy::levelRewards(row, 0)), (std::vector<int64_t>{501, 503}));
+    EXPECT_EQ(ids(uieasy::levelRewards(row, 2)), (std::vector<int64_t>{501, 503}));
+    EXPECT_EQ(uieasy::levelRewards(row, 2)[0].getInt(2), 2);  // the ordinary entry
+    const Value single = makeMap({{"firstDrops", makeList({601, 1, 1})}, {"items", "x"}});
+    EXPECT_EQ(ids(uieasy::levelRewards(single, 0)), (std::vector<int64_t>{601}));
+}
+
+TEST_F(DungeonRules, ChecksBeforeAFightInOrder) {
+    const Value row = makeMap({{"level", 10}, {"cost", 6}});
+    using uieasy::FightCheck;
+    struct Case {
+        int64_t level, stamina, usedFights;
+        FightCheck expected;
+    };
+    for (const Case& c :
+         {Case{5, 0, 3, FightCheck::LevelLow}, Case{10, 5, 3, FightCheck::StaminaLow},
+          Case{10, 6, 3, FightCheck::NoFightsLeft}, Case{10, 6, 2, FightCheck::Ok}}) {
+        player_.set("level", c.level);
+        player_.set("pveStamina", c.stamina);
+        modules_.set(40, makeMap({{10072, makeMap({{4, makeMap({{1101, c.usedFights}})}})}}));
+        EXPECT_EQ(uieasy::fightCheck(row, 2, 1101), c.expected) << c.level << " " << c.stamina;
+        EXPECT_NE(uieasy::fightCheck(row, 1, 101), FightCheck::NoFightsLeft);
+    }
 }
 
 }  // namespace

@@ -17,8 +17,8 @@
 #include "settings/build_settings.h"
 #include "uieasy/activity_easy.h"
 #include "uieasy/box_easy.h"
-#include "uieasy/function_enter_easy.h"
 #include "uieasy/common_easy_guide.h"
+#include "uieasy/function_enter_easy.h"
 #include "uieasy/head_easy.h"
 #include "uieasy/item_easy.h"
 #include "uieasy/item_easy_widgets.h"
@@ -102,8 +102,7 @@ void FightPanel::onCreate(Args args) {
     widgetex::onClick(*btnEnd_, [this](const widgetex::ClickPayload&) { onClose(); });
     widgetex::onClick(*btnFight_, [this](const widgetex::ClickPayload&) { tapFight(); });
     widgetex::onClick(*btnFightQuick_, [this](const widgetex::ClickPayload&) { tapSweep(); });
-    widgetex::onClick(*btnAddFightNum_,
-                      [this](const widgetex::ClickPayload&) { tapBuyFights(); });
+    widgetex::onClick(*btnAddFightNum_, [this](const widgetex::ClickPayload&) { tapBuyFights(); });
     widgetex::onClick(*btnBattleTest_, [this](const widgetex::ClickPayload&) { quickTest(); });
     regMsg("onRefreshPreView", [this](std::string_view, Args a) {
         if (!a.empty() && !a[0].isNil()) {
@@ -214,19 +213,20 @@ void FightPanel::refreshCounter() {
 
 bool FightPanel::passChecks(Road road) {
     switch (uieasy::fightCheck(row_, battleType_, battleId_)) {
-    case uieasy::FightCheck::Ok: return true;
-    case uieasy::FightCheck::LevelLow:
-        uieasy::showTip(langtool::getStr("level_not_enough"));
-        return false;
-    case uieasy::FightCheck::StaminaLow:
-        stackFromControl("btn_fight", kExchange, {Value(kStamina)});
-        return false;
-    case uieasy::FightCheck::NoFightsLeft:
-        if (road == Road::Test)
-            uieasy::showTip(langtool::getStr("haveno_challenge_time"));
-        else
-            buyReset();
-        return false;
+        case uieasy::FightCheck::Ok:
+            return true;
+        case uieasy::FightCheck::LevelLow:
+            uieasy::showTip(langtool::getStr("level_not_enough"));
+            return false;
+        case uieasy::FightCheck::StaminaLow:
+            stackFromControl("btn_fight", kExchange, {Value(kStamina)});
+            return false;
+        case uieasy::FightCheck::NoFightsLeft:
+            if (road == Road::Test)
+                uieasy::showTip(langtool::getStr("haveno_challenge_time"));
+            else
+                buyReset();
+            return false;
     }
     return false;
 }
@@ -234,16 +234,16 @@ bool FightPanel::passChecks(Road road) {
 void FightPanel::tapFight() {
     if (!passChecks(Road::Fight)) return;
     auto weak = weakSelf();
-    const Value params = makeMap(
-        {{"fight", true},
-         {"func1", Value::function([weak](Args) -> Value {
-              if (Ref<ViewBase> self = weak.lock()) widgettool::adaptUIWidget(*self, "ui_fight_preview");
-              return Value();
-          })},
-         {"func2", Value::function([weak](Args) -> Value {
-              if (Ref<ViewBase> self = weak.lock()) self->onClose();
-              return Value();
-          })}});
+    const Value params = makeMap({{"fight", true},
+                                  {"func1", Value::function([weak](Args) -> Value {
+                                       if (Ref<ViewBase> self = weak.lock())
+                                           widgettool::adaptUIWidget(*self, "ui_fight_preview");
+                                       return Value();
+                                   })},
+                                  {"func2", Value::function([weak](Args) -> Value {
+                                       if (Ref<ViewBase> self = weak.lock()) self->onClose();
+                                       return Value();
+                                   })}});
     if (stackFromControl("btn_fight", kSelectHeros, {battleId_, params}))
         postMsg("MsgGuideClick", Value("btn_fight"));
 }

@@ -34,6 +34,10 @@ Value checkCityHasDLActivityShow(const Value& activityId) {
     return Value(true);
 }
 
+Value getPVEDropItemsFromActivity(const Value&) {
+    return makeTable();
+}
+
 void addActivityEasy(Table& table) {
     // (activity id)
     table.setFunction(kModule, "checkCityHasDLActivityShow",

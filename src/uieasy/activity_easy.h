@@ -12,6 +12,10 @@ namespace uieasy {
 // days from its `beginTime`. Nil otherwise.
 Value checkCityHasDLActivityShow(const Value& activityId);
 
+// The extra item ids (as keys) that running drop activities add to levels of the dungeon type;
+// empty until the timed activities bring their drop records.
+Value getPVEDropItemsFromActivity(const Value& dungeonType);
+
 // The module's members in the table.
 void addActivityEasy(Table& table);
 

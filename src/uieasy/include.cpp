@@ -31,6 +31,7 @@
 #include "uieasy/treasure_easy.h"
 #include "uieasy/trick_easy.h"
 #include "uieasy/txt_easy.h"
+#include "uieasy/zone_easy.h"
 
 namespace uieasy {
 
@@ -59,7 +60,7 @@ constexpr std::array<Module, 41> kModules{{
     {"select_heros_easy", addSelectHerosEasy, "select_heros_easy.cpp"},
     {"preload_easy", addPreloadEasy, "preload_easy.cpp"},
     {"guild_easy"},
-    {"zone_easy"},
+    {"zone_easy", addZoneEasy, "zone_easy.cpp"},
     {"skin_easy", addSkinEasy, "skin_easy.cpp"},
     {"function_enter_easy", addFunctionEnterEasy, "function_enter_easy.cpp"},
     {"recharge_easy", addRechargeEasy, "recharge_easy.cpp"},

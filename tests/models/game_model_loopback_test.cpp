@@ -149,7 +149,7 @@ TEST_F(GameModelLoopback, ALoginReplyAndItsPushesFillTheModelInOrder) {
     EXPECT_EQ(m.guildExInfo().get(1).asTable().size(), 30u);
     EXPECT_TRUE(m.cdManager().getTimerInfo("pveStamina").has_value());
     EXPECT_TRUE(m.cdManager().getTimerInfo("skillPt").has_value());
-    EXPECT_EQ(serverTsv().get("price").asTable().size(), 2u);
+    EXPECT_EQ(serverTsv().get("price").asTable().size(), 4u);  // with the two reset price rows
     EXPECT_EQ(m.account().getString("openServerDate"), "2025-10-01");
 
     // The pushes.

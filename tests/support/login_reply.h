@@ -210,7 +210,10 @@ inline Value makeLoginData(int heroes = 200) {
                            {"5", guildEx},
                            {"6", guild}});
     Value prices = makeMap({{"1", makeMap({{"priceId", "9001"}, {"cost", "10002,50|10002,100"}})},
-                            {"2", makeMap({{"priceId", "9002"}, {"cost", "10001,1000"}})}});
+                            {"2", makeMap({{"priceId", "9002"}, {"cost", "10001,1000"}})},
+                            // The daily resets of elite and nightmare levels.
+                            {"5", makeMap({{"priceId", "5"}, {"cost", "10002,20|10002,50"}})},
+                            {"6", makeMap({{"priceId", "6"}, {"cost", "10002,40|10002,80"}})}});
     Value chat = makeMap(
         {{"c1", makeMap({{"key", "c1"}, {"playerId", kLoginPlayerId + 1}, {"content", "hello"}})},
          {"c2", makeMap({{"key", "c2"}, {"playerId", kLoginPlayerId + 2}, {"content", "hi"}})}});

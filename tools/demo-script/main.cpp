@@ -45,6 +45,21 @@ void addLaunchReplies(const Value& actions) {
         makeMap({{"code", 0}, {"message", ""}, {"battleId", "normal_10101"}, {"data", data}}));
 }
 
+// The story levels' daily resets and the developer quick test: a reset gives elite level 20101
+// its fights back and counts one reset bought; a level without a reset row is refused.
+void addDungeonReplies(const Value& actions) {
+    const Value times = makeMap({{"10072", makeMap({{"4", makeMap({{"20101", 0}})}})},
+                                 {"10078", makeMap({{"4", makeMap({{"20101", 1}})}})}});
+    actions.set(
+        "instance/reset",
+        makeList({makeMap({{"when", makeMap({{"instanceId", 20101}})},
+                           {"code", 0},
+                           {"data",
+                            makeMap({{"autoStore", makeMap({{"3", makeMap({{"40", times}})}})}})}}),
+                  makeMap({{"code", 5}, {"message", "no reset for this stage"}})}));
+    actions.set("instance/end", makeMap({{"code", 0}, {"message", ""}, {"data", makeTable()}}));
+}
+
 // The fragment exchange: ten at a time is refused; one universal hero fragment gives a hero
 // fragment with its reward; a weapon's exchange answers without one.
 void addExchangeReplies(const Value& actions) {
@@ -126,6 +141,7 @@ Result<Value> demoScript(long seconds) {
                  {"unscripted", makeMap({{"code", 0}, {"message", ""}, {"data", makeTable()}})}});
     addTeamReplies(actions);
     addLaunchReplies(actions);
+    addDungeonReplies(actions);
     addExchangeReplies(actions);
     // A broken run must not leave the server behind for long; reconnections are few.
     Value limits = makeMap({{"seconds", seconds}, {"connections", 20}});

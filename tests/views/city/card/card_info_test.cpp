@@ -23,10 +23,10 @@
 
 namespace {
 
-using ::testing::ElementsAre;
-using ::testing::IsEmpty;
 using level_up_frames::Frame;
 using level_up_frames::Start;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
 
 // --- The replay frames --------------------------------------------------------------------------
 
@@ -74,9 +74,8 @@ TEST(LevelUpFrames, BadRepliesAndRowsBuildNoEndlessTable) {
     const auto frames = level_up_frames::build({8, 0, 0}, {12, 0, 40}, need);
     ASSERT_FALSE(frames.empty());
     EXPECT_LE(frames.back().level, 9);
-    EXPECT_THAT(level_up_frames::build({3, 0, 0}, {4, 0, 0}, [](int64_t) {
-                    return std::optional<double>();
-                }),
+    EXPECT_THAT(level_up_frames::build({3, 0, 0}, {4, 0, 0},
+                                       [](int64_t) { return std::optional<double>(); }),
                 IsEmpty());
 }
 
@@ -108,11 +107,13 @@ protected:
         easy::loadConfig();
         guides_.listen({"MsgGuideClick", "card_info_cant_touch", "card_info_level_up"});
         // The player is at level 30: hero 1 at 30, hero 4 three below, hero 7 far below.
-        merge(makeMap({{"autoStore", makeMap({{"2", makeMap({{"1", hero(1, 30)},
-                                                             {"4", hero(4, 27)},
-                                                             {"7", hero(7, 5)}})}})}}));
+        merge(makeMap(
+            {{"autoStore",
+              makeMap({{"2",
+                        makeMap({{"1", hero(1, 30)}, {"4", hero(4, 27)}, {"7", hero(7, 5)}})}})}}));
         setPlayer({{"heroExp", Value(int64_t{5000})}});
-        Card::setAttrSource({[] { return Value(); }, [](const Value&, const Value&) {
+        Card::setAttrSource({[] { return Value(); },
+                             [](const Value&, const Value&) {
                                  return makeMap({{"strength", 12.7}, {"crit", 0.45}});
                              }});
     }
@@ -236,8 +237,8 @@ TEST_F(CardInfoTest, AnEmptyPoolOpensThePopupOrTheCurrencyRoute) {
 
 TEST_F(CardInfoTest, AReplyOfThreeLevelsReplaysThemAndFreesTouches) {
     const Value store = makeMap({{"2", makeMap({{"4", hero(4, 30)}})}});
-    start(makeMap({{"heros/useHeroExp",
-                    makeMap({{"code", 0}, {"data", makeMap({{"autoStore", store}})}})}}));
+    start(makeMap(
+        {{"heros/useHeroExp", makeMap({{"code", 0}, {"data", makeMap({{"autoStore", store}})}})}}));
     CardInfoView* hub = openHub(makeList({4}), 1);
     guides_.lines.clear();
     detail(*hub)->levelUpHandler("btn_s5j");

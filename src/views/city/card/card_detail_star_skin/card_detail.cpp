@@ -24,9 +24,9 @@
 #include "mvc/view_registry.h"
 #include "uieasy/box_easy.h"
 #include "uieasy/currency_easy.h"
-#include "uieasy/widget_parts.h"
 #include "uieasy/process_data_easy_lookups.h"
 #include "uieasy/sound_easy.h"
+#include "uieasy/widget_parts.h"
 #include "utils/easy/config.h"
 #include "utils/langtool.h"
 #include "utils_ui/extends/widget_ex.h"
@@ -178,8 +178,7 @@ void CardDetailPanel::refreshLevelAndExp() {
 }
 
 std::string CardDetailPanel::attrValueText(std::string_view attr, double value) {
-    const std::string shown =
-        value >= 1 ? numberToText(std::floor(value)) : numberToText(value);
+    const std::string shown = value >= 1 ? numberToText(std::floor(value)) : numberToText(value);
     const std::optional<game::AttrRule> rule = game::ATTRS.find(attr);
     if (rule && rule->format == "%s%%") return shown + "%";
     return shown;
@@ -209,8 +208,7 @@ void CardDetailPanel::refreshAttrs() {
         std::string name = langtool::getStr(Value(attr));
         if (attr == mainAttr) name += langtool::getStr(Value("main_attr_tag"));
         setText(nodetool::get(row, "lab_name"), name);
-        setText(nodetool::get(row, "lab_value"),
-                attrValueText(attr, heroAttr(heroId_, attr)));
+        setText(nodetool::get(row, "lab_value"), attrValueText(attr, heroAttr(heroId_, attr)));
     }
 }
 
@@ -240,8 +238,7 @@ Value CardDetailPanel::findItemsData() {
         const int64_t itemId = id.isNumber() ? id.toInt() : std::atoll(id.toString().c_str());
         const Value row = tsv::commonRow("item", Value(itemId));
         if (row.get("attribute1").isNil()) return;
-        if (row.getInt("itemType") != kLimitedUse ||
-            row.getInt("attribute1") != kHeroExpCurrency)
+        if (row.getInt("itemType") != kLimitedUse || row.getInt("attribute1") != kHeroExpCurrency)
             return;
         if (!count.isNumber() || count.asNumber() <= 0) return;
         found.emplace_back(itemId, count.asNumber());
@@ -277,8 +274,7 @@ void CardDetailPanel::levelUpHandler(std::string_view button) {
     }
     int64_t n = button == "btn_s5j" ? 5 : 1;
     n = std::min({n, playerLevel - level, cap - level});
-    const level_up_frames::Start from{level, hero->exp,
-                                      playerField("cp").toNumber()};
+    const level_up_frames::Start from{level, hero->exp, playerField("cp").toNumber()};
     if (!gGameNet) return;
     gGameNet->doServerLogic(
         "heros/useHeroExp",
@@ -346,8 +342,6 @@ void CardDetailPanel::showFrame(const level_up_frames::Frame& f) {
     bar_->setPercent(std::clamp(f.percent, 0.0, 100.0));
     setText(labExp_, expText(f.exp, f.totalExp));
     if (f.isUp)
-        postMsg("card_info_level_up", makeMap({{"num", 0},
-                                               {"id", heroId_},
-                                               {"fromCp", f.fromCp},
-                                               {"toCp", f.toCp}}));
+        postMsg("card_info_level_up",
+                makeMap({{"num", 0}, {"id", heroId_}, {"fromCp", f.fromCp}, {"toCp", f.toCp}}));
 }

@@ -17,12 +17,12 @@
 #include "models/game_model.h"
 #include "models/plain_models.h"
 #include "mvc/view_registry.h"
+#include "settings/build_settings.h"
 #include "uieasy/box_easy.h"
 #include "uieasy/card_easy.h"
 #include "uieasy/card_spine_easy.h"
 #include "uieasy/sound_easy.h"
 #include "uieasy/star_easy.h"
-#include "settings/build_settings.h"
 #include "utils/easy/config.h"
 #include "utils_ui/extends/widget_ex.h"
 #include "utils_ui/ui/labeltool.h"
@@ -36,8 +36,8 @@ const mvc::ViewRegistration<CardInfoPanel> kRegistration{CardInfoPanel::kViewNam
 constexpr std::string_view kTag = "[CardInfoPanel]";
 constexpr std::string_view kCpLabel = "lab_cp";
 constexpr double kCpFontSize = 80;
-// BATTLE_FNT_PATH with "zhandoushuzhi2".
-constexpr std::string_view kCpFont = "font/zhandoushuzhi2.fnt";
+// BATTLE_FNT_PATH with "zhandoushuzhi2", under res/ as the kit reads it.
+constexpr std::string_view kCpFont = "res/font/zhandoushuzhi2.fnt";
 constexpr double kComboGap = 2;
 constexpr double kTalentGap = 10;
 
@@ -57,7 +57,8 @@ void stackNodes(engine::Node& parent, const Nodes& nodes, bool row, double gap) 
     for (const auto& n : nodes) {
         if (!n->getParent()) parent.addChild(n);
         const engine::Size s = n->getContentSize();
-        n->setPosition(row ? engine::Vec2{at + s.width / 2, 0} : engine::Vec2{0, -at - s.height / 2});
+        n->setPosition(row ? engine::Vec2{at + s.width / 2, 0}
+                           : engine::Vec2{0, -at - s.height / 2});
         at += (row ? s.width : s.height) + gap;
     }
 }
@@ -103,12 +104,11 @@ void CardInfoPanel::onCreate(Args args) {
     blocker_->setTouchEnabled(true);
     blocker_->setSwallowTouches(true);
     if (developerAids())
-        widgetex::onClick(*blocker_, [](const widgetex::ClickPayload&) {
-            uieasy::showTip("触摸拦截");
-        });
+        widgetex::onClick(*blocker_,
+                          [](const widgetex::ClickPayload&) { uieasy::showTip("触摸拦截"); });
     if (!cpLabel_.lock()) {
-        Ref<engine::Label> label = labeltool::newLabelBMF(
-            "0", kCpFontSize, kCpFont);
+        Ref<engine::Label> label = labeltool::newLabelBMF("0", kCpFontSize, kCpFont);
+        if (!label) label = labeltool::newLabel("0", kCpFontSize);
         if (label) {
             label->setName(std::string(kCpLabel));
             label->setAnchorPoint({0, 0.5});

@@ -75,8 +75,9 @@ void CardInfoView::bindNodes() {
     btnEnd_ = bind<engine::Button>("btn_end");
     tabs_.clear();
     for (const Tab& tab : tabTable()) {
-        const std::string path = tab.widget == "btn_jiban" ? std::string(tab.widget)
-                                                           : "node_btlist." + std::string(tab.widget);
+        const std::string path = tab.widget == "btn_jiban"
+                                     ? std::string(tab.widget)
+                                     : "node_btlist." + std::string(tab.widget);
         tabs_.emplace_back(&tab, bind<engine::Button>(path));
     }
 }
@@ -103,9 +104,8 @@ void CardInfoView::onCreate(Args args) {
             0);
         return;
     }
-    const int64_t index =
-        std::clamp<int64_t>(args.size() > 1 ? args[1].toInt(1) : 1, 1,
-                            static_cast<int64_t>(owned.size()));
+    const int64_t index = std::clamp<int64_t>(args.size() > 1 ? args[1].toInt(1) : 1, 1,
+                                              static_cast<int64_t>(owned.size()));
     addSwallowTouchLayer(SwallowTap::ignore());
     widgetex::onClick(*btnEnd_, [this](const widgetex::ClickPayload&) {
         uieasy::playSound(ui::SOUND_NAME["back"]);
@@ -146,7 +146,8 @@ void CardInfoView::setLocks() {
             button->setVisible(false);
             continue;
         }
-        const bool closed = *tab->functionId != 0 && !uieasy::functionOn(Value(*tab->functionId)).open;
+        const bool closed =
+            *tab->functionId != 0 && !uieasy::functionOn(Value(*tab->functionId)).open;
         if (closed) {
             gCache.setHSLGrayShader(*button);
             if (!lock) {
@@ -215,9 +216,9 @@ void CardInfoView::checkRedDot() {
     CardInfoPanel* panel = infoPanel();
     const auto* cards =
         gGameUI ? dynamic_cast<const RedDotCards*>(gGameUI->redDotManager()) : nullptr;
-    const Value info = cards && panel ? cards->getAllCardsRedDotInfo().get(
-                                            Value(panel->getCurrCardId()))
-                                      : Value();
+    const Value info = cards && panel
+                           ? cards->getAllCardsRedDotInfo().get(Value(panel->getCurrCardId()))
+                           : Value();
     bool skin = false;
     if (info.get("skin").isTable())
         info.get("skin").asTable().forEach([&](const Value&, const Value& s) {
@@ -226,11 +227,20 @@ void CardInfoView::checkRedDot() {
     for (auto& [tab, button] : tabs_) {
         bool on = false;
         switch (tab->id) {
-            case 1: on = flag(info, "up1") || flag(info, "up5") || flag(info, "upStar") || skin; break;
-            case 2: on = flag(info, "equip"); break;
-            case 3: on = flag(info, "skillLvUp"); break;
-            case 8: on = flag(info, "jibanUp"); break;
-            default: break;
+            case 1:
+                on = flag(info, "up1") || flag(info, "up5") || flag(info, "upStar") || skin;
+                break;
+            case 2:
+                on = flag(info, "equip");
+                break;
+            case 3:
+                on = flag(info, "skillLvUp");
+                break;
+            case 8:
+                on = flag(info, "jibanUp");
+                break;
+            default:
+                break;
         }
         if (engine::Node* red = nodetool::get(*button, "img_red")) red->setVisible(on);
     }

@@ -9,6 +9,7 @@
 
 #include "engine/ui/button.h"
 #include "engine/ui/list_view.h"
+#include "engine/ui/text.h"
 #include "log_capture.h"
 #include "models/card.h"
 #include "stub_views.h"
@@ -16,6 +17,7 @@
 #include "utils_ui/ui/labeltool.h"
 #include "utils_ui/ui/nodetool.h"
 #include "views/city/card/card_detail_star_skin/card_detail.h"
+#include "views/city/card/card_detail_star_skin/card_items_exchange.h"
 #include "views/city/card/card_detail_star_skin/level_up_frames.h"
 #include "views/city/card/card_info/card_info_panel.h"
 #include "views/city/card/card_info/card_info_view.h"
@@ -254,6 +256,33 @@ TEST_F(CardInfoTest, AReplyOfThreeLevelsReplaysThemAndFreesTouches) {
     EXPECT_EQ(guides_.lines.front(), "MsgGuideClick btn_s5j");
     EXPECT_EQ(guides_.lines[1], "card_info_cant_touch true");
     EXPECT_EQ(guides_.lines.back(), "card_info_cant_touch false");
+}
+
+TEST_F(CardInfoTest, ThePopupTotalsItsItemsAndUsesThemAll) {
+    start(makeMap({{"items/useManyItems", makeMap({{"code", 0}, {"data", makeTable()}})}}));
+    // 901 adds 100 and 902 500 a piece; the entry without a number is left out.
+    ui_->stackUI(
+        CardExchangePanel::kViewName,
+        {makeList({makeMap({{"id", 901}, {"count", 3}}), makeMap({{"id", 902}, {"count", 2}}),
+                   makeMap({{"id", 903}, {"count", "x"}})})});
+    advance(0.6);
+    auto* popup = dynamic_cast<CardExchangePanel*>(ui_->getStackTopView());
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->entries().asTable().size(), 2U);
+    EXPECT_EQ(CardExchangePanel::totalExp(popup->entries()), 1300);
+    auto* label = dynamic_cast<engine::Text*>(popup->getResourceNode("sm_can_use_exp"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->getString(), "Hero experience to gain: 1300");
+    server_.received.clear();
+    guides_.lines.clear();
+    engine::touch::tap(engine::touch::centreOf(*popup->getResourceNode("btn_use_all")));
+    ASSERT_TRUE(settle());
+    advance(0.2);
+    ASSERT_THAT(received(), ElementsAre("items/useManyItems"));
+    EXPECT_EQ(server_.received[0].get("items").getInt("901"), 3);
+    EXPECT_EQ(server_.received[0].get("items").getInt("902"), 2);
+    EXPECT_EQ(ui_->getStackTopView(), nullptr);
+    EXPECT_THAT(guides_.lines, ElementsAre("MsgGuideClick btn_use_all"));
 }
 
 }  // namespace

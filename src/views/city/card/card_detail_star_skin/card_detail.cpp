@@ -70,17 +70,6 @@ void showBadge(engine::Node* button, bool on) {
         red->setVisible(on);
 }
 
-bool anySkinBadge(const Value& info) {
-    bool on = false;
-    const Value skins = info.get("skin");
-    if (skins.isTable())
-        skins.asTable().forEach([&](const Value&, const Value& state) {
-            const int64_t s = state.toInt();
-            if (s == 1 || s == 2) on = true;
-        });
-    return on;
-}
-
 }  // namespace
 
 // --- Creation -----------------------------------------------------------------------------------
@@ -219,7 +208,7 @@ void CardDetailPanel::checkRedDot() {
     showBadge(btnUp5_, flag("up5"));
     showBadge(btnStarUp_, flag("upStar"));
     showBadge(btnDetail_, flag("up1") || flag("up5"));
-    showBadge(btnSkin_, anySkinBadge(info));
+    showBadge(btnSkin_, skinBadgeShown(info));
 }
 
 // --- Level-up -----------------------------------------------------------------------------------

@@ -219,11 +219,7 @@ void CardInfoView::checkRedDot() {
     const Value info = cards && panel
                            ? cards->getAllCardsRedDotInfo().get(Value(panel->getCurrCardId()))
                            : Value();
-    bool skin = false;
-    if (info.get("skin").isTable())
-        info.get("skin").asTable().forEach([&](const Value&, const Value& s) {
-            if (s.toInt() == 1 || s.toInt() == 2) skin = true;
-        });
+    const bool skin = skinBadgeShown(info);
     for (auto& [tab, button] : tabs_) {
         bool on = false;
         switch (tab->id) {

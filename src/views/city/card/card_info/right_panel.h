@@ -6,8 +6,23 @@
 
 #include <cstdint>
 
+#include "base/value.h"
+
 namespace engine {
 class Node;
+}
+
+// Whether a hero's red-dot record badges its skins: a skin in state 1 (owned, not activated) or
+// 2 (its materials held).
+inline bool skinBadgeShown(const Value& info) {
+    bool on = false;
+    const Value skins = info.get("skin");
+    if (skins.isTable())
+        skins.asTable().forEach([&](const Value&, const Value& state) {
+            const int64_t s = state.toInt();
+            if (s == 1 || s == 2) on = true;
+        });
+    return on;
 }
 
 class CardRightPanel {

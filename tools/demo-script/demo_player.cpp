@@ -20,6 +20,8 @@ constexpr int64_t kTitle = 3;
 constexpr int64_t kAvatar = 1 + 1 * 100000;
 constexpr int64_t kHeroStar = 3;
 constexpr int64_t kHeroQuality = 3;
+// Below the player's level, so that the level-up tab can raise a hero.
+constexpr int64_t kHeroLevel = 25;
 constexpr int64_t kChaptersPassed = 4;
 constexpr int64_t kPlacesPerChapter = 10;
 constexpr size_t kClaimedRewards = 3;
@@ -62,7 +64,7 @@ int64_t heroPower(int64_t cardId) {
 }
 
 Value hero(int64_t cardId, int64_t star, int64_t power) {
-    return makeList({cardId, star, 0, kHeroQuality, kLevel, "0", makeList({5, 3, 1, 0}),
+    return makeList({cardId, star, 0, kHeroQuality, kHeroLevel, "0", makeList({5, 3, 1, 0}),
                      makeList({-1, -1, -1, -1, -1, -1}), power, makeTable(),
                      makeList({0, 0, 0, 0, 0}), makeTable(), 0, 0});
 }
@@ -151,6 +153,8 @@ Result<Value> loginData(const std::string& tablesDir) {
                              {"69", makeMap({{"rewardLine", claimed}})}});
     Value items = makeMap({{"901", 12},
                            {"902", 6},
+                           {"903", 4},
+                           {"904", 2},
                            {"914", 2},
                            {"601", 30},
                            {"984", 40},
@@ -168,15 +172,45 @@ Result<Value> loginData(const std::string& tablesDir) {
                     {"redDot", makeMap({{"mail", 0}})}});
 }
 
+namespace {
+
+// The level-up tab: +1 on the demo's hero 65 gains one level, +5 three; any other request
+// changes nothing. The experience items turn into pool experience.
+void addLevelUpReplies(Value& replies) {
+    constexpr int64_t kHero = 65;
+    auto raised = [&](int64_t levels) {
+        Value card = hero(kHero, kHeroStar, heroPower(kHero) + 100 * levels);
+        card.set(5, kHeroLevel + levels);
+        Value store = makeMap({{"2", makeMap({{key(kHero), card}})}});
+        return makeMap({{"autoStore", store}});
+    };
+    replies.set("heros/useHeroExp",
+                makeList({makeMap({{"when", makeMap({{"heroId", kHero}, {"level", 1}})},
+                                   {"code", 0},
+                                   {"data", raised(1)}}),
+                          makeMap({{"when", makeMap({{"heroId", kHero}, {"level", 5}})},
+                                   {"code", 0},
+                                   {"data", raised(3)}}),
+                          makeMap({{"code", 0}, {"data", makeTable()}})}));
+    Value items = makeMap({{"901", 0}, {"902", 0}, {"903", 0}, {"904", 0}});
+    replies.set(
+        "items/useManyItems",
+        makeMap({{"code", 0}, {"data", makeMap({{"autoStore", makeMap({{"1", items}})}})}}));
+}
+
+}  // namespace
+
 Value heroReplies() {
     // The summon of the hero at its need: the hero joins at star 1 and its fragments are spent.
     const auto [hero, fragments] = kMissingHeroes[1];
     Value store = makeMap(
         {{"1", makeMap({{key(100 + hero), 0}})}, {"2", makeMap({{key(hero), heroAt(hero, 1)}})}});
-    return makeMap(
+    Value replies = makeMap(
         {{"heros/fusion", makeList({makeMap({{"when", makeMap({{"heroId", hero}})},
                                              {"code", 0},
                                              {"data", makeMap({{"autoStore", store}})}})})}});
+    addLevelUpReplies(replies);
+    return replies;
 }
 
 Value cityReplies() {

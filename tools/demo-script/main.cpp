@@ -227,6 +227,14 @@ Value demoDrive(const Value& player) {
     return steps;
 }
 
+// The hub's level-up tab and its level label.
+constexpr std::string_view kLevelUpTab =
+    "city.card.card_info.card_info/city.card.card_info.card_info_1/"
+    "city.card.card_detail_star_skin.card_detail";
+constexpr std::string_view kLevelLabel =
+    "city.card.card_info.card_info/city.card.card_info.card_info_1/"
+    "city.card.card_detail_star_skin.card_detail/node_exp/lab_level";
+
 // The roster: its first cell is hero 30, whose fragments suffice and whose summon label shows;
 // the close button brings the city back. (The summon itself is the roster's test's: the headless
 // run keeps to one screen of output.)
@@ -235,6 +243,27 @@ Value rosterDrive() {
     return makeList({
         makeMap({{"wait", std::string(kFirstCell) + "/sm_card_summon"}}),
         makeMap({{"expect", std::string(kFirstCell) + "/lab_name"}, {"text", "Silver Falcon"}}),
+        makeMap({{"tap", "city.card.card/btn_end"}}),
+        makeMap({{"expect", "city.card.card"}, {"visible", false}}),
+    });
+}
+
+// From the city on, the main road of a hero's level (not part of the headless demo, whose output
+// stays short): the heroes button, the first recruited hero of the roster (hero 65, five levels
+// below the player), +1 on its level-up tab, then both screens closed.
+Value hubDrive() {
+    constexpr const char* kHub = "city.card.card_info.card_info";
+    return makeList({
+        makeMap({{"wait", "city.view/btn_wujiang"}}),
+        makeMap({{"tap", "city.view/btn_wujiang"}}),
+        makeMap({{"wait", "city.card.card/list_card/panel_have/img_item[2]"}}),
+        makeMap({{"tap", "city.card.card/list_card/panel_have/img_item[2]"}}),
+        makeMap({{"wait", std::string(kLevelLabel)}}),
+        makeMap({{"expect", std::string(kLevelLabel)}, {"text", "Lv.25"}}),
+        makeMap({{"tap", std::string(kLevelUpTab) + "/node_exp/btn_s1j"}}),
+        makeMap({{"expect", std::string(kLevelLabel)}, {"text", "Lv.26"}}),
+        makeMap({{"tap", std::string(kHub) + "/btn_end"}}),
+        makeMap({{"expect", kHub}, {"visible", false}}),
         makeMap({{"tap", "city.card.card/btn_end"}}),
         makeMap({{"expect", "city.card.card"}, {"visible", false}}),
     });
@@ -249,7 +278,7 @@ Value concat(Value first, const Value& second) {
 constexpr std::string_view kUsage =
     "usage: demo-script OUTPUT [SECONDS]\n"
     "writes the demo's testserver script to OUTPUT (the server's time limit SECONDS, default\n"
-    "60) and login-drive.json, demo-drive.json and launch-drive.json beside it\n";
+    "60) and login-drive.json, demo-drive.json, launch-drive.json and hub-drive.json beside it\n";
 
 Result<void> writeJson(const std::string& path, const Value& v, JsonStyle style) {
     auto written = writeFileAtomic(path, jsonEncode(v, style) + "\n");
@@ -301,6 +330,7 @@ int main(int argc, char** argv) {
              std::tuple{(folder / "demo-drive.json").string(),
                         concat(demoDrive(player), rosterDrive()), JsonStyle::Pretty},
              std::tuple{(folder / "launch-drive.json").string(), launchDrive(), JsonStyle::Pretty},
+             std::tuple{(folder / "hub-drive.json").string(), hubDrive(), JsonStyle::Pretty},
          }) {
         if (Result<void> written = writeJson(path, value, style); !written) {
             std::fprintf(stderr, "demo-script: %s\n", written.error().message.c_str());

@@ -157,12 +157,13 @@ void TopUI::attachTo(ViewBase& host) {
 
 void TopUI::showOn(ViewBase& host, const TopBarShow& show, Slide slide) {
     attachTo(host);
+    // A slide still under way would carry the row on past where it is placed now.
+    row_->stopAllActions();
     TopBarShow placed = show;
     // Placed at once, the row stands where the slide would end.
     if (slide == Slide::No) placed.dy = placed.dy.value_or(0) - kSlideDistance;
     initShow(placed);
     if (slide == Slide::No) return;
-    row_->stopAllActions();
     row_->runAction(act::sequence({act::moveBy(kSlideSeconds, {0, -kSlideDistance}),
                                    act::call([this] { resetLetterScales(); })}));
 }

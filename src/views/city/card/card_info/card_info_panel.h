@@ -1,0 +1,104 @@
+#pragma once
+// CardInfoPanel ("city.card.card_info.card_info_1"): the left side of the hero info hub: the
+// current hero's name, qualification, combo types, stars, power, talents and large model, the
+// previous and next buttons, and the right area that holds one right panel at a time. It hears
+// the hub messages the right panels post and plays their effects on the left side.
+//
+// Model: the hero list never changes, only the index moves (wrapping). The right area holds at
+// most one panel, named by its view name; a panel that can reset (CardRightPanel::canReset) is
+// reset in place for another hero, any other is made anew. The blocker and the highlight both
+// cover the hub: the blocker while an effect runs, the highlight until the panel that follows an
+// effect closes (paging does nothing meanwhile).
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/ref.h"
+#include "mvc/view_base.h"
+
+namespace engine {
+class Button;
+class Label;
+class Node;
+class SkeletonAnimation;
+class Widget;
+}  // namespace engine
+
+class CardRightPanel;
+
+class CardInfoPanel final : public ViewBase {
+public:
+    static constexpr ResourceFile<CardInfoPanel> RESOURCE_FILENAME{"ui_card_info_1"};
+    static constexpr std::string_view kViewName = "city.card.card_info.card_info_1";
+    static constexpr double kSpineScale = 1.1;
+    static constexpr int kHighlightZ = 4;
+
+    void bindNodes() override;
+    // Arguments: the hero list and the 1-based index, already checked by the hub.
+    void onCreate(Args args) override;
+    void onCleanup() override;
+
+    // Redraws the left side for the current hero, then the right panel.
+    void resetView();
+    void resetHeroName();
+    void resetStars();
+    void resetCp();
+    void resetTalent();
+    void resetSpine(std::optional<int64_t> skinId = {});
+
+    // Shows the right panel of the view; see the model. An empty name does nothing.
+    void createRightView(std::string_view viewName);
+    void resetRightView();
+    ViewBase* getCurView() const;
+    int64_t getCurrCardId() const;
+    // -1 previous, +1 next; wraps, does nothing while the highlight shows. True when it moved.
+    bool changeHeroPage(int step);
+
+    void showBlocker(bool on);
+    void showHighlight(bool on);
+    void showCPChange(const Value& record);
+
+    // --- What tests read ------------------------------------------------------------------
+    const std::vector<int64_t>& cardIdTB() const { return cardIdTB_; }
+    int64_t currIndex() const { return currIndex_; }
+    engine::Widget* rightArea() const { return rightArea_; }
+    engine::Widget* blocker() const { return blocker_; }
+    engine::Widget* highlight() const { return highlight_; }
+    double currCp() const { return currCp_; }
+    engine::Node* cpLabel() const;
+
+private:
+    void registerHubMessages();
+    void levelUpEventHandler(const Value& record);
+
+    engine::Widget* nameStd_ = nullptr;
+    engine::Widget* qualityStd_ = nullptr;
+    engine::Widget* starsStd_ = nullptr;
+    engine::Widget* comboStd_ = nullptr;
+    engine::Widget* blockStd_ = nullptr;
+    engine::Widget* blockAlt_ = nullptr;
+    engine::Widget* nameAlt_ = nullptr;
+    engine::Widget* qualityAlt_ = nullptr;
+    engine::Widget* starsAlt_ = nullptr;
+    engine::Widget* comboAlt_ = nullptr;
+    engine::Widget* fight_ = nullptr;
+    engine::Widget* spineNode_ = nullptr;
+    engine::Widget* tapArea_ = nullptr;
+    engine::Widget* talents_ = nullptr;
+    engine::Widget* tipNode_ = nullptr;
+    engine::Widget* highlight_ = nullptr;
+    engine::Widget* blocker_ = nullptr;
+    engine::Widget* rightArea_ = nullptr;
+    engine::Button* btnLeft_ = nullptr;
+    engine::Button* btnRight_ = nullptr;
+
+    std::vector<int64_t> cardIdTB_;
+    int64_t currIndex_ = 1;
+    bool alternative_ = false;
+    WeakRef<engine::Node> cpLabel_;
+    Ref<engine::SkeletonAnimation> currSpine_;
+    double currCp_ = 0;
+};

@@ -170,7 +170,7 @@ void SweepPanel::onCreate(Args args) {
     addSwallowTouchLayer();
     showDarkBackGroundLayer_(true, 0);
     list_->removeAllItems();
-    const Value info = tsv::common("instance_info").get(id_);
+    const Value info = tsv::dataRow("instance_info", id_);
     txtTitle_->setString(info.isNil() ? "" : langtool::getStr(info.get("guanqia_name")));
     widgetex::onClick(*btnStaminaAdd_, [this](const widgetex::ClickPayload&) {
         stackFromControl("btn_stamina_add", kExchange, {Value(kStamina)});
@@ -256,7 +256,7 @@ void SweepPanel::refreshCounts() {
 
 void SweepPanel::refreshStamina() {
     txtStamina_->setString(
-        formatText("%s/%s", uieasy::hostItemCount(Value(kStamina)), TopUI::staminaMax()));
+        formatText("%s/%s", uieasy::hostPlayer().getNumber("pveStamina", 0), TopUI::staminaMax()));
 }
 
 void SweepPanel::refreshTarget() {

@@ -71,37 +71,34 @@ Value sweepRuns(int first, int count) {
 
 void addSweepReplies(const Value& actions) {
     const Value refused = makeMap({{"code", 5}, {"message", "this stage cannot be swept"}});
-    actions.set("instance/swipe",
-                makeList({[&] {
-                              Value r = sweepRuns(1, 10);
-                              r.set("when", makeMap({{"times", 10}}));
-                              return r;
-                          }(),
-                          [&] {
-                              Value r = sweepRuns(1, 1);
-                              r.set("when", makeMap({{"instanceId", 10102}}));
-                              return r;
-                          }(),
-                          refused}));
-    actions.set("tower/swipe",
-                makeList({[&] {
-                              Value r = sweepRuns(1, 1);
-                              r.set("when", makeMap({{"type", 1}}));
-                              return r;
-                          }(),
-                          refused}));
-    actions.set("chaos/swipe",
-                makeList({[&] {
-                              Value r = sweepRuns(1, 4);
-                              r.set("when", makeMap({{"openBoxTimes", 4}}));
-                              return r;
-                          }(),
-                          [&] {
-                              Value r = sweepRuns(4, 3);
-                              r.set("when", makeMap({{"openBoxTimes", 3}}));
-                              return r;
-                          }(),
-                          refused}));
+    actions.set("instance/swipe", makeList({[&] {
+                                                Value r = sweepRuns(1, 10);
+                                                r.set("when", makeMap({{"times", 10}}));
+                                                return r;
+                                            }(),
+                                            [&] {
+                                                Value r = sweepRuns(1, 1);
+                                                r.set("when", makeMap({{"instanceId", 10102}}));
+                                                return r;
+                                            }(),
+                                            refused}));
+    actions.set("tower/swipe", makeList({[&] {
+                                             Value r = sweepRuns(1, 1);
+                                             r.set("when", makeMap({{"type", 1}}));
+                                             return r;
+                                         }(),
+                                         refused}));
+    actions.set("chaos/swipe", makeList({[&] {
+                                             Value r = sweepRuns(1, 4);
+                                             r.set("when", makeMap({{"openBoxTimes", 4}}));
+                                             return r;
+                                         }(),
+                                         [&] {
+                                             Value r = sweepRuns(4, 3);
+                                             r.set("when", makeMap({{"openBoxTimes", 3}}));
+                                             return r;
+                                         }(),
+                                         refused}));
 }
 
 // The fragment exchange: ten at a time is refused; one universal hero fragment gives a hero

@@ -52,10 +52,14 @@ constexpr engine::Color4B kUnmet{240, 90, 80, 255};
 // Fight counters of the daily trials; the story types' come from the dungeon rules.
 std::optional<int64_t> trialCounter(int64_t type) {
     switch (type) {
-        case 5: return 10075;
-        case 6: return 10076;
-        case 7: return 10077;
-        default: return std::nullopt;
+        case 5:
+            return 10075;
+        case 6:
+            return 10076;
+        case 7:
+            return 10077;
+        default:
+            return std::nullopt;
     }
 }
 
@@ -131,8 +135,7 @@ std::vector<Run> regroupChaos(const Value& rewardShow,
     return runs;
 }
 
-std::optional<double> storyItemNum(int64_t runs, std::optional<double> targetCount,
-                                   double owned) {
+std::optional<double> storyItemNum(int64_t runs, std::optional<double> targetCount, double owned) {
     if (!targetCount) return std::nullopt;
     if (owned >= *targetCount) return static_cast<double>(runs);
     return std::max(*targetCount - owned, 0.0);
@@ -186,9 +189,9 @@ void SweepPanel::onCreate(Args args) {
             if (Ref<engine::Node> icon = uieasy::createItem(targetId_, Value(0), Value(0), p))
                 holder->addChild(icon);
         }
-        if (auto* name = dynamic_cast<engine::Text*>(panelTarget_->getChildByName("txt_target_name")))
-            name->setString(
-                langtool::getStr(tsv::common("item").get(targetId_).get("itemName")));
+        if (auto* name =
+                dynamic_cast<engine::Text*>(panelTarget_->getChildByName("txt_target_name")))
+            name->setString(langtool::getStr(tsv::common("item").get(targetId_).get("itemName")));
     }
     refreshCounts();
     refreshTarget();
@@ -238,8 +241,8 @@ void SweepPanel::refreshCounts() {
     if (type_ == 1)
         maxTimes_ = kNormalRuns;
     else if (counter && (type_ == 2 || type_ == 3))
-        maxTimes_ = static_cast<int64_t>(uieasy::getLastTimeById(
-            Value(*counter), Value(4), makeMap({{"instanceId", id_}})));
+        maxTimes_ = static_cast<int64_t>(
+            uieasy::getLastTimeById(Value(*counter), Value(4), makeMap({{"instanceId", id_}})));
     else if (counter)
         maxTimes_ = static_cast<int64_t>(uieasy::getLastTimeById(Value(*counter)));
     maxTimes_ = std::min(maxTimes_, kNormalRuns);
@@ -348,18 +351,18 @@ void SweepPanel::outOfFights() {
                                                     reset->bought, std::max(overall, 0.0));
     auto weak = weakSelf();
     const Value id = id_;
-    uieasy::showMessageBox(makeMap(
-        {{"content", content},
-         {"yesCb", Value::function([weak, id](Args) -> Value {
-              if (Ref<ViewBase> self = weak.lock())
-                  static_cast<SweepPanel&>(*self).sendRequest(
-                      "instance/reset", {id}, [](SweepPanel& panel, const Value&) {
-                          panel.refreshCounts();
-                          panel.postMsg("refreshBattleUIOnTimesChange");
-                      });
-              return Value();
-          })},
-         {"noCb", Value::function([](Args) { return Value(); })}}));
+    uieasy::showMessageBox(makeMap({{"content", content},
+                                    {"yesCb", Value::function([weak, id](Args) -> Value {
+                                         if (Ref<ViewBase> self = weak.lock())
+                                             static_cast<SweepPanel&>(*self).sendRequest(
+                                                 "instance/reset", {id},
+                                                 [](SweepPanel& panel, const Value&) {
+                                                     panel.refreshCounts();
+                                                     panel.postMsg("refreshBattleUIOnTimesChange");
+                                                 });
+                                         return Value();
+                                     })},
+                                    {"noCb", Value::function([](Args) { return Value(); })}}));
 }
 
 void SweepPanel::sendRequest(std::string_view name, std::vector<Value> args,
@@ -379,7 +382,8 @@ Ref<engine::Widget> SweepPanel::runEntry(const sweep::Run& run) const {
     entry->setName("item_run_" + std::to_string(run.first));
     std::vector<std::pair<Value, Value>> items;
     if (const ::Table* t = run.second.tablePtr())
-        for (const Value& key : t->keys()) items.emplace_back(key, run.second.get(key));
+        for (const Value& key : t->keys())
+            items.emplace_back(key, run.second.get(key));
     const size_t lines = (items.size() + kIconsPerLine - 1) / kIconsPerLine;
     const double titleHeight = entry->getContentSize().height;
     const double height = titleHeight + static_cast<double>(lines) * kLineHeight;

@@ -37,8 +37,7 @@ std::vector<Run> regroupChaos(const Value& rewardShow,
 
 // `itemNum` of a story sweep of n runs: nothing without a target count; n once the target is
 // met; else what is still missing, not below 0.
-std::optional<double> storyItemNum(int64_t runs, std::optional<double> targetCount,
-                                   double owned);
+std::optional<double> storyItemNum(int64_t runs, std::optional<double> targetCount, double owned);
 
 }  // namespace sweep
 

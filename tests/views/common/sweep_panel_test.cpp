@@ -60,7 +60,8 @@ protected:
         std::vector<std::string> names;
         auto* list = dynamic_cast<engine::ListView*>(part(p, "list_result"));
         if (list)
-            for (engine::Widget* w : list->getItems()) names.push_back(w->getName());
+            for (engine::Widget* w : list->getItems())
+                names.push_back(w->getName());
         return names;
     }
     long sent(std::string_view action) const {
@@ -68,8 +69,9 @@ protected:
         return std::count(all.begin(), all.end(), action);
     }
     void usedFights(int64_t used) {
-        setRecord(ModulesRecord::timesModule,
-                  makeMap({{"10072", makeMap({{"4", makeMap({{std::to_string(kElite), used}})}})}}));
+        setRecord(
+            ModulesRecord::timesModule,
+            makeMap({{"10072", makeMap({{"4", makeMap({{std::to_string(kElite), used}})}})}}));
     }
 };
 
@@ -81,8 +83,9 @@ TEST_F(SweepPanelTest, ButtonsFollowTheFightsLeft) {
         bool one, more;
         std::string moreLabel;
     };
-    for (const Case& c : {Case{kElite, 2, true, false, ""}, Case{kElite, 0, true, true, "Sweep 3"},
-                          Case{kElite, 3, false, false, ""}, Case{kNormal, 0, true, true, "Sweep 10"}}) {
+    for (const Case& c :
+         {Case{kElite, 2, true, false, ""}, Case{kElite, 0, true, true, "Sweep 3"},
+          Case{kElite, 3, false, false, ""}, Case{kNormal, 0, true, true, "Sweep 10"}}) {
         SCOPED_TRACE(std::to_string(c.id) + " used " + std::to_string(c.used));
         usedFights(c.used);
         SweepPanel* p = open(c.id);
@@ -161,7 +164,8 @@ TEST(SweepRules, RunsSkipBadKeysAndRuns) {
                                 {"3", 7},
                                 {"1", makeMap({{"1", 1}})}});
     std::vector<int64_t> numbers;
-    for (const sweep::Run& r : sweep::runsOf(show)) numbers.push_back(r.first);
+    for (const sweep::Run& r : sweep::runsOf(show))
+        numbers.push_back(r.first);
     EXPECT_THAT(numbers, ElementsAre(1, 2));
     EXPECT_THAT(sweep::runsOf(Value()), IsEmpty());
 }
@@ -178,10 +182,11 @@ TEST(SweepRules, ChaosBanditsTakeTheirPlace) {
         int64_t bandit;  // the number the bandit is shown under
         int64_t banditLevel;
     };
-    for (const Case& c : {Case{{1, 2, 3, 99}, {1, 2, 3, 4}, 4, 99},
-                          Case{{4, 5, 98}, {4, 5, 6}, 5, 98}}) {
+    for (const Case& c :
+         {Case{{1, 2, 3, 99}, {1, 2, 3, 4}, 4, 99}, Case{{4, 5, 98}, {4, 5, 6}, 5, 98}}) {
         Value show = makeTable();
-        for (int64_t l : c.levels) show.set(Value(l), makeMap({{"level", l}}));
+        for (int64_t l : c.levels)
+            show.set(Value(l), makeMap({{"level", l}}));
         std::vector<int64_t> numbers;
         int64_t bandit = 0;
         for (const sweep::Run& r : sweep::regroupChaos(show, row)) {

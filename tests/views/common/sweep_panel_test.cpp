@@ -157,6 +157,29 @@ TEST_F(SweepPanelTest, ClosingStopsTheReveal) {
     EXPECT_THAT(entries(*p), IsEmpty());
 }
 
+TEST_F(SweepPanelTest, TheChaosTrialSweepsOnOpeningAndARefusalRevealsNothing) {
+    serve(makeMap({{"chaos/swipe", runs(2)},
+                   {"instance/swipe", makeMap({{"code", 5}, {"message", "refused"}})}}));
+    SweepPanel* chaos = open(80101, makeMap({{"times", 2}}));
+    ASSERT_NE(chaos, nullptr);
+    EXPECT_FALSE(chaos->getChildByPath("resNode.panel_box.btn_sweep_one")->isVisible());
+    ASSERT_TRUE(settle());
+    advance(0.8);
+    EXPECT_THAT(entries(*chaos), ElementsAre("item_run_1", "item_run_2", "item_over"));
+    EXPECT_EQ(sent("chaos/swipe"), 1);
+    ui_->closeAllStackUI();
+    advance(0.1);
+    SweepPanel* p = open(kNormal, makeMap({{"targetId", "x"}, {"targetCount", -4}}));
+    ASSERT_NE(p, nullptr);
+    EXPECT_TRUE(part(*p, "panel_target")->isVisible());
+    p->tapOne();
+    ASSERT_TRUE(settle());
+    advance(0.8);
+    EXPECT_THAT(entries(*p), IsEmpty());
+    EXPECT_FALSE(p->revealing());
+    EXPECT_TRUE(part(*p, "btn_sweep_one")->isVisible());
+}
+
 TEST(SweepRules, RunsSkipBadKeysAndRuns) {
     const Value show = makeMap({{"2", makeMap({{"1", 1}})},
                                 {"x", makeMap({{"1", 1}})},

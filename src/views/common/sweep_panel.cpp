@@ -45,6 +45,7 @@ constexpr double kIconStep = 150;
 constexpr double kLineHeight = 140;
 constexpr double kEntryWidth = 820;
 constexpr double kTick = 0.1;
+constexpr double kTapInterval = 1;  // a run button takes one tap a second
 constexpr Scheduler::Tag kRevealTag = 9112;
 constexpr engine::Color4B kMet{120, 230, 110, 255};
 constexpr engine::Color4B kUnmet{240, 90, 80, 255};
@@ -178,8 +179,10 @@ void SweepPanel::onCreate(Args args) {
     widgetex::onClick(*btnStaminaAdd_, [this](const widgetex::ClickPayload&) {
         stackFromControl("btn_stamina_add", kExchange, {Value(kStamina)});
     });
-    widgetex::onClick(*btnOne_, [this](const widgetex::ClickPayload&) { tapOne(); });
-    widgetex::onClick(*btnMore_, [this](const widgetex::ClickPayload&) { tapMore(); });
+    widgetex::onClick(
+        *btnOne_, [this](const widgetex::ClickPayload&) { tapOne(); }, kTapInterval);
+    widgetex::onClick(
+        *btnMore_, [this](const widgetex::ClickPayload&) { tapMore(); }, kTapInterval);
     regMsg("currencyRefresh", [this](std::string_view, Args) { refreshStamina(); });
     refreshStamina();
     if (!targetId_.isNil()) {

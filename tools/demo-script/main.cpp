@@ -60,6 +60,47 @@ void addDungeonReplies(const Value& actions) {
     actions.set("instance/end", makeMap({{"code", 0}, {"message", ""}, {"data", makeTable()}}));
 }
 
+// The sweeps: runs of gold and exp for a story level (10 runs when ten are asked), refused
+// for a level never cleared; a tower floor; the chaos trial's levels of two openings.
+Value sweepRuns(int first, int count) {
+    Value show = makeTable();
+    for (int k = first; k < first + count; ++k)
+        show.set(Value(k), makeMap({{"10001", 300 + 10 * k}, {"10006", 40}}));
+    return makeMap({{"code", 0}, {"data", makeMap({{"rewardShow", show}})}});
+}
+
+void addSweepReplies(const Value& actions) {
+    const Value refused = makeMap({{"code", 5}, {"message", "this stage cannot be swept"}});
+    actions.set("instance/swipe", makeList({[&] {
+                                                Value r = sweepRuns(1, 10);
+                                                r.set("when", makeMap({{"times", 10}}));
+                                                return r;
+                                            }(),
+                                            [&] {
+                                                Value r = sweepRuns(1, 1);
+                                                r.set("when", makeMap({{"instanceId", 10102}}));
+                                                return r;
+                                            }(),
+                                            refused}));
+    actions.set("tower/swipe", makeList({[&] {
+                                             Value r = sweepRuns(1, 1);
+                                             r.set("when", makeMap({{"type", 1}}));
+                                             return r;
+                                         }(),
+                                         refused}));
+    actions.set("chaos/swipe", makeList({[&] {
+                                             Value r = sweepRuns(1, 4);
+                                             r.set("when", makeMap({{"openBoxTimes", 4}}));
+                                             return r;
+                                         }(),
+                                         [&] {
+                                             Value r = sweepRuns(4, 3);
+                                             r.set("when", makeMap({{"openBoxTimes", 3}}));
+                                             return r;
+                                         }(),
+                                         refused}));
+}
+
 // The fragment exchange: ten at a time is refused; one universal hero fragment gives a hero
 // fragment with its reward; a weapon's exchange answers without one.
 void addExchangeReplies(const Value& actions) {
@@ -142,6 +183,7 @@ Result<Value> demoScript(long seconds) {
     addTeamReplies(actions);
     addLaunchReplies(actions);
     addDungeonReplies(actions);
+    addSweepReplies(actions);
     addExchangeReplies(actions);
     // A broken run must not leave the server behind for long; reconnections are few.
     Value limits = makeMap({{"seconds", seconds}, {"connections", 20}});

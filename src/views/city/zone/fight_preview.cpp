@@ -123,7 +123,7 @@ void FightPanel::onCreate(Args args) {
 }
 
 void FightPanel::fill() {
-    const Value info = tsv::common("instance_info").get(battleId_);
+    const Value info = tsv::dataRow("instance_info", battleId_);
     txtTitle_->setString(langtool::getStr(info.get("guanqia_name")));
     txtCost_->setString(formatText("%s", row_.getInt("cost", 0)));
     txtCoin_->setString(formatText("%s", row_.getInt("coin", 0)));

@@ -20,12 +20,12 @@
 #include "uieasy/function_enter_easy.h"
 #include "uieasy/item_easy.h"
 #include "uieasy/process_data_easy_times.h"
-#include "uieasy/screen_host.h"
 #include "uieasy/tips_easy.h"
 #include "uieasy/zone_easy.h"
 #include "utils/langtool.h"
 #include "utils_ui/extends/widget_ex.h"
 #include "views/city/top_ui.h"
+#include "views/common/host_request.h"
 
 namespace {
 
@@ -370,13 +370,7 @@ void SweepPanel::outOfFights() {
 
 void SweepPanel::sendRequest(std::string_view name, std::vector<Value> args,
                              std::function<void(SweepPanel&, const Value&)> onReply) {
-    const uieasy::ScreenHost& host = uieasy::screenHost();
-    if (!host.doServerLogic) return;
-    auto weak = weakSelf();
-    host.doServerLogic(name, std::move(args), [weak, onReply](const Value& reply) {
-        Ref<ViewBase> self = weak.lock();
-        if (self && self->getParent()) onReply(static_cast<SweepPanel&>(*self), reply);
-    });
+    views::sendFromScreen<SweepPanel>(weakSelf(), name, std::move(args), std::move(onReply));
 }
 
 Ref<engine::Widget> SweepPanel::runEntry(const sweep::Run& run) const {

@@ -23,12 +23,12 @@
 #include "uieasy/item_easy.h"
 #include "uieasy/item_easy_widgets.h"
 #include "uieasy/process_data_easy_times.h"
-#include "uieasy/screen_host.h"
 #include "uieasy/zone_easy.h"
 #include "utils/easy/calc_attr.h"
 #include "utils/langtool.h"
 #include "utils_ui/extends/widget_ex.h"
 #include "utils_ui/ui/widget.h"
+#include "views/common/host_request.h"
 
 namespace {
 
@@ -60,11 +60,9 @@ bool storyAlreadyStarted(const Value& chapter, const Value& idx) {
 // shown.
 void send(std::string_view name, std::vector<Value> args, const WeakRef<ViewBase>& weak,
           std::function<void(FightPanel&)> onReply) {
-    const uieasy::ScreenHost& host = uieasy::screenHost();
-    if (!host.doServerLogic) return;
-    host.doServerLogic(name, std::move(args), [weak, onReply](const Value&) {
-        if (Ref<ViewBase> self = weak.lock()) onReply(static_cast<FightPanel&>(*self));
-    });
+    views::sendFromScreen<FightPanel>(
+        weak, name, std::move(args),
+        [onReply](FightPanel& panel, const Value&) { onReply(panel); });
 }
 
 }  // namespace

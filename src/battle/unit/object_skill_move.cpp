@@ -63,7 +63,7 @@ void ObjectModel::setSkillMove2(int64_t skillId, const Value& move, ObjectModel*
     };
     setMoveToPos(t / 1000, clampToArea(*this, *dest), false, std::move(options));
     if (const Value shadow = move.get("shadow"); !shadow.isNil())
-        scene->vproxy.notify("mainarea", "addTailShadow", Value(body.viewKey), t, shadow);
+        body.vproxy.call("addTailShadow", Value(body.viewKey), t, shadow);
 }
 
 void ObjectModel::setSkillMove(int64_t skillId, const Value& move, ObjectModel* target) {

@@ -161,6 +161,8 @@ public:
     int64_t battleSpeedIdx = 1;
 
     engine::Node* uiWidget() const { return uiWidget_; }
+    // A node of the layout by a dotted path, or by its name anywhere in it; null when none.
+    engine::Node* uiNode(std::string_view path) const;
     engine::Node& stageLongLayer() const { return *stageLongLayer_; }
     engine::Node& stageMidLayer() const { return *stageMidLayer_; }
     engine::Node& stageLayer() const { return *stageLayer_; }
@@ -206,7 +208,6 @@ private:
     // at time scale 1 and out of any pause.
     void leaveBattle();
     void leaveRefusedBattle();
-    engine::Node* uiNode(std::string_view path) const;
 
     // View-level notifications.
     Value addAppendPanels(Args args);

@@ -712,6 +712,13 @@ void BattleSprite::aniShiver(std::optional<double> durationMs) {
     sprite_->runAction(engine::actions::sequence(std::move(parts)));
 }
 
+engine::Vec2 BattleSprite::originBodyPoint(int point) const {
+    const battle::ObjectModel* u = unit();
+    if (!u) return {0, 0};
+    const battle::Point at = u->getOriginBodySpecialPos(point);
+    return {at.x, at.y};
+}
+
 // --- Projectiles -----------------------------------------------------------------------------
 
 void BattleSprite::addFlyObjAni(FlySprite& fly) {

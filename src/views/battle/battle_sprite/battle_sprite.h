@@ -124,6 +124,8 @@ public:
     double posZ() const { return posZ_; }
     engine::Vec2 lifeBarPos() const { return lifeBarPos_; }
     engine::Vec2 getCurPos() const { return posxy_; }
+    // The unit's body point (1 top, 2 middle, 3 foot) from the foot; the foot without a unit.
+    engine::Vec2 originBodyPoint(int point) const;
     const std::optional<std::string>& actionState() const { return actionState_; }
     // The shader in force: the newest held, "normal" for none.
     std::string getShaderState() const;

@@ -148,4 +148,39 @@ TEST_F(BattlePictures, MidBattleEachUnitShowsItsBoxAndItsLifeBarAbove) {
     }
 }
 
+// The points of a grid over the node's box, in world coordinates.
+std::vector<Vec2> boxGrid(const engine::Node& node) {
+    std::vector<Vec2> out;
+    const engine::Size size = node.getContentSize();
+    for (int i = 1; i < 12; ++i)
+        for (int j = 1; j < 6; ++j)
+            out.push_back(node.convertToWorldSpace(Vec2(size.width * i / 12, size.height * j / 6)));
+    return out;
+}
+
+TEST_F(BattlePictures, MidBattleTheRoundLabelAndTheTimerDrawWhereTheLayoutPlacesThem) {
+    Value data = record("story_3_waves.json");
+    data.set("randSeed", 1);
+    battleview::BattleView& view = open(data);
+    for (int frame = 0; frame < 600; ++frame)
+        director().stepFrame(1.0 / 60);
+    engine::Node* round = view.uiNode("panel_round.lab_round");
+    engine::Node* time = view.uiNode("panel_time.lab_time");
+    ASSERT_TRUE(round && time);
+    ASSERT_TRUE(view.uiNode("panel_round")->isVisible());
+    const engine::ImageData shot = pictures_.shoot("battle_round_timer");
+    // Each label changes the pixels of its own box: drawn without it, they differ.
+    for (engine::Node* label : {round, time}) {
+        SCOPED_TRACE(label->getName());
+        label->setVisible(false);
+        const engine::ImageData without = pictures_.shoot("battle_round_timer_without");
+        label->setVisible(true);
+        size_t changed = 0;
+        for (const Vec2 at : boxGrid(*label))
+            changed += !(test::WindowPictures::pixel(shot, at) ==
+                         test::WindowPictures::pixel(without, at));
+        EXPECT_GT(changed, 0u);
+    }
+}
+
 }  // namespace

@@ -194,11 +194,13 @@ std::function<void()> MainArea::enterScreenSprites(engine::Node& node) {
     view_.addToBlackboard(BattleView::kScreenSprites,
                           makeMap({{Value(identity), Value::object(Ref<RefCounted>(&node))}}));
     return [weak = WeakRef<BattleView>(&view_), identity] {
-        if (BattleView* v = weak.get()) v->delBlackboard(BattleView::kScreenSprites, Value(identity));
+        if (BattleView* v = weak.get())
+            v->delBlackboard(BattleView::kScreenSprites, Value(identity));
     };
 }
 
 std::optional<Value> MainArea::notify(std::string_view method, Args args) {
+    if (onNotify) onNotify(method, args);
     const Value& a0 = argAt(args, 0);
     const Value& a1 = argAt(args, 1);
     if (method == "setRoundNumber") {
@@ -310,8 +312,9 @@ void MainArea::onShowHeadNumber(const Value& key, const Value& value, const Valu
     label->setPosition(kNumberLabelPos.x, kNumberLabelPos.y);
 
     auto* image = dynamic_cast<engine::ImageView*>(node->getChildByName(kNumberImage));
-    const std::string picture =
-        style->textImage.empty() ? std::string() : formatText(ui::BATTLE_TEXT_PATH, style->textImage);
+    const std::string picture = style->textImage.empty()
+                                    ? std::string()
+                                    : formatText(ui::BATTLE_TEXT_PATH, style->textImage);
     if (!picture.empty() && isImageExist(picture)) {
         if (!image) {
             Ref<engine::ImageView> made = engine::ImageView::create();
@@ -378,21 +381,20 @@ void MainArea::onShowBattleText(const Value& key, const Value& kind, const Value
     freshNode(*node);
     view_.effectLayerNum().addChild(node, kHeadBuffTextZOrder);
     auto leave = enterScreenSprites(*node);
-    setBattleTextSpriteRunAction(*node, 4, sprite->faction(),
-                                 [this, weak = WeakRef<BattleView>(&view_),
-                                  raw = WeakRef<engine::Node>(node.get()), leave, unitKey,
-                                  picture] {
-                                     leave();
-                                     BattleView* v = weak.get();
-                                     if (!v) return;
-                                     if (Ref<engine::Node> n = raw.lock()) v->pools().delImage(n.get());
-                                     // The view is alive, so is its main area.
-                                     auto unit = buffTextPosTb_.find(unitKey);
-                                     if (unit == buffTextPosTb_.end()) return;
-                                     auto count = unit->second.find(picture);
-                                     if (count != unit->second.end() && count->second > 0)
-                                         --count->second;
-                                 });
+    setBattleTextSpriteRunAction(
+        *node, 4, sprite->faction(),
+        [this, weak = WeakRef<BattleView>(&view_), raw = WeakRef<engine::Node>(node.get()), leave,
+         unitKey, picture] {
+            leave();
+            BattleView* v = weak.get();
+            if (!v) return;
+            if (Ref<engine::Node> n = raw.lock()) v->pools().delImage(n.get());
+            // The view is alive, so is its main area.
+            auto unit = buffTextPosTb_.find(unitKey);
+            if (unit == buffTextPosTb_.end()) return;
+            auto count = unit->second.find(picture);
+            if (count != unit->second.end() && count->second > 0) --count->second;
+        });
 }
 
 int64_t MainArea::battleTextCount(std::string_view key, std::string_view name) const {
@@ -454,9 +456,9 @@ void MainArea::onBuffPlayOnceEffect(const Value& key, const Value& effect) {
     }
     auto leave = enterScreenSprites(*node);
     spinetool::setSpriteEventHandler(
-        node.get(), [weak = WeakRef<BattleView>(&view_), raw = WeakRef<engine::Node>(node.get()),
-                     path, leave](engine::AnimationEventType type, engine::TrackEntry&,
-                                  const engine::SkeletonEvent*) {
+        node.get(),
+        [weak = WeakRef<BattleView>(&view_), raw = WeakRef<engine::Node>(node.get()), path, leave](
+            engine::AnimationEventType type, engine::TrackEntry&, const engine::SkeletonEvent*) {
             if (type != engine::AnimationEventType::Complete) return;
             BattleView* v = weak.get();
             if (!v) return;
@@ -524,7 +526,7 @@ Value MainArea::makeDropData(const Value& battleData) {
             }
             const auto itemId = static_cast<int64_t>(*item);
             list.tablePtr()->append(ui::DRAW_CARD_CURRENCY.contains(itemId) ? Value(itemId)
-                                                                         : Value("boxSpine"));
+                                                                            : Value("boxSpine"));
         });
     const Value silver = rewards.get("silver");
     if (const std::optional<double> amount = finite(silver)) {
@@ -606,8 +608,8 @@ bool MainArea::showDrop(const BattleSprite& sprite, const Value& entry) {
         engine::Node* award = view_.uiNode("panel_award");
         const battle::Scene* scene = view_.getSceneModel();
         const double left = scene && scene->gate ? scene->gate->getScreenPos(false) : 0;
-        const engine::Vec2 to = award ? engine::Vec2{award->getPositionX(), award->getPositionY()}
-                                      : engine::Vec2{0, 0};
+        const engine::Vec2 to =
+            award ? engine::Vec2{award->getPositionX(), award->getPositionY()} : engine::Vec2{0, 0};
         node->runAction(act::sequence({
             act::delay(1),
             act::moveBy(0.5, {to.x - (at.x - left), to.y - at.y}),
@@ -616,8 +618,8 @@ bool MainArea::showDrop(const BattleSprite& sprite, const Value& entry) {
     }
     const double amount = silver ? entry.get(2).toNumber(0) : 0;
     if (amount > 1)
-        if (Ref<engine::Label> label = labeltool::newLabelBMF("+" + numberToText(amount),
-                                                              kDropFontSize, fontPath(std::string(kDropFont)))) {
+        if (Ref<engine::Label> label = labeltool::newLabelBMF(
+                "+" + numberToText(amount), kDropFontSize, fontPath(std::string(kDropFont)))) {
             label->setPosition(at.x, at.y + 20);
             view_.effectLayer().addChild(label);
             label->runAction(act::sequence(
@@ -648,7 +650,8 @@ void MainArea::initWorldBoss(const Value& exInfo) {
     if (engine::Node* holder = view_.uiNode("node_boss_hp.node_head")) {
         if (const std::optional<double> boss = finite(info.get("bossId"))) {
             const int64_t avatar = uieasy::getAvatarID(static_cast<int64_t>(*boss), 1);
-            if (Ref<engine::Widget> head = uieasy::createPlayerHead(makeMap({{"avatar", avatar}}))) {
+            if (Ref<engine::Widget> head =
+                    uieasy::createPlayerHead(makeMap({{"avatar", avatar}}))) {
                 holder->removeAllChildren();
                 head->setScale(kPlayerHeadScale);
                 holder->addChild(head);

@@ -101,6 +101,9 @@ public:
     void initGuildBoss();
     void setGuildBossHp(const Value& hpNow, const Value& hpMax);
 
+    // Told of every notification before it is handled (tests record the calls).
+    std::function<void(std::string_view method, Args args)> onNotify;
+
     // --- What tests read ------------------------------------------------------------------------
     std::optional<double> accDmg() const { return accDmg_; }
     // The entries not yet dropped (item ids, "boxSpine", {"silver", amount}); nil until built.

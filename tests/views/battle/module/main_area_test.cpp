@@ -4,15 +4,20 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "base/json.h"
 #include "battle/gate/gate.h"
 #include "battle/scene.h"
 #include "battle/unit/object_model.h"
+#include "case_folder.h"
 #include "engine/actions.h"
 #include "engine/label.h"
+#include "engine/node_inspector.h"
 #include "engine/ui/image_view.h"
 #include "engine/ui/loading_bar.h"
 #include "engine/ui/text.h"
@@ -132,7 +137,8 @@ TEST_F(MainAreaTest, HeadNumbersTakeTheirFontSignStyleTextImageAndOffsetFromTheK
         ASSERT_NE(label, nullptr);
         EXPECT_EQ(label->getString(), c.text);
         EXPECT_EQ(label->getFontFile(), std::string("res/font/") + c.font + ".fnt");
-        auto* image = dynamic_cast<engine::ImageView*>(node->getChildByName(MainArea::kNumberImage));
+        auto* image =
+            dynamic_cast<engine::ImageView*>(node->getChildByName(MainArea::kNumberImage));
         if (!c.image) {
             EXPECT_TRUE(!image || !image->isVisible());
             EXPECT_DOUBLE_EQ(label->getPositionX(), 0);
@@ -141,8 +147,7 @@ TEST_F(MainAreaTest, HeadNumbersTakeTheirFontSignStyleTextImageAndOffsetFromTheK
         }
         ASSERT_NE(image, nullptr);
         EXPECT_TRUE(image->isVisible());
-        EXPECT_EQ(image->getPictureName(),
-                  std::string("text_yq/zd_texiao/") + c.image + ".astc");
+        EXPECT_EQ(image->getPictureName(), std::string("text_yq/zd_texiao/") + c.image + ".astc");
         // The pair is centred: the picture starts at minus half of both widths.
         const double w1 = image->getContentSize().width;
         const double w2 = label->getContentSize().width;
@@ -315,9 +320,8 @@ TEST_F(AnimationStyleTest, StyleFourWaitsOvershootsFadesAndSlidesAwayFromItsSide
 TEST_F(MainAreaTest, TheTimerShowsMinutesAndSecondsAndNeverBelowZero) {
     start();
     engine::Node* label = view_->uiNode("panel_time.lab_time");
-    for (const auto& [ms, text] :
-         {std::pair{-5.0, "00:00"}, std::pair{90000.0, "01:30"}, std::pair{999.0, "00:00"},
-          std::pair{61999.0, "01:01"}}) {
+    for (const auto& [ms, text] : {std::pair{-5.0, "00:00"}, std::pair{90000.0, "01:30"},
+                                   std::pair{999.0, "00:00"}, std::pair{61999.0, "01:01"}}) {
         call("setBattleTime", {Value(ms)});
         EXPECT_EQ(textOf(label), text) << ms;
     }
@@ -344,8 +348,8 @@ TEST_F(MainAreaTest, AOneRoundBattleHidesTheRoundAndMovesTheTimerIntoItsPlace) {
         call("setRoundNumber", {Value(1), Value(1)});
         EXPECT_FALSE(round->isVisible());
         EXPECT_TRUE(bg->isVisible());
-        const double want = c.aboveDamage ? view_->uiNode("panel_dmg")->getPositionY() + 40
-                                          : round->getPositionY();
+        const double want =
+            c.aboveDamage ? view_->uiNode("panel_dmg")->getPositionY() + 40 : round->getPositionY();
         EXPECT_DOUBLE_EQ(time->getPositionY(), want);
         view_->onClose();
     }
@@ -458,14 +462,15 @@ TEST(MainAreaDrops, TheListHoldsOneEntryPerRewardAndSilverSharesUpToTheEnemies) 
         {"six enemies, two rewards and silver",
          withEnemies({4, 2}, makeMap({{"reward", twoRewards}, {"silver", 1000}})),
          {{"969", 1}, {"boxSpine", 1}, {"silver 166", 4}}},
-        {"no silver", withEnemies({6}, makeMap({{"reward", twoRewards}})),
+        {"no silver",
+         withEnemies({6}, makeMap({{"reward", twoRewards}})),
          {{"969", 1}, {"boxSpine", 1}}},
         {"more rewards than enemies",
          withEnemies({1}, makeMap({{"reward", twoRewards}, {"silver", 50}})),
          {{"969", 1}, {"boxSpine", 1}}},
         {"keys and silver that are no numbers",
-         withEnemies({3}, makeMap({{"reward", makeMap({{"box", 1}, {"970", 1}})},
-                                   {"silver", "much"}})),
+         withEnemies({3},
+                     makeMap({{"reward", makeMap({{"box", 1}, {"970", 1}})}, {"silver", "much"}})),
          {{"970", 1}}},
         {"no enemies", withEnemies({}, makeMap({{"reward", twoRewards}, {"silver", 10}})), {}},
     };
@@ -518,7 +523,8 @@ TEST_F(MainAreaTest, EachEnemyDeathTakesOneDropAndItemsFlyToTheAwardCounter) {
     ASSERT_EQ(shown.size(), 3u);
     EXPECT_EQ(area().dropData().tablePtr()->length(), 0u);
     Ref<engine::Node> item(shown["item"]);
-    EXPECT_EQ(dynamic_cast<engine::ImageView*>(item.get())->getPictureName(), "res/img/969_coin.astc");
+    EXPECT_EQ(dynamic_cast<engine::ImageView*>(item.get())->getPictureName(),
+              "res/img/969_coin.astc");
     run(1.49);
     EXPECT_NE(item->getParent(), nullptr);
     EXPECT_EQ(textOf(counter), "2");
@@ -582,9 +588,18 @@ TEST_F(MainAreaTest, AOneShotEffectPlaysOnTheBodyAndGoesBackToItsPool) {
     const Case cases[] = {
         {"a plain name", Value("effect/fx_hit_spark"), 99, 1, 1, 2, {0, 0}},
         {"behind, flipped, at the feet",
-         makeMap({{"res", "effect/fx_hit_spark"}, {"zOrder", 0}, {"flipX", true},
-                  {"scale", 1.5}, {"pos", 3}, {"offx", 4}, {"offy", 6}}),
-         -10, -1.5, 1.5, 3, {4, 6}},
+         makeMap({{"res", "effect/fx_hit_spark"},
+                  {"zOrder", 0},
+                  {"flipX", true},
+                  {"scale", 1.5},
+                  {"pos", 3},
+                  {"offx", 4},
+                  {"offy", 6}}),
+         -10,
+         -1.5,
+         1.5,
+         3,
+         {4, 6}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -608,8 +623,8 @@ TEST_F(MainAreaTest, AOneShotEffectPlaysOnTheBodyAndGoesBackToItsPool) {
     }
     // Nothing for no effect, a missing skeleton or a name that leaves the package.
     const size_t before = unit.sprNode().getChildren().size();
-    for (const Value& e : {Value(), Value(""), Value("no_such_effect"), Value("../x"),
-                           makeMap({{"scale", 2}})})
+    for (const Value& e :
+         {Value(), Value(""), Value("no_such_effect"), Value("../x"), makeMap({{"scale", 2}})})
         call("onBuffPlayOnceEffect", {key(1001), e});
     EXPECT_EQ(unit.sprNode().getChildren().size(), before);
 }
@@ -630,6 +645,75 @@ TEST_F(MainAreaTest, AnAfterImageStandsBehindTheUnitFacingItsWayForATenthOfASeco
     EXPECT_DOUBLE_EQ(shadow->getScaleY(), 0.5);
     run(0.12);
     EXPECT_EQ(shadow->getParent(), nullptr);
+}
+
+// --- The sample battle ------------------------------------------------------------------------
+
+// The result, ticks and draws battle-sim gives a fixture and seed.
+Value battleSimLine(const std::string& fixture, int64_t seed) {
+    std::ifstream in(std::string(GAME_FIXTURES_DIR) + "/battle/determinism_digests.txt");
+    const std::string prefix = fixture + " " + std::to_string(seed) + " {";
+    for (std::string line; std::getline(in, line);)
+        if (line.starts_with(prefix)) return *jsonDecode(line.substr(prefix.size() - 1));
+    ADD_FAILURE() << "no line for " << prefix;
+    return Value();
+}
+
+TEST_F(MainAreaTest, TheSampleStageDropsOnePerEnemyDeathAndDrawsAsBattleSimDoes) {
+    struct Case {
+        const char* name;
+        bool onlyItems;
+    };
+    for (const Case& c : {Case{"the sample rewards", false}, Case{"items only", true}}) {
+        SCOPED_TRACE(c.name);
+        Value data = record("story_3_waves.json");
+        data.set("randSeed", 1);
+        if (c.onlyItems) data.get("rewardsData").set("silver", Value());
+        const int64_t entries = MainArea::makeDropData(data).tablePtr()->length();
+        BattleView& view = open(data);
+        auto& area = dynamic_cast<MainArea&>(*view.module("mainarea"));
+        std::map<std::string, int64_t> calls;
+        area.onNotify = [&](std::string_view method, Args) { ++calls[std::string(method)]; };
+        ASSERT_TRUE(runToEnd(view));
+        const battle::Scene& scene = *view.getSceneModel();
+        // Every enemy death took one entry, until there were none.
+        EXPECT_GT(calls["onDropShow"], 2);
+        ASSERT_TRUE(area.dropData().isTable());
+        EXPECT_EQ(static_cast<int64_t>(area.dropData().tablePtr()->length()),
+                  std::max<int64_t>(0, entries - calls["onDropShow"]));
+        if (c.onlyItems) {
+            EXPECT_EQ(area.dropData().tablePtr()->length(), 0u);
+        }
+        EXPECT_GT(calls["onShowHeadNumber"], 0);
+        EXPECT_GT(calls["setBattleTime"], 0);
+        EXPECT_GT(calls["setRoundNumber"], 0);
+        const Value expected = battleSimLine("story_3_waves", 1);
+        EXPECT_EQ(Value(scene.gate->result), expected.get("result"));
+        EXPECT_EQ(Value(scene.ticksRun()), expected.get("ticks"));
+        EXPECT_EQ(Value(static_cast<int64_t>(scene.myrandom.draws())), expected.get("draws"));
+        area.onNotify = nullptr;
+        view.onClose();
+    }
+}
+
+TEST_F(MainAreaTest, ACritHeadNumberWithItsTextImageMatchesItsGoldenTree) {
+    start();
+    call("onShowHeadNumber",
+         {key(1001), Value(1234), Value("damage"), makeMap({{"dmgType", 2}, {"isCrit", true}})});
+    ASSERT_EQ(numbers().size(), 1u);
+    engine::Node* node = numbers().back();
+    // The tree without the unit's place, which the battle decides.
+    node->setPosition(0, 0);
+    const std::string actual = jsonEncode(engine::inspectTree(*node), JsonStyle::Pretty) + "\n";
+    const std::string golden = std::string(GAME_FIXTURES_DIR) + "/ui_battle/head_number_crit.json";
+    std::ifstream in(golden);
+    std::ostringstream expected;
+    expected << in.rdbuf();
+    if (actual != expected.str()) {
+        const auto out = test::caseFolder("views") / "head_number_crit.json";
+        std::ofstream(out) << actual;
+        ADD_FAILURE() << "the tree differs from " << golden << "; the view's is in " << out;
+    }
 }
 
 }  // namespace

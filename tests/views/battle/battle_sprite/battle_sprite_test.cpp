@@ -365,7 +365,8 @@ TEST_F(BattleSpriteTest, AHitShowsItsEffectOnceMirroredByTheAttacker) {
                                                    {"hitEffectAction", "idle"},
                                                    {"hitEffectPos", "middle"},
                                                    {"hitEffectScale", "big"}}));
-    tsv::data("skill").set(Value(999002), makeMap({{"hitEffectRes", "../fx_hit_spark"}}));
+    tsv::data("skill").set(Value(999002), makeMap({{"hitEffectRes", "../fx_hit_spark"},
+                                                   {"hitEffectAction", "no_such_action"}}));
     {
         test::LogCapture log;
         s.onBeAttackPlayAni(makeMap({{"skillId", 999001}, {"attackerFaceTo", 1}}));

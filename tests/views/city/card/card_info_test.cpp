@@ -7,11 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "base/random.h"
+#include "engine/audio_engine.h"
+#include "engine/skeleton_animation.h"
 #include "engine/ui/button.h"
 #include "engine/ui/list_view.h"
 #include "engine/ui/text.h"
 #include "log_capture.h"
 #include "models/card.h"
+#include "models/module_records.h"
 #include "stub_views.h"
 #include "utils/easy/config.h"
 #include "utils_ui/ui/labeltool.h"
@@ -27,6 +31,7 @@ namespace {
 
 using level_up_frames::Frame;
 using level_up_frames::Start;
+using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
@@ -283,6 +288,226 @@ TEST_F(CardInfoTest, ThePopupTotalsItsItemsAndUsesThemAll) {
     EXPECT_EQ(server_.received[0].get("items").getInt("902"), 2);
     EXPECT_EQ(ui_->getStackTopView(), nullptr);
     EXPECT_THAT(guides_.lines, ElementsAre("MsgGuideClick btn_use_all"));
+}
+
+// --- The info panel -----------------------------------------------------------------------------
+
+// A seed of the general generator whose first pick among n falls on `index` (0-based).
+uint64_t seedPicking(int64_t index, int64_t n) {
+    for (uint64_t seed = 1;; ++seed)
+        if (Random(seed).nextInt(0, n - 1) == index) return seed;
+}
+
+std::string currentAnim(const CardInfoPanel& info) {
+    return info.currSpine() ? info.currSpine()->getCurrentAnimationName() : "<no model>";
+}
+
+engine::SkeletonAnimation* effect(const CardInfoPanel& info, std::string_view name) {
+    return dynamic_cast<engine::SkeletonAnimation*>(info.spineNode()->getChildByName(name));
+}
+
+bool soundPlayed(std::string_view file) {
+    for (const engine::AudioCall& c : engine::AudioEngine::instance().getCalls())
+        if (c.op == engine::AudioOp::PlayEffect && c.file == file) return true;
+    return false;
+}
+
+TEST_F(CardInfoTest, ElevenQuickTapsFromRestMakeTheHeroDizzyForFiveSeconds) {
+    start();
+    CardInfoPanel* info = openHub(makeList({1, 4}), 1)->infoPanel();
+    ASSERT_NE(info->currSpine(), nullptr);
+    advance(6);  // at rest: the counting window is over
+    const engine::Vec2 at = engine::touch::centreOf(*info->tapArea());
+    // Taps as quick as the double-tap rule lets through.
+    for (int i = 0; i < 10; ++i) {
+        engine::touch::tap(at);
+        advance(0.32);
+    }
+    EXPECT_NE(currentAnim(*info), "dizziness") << "the first tap only opened a window";
+    engine::touch::tap(at);
+    advance(0.32);
+    EXPECT_EQ(currentAnim(*info), "dizziness");
+    EXPECT_FALSE(info->tapArea()->isTouchEnabled());
+    const int64_t taps = info->tapCount();
+    engine::touch::tap(at);
+    advance(0.32);
+    EXPECT_EQ(info->tapCount(), taps) << "taps while dizzy are not counted";
+    advance(4.2);
+    EXPECT_EQ(currentAnim(*info), "dizziness");
+    advance(0.3);
+    EXPECT_EQ(currentAnim(*info), "stand");
+    EXPECT_TRUE(info->tapArea()->isTouchEnabled());
+}
+
+TEST_F(CardInfoTest, ATapAnimationTheModelLacksFallsBackKeepingItsSound) {
+    start();
+    // Hero 7's large model has no "skill2".
+    CardInfoPanel* info = openHub(makeList({7, 1}), 1)->infoPanel();
+    ASSERT_FALSE(info->currSpine()->hasAnimation("skill2"));
+    for (uint64_t seed : {uint64_t{3}, uint64_t{11}, uint64_t{97}}) {
+        generalRandom().seed64(seed);
+        const std::string played = info->playHeroAnimThenStand2("skill2");
+        EXPECT_TRUE(played == "attack" || played == "skill1") << played;
+        EXPECT_EQ(currentAnim(*info), played);
+    }
+    // A tap that picks "skill2" sounds like it.
+    engine::AudioEngine::instance().clearCalls();
+    generalRandom().seed64(seedPicking(2, 4));
+    advance(6);
+    info->chanegHeroAnim();  // opens the window
+    generalRandom().seed64(seedPicking(2, 4));
+    info->chanegHeroAnim();
+    EXPECT_TRUE(soundPlayed("res/sound/hero7_skill2.mp3"));
+    EXPECT_FALSE(soundPlayed("res/sound/hero7_voice.mp3"));
+    // "attack" sounds as "skill0", "skill1" adds the voice line.
+    generalRandom().seed64(seedPicking(0, 4));
+    info->chanegHeroAnim();
+    EXPECT_TRUE(soundPlayed("res/sound/hero7_skill0.mp3"));
+    generalRandom().seed64(seedPicking(1, 4));
+    info->chanegHeroAnim();
+    EXPECT_TRUE(soundPlayed("res/sound/hero7_skill1.mp3"));
+    EXPECT_TRUE(soundPlayed("res/sound/hero7_voice.mp3"));
+}
+
+TEST_F(CardInfoTest, AttributeGainsOfHeroesAndEquipment) {
+    start();
+    CardInfoPanel* info = openHub(makeList({1, 4}), 1)->infoPanel();
+    const auto gains = [&](const Value& record) {
+        std::vector<std::string> out;
+        for (const uieasy::AttrChange& c : info->getAttrConf(record))
+            out.push_back(fmt::format("{} {:.2f}", c.name, c.value));
+        return out;
+    };
+    // Hero 1 stands at star 3: star 4 grows 0.24, 0.12 and 0.08 more.
+    EXPECT_THAT(gains(makeMap({{"id", 1}, {"up", true}})),
+                ElementsAre("strength 0.24", "agility 0.12", "intelligence 0.08"));
+    EXPECT_THAT(gains(makeMap({{"id", 1}})),
+                ElementsAre("strength 2.88", "agility 1.44", "intelligence 0.96"));
+    // Equipment: only the attributes above 0, in the fixed order.
+    EXPECT_THAT(gains(makeMap({{"id", 201}})), ElementsAre("attack 24.00"));
+    EXPECT_THAT(gains(makeMap({{"id", 202}})),
+                ElementsAre("strength 1.00", "agility 1.00", "intelligence 1.00"));
+    // Hero 4 at its highest star, an item without a row, no id: nothing.
+    merge(makeMap({{"autoStore", makeMap({{"2", makeMap({{"4", makeMap({{"2", 6}})}})}})}}));
+    EXPECT_THAT(gains(makeMap({{"id", 4}, {"up", true}})), IsEmpty());
+    EXPECT_THAT(gains(makeMap({{"id", 99999}})), IsEmpty());
+    EXPECT_THAT(gains(makeTable()), IsEmpty());
+}
+
+TEST_F(CardInfoTest, AStarUpEndsOnItsBackEffectAndTheHighlightOnItsPanel) {
+    start();
+    test::StubViews stubs({std::string(CardInfoPanel::kStarUpSuccessView)});
+    CardInfoPanel* info = openHub(makeList({1, 4}), 1)->infoPanel();
+    int done = 0;
+    message::postMessage("card_info_star_up", makeMap({{"up", true}, {"fromCp", 500}, {"id", 1}}),
+                         Value::function([&](Args) {
+                             ++done;
+                             return Value();
+                         }));
+    EXPECT_TRUE(info->blocker()->isVisible());
+    EXPECT_TRUE(info->highlight()->isVisible());
+    EXPECT_FALSE(info->tapArea()->isVisible());
+    EXPECT_EQ(currentAnim(*info), "upgrade");
+    ASSERT_NE(effect(*info, "spine_back"), nullptr);
+    EXPECT_TRUE(effect(*info, "spine_back")->isVisible());
+    EXPECT_EQ(effect(*info, "spine_back")->getCurrentAnimationName(), "eff_up_hou");
+    EXPECT_EQ(effect(*info, "spine_front")->getCurrentAnimationName(), "eff_up_qian");
+    EXPECT_FALSE(info->changeHeroPage(1));
+    // The star grows while the effect plays; the stars are redrawn at its end.
+    merge(makeMap({{"autoStore", makeMap({{"2", makeMap({{"1", makeMap({{"2", 4}})}})}})}}));
+    advance(1.7);
+    EXPECT_EQ(done, 0);
+    EXPECT_THAT(stubs.openedLines(), IsEmpty());
+    advance(0.2);  // "eff_up_hou" lasts 1.8 s
+    EXPECT_EQ(done, 1);
+    EXPECT_THAT(stubs.openedLines(),
+                ElementsAre(std::string(CardInfoPanel::kStarUpSuccessView) + " 1"));
+    EXPECT_FALSE(info->blocker()->isVisible());
+    EXPECT_TRUE(info->tapArea()->isVisible());
+    EXPECT_FALSE(effect(*info, "spine_back")->isVisible());
+    EXPECT_FALSE(effect(*info, "spine_front")->isVisible());
+    EXPECT_TRUE(info->highlight()->isVisible()) << "until the success panel lets it go";
+    EXPECT_FALSE(info->changeHeroPage(1));
+    message::postMessage("card_info_highlight_hero", false);
+    EXPECT_FALSE(info->highlight()->isVisible());
+    EXPECT_TRUE(info->changeHeroPage(1));
+}
+
+TEST_F(CardInfoTest, EffectsBeforeTheirSkeletonsOrWithoutTheirPanelsNeverLockTheHub) {
+    start();
+    ui_->stackUI(CardInfoView::kViewName, {makeList({1, 4}), Value(1)});
+    advance(0.1);
+    auto* hub = dynamic_cast<CardInfoView*>(ui_->getStackTopView());
+    ASSERT_NE(hub, nullptr);
+    CardInfoPanel* info = hub->infoPanel();
+    EXPECT_EQ(effect(*info, "spine_jj_front"), nullptr) << "made 0.4 s after the panel";
+    int done = 0;
+    const Value count = Value::function([&](Args) {
+        ++done;
+        return Value();
+    });
+    // Neither follow-up panel is built: the highlight goes with the effect.
+    message::postMessage("card_info_quality_up",
+                         makeMap({{"fromCp", 500}, {"id", 1}, {"oldData", makeTable()}}), count);
+    ASSERT_NE(effect(*info, "spine_jj_front"), nullptr) << "made at once";
+    EXPECT_EQ(effect(*info, "spine_jj_front")->getCurrentAnimationName(), "hero_up_qian");
+    EXPECT_EQ(effect(*info, "spine_jj_back")->getCurrentAnimationName(), "hero_up_hou");
+    EXPECT_TRUE(info->highlight()->isVisible());
+    advance(1.9);  // "hero_up_qian" lasts 1.8 s
+    EXPECT_EQ(done, 1);
+    EXPECT_FALSE(info->highlight()->isVisible());
+    EXPECT_FALSE(info->blocker()->isVisible());
+    EXPECT_TRUE(info->tapArea()->isVisible());
+    message::postMessage("card_info_star_up", makeMap({{"up", true}, {"id", 1}}), count);
+    advance(1.9);
+    EXPECT_EQ(done, 2);
+    EXPECT_FALSE(info->highlight()->isVisible());
+    EXPECT_TRUE(info->changeHeroPage(1));
+    // Without a record nothing starts; a completion that is no function is left alone.
+    message::postMessage("card_info_star_up", Value(3));
+    EXPECT_FALSE(info->blocker()->isVisible());
+    message::postMessage("card_info_star_up", makeMap({{"id", 4}}), Value("x"));
+    advance(1.9);
+    EXPECT_FALSE(info->blocker()->isVisible());
+}
+
+TEST_F(CardInfoTest, ASkinChangeCelebratesOnlyARealSkin) {
+    start();
+    CardInfoPanel* info = openHub(makeList({1, 4}), 1)->infoPanel();
+    message::postMessage("card_skin_change_skin", Value(8011), true);
+    EXPECT_EQ(currentAnim(*info), "celebrate");
+    EXPECT_EQ(info->currSpine()->getRequestedFile(),
+              "res/spine/hero_big/hero1_big/hero1_skin1_big.skel");
+    message::postMessage("card_skin_change_skin", Value(0), true);
+    EXPECT_EQ(currentAnim(*info), "stand");
+    EXPECT_EQ(info->currSpine()->getRequestedFile(), "res/spine/hero_big/hero1_big/hero1_big.skel");
+}
+
+TEST_F(CardInfoTest, TheModelWearsTheWeaponItsHeroCarries) {
+    start();
+    setRecord(ModulesRecord::weaponModule, makeMap({{"11011", makeList({1, 0, 0, 4})}}));
+    CardInfoPanel* info = openHub(makeList({1, 4}), 1)->infoPanel();
+    EXPECT_FALSE(CardInfoPanel::heroWearsWeapon(1));
+    EXPECT_TRUE(CardInfoPanel::heroWearsWeapon(4));
+    EXPECT_EQ(info->currSpine()->getSkin(), "01");
+    info->changeHeroPage(1);
+    EXPECT_EQ(info->currSpine()->getSkin(), "02");
+}
+
+TEST_F(CardInfoTest, ATalentTapShowsItsTipBesideIt) {
+    start();
+    test::StubViews stubs({"common.tips.tips_entrance"});
+    CardInfoPanel* info = openHub(makeList({1, 4}), 1)->infoPanel();
+    const auto& icons = info->talents()->getChildren();
+    ASSERT_GE(icons.size(), 2U);
+    engine::touch::tap(engine::touch::centreOf(*icons[1]));
+    advance(0.1);
+    ASSERT_EQ(stubs.opened().size(), 1U);
+    const std::vector<Value>& args = stubs.opened()[0].args;
+    ASSERT_GE(args.size(), 4U);
+    EXPECT_EQ(args[1].getInt("cardId"), 1);
+    EXPECT_EQ(args[1].getInt("idx"), 2);
+    EXPECT_TRUE(args[3].isFunction()) << "placed left or right of the icon";
 }
 
 }  // namespace

@@ -57,8 +57,8 @@ constexpr std::string_view kModelName = "spine_hero";
 constexpr std::string_view kTalentRowField = "_userData";
 constexpr std::string_view kStand = "stand";
 constexpr std::array<std::string_view, 4> kTapAnims{"attack", "skill1", "skill2", "skill3"};
-constexpr std::array<std::string_view, 5> kLoopingAnims{"celebrate", "dizziness", "fail2",
-                                                        "stand", "walk"};
+constexpr std::array<std::string_view, 5> kLoopingAnims{"celebrate", "dizziness", "fail2", "stand",
+                                                        "walk"};
 
 struct EffectSpine {
     std::string_view node;
@@ -423,7 +423,8 @@ bool CardInfoPanel::playHeroDizzyAnim() {
 std::string CardInfoPanel::playHeroAnimThenStand2(std::string_view anim) {
     if (!currSpine_) return {};
     std::string played(anim);
-    if (!currSpine_->hasAnimation(anim)) played = generalRandom().nextInt(0, 1) ? "skill1" : "attack";
+    if (!currSpine_->hasAnimation(anim))
+        played = generalRandom().nextInt(0, 1) ? "skill1" : "attack";
     currSpine_->setToSetupPose();
     currSpine_->setAnimation(0, played, false);
     currSpine_->addAnimation(0, kStand, true);
@@ -623,8 +624,7 @@ void CardInfoPanel::playEffectOnce(std::string_view node, std::string_view anim,
         *ended = true;
         then();
     };
-    if (entry)
-        spine->setCompleteListener([finish](engine::TrackEntry&) { finish(); });
+    if (entry) spine->setCompleteListener([finish](engine::TrackEntry&) { finish(); });
     engine::performWithDelay(*this, finish, entry ? entry->getDuration() : 0);
 }
 

@@ -7,17 +7,24 @@
 #include <string>
 #include <vector>
 
+#include "app/top_bar_view.h"
+#include "base/json.h"
 #include "base/random.h"
+#include "def/app_def.h"
 #include "engine/audio_engine.h"
 #include "engine/skeleton_animation.h"
 #include "engine/ui/button.h"
+#include "engine/ui/image_view.h"
 #include "engine/ui/list_view.h"
 #include "engine/ui/text.h"
 #include "log_capture.h"
 #include "models/card.h"
 #include "models/module_records.h"
+#include "mvc/view_registry.h"
 #include "stub_views.h"
+#include "uieasy/top_bar_ids.h"
 #include "utils/easy/config.h"
+#include "utils/langtool.h"
 #include "utils_ui/ui/labeltool.h"
 #include "utils_ui/ui/nodetool.h"
 #include "views/city/card/card_detail_star_skin/card_detail.h"
@@ -508,6 +515,196 @@ TEST_F(CardInfoTest, ATalentTapShowsItsTipBesideIt) {
     EXPECT_EQ(args[1].getInt("cardId"), 1);
     EXPECT_EQ(args[1].getInt("idx"), 2);
     EXPECT_TRUE(args[3].isFunction()) << "placed left or right of the icon";
+}
+
+// --- The hub's tabs, badges, area and guide hook ------------------------------------------------
+
+TEST_F(CardInfoTest, AClosedFeatureGreysItsTabAndKeepsThePanel) {
+    start();
+    setPlayer({{"level", 7}});  // skills (61) open at 8
+    CardInfoView* hub = openHub(makeList({1, 4}), 1);
+    engine::Button* skills = hub->tabButton("btn_skill");
+    ASSERT_NE(skills, nullptr);
+    engine::Node* lock = skills->getChildByName("img_lock");
+    ASSERT_NE(lock, nullptr);
+    EXPECT_TRUE(lock->isVisible());
+    EXPECT_FALSE(hub->tabButton("btn_detail")->getChildByName("img_lock") &&
+                 hub->tabButton("btn_detail")->getChildByName("img_lock")->isVisible());
+    CardDetailPanel* panel = detail(*hub);
+    guides_.lines.clear();
+    engine::touch::tap(engine::touch::centreOf(*skills));
+    advance(0.1);
+    EXPECT_EQ(hub->curPageTag(), "btn_detail");
+    EXPECT_EQ(detail(*hub), panel);
+    ASSERT_THAT(toasts(), testing::SizeIs(1));
+    EXPECT_THAT(guides_.lines, IsEmpty());
+}
+
+TEST_F(CardInfoTest, TheTopBarAddsHeroExperienceToTheFourDefaults) {
+    start();
+    openHub(makeList({1}), 1);
+    TopBarView* bar = ui_->topUI();
+    ASSERT_NE(bar, nullptr);
+    std::vector<std::string> shown;
+    for (int n = 1; n <= kCurrencyPanelCount; ++n) {
+        engine::Node* panel = bar->getPanelByIdx(CurrencyPanel{n});
+        auto* icon = dynamic_cast<engine::ImageView*>(panel->getChildByName("img"));
+        if (panel->isVisible() && icon) shown.push_back(icon->getPictureName());
+    }
+    ASSERT_EQ(shown.size(), 5U);
+    EXPECT_THAT(shown, Contains(testing::HasSubstr("10020")));
+}
+
+TEST_F(CardInfoTest, TabBadgesFollowTheHerosRedDotRecord) {
+    const struct {
+        const char* record;
+        std::vector<int64_t> lit;
+    } cases[] = {
+        {R"({})", {}},
+        {R"({"up1": true})", {1}},
+        {R"({"up5": true, "equip": true})", {1, 2}},
+        {R"({"upStar": true, "skillLvUp": true, "jibanUp": true})", {1, 3, 8}},
+        {R"({"skin": {"8011": 2}})", {1}},
+        {R"({"skin": {"8011": 3}, "equip": false, "skillLvUp": 1})", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.record);
+        auto record = jsonDecode(c.record);
+        ASSERT_TRUE(record);
+        std::vector<int64_t> lit;
+        for (const CardInfoView::Tab& tab : CardInfoView::tabTable())
+            if (CardInfoView::tabBadge(tab.id, *record)) lit.push_back(tab.id);
+        EXPECT_EQ(lit, c.lit);
+    }
+}
+
+// A right panel standing for the star-up tab of a later issue: one button at a known place.
+class FakeStarUpPanel final : public ViewBase, public CardRightPanel {
+public:
+    const char* typeName() const override { return "FakeStarUpPanel"; }
+    void onCreate(Args) override {
+        root_ = engine::Node::create();
+        Ref<engine::Node> button = engine::Node::create();
+        button->setName("btn_up");
+        button->setContentSize({100, 40});
+        button->setAnchorPoint({0.5, 0.5});
+        button->setPosition(50, 60);
+        root_->addChild(button);
+        addChild(root_);
+    }
+    engine::Node* uiWidget() const override { return root_.get(); }
+
+private:
+    Ref<engine::Node> root_;
+};
+
+TEST_F(CardInfoTest, TheGuideHookFindsAWidgetOfTheStarUpPanelUnderTheDetailTab) {
+    start();
+    const std::string starUp(CardDetailPanel::kStarUpView);
+    auto previous = mvc::replaceView(
+        {starUp, "", false, [] { return Ref<ViewBase>(makeRef<FakeStarUpPanel>()); }});
+    CardInfoView* hub = openHub(makeList({1, 4}), 1);
+    EXPECT_FALSE(hub->setGuideCardInfoInView("btn_detail", "btn_up")) << "not on the detail panel";
+    message::postMessage("card_info_switch_view", Value(starUp));
+    CardInfoPanel* info = hub->infoPanel();
+    ASSERT_NE(dynamic_cast<FakeStarUpPanel*>(info->getCurView()), nullptr);
+    EXPECT_EQ(hub->curPageTag(), "btn_detail");
+    const auto focus = hub->setGuideCardInfoInView("btn_detail", "btn_up");
+    ASSERT_TRUE(focus);
+    EXPECT_EQ(focus->name, "btn_up");
+    engine::Node* button = info->getCurView()->getChildByName("btn_up");
+    if (!button)
+        button = dynamic_cast<FakeStarUpPanel*>(info->getCurView())
+                     ->uiWidget()
+                     ->getChildByName("btn_up");
+    ASSERT_NE(button, nullptr);
+    const engine::Vec2 centre = button->convertToWorldSpaceAR({0, 0});
+    EXPECT_DOUBLE_EQ(focus->rect.origin.x, centre.x - 50);
+    EXPECT_DOUBLE_EQ(focus->rect.origin.y, centre.y - 20);
+    EXPECT_DOUBLE_EQ(focus->rect.size.width, 100);
+    EXPECT_DOUBLE_EQ(focus->rect.size.height, 40);
+    EXPECT_FALSE(hub->setGuideCardInfoInView("btn_equip", "btn_up")) << "another tab";
+    EXPECT_FALSE(hub->setGuideCardInfoInView("btn_detail", "btn_missing"));
+    // A panel that cannot reset is made anew for the next hero.
+    info->changeHeroPage(1);
+    ASSERT_NE(dynamic_cast<FakeStarUpPanel*>(info->getCurView()), nullptr);
+    clearScreens();
+    mvc::restoreView(starUp, std::move(previous));
+}
+
+TEST_F(CardInfoTest, SeveralNodesInTheRightAreaAreAllReplaced) {
+    start();
+    CardInfoView* hub = openHub(makeList({1, 4, 7}), 1);
+    CardInfoPanel* info = hub->infoPanel();
+    for (int i = 0; i < 2; ++i)
+        info->rightArea()->addChild(engine::Node::create());
+    ASSERT_EQ(info->rightArea()->getChildren().size(), 3U);
+    info->createRightView(CardDetailPanel::kViewName);
+    ASSERT_EQ(info->rightArea()->getChildren().size(), 1U);
+    EXPECT_NE(detail(*hub), nullptr);
+    // A list of one never moves.
+    CardInfoView* single = openHub(makeList({4}), 1);
+    EXPECT_FALSE(single->infoPanel()->changeHeroPage(1));
+    EXPECT_FALSE(single->infoPanel()->changeHeroPage(-1));
+    EXPECT_EQ(single->infoPanel()->getCurrCardId(), 4);
+}
+
+TEST_F(CardInfoTest, OnTheChannelsUlvAndUlvhwTheAlternativeInfoBlockShows) {
+    for (const char* channel : {"ulv", "ulvhw", "cn"}) {
+        SCOPED_TRACE(channel);
+        app::CHANNEL = channel;
+        if (std::string_view(channel) == "ulv") start();
+        CardInfoPanel* info = openHub(makeList({1, 4}), 1)->infoPanel();
+        const bool alternative = std::string_view(channel) != "cn";
+        engine::Node* standard = info->getResourceNode("node_hero.node_info");
+        engine::Node* other = info->getResourceNode("node_hero.node_info_2");
+        ASSERT_TRUE(standard && other);
+        EXPECT_EQ(standard->isVisible(), !alternative);
+        EXPECT_EQ(other->isVisible(), alternative);
+        // Stars lie in a row on the alternative block, in a column on the standard one.
+        const auto& stars =
+            (alternative ? other : standard)->getChildByName("node_star")->getChildren();
+        ASSERT_GE(stars.size(), 2U);
+        const engine::Vec2 a = stars[0]->getPosition();
+        const engine::Vec2 b = stars[1]->getPosition();
+        if (alternative) {
+            EXPECT_EQ(a.y, b.y);
+            EXPECT_GT(b.x, a.x);
+        } else {
+            EXPECT_EQ(a.x, b.x);
+            EXPECT_LT(b.y, a.y);
+        }
+        clearScreens();
+    }
+}
+
+TEST_F(CardInfoTest, APlayerAboveTheCapAsksOnlyForTheLevelsLeft) {
+    start(makeMap({{"heros/useHeroExp", makeMap({{"code", 0}, {"data", makeTable()}})}}));
+    setPlayer({{"level", 95}});
+    merge(makeMap(
+        {{"autoStore", makeMap({{"2", makeMap({{"1", hero(1, 90)}, {"4", hero(4, 88)}})}})}}));
+    CardInfoView* hub = openHub(makeList({1, 4}), 1);
+    server_.received.clear();
+    detail(*hub)->levelUpHandler("btn_s1j");
+    EXPECT_THAT(toasts(), ElementsAre(langtool::getStr(Value("tip_hero_level_is_max"))));
+    EXPECT_THAT(received(), IsEmpty());
+    hub->infoPanel()->changeHeroPage(1);
+    detail(*hub)->levelUpHandler("btn_s5j");
+    ASSERT_TRUE(settle());
+    ASSERT_THAT(received(), ElementsAre("heros/useHeroExp"));
+    EXPECT_EQ(server_.received[0].getInt("level"), 2);
+}
+
+TEST_F(CardInfoTest, AnEmptyPoolWithoutItemsShowsTheWayToHeroExperience) {
+    start();
+    setPlayer({{"heroExp", Value(int64_t{0})}});
+    test::StubViews stubs({"city.chongzhi.jiaoyisuo", std::string(CardDetailPanel::kExchangeView)});
+    CardInfoView* hub = openHub(makeList({4}), 1);
+    detail(*hub)->levelUpHandler("btn_s1j");
+    advance(0.1);
+    ASSERT_THAT(stubs.opened(), testing::SizeIs(1));
+    EXPECT_EQ(stubs.opened()[0].name, "city.chongzhi.jiaoyisuo");
+    EXPECT_THAT(stubs.openedLines()[0], testing::HasSubstr("10020"));
 }
 
 }  // namespace

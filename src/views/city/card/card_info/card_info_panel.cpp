@@ -52,6 +52,8 @@ constexpr double kCpFontSize = 80;
 constexpr std::string_view kCpFont = "res/font/zhandoushuzhi2.fnt";
 constexpr double kComboGap = 2;
 constexpr double kTalentGap = 10;
+constexpr double kStarGap = -13;
+constexpr double kStarRowStart = 14;
 constexpr std::string_view kModelName = "spine_hero";
 // Where createHeroTalent keeps an icon's talent row.
 constexpr std::string_view kTalentRowField = "_userData";
@@ -107,12 +109,13 @@ CardRightPanel* asRightPanel(engine::Node* node) {
     return dynamic_cast<CardRightPanel*>(node);
 }
 
-// Stacks the nodes downward (or rightward) from the parent's origin, gap apart.
+// Stacks the nodes downward (or rightward) from the parent's origin (or from `start`), gap
+// apart.
 template <class Nodes>
-void stackNodes(engine::Node& parent, const Nodes& nodes, bool row, double gap) {
-    double at = 0;
+void stackNodes(engine::Node& parent, const Nodes& nodes, bool row, double gap, double start = 0) {
+    double at = start;
     for (const auto& n : nodes) {
-        if (!n->getParent()) parent.addChild(n);
+        if (!n->getParent()) parent.addChild(Ref<engine::Node>(&*n));
         const engine::Size s = n->getContentSize();
         n->setPosition(row ? engine::Vec2{at + s.width / 2, 0}
                            : engine::Vec2{0, -at - s.height / 2});
@@ -314,7 +317,10 @@ void CardInfoPanel::resetStars() {
     params.node = node;
     params.star = card->get(Value("star")).toInt();
     params.scale = 1;
-    uieasy::createHeroStars(params);
+    const auto stars = uieasy::createHeroStars(params);
+    if (!stars) return;
+    // Overlapping a little: a column in the standard block, a row in the alternative one.
+    stackNodes(*node, *stars, alternative_, kStarGap, alternative_ ? kStarRowStart : 0);
 }
 
 void CardInfoPanel::resetCp() {

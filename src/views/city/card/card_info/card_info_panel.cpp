@@ -223,7 +223,10 @@ void CardInfoPanel::registerHubMessages() {
             logf(LogLevel::Warn, kTag, "{}: a record expected", name);
             return;
         }
-        showCPChange(args[0]);
+        // Posted with the hero as `id` or as `cardId`.
+        Value record = args[0].deepCopy();
+        if (record.get("id").isNil()) record.set("id", record.get("cardId"));
+        showCPChange(record);
     });
     regMsg("card_info_level_up", [this](std::string_view name, Args args) {
         if (args.empty() || !args[0].isTable()) {

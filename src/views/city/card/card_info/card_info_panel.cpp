@@ -679,27 +679,36 @@ void CardInfoPanel::addStarEffect() {
     icon->addChild(effect);
 }
 
+void CardInfoPanel::beginUpgradeEffect(int highlightZ) {
+    showBlocker(true);
+    showHighlight(true);
+    highlight_->setLocalZOrder(highlightZ);
+    tapArea_->setVisible(false);
+    spineNode_->stopAllActions();
+    createEffectSpines();
+}
+
+void CardInfoPanel::endUpgradeEffect(const Value& done,
+                                     std::initializer_list<std::string_view> effects) {
+    if (done.isFunction()) done();
+    tapArea_->setVisible(true);
+    showBlocker(false);
+    hideEffects(effects);
+}
+
 void CardInfoPanel::starUpEventHandler(const Value& record, const Value& done) {
     if (!record.isTable()) return;
     const int64_t heroId = getCurrCardId();
-    showBlocker(true);
-    showHighlight(true);
-    highlight_->setLocalZOrder(kStarUpHighlightZ);
-    tapArea_->setVisible(false);
-    spineNode_->stopAllActions();
+    beginUpgradeEffect(kStarUpHighlightZ);
     uieasy::playSound(ui::SOUND_NAME["hero_risingstar"]);
     showAttrChange(record);
-    createEffectSpines();
     playEffectOnce("spine_front", "eff_up_qian");
     const Value copy = record.deepCopy();
     playEffectOnce("spine_back", "eff_up_hou", [this, heroId, copy, done] {
         openOverHub(kStarUpSuccessView, {Value(heroId)});
         showCPChange(copy);
         resetStars();
-        if (done.isFunction()) done();
-        tapArea_->setVisible(true);
-        showBlocker(false);
-        hideEffects({"spine_front", "spine_back"});
+        endUpgradeEffect(done, {"spine_front", "spine_back"});
     });
     playHeroAnimThenStand("upgrade");
     addStarEffect();
@@ -707,12 +716,7 @@ void CardInfoPanel::starUpEventHandler(const Value& record, const Value& done) {
 
 void CardInfoPanel::qualityUpEventHandler(const Value& record, const Value& done) {
     if (!record.isTable()) return;
-    showBlocker(true);
-    showHighlight(true);
-    highlight_->setLocalZOrder(kHighlightZ);
-    tapArea_->setVisible(false);
-    spineNode_->stopAllActions();
-    createEffectSpines();
+    beginUpgradeEffect(kHighlightZ);
     playEffectOnce("spine_jj_back", "hero_up_hou");
     const Value copy = record.deepCopy();
     playEffectOnce("spine_jj_front", "hero_up_qian", [this, copy, done] {
@@ -721,10 +725,7 @@ void CardInfoPanel::qualityUpEventHandler(const Value& record, const Value& done
         showCPChange(copy);
         resetHeroName();
         resetCp();
-        if (done.isFunction()) done();
-        tapArea_->setVisible(true);
-        showBlocker(false);
-        hideEffects({"spine_jj_back", "spine_jj_front"});
+        endUpgradeEffect(done, {"spine_jj_back", "spine_jj_front"});
     });
     playHeroAnimThenStand("upgrade");
 }

@@ -123,6 +123,9 @@ private:
     // Opens the panel over the hub when it is built; false (and the highlight gone) otherwise.
     bool openOverHub(std::string_view view, std::vector<Value> args);
     void addStarEffect();
+    // The start and the end shared by the star-up and the quality-up.
+    void beginUpgradeEffect(int highlightZ);
+    void endUpgradeEffect(const Value& done, std::initializer_list<std::string_view> effects);
 
     engine::Widget* nameStd_ = nullptr;
     engine::Widget* qualityStd_ = nullptr;

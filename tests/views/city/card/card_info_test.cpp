@@ -108,6 +108,12 @@ TEST(CardDetailPanel, AttributeValueTexts) {
 
 // --- The hub on the view stack ------------------------------------------------------------------
 
+bool soundPlayed(std::string_view file) {
+    for (const engine::AudioCall& c : engine::AudioEngine::instance().getCalls())
+        if (c.op == engine::AudioOp::PlayEffect && c.file == file) return true;
+    return false;
+}
+
 Value hero(int64_t id, int64_t level) {
     return makeList({id, 3, 0, 3, level, "0", makeList({1, 1, 1, 0}),
                      makeList({-1, -1, -1, -1, -1, -1}), 1000, makeTable(),
@@ -270,6 +276,35 @@ TEST_F(CardInfoTest, AReplyOfThreeLevelsReplaysThemAndFreesTouches) {
     EXPECT_EQ(guides_.lines.back(), "card_info_cant_touch false");
 }
 
+TEST_F(CardInfoTest, AReplyOfExperienceOnlyFillsTheBarWithoutALevel) {
+    Value gained = hero(3, 20);
+    gained.set(6, 45);
+    start(makeMap(
+        {{"heros/useHeroExp",
+          makeMap(
+              {{"code", 0},
+               {"data", makeMap({{"autoStore", makeMap({{"2", makeMap({{"3", gained}})}})}})}})}}));
+    merge(makeMap({{"autoStore", makeMap({{"2", makeMap({{"3", hero(3, 20)}})}})}}));
+    CardInfoView* hub = openHub(makeList({3}), 1);
+    engine::AudioEngine::instance().clearCalls();
+    guides_.lines.clear();
+    detail(*hub)->levelUpHandler("btn_s1j");
+    ASSERT_TRUE(settle());
+    advance(0.1);
+    auto* level = dynamic_cast<engine::Text*>(detail(*hub)->getResourceNode("node_exp.lab_level"));
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ(level->getString(), "20" + langtool::getStr(Value("ji"))) << "a replay frame";
+    advance(1);
+    EXPECT_EQ(level->getString(), "Lv.20") << "redrawn at the end";
+    auto* exp = dynamic_cast<engine::Text*>(detail(*hub)->getResourceNode("node_exp.lab_exp"));
+    ASSERT_NE(exp, nullptr);
+    EXPECT_THAT(exp->getString(), testing::StartsWith("45/"));
+    EXPECT_THAT(guides_.lines, ElementsAre("MsgGuideClick btn_s1j", "card_info_cant_touch true",
+                                           "card_info_cant_touch false"));
+    // Hero 3 has a star-up line; the level-up plays it.
+    EXPECT_TRUE(soundPlayed("res/sound/voice/hero3_update.mp3"));
+}
+
 TEST_F(CardInfoTest, ThePopupTotalsItsItemsAndUsesThemAll) {
     start(makeMap({{"items/useManyItems", makeMap({{"code", 0}, {"data", makeTable()}})}}));
     // 901 adds 100 and 902 500 a piece; the entry without a number is left out.
@@ -301,8 +336,10 @@ TEST_F(CardInfoTest, ThePopupTotalsItsItemsAndUsesThemAll) {
 
 // A seed of the general generator whose first pick among n falls on `index` (0-based).
 uint64_t seedPicking(int64_t index, int64_t n) {
-    for (uint64_t seed = 1;; ++seed)
+    for (uint64_t seed = 1; seed < 1000; ++seed)
         if (Random(seed).nextInt(0, n - 1) == index) return seed;
+    ADD_FAILURE() << "no seed picks " << index << " of " << n;
+    return 0;
 }
 
 std::string currentAnim(const CardInfoPanel& info) {
@@ -311,12 +348,6 @@ std::string currentAnim(const CardInfoPanel& info) {
 
 engine::SkeletonAnimation* effect(const CardInfoPanel& info, std::string_view name) {
     return dynamic_cast<engine::SkeletonAnimation*>(info.spineNode()->getChildByName(name));
-}
-
-bool soundPlayed(std::string_view file) {
-    for (const engine::AudioCall& c : engine::AudioEngine::instance().getCalls())
-        if (c.op == engine::AudioOp::PlayEffect && c.file == file) return true;
-    return false;
 }
 
 TEST_F(CardInfoTest, ElevenQuickTapsFromRestMakeTheHeroDizzyForFiveSeconds) {

@@ -609,7 +609,7 @@ TEST_F(CardInfoTest, TabBadgesFollowTheHerosRedDotRecord) {
     }
 }
 
-// A right panel standing for the star-up tab of a later issue: one button at a known place.
+// A stand-in for the star-up panel: one button at a known place.
 class FakeStarUpPanel final : public ViewBase, public CardRightPanel {
 public:
     const char* typeName() const override { return "FakeStarUpPanel"; }

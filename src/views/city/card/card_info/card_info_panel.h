@@ -77,8 +77,9 @@ public:
     void showHighlight(bool on);
     void showCPChange(const Value& record);
     void showAttrChange(const Value& record);
-    // The floating gains of the record's item (see the class comment of the hero and equipment
-    // cases); empty when its rows are missing.
+    // The floating gains of the record's item: for a hero, its growths at its current star (with
+    // `up`, what the next star adds); for equipment, its attributes above 0 in ORDER_ATTRS
+    // order. Empty when a row is missing.
     std::vector<uieasy::AttrChange> getAttrConf(const Value& record) const;
     // The record, and a completion function (or nil) that runs when the effect ends.
     void starUpEventHandler(const Value& record, const Value& done);

@@ -1,6 +1,7 @@
 // The client program along drives and --open, headless, against the testserver with the demo's
-// script: the demo's login drive reaches the city, a wrong path fails with its line and tree, a
-// drive or an --open it cannot take stops it before start-up, and --open writes a view's tree.
+// script: the demo's login drive reaches the city, the hub drive raises a hero, a wrong path fails
+// with its line and tree, a drive or an --open it cannot take stops it before start-up, and --open
+// writes a view's tree.
 
 #include <gtest/gtest.h>
 
@@ -76,6 +77,18 @@ TEST_F(DriveRun, TheLoginDriveThenAWaitForTheCityEndsWithTheSummaryLast) {
     EXPECT_EQ(run.status, 0);
     EXPECT_TRUE(lastLine(run.out).starts_with("summary: player ")) << lastLine(run.out);
     EXPECT_NE(run.out.find("[drive] " + city + " step 1: wait for city.view"), std::string::npos);
+    EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos);
+}
+
+TEST_F(DriveRun, TheHubDriveRaisesTheFirstHeroByOneLevel) {
+    const std::string hubDrive = kDemoDir + "/hub-drive.json";
+    auto run =
+        client({"--debug", "2", "--drive", kDemoDir + "/login-drive.json", "--drive", hubDrive});
+    SCOPED_TRACE("stdout:\n" + run.out + "\nstderr:\n" + run.err);
+    ASSERT_FALSE(run.timedOut);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(run.out.find("[drive] " + hubDrive + " step 7: tap"), std::string::npos);
+    EXPECT_NE(run.out.find("Lv.26"), std::string::npos);
     EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos);
 }
 

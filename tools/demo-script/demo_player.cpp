@@ -174,16 +174,23 @@ Result<Value> loginData(const std::string& tablesDir) {
 
 namespace {
 
-// The level-up tab: +1 on the demo's hero 65 gains one level, +5 three; any other request
-// changes nothing. The experience items turn into pool experience.
+// The level-up tab: +1 on the demo's hero 65 gains one level, +5 three; hero 1 gains
+// experience only; any other request changes nothing. The experience items turn into pool
+// experience.
 void addLevelUpReplies(Value& replies) {
     constexpr int64_t kHero = 65;
+    constexpr int64_t kExpOnlyHero = 1;
+    constexpr int64_t kExpGained = 40;
     auto raised = [&](int64_t levels) {
         Value card = hero(kHero, kHeroStar, heroPower(kHero) + 100 * levels);
         card.set(5, kHeroLevel + levels);
         Value store = makeMap({{"2", makeMap({{key(kHero), card}})}});
         return makeMap({{"autoStore", store}});
     };
+    Value expCard = heroAt(kExpOnlyHero, kHeroStar);
+    expCard.set(6, kExpGained);
+    const Value expOnly =
+        makeMap({{"autoStore", makeMap({{"2", makeMap({{key(kExpOnlyHero), expCard}})}})}});
     replies.set("heros/useHeroExp",
                 makeList({makeMap({{"when", makeMap({{"heroId", kHero}, {"level", 1}})},
                                    {"code", 0},
@@ -191,6 +198,9 @@ void addLevelUpReplies(Value& replies) {
                           makeMap({{"when", makeMap({{"heroId", kHero}, {"level", 5}})},
                                    {"code", 0},
                                    {"data", raised(3)}}),
+                          makeMap({{"when", makeMap({{"heroId", kExpOnlyHero}})},
+                                   {"code", 0},
+                                   {"data", expOnly}}),
                           makeMap({{"code", 0}, {"data", makeTable()}})}));
     Value items = makeMap({{"901", 0}, {"902", 0}, {"903", 0}, {"904", 0}});
     replies.set(

@@ -219,26 +219,24 @@ void CardInfoView::checkRedDot() {
     const Value info = cards && panel
                            ? cards->getAllCardsRedDotInfo().get(Value(panel->getCurrCardId()))
                            : Value();
-    const bool skin = skinBadgeShown(info);
-    for (auto& [tab, button] : tabs_) {
-        bool on = false;
-        switch (tab->id) {
-            case 1:
-                on = flag(info, "up1") || flag(info, "up5") || flag(info, "upStar") || skin;
-                break;
-            case 2:
-                on = flag(info, "equip");
-                break;
-            case 3:
-                on = flag(info, "skillLvUp");
-                break;
-            case 8:
-                on = flag(info, "jibanUp");
-                break;
-            default:
-                break;
-        }
-        if (engine::Node* red = nodetool::get(*button, "img_red")) red->setVisible(on);
+    for (auto& [tab, button] : tabs_)
+        if (engine::Node* red = nodetool::get(*button, "img_red"))
+            red->setVisible(tabBadge(tab->id, info));
+}
+
+bool CardInfoView::tabBadge(int64_t tabId, const Value& info) {
+    switch (tabId) {
+        case 1:
+            return flag(info, "up1") || flag(info, "up5") || flag(info, "upStar") ||
+                   skinBadgeShown(info);
+        case 2:
+            return flag(info, "equip");
+        case 3:
+            return flag(info, "skillLvUp");
+        case 8:
+            return flag(info, "jibanUp");
+        default:
+            return false;
     }
 }
 

@@ -44,6 +44,8 @@ public:
     void onChangePage(std::string_view tabWidget);
     void resetView();
     void checkRedDot();
+    // Whether the tab of that id shows its badge for the hero's red-dot record.
+    static bool tabBadge(int64_t tabId, const Value& info);
 
     struct GuideFocus {
         engine::Rect rect;

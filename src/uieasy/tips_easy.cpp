@@ -193,6 +193,14 @@ Node* showItemInfoStyleLR(Node* tip, Node* node, Node* parent) {
     return tip;
 }
 
+Value styleLRPlacement() {
+    return Value::function([](Args args) -> Value {
+        showItemInfoStyleLR(margs::node(margs::at(args, 0)), margs::node(margs::at(args, 1)),
+                            margs::node(margs::at(args, 2)));
+        return Value();
+    });
+}
+
 Node* showItemInfoStyle1(Node* tip, Node* node, Node* parent, Below below) {
     if (!tip || !node || !parent) return tip;
     const Vec2 p = worldPos(*node);

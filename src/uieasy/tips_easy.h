@@ -39,6 +39,8 @@ Ref<engine::Node> getTipsAccType(const Value& type, const Value& data);
 // The placements: (tip, node, parent) -> the tip; nothing happens when one is missing.
 engine::Node* showItemInfoCommonStyle(engine::Node* tip, engine::Node* node, engine::Node* parent);
 engine::Node* showItemInfoStyleLR(engine::Node* tip, engine::Node* node, engine::Node* parent);
+// showItemInfoStyleLR as the function value showTipsView takes.
+Value styleLRPlacement();
 enum class Below { No, Yes };
 engine::Node* showItemInfoStyle1(engine::Node* tip, engine::Node* node, engine::Node* parent,
                                  Below below = Below::No);

@@ -216,8 +216,9 @@ void HandBookItem::talents() {
         const int64_t hero = heroId_;
         const int64_t at = idx++;
         widgetex::onClick(*icon, [self, hero, at](const widgetex::ClickPayload&) {
-            uieasy::showTipsView(Value(ui::TIPS_TYPE["talent"]), Value(hero), self, Value(),
-                                 makeMap({{"cardId", hero}, {"idx", at}}));
+            uieasy::showTipsView(Value(ui::TIPS_TYPE["talent"]),
+                                 makeMap({{"cardId", hero}, {"idx", at}}), self,
+                                 uieasy::styleLRPlacement());
         });
     }
 }

@@ -6,10 +6,12 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/touch_injection.h"
 #include "engine/ui/check_box.h"
 #include "engine/ui/list_view.h"
 #include "engine/ui/text.h"
 #include "log_capture.h"
+#include "stub_views.h"
 #include "utils/easy/config.h"
 #include "utils/easy/uieasy_data.h"
 #include "utils/langtool.h"
@@ -182,6 +184,22 @@ TEST_F(CardScreens, TheHeroPageShowsTheNextStepCostAndTheWeapon) {
     auto* name = dynamic_cast<engine::Text*>(page->getResourceNode("node_name.lab_name"));
     ASSERT_NE(name, nullptr);
     EXPECT_EQ(name->getString(), "Ironwall Guard");
+}
+
+TEST_F(CardScreens, AHeroPageTalentTapShowsThatTalentsTip) {
+    auto* page = open<HandBookItem>("city.card.handbookitem", {Value(int64_t{1})});
+    ASSERT_NE(page, nullptr);
+    test::StubViews stubs({"common.tips.tips_entrance"});
+    const auto& icons = page->getResourceNode("node_talent")->getChildren();
+    ASSERT_GE(icons.size(), 2U);
+    engine::touch::tap(engine::touch::centreOf(*icons[1]));
+    advance(0.1);
+    ASSERT_EQ(stubs.opened().size(), 1U);
+    const std::vector<Value>& args = stubs.opened()[0].args;
+    ASSERT_GE(args.size(), 4U);
+    EXPECT_EQ(args[1].getInt("cardId"), 1) << "the record is the tip's data";
+    EXPECT_EQ(args[1].getInt("idx"), 2);
+    EXPECT_TRUE(args[3].isFunction()) << "placed left or right of the icon";
 }
 
 TEST_F(CardScreens, APageForASkinTakesItsNameAndSkills) {

@@ -96,15 +96,6 @@ engine::SkeletonAnimation* skeletonChild(engine::Node* parent, std::string_view 
 }
 
 // The talent tip beside the icon, placed left or right of it.
-Value talentPlacement() {
-    return Value::function([](Args args) -> Value {
-        uieasy::showItemInfoStyleLR(uieasy::margs::node(uieasy::margs::at(args, 0)),
-                                    uieasy::margs::node(uieasy::margs::at(args, 1)),
-                                    uieasy::margs::node(uieasy::margs::at(args, 2)));
-        return Value();
-    });
-}
-
 CardRightPanel* asRightPanel(engine::Node* node) {
     return dynamic_cast<CardRightPanel*>(node);
 }
@@ -345,7 +336,8 @@ void CardInfoPanel::resetTalent() {
         engine::ImageView* self = icon.get();
         const Value data = makeMap({{"cardId", id}, {"idx", idx}});
         widgetex::onClick(*icon, [self, data](const widgetex::ClickPayload&) {
-            uieasy::showTipsView(Value(ui::TIPS_TYPE["talent"]), data, self, talentPlacement());
+            uieasy::showTipsView(Value(ui::TIPS_TYPE["talent"]), data, self,
+                                 uieasy::styleLRPlacement());
         });
     }
 }

@@ -118,6 +118,29 @@ void addExchangeReplies(const Value& actions) {
                   makeMap({{"code", 0}, {"data", makeMap({{"autoStore", weaponCounts}})}})}));
 }
 
+// The profile and the screens it opens, each also refused: the look's changes and privacy are
+// accepted the first time and refused afterwards, the feedback "fail" is refused, the gift codes
+// "GIFT2026" (with a reward) and "NOREWARD1" (without) are taken and any other refused, a Google
+// binding is taken and a Facebook one answers 409 (bound to another account).
+void addProfileReplies(const Value& actions) {
+    const Value refused = makeMap({{"code", 5}, {"message", "refused"}});
+    const Value accepted = makeMap({{"code", 0}, {"message", ""}, {"data", makeTable()}});
+    for (const char* request : {"player/changeAvatar", "player/changeTitle", "player/setPrivacy"})
+        actions.set(request, makeList({accepted, refused}));
+    Value fail = refused.deepCopy();
+    fail.set("when", makeMap({{"content", "fail"}}));
+    actions.set("feedback/feedback", makeList({fail, accepted}));
+    Value reward = accepted.deepCopy();
+    reward.set("when", makeMap({{"code", "GIFT2026"}}));
+    reward.set("data", makeMap({{"reward", makeList({makeList({10002, 100})})}}));
+    Value noReward = accepted.deepCopy();
+    noReward.set("when", makeMap({{"code", "NOREWARD1"}}));
+    actions.set("giftCode/use", makeList({reward, noReward, refused}));
+    Value bound = makeMap({{"code", 409}, {"message", "already bound"}});
+    bound.set("when", makeMap({{"channelParam", makeMap({{"platform", "facebook"}})}}));
+    actions.set("player/bindAccount", makeList({bound, accepted}));
+}
+
 // A new player: "player/beforeLogin" names no role, and "player/create" makes the demo player's.
 void addRoleCreation(const Value& actions) {
     actions.set("player/beforeLogin",
@@ -185,6 +208,7 @@ Result<Value> demoScript(long seconds) {
     addDungeonReplies(actions);
     addSweepReplies(actions);
     addExchangeReplies(actions);
+    addProfileReplies(actions);
     // A broken run must not leave the server behind for long; reconnections are few.
     Value limits = makeMap({{"seconds", seconds}, {"connections", 20}});
     Value script = makeMap({{"limits", limits}, {"ws", ws}});

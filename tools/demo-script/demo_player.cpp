@@ -4,12 +4,10 @@
 #include <map>
 #include <optional>
 #include <utility>
-#include <vector>
 
 #include "base/file.h"
 #include "base/json.h"
 #include "base/number.h"
-#include "base/value_order.h"
 
 namespace demo {
 
@@ -92,16 +90,9 @@ Value heroAt(int64_t cardId, int64_t star) {
 namespace {
 
 // What the profile and the look screens show: the friendly-duel record (statistics 45, 46, 51
-// and 52), the friendly-duel defence team of the two first heroes around one the player does not
-// own, frame 2005 and title 8 owned for good.
-void addProfileRecords(const Value& modules, const Value& cards) {
-    constexpr int64_t kNotOwned = 9999;
-    std::vector<Value> owned = sortedKeys(cards.asTable());
-    Value heroes = makeTable();
-    if (!owned.empty()) heroes.asTable().append(owned[0]);
-    heroes.asTable().append(Value(kNotOwned));
-    if (owned.size() > 1) heroes.asTable().append(owned[1]);
-    modules.set("2", makeMap({{"3", makeMap({{"heros", heroes}})}}));
+// and 52), frame 2005 and title 8 owned for good. The friendly-duel team stays unset: the
+// placement screen of the friendly duel shows it.
+void addProfileRecords(const Value& modules) {
     modules.set("35", makeMap({{"2005", 1}}));
     modules.set("41", makeMap({{"45", 12}, {"46", 7}, {"51", 3}, {"52", 2}}));
     modules.set("71", makeMap({{"8", 1}}));
@@ -185,7 +176,7 @@ Result<Value> loginData(const std::string& tablesDir) {
                            {"5101", 3}});
     addMissingFragments(items);
 
-    addProfileRecords(modules, cards);
+    addProfileRecords(modules);
 
     Value store = makeMap({{"0", player}, {"1", items}, {"2", cards}, {"3", modules}});
     return makeMap({{"time", kLoginTime},

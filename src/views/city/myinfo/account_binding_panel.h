@@ -24,7 +24,8 @@ public:
         std::string_view accountField;  // of the account record
         std::string_view alreadyBound;  // the text of the 409 box
     };
-    static constexpr Platform kGoogle{1, "google", "externalAccount", "google_account_already_bind"};
+    static constexpr Platform kGoogle{1, "google", "externalAccount",
+                                      "google_account_already_bind"};
     static constexpr Platform kFacebook{2, "facebook", "externalAccount2",
                                         "facebook_account_already_bind"};
 

@@ -72,8 +72,9 @@ void ChoiceHead::buildList() {
         return;
     }
     const myinfo::PickerSets sets =
-        kind_ == LookKind::Frame ? myinfo::pickerFrames(look_.vip, look_.frames, now)
-                                 : myinfo::pickerTitles(look_.official, look_.vip, look_.titles, now);
+        kind_ == LookKind::Frame
+            ? myinfo::pickerFrames(look_.vip, look_.frames, now)
+            : myinfo::pickerTitles(look_.official, look_.vip, look_.titles, now);
     std::vector<std::optional<double>> expiries;
     for (const myinfo::LookEntry& e : sets.owned) {
         owned_.push_back(e.id);
@@ -158,7 +159,8 @@ Ref<engine::Node> ChoiceHead::makeCell(int64_t id, bool timed) {
     }
     const Value row = tsv::commonRow("card_title", Value(id));
     Ref<engine::Label> name = labeltool::newLabel(
-        row.isTable() ? langtool::getStr(row.get("titleName")) : std::to_string(id), kTitleNameFont);
+        row.isTable() ? langtool::getStr(row.get("titleName")) : std::to_string(id),
+        kTitleNameFont);
     name->setPosition(0, -40);
     cell->addChild(name);
     if (timed) {

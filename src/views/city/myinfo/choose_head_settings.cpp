@@ -125,9 +125,9 @@ void ChooseHeadSettings::onCreate(Args args) {
         list->setItemsMargin(kRowSpacing[p - 1]);
         list->addEventListener([](engine::ScrollView& view, engine::ScrollEventType type) {
             if (type != engine::ScrollEventType::ContainerMoved) return;
-            (void)uieasy::hideListItemsOnScroll(makeMap(
-                {{"name", "CONTAINER_MOVED"},
-                 {"target", uieasy::margs::handle(Ref<engine::Node>(&view))}}));
+            (void)uieasy::hideListItemsOnScroll(
+                makeMap({{"name", "CONTAINER_MOVED"},
+                         {"target", uieasy::margs::handle(Ref<engine::Node>(&view))}}));
         });
     }
     widgetex::onClick(*tabs_[0], [this](const widgetex::ClickPayload&) {
@@ -230,8 +230,8 @@ void ChooseHeadSettings::buildList(int page) {
             cell->addChild(desc);
         }
         const engine::Size size = cell->getContentSize();
-        cell->addChild(mark("img_select", "common_yq/img_selected.astc",
-                            {size.width / 2, size.height / 2}));
+        cell->addChild(
+            mark("img_select", "common_yq/img_selected.astc", {size.width / 2, size.height / 2}));
         Ref<engine::ImageView> used =
             mark("img_used", "common_yq/check_tick.astc", {size.width - 30, size.height - 30});
         used->setVisible(isWorn(page, p.entries[i].id));
@@ -264,8 +264,7 @@ void ChooseHeadSettings::choose(size_t index) {
     if (index >= p.entries.size()) return;
     if (p.chosen && *p.chosen < p.cells.size())
         if (Ref<engine::Node> old = p.cells[*p.chosen].lock())
-            if (engine::Node* select = old->getChildByName("img_select"))
-                select->setVisible(false);
+            if (engine::Node* select = old->getChildByName("img_select")) select->setVisible(false);
     p.chosen = index;
     if (Ref<engine::Node> cell = p.cells[index].lock())
         if (engine::Node* select = cell->getChildByName("img_select")) select->setVisible(true);
@@ -349,9 +348,8 @@ void ChooseHeadSettings::showAttributes(const Value& attrs, bool title) {
         setLine(*attrLines_[0], langtool::getStr("head_settings_desc_wushuxing"), "");
     }
     for (size_t k = 0; k < pairs.size() && k < static_cast<size_t>(kAttrLines); ++k) {
-        const auto attr = pairs[k].first.isIntegral()
-                              ? game::ATTR_NUM.find(pairs[k].first.asInt())
-                              : std::nullopt;
+        const auto attr = pairs[k].first.isIntegral() ? game::ATTR_NUM.find(pairs[k].first.asInt())
+                                                      : std::nullopt;
         const double v = pairs[k].second.toNumber(0);
         setLine(*attrLines_[k], attr ? langtool::getStr(*attr) : std::string(),
                 title ? formatText("+ %s%%", numberText(v * 100)) : "+" + numberText(v));
@@ -370,13 +368,13 @@ std::string ChooseHeadSettings::unlockText(int page, const Value& row) const {
                 "head_settings_desc_titlelocktip1",
                 langtool::getStr("guanpin_name" + numberText(condition.isNumber() ? number : 1)));
         case 2:
-            return langtool::formatStr(frame ? "head_settings_desc_framelocktip2"
-                                             : "head_settings_desc_titlelocktip2",
-                                       number);
+            return langtool::formatStr(
+                frame ? "head_settings_desc_framelocktip2" : "head_settings_desc_titlelocktip2",
+                number);
         case 3:
-            return langtool::formatStr(frame ? "head_settings_desc_framelocktip3"
-                                             : "head_settings_desc_titlelocktip3",
-                                       itemNames(condition));
+            return langtool::formatStr(
+                frame ? "head_settings_desc_framelocktip3" : "head_settings_desc_titlelocktip3",
+                itemNames(condition));
         default:
             return {};
     }
@@ -429,7 +427,7 @@ void ChooseHeadSettings::markCell(int page, size_t index) {
         Ref<engine::Node> cell = p.cells[k].lock();
         if (!cell) continue;
         const int64_t entryId = p.entries[k].id;
-        const bool wasWorn = page == 1 ? entryId == before.head
+        const bool wasWorn = page == 1   ? entryId == before.head
                              : page == 2 ? entryId == before.frame
                                          : entryId == before.title;
         if (engine::Node* used = cell->getChildByName("img_used"))

@@ -63,10 +63,9 @@ void GameSet::onCreate(Args) {
         std::optional<bool> flag = storedFlag(record_, s.field);
         if (!flag) record_.set(s.field, Value(true));
         show(s.field, flag.value_or(true));
-        widgetex::onClick(*bind<engine::Button>("panel_box.btn_" + std::string(s.shortName)),
-                          [this, field = s.field](const widgetex::ClickPayload&) {
-                              tapSwitch(field);
-                          });
+        widgetex::onClick(
+            *bind<engine::Button>("panel_box.btn_" + std::string(s.shortName)),
+            [this, field = s.field](const widgetex::ClickPayload&) { tapSwitch(field); });
     }
     for (std::string_view f : kNotifyFields) {
         auto* box = bind<engine::CheckBox>("cb_" + std::string(f));
@@ -111,16 +110,15 @@ void GameSet::show(std::string_view field, bool on) {
 void GameSet::confirmToggle(std::string_view field, std::string_view text,
                             std::function<void(bool)> then) {
     auto weak = weakSelf();
-    uieasy::showMessageBox(
-        makeMap({{"content", langtool::getStr(text)},
-                 {"yesCb", Value::function([weak, field, then](Args) -> Value {
-                      Ref<ViewBase> self = weak.lock();
-                      if (!self) return Value();
-                      const bool on = static_cast<GameSet&>(*self).toggle(field);
-                      if (then) then(on);
-                      return Value();
-                  })},
-                 {"noCb", Value::function([](Args) { return Value(); })}}));
+    uieasy::showMessageBox(makeMap({{"content", langtool::getStr(text)},
+                                    {"yesCb", Value::function([weak, field, then](Args) -> Value {
+                                         Ref<ViewBase> self = weak.lock();
+                                         if (!self) return Value();
+                                         const bool on = static_cast<GameSet&>(*self).toggle(field);
+                                         if (then) then(on);
+                                         return Value();
+                                     })},
+                                    {"noCb", Value::function([](Args) { return Value(); })}}));
 }
 
 void GameSet::tapSwitch(std::string_view field) {

@@ -163,8 +163,7 @@ std::vector<int64_t> pickerHeads(const std::vector<int64_t>& heroIds, const Valu
     return heads;
 }
 
-std::vector<LookCandidate> lookHeads(const std::vector<int64_t>& heroIds,
-                                     const Value& skinRecord) {
+std::vector<LookCandidate> lookHeads(const std::vector<int64_t>& heroIds, const Value& skinRecord) {
     const std::set<int64_t> owned(heroIds.begin(), heroIds.end());
     std::vector<LookCandidate> list;
     eachRow(tsv::common("card_handbook"), [&](int64_t id, const Value& row) {

@@ -11,7 +11,8 @@ LookState readLook() {
     LookState look;
     if (!gGameModel || gGameModel->isCleaned()) return look;
     const Value player = gGameModel->player().data();
-    if (std::optional<uieasy::AvatarParts> parts = uieasy::getHeroIDAFrameID(player.get("avatar"))) {
+    if (std::optional<uieasy::AvatarParts> parts =
+            uieasy::getHeroIDAFrameID(player.get("avatar"))) {
         look.head = parts->iconId;
         look.frame = parts->frameId;
     }

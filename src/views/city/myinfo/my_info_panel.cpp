@@ -45,9 +45,9 @@ constexpr double kHeadScale = 1.35;
 constexpr double kHeroScale = 1.2;
 constexpr double kNameFontSize = 50;
 
-constexpr std::string_view kButtons[] = {"btn_gm", "btn_title",    "btn_tx",  "btn_bk",
-                                         "btn_ts", "btn_wjss",     "btn_feekback",
-                                         "btn_dhm", "btn_out",     "btn_gh"};
+constexpr std::string_view kButtons[] = {"btn_gm",  "btn_title", "btn_tx",       "btn_bk",
+                                         "btn_ts",  "btn_wjss",  "btn_feekback", "btn_dhm",
+                                         "btn_out", "btn_gh"};
 
 // The buttons lie in the panel, the defence team's in its block.
 std::string buttonPath(std::string_view name) {
@@ -123,7 +123,8 @@ void MyInfoPanel::initButtons() {
             guard);
     };
     on("btn_gm", [] {
-        if (functionOpen(Function::Rename)) stackFromControl("btn_gm", kRename, {Value(kRenameMode)});
+        if (functionOpen(Function::Rename))
+            stackFromControl("btn_gm", kRename, {Value(kRenameMode)});
     });
     on("btn_title", [] { stackFromControl("btn_title", kLook, {Value(3)}); });
     on("btn_tx", [] {
@@ -134,7 +135,8 @@ void MyInfoPanel::initButtons() {
     });
     on("btn_ts", [] { stackFromControl("btn_ts", kSettings); });
     on("btn_wjss", [] { uieasy::showTip(langtool::getStr("wjss")); });
-    on("btn_feekback", [] { stackFromControl("btn_feekback", kFeedback); }, kShortGuard);
+    on(
+        "btn_feekback", [] { stackFromControl("btn_feekback", kFeedback); }, kShortGuard);
     button("btn_dhm").setVisible(!app::IS_SHEN_HE);
     on("btn_dhm", [] {
         if (functionOpen(Function::GiftCode)) stackFromControl("btn_dhm", kGiftCode);
@@ -146,7 +148,8 @@ void MyInfoPanel::initButtons() {
         else
             stackFromControl("btn_gh", kSelectHeros, {Value(kFriendStage)});
     });
-    on("btn_out", [this] { logout(); }, kShortGuard);
+    on(
+        "btn_out", [this] { logout(); }, kShortGuard);
 }
 
 void MyInfoPanel::logout() {
@@ -163,9 +166,9 @@ void MyInfoPanel::showValues() {
     const Value player = modelPlayer();
     const double level = numberOr(player.get("level"), 0);
     labLevel_->setString(formatText(" %s", level));
-    const Value account =
-        gGameModel && !gGameModel->isCleaned() ? gGameModel->account().data().get("accountId")
-                                               : Value();
+    const Value account = gGameModel && !gGameModel->isCleaned()
+                              ? gGameModel->account().data().get("accountId")
+                              : Value();
     labAccountId_->setString("   " + (account.isNil() ? std::string() : account.describe()));
     const Value playerId = player.get("playerId");
     labPlayerId_->setString("   " + (playerId.isNil() ? std::string() : playerId.describe()));
@@ -222,8 +225,8 @@ void MyInfoPanel::refreshTeam() {
         slot->removeAllChildren();
     const Value team = modelRecord(ModulesRecord::teamModule).get(Value(kFriendTeam));
     const Value heroes = team.get("heros");
-    const int limit = game::ENABLE_FRIEND_PVP_POSITION_CHOSEN ? game::EMBATTLE_POS_MAX
-                                                              : game::EMBATTLE_MAX;
+    const int limit =
+        game::ENABLE_FRIEND_PVP_POSITION_CHOSEN ? game::EMBATTLE_POS_MAX : game::EMBATTLE_MAX;
     int shown = 0;
     double power = 0;
     for (int k = 1; k <= kMaxTeamEntries && shown < limit && heroes.isTable(); ++k) {

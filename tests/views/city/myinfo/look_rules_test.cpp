@@ -17,10 +17,10 @@
 
 namespace {
 
-using ::testing::ElementsAre;
-using ::testing::IsEmpty;
 using myinfo::LookCandidate;
 using myinfo::LookEntry;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
 
 constexpr double kNow = 1772572018;
 

@@ -24,8 +24,8 @@ constexpr std::string_view kProfile = "city.myinfo.my_info";
 
 Value hero(int64_t id, int64_t cp) {
     return makeList({id, 3, 0, 3, 20, "0", makeList({1, 1, 1, 0}),
-                     makeList({-1, -1, -1, -1, -1, -1}), cp, makeTable(),
-                     makeList({0, 0, 0, 0, 0}), makeTable(), 0, 0});
+                     makeList({-1, -1, -1, -1, -1, -1}), cp, makeTable(), makeList({0, 0, 0, 0, 0}),
+                     makeTable(), 0, 0});
 }
 
 class MyInfoTest : public test::MyInfoFixture {
@@ -82,7 +82,8 @@ TEST_F(MyInfoTest, TheLevelCapShowsTheNeededValueOnBothSidesAndAFullBar) {
 }
 
 TEST_F(MyInfoTest, TheDefenceTeamSkipsAHeroNoLongerOwned) {
-    setRecord(ModulesRecord::teamModule, makeMap({{"3", makeMap({{"heros", makeList({1, 99, 4})}})}}));
+    setRecord(ModulesRecord::teamModule,
+              makeMap({{"3", makeMap({{"heros", makeList({1, 99, 4})}})}}));
     MyInfoPanel* p = open();
     ASSERT_NE(p, nullptr);
     EXPECT_FALSE(at(*p, "node_hero_1")->getChildren().empty());

@@ -9,6 +9,9 @@
 #include <string_view>
 #include <vector>
 
+#include "case_folder.h"
+#include "engine/file_utils.h"
+#include "engine/key_value_store.h"
 #include "engine/touch_injection.h"
 #include "utils/easy/config.h"
 #include "utils/langtool.h"
@@ -24,19 +27,22 @@ class MyInfoFixture : public CityFixture {
 protected:
     void SetUp() override {
         CityFixture::SetUp();
+        // The device store of this case alone: the cases of the runs in parallel share none.
+        engine::KeyValueStore::closeShared();
+        engine::FileUtils::instance().setWritablePath(caseFolder("myinfo").string());
         easy::loadConfig();
         userdata::setLocalData("PUSH_TEAM", Value());
         userdata::setLocalData("FEEDBACKTIME", Value());
         for (const char* name : {"my_head_icon_change", "my_title_change"})
-            message::regMessage(name, this,
-                                [](MyInfoFixture& self, std::string_view msg, Args) {
-                                    self.posted.emplace_back(msg);
-                                });
+            message::regMessage(name, this, [](MyInfoFixture& self, std::string_view msg, Args) {
+                self.posted.emplace_back(msg);
+            });
     }
     void TearDown() override {
         message::unRegTargetMessages(this);
         userdata::setLocalData("PUSH_TEAM", Value());
         userdata::setLocalData("FEEDBACKTIME", Value());
+        engine::KeyValueStore::closeShared();
         CityFixture::TearDown();
     }
 
@@ -79,6 +85,8 @@ protected:
         return found;
     }
     void answerBox(bool yes) {
+        // The box's touch cover of its first 0.4 s.
+        advance(0.5);
         MessageBox* b = box();
         ASSERT_NE(b, nullptr);
         engine::touch::tap(engine::touch::centreOf(yes ? *b->btnYes() : *b->btnNo()));

@@ -35,8 +35,8 @@ TEST_F(DialogsTest, GiftCodesAreCheckedBeforeTheyAreSent) {
         kGiftCode, {},
         makeMap({{"giftCode/use",
                   makeList({makeMap({{"when", makeMap({{"code", "GIFT2026"}})},
-                                     {"data", makeMap({{"reward", makeList({makeList(
-                                                                    {10002, 100})})}})}}),
+                                     {"data",
+                                      makeMap({{"reward", makeList({makeList({10002, 100})})}})}}),
                             makeMap({{"when", makeMap({{"code", "NOREWARD1"}})},
                                      {"data", makeMap({{"reward", "none"}})}})})}}));
     ASSERT_NE(d, nullptr);
@@ -44,8 +44,9 @@ TEST_F(DialogsTest, GiftCodesAreCheckedBeforeTheyAreSent) {
         const char* code;
         const char* tip;
     };
-    for (const Case& c : {Case{"   ", "pvp_change_memo_tip_1"}, Case{"ABCDE", "activation_code_check_tip"},
-                          Case{"GIFT-2026", "activation_code_check_tip"}}) {
+    for (const Case& c :
+         {Case{"   ", "pvp_change_memo_tip_1"}, Case{"ABCDE", "activation_code_check_tip"},
+          Case{"GIFT-2026", "activation_code_check_tip"}}) {
         SCOPED_TRACE(c.code);
         d->input()->setString(c.code);
         d->confirm();
@@ -122,7 +123,8 @@ TEST_F(BindingOnKev, ABoundPlatformShowsBoundAndItsButtonDoesNothing) {
 
 TEST_F(BindingOnKev, ASuccessfulBindingIsRecordedOnTheDevice) {
     auto* p = openOver<AccountBindingPanel>(
-        kBinding, {}, makeMap({{"player/bindAccount", makeMap({{"code", 0}, {"data", makeTable()}})}}));
+        kBinding, {},
+        makeMap({{"player/bindAccount", makeMap({{"code", 0}, {"data", makeTable()}})}}));
     ASSERT_NE(p, nullptr);
     p->tapPlatform(AccountBindingPanel::kGoogle);
     advance(0.2);

@@ -31,7 +31,8 @@ protected:
     }
     bool shownOn(GameSet& s, std::string_view shortName) {
         const std::string n(shortName);
-        return at(s, "img_" + n + "_open")->isVisible() && !at(s, "img_" + n + "_close")->isVisible();
+        return at(s, "img_" + n + "_open")->isVisible() &&
+               !at(s, "img_" + n + "_close")->isVisible();
     }
     void close(GameSet& s) {
         s.onClose();

@@ -54,6 +54,7 @@ TEST_F(FeedbackTest, TwoHundredCharactersGoAndTwoHundredAndOneAreRefused) {
     send(*d, "   ");
     EXPECT_EQ(toasts().back(), langtool::getStr("pvp_change_memo_tip_1"));
     EXPECT_TRUE(userdata::getLocalData("FEEDBACKTIME").isNil());  // no wait started
+    advance(4);  // the toasts gone, which would take the box's tap
     send(*d, repeat("\xE5\xA5\xBD", 200));
     EXPECT_EQ(sends(), 1u);
     ASSERT_NE(box(), nullptr);

@@ -27,9 +27,7 @@ protected:
         return makeMap({{"player/changeAvatar", makeMap({{"code", 0}, {"data", makeTable()}})},
                         {"player/changeTitle", makeMap({{"code", 0}, {"data", makeTable()}})}});
     }
-    ChoiceHead* open(std::string_view view) {
-        return openOver<ChoiceHead>(view, {}, accepting());
-    }
+    ChoiceHead* open(std::string_view view) { return openOver<ChoiceHead>(view, {}, accepting()); }
 };
 
 TEST_F(PickerTest, ATimedFrameCountsDownRunsOutAndIsAnnouncedOnce) {
@@ -90,11 +88,10 @@ TEST_F(PickerTest, TheTipSumsTheFramesThePlayerHas) {
     ASSERT_NE(tip, nullptr);
     std::vector<std::string> values;
     for (int k = 1; k <= 5; ++k)
-        values.push_back(
-            dynamic_cast<engine::Text*>(
-                at(*tip, "panel_box.node_frames.node_attr_" + std::to_string(k))
-                    ->getChildByName("lab_attr_value"))
-                ->getString());
+        values.push_back(dynamic_cast<engine::Text*>(
+                             at(*tip, "panel_box.node_frames.node_attr_" + std::to_string(k))
+                                 ->getChildByName("lab_attr_value"))
+                             ->getString());
     // Frame 2004 adds 20 attack (5) and 20 defence (7).
     EXPECT_THAT(values, ElementsAre("+0", "+20", "+0", "+20", "+0"));
     EXPECT_FALSE(at(*tip, "panel_box.node_titles")->isVisible());

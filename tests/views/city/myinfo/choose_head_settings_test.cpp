@@ -29,7 +29,8 @@ protected:
     void SetUp() override {
         MyInfoFixture::SetUp();
         app::CHANNEL = "test_channel";
-        merge(makeMap({{"autoStore", makeMap({{"2", makeMap({{"1", hero(1)}, {"4", hero(4)}})}})}}));
+        merge(
+            makeMap({{"autoStore", makeMap({{"2", makeMap({{"1", hero(1)}, {"4", hero(4)}})}})}}));
     }
     ChooseHeadSettings* open(int page) {
         return openOver<ChooseHeadSettings>(

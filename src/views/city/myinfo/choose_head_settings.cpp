@@ -324,16 +324,7 @@ void ChooseHeadSettings::showDetail() {
 }
 
 void ChooseHeadSettings::showAttributes(const Value& attrs, bool title) {
-    std::vector<std::pair<Value, Value>> pairs;
-    if (const Table* list = attrs.tablePtr()) {
-        if (list->get(1).isNumber()) {
-            pairs.emplace_back(list->get(1), list->get(2));
-        } else {
-            list->forEachIndex([&](int64_t, const Value& pair) {
-                if (pair.get(1).isNumber()) pairs.emplace_back(pair.get(1), pair.get(2));
-            });
-        }
-    }
+    const std::vector<std::pair<int64_t, double>> pairs = myinfo::attrPairs(attrs);
     auto setLine = [](engine::Node& line, const std::string& name, const std::string& value) {
         auto* labName = dynamic_cast<engine::Text*>(line.getChildByName("lab_attr_name"));
         auto* labValue = dynamic_cast<engine::Text*>(line.getChildByName("lab_attr_value"));
@@ -348,9 +339,8 @@ void ChooseHeadSettings::showAttributes(const Value& attrs, bool title) {
         setLine(*attrLines_[0], langtool::getStr("head_settings_desc_wushuxing"), "");
     }
     for (size_t k = 0; k < pairs.size() && k < static_cast<size_t>(kAttrLines); ++k) {
-        const auto attr = pairs[k].first.isIntegral() ? game::ATTR_NUM.find(pairs[k].first.asInt())
-                                                      : std::nullopt;
-        const double v = pairs[k].second.toNumber(0);
+        const auto attr = game::ATTR_NUM.find(pairs[k].first);
+        const double v = pairs[k].second;
         setLine(*attrLines_[k], attr ? langtool::getStr(*attr) : std::string(),
                 title ? formatText("+ %s%%", numberText(v * 100)) : "+" + numberText(v));
     }

@@ -125,6 +125,21 @@ PickerSets pickerTitles(double officialLevel, double vip, const Value& titleReco
     return pickerSets(rows, rule, titleRecord, now);
 }
 
+std::vector<std::pair<int64_t, double>> attrPairs(const Value& cell) {
+    std::vector<std::pair<int64_t, double>> pairs;
+    const Table* list = cell.tablePtr();
+    if (!list) return pairs;
+    auto add = [&](const Value& id, const Value& value) {
+        if (id.isIntegral() && value.isNumber()) pairs.emplace_back(id.asInt(), value.asNumber());
+    };
+    if (list->get(1).isNumber()) {
+        add(list->get(1), list->get(2));
+        return pairs;
+    }
+    list->forEachIndex([&](int64_t, const Value& pair) { add(pair.get(1), pair.get(2)); });
+    return pairs;
+}
+
 std::map<int64_t, double> frameAttrSums(double vip, const Value& frameRecord, double now) {
     std::set<int64_t> owned;
     for (const LookEntry& e : pickerFrames(vip, frameRecord, now).owned)
@@ -132,18 +147,8 @@ std::map<int64_t, double> frameAttrSums(double vip, const Value& frameRecord, do
     std::map<int64_t, double> sums;
     eachRow(tsv::common("card_avatar_box"), [&](int64_t id, const Value& row) {
         if (!owned.count(id)) return;
-        const Table* attrs = row.get("frameAttrs").tablePtr();
-        if (!attrs) return;
-        // One pair alone is accepted as a list of one.
-        if (attrs->get(1).isNumber()) {
-            if (attrs->get(1).isIntegral() && attrs->get(2).isNumber())
-                sums[attrs->get(1).asInt()] += attrs->get(2).asNumber();
-            return;
-        }
-        attrs->forEachIndex([&](int64_t, const Value& pair) {
-            if (pair.get(1).isIntegral() && pair.get(2).isNumber())
-                sums[pair.get(1).asInt()] += pair.get(2).asNumber();
-        });
+        for (const auto& [attr, value] : attrPairs(row.get("frameAttrs")))
+            sums[attr] += value;
     });
     return sums;
 }

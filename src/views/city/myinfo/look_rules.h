@@ -12,6 +12,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/value.h"
@@ -45,6 +46,10 @@ PickerSets pickerFrames(double vip, const Value& frameRecord, double now);
 // The title picker's blocks: rule titles of `enableWay` 1 by official rank and 2 by VIP level,
 // then the owned titles' record, as for frames.
 PickerSets pickerTitles(double officialLevel, double vip, const Value& titleRecord, double now);
+
+// The (attribute id, value) pairs of a frame's or title's attribute cell: a list of pairs, or a
+// single pair read as a list of one; pairs that are not two numbers are left out.
+std::vector<std::pair<int64_t, double>> attrPairs(const Value& cell);
 
 // The attribute sums of the frames the player has (every row the picker owns), by attribute id.
 std::map<int64_t, double> frameAttrSums(double vip, const Value& frameRecord, double now);

@@ -18,19 +18,14 @@ using ::testing::IsEmpty;
 
 constexpr std::string_view kLook = "city.myinfo.choose_head_settings";
 
-Value hero(int64_t id) {
-    return makeList({id, 3, 0, 3, 20, "0", makeList({1, 1, 1, 0}),
-                     makeList({-1, -1, -1, -1, -1, -1}), 100, makeTable(),
-                     makeList({0, 0, 0, 0, 0}), makeTable(), 0, 0});
-}
-
 class LookScreenTest : public test::MyInfoFixture {
 protected:
     void SetUp() override {
         MyInfoFixture::SetUp();
         app::CHANNEL = "test_channel";
-        merge(
-            makeMap({{"autoStore", makeMap({{"2", makeMap({{"1", hero(1)}, {"4", hero(4)}})}})}}));
+        merge(makeMap(
+            {{"autoStore",
+              makeMap({{"2", makeMap({{"1", test::heroArray(1)}, {"4", test::heroArray(4)}})}})}}));
     }
     ChooseHeadSettings* open(int page) {
         return openOver<ChooseHeadSettings>(

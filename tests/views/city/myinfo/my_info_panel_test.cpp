@@ -22,19 +22,13 @@ using ::testing::IsEmpty;
 
 constexpr std::string_view kProfile = "city.myinfo.my_info";
 
-Value hero(int64_t id, int64_t cp) {
-    return makeList({id, 3, 0, 3, 20, "0", makeList({1, 1, 1, 0}),
-                     makeList({-1, -1, -1, -1, -1, -1}), cp, makeTable(), makeList({0, 0, 0, 0, 0}),
-                     makeTable(), 0, 0});
-}
-
 class MyInfoTest : public test::MyInfoFixture {
 protected:
     void SetUp() override {
         MyInfoFixture::SetUp();
-        merge(makeMap({{"autoStore", makeMap({{"2", makeMap({{"1", hero(1, 100)},
-                                                             {"4", hero(4, 250)},
-                                                             {"7", hero(7, 40)}})}})}}));
+        merge(makeMap({{"autoStore", makeMap({{"2", makeMap({{"1", test::heroArray(1, 100)},
+                                                             {"4", test::heroArray(4, 250)},
+                                                             {"7", test::heroArray(7, 40)}})}})}}));
     }
     void TearDown() override {
         app::IS_SHEN_HE = false;

@@ -23,6 +23,13 @@
 
 namespace test {
 
+// A hero as the server sends it: star 3, quality 3, level 20, with that combat power.
+inline Value heroArray(int64_t id, int64_t cp = 100) {
+    return makeList({id, 3, 0, 3, 20, "0", makeList({1, 1, 1, 0}),
+                     makeList({-1, -1, -1, -1, -1, -1}), cp, makeTable(), makeList({0, 0, 0, 0, 0}),
+                     makeTable(), 0, 0});
+}
+
 class MyInfoFixture : public CityFixture {
 protected:
     void SetUp() override {

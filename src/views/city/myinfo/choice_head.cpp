@@ -69,6 +69,8 @@ void ChoiceHead::buildList() {
     if (kind_ == LookKind::Head) {
         owned_ = myinfo::pickerHeads(look_.heroIds, look_.skins);
         addRows(owned_, true, {});
+        list_->forceDoLayout();
+        list_->jumpToTop();
         return;
     }
     const myinfo::PickerSets sets =
@@ -87,6 +89,8 @@ void ChoiceHead::buildList() {
         addHeading(kind_ == LookKind::Frame ? "item_no_kuang" : "panel_not_own");
         addRows(notOwned_, false, {});
     }
+    list_->forceDoLayout();
+    list_->jumpToTop();
     if (!countdowns_.empty() && !ticking_) {
         ticking_ = true;
         tick();

@@ -198,9 +198,7 @@ void ChooseHeadSettings::buildList(int page) {
     const int n = kPerRow[page - 1];
     const double cellWidth = kListWidth / n;
     const double height = kCellHeight[page - 1];
-    Ref<engine::Layout> inset = engine::Layout::create();
-    inset->setContentSize({kListWidth, kTopInset[page - 1]});
-    list->pushBackCustomItem(inset);
+    list->setPadding(0, kTopInset[page - 1], 0, 0);
     Ref<engine::Layout> row;
     p.cells.clear();
     for (size_t i = 0; i < p.entries.size(); ++i) {
@@ -247,6 +245,8 @@ void ChooseHeadSettings::buildList(int page) {
         p.cells.push_back(WeakRef<engine::Node>(cell.get()));
         row->addChild(cell);
     }
+    list->forceDoLayout();
+    list->jumpToTop();
 }
 
 Ref<engine::Node> ChooseHeadSettings::makeEntry(int page, const LookCandidate& entry) {

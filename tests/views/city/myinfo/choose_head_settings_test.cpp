@@ -7,7 +7,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "def/app_def.h"
+#include "engine/ui/list_view.h"
 #include "utils/foo/time.h"
 #include "views/city/myinfo/myinfo_fixture.h"
 
@@ -59,6 +62,22 @@ TEST_F(LookScreenTest, PageOneOpensOnTheFirstHeadAnOwnedHero) {
     EXPECT_THAT(posted, ElementsAre("my_head_icon_change"));
     EXPECT_TRUE(at(*s, "img_used")->isVisible());
     EXPECT_FALSE(at(*s, "panel_box.panel_detail.btn_use")->isVisible());
+}
+
+TEST_F(LookScreenTest, OnlyTheRowsInTheListsWindowAreShownAsItMoves) {
+    ChooseHeadSettings* s = open(1);
+    ASSERT_NE(s, nullptr);
+    ASSERT_GT(s->entries(1).size(), 25u);
+    auto* list = at<engine::ListView>(*s, "panel_box.list_head");
+    ASSERT_NE(list, nullptr);
+    const std::vector<engine::Widget*> rows = list->getItems();
+    ASSERT_GT(rows.size(), 6u);
+    EXPECT_TRUE(rows.front()->isVisible());
+    EXPECT_FALSE(rows.back()->isVisible());
+    list->jumpToBottom();
+    advance(0.1);
+    EXPECT_FALSE(rows.front()->isVisible());
+    EXPECT_TRUE(rows.back()->isVisible());
 }
 
 TEST_F(LookScreenTest, AnExpiredTimedFrameIsListedWithItsDateAndRefused) {

@@ -87,6 +87,19 @@ Value heroAt(int64_t cardId, int64_t star) {
     return hero(cardId, star, heroPower(cardId));
 }
 
+namespace {
+
+// What the profile and the look screens show: the friendly-duel record (statistics 45, 46, 51
+// and 52), frame 2005 and title 8 owned for good. The friendly-duel team stays unset: the
+// placement screen of the friendly duel shows it.
+void addProfileRecords(const Value& modules) {
+    modules.set("35", makeMap({{"2005", 1}}));
+    modules.set("41", makeMap({{"45", 12}, {"46", 7}, {"51", 3}, {"52", 2}}));
+    modules.set("71", makeMap({{"8", 1}}));
+}
+
+}  // namespace
+
 Result<Value> loginData(const std::string& tablesDir) {
     Result<Value> handbook = table(tablesDir, "card_handbook");
     if (!handbook) return handbook.error();
@@ -162,6 +175,8 @@ Result<Value> loginData(const std::string& tablesDir) {
                            {"101", 3},
                            {"5101", 3}});
     addMissingFragments(items);
+
+    addProfileRecords(modules);
 
     Value store = makeMap({{"0", player}, {"1", items}, {"2", cards}, {"3", modules}});
     return makeMap({{"time", kLoginTime},

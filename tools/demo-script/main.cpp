@@ -2,8 +2,9 @@
 // server list and the login notice, under demo-static/ beside the script), and beside it the
 // drives of the demo (docs/drive.md): login-drive.json, from start-up to the city for a new demo
 // account, demo-drive.json, which goes on from the city along the longest road the screens
-// offer, and launch-drive.json, which fires the first story stage from the hero selection. The
-// demo player comes from the sample design tables (demo_player.h).
+// offer, launch-drive.json, which fires the first story stage from the hero selection, and
+// profile-drive.json, the profile's road. The demo player comes from the sample design tables
+// (demo_player.h).
 //
 //     demo-script OUTPUT [SECONDS]
 //
@@ -118,6 +119,29 @@ void addExchangeReplies(const Value& actions) {
                   makeMap({{"code", 0}, {"data", makeMap({{"autoStore", weaponCounts}})}})}));
 }
 
+// The profile and the screens it opens, each also refused: the look's changes and privacy are
+// accepted the first time and refused afterwards, the feedback "fail" is refused, the gift codes
+// "GIFT2026" (with a reward) and "NOREWARD1" (without) are taken and any other refused, a Google
+// binding is taken and a Facebook one answers 409 (bound to another account).
+void addProfileReplies(const Value& actions) {
+    const Value refused = makeMap({{"code", 5}, {"message", "refused"}});
+    const Value accepted = makeMap({{"code", 0}, {"message", ""}, {"data", makeTable()}});
+    for (const char* request : {"player/changeAvatar", "player/changeTitle", "player/setPrivacy"})
+        actions.set(request, makeList({accepted, refused}));
+    Value fail = refused.deepCopy();
+    fail.set("when", makeMap({{"content", "fail"}}));
+    actions.set("feedback/feedback", makeList({fail, accepted}));
+    Value reward = accepted.deepCopy();
+    reward.set("when", makeMap({{"code", "GIFT2026"}}));
+    reward.set("data", makeMap({{"reward", makeList({makeList({10002, 100})})}}));
+    Value noReward = accepted.deepCopy();
+    noReward.set("when", makeMap({{"code", "NOREWARD1"}}));
+    actions.set("giftCode/use", makeList({reward, noReward, refused}));
+    Value bound = makeMap({{"code", 409}, {"message", "already bound"}});
+    bound.set("when", makeMap({{"channelParam", makeMap({{"platform", "facebook"}})}}));
+    actions.set("player/bindAccount", makeList({bound, accepted}));
+}
+
 // A new player: "player/beforeLogin" names no role, and "player/create" makes the demo player's.
 void addRoleCreation(const Value& actions) {
     actions.set("player/beforeLogin",
@@ -185,6 +209,7 @@ Result<Value> demoScript(long seconds) {
     addDungeonReplies(actions);
     addSweepReplies(actions);
     addExchangeReplies(actions);
+    addProfileReplies(actions);
     // A broken run must not leave the server behind for long; reconnections are few.
     Value limits = makeMap({{"seconds", seconds}, {"connections", 20}});
     Value script = makeMap({{"limits", limits}, {"ws", ws}});
@@ -311,6 +336,48 @@ Value hubDrive() {
     });
 }
 
+constexpr const char* kProfile = "city.myinfo.my_info";
+
+std::string viewNode(const char* view, const char* node) {
+    return std::string(view) + "/" + node;
+}
+
+// The profile from the city's head button, with the demo player's friendly-duel record (15
+// fought, 9 won), and closed again.
+Value profileDrive() {
+    return makeList({
+        makeMap({{"tap", "city.view/btn_head"}}),
+        makeMap({{"wait", viewNode(kProfile, "btn_ts")}}),
+        makeMap({{"expect", viewNode(kProfile, "lab_duel_num")}, {"text", " 15"}}),
+        makeMap({{"expect", viewNode(kProfile, "lab_duel_rate")}, {"text", " 60.00%"}}),
+        makeMap({{"tapOutside", kProfile}}),
+        makeMap({{"expect", kProfile}, {"visible", false}}),
+    });
+}
+
+// From the city on, the profile's road (not part of the headless demo, whose output stays
+// short): the profile, its settings and back, the frames page of the look screen and back.
+Value lookDrive() {
+    constexpr const char* kSettings = "city.myinfo.notification_set";
+    constexpr const char* kLook = "city.myinfo.choose_head_settings";
+    return makeList({
+        makeMap({{"wait", "city.view/btn_head"}}),
+        makeMap({{"tap", "city.view/btn_head"}}),
+        makeMap({{"wait", viewNode(kProfile, "btn_ts")}}),
+        makeMap({{"tap", viewNode(kProfile, "btn_ts")}}),
+        makeMap({{"wait", viewNode(kSettings, "btn_music")}}),
+        makeMap({{"tapOutside", kSettings}}),
+        makeMap({{"expect", kSettings}, {"visible", false}}),
+        makeMap({{"tap", viewNode(kProfile, "btn_bk")}}),
+        makeMap({{"wait", viewNode(kLook, "btn_end")}}),
+        makeMap({{"expect", viewNode(kLook, "lab_name")}, {"text", "Head frame 1"}}),
+        makeMap({{"tap", viewNode(kLook, "btn_end")}}),
+        makeMap({{"expect", kLook}, {"visible", false}}),
+        makeMap({{"tapOutside", kProfile}}),
+        makeMap({{"expect", kProfile}, {"visible", false}}),
+    });
+}
+
 Value concat(Value first, const Value& second) {
     second.asTable().forEachIndex(
         [&](int64_t, const Value& step) { first.asTable().append(step); });
@@ -320,7 +387,8 @@ Value concat(Value first, const Value& second) {
 constexpr std::string_view kUsage =
     "usage: demo-script OUTPUT [SECONDS]\n"
     "writes the demo's testserver script to OUTPUT (the server's time limit SECONDS, default\n"
-    "60) and login-drive.json, demo-drive.json, launch-drive.json and hub-drive.json beside it\n";
+    "60) and login-drive.json, demo-drive.json, launch-drive.json, hub-drive.json and\n"
+    "profile-drive.json beside it\n";
 
 Result<void> writeJson(const std::string& path, const Value& v, JsonStyle style) {
     auto written = writeFileAtomic(path, jsonEncode(v, style) + "\n");
@@ -370,9 +438,11 @@ int main(int argc, char** argv) {
              std::tuple{std::string(argv[1]), *script, JsonStyle::Compact},
              std::tuple{(folder / "login-drive.json").string(), loginDrive(), JsonStyle::Pretty},
              std::tuple{(folder / "demo-drive.json").string(),
-                        concat(demoDrive(player), rosterDrive()), JsonStyle::Pretty},
+                        concat(concat(demoDrive(player), rosterDrive()), profileDrive()),
+                        JsonStyle::Pretty},
              std::tuple{(folder / "launch-drive.json").string(), launchDrive(), JsonStyle::Pretty},
              std::tuple{(folder / "hub-drive.json").string(), hubDrive(), JsonStyle::Pretty},
+             std::tuple{(folder / "profile-drive.json").string(), lookDrive(), JsonStyle::Pretty},
          }) {
         if (Result<void> written = writeJson(path, value, style); !written) {
             std::fprintf(stderr, "demo-script: %s\n", written.error().message.c_str());

@@ -307,7 +307,8 @@ void CityView::showPoints(const Value& player) {
 
 void CityView::checkVipKefu() {
     auto* service = optionalNode<engine::Button>(kVipServiceButton);
-    if (!service) return;
+    // Once shown it stays for the life of the city screen.
+    if (!service || service->isVisible()) return;
     const Value from = easy::settingInForce("OPEN_MEINV_VIP_KEFU");
     const Value vip = cityPlayer().get("vip");
     const double level = vip.isNumber() ? vip.asNumber() : 0;

@@ -24,6 +24,7 @@
 #include "engine/ui/text_field.h"
 #include "mvc/view_registry.h"
 #include "settings/build_settings.h"
+#include "settings/gvars.h"
 #include "uieasy/box_easy.h"
 #include "uieasy/card_spine_easy.h"
 #include "uieasy/sound_easy.h"
@@ -449,7 +450,9 @@ void LoginView::showXieYi() {
 }
 
 void LoginView::onAutoLogin() {
-    if (isReload_ && app::PLATFORM == app::Platform::Windows) onInitSdk();
+    // A reload after a log-out waits for the login button; the remembered accounts stay listed.
+    const bool loggedOut = std::exchange(GVARS.reloadAfterLogout, false);
+    if (isReload_ && !loggedOut && app::PLATFORM == app::Platform::Windows) onInitSdk();
 }
 
 // --- SDK ---------------------------------------------------------------------------------------

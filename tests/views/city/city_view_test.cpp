@@ -209,8 +209,9 @@ TEST_F(CityShell, TheVipServiceButtonShowsFromItsConfiguredLevel) {
         int64_t vip;
         bool shown;
     };
+    // Once shown the button stays for the life of the city screen, so the shown case is last.
     const Case cases[] = {
-        {Value(5), 4, false}, {Value(5), 5, true}, {Value(), 9, false}, {Value(-1), 9, false}};
+        {Value(), 9, false}, {Value(-1), 9, false}, {Value(5), 4, false}, {Value(5), 5, true}};
     openCity();
     Value row = tsv::commonRow("config", "OPEN_MEINV_VIP_KEFU");
     for (const Case& c : cases) {
@@ -220,6 +221,10 @@ TEST_F(CityShell, TheVipServiceButtonShowsFromItsConfiguredLevel) {
         message::postMessage("currencyRefresh");
         EXPECT_EQ(node("node_head.btn_vip_meinv")->isVisible(), c.shown);
     }
+    row.set("val", Value(-1));
+    setPlayer({{"vip", 0}});
+    message::postMessage("currencyRefresh");
+    EXPECT_TRUE(node("node_head.btn_vip_meinv")->isVisible());
 }
 
 TEST_F(CityShell, TheBindingButtonShowsOnlyOnKevAndOpensTheBinding) {

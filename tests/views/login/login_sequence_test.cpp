@@ -20,6 +20,7 @@
 #include "log_capture.h"
 #include "login_fixture.h"
 #include "settings/build_settings.h"
+#include "settings/gvars.h"
 #include "utils/message.h"
 #include "utils_storage/user_data.h"
 #include "views/login/channels/login_channel.h"
@@ -211,6 +212,17 @@ TEST_F(LoginSequence, OnWindowsAfterAReloadTheSdkStepStartsWithoutATap) {
     test::pumpFrames(60);
     EXPECT_EQ(again.state(), State::UpdateOK);
     EXPECT_EQ(requests(kListGet), 1u);
+}
+
+// The reload after the profile's log-out: the login screen waits for its button, once.
+TEST_F(LoginSequence, OnWindowsTheReloadAfterALogOutWaitsForTheLoginButton) {
+    startDefaultServer();
+    GVARS.reloadAfterLogout = true;
+    LoginView& login = shownLogin(true);
+    test::pumpFrames(60);
+    EXPECT_EQ(login.state(), State::UpdateOK);
+    EXPECT_EQ(requests(kListGet), 0u);
+    EXPECT_FALSE(GVARS.reloadAfterLogout);
 }
 
 // Without a remembered account the registration panel opens over the screen and the notice

@@ -119,9 +119,9 @@ TEST_F(TipTest, TheNoticeBarLivesOnTheScreenQueuesFiveAndScrollsThemInTurn) {
     auto line = [&] { return window->getChildByName("lab_notice"); };
     ASSERT_TRUE(line());
     const double width = line()->getContentSize().width;
-    EXPECT_EQ(line()->getPositionX(), Paomadeng::kWindowWidth);
+    EXPECT_EQ(line()->getPositionX(), Paomadeng::kWindowWidth / 2);
     advance(0.1 + (Paomadeng::kWindowWidth + width) / Paomadeng::kSpeed / 2);
-    EXPECT_NEAR(line()->getPositionX(), (Paomadeng::kWindowWidth - width) / 2, 2);
+    EXPECT_NEAR(line()->getPositionX(), -width / 2, 2);
     advance(6);
     EXPECT_EQ(bar->waiting(), 4u);  // "three" scrolls now
     advance(120);

@@ -12,6 +12,7 @@
 #include "def/app_def.h"
 #include "def/game_def.h"
 #include "def/ui_def.h"
+#include "engine/actions.h"
 #include "models/game_model.h"
 #include "models/modules.h"
 #include "models/plain_models.h"
@@ -155,14 +156,20 @@ void CityView::delayProcessLogic() {
     // FIXME: the rest of the entry sequence (the level-up panel, the guide check, the next
     // unlock animation, the badge tiers) comes with its own work.
     logDebug(kTag, "the entry sequence is not built yet: skipped");
-    checkNewTimeLimitGift();
-    showPopUpViews();
+    // The city becomes the root only once its creation is done: the popups wait a frame.
+    engine::performWithDelay(
+        *this,
+        [this] {
+            checkNewTimeLimitGift();
+            showPopUpViews();
+        },
+        0);
 }
 
 // --- The start-up popups and the time-limited gifts --------------------------------------------
 
 void CityView::showPopUpViews() {
-    if (!gGameUI || gGameUI->getUIStackTopIdx() > 0 || gGameUI->getUIRoot() != this) return;
+    if (!gGameUI || gGameUI->getUIRoot() != this || gGameUI->getUIStackTopIdx() > 0) return;
     if (gGameUI->guideLayer().getChildrenCount() > 0) return;
     if (!gvars.isTable() || gvars.get("popupViewShowed").truthy()) return;
     gvars.set("popupViewShowed", true);

@@ -63,8 +63,7 @@ void PingJiaBox::showText(const Value& content) {
     }
     if (text_) text_->removeFromParent();
     const engine::Size area = panelText_->getContentSize();
-    Ref<engine::RichText> text = richtext::createByStr(
-        markup, kFontSize, textColour());
+    Ref<engine::RichText> text = richtext::createByStr(markup, kFontSize, textColour());
     text->setName("rich_content");
     const engine::Size size = richtext::adjustWidth(*text, area.width, kLineGap);
     if (lines > 1 || size.height > kOneLineHeight) {

@@ -154,8 +154,10 @@ void RechargeChooseWayPanel::bindNodes() {
 
 void RechargeChooseWayPanel::onCreate(Args args) {
     order_ = orderOf(args);
-    widgetex::onClick(*btnWay1_, [this](const widgetex::ClickPayload&) { pay(1); }, kPayGuard);
-    widgetex::onClick(*btnWay2_, [this](const widgetex::ClickPayload&) { pay(2); }, kPayGuard);
+    widgetex::onClick(
+        *btnWay1_, [this](const widgetex::ClickPayload&) { pay(1); }, kPayGuard);
+    widgetex::onClick(
+        *btnWay2_, [this](const widgetex::ClickPayload&) { pay(2); }, kPayGuard);
     widgetex::onClick(*btnEnd_, [this](const widgetex::ClickPayload&) { onClose(); });
     if (onFirstInitFlag()) {
         addSwallowTouchLayer(SwallowTap::ignore());
@@ -238,7 +240,8 @@ void RechargeChooseMethodPanel::fillList(const Value& methods) {
         row->setName("btn_method");
         row->setTitleFontSize(kRowFontSize);
         row->setTitleText(formatted("  %s  %s", {method.get("name"), method.get("currency")}));
-        widgetex::onClick(*row, [this, method](const widgetex::ClickPayload&) { openMethod(method); });
+        widgetex::onClick(*row,
+                          [this, method](const widgetex::ClickPayload&) { openMethod(method); });
         listMethods_->pushBackCustomItem(row);
     });
 }
@@ -255,8 +258,11 @@ void RechargeChooseMethodPanel::askClose() {
     confirmBox("pelun_tip4", [weak = weakSelf()] {
         Ref<ViewBase> self = weak.lock();
         if (!self || !self->getParent()) return;
-        engine::performWithDelay(*self, [weak] {
-            if (Ref<ViewBase> s = weak.lock()) s->onClose();
-        }, kCloseDelay);
+        engine::performWithDelay(
+            *self,
+            [weak] {
+                if (Ref<ViewBase> s = weak.lock()) s->onClose();
+            },
+            kCloseDelay);
     });
 }

@@ -77,7 +77,8 @@ void LimitTimeGiftPanel::onCreate(Args args) {
     }
     if (packs_.empty()) {
         logf(LogLevel::Warn, kTag, "gift {} has no packs: closed", giftId_);
-        engine::performWithDelay(*this, [this] { onClose(); }, 0);
+        engine::performWithDelay(
+            *this, [this] { onClose(); }, 0);
         return;
     }
     endTime_ = gift::endTimeOf(data, packs_.front());
@@ -101,9 +102,8 @@ void LimitTimeGiftPanel::onCreate(Args args) {
     chosen_ = 0;
     choose(0);
     widgetex::onClick(*btnBuy_, [this](const widgetex::ClickPayload&) { buy(); });
-    regMsg("push_functionType_13", [this](std::string_view, Args a) {
-        onDelivered(a.empty() ? Value() : a[0]);
-    });
+    regMsg("push_functionType_13",
+           [this](std::string_view, Args a) { onDelivered(a.empty() ? Value() : a[0]); });
     tick();
     viewSchedule([this] { tick(); }, 1, 1);
     if (onFirstInitFlag()) doEnterAni();
@@ -142,12 +142,11 @@ void LimitTimeGiftPanel::refreshBuyButton() {
         btnBuy_->setTitleText((price.isNil() ? std::string() : price.describe()) +
                               langtool::getStr(Value("yuan")));
     } else if (std::optional<gift::TextCost> c = gift::textCost(cost)) {
-        uieasy::createCYNCommonUI(
-            Value(c->currency), Value(c->amount),
-            makeMap({{"node", Value::object(Ref<RefCounted>(btnBuy_))},
-                     {"fontSize", kPriceFontSize},
-                     {"outline", 3},
-                     {"scale", 0.8}}));
+        uieasy::createCYNCommonUI(Value(c->currency), Value(c->amount),
+                                  makeMap({{"node", Value::object(Ref<RefCounted>(btnBuy_))},
+                                           {"fontSize", kPriceFontSize},
+                                           {"outline", 3},
+                                           {"scale", 0.8}}));
     }
 }
 
@@ -210,8 +209,8 @@ void LimitTimeGiftPanel::tick() {
         onClose();
         return;
     }
-    const Value clock = uieasy::getDayOrTimeAccStamp(Value(static_cast<int64_t>(left)),
-                                                     uieasy::WithUnit::Yes);
+    const Value clock =
+        uieasy::getDayOrTimeAccStamp(Value(static_cast<int64_t>(left)), uieasy::WithUnit::Yes);
     labCountdown_->setString(piece("time_limit_count_down", clock));
 }
 

@@ -27,7 +27,8 @@ void PopUpAD::onCreate(Args args) {
     openedAt_ = clocks::frameTime();
     closed_ = false;
     picture_->setTouchEnabled(true);
-    widgetex::onClick(*picture_, [this](const widgetex::ClickPayload&) { tapped(); }, 0);
+    widgetex::onClick(
+        *picture_, [this](const widgetex::ClickPayload&) { tapped(); }, 0);
     addSwallowTouchLayer(SwallowTap([this] { tapped(); }));
 }
 

@@ -29,7 +29,8 @@ std::optional<std::tm> dateOf(const Value& v) {
         n = v.asInt();
     } else if (v.isString()) {
         const std::string_view s = v.asString();
-        if (s.size() == 8 && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        if (s.size() == 8 &&
+            std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; }))
             n = std::stoll(std::string(s));
     }
     if (!n || *n < 10000000 || *n > 99999999) return std::nullopt;
@@ -123,8 +124,9 @@ const std::map<int64_t, Feature>& features() {
                  [] { return rowsLeft(306); }};
         f[2] = {{"city.pvp.dfyw.dfyw_popup", {Value(true)}},
                 [] { return uieasy::checkCityDFYWIconShow(); }};
-        f[3] = {{"city.pvp.pvp_fyyw_activity", {Value(true)}, true},
-                [] { return uieasy::checkCityFYYWIconShow() && featuresOpen({41, 43}); }};
+        f[3] = {{"city.pvp.pvp_fyyw_activity", {Value(true)}, true}, [] {
+                    return uieasy::checkCityFYYWIconShow() && featuresOpen({41, 43});
+                }};
         f[4] = {{"activity.activity160", {Value(160), Value(true)}},
                 [] { return firstLineUnclaimed(160); }};
         f[5] = {{"activity.activity_limit_draw_popup", {Value(0)}}, [] { return shown(152); }};

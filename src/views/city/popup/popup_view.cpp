@@ -28,7 +28,8 @@ Value argAt(Args args, size_t i) {
 
 void PopUpM::onCreate(Args) {
     if (!onFirstInitFlag()) return;
-    rows_ = popup::order(tsv::data("popup"));
+    table_ = tsv::data("popup");
+    rows_ = popup::order(table_);
     addSwallowTouchLayer(SwallowTap::ignore());
     regMsg("msgOnNextPopUp", [this](std::string_view, Args) { onNext(); });
     regMsg("msgOnClosePopUp",
@@ -41,7 +42,8 @@ void PopUpM::onCreate(Args) {
 }
 
 void PopUpM::handleNextLater() {
-    engine::performWithDelay(*this, [this] { handleNext(); }, 0);
+    engine::performWithDelay(
+        *this, [this] { handleNext(); }, 0);
 }
 
 void PopUpM::handleNext() {
@@ -57,7 +59,8 @@ void PopUpM::handleNext() {
         return;
     }
     const int64_t id = rows_[index_++];
-    const Value row = tsv::dataRow("popup", Value(id));
+    Value row = table_.get(Value(id));
+    if (row.isNil()) row = table_.get(std::to_string(id));
     const Value level = uieasy::hostPlayer().get("level");
     const int64_t playerLevel = level.isNumber() ? static_cast<int64_t>(level.asNumber()) : 0;
     bool opened = false;
@@ -70,7 +73,8 @@ void PopUpM::handleNext() {
         const Value func = row.get("funcId");
         if (type.isNumber() && type.asNumber() == 1 && !func.isNil()) {
             if (mvc::findView(kPictureView)) {
-                openPopup(std::string(kPictureView), {func.isString() ? func : Value(func.describe())});
+                openPopup(std::string(kPictureView),
+                          {func.isString() ? func : Value(func.describe())});
                 opened = true;
             }
         } else if (type.isNumber() && type.asNumber() == 2 && func.isIntegral()) {

@@ -42,6 +42,7 @@ private:
     void onPopupGone(std::string_view viewName);
     void closeQueue();
 
+    Value table_;
     std::vector<int64_t> rows_;
     size_t index_ = 0;
     bool dimmed_ = false;

@@ -142,11 +142,16 @@ void LimitTimeGiftPanel::refreshBuyButton() {
         btnBuy_->setTitleText((price.isNil() ? std::string() : price.describe()) +
                               langtool::getStr(Value("yuan")));
     } else if (std::optional<gift::TextCost> c = gift::textCost(cost)) {
-        uieasy::createCYNCommonUI(Value(c->currency), Value(c->amount),
-                                  makeMap({{"node", Value::object(Ref<RefCounted>(btnBuy_))},
-                                           {"fontSize", kPriceFontSize},
-                                           {"outline", 3},
-                                           {"scale", 0.8}}));
+        Ref<engine::Node> price = uieasy::createCYNCommonUI(
+            Value(c->currency), Value(c->amount),
+            makeMap({{"fontSize", kPriceFontSize}, {"outline", 3}, {"scale", 0.8}}));
+        if (price) {
+            // Centred on the button.
+            const engine::Size button = btnBuy_->getContentSize();
+            price->setPosition(button.width / 2 - price->getContentSize().width / 2,
+                               button.height / 2);
+            btnBuy_->addChild(price);
+        }
     }
 }
 

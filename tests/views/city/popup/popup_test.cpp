@@ -55,7 +55,8 @@ TEST(PopupRules, RowsWithAPriorityComeFirstThenTheRestByIdWhateverTheMix) {
         std::vector<int64_t> order;
     };
     const Case cases[] = {
-        {"priorities 2 and 1 on ids 5 and 9", R"({"5": {"priority": 2}, "9": {"priority": 1}})",
+        {"priorities 2 and 1 on ids 5 and 9",
+         R"({"5": {"priority": 2}, "9": {"priority": 1}})",
          {9, 5}},
         {"rows without a priority after every row with one",
          R"({"1": {}, "2": {"priority": 3}, "3": {"priority": 1}, "4": {"priority": "x"},
@@ -125,13 +126,14 @@ protected:
     // tenth slot.
     void runActivity(int64_t id, const Value& itemRows, const Value& tenth = Value()) {
         Value raw = makeList({id, 1, 1, "title", 1, 0, 0, 0, 0, tenth, itemRows});
-        merge(makeMap({{"autoStore",
-                        makeMap({{"4", makeMap({{"8", makeMap({{std::to_string(id), raw}})}})}})}}));
+        merge(
+            makeMap({{"autoStore",
+                      makeMap({{"4", makeMap({{"8", makeMap({{std::to_string(id), raw}})}})}})}}));
     }
     void serverEvent(int64_t entry, const Value& event) {
-        merge(makeMap({{"autoStore",
-                        makeMap({{"4", makeMap({{"11", makeMap({{std::to_string(entry),
-                                                                 event}})}})}})}}));
+        merge(makeMap(
+            {{"autoStore",
+              makeMap({{"4", makeMap({{"11", makeMap({{std::to_string(entry), event}})}})}})}}));
     }
     void claimed(int64_t activity, const Value& lines) {
         setRecord(ModulesRecord::activityModule,
@@ -209,7 +211,8 @@ TEST_F(PopupQueue, EachFeatureHoldsOnlyWhileItsActivityOrEventAsksForIt) {
     EXPECT_TRUE(popup::featureShown(2));
     serverEvent(2, makeMap({{"status", 1}, {"isStop", 1}}));
     EXPECT_FALSE(popup::featureShown(3));
-    serverEvent(2, makeMap({{"status", 1}, {"isStop", 0}, {"endTimer", test::kCityServerTime + 60}}));
+    serverEvent(2,
+                makeMap({{"status", 1}, {"isStop", 0}, {"endTimer", test::kCityServerTime + 60}}));
     EXPECT_TRUE(popup::featureShown(3));
     setPlayer({{"level", 30}});  // feature 43 opens at 33
     EXPECT_FALSE(popup::featureShown(3));
@@ -274,10 +277,10 @@ TEST_F(PopupQueue, MissingAndSilentPopupsAdvanceAndAGoActionEndsTheQueueFirst) {
     std::vector<std::string> order;
     ViewBase* second = ui_->getStackTopView();
     second->onClose();
-    message::postMessage("msgOnClosePopUp", Value::function([&](Args) {
-                             order.push_back(queue() ? "continuation, queue open"
-                                                     : "continuation, queue gone");
-                         }));
+    message::postMessage(
+        "msgOnClosePopUp", Value::function([&](Args) {
+            order.push_back(queue() ? "continuation, queue open" : "continuation, queue gone");
+        }));
     advance(0.2);
     EXPECT_THAT(order, ElementsAre("continuation, queue gone"));
     EXPECT_FALSE(picture());

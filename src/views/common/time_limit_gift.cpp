@@ -63,6 +63,7 @@ Value LimitTimeGiftPanel::record() const {
 }
 
 void LimitTimeGiftPanel::onCreate(Args args) {
+    const bool first = onFirstInitFlag();
     const Value id = args.empty() ? Value() : args[0];
     giftId_ = id.isNumber() ? static_cast<int64_t>(id.asNumber()) : 0;
     const Value data = record();
@@ -71,7 +72,7 @@ void LimitTimeGiftPanel::onCreate(Args args) {
     for (engine::Button* tab : tabs_)
         tab->removeFromParent();
     tabs_.clear();
-    if (onFirstInitFlag()) {
+    if (first) {
         addSwallowTouchLayer();
         if (gGameUI) gGameUI->showUniqueDarkBGLayer(1);
     }
@@ -106,7 +107,7 @@ void LimitTimeGiftPanel::onCreate(Args args) {
            [this](std::string_view, Args a) { onDelivered(a.empty() ? Value() : a[0]); });
     tick();
     viewSchedule([this] { tick(); }, 1, 1);
-    if (onFirstInitFlag()) doEnterAni();
+    if (first) doEnterAni();
 }
 
 void LimitTimeGiftPanel::choose(size_t index) {

@@ -97,7 +97,8 @@ TEST_F(GiftPanel, PacksOneTwoAndFourGiveThreeTabsThatOpenOnlyInOrder) {
     EXPECT_THAT(panel.packs(), ElementsAre("7_1", "7_2", "7_4"));
     std::vector<std::string> captions;
     for (const char* key : {"7_1", "7_2", "7_4"}) {
-        auto* tab = dynamic_cast<engine::Button*>(panelNode(std::string("panel_box.panel_tabs.") + key));
+        auto* tab =
+            dynamic_cast<engine::Button*>(panelNode(std::string("panel_box.panel_tabs.") + key));
         ASSERT_TRUE(tab) << key;
         captions.push_back(tab->getTitleText());
     }
@@ -119,8 +120,9 @@ TEST_F(GiftPanel, PacksOneTwoAndFourGiveThreeTabsThatOpenOnlyInOrder) {
 }
 
 TEST_F(GiftPanel, ABoughtPackShowsSoldOutAndATextCostShowsAndSpendsItsFirstPair) {
-    startServer(makeMap({{"timeLimitGift/buy",
-                          makeMap({{"code", 0}, {"data", makeMap({{"reward", makeMap({{"10002", 200}})}})}})}}));
+    startServer(makeMap(
+        {{"timeLimitGift/buy",
+          makeMap({{"code", 0}, {"data", makeMap({{"reward", makeMap({{"10002", 200}})}})}})}}));
     setPlayer({{"rechargeGold", 500}});
     test::StubViews stubs({"common.awards_display"});
     LimitTimeGiftPanel& panel = open(giftRecord(3600, makeList({"7_1"})));
@@ -158,9 +160,9 @@ TEST_F(GiftPanel, APackWithoutAReadablePriceToastsAndBuysNothing) {
 }
 
 TEST_F(GiftPanel, AMoneyPackOnTheDesktopBuysLocallyAndShowsTheRepliedReward) {
-    startServer(makeMap({{"recharge/recharge",
-                          makeMap({{"code", 0},
-                                   {"data", makeMap({{"reward", makeMap({{"10002", 100}})}})}})}}));
+    startServer(makeMap(
+        {{"recharge/recharge",
+          makeMap({{"code", 0}, {"data", makeMap({{"reward", makeMap({{"10002", 100}})}})}})}}));
     test::StubViews stubs({"common.awards_display"});
     LimitTimeGiftPanel& panel = open(giftRecord(3600));
     EXPECT_NE(panel.buyButton()->getTitleText().find(" USD"), std::string::npos);

@@ -23,6 +23,12 @@ public:
     static constexpr double kSpeed = 100;
     static constexpr size_t kMaxWaiting = 5;
 
+    // How long a label of that width stands in the bar: the pauses and its run through the
+    // window at kSpeed, from just beyond its right edge to just beyond its left.
+    static double runSeconds(double labelWidth) {
+        return kStartDelay + (kWindowWidth + labelWidth) / kSpeed + kEndDelay;
+    }
+
     void onBeforeInit() override { useInitTouchLayer_ = false; }
     void onCreate(Args args) override;
     void showPMDMsg(const Value& text) override;

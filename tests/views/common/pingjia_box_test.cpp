@@ -54,8 +54,7 @@ TEST_F(PingJiaBoxTest, LinesSplitAtTheBarsAndCentreAndTheRewardLineFollowsTheAwa
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         PingJiaBox& box = open(c.params);
-        EXPECT_EQ(box.text()->getLines().size() > 0 ? box.text()->getLines().size() : 0,
-                  c.lines);
+        EXPECT_EQ(box.text()->getLines().size() > 0 ? box.text()->getLines().size() : 0, c.lines);
         EXPECT_EQ(box.text()->getHorizontalAlignment() == engine::TextHAlignment::Center,
                   c.centred);
         EXPECT_EQ(box.rewardPanel()->isVisible(), c.reward);
@@ -65,9 +64,10 @@ TEST_F(PingJiaBoxTest, LinesSplitAtTheBarsAndCentreAndTheRewardLineFollowsTheAwa
 
 TEST_F(PingJiaBoxTest, CancelAsksAgainAndOnlyAConfirmedDeclineClosesAndRunsAFunction) {
     std::vector<std::string> calls;
-    PingJiaBox& box = open(makeMap({{"content", "rate?"},
-                                    {"noCb", Value::function([&](Args) { calls.push_back("no"); })},
-                                    {"yesCb", Value::function([&](Args) { calls.push_back("yes"); })}}));
+    PingJiaBox& box =
+        open(makeMap({{"content", "rate?"},
+                      {"noCb", Value::function([&](Args) { calls.push_back("no"); })},
+                      {"yesCb", Value::function([&](Args) { calls.push_back("yes"); })}}));
     tap(*box.btnCancel());
     MessageBox* ask = confirmBox();
     ASSERT_TRUE(ask);
@@ -99,8 +99,8 @@ TEST_F(PingJiaBoxTest, ConfirmRunsYesAndClosesUnlessAutoCloseIsFalse) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         int yes = 0;
-        PingJiaBox& box = open(makeMap({{"autoClose", c.autoClose},
-                                        {"yesCb", Value::function([&](Args) { ++yes; })}}));
+        PingJiaBox& box = open(makeMap(
+            {{"autoClose", c.autoClose}, {"yesCb", Value::function([&](Args) { ++yes; })}}));
         Ref<ViewBase> keep(&box);
         tap(*box.btnConfirm());
         tap(*box.btnConfirm());  // within the button's second

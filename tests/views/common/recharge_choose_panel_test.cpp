@@ -31,7 +31,8 @@ public:
         engine::NativeAnswer answer;
     };
     std::string_view platformName() const override { return "android"; }
-    void call(std::string_view funcName, std::string_view json, engine::NativeAnswer answer) override {
+    void call(std::string_view funcName, std::string_view json,
+              engine::NativeAnswer answer) override {
         auto decoded = jsonDecode(json);
         const Value sent = decoded ? *decoded : makeTable();
         if (funcName != "eventTracking") return;
@@ -45,10 +46,11 @@ public:
         Asked a = std::move(asked.front());
         asked.erase(asked.begin());
         const int64_t currency = a.extra.getInt("pay_currency_idx");
-        a.answer(jsonEncode(makeMap(
-            {{"eventName", eventName},
-             {"meathod_list", makeList({makeMap({{"name", "card" + std::to_string(currency)},
-                                                  {"currency", currency == 1 ? "CNY" : "TWD"}})})}})));
+        a.answer(jsonEncode(
+            makeMap({{"eventName", eventName},
+                     {"meathod_list",
+                      makeList({makeMap({{"name", "card" + std::to_string(currency)},
+                                         {"currency", currency == 1 ? "CNY" : "TWD"}})})}})));
     }
     std::vector<Asked> asked;
     std::vector<Value> opened;
@@ -81,23 +83,26 @@ protected:
 
 TEST_F(PayPanels, OnUlvTheFlowOffersPointsThatMustCoverThePriceAndCompletesAfterClosing) {
     app::CHANNEL = "ulv";
-    startServer(makeMap({{"recharge/recharge", makeMap({{"code", 0}, {"data", makeMap({{"ok", 1}})}})}}));
+    startServer(
+        makeMap({{"recharge/recharge", makeMap({{"code", 0}, {"data", makeMap({{"ok", 1}})}})}}));
     std::vector<std::string> calls;
     auto buy = [&] {
-        recharge::recharge(Value(6), Value(6), makeMap({{"timeLimitGiftSignId", "7_1"}}),
-                           "chongzhi_tip_check_buy", [&](const Value&) {
-                               calls.push_back(ui_->getStackViewByName(
-                                                   "common.recharge_choose_panel_ulv")
-                                                   ? "completion, panel open"
-                                                   : "completion, panel closed");
-                           });
+        recharge::recharge(
+            Value(6), Value(6), makeMap({{"timeLimitGiftSignId", "7_1"}}), "chongzhi_tip_check_buy",
+            [&](const Value&) {
+                calls.push_back(ui_->getStackViewByName("common.recharge_choose_panel_ulv")
+                                    ? "completion, panel open"
+                                    : "completion, panel closed");
+            });
         advance(0.4);
     };
     setPlayer({{"point", 119}});
     buy();
     ASSERT_TRUE(ui_->getStackViewByName("common.recharge_choose_panel_ulv"));
-    EXPECT_EQ(dynamic_cast<engine::Text*>(top("panel_box.lab_xuqiu"))->getString(), "Points needed: 120");
-    EXPECT_EQ(dynamic_cast<engine::Text*>(top("panel_box.lab_yongyou"))->getString(), "Points owned: 119");
+    EXPECT_EQ(dynamic_cast<engine::Text*>(top("panel_box.lab_xuqiu"))->getString(),
+              "Points needed: 120");
+    EXPECT_EQ(dynamic_cast<engine::Text*>(top("panel_box.lab_yongyou"))->getString(),
+              "Points owned: 119");
     tapNode(*top("panel_box.btn2"));
     EXPECT_THAT(toasts(), ElementsAre("Not enough points."));
     EXPECT_FALSE(box());

@@ -262,8 +262,7 @@ void LimitTimeGiftPanel::buyWithCurrency(int64_t currency, int64_t amount) {
 }
 
 void LimitTimeGiftPanel::onDelivered(const Value& push) {
-    const Value data = push.isTable() ? push.get("data") : Value();
-    const Value delivered = data.isTable() ? data.get("timeLimitGift") : Value();
+    const Value delivered = push.isTable() ? push.get("timeLimitGift") : Value();
     const Value reward = delivered.isTable() ? delivered.get("reward") : Value();
     if (uieasy::isRewardSet(reward)) {
         engine::performWithDelay(

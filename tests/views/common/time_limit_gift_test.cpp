@@ -202,14 +202,14 @@ TEST_F(GiftPanel, ADeliveryPushShowsItsRewardAMomentLaterAndABadOneOnlyRefreshes
     test::StubViews stubs({"common.awards_display"});
     LimitTimeGiftPanel& panel = open(giftRecord(3600));
     setRecord(ModulesRecord::timedGiftModule, makeMap({{"buyRecord", makeList({"7_1"})}}));
-    message::postMessage("push_functionType_13",
-                         makeMap({{"functionType", 13}, {"data", "delivered"}}));
+    message::postMessage("push_functionType_13", Value("delivered"));
     EXPECT_FALSE(panel.buyButton()->isVisible());  // refreshed at once
+    message::postMessage("push_functionType_13",
+                         makeMap({{"functionType", 13}, {"timeLimitGift", makeMap({{"id", 1}})}}));
     message::postMessage(
         "push_functionType_13",
         makeMap({{"functionType", 13},
-                 {"data", makeMap({{"timeLimitGift",
-                                    makeMap({{"reward", makeMap({{Value(10002), 100}})}})}})}}));
+                 {"timeLimitGift", makeMap({{"reward", makeMap({{Value(10002), 100}})}})}}));
     advance(0.1);
     EXPECT_THAT(stubs.opened(), IsEmpty());
     advance(0.1);

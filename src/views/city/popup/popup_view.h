@@ -23,7 +23,7 @@
 
 class PopUpM final : public ViewBase {
 public:
-    void onBeforeInit() override { useParentAsBg_ = 1; }
+    // NOTE: no capture: the screen below stays drawn under the queue, which has no layout.
     void onCreate(Args args) override;
 
     const std::vector<int64_t>& rows() const { return rows_; }

@@ -93,7 +93,7 @@ std::optional<TextCost> textCost(const Value& cost) {
 }
 
 bool counts(const Value& field) {
-    return !field.isNil() && !(field.isString() && field.asString().empty());
+    return field.isNumber() || (field.isString() && !field.asString().empty());
 }
 
 }  // namespace gift

@@ -33,7 +33,8 @@ struct TextCost {
 };
 std::optional<TextCost> textCost(const Value& cost);
 
-// Whether a condition field counts: present, and not the empty text.
+// Whether a condition field counts: a number or a text that is not empty (a field of another
+// kind does not).
 bool counts(const Value& field);
 
 }  // namespace gift

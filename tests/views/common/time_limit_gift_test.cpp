@@ -20,6 +20,15 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
+TEST(GiftData, AConditionCountsOnlyAsANumberOrATextThatIsNotEmpty) {
+    EXPECT_TRUE(gift::counts(Value("10")));
+    EXPECT_TRUE(gift::counts(Value(10)));
+    EXPECT_FALSE(gift::counts(Value("")));
+    EXPECT_FALSE(gift::counts(Value()));
+    EXPECT_FALSE(gift::counts(makeList({1, 2})));
+    EXPECT_FALSE(gift::counts(Value(true)));
+}
+
 TEST(GiftData, ATextCostIsACurrencyAndAPositiveWholeAmountBeforeAnyBar) {
     struct Case {
         Value cost;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/json.h"
+#include "def/channel_def.h"
 #include "engine/native_bridge.h"
 #include "engine/ui/button.h"
 #include "engine/ui/layout.h"
@@ -174,6 +175,50 @@ TEST_F(PayPanels, AnAnswerOfAnotherEventOrAnOrderWithoutAnAmountShowsNoChoice) {
     panel->showMethods(1);
     bridge_->answerNext("somethingElse");
     EXPECT_TRUE(panel->methodList()->getItems().empty());
+}
+
+// The channel's way from the order to the payment: the points panel, the confirmation or
+// nothing.
+TEST_F(PayPanels, EachChannelTakesTheOrderItsOwnWay) {
+    struct Case {
+        const char* name;
+        const char* channel;
+        app::Platform platform;
+        bool review;
+        Value voskWay;
+        Value productId;
+        const char* opens;  // "panel", "confirm", "toast" or "nothing"
+    };
+    const Case cases[] = {
+        {"ulv", "ulv", app::Platform::Android, false, Value(), Value(6), "panel"},
+        {"ulv in review", "ulv", app::Platform::Android, true, Value(), Value(6), "confirm"},
+        {"vosk way 1", "vosk", app::Platform::IPhone, false, Value(1), Value(6), "confirm"},
+        {"vosk way 3", "vosk", app::Platform::IPhone, false, Value(3), Value(6), "panel"},
+        {"vosk way 0", "vosk", app::Platform::IPhone, false, Value(0), Value(6), "nothing"},
+        {"vosk on Android", "vosk", app::Platform::Android, false, Value(0), Value(6), "confirm"},
+        {"another channel", "pelun", app::Platform::Android, false, Value(), Value(6), "confirm"},
+        {"a product without a row", "pelun", app::Platform::Android, false, Value(), Value(999),
+         "toast"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        chan::load(
+            makeMap({{"vosk", makeMap({{"options", makeMap({{"vosk_pay_way", c.voskWay}})}})}}));
+        app::CHANNEL = c.channel;
+        app::PLATFORM = c.platform;
+        app::IS_SHEN_HE = c.review;
+        recharge::recharge(Value(6), c.productId, Value(), "chongzhi_tip_check_buy", {});
+        advance(0.1);
+        std::string opened = "nothing";
+        if (ui_->getStackViewByName("common.recharge_choose_panel_ulv")) opened = "panel";
+        if (box()) opened = "confirm";
+        if (!toasts().empty()) opened = "toast";
+        EXPECT_EQ(opened, c.opens);
+        if (box()) box()->removeFromParent();
+        ui_->closeAllStackUI();
+        advance(1);
+    }
+    app::IS_SHEN_HE = false;
 }
 
 TEST(PayAmounts, TheSecondCurrencyIsTheAmountTimesTheRatioRoundedDown) {

@@ -47,8 +47,8 @@ void PingJiaBox::onCreate(Args args) {
         *btnConfirm_, [this](const widgetex::ClickPayload&) { confirm(); }, kButtonGuard);
     widgetex::onClick(
         *btnCancel_, [this](const widgetex::ClickPayload&) { decline(); }, kButtonGuard);
+    if (!getChildByName(kSwallowLayerName)) addSwallowTouchLayer(SwallowTap::ignore());
     if (onFirstInitFlag()) {
-        addSwallowTouchLayer(SwallowTap::ignore());
         if (gGameUI) gGameUI->showUniqueDarkBGLayer();
         doEnterAni();
     }
@@ -61,7 +61,7 @@ void PingJiaBox::showText(const Value& content) {
         markup.replace(at, 2, "\n");
         ++lines;
     }
-    if (text_) text_->removeFromParent();
+    if (engine::Node* old = panelText_->getChildByName("rich_content")) old->removeFromParent();
     const engine::Size area = panelText_->getContentSize();
     Ref<engine::RichText> text = richtext::createByStr(markup, kFontSize, textColour());
     text->setName("rich_content");

@@ -93,7 +93,8 @@ void RechargeChoosePointsPanel::onCreate(Args args) {
     widgetex::onClick(
         *btnPoints_, [this](const widgetex::ClickPayload&) { payWithPoints(); }, kPayGuard);
     widgetex::onClick(*btnEnd_, [this](const widgetex::ClickPayload&) { askClose(); });
-    if (onFirstInitFlag()) addSwallowTouchLayer(SwallowTap::ignore());
+    // The layer comes back with a rebuild, whose tear-down takes it.
+    if (!getChildByName(kSwallowLayerName)) addSwallowTouchLayer(SwallowTap::ignore());
 }
 
 double RechargeChoosePointsPanel::pointsPrice() const {
@@ -159,10 +160,8 @@ void RechargeChooseWayPanel::onCreate(Args args) {
     widgetex::onClick(
         *btnWay2_, [this](const widgetex::ClickPayload&) { pay(2); }, kPayGuard);
     widgetex::onClick(*btnEnd_, [this](const widgetex::ClickPayload&) { onClose(); });
-    if (onFirstInitFlag()) {
-        addSwallowTouchLayer(SwallowTap::ignore());
-        if (gGameUI) gGameUI->showUniqueDarkBGLayer(1);
-    }
+    if (!getChildByName(kSwallowLayerName)) addSwallowTouchLayer(SwallowTap::ignore());
+    if (onFirstInitFlag() && gGameUI) gGameUI->showUniqueDarkBGLayer(1);
 }
 
 void RechargeChooseWayPanel::pay(int64_t way) {
@@ -192,7 +191,7 @@ void RechargeChooseMethodPanel::onCreate(Args args) {
     widgetex::onClick(*btnCurrency1_, [this](const widgetex::ClickPayload&) { showMethods(1); });
     widgetex::onClick(*btnCurrency2_, [this](const widgetex::ClickPayload&) { showMethods(2); });
     widgetex::onClick(*btnClose_, [this](const widgetex::ClickPayload&) { askClose(); });
-    if (onFirstInitFlag())
+    if (!getChildByName(kSwallowLayerName))
         addSwallowTouchLayer(SwallowTap([this] { panelMethods_->setVisible(false); }));
 }
 

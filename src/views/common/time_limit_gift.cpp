@@ -67,15 +67,15 @@ void LimitTimeGiftPanel::onCreate(Args args) {
     const Value id = args.empty() ? Value() : args[0];
     giftId_ = id.isNumber() ? static_cast<int64_t>(id.asNumber()) : 0;
     const Value data = record();
-    packs_ = gift::packKeys(data, giftId_);
     tabTemplate_->setVisible(false);
-    for (engine::Button* tab : tabs_)
-        tab->removeFromParent();
+    // The tabs of an earlier creation, by name: a rebuild's tear-down may have taken them.
+    for (const std::string& key : packs_)
+        if (engine::Node* tab = panelTabs_->getChildByName(key)) tab->removeFromParent();
     tabs_.clear();
-    if (first) {
-        addSwallowTouchLayer();
-        if (gGameUI) gGameUI->showUniqueDarkBGLayer(1);
-    }
+    packs_ = gift::packKeys(data, giftId_);
+    // The layer comes back with a rebuild, whose tear-down takes it.
+    if (!getChildByName(kSwallowLayerName)) addSwallowTouchLayer();
+    if (first && gGameUI) gGameUI->showUniqueDarkBGLayer(1);
     if (packs_.empty()) {
         logf(LogLevel::Warn, kTag, "gift {} has no packs: closed", giftId_);
         engine::performWithDelay(

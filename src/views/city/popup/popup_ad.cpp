@@ -29,7 +29,7 @@ void PopUpAD::onCreate(Args args) {
     picture_->setTouchEnabled(true);
     widgetex::onClick(
         *picture_, [this](const widgetex::ClickPayload&) { tapped(); }, 0);
-    addSwallowTouchLayer(SwallowTap([this] { tapped(); }));
+    if (!getChildByName(kSwallowLayerName)) addSwallowTouchLayer(SwallowTap([this] { tapped(); }));
 }
 
 void PopUpAD::tapped() {

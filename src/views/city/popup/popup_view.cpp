@@ -27,10 +27,14 @@ Value argAt(Args args, size_t i) {
 }  // namespace
 
 void PopUpM::onCreate(Args) {
-    if (!onFirstInitFlag()) return;
-    table_ = tsv::data("popup");
-    rows_ = popup::order(table_);
-    addSwallowTouchLayer(SwallowTap::ignore());
+    // A rebuild after a battle runs this again: the order and the place in it stay, the touch
+    // layer and the messages come back, and a popup still open goes on as before.
+    const bool first = onFirstInitFlag();
+    if (first) {
+        table_ = tsv::data("popup");
+        rows_ = popup::order(table_);
+    }
+    if (!getChildByName(kSwallowLayerName)) addSwallowTouchLayer(SwallowTap::ignore());
     regMsg("msgOnNextPopUp", [this](std::string_view, Args) { onNext(); });
     regMsg("msgOnClosePopUp",
            [this](std::string_view, Args args) { onClosePopUp(argAt(args, 0)); });
@@ -38,7 +42,7 @@ void PopUpM::onCreate(Args) {
         const Value name = argAt(args, 1);
         onPopupGone(name.isString() ? name.asString() : std::string_view());
     });
-    handleNextLater();
+    if (first || !waiting_) handleNextLater();
 }
 
 void PopUpM::handleNextLater() {

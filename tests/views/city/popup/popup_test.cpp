@@ -317,6 +317,33 @@ TEST_F(PopupQueue, TheWeatherPopupOpensOnItsReplyAndARefusalEndsTheQueueBeforeTh
     EXPECT_THAT(received(), ElementsAre("pvpWeather/getConfig", "pvpWeather/getConfig"));
 }
 
+// A battle puts the city and its stack aside; the queue comes back with its popup and goes on.
+TEST_F(PopupQueue, ARebuildAfterABattleKeepsThePlaceInTheQueue) {
+    setRows(R"({"1": {"priority": 1, "typeId": 2, "funcId": 5},
+                "2": {"priority": 2, "typeId": 2, "funcId": 6}})");
+    runActivity(152, makeList({makeList({1, 2})}));
+    runActivity(153, makeList({makeList({1, 2})}));
+    test::StubViews stubs({"activity.activity_limit_draw_popup"});
+    startServer();
+    openCity();
+    advance(0.1);
+    ASSERT_THAT(stubs.openedLines(), ElementsAre("activity.activity_limit_draw_popup 0"));
+    ui_->closeUIRoot();
+    ui_->switchUI("battle.view");
+    ui_->closeUIRoot();
+    ui_->switchUI("city.view");
+    advance(0.2);
+    ASSERT_TRUE(queue());
+    ASSERT_EQ(queue()->index(), 1u);
+    ASSERT_EQ(ui_->getStackTopView()->getViewName(), "activity.activity_limit_draw_popup");
+    message::postMessage("msgOnNextPopUp");
+    ui_->getStackTopView()->onClose();
+    advance(0.1);
+    EXPECT_THAT(stubs.openedLines(), ElementsAre("activity.activity_limit_draw_popup 0",
+                                                 "activity.activity_limit_draw_popup 1"));
+    EXPECT_EQ(queue()->index(), 2u);
+}
+
 TEST_F(PopupQueue, TheQueueOpensOncePerRunAndAgainAfterAReload) {
     setRows(R"({})");
     startServer();

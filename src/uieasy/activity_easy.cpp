@@ -18,7 +18,43 @@ bool isEmptyRecord(const Value& record) {
     return !t || t->size() == 0;
 }
 
+// An entry of the server event record (11), nil without one.
+Value serverEvent(int64_t entry) {
+    const ScreenHost& h = screenHost();
+    if (!h.serverExInfo) return Value();
+    const Value events = h.serverExInfo(11);
+    return events.isTable() ? events.get(entry) : Value();
+}
+
+// Running: a record whose end time, when above 0, is still ahead and whose status is a number
+// other than the closed one.
+bool eventRuns(const Value& event, double closedStatus) {
+    if (!event.isTable()) return false;
+    const Value end = event.get("endTimer");
+    if (end.isNumber() && end.asNumber() > 0 && timetool::getTime() >= end.asNumber()) return false;
+    const Value status = event.get("status");
+    return status.isNumber() && status.asNumber() != closedStatus;
+}
+
 }  // namespace
+
+bool checkCityDFYWIconShow() {
+    const Value season = serverEvent(4);
+    if (!season.isTable()) return false;
+    const Value status = season.get("status");
+    return !(status.isNumber() && status.asNumber() == 4);
+}
+
+bool checkCityFYYWIconShow() {
+    const Value event = serverEvent(2);
+    if (event.isTable() && event.get("isStop").isNumber() && event.get("isStop").asNumber() == 1)
+        return false;
+    return eventRuns(event, 2);
+}
+
+bool checkCityJTFBIsOpen() {
+    return eventRuns(serverEvent(11), 2);
+}
 
 Value checkCityHasDLActivityShow(const Value& activityId) {
     const Value id = numericKey(activityId);
@@ -42,6 +78,12 @@ void addActivityEasy(Table& table) {
     // (activity id)
     table.setFunction(kModule, "checkCityHasDLActivityShow",
                       [](Args args) { return checkCityHasDLActivityShow(margs::at(args, 0)); });
+    table.setFunction(kModule, "checkCityDFYWIconShow",
+                      [](Args) { return Value(checkCityDFYWIconShow()); });
+    table.setFunction(kModule, "checkCityFYYWIconShow",
+                      [](Args) { return Value(checkCityFYYWIconShow()); });
+    table.setFunction(kModule, "checkCityJTFBIsOpen",
+                      [](Args) { return Value(checkCityJTFBIsOpen()); });
 }
 
 }  // namespace uieasy

@@ -12,6 +12,14 @@ namespace uieasy {
 // days from its `beginTime`. Nil otherwise.
 Value checkCityHasDLActivityShow(const Value& activityId);
 
+// The server events of the city's icons (entries of record 11 of the server's extra records):
+// the peak arena season (entry 4) exists with a `status` other than 4; the weather arena
+// (entry 2) has not passed its `endTimer` (when above 0), is not stopped (`isStop` 1) and has a
+// `status` other than 2; the guild boss event (entry 11) likewise, without the stop flag.
+bool checkCityDFYWIconShow();
+bool checkCityFYYWIconShow();
+bool checkCityJTFBIsOpen();
+
 // The extra item ids (as keys) that running drop activities add to levels of the dungeon type;
 // empty until the timed activities bring their drop records.
 Value getPVEDropItemsFromActivity(const Value& dungeonType);

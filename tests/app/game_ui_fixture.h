@@ -92,6 +92,8 @@ public:
         app::LANGUAGE = "en";
         app::IS_IN_GAME = false;
         GVARS = {};
+        // The run has had its start-up popups: a test of the popup queue clears the flag.
+        gvars.set("popupViewShowed", true);
         loadStrings();
         overlay_.emplace();
         overlay_->addLayout("ui_test_plain", kPlainLayout);

@@ -142,6 +142,53 @@ void addProfileReplies(const Value& actions) {
     actions.set("player/bindAccount", makeList({bound, accepted}));
 }
 
+// The time-limited gift of the demo player (module record 67): gift 1 with its packs 1, 2 and 4,
+// a money pack, a diamond pack and a silver pack, ending three days after login.
+Value timeLimitGift() {
+    const int64_t end = demo::kLoginTime + 3 * 86400;
+    auto pack = [&](const char* name, const Value& cost, const Value& reward) {
+        return makeList({end, makeMap({{"name", name},
+                                       {"page", 1},
+                                       {"cost", cost},
+                                       {"openLevel", "30"},
+                                       {"reward", reward}})});
+    };
+    return makeMap(
+        {{"record", makeList({"1_1", "1_2", "1_4"})},
+         {"buyRecord", makeList({})},
+         {"1_1", pack("Starter pack", Value(6), makeMap({{"10002", 300}, {"10001", 5000}}))},
+         {"1_2", pack("Diamond pack", Value("10011,300|10002,5"), makeMap({{"10002", 600}}))},
+         {"1_4", pack("Silver pack", Value("10001,500"), makeMap({{"10003", 60}}))}});
+}
+
+// The popups' requests: the weather arena's settings (then a refusal), the gift's diamond pack,
+// a store purchase of its money pack (delivered by push 13) and the rating reward.
+void addPopupReplies(const Value& actions) {
+    actions.set("pvpWeather/getConfig",
+                makeList({makeMap({{"code", 0}, {"data", makeMap({{"season", 1}})}}),
+                          makeMap({{"code", 5}, {"message", "the weather arena is closed"}})}));
+    auto bought = [](const char* key) {
+        return makeMap({{"3", makeMap({{"67", makeMap({{"buyRecord", makeList({key})}})}})}});
+    };
+    actions.set("timeLimitGift/buy",
+                makeMap({{"code", 0},
+                         {"data", makeMap({{"autoStore", bought("1_2")},
+                                           {"reward", makeList({makeList({10002, 600})})}})}}));
+    actions.set(
+        "recharge/recharge",
+        makeMap({{"code", 0},
+                 {"data", makeMap({{"orderId", "demo-order-1"}, {"autoStore", bought("1_1")}})},
+                 {"push",
+                  makeMap({{"code", 0},
+                           {"data",
+                            makeMap({{"functionType", 13},
+                                     {"timeLimitGift",
+                                      makeMap({{"reward", makeMap({{"10002", 300}})}})}})}})}}));
+    actions.set("channel/getEvaluationReward",
+                makeMap({{"code", 0},
+                         {"data", makeMap({{"reward", makeList({makeList({10002, 100})})}})}}));
+}
+
 // A new player: "player/beforeLogin" names no role, and "player/create" makes the demo player's.
 void addRoleCreation(const Value& actions) {
     actions.set("player/beforeLogin",
@@ -193,6 +240,7 @@ std::vector<std::pair<std::string, Value>> patchStaticFiles() {
 Result<Value> demoScript(long seconds) {
     Result<Value> player = demo::loginData(DEMO_TABLES_DIR);
     if (!player) return player.error();
+    player->get("autoStore").get("3").set("67", timeLimitGift());
     Value loginData = makeMap({{"code", 0}, {"message", ""}, {"data", *player}});
     Value actions = makeMap({{"player/getLoginData", loginData}});
     addRoleCreation(actions);
@@ -210,6 +258,7 @@ Result<Value> demoScript(long seconds) {
     addSweepReplies(actions);
     addExchangeReplies(actions);
     addProfileReplies(actions);
+    addPopupReplies(actions);
     // A broken run must not leave the server behind for long; reconnections are few.
     Value limits = makeMap({{"seconds", seconds}, {"connections", 20}});
     Value script = makeMap({{"limits", limits}, {"ws", ws}});
@@ -217,10 +266,11 @@ Result<Value> demoScript(long seconds) {
     return script;
 }
 
-// From start-up to the city for a new account: the login button fetches the server list, the
-// notice opens over the registration panel and is closed, the account registers with the
-// password of GAME_DEMO_PASSWORD (a secret that stays out of the file), the skip toggle goes on,
-// Start finds no role and the role panel's suggested name creates it.
+// From start-up to the city for a new account (the start-up popups of popupDrive follow it in the
+// file): the login button fetches the server list, the notice opens over the registration panel
+// and is closed, the account registers with the password of GAME_DEMO_PASSWORD (a secret that
+// stays out of the file), the skip toggle goes on, Start finds no role and the role panel's
+// suggested name creates it.
 Value loginDrive() {
     auto step = [](std::initializer_list<std::pair<const char*, Value>> members) {
         Value s = makeTable();
@@ -279,6 +329,20 @@ void addTopBarSteps(const Value& steps, const Value& player) {
         steps.asTable().append(
             makeMap({{"expect", "city.view/city.topui/panel" + std::to_string(i + 1) + "/node_num"},
                      {"text", texts[i]}}));
+}
+
+// The start-up popups on arrival in the city: each sample picture, tapped once its first moment
+// has passed, then the queue gone.
+Value popupDrive() {
+    Value steps = makeTable();
+    for (int picture = 0; picture < 2; ++picture) {
+        steps.asTable().append(makeMap({{"wait", "city.popup.popup_ad/panel_ad/img_ad"}}));
+        steps.asTable().append(makeMap({{"frames", 30}}));
+        steps.asTable().append(makeMap({{"tap", "city.popup.popup_ad/panel_ad/img_ad"}}));
+        steps.asTable().append(makeMap({{"frames", 2}}));
+    }
+    steps.asTable().append(makeMap({{"expect", "city.popup.popup"}, {"visible", false}}));
+    return steps;
 }
 
 // From the city on: the hub with the demo player's power and the top bar, then the heroes
@@ -436,7 +500,8 @@ int main(int argc, char** argv) {
     }
     for (const auto& [path, value, style] : {
              std::tuple{std::string(argv[1]), *script, JsonStyle::Compact},
-             std::tuple{(folder / "login-drive.json").string(), loginDrive(), JsonStyle::Pretty},
+             std::tuple{(folder / "login-drive.json").string(), concat(loginDrive(), popupDrive()),
+                        JsonStyle::Pretty},
              std::tuple{(folder / "demo-drive.json").string(),
                         concat(concat(demoDrive(player), rosterDrive()), profileDrive()),
                         JsonStyle::Pretty},

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "app/game_ui.h"
+#include "app/lib.h"
 #include "app/uieasy_link.h"
 #include "base/error_hook.h"
 #include "base/format.h"
@@ -11,6 +12,7 @@
 #include "def/app_def.h"
 #include "def/game_def.h"
 #include "def/ui_def.h"
+#include "engine/actions.h"
 #include "models/game_model.h"
 #include "models/modules.h"
 #include "models/plain_models.h"
@@ -27,6 +29,7 @@
 #include "utils_ui/extends/widget_ex.h"
 #include "utils_ui/ui/labeltool.h"
 #include "utils_ui/ui/widget.h"
+#include "views/common/time_limit_gift_data.h"
 
 namespace {
 
@@ -45,6 +48,8 @@ constexpr std::string_view kRechargeView = "city.chongzhi.chongzhi";
 constexpr std::string_view kVipServiceView = "city.vip_kefu";
 constexpr std::string_view kBindingView = "city.myinfo.account_binding";
 constexpr std::string_view kForcedRenameView = "login.name_force_change";
+constexpr std::string_view kPopupQueueView = "city.popup.popup";
+constexpr std::string_view kGiftView = "common.time_limit_gift";
 
 constexpr std::string_view kVipServiceButton = "node_head.btn_vip_meinv";
 constexpr std::string_view kBindButton = "node_head.btn_bind";
@@ -148,9 +153,45 @@ void CityView::startWithForcedRename() {
 }
 
 void CityView::delayProcessLogic() {
-    // FIXME: the entry sequence (the level-up panel, the guide check, the next unlock animation,
-    // the badge tiers, a new time-limited gift and the start-up popups) comes with its own work.
+    // FIXME: the rest of the entry sequence (the level-up panel, the guide check, the next
+    // unlock animation, the badge tiers) comes with its own work.
     logDebug(kTag, "the entry sequence is not built yet: skipped");
+    // The city becomes the root only once its creation is done: the popups wait a frame.
+    engine::performWithDelay(
+        *this,
+        [this] {
+            checkNewTimeLimitGift();
+            showPopUpViews();
+        },
+        0);
+}
+
+// --- The start-up popups and the time-limited gifts --------------------------------------------
+
+void CityView::showPopUpViews() {
+    if (!gGameUI || gGameUI->getUIRoot() != this || gGameUI->getUIStackTopIdx() > 0) return;
+    if (gGameUI->guideLayer().getChildrenCount() > 0) return;
+    if (!gvars.isTable() || gvars.get("popupViewShowed").truthy()) return;
+    gvars.set("popupViewShowed", true);
+    gGameUI->stackUI(kPopupQueueView);
+}
+
+void CityView::checkNewTimeLimitGift() {
+    const Value gifts = cityRecord(ModulesRecord::timedGiftModule);
+    std::set<std::string> keys;
+    if (const ::Table* offered = gifts.get("record").tablePtr())
+        offered->forEach([&](const Value&, const Value& key) {
+            if (key.isString()) keys.insert(std::string(key.asString()));
+        });
+    const bool firstLook = !seenGiftPacks_;
+    bool fresh = false;
+    for (const std::string& key : keys)
+        if (!firstLook && !seenGiftPacks_->contains(key)) fresh = true;
+    if (firstLook) seenGiftPacks_.emplace();
+    seenGiftPacks_->insert(keys.begin(), keys.end());
+    if (!fresh || !gGameUI || gGameUI->getUIRoot() != this) return;
+    if (std::optional<int64_t> id = gift::highestOpenGift(gifts, timetool::getTime()))
+        gGameUI->stackUI(kGiftView, {Value(*id)});
 }
 
 // --- Messages and the schedule -----------------------------------------------------------------

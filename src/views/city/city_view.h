@@ -24,6 +24,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -108,6 +109,14 @@ public:
     // Collapses or expands the side menu.
     void toggleMenu();
 
+    // --- The start-up popups and the time-limited gifts ---------------------------------------
+    // Stacks the popup queue "city.popup.popup" once per run (gvars.popupViewShowed, set
+    // first), when no screen is stacked and no guide shows.
+    void showPopUpViews();
+    // Stacks the time-limited gift panel for the highest gift id that still has a pack to buy
+    // when the gift record's `record` holds a pack key not seen before.
+    void checkNewTimeLimitGift();
+
 private:
     struct BuildingNodes {
         const Building* building = nullptr;
@@ -189,4 +198,6 @@ private:
     bool fromDFYWBtn_ = false;
     int refreshCheckTick_ = kClockTicks;
     std::optional<int64_t> curPoint_;
+    // The time-limited gift pack keys already seen, from the first look on.
+    std::optional<std::set<std::string>> seenGiftPacks_;
 };

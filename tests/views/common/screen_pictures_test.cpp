@@ -152,4 +152,36 @@ TEST_F(ScreenPictures, TheItemTipsShowTheirPanelsOverTheScreen) {
     easy::resetDerivedLookups();
 }
 
+// The rating prompt, a pay-method panel and a start-up picture: each panel's controls stand out
+// of the backdrop beside them.
+TEST_F(ScreenPictures, ThePopupsOverTheCityDrawTheirControls) {
+    struct Case {
+        const char* view;
+        Value args;
+        const char* control;
+    };
+    const Case cases[] = {
+        {"common.pingjia_box",
+         makeList({makeMap({{"content", "a||b"}, {"awards", makeList({10002, 100})}})}),
+         "panel_box.btn_confirm"},
+        {"common.recharge_choose_panel_vosk", makeList({makeMap({{"productId", 6}})}),
+         "panel_box.btn_1"},
+        {"city.popup.popup_ad", makeList({"ad_1"}), "panel_ad.img_ad"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.view);
+        std::vector<Value> args;
+        c.args.asTable().forEachIndex([&](int64_t, const Value& a) { args.push_back(a); });
+        Ref<ViewBase> view = ui_->stackUI(c.view, args);
+        advance(1);
+        const engine::ImageData shot = shoot(c.view);
+        engine::Node* control = view->getResourceNode()->getChildByPath(c.control);
+        ASSERT_TRUE(control);
+        const Vec2 at = centre(*control);
+        EXPECT_NE(pixel(shot, at), pixel(shot, {40, 40}));
+        ui_->closeAllStackUI();
+        advance(0.5);
+    }
+}
+
 }  // namespace

@@ -4,8 +4,10 @@
 
 #include "app/game_ui_fixture.h"
 #include "app/uieasy_link.h"
+#include "engine/clipping_node.h"
 #include "engine/touch_injection.h"
 #include "engine/ui/text.h"
+#include "settings/display.h"
 #include "uieasy/box_easy.h"
 #include "views/common/message_box.h"
 #include "views/common/paomadeng.h"
@@ -119,14 +121,60 @@ TEST_F(TipTest, TheNoticeBarLivesOnTheScreenQueuesFiveAndScrollsThemInTurn) {
     auto line = [&] { return window->getChildByName("lab_notice"); };
     ASSERT_TRUE(line());
     const double width = line()->getContentSize().width;
-    EXPECT_EQ(line()->getPositionX(), Paomadeng::kWindowWidth);
+    EXPECT_EQ(line()->getPositionX(), Paomadeng::kWindowWidth / 2);
     advance(0.1 + (Paomadeng::kWindowWidth + width) / Paomadeng::kSpeed / 2);
-    EXPECT_NEAR(line()->getPositionX(), (Paomadeng::kWindowWidth - width) / 2, 2);
+    EXPECT_NEAR(line()->getPositionX(), -width / 2, 2);
     advance(6);
     EXPECT_EQ(bar->waiting(), 4u);  // "three" scrolls now
     advance(120);
     EXPECT_FALSE(bar->scrolling());
     EXPECT_FALSE(bar->isVisible());
+}
+
+// The bar's geometry: the nine-slice picture of 1093 x 79 415 above the centre, the 1070 x 120
+// window clipped by the same picture, the label at its lower left three quarters of its height
+// below the centre line; a label stands for its run time, and the bar hides after the last and
+// shows again with the next.
+TEST_F(TipTest, TheNoticeBarRunsEachTextThroughItsWindowThenHidesUntilTheNext) {
+    EXPECT_DOUBLE_EQ(Paomadeng::runSeconds(930), 20.3);
+    ViewBase* root = ui_->getUIRoot();
+    uieasy::showPaoMaDengNoticeInView(root, "a notice");
+    auto* bar =
+        dynamic_cast<Paomadeng*>(root->getResourceNode()->getChildByName("view_pmd_warning"));
+    ASSERT_TRUE(bar);
+    EXPECT_EQ(bar->getPositionY(), gDisplay.designCy + 415);
+    engine::Node* picture = bar->getChildByName("img_bar");
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->getContentSize(), (engine::Size{1093, 79}));
+    auto* window = dynamic_cast<engine::ClippingNode*>(bar->getChildByName("panel_window"));
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(window->getStencil());
+    EXPECT_EQ(window->getStencil()->getContentSize(), (engine::Size{1070, 120}));
+    engine::Node* line = window->getChildByName("lab_notice");
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->getAnchorPoint(), (engine::Vec2{0, 0}));
+    EXPECT_DOUBLE_EQ(line->getPositionY(), -line->getContentSize().height * 3 / 4);
+
+    const double run = Paomadeng::runSeconds(line->getContentSize().width);
+    advance(run - 0.05);
+    EXPECT_TRUE(bar->scrolling());
+    EXPECT_TRUE(bar->isVisible());
+    advance(0.1);
+    EXPECT_FALSE(bar->scrolling());
+    EXPECT_FALSE(bar->isVisible());
+    advance(0.1);
+    EXPECT_FALSE(window->getChildByName("lab_notice"));
+
+    uieasy::showPaoMaDengNoticeInView(root, "another");
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_TRUE(bar->scrolling());
+    engine::Node* next = window->getChildByName("lab_notice");
+    ASSERT_TRUE(next);
+    const double start = next->getPositionX();
+    advance(0.09);
+    EXPECT_EQ(next->getPositionX(), start);  // it starts moving 0.1 s later
+    advance(0.05);
+    EXPECT_LT(next->getPositionX(), start);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "config/tsv.h"
 #include "engine/ui/list_view.h"
 #include "engine/ui/text.h"
 #include "stub_views.h"
@@ -83,11 +84,17 @@ TEST_F(SweepPanelTest, ButtonsFollowTheFightsLeft) {
         int64_t used;
         bool one, more;
         std::string moreLabel;
+        int64_t allowance = 3;
     };
     for (const Case& c :
          {Case{kElite, 2, true, false, ""}, Case{kElite, 0, true, true, "Sweep 3"},
-          Case{kElite, 3, false, false, ""}, Case{kNormal, 0, true, true, "Sweep 10"}}) {
+          Case{kElite, 3, false, false, ""}, Case{kNormal, 0, true, true, "Sweep 10"},
+          Case{kElite, 0, true, true, "Sweep 10", 12}}) {
         SCOPED_TRACE(std::to_string(c.id) + " used " + std::to_string(c.used));
+        // An allowance raised to 12 (guild technology): the larger count stops at 10.
+        Value row = tsv::commonRow("function_times", 10072);
+        for (int vip = 0; vip <= 20; ++vip)
+            row.set("timesVip" + std::to_string(vip), c.allowance);
         usedFights(c.used);
         SweepPanel* p = open(c.id);
         ASSERT_NE(p, nullptr);

@@ -92,8 +92,9 @@ void ChapterView::onCreate(Args args) {
         onClose();
     });
     for (const Tab& t : kTabs)
-        widgetex::onClick(*tabs_[t.type],
-                          [this, type = t.type](const widgetex::ClickPayload&) { selectTab(type); });
+        widgetex::onClick(*tabs_[t.type], [this, type = t.type](const widgetex::ClickPayload&) {
+            selectTab(type);
+        });
     widgetex::onClick(*panelReward_, [this](const widgetex::ClickPayload&) {
         stackFromControl("panel_reward", kRewardView, {Value(type_)});
     });
@@ -287,9 +288,9 @@ void ChapterView::refreshMilestone() {
     const int64_t target = m.row.getInt("chapter", 0);
     txtProgress_->setString(
         langtool::formatStr("pass_chapter_progress", formatText("%s/%s", passed, target)));
-    barProgress_->setPercent(
-        std::min(100.0, 100.0 * static_cast<double>(passed) /
-                            static_cast<double>(std::max<int64_t>(target, 1))));
+    barProgress_->setPercent(std::min(
+        100.0,
+        100.0 * static_cast<double>(passed) / static_cast<double>(std::max<int64_t>(target, 1))));
     panelReward_->setVisible(true);
 }
 

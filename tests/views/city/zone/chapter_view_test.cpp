@@ -116,7 +116,10 @@ TEST_F(ChapterViewTest, TheChestHintPrefersTheFullStarReward) {
     };
     const Case cases[] = {
         {"every star, full chest open", {3, 3, 3, 3, 3}, Value(), true, "Widget"},
-        {"every star, full chest claimed", {3, 3, 3, 3, 3}, makeMap({{1, makeList({1})}}), true,
+        {"every star, full chest claimed",
+         {3, 3, 3, 3, 3},
+         makeMap({{1, makeList({1})}}),
+         true,
          "SkeletonAnimation"},
         {"no level passed", {}, Value(), false, ""},
     };

@@ -138,8 +138,8 @@ void LevelView::onCreate(Args args) {
         chapters_[type] = chapter.isNumber() && chapter.asNumber() >= 1 ? chapter.toInt() : 1;
         type_ = type;
     }
-    for (engine::Widget* t : {templateEnd_, templateSegment_, templateNormal_, templateBoss_,
-                              templateCard_})
+    for (engine::Widget* t :
+         {templateEnd_, templateSegment_, templateNormal_, templateBoss_, templateCard_})
         t->setVisible(false);
     smIsOpen_->setVisible(false);
     const uieasy::ZoneConfig& zone = uieasy::getZoneConfig();
@@ -433,15 +433,16 @@ void LevelView::refreshNormal() {
         const bool isCurrent = current && *current == l.idx;
         const bool open = passed || isCurrent;
         if (engine::Node* seg = node.getParent())
-            if (engine::Node* line = seg->getChildByName(formatText(
-                    "img_line_%s", (l.idx - 1) % kSlotsPerSegment + 1)))
+            if (engine::Node* line = seg->getChildByName(
+                    formatText("img_line_%s", (l.idx - 1) % kSlotsPerSegment + 1)))
                 line->setOpacity(open ? 255 : kLockedLine);
         if (l.boss) {
-            for (const char* part : {"txt_name", "img_name_bg", "cb_star_1", "cb_star_2",
-                                     "cb_star_3"})
+            for (const char* part :
+                 {"txt_name", "img_name_bg", "cb_star_1", "cb_star_2", "cb_star_3"})
                 if (engine::Node* p = node.getChildByName(part)) p->setVisible(open);
             // A newly passed boss lights its stars in the new-pass animation.
-            if (!(newPass_ && current && l.idx + 1 == *current)) selectStars(node, stars.value_or(0));
+            if (!(newPass_ && current && l.idx + 1 == *current))
+                selectStars(node, stars.value_or(0));
         } else {
             if (engine::Node* pass = node.getChildByName("img_pass")) pass->setVisible(passed);
             if (engine::Node* icon = node.getChildByName("img_icon")) icon->setVisible(!passed);
@@ -469,8 +470,8 @@ void LevelView::refreshCards() {
     const std::optional<uieasy::DungeonCounters> counters = uieasy::dungeonCounters(type);
     std::string openName;
     for (const Level& l : levels()) {
-        const bool open = uieasy::levelStars(type, chapter, Value(l.idx)) ||
-                          (current && *current == l.idx);
+        const bool open =
+            uieasy::levelStars(type, chapter, Value(l.idx)) || (current && *current == l.idx);
         if (open && openName.empty())
             openName = nameBeforeDigit(
                 langtool::getStr(tsv::dataRow("instance_info", l.id).get("guanqia_name")));
@@ -488,8 +489,8 @@ void LevelView::refreshCards() {
             if (engine::Node* p = node.getChildByName(picture))
                 p->setColor(open ? zone_look::kWhiteColor : zone_look::kDarkColor);
         selectStars(node, stars.value_or(0));
-        for (const char* part : {"cb_star_1", "cb_star_2", "cb_star_3", "txt_times",
-                                 "img_times_bg"})
+        for (const char* part :
+             {"cb_star_1", "cb_star_2", "cb_star_3", "txt_times", "img_times_bg"})
             if (engine::Node* p = node.getChildByName(part)) p->setVisible(open);
         if (auto* times = childOf<engine::Text>(node, "txt_times"); times && counters) {
             const double allowed = uieasy::getFunctionTimesData(Value(counters->fights));
@@ -518,9 +519,9 @@ void LevelView::placeMarker(engine::Widget& node, bool boss) {
     const engine::Size size = node.getContentSize();
     marker_->setPosition({size.width / 2, size.height + 30});
     node.addChild(marker_, 10);
-    marker_->runAction(engine::actions::repeatForever(engine::actions::sequence(
-        {engine::actions::moveBy(kMarkerSeconds, {0, kMarkerRise}),
-         engine::actions::moveBy(kMarkerSeconds, {0, -kMarkerRise})})));
+    marker_->runAction(engine::actions::repeatForever(
+        engine::actions::sequence({engine::actions::moveBy(kMarkerSeconds, {0, kMarkerRise}),
+                                   engine::actions::moveBy(kMarkerSeconds, {0, -kMarkerRise})})));
     if (type_ != 1) {
         if (glow_) glow_->removeFromParent();
         return;
@@ -546,8 +547,8 @@ void LevelView::refreshChests() {
     const double barWidth = barStar_->getContentSize().width;
     for (size_t i = 0; i < chests_.size(); ++i) {
         engine::Widget& chest = *chests_[i];
-        const int64_t need = uieasy::commonChestNeed({starsWon_, starTotal_, bosses_},
-                                                      static_cast<int64_t>(i + 1));
+        const int64_t need =
+            uieasy::commonChestNeed({starsWon_, starTotal_, bosses_}, static_cast<int64_t>(i + 1));
         if (total > 0)
             chest.setPositionX(barStar_->getPositionX() +
                                barWidth * static_cast<double>(need) / total);
@@ -649,22 +650,22 @@ void LevelView::playNewPass() {
             auto* box = childOf<engine::CheckBox>(*l.node, formatText("cb_star_%s", k));
             if (!box) continue;
             const double at = static_cast<double>(k - 1) * 0.6;
-            box->runAction(engine::actions::sequence(
-                {engine::actions::delay(at),
-                 engine::actions::call([box] { box->setSelected(true); }),
-                 engine::actions::scaleTo(0.1, box->getScale() * 1.3),
-                 engine::actions::scaleTo(0.1, box->getScale() * 0.9),
-                 engine::actions::scaleTo(0.1, box->getScale())}));
+            box->runAction(
+                engine::actions::sequence({engine::actions::delay(at),
+                                           engine::actions::call([box] { box->setSelected(true); }),
+                                           engine::actions::scaleTo(0.1, box->getScale() * 1.3),
+                                           engine::actions::scaleTo(0.1, box->getScale() * 0.9),
+                                           engine::actions::scaleTo(0.1, box->getScale())}));
         }
     }
 }
 
 void LevelView::guideCheck() {
     if (type_ != 1 || !gGameUI || gGameUI->getUIStackTopIdx() != 2) return;
-    const Value next = passed_ + 1 <= levelCount_
-                           ? uieasy::instanceId(Value(type_), Value(shownChapter()),
-                                                Value(passed_ + 1))
-                           : Value(-1);
+    const Value next =
+        passed_ + 1 <= levelCount_
+            ? uieasy::instanceId(Value(type_), Value(shownChapter()), Value(passed_ + 1))
+            : Value(-1);
     uieasy::checkAutoGuide(kDungeonCheckPoint, makeMap({{"instanceId", next}}));
 }
 
@@ -677,9 +678,9 @@ void LevelView::afterBattle(Args args, bool ended) {
     const bool won = ended && !row.isNil() && (win.isBool() ? win.asBool() : win.truthy()) &&
                      (win.isBool() || win.isNumber());
     if (won && row.getInt("dungeonType", 0) == 1)
-        story = uieasy::checkJuqing(
-            Value(static_cast<int64_t>(uieasy::StoryTrigger::battleWinBack)), row.get("chapter"),
-            row.get("idx"), Value());
+        story =
+            uieasy::checkJuqing(Value(static_cast<int64_t>(uieasy::StoryTrigger::battleWinBack)),
+                                row.get("chapter"), row.get("idx"), Value());
     levels().clear();
     const int64_t type = type_;
     type_ = 0;
@@ -751,8 +752,8 @@ void LevelView::tapChest(int64_t chest) {
     const uieasy::ChestState state =
         uieasy::commonChestStates(type, chapter)[static_cast<size_t>(chest - 1)];
     if (state != uieasy::ChestState::Ready) {
-        const Value reward = uieasy::chestRow(type, chapter, uieasy::BoxType::Common, chest)
-                                 .get("reward");
+        const Value reward =
+            uieasy::chestRow(type, chapter, uieasy::BoxType::Common, chest).get("reward");
         if (reward.isTable())
             uieasy::showAwards(reward, Value(false), Value(""), Value(1), Value(chest));
         return;
@@ -805,15 +806,14 @@ void LevelView::tapFullStar() {
         uieasy::showTip(langtool::getStr("no_tg_reward_tip"));
         return;
     }
-    views::sendFromScreen<LevelView>(weakSelf(), "instance/getStarReward",
-                                     {type, chapter, Value(1), Value(2)},
-                                     [](LevelView& view, const Value& reply) {
-                                         if (const Value reward = reply.get("data").get("reward");
-                                             reward.truthy())
-                                             uieasy::showAwards(reward);
-                                         view.readData();
-                                         view.refreshFullStar();
-                                     });
+    views::sendFromScreen<LevelView>(
+        weakSelf(), "instance/getStarReward", {type, chapter, Value(1), Value(2)},
+        [](LevelView& view, const Value& reply) {
+            if (const Value reward = reply.get("data").get("reward"); reward.truthy())
+                uieasy::showAwards(reward);
+            view.readData();
+            view.refreshFullStar();
+        });
 }
 
 engine::Node* LevelView::marker() const {

@@ -101,7 +101,7 @@ TEST_F(LevelViewTest, TheNormalPathMarksTheCurrentLevel) {
         high = std::max(high, v->marker()->getPositionY());
     }
     EXPECT_NEAR(high - low, 9, 0.5);
-    EXPECT_NEAR(v->marker()->getPositionY(), y, 0.5);  // back after 1.06 s
+    EXPECT_NEAR(v->marker()->getPositionY(), y, 0.5);                   // back after 1.06 s
     EXPECT_NEAR(v->strip()->getScrolledPercentHorizontal(), 50, 0.01);  // 2 passed of 5 nodes
 }
 
@@ -160,9 +160,9 @@ TEST_F(LevelViewTest, AnEliteLevelWithoutFightsStaysOpenAndOtherTabsShowTheirHig
 
 TEST_F(LevelViewTest, AReadyChestClaimsAtItsOpenEventOthersPreview) {
     test::StubViews stubs({"common.awards_display"});
-    serve(makeMap({{"instance/getStarReward",
-                    makeMap({{"code", 0},
-                             {"data", makeMap({{"reward", makeMap({{"10001", 100}})}})}})}}));
+    serve(makeMap(
+        {{"instance/getStarReward",
+          makeMap({{"code", 0}, {"data", makeMap({{"reward", makeMap({{"10001", 100}})}})}})}}));
     // 6 of 9 stars: chests 1 and 2 ready, chest 1 claimed.
     setProgress(1, {{3, 3, 3, 3}}, makeMap({{1, makeMap({{1, makeList({1})}})}}));
     LevelView* v = open({Value(1), Value(1)});
@@ -174,15 +174,12 @@ TEST_F(LevelViewTest, AReadyChestClaimsAtItsOpenEventOthersPreview) {
     EXPECT_EQ(sent("instance/getStarReward"), 0);
     v->tapChest(2);
     advance(0.3);  // before the "open" event at 0.5 s
-    EXPECT_EQ(sent("instance/getStarReward"),
-              0);
+    EXPECT_EQ(sent("instance/getStarReward"), 0);
     advance(0.3);
     ASSERT_TRUE(settle());
-    EXPECT_EQ(sent("instance/getStarReward"),
-              1);
+    EXPECT_EQ(sent("instance/getStarReward"), 1);
     advance(0.5);  // the animation's end claims nothing more
-    EXPECT_EQ(sent("instance/getStarReward"),
-              1);
+    EXPECT_EQ(sent("instance/getStarReward"), 1);
     EXPECT_EQ(stubs.opened().size(), 3u);  // the reward
 }
 

@@ -27,9 +27,8 @@ Value claimed(std::vector<int> chapters, bool withReward) {
     for (size_t i = 0; i < chapters.size(); ++i)
         list.set(std::to_string(i + 1), chapters[i]);
     Value data = makeMap(
-        {{"autoStore",
-          makeMap({{"3", makeMap({{"11", makeMap({{"rewardLineChapterReward",
-                                                   makeMap({{"1", list}})}})}})}})}});
+        {{"autoStore", makeMap({{"3", makeMap({{"11", makeMap({{"rewardLineChapterReward",
+                                                                makeMap({{"1", list}})}})}})}})}});
     if (withReward) data.set("reward", makeMap({{"6", 1}}));
     return makeMap({{"code", 0}, {"data", data}});
 }
@@ -46,13 +45,13 @@ protected:
         return dynamic_cast<ChapterRewardPanel*>(ui_->getStackTopView());
     }
     std::string text(ViewBase& v, std::string_view name) {
-        auto* t = dynamic_cast<engine::Text*>(v.getChildByPath("resNode.panel_box." +
-                                                               std::string(name)));
+        auto* t =
+            dynamic_cast<engine::Text*>(v.getChildByPath("resNode.panel_box." + std::string(name)));
         return t ? t->getString() : "<none>";
     }
     double bar(ViewBase& v) {
-        auto* b = dynamic_cast<engine::LoadingBar*>(
-            v.getChildByPath("resNode.panel_box.bar_progress"));
+        auto* b =
+            dynamic_cast<engine::LoadingBar*>(v.getChildByPath("resNode.panel_box.bar_progress"));
         return b ? b->getPercent() : -1;
     }
 };

@@ -28,19 +28,16 @@
 
 namespace {
 
+using zone_look::childOf;
+using zone_look::kTabs;
+using zone_look::Tab;
+
 const mvc::ViewRegistration<ChapterView> kRegistration{ChapterView::kViewName};
 
 constexpr std::string_view kLevelView = "city.zone.level";
 constexpr std::string_view kRewardView = "city.zone.chapter_reward";
 constexpr double kHintItemScale = 0.8;
 constexpr double kChestScale = 0.9;
-
-// The tab buttons with their function ids, which are also their dungeon types.
-struct Tab {
-    const char* button;
-    int64_t type;
-};
-constexpr Tab kTabs[] = {{"btn_common", 1}, {"btn_elite", 2}, {"btn_nightmare", 3}};
 
 const char* cardBackground(int64_t type) {
     switch (type) {
@@ -51,11 +48,6 @@ const char* cardBackground(int64_t type) {
         default:
             return "fuben_yq/zhangjie_putong_bj.astc";
     }
-}
-
-template <class T = engine::Node>
-T* childOf(engine::Node& node, std::string_view path) {
-    return dynamic_cast<T*>(node.getChildByPath(path));
 }
 
 }  // namespace
@@ -126,10 +118,7 @@ bool ChapterView::selectTab(int64_t type) {
             c.node->setVisible(false);
     type_ = type;
     if (const char* bg = uieasy::getZoneConfig().dungeonBgRes(type)) imgBg_->loadTexture(bg);
-    std::vector<engine::Node*> buttons;
-    for (const Tab& t : kTabs)
-        buttons.push_back(tabs_[t.type]);
-    uieasy::btnTheChosenOne(buttons, Value(tabs_[type]->getName()));
+    zone_look::markTab(tabs_, type);
     buildCards();
     refreshCards();
     arrange();

@@ -33,6 +33,10 @@
 
 namespace {
 
+using zone_look::childOf;
+using zone_look::kTabs;
+using zone_look::Tab;
+
 const mvc::ViewRegistration<LevelView> kRegistration{LevelView::kViewName};
 
 constexpr std::string_view kPreview = "city.zone.fight_preview";
@@ -49,17 +53,6 @@ constexpr double kFullItemScale = 0.55;
 constexpr double kShortcutInterval = 0.5;
 constexpr int kLockedLine = 100;
 constexpr int64_t kDungeonCheckPoint = 4;
-
-struct Tab {
-    const char* button;
-    int64_t type;
-};
-constexpr Tab kTabs[] = {{"btn_common", 1}, {"btn_elite", 2}, {"btn_nightmare", 3}};
-
-template <class T = engine::Node>
-T* childOf(engine::Node& node, std::string_view path) {
-    return dynamic_cast<T*>(node.getChildByPath(path));
-}
 
 Ref<engine::Widget> cloneOf(const engine::Widget& w) {
     Ref<engine::Node> copy = w.clone();
@@ -259,10 +252,7 @@ bool LevelView::changeTab(int64_t type) {
     if (type_ != 0 && !uieasy::functionOn(Value(type), uieasy::ShowTip::Yes).open) return false;
     if (type_ == 0 && !uieasy::functionOn(Value(type)).open) return false;
     type_ = type;
-    std::vector<engine::Node*> buttons;
-    for (const Tab& t : kTabs)
-        buttons.push_back(tabs_[t.type]);
-    uieasy::btnTheChosenOne(buttons, Value(tabs_[type]->getName()));
+    zone_look::markTab(tabs_, type);
     for (const Tab& t : kTabs)
         typePanel(t.type)->setVisible(t.type == type);
     imgChapterTitle_->setVisible(type == 1);

@@ -92,16 +92,16 @@ void ZoneOpenAni::onCreate(Args args) {
     addSwallowTouchLayer(SwallowTap::ignore());
     imgBg_->loadTexture(zone_ani::background(chapter_));
     black_ = blackLayer(*this, *imgBg_);
-    for (engine::Node* n : {static_cast<engine::Node*>(imgNode_),
-                            static_cast<engine::Node*>(toNext_), static_cast<engine::Node*>(cloudLeft_),
-                            static_cast<engine::Node*>(cloudRight_)})
+    for (engine::Node* n :
+         {static_cast<engine::Node*>(imgNode_), static_cast<engine::Node*>(toNext_),
+          static_cast<engine::Node*>(cloudLeft_), static_cast<engine::Node*>(cloudRight_)})
         n->setOpacity(0);
     widgetex::onClick(*toNext_, [this](const widgetex::ClickPayload&) { tapContinue(); });
 
     const auto cloud = [](engine::Node& c, double dx) {
-        c.runAction(act::spawn({act::ease(act::moveBy(1.6, {dx, 0}),
-                                          engine::Easing::of(engine::EasingKind::CubicOut)),
-                                act::ease(act::fadeIn(1), engine::Easing::of(engine::EasingKind::CubicIn))}));
+        c.runAction(act::spawn(
+            {act::ease(act::moveBy(1.6, {dx, 0}), engine::Easing::of(engine::EasingKind::CubicOut)),
+             act::ease(act::fadeIn(1), engine::Easing::of(engine::EasingKind::CubicIn))}));
     };
     cloud(*cloudLeft_, 30);
     cloud(*cloudRight_, -30);
@@ -175,9 +175,9 @@ void ZonePassAni::build() {
     imgTitle_->loadTexture(zone_ani::title(chapter_));
     black_ = blackLayer(*this, *imgBg_);
     black_->runAction(act::ease(act::fadeTo(0.6, kBlackTarget), smooth()));
-    for (engine::Node* n : {static_cast<engine::Node*>(imgTitle_),
-                            static_cast<engine::Node*>(imgNode_), static_cast<engine::Node*>(imgPass_),
-                            static_cast<engine::Node*>(toNext_)})
+    for (engine::Node* n :
+         {static_cast<engine::Node*>(imgTitle_), static_cast<engine::Node*>(imgNode_),
+          static_cast<engine::Node*>(imgPass_), static_cast<engine::Node*>(toNext_)})
         n->setOpacity(0);
     imgTitle_->runAction(act::ease(act::fadeIn(1), smooth()));
     imgNode_->runAction(act::ease(act::fadeIn(1), smooth()));

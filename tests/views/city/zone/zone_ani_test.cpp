@@ -50,7 +50,8 @@ protected:
         return dynamic_cast<T*>(ui_->getStackTopView());
     }
     static std::string picture(ViewBase& v, std::string_view path) {
-        auto* img = dynamic_cast<engine::ImageView*>(v.getChildByPath("resNode." + std::string(path)));
+        auto* img =
+            dynamic_cast<engine::ImageView*>(v.getChildByPath("resNode." + std::string(path)));
         return img ? img->getPictureName() : "<none>";
     }
     static double width(ViewBase& v, std::string_view path) {

@@ -11,10 +11,13 @@
 #include <vector>
 
 #include "app/lib.h"
+#include "base/json.h"
+#include "engine/node_inspector.h"
 #include "engine/skeleton_animation.h"
 #include "engine/ui/check_box.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/text.h"
+#include "golden_file.h"
 #include "stub_views.h"
 #include "uieasy/host.h"
 #include "uieasy/screen_host.h"
@@ -156,6 +159,19 @@ TEST_F(LevelViewTest, AnEliteLevelWithoutFightsStaysOpenAndOtherTabsShowTheirHig
     EXPECT_EQ(locked->getString(), "Locked");
     EXPECT_TRUE(v->levelNode(2)->getChildByName("sm_sxs")->isVisible());
     EXPECT_FALSE(v->levelNode(1)->getChildByName("sm_sxs")->isVisible());
+}
+
+TEST_F(LevelViewTest, TheEliteChapterMatchesItsGoldenTree) {
+    serve();
+    setProgress(1, {{3, 3, 3, 3, 3}, {3, 3, 3, 3, 3}, {3, 3, 3, 3, 3}});
+    setProgress(2, {{3}});
+    LevelView* v = open({Value(2), Value(1)});
+    ASSERT_NE(v, nullptr);
+    ASSERT_EQ(v->currentType(), 2);
+    engine::Node* panel = v->getChildByPath("resNode.panel_elite");
+    ASSERT_NE(panel, nullptr);
+    test::expectGolden("views/zone", "level_elite_chapter_1",
+                       jsonEncode(engine::inspectTree(*panel), JsonStyle::Pretty) + "\n");
 }
 
 TEST_F(LevelViewTest, AReadyChestClaimsAtItsOpenEventOthersPreview) {

@@ -1,6 +1,7 @@
 #pragma once
-// The UI kit's activity helpers (module activity_easy): whether a timed activity shows in the
-// city.
+// The UI kit's activity helpers (module activity_easy): whether a timed activity or event shows in
+// the city, and the drops that running events add to dungeon levels. Pure reads of the server's
+// extra records 8 (running activities) and 11 (event states) through the screen host.
 
 #include "base/value.h"
 #include "uieasy/table.h"
@@ -12,16 +13,25 @@ namespace uieasy {
 // days from its `beginTime`. Nil otherwise.
 Value checkCityHasDLActivityShow(const Value& activityId);
 
-// The server events of the city's icons (entries of record 11 of the server's extra records):
-// the peak arena season (entry 4) exists with a `status` other than 4; the weather arena
-// (entry 2) has not passed its `endTimer` (when above 0), is not stopped (`isStop` 1) and has a
-// `status` other than 2; the guild boss event (entry 11) likewise, without the stop flag.
-bool checkCityDFYWIconShow();
+// Whether the activity has something to claim now; nil for an activity without a claim test
+// (every activity until the activity screens bring theirs).
+Value checkActivityHasCanReceive(const Value& activityId);
+// Some running activity lists the show type in the showType of its activity_show row (a single
+// number counts as a list of one).
+bool checkCityHasActivityShowType(const Value& showType);
+// The event states of record 11: the weather arena event (entry 2) runs while it has not ended
+// (a positive endTimer in the past), is not stopped and has a status other than 2; the peak
+// arena season (entry 4) while its status is set and not 4; the guild boss event (entry 11)
+// while it has not ended and its status is set and not 2.
 bool checkCityFYYWIconShow();
+bool checkCityDFYWIconShow();
 bool checkCityJTFBIsOpen();
 
-// The extra item ids (as keys) that running drop activities add to levels of the dungeon type;
-// empty until the timed activities bring their drop records.
+// The drop events whose itemDatas add items to the levels.
+inline constexpr int64_t kPVEDropActivityIds[] = {92, 208, 408};
+// The extra item ids (as keys) that the running drop events add to levels of the dungeon type:
+// field 5 of the event's itemDatas row at the type's position, one pair {item id, count} or a
+// list of them. The events' time windows are not consulted.
 Value getPVEDropItemsFromActivity(const Value& dungeonType);
 
 // The module's members in the table.

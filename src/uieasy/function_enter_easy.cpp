@@ -7,6 +7,7 @@
 #include "base/log.h"
 #include "config/tsv.h"
 #include "settings/build_settings.h"
+#include "uieasy/activity_easy.h"
 #include "uieasy/box_easy.h"
 #include "uieasy/currency_easy.h"
 #include "uieasy/member_args.h"
@@ -56,7 +57,6 @@ constexpr int64_t kChaosModule = 27;
 constexpr int64_t kOfficialModule = 45;
 constexpr int64_t kMysteryShopModule = 49;
 constexpr int64_t kServerEventModule = 11;  // server extra record
-constexpr int64_t kWeatherEvent = 2;
 constexpr int64_t kPeakSeason = 4;
 
 void send(std::string_view name, std::vector<Value> args,
@@ -83,17 +83,6 @@ bool hasData(const Value& data) {
 
 bool mysteryShopIsActive() {
     return hostModule(kFlagModule).get("shopMystery").truthy();
-}
-
-// The weather arena event: present, not ended and not stopped.
-bool weatherArenaRunning() {
-    const ScreenHost& h = screenHost();
-    const Value event =
-        h.serverExInfo ? h.serverExInfo(kServerEventModule).get(kWeatherEvent) : Value();
-    if (!event.isTable()) return false;
-    const double end = event.getNumber("endTimer", 0);
-    if (end > 0 && end < timetool::getTime()) return false;
-    return event.getInt("isStop") != 1;
 }
 
 // A number above 0 when the player is on one of the first three boards of the final list.
@@ -322,7 +311,7 @@ Entry functionEnterMainView(const Value& functionId, EntryCallback callback,
         case kWeatherArena:
             if (!functionOn(Value(kArenaHub), ShowTip::Yes).open) return Entry::Stopped;
             if (!functionOn(Value(kWeatherArena), ShowTip::Yes).open) return Entry::Stopped;
-            if (!weatherArenaRunning()) {
+            if (!checkCityFYYWIconShow()) {
                 showTip(langtool::getStr("net_server_error_185"));
                 return Entry::Stopped;
             }

@@ -92,6 +92,19 @@ TEST_F(DriveRun, TheHubDriveRaisesTheFirstHeroByOneLevel) {
     EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos);
 }
 
+TEST_F(DriveRun, TheStoryRoadFromTheCityReachesTheBattle) {
+    auto run =
+        client({"--drive", test::demoLoginDrive(), "--drive", kDemoDir + "/zone-drive.json"});
+    SCOPED_TRACE("stdout:\n" + run.out + "\nstderr:\n" + run.err);
+    ASSERT_FALSE(run.timedOut);
+    EXPECT_EQ(run.status, 0);
+    for (const char* step :
+         {"step 4: tap city.zone.chapter/panel_chapter_1_1",
+          "step 8: tap city.zone.fight_preview/btn_fight", "step 16: wait for battle.view"})
+        EXPECT_NE(run.out.find(step), std::string::npos) << step;
+    EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos);
+}
+
 TEST_F(DriveRun, AWrongPathFailsWithItsLineAndTheTree) {
     const std::string wrong = driveFile("wrong.json", R"([{"wait": "city.view"},
                                     {"tap": "city.view/btn_nowhere", "timeout": 1}])");

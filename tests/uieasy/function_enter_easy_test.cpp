@@ -178,7 +178,7 @@ TEST_F(FeatureEntry, FurtherChecksOfTheArenasAndTheTrial) {
     EXPECT_EQ(functionEnterMainView(43), Entry::Stopped);
     EXPECT_EQ(tips(), (std::vector<std::string>{langtool::getStr("net_server_error_185")}));
     EXPECT_TRUE(requests_.empty());
-    serverEx_.set(11, makeMap({{2, makeMap({{"isStop", 0}})}}));
+    serverEx_.set(11, makeMap({{2, makeMap({{"isStop", 0}, {"status", 1}})}}));
     EXPECT_EQ(functionEnterMainView(43), Entry::Routed);
     ASSERT_EQ(requestNames(), (std::vector<std::string>{"pvpWeather/clientGetEnemyList"}));
     EXPECT_EQ(requests_.front().args, (std::vector<Value>{1}));
@@ -287,7 +287,8 @@ TEST_F(FeatureEntry, ARouteWhoseScreenIsNotBuiltSendsAndOffersNothing) {
     };
     uieasy::setScreenHost(std::move(h));
     setSeason(1);
-    serverEx_.set(11, makeMap({{2, makeMap({{"isStop", 0}})}, {4, makeMap({{"status", 1}})}}));
+    serverEx_.set(
+        11, makeMap({{2, makeMap({{"isStop", 0}, {"status", 1}})}, {4, makeMap({{"status", 1}})}}));
     struct Case {
         int64_t id;
         const char* control;

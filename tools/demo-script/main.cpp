@@ -61,6 +61,27 @@ void addDungeonReplies(const Value& actions) {
     actions.set("instance/end", makeMap({{"code", 0}, {"message", ""}, {"data", makeTable()}}));
 }
 
+// The dungeon screens' claims: the star chests of normal chapter 1 (chest 3 is refused, the
+// full-star chest grants without a reward list) and the chapter milestones (the milestone of
+// chapter 3 with its reward, the others refused).
+void addZoneClaimReplies(const Value& actions) {
+    const Value refused = makeMap({{"code", 5}, {"message", "this reward cannot be claimed"}});
+    const Value gold = makeMap({{"reward", makeMap({{"10001", 5000}})}});
+    actions.set(
+        "instance/getStarReward",
+        makeList(
+            {makeMap({{"when", makeMap({{"boxId", 3}, {"boxType", 1}})},
+                      {"code", 5},
+                      {"message", "this reward cannot be claimed"}}),
+             makeMap({{"when", makeMap({{"boxType", 2}})}, {"code", 0}, {"data", makeTable()}}),
+             makeMap({{"code", 0}, {"data", gold}})}));
+    actions.set("instance/getChapterReward",
+                makeList({makeMap({{"when", makeMap({{"chapter", 3}})},
+                                   {"code", 0},
+                                   {"data", makeMap({{"reward", makeMap({{"6", 1}})}})}}),
+                          refused}));
+}
+
 // The sweeps: runs of gold and exp for a story level (10 runs when ten are asked), refused
 // for a level never cleared; a tower floor; the chaos trial's levels of two openings.
 Value sweepRuns(int first, int count) {
@@ -255,6 +276,7 @@ Result<Value> demoScript(long seconds) {
     addTeamReplies(actions);
     addLaunchReplies(actions);
     addDungeonReplies(actions);
+    addZoneClaimReplies(actions);
     addSweepReplies(actions);
     addExchangeReplies(actions);
     addProfileReplies(actions);
@@ -312,6 +334,30 @@ Value launchDrive() {
         steps.asTable().append(makeMap({{"tap", at(cell)}}));
     steps.asTable().append(makeMap({{"tap", at("btn_fire")}}));
     steps.asTable().append(makeMap({{"wait", "common.preloading"}}));
+    steps.asTable().append(makeMap({{"wait", "battle.view"}, {"timeout", 30}}));
+    return steps;
+}
+
+// From the city on, the story road (not part of the headless demo, whose output stays short): the
+// dungeon button, chapter 1 of the chapter strip, its boss level 1-5, the preview's fight, five
+// heroes and the fire button, up to the battle.
+Value zoneDrive() {
+    constexpr const char* kSelect = "common.select_heros.select_heros";
+    auto at = [&](const char* node) { return std::string(kSelect) + "/" + node; };
+    Value steps = makeList({
+        makeMap({{"wait", "city.view/btn_fubeng"}}),
+        makeMap({{"tap", "city.view/btn_fubeng"}}),
+        makeMap({{"wait", "city.zone.chapter/panel_chapter_1_1"}}),
+        makeMap({{"tap", "city.zone.chapter/panel_chapter_1_1"}}),
+        makeMap({{"wait", "city.zone.level/node_normal_level_1_5"}}),
+        makeMap({{"tap", "city.zone.level/node_normal_level_1_5"}}),
+        makeMap({{"wait", "city.zone.fight_preview/btn_fight"}}),
+        makeMap({{"tap", "city.zone.fight_preview/btn_fight"}}),
+        makeMap({{"wait", at("btn_fire")}}),
+    });
+    for (const char* cell : {"hero_3065", "hero_2024", "hero_1019", "hero_3018", "hero_2010"})
+        steps.asTable().append(makeMap({{"tap", at(cell)}}));
+    steps.asTable().append(makeMap({{"tap", at("btn_fire")}}));
     steps.asTable().append(makeMap({{"wait", "battle.view"}, {"timeout", 30}}));
     return steps;
 }
@@ -451,8 +497,8 @@ Value concat(Value first, const Value& second) {
 constexpr std::string_view kUsage =
     "usage: demo-script OUTPUT [SECONDS]\n"
     "writes the demo's testserver script to OUTPUT (the server's time limit SECONDS, default\n"
-    "60) and login-drive.json, demo-drive.json, launch-drive.json, hub-drive.json and\n"
-    "profile-drive.json beside it\n";
+    "60) and login-drive.json, demo-drive.json, launch-drive.json, hub-drive.json,\n"
+    "profile-drive.json and zone-drive.json beside it\n";
 
 Result<void> writeJson(const std::string& path, const Value& v, JsonStyle style) {
     auto written = writeFileAtomic(path, jsonEncode(v, style) + "\n");
@@ -508,6 +554,7 @@ int main(int argc, char** argv) {
              std::tuple{(folder / "launch-drive.json").string(), launchDrive(), JsonStyle::Pretty},
              std::tuple{(folder / "hub-drive.json").string(), hubDrive(), JsonStyle::Pretty},
              std::tuple{(folder / "profile-drive.json").string(), lookDrive(), JsonStyle::Pretty},
+             std::tuple{(folder / "zone-drive.json").string(), zoneDrive(), JsonStyle::Pretty},
          }) {
         if (Result<void> written = writeJson(path, value, style); !written) {
             std::fprintf(stderr, "demo-script: %s\n", written.error().message.c_str());

@@ -10,6 +10,7 @@
 #include "base/format.h"
 #include "base/log.h"
 #include "config/tsv.h"
+#include "def/ui_def.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image_view.h"
 #include "engine/ui/list_view.h"
@@ -173,6 +174,7 @@ void SweepPanel::onCreate(Args args) {
     useParentAsBg_ = 1;
     addSwallowTouchLayer();
     showDarkBackGroundLayer_(true, 0);
+    doEnterAni();
     list_->removeAllItems();
     const Value info = tsv::dataRow("instance_info", id_);
     txtTitle_->setString(info.isNil() ? "" : langtool::getStr(info.get("guanqia_name")));
@@ -410,7 +412,8 @@ Ref<engine::Widget> SweepPanel::runEntry(const sweep::Run& run) const {
             const Value itemId = items[i].first;
             engine::Widget* target = w;
             widgetex::onClick(*w, [itemId, target](const widgetex::ClickPayload&) {
-                uieasy::showTipsView(Value("item"), makeMap({{"id", itemId}}), target);
+                uieasy::showTipsView(Value(ui::TIPS_TYPE["item"]), makeMap({{"itemId", itemId}}),
+                                     target);
             });
         }
         entry->addChild(icon);

@@ -10,10 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "config/tsv.h"
 #include "engine/ui/list_view.h"
 #include "engine/ui/text.h"
 #include "stub_views.h"
 #include "utils/easy/config.h"
+#include "utils/message.h"
 #include "views/city/city_fixture.h"
 
 namespace {
@@ -82,11 +84,17 @@ TEST_F(SweepPanelTest, ButtonsFollowTheFightsLeft) {
         int64_t used;
         bool one, more;
         std::string moreLabel;
+        int64_t allowance = 3;
     };
     for (const Case& c :
          {Case{kElite, 2, true, false, ""}, Case{kElite, 0, true, true, "Sweep 3"},
-          Case{kElite, 3, false, false, ""}, Case{kNormal, 0, true, true, "Sweep 10"}}) {
+          Case{kElite, 3, false, false, ""}, Case{kNormal, 0, true, true, "Sweep 10"},
+          Case{kElite, 0, true, true, "Sweep 10", 12}}) {
         SCOPED_TRACE(std::to_string(c.id) + " used " + std::to_string(c.used));
+        // An allowance raised to 12 (guild technology): the larger count stops at 10.
+        Value row = tsv::commonRow("function_times", 10072);
+        for (int vip = 0; vip <= 20; ++vip)
+            row.set("timesVip" + std::to_string(vip), c.allowance);
         usedFights(c.used);
         SweepPanel* p = open(c.id);
         ASSERT_NE(p, nullptr);
@@ -178,6 +186,84 @@ TEST_F(SweepPanelTest, TheChaosTrialSweepsOnOpeningAndARefusalRevealsNothing) {
     EXPECT_THAT(entries(*p), IsEmpty());
     EXPECT_FALSE(p->revealing());
     EXPECT_TRUE(part(*p, "btn_sweep_one")->isVisible());
+}
+
+TEST_F(SweepPanelTest, TheTowerSweepsOnOpeningAndARefusalShowsNothing) {
+    serve(makeMap({{"tower/swipe", makeList({[] {
+                                                 Value r = runs(2);
+                                                 r.set("when", makeMap({{"type", 1}}));
+                                                 return r;
+                                             }(),
+                                             makeMap({{"code", 5}, {"message", "refused"}})})}}));
+    struct Counter {
+        int refreshed = 0;
+    } counter;
+    message::regMessage("refreshBattleUIOnTimesChange", &counter,
+                        [](Counter& c, std::string_view, Args) { ++c.refreshed; });
+    int& refreshed = counter.refreshed;
+    struct Case {
+        int64_t tower;
+        std::vector<std::string> shown;
+        int refreshes;
+    };
+    for (const Case& c : {Case{1, {"item_run_1", "item_run_2", "item_over"}, 1}, Case{2, {}, 0}}) {
+        SCOPED_TRACE(c.tower);
+        refreshed = 0;
+        SweepPanel* p = open(120100, makeMap({{"id", c.tower}}));
+        ASSERT_NE(p, nullptr);
+        EXPECT_FALSE(part(*p, "btn_sweep_one")->isVisible());
+        EXPECT_FALSE(part(*p, "btn_sweep_more")->isVisible());
+        ASSERT_TRUE(settle());
+        advance(0.8);
+        EXPECT_EQ(entries(*p), c.shown);
+        EXPECT_EQ(refreshed, c.refreshes);
+        clearScreens();
+    }
+    EXPECT_EQ(sent("tower/swipe"), 2);
+    message::unRegMessage("refreshBattleUIOnTimesChange", &counter);
+}
+
+TEST_F(SweepPanelTest, AnEliteLevelOutOfFightsOffersAResetFromTheDialog) {
+    test::StubViews stubs({"common.message_box"});
+    const Value times = makeMap({{"10072", makeMap({{"4", makeMap({{"20101", 0}})}})},
+                                 {"10078", makeMap({{"4", makeMap({{"20101", 1}})}})}});
+    serve(makeMap(
+        {{"instance/reset",
+          makeMap(
+              {{"code", 0},
+               {"data", makeMap({{"autoStore", makeMap({{"3", makeMap({{"40", times}})}})}})}})}}));
+    merge(makeMap(
+        {{"config",
+          makeMap({{"price", makeMap({{"5", makeMap({{"priceId", "5"},
+                                                     {"cost", "10002,20|10002,50"}})}})}})}}));
+    setPlayer({{"pveStamina", 78}, {"gold", 500}});
+    usedFights(3);
+    SweepPanel* p = open(kElite);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->minTimes(), 0);
+    p->tapOne();
+    ASSERT_EQ(stubs.opened().size(), 1u);
+    const Value box = stubs.opened()[0].args.at(0);
+    EXPECT_THAT(box.get("content").describe(), ::testing::HasSubstr("20"));
+    ASSERT_TRUE(box.get("yesCb").isFunction());
+    EXPECT_EQ(sent("instance/reset"), 0);
+    box.get("yesCb").call({});
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(sent("instance/reset"), 1);
+    EXPECT_EQ(p->maxTimes(), 3);
+    EXPECT_TRUE(part(*p, "btn_sweep_more")->isVisible());
+    EXPECT_EQ(sent("instance/swipe"), 0);
+
+    // Every reset of the day bought: the tip alone.
+    clearScreens();
+    setRecord(ModulesRecord::timesModule,
+              makeMap({{"10072", makeMap({{"4", makeMap({{"20101", 3}})}})},
+                       {"10078", makeMap({{"4", makeMap({{"20101", 99}})}})}}));
+    p = open(kElite);
+    ASSERT_NE(p, nullptr);
+    p->tapOne();
+    EXPECT_EQ(stubs.opened().size(), 1u);
+    EXPECT_EQ(toasts(), (std::vector<std::string>{"No more resets can be bought today."}));
 }
 
 TEST(SweepRules, RunsSkipBadKeysAndRuns) {

@@ -9,8 +9,10 @@
 #include "base/format.h"
 #include "base/log.h"
 #include "config/tsv.h"
+#include "def/ui_def.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image_view.h"
+#include "engine/ui/scroll_view.h"
 #include "engine/ui/text.h"
 #include "models/game_model.h"
 #include "mvc/view_registry.h"
@@ -23,6 +25,7 @@
 #include "uieasy/item_easy.h"
 #include "uieasy/item_easy_widgets.h"
 #include "uieasy/process_data_easy_times.h"
+#include "uieasy/tips_easy.h"
 #include "uieasy/zone_easy.h"
 #include "utils/easy/calc_attr.h"
 #include "utils/langtool.h"
@@ -81,7 +84,7 @@ void FightPanel::bindNodes() {
     imgMap_ = bind<engine::ImageView>("panel_box.img_map");
     panelStars_ = bind("panel_box.panel_stars");
     panelEnemy_ = bind("panel_box.panel_enemy");
-    panelReward_ = bind("panel_box.panel_reward");
+    panelReward_ = bind<engine::ScrollView>("panel_box.panel_reward");
 }
 
 void FightPanel::onBeforeInit() {
@@ -110,6 +113,7 @@ void FightPanel::onCreate(Args args) {
         refreshCounter();
     });
     regMsg("sweep_panel_close", [this](std::string_view, Args) { refreshCounter(); });
+    if (TopBarView* bar = gGameUI ? gGameUI->topUI() : nullptr) bar->aniEnter({});
     fill();
     // Ends with the screen: the story is looked up only while the preview is shown.
     viewSchedule(
@@ -146,7 +150,8 @@ void FightPanel::fillEnemies() {
     panelEnemy_->removeAllChildren();
     double x = kFirstHeadX;
     for (const Value& entry : uieasy::lastWaveEnemies(row_, kMaxHeads)) {
-        Value data = makeMap({{"quality", entry.get(3)},
+        Value data = makeMap({{"cardId", entry.get(1)},
+                              {"quality", entry.get(3)},
                               {"star", entry.get(2)},
                               {"level", entry.get(4)},
                               {"isShowZJ", true},
@@ -158,6 +163,10 @@ void FightPanel::fillEnemies() {
         if (engine::Node* icon = head->getChildByName("img_icon"))
             icon->setScaleX(-icon->getScaleX());  // enemies face the player's side
         head->setName("head_" + entry.get(1).describe());
+        engine::Widget* target = head.get();
+        widgetex::onClick(*head, [data, target](const widgetex::ClickPayload&) {
+            uieasy::showTipsView(Value(ui::TIPS_TYPE["hero"]), data, target);
+        });
         const double width = head->getContentSize().width * kIconScale;
         head->setPosition({x + width / 2, kRowMiddle});
         panelEnemy_->addChild(head);
@@ -189,9 +198,21 @@ void FightPanel::fillRewards() {
         if (!icon) continue;
         icon->setName("item_" + r.get(1).describe());
         icon->setPosition({x + kItemWidth / 2, kRowMiddle});
+        if (auto* w = dynamic_cast<engine::Widget*>(icon.get())) {
+            const Value itemId = r.get(1);
+            widgetex::onClick(*w, [itemId, w](const widgetex::ClickPayload&) {
+                uieasy::showTipsView(
+                    Value(ui::TIPS_TYPE["item"]),
+                    makeMap({{"itemId", itemId}, {"num", uieasy::hostItemCount(itemId)}}), w);
+            });
+        }
         panelReward_->addChild(icon);
         x += kItemWidth;
     }
+    const engine::Size view = panelReward_->getContentSize();
+    panelReward_->setInnerContainerSize({std::max(x, view.width), view.height});
+    panelReward_->jumpToLeft();
+    panelReward_->setTouchEnabled(panelReward_->getChildrenCount() >= kScrollingRewards);
 }
 
 void FightPanel::refreshCounter() {

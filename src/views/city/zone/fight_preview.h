@@ -14,12 +14,15 @@ namespace engine {
 class Button;
 class Text;
 class ImageView;
+class ScrollView;
 }  // namespace engine
 
 class FightPanel final : public ViewBase {
 public:
     static constexpr ResourceFile<FightPanel> RESOURCE_FILENAME{"ui_fight_preview"};
     static constexpr double kStoryDelay = 0.4;
+    // The reward row takes touches (scrolls) from this many entries.
+    static constexpr size_t kScrollingRewards = 5;
 
     void bindNodes() override;
     void onBeforeInit() override;
@@ -54,7 +57,7 @@ private:
     engine::ImageView* imgMap_ = nullptr;
     engine::Node* panelStars_ = nullptr;
     engine::Node* panelEnemy_ = nullptr;
-    engine::Node* panelReward_ = nullptr;
+    engine::ScrollView* panelReward_ = nullptr;
 
     Value battleId_;
     Value battleType_;

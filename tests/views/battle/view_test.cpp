@@ -549,7 +549,8 @@ TEST_F(BattleViewTest, TheSampleBattleShowsItsProjectilesAndEffectsAndEndsAsBatt
     for (const char* kind : {"sound", "shaker", "spriteEffect refer 1", "spriteEffect refer 2",
                              "spriteEffect refer 3", "spriteEffect particle"})
         EXPECT_GT(effects[kind], 0) << kind;
-    // The audio the battle asked for, in order: its music, then the skills' and hits' sounds.
+    // The audio the battle asked for, in order: its music, then the skills' and hits' sounds and
+    // the hero bar's full-MP sound.
     const std::vector<std::string> audio = engine::AudioEngine::instance().describeCalls();
     ASSERT_FALSE(audio.empty());
     EXPECT_EQ(audio[0],
@@ -563,7 +564,8 @@ TEST_F(BattleViewTest, TheSampleBattleShowsItsProjectilesAndEffectsAndEndsAsBatt
                                                   "playEffect res/sound/battle/hit_fire.mp3",
                                                   "playEffect res/sound/battle/magic_charge.mp3",
                                                   "playEffect res/sound/battle/skill_cast.mp3",
-                                                  "playEffect res/sound/battle/wind.mp3"};
+                                                  "playEffect res/sound/battle/wind.mp3",
+                                                  "playEffect res/sound/ui/battle_energy_full.mp3"};
     EXPECT_EQ(sounds, expectedSounds);
 
     const Value expected = battleSimLine("story_3_waves", 1);

@@ -2,7 +2,7 @@
 // The battle view's fixture: the view stack's fixture with the shipped design tables, the derived
 // lookups and the animation event-time tables, battle records of tests/fixtures/battle/, and a
 // battle view opened with battle-sim's links (a result request answered at once without a reply,
-// a clock that stands still), so a battle on screen runs as battle-sim runs it.
+// a clock that stands still), so a battle on screen runs as battle-sim runs it, at time scale 1.
 
 #include <gtest/gtest.h>
 
@@ -72,6 +72,9 @@ public:
         view->setSceneLinks({&link_, [] { return 0.0; }});
         ui_->viewLayer().addChild(view);
         view->init({battleData});
+        // The speed button's first step runs at 1.2; the cases run on the real clock, and the
+        // steps' scales are tested on their own.
+        director().setTimeScale(1);
         views_.push_back(view);
         return *view;
     }

@@ -45,9 +45,8 @@ constexpr double kDesignBase = 1136;
 
 // Render tags of the entry's parts.
 constexpr std::pair<std::string_view, int> kPartTags[] = {
-    {"di", 2},     {"di2", 2},      {"img_avatar", 3},   {"bar_di", 4},
-    {"hp_bar", 4}, {"mp_bar", 4},   {"bar_full", 4},     {"img_combo", 5},
-    {"img_zhenwang", 6},
+    {"di", 2},     {"di2", 2},      {"img_avatar", 3}, {"bar_di", 4},       {"hp_bar", 4},
+    {"mp_bar", 4}, {"bar_full", 4}, {"img_combo", 5},  {"img_zhenwang", 6},
 };
 constexpr int kBuffIconTag = 7;
 
@@ -138,7 +137,8 @@ void SkillInfo::onInit(const Value& units) {
     const double width =
         std::floor(template_->getContentSize().width + 3 * kDesignWidth / kDesignBase);
     const int64_t n = std::min<int64_t>(static_cast<int64_t>(ids.size()), kMaxEntries);
-    const double firstX = width * std::floor(static_cast<double>(n - 1) / 2) + (n % 2 == 0 ? width / 2 : 0);
+    const double firstX =
+        width * std::floor(static_cast<double>(n - 1) / 2) + (n % 2 == 0 ? width / 2 : 0);
     for (int64_t i = 0; i < n; ++i) {
         const auto& [unitId, unit] = ids[static_cast<size_t>(i)];
         Ref<engine::Node> copy = template_->clone();
@@ -148,8 +148,8 @@ void SkillInfo::onInit(const Value& units) {
         widget->setPosition(firstX - static_cast<double>(i) * width, 0);
         container_->addChild(widget);
         const int64_t cardId = unit.get("cardId").toInt(unit.get(1).toInt(0));
-        const Value skinId = unit.isTable() && !unit.get("skinId").isNil() ? unit.get("skinId")
-                                                                           : unit.get(2);
+        const Value skinId =
+            unit.isTable() && !unit.get("skinId").isNil() ? unit.get("skinId") : unit.get(2);
         Entry& e = allNodes_[unitId];
         e = Entry{widget, unitId, cardId, nullptr, false};
         widget->setUserField("_cardId", Value(cardId));
@@ -214,9 +214,9 @@ void SkillInfo::onNewRound(bool slide) {
     if (!container_) return;
     container_->stopAllActions();
     if (slide) {
-        container_->runAction(engine::actions::ease(
-            engine::actions::moveTo(kSlideTime, originPos_),
-            engine::Easing::of(engine::EasingKind::SineIn)));
+        container_->runAction(
+            engine::actions::ease(engine::actions::moveTo(kSlideTime, originPos_),
+                                  engine::Easing::of(engine::EasingKind::SineIn)));
     } else {
         container_->setPosition(originPos_.x, originPos_.y);
     }
@@ -228,7 +228,8 @@ void SkillInfo::resetPositionDown() {
     container_->setPosition(originPosDown_.x, originPosDown_.y);
 }
 
-// --- The manual main skill ------------------------------------------------------------------------
+// --- The manual main skill
+// ------------------------------------------------------------------------
 
 void SkillInfo::onUseSkill(int64_t unitId, int64_t cardId) {
     const battle::Scene* scene = view_.getSceneModel();
@@ -245,7 +246,8 @@ void SkillInfo::onUseSkill(int64_t unitId, int64_t cardId) {
     message::postMessage("MsgGuideClick", Value(e->widget->getName()), Value(cardId));
 }
 
-// --- HP, MP and the fallen state --------------------------------------------------------------------
+// --- HP, MP and the fallen state
+// --------------------------------------------------------------------
 
 void SkillInfo::makeGlow(Entry& e) {
     if (e.glow) return;
@@ -256,24 +258,26 @@ void SkillInfo::makeGlow(Entry& e) {
     e.widget->addChild(node, 1);
     e.glow = node;
     const int64_t unitId = e.unitId;
-    spinetool::setSpriteEventHandler(
-        node.get(), [this, weak = WeakRef<BattleView>(&view_), unitId](
-                        engine::AnimationEventType type, engine::TrackEntry& track,
-                        const engine::SkeletonEvent*) {
-            if (type != engine::AnimationEventType::Complete) return;
-            if (track.getAnimationName() != "stand2" || !weak.get()) return;
-            engine::performWithDelay(
-                *weak.get(),
-                [this, weak, unitId] {
-                    if (!weak.get()) return;
-                    auto it = allNodes_.find(unitId);
-                    if (it == allNodes_.end() || !it->second.glow) return;
-                    it->second.inStand2Playing = false;
-                    it->second.glow->pause();
-                    it->second.glow->setVisible(false);
-                },
-                0);
-        });
+    spinetool::setSpriteEventHandler(node.get(),
+                                     [this, weak = WeakRef<BattleView>(&view_), unitId](
+                                         engine::AnimationEventType type, engine::TrackEntry& track,
+                                         const engine::SkeletonEvent*) {
+                                         if (type != engine::AnimationEventType::Complete) return;
+                                         if (track.getAnimationName() != "stand2" || !weak.get())
+                                             return;
+                                         engine::performWithDelay(
+                                             *weak.get(),
+                                             [this, weak, unitId] {
+                                                 if (!weak.get()) return;
+                                                 auto it = allNodes_.find(unitId);
+                                                 if (it == allNodes_.end() || !it->second.glow)
+                                                     return;
+                                                 it->second.inStand2Playing = false;
+                                                 it->second.glow->pause();
+                                                 it->second.glow->setVisible(false);
+                                             },
+                                             0);
+                                     });
 }
 
 void SkillInfo::hideGlowLater(int64_t unitId) {
@@ -344,14 +348,16 @@ void SkillInfo::onMainSkillMPUsedAni(const Value& unitId) {
     e->glow->setVisible(true);
 }
 
-// --- Buff icons ------------------------------------------------------------------------------------
+// --- Buff icons
+// ------------------------------------------------------------------------------------
 
 void SkillInfo::onAddBuffEffectIcon(const Value& unitId, const Value& name) {
     Entry* e = findEntryOf(unitId);
     if (!e || !name.isString() || name.asString().empty()) return;
     const std::string res(name.asString());
     std::vector<BuffIcon>& list = buffEffectIcon_[e->unitId];
-    auto it = std::find_if(list.begin(), list.end(), [&](const BuffIcon& b) { return b.res == res; });
+    auto it =
+        std::find_if(list.begin(), list.end(), [&](const BuffIcon& b) { return b.res == res; });
     if (it != list.end()) {
         it->time = clocks::deviceSeconds();
         it->arrival = ++arrivals_;
@@ -412,7 +418,8 @@ std::vector<std::string> SkillInfo::buffIcons(int64_t unitId) const {
     return out;
 }
 
-// --- The guide ---------------------------------------------------------------------------------------
+// --- The guide
+// ---------------------------------------------------------------------------------------
 
 Value SkillInfo::getNodeRect(const Value& cardIdOrPlace) const {
     const std::optional<int64_t> key = unitIdOf(cardIdOrPlace);
@@ -426,8 +433,8 @@ Value SkillInfo::getNodeRect(const Value& cardIdOrPlace) const {
     if (!e) return Value();
     engine::Node* di = part(*e, "di");
     if (!di) return Value();
-    const engine::Vec2 world = di->getParent()->convertToWorldSpace(
-        engine::Vec2(di->getPositionX(), di->getPositionY()));
+    const engine::Vec2 world =
+        di->getParent()->convertToWorldSpace(engine::Vec2(di->getPositionX(), di->getPositionY()));
     const engine::Size size = di->getContentSize();
     return makeList({makeMap({{"x", world.x - size.width / 2},
                               {"y", world.y - size.height / 2},

@@ -62,7 +62,9 @@ public:
     double percent(int64_t unitId, std::string_view name) {
         return dynamic_cast<engine::LoadingBar*>(part(unitId, name))->getPercent();
     }
-    battle::ObjectModel& unit(battle::UnitId id) { return *view_->model().getScene()->getObject(id); }
+    battle::ObjectModel& unit(battle::UnitId id) {
+        return *view_->model().getScene()->getObject(id);
+    }
     size_t energySounds() {
         size_t n = 0;
         for (const std::string& c : engine::AudioEngine::instance().describeCalls())
@@ -87,7 +89,8 @@ TEST_F(SkillInfoTest, TheRowIsCentredWithTheLowestUnitIdAtTheRightAndAtMostFiveE
     const Case cases[] = {
         {"four", units({4, 2, 1, 3}), {{1, 1.5 * w}, {2, 0.5 * w}, {3, -0.5 * w}, {4, -1.5 * w}}},
         {"one", units({7}), {{7, 0}}},
-        {"six own units of a race", units({6, 5, 4, 3, 2, 1}),
+        {"six own units of a race",
+         units({6, 5, 4, 3, 2, 1}),
          {{1, 2 * w}, {2, w}, {3, 0}, {4, -w}, {5, -2 * w}}},
     };
     for (const Case& c : cases) {
@@ -256,8 +259,8 @@ TEST_F(SkillInfoTest, TheGuideFindsAnEntryByCardIdOrPlace) {
         const Value rect = bar().getNodeRect(key);
         ASSERT_TRUE(rect.isTable());
         engine::Node* di = part(2, "di");
-        const engine::Vec2 world =
-            di->getParent()->convertToWorldSpace(engine::Vec2(di->getPositionX(), di->getPositionY()));
+        const engine::Vec2 world = di->getParent()->convertToWorldSpace(
+            engine::Vec2(di->getPositionX(), di->getPositionY()));
         EXPECT_DOUBLE_EQ(rect.get(1).getNumber("x"), world.x - di->getContentSize().width / 2);
         EXPECT_DOUBLE_EQ(rect.get(1).getNumber("width"), di->getContentSize().width);
         EXPECT_EQ(rect.get(2), Value("avatar_skill"));

@@ -170,7 +170,8 @@ void Settings::onSpeedTap() {
     }
     int64_t step = view_.battleSpeedIdx + 1;
     if (step > highestStep_) {
-        if (highestStep_ < kMaxStep) showTipOf("battle_check_speed_tip" + std::to_string(highestStep_ + 1));
+        if (highestStep_ < kMaxStep)
+            showTipOf("battle_check_speed_tip" + std::to_string(highestStep_ + 1));
         step = 1;
     }
     view_.battleSpeedIdx = step;

@@ -6,15 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "app/model_link.h"
+#include "battle/gate/gate.h"
+#include "battle/scene.h"
 #include "case_folder.h"
 #include "engine/director.h"
 #include "engine/file_utils.h"
 #include "engine/ui/text.h"
 #include "engine/ui/widget.h"
-#include "app/model_link.h"
 #include "uieasy/function_enter_easy.h"
-#include "battle/gate/gate.h"
-#include "battle/scene.h"
 #include "utils/langtool.h"
 #include "utils_storage/user_data.h"
 #include "views/battle/battle_view_fixture.h"
@@ -46,11 +46,15 @@ public:
 
     void setLevel(int64_t level) {
         syncModelFromServer(
-            makeMap({{"autoStore", makeMap({{int64_t{0}, makeMap({{"playerId", 1500042}, {"level", level}})}})}}),
+            makeMap(
+                {{"autoStore",
+                  makeMap({{int64_t{0}, makeMap({{"playerId", 1500042}, {"level", level}})}})}}),
             false);
         ASSERT_EQ(uieasy::unlockState().level, level);
     }
-    Settings& settings(BattleView& view) { return dynamic_cast<Settings&>(*view.module("settings")); }
+    Settings& settings(BattleView& view) {
+        return dynamic_cast<Settings&>(*view.module("settings"));
+    }
     // The texts of the toasts now on the message layer.
     std::vector<std::string> tips() {
         std::vector<std::string> out;
@@ -124,9 +128,9 @@ TEST_F(SettingsTest, StoredChoicesAreReadOnlyInTheirKindAndClamped) {
         Value stored;
         int64_t start;
     };
-    for (const Case& c : {Case{"zero", Value(0), 1}, Case{"below", Value(-3), 1},
-                          Case{"a text", Value("2"), 1}, Case{"a fraction", Value(2.7), 2},
-                          Case{"above", Value(9), 2}}) {
+    for (const Case& c :
+         {Case{"zero", Value(0), 1}, Case{"below", Value(-3), 1}, Case{"a text", Value("2"), 1},
+          Case{"a fraction", Value(2.7), 2}, Case{"above", Value(9), 2}}) {
         SCOPED_TRACE(c.name);
         userdata::setLocalData("BATTLE_SETTINGS2", c.stored);
         BattleView& view = open(onStage(kStory));

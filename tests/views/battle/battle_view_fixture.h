@@ -6,9 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 
 #include "app/game_ui_fixture.h"
+#include "base/json.h"
 #include "battle/battle_data_check.h"
 #include "battle/map_info.h"
 #include "battle/result_link.h"
@@ -22,6 +24,17 @@
 #include "views/battle/view.h"
 
 namespace test {
+
+// The result, stars, ticks and draws battle-sim gives a fixture and seed
+// (tests/fixtures/battle/determinism_digests.txt).
+inline Value battleSimLine(const std::string& fixture, int64_t seed) {
+    std::ifstream in(std::string(GAME_FIXTURES_DIR) + "/battle/determinism_digests.txt");
+    const std::string prefix = fixture + " " + std::to_string(seed) + " {";
+    for (std::string line; std::getline(in, line);)
+        if (line.starts_with(prefix)) return *jsonDecode(line.substr(prefix.size() - 1));
+    ADD_FAILURE() << "no line for " << prefix;
+    return Value();
+}
 
 // Answers every result request at once, without a reply, as battle-sim does.
 class HeadlessResultLink final : public battle::ResultLink {

@@ -158,7 +158,7 @@ std::vector<Vec2> boxGrid(const engine::Node& node) {
     return out;
 }
 
-TEST_F(BattlePictures, MidBattleTheRoundLabelAndTheTimerDrawWhereTheLayoutPlacesThem) {
+TEST_F(BattlePictures, MidBattleTheRoundTimerHeroBarAndButtonsDrawWhereTheLayoutPlacesThem) {
     Value data = record("story_3_waves.json");
     data.set("randSeed", 1);
     battleview::BattleView& view = open(data);
@@ -168,9 +168,21 @@ TEST_F(BattlePictures, MidBattleTheRoundLabelAndTheTimerDrawWhereTheLayoutPlaces
     engine::Node* time = view.uiNode("panel_time.lab_time");
     ASSERT_TRUE(round && time);
     ASSERT_TRUE(view.uiNode("panel_round")->isVisible());
+    std::vector<engine::Node*> drawn = {round, time, view.uiNode("panel_auto"),
+                                        view.uiNode("panel_speed")};
+    const std::vector<Ref<engine::Node>> entries = view.uiNode("sc_avatar")->getChildren();
+    ASSERT_EQ(entries.size(), 3u);
+    // A fallen hero's bars are hidden; the others' show.
+    for (const Ref<engine::Node>& entry : entries)
+        for (const char* part : {"img_avatar", "hp_bar", "mp_bar"})
+            if (engine::Node* n = entry->getChildByName(part); n && n->isVisible())
+                drawn.push_back(n);
+    ASSERT_GE(drawn.size(), 4u + 4u);
     const engine::ImageData shot = pictures_.shoot("battle_round_timer");
-    // Each label changes the pixels of its own box: drawn without it, they differ.
-    for (engine::Node* label : {round, time}) {
+    // Each node changes the pixels of its own box: drawn without it, they differ.
+    for (engine::Node* label : drawn) {
+        ASSERT_NE(label, nullptr);
+        ASSERT_TRUE(label->isVisible()) << label->getName();
         SCOPED_TRACE(label->getName());
         label->setVisible(false);
         const engine::ImageData without = pictures_.shoot("battle_round_timer_without");

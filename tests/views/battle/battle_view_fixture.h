@@ -2,13 +2,15 @@
 // The battle view's fixture: the view stack's fixture with the shipped design tables, the derived
 // lookups and the animation event-time tables, battle records of tests/fixtures/battle/, and a
 // battle view opened with battle-sim's links (a result request answered at once without a reply,
-// a clock that stands still), so a battle on screen runs as battle-sim runs it.
+// a clock that stands still), so a battle on screen runs as battle-sim runs it, at time scale 1.
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 
 #include "app/game_ui_fixture.h"
+#include "base/json.h"
 #include "battle/battle_data_check.h"
 #include "battle/map_info.h"
 #include "battle/result_link.h"
@@ -22,6 +24,17 @@
 #include "views/battle/view.h"
 
 namespace test {
+
+// The result, stars, ticks and draws battle-sim gives a fixture and seed
+// (tests/fixtures/battle/determinism_digests.txt).
+inline Value battleSimLine(const std::string& fixture, int64_t seed) {
+    std::ifstream in(std::string(GAME_FIXTURES_DIR) + "/battle/determinism_digests.txt");
+    const std::string prefix = fixture + " " + std::to_string(seed) + " {";
+    for (std::string line; std::getline(in, line);)
+        if (line.starts_with(prefix)) return *jsonDecode(line.substr(prefix.size() - 1));
+    ADD_FAILURE() << "no line for " << prefix;
+    return Value();
+}
 
 // Answers every result request at once, without a reply, as battle-sim does.
 class HeadlessResultLink final : public battle::ResultLink {
@@ -72,6 +85,9 @@ public:
         view->setSceneLinks({&link_, [] { return 0.0; }});
         ui_->viewLayer().addChild(view);
         view->init({battleData});
+        // The speed button's first step runs at 1.2; the cases run on the real clock, and the
+        // steps' scales are tested on their own.
+        director().setTimeScale(1);
         views_.push_back(view);
         return *view;
     }

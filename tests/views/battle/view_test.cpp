@@ -443,17 +443,6 @@ TEST_F(BattleViewTest, AWeatherArenaPlaysItsWeatherOnceOverAShadeAndAnUnknownIdT
     }
 }
 
-// The result, stars, ticks and draws battle-sim gives a fixture and seed
-// (tests/fixtures/battle/determinism_digests.txt).
-Value battleSimLine(const std::string& fixture, int64_t seed) {
-    std::ifstream in(std::string(GAME_FIXTURES_DIR) + "/battle/determinism_digests.txt");
-    const std::string prefix = fixture + " " + std::to_string(seed) + " {";
-    for (std::string line; std::getline(in, line);)
-        if (line.starts_with(prefix)) return *jsonDecode(line.substr(prefix.size() - 1));
-    ADD_FAILURE() << "no line for " << prefix;
-    return Value();
-}
-
 TEST_F(BattleViewTest, ABattleOnScreenEndsAsBattleSimRunsItAtSixtyAndThirtyFrames) {
     struct Case {
         const char* fixture;
@@ -473,7 +462,7 @@ TEST_F(BattleViewTest, ABattleOnScreenEndsAsBattleSimRunsItAtSixtyAndThirtyFrame
         BattleView& view = open(data);
         ASSERT_TRUE(runToEnd(view, c.dt));
         const battle::Scene& scene = *view.getSceneModel();
-        const Value expected = battleSimLine(c.fixture, c.seed);
+        const Value expected = test::battleSimLine(c.fixture, c.seed);
         EXPECT_EQ(Value(scene.gate->result), expected.get("result"));
         EXPECT_EQ(Value(*scene.gate->gateStar), expected.get("star"));
         EXPECT_EQ(Value(scene.ticksRun()), expected.get("ticks"));
@@ -549,7 +538,8 @@ TEST_F(BattleViewTest, TheSampleBattleShowsItsProjectilesAndEffectsAndEndsAsBatt
     for (const char* kind : {"sound", "shaker", "spriteEffect refer 1", "spriteEffect refer 2",
                              "spriteEffect refer 3", "spriteEffect particle"})
         EXPECT_GT(effects[kind], 0) << kind;
-    // The audio the battle asked for, in order: its music, then the skills' and hits' sounds.
+    // The audio the battle asked for, in order: its music, then the skills' and hits' sounds and
+    // the hero bar's full-MP sound.
     const std::vector<std::string> audio = engine::AudioEngine::instance().describeCalls();
     ASSERT_FALSE(audio.empty());
     EXPECT_EQ(audio[0],
@@ -563,10 +553,11 @@ TEST_F(BattleViewTest, TheSampleBattleShowsItsProjectilesAndEffectsAndEndsAsBatt
                                                   "playEffect res/sound/battle/hit_fire.mp3",
                                                   "playEffect res/sound/battle/magic_charge.mp3",
                                                   "playEffect res/sound/battle/skill_cast.mp3",
-                                                  "playEffect res/sound/battle/wind.mp3"};
+                                                  "playEffect res/sound/battle/wind.mp3",
+                                                  "playEffect res/sound/ui/battle_energy_full.mp3"};
     EXPECT_EQ(sounds, expectedSounds);
 
-    const Value expected = battleSimLine("story_3_waves", 1);
+    const Value expected = test::battleSimLine("story_3_waves", 1);
     EXPECT_EQ(Value(scene->gate->result), expected.get("result"));
     EXPECT_EQ(Value(*scene->gate->gateStar), expected.get("star"));
     EXPECT_EQ(Value(scene->ticksRun()), expected.get("ticks"));

@@ -147,6 +147,9 @@ public:
     engine::ImageView* buffIcon(int64_t cfgId) const;
     const std::vector<std::string>& buffEffectIconOrder() const { return buffEffctIconOrder_; }
 
+    // The unit's model while the sprite holds one and the unit lives.
+    const battle::ObjectModel* model() const { return unit(); }
+
     // The object key of a unit the engine hands over as a value, nothing for another value.
     static std::optional<std::string> unitKey(const Value& unit);
 

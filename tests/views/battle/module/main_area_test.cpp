@@ -649,16 +649,6 @@ TEST_F(MainAreaTest, AnAfterImageStandsBehindTheUnitFacingItsWayForATenthOfASeco
 
 // --- The sample battle ------------------------------------------------------------------------
 
-// The result, ticks and draws battle-sim gives a fixture and seed.
-Value battleSimLine(const std::string& fixture, int64_t seed) {
-    std::ifstream in(std::string(GAME_FIXTURES_DIR) + "/battle/determinism_digests.txt");
-    const std::string prefix = fixture + " " + std::to_string(seed) + " {";
-    for (std::string line; std::getline(in, line);)
-        if (line.starts_with(prefix)) return *jsonDecode(line.substr(prefix.size() - 1));
-    ADD_FAILURE() << "no line for " << prefix;
-    return Value();
-}
-
 TEST_F(MainAreaTest, TheSampleStageDropsOnePerEnemyDeathAndDrawsAsBattleSimDoes) {
     struct Case {
         const char* name;
@@ -687,7 +677,7 @@ TEST_F(MainAreaTest, TheSampleStageDropsOnePerEnemyDeathAndDrawsAsBattleSimDoes)
         EXPECT_GT(calls["onShowHeadNumber"], 0);
         EXPECT_GT(calls["setBattleTime"], 0);
         EXPECT_GT(calls["setRoundNumber"], 0);
-        const Value expected = battleSimLine("story_3_waves", 1);
+        const Value expected = test::battleSimLine("story_3_waves", 1);
         EXPECT_EQ(Value(scene.gate->result), expected.get("result"));
         EXPECT_EQ(Value(scene.ticksRun()), expected.get("ticks"));
         EXPECT_EQ(Value(static_cast<int64_t>(scene.myrandom.draws())), expected.get("draws"));

@@ -66,8 +66,7 @@ void storyRoute(int64_t feature, int64_t dungeonType) {
     engine::performWithDelay(
         *chapter,
         [dungeonType] {
-            const std::optional<int64_t> top =
-                uieasy::getDungeonTypeMaxChapter(Value(dungeonType));
+            const std::optional<int64_t> top = uieasy::getDungeonTypeMaxChapter(Value(dungeonType));
             stack(kLevel, {Value(dungeonType), top ? Value(*top) : Value(int64_t{1})});
         },
         kLevelDelay);

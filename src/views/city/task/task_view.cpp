@@ -220,9 +220,8 @@ TaskView::RowWidget& TaskView::rowWidget(RowCache& cache, const Value& row, bool
     uitool::addUITouchEventListenerEnded(
         w.node.get(), [this, row, daily](engine::Widget&) { tapRow(row, daily); }, kPressScale);
     if (auto* go = dynamic_cast<engine::Widget*>(nodetool::get(*w.node, "btn_go")))
-        widgetex::onClick(*go, [row](const widgetex::ClickPayload&) {
-            task_judgment::goToObtainWay(row);
-        });
+        widgetex::onClick(
+            *go, [row](const widgetex::ClickPayload&) { task_judgment::goToObtainWay(row); });
     return cache.emplace(id, std::move(w)).first->second;
 }
 
@@ -301,8 +300,7 @@ void TaskView::refreshList(engine::ListView& list, RowCache& cache, const std::v
     });
     // The daily list keeps its place, measured from the top of its items.
     const bool hadItems = !list.getItems().empty();
-    const double fromTop =
-        list.getInnerContainerPosition().y + list.getInnerContainerSize().height;
+    const double fromTop = list.getInnerContainerPosition().y + list.getInnerContainerSize().height;
     list.removeAllItems();
     bool anyComplete = false;
     for (RowWidget* w : shown) {
@@ -423,13 +421,12 @@ void TaskView::tapRow(const Value& row, bool daily) {
         return;
     }
     const Value id = row.get("id");
-    views::sendFromScreen<TaskView>(
-        weakSelf(), "task/finsh", {row.get("type"), row.get("typeId")},
-        [id](TaskView& view, const Value& reply) {
-            view.showReward(reply);
-            view.redraw();
-            view.postMsg("MsgGuideClick", Value(kRowName), id);
-        });
+    views::sendFromScreen<TaskView>(weakSelf(), "task/finsh", {row.get("type"), row.get("typeId")},
+                                    [id](TaskView& view, const Value& reply) {
+                                        view.showReward(reply);
+                                        view.redraw();
+                                        view.postMsg("MsgGuideClick", Value(kRowName), id);
+                                    });
 }
 
 void TaskView::showReward(const Value& reply) {
@@ -452,10 +449,9 @@ std::optional<TaskView::GuideFocus> TaskView::setGuideTaskInView(const Value& ta
         engine::Widget& node = *it->second.node;
         const engine::Size size = node.getContentSize();
         const engine::Vec2 centre = node.convertToWorldSpaceAR({0, 0});
-        return GuideFocus{
-            engine::Rect{centre.x - size.width / 2, centre.y - size.height / 2, size.width,
-                         size.height},
-            std::string(kRowName)};
+        return GuideFocus{engine::Rect{centre.x - size.width / 2, centre.y - size.height / 2,
+                                       size.width, size.height},
+                          std::string(kRowName)};
     }
     return std::nullopt;
 }

@@ -159,7 +159,8 @@ TEST_F(TaskViewTest, ChestsByScoreAndClaims) {
 TEST_F(TaskViewTest, AClaimableChestClaimsAtItsOpenEventAndLightsTheBadgeAlone) {
     test::StubViews stubs({std::string(kAwards)});
     setDaily(makeTable(), 85, makeList({1}));
-    open(makeMap({{"dailyTask/scoreReward", reply(makeMap({{"reward", makeMap({{"10002", 25}})}}))}}));
+    open(makeMap(
+        {{"dailyTask/scoreReward", reply(makeMap({{"reward", makeMap({{"10002", 25}})}}))}}));
     EXPECT_EQ(chestAnimation(2), "baoxiang_2");
     EXPECT_TRUE(badge("btn_daily"));  // no task complete, a chest claimable
     view_->tapChest(2);
@@ -249,7 +250,8 @@ TEST_F(TaskViewTest, TheMainTabClaimsTheChainsStepAndTellsTheGuide) {
     ASSERT_EQ(sent("task/finsh").size(), 1u);
     EXPECT_EQ(server_.received.back().get("taskType"), Value(1));
     EXPECT_EQ(server_.received.back().get("typeId"), Value(6));
-    EXPECT_THAT(guides_.lines, ElementsAre("MsgGuideClick btn_main", "MsgGuideClick panel_template 6"));
+    EXPECT_THAT(guides_.lines,
+                ElementsAre("MsgGuideClick btn_main", "MsgGuideClick panel_template 6"));
     EXPECT_THAT(stubs.opened(), IsEmpty());  // no reward in the reply
 }
 

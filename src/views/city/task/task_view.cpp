@@ -9,6 +9,7 @@
 #include "base/format.h"
 #include "base/log.h"
 #include "config/daily_task.h"
+#include "config/records.h"
 #include "config/tsv.h"
 #include "def/ui_def.h"
 #include "engine/skeleton_animation.h"
@@ -84,16 +85,6 @@ bool isRewardSet(const Value& reward) {
             ok = ok && key.isNumber() && v.isNumber();
     });
     return ok;
-}
-
-// A list entry that is not a number never matches.
-bool listHolds(const Value& list, int64_t n) {
-    bool found = false;
-    if (const ::Table* t = list.tablePtr())
-        t->forEach([&](const Value&, const Value& v) {
-            found = found || (v.isNumber() && v.toNumber() == static_cast<double>(n));
-        });
-    return found;
 }
 
 engine::Text* child(engine::Node& parent, std::string_view name) {
@@ -335,7 +326,8 @@ void TaskView::refreshActivity() {
         }
         ChestState state = ChestState::Locked;
         if (c.needNum <= score)
-            state = listHolds(claimed, c.index) ? ChestState::Claimed : ChestState::Claimable;
+            state =
+                records::containsId(claimed, c.index) ? ChestState::Claimed : ChestState::Claimable;
         anyClaimable = anyClaimable || state == ChestState::Claimable;
         playChest(c, state);
     }

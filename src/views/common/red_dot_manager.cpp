@@ -1,14 +1,18 @@
 #include "views/common/red_dot_manager.h"
 
 #include <algorithm>
+#include <limits>
 #include <string>
 
 #include "app/game_ui.h"
+#include "base/clock.h"
 #include "base/log.h"
 #include "config/records.h"
 #include "config/tsv.h"
 #include "def/game_def.h"
+#include "def/ui_def.h"
 #include "models/game_model.h"
+#include "settings/build_settings.h"
 #include "uieasy/function_enter_easy.h"
 #include "uieasy/host.h"
 #include "uieasy/process_data_easy_lookups.h"
@@ -33,6 +37,9 @@ constexpr int64_t kReplayIdRecord = 55;
 constexpr int64_t kGuildBossRecord = 68;
 constexpr int64_t kUnlockRewardRecord = 69;
 constexpr int64_t kWorldBossDailyInfo = 12;
+constexpr int64_t kWeatherArenaInfo = 11;
+// The mall settings: the module of the bought counts.
+constexpr int64_t kMallModuleId = 27;
 constexpr int64_t kHeroModel = 2;
 constexpr int64_t kModuleModel = 3;
 
@@ -84,6 +91,57 @@ bool namesModule(const Value& changed, int64_t module) {
     if (!changed.isTable()) return false;
     return flagOf(changed.get(module)) || changed.get(module).isTable() ||
            records::containsId(changed, module);
+}
+
+Value serverInfo(int64_t id) {
+    const uieasy::ScreenHost& host = uieasy::screenHost();
+    return host.serverExInfo ? host.serverExInfo(id) : Value();
+}
+
+// The weather arena runs: its event record (serverExInfo 11, entry 2) exists, its end (when above
+// 0) is not past, it is not stopped and its status is present and not 2.
+bool weatherArenaRunning() {
+    const Value event = serverInfo(kWeatherArenaInfo).get(int64_t{2});
+    if (!event.isTable()) return false;
+    const double end = event.getNumber("endTimer", 0);
+    if (end > 0 && end < clocks::serverTime()) return false;
+    if (numberOr0(event.get("isStop")) == 1) return false;
+    const Value status = event.get("status");
+    return status.isNumber() && status.toInt() != 2;
+}
+
+bool hasText(const Value& v) {
+    return !v.isNil() && !(v.isString() && v.asString().empty());
+}
+
+// A mall time (seconds) that is set; nothing for an empty or absent one. A time that reads as no
+// number never lets the window open.
+std::optional<double> mallTime(const Value& v) {
+    if (!hasText(v)) return std::nullopt;
+    return v.toNumber(std::numeric_limits<double>::quiet_NaN());
+}
+
+// The goods' window is open now; true when neither end is set.
+bool canShowInThisTime(const Value& goods) {
+    const double now = clocks::serverTime();
+    const std::optional<double> begin = mallTime(goods.get("beginTime"));
+    const std::optional<double> end = mallTime(goods.get("endTime"));
+    return (!begin || *begin <= now) && (!end || now <= *end);
+}
+
+// The goods' price as a number; nothing when it has none.
+std::optional<double> getMallPrice(const Value& goods) {
+    const Value price = goods.get("price");
+    if (price.isNumber()) return price.toNumber();
+    if (price.isTable()) {
+        const Value amount = price.get(int64_t{2});
+        if (amount.isNumber()) return amount.toNumber();
+    }
+    return std::nullopt;
+}
+
+bool shopMallIsLimit(const Value& maxBuyTimes) {
+    return hasText(maxBuyTimes) && maxBuyTimes.toNumber(0) > 0;
 }
 
 }  // namespace
@@ -159,9 +217,7 @@ bool RedDotManager::vipGiftTest() const {
 bool RedDotManager::worldBossTest() const {
     if (!open(141)) return false;
     const Value claimed = uieasy::hostModule(kWorldBossRecord).get("rewardLine");
-    const Value daily = uieasy::screenHost().serverExInfo
-                            ? uieasy::screenHost().serverExInfo(kWorldBossDailyInfo)
-                            : Value();
+    const Value daily = serverInfo(kWorldBossDailyInfo);
     const int64_t kills = numberOr0(daily.get("dateKillBossTimes"));
     for (int64_t i = 1; i <= qxjjConfig_.MaxBox; ++i)
         if (!records::containsId(claimed, i + qxjjConfig_.BaseNo) && i <= kills) return true;
@@ -220,7 +276,35 @@ bool RedDotManager::unlockRewardTest() const {
     return found;
 }
 
+bool RedDotManager::mallTest() const {
+    const Value goods = badgeRecord().get("mall");
+    const ::Table* t = goods.tablePtr();
+    if (!t) return false;
+    const int64_t vip = numberOr0(uieasy::hostPlayer().get("vip"));
+    const Value bought = uieasy::hostModule(kMallModuleId);
+    bool shows = false;
+    t->forEach([&](const Value&, const Value& g) {
+        if (shows || !g.isTable()) return;
+        if (g.getNumber("pageVip", 0) > vip || g.getNumber("vipShow", 0) > vip) return;
+        if (g.get("offline").toNumber(0) == 1) return;
+        const std::optional<double> price = getMallPrice(g);
+        if (price && *price != 0) return;
+        const Value limit = g.get("maxBuyTimes");
+        if (!shopMallIsLimit(limit)) {
+            shows = true;
+            return;
+        }
+        const bool windowed = hasText(g.get("beginTime")) || hasText(g.get("endTime"));
+        if (windowed && !canShowInThisTime(g)) return;
+        shows = numberOr0(bought.get(g.get("goodsId")).get(int64_t{1})) < limit.toNumber(0);
+    });
+    return shows;
+}
+
 bool RedDotManager::isShowRedDot(const Value& type) {
+#ifdef GAME_DEVELOPER_BUILD
+    if (ui::SHOW_RED_DOT && debugLevel() == 2 && editorEnabled()) return true;
+#endif
     if (!type.isIntegral()) return false;
     const Value record = badgeRecord();
     switch (type.asInt()) {
@@ -232,6 +316,8 @@ bool RedDotManager::isShowRedDot(const Value& type) {
             return noticeTest();
         case 3:  // pvpZQDJ
             return open(42) && (isShowRedDot(Value(201)) || isShowRedDot(Value(202)));
+        case 4:  // pvpFYYW
+            return isShowRedDot(Value(203)) || isShowRedDot(Value(204));
         case 6:  // guild
             return isShowRedDot(Value(301)) || isShowRedDot(Value(302));
         case 50:
@@ -248,6 +334,8 @@ bool RedDotManager::isShowRedDot(const Value& type) {
             return taskTest();
         case 72:  // shenBing
             return open(81) && uieasy::anyWeaponUpgradable();
+        case 73:
+            return mallTest();
         case 90:
             return cardsTest();
         case 99:
@@ -271,15 +359,21 @@ bool RedDotManager::isShowRedDot(const Value& type) {
             return open(42) && uieasy::getLastTimeById(Value(10058)) > 0;
         case 202:  // pvpReplay
             return open(42) && replayTest("maxPvpReplayId", Pvp, "PVP_ZQDJ_REPLAY_MAX_ID_%s");
+        case 203:  // pvpWeatherTimes
+            return open(43) && weatherArenaRunning() &&
+                   (uieasy::getLastTimeById(Value(10061)) > 0 ||
+                    uieasy::hostItemCount(Value(981)) > 0);
+        case 204:  // pvpWeatherReplay
+            return open(43) && weatherArenaRunning() &&
+                   replayTest("maxPvpWeatherReplayId", Weather, "PVP_FYYW_REPLAY_MAX_ID_%s");
         case 301:
             return flagOf(record.get("guildApply"));
         case 302:
             return flagOf(record.get("guildStoreApply"));
         case 303:
             return numberOr0(uieasy::hostModule(kGuildBossRecord).get("times")) > 0;
-        // FIXME: the weather arena's running check, the mall's goods rules, the collection
-        // service and the activities' claim checks come with their features; until then their
-        // badges (4, 73, 91, 203, 204 and the activity ids) never show.
+        // FIXME: the collection service and the activities' claim checks come with their
+        // features; until then their badges (91 and the activity ids) never show.
         default:
             return false;
     }

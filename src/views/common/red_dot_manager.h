@@ -77,6 +77,7 @@ private:
     bool vipGiftTest() const;
     bool worldBossTest() const;
     bool taskTest() const;
+    bool mallTest() const;
     bool cardsTest();
     bool unlockRewardTest() const;
 

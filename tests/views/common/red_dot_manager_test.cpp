@@ -38,9 +38,21 @@ protected:
     }
     void setBadges(const Value& record) { account_->set("redDot", record); }
     void setInfo(int64_t kind, int64_t id, const Value& data) {
-        merge(makeMap(
-            {{"autoStore", makeMap({{std::to_string(kind),
-                                     makeMap({{std::to_string(id), data}})}})}}));
+        merge(makeMap({{"autoStore", makeMap({{std::to_string(kind),
+                                               makeMap({{std::to_string(id), data}})}})}}));
+    }
+    // A mall goods entry; times 0 leave the window unset.
+    static Value goods(int64_t id, int64_t price, int64_t limit, int64_t begin = 0,
+                       int64_t end = 0) {
+        Value g = makeMap({{"goodsId", id},
+                           {"pageVip", 0},
+                           {"vipShow", 0},
+                           {"offline", 0},
+                           {"price", price},
+                           {"maxBuyTimes", limit}});
+        if (begin) g.set("beginTime", begin);
+        if (end) g.set("endTime", end);
+        return g;
     }
     static void store(std::string_view keyTemplate, const Value& v) {
         userdata::setLocalData(userdata::keyWith(keyTemplate, Value(kPlayerId)), v);
@@ -58,10 +70,17 @@ TEST_F(RedDotManagerTest, TheRulesByBadgeId) {
         bool shows;
     };
     const std::vector<Case> cases = {
-        {"mail flag", [this] { setBadges(makeMap({{"mail", true}})); }, Value(0), true},
+        {"mail flag",
+         [this] {
+             setBadges(makeMap({{"mail", true}}));
+         },
+         Value(0), true},
         {"no mail", [this] { setBadges(makeTable()); }, Value(0), false},
         {"no badge record", [this] { account_->set("redDot", Value()); }, Value(0), false},
-        {"friend: newest 0", [this] { setBadges(makeMap({{"maxFriendReplayId", 0}})); },
+        {"friend: newest 0",
+         [this] {
+             setBadges(makeMap({{"maxFriendReplayId", 0}}));
+         },
          Value(1), false},
         {"friend: newest -1, stored -5",
          [this] {
@@ -70,7 +89,10 @@ TEST_F(RedDotManagerTest, TheRulesByBadgeId) {
          },
          Value(1), false},
         {"friend: newest 5, nothing stored",
-         [this] { setBadges(makeMap({{"maxFriendReplayId", 5}})); }, Value(1), true},
+         [this] {
+             setBadges(makeMap({{"maxFriendReplayId", 5}}));
+         },
+         Value(1), true},
         {"friend: newest 5 seen",
          [this] {
              setBadges(makeMap({{"maxFriendReplayId", 5}}));
@@ -127,8 +149,9 @@ TEST_F(RedDotManagerTest, TheRulesByBadgeId) {
              Value all = makeTable();
              for (int64_t id = 1; id <= 20; ++id)
                  all.asTable().append(Value(id));
-             setInfo(3, 14,
-                       makeMap({{"rewardLine", all}, {"score", 90}, {"scoreRewardLine", makeList({1})}}));
+             setInfo(
+                 3, 14,
+                 makeMap({{"rewardLine", all}, {"score", 90}, {"scoreRewardLine", makeList({1})}}));
          },
          Value(71), true},
         {"tasks: chests claimed as far as reached",
@@ -136,19 +159,67 @@ TEST_F(RedDotManagerTest, TheRulesByBadgeId) {
              Value all = makeTable();
              for (int64_t id = 1; id <= 20; ++id)
                  all.asTable().append(Value(id));
-             setInfo(3, 14, makeMap({{"rewardLine", all},
-                                       {"score", 90},
-                                       {"scoreRewardLine", makeList({1, 2})}}));
+             setInfo(
+                 3, 14,
+                 makeMap(
+                     {{"rewardLine", all}, {"score", 90}, {"scoreRewardLine", makeList({1, 2})}}));
              setInfo(3, 10, makeMap({{"1", 10}}));
          },
          Value(71), false},
-        {"guild boss fights", [this] { setInfo(3, 68, makeMap({{"times", 1}})); },
+        {"guild boss fights",
+         [this] {
+             setInfo(3, 68, makeMap({{"times", 1}}));
+         },
          Value(303), true},
-        {"guild application", [this] { setBadges(makeMap({{"guildApply", true}})); },
+        {"guild application",
+         [this] {
+             setBadges(makeMap({{"guildApply", true}}));
+         },
          Value(6), true},
         {"guild flags of the wrong kind",
-         [this] { setBadges(makeMap({{"guildApply", "yes"}, {"guildStoreApply", "1"}})); },
+         [this] {
+             setBadges(makeMap({{"guildApply", "yes"}, {"guildStoreApply", "1"}}));
+         },
          Value(6), false},
+        {"weather arena not running: no replay badge",
+         [this] {
+             setBadges(makeMap({{"maxPvpWeatherReplayId", 5}}));
+         },
+         Value(204), false},
+        {"weather arena not running: no fights badge", [] {}, Value(203), false},
+        {"weather arena not running",
+         [this] {
+             setBadges(makeMap({{"maxPvpWeatherReplayId", 5}}));
+         },
+         Value(4), false},
+        {"mall: a free limited entry outside its window",
+         [this] {
+             setBadges(makeMap({{"mall", makeMap({{"1", goods(7, 0, 1, 1, 2)}})}}));
+         },
+         Value(73), false},
+        {"mall: then a free limited entry with purchases left",
+         [this] {
+             setBadges(makeMap(
+                 {{"mall", makeMap({{"1", goods(7, 0, 1, 1, 2)}, {"2", goods(8, 0, 2)}})}}));
+             setInfo(3, 27, makeMap({{"8", makeList({1})}}));
+         },
+         Value(73), true},
+        {"mall: its purchases used up",
+         [this] {
+             setBadges(makeMap({{"mall", makeMap({{"2", goods(8, 0, 2)}})}}));
+             setInfo(3, 27, makeMap({{"8", makeList({2})}}));
+         },
+         Value(73), false},
+        {"mall: a free entry without a limit",
+         [this] {
+             setBadges(makeMap({{"mall", makeMap({{"3", goods(9, 0, 0)}})}}));
+         },
+         Value(73), true},
+        {"mall: goods with a price",
+         [this] {
+             setBadges(makeMap({{"mall", makeMap({{"3", goods(9, 100, 0)}})}}));
+         },
+         Value(73), false},
         {"peak arena", [] {}, Value(5), false},
         {"activity", [] {}, Value(100), false},
         {"an unknown id", [] {}, Value(77), false},
@@ -205,8 +276,8 @@ TEST_F(RedDotManagerTest, PushesSetTheirFlagsOnlyWithTheBadgeRecord) {
     setInfo(3, 55, makeMap({{"5", makeMap({{"12", 1}, {"30", 1}, {"x", 1}})}}));
     message::postMessage("push_functionType_1", makeTable());
     EXPECT_EQ(account_->get("redDot").get("maxFriendReplayId"), Value(30));
-    EXPECT_THAT(updates_.lines, ElementsAre("red_dot_update 0", "red_dot_update 6",
-                                            "red_dot_update 1"));
+    EXPECT_THAT(updates_.lines,
+                ElementsAre("red_dot_update 0", "red_dot_update 6", "red_dot_update 1"));
 
     manager_->updateRedDotValue(Value(301), Value(0));
     EXPECT_FALSE(manager_->isShowRedDot(Value(301)));

@@ -156,6 +156,7 @@ void RedDotManager::init() {
     cacheCardsFragCount_.reset();
     activity_.clear();
     qxjjConfig_ = {};
+    cards_.reset();
     for (std::string_view name : {"currencyRefresh", "itemRefresh", "levelChange", "data_change"})
         message::regMessage(name, this, [](RedDotManager& self, std::string_view n, Args a) {
             self.customEventHandler(n, a);
@@ -239,8 +240,7 @@ bool RedDotManager::taskTest() const {
 }
 
 bool RedDotManager::cardsTest() {
-    // The per-hero badges come with the hero badge cache; until then the summonable heroes
-    // decide alone.
+    if (cards_.anyBadge()) return true;
     if (!cacheCardsFragCount_) {
         cacheCardsFragCount_.emplace();
         if (const ::Table* t = tsv::common("card_handbook").tablePtr())
@@ -399,8 +399,7 @@ Value RedDotManager::getActivityRedDot(const Value& showType) const {
 void RedDotManager::updateRedDot() {
     checkAllActivity(XS);
     checkAllActivity(FL);
-    // The hero badge cache holds no hero yet: its rebuild always runs at once.
-    postRedDotUpdateMsg(id("cards"));
+    if (cards_.upateAllCardsRedDot()) postRedDotUpdateMsg(id("cards"));
 }
 
 void RedDotManager::checkPointChange(const Value& changeRecord) {

@@ -7,8 +7,7 @@
 // Order of events: init resets the state and registers the listeners once, with the manager as
 // target ("currencyRefresh", "itemRefresh", "levelChange" run updateRedDot; "data_change" runs
 // checkPointChange; the pushes 1, 2 and 14 set the account's badge flags and post their badge).
-// The manager holds no answer but the per-hero badge cache, which is not built yet: it holds no
-// hero, so the hero rules read no hero badge.
+// The manager holds no answer but the per-hero badge cache (card_red_dot_cache.h).
 
 #include <cstdint>
 #include <map>
@@ -18,6 +17,7 @@
 #include "base/value.h"
 #include "mvc/red_dot_cards.h"
 #include "mvc/ui_module.h"
+#include "views/common/card_red_dot_cache.h"
 
 class RedDotManager final : public UiModule, public RedDotCards {
 public:
@@ -66,9 +66,17 @@ public:
     const Counts& cacheCheck() const { return cacheCheck_; }
     const QxjjConfig& qxjjConfig() const { return qxjjConfig_; }
 
-    // NOTE: the per-hero cache comes with the hero badge rules; until then no hero is cached.
-    std::optional<Value> getCardCache(const Value&) const override { return std::nullopt; }
-    Value getAllCardsRedDotInfo() const override { return makeTable(); }
+    // The per-hero badge entries and cost caches.
+    bool upateAllCardsRedDot() { return cards_.upateAllCardsRedDot(); }
+    std::optional<Value> getCardCache(const Value& cardId) const override {
+        return cards_.getCardCache(cardId);
+    }
+    Value getAllCardsRedDotInfo() const override { return cards_.getAllCardsRedDotInfo(); }
+    std::optional<Value> getCardRedDotInfo(const Value& cardId) const {
+        return cards_.getCardRedDotInfo(cardId);
+    }
+    // Tests give the cache a clock of their own.
+    void setCardClock(CardRedDotCache::Clock clock) { cards_ = CardRedDotCache(std::move(clock)); }
 
 private:
     bool replayTest(std::string_view serverField, int64_t replayType,
@@ -86,4 +94,5 @@ private:
     std::optional<std::map<int64_t, std::pair<Value, int64_t>>> cacheCardsFragCount_;
     std::map<int64_t, Value> activity_;
     QxjjConfig qxjjConfig_;
+    CardRedDotCache cards_;
 };

@@ -236,6 +236,15 @@ TEST_F(RedDotManagerTest, TheRulesByBadgeId) {
 }
 
 TEST_F(RedDotManagerTest, RefreshesRebuildAndPostTheHeroBadgeOnceEachAfterASecondInit) {
+    // Without a hero the rebuild does not run and nothing is posted.
+    message::postMessage("currencyRefresh");
+    EXPECT_THAT(updates_.lines, IsEmpty());
+    merge(makeMap(
+        {{"autoStore",
+          makeMap({{"2", makeMap({{"1", makeList({1, 3, 0, 3, 20, "0", makeList({1, 1, 1, 0}),
+                                                  makeList({-1, -1, -1, -1, -1, -1}), 1000,
+                                                  makeTable(), makeList({0, 0, 0, 0, 0}),
+                                                  makeTable(), 0, 0})}})}})}}));
     manager_->init();
     for (const char* name : {"currencyRefresh", "itemRefresh", "levelChange"}) {
         SCOPED_TRACE(name);

@@ -274,8 +274,7 @@ Value CardRedDotCache::checkOneCardRedDotInfo(const Value& heroId, const Value& 
             const Value skills = hero.get("skills");
             for (int64_t s = 1; s <= kSkillSlots; ++s) {
                 const int64_t l = slot(skills, s, 0);
-                const std::optional<double> price =
-                    uieasy::getSkillLevelUpCost(Value(s), Value(l));
+                const std::optional<double> price = uieasy::getSkillLevelUpCost(Value(s), Value(l));
                 if (l > 0 && l < uieasy::getSkillMaxLevel(Value(s), Value(level)) && price &&
                     *price <= snapshot_.yinLiang) {
                     entry.set("skillLvUp", true);

@@ -70,9 +70,9 @@ private:
     };
     struct HeroStatic {
         Value fragId;
-        Value starRows;  // star -> step -> row
+        Value starRows;                              // star -> step -> row
         std::vector<std::pair<Value, Value>> bonds;  // bond id, row
-        Value skinRows;  // list of `card_skin` rows by skin id
+        Value skinRows;                              // list of `card_skin` rows by skin id
     };
     struct CardCache {
         HeroStatic fixed;

@@ -89,6 +89,14 @@ void installUieasyHost() {
         Ref<Card> card = gGameModel->cards().getCard(cardId);
         return card ? card->kvData() : Value();
     };
+    host.ownedCards = []() -> std::optional<Value> {
+        if (!gGameModel || gGameModel->isCleaned()) return std::nullopt;
+        Value out = makeTable();
+        for (const auto& entry : gGameModel->cards().getAllCards().order_pairs())
+            if (Ref<Card> card = gGameModel->cards().getCard(entry.first))
+                out.set(entry.first, card->kvData());
+        return out;
+    };
     host.cardStarUpCost = [](const Value& cardId) -> std::optional<Value> {
         const auto* cards =
             gGameUI ? dynamic_cast<const RedDotCards*>(gGameUI->redDotManager()) : nullptr;

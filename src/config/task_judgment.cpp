@@ -2,6 +2,8 @@
 
 #include <optional>
 
+#include "base/error_hook.h"
+#include "base/log.h"
 #include "base/value_order.h"
 #include "config/harem.h"
 #include "config/records.h"
@@ -98,36 +100,54 @@ MainJudge atLeast(int64_t progress, int64_t target) {
     return counted(progress, target, progress >= target);
 }
 
+// A target below 1 where the condition needs one is a fault of the design row: reported
+// through the error hook, and the row gives no result.
+bool usefulTarget(int64_t target) {
+    if (target >= 1) return true;
+    reportError("judge task condition, condition is not a useful number!");
+    return false;
+}
+
 // A count that the row must ask for at least once.
 MainJudge atLeastOne(int64_t progress, int64_t target) {
-    return counted(progress, target, target >= 1 && progress >= target);
+    if (!usefulTarget(target)) return {};
+    return counted(progress, target, progress >= target);
+}
+
+// A target whose shape does not fit its condition gives no result.
+MainJudge wrongShape(const Value& row) {
+    logf(LogLevel::Warn, "[Task]", "main task {}.{}: target {} does not fit its condition",
+         row.get("type").describe(), row.get("typeId").describe(), row.get("target").describe());
+    return {};
 }
 
 // A stage passed with a star: stars over 1 while it is not.
-MainJudge starOnce(const Value& dungeon, DungeonType type, const Value& target) {
+std::optional<MainJudge> starOnce(const Value& dungeon, DungeonType type, const Value& target) {
     auto chapter = part(target, 1), place = part(target, 2);
-    if (!chapter || !place) return {};
+    if (!chapter || !place) return std::nullopt;
     const int64_t stars = dungeon.getPath({static_cast<int64_t>(type), *chapter, *place}).toInt();
     if (stars >= 1) return MainJudge{true, false, 0, 0};
     return counted(stars, 1, false);
 }
 
-MainJudge fightTimes(const Value& dungeon, DungeonType type, const Value& target) {
+std::optional<MainJudge> fightTimes(const Value& dungeon, DungeonType type, const Value& target) {
     auto chapter = part(target, 1), place = part(target, 2), times = part(target, 3);
-    if (!chapter || !place || !times) return {};
+    if (!chapter || !place || !times) return std::nullopt;
     const int64_t fights =
         dungeon.getPath({"record", static_cast<int64_t>(type), *chapter, *place}).toInt();
     return counted(fights, *times, fights >= *times && fights != 0);
 }
 
-// The forged weapons (level above 0) for which the test holds.
+enum class Forged { Only, Any };
+
+// The weapons of the record (with Forged::Only those above level 0) for which the test holds.
 template <class Test>
-int64_t weaponCount(const Value& weapons, Test test) {
+int64_t weaponCount(const Value& weapons, Forged forged, Test test) {
     int64_t n = 0;
     if (const Table* t = weapons.tablePtr()) {
         for (const Value& id : sortedKeys(*t)) {
             const int64_t level = t->get(id).get(int64_t{1}).toInt();
-            if (level > 0 && test(id, level)) ++n;
+            if ((forged == Forged::Any || level > 0) && test(id, level)) ++n;
         }
     }
     return n;
@@ -156,17 +176,22 @@ bool judgeMainCanShow(const Value& row, int64_t playerLevel, const Value& dungeo
     return true;
 }
 
-MainJudge judgeMain(const Value& row, const MainTaskData& data) {
+namespace {
+
+// The judgement of the row's condition; nothing when its target does not fit the condition.
+std::optional<MainJudge> judgeCondition(const Value& row, const MainTaskData& data) {
     Value target = row.get("target");
     auto n = part(target, 1);
     switch (static_cast<MainCondition>(row.getInt("type"))) {
         case MainCondition::Level:
-            return MainJudge{n && data.playerLevel >= *n, false, 0, 0};
+            if (!n) return std::nullopt;
+            return MainJudge{data.playerLevel >= *n, false, 0, 0};
         case MainCondition::HeroCount:
-            return n ? atLeast(entryCount(data.heroes), *n) : MainJudge{};
+            if (!n) return std::nullopt;
+            return atLeast(entryCount(data.heroes), *n);
         case MainCondition::HeroQualityCount: {
             auto count = part(target, 2);
-            if (!n || !count) return {};
+            if (!n || !count) return std::nullopt;
             return atLeast(heroCount(data.heroes, *n), *count);
         }
         case MainCondition::CommonInstanceTimes:
@@ -176,54 +201,68 @@ MainJudge judgeMain(const Value& row, const MainTaskData& data) {
         case MainCondition::EliteInstanceOnce:
             return starOnce(data.dungeon, DungeonType::Elite, target);
         case MainCondition::OwnHero:
-            if (!n) return {};
+            if (!n) return std::nullopt;
             if (data.heroes.get(*n).isTable()) return MainJudge{true, false, 0, 0};
             return counted(0, 1, false);
         case MainCondition::EliteInstanceTimes:
             return fightTimes(data.dungeon, DungeonType::Elite, target);
         case MainCondition::SBStrenghtenCount: {
             auto count = part(target, 2);
-            if (!n || !count) return {};
+            if (!n || !count) return std::nullopt;
             const int64_t level = *n;
-            int64_t have =
-                weaponCount(data.weapons, [&](const Value&, int64_t l) { return l >= level; });
+            int64_t have = weaponCount(data.weapons, Forged::Only,
+                                       [&](const Value&, int64_t l) { return l >= level; });
             return counted(have, *count, *count > 0 && have > 0 && have >= *count);
         }
         case MainCondition::SBQualificationCount: {
             auto count = part(target, 2);
-            if (!n || !count) return {};
+            if (!n || !count) return std::nullopt;
             const int64_t grade = *n;
-            int64_t have = weaponCount(data.weapons, [&](const Value& id, int64_t) {
+            int64_t have = weaponCount(data.weapons, Forged::Any, [&](const Value& id, int64_t) {
                 return tsv::commonRow("weapon", id).getInt("weaponQualification") == grade;
             });
             return counted(have, *count, *count > 0 && have > 0 && have >= *count);
         }
         case MainCondition::SBCount:
-            if (!n) return {};
-            return atLeastOne(weaponCount(data.weapons, [](const Value&, int64_t) { return true; }),
-                              *n);
+            if (!n) return std::nullopt;
+            return atLeastOne(
+                weaponCount(data.weapons, Forged::Any, [](const Value&, int64_t) { return true; }),
+                *n);
         case MainCondition::HaremCount:
-            return n ? atLeastOne(entryCount(data.companions), *n) : MainJudge{};
+            if (!n) return std::nullopt;
+            return atLeastOne(entryCount(data.companions), *n);
         case MainCondition::GPPromotion: {
-            if (!n) return {};
+            if (!n) return std::nullopt;
+            if (!usefulTarget(*n)) return MainJudge{};
             const int64_t level = data.official.getInt("level");
-            return counted(level, *n, *n >= 1 && level > 0 && level >= *n);
+            return counted(level, *n, level > 0 && level >= *n);
         }
         case MainCondition::MyFocus:
-            return n ? atLeastOne(records::memberCount(data.focus.get("watch")), *n) : MainJudge{};
+            if (!n) return std::nullopt;
+            return atLeastOne(records::memberCount(data.focus.get("watch")), *n);
         case MainCondition::NightmareInstanceOnce:
             return starOnce(data.dungeon, DungeonType::Nightmare, target);
         case MainCondition::WDSYTypeAndFloor: {
             auto floor = part(target, 2);
             Value passed = data.tower.get("pos").get(n ? Value(*n) : Value());
-            if (!n || !floor || !passed.isNumber()) return {};
+            if (!n || !floor) return std::nullopt;
+            if (!passed.isNumber()) return MainJudge{};
             const int64_t floors = passed.toInt();
             return counted(floors, *floor, floors > 0 && *floor > 0 && floors >= *floor);
         }
         case MainCondition::HaremFavorability:
-            return n ? atLeastOne(harem::totalFavourLevel(data.companions), *n) : MainJudge{};
+            if (!n) return std::nullopt;
+            return atLeastOne(harem::totalFavourLevel(data.companions), *n);
     }
-    return {};
+    return MainJudge{};
+}
+
+}  // namespace
+
+MainJudge judgeMain(const Value& row, const MainTaskData& data) {
+    if (!row.get("type").isNumber() || !row.get("typeId").isNumber()) return {};
+    std::optional<MainJudge> judged = judgeCondition(row, data);
+    return judged ? *judged : wrongShape(row);
 }
 
 Value currentMainTask(const Value& tasks, int64_t type, const Value& mainTaskRecord) {

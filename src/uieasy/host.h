@@ -34,6 +34,8 @@ struct Host {
     // Nothing while there is no data model; else the owned hero's record (CardKVData: `level`,
     // `star`, `quality`, `starStep` ...), nil when the player does not own it.
     std::function<std::optional<Value>(const Value& cardId)> getCard;
+    // Nothing while there is no data model; else every owned hero: hero id -> its record.
+    std::function<std::optional<Value>()> ownedCards;
     // The red-dot manager's cached star-up cost of the hero: the {`id`, `count`} costs of its
     // next star step, its fragments first. Nothing when the manager has none.
     std::function<std::optional<Value>(const Value& cardId)> cardStarUpCost;

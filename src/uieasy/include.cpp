@@ -22,6 +22,7 @@
 #include "uieasy/preload_easy.h"
 #include "uieasy/process_data_easy.h"
 #include "uieasy/recharge_easy.h"
+#include "uieasy/red_dot_easy.h"
 #include "uieasy/select_heros_easy.h"
 #include "uieasy/skin_easy.h"
 #include "uieasy/sound_easy.h"
@@ -77,7 +78,7 @@ constexpr std::array<Module, 41> kModules{{
     {"chat_easy"},
     {"pub_easy"},
     {"guanpin_easy"},
-    {"red_dot_easy"},
+    {"red_dot_easy", addRedDotEasy, "red_dot_easy.cpp red_dot_easy_tasks.cpp"},
     {"dfyw_easy"},
     {"collection_easy"},
     {"condition_easy", addConditionEasy, "condition_easy.cpp"},

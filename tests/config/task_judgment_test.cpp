@@ -1,9 +1,12 @@
 #include "config/task_judgment.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "base/error_hook.h"
 #include "base/json.h"
 #include "base/number.h"
 #include "store_fixture.h"
@@ -92,9 +95,11 @@ TEST_F(MainTasks, EachConditionType) {
         {9, "[11, 2]", "open 1/2"},
         {9, "[50, 0]", "open 0/0"},
         {10, "[15, 2]", "done 2/2"},
-        {10, "[16, 1]", "open 0/1"},  // weapon 3 is not forged
-        {11, "3", "done 3/3"},
-        {11, "0", "open 3/0"},  // a count below 1 is a fault of the row
+        {10, "[16, 1]", "done 1/1"},  // weapon 3 counts though not forged
+        {10, "[17, 2]", "open 1/2"},
+        {11, "4", "done 4/4"},  // every entry, forged or not
+        {11, "5", "open 4/5"},
+        {11, "0", "open"},  // a count below 1 is a fault of the row: no result
         {12, "2", "done 2/2"},
         {14, "5", "done 5/5"},
         {14, "6", "open 5/6"},
@@ -103,6 +108,12 @@ TEST_F(MainTasks, EachConditionType) {
         {17, "[1, 12]", "done 12/12"},
         {17, "[2, 1]", "open 0/1"},
         {17, "[3, 1]", "open"},  // the record names no such tower
+        // A target of the wrong shape for its condition gives no result.
+        {1, "[5]", "done"},
+        {1, "\"x\"", "open"},
+        {4, "7", "open"},
+        {5, "[1]", "open"},
+        {14, "[]", "open"},
         {19, "10", "done 10/10"},
         {19, "11", "open 10/11"},
         // Types without a condition are never done.
@@ -117,6 +128,38 @@ TEST_F(MainTasks, EachConditionType) {
         EXPECT_EQ(shown(task_judgment::judgeMain(row, d)), c.expected);
     }
     EXPECT_EQ(shown(task_judgment::judgeMain(Value(), d)), "open");
+    EXPECT_EQ(shown(task_judgment::judgeMain(makeMap({{"type", 2}, {"target", 1}}), d)), "open");
+}
+
+TEST_F(MainTasks, TargetsBelowOneReachTheErrorHook) {
+    std::vector<std::string> reported;
+    ErrorHook previous = setErrorHook(
+        [&](std::string_view message, std::string_view) { reported.emplace_back(message); });
+    const MainTaskData d = data();
+    // Counts, companions, official rank, followed players and favour need a target of 1 or more.
+    for (int64_t type : {11, 12, 14, 15, 19}) {
+        for (int64_t target : {0, -1}) {
+            SCOPED_TRACE(std::to_string(type) + " " + std::to_string(target));
+            reported.clear();
+            Value row = makeMap({{"type", type}, {"typeId", 1}, {"target", target}});
+            EXPECT_EQ(shown(task_judgment::judgeMain(row, d)), "open");
+            EXPECT_THAT(reported, ::testing::ElementsAre(
+                                      "judge task condition, condition is not a useful number!"));
+        }
+    }
+    // Other conditions judge such a target without a report.
+    reported.clear();
+    EXPECT_EQ(
+        shown(task_judgment::judgeMain(makeMap({{"type", 2}, {"typeId", 1}, {"target", 0}}), d)),
+        "done 4/0");
+    // GPPromotion stays open at official rank 0 whatever the target.
+    MainTaskData unranked = d;
+    unranked.official = makeTable();
+    EXPECT_EQ(shown(task_judgment::judgeMain(makeMap({{"type", 14}, {"typeId", 1}, {"target", 1}}),
+                                             unranked)),
+              "open 0/1");
+    EXPECT_TRUE(reported.empty());
+    setErrorHook(previous);
 }
 
 TEST_F(MainTasks, ChainsShowTheirNextStep) {

@@ -43,6 +43,7 @@ protected:
         loadSheets();
         uieasy::Host host;
         host.getCard = [this](const Value& id) -> std::optional<Value> { return cards_.get(id); };
+        host.ownedCards = [this]() -> std::optional<Value> { return cards_; };
         host.cardStarUpCost = [this](const Value& id) -> std::optional<Value> {
             const Value cost = starUpCosts_.get(id);
             return cost.isNil() ? std::nullopt : std::optional<Value>(cost);

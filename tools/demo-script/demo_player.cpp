@@ -164,6 +164,13 @@ Result<Value> loginData(const std::string& tablesDir) {
                              {"11", makeMap({{"1", chapters}})},
                              {"19", makeMap({{"playerTitle", kTitle}, {"onlineTimer", 0}})},
                              {"69", makeMap({{"rewardLine", claimed}})}});
+    // Tasks: the level chain's first five steps claimed; today daily task 3 claimed, 2 and 6
+    // complete, 85 activity points and the first two chests claimed.
+    modules.set("10", makeMap({{"1", 5}}));
+    modules.set("14", makeMap({{"record", makeMap({{"1", 4}, {"2", 5}, {"6", 3}})},
+                               {"rewardLine", makeList({3})},
+                               {"score", 85},
+                               {"scoreRewardLine", makeList({1, 2})}}));
     Value items = makeMap({{"901", 12},
                            {"902", 6},
                            {"903", 4},

@@ -82,6 +82,38 @@ void addZoneClaimReplies(const Value& actions) {
                           refused}));
 }
 
+// The task claims: daily task 2 with a reward, 6 without one, any other refused; the level
+// chain's sixth step with a reward; chest 3 with a reward, any other refused. Each accepted claim
+// merges what the server records of it.
+void addTaskReplies(const Value& actions) {
+    auto daily = [](const Value& changes) {
+        return makeMap({{"autoStore", makeMap({{"3", makeMap({{"14", changes}})}})}});
+    };
+    auto refused = [](const char* why) { return makeMap({{"code", 17}, {"message", why}}); };
+    Value claimTwo = daily(makeMap({{"rewardLine", makeList({3, 2})}}));
+    claimTwo.set("reward", makeMap({{"10004", 150}, {"10001", 2000}}));
+    actions.set(
+        "dailyTask/finsh",
+        makeList({makeMap({{"when", makeMap({{"taskId", 2}})}, {"code", 0}, {"data", claimTwo}}),
+                  makeMap({{"when", makeMap({{"taskId", 6}})},
+                           {"code", 0},
+                           {"data", daily(makeMap({{"rewardLine", makeList({3, 6})}}))}}),
+                  refused("task not complete")}));
+    Value chest = daily(makeMap({{"scoreRewardLine", makeList({1, 2, 3})}}));
+    chest.set("reward", makeMap({{"10002", 30}, {"10001", 12000}}));
+    actions.set(
+        "dailyTask/scoreReward",
+        makeList({makeMap({{"when", makeMap({{"rewardIdx", 3}})}, {"code", 0}, {"data", chest}}),
+                  refused("chest already claimed")}));
+    Value step = makeMap({{"autoStore", makeMap({{"3", makeMap({{"10", makeMap({{"1", 6}})}})}})},
+                          {"reward", makeMap({{"10002", 60}, {"10001", 12000}})}});
+    actions.set("task/finsh",
+                makeList({makeMap({{"when", makeMap({{"taskType", 1}, {"typeId", 6}})},
+                                   {"code", 0},
+                                   {"data", step}}),
+                          refused("task not complete")}));
+}
+
 // The sweeps: runs of gold and exp for a story level (10 runs when ten are asked), refused
 // for a level never cleared; a tower floor; the chaos trial's levels of two openings.
 Value sweepRuns(int first, int count) {
@@ -281,6 +313,7 @@ Result<Value> demoScript(long seconds) {
     addExchangeReplies(actions);
     addProfileReplies(actions);
     addPopupReplies(actions);
+    addTaskReplies(actions);
     // A broken run must not leave the server behind for long; reconnections are few.
     Value limits = makeMap({{"seconds", seconds}, {"connections", 20}});
     Value script = makeMap({{"limits", limits}, {"ws", ws}});
@@ -425,6 +458,26 @@ Value rosterDrive() {
     });
 }
 
+// The task button into the task screen: its first daily row is task 2, complete, which the tap
+// claims (its reward shown, then closed); task 6 comes first then; the close button brings the
+// city back.
+Value taskDrive() {
+    constexpr const char* kFirstRow = "city.task.task/panel_daily/list_daily/panel_template[1]";
+    return makeList({
+        makeMap({{"tap", "city.view/btn_task"}}),
+        makeMap({{"wait", std::string(kFirstRow) + "/txt_name"}}),
+        makeMap({{"expect", std::string(kFirstRow) + "/txt_name"}, {"text", "Elite victories"}}),
+        makeMap({{"tap", kFirstRow}}),
+        makeMap({{"wait", "common.awards_display"}}),
+        makeMap({{"frames", 90}}),  // the display takes taps after a second
+        makeMap({{"tapOutside", "common.awards_display"}}),
+        makeMap({{"expect", "common.awards_display"}, {"visible", false}}),
+        makeMap({{"expect", std::string(kFirstRow) + "/txt_name"}, {"text", "Recruit heroes"}}),
+        makeMap({{"tap", "city.task.task/btn_end"}}),
+        makeMap({{"expect", "city.task.task"}, {"visible", false}}),
+    });
+}
+
 // From the city on, the main road of a hero's level (not part of the headless demo, whose output
 // stays short): the heroes button, the first recruited hero of the roster (hero 65, five levels
 // below the player), +1 on its level-up tab, then both screens closed.
@@ -549,7 +602,8 @@ int main(int argc, char** argv) {
              std::tuple{(folder / "login-drive.json").string(), concat(loginDrive(), popupDrive()),
                         JsonStyle::Pretty},
              std::tuple{(folder / "demo-drive.json").string(),
-                        concat(concat(demoDrive(player), rosterDrive()), profileDrive()),
+                        concat(concat(concat(demoDrive(player), rosterDrive()), profileDrive()),
+                               taskDrive()),
                         JsonStyle::Pretty},
              std::tuple{(folder / "launch-drive.json").string(), launchDrive(), JsonStyle::Pretty},
              std::tuple{(folder / "hub-drive.json").string(), hubDrive(), JsonStyle::Pretty},

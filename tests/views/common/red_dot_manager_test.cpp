@@ -1,0 +1,298 @@
+// The red-dot manager over the data model of the city's tests: the badge rules by id, the
+// messages that rebuild and count, the pushes and the listeners of a second init.
+
+#include "views/common/red_dot_manager.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "utils/easy/config.h"
+#include "utils/message.h"
+#include "utils_storage/user_data.h"
+#include "views/city/city_fixture.h"
+
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+constexpr int64_t kPlayerId = 500012;
+
+class RedDotManagerTest : public test::CityFixture {
+protected:
+    void SetUp() override {
+        CityFixture::SetUp();
+        easy::loadConfig();
+        updates_.listen({"red_dot_update"});
+        // The view stack's own manager, initialised when the view stack was made.
+        manager_ = Ref<RedDotManager>(dynamic_cast<RedDotManager*>(ui_->redDotManager()));
+        ASSERT_TRUE(manager_);
+    }
+    void TearDown() override {
+        manager_.reset();
+        CityFixture::TearDown();
+    }
+    void setBadges(const Value& record) { account_->set("redDot", record); }
+    void setInfo(int64_t kind, int64_t id, const Value& data) {
+        merge(makeMap({{"autoStore", makeMap({{std::to_string(kind),
+                                               makeMap({{std::to_string(id), data}})}})}}));
+    }
+    // A mall goods entry; times 0 leave the window unset.
+    static Value goods(int64_t id, int64_t price, int64_t limit, int64_t begin = 0,
+                       int64_t end = 0) {
+        Value g = makeMap({{"goodsId", id},
+                           {"pageVip", 0},
+                           {"vipShow", 0},
+                           {"offline", 0},
+                           {"price", price},
+                           {"maxBuyTimes", limit}});
+        if (begin) g.set("beginTime", begin);
+        if (end) g.set("endTime", end);
+        return g;
+    }
+    static void store(std::string_view keyTemplate, const Value& v) {
+        userdata::setLocalData(userdata::keyWith(keyTemplate, Value(kPlayerId)), v);
+    }
+
+    MessageLog updates_;
+    Ref<RedDotManager> manager_;
+};
+
+TEST_F(RedDotManagerTest, TheRulesByBadgeId) {
+    struct Case {
+        const char* name;
+        std::function<void()> setUp;
+        Value id;
+        bool shows;
+    };
+    const std::vector<Case> cases = {
+        {"mail flag",
+         [this] {
+             setBadges(makeMap({{"mail", true}}));
+         },
+         Value(0), true},
+        {"no mail", [this] { setBadges(makeTable()); }, Value(0), false},
+        {"no badge record", [this] { account_->set("redDot", Value()); }, Value(0), false},
+        {"friend: newest 0",
+         [this] {
+             setBadges(makeMap({{"maxFriendReplayId", 0}}));
+         },
+         Value(1), false},
+        {"friend: newest -1, stored -5",
+         [this] {
+             setBadges(makeMap({{"maxFriendReplayId", -1}}));
+             store("FRIEND_MSG_COUNT_%s", Value(-5));
+         },
+         Value(1), false},
+        {"friend: newest 5, nothing stored",
+         [this] {
+             setBadges(makeMap({{"maxFriendReplayId", 5}}));
+         },
+         Value(1), true},
+        {"friend: newest 5 seen",
+         [this] {
+             setBadges(makeMap({{"maxFriendReplayId", 5}}));
+             store("FRIEND_MSG_COUNT_%s", Value(5));
+         },
+         Value(1), false},
+        {"friend: a stored value that is no number counts as 0",
+         [this] {
+             setBadges(makeMap({{"maxFriendReplayId", 5}}));
+             store("FRIEND_MSG_COUNT_%s", Value("x"));
+         },
+         Value(1), true},
+        {"notice: newest 0 before the reward record",
+         [this] {
+             setBadges(makeMap({{"maxBulletinId", 0}}));
+             store("GG_REWARD_RECORD_%s", makeMap({{1, 0}}));
+         },
+         Value(2), false},
+        {"notice: seen, a reward not taken",
+         [this] {
+             setBadges(makeMap({{"maxBulletinId", 3}}));
+             store("GG_MAX_ID_%s", Value(3));
+             store("GG_REWARD_RECORD_%s", makeMap({{1, 1}, {2, 0}}));
+         },
+         Value(2), true},
+        {"notice: seen, a reward record that is no record",
+         [this] {
+             setBadges(makeMap({{"maxBulletinId", 3}}));
+             store("GG_MAX_ID_%s", Value(3));
+             store("GG_REWARD_RECORD_%s", Value("x"));
+         },
+         Value(2), false},
+        {"vip gifts absent", [] {}, Value(50), true},
+        {"vip gifts claimed up to the player's level",
+         [this] {
+             setPlayer({{"vip", 3}});
+             setInfo(3, 4, makeMap({{"1", 1}, {"2", 1}, {"3", 1}}));
+         },
+         Value(50), false},
+        {"world boss: 2 kills, box 4 claimed",
+         [this] {
+             setInfo(3, 21, makeMap({{"rewardLine", makeList({4})}}));
+             setInfo(4, 12, makeMap({{"dateKillBossTimes", 2}}));
+         },
+         Value(51), true},
+        {"world boss: no kill today",
+         [this] {
+             setInfo(3, 21, makeMap({{"rewardLine", makeList({4})}}));
+             setInfo(4, 12, makeMap({{"dateKillBossTimes", 0}}));
+         },
+         Value(51), false},
+        {"tasks: chest 2 reached, every task claimed",
+         [this] {
+             Value all = makeTable();
+             for (int64_t id = 1; id <= 20; ++id)
+                 all.asTable().append(Value(id));
+             setInfo(
+                 3, 14,
+                 makeMap({{"rewardLine", all}, {"score", 90}, {"scoreRewardLine", makeList({1})}}));
+         },
+         Value(71), true},
+        {"tasks: chests claimed as far as reached",
+         [this] {
+             Value all = makeTable();
+             for (int64_t id = 1; id <= 20; ++id)
+                 all.asTable().append(Value(id));
+             setInfo(
+                 3, 14,
+                 makeMap(
+                     {{"rewardLine", all}, {"score", 90}, {"scoreRewardLine", makeList({1, 2})}}));
+             setInfo(3, 10, makeMap({{"1", 10}}));
+         },
+         Value(71), false},
+        {"guild boss fights",
+         [this] {
+             setInfo(3, 68, makeMap({{"times", 1}}));
+         },
+         Value(303), true},
+        {"guild application",
+         [this] {
+             setBadges(makeMap({{"guildApply", true}}));
+         },
+         Value(6), true},
+        {"guild flags of the wrong kind",
+         [this] {
+             setBadges(makeMap({{"guildApply", "yes"}, {"guildStoreApply", "1"}}));
+         },
+         Value(6), false},
+        {"weather arena not running: no replay badge",
+         [this] {
+             setBadges(makeMap({{"maxPvpWeatherReplayId", 5}}));
+         },
+         Value(204), false},
+        {"weather arena not running: no fights badge", [] {}, Value(203), false},
+        {"weather arena not running",
+         [this] {
+             setBadges(makeMap({{"maxPvpWeatherReplayId", 5}}));
+         },
+         Value(4), false},
+        {"mall: a free limited entry outside its window",
+         [this] {
+             setBadges(makeMap({{"mall", makeMap({{"1", goods(7, 0, 1, 1, 2)}})}}));
+         },
+         Value(73), false},
+        {"mall: then a free limited entry with purchases left",
+         [this] {
+             setBadges(makeMap(
+                 {{"mall", makeMap({{"1", goods(7, 0, 1, 1, 2)}, {"2", goods(8, 0, 2)}})}}));
+             setInfo(3, 27, makeMap({{"8", makeList({1})}}));
+         },
+         Value(73), true},
+        {"mall: its purchases used up",
+         [this] {
+             setBadges(makeMap({{"mall", makeMap({{"2", goods(8, 0, 2)}})}}));
+             setInfo(3, 27, makeMap({{"8", makeList({2})}}));
+         },
+         Value(73), false},
+        {"mall: a free entry without a limit",
+         [this] {
+             setBadges(makeMap({{"mall", makeMap({{"3", goods(9, 0, 0)}})}}));
+         },
+         Value(73), true},
+        {"mall: goods with a price",
+         [this] {
+             setBadges(makeMap({{"mall", makeMap({{"3", goods(9, 100, 0)}})}}));
+         },
+         Value(73), false},
+        {"peak arena", [] {}, Value(5), false},
+        {"activity", [] {}, Value(100), false},
+        {"an unknown id", [] {}, Value(77), false},
+        {"no id", [] {}, Value(), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setBadges(makeTable());
+        c.setUp();
+        EXPECT_EQ(manager_->isShowRedDot(c.id), c.shows);
+        for (const char* key : {"FRIEND_MSG_COUNT_%s", "GG_MAX_ID_%s", "GG_REWARD_RECORD_%s"})
+            store(key, Value());
+    }
+}
+
+TEST_F(RedDotManagerTest, RefreshesRebuildAndPostTheHeroBadgeOnceEachAfterASecondInit) {
+    // Without a hero the rebuild does not run and nothing is posted.
+    message::postMessage("currencyRefresh");
+    EXPECT_THAT(updates_.lines, IsEmpty());
+    merge(makeMap(
+        {{"autoStore",
+          makeMap({{"2", makeMap({{"1", makeList({1, 3, 0, 3, 20, "0", makeList({1, 1, 1, 0}),
+                                                  makeList({-1, -1, -1, -1, -1, -1}), 1000,
+                                                  makeTable(), makeList({0, 0, 0, 0, 0}),
+                                                  makeTable(), 0, 0})}})}})}}));
+    manager_->init();
+    for (const char* name : {"currencyRefresh", "itemRefresh", "levelChange"}) {
+        SCOPED_TRACE(name);
+        updates_.lines.clear();
+        message::postMessage(name);
+        EXPECT_THAT(updates_.lines, ElementsAre("red_dot_update 90"));
+    }
+}
+
+TEST_F(RedDotManagerTest, DataChangesCountOnlyWhatTheyName) {
+    setInfo(3, 20, makeMap({{"1", makeList({3, 1})}, {"2", makeList({0, 1})}}));
+    setInfo(3, 24, makeMap({{"7", 1}}));
+    manager_->init();  // the counts start again at 0
+    manager_->checkPointChange(makeMap({{3, makeMap({{20, true}})}}));
+    EXPECT_EQ(manager_->cacheCheck().SBCount, 2);
+    EXPECT_EQ(manager_->cacheCheck().skinCount, 0);  // module 24 was not named
+    manager_->checkPointChange(makeMap({{3, makeMap({{24, true}})}}));
+    EXPECT_EQ(manager_->cacheCheck().skinCount, 1);
+    EXPECT_EQ(manager_->cacheCheck().CardCount, 0);
+}
+
+TEST_F(RedDotManagerTest, PushesSetTheirFlagsOnlyWithTheBadgeRecord) {
+    // Without the account's badge record nothing changes and nothing is posted.
+    account_->set("redDot", Value());
+    message::postMessage("push_functionType_2", makeTable());
+    EXPECT_THAT(updates_.lines, IsEmpty());
+
+    setBadges(makeTable());
+    message::postMessage("push_functionType_2", makeTable());
+    EXPECT_TRUE(manager_->isShowRedDot(Value(0)));
+    message::postMessage("push_functionType_14", makeTable());  // no targetPlayerId
+    EXPECT_FALSE(manager_->isShowRedDot(Value(301)));
+    message::postMessage("push_functionType_14", makeMap({{"targetPlayerId", 9}}));
+    EXPECT_TRUE(manager_->isShowRedDot(Value(301)));
+    // Push 1 without a follow replay leaves the newest id as it was.
+    message::postMessage("push_functionType_1", makeTable());
+    EXPECT_TRUE(account_->get("redDot").get("maxFriendReplayId").isNil());
+    setInfo(3, 55, makeMap({{"5", makeMap({{"12", 1}, {"30", 1}, {"x", 1}})}}));
+    message::postMessage("push_functionType_1", makeTable());
+    EXPECT_EQ(account_->get("redDot").get("maxFriendReplayId"), Value(30));
+    EXPECT_THAT(updates_.lines,
+                ElementsAre("red_dot_update 0", "red_dot_update 6", "red_dot_update 1"));
+
+    manager_->updateRedDotValue(Value(301), Value(0));
+    EXPECT_FALSE(manager_->isShowRedDot(Value(301)));
+    manager_->updateRedDotValue(Value(0), Value(5));  // other ids are ignored
+    manager_->updateRedDotValue(Value(301), Value(2));
+    EXPECT_TRUE(manager_->isShowRedDot(Value(301)));
+}
+
+}  // namespace

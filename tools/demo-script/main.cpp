@@ -57,7 +57,13 @@ void addDungeonReplies(const Value& actions) {
                            {"data",
                             makeMap({{"autoStore", makeMap({{"3", makeMap({{"40", times}})}})}})}}),
                   makeMap({{"code", 5}, {"message", "no reset for this stage"}})}));
-    actions.set("instance/end", makeMap({{"code", 0}, {"message", ""}, {"data", makeTable()}}));
+}
+
+// The result of a story battle: silver, player experience and two items, for the result panel.
+void addBattleEndReplies(const Value& actions) {
+    const Value reward = makeMap({{"10001", 800}, {"10004", 120}, {"101", 2}, {"10006", 5}});
+    actions.set("instance/end",
+                makeMap({{"code", 0}, {"message", ""}, {"data", makeMap({{"reward", reward}})}}));
 }
 
 // The sweeps: runs of gold and exp for a story level (10 runs when ten are asked), refused
@@ -183,6 +189,7 @@ Result<Value> demoScript(long seconds) {
     addTeamReplies(actions);
     addLaunchReplies(actions);
     addDungeonReplies(actions);
+    addBattleEndReplies(actions);
     addSweepReplies(actions);
     addExchangeReplies(actions);
     // A broken run must not leave the server behind for long; reconnections are few.

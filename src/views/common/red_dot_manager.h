@@ -3,6 +3,8 @@
 // the view stack when it is made. It answers no badge yet: only its place and its start exist
 // until the red-dot rules are built.
 
+#include <string_view>
+
 #include "mvc/red_dot_cards.h"
 #include "mvc/ui_module.h"
 
@@ -13,6 +15,10 @@ public:
     // NOTE: the per-hero cache comes with the hero badge rules; until then no hero is cached.
     std::optional<Value> getCardCache(const Value&) const override { return std::nullopt; }
     Value getAllCardsRedDotInfo() const override { return makeTable(); }
+    // NOTE: no badge of any type shows, and no weapon can be strengthened, until the rules come.
+    bool isShowRedDot(std::string_view) const { return false; }
+    // The four weapon lists, each entry with its `canUpdate` flag.
+    Value getSBData() const { return makeTable(); }
 
 private:
     bool inited_ = false;

@@ -148,9 +148,8 @@ void BattleView::showEndPanel() {
             label->setPosition(gDisplay.designCx, gDisplay.designCy);
             uiLayer_->addChild(label, kEndOverlayZ);
             tapToReturn_ = label;
-            widgetex::onClick(*label, [this](const widgetex::ClickPayload&) {
-                leaveToCity(OnBack::Abort);
-            });
+            widgetex::onClick(
+                *label, [this](const widgetex::ClickPayload&) { leaveToCity(OnBack::Abort); });
             return;
         }
         case EndRoute::City:
@@ -202,8 +201,7 @@ void BattleView::onBackClick() {
                                              ui::Color{0, 0, 0, kBackShadeAlpha}, UseColour::Yes);
         engine::Node* root = retreatDialog_->getResourceNode();
         auto button = [root](std::string_view name) {
-            return root ? dynamic_cast<engine::Widget*>(widgettool::member(*root, name))
-                        : nullptr;
+            return root ? dynamic_cast<engine::Widget*>(widgettool::member(*root, name)) : nullptr;
         };
         if (engine::Widget* goOn = button("btn_goon"))
             widgetex::onClick(*goOn, [this](const widgetex::ClickPayload&) {
@@ -234,7 +232,8 @@ void BattleView::leaveToCity(OnBack post) {
     way.battleView = WeakRef<engine::Node>(this);
     way.rootName = root;
     way.done = [post, wasRoot, scene, gate, won] {
-        if (post == OnBack::Abort && wasRoot) message::postMessage("onDungeonAbort", scene, Value(), gate);
+        if (post == OnBack::Abort && wasRoot)
+            message::postMessage("onDungeonAbort", scene, Value(), gate);
         if (post == OnBack::End) message::postMessage("onDungeonEnd", scene, Value(won), gate);
     };
     if (!backToCity(std::move(way))) leaving_ = false;

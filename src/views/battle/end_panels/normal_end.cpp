@@ -28,6 +28,7 @@
 #include "uieasy/common_easy.h"
 #include "uieasy/function_enter_easy.h"
 #include "uieasy/item_easy.h"
+#include "uieasy/preload_easy.h"
 #include "uieasy/sound_easy.h"
 #include "uieasy/tips_easy.h"
 #include "utils/langtool.h"
@@ -38,7 +39,6 @@
 #include "views/battle/end_panels/end_flow.h"
 #include "views/battle/module/battle_module.h"
 #include "views/common/red_dot_manager.h"
-#include "uieasy/preload_easy.h"
 
 namespace endpanel {
 
@@ -48,9 +48,12 @@ constexpr int64_t kSilver = 10001;
 constexpr int64_t kPlayerExp = 10004;
 
 constexpr Suggestion kSuggestions[] = {
-    {1, 0, "city.card.card", "cards"},        {2, 0, "city.card.card", "cards"},
-    {3, 0, "city.task.task", "task"},         {4, 61, "city.card.card", "cards"},
-    {7, 82, "city.weapon.weapon", "shenBing"}, {5, 181, "city.pub.pub", ""},
+    {1, 0, "city.card.card", "cards"},
+    {2, 0, "city.card.card", "cards"},
+    {3, 0, "city.task.task", "task"},
+    {4, 61, "city.card.card", "cards"},
+    {7, 82, "city.weapon.weapon", "shenBing"},
+    {5, 181, "city.pub.pub", ""},
     {6, 0, "city.card.card", ""},
 };
 constexpr size_t kShownSuggestions = 4;
@@ -104,8 +107,8 @@ std::vector<double> heroRowX(size_t n) {
     std::vector<double> xs;
     if (n == 0) return xs;
     const double half = std::floor(static_cast<double>(n - 1) / 2);
-    const double first = n % 2 == 0 ? -150 - NormalEndPanel::kHeroGap * half
-                                    : -NormalEndPanel::kHeroGap * half;
+    const double first =
+        n % 2 == 0 ? -150 - NormalEndPanel::kHeroGap * half : -NormalEndPanel::kHeroGap * half;
     for (size_t i = 0; i < n; ++i)
         xs.push_back(first + NormalEndPanel::kHeroGap * static_cast<double>(i));
     return xs;
@@ -135,8 +138,8 @@ std::vector<Suggestion> chooseSuggestions(const DefeatFacts& facts) {
 
 DefeatFacts currentDefeatFacts() {
     DefeatFacts facts;
-    const auto* manager = gGameUI ? dynamic_cast<RedDotManager*>(gGameUI->redDotManager())
-                                  : nullptr;
+    const auto* manager =
+        gGameUI ? dynamic_cast<RedDotManager*>(gGameUI->redDotManager()) : nullptr;
     if (!manager) return facts;
     const Value heroes = manager->getAllCardsRedDotInfo();
     facts.skill = anyHeroFlag(heroes, {"skillLvUp"});
@@ -195,8 +198,7 @@ struct Pictures {
     std::string_view title, halo, light, spotlight;
 };
 constexpr Pictures kWin{"battle_yq/bt_zhandoushengli.astc", "jiesuan_yq/js_shengli_guang.astc",
-                        "jiesuan_yq/js_shengli_guangshu.astc",
-                        "jiesuan_yq/js_shengli_dimian.astc"};
+                        "jiesuan_yq/js_shengli_guangshu.astc", "jiesuan_yq/js_shengli_dimian.astc"};
 constexpr Pictures kFail{"battle_yq/bt_zhandoushibai.astc", "jiesuan_yq/js_shibai_guang.astc",
                          "jiesuan_yq/js_shibai_guangshu.astc", "jiesuan_yq/js_shibai_dimian.astc"};
 
@@ -273,19 +275,21 @@ void NormalEndPanel::onCreate(Args args) {
             message::postMessage("MsgGuideClick", Value("btn_back"));
         });
     // The statistics screen is not built yet.
-    if (engine::Node* stats = bind<engine::Node>("panel_show.node_back.btn_stats")) stats->setVisible(false);
+    if (engine::Node* stats = bind<engine::Node>("panel_show.node_back.btn_stats"))
+        stats->setVisible(false);
 
     // The timeline: each step after the given delay from the start of the step before.
     double at = 0;
-    for (const endpanel::Step& step : win_ ? endpanel::victorySteps(star_)
-                                           : endpanel::defeatSteps()) {
+    for (const endpanel::Step& step :
+         win_ ? endpanel::victorySteps(star_) : endpanel::defeatSteps()) {
         at += step.delay;
         const std::string name(step.name);
         if (at <= 0) {
             runStep(name);
             continue;
         }
-        performWithDelay(*this, [this, name] { runStep(name); }, at);
+        performWithDelay(
+            *this, [this, name] { runStep(name); }, at);
     }
 }
 
@@ -375,19 +379,20 @@ void NormalEndPanel::showStars() {
 void NormalEndPanel::rise() {
     if (!nodeParent_) return;
     const double seconds = star_ > 0 ? kFade : 0.4;
-    nodeParent_->runAction(act::spawn(
-        {act::moveBy(seconds, {0, kRise}), act::scaleTo(seconds, 1)}));
+    nodeParent_->runAction(
+        act::spawn({act::moveBy(seconds, {0, kRise}), act::scaleTo(seconds, 1)}));
 }
 
 void NormalEndPanel::showHeroes() {
     if (!panelHeros_ || !heroTemplate_) return;
     panelHeros_->setCascadeOpacity(engine::Cascade::On);
     panelHeros_->setOpacity(0);
-    const Value wave = battleData_.isTable() ? battleData_.getPath({"roleData", "cards", 1})
-                                             : Value();
+    const Value wave =
+        battleData_.isTable() ? battleData_.getPath({"roleData", "cards", 1}) : Value();
     std::vector<Value> units;
     for (int64_t id = 1; id <= 5; ++id)
-        if (const Value u = wave.isTable() ? wave.get(id) : Value(); u.isTable()) units.push_back(u);
+        if (const Value u = wave.isTable() ? wave.get(id) : Value(); u.isTable())
+            units.push_back(u);
     const std::vector<double> xs = endpanel::heroRowX(units.size());
     const double cx = panelHeros_->getContentSize().width / 2;
     const double cy = panelHeros_->getContentSize().height / 2;
@@ -435,9 +440,11 @@ void NormalEndPanel::addHero(const Value& unit, double x, bool& voiced) {
             level = card->getKVAttr("level").toInt(1);
             const double nowExp = numberOr(card->getKVAttr("exp"), 0);
             const int rounds = static_cast<int>(std::max<int64_t>(level - preLevel, 0));
-            uieasy::barProgressAni(bar, uieasy::getLevelExpPer(uieasy::IsPlayer::No, preLevel, preExp),
-                                   uieasy::getLevelExpPer(uieasy::IsPlayer::No, level, nowExp), kHeroFill, rounds);
-            gain = uieasy::getLevelExpTotalUp(uieasy::IsPlayer::No, preLevel, preExp, level, nowExp);
+            uieasy::barProgressAni(
+                bar, uieasy::getLevelExpPer(uieasy::IsPlayer::No, preLevel, preExp),
+                uieasy::getLevelExpPer(uieasy::IsPlayer::No, level, nowExp), kHeroFill, rounds);
+            gain =
+                uieasy::getLevelExpTotalUp(uieasy::IsPlayer::No, preLevel, preExp, level, nowExp);
             levelled = rounds > 0;
         }
         if (levelLabel) levelLabel->setString(numberToText(static_cast<double>(level)));
@@ -445,8 +452,7 @@ void NormalEndPanel::addHero(const Value& unit, double x, bool& voiced) {
         if (expLabel) expLabel->setString((gain >= 0 ? "+" : "") + numberToText(gain));
     }
     if (!voiced) {
-        const Value file =
-            tsv::dataRow("card_voice", cardId).get(win_ ? "winVoice" : "loseVoice");
+        const Value file = tsv::dataRow("card_voice", cardId).get(win_ ? "winVoice" : "loseVoice");
         if (file.isString() && !file.asString().empty()) {
             uieasy::playSound("voice/" + std::string(file.asString()));
             voiced = true;
@@ -486,20 +492,21 @@ void NormalEndPanel::showVictoryRewards() {
         levelLabel->setString(numberToText(static_cast<double>(level)));
         if (engine::Node* caption = getResourceNode("panel_show.node_win.sm_level")) {
             levelLabel->setAnchorPoint({0, 0.5});
-            levelLabel->setPosition(caption->getPositionX() +
-                                        caption->getContentSize().width *
-                                            (1 - caption->getAnchorPoint().x),
+            levelLabel->setPosition(caption->getPositionX() + caption->getContentSize().width *
+                                                                  (1 - caption->getAnchorPoint().x),
                                     caption->getPositionY());
         }
     }
-    if (engine::Text* l = text("panel_show.node_win.lab_exp")) l->setString(numberToText(rewards.exp));
+    if (engine::Text* l = text("panel_show.node_win.lab_exp"))
+        l->setString(numberToText(rewards.exp));
     if (engine::Text* l = text("panel_show.node_win.lab_coin"))
         l->setString(numberToText(rewards.silver));
     const int64_t preLevel = preData_.get("level").toInt(1);
     const double preExp = numberOr(preData_.get("exp"), 1);
     const int rounds = static_cast<int>(std::max<int64_t>(level - preLevel, 0));
-    uieasy::barProgressAni(playerBar_, uieasy::getLevelExpPer(uieasy::IsPlayer::Yes, preLevel, preExp),
-                           uieasy::getLevelExpPer(uieasy::IsPlayer::Yes, level, exp), kPlayerFill, rounds);
+    uieasy::barProgressAni(
+        playerBar_, uieasy::getLevelExpPer(uieasy::IsPlayer::Yes, preLevel, preExp),
+        uieasy::getLevelExpPer(uieasy::IsPlayer::Yes, level, exp), kPlayerFill, rounds);
 
     auto* list = dynamic_cast<engine::ListView*>(getResourceNode("panel_show.node_win.li_items"));
     if (!list) return;

@@ -88,9 +88,9 @@ protected:
 
 TEST_F(BattleEndRoad, AStoryBattleEndsInTheResultPanelAndItsBackButtonLeadsToTheCity) {
     const Value reward = makeMap({{"10001", 800}, {"10004", 120}, {"101", 2}, {"10006", 5}});
-    startServer(makeMap({{"instance/end", makeMap({{"code", 0},
-                                                   {"message", ""},
-                                                   {"data", makeMap({{"reward", reward}})}})}}));
+    startServer(makeMap(
+        {{"instance/end",
+          makeMap({{"code", 0}, {"message", ""}, {"data", makeMap({{"reward", reward}})}})}}));
     openCity();
     DungeonMessages messages;
     fight(record("story_3_waves.json"));
@@ -103,8 +103,8 @@ TEST_F(BattleEndRoad, AStoryBattleEndsInTheResultPanelAndItsBackButtonLeadsToThe
     EXPECT_TRUE(shown.isWin());
     ASSERT_TRUE(test::pumpUntil([&] { return shown.stepLog().size() == 11; }, 600));
     test::pumpFrames(30);
-    auto* items = dynamic_cast<engine::ListView*>(
-        shown.getResourceNode("panel_show.node_win.li_items"));
+    auto* items =
+        dynamic_cast<engine::ListView*>(shown.getResourceNode("panel_show.node_win.li_items"));
     ASSERT_NE(items, nullptr);
     EXPECT_EQ(items->getItems().size(), 2u);
     auto text = [&](std::string_view path) {

@@ -22,7 +22,6 @@
 #include "utils/langtool.h"
 #include "utils/message.h"
 #include "utils_ui/extends/widget_ex.h"
-#include "utils_ui/ui/widget.h"
 #include "views/battle/end_panels/end_flow.h"
 #include "views/battle/module/battle_module.h"
 
@@ -199,9 +198,9 @@ void BattleView::onBackClick() {
         retreatDialog_->setLocalZOrder(kEndOverlayZ);
         retreatDialog_->addSwallowTouchLayer(SwallowTap::ignore(),
                                              ui::Color{0, 0, 0, kBackShadeAlpha}, UseColour::Yes);
-        engine::Node* root = retreatDialog_->getResourceNode();
-        auto button = [root](std::string_view name) {
-            return root ? dynamic_cast<engine::Widget*>(widgettool::member(*root, name)) : nullptr;
+        auto button = [this](std::string_view name) {
+            return dynamic_cast<engine::Widget*>(
+                retreatDialog_->getResourceNode("panel_box." + std::string(name)));
         };
         if (engine::Widget* goOn = button("btn_goon"))
             widgetex::onClick(*goOn, [this](const widgetex::ClickPayload&) {

@@ -66,10 +66,10 @@ TEST(EndRoute, ThePeakArenaSeriesIsDecidedAtTwoWins) {
         bool decided;
     };
     const Case cases[] = {
-        {makeList({0, 0}), true, 1, 0, false},  {makeList({0, 0}), false, 0, 1, false},
-        {makeList({1, 0}), true, 2, 0, true},   {makeList({1, 0}), false, 1, 1, false},
-        {makeList({1, 1}), true, 2, 1, true},   {makeList({1, 1}), false, 1, 2, true},
-        {Value(), true, 1, 0, false},           {makeList({"x", 1}), true, 1, 1, false},
+        {makeList({0, 0}), true, 1, 0, false}, {makeList({0, 0}), false, 0, 1, false},
+        {makeList({1, 0}), true, 2, 0, true},  {makeList({1, 0}), false, 1, 1, false},
+        {makeList({1, 1}), true, 2, 1, true},  {makeList({1, 1}), false, 1, 2, true},
+        {Value(), true, 1, 0, false},          {makeList({"x", 1}), true, 1, 1, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.score.describe() + (c.won ? " won" : " lost"));
@@ -119,9 +119,13 @@ TEST(NormalEndTimeline, StepsStartAtTheirTimesForStarsNoStarsAndADefeat) {
 }
 
 TEST(NormalEndTimeline, StarsOutsideZeroToThreeCountZeroAndOnlyWinIsAVictory) {
-    for (const auto& [star, want] : std::vector<std::pair<Value, int64_t>>{
-             {Value(2), 2}, {Value(3), 3}, {Value(4), 0}, {Value(-1), 0}, {Value(1.5), 0},
-             {Value("2"), 0}, {Value(), 0}})
+    for (const auto& [star, want] : std::vector<std::pair<Value, int64_t>>{{Value(2), 2},
+                                                                           {Value(3), 3},
+                                                                           {Value(4), 0},
+                                                                           {Value(-1), 0},
+                                                                           {Value(1.5), 0},
+                                                                           {Value("2"), 0},
+                                                                           {Value(), 0}})
         EXPECT_EQ(endpanel::starOf(makeMap({{"star", star}})), want) << star.describe();
     EXPECT_TRUE(endpanel::isWin(makeMap({{"result", "win"}})));
     for (const char* r : {"fail", "lose", "WIN", ""})
@@ -158,11 +162,11 @@ TEST(NormalEndSuggestions, ConditionsChooseFourAndTheFallbacksFillTheRest) {
 
 TEST(NormalEndRewards, SilverAndExperienceApartBadEntriesSkipped) {
     const endpanel::Rewards r = endpanel::rewardsOf(makeMap(
-        {{"data", makeMap({{"reward", makeMap({{"10001", 800},
-                                               {"10004", 120},
-                                               {"101", 2},
-                                               {"x", 3},
-                                               {"102", "many"}})}})}}));
+        {{"data",
+          makeMap(
+              {{"reward",
+                makeMap(
+                    {{"10001", 800}, {"10004", 120}, {"101", 2}, {"x", 3}, {"102", "many"}})}})}}));
     EXPECT_EQ(r.silver, 800);
     EXPECT_EQ(r.exp, 120);
     ASSERT_EQ(r.items.size(), 1u);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/game_ui.h"
+#include "app/uieasy_link.h"
 #include "base/log.h"
 #include "def/game_def.h"
 #include "engine/task.h"
@@ -49,7 +50,7 @@ engine::Task backLoad(WeakRef<engine::Node> battleView, std::string rootName,
         co_await engine::yieldFrame();
     if (how == engine::TaskStep::Broken) co_await engine::taskBreak();
     if (how == engine::TaskStep::Failed) co_await engine::taskFailed();
-    if (!thenStack.empty() && gGameUI) gGameUI->stackUI(thenStack);
+    if (!thenStack.empty() && gGameUI && viewBuilt(thenStack)) gGameUI->stackUI(thenStack);
 }
 
 }  // namespace

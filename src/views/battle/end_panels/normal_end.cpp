@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/game_ui.h"
+#include "app/uieasy_link.h"
 #include "base/format.h"
 #include "base/log.h"
 #include "base/number.h"
@@ -553,6 +554,8 @@ void NormalEndPanel::showSuggestions() {
             widgetex::onClick(*picture, [this, screen, fn](const widgetex::ClickPayload&) {
                 if (leaving_) return;
                 if (fn > 0 && !uieasy::functionOn(Value(fn), uieasy::ShowTip::Yes).open) return;
+                // A screen not built yet: its toast, and the panel stays.
+                if (!viewBuilt(screen, "suggestion", MissingView::Tip)) return;
                 backToCity(screen);
             });
             if (!s.redDot.empty()) {

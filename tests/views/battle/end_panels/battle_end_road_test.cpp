@@ -397,4 +397,22 @@ TEST_F(NormalEndPanelTest, AVictoryWithoutStarsRisesLaterAndShowsNoStarRow) {
     EXPECT_FALSE(p.getResourceNode("node_3.node_parent.node_star")->isVisible());
 }
 
+TEST_F(NormalEndPanelTest, ASuggestionLeadsToItsScreenOverTheCityBeforeOnDungeonEnd) {
+    DungeonMessages messages;
+    std::vector<std::string> seenAtEnd;
+    message::regMessage("onDungeonEnd", this, [&](NormalEndPanelTest&, std::string_view, Args) {
+        seenAtEnd.push_back(
+            ui_->getUIRootName() + " " +
+            (ui_->getStackTopView() ? ui_->getStackTopView()->getViewName() : std::string("none")));
+    });
+    NormalEndPanel& p = open("fail", 0);
+    ASSERT_TRUE(test::pumpUntil([&] { return p.stepLog().size() == 10; }, 600, 1.0 / 60));
+    test::pumpFrames(30);
+    tapNode(p.getResourceNode("panel_show.node_fail.node_icons.suggestion_6.img_icon"));
+    ASSERT_TRUE(backInCity());
+    message::unRegTargetMessages(this);
+    EXPECT_EQ(seenAtEnd, (std::vector<std::string>{"city.view city.card.card"}));
+    EXPECT_EQ(messages.lines, (std::vector<std::string>{"onDungeonEnd 10104 false nil"}));
+}
+
 }  // namespace

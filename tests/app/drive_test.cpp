@@ -222,7 +222,7 @@ TEST_F(DriveTest, PathsNameNodesFromTheViewDown) {
                   "test.drive/panel_top has no node btn_none"},
              // The stacked view's nodes are reached through the view, never by a name alone.
              Case{"test.drive/btn_plain", false, "test.drive has no node btn_plain"},
-             Case{"common.message_box/btn_yes", false, "no view common.message_box"},
+             Case{"common.message_box/btn_confirm", false, "no view common.message_box"},
          }) {
         SCOPED_TRACE(c.path);
         Step wait;

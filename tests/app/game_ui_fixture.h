@@ -28,6 +28,7 @@
 #include "engine/ui/text.h"
 #include "fake_view_app.h"
 #include "mvc/view_registry.h"
+#include "node_text.h"
 #include "settings/gvars.h"
 #include "utils/foo/time.h"
 #include "utils/message.h"
@@ -177,22 +178,17 @@ public:
             if (auto* view = dynamic_cast<ViewBase*>(it->get())) return view;
         return nullptr;
     }
-    // The text a node of the last panel shows.
+    // The text a node of the last panel shows (node_text.h).
     std::string panelText(std::string_view node) const {
         ViewBase* panel = lastPanel();
         if (!panel) return "<no panel>";
-        auto* text =
-            dynamic_cast<engine::Text*>(widgettool::member(*panel->getResourceNode(), node));
-        if (text) return text->getString();
-        auto* button =
-            dynamic_cast<engine::Button*>(widgettool::member(*panel->getResourceNode(), node));
-        return button ? button->getTitleText() : "<no node>";
+        return test::nodeText(test::findNamed(*panel->getResourceNode(), node));
     }
     // Taps a button of the last panel.
     void tapPanel(std::string_view button) {
         ViewBase* panel = lastPanel();
         ASSERT_NE(panel, nullptr);
-        engine::Node* node = widgettool::member(*panel->getResourceNode(), button);
+        engine::Node* node = test::findNamed(*panel->getResourceNode(), button);
         ASSERT_NE(node, nullptr) << button;
         engine::touch::tap(engine::touch::centreOf(*node));
     }

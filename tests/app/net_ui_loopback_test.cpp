@@ -117,9 +117,9 @@ TEST_F(NetPanelsLoopback, ADroppedLinkReconnectsSilentlyThenThroughThePanelThenR
     std::vector<std::string> buttons;
     for (int panel = 0; panel < 3; ++panel) {
         ASSERT_TRUE(test::pumpUntil([&] { return panelCount() == 1; }, kWatchdogFrames)) << panel;
-        EXPECT_EQ(panelText("lab_content"), "The connection to the server was lost. Reconnect?");
-        buttons.push_back(panelText("btn_yes"));
-        tapPanel("btn_yes");
+        EXPECT_EQ(panelText("node_desc"), "The connection to the server was lost. Reconnect?");
+        buttons.push_back(panelText("sm_confirm"));
+        tapPanel("btn_confirm");
         EXPECT_EQ(panelCount(), 0u);
     }
     EXPECT_THAT(buttons, ElementsAre("Retry", "Retry", "OK"));
@@ -138,7 +138,7 @@ TEST_F(NetPanelsLoopback, AFatalBanShowsItsEndShutsTheLinkAndReloadsOnOk) {
     bool succeeded = false;
     net_->doServerLogic("player/changeTitle", [&](const Value&) { succeeded = true; }, {Value(3)});
     ASSERT_TRUE(test::pumpUntil([&] { return panelCount() == 1; }, kWatchdogFrames));
-    EXPECT_EQ(panelText("lab_content"), "banned\n\nBanned until 2023-11-15 07:13:20.");
+    EXPECT_EQ(panelText("node_desc"), "banned\n\nBanned until 2023-11-15 07:13:20.");
     EXPECT_FALSE(net_->isWSOK());
     server_.openings.clear();
     test::pumpFrames(60);
@@ -147,7 +147,7 @@ TEST_F(NetPanelsLoopback, AFatalBanShowsItsEndShutsTheLinkAndReloadsOnOk) {
     EXPECT_EQ(panelCount(), 1u);
     EXPECT_FALSE(succeeded);
 
-    tapPanel("btn_yes");
+    tapPanel("btn_confirm");
     EXPECT_EQ(reloads_, 1);
     EXPECT_FALSE(ui_->topLayer().isVisible());
 }

@@ -68,11 +68,11 @@ TEST_F(NetPanelsTest, ServerErrorsShowTheirTextAndFatalOnesShutTheLink) {
         ui_->switchUI("city.view");
         ui_->onServerError(c.code, c.message);
         EXPECT_EQ(panelText("lab_title"), c.title);
-        EXPECT_EQ(panelText("lab_content"), c.content);
+        EXPECT_EQ(panelText("node_desc"), c.content);
         EXPECT_EQ(ui_->isForceReload(), c.fatal);
         EXPECT_TRUE(ui_->topLayer().isVisible());
         EXPECT_EQ(ui_->topLayerCount("ErrorMessagePanel"), 1);
-        tapPanel("btn_yes");
+        tapPanel("btn_confirm");
         EXPECT_EQ(panelCount(), 0u);
         EXPECT_FALSE(ui_->topLayer().isVisible());
         EXPECT_EQ(reloads_, c.fatal ? 1 : 0);
@@ -90,7 +90,7 @@ TEST_F(NetPanelsTest, AFatalErrorSuppressesTheReconnectPanelUntilTheLoginScreenT
     makeUi();
     toLogin();
     ui_->onServerError(-14, "banned@@1700003600");
-    tapPanel("btn_yes");
+    tapPanel("btn_confirm");
     EXPECT_EQ(reloads_, 0);
     EXPECT_FALSE(ui_->isForceReload());
     ui_->showReconnectPanel("closed");
@@ -122,8 +122,8 @@ TEST_F(NetPanelsTest, TheReconnectPanelCountsItsRetriesDownThenReloads) {
         account.set("reconnectSign", c.reconnectSign);
         net_->NET_RECONNECT_COUNT_UI = c.retriesLeft;
         ui_->showReconnectPanel("kicked");
-        EXPECT_EQ(panelText("lab_content"), c.content);
-        EXPECT_EQ(panelText("btn_yes"), c.button);
+        EXPECT_EQ(panelText("node_desc"), c.content);
+        EXPECT_EQ(panelText("sm_confirm"), c.button);
         EXPECT_EQ(net_->NET_RECONNECT_COUNT_UI, std::max(0, c.retriesLeft - 1));
         // A second close while it is open shows no second panel.
         ui_->showReconnectPanel("kicked again");
@@ -134,11 +134,11 @@ TEST_F(NetPanelsTest, TheReconnectPanelCountsItsRetriesDownThenReloads) {
 
     net_->NET_RECONNECT_COUNT_UI = 0;
     ui_->showReconnectPanel("kicked");
-    tapPanel("btn_yes");
+    tapPanel("btn_confirm");
     EXPECT_EQ(reloads_, 1);
     toLogin();
     ui_->showReconnectPanel("kicked");
-    tapPanel("btn_yes");
+    tapPanel("btn_confirm");
     EXPECT_EQ(reloads_, 1);
 }
 
@@ -195,10 +195,10 @@ TEST_F(NetPanelsTest, ErrorPanelsHoldTheTopLayerUntilTheLastCloses) {
     std::vector<std::string> closed;
     bool ok = false;
     ui_->showHttpNetError(std::nullopt, [&] { ok = true; });
-    EXPECT_EQ(panelText("lab_content"), "The network is not answering. Please try again.");
+    EXPECT_EQ(panelText("node_desc"), "The network is not answering. Please try again.");
     ui_->showErrorMessagePanel(makeMap({{"content", "first||second"}}),
                                [&] { closed.push_back("second panel"); });
-    EXPECT_EQ(panelText("lab_content"), "first\nsecond");
+    EXPECT_EQ(panelText("node_desc"), "first\nsecond");
     EXPECT_EQ(ui_->topLayerCount("ErrorMessagePanel"), 2);
 
     // The dark background lies behind the newest panel, not over the screen below.
@@ -207,18 +207,18 @@ TEST_F(NetPanelsTest, ErrorPanelsHoldTheTopLayerUntilTheLastCloses) {
     EXPECT_TRUE(dark->isVisible());
     EXPECT_EQ(screen->getChildByName("darkBGLayer_"), nullptr);
 
-    tapPanel("btn_yes");
+    tapPanel("btn_confirm");
     EXPECT_THAT(closed, ElementsAre("second panel"));
     EXPECT_TRUE(ui_->topLayer().isVisible());
-    tapPanel("btn_yes");
+    tapPanel("btn_confirm");
     EXPECT_TRUE(ok);
     EXPECT_FALSE(ui_->topLayer().isVisible());
     EXPECT_EQ(ui_->rootLayerCount("topLayer"), 0);
     EXPECT_EQ(screen->getChildByName("darkBGLayer_"), nullptr);
 
     ui_->showHttpNetError("net_time_out text", {});
-    EXPECT_EQ(panelText("lab_content"), "net_time_out text");
-    tapPanel("btn_yes");
+    EXPECT_EQ(panelText("node_desc"), "net_time_out text");
+    tapPanel("btn_confirm");
     EXPECT_EQ(panelCount(), 0u);
 }
 
@@ -228,13 +228,13 @@ TEST_F(NetPanelsTest, TheErrorBoxShowsItsTextAndCallsOkAfterClosing) {
         ui_->showErrorPanel("boom\nat line 3", [&] { closedFirst = panelCount() == 0; });
     auto* errorBox = dynamic_cast<ErrorBox*>(box.get());
     ASSERT_NE(errorBox, nullptr);
-    EXPECT_EQ(errorBox->labText()->getString(), "boom\nat line 3");
+    EXPECT_EQ(errorBox->text(), "boom\nat line 3");
     EXPECT_EQ(box->getPosition(), gDisplay.designOrigin);
     EXPECT_EQ(ui_->topLayerCount("ErrorPanel"), 1);
     // It opens without the touch block.
     box->cantTouchOnInit();
     EXPECT_EQ(box->getChildByName("touchNodeOnInit"), nullptr);
-    engine::touch::tap(engine::touch::centreOf(*errorBox->btnOk()));
+    engine::touch::tap(engine::touch::centreOf(*errorBox->btnConfirm()));
     EXPECT_TRUE(closedFirst);
     EXPECT_EQ(ui_->topLayerCount("ErrorPanel"), 0);
     EXPECT_FALSE(ui_->topLayer().isVisible());

@@ -1,5 +1,6 @@
 // `gameclient --battle FILE.json` against the testserver with the demo's login script: headless it
-// watches the battle to its end, prints the battle line and goes back to the city; a record the
+// watches the battle to its end, prints the battle line, taps the result panel's back button and
+// goes back to the city; a record the
 // battle check refuses stops it with one line before anything runs; in a window on a virtual X
 // display the screenshot shows the battle layout's back button and the map's ground.
 
@@ -60,12 +61,17 @@ TEST(BattleRun, HeadlessTheBattleRunsToItsEndAndTheClientGoesBackToTheCity) {
     // view, whose wait after the result request follows the request's real duration.
     std::vector<std::string> reported;
     for (const std::string& line : lines(run.out))
-        if (line.starts_with("battle: ") || line.starts_with("summary: ")) reported.push_back(line);
-    ASSERT_EQ(reported.size(), 2u) << run.out;
+        if (line.starts_with("battle: ") || line.starts_with("summary: ") ||
+            line == "back in the city")
+            reported.push_back(line);
+    ASSERT_EQ(reported.size(), 3u) << run.out;
     EXPECT_TRUE(
         std::regex_match(reported[0], std::regex("battle: story_3_waves win star 2 ticks [0-9]+")))
         << reported[0];
-    EXPECT_TRUE(reported[1].starts_with("summary: player ")) << reported[1];
+    // The result panel's back button, tapped once its leave controls show.
+    EXPECT_EQ(reported[1], "back in the city");
+    EXPECT_TRUE(reported[2].starts_with("summary: player ")) << reported[2];
+    EXPECT_NE(run.out.find("[UI Stack][PUSH]: battle.end_panels.normal_end"), std::string::npos);
     EXPECT_NE(run.out.find("SwitchUI: battle.view --> city.view, with Stash: true"),
               std::string::npos);
 }

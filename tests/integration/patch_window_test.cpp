@@ -48,9 +48,10 @@ TEST(PatchWindow, AStalledFileShowsTheUpdatePanelWithItsBar) {
 
     const std::string shotFile = (folder / "update.png").string();
     const std::string drive = (folder / "patch-drive.json").string();
-    ASSERT_TRUE(writeFileAtomic(drive, R"([{"tap": "common.message_box/btn_yes"}, {"frames": 60},
+    ASSERT_TRUE(
+        writeFileAtomic(drive, R"([{"tap": "common.message_box/btn_confirm"}, {"frames": 60},
         {"expect": "login.view/panel_updater/bar_update"}, {"shot": ")" +
-                                           shotFile + R"("}])"));
+                                   shotFile + R"("}])"));
 
     test::XvfbDisplay display{test::WindowShot::kWidth, test::WindowShot::kHeight};
     ::setenv("DISPLAY", display.name().c_str(), 1);

@@ -58,7 +58,13 @@ void addDungeonReplies(const Value& actions) {
                            {"data",
                             makeMap({{"autoStore", makeMap({{"3", makeMap({{"40", times}})}})}})}}),
                   makeMap({{"code", 5}, {"message", "no reset for this stage"}})}));
-    actions.set("instance/end", makeMap({{"code", 0}, {"message", ""}, {"data", makeTable()}}));
+}
+
+// The result of a story battle: silver, player experience and two items, for the result panel.
+void addBattleEndReplies(const Value& actions) {
+    const Value reward = makeMap({{"10001", 800}, {"10004", 120}, {"101", 2}, {"10006", 5}});
+    actions.set("instance/end",
+                makeMap({{"code", 0}, {"message", ""}, {"data", makeMap({{"reward", reward}})}}));
 }
 
 // The dungeon screens' claims: the star chests of normal chapter 1 (chest 3 is refused, the
@@ -309,6 +315,7 @@ Result<Value> demoScript(long seconds) {
     addLaunchReplies(actions);
     addDungeonReplies(actions);
     addZoneClaimReplies(actions);
+    addBattleEndReplies(actions);
     addSweepReplies(actions);
     addExchangeReplies(actions);
     addProfileReplies(actions);

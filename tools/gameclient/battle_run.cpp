@@ -7,7 +7,7 @@
 #include "battle/gate/gate.h"
 #include "battle/scene.h"
 #include "engine/director.h"
-#include "uieasy/preload_easy.h"
+#include "engine/touch_injection.h"
 #include "utils/langtool.h"
 #include "views/battle/view.h"
 #include "views/common/preloading.h"
@@ -34,9 +34,28 @@ const PreLoadingView* preloadingScreen() {
         gGameUI->messageLayer().getChildByName(kPreloadingView));
 }
 
-// Resumes the task once; true when it has ended.
-bool stepTask(engine::Task& task) {
-    return task.resume() != engine::TaskStep::Yielded;
+// The city is the root again and the preloading screen has gone.
+bool backInCity() {
+    return cityIsRoot() && !preloadingScreen();
+}
+
+bool shownInTree(const engine::Node* node) {
+    for (; node; node = node->getParent())
+        if (!node->isVisible()) return false;
+    return true;
+}
+
+// What a player taps to leave the result: the battle's tap-to-return label, or the result
+// panel's back button once its leave controls have faded in.
+engine::Node* leaveControl() {
+    battleview::BattleView* view = rootBattleView();
+    if (view && view->tapToReturnLabel()) return view->tapToReturnLabel();
+    ViewBase* top = gGameUI ? gGameUI->getStackTopView() : nullptr;
+    if (!top || top == view || !top->getResourceNode()) return nullptr;
+    engine::Node* controls = top->getResourceNode("panel_show.node_back");
+    engine::Node* back = top->getResourceNode("panel_show.node_back.btn_back");
+    if (!controls || !back || !shownInTree(back) || controls->getOpacity() < 255) return nullptr;
+    return back;
 }
 
 }  // namespace
@@ -104,18 +123,35 @@ void BattleRun::check() {
             const battle::Scene* scene = view ? view->getSceneModel() : nullptr;
             if (view && scene && !scene->isAllEnd) return;
             if (scene) printLine();
+            phase_ = view ? Phase::Result : Phase::Leaving;
+            return;
+        }
+        case Phase::Result: {
+            if (backInCity()) {
+                finish();
+                return;
+            }
+            // In the window the player taps; headless the run taps as soon as the control shows.
+            engine::Node* control = leaveControl();
+            if (!control || window_ == BattleWindow::Yes) return;
             director.setPacing(engine::Pacing::RealTime);
-            task_ = uieasy::onBattleCleanThen2CityAsync(WeakRef<engine::Node>(view),
-                                                        std::string(GameUI::kBattleView));
+            engine::touch::tap(engine::touch::centreOf(*control));
             phase_ = Phase::Leaving;
-            [[fallthrough]];
+            return;
         }
         case Phase::Leaving:
-            if (stepTask(task_)) phase_ = Phase::Done;
+            if (backInCity()) finish();
             return;
         case Phase::Done:
             return;
     }
+}
+
+void BattleRun::finish() {
+    engine::Director::instance().setPacing(engine::Pacing::RealTime);
+    std::printf("back in the city\n");
+    std::fflush(stdout);
+    phase_ = Phase::Done;
 }
 
 void BattleRun::printLine() const {

@@ -7,10 +7,12 @@
 //
 //     battle: <battleId> <result> star <n> ticks <n>
 //
-// and goes back to the city the way every battle does, where the program's watch then reports the
-// city as usual. The ticks count up to the end view, the celebration wait after the result
-// request included. Headless, the battle runs on the virtual clock (frames back to back); the
-// login before it and the way back after it run in real time.
+// and the battle's own end follows: headless, once the result panel's leave controls show (or
+// the tap-to-return label), the run taps them through the touch injector as a player would; in
+// the window the player taps. Back in the city it prints "back in the city", and the program's
+// watch then reports the city as usual. The ticks count up to the end view, the celebration wait
+// after the result request included. Headless, the battle and its result run on the virtual
+// clock (frames back to back); the login before it and the way back after it run in real time.
 //
 // Its frame-start hook must run before the watch's (make it first): the city never shows as the
 // root in between, so the watch sees it only once the battle is over.
@@ -21,7 +23,6 @@
 
 #include "base/result.h"
 #include "base/value.h"
-#include "engine/task.h"
 
 enum class BattleWindow { No, Yes };
 
@@ -42,15 +43,15 @@ public:
     bool failed() const { return failed_; }
 
 private:
-    enum class Phase { WaitForCity, Entering, Fighting, Leaving, Done };
+    enum class Phase { WaitForCity, Entering, Fighting, Result, Leaving, Done };
     void check();
     void printLine() const;
+    void finish();
 
     Value record_;
     BattleWindow window_;
     std::function<bool()> ready_;
     Phase phase_ = Phase::WaitForCity;
-    engine::Task task_;
     int hook_ = 0;
     bool failed_ = false;
 };

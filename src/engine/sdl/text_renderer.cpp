@@ -32,6 +32,29 @@ bool fileReadable(std::string_view path) {
     return in.good();
 }
 
+// Whether the font has a glyph for every character of the UTF-8 text (a malformed byte counts
+// as provided: the renderer shows its own replacement).
+bool providesAll(TTF_Font* font, std::string_view text) {
+    for (size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        const int extra = c < 0x80           ? 0
+                          : (c >> 5) == 0x6  ? 1
+                          : (c >> 4) == 0xE  ? 2
+                          : (c >> 3) == 0x1E ? 3
+                                             : -1;
+        if (extra < 0 || i + extra >= text.size()) {
+            ++i;
+            continue;
+        }
+        Uint32 code = extra == 0 ? c : c & (0x3F >> extra);
+        for (int k = 1; k <= extra; ++k)
+            code = (code << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+        i += extra + 1;
+        if (code >= 0x20 && !TTF_GlyphIsProvided32(font, code)) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 Result<std::unique_ptr<TextRenderer>> TextRenderer::create(SDL_Renderer* renderer) {
@@ -87,9 +110,14 @@ const TextRenderer::FontFile& TextRenderer::fileFor(const TextStyle& style, bool
 TTF_Font* TextRenderer::fontFor(const TextStyle& style) {
     bool synthesiseBold = false;
     const FontFile& file = fileFor(style, synthesiseBold);
+    return openFont(file, style.font, style, synthesiseBold);
+}
+
+TTF_Font* TextRenderer::openFont(const FontFile& file, const std::string& name,
+                                 const TextStyle& style, bool synthesiseBold) {
     const int size = std::clamp(style.pixelSize, kMinPixelSize, kMaxPixelSize);
-    const std::string key = (file.path.empty() ? style.font : file.path) + '|' +
-                            std::to_string(size) + '|' + std::to_string(style.outline);
+    const std::string key = (file.path.empty() ? name : file.path) + '|' + std::to_string(size) +
+                            '|' + std::to_string(style.outline);
     auto it = fonts_.find(key);
     if (it == fonts_.end()) {
         TTF_Font* font = nullptr;
@@ -127,6 +155,11 @@ const TextTexture* TextRenderer::render(std::string_view text, const TextStyle& 
     if (it == texts_.end()) {
         TTF_Font* font = fontFor(style);
         if (!font) return nullptr;
+        if (!providesAll(font, text) && fileReadable(kFallbackFont)) {
+            if (fallback_.path.empty()) fallback_.path = kFallbackFont;
+            if (TTF_Font* other = openFont(fallback_, fallback_.path, style, style.bold))
+                font = other;
+        }
         const std::string line(text);
         SurfacePtr surface(
             TTF_RenderUTF8_Blended(font, line.c_str(), SDL_Color{255, 255, 255, 255}));

@@ -44,6 +44,10 @@ public:
         "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
     static constexpr std::string_view kDefaultBoldFont =
         "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+    // For a text with glyphs the chosen font lacks (Chinese labels): the whole text in this one
+    // (fonts-wqy-microhei), when it is installed.
+    static constexpr std::string_view kFallbackFont =
+        "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
     static constexpr int kMinPixelSize = 4;
     static constexpr int kMaxPixelSize = 256;
     // Frames a text or font stays after it was last drawn.
@@ -78,11 +82,14 @@ private:
     // The file a style draws with: a content font, else the default (bold) font.
     const FontFile& fileFor(const TextStyle& style, bool& synthesiseBold);
     TTF_Font* fontFor(const TextStyle& style);
+    TTF_Font* openFont(const FontFile& file, const std::string& name, const TextStyle& style,
+                       bool synthesiseBold);
 
     SDL_Renderer* renderer_;
     std::map<std::string, std::unique_ptr<FontFile>, std::less<>> files_;  // null: not in content
     FontFile regular_;
     FontFile bold_;
+    FontFile fallback_;
     std::map<std::string, Font, std::less<>> fonts_;
     std::map<std::string, Text, std::less<>> texts_;
     int64_t frame_ = 0;

@@ -5,6 +5,7 @@
 #include "base/log.h"
 #include "base/number.h"
 #include "def/ui_def.h"
+#include "engine/ui/button.h"
 #include "engine/ui/text_field.h"
 
 namespace {
@@ -85,6 +86,8 @@ bool setString(engine::Node& node, std::string_view text) {
         b->setString(text);
     } else if (auto* f = dynamic_cast<engine::TextField*>(&node)) {
         f->setString(text);
+    } else if (auto* button = dynamic_cast<engine::Button*>(&node)) {
+        button->setTitleText(text);
     } else {
         return false;
     }

@@ -33,8 +33,8 @@ Ref<engine::Text> newText(std::string_view text, std::optional<double> size = {}
 Ref<engine::Label> newLabelBMF(std::string_view text, std::optional<double> size = {},
                                std::string_view fontFile = {});
 
-// Sets the text of a node that shows one (a label, a text widget, a bitmap text or a text field);
-// false, and nothing changes, for any other node.
+// Sets the text of a node that shows one (a label, a text widget, a bitmap text, a text field or a
+// button's title); false, and nothing changes, for any other node.
 bool setString(engine::Node& node, std::string_view text);
 
 // Applies every entry of the record (effect name to argument) with the labelEffect member of that

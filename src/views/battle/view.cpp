@@ -335,10 +335,7 @@ void BattleView::initUIShow() {
     if (dungeonType_ == kPeakArena && !isReplay) {
         btnBack->setVisible(false);
     } else if (auto* button = dynamic_cast<engine::Widget*>(btnBack)) {
-        widgetex::onClick(*button, [this](const widgetex::ClickPayload&) {
-            if (hasEndInformation_) return;
-            logInfo(kTag, "back: the retreat dialog is not built yet");
-        });
+        widgetex::onClick(*button, [this](const widgetex::ClickPayload&) { onBackClick(); });
     }
     setShown(uiNode("btn_story"), false);
     panelRound->setVisible(false);
@@ -573,6 +570,8 @@ void BattleView::leaveBattle() {
 
 void BattleView::onClose() {
     Ref<engine::Node> keep(this);
+    if (started_ && !closed_ && checkNeedGuideMsg())
+        postMsg("MsgGuideEvent", Value(), "battleOver");
     leaveBattle();
     ViewBase::onClose();
 }
@@ -851,33 +850,6 @@ Value BattleView::onViewEffect(Args args) {
         }
         onEventEffect(call.kind, caster, target, call.args);
     }
-    return Value();
-}
-
-Value BattleView::bulletTimeShow(Args) {
-    logInfo(kTag, "bulletTimeShow: the end sequence is not built yet");
-    return Value();
-}
-
-Value BattleView::plaEndMusic(Args args) {
-    logf(LogLevel::Info, kTag, "plaEndMusic {}: the end sequence is not built yet",
-         argAt(args, 0).truthy() ? "win" : "fail");
-    return Value();
-}
-
-Value BattleView::showEndView(Args args) {
-    resultData_ = argAt(args, 0);
-    response_ = argAt(args, 1);
-    hasEndInformation_ = true;
-    logf(LogLevel::Info, kTag, "showEndView {}: the result panels are not built yet",
-         resultData_.get("result").describe());
-    return Value();
-}
-
-Value BattleView::showEndViewError(Args args) {
-    hasEndInformation_ = true;
-    logf(LogLevel::Info, kTag, "showEndViewError {}: the end error box is not built yet",
-         argAt(args, 0).describe());
     return Value();
 }
 

@@ -136,6 +136,25 @@ public:
 
     NodePools& pools() { return *pools_; }
 
+    // --- The end of a battle and the way out (view_end.cpp) ---------------------------------
+    static constexpr std::string_view kBackLayout = "ui_battle_back";
+    static constexpr std::string_view kTapToReturnText = "点击返回";
+    static constexpr double kTapToReturnSize = 40;
+    static constexpr int kEndOverlayZ = 999;
+    static constexpr uint8_t kBackShadeAlpha = 180;
+    // The result screen of the battle: the tap-to-return label, the way back (world boss) or
+    // the result panel of the dungeon type (a panel that is not built falls back to the normal
+    // one, logged).
+    void showEndPanel();
+    // The back button: the tip in the opening battle, else the paused battle's retreat dialog.
+    // Nothing once the end information has come or the view is leaving.
+    void onBackClick();
+    bool checkNeedGuideMsg() const;
+    // The retreat dialog and the tap-to-return label, null until made.
+    ViewBase* retreatDialog() const { return retreatDialog_.get(); }
+    engine::Node* tapToReturnLabel() const { return tapToReturn_.get(); }
+    bool isLeaving() const { return leaving_; }
+
     // --- Fields the modules, sprites and story read -------------------------------------------
     const Value& data() const { return data_; }
     const Value& sceneID() const { return sceneID_; }
@@ -227,6 +246,12 @@ private:
     Value worldTimeResume(Args args);
     // The view's operation of that name, for "MsgBattleEvent".
     void onBattleEvent(std::string_view operation);
+    // The end sequence after its story dialogue: the battle taken down, the series step of the
+    // peak arena, then showEndPanel.
+    void takeDownAndShowResult();
+    // The way back to the city; done runs once the preloading screen has closed.
+    enum class OnBack { Nothing, Abort, End };
+    void leaveToCity(OnBack post);
 
     // The record and what start-up derives from it.
     Value data_;
@@ -299,6 +324,10 @@ private:
         WeakRef<ViewBase> view;
     };
     std::vector<AppendPanel> appendPanels_;
+    // The end.
+    Ref<ViewBase> retreatDialog_;
+    Ref<engine::Node> tapToReturn_;
+    bool leaving_ = false;
 };
 
 }  // namespace battleview

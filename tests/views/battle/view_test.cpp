@@ -555,9 +555,14 @@ TEST_F(BattleViewTest, TheSampleBattleShowsItsProjectilesAndEffectsAndEndsAsBatt
                                                   "playEffect res/sound/battle/skill_cast.mp3",
                                                   "playEffect res/sound/battle/wind.mp3",
                                                   "playEffect res/sound/ui/battle_energy_full.mp3"};
+    const Value expected = test::battleSimLine("story_3_waves", 1);
+    // The end music of the outcome, then the skills' and hits' sounds.
+    const std::string endMusic = std::string("playMusic res/sound/music/battle_") +
+                                 (expected.get("result") == Value("win") ? "win" : "fail") +
+                                 ".mp3 loop";
+    EXPECT_EQ(sounds.erase(endMusic), 1u);
     EXPECT_EQ(sounds, expectedSounds);
 
-    const Value expected = test::battleSimLine("story_3_waves", 1);
     EXPECT_EQ(Value(scene->gate->result), expected.get("result"));
     EXPECT_EQ(Value(*scene->gate->gateStar), expected.get("star"));
     EXPECT_EQ(Value(scene->ticksRun()), expected.get("ticks"));

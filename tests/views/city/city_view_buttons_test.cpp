@@ -291,8 +291,7 @@ TEST_F(CityButtons, TheMysteryShopBuildingFollowsTheShopAndItsRoutineRetestsAtOn
     }
     ASSERT_NE(box, nullptr);
     advance(0.5);
-    engine::touch::tap(
-        engine::touch::centreOf(*widgettool::member(*box->getResourceNode(), "btn_yes")));
+    engine::touch::tap(engine::touch::centreOf(*box->getResourceNode("panel_box.btn_confirm")));
     ASSERT_TRUE(test::pumpUntil([&] { return received().size() == 2 && settle(); },
                                 test::kCityWatchdogFrames));
     EXPECT_THAT(received(), ElementsAre("buySomeThing/openMysteryShop", "shopMystery/flush"));

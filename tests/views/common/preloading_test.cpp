@@ -219,13 +219,12 @@ TEST_F(PreloadingTest, ABreakOrAnErrorShowsTheBoxAndItsOkLeavesARoot) {
         EXPECT_EQ(errors_.size(), c.error ? 1u : 0u);
         MessageBox* shown = box();
         ASSERT_TRUE(shown);
-        EXPECT_EQ(shown->labContent()->getString(),
-                  "Some of the game's files could not be loaded.");
+        EXPECT_EQ(shown->contentText(), "Some of the game's files could not be loaded.");
         frame(300);
         EXPECT_TRUE(view());
         EXPECT_FALSE(doneAt_);
 
-        engine::touch::tap(engine::touch::centreOf(*shown->btnYes()));
+        engine::touch::tap(engine::touch::centreOf(*shown->btnConfirm()));
         EXPECT_FALSE(view());
         EXPECT_FALSE(box());
         ASSERT_TRUE(ui_->getUIRoot());

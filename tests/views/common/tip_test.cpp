@@ -96,7 +96,7 @@ TEST_F(TipTest, AMessageBoxIsADialogOfTheMessageLayer) {
     ASSERT_TRUE(view);
     EXPECT_EQ(box->getParent(), &ui_->messageLayer());
     EXPECT_EQ(ui_->rootLayerCount("messageLayer"), 1);
-    EXPECT_EQ(view->labContent()->getString(), "sure?");
+    EXPECT_EQ(view->contentText(), "sure?");
 }
 
 TEST_F(TipTest, TheNoticeBarLivesOnTheScreenQueuesFiveAndScrollsThemInTurn) {

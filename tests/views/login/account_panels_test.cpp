@@ -151,8 +151,8 @@ TEST_P(LoginPanelRefusal, LeavesThePanelOpenAsTyped) {
     type(LoginView::kLoginPanelView, "input_password", "secret_1");
     tapNode(stackedNode(LoginView::kLoginPanelView, "btn_login"));
     ASSERT_TRUE(test::pumpUntil([&] { return panelCount() == 1; }, kWatchdogFrames));
-    EXPECT_EQ(panelText("lab_content"), GetParam().panel);
-    tapPanel("btn_yes");
+    EXPECT_EQ(panelText("node_desc"), GetParam().panel);
+    tapPanel("btn_confirm");
     EXPECT_TRUE(stacked(LoginView::kLoginPanelView));
     EXPECT_EQ(
         dynamic_cast<engine::TextField*>(stackedNode(LoginView::kLoginPanelView, "input_account"))

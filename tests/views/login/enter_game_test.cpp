@@ -310,8 +310,8 @@ TEST_F(EnterGame, ARefusedCreateKeepsThePanelAndTheThrottleHoldsFiveSeconds) {
     typeInto(role->inputName(), "Hero12");
     role->onConfirm();
     ASSERT_TRUE(test::pumpUntil([&] { return panelCount() == 1; }, kWatchdogFrames));
-    EXPECT_EQ(panelText("lab_content"), "The server could not do that (error 7).");
-    tapPanel("btn_yes");
+    EXPECT_EQ(panelText("node_desc"), "The server could not do that (error 7).");
+    tapPanel("btn_confirm");
     ASSERT_TRUE(stacked("login.role"));
     EXPECT_EQ(role->currentName(), "Hero12");
     role->onConfirm();
@@ -335,9 +335,9 @@ TEST_F(EnterGame, AFailedLoginDataAfterTheCreationAsksAgainOnOk) {
     tapAfterCover(stackedNode("login.role", "btn_confirm"));
     for (int failure = 0; failure < 2; ++failure) {
         ASSERT_TRUE(test::pumpUntil([&] { return panelCount() == 1; }, kWatchdogFrames));
-        EXPECT_EQ(panelText("lab_content"),
+        EXPECT_EQ(panelText("node_desc"),
                   "Your player data could not be loaded. Tap OK to try again.");
-        tapPanel("btn_yes");
+        tapPanel("btn_confirm");
     }
     ASSERT_TRUE(
         test::pumpUntil([&] { return ui_->curViewName() == "city.view"; }, kWatchdogFrames));
@@ -418,8 +418,8 @@ TEST_F(EnterGame, TheLoginScriptsLeadWhereTheyShould) {
         }
         if (c.panel) {
             ASSERT_EQ(panelCount(), 1u);
-            EXPECT_EQ(panelText("lab_content"), c.panel);
-            tapPanel("btn_yes");
+            EXPECT_EQ(panelText("node_desc"), c.panel);
+            tapPanel("btn_confirm");
         }
         EXPECT_EQ(net_->isWSOK(), c.linkOpen);
         EXPECT_EQ(ends_, c.ends);
@@ -578,7 +578,7 @@ TEST_F(EnterGame, RenameUsesAFreeTimeThenABoughtOneThenNone) {
 
     used.set(RolePanel::kFreeRenameTimes, makeMap({{1, 1}}));
     rename("Paid01");
-    engine::Node* yes = findNamed(ui_->messageLayer(), "btn_yes");
+    engine::Node* yes = findNamed(ui_->messageLayer(), "btn_confirm");
     ASSERT_NE(yes, nullptr);
     EXPECT_EQ(server_.received.size(), 1u);
     test::pumpFrames(30);
@@ -661,7 +661,7 @@ TEST_F(EnterGame, DecliningThenCancellingLeavesThePopupOpen) {
     ui_->stackUI("login.xieyi_login", {});
     test::pumpFrames(30);
     tapNode(stackedNode("login.xieyi_login", "btn_no"));
-    engine::Node* cancel = findNamed(ui_->messageLayer(), "btn_no");
+    engine::Node* cancel = findNamed(ui_->messageLayer(), "btn_cancel");
     ASSERT_NE(cancel, nullptr);
     test::pumpFrames(30);
     tapNode(cancel);
@@ -670,7 +670,7 @@ TEST_F(EnterGame, DecliningThenCancellingLeavesThePopupOpen) {
     EXPECT_EQ(ends_, 0);
     tapNode(stackedNode("login.xieyi_login", "btn_no"));
     test::pumpFrames(30);
-    tapNode(findNamed(ui_->messageLayer(), "btn_yes"));
+    tapNode(findNamed(ui_->messageLayer(), "btn_confirm"));
     EXPECT_EQ(ends_, 1);
     EXPECT_FALSE(stacked("login.xieyi_login"));
 }

@@ -291,8 +291,8 @@ TEST_P(LocalLogin, EndsInTheAccountOrInThePanels) {
     EXPECT_EQ(login.state(), c.state);
     if (c.panel) {
         ASSERT_EQ(panelCount(), 1u);
-        EXPECT_EQ(panelText("lab_content"), c.panel);
-        tapPanel("btn_yes");
+        EXPECT_EQ(panelText("node_desc"), c.panel);
+        tapPanel("btn_confirm");
     } else {
         EXPECT_EQ(panelCount(), 0u);
     }
@@ -358,9 +358,9 @@ TEST_F(LoginSequence, TheListIsFetchedTwiceThenTheLoginButtonFetchesAgain) {
     for (int fetch = 1; fetch <= 2; ++fetch) {
         SCOPED_TRACE(fetch);
         ASSERT_TRUE(test::pumpUntil([&] { return panelCount() == 1; }, kWatchdogFrames));
-        EXPECT_EQ(panelText("lab_content"), "The file could not be fetched from the server.");
+        EXPECT_EQ(panelText("node_desc"), "The file could not be fetched from the server.");
         EXPECT_EQ(requests(kListGet), static_cast<size_t>(fetch));
-        tapPanel("btn_yes");
+        tapPanel("btn_confirm");
         test::pumpFrames(5);
     }
     test::pumpFrames(30);
@@ -466,7 +466,7 @@ TEST_F(LoginSequence, AListUrlThatIsNoHostCountsAsAFailedFetch) {
     tapLogin();
     for (int fetch = 1; fetch <= 2; ++fetch) {
         ASSERT_TRUE(test::pumpUntil([&] { return panelCount() == 1; }, kWatchdogFrames));
-        tapPanel("btn_yes");
+        tapPanel("btn_confirm");
         test::pumpFrames(5);
     }
     ASSERT_TRUE(test::pumpUntil([&] { return login.state() == State::GetServerListFailed; },
@@ -726,10 +726,10 @@ TEST_P(ExternalLoginFailure, RetriesOnceOrNamesTheBar) {
     ASSERT_TRUE(test::pumpUntil([&] { return panelCount() == 1; }, kWatchdogFrames));
     test::pumpFrames(30);
     EXPECT_EQ(requests("POST /authAccount/externalLogin"), c.posts);
-    EXPECT_EQ(panelText("lab_content"), c.panel);
+    EXPECT_EQ(panelText("node_desc"), c.panel);
     EXPECT_EQ(login.state(), State::AccountLoginFailed);
     EXPECT_EQ(login.httpRetryTime(), LoginView::kHttpRetryTime);
-    tapPanel("btn_yes");
+    tapPanel("btn_confirm");
     closeNotice();
     // The login button tries again.
     tapLogin();
@@ -784,9 +784,9 @@ TEST_F(ChannelLogin, AnAutomaticRegistrationStoresItsNameAndTwoFailuresSendTwoNa
     EXPECT_EQ(first.size(), 20u);
     EXPECT_EQ(server_.posts[1].getString("account"), first);
     EXPECT_EQ(server_.posts[0].get("password"), Value("MTM1Nzkw"));
-    EXPECT_EQ(panelText("lab_content"), "The server could not do that (error 5).");
+    EXPECT_EQ(panelText("node_desc"), "The server could not do that (error 5).");
     EXPECT_TRUE(login.needAutoRegister());
-    tapPanel("btn_yes");
+    tapPanel("btn_confirm");
     closeNotice();
 
     // The login button runs the registration again; now it passes.

@@ -193,7 +193,7 @@ TEST_P(LoginRefusal, EndsTheStartAndLeavesTheLoginScreen) {
     EXPECT_EQ(receivedActions(), r.actions);
     if (r.panel) {
         EXPECT_EQ(panelCount(), 1u);
-        EXPECT_EQ(panelText("lab_content"), r.panel);
+        EXPECT_EQ(panelText("node_desc"), r.panel);
     } else {
         EXPECT_EQ(panelCount(), 0u);
     }
@@ -213,7 +213,7 @@ TEST_P(LoginRefusal, EndsTheStartAndLeavesTheLoginScreen) {
     EXPECT_THAT(errors_, IsEmpty());
 
     // After the panel, the player may start again.
-    if (panelCount() > 0) tapPanel("btn_yes");
+    if (panelCount() > 0) tapPanel("btn_confirm");
     EXPECT_EQ(ends_, r.endsOnOk ? 1 : 0);
     if (r.endsOnOk) return;
     EXPECT_FALSE(login.inLoginServerState());
@@ -295,11 +295,11 @@ TEST_P(LoginLinkEnd, EndsTheLoginAndStartBeginsANewOne) {
     net_->setConnectTimeOut(1);
     LoginView& login = startedLogin();
     ASSERT_TRUE(test::pumpUntil([&] { return panelCount() == 1; }, kWatchdogFrames));
-    EXPECT_EQ(panelText("lab_content"), "The server did not answer in time. Please try again.");
+    EXPECT_EQ(panelText("node_desc"), "The server did not answer in time. Please try again.");
     EXPECT_FALSE(login.inLoginServerState());
     EXPECT_FALSE(net_->isWSOK());
 
-    tapPanel("btn_yes");
+    tapPanel("btn_confirm");
     login.onLoginServer();
     EXPECT_TRUE(login.inLoginServerState());
     ASSERT_TRUE(test::pumpUntil([&] { return server_.received.size() == 2; }, kWatchdogFrames));
@@ -366,8 +366,8 @@ TEST_P(LoginWrongServer, LeavesThePlayerAWayOn) {
     }
     ASSERT_EQ(panelCount(), 1u);
     EXPECT_EQ(panelText("lab_title"), "Error");
-    EXPECT_EQ(panelText("lab_content"), c.panel);
-    tapPanel("btn_yes");
+    EXPECT_EQ(panelText("node_desc"), c.panel);
+    tapPanel("btn_confirm");
     EXPECT_EQ(reloads_, c.reloadsOnOk ? 1 : 0);
     if (c.reloadsOnOk) return;
 
@@ -418,7 +418,7 @@ TEST_F(LoginLoopback, ACityThatCannotBeBuiltReloadsOnTheBoxesOk) {
     engine::Node* box = nullptr;
     ASSERT_TRUE(test::pumpUntil(
         [&] {
-            box = findNamed(ui_->messageLayer(), "btn_yes");
+            box = findNamed(ui_->messageLayer(), "btn_confirm");
             return box != nullptr;
         },
         kWatchdogFrames));
@@ -442,8 +442,8 @@ TEST_F(LoginLoopback, AStartWhoseReconnectionIsGivenUpCanBeginAgain) {
           "another server."}) {
         SCOPED_TRACE(text);
         ASSERT_TRUE(test::pumpUntil([&] { return panelCount() == 1; }, kWatchdogFrames));
-        EXPECT_EQ(panelText("lab_content"), text);
-        tapPanel("btn_yes");
+        EXPECT_EQ(panelText("node_desc"), text);
+        tapPanel("btn_confirm");
         test::pumpFrames(2);
     }
     ASSERT_TRUE(test::pumpUntil([&] { return !net_->netManager().getWebSocket().hasSocket(); },
@@ -532,7 +532,7 @@ TEST_F(LoginLoopback, ASilentServerOnAReleaseDesktopEndsInAPanel) {
         // Twice the time-out at 60 frames a second, and the link's own steps.
         ASSERT_TRUE(test::pumpUntil([&] { return panelCount() == 1; }, 2 * 60 + 60));
         EXPECT_FALSE(login.inLoginServerState());
-        tapPanel("btn_yes");
+        tapPanel("btn_confirm");
         test::pumpFrames(2);
         EXPECT_EQ(ui_->curViewName(), "login.view");
         login.onLoginServer();

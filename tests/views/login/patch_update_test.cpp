@@ -21,6 +21,7 @@
 #include "engine/ui/text.h"
 #include "login_fixture.h"
 #include "mvc/view_registry.h"
+#include "node_text.h"
 #include "patch_sign.h"
 #include "utils/langtool.h"
 #include "utils_ui/ui/widget.h"
@@ -125,13 +126,11 @@ protected:
         }
         return nullptr;
     }
-    std::string boxText(std::string_view node = "lab_content") const {
+    std::string boxText(std::string_view node = "node_desc") const {
         ViewBase* box = lastBox();
         if (!box) return "<no box>";
-        engine::Node* n = widgettool::member(*box->getResourceNode(), node);
-        if (auto* text = dynamic_cast<engine::Text*>(n)) return text->getString();
-        if (auto* button = dynamic_cast<engine::Button*>(n)) return button->getTitleText();
-        return "<no " + std::string(node) + ">";
+        engine::Node* n = test::findNamed(*box->getResourceNode(), node);
+        return n ? test::nodeText(n) : "<no " + std::string(node) + ">";
     }
     bool waitBox(const std::string& text) {
         const bool seen = test::pumpUntil([&] { return boxText() == text; }, kWatchdogFrames * 3);
@@ -141,7 +140,7 @@ protected:
     void tapBox(std::string_view button) {
         ViewBase* box = lastBox();
         ASSERT_NE(box, nullptr);
-        engine::Node* node = widgettool::member(*box->getResourceNode(), button);
+        engine::Node* node = test::findNamed(*box->getResourceNode(), button);
         ASSERT_NE(node, nullptr) << button;
         ASSERT_TRUE(node->isVisible()) << button;
         test::pumpFrames(30);
@@ -206,16 +205,16 @@ TEST_F(PatchUpdate, TheListIsFetchedAtMostFourTimesThenUpdateFailEndsTheApplicat
         SCOPED_TRACE(fetch);
         ASSERT_TRUE(waitBox(str("net_not_found")));
         EXPECT_EQ(requests(kListGet), static_cast<size_t>(fetch));
-        tapBox("btn_yes");
+        tapBox("btn_confirm");
         if (fetch < 4) {
             ASSERT_TRUE(waitBox(str("check_update_net_state")));
             EXPECT_EQ(login.checkUpdateTimes(), 3 - fetch);
-            tapBox("btn_yes");
+            tapBox("btn_confirm");
         }
     }
     ASSERT_TRUE(waitBox(str("update_fail")));
     EXPECT_EQ(ends_, 0);
-    tapBox("btn_yes");
+    tapBox("btn_confirm");
     EXPECT_EQ(ends_, 1);
     EXPECT_EQ(requests(kListGet), 4u);
     EXPECT_EQ(login.state(), State::InitOK);
@@ -294,7 +293,7 @@ TEST_F(PatchUpdate, OnChannelUlvTheReviewSkinDeletesItsFirstPackOrReloads) {
         test::pumpUntil(
             [&] { return reloads_ + deeper > 0 || boxText() == str("game_error_restart_game"); },
             kWatchdogFrames);
-        if (c.ends) tapBox("btn_yes");
+        if (c.ends) tapBox("btn_confirm");
         EXPECT_EQ(reloads_, c.reloads);
         EXPECT_EQ(deeper, c.deeper);
         EXPECT_EQ(ends_, c.ends);
@@ -317,7 +316,7 @@ TEST_F(PatchUpdate, TheApplicationVersionAgainstNewApp) {
         LoginView& login = startCheck();
         if (c.endsWithBox) {
             ASSERT_TRUE(waitBox(str("new_app_version")));
-            tapBox("btn_yes");
+            tapBox("btn_confirm");
             EXPECT_EQ(ends_, 1);
             ends_ = 0;
             continue;
@@ -339,11 +338,11 @@ TEST_F(PatchUpdate, TwoPatchesInARowThenAReloadIntoThePatchedContent) {
     serve(kTwoPatches);
     LoginView& login = startCheck();
     ASSERT_TRUE(waitBox(needDownloadText("12.5MB")));
-    EXPECT_EQ(boxText("btn_yes"), "Download");
-    EXPECT_FALSE(lastBox()->getChildByPath("btn_no") &&
-                 lastBox()->getChildByPath("btn_no")->isVisible());
+    EXPECT_EQ(boxText("sm_confirm"), "Download");
+    EXPECT_FALSE(test::findNamed(*lastBox(), "btn_cancel") &&
+                 test::findNamed(*lastBox(), "btn_cancel")->isVisible());
     EXPECT_EQ(login.totalNeedUpdateCount(), 2);
-    tapBox("btn_yes");
+    tapBox("btn_confirm");
     EXPECT_TRUE(loginNode("panel_updater")->isVisible());
     ASSERT_TRUE(test::pumpUntil([&] { return reloads_ > 0; }, kWatchdogFrames * 3));
     EXPECT_EQ(reloads_, 1);
@@ -375,7 +374,7 @@ TEST_F(PatchUpdate, AnEntryMarkedReloadGameReloadsRightAfterItsPatch) {
     serve(R"({"versions": [["1.0.1", 1, "reloadGame"], ["1.0.2", 1]]})");
     startCheck();
     ASSERT_TRUE(waitBox(needDownloadText("2MB")));
-    tapBox("btn_yes");
+    tapBox("btn_confirm");
     ASSERT_TRUE(test::pumpUntil([&] { return reloads_ > 0; }, kWatchdogFrames * 2));
     test::pumpFrames(30);
     EXPECT_EQ(installedVersion(), "1.0.1");
@@ -413,7 +412,7 @@ TEST_F(PatchUpdate, ARemoteManifestOfAnotherVersionIsAFailedDownload) {
                                     key_, R"({"version": "1.0.1", "appVersion": "1.0.0"})")}})}}));
     LoginView& login = startCheck();
     ASSERT_TRUE(waitBox(needDownloadText("1MB")));
-    tapBox("btn_yes");
+    tapBox("btn_confirm");
     ASSERT_TRUE(waitBox(str("update_fail")));
     EXPECT_EQ(installedVersion(), "1.0.1");
     EXPECT_EQ(reloads_, 0);
@@ -428,7 +427,7 @@ TEST_F(PatchUpdate, AFailedFileFetchedAgainSucceeds) {
                               makeMap({{"body", note}})})}}));
     startCheck();
     ASSERT_TRUE(waitBox(needDownloadText("1MB")));
-    tapBox("btn_yes");
+    tapBox("btn_confirm");
     ASSERT_TRUE(test::pumpUntil([&] { return reloads_ > 0; }, kWatchdogFrames * 2));
     EXPECT_EQ(requests("GET /update/1.0.1/res/patch_note.txt"), 2u);
     EXPECT_EQ(installedVersion(), "1.0.1");
@@ -505,7 +504,7 @@ TEST_P(PatchRefusals, NothingUnverifiedIsInstalledAndThePlayerIsAsked) {
     serve(R"({"versions": [["1.0.1", 1]]})", Value(), "bad/" + std::string(c.name) + "/");
     startCheck();
     ASSERT_TRUE(waitBox(needDownloadText("1MB")));
-    tapBox("btn_yes");
+    tapBox("btn_confirm");
     ASSERT_TRUE(waitBox(str("update_fail")));
     const std::string file = "GET /bad/" + std::string(c.name) + "/1.0.1/res/patch_note.txt";
     // A refused manifest fetches no file; a failed file is fetched once and again three times.
@@ -513,7 +512,7 @@ TEST_P(PatchRefusals, NothingUnverifiedIsInstalledAndThePlayerIsAsked) {
     EXPECT_THAT(patchFiles(), ::testing::IsEmpty());
     EXPECT_EQ(installedVersion(), "none");
     // Cancel ends the application; nothing was installed on the way.
-    tapBox("btn_no");
+    tapBox("btn_cancel");
     EXPECT_EQ(ends_, 1);
     EXPECT_EQ(reloads_, 0);
 }
@@ -540,9 +539,9 @@ TEST_F(PatchUpdate, OKOnUpdateFailTriesTheFilesAgain) {
     serve(R"({"versions": [["1.0.1", 1]]})", makeMap({{"update/1.0.1/res/patch_note.txt", turns}}));
     startCheck();
     ASSERT_TRUE(waitBox(needDownloadText("1MB")));
-    tapBox("btn_yes");
+    tapBox("btn_confirm");
     ASSERT_TRUE(waitBox(str("update_fail")));
-    tapBox("btn_yes");
+    tapBox("btn_confirm");
     ASSERT_TRUE(test::pumpUntil([&] { return reloads_ > 0; }, kWatchdogFrames * 2));
     EXPECT_EQ(requests("GET /update/1.0.1/res/patch_note.txt"), 5u);
     EXPECT_EQ(installedVersion(), "1.0.1");
@@ -553,10 +552,10 @@ TEST_F(PatchUpdate, ADeploymentWithoutAKeyRefusesEveryPatch) {
     serve(R"({"versions": [["1.0.1", 1]]})");
     startCheck();
     ASSERT_TRUE(waitBox(needDownloadText("1MB")));
-    tapBox("btn_yes");
+    tapBox("btn_confirm");
     ASSERT_TRUE(waitBox(str("update_fail")));
     EXPECT_EQ(requestsUnder("GET /update/"), 0u);
-    tapBox("btn_no");
+    tapBox("btn_cancel");
     EXPECT_EQ(ends_, 1);
     EXPECT_EQ(installedVersion(), "none");
 }
@@ -566,9 +565,9 @@ TEST_F(PatchUpdate, WithoutAnUpdateAddressTheApplicationEnds) {
     app::UPDATE_URL = "";
     startCheck();
     ASSERT_TRUE(waitBox(needDownloadText("1MB")));
-    tapBox("btn_yes");
+    tapBox("btn_confirm");
     ASSERT_TRUE(waitBox(str("not_valid_update_url")));
-    tapBox("btn_yes");
+    tapBox("btn_confirm");
     EXPECT_EQ(ends_, 1);
 }
 
@@ -583,7 +582,7 @@ TEST_F(PatchUpdate, AnAbortedPatchLeavesThePreviousVersionWhole) {
           makeMap({{"update/1.0.2/res/patch_note.txt", makeMap({{"silence", true}})}}));
     LoginView& login = startCheck();
     ASSERT_TRUE(waitBox(needDownloadText("1MB")));
-    tapBox("btn_yes");
+    tapBox("btn_confirm");
     ASSERT_TRUE(test::pumpUntil(
         [&] { return requests("GET /update/1.0.2/res/patch_note.txt") == 1; }, kWatchdogFrames));
     EXPECT_TRUE(fs::exists(patch_ / ".staging/1.0.2/res/config/data/string_map.json"));
@@ -614,7 +613,7 @@ TEST_F(PatchUpdate, UnderAStalledFileTheUpdatePanelShowsItsBar) {
           makeMap({{"update/1.0.1/res/patch_note.txt", makeMap({{"silence", true}})}}));
     LoginView& login = startCheck();
     ASSERT_TRUE(waitBox(needDownloadText("1MB")));
-    tapBox("btn_yes");
+    tapBox("btn_confirm");
     test::pumpFrames(60);
     EXPECT_TRUE(loginNode("panel_updater")->isVisible());
     EXPECT_TRUE(loginNode("bar_update")->isVisible());

@@ -168,7 +168,7 @@ TEST_F(BarTest, TheFireButtonChecksTheChoiceBeforeItSaves) {
             EXPECT_THAT(toasts(), ElementsAre(k.text));
         } else if (outcome == "box" || outcome == "rent") {
             ASSERT_NE(box(), nullptr);
-            EXPECT_EQ(box()->labContent()->getString(), k.text);
+            EXPECT_EQ(box()->contentText(), k.text);
             // No leaves the screen as it was.
             tapBox(false);
             test::pumpFrames(5);
@@ -187,7 +187,7 @@ TEST_F(BarTest, TheFireButtonChecksTheChoiceBeforeItSaves) {
         if (screen_->getParent()) screen_->onClose();
         test::pumpUntil([&] { return panelCount() > 0; }, outcome == "launch" ? 200 : 1);
         while (panelCount() > 0)
-            tapPanel("btn_yes");
+            tapPanel("btn_confirm");
     }
 }
 
@@ -218,8 +218,7 @@ TEST_F(BarTest, ARentedHeroIsPaidForBeforeTheSaveAndTheLaunch) {
     s.tap(2);
     s.bar().btnFireHandler();
     ASSERT_NE(box(), nullptr);
-    EXPECT_EQ(box()->labContent()->getString(),
-              "Renting this garrison hero costs 450 silver. Rent it?");
+    EXPECT_EQ(box()->contentText(), "Renting this garrison hero costs 450 silver. Rent it?");
     tapBox(true);
     ASSERT_TRUE(test::pumpUntil([&] { return sentActions().size() >= 2; }, kWatchdogFrames));
     EXPECT_THAT(sentActions(), ElementsAre("guildCamp/rentGarrison", "instance/start"));
@@ -266,7 +265,7 @@ TEST_F(BarTest, ARentThatCannotBePaidSavesNothing) {
             tapBox(true);
             // The box that leads to more silver.
             ASSERT_NE(box(), nullptr);
-            EXPECT_EQ(box()->labContent()->getString(), langtool::getStr("tip_go_to_jys"));
+            EXPECT_EQ(box()->contentText(), langtool::getStr("tip_go_to_jys"));
         } else {
             EXPECT_TRUE(log.contains(k.logged));
             EXPECT_EQ(box(), nullptr);
@@ -305,8 +304,7 @@ TEST_F(BarTest, AGarrisonWithoutItsHeroArrayHasNoHeadAndNoPrice) {
     EXPECT_EQ(s.bar().getCurHerosNum(), 1u);
     s.bar().btnFireHandler();
     ASSERT_NE(box(), nullptr);
-    EXPECT_EQ(box()->labContent()->getString(),
-              "Renting this garrison hero costs 0 silver. Rent it?");
+    EXPECT_EQ(box()->contentText(), "Renting this garrison hero costs 0 silver. Rent it?");
 }
 
 // A refused rent saves nothing and launches nothing; a refused defence save shows no toast;
@@ -321,7 +319,7 @@ TEST_F(BarTest, ARefusedRentOrSaveLeavesTheScreenOpen) {
     EXPECT_THAT(sentActions(), ElementsAre("guildCamp/rentGarrison"));
     EXPECT_EQ(stored(), "nothing");
     EXPECT_TRUE(screen_->getParent());
-    tapPanel("btn_yes");
+    tapPanel("btn_confirm");
     screen_->onClose();
 
     server_.received.clear();

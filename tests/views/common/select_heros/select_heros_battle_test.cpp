@@ -491,7 +491,7 @@ TEST_F(LaunchLoopback, ARefusedOrMalformedStartLeavesTheCallerOpenAndPostsNothin
         if (k.instanceId == 10091) {
             EXPECT_EQ(gvars.get("gpLevel"), Value(6));
         }
-        tapPanel("btn_yes");
+        tapPanel("btn_confirm");
         EXPECT_EQ(panelCount(), 0u);
         caller_->onClose();
     }
@@ -528,13 +528,13 @@ TEST_F(LaunchLoopback, ALaunchWhoseLoadBreaksOrFailsEndsInTheCityWithItsStack) {
                 return box != nullptr;
             },
             kWatchdogFrames));
-        EXPECT_EQ(box->labContent()->getString(), "Some of the game's files could not be loaded.");
+        EXPECT_EQ(box->contentText(), "Some of the game's files could not be loaded.");
         EXPECT_EQ(errors_.size(), error ? 1u : 0u);
         // The city was closed by the load.
         EXPECT_FALSE(root());
         test::pumpFrames(200);
         EXPECT_FALSE(battleOpen());
-        engine::touch::tap(engine::touch::centreOf(*box->btnYes()));
+        engine::touch::tap(engine::touch::centreOf(*box->btnConfirm()));
         EXPECT_FALSE(loading());
         ASSERT_TRUE(root());
         EXPECT_EQ(ui_->getUIRootName(), "city.view");

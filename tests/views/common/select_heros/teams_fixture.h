@@ -153,7 +153,7 @@ protected:
     void tapBox(bool yes) {
         MessageBox* b = box();
         ASSERT_NE(b, nullptr);
-        engine::touch::tap(engine::touch::centreOf(yes ? *b->btnYes() : *b->btnNo()));
+        engine::touch::tap(engine::touch::centreOf(yes ? *b->btnConfirm() : *b->btnCancel()));
     }
     // Takes the toasts and boxes away.
     void closeMessages() {

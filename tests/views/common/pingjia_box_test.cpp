@@ -71,8 +71,8 @@ TEST_F(PingJiaBoxTest, CancelAsksAgainAndOnlyAConfirmedDeclineClosesAndRunsAFunc
     tap(*box.btnCancel());
     MessageBox* ask = confirmBox();
     ASSERT_TRUE(ask);
-    EXPECT_EQ(ask->labContent()->getString(), "Skip rating the game?");
-    tap(*ask->btnNo());
+    EXPECT_EQ(ask->contentText(), "Skip rating the game?");
+    tap(*ask->btnCancel());
     EXPECT_TRUE(box.getParent());
     EXPECT_THAT(calls, IsEmpty());
 
@@ -80,7 +80,7 @@ TEST_F(PingJiaBoxTest, CancelAsksAgainAndOnlyAConfirmedDeclineClosesAndRunsAFunc
     tap(*box.btnCancel());
     ask = confirmBox();
     ASSERT_TRUE(ask);
-    tap(*ask->btnYes());
+    tap(*ask->btnConfirm());
     EXPECT_FALSE(box.getParent());
     EXPECT_THAT(calls, ElementsAre("no"));
 }
@@ -113,7 +113,7 @@ TEST_F(PingJiaBoxTest, ConfirmRunsYesAndClosesUnlessAutoCloseIsFalse) {
     PingJiaBox& box = open(makeMap({{"noCb", "not callable"}}));
     tap(*box.btnCancel());
     ASSERT_TRUE(confirmBox());
-    tap(*confirmBox()->btnYes());
+    tap(*confirmBox()->btnConfirm());
     EXPECT_FALSE(box.getParent());
 }
 

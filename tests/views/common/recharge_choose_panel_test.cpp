@@ -113,8 +113,8 @@ TEST_F(PayPanels, OnUlvTheFlowOffersPointsThatMustCoverThePriceAndCompletesAfter
     advance(1.5);
     tapNode(*top("panel_box.btn_end"));
     ASSERT_TRUE(box());
-    EXPECT_EQ(box()->labContent()->getString(), "Leave without buying?");
-    tapNode(*box()->btnYes());
+    EXPECT_EQ(box()->contentText(), "Leave without buying?");
+    tapNode(*box()->btnConfirm());
     advance(0.2);
     EXPECT_FALSE(ui_->getStackViewByName("common.recharge_choose_panel_ulv"));
     EXPECT_THAT(calls, IsEmpty());
@@ -124,8 +124,8 @@ TEST_F(PayPanels, OnUlvTheFlowOffersPointsThatMustCoverThePriceAndCompletesAfter
     advance(1.3);
     tapNode(*top("panel_box.btn2"));
     ASSERT_TRUE(box());
-    EXPECT_EQ(box()->labContent()->getString(), "Pay with points?");
-    tapNode(*box()->btnYes());
+    EXPECT_EQ(box()->contentText(), "Pay with points?");
+    tapNode(*box()->btnConfirm());
     ASSERT_TRUE(settle());
     advance(0.1);
     EXPECT_THAT(received(), ElementsAre("recharge/recharge"));

@@ -147,8 +147,8 @@ TEST_F(GiftPanel, ABoughtPackShowsSoldOutAndATextCostShowsAndSpendsItsFirstPair)
     panel.buy();
     MessageBox* ask = box();
     ASSERT_TRUE(ask);
-    EXPECT_EQ(ask->labContent()->getString(), "Spend 300 diamonds?");
-    engine::touch::tap(engine::touch::centreOf(*ask->btnYes()));
+    EXPECT_EQ(ask->contentText(), "Spend 300 diamonds?");
+    engine::touch::tap(engine::touch::centreOf(*ask->btnConfirm()));
     ASSERT_TRUE(settle());
     advance(0.1);
     EXPECT_THAT(received(), ElementsAre("timeLimitGift/buy"));
@@ -178,8 +178,8 @@ TEST_F(GiftPanel, AMoneyPackOnTheDesktopBuysLocallyAndShowsTheRepliedReward) {
     panel.buy();
     MessageBox* ask = box();
     ASSERT_TRUE(ask);
-    EXPECT_EQ(ask->labContent()->getString(), "Buy this pack?");
-    engine::touch::tap(engine::touch::centreOf(*ask->btnYes()));
+    EXPECT_EQ(ask->contentText(), "Buy this pack?");
+    engine::touch::tap(engine::touch::centreOf(*ask->btnConfirm()));
     ASSERT_TRUE(settle());
     advance(0.1);
     EXPECT_THAT(received(), ElementsAre("recharge/recharge"));

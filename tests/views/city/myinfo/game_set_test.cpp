@@ -98,7 +98,7 @@ TEST_F(GameSetTest, SwitchesThatAskFirstChangeOnlyOnConfirm) {
         SCOPED_TRACE(c.field);
         s->tapSwitch(c.field);
         ASSERT_NE(box(), nullptr);
-        EXPECT_EQ(box()->labContent()->getString(), langtool::getStr(c.askOff));
+        EXPECT_EQ(box()->contentText(), langtool::getStr(c.askOff));
         answerBox(false);
         EXPECT_TRUE(s->record().get(c.field).truthy());
         EXPECT_TRUE(shownOn(*s, c.shortName));
@@ -109,7 +109,7 @@ TEST_F(GameSetTest, SwitchesThatAskFirstChangeOnlyOnConfirm) {
         s->tapSwitch(c.field);
         if (c.askOn) {
             ASSERT_NE(box(), nullptr);
-            EXPECT_EQ(box()->labContent()->getString(), langtool::getStr(c.askOn));
+            EXPECT_EQ(box()->contentText(), langtool::getStr(c.askOn));
             answerBox(true);
         }
         EXPECT_TRUE(s->record().get(c.field).truthy());

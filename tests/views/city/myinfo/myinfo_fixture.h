@@ -96,7 +96,7 @@ protected:
         advance(0.5);
         MessageBox* b = box();
         ASSERT_NE(b, nullptr);
-        engine::touch::tap(engine::touch::centreOf(yes ? *b->btnYes() : *b->btnNo()));
+        engine::touch::tap(engine::touch::centreOf(yes ? *b->btnConfirm() : *b->btnCancel()));
         advance(0.2);
     }
     // The requests of that action sent so far, with their fields.

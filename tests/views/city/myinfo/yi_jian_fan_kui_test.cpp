@@ -58,7 +58,7 @@ TEST_F(FeedbackTest, TwoHundredCharactersGoAndTwoHundredAndOneAreRefused) {
     send(*d, repeat("\xE5\xA5\xBD", 200));
     EXPECT_EQ(sends(), 1u);
     ASSERT_NE(box(), nullptr);
-    EXPECT_EQ(box()->labContent()->getString(), langtool::getStr("yijianfankui_tip_ok"));
+    EXPECT_EQ(box()->contentText(), langtool::getStr("yijianfankui_tip_ok"));
     answerBox(true);
     EXPECT_FALSE(isOpen(kFeedback));
 }
@@ -83,7 +83,7 @@ TEST_F(FeedbackTest, ARefusedSendStartsTheWaitAndEmptiesTheFieldOnOk) {
     EXPECT_EQ(sends(), 1u);
     EXPECT_TRUE(userdata::getLocalData("FEEDBACKTIME").isNumber());
     ASSERT_NE(box(), nullptr);
-    EXPECT_EQ(box()->labContent()->getString(), langtool::getStr("yijianfankui_tip_not_ok"));
+    EXPECT_EQ(box()->contentText(), langtool::getStr("yijianfankui_tip_not_ok"));
     answerBox(true);
     EXPECT_TRUE(isOpen(kFeedback));
     EXPECT_EQ(textAt(*d, "lab_suggestion"), langtool::getStr("yijianfankui_placeHolder"));

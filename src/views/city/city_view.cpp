@@ -155,7 +155,8 @@ void CityView::startWithForcedRename() {
 void CityView::delayProcessLogic() {
     // FIXME: the rest of the entry sequence (the level-up panel, the guide check, the next
     // unlock animation, the badge tiers) comes with its own work.
-    logDebug(kTag, "the entry sequence is not built yet: skipped");
+    if (!entrySequenceLogged_) logDebug(kTag, "the entry sequence is not built yet: skipped");
+    entrySequenceLogged_ = true;
     // The city becomes the root only once its creation is done: the popups wait a frame.
     engine::performWithDelay(
         *this,

@@ -196,6 +196,7 @@ private:
     std::optional<double> playerTotalRecharge_;
     std::function<void()> onRebuildFunc_;
     bool fromDFYWBtn_ = false;
+    bool entrySequenceLogged_ = false;
     int refreshCheckTick_ = kClockTicks;
     std::optional<int64_t> curPoint_;
     // The time-limited gift pack keys already seen, from the first look on.

@@ -382,8 +382,9 @@ TEST_F(NormalEndPanelTest, ADefeatOffersTheSuggestionsWithBadgesOnTheRedDotOnes)
     std::vector<std::string> shown;
     for (const Ref<engine::Node>& cell : icons->getChildren())
         shown.push_back(cell->getName() + (cell->getChildByName("img_badge") ? " badge" : ""));
-    EXPECT_EQ(shown, (std::vector<std::string>{"suggestion_5", "suggestion_6", "suggestion_1 badge",
-                                               "suggestion_2 badge"}));
+    // The fixture's player has a task to claim: the task suggestion holds and comes first.
+    EXPECT_EQ(shown, (std::vector<std::string>{"suggestion_3 badge", "suggestion_5", "suggestion_6",
+                                               "suggestion_1 badge"}));
     EXPECT_FALSE(p.getResourceNode("panel_show.node_win")->isVisible());
     EXPECT_FALSE(p.getResourceNode("panel_heros.hero_1.node_exp")->isVisible());
 }

@@ -167,7 +167,7 @@ TEST_F(TaskViewTest, AClaimableChestClaimsAtItsOpenEventAndLightsTheBadgeAlone) 
     EXPECT_EQ(chestAnimation(2), "baoxiang_3");
     EXPECT_EQ(view_->chestState(2), TaskView::ChestState::Opening);
     view_->tapChest(2);  // ignored while it opens
-    advance(0.2);        // before the "open" event at 0.3 s
+    advance(0.4);        // before the "open" event at 0.5 s
     EXPECT_THAT(sent("dailyTask/scoreReward"), IsEmpty());
     advance(0.2);
     ASSERT_TRUE(settle());

@@ -55,6 +55,12 @@ void widen(double& largest, const std::optional<double>& v) {
 
 }  // namespace
 
+Value entryAt(const Value& table, int64_t n) {
+    if (!table.isTable()) return Value();
+    const Value v = table.get(Value(n));
+    return v.isNil() ? table.get(Value(std::to_string(n))) : v;
+}
+
 double amountOf(const Value& v) {
     return v.isNumber() ? v.toNumber(0) : 0;
 }
@@ -62,10 +68,7 @@ double amountOf(const Value& v) {
 Statistics statisticsOf(const Value& records) {
     Statistics s;
     if (!records.isTable()) return s;
-    auto round = [&records](int64_t r) {
-        const Value v = records.get(Value(r));
-        return v.isNil() ? records.get(Value(std::to_string(r))) : v;
-    };
+    auto round = [&records](int64_t r) { return entryAt(records, r); };
     while (round(s.rounds + 1).isTable())
         ++s.rounds;
     for (int64_t r = 1; r <= s.rounds; ++r) {
@@ -253,8 +256,9 @@ void PVPEndPanel::onCreate(Args args) {
     }
     if (panelMiddle_) {
         panelMiddle_->setVisible(true);
-        if (row_.closeByBack) if (engine::Node* root = getResourceNode())
-            panelMiddle_->setPositionY(root->getContentSize().height / 2 + kArenaLift);
+        if (row_.closeByBack)
+            if (engine::Node* root = getResourceNode())
+                panelMiddle_->setPositionY(root->getContentSize().height / 2 + kArenaLift);
     }
     engine::Node* bottom =
         row_.bottom ? getResourceNode("panel_down" + std::to_string(row_.bottom)) : nullptr;
@@ -306,7 +310,7 @@ void PVPEndPanel::fillSide(int side) {
         }
     }
     const Value units =
-        battleData_.getPath({side == 1 ? "roleData" : "roleData2", "cards", Value(wave)});
+        pvpend::entryAt(battleData_.getPath({side == 1 ? "roleData" : "roleData2", "cards"}), wave);
     std::map<int64_t, Value> ordered;
     if (const Table* t = units.tablePtr())
         t->forEach([&](const Value& key, const Value& unit) {
@@ -327,8 +331,8 @@ void PVPEndPanel::fillSide(int side) {
 void PVPEndPanel::addRow(int side, int64_t unitId, const Value& unit) {
     auto* list = dynamic_cast<engine::ListView*>(
         getResourceNode(side == 1 ? "panel_middle.li_left" : "panel_middle.li_right"));
-    auto* rowTemplate =
-        dynamic_cast<engine::Widget*>(getResourceNode(side == 1 ? "one_item_left" : "one_item_right"));
+    auto* rowTemplate = dynamic_cast<engine::Widget*>(
+        getResourceNode(side == 1 ? "one_item_left" : "one_item_right"));
     if (!list || !rowTemplate) return;
     const Ref<engine::Node> copy = rowTemplate->clone();
     auto* row = dynamic_cast<engine::Widget*>(copy.get());
@@ -349,8 +353,7 @@ void PVPEndPanel::addRow(int side, int64_t unitId, const Value& unit) {
     const auto& side_ = side == 1 ? stats_.own : stats_.enemy;
     const auto found = side_.find(unitId);
     const pvpend::Amounts a = found != side_.end() ? found->second : pvpend::Amounts{};
-    fillStat(row->getChildByName("node_1"), "bar_output", "lab_output", a.damage,
-             stats_.maxDamage);
+    fillStat(row->getChildByName("node_1"), "bar_output", "lab_output", a.damage, stats_.maxDamage);
     fillStat(row->getChildByName("node_2"), "bar_hurt", "lab_hurt", a.hurt, stats_.maxHurt);
     fillStat(row->getChildByName("node_3"), "bar_cure", "lab_cure", a.heal, stats_.maxHeal);
     list->pushBackCustomItem(Ref<engine::Widget>(row));
@@ -363,8 +366,8 @@ void PVPEndPanel::fillStat(engine::Node* holder, std::string_view bar, std::stri
     const int64_t share = pvpend::shareOf(v, largest);
     setText(holder, amount, numberToText(v));
     setText(holder, "lab_ratio", std::to_string(share) + "%");
-    uieasy::barProgressAni(holder->getChildByName(std::string(bar)), 0,
-                           static_cast<double>(share), kBarSeconds);
+    uieasy::barProgressAni(holder->getChildByName(std::string(bar)), 0, static_cast<double>(share),
+                           kBarSeconds);
 }
 
 void PVPEndPanel::fillBottom() {
@@ -390,7 +393,7 @@ void PVPEndPanel::fillRankedArena(engine::Node* panel) {
     const pvpend::RankChange rank =
         pvpend::rankChangeOf(preData_, replyData_, battleData_.get("replayInfo"));
     double cp = 0;
-    const Value wave = battleData_.getPath({"roleData", "cards", Value(1)});
+    const Value wave = pvpend::entryAt(battleData_.getPath({"roleData", "cards"}), 1);
     if (const Table* units = wave.tablePtr(); units && model())
         units->forEach([&](const Value&, const Value& unit) {
             if (!unit.isTable()) return;
@@ -466,9 +469,9 @@ void PVPEndPanel::fillChallenge(engine::Node* panel) {
     if (!win_) return;
     Value renown = replyData_.get("renown");
     if (!renown.isNumber()) renown = battleData_.getPath({"replayInfo", "getRenown"});
-    setText(panel, "node_end.lab_renown",
-            langtool::formatStr("ui_military_end_challenge_suc",
-                                wholeText(pvpend::amountOf(renown))));
+    setText(
+        panel, "node_end.lab_renown",
+        langtool::formatStr("ui_military_end_challenge_suc", wholeText(pvpend::amountOf(renown))));
 }
 
 void PVPEndPanel::fillRewards(engine::Node* reward, const Value& rewards, double scale) {
@@ -479,7 +482,8 @@ void PVPEndPanel::fillRewards(engine::Node* reward, const Value& rewards, double
     if (!shown || !holder) return;
     int n = 0;
     for (const auto& [id, count] : uieasy::rewardItems(rewards)) {
-        if (id == Value(kSilver) || id == Value(kPlayerExp)) continue;
+        const std::optional<double> itemId = numberOrNumericText(id);
+        if (itemId && (*itemId == kSilver || *itemId == kPlayerExp)) continue;
         const double x = kRewardGap * n++;
         uieasy::ItemIconParams params;
         Ref<engine::Node> icon = uieasy::createItem(id, count, Value(0), params);
@@ -525,7 +529,9 @@ void PVPEndPanel::close() {
     battleview::BackToCity way;
     way.battleView = WeakRef<engine::Node>(battle);
     way.rootName = gGameUI ? gGameUI->getUIRootName() : std::string();
-    way.done = [scene, gate, win] { message::postMessage("onDungeonEnd", scene, Value(win), gate); };
+    way.done = [scene, gate, win] {
+        message::postMessage("onDungeonEnd", scene, Value(win), gate);
+    };
     removeFromParent();
     if (!battleview::backToCity(std::move(way))) logWarn(kTag, "no way back to the city");
 }

@@ -60,6 +60,9 @@ RankChange rankChangeOf(const Value& preData, const Value& replyData, const Valu
 // Whole seconds as "mm:ss", minutes within the hour; below 0 shows "00:00".
 std::string battleTime(double seconds);
 
+// The n-th entry of a table whose keys are whole numbers or their texts.
+Value entryAt(const Value& table, int64_t n);
+
 // A number of the value, else 0.
 double amountOf(const Value& v);
 

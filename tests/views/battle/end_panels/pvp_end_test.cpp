@@ -69,9 +69,9 @@ TEST(PvpStatistics, SharesAreWholePercentsOfTheLargest) {
         double amount, largest;
         int64_t share;
     };
-    const Case cases[] = {{29, 100, 29}, {57, 100, 57}, {58, 100, 58}, {99.9, 100, 99},
-                          {0.5, 100, 0}, {0, 0, 0},     {5, 0, 0},     {100, 100, 100},
-                          {1, 3, 33}};
+    const Case cases[] = {{29, 100, 29},   {57, 100, 57},   {58, 100, 58},
+                          {99.9, 100, 99}, {0.5, 100, 0},   {0, 0, 0},
+                          {5, 0, 0},       {100, 100, 100}, {1, 3, 33}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.amount) + " of " + std::to_string(c.largest));
         EXPECT_EQ(pvpend::shareOf(c.amount, c.largest), c.share);
@@ -85,11 +85,11 @@ TEST(PvpLayoutRow, TheDungeonTypeChoosesTitleBottomBackgroundAndClosing) {
         int bottom, background;
         bool back;
     };
-    const Case cases[] = {{1, true, 0, 1, false},   {9, true, 0, 1, false},
-                          {13, true, 0, 1, false},  {100, true, 0, 1, false},
-                          {4, false, 0, 2, false},  {101, true, 1, 1, true},
-                          {102, true, 2, 1, true},  {103, true, 4, 1, true},
-                          {104, true, 5, 1, true},  {105, true, 7, 1, true}};
+    const Case cases[] = {{1, true, 0, 1, false},  {9, true, 0, 1, false},
+                          {13, true, 0, 1, false}, {100, true, 0, 1, false},
+                          {4, false, 0, 2, false}, {101, true, 1, 1, true},
+                          {102, true, 2, 1, true}, {103, true, 4, 1, true},
+                          {104, true, 5, 1, true}, {105, true, 7, 1, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
         const pvpend::Row r = pvpend::rowOf(c.type);
@@ -171,7 +171,8 @@ protected:
         return t ? t->getString() : "?";
     }
     static engine::ListView& list(PVPEndPanel& p, std::string_view name) {
-        return *dynamic_cast<engine::ListView*>(p.getResourceNode("panel_middle." + std::string(name)));
+        return *dynamic_cast<engine::ListView*>(
+            p.getResourceNode("panel_middle." + std::string(name)));
     }
 };
 
@@ -265,8 +266,8 @@ TEST_F(PvpEndPanelTest, TheArenaRowsShowTheirBottomPanelAndCloseOnlyByTheBackBut
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scene);
-        PVPEndPanel* p = open({makeMap({{"result", c.result}}), battle(c.scene, 1, true), c.pre,
-                               c.reply});
+        PVPEndPanel* p =
+            open({makeMap({{"result", c.result}}), battle(c.scene, 1, true), c.pre, c.reply});
         ASSERT_NE(p, nullptr);
         EXPECT_TRUE(p->row().closeByBack);
         EXPECT_EQ(text(*p, c.path), c.expected);
@@ -281,8 +282,8 @@ TEST_F(PvpEndPanelTest, TheArenaRowsShowTheirBottomPanelAndCloseOnlyByTheBackBut
             EXPECT_EQ(rewardPart->isVisible(), c.reply.getPath({"data", "reward"}) == reward);
         }
         if (c.scene == 10087) {
-            EXPECT_FALSE(p->getResourceNode("panel_down2.node_jiesuan_text.img_my_score_add")
-                             ->isVisible());
+            EXPECT_FALSE(
+                p->getResourceNode("panel_down2.node_jiesuan_text.img_my_score_add")->isVisible());
             EXPECT_EQ(text(*p, "panel_down2.node_jiesuan_text.lab_enemy_score_add"), "12");
         }
         engine::touch::tap(engine::touch::centreOf(*back));

@@ -67,6 +67,22 @@ void addBattleEndReplies(const Value& actions) {
                 makeMap({{"code", 0}, {"message", ""}, {"data", makeMap({{"reward", reward}})}}));
 }
 
+// The arena results: the ranked arena's new rank and reward, the weather arena's scores and
+// the peak arena round's rank and score, for the arena result panel.
+void addArenaEndReplies(const Value& actions) {
+    auto ok = [](const Value& data) {
+        return makeMap({{"code", 0}, {"message", ""}, {"data", data}});
+    };
+    actions.set("pvp/fightEnd",
+                ok(makeMap({{"newRank", 25}, {"reward", makeMap({{"10001", 500}, {"101", 2}})}})));
+    actions.set("pvpWeather/fightEnd", ok(makeMap({{"my", makeMap({{"score", 1216}, {"rank", 7}})},
+                                                   {"scoreB", 900},
+                                                   {"aGetScore", 16},
+                                                   {"bGetScore", -12},
+                                                   {"winReward", makeMap({{"101", 1}})}})));
+    actions.set("pvpPeak/roundEnd", ok(makeMap({{"rank", 4}, {"score", 1488}})));
+}
+
 // The dungeon screens' claims: the star chests of normal chapter 1 (chest 3 is refused, the
 // full-star chest grants without a reward list) and the chapter milestones (the milestone of
 // chapter 3 with its reward, the others refused).
@@ -316,6 +332,7 @@ Result<Value> demoScript(long seconds) {
     addDungeonReplies(actions);
     addZoneClaimReplies(actions);
     addBattleEndReplies(actions);
+    addArenaEndReplies(actions);
     addSweepReplies(actions);
     addExchangeReplies(actions);
     addProfileReplies(actions);

@@ -271,9 +271,14 @@ void NormalEndPanel::onCreate(Args args) {
             backToCity();
             message::postMessage("MsgGuideClick", Value("btn_back"));
         });
-    // The statistics screen is not built yet.
-    if (engine::Node* stats = bind<engine::Node>("panel_show.node_back.btn_stats"))
-        stats->setVisible(false);
+    if (auto* stats = bind<engine::Widget>("panel_show.node_back.btn_stats")) {
+        stats->setVisible(true);
+        widgetex::onClick(*stats, [this](const widgetex::ClickPayload&) {
+            if (leaving_ || !gGameUI) return;
+            gGameUI->stackUI(battleview::kPvpEndPanel,
+                             {resultData_, battleData_, preData_, reply_, Value(true)});
+        });
+    }
 
     // The timeline: each step after the given delay from the start of the step before.
     double at = 0;

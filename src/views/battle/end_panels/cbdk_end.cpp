@@ -31,8 +31,10 @@ double rewardCount(const Value& map) {
 }
 
 double starSum(const Value& battleData) {
-    const Value wave =
-        battleData.isTable() ? battleData.getPath({"roleData", "cards", int64_t{1}}) : Value();
+    const Value cards = battleData.isTable() ? battleData.getPath({"roleData", "cards"}) : Value();
+    // Wave 1, keyed by the number or, in data read without number keys, by its text.
+    Value wave = cards.isTable() ? cards.get(int64_t{1}) : Value();
+    if (wave.isNil() && cards.isTable()) wave = cards.get("1");
     const Table* units = wave.tablePtr();
     if (!units) return 0;
     double sum = 0;
@@ -73,8 +75,8 @@ void CbdkEndPanel::onCreate(Args args) {
         widgetex::onClick(*back, [this](const widgetex::ClickPayload&) { backToCity(); });
     if (auto* stats = bind<engine::Widget>("btn_hurt_preview"))
         widgetex::onClick(*stats, [this](const widgetex::ClickPayload&) { openStats(); });
-    const endpanel::CoinTexts texts = endpanel::coinTexts(
-        resultData_, battleData_, reply_, easy::settingInForce(kStarRateSetting));
+    const endpanel::CoinTexts texts = endpanel::coinTexts(resultData_, battleData_, reply_,
+                                                          easy::settingInForce(kStarRateSetting));
     setText("lab_total_damage", texts.totalDamage);
     setText("lab_base_reward", texts.baseReward);
     setText("lab_star_add", texts.starBonus);

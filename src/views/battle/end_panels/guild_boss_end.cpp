@@ -57,8 +57,8 @@ Value firstMonsterId(const Value& monsters) {
 }
 
 double sideOneDamage(const Value& resultData) {
-    const Value total = resultData.isTable() ? resultData.getPath({"records", "totalDamage"})
-                                             : Value();
+    const Value total =
+        resultData.isTable() ? resultData.getPath({"records", "totalDamage"}) : Value();
     if (!total.isTable()) return 0;
     const Value one = total.get(int64_t{1});
     return finiteOr(one.isNil() ? total.get("1") : one, 0);
@@ -66,9 +66,8 @@ double sideOneDamage(const Value& resultData) {
 
 GuildBossValues guildBossValues(const Value& resultData, const Value& battleData) {
     GuildBossValues v;
-    const Value boss = battleData.isTable()
-                           ? battleData.getPath({"battleExInfo", "guild_instance"})
-                           : Value();
+    const Value boss =
+        battleData.isTable() ? battleData.getPath({"battleExInfo", "guild_instance"}) : Value();
     if (boss.isTable()) {
         v.bossId = firstMonsterId(boss.get("round1Monsters"));
         v.scoreRate = finiteOr(boss.get("scoreC"), 1);
@@ -89,9 +88,9 @@ double hpBarPercent(double left, double hp) {
 }
 
 std::vector<Step> guildBossSteps() {
-    return {{"spotlight", 0},   {"glow", 0.17},  {"titleGroup", 0.07}, {"halo", 0.33},
-            {"rise", 0.4},      {"boss", 0.2},   {"damage", 0.1},      {"bossHp", 0.2},
-            {"score", 0.2},     {"leave", 0.4}};
+    return {{"spotlight", 0}, {"glow", 0.17}, {"titleGroup", 0.07}, {"halo", 0.33},
+            {"rise", 0.4},    {"boss", 0.2},  {"damage", 0.1},      {"bossHp", 0.2},
+            {"score", 0.2},   {"leave", 0.4}};
 }
 
 }  // namespace endpanel
@@ -189,9 +188,9 @@ void GuildbossEndPanel::showSpotlight() {
     if (node2_) node2_->setVisible(true);
     if (!spotlight_) return;
     spotlight_->setOpacity(0);
-    spotlight_->runAction(act::sequence({act::fadeTo(kFade, kSpotlightOpacity),
-                                         act::scaleTo(kFade, kSpotlightStretch,
-                                                      spotlight_->getScaleY())}));
+    spotlight_->runAction(
+        act::sequence({act::fadeTo(kFade, kSpotlightOpacity),
+                       act::scaleTo(kFade, kSpotlightStretch, spotlight_->getScaleY())}));
 }
 
 void GuildbossEndPanel::showGlow() {
@@ -284,13 +283,13 @@ void GuildbossEndPanel::showHp() {
         bar->setPercent(endpanel::hpBarPercent(values_.hpLeft, values_.bossHp));
     setText("node_guild_boss_hp.lab_percent",
             numberToText(values_.hpLeft) + "/" + numberToText(values_.bossHp));
-    const Value row = values_.bossId.isNil()
-                          ? Value()
-                          : tsv::dataRow("guild_instance_boss_info", values_.bossId);
+    const Value row =
+        values_.bossId.isNil() ? Value() : tsv::dataRow("guild_instance_boss_info", values_.bossId);
     const Value picture = row.isTable() ? row.get("nameHorRes") : Value();
     if (auto* name =
             dynamic_cast<engine::ImageView*>(getResourceNode("node_guild_boss_hp.boss_name")))
-        if (picture.isString() && !picture.asString().empty()) name->loadTexture(picture.asString());
+        if (picture.isString() && !picture.asString().empty())
+            name->loadTexture(picture.asString());
     setText("node_guild_boss_hp.lab_score_rate", numberToText(values_.scoreRate));
 }
 

@@ -48,8 +48,7 @@ std::vector<Step> guildBossSteps();
 
 class GuildbossEndPanel final : public ViewBase {
 public:
-    static constexpr ResourceFile<GuildbossEndPanel> RESOURCE_FILENAME{
-        "ui_battle_result_guild_fb"};
+    static constexpr ResourceFile<GuildbossEndPanel> RESOURCE_FILENAME{"ui_battle_result_guild_fb"};
     static constexpr std::string_view kViewName = "battle.end_panels.guild_boss_end";
     static constexpr double kRise = 225;
     static constexpr double kRiseScale = 0.7;

@@ -52,8 +52,8 @@ TEST(GuildBossValuesTest, TheTimelineStartsItsStepsOnTime) {
 }
 
 Value bossData(Value row) {
-    return makeMap({{"sceneID", 130101},
-                    {"battleExInfo", makeMap({{"guild_instance", std::move(row)}})}});
+    return makeMap(
+        {{"sceneID", 130101}, {"battleExInfo", makeMap({{"guild_instance", std::move(row)}})}});
 }
 
 TEST(GuildBossValuesTest, BadArgumentsTakeTheDefaultsAndEveryMonsterShapeGivesTheBoss) {
@@ -76,9 +76,9 @@ TEST(GuildBossValuesTest, BadArgumentsTakeTheDefaultsAndEveryMonsterShapeGivesTh
         EXPECT_EQ(v.bossId, c.bossId) << c.what;
     }
     // Absent, not numbers, or no whole records at all.
-    for (const Value& result : {makeTable(), Value("x"),
-                                makeMap({{"bossHpNow", "9"}, {"records", makeMap({{"totalDamage",
-                                                                                    "lots"}})}})}) {
+    for (const Value& result :
+         {makeTable(), Value("x"),
+          makeMap({{"bossHpNow", "9"}, {"records", makeMap({{"totalDamage", "lots"}})}})}) {
         const endpanel::GuildBossValues v = endpanel::guildBossValues(
             result, bossData(makeMap({{"scoreC", "2"}, {"hp", makeTable()}})));
         EXPECT_EQ(v.scoreRate, 1);
@@ -88,8 +88,7 @@ TEST(GuildBossValuesTest, BadArgumentsTakeTheDefaultsAndEveryMonsterShapeGivesTh
     }
     EXPECT_EQ(endpanel::guildBossValues(Value(), Value()).bossHp, 1);
     for (double hp : {0.0, -5.0})
-        EXPECT_EQ(endpanel::guildBossValues(makeTable(), bossData(makeMap({{"hp", hp}}))).bossHp,
-                  1)
+        EXPECT_EQ(endpanel::guildBossValues(makeTable(), bossData(makeMap({{"hp", hp}}))).bossHp, 1)
             << hp;
     const endpanel::GuildBossValues v = endpanel::guildBossValues(
         makeMap({{"bossHpNow", 57},
@@ -125,9 +124,9 @@ TEST(CoinTextsTest, TheStarBonusAndRewardsAreWrittenShortAndBadMapsShowZero) {
     EXPECT_EQ(t.totalReward, "1380");
     EXPECT_EQ(endpanel::coinTexts(damage, five, Value(), Value()).starBonus, "0%")
         << "no config row";
-    EXPECT_EQ(endpanel::coinTexts(damage, wave({3, "x", makeTable(), 2}), Value(), Value(0.01))
-                  .starBonus,
-              "5%");
+    EXPECT_EQ(
+        endpanel::coinTexts(damage, wave({3, "x", makeTable(), 2}), Value(), Value(0.01)).starBonus,
+        "5%");
     for (const Value& bad : {Value(), makeTable(), Value("10001"), makeMap({{"10001", "many"}})}) {
         t = endpanel::coinTexts(Value(), Value(), coinReply(bad, bad), Value(0.01));
         EXPECT_EQ(t.baseReward, "0") << bad.describe();
@@ -175,11 +174,11 @@ protected:
         Value battleData = bossData(row);
         battleData.set("gateID", 3);
         if (test) battleData.set("isTest", true);
-        const Value result = makeMap(
-            {{"result", hpLeft > 0 ? "fail" : "win"},
-             {"star", star},
-             {"bossHpNow", hpLeft},
-             {"records", makeMap({{"totalDamage", makeMap({{int64_t{1}, 150}})}})}});
+        const Value result =
+            makeMap({{"result", hpLeft > 0 ? "fail" : "win"},
+                     {"star", star},
+                     {"bossHpNow", hpLeft},
+                     {"records", makeMap({{"totalDamage", makeMap({{int64_t{1}, 150}})}})}});
         ui_->stackUI(GuildbossEndPanel::kViewName, {result, battleData, makeTable(), Value()});
         auto* p = dynamic_cast<GuildbossEndPanel*>(ui_->getStackTopView());
         EXPECT_NE(p, nullptr);
@@ -232,8 +231,7 @@ TEST_F(EndPanelsTest, AFallenBossPlaysDieOnceWithAnEmptyBarAndTheValuesShowInTur
     EXPECT_DOUBLE_EQ(figure->getScaleY(), 0.8);
     EXPECT_DOUBLE_EQ(figure->getPositionX(), 16);
     EXPECT_DOUBLE_EQ(figure->getPositionY(), -8);
-    auto* bar =
-        dynamic_cast<engine::LoadingBar*>(p.getResourceNode("node_guild_boss_hp.bar_hp"));
+    auto* bar = dynamic_cast<engine::LoadingBar*>(p.getResourceNode("node_guild_boss_hp.bar_hp"));
     ASSERT_NE(bar, nullptr);
     EXPECT_DOUBLE_EQ(bar->getPercent(), 0);
     EXPECT_EQ(text(p, "node_guild_boss_hp.lab_percent"), "0/10000");
@@ -260,8 +258,7 @@ TEST_F(EndPanelsTest, AStandingBossLoopsCelebrateAndTheRiseTakesLongerWithoutSta
     ASSERT_NE(figure, nullptr);
     EXPECT_EQ(figure->getCurrentAnimationName(), "celebrate");
     EXPECT_TRUE(figure->getCurrent()->getLoop());
-    auto* bar =
-        dynamic_cast<engine::LoadingBar*>(p.getResourceNode("node_guild_boss_hp.bar_hp"));
+    auto* bar = dynamic_cast<engine::LoadingBar*>(p.getResourceNode("node_guild_boss_hp.bar_hp"));
     EXPECT_DOUBLE_EQ(bar->getPercent(), 57.0);
     EXPECT_EQ(text(p, "node_guild_boss_hp.lab_percent"), "5700/10000");
 }

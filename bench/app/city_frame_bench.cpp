@@ -2,10 +2,12 @@
 // process, so its work is not on this thread's clock): the frame's update (the Director's step)
 // beside drawing the city into a 1920 x 1080 picture through the window's renderer (SDL's
 // software renderer, so no display is needed). The draw counters give its share of the 60 Hz
-// frame and its ratio to the update.
+// frame and its ratio to the update. Then the 6 v 6 arena battle entered from that city, as a
+// player enters it: a frame's update and draw together, their mean and 99th percentile.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -14,10 +16,12 @@
 #include "app/game_ui.h"
 #include "base/clock.h"
 #include "base/log.h"
+#include "battle/battle_data_check.h"
 #include "engine/director.h"
 #include "engine/scene.h"
 #include "engine/sdl/canvas.h"
 #include "server_process.h"
+#include "uieasy/preload_easy.h"
 
 namespace {
 
@@ -102,6 +106,48 @@ void BM_CityFrameDraw(benchmark::State& state) {
     state.counters["frame_share_%"] = draw / n / kFrame * 100;
 }
 BENCHMARK(BM_CityFrameDraw)->Unit(benchmark::kMicrosecond);
+
+// From the city into the arena battle, until its units have walked in; an error otherwise.
+std::string enterArena() {
+    auto record = battle::readBattleRecord(GAME_RES_DIR "/../tests/fixtures/battle/arena_6v6.json");
+    if (!record) return record.error().message;
+    uieasy::BattleEntry entry;
+    entry.battleData = *record;
+    if (!uieasy::enterBattle(std::move(entry))) return "the battle did not start";
+    engine::Director& director = engine::Director::instance();
+    const double until = clocks::monotonicSeconds() + 30;
+    while (!(gGameUI && gGameUI->getUIRootName() == "battle.view")) {
+        if (clocks::monotonicSeconds() > until) return "not in the battle after 30 s";
+        director.stepFrame(kFrame);
+    }
+    director.runFrames(180, kFrame);
+    return {};
+}
+
+void BM_ArenaFrame(benchmark::State& state) {
+    if (!city().error.empty()) return state.SkipWithError(city().error.c_str());
+    static const std::string error = enterArena();
+    if (!error.empty()) return state.SkipWithError(error.c_str());
+    engine::Director& director = engine::Director::instance();
+    const engine::Size world = director.getWinSize();
+    std::vector<double> frames;
+    for (auto _ : state) {
+        const double t0 = clocks::monotonicSeconds();
+        director.stepFrame(kFrame);
+        city().canvas->draw(*director.getRunningScene(), world);
+        frames.push_back(clocks::monotonicSeconds() - t0);
+    }
+    if (frames.empty()) return;
+    std::sort(frames.begin(), frames.end());
+    double sum = 0;
+    for (double f : frames)
+        sum += f;
+    const size_t p99 = std::min(frames.size() - 1, frames.size() * 99 / 100);
+    state.counters["mean_ms"] = sum / static_cast<double>(frames.size()) * 1e3;
+    state.counters["p99_ms"] = frames[p99] * 1e3;
+}
+// Well inside the battle (about 90 s of fight at 60 frames a second): no result panel yet.
+BENCHMARK(BM_ArenaFrame)->Unit(benchmark::kMicrosecond)->Iterations(3000);
 
 }  // namespace
 

@@ -564,9 +564,28 @@ struct StepProgress {
     bool released = false;
     // What stands in the way, for the failure at the time-out.
     std::string finding;
+    // open: the clock runs whole frames from the frame the view is stacked on.
+    bool wholeFrames = false;
 };
 
 namespace {
+
+// Set while the drive runs the clock in whole frames for a view's opening (the virtual pacing
+// a battle run sets of its own is not the drive's to end).
+bool openingClock = false;
+
+void openingClockOn() {
+    engine::Director& director = engine::Director::instance();
+    if (director.getPacing() == engine::Pacing::Virtual) return;
+    director.setPacing(engine::Pacing::Virtual);
+    openingClock = true;
+}
+
+void openingClockOff() {
+    if (!openingClock) return;
+    engine::Director::instance().setPacing(engine::Pacing::RealTime);
+    openingClock = false;
+}
 
 // One try of a step: it holds, it waits (its finding says for what), or it failed.
 struct Attempt {
@@ -611,12 +630,21 @@ Attempt tryWait(const Step& step, StepProgress& p) {
         return Attempt::waiting();
     }
     if (!step.still) return Attempt::holds();
+    if (found.view && found.view->isOpening()) {
+        p.shownAt.reset();
+        p.finding = about(step, "still plays its opening");
+        return Attempt::waiting();
+    }
     if (!p.shownAt) p.shownAt = clocks::frameTime();
     const size_t moving = runningActions(*found.node);
-    if (moving == 0) return Attempt::holds();
+    if (moving == 0) {
+        openingClockOff();
+        return Attempt::holds();
+    }
     if (clocks::frameTime() - *p.shownAt >= kStillCap) {
         logf(LogLevel::Info, kTag, "{}: {} still runs {} actions after {}", step.origin,
              step.path.view, moving, secondsText(kStillCap));
+        openingClockOff();
         return Attempt::holds();
     }
     p.finding = about(step, "still runs " + std::to_string(moving) + " actions");
@@ -751,7 +779,17 @@ Attempt tryOpen(const Step& step, StepProgress& p) {
     // What the screen draws at random (a suggested name) is the same in every run, so that its
     // tree holds.
     generalRandom().seed64(kOpenSeed);
+    // So is what it plays over time: the view's first frames are whole frames, and a view with an
+    // opening timeline keeps them until it is still (the wait after), so its end is the same
+    // frame in every run.
+    if (!p.wholeFrames) {
+        p.wholeFrames = true;
+        openingClockOn();
+        p.finding = "the clock's next whole frame";
+        return Attempt::waiting();
+    }
     gGameUI->stackUI(step.path.view, step.args);
+    if (ViewBase* top = gGameUI->getStackTopView(); !top || !top->isOpening()) openingClockOff();
     return Attempt::holds();
 }
 
@@ -768,6 +806,7 @@ Driver::~Driver() = default;
 
 void Driver::fail(const std::string& line) {
     state_ = State::Failed;
+    openingClockOff();
     failureLine_ = line;
     failureState_ = describeViewStack();
     if (ViewBase* top = topView()) {

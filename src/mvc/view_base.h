@@ -132,6 +132,9 @@ public:
     virtual void onCleanup() {}
     // Removes the view from its parent; an overriding close does its own work first.
     virtual void onClose();
+    // True while the view's own opening timeline still plays: a drive's still-wait waits for
+    // its end (its 2 s cap counts from there), so a dump shows the settled screen.
+    virtual bool isOpening() const { return false; }
 
     // --- Presentation flags (set in onBeforeInit; the view stack sets the last two) -----------
     // 0 keeps the layout of the view directly below drawn; any other value hides it; 1 and 2

@@ -188,4 +188,57 @@ TEST(BattleRun, InAWindowTheBattleShowsItsBackButtonOverTheGround) {
     EXPECT_FALSE(test::nearColour(at(200, 700), ground));
 }
 
+TEST(BattleRun, InAWindowAQuickWinEndsOnTheResultPanelWithItsTitleStarsAndBack) {
+    test::XvfbDisplay display(test::WindowShot::kWidth, test::WindowShot::kHeight);
+    ::setenv("DISPLAY", display.name().c_str(), 1);
+    ::unsetenv("WAYLAND_DISPLAY");
+    ::unsetenv("SDL_VIDEODRIVER");
+    test::ServerProcess server(GAME_BINARY_DIR "/tools/demo-script/demo.json",
+                               {"--sign-salt-from", GAME_SOURCE_DIR "/res/settings.json"});
+    const auto folder = test::caseFolder("integration");
+    const std::string shotFile = (folder / "quick_win.png").string();
+    std::vector<std::string> args = clientArgs(folder, server.port());
+    test::setDemoPassword();
+    // Stage 10101 against weak enemies: won with three stars in about 430 ticks, so the panel
+    // has played its opening by frame 1500 and waits for the player's tap.
+    for (const std::string& a :
+         {std::string("--drive"), test::demoLoginDrive(), std::string("--window"),
+          std::string("--battle"),
+          std::string(GAME_SOURCE_DIR "/tests/fixtures/battle/quick_win.json"),
+          std::string("--screenshot"), shotFile, std::string("--frames"), std::string("1500")})
+        args.push_back(a);
+    auto run = test::runProcess(args, 100);
+    SCOPED_TRACE("stdout (end):\n" +
+                 run.out.substr(run.out.size() > 4000 ? run.out.size() - 4000 : 0) + "\nstderr:\n" +
+                 run.err);
+    ASSERT_FALSE(run.timedOut);
+    EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos);
+    EXPECT_NE(run.out.find("battle: quick_win win star 3"), std::string::npos);
+    EXPECT_NE(run.out.find("[PUSH]: battle.end_panels.normal_end"), std::string::npos);
+
+    auto image = engine::sdl::readPictureFile(shotFile);
+    ASSERT_TRUE(image) << image.error().message;
+    const test::WindowShot shot{std::move(*image)};
+    auto shows = [&](double x, double y, std::string_view picture) {
+        return test::nearColour(shot.at(engine::Vec2(x, y)),
+                                engine::sdl::placeholderColor(picture));
+    };
+    struct Place {
+        const char* what;
+        double x, y;
+        std::string_view picture;
+    };
+    // Inside each one's picture, near a corner the halo and the glow do not reach; and a point
+    // beside the back button, where its picture does not lie.
+    const Place places[] = {
+        {"the title", 720, 945, "battle_yq/bt_zhandoushengli.astc"},
+        {"the first star", 795, 742, "jiesuan_yq/js_xing.astc"},
+        {"the third star", 1125, 742, "jiesuan_yq/js_xing.astc"},
+        {"the back button", 1590, 45, "common_yq/btn_blue.astc"},
+    };
+    for (const Place& p : places)
+        EXPECT_TRUE(shows(p.x, p.y, p.picture)) << p.what;
+    EXPECT_FALSE(shows(1500, 45, "common_yq/btn_blue.astc")) << "beside the back button";
+}
+
 }  // namespace

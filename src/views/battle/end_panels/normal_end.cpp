@@ -578,11 +578,14 @@ void NormalEndPanel::showSuggestions() {
 }
 
 void NormalEndPanel::showLeaveControls() {
-    if (!nodeBack_) return;
+    if (!nodeBack_) {
+        opened_ = true;
+        return;
+    }
     nodeBack_->setCascadeOpacity(engine::Cascade::On);
     nodeBack_->setVisible(true);
     nodeBack_->setOpacity(0);
-    nodeBack_->runAction(act::fadeIn(0.3));
+    nodeBack_->runAction(act::sequence({act::fadeIn(0.3), act::call([this] { opened_ = true; })}));
 }
 
 void NormalEndPanel::backToCity(std::string screen) {

@@ -85,6 +85,8 @@ public:
     void bindNodes() override;
     void onCreate(Args args) override;
     void onViewUpdate(double dt) override;
+    // Until the leave controls have faded in.
+    bool isOpening() const override { return !opened_; }
 
     // The way back to the city, then the screen (none when empty) over it. Once.
     void backToCity(std::string screen = {});
@@ -117,6 +119,7 @@ private:
     bool win_ = false;
     int64_t star_ = 0;
     bool leaving_ = false;
+    bool opened_ = false;
     double elapsed_ = 0;
     std::vector<std::pair<std::string, double>> stepLog_;
     std::vector<endpanel::Suggestion> suggestions_;

@@ -18,10 +18,12 @@
 #include "engine/ui/loading_bar.h"
 #include "engine/ui/text.h"
 #include "frame_pump.h"
+#include "stub_views.h"
 #include "uieasy/preload_easy.h"
 #include "utils/easy/config.h"
 #include "utils/message.h"
 #include "utils_ui/ui/widget.h"
+#include "views/battle/end_panels/end_flow.h"
 #include "views/battle/end_panels/normal_end.h"
 #include "views/battle/view.h"
 #include "views/city/city_fixture.h"
@@ -227,6 +229,54 @@ TEST_F(BattleEndRoad, AWonTestBattleEndsWithTheTapToReturnLabelAndPostsOnDungeon
     tapNode(label);
     ASSERT_TRUE(backInCity());
     EXPECT_EQ(messages.lines, (std::vector<std::string>{"onDungeonAbort 10104 nil nil"}));
+}
+
+// A peak-arena battle that decides the series stacks the series panel first, with the end
+// information, the series before the battle, the reply and the step on, which leads to the result
+// panel; one that leaves the series open, and a replay, go to the result panel at once.
+TEST_F(BattleEndRoad, APeakArenaBattleThatDecidesTheSeriesStacksTheSeriesPanelFirst) {
+    startServer();
+    openCity();
+    struct Case {
+        Value score;
+        const char* result;
+        bool replay;
+        bool seriesPanel;
+    };
+    const Case cases[] = {
+        {makeList({1, 0}), "win", false, true},   {makeList({1, 1}), "fail", false, true},
+        {makeList({1, 1}), "win", false, true},   {makeList({0, 0}), "win", false, false},
+        {makeList({1, 0}), "fail", false, false}, {makeList({1, 0}), "win", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.score.describe() + " " + c.result + (c.replay ? " replay" : ""));
+        test::StubViews stubs({std::string(battleview::kSeriesEndPanel)});
+        Value data = record("arena_3v3.json");
+        data.set("sceneID", 10090);
+        data.set("preData", makeMap({{"matchScore", c.score}}));
+        if (c.replay) data.set("isBattleReplay", true);
+        battleview::BattleView& view = enter(data);
+        end(view, c.result, 0);
+        ASSERT_TRUE(test::pumpUntil([&] { return ui_->getStackTopView() != nullptr; }, 60));
+        if (c.seriesPanel) {
+            ASSERT_EQ(stubs.opened().size(), 1u);
+            EXPECT_EQ(panel(), nullptr);
+            const std::vector<Value>& args = stubs.opened()[0].args;
+            ASSERT_EQ(args.size(), 4u);
+            EXPECT_EQ(args[0].get("result"), Value(c.result));
+            EXPECT_TRUE(deepEquals(args[1].get("matchScore"), c.score));
+            ASSERT_TRUE(args[3].isFunction());
+            args[3].call({});
+            test::pumpFrames(2);
+        } else {
+            EXPECT_TRUE(stubs.opened().empty());
+        }
+        NormalEndPanel* shown = panel();
+        ASSERT_NE(shown, nullptr) << "the result panel follows";
+        shown->backToCity();
+        ASSERT_TRUE(backInCity());
+        ui_->closeAllStackUI();
+    }
 }
 
 TEST_F(BattleEndRoad, TheRetreatDialogPausesResumesAndLeavesWithOnDungeonAbort) {

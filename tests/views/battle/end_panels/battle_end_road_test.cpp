@@ -25,6 +25,7 @@
 #include "utils_ui/ui/widget.h"
 #include "views/battle/end_panels/end_flow.h"
 #include "views/battle/end_panels/normal_end.h"
+#include "views/battle/end_panels/pvp_end.h"
 #include "views/battle/view.h"
 #include "views/city/city_fixture.h"
 #include "views/common/message_box.h"
@@ -271,9 +272,9 @@ TEST_F(BattleEndRoad, APeakArenaBattleThatDecidesTheSeriesStacksTheSeriesPanelFi
         } else {
             EXPECT_TRUE(stubs.opened().empty());
         }
-        NormalEndPanel* shown = panel();
-        ASSERT_NE(shown, nullptr) << "the result panel follows";
-        shown->backToCity();
+        auto* shown = dynamic_cast<PVPEndPanel*>(ui_->getStackTopView());
+        ASSERT_NE(shown, nullptr) << "the arena result panel follows";
+        shown->close();
         ASSERT_TRUE(backInCity());
         ui_->closeAllStackUI();
     }

@@ -160,14 +160,11 @@ void BossInfoPanel::showViewEx() {
     showTextEx();
 
     btnOk_->setOpacity(0);
-    btnOk_->runAction(act::sequence(
-        {act::delay(1), act::ease(act::fadeIn(0.6), bezier())}));
+    btnOk_->runAction(act::sequence({act::delay(1), act::ease(act::fadeIn(0.6), bezier())}));
 
-    shade_ = addSwallowTouchLayer(SwallowTap::ignore(), ui::LAYER_COLOR["COMMON"],
-                                  UseColour::Yes);
+    shade_ = addSwallowTouchLayer(SwallowTap::ignore(), ui::LAYER_COLOR["COMMON"], UseColour::Yes);
     shade_->setOpacity(0);
-    shade_->runAction(
-        act::ease(act::fadeTo(0.2, kShadeOpacity), engine::Easing::in(1)));
+    shade_->runAction(act::ease(act::fadeTo(0.2, kShadeOpacity), engine::Easing::in(1)));
 
     node4_->setScaleX(0.5);
     leftLine_->setOpacity(0);
@@ -205,8 +202,7 @@ void BossInfoPanel::runStep(const std::string& name) {
     if (closed_) return;
     stepLog_.emplace_back(name, elapsed_);
     if (name == "hero") {
-        nodeHero_->runAction(
-            act::ease(act::fadeIn(0.2), cubic(engine::EasingKind::CubicInOut)));
+        nodeHero_->runAction(act::ease(act::fadeIn(0.2), cubic(engine::EasingKind::CubicInOut)));
         uieasy::SpineParams params;
         params.scale = 1;
         params.loop = true;
@@ -228,7 +224,7 @@ void BossInfoPanel::showLines() {
     for (engine::Node* n : {node4_, leftLine_}) {
         n->setVisible(true);
         n->runAction(act::spawn({act::ease(act::fadeIn(kLineSpeed), bezier()),
-                                    act::ease(act::scaleTo(kLineSpeed, 1, 1), bezier())}));
+                                 act::ease(act::scaleTo(kLineSpeed, 1, 1), bezier())}));
     }
 }
 
@@ -238,9 +234,8 @@ void BossInfoPanel::showTexts() {
     const std::pair<engine::Node*, double> blocks[] = {{node5_, kTextShift}, {node6_, -kTextShift}};
     for (const auto& [node, dy] : blocks) {
         node->setVisible(true);
-        node->runAction(
-            act::spawn({act::ease(act::fadeIn(kLabSpeed), bezier()),
-                           act::ease(act::moveBy(kLabSpeed, {0, dy}), bezier())}));
+        node->runAction(act::spawn({act::ease(act::fadeIn(kLabSpeed), bezier()),
+                                    act::ease(act::moveBy(kLabSpeed, {0, dy}), bezier())}));
     }
 }
 
@@ -275,6 +270,5 @@ void BossInfoPanel::onClose() {
     Ref<ViewBase> keep(this);
     stopAllActions();
     removeFromParent();
-    if (auto* view = dynamic_cast<battleview::BattleView*>(battleView_.get()))
-        view->battleResume();
+    if (auto* view = dynamic_cast<battleview::BattleView*>(battleView_.get())) view->battleResume();
 }

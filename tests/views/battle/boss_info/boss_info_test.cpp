@@ -29,7 +29,7 @@ TEST(BossInfoData, TheStageRowNamesTheHeroOnlyWithAWholeNewCard) {
     auto loaded = tsv::load(GAME_RES_DIR "/config");
     ASSERT_TRUE(loaded.ok()) << loaded.error().message;
     EXPECT_EQ(bossinfo::newCardOf(Value(10104)), 1207);
-    EXPECT_EQ(bossinfo::newCardOf(Value(10103)), std::nullopt);  // a row without new_card
+    EXPECT_EQ(bossinfo::newCardOf(Value(10103)), std::nullopt);   // a row without new_card
     EXPECT_EQ(bossinfo::newCardOf(Value(999999)), std::nullopt);  // no row
     EXPECT_EQ(bossinfo::newCardOf(Value()), std::nullopt);
 }
@@ -40,7 +40,8 @@ TEST(BossInfoData, TheMainSkillIsTheSecondIdOfTheFirstListInAnyShape) {
         Value skills;
         Value want;
     } cases[] = {
-        {"a list of lists", makeList({makeList({7000, 7100, 7200}), makeList({1, 2})}), Value(7100)},
+        {"a list of lists", makeList({makeList({7000, 7100, 7200}), makeList({1, 2})}),
+         Value(7100)},
         {"one flat list", makeList({7000, 7100}), Value(7100)},
         {"a single id", Value(7000), Value()},
         {"a list of one id", makeList({makeList({7000})}), Value()},
@@ -81,8 +82,8 @@ protected:
     }
     const battle::Scene* scene() const { return view() ? view()->getSceneModel() : nullptr; }
     void enter(std::string_view sceneId = "") {
-        auto read = battle::readBattleRecord(std::string(GAME_FIXTURES_DIR) +
-                                             "/battle/story_3_waves.json");
+        auto read =
+            battle::readBattleRecord(std::string(GAME_FIXTURES_DIR) + "/battle/story_3_waves.json");
         ASSERT_TRUE(read.ok()) << read.error().message;
         Value data = *read;
         if (!sceneId.empty()) data.set("sceneID", std::stoi(std::string(sceneId)));
@@ -195,7 +196,8 @@ TEST_F(BossIntroduction, AClearedStageAndAStageWithoutNewCardNeverPause) {
 TEST_F(BossIntroduction, AHeroWithoutRowsLeavesTheBareLayoutAndOkStillResumes) {
     openCity();
     enter();
-    ASSERT_TRUE(test::pumpUntil([&] { return scene() && scene()->gate->curRound >= 1; }, kWatchdog));
+    ASSERT_TRUE(
+        test::pumpUntil([&] { return scene() && scene()->gate->curRound >= 1; }, kWatchdog));
     view()->battlePause();
     test::pumpFrames(2);
     ASSERT_TRUE(view()->isModelPaused());

@@ -35,6 +35,7 @@
 #include "uieasy/common_easy_guide.h"
 #include "uieasy/host.h"
 #include "uieasy/sound_easy.h"
+#include "uieasy/zone_easy.h"
 #include "utils_ui/cache/cache.h"
 #include "utils_ui/extends/widget_ex.h"
 #include "utils_ui/ui/labeltool.h"
@@ -42,6 +43,7 @@
 #include "utils_ui/ui/spritetool.h"
 #include "views/battle/battle_sprite/battle_sprite.h"
 #include "views/battle/battle_sprite/fly_sprite.h"
+#include "views/battle/boss_info/boss_info_panel.h"
 #include "views/battle/dev_controls.h"
 #include "views/battle/event_effect/effect_manager.h"
 #include "views/battle/event_effect/view_effect.h"
@@ -772,8 +774,15 @@ Value BattleView::toNextMapArea(Args args) {
 }
 
 Value BattleView::onCheckMeetBoss(Args args) {
-    if (dungeonType_ == kStory && argAt(args, 0).toInt(0) == 3)
-        logInfo(kTag, "onCheckMeetBoss: the boss introduction is not built yet");
+    if (dungeonType_ != kStory || argAt(args, 0).toInt(0) != 3) return Value();
+    if (uieasy::levelStars(Value(kStory), sceneCfg_.get("chapter"), sceneCfg_.get("idx")))
+        return Value();
+    const std::optional<int64_t> card = bossinfo::newCardOf(Value(sceneID_));
+    if (!card || !gGameUI) return Value();
+    battlePause();
+    Ref<ViewBase> panel = gGameUI->createView(BossInfoPanel::kViewName, uiLayer_.get());
+    panel->init({Value::object(Ref<RefCounted>(this)), Value(*card)});
+    panel->setLocalZOrder(kBossInfoZ);
     return Value();
 }
 

@@ -65,6 +65,7 @@ public:
     static constexpr std::string_view kScreenSprites = "screenSprites";
     static constexpr std::string_view kSpecialLightObj = "specialLightObj";
     static constexpr int kAppendPanelZ = 99;
+    static constexpr int kBossInfoZ = 999;
     static constexpr int kWeatherZ = 999;
     static constexpr int kWeatherShadeZ = 998;
     static constexpr uint8_t kDarkLayerAlpha = 180;

@@ -20,6 +20,7 @@
 #include "config/tsv.h"
 #include "engine/director.h"
 #include "mvc/view_registry.h"
+#include "uieasy/screen_host.h"
 #include "utils/easy/config.h"
 #include "views/battle/view.h"
 
@@ -55,8 +56,24 @@ public:
         ASSERT_TRUE(loaded.ok()) << loaded.error().message;
         easy::loadConfig();
         battle::setSpineEventRoot(std::string(GAME_RES_DIR) + "/..");
+        // The story stages count as cleared, so no boss introduction holds a battle.
+        savedHost_ = uieasy::screenHost();
+        uieasy::ScreenHost host = savedHost_;
+        host.modulesRecord = [](int64_t id) {
+            if (id != 11) return Value();
+            Value places = makeTable();
+            for (int p = 1; p <= 10; ++p)
+                places.set(Value(p), 3);
+            Value chapters = makeTable();
+            chapters.set(Value(1), places);
+            Value types = makeTable();
+            types.set(Value(1), chapters);
+            return types;
+        };
+        uieasy::setScreenHost(std::move(host));
     }
     void TearDown() override {
+        uieasy::setScreenHost(savedHost_);
         for (Ref<battleview::BattleView>& view : views_)
             view->onClose();
         views_.clear();
@@ -104,6 +121,7 @@ public:
 
     HeadlessResultLink link_;
     std::vector<Ref<battleview::BattleView>> views_;
+    uieasy::ScreenHost savedHost_;
 };
 
 // A scene of a sprite test's own, apart from any view: the 6 v 6 arena stepped until its twelve

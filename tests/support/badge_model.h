@@ -39,13 +39,15 @@ public:
         Value connections = makeTable();
     };
     BadgeModel& hero(int64_t cardId, const Hero& h) {
-        part("2").set(std::to_string(cardId),
-                      makeList({cardId, h.star, h.starStep, h.quality, h.level, "0", h.skills,
-                                h.equips, 1000, h.connections, makeList({0, 0, 0, 0, 0}),
-                                makeTable(), 0, 0}));
+        part("2").set(
+            std::to_string(cardId),
+            makeList({cardId, h.star, h.starStep, h.quality, h.level, "0", h.skills, h.equips, 1000,
+                      h.connections, makeList({0, 0, 0, 0, 0}), makeTable(), 0, 0}));
         return *this;
     }
-    BadgeModel& module(int64_t number, const Value& record) { return numbered("3", number, record); }
+    BadgeModel& module(int64_t number, const Value& record) {
+        return numbered("3", number, record);
+    }
     BadgeModel& serverInfo(int64_t number, const Value& record) {
         return numbered("4", number, record);
     }

@@ -6,13 +6,10 @@
 
 #include "app/game_ui.h"
 #include "base/clock.h"
-#include "base/log.h"
 #include "config/records.h"
 #include "config/tsv.h"
 #include "def/game_def.h"
-#include "def/ui_def.h"
 #include "models/game_model.h"
-#include "settings/build_settings.h"
 #include "uieasy/function_enter_easy.h"
 #include "uieasy/host.h"
 #include "uieasy/process_data_easy_lookups.h"
@@ -302,9 +299,7 @@ bool RedDotManager::mallTest() const {
 }
 
 bool RedDotManager::isShowRedDot(const Value& type) {
-#ifdef GAME_DEVELOPER_BUILD
-    if (ui::SHOW_RED_DOT && debugLevel() == 2 && editorEnabled()) return true;
-#endif
+    if (CardRedDotCache::showAllBadges()) return true;
     if (!type.isIntegral()) return false;
     const Value record = badgeRecord();
     switch (type.asInt()) {

@@ -197,6 +197,18 @@ TEST_F(CardRedDotCacheTest, SixFilledSlotsShowOnlyBelowTheTopQuality) {
     }
 }
 
+TEST_F(CardRedDotCacheTest, TheShowAllCopySetsEveryFlagAndKeepsTheSkins) {
+    const Value entry =
+        makeMap({{"up1", false}, {"equip", true}, {"skin", makeMap({{501, 0}, {0, 3}})}});
+    const Value copy = CardRedDotCache::withEveryFlag(entry);
+    for (const char* flag : {"up1", "up5", "upStar", "skillLvUp", "jibanUp", "equip"})
+        EXPECT_EQ(copy.get(flag), Value(true)) << flag;
+    EXPECT_EQ(copy.get("skin"), entry.get("skin"));
+    EXPECT_EQ(entry.get("up1"), Value(false));  // a copy: the entry is unchanged
+    // The switch is off in the shipped settings.
+    EXPECT_FALSE(CardRedDotCache::showAllBadges());
+}
+
 TEST_F(CardRedDotCacheTest, ARebuildOverBudgetRunsAndTheNextBringsTheRestUpToDate) {
     double now = 0;
     bool slow = true;

@@ -19,6 +19,7 @@
 #include "uieasy/trick_easy.h"
 #include "utils/message.h"
 #include "utils_storage/user_data.h"
+#include "views/common/collection_service.h"
 
 namespace {
 
@@ -367,8 +368,10 @@ bool RedDotManager::isShowRedDot(const Value& type) {
             return flagOf(record.get("guildStoreApply"));
         case 303:
             return numberOr0(uieasy::hostModule(kGuildBossRecord).get("times")) > 0;
-        // FIXME: the collection service and the activities' claim checks come with their
-        // features; until then their badges (91 and the activity ids) never show.
+        case 91:
+            return collection::hasBadge(collection::getTJData());
+        // FIXME: the activities' claim checks come with the activities; until then their
+        // badges never show.
         default:
             return false;
     }
@@ -399,6 +402,11 @@ void RedDotManager::updateRedDot() {
 
 void RedDotManager::checkPointChange(const Value& changeRecord) {
     if (!changeRecord.isTable()) return;
+    collection::ChangeFlags flags;
+    auto store = [](int64_t now, int64_t& kept, bool& flag) {
+        flag = now != kept;
+        kept = now;
+    };
     if (!changeRecord.get(kHeroModel).isNil() && gGameModel && !gGameModel->isCleaned()) {
         Counts now;
         for (const auto& entry : gGameModel->cards().getAllCards().order_pairs()) {
@@ -408,20 +416,21 @@ void RedDotManager::checkPointChange(const Value& changeRecord) {
             now.CardStarCount += card->getInt("star", 0);
             now.CardQualityCount += card->getInt("quality", 0);
         }
-        cacheCheck_.CardCount = now.CardCount;
-        cacheCheck_.CardStarCount = now.CardStarCount;
-        cacheCheck_.CardQualityCount = now.CardQualityCount;
+        store(now.CardCount, cacheCheck_.CardCount, flags.CardCount);
+        store(now.CardStarCount, cacheCheck_.CardStarCount, flags.CardStarCount);
+        store(now.CardQualityCount, cacheCheck_.CardQualityCount, flags.CardQualityCount);
     }
     const Value modules = changeRecord.get(kModuleModel);
-    auto count = [&](int64_t module, int64_t& into) {
+    auto count = [&](int64_t module, int64_t& into, bool& flag) {
         if (!namesModule(modules, module)) return;
         const ::Table* t = uieasy::hostModule(module).tablePtr();
-        into = t ? static_cast<int64_t>(t->size()) : 0;
+        store(t ? static_cast<int64_t>(t->size()) : 0, into, flag);
     };
-    count(22, cacheCheck_.treasureCount);
-    count(24, cacheCheck_.skinCount);
-    count(20, cacheCheck_.SBCount);
-    // NOTE: the collection service that these counts feed comes with the collection screens.
+    count(22, cacheCheck_.treasureCount, flags.treasureCount);
+    count(24, cacheCheck_.skinCount, flags.skinCount);
+    count(20, cacheCheck_.SBCount, flags.SBCount);
+    collection::dataChangeLogic(changeRecord, flags,
+                                [this] { postRedDotUpdateMsg(id("collection")); });
 }
 
 void RedDotManager::customEventHandler(std::string_view name, Args args) {

@@ -11,10 +11,12 @@
 #include <vector>
 
 #include "badge_model.h"
+#include "base/json.h"
 #include "utils/easy/config.h"
 #include "utils/message.h"
 #include "utils_storage/user_data.h"
 #include "views/city/city_fixture.h"
+#include "views/common/collection_service.h"
 
 namespace {
 
@@ -365,6 +367,45 @@ TEST_F(RedDotManagerTest, DataChangesCountOnlyWhatTheyName) {
     manager_->checkPointChange(makeMap({{3, makeMap({{24, true}})}}));
     EXPECT_EQ(manager_->cacheCheck().skinCount, 1);
     EXPECT_EQ(manager_->cacheCheck().CardCount, 0);
+}
+
+TEST_F(RedDotManagerTest, EachMovedCountRefreshesItsCollectionAndPostsTheCollectionBadge) {
+    manager_->init();
+    updates_.lines.clear();
+    // A merge whose data change moves the weapons and the skins: two refreshes, two posts.
+    const Value reply = test::BadgeModel()
+                            .module(20, makeMap({{"1", makeList({3, 1})}}))
+                            .module(24, makeMap({{"7", 1}}))
+                            .reply();
+    merge(reply);
+    EXPECT_THAT(updates_.lines, ElementsAre("red_dot_update 91", "red_dot_update 91"));
+    EXPECT_EQ(manager_->cacheCheck().SBCount, 1);
+    EXPECT_EQ(manager_->cacheCheck().skinCount, 1);
+    // The same counts again: no flag is set, nothing is refreshed.
+    updates_.lines.clear();
+    merge(reply);
+    EXPECT_THAT(updates_.lines, IsEmpty());
+    EXPECT_FALSE(manager_->isShowRedDot(Value(91)));  // no collection state yet
+}
+
+TEST(CollectionBadge, ReadsCanActivateItemsAndReceivableBoxes) {
+    const struct {
+        const char* name;
+        const char* json;
+        bool badge;
+    } cases[] = {
+        {"empty", R"({"TJItems": {}, "TJRewards": {}, "TJLvRewardState": 0})", false},
+        {"an item to activate", R"({"TJItems": {"1": {"501": 1}}})", true},
+        {"a hero group map is not looked into", R"({"TJItems": {"2": {"3": {"501": 1}}}})", false},
+        {"a box to receive", R"({"TJRewards": {"1": [0, 1]}})", true},
+        {"a total line to receive", R"({"TJRewards": {"total": {"2": 1}}})", true},
+        {"boxes received", R"({"TJRewards": {"1": [2, 2]}})", false},
+        {"the level reward", R"({"TJLvRewardState": 1})", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(collection::hasBadge(jsonDecode(c.json).value()), c.badge);
+    }
 }
 
 TEST_F(RedDotManagerTest, PushesSetTheirFlagsOnlyWithTheBadgeRecord) {

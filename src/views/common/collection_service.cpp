@@ -25,7 +25,8 @@ Value getTJData() {
 bool hasBadge(const Value& tjData) {
     bool badge = false;
     if (const ::Table* items = tjData.get("TJItems").tablePtr())
-        items->forEach([&](const Value&, const Value& e) { badge = badge || anyIs(e, kCanActive); });
+        items->forEach(
+            [&](const Value&, const Value& e) { badge = badge || anyIs(e, kCanActive); });
     if (const ::Table* rewards = tjData.get("TJRewards").tablePtr())
         rewards->forEach(
             [&](const Value&, const Value& e) { badge = badge || anyIs(e, kCanReceive); });

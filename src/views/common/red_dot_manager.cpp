@@ -10,6 +10,7 @@
 #include "config/tsv.h"
 #include "def/game_def.h"
 #include "models/game_model.h"
+#include "uieasy/activity_easy.h"
 #include "uieasy/function_enter_easy.h"
 #include "uieasy/host.h"
 #include "uieasy/process_data_easy_lookups.h"
@@ -35,7 +36,6 @@ constexpr int64_t kReplayIdRecord = 55;
 constexpr int64_t kGuildBossRecord = 68;
 constexpr int64_t kUnlockRewardRecord = 69;
 constexpr int64_t kWorldBossDailyInfo = 12;
-constexpr int64_t kWeatherArenaInfo = 11;
 // The mall settings: the module of the bought counts.
 constexpr int64_t kMallModuleId = 27;
 constexpr int64_t kHeroModel = 2;
@@ -94,18 +94,6 @@ bool namesModule(const Value& changed, int64_t module) {
 Value serverInfo(int64_t id) {
     const uieasy::ScreenHost& host = uieasy::screenHost();
     return host.serverExInfo ? host.serverExInfo(id) : Value();
-}
-
-// The weather arena runs: its event record (serverExInfo 11, entry 2) exists, its end (when above
-// 0) is not past, it is not stopped and its status is present and not 2.
-bool weatherArenaRunning() {
-    const Value event = serverInfo(kWeatherArenaInfo).get(int64_t{2});
-    if (!event.isTable()) return false;
-    const double end = event.getNumber("endTimer", 0);
-    if (end > 0 && end < clocks::serverTime()) return false;
-    if (numberOr0(event.get("isStop")) == 1) return false;
-    const Value status = event.get("status");
-    return status.isNumber() && status.toInt() != 2;
 }
 
 bool hasText(const Value& v) {
@@ -356,11 +344,11 @@ bool RedDotManager::isShowRedDot(const Value& type) {
         case 202:  // pvpReplay
             return open(42) && replayTest("maxPvpReplayId", Pvp, "PVP_ZQDJ_REPLAY_MAX_ID_%s");
         case 203:  // pvpWeatherTimes
-            return open(43) && weatherArenaRunning() &&
+            return open(43) && uieasy::checkCityFYYWIconShow() &&
                    (uieasy::getLastTimeById(Value(10061)) > 0 ||
                     uieasy::hostItemCount(Value(981)) > 0);
         case 204:  // pvpWeatherReplay
-            return open(43) && weatherArenaRunning() &&
+            return open(43) && uieasy::checkCityFYYWIconShow() &&
                    replayTest("maxPvpWeatherReplayId", Weather, "PVP_FYYW_REPLAY_MAX_ID_%s");
         case 301:
             return flagOf(record.get("guildApply"));
@@ -370,17 +358,28 @@ bool RedDotManager::isShowRedDot(const Value& type) {
             return numberOr0(uieasy::hostModule(kGuildBossRecord).get("times")) > 0;
         case 91:
             return collection::hasBadge(collection::getTJData());
-        // FIXME: the activities' claim checks come with the activities; until then their
-        // badges never show.
+        case 10151:
+        case 10171:
+        case 10172:
+        case 10183:
+        case 10305:
+        case 10306: {
+            static const std::map<int64_t, int64_t> kActivityOf = {
+                {10151, 151}, {10171, 171}, {10172, 179}, {10183, 83}, {10305, 305}, {10306, 306}};
+            return uieasy::checkActivityHasCanReceive(Value(kActivityOf.at(type.asInt()))).truthy();
+        }
         default:
             return false;
     }
 }
 
 void RedDotManager::checkAllActivity(int64_t showType) {
-    // No activity of the client has a claim check yet: every running activity reads as nothing
-    // to claim.
-    activity_[showType] = makeTable();
+    Value flags = makeTable();
+    uieasy::runningActivityIds().asTable().forEachIndex([&](int64_t, const Value& id) {
+        if (uieasy::activityHasShowType(id, Value(showType)))
+            flags.set(id, uieasy::checkActivityHasCanReceive(id).truthy());
+    });
+    activity_[showType] = flags;
 }
 
 Value RedDotManager::getActivityRedDot(const Value& showType) const {
@@ -397,6 +396,8 @@ Value RedDotManager::getActivityRedDot(const Value& showType) const {
 void RedDotManager::updateRedDot() {
     checkAllActivity(XS);
     checkAllActivity(FL);
+    for (int64_t showType : {SJ, SJ2})
+        if (uieasy::checkCityHasActivityShowType(Value(showType))) checkAllActivity(showType);
     if (cards_.upateAllCardsRedDot()) postRedDotUpdateMsg(id("cards"));
 }
 

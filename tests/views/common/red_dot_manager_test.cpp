@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -386,6 +387,36 @@ TEST_F(RedDotManagerTest, EachMovedCountRefreshesItsCollectionAndPostsTheCollect
     merge(reply);
     EXPECT_THAT(updates_.lines, IsEmpty());
     EXPECT_FALSE(manager_->isShowRedDot(Value(91)));  // no collection state yet
+}
+
+TEST_F(RedDotManagerTest, ActivityMapsHoldTheRunningActivitiesOfTheirShowType) {
+    const test::ScopedCommonTable shows("activity_show", R"({
+        "151": {"showType": 1}, "171": {"showType": [1, 200]}, "179": {"showType": "x"},
+        "83": {"showType": [2, "y"]}})");
+    merge(test::BadgeModel()
+              .serverInfo(8, makeMap({{"151", makeList({151})},
+                                      {"171", makeList({171})},
+                                      {"179", makeList({179})},
+                                      {"83", makeList({83})}}))
+              .reply());
+    manager_->updateRedDot();
+    // No activity has a claim check yet: each kept activity reads as nothing to claim.
+    auto kept = [&](int64_t showType) {
+        std::vector<std::string> ids;
+        const Value map = manager_->getActivityRedDot(Value(showType));
+        if (const ::Table* t = map.tablePtr())
+            t->forEach([&](const Value& id, const Value& flag) {
+                ids.push_back(std::to_string(id.toInt(0)) + (flag.truthy() ? "+" : "-"));
+            });
+        std::sort(ids.begin(), ids.end());
+        return ids;
+    };
+    EXPECT_THAT(kept(1), ElementsAre("151-", "171-"));
+    EXPECT_THAT(kept(2), ElementsAre("83-"));
+    EXPECT_THAT(kept(200), ElementsAre("171-"));
+    EXPECT_THAT(kept(400), IsEmpty());  // no running activity of the type: skipped
+    for (int64_t id : {101, 102, 103, 104, 10151, 10171, 10172, 10183})
+        EXPECT_FALSE(manager_->isShowRedDot(Value(id))) << id;
 }
 
 TEST(CollectionBadge, ReadsCanActivateItemsAndReceivableBoxes) {

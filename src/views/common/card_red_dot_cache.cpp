@@ -33,7 +33,7 @@ constexpr const char* kFlags[] = {"up1", "up5", "upStar", "skillLvUp", "jibanUp"
 enum SkinState : int64_t { Unavailable = 0, InBag = 1, Makeable = 2, Owned = 3 };
 
 bool isCurrency(const Value& id) {
-    return !id.isNil() && tsv::commonRow("item", id).getInt("itemType", 0) == kCurrencyItemType;
+    return !id.isNil() && tsv::commonRow("item", id).getInt("type", 0) == kCurrencyItemType;
 }
 
 // The held count of a cost: currencies by currency count, other ids by bag count.

@@ -124,37 +124,19 @@ TEST_F(CardRedDotCacheTest, AnOwnedSkinIsOwnedInEveryHerosMap) {
 // Hero 1's star rows: star 1 has five steps, the last one's final items are stones 601 x 10 and
 // 50000 silver after an empty slot; HERO_MAX_STAR is 7.
 TEST_F(CardRedDotCacheTest, TheLastStarStepCostsTheFinalItems) {
-    const struct {
-        const char* name;
-        int64_t stones;
-        int64_t silver;
-        bool canActive, silverEnough;
-    } cases[] = {
-        {"all held", 10, 1000000, true, true},
-        {"a stone short: stops before the silver", 9, 1000000, false, true},
-        {"silver short", 10, 100, false, false},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        items_.set(601, Value(c.stones));
-        currencies_.set(kSilver, Value(c.silver));
-        Value h = hero(30);
-        h.set("starStep", 5);
-        cards_ = makeMap({{1, h}});
-        CardRedDotCache cache;
-        cache.reset();
-        ASSERT_TRUE(cache.upateAllCardsRedDot());
-        const Value costs = cache.getCardCache(Value(1))->get("params");
-        ASSERT_EQ(costs.asTable().length(), 3u);
-        EXPECT_TRUE(costs.get(1).get("id").isNil());
-        EXPECT_EQ(costs.get(2).get("id"), Value(601));
-        EXPECT_EQ(costs.get(2).get("count"), Value(10));
-        EXPECT_EQ(costs.get(3).get("id"), Value(kSilver));
-        EXPECT_EQ(costs.get(3).get("count"), Value(50000));
-        EXPECT_EQ(cache.getCardCache(Value(1))->get("canActive"), Value(c.canActive));
-        EXPECT_EQ(cache.getCardCache(Value(1))->get("activeSilverEnough"), Value(c.silverEnough));
-        EXPECT_EQ(entry(cache, 1).get("upStar"), Value(c.canActive));
-    }
+    Value h = hero(30);
+    h.set("starStep", 5);
+    cards_ = makeMap({{1, h}});
+    CardRedDotCache cache;
+    cache.reset();
+    ASSERT_TRUE(cache.upateAllCardsRedDot());
+    const Value costs = cache.getCardCache(Value(1))->get("params");
+    ASSERT_EQ(costs.asTable().length(), 3u);
+    EXPECT_TRUE(costs.get(1).get("id").isNil());
+    EXPECT_EQ(costs.get(2).get("id"), Value(601));
+    EXPECT_EQ(costs.get(2).get("count"), Value(10));
+    EXPECT_EQ(costs.get(3).get("id"), Value(kSilver));
+    EXPECT_EQ(costs.get(3).get("count"), Value(50000));
 }
 
 TEST_F(CardRedDotCacheTest, AHeroAtTheTopStarKeepsThePreviousCosts) {

@@ -47,20 +47,33 @@ Value checkActivityHasCanReceive(const Value&) {
     return Value();
 }
 
-bool checkCityHasActivityShowType(const Value& showType) {
+bool activityHasShowType(const Value& activityId, const Value& showType) {
     const std::optional<double> wanted = numberOf(numericKey(showType));
+    if (!wanted) return false;
+    const Value types = tsv::commonRow("activity_show", numericKey(activityId)).get("showType");
+    if (numberOf(types) == wanted) return true;
+    if (const ::Table* list = types.tablePtr())
+        for (size_t i = 1; i <= list->length(); ++i)
+            if (numberOf(list->get(static_cast<int64_t>(i))) == wanted) return true;
+    return false;
+}
+
+Value runningActivityIds() {
     const ScreenHost& h = screenHost();
     const ::Table* running =
         h.serverExInfo ? h.serverExInfo(kRunningActivities).tablePtr() : nullptr;
-    if (!wanted || !running) return false;
-    for (const Value& id : running->keys()) {
-        const Value types = tsv::commonRow("activity_show", numericKey(id)).get("showType");
-        if (numberOf(types) == wanted) return true;
-        if (const ::Table* list = types.tablePtr())
-            for (size_t i = 1; i <= list->length(); ++i)
-                if (numberOf(list->get(static_cast<int64_t>(i))) == wanted) return true;
-    }
-    return false;
+    Value ids = makeTable();
+    if (running)
+        for (const Value& id : running->keys())
+            ids.asTable().append(numericKey(id));
+    return ids;
+}
+
+bool checkCityHasActivityShowType(const Value& showType) {
+    bool found = false;
+    runningActivityIds().asTable().forEachIndex(
+        [&](int64_t, const Value& id) { found = found || activityHasShowType(id, showType); });
+    return found;
 }
 
 bool checkCityFYYWIconShow() {

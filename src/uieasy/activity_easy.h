@@ -16,6 +16,11 @@ Value checkCityHasDLActivityShow(const Value& activityId);
 // Whether the activity has something to claim now; nil for an activity without a claim test
 // (every activity until the activity screens bring theirs).
 Value checkActivityHasCanReceive(const Value& activityId);
+// The activity's activity_show row lists the show type (a single number counts as a list of
+// one; a value that is neither a number nor a list of numbers lists none).
+bool activityHasShowType(const Value& activityId, const Value& showType);
+// The ids of the running activities (record 8 of the server's extra records), in key order.
+Value runningActivityIds();
 // Some running activity lists the show type in the showType of its activity_show row (a single
 // number counts as a list of one).
 bool checkCityHasActivityShowType(const Value& showType);

@@ -5,7 +5,10 @@
 #include <string>
 
 #include "base/clock.h"
+#include "base/log.h"
 #include "config/tsv.h"
+#include "def/ui_def.h"
+#include "settings/build_settings.h"
 #include "uieasy/currency_easy.h"
 #include "uieasy/function_enter_easy.h"
 #include "uieasy/host.h"
@@ -25,6 +28,7 @@ constexpr int64_t kEquipSlots = 6;  // MaxPos
 constexpr int64_t kSkillFunction = 61;
 constexpr int64_t kBondFunction = 71;
 constexpr double kBudgetSeconds = 1;
+constexpr const char* kFlags[] = {"up1", "up5", "upStar", "skillLvUp", "jibanUp", "equip"};
 
 enum SkinState : int64_t { Unavailable = 0, InBag = 1, Makeable = 2, Owned = 3 };
 
@@ -303,18 +307,36 @@ Value CardRedDotCache::checkOneCardRedDotInfo(const Value& heroId, const Value& 
     return entry;
 }
 
+bool CardRedDotCache::showAllBadges() {
+#ifdef GAME_DEVELOPER_BUILD
+    return ui::SHOW_RED_DOT && debugLevel() == 2 && editorEnabled();
+#else
+    return false;
+#endif
+}
+
+Value CardRedDotCache::withEveryFlag(const Value& entry) {
+    Value copy = makeTable();
+    if (const ::Table* t = entry.tablePtr())
+        t->forEach([&](const Value& k, const Value& v) { copy.set(k, v); });
+    for (const char* flag : kFlags)
+        copy.set(flag, true);
+    return copy;
+}
+
 Value CardRedDotCache::getAllCardsRedDotInfo() const {
-    Value all = makeTable();
+    const bool all = showAllBadges();
+    Value map = makeTable();
     for (const auto& [id, entry] : entries_)
-        all.set(id, entry);
-    return all;
+        map.set(id, all ? withEveryFlag(entry) : entry);
+    return map;
 }
 
 std::optional<Value> CardRedDotCache::getCardRedDotInfo(const Value& heroId) const {
     if (!heroId.isIntegral()) return std::nullopt;
     auto it = entries_.find(heroId.asInt());
     if (it == entries_.end()) return std::nullopt;
-    return it->second;
+    return showAllBadges() ? withEveryFlag(it->second) : it->second;
 }
 
 std::optional<Value> CardRedDotCache::getCardCache(const Value& heroId) const {
@@ -333,7 +355,7 @@ std::optional<Value> CardRedDotCache::getCardCache(const Value& heroId) const {
 
 bool CardRedDotCache::anyBadge() const {
     for (const auto& [id, entry] : entries_) {
-        for (const char* flag : {"up1", "up5", "upStar", "skillLvUp", "jibanUp", "equip"})
+        for (const char* flag : kFlags)
             if (entry.get(flag).truthy()) return true;
         bool skin = false;
         if (const ::Table* t = entry.get("skin").tablePtr())

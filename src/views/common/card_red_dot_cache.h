@@ -56,6 +56,11 @@ public:
     // Whether some entry shows a hero badge: a flag set, or a skin in state 1 or 2.
     bool anyBadge() const;
 
+    // The developer build's show-all-badges switch is in force (debug level 2, editor on); the
+    // entries are then read as copies with every yes/no flag set, the skin map as it is.
+    static bool showAllBadges();
+    static Value withEveryFlag(const Value& entry);
+
 private:
     struct Snapshot {
         double exp = 0;

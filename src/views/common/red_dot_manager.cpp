@@ -6,13 +6,11 @@
 
 #include "app/game_ui.h"
 #include "base/clock.h"
-#include "base/log.h"
 #include "config/records.h"
 #include "config/tsv.h"
 #include "def/game_def.h"
-#include "def/ui_def.h"
 #include "models/game_model.h"
-#include "settings/build_settings.h"
+#include "uieasy/activity_easy.h"
 #include "uieasy/function_enter_easy.h"
 #include "uieasy/host.h"
 #include "uieasy/process_data_easy_lookups.h"
@@ -22,6 +20,7 @@
 #include "uieasy/trick_easy.h"
 #include "utils/message.h"
 #include "utils_storage/user_data.h"
+#include "views/common/collection_service.h"
 
 namespace {
 
@@ -37,7 +36,6 @@ constexpr int64_t kReplayIdRecord = 55;
 constexpr int64_t kGuildBossRecord = 68;
 constexpr int64_t kUnlockRewardRecord = 69;
 constexpr int64_t kWorldBossDailyInfo = 12;
-constexpr int64_t kWeatherArenaInfo = 11;
 // The mall settings: the module of the bought counts.
 constexpr int64_t kMallModuleId = 27;
 constexpr int64_t kHeroModel = 2;
@@ -96,18 +94,6 @@ bool namesModule(const Value& changed, int64_t module) {
 Value serverInfo(int64_t id) {
     const uieasy::ScreenHost& host = uieasy::screenHost();
     return host.serverExInfo ? host.serverExInfo(id) : Value();
-}
-
-// The weather arena runs: its event record (serverExInfo 11, entry 2) exists, its end (when above
-// 0) is not past, it is not stopped and its status is present and not 2.
-bool weatherArenaRunning() {
-    const Value event = serverInfo(kWeatherArenaInfo).get(int64_t{2});
-    if (!event.isTable()) return false;
-    const double end = event.getNumber("endTimer", 0);
-    if (end > 0 && end < clocks::serverTime()) return false;
-    if (numberOr0(event.get("isStop")) == 1) return false;
-    const Value status = event.get("status");
-    return status.isNumber() && status.toInt() != 2;
 }
 
 bool hasText(const Value& v) {
@@ -302,9 +288,7 @@ bool RedDotManager::mallTest() const {
 }
 
 bool RedDotManager::isShowRedDot(const Value& type) {
-#ifdef GAME_DEVELOPER_BUILD
-    if (ui::SHOW_RED_DOT && debugLevel() == 2 && editorEnabled()) return true;
-#endif
+    if (CardRedDotCache::showAllBadges()) return true;
     if (!type.isIntegral()) return false;
     const Value record = badgeRecord();
     switch (type.asInt()) {
@@ -360,11 +344,11 @@ bool RedDotManager::isShowRedDot(const Value& type) {
         case 202:  // pvpReplay
             return open(42) && replayTest("maxPvpReplayId", Pvp, "PVP_ZQDJ_REPLAY_MAX_ID_%s");
         case 203:  // pvpWeatherTimes
-            return open(43) && weatherArenaRunning() &&
+            return open(43) && uieasy::checkCityFYYWIconShow() &&
                    (uieasy::getLastTimeById(Value(10061)) > 0 ||
                     uieasy::hostItemCount(Value(981)) > 0);
         case 204:  // pvpWeatherReplay
-            return open(43) && weatherArenaRunning() &&
+            return open(43) && uieasy::checkCityFYYWIconShow() &&
                    replayTest("maxPvpWeatherReplayId", Weather, "PVP_FYYW_REPLAY_MAX_ID_%s");
         case 301:
             return flagOf(record.get("guildApply"));
@@ -372,17 +356,30 @@ bool RedDotManager::isShowRedDot(const Value& type) {
             return flagOf(record.get("guildStoreApply"));
         case 303:
             return numberOr0(uieasy::hostModule(kGuildBossRecord).get("times")) > 0;
-        // FIXME: the collection service and the activities' claim checks come with their
-        // features; until then their badges (91 and the activity ids) never show.
+        case 91:
+            return collection::hasBadge(collection::getTJData());
+        case 10151:
+        case 10171:
+        case 10172:
+        case 10183:
+        case 10305:
+        case 10306: {
+            static const std::map<int64_t, int64_t> kActivityOf = {
+                {10151, 151}, {10171, 171}, {10172, 179}, {10183, 83}, {10305, 305}, {10306, 306}};
+            return uieasy::checkActivityHasCanReceive(Value(kActivityOf.at(type.asInt()))).truthy();
+        }
         default:
             return false;
     }
 }
 
 void RedDotManager::checkAllActivity(int64_t showType) {
-    // No activity of the client has a claim check yet: every running activity reads as nothing
-    // to claim.
-    activity_[showType] = makeTable();
+    Value flags = makeTable();
+    uieasy::runningActivityIds().asTable().forEachIndex([&](int64_t, const Value& id) {
+        if (uieasy::activityHasShowType(id, Value(showType)))
+            flags.set(id, uieasy::checkActivityHasCanReceive(id).truthy());
+    });
+    activity_[showType] = flags;
 }
 
 Value RedDotManager::getActivityRedDot(const Value& showType) const {
@@ -399,11 +396,18 @@ Value RedDotManager::getActivityRedDot(const Value& showType) const {
 void RedDotManager::updateRedDot() {
     checkAllActivity(XS);
     checkAllActivity(FL);
+    for (int64_t showType : {SJ, SJ2})
+        if (uieasy::checkCityHasActivityShowType(Value(showType))) checkAllActivity(showType);
     if (cards_.upateAllCardsRedDot()) postRedDotUpdateMsg(id("cards"));
 }
 
 void RedDotManager::checkPointChange(const Value& changeRecord) {
     if (!changeRecord.isTable()) return;
+    collection::ChangeFlags flags;
+    auto store = [](int64_t now, int64_t& kept, bool& flag) {
+        flag = now != kept;
+        kept = now;
+    };
     if (!changeRecord.get(kHeroModel).isNil() && gGameModel && !gGameModel->isCleaned()) {
         Counts now;
         for (const auto& entry : gGameModel->cards().getAllCards().order_pairs()) {
@@ -413,20 +417,21 @@ void RedDotManager::checkPointChange(const Value& changeRecord) {
             now.CardStarCount += card->getInt("star", 0);
             now.CardQualityCount += card->getInt("quality", 0);
         }
-        cacheCheck_.CardCount = now.CardCount;
-        cacheCheck_.CardStarCount = now.CardStarCount;
-        cacheCheck_.CardQualityCount = now.CardQualityCount;
+        store(now.CardCount, cacheCheck_.CardCount, flags.CardCount);
+        store(now.CardStarCount, cacheCheck_.CardStarCount, flags.CardStarCount);
+        store(now.CardQualityCount, cacheCheck_.CardQualityCount, flags.CardQualityCount);
     }
     const Value modules = changeRecord.get(kModuleModel);
-    auto count = [&](int64_t module, int64_t& into) {
+    auto count = [&](int64_t module, int64_t& into, bool& flag) {
         if (!namesModule(modules, module)) return;
         const ::Table* t = uieasy::hostModule(module).tablePtr();
-        into = t ? static_cast<int64_t>(t->size()) : 0;
+        store(t ? static_cast<int64_t>(t->size()) : 0, into, flag);
     };
-    count(22, cacheCheck_.treasureCount);
-    count(24, cacheCheck_.skinCount);
-    count(20, cacheCheck_.SBCount);
-    // NOTE: the collection service that these counts feed comes with the collection screens.
+    count(22, cacheCheck_.treasureCount, flags.treasureCount);
+    count(24, cacheCheck_.skinCount, flags.skinCount);
+    count(20, cacheCheck_.SBCount, flags.SBCount);
+    collection::dataChangeLogic(changeRecord, flags,
+                                [this] { postRedDotUpdateMsg(id("collection")); });
 }
 
 void RedDotManager::customEventHandler(std::string_view name, Args args) {

@@ -42,7 +42,8 @@ public:
     // guildApply only: the account's flag becomes whether value (absent 0) is above 0.
     void updateRedDotValue(const Value& type, const Value& value);
 
-    // The recomputation on currency, item and level changes; the counting on data changes.
+    // The recomputation on currency, item and level changes; the counting on data changes, whose
+    // flags (a count that moved) go to the collection service and last for that one change.
     void updateRedDot();
     void checkPointChange(const Value& changeRecord);
     void customEventHandler(std::string_view name, Args args);

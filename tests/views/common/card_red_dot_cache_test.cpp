@@ -121,6 +121,76 @@ TEST_F(CardRedDotCacheTest, AnOwnedSkinIsOwnedInEveryHerosMap) {
     EXPECT_EQ(entry(cache, 1).get("equip"), Value(false));  // below its advancement's level
 }
 
+// Hero 1's star rows: star 1 has five steps, the last one's final items are stones 601 x 10 and
+// 50000 silver after an empty slot; HERO_MAX_STAR is 7.
+TEST_F(CardRedDotCacheTest, TheLastStarStepCostsTheFinalItems) {
+    Value h = hero(30);
+    h.set("starStep", 5);
+    cards_ = makeMap({{1, h}});
+    CardRedDotCache cache;
+    cache.reset();
+    ASSERT_TRUE(cache.upateAllCardsRedDot());
+    const Value costs = cache.getCardCache(Value(1))->get("params");
+    ASSERT_EQ(costs.asTable().length(), 3u);
+    EXPECT_TRUE(costs.get(1).get("id").isNil());
+    EXPECT_EQ(costs.get(2).get("id"), Value(601));
+    EXPECT_EQ(costs.get(2).get("count"), Value(10));
+    EXPECT_EQ(costs.get(3).get("id"), Value(kSilver));
+    EXPECT_EQ(costs.get(3).get("count"), Value(50000));
+}
+
+TEST_F(CardRedDotCacheTest, AHeroAtTheTopStarKeepsThePreviousCosts) {
+    Value h = hero(30);
+    cards_ = makeMap({{1, h}});
+    CardRedDotCache cache;
+    cache.reset();
+    ASSERT_TRUE(cache.upateAllCardsRedDot());
+    const Value before = cache.getCardCache(Value(1))->get("params");
+    ASSERT_EQ(before.get(1).get("count"), Value(2));  // step 1's fragments
+    h.set("star", 7);
+    ASSERT_TRUE(cache.upateAllCardsRedDot());
+    EXPECT_EQ(entry(cache, 1).get("upStar"), Value(false));
+    EXPECT_EQ(cache.getCardCache(Value(1))->get("star"), Value(7));
+    EXPECT_EQ(cache.getCardCache(Value(1))->get("params"), before);
+}
+
+// Hero 1's advancement 11 (the top quality) needs level 74; 10 needs 67.
+TEST_F(CardRedDotCacheTest, SixFilledSlotsShowOnlyBelowTheTopQuality) {
+    const struct {
+        const char* name;
+        int64_t quality;
+        Value equips;
+        bool badge;
+    } cases[] = {
+        {"six filled below the top", 10, makeList({1, 1, 1, 1, 1, 1}), true},
+        {"six filled at the top", 11, makeList({1, 1, 1, 1, 1, 1}), false},
+        {"a short list: its missing slots are empty", 10, makeList({1, 1}), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Value h = hero(80);
+        h.set("quality", c.quality);
+        h.set("equips", c.equips);
+        cards_ = makeMap({{1, h}});
+        CardRedDotCache cache;
+        cache.reset();
+        ASSERT_TRUE(cache.upateAllCardsRedDot());
+        EXPECT_EQ(entry(cache, 1).get("equip"), Value(c.badge));
+    }
+}
+
+TEST_F(CardRedDotCacheTest, TheShowAllCopySetsEveryFlagAndKeepsTheSkins) {
+    const Value entry =
+        makeMap({{"up1", false}, {"equip", true}, {"skin", makeMap({{501, 0}, {0, 3}})}});
+    const Value copy = CardRedDotCache::withEveryFlag(entry);
+    for (const char* flag : {"up1", "up5", "upStar", "skillLvUp", "jibanUp", "equip"})
+        EXPECT_EQ(copy.get(flag), Value(true)) << flag;
+    EXPECT_EQ(copy.get("skin"), entry.get("skin"));
+    EXPECT_EQ(entry.get("up1"), Value(false));  // a copy: the entry is unchanged
+    // The switch is off in the shipped settings.
+    EXPECT_FALSE(CardRedDotCache::showAllBadges());
+}
+
 TEST_F(CardRedDotCacheTest, ARebuildOverBudgetRunsAndTheNextBringsTheRestUpToDate) {
     double now = 0;
     bool slow = true;

@@ -6,14 +6,18 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "badge_model.h"
+#include "base/json.h"
 #include "utils/easy/config.h"
 #include "utils/message.h"
 #include "utils_storage/user_data.h"
 #include "views/city/city_fixture.h"
+#include "views/common/collection_service.h"
 
 namespace {
 
@@ -58,9 +62,109 @@ protected:
         userdata::setLocalData(userdata::keyWith(keyTemplate, Value(kPlayerId)), v);
     }
 
+    // Merges the builder's reply and sets its badge record.
+    void apply(const test::BadgeModel& model) {
+        merge(model.reply());
+        setBadges(model.badgeRecord());
+    }
+    static Value vipRows(int64_t n) {
+        Value rows = makeTable();
+        for (int64_t level = 1; level <= n; ++level)
+            rows.asTable().append(makeMap({{"vipLevel", level}, {"reward", "10002,10"}}));
+        return rows;
+    }
+    static Value claimed(int64_t n) {
+        Value gifts = makeTable();
+        for (int64_t level = 1; level <= n; ++level)
+            gifts.set(std::to_string(level), 1);
+        return gifts;
+    }
+
     MessageLog updates_;
     Ref<RedDotManager> manager_;
 };
+
+// The rules over model fixtures a case builds; each case starts from the city's player.
+TEST_F(RedDotManagerTest, TheRulesOverModelFixtures) {
+    using test::BadgeModel;
+    struct Case {
+        const char* name;
+        std::function<void(BadgeModel&)> build;
+        int64_t id;
+        bool shows;
+    };
+    const std::vector<Case> cases = {
+        {"vip 12 against a 10-row table, level 10 unclaimed",
+         [](BadgeModel& m) {
+             m.player({{"vip", 12}}).serverTable("vipGift", vipRows(10)).module(4, claimed(9));
+         },
+         50, true},
+        {"vip 12 against a 10-row table, all 10 claimed",
+         [](BadgeModel& m) {
+             m.player({{"vip", 12}}).serverTable("vipGift", vipRows(10)).module(4, claimed(10));
+         },
+         50, false},
+        {"recruitment: common draws used, one free gold draw",
+         [](BadgeModel& m) {
+             m.module(40, makeMap({{"10066", makeMap({{"1", 5}})}}));
+         },
+         52, true},
+        {"recruitment: every free draw used",
+         [](BadgeModel& m) {
+             m.module(40,
+                      makeMap({{"10066", makeMap({{"1", 5}})}, {"10067", makeMap({{"1", 1}})}}));
+         },
+         52, false},
+        {"ranked arena open with fights left", [](BadgeModel&) {}, 3, true},
+        {"ranked arena open, fights used",
+         [](BadgeModel& m) {
+             m.module(40, makeMap({{"10058", makeMap({{"1", 5}})}}));
+         },
+         3, false},
+        {"hero whose entry holds only owned skins",
+         [](BadgeModel& m) {
+             m.hero(1, {.level = 30}).module(24, makeMap({{"501", 1}}));
+         },
+         90, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        manager_->init();
+        BadgeModel model;
+        c.build(model);
+        apply(model);
+        manager_->upateAllCardsRedDot();
+        EXPECT_EQ(manager_->isShowRedDot(Value(c.id)), c.shows);
+        // The next case starts again from the city's player.
+        merge(makeMap(
+            {{"autoStore", makeMap({{"0", makeMap({{"vip", 4}})}})},
+             {"autoStoreDel", makeMap({{"2", makeMap({{"1", 1}})},
+                                       {"3", makeMap({{"4", 1}, {"24", 1}, {"40", 1}})}})}}));
+    }
+}
+
+TEST_F(RedDotManagerTest, TheRankedArenaClosedHidesItsBadgeWithFightsLeft) {
+    ASSERT_TRUE(manager_->isShowRedDot(Value(201)));
+    // Chapter 1 alone passed: the ranked arena opens at chapter 3.
+    merge(makeMap({{"autoStoreDel", makeMap({{"3", makeMap({{"11", 1}})}})}}));
+    merge(makeMap({{"autoStore", makeMap({{"3", makeMap({{"11", test::passedChapters(1)}})}})}}));
+    EXPECT_FALSE(manager_->isShowRedDot(Value(201)));
+    EXPECT_FALSE(manager_->isShowRedDot(Value(3)));
+}
+
+TEST_F(RedDotManagerTest, DataChangesCountHeroesStarsAndQualities) {
+    manager_->init();
+    merge(test::BadgeModel()
+              .hero(1, {.star = 2, .quality = 1})
+              .hero(2, {.star = 3, .quality = 4})
+              .reply());
+    EXPECT_EQ(manager_->cacheCheck().CardCount, 2);
+    EXPECT_EQ(manager_->cacheCheck().CardStarCount, 5);
+    EXPECT_EQ(manager_->cacheCheck().CardQualityCount, 5);
+    // A change that names no hero leaves the hero counts.
+    manager_->checkPointChange(makeMap({{3, makeMap({{20, true}})}}));
+    EXPECT_EQ(manager_->cacheCheck().CardCount, 2);
+}
 
 TEST_F(RedDotManagerTest, TheRulesByBadgeId) {
     struct Case {
@@ -266,6 +370,75 @@ TEST_F(RedDotManagerTest, DataChangesCountOnlyWhatTheyName) {
     EXPECT_EQ(manager_->cacheCheck().CardCount, 0);
 }
 
+TEST_F(RedDotManagerTest, EachMovedCountRefreshesItsCollectionAndPostsTheCollectionBadge) {
+    manager_->init();
+    updates_.lines.clear();
+    // A merge whose data change moves the weapons and the skins: two refreshes, two posts.
+    const Value reply = test::BadgeModel()
+                            .module(20, makeMap({{"1", makeList({3, 1})}}))
+                            .module(24, makeMap({{"7", 1}}))
+                            .reply();
+    merge(reply);
+    EXPECT_THAT(updates_.lines, ElementsAre("red_dot_update 91", "red_dot_update 91"));
+    EXPECT_EQ(manager_->cacheCheck().SBCount, 1);
+    EXPECT_EQ(manager_->cacheCheck().skinCount, 1);
+    // The same counts again: no flag is set, nothing is refreshed.
+    updates_.lines.clear();
+    merge(reply);
+    EXPECT_THAT(updates_.lines, IsEmpty());
+    EXPECT_FALSE(manager_->isShowRedDot(Value(91)));  // no collection state yet
+}
+
+TEST_F(RedDotManagerTest, ActivityMapsHoldTheRunningActivitiesOfTheirShowType) {
+    const test::ScopedCommonTable shows("activity_show", R"({
+        "151": {"showType": 1}, "171": {"showType": [1, 200]}, "179": {"showType": "x"},
+        "83": {"showType": [2, "y"]}})");
+    merge(test::BadgeModel()
+              .serverInfo(8, makeMap({{"151", makeList({151})},
+                                      {"171", makeList({171})},
+                                      {"179", makeList({179})},
+                                      {"83", makeList({83})}}))
+              .reply());
+    manager_->updateRedDot();
+    // No activity has a claim check yet: each kept activity reads as nothing to claim.
+    auto kept = [&](int64_t showType) {
+        std::vector<std::string> ids;
+        const Value map = manager_->getActivityRedDot(Value(showType));
+        if (const ::Table* t = map.tablePtr())
+            t->forEach([&](const Value& id, const Value& flag) {
+                ids.push_back(std::to_string(id.toInt(0)) + (flag.truthy() ? "+" : "-"));
+            });
+        std::sort(ids.begin(), ids.end());
+        return ids;
+    };
+    EXPECT_THAT(kept(1), ElementsAre("151-", "171-"));
+    EXPECT_THAT(kept(2), ElementsAre("83-"));
+    EXPECT_THAT(kept(200), ElementsAre("171-"));
+    EXPECT_THAT(kept(400), IsEmpty());  // no running activity of the type: skipped
+    for (int64_t id : {101, 102, 103, 104, 10151, 10171, 10172, 10183})
+        EXPECT_FALSE(manager_->isShowRedDot(Value(id))) << id;
+}
+
+TEST(CollectionBadge, ReadsCanActivateItemsAndReceivableBoxes) {
+    const struct {
+        const char* name;
+        const char* json;
+        bool badge;
+    } cases[] = {
+        {"empty", R"({"TJItems": {}, "TJRewards": {}, "TJLvRewardState": 0})", false},
+        {"an item to activate", R"({"TJItems": {"1": {"501": 1}}})", true},
+        {"a hero group map is not looked into", R"({"TJItems": {"2": {"3": {"501": 1}}}})", false},
+        {"a box to receive", R"({"TJRewards": {"1": [0, 1]}})", true},
+        {"a total line to receive", R"({"TJRewards": {"total": {"2": 1}}})", true},
+        {"boxes received", R"({"TJRewards": {"1": [2, 2]}})", false},
+        {"the level reward", R"({"TJLvRewardState": 1})", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(collection::hasBadge(jsonDecode(c.json).value()), c.badge);
+    }
+}
+
 TEST_F(RedDotManagerTest, PushesSetTheirFlagsOnlyWithTheBadgeRecord) {
     // Without the account's badge record nothing changes and nothing is posted.
     account_->set("redDot", Value());
@@ -287,6 +460,20 @@ TEST_F(RedDotManagerTest, PushesSetTheirFlagsOnlyWithTheBadgeRecord) {
     EXPECT_EQ(account_->get("redDot").get("maxFriendReplayId"), Value(30));
     EXPECT_THAT(updates_.lines,
                 ElementsAre("red_dot_update 0", "red_dot_update 6", "red_dot_update 1"));
+
+    // A store application list that is no list changes nothing; a list with an entry sets the flag.
+    updates_.lines.clear();
+    setBadges(makeTable());
+    merge(test::BadgeModel()
+              .player({{"guildId", 3001}})
+              .guildInfo(4, makeMap({{"apply", "x"}}))
+              .reply());
+    message::postMessage("push_functionType_1", makeTable());
+    EXPECT_THAT(updates_.lines, ElementsAre("red_dot_update 1"));
+    EXPECT_FALSE(manager_->isShowRedDot(Value(302)));
+    merge(test::BadgeModel().guildInfo(4, makeMap({{"apply", makeList({7})}})).reply());
+    message::postMessage("push_functionType_1", makeTable());
+    EXPECT_TRUE(manager_->isShowRedDot(Value(302)));
 
     manager_->updateRedDotValue(Value(301), Value(0));
     EXPECT_FALSE(manager_->isShowRedDot(Value(301)));

@@ -6,6 +6,7 @@
 #include "app/game_sdk.h"
 #include "app/game_ui.h"
 #include "base/format.h"
+#include "base/log.h"
 #include "config/function_on.h"
 #include "config/tsv.h"
 #include "def/app_def.h"
@@ -22,7 +23,6 @@
 #include "uieasy/screen_host.h"
 #include "utils/easy/config.h"
 #include "utils/langtool.h"
-#include "base/log.h"
 #include "utils_storage/user_data.h"
 
 namespace {
@@ -43,9 +43,13 @@ int64_t settingInt(std::string_view name, int64_t def) {
     return v.isNumber() ? static_cast<int64_t>(v.asNumber()) : def;
 }
 
-Value staminaRow(int64_t level) { return tsv::commonRow("levelup_stamina", Value(level)); }
+Value staminaRow(int64_t level) {
+    return tsv::commonRow("levelup_stamina", Value(level));
+}
 
-std::string number(int64_t n) { return std::to_string(n); }
+std::string number(int64_t n) {
+    return std::to_string(n);
+}
 
 std::string ratingKey() {
     return userdata::keyWith(userdata::KEY.GAME_EVALUATION_POPUP,
@@ -189,7 +193,8 @@ void LordUpPanel::playEntrance(int filled) {
 
 bool LordUpPanel::ratingOffered(int64_t level) {
     if (settingInt("EVALUATION_REWARD_OPEN", 0) != 1) return false;
-    const std::optional<Value> flags = uieasy::moduleRecord(recordNumber(ModulesRecord::flagModule));
+    const std::optional<Value> flags =
+        uieasy::moduleRecord(recordNumber(ModulesRecord::flagModule));
     // The server writes the flag once it granted the reward; 0 or false counts as not granted.
     const Value granted = flags ? flags->get("evaluationReward") : Value();
     if (granted.truthy() && !(granted.isNumber() && granted.asNumber() == 0)) return false;
@@ -223,8 +228,7 @@ void offerStoreRating() {
                  uieasy::showAwards(reward.isNil() ? makeTable() : reward);
              });
          })},
-        {"noCb", Value::function([key](Args) {
-             userdata::setLocalData(key, Value(std::string(kAnswered)));
-         })},
+        {"noCb", Value::function(
+                     [key](Args) { userdata::setLocalData(key, Value(std::string(kAnswered))); })},
     }));
 }

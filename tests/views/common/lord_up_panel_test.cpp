@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "config/tsv.h"
-#include "engine/ui/text.h"
-#include "engine/ui/layout.h"
 #include "engine/ui/button.h"
+#include "engine/ui/layout.h"
+#include "engine/ui/text.h"
 #include "store_fixture.h"
 #include "stub_views.h"
 #include "utils/easy/config.h"
@@ -135,7 +135,8 @@ TEST_F(LordUpPanelTest, ATapClosesOnlyAfterTheGateAndTheEventGoesOutAfterATenth)
     auto levelUps = [&] {
         int n = 0;
         for (const engine::NativeCall& c : calls->calls())
-            if (c.funcName == "eventTracking" && c.json.find("\"levelUp\"") != std::string::npos) ++n;
+            if (c.funcName == "eventTracking" && c.json.find("\"levelUp\"") != std::string::npos)
+                ++n;
         return n;
     };
     setPlayer({{"level", 31}});
@@ -185,9 +186,9 @@ TEST_F(LordUpPanelTest, ClosingOffersThePromptOnceAConfirmOpensTheStoreAndShowsT
     auto bridge = std::make_unique<engine::FakeNativeBridge>("android");
     engine::FakeNativeBridge* calls = bridge.get();
     engine::setNativeBridge(std::move(bridge));
-    startServer(makeMap({{"channel/getEvaluationReward",
-                          makeMap({{"code", 0},
-                                   {"data", makeMap({{"reward", makeMap({{"10002", 100}})}})}})}}));
+    startServer(makeMap(
+        {{"channel/getEvaluationReward",
+          makeMap({{"code", 0}, {"data", makeMap({{"reward", makeMap({{"10002", 100}})}})}})}}));
     openCity();
     const std::string key = userdata::keyWith(userdata::KEY.GAME_EVALUATION_POPUP, 500012);
     userdata::setLocalData(key, Value());
@@ -270,7 +271,8 @@ TEST_F(LordUpPanelTest, TheCityOpensThePanelWhenTheLevelIsAboveTheOneItSawLast) 
         advance(0.6);
         EXPECT_EQ(shown(), c.opened);
         if (c.opened) {
-            auto* panel = dynamic_cast<LordUpPanel*>(ui_->messageLayer().getChildren().back().get());
+            auto* panel =
+                dynamic_cast<LordUpPanel*>(ui_->messageLayer().getChildren().back().get());
             ASSERT_TRUE(panel);
             EXPECT_EQ(panel->previousLevel(), 29);
         }

@@ -26,7 +26,8 @@ namespace userdata {
 struct Keys {
     std::string_view AUTO_ACCOUNT_RECORD = "AUTO_ACCOUNT_RECORD";
     std::string_view BANDITWORD = "BANDIT_WORD_%s";
-    std::string_view BATTLE_SETTINGS = "BATTLE_SETTINGS";  // followed by 1 or 2
+    std::string_view BATTLE_SETTINGS = "BATTLE_SETTINGS";     // followed by 1 or 2
+    std::string_view CITY_LAST_LEVEL = "CITY_LAST_LEVEL_%s";  // the level the city last saw
     std::string_view DUNGEON_PROGRESS = "DUNGEON_PROGRESS";
     std::string_view FRIEND_FOCUS_MSG_READ_RECORD = "FRIEND_FOCUS_MSG_READ_RECORD_%s";
     std::string_view FRIEND_MSG_MAX_ID = "FRIEND_MSG_COUNT_%s";

@@ -26,6 +26,7 @@
 #include "utils/foo/time.h"
 #include "utils/langtool.h"
 #include "utils/message.h"
+#include "utils_storage/user_data.h"
 #include "utils_ui/extends/widget_ex.h"
 #include "utils_ui/ui/labeltool.h"
 #include "utils_ui/ui/widget.h"
@@ -50,6 +51,8 @@ constexpr std::string_view kBindingView = "city.myinfo.account_binding";
 constexpr std::string_view kForcedRenameView = "login.name_force_change";
 constexpr std::string_view kPopupQueueView = "city.popup.popup";
 constexpr std::string_view kGiftView = "common.time_limit_gift";
+constexpr std::string_view kLevelUpView = "common.my_level_up";
+constexpr double kLevelUpCheckDelay = 0.5;
 
 constexpr std::string_view kVipServiceButton = "node_head.btn_vip_meinv";
 constexpr std::string_view kBindButton = "node_head.btn_bind";
@@ -153,10 +156,12 @@ void CityView::startWithForcedRename() {
 }
 
 void CityView::delayProcessLogic() {
-    // FIXME: the rest of the entry sequence (the level-up panel, the guide check, the next
-    // unlock animation, the badge tiers) comes with its own work.
+    // FIXME: the rest of the entry sequence (the guide check, the next unlock animation, the
+    // badge tiers) comes with its own work.
     if (!entrySequenceLogged_) logDebug(kTag, "the entry sequence is not built yet: skipped");
     entrySequenceLogged_ = true;
+    engine::performWithDelay(
+        *this, [this] { checkLevelUp(); }, kLevelUpCheckDelay);
     // The city becomes the root only once its creation is done: the popups wait a frame.
     engine::performWithDelay(
         *this,
@@ -165,6 +170,24 @@ void CityView::delayProcessLogic() {
             showPopUpViews();
         },
         0);
+}
+
+void CityView::checkLevelUp() {
+    if (!gGameUI || gGameUI->getUIRoot() != this || gGameUI->getUIStackTopIdx() > 0) return;
+    const Value player = cityPlayer();
+    const Value level = player.get("level");
+    if (!level.isNumber()) return;
+    const std::string key =
+        userdata::keyWith(userdata::KEY.CITY_LAST_LEVEL, player.get("playerId"));
+    const Value seen = userdata::getLocalData(key);
+    if (seen.isNumber() && seen.asNumber() >= level.asNumber()) return;
+    userdata::setLocalData(key, level);
+    // The first look of a player on this device only remembers the level.
+    if (!seen.isNumber()) return;
+    Ref<ViewBase> panel = gGameUI->createView(kLevelUpView, &gGameUI->messageLayer());
+    if (!panel) return;
+    panel->addToRootLayer(GameUI::kMessageLayerName);
+    panel->init({seen});
 }
 
 // --- The start-up popups and the time-limited gifts --------------------------------------------

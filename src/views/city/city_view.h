@@ -135,6 +135,8 @@ private:
     void onViewClose(int stackSize, std::string_view viewName);
     // The entry sequence of the city; its steps come with their own work.
     void delayProcessLogic();
+    // Opens the level-up panel when the level is above the one the city saw last.
+    void checkLevelUp();
     void startWithForcedRename();
     void initHeadBtns();
     void showPoints(const Value& player);

@@ -16,8 +16,11 @@
 #include "app/scoped_account.h"
 #include "app/uieasy_link.h"
 #include "base/clock.h"
+#include "case_folder.h"
 #include "config/tsv.h"
 #include "engine/audio_engine.h"
+#include "engine/file_utils.h"
+#include "engine/key_value_store.h"
 #include "engine/native_bridge.h"
 #include "engine/touch_injection.h"
 #include "frame_pump.h"
@@ -70,6 +73,10 @@ class CityFixture : public GameUIFixture {
 protected:
     void SetUp() override {
         GameUIFixture::SetUp();
+        // The device store of this case alone: cases run in parallel, and what the city keeps
+        // there (the level it saw last) must not reach another case.
+        engine::KeyValueStore::closeShared();
+        engine::FileUtils::instance().setWritablePath(caseFolder("city").string() + "/");
         auto loaded = tsv::load(GAME_RES_DIR "/config");
         ASSERT_TRUE(loaded.ok()) << loaded.error().message;
         clocks::setDeviceTimeSource([] { return kCityDeviceT0 + clocks::frameTime(); });
@@ -109,6 +116,7 @@ protected:
         app::CHANNEL.reset();
         engine::AudioEngine::instance().reset();
         clocks::setDeviceTimeSource({});
+        engine::KeyValueStore::closeShared();
         GameUIFixture::TearDown();
     }
 

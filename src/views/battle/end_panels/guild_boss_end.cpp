@@ -150,17 +150,8 @@ void GuildbossEndPanel::onCreate(Args args) {
          {node1_, node2_, node3_, node4_, panelShow_, nodeBack_, panelHeros_, hpPart_, panelDmg_})
         if (n) n->setVisible(false);
 
-    double at = 0;
-    for (const endpanel::Step& step : endpanel::guildBossSteps()) {
-        at += step.delay;
-        const std::string name(step.name);
-        if (at <= 0) {
-            runStep(name);
-            continue;
-        }
-        performWithDelay(
-            *this, [this, name] { runStep(name); }, at);
-    }
+    endpanel::runTimeline(*this, endpanel::guildBossSteps(),
+                          [this](std::string_view name) { runStep(name); });
 }
 
 void GuildbossEndPanel::onViewUpdate(double dt) {

@@ -94,6 +94,21 @@ std::vector<Step> defeatSteps() {
             {"rewards", 0.5}, {"leave", 0.4}};
 }
 
+void runTimeline(engine::Node& owner, const std::vector<Step>& steps,
+                 const std::function<void(std::string_view)>& run) {
+    double at = 0;
+    for (const Step& step : steps) {
+        at += step.delay;
+        const std::string name(step.name);
+        if (at <= 0) {
+            run(name);
+            continue;
+        }
+        engine::performWithDelay(
+            owner, [run, name] { run(name); }, at);
+    }
+}
+
 int64_t starOf(const Value& resultData) {
     const Value star = resultData.isTable() ? resultData.get("star") : Value();
     if (!star.isNumber()) return 0;
@@ -281,18 +296,8 @@ void NormalEndPanel::onCreate(Args args) {
     }
 
     // The timeline: each step after the given delay from the start of the step before.
-    double at = 0;
-    for (const endpanel::Step& step :
-         win_ ? endpanel::victorySteps(star_) : endpanel::defeatSteps()) {
-        at += step.delay;
-        const std::string name(step.name);
-        if (at <= 0) {
-            runStep(name);
-            continue;
-        }
-        performWithDelay(
-            *this, [this, name] { runStep(name); }, at);
-    }
+    endpanel::runTimeline(*this, win_ ? endpanel::victorySteps(star_) : endpanel::defeatSteps(),
+                          [this](std::string_view name) { runStep(name); });
 }
 
 void NormalEndPanel::onViewUpdate(double dt) {

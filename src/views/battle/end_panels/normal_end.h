@@ -31,6 +31,10 @@ struct Step {
 // The victory timeline for the stars earned (0 to 3); the defeat timeline.
 std::vector<Step> victorySteps(int64_t star);
 std::vector<Step> defeatSteps();
+// Runs each step on the owner's clock after its delay from the start of the step before; a step
+// due at once runs now. The steps stop with the owner.
+void runTimeline(engine::Node& owner, const std::vector<Step>& steps,
+                 const std::function<void(std::string_view)>& run);
 
 // `star` of the end information: 0 to 3, anything else 0.
 int64_t starOf(const Value& resultData);

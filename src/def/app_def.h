@@ -37,6 +37,7 @@ inline bool IS_IN_GAME = false;  // true once "player/beforeLogin" succeeded
 inline bool MUSIC_ON = true;
 inline bool IS_SDK_INIT_OK = false;
 inline bool IS_JUMP_NEWBIE_SCENE = false;  // a new role may skip the opening story battle
+inline bool NOT_SHOW_POPUP_PANEL = false;  // editor builds: the city skips its start-up popups
 inline Value DEVICE_SUPER_PROPERTIES;      // the native SDK's device properties
 inline std::string DEVICE_ID = "xx";       // replaced by the native SDK's device id
 inline Value SDK_INFOS;                    // filled by the native side

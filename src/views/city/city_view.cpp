@@ -17,6 +17,7 @@
 #include "models/modules.h"
 #include "models/plain_models.h"
 #include "mvc/view_registry.h"
+#include "settings/build_settings.h"
 #include "settings/display.h"
 #include "uieasy/box_easy.h"
 #include "uieasy/head_easy.h"
@@ -196,6 +197,7 @@ void CityView::showPopUpViews() {
     if (!gGameUI || gGameUI->getUIRoot() != this || gGameUI->getUIStackTopIdx() > 0) return;
     if (gGameUI->guideLayer().getChildrenCount() > 0) return;
     if (!gvars.isTable() || gvars.get("popupViewShowed").truthy()) return;
+    if (editorEnabled() && app::NOT_SHOW_POPUP_PANEL) return;
     gvars.set("popupViewShowed", true);
     gGameUI->stackUI(kPopupQueueView);
 }

@@ -10,7 +10,9 @@
 
 #include "app/lib.h"
 #include "base/json.h"
+#include "def/app_def.h"
 #include "engine/ui/image_view.h"
+#include "settings/build_settings.h"
 #include "utils/message.h"
 #include "views/city/city_fixture.h"
 #include "views/city/popup/popup_ad.h"
@@ -366,5 +368,21 @@ TEST_F(PopupQueue, TheQueueOpensOncePerRunAndAgainAfterAReload) {
     message::unRegMessage("MsgViewOpen", &watch);
     EXPECT_THAT(watch.seen, ElementsAre("city.popup.popup", "city.popup.popup"));
 }
+
+#ifdef GAME_DEVELOPER_BUILD
+TEST_F(PopupQueue, AnEditorBuildAskedNotToShowPopupsSkipsTheQueue) {
+    setRows(R"({})");
+    startServer();
+    const bool oldEditor = gBuildSettings.EDITOR_ENABLE;
+    gBuildSettings.EDITOR_ENABLE = true;
+    app::NOT_SHOW_POPUP_PANEL = true;
+    openCity();
+    advance(0.1);
+    EXPECT_FALSE(queue());
+    EXPECT_FALSE(gvars.get("popupViewShowed").truthy()) << "a later run may still show it";
+    app::NOT_SHOW_POPUP_PANEL = false;
+    gBuildSettings.EDITOR_ENABLE = oldEditor;
+}
+#endif
 
 }  // namespace

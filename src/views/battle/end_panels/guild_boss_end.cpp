@@ -102,14 +102,9 @@ const mvc::ViewRegistration<GuildbossEndPanel> kRegistration{GuildbossEndPanel::
 constexpr double kFade = 0.17;
 constexpr uint8_t kSpotlightOpacity = 200;
 constexpr double kSpotlightStretch = 8;
-constexpr std::string_view kGlow = "battle_end_glow";
 constexpr std::string_view kWeaponSkin = "01";
 
 namespace act = engine::actions;
-
-Ref<engine::ActionInterval> eased(Ref<engine::ActionInterval> a, engine::Easing e) {
-    return act::ease(std::move(a), e);
-}
 
 }  // namespace
 
@@ -188,25 +183,12 @@ void GuildbossEndPanel::showGlow() {
     if (node1_) node1_->setVisible(true);
     if (!node4_) return;
     node4_->setVisible(true);
-    uieasy::SpineParams params;
-    params.anim = win_ ? "win" : "lose";
-    params.loop = true;
-    Ref<engine::SkeletonAnimation> glow =
-        uieasy::createCommonSpine(formatText(ui::SPINE_BATTLE_PATH, kGlow, kGlow), params);
-    if (!glow) return;
-    glow->setName(std::string(kGlow));
-    glow->setTwoColorTint(true);
-    glow->setScale(2, 6);
-    node4_->addChild(glow);
-    glow->runAction(eased(act::scaleTo(kFade, 8, 6), engine::Easing::in(kFade)));
+    endpanel::addResultGlow(*node4_, win_, 0, 8, 6);
 }
 
 void GuildbossEndPanel::showHalo() {
     if (!halo_) return;
-    halo_->setVisible(true);
-    uieasy::RotateFadeAni(halo_, 360, 255, 6);
-    halo_->setScale(0);
-    halo_->runAction(eased(act::scaleTo(0.37, 1.5), engine::Easing::elasticOut(0.37)));
+    endpanel::popHalo(*halo_, 1.5);
 }
 
 void GuildbossEndPanel::rise() {

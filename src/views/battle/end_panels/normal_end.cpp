@@ -234,6 +234,32 @@ GameModel* model() {
 
 }  // namespace
 
+namespace endpanel {
+
+void addResultGlow(engine::Node& holder, bool win, double y, double scaleX, double scaleY) {
+    uieasy::SpineParams params;
+    params.anim = win ? "win" : "lose";
+    params.loop = true;
+    Ref<engine::SkeletonAnimation> glow =
+        uieasy::createCommonSpine(formatText(ui::SPINE_BATTLE_PATH, kGlow, kGlow), params);
+    if (!glow) return;
+    glow->setName(std::string(kGlow));
+    glow->setTwoColorTint(true);
+    glow->setPosition(0, y);
+    glow->setScale(2, 6);
+    holder.addChild(glow);
+    glow->runAction(eased(act::scaleTo(kFade, scaleX, scaleY), engine::Easing::in(kFade)));
+}
+
+void popHalo(engine::Node& halo, double scale) {
+    halo.setVisible(true);
+    uieasy::RotateFadeAni(&halo, 360, 255, 6);
+    halo.setScale(0);
+    halo.runAction(eased(act::scaleTo(0.37, scale), engine::Easing::elasticOut(0.37)));
+}
+
+}  // namespace endpanel
+
 void NormalEndPanel::bindNodes() {
     node2_ = bind<engine::Node>("node_2");
     node3_ = bind<engine::Node>("node_3");
@@ -340,26 +366,12 @@ void NormalEndPanel::showSpotlight() {
 void NormalEndPanel::showGlow() {
     if (!node4_) return;
     node4_->setVisible(true);
-    uieasy::SpineParams params;
-    params.anim = win_ ? "win" : "lose";
-    params.loop = true;
-    Ref<engine::SkeletonAnimation> glow =
-        uieasy::createCommonSpine(formatText(ui::SPINE_BATTLE_PATH, kGlow, kGlow), params);
-    if (!glow) return;
-    glow->setName(std::string(kGlow));
-    glow->setTwoColorTint(true);
-    glow->setPosition(0, kGlowY);
-    glow->setScale(2, 6);
-    node4_->addChild(glow);
-    glow->runAction(eased(act::scaleTo(kFade, 15, 10), engine::Easing::in(kFade)));
+    endpanel::addResultGlow(*node4_, win_, kGlowY, 15, 10);
 }
 
 void NormalEndPanel::showHalo() {
     if (!halo_) return;
-    halo_->setVisible(true);
-    uieasy::RotateFadeAni(halo_, 360, 255, 6);
-    halo_->setScale(0);
-    halo_->runAction(eased(act::scaleTo(0.37, 1), engine::Easing::elasticOut(0.37)));
+    endpanel::popHalo(*halo_, 1);
 }
 
 void NormalEndPanel::showTitle() {

@@ -35,6 +35,11 @@ std::vector<Step> defeatSteps();
 // due at once runs now. The steps stop with the owner.
 void runTimeline(engine::Node& owner, const std::vector<Step>& steps,
                  const std::function<void(std::string_view)>& run);
+// The result panels' looping win or lose glow, added to the holder at its place and widened from
+// 2 x 6 to the final scale; nothing without its skeleton.
+void addResultGlow(engine::Node& holder, bool win, double y, double scaleX, double scaleY);
+// The halo's turning fade and its elastic pop from nothing to the scale.
+void popHalo(engine::Node& halo, double scale);
 
 // `star` of the end information: 0 to 3, anything else 0.
 int64_t starOf(const Value& resultData);

@@ -1,17 +1,23 @@
-// One frame of the city, logged in against the testserver with the demo's login script (a child
-// process, so its work is not on this thread's clock): the frame's update (the Director's step)
-// beside drawing the city into a 1920 x 1080 picture through the window's renderer (SDL's
-// software renderer, so no display is needed). The draw counters give its share of the 60 Hz
+// One frame of the city, signed in through the demo's login drive as a new account against the
+// testserver with the demo's script (a child process, so its work is not on this thread's
+// clock): the frame's update (the Director's step) beside drawing the city into a 1920 x 1080
+// picture through the canvas (SDL's software renderer and its own loops, so no display is
+// needed). The draw counters give its share of the 60 Hz
 // frame and its ratio to the update. Then the 6 v 6 arena battle entered from that city, as a
-// player enters it: a frame's update and draw together, their mean and 99th percentile.
+// player enters it: a frame's update and draw together, their mean, median, 90th and 99th
+// percentiles, and the update's share.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 
+#include "app/drive.h"
 #include "app/game_main.h"
 #include "app/game_ui.h"
 #include "base/clock.h"
@@ -42,20 +48,41 @@ struct City {
             std::vector<std::string>{"--sign-salt-from", GAME_RES_DIR "/settings.json"});
         LaunchOptions o;
         o.packageRoot = std::string(GAME_RES_DIR) + "/..";
-        o.writablePath = (fs::temp_directory_path() / "bench-city-frame/").string();
+        // A fresh device: the drive signs up a new account.
+        const fs::path writable = fs::temp_directory_path() / "bench-city-frame";
+        std::error_code ignored;
+        fs::remove_all(writable, ignored);
+        o.writablePath = writable.string() + "/";
         o.overrides.port = server->port();
         if (gameMain(o) != StartOutcome::Started) {
             error = "the client did not start";
             return;
         }
+        // A new account: the demo's login drive registers it, names its role and taps through
+        // the start-up pictures, in real time, as the replies arrive.
+        ::setenv("GAME_DEMO_PASSWORD", "bench_pass_1", 1);
+        auto steps = drive::loadDrive(GAME_BINARY_DIR "/tools/demo-script/login-drive.json");
+        if (!steps) {
+            error = steps.error().message;
+            return;
+        }
+        drive::Driver driver(std::move(*steps));
         engine::Director& director = engine::Director::instance();
-        const double until = clocks::monotonicSeconds() + 30;
-        while (!(gGameUI && gGameUI->getUIRootName() == GameUI::kCityView)) {
+        const double until = clocks::monotonicSeconds() + 60;
+        while (driver.tick() == drive::Driver::State::Running) {
             if (clocks::monotonicSeconds() > until) {
-                error = "not in the city after 30 s";
+                error = "not in the city after 60 s";
                 return;
             }
+            const double next = clocks::monotonicSeconds() + kFrame;
             director.stepFrame(kFrame);
+            std::this_thread::sleep_until(
+                std::chrono::steady_clock::now() +
+                std::chrono::duration<double>(std::max(0.0, next - clocks::monotonicSeconds())));
+        }
+        if (driver.state() == drive::Driver::State::Failed) {
+            error = driver.failureLine();
+            return;
         }
         // The top bar's slide-in.
         director.runFrames(60, kFrame);
@@ -116,7 +143,7 @@ std::string enterArena() {
     if (!uieasy::enterBattle(std::move(entry))) return "the battle did not start";
     engine::Director& director = engine::Director::instance();
     const double until = clocks::monotonicSeconds() + 30;
-    while (!(gGameUI && gGameUI->getUIRootName() == "battle.view")) {
+    while (!(gGameUI && gGameUI->getUIRoot() && gGameUI->getUIRootName() == "battle.view")) {
         if (clocks::monotonicSeconds() > until) return "not in the battle after 30 s";
         director.stepFrame(kFrame);
     }
@@ -131,9 +158,11 @@ void BM_ArenaFrame(benchmark::State& state) {
     engine::Director& director = engine::Director::instance();
     const engine::Size world = director.getWinSize();
     std::vector<double> frames;
+    double update = 0;
     for (auto _ : state) {
         const double t0 = clocks::monotonicSeconds();
         director.stepFrame(kFrame);
+        update += clocks::monotonicSeconds() - t0;
         city().canvas->draw(*director.getRunningScene(), world);
         frames.push_back(clocks::monotonicSeconds() - t0);
     }
@@ -145,6 +174,9 @@ void BM_ArenaFrame(benchmark::State& state) {
     const size_t p99 = std::min(frames.size() - 1, frames.size() * 99 / 100);
     state.counters["mean_ms"] = sum / static_cast<double>(frames.size()) * 1e3;
     state.counters["p99_ms"] = frames[p99] * 1e3;
+    state.counters["p50_ms"] = frames[frames.size() / 2] * 1e3;
+    state.counters["p90_ms"] = frames[frames.size() * 9 / 10] * 1e3;
+    state.counters["update_ms"] = update / static_cast<double>(frames.size()) * 1e3;
 }
 // Well inside the battle (about 90 s of fight at 60 frames a second): no result panel yet.
 BENCHMARK(BM_ArenaFrame)->Unit(benchmark::kMicrosecond)->Iterations(3000);

@@ -13,11 +13,11 @@ Result<std::unique_ptr<Canvas>> Canvas::create(int width, int height) {
     if (width <= 0 || height <= 0) return Error{"a canvas needs a size"};
     std::unique_ptr<Canvas> c(new Canvas);
     IMG_Init(IMG_INIT_PNG);
-    c->surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    c->surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!c->surface_) return Error{sdlError()};
     c->renderer_ = SDL_CreateSoftwareRenderer(c->surface_);
     if (!c->renderer_) return Error{sdlError()};
-    Result<std::unique_ptr<SceneRenderer>> scene = SceneRenderer::create(c->renderer_);
+    Result<std::unique_ptr<SceneRenderer>> scene = SceneRenderer::create(c->renderer_, c->surface_);
     if (!scene) return scene.error();
     c->scene_ = std::move(*scene);
     return c;
@@ -45,8 +45,11 @@ DrawStats Canvas::draw(const Node& root, Size world) {
 
 Color4B Canvas::pixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width() || y >= height()) return Color4B(0, 0, 0, 255);
-    const auto* p = static_cast<const uint8_t*>(surface_->pixels) + y * surface_->pitch + x * 4;
-    return Color4B(p[0], p[1], p[2], 255);
+    Uint32 p = 0;
+    std::memcpy(&p, static_cast<const uint8_t*>(surface_->pixels) + y * surface_->pitch + x * 4, 4);
+    uint8_t r = 0, g = 0, b = 0;
+    SDL_GetRGB(p, surface_->format, &r, &g, &b);
+    return Color4B(r, g, b, 255);
 }
 
 Result<void> Canvas::savePng(const std::string& path) const {

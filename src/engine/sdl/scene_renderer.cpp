@@ -23,6 +23,7 @@
 #include "engine/resource_manifest.h"
 #include "engine/sdl/node_kinds.h"
 #include "engine/sdl/placeholder.h"
+#include "engine/sdl/surface_draw.h"
 #include "engine/skeleton_animation.h"
 #include "engine/sprite.h"
 #include "engine/sprite_frame_cache.h"
@@ -156,12 +157,28 @@ public:
     };
 
     Pass(SceneRenderer& owner, const Node& root, const ViewMapping& mapping)
-        : owner_(owner), r_(owner.renderer_), root_(root), mapping_(mapping) {
+        : owner_(owner),
+          r_(owner.renderer_),
+          target_(owner.target_),
+          root_(root),
+          mapping_(mapping) {
         viewport_ = boxOf(mapping.viewport());
     }
 
     DrawStats run() {
-        for (const Node* node : drawOrder(root_)) {
+        const std::vector<const Node*> order = drawOrder(root_);
+        // What lies under the last node that paints the whole target opaquely never shows.
+        size_t first = order.size();
+        while (first > 0 && !coversTarget(*order[first - 1]))
+            --first;
+        if (first == 0) {
+            SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
+            SDL_RenderClear(r_);
+        } else {
+            --first;
+        }
+        for (size_t i = first; i < order.size(); ++i) {
+            const Node* node = order[i];
             const Context& c = context(*node);
             if (c.hidden || c.clip.empty() || !c.kind.draw) continue;
             const size_t before = stats_.drawCalls;
@@ -242,6 +259,43 @@ private:
         return contexts_.emplace(&node, c).first->second;
     }
 
+    // Whether the node paints every pixel of the target surface opaquely: an opaque colour
+    // layer or an opaque picture, upright, unclipped, over all of it.
+    bool coversTarget(const Node& node) {
+        if (!target_) return false;
+        const Context& c = context(node);
+        if (c.hidden || !c.kind.draw || !(c.clip == viewport_)) return false;
+        Rect r;
+        if (const auto* layer = dynamic_cast<const LayerColor*>(&node)) {
+            if (layer->getFill().a != 255) return false;
+            r = Rect(Vec2(), layer->getContentSize());
+        } else if (const auto* s = dynamic_cast<const Sprite*>(&node)) {
+            if (!s->hasPicture() || s->isScale9Enabled() || s->getDisplayedOpacity() != 255 ||
+                blendModeOf(s->getBlendFunc()) == SDL_BLENDMODE_ADD)
+                return false;
+            const Picture p = pictureOf(s->getTexture(), s->getSpriteFrame(), s->getPictureName());
+            const surface_draw::Pixels* pixels =
+                p.texture ? surface_draw::pixelsOfTexture(p.texture->texture) : nullptr;
+            if (!pixels || !pixels->opaque) return false;
+            r = Rect(Vec2(), s->getContentSize());
+        } else {
+            return false;
+        }
+        const std::array<SDL_FPoint, 4> p = cornersOf(c.toPixels, r);
+        constexpr float kEps = 1e-3f;
+        auto eq = [](float a, float b) { return std::fabs(a - b) < kEps; };
+        if (!eq(p[0].y, p[1].y) || !eq(p[1].x, p[2].x) || !eq(p[2].y, p[3].y) ||
+            !eq(p[3].x, p[0].x))
+            return false;
+        const SDL_FRect dst{std::min(p[0].x, p[1].x), std::min(p[0].y, p[3].y),
+                            std::fabs(p[1].x - p[0].x), std::fabs(p[3].y - p[0].y)};
+        const surface_draw::PixelRect whole{0, 0, target_->w, target_->h};
+        const surface_draw::PixelRect covered = surface_draw::coverage(dst, whole);
+        return covered.x0 == 0 && covered.y0 == 0 && covered.x1 == whole.x1 &&
+               covered.y1 == whole.y1 && viewport_.x0 <= 0 && viewport_.y0 <= 0 &&
+               viewport_.x1 >= whole.x1 && viewport_.y1 >= whole.y1;
+    }
+
     // --- Clipping -----------------------------------------------------------------------------
 
     static ChildClip clipOfWidget(const Widget& w) {
@@ -280,6 +334,7 @@ private:
         if (!texture) SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
         SDL_RenderGeometry(r_, texture, vertices, static_cast<int>(n), indices,
                            static_cast<int>(indexCount));
+        sdlPending_ = true;
         ++stats_.drawCalls;
     }
 
@@ -304,8 +359,11 @@ private:
         if (dst.w <= 0 || dst.h <= 0) return true;
         const PixelBox box{dst.x, dst.y, dst.x + dst.w, dst.y + dst.h};
         if (intersect(box, c.clip).empty()) return true;
-        useClip(c.clip);
         const SDL_Color col = colors[0];
+        if (target_ && (!texture || surface_draw::pixelsOfTexture(texture)))
+            return intoTarget(c, dst, texture, uv, col, p);
+        useClip(c.clip);
+        sdlPending_ = true;
         if (!texture) {
             // An opaque fill needs no blending.
             SDL_SetRenderDrawBlendMode(r_, col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
@@ -328,6 +386,40 @@ private:
         SDL_SetTextureAlphaMod(texture, col.a);
         const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
         SDL_RenderCopyExF(r_, texture, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+        ++stats_.drawCalls;
+        return true;
+    }
+
+    // An upright quad drawn straight into the target surface, once SDL has drawn what it holds.
+    bool intoTarget(const Context& c, const SDL_FRect& dst, SDL_Texture* texture, UV uv,
+                    SDL_Color col, const std::array<SDL_FPoint, 4>& p) {
+        if (sdlPending_) {
+            SDL_RenderFlush(r_);
+            sdlPending_ = false;
+        }
+        const surface_draw::PixelRect clip{
+            static_cast<int>(std::floor(c.clip.x0)), static_cast<int>(std::floor(c.clip.y0)),
+            static_cast<int>(std::ceil(c.clip.x1)), static_cast<int>(std::ceil(c.clip.y1))};
+        if (!texture) {
+            surface_draw::fill(*target_, surface_draw::coverage(dst, clip), col,
+                               col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+            ++stats_.drawCalls;
+            return true;
+        }
+        surface_draw::Copy copy;
+        copy.pixels = surface_draw::pixelsOfTexture(texture);
+        const int tw = copy.pixels->surface->w;
+        const int th = copy.pixels->surface->h;
+        copy.source = {static_cast<int>(std::lround(std::min(uv.u0, uv.u1) * tw)),
+                       static_cast<int>(std::lround(std::min(uv.v0, uv.v1) * th)),
+                       static_cast<int>(std::lround(std::fabs(uv.u1 - uv.u0) * tw)),
+                       static_cast<int>(std::lround(std::fabs(uv.v1 - uv.v0) * th))};
+        if (copy.source.w <= 0 || copy.source.h <= 0) return true;
+        copy.modulate = col;
+        copy.flipX = (p[0].x > p[1].x) != (uv.u0 > uv.u1);
+        copy.flipY = (p[0].y > p[3].y) != (uv.v0 > uv.v1);
+        SDL_GetTextureBlendMode(texture, &copy.mode);
+        surface_draw::copy(*target_, dst, clip, copy);
         ++stats_.drawCalls;
         return true;
     }
@@ -712,6 +804,8 @@ private:
 
     SceneRenderer& owner_;
     SDL_Renderer* r_;
+    SDL_Surface* target_;
+    bool sdlPending_ = true;  // SDL may hold draws not yet in the target
     const Node& root_;
     const ViewMapping& mapping_;
     PixelBox viewport_;
@@ -732,25 +826,26 @@ const SceneRenderer::Pass::KindFns& SceneRenderer::Pass::kindOf(const Node& node
     return it->second;
 }
 
-Result<std::unique_ptr<SceneRenderer>> SceneRenderer::create(SDL_Renderer* renderer) {
-    Result<std::unique_ptr<TextRenderer>> text = TextRenderer::create(renderer);
+Result<std::unique_ptr<SceneRenderer>> SceneRenderer::create(SDL_Renderer* renderer,
+                                                             SDL_Surface* target) {
+    Result<std::unique_ptr<TextRenderer>> text = TextRenderer::create(renderer, target != nullptr);
     if (!text) return text.error();
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-    return std::unique_ptr<SceneRenderer>(new SceneRenderer(renderer, std::move(*text)));
+    return std::unique_ptr<SceneRenderer>(new SceneRenderer(renderer, target, std::move(*text)));
 }
 
-SceneRenderer::SceneRenderer(SDL_Renderer* renderer, std::unique_ptr<TextRenderer> text)
+SceneRenderer::SceneRenderer(SDL_Renderer* renderer, SDL_Surface* target,
+                             std::unique_ptr<TextRenderer> text)
     : renderer_(renderer),
+      target_(target),
       text_(std::move(text)),
-      textures_(renderer),
+      textures_(renderer, target != nullptr),
       kinds_(std::make_unique<KindCache>()) {}
 
 SceneRenderer::~SceneRenderer() = default;
 
 DrawStats SceneRenderer::draw(const Node& root, const ViewMapping& mapping) {
     SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
     DrawStats stats = Pass(*this, root, mapping).run();
     text_->endFrame();
     return stats;

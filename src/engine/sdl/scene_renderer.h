@@ -38,6 +38,7 @@
 #include "engine/sdl/view_mapping.h"
 
 struct SDL_Renderer;
+struct SDL_Surface;
 
 namespace engine {
 class Node;
@@ -47,7 +48,7 @@ namespace engine::sdl {
 
 struct DrawStats {
     size_t nodesDrawn = 0;  // nodes that drew something
-    size_t drawCalls = 0;   // geometry batches handed to SDL
+    size_t drawCalls = 0;   // geometry batches handed to SDL or drawn into the target
 };
 
 class SceneRenderer {
@@ -57,8 +58,11 @@ public:
     // Pixels across a particle system's marker.
     static constexpr int kParticleMarkerPixels = 12;
 
-    // An error when the text renderer cannot start (SDL_ttf, the default font).
-    [[nodiscard]] static Result<std::unique_ptr<SceneRenderer>> create(SDL_Renderer* renderer);
+    // An error when the text renderer cannot start (SDL_ttf, the default font). With the
+    // software renderer's own surface (ARGB8888) as `target`, upright rectangles are drawn
+    // straight into it (surface_draw.h), far faster than SDL's blending routines.
+    [[nodiscard]] static Result<std::unique_ptr<SceneRenderer>> create(
+        SDL_Renderer* renderer, SDL_Surface* target = nullptr);
     ~SceneRenderer();
     SceneRenderer(const SceneRenderer&) = delete;
     SceneRenderer& operator=(const SceneRenderer&) = delete;
@@ -76,9 +80,10 @@ private:
     class Pass;
     struct KindCache;
 
-    SceneRenderer(SDL_Renderer* renderer, std::unique_ptr<TextRenderer> text);
+    SceneRenderer(SDL_Renderer* renderer, SDL_Surface* target, std::unique_ptr<TextRenderer> text);
 
     SDL_Renderer* renderer_;
+    SDL_Surface* target_;
     std::unique_ptr<TextRenderer> text_;
     TextureStore textures_;
     std::unique_ptr<KindCache> kinds_;

@@ -11,6 +11,7 @@
 #include "engine/content_files.h"
 #include "engine/resource_manifest.h"
 #include "engine/sdl/sdl_handles.h"
+#include "engine/sdl/surface_draw.h"
 
 namespace engine::sdl {
 
@@ -57,13 +58,14 @@ bool providesAll(TTF_Font* font, std::string_view text) {
 
 }  // namespace
 
-Result<std::unique_ptr<TextRenderer>> TextRenderer::create(SDL_Renderer* renderer) {
+Result<std::unique_ptr<TextRenderer>> TextRenderer::create(SDL_Renderer* renderer,
+                                                           bool keepPixels) {
     for (std::string_view path : {kDefaultFont, kDefaultBoldFont}) {
         if (!fileReadable(path))
             return Error{"the font " + std::string(path) + " is missing (fonts-dejavu-core)"};
     }
     if (TTF_Init() != 0) return Error{std::string("SDL_ttf: ") + TTF_GetError()};
-    std::unique_ptr<TextRenderer> text(new TextRenderer(renderer));
+    std::unique_ptr<TextRenderer> text(new TextRenderer(renderer, keepPixels));
     text->regular_.path = kDefaultFont;
     text->bold_.path = kDefaultBoldFont;
     return text;
@@ -71,7 +73,7 @@ Result<std::unique_ptr<TextRenderer>> TextRenderer::create(SDL_Renderer* rendere
 
 TextRenderer::~TextRenderer() {
     for (auto& [key, t] : texts_)
-        SDL_DestroyTexture(t.texture.texture);
+        surface_draw::destroyTexture(t.texture.texture);
     for (auto& [key, f] : fonts_)
         TTF_CloseFont(f.font);
     TTF_Quit();
@@ -164,7 +166,7 @@ const TextTexture* TextRenderer::render(std::string_view text, const TextStyle& 
         SurfacePtr surface(
             TTF_RenderUTF8_Blended(font, line.c_str(), SDL_Color{255, 255, 255, 255}));
         if (!surface) return nullptr;
-        SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface.get());
+        SDL_Texture* texture = surface_draw::createTexture(renderer_, surface.get(), keepPixels_);
         if (!texture) return nullptr;
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
         it = texts_.emplace(key, Text{{texture, surface->w, surface->h}, frame_}).first;
@@ -179,7 +181,7 @@ void TextRenderer::endFrame() {
     if (frame_ % 60 != 0) return;
     for (auto it = texts_.begin(); it != texts_.end();) {
         if (frame_ - it->second.lastUsed > kKeepFrames) {
-            SDL_DestroyTexture(it->second.texture.texture);
+            surface_draw::destroyTexture(it->second.texture.texture);
             it = texts_.erase(it);
         } else {
             ++it;

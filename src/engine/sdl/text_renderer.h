@@ -54,7 +54,9 @@ public:
     static constexpr int64_t kKeepFrames = 120;
 
     // An error when SDL_ttf or the default font cannot be loaded.
-    [[nodiscard]] static Result<std::unique_ptr<TextRenderer>> create(SDL_Renderer* renderer);
+    // `keepPixels`: each text keeps its pixels for drawing into a surface (surface_draw.h).
+    [[nodiscard]] static Result<std::unique_ptr<TextRenderer>> create(SDL_Renderer* renderer,
+                                                                      bool keepPixels);
     ~TextRenderer();
     TextRenderer(const TextRenderer&) = delete;
     TextRenderer& operator=(const TextRenderer&) = delete;
@@ -78,7 +80,8 @@ private:
         int64_t lastUsed = 0;
     };
 
-    explicit TextRenderer(SDL_Renderer* renderer) : renderer_(renderer) {}
+    TextRenderer(SDL_Renderer* renderer, bool keepPixels)
+        : renderer_(renderer), keepPixels_(keepPixels) {}
     // The file a style draws with: a content font, else the default (bold) font.
     const FontFile& fileFor(const TextStyle& style, bool& synthesiseBold);
     TTF_Font* fontFor(const TextStyle& style);
@@ -86,6 +89,7 @@ private:
                        bool synthesiseBold);
 
     SDL_Renderer* renderer_;
+    bool keepPixels_;
     std::map<std::string, std::unique_ptr<FontFile>, std::less<>> files_;  // null: not in content
     FontFile regular_;
     FontFile bold_;

@@ -7,6 +7,7 @@
 #include "base/log.h"
 #include "engine/content_files.h"
 #include "engine/sdl/sdl_handles.h"
+#include "engine/sdl/surface_draw.h"
 
 namespace engine::sdl {
 
@@ -15,7 +16,7 @@ namespace {
 constexpr std::string_view kTag = "[window]";
 
 // The texture of a content file; null (logged) when SDL_image cannot read it.
-PictureTexture load(SDL_Renderer* renderer, const std::string& file) {
+PictureTexture load(SDL_Renderer* renderer, const std::string& file, bool keepPixels) {
     Result<std::string> bytes = content::readText(file);
     if (!bytes) return {};
     SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
@@ -24,7 +25,7 @@ PictureTexture load(SDL_Renderer* renderer, const std::string& file) {
         logf(LogLevel::Warn, kTag, "cannot decode {}: {}", file, IMG_GetError());
         return {};
     }
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface.get());
+    SDL_Texture* texture = surface_draw::createTexture(renderer, surface.get(), keepPixels);
     if (!texture) {
         logf(LogLevel::Warn, kTag, "no texture for {}: {}", file, sdlError());
         return {};
@@ -55,7 +56,7 @@ const PictureTexture* TextureStore::find(std::string_view name) {
         if (std::string png = pngNameFor(name); png != name) files.push_back(std::move(png));
         for (const std::string& file : files) {
             if (!content::exists(file)) continue;
-            found = load(renderer_, file);
+            found = load(renderer_, file, keepPixels_);
             if (found.texture) break;
         }
         it = textures_.emplace(std::string(name), found).first;
@@ -65,7 +66,7 @@ const PictureTexture* TextureStore::find(std::string_view name) {
 
 void TextureStore::clear() {
     for (auto& [name, t] : textures_) {
-        if (t.texture) SDL_DestroyTexture(t.texture);
+        surface_draw::destroyTexture(t.texture);
     }
     textures_.clear();
 }

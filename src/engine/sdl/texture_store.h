@@ -23,7 +23,9 @@ struct PictureTexture {
 
 class TextureStore {
 public:
-    explicit TextureStore(SDL_Renderer* renderer) : renderer_(renderer) {}
+    // `keepPixels`: each texture keeps its pixels for drawing into a surface (surface_draw.h).
+    TextureStore(SDL_Renderer* renderer, bool keepPixels)
+        : renderer_(renderer), keepPixels_(keepPixels) {}
     ~TextureStore();
     TextureStore(const TextureStore&) = delete;
     TextureStore& operator=(const TextureStore&) = delete;
@@ -36,6 +38,7 @@ public:
 
 private:
     SDL_Renderer* renderer_;
+    bool keepPixels_;
     std::map<std::string, PictureTexture, std::less<>> textures_;  // a null texture: no file
 };
 

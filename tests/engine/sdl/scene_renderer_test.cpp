@@ -549,6 +549,27 @@ TEST_F(SceneDrawing, StatisticsCountTheNodesThatDrewAndTheirDrawCalls) {
     EXPECT_EQ(stats.drawCalls, 3u);  // the box, and the label's two lines
 }
 
+// An opaque layer over the whole canvas hides what lies under it: that is not drawn at all. One
+// that misses a column, or lets anything through, leaves it drawn.
+TEST_F(SceneDrawing, WhatLiesUnderAnOpaqueCoverOfTheWholeCanvasIsNotDrawn) {
+    scene().addChild(box(kRed, Size(kWidth, kHeight), Vec2()));
+    scene().addChild(box(kGreen, Size(20, 20), Vec2(10, 10)));
+    auto cover = box(kBlue, Size(kWidth, kHeight), Vec2());
+    scene().addChild(cover);
+    scene().addChild(box(kWhite, Size(5, 5), Vec2(50, 50)));
+    EXPECT_EQ(draw().nodesDrawn, 2u);
+    EXPECT_TRUE(near(at(Vec2(15.5, 15.5)), kBlue));
+    EXPECT_TRUE(near(at(Vec2(52.5, 52.5)), kWhite));
+
+    cover->setContentSize(Size(kWidth - 1, kHeight));
+    EXPECT_EQ(draw().nodesDrawn, 4u);
+    EXPECT_TRUE(near(at(Vec2(kWidth - 0.5, 50.5)), kRed));
+
+    cover->setContentSize(Size(kWidth, kHeight));
+    cover->setOpacity(254);
+    EXPECT_EQ(draw().nodesDrawn, 4u);
+}
+
 // Pictures with files: written here as PNGs into a content folder of the test's own.
 class PictureFiles : public SceneDrawing {
 public:

@@ -1,8 +1,9 @@
 #pragma once
-// Upright rectangles drawn straight into an ARGB8888 surface: the canvas's fast path. SDL's
-// software renderer blends a fill or a scaled, tinted or flipped copy through per-pixel routines
-// that decode every channel; these loops work on whole pixels, two channels per multiply, and
-// give the same pictures within a unit per channel. Colours are straight alpha, as SDL's.
+// Upright rectangles drawn straight into an ARGB8888 surface: the canvas's fast path, for the
+// backend's own sources (never included from its public headers). SDL's software renderer blends
+// a fill or a scaled, tinted or flipped copy through per-pixel routines that decode every
+// channel; these loops work on whole pixels, two channels per multiply, and give the same
+// pictures within a few units per channel. Colours are straight alpha, as SDL's.
 
 #include <SDL.h>
 

@@ -7,6 +7,7 @@
 #include "base/clock.h"
 #include "base/log.h"
 #include "config/tsv.h"
+#include "def/game_def.h"
 #include "def/ui_def.h"
 #include "settings/build_settings.h"
 #include "uieasy/currency_easy.h"
@@ -22,7 +23,6 @@ namespace {
 constexpr int64_t kSilver = 10001;
 constexpr int64_t kWeaponRecord = 20;
 constexpr int64_t kSkinRecord = 24;
-constexpr int64_t kCurrencyItemType = 3;
 constexpr int64_t kSkillSlots = 4;
 constexpr int64_t kEquipSlots = 6;  // MaxPos
 constexpr int64_t kSkillFunction = 61;
@@ -33,7 +33,8 @@ constexpr const char* kFlags[] = {"up1", "up5", "upStar", "skillLvUp", "jibanUp"
 enum SkinState : int64_t { Unavailable = 0, InBag = 1, Makeable = 2, Owned = 3 };
 
 bool isCurrency(const Value& id) {
-    return !id.isNil() && tsv::commonRow("item", id).getInt("type", 0) == kCurrencyItemType;
+    return !id.isNil() &&
+           tsv::commonRow("item", id).getInt("itemType", 0) == game::ITEM_TYPE["Currency"];
 }
 
 // The held count of a cost: currencies by currency count, other ids by bag count.

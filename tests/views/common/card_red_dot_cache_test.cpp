@@ -137,6 +137,18 @@ TEST_F(CardRedDotCacheTest, TheLastStarStepCostsTheFinalItems) {
     EXPECT_EQ(costs.get(2).get("count"), Value(10));
     EXPECT_EQ(costs.get(3).get("id"), Value(kSilver));
     EXPECT_EQ(costs.get(3).get("count"), Value(50000));
+
+    // Silver is a currency: held by the currency count, not the bag's.
+    const std::pair<int64_t, bool> silverCases[] = {{1000000, true}, {49999, false}};
+    for (const auto& [silver, enough] : silverCases) {
+        SCOPED_TRACE(silver);
+        currencies_.set(kSilver, Value(silver));
+        items_ = makeMap({{601, 10}});
+        CardRedDotCache fresh;
+        fresh.reset();
+        ASSERT_TRUE(fresh.upateAllCardsRedDot());
+        EXPECT_EQ(fresh.getCardCache(Value(1))->get("activeSilverEnough"), Value(enough));
+    }
 }
 
 TEST_F(CardRedDotCacheTest, AHeroAtTheTopStarKeepsThePreviousCosts) {

@@ -35,6 +35,7 @@
 #include "utils_ui/ui/node_func.h"
 #include "utils_ui/ui/nodetool.h"
 #include "views/battle/end_panels/end_flow.h"
+#include "views/battle/end_panels/panel_nodes.h"
 #include "views/battle/module/battle_module.h"
 
 namespace pvpend {
@@ -151,8 +152,6 @@ const mvc::ViewRegistration<PVPEndPanel> kRegistration{PVPEndPanel::kViewName};
 constexpr std::string_view kTag = "[PVPEndPanel]";
 constexpr std::string_view kWinTitle = "text_yq/jiesuan_sheng.astc";
 constexpr std::string_view kFailTitle = "text_yq/jiesuan_bai.astc";
-constexpr std::string_view kUpArrow = "5_xiaotubiao_yq/pvp_shangshen.astc";
-constexpr std::string_view kDownArrow = "5_xiaotubiao_yq/pvp_xiajiang.astc";
 constexpr int64_t kSilver = 10001;
 constexpr int64_t kPlayerExp = 10004;
 constexpr double kHeadScale = 0.7;
@@ -165,43 +164,18 @@ GameModel* model() {
     return gGameModel && !gGameModel->isCleaned() ? gGameModel : nullptr;
 }
 
-engine::Text* textAt(engine::Node* parent, std::string_view path) {
-    return parent ? dynamic_cast<engine::Text*>(parent->getChildByPath(path)) : nullptr;
-}
-
 engine::Node* nodeAt(engine::Node* parent, std::string_view path) {
     return parent ? parent->getChildByPath(path) : nullptr;
-}
-
-void setText(engine::Node* parent, std::string_view path, const std::string& text) {
-    if (engine::Text* t = textAt(parent, path)) t->setString(text);
-}
-
-void setShown(engine::Node* parent, std::string_view path, bool shown) {
-    if (engine::Node* n = nodeAt(parent, path)) n->setVisible(shown);
 }
 
 std::string wholeText(double v) {
     return numberToText(std::floor(v));
 }
 
-// An arrow and a number for a change: hidden both when it is 0.
-void showChange(engine::Node* parent, std::string_view arrow, std::string_view label,
-                double change) {
-    setShown(parent, arrow, change != 0);
-    setShown(parent, label, change != 0);
-    if (change == 0) return;
-    if (auto* img = dynamic_cast<engine::ImageView*>(nodeAt(parent, arrow)))
-        img->loadTexture(change > 0 ? kUpArrow : kDownArrow);
-    setText(parent, label, wholeText(std::fabs(change)));
-}
-
-void inOneLine(engine::Node* parent, std::initializer_list<std::string_view> paths, double gap) {
-    uieasy::Nodes nodes;
-    for (std::string_view p : paths)
-        if (engine::Node* n = nodeAt(parent, p)) nodes.push_back(n);
-    if (nodes.size() > 1) uieasy::setNodesInOneLine(nodes, gap);
-}
+using endpanel::inOneLine;
+using endpanel::setShown;
+using endpanel::setText;
+using endpanel::showChange;
 
 }  // namespace
 

@@ -10,6 +10,7 @@
 #include "base/log.h"
 #include "base/number.h"
 #include "battle/battle_config.h"
+#include "config/tsv.h"
 #include "def/game_def.h"
 #include "def/ui_def.h"
 #include "engine/actions.h"
@@ -20,6 +21,7 @@
 #include "engine/ui/widget.h"
 #include "models/cards.h"
 #include "models/game_model.h"
+#include "models/modules.h"
 #include "mvc/view_registry.h"
 #include "uieasy/ani_easy.h"
 #include "uieasy/arrange_easy.h"
@@ -135,6 +137,18 @@ RankChange rankChangeOf(const Value& preData, const Value& replyData, const Valu
         return {std::max<int64_t>(0, oldRank - newRank), newRank};
     }
     return {};
+}
+
+std::optional<LevelName> levelNameOf(const Value& guanpinRow) {
+    if (!guanpinRow.isTable()) return std::nullopt;
+    const Value name = guanpinRow.get("levelName");
+    if (!name.isString()) return std::nullopt;
+    LevelName level;
+    if (const Value super = guanpinRow.get("levelSuperName"); super.isString())
+        level.text = langtool::getStr(super);
+    level.text += langtool::getStr(name);
+    level.quality = static_cast<int64_t>(amountOf(guanpinRow.get("quality")));
+    return level;
 }
 
 std::string battleTime(double seconds) {
@@ -428,6 +442,20 @@ void PVPEndPanel::fillPromotion(engine::Node* panel) {
     setShown(panel, "node_win", win_);
     setShown(panel, "node_fail", !win_);
     if (!win_) return;
+    // The level after the promotion: the reply has been merged by now.
+    const Value level =
+        model() ? model()->modules().record(ModulesRecord::officialModule).get("level") : Value();
+    const std::optional<pvpend::LevelName> name =
+        pvpend::levelNameOf(tsv::commonRow("guanpin", Value(pvpend::amountOf(level))));
+    auto* label = dynamic_cast<engine::Text*>(nodeAt(panel, "node_win.lab_guanzhi_up"));
+    if (label && name) {
+        label->setString(name->text);
+        if (const auto fill = ui::GP_QUALITY_COLOR_1.find(name->quality))
+            label->setTextColor({fill->r, fill->g, fill->b, fill->a});
+        if (const auto outline = ui::GP_QUALITY_COLOR_2.find(name->quality))
+            label->enableOutline({outline->r, outline->g, outline->b, outline->a}, 2);
+        inOneLine(panel, {"node_win.sm_military_up_to_level", "node_win.lab_guanzhi_up"}, 4);
+    }
     setText(panel, "node_win.lab_cost_renown",
             langtool::formatStr("ui_military_up_succeed_cost_renown",
                                 wholeText(pvpend::amountOf(replyData_.get("renown")))));

@@ -22,7 +22,7 @@ constexpr std::string_view kTitle = "pvp_yq/dfpvp/text_df_%s.astc";
 constexpr int64_t kStars = 3;
 // Tier figures by level, 0 (the top tier) to 5 (bronze).
 constexpr std::array<std::string_view, 6> kTierAni = {
-    "pvp_peak_wangzhe", "pvp_peak_zuanshi", "pvp_peak_bojin",
+    "pvp_peak_wangzhe",  "pvp_peak_zuanshi", "pvp_peak_bojin",
     "pvp_peak_huangjin", "pvp_peak_baiyin",  "pvp_peak_qingtong",
 };
 

@@ -44,9 +44,9 @@ SeriesValues seriesValues(const Value& resultData, const Value& preData, const V
     SeriesValues v;
     const Value isWin = resultData.isTable() ? resultData.get("isWin") : Value();
     v.conceded = resultData.isTable() && resultData.get("admitDefeat").truthy();
-    v.win = !v.conceded && (isWin.isBool() ? isWin.truthy()
-                                           : resultData.isTable() &&
-                                                 resultData.get("result") == Value("win"));
+    v.win = !v.conceded &&
+            (isWin.isBool() ? isWin.truthy()
+                            : resultData.isTable() && resultData.get("result") == Value("win"));
     const battleview::SeriesScore series = battleview::seriesAfter(preData, v.win);
     v.wins = series.own;
     v.losses = series.enemy;
@@ -120,13 +120,12 @@ void DFYWBeforeEndPanel::onCreate(Args args) {
                                     replyData, tsv::common("pvp_peak_star"), pointsNow());
     done_ = battleview::argAt(args, 3);
     if (developerAids())
-        logInfo(kTag, formatText(" rank:%s  newRank:%s, score:%s, newScore:%s, finalScore:%s, "
-                                  "newFinalScore:%s",
-                                  values_.rankBefore, values_.rankAfter,
-                                  numberToText(values_.scoreBefore),
-                                  numberToText(values_.scoreAfter),
-                                  numberToText(values_.pointsBefore),
-                                  numberToText(values_.pointsAfter)));
+        logInfo(kTag,
+                formatText(" rank:%s  newRank:%s, score:%s, newScore:%s, finalScore:%s, "
+                           "newFinalScore:%s",
+                           values_.rankBefore, values_.rankAfter, numberToText(values_.scoreBefore),
+                           numberToText(values_.scoreAfter), numberToText(values_.pointsBefore),
+                           numberToText(values_.pointsAfter)));
     addSwallowTouchLayer(SwallowTap::ignore());
     if (auto* bg = dynamic_cast<engine::Widget*>(bgColor_)) {
         bg->setTouchEnabled(true);
@@ -183,9 +182,9 @@ void DFYWBeforeEndPanel::showStarPart() {
     if (!panelStar_) return;
     panelStar_->setVisible(true);
     endpanel::setText(panelStar_, "lab_zhanji", dfywend::seriesLine(values_));
-    endpanel::setText(panelStar_, "lab_liansheng",
-                      langtool::formatStr("dfyw_lianshengcishu",
-                                          values_.conceded ? 0 : values_.streak));
+    endpanel::setText(
+        panelStar_, "lab_liansheng",
+        langtool::formatStr("dfyw_lianshengcishu", values_.conceded ? 0 : values_.streak));
 }
 
 void DFYWBeforeEndPanel::showScorePart(dfywend::Details details) {
@@ -195,9 +194,9 @@ void DFYWBeforeEndPanel::showScorePart(dfywend::Details details) {
     const bool points = details == dfywend::Details::Points;
     const double after = points ? values_.pointsAfter : values_.scoreAfter;
     const double before = points ? values_.pointsBefore : values_.scoreBefore;
-    endpanel::setText(panelScore_, "lab_score",
-                      langtool::formatStr(points ? "dfyw_points" : "dfyw_jifen",
-                                          numberToText(after)));
+    endpanel::setText(
+        panelScore_, "lab_score",
+        langtool::formatStr(points ? "dfyw_points" : "dfyw_jifen", numberToText(after)));
     endpanel::showChange(panelScore_, "img_score_change", "lab_score_change", after - before,
                          endpanel::ChangeText::Signed);
     endpanel::setText(panelScore_, "lab_rank",

@@ -19,11 +19,11 @@ namespace dfywend {
 
 // What the panel derives on creation; numbers that are absent or of another kind count 0.
 struct SeriesValues {
-    bool win = false;        // the last round's outcome; a concession is a defeat
+    bool win = false;  // the last round's outcome; a concession is a defeat
     bool conceded = false;
-    int64_t wins = 0;        // the series after this round
+    int64_t wins = 0;  // the series after this round
     int64_t losses = 0;
-    int64_t streak = 0;      // continueWinTimes before the series
+    int64_t streak = 0;  // continueWinTimes before the series
     int64_t topStar = 0;
     int64_t starBefore = 0;  // kept within 0 and the top star
     int64_t starAfter = 0;

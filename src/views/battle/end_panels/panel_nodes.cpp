@@ -33,8 +33,8 @@ void inOneLine(engine::Node* parent, std::initializer_list<std::string_view> pat
     if (nodes.size() > 1) uieasy::setNodesInOneLine(nodes, gap);
 }
 
-void showChange(engine::Node* parent, std::string_view arrow, std::string_view label,
-                double change, ChangeText text) {
+void showChange(engine::Node* parent, std::string_view arrow, std::string_view label, double change,
+                ChangeText text) {
     setShown(parent, arrow, change != 0);
     setShown(parent, label, change != 0);
     if (change == 0) return;

@@ -24,7 +24,7 @@ void inOneLine(engine::Node* parent, std::initializer_list<std::string_view> pat
 enum class ChangeText { Absolute, Signed };
 // The up arrow for a change above 0, the down arrow below, and the whole change (its absolute
 // value, or with its minus sign) in the label; both hidden when the change is 0.
-void showChange(engine::Node* parent, std::string_view arrow, std::string_view label,
-                double change, ChangeText text = ChangeText::Absolute);
+void showChange(engine::Node* parent, std::string_view arrow, std::string_view label, double change,
+                ChangeText text = ChangeText::Absolute);
 
 }  // namespace endpanel

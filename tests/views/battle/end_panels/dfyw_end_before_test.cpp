@@ -84,8 +84,8 @@ TEST_F(SeriesValuesTest, SeriesRanksScoresAndPointsWithTheirDefaults) {
 
     // No reply, no series before, numbers of the wrong kind.
     v = dfywend::seriesValues(makeMap({{"isWin", false}}),
-                              makeMap({{"rank", "x"}, {"score", makeTable()}}), makeTable(),
-                              table, "x");
+                              makeMap({{"rank", "x"}, {"score", makeTable()}}), makeTable(), table,
+                              "x");
     EXPECT_EQ(v.wins, 0);
     EXPECT_EQ(v.losses, 1);
     EXPECT_EQ(v.rankBefore, 1);
@@ -170,8 +170,7 @@ TEST_F(SeriesPanelTest, AtTheTopStarTheScorePartFollowsTheRankAndOnlyALateTapClo
     EXPECT_EQ(picture(*p, "panel_score_di.img_score_change"), "5_xiaotubiao_yq/pvp_xiajiang.astc");
     EXPECT_EQ(text(*p, "panel_score_di.lab_rank"), "Rank: 5");
     EXPECT_EQ(text(*p, "panel_score_di.lab_rank_change"), "3");
-    EXPECT_EQ(picture(*p, "panel_score_di.img_rank_change"),
-              "5_xiaotubiao_yq/pvp_shangshen.astc");
+    EXPECT_EQ(picture(*p, "panel_score_di.img_rank_change"), "5_xiaotubiao_yq/pvp_shangshen.astc");
 
     // Taps before 4.5 s do nothing; the callback runs once, after the close.
     engine::touch::tap({960, 540});
@@ -199,16 +198,15 @@ TEST_F(SeriesPanelTest, BelowTheTopTheStarPartShowsTheStreakAndTheRoundRobinItsP
     const Case cases[] = {
         {"win", makeMap({{"isWin", true}}), streak, "panel_star_di", "Series result 1 : 0",
          "Winning streak: 4"},
-        {"concession", makeMap({{"isWin", false}, {"admitDefeat", true}}), streak,
-         "panel_star_di", "You conceded the series", "Winning streak: 0"},
+        {"concession", makeMap({{"isWin", false}, {"admitDefeat", true}}), streak, "panel_star_di",
+         "You conceded the series", "Winning streak: 0"},
         {"round robin", makeMap({{"isWin", true}}),
          makeMap({{"star", 20}, {"finalScore", 20}, {"isXunHuanSai", true}, {"rank", 3}}),
          "panel_score_di", "Series result 1 : 0", "Points: 26"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        DFYWBeforeEndPanel* p =
-            open(c.result, c.pre, makeMap({{"data", makeMap({{"rank", 0}})}}));
+        DFYWBeforeEndPanel* p = open(c.result, c.pre, makeMap({{"data", makeMap({{"rank", 0}})}}));
         ASSERT_NE(p, nullptr);
         advance(3.1);
         EXPECT_TRUE(shown(*p, c.part));

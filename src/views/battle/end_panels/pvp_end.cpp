@@ -37,6 +37,7 @@
 #include "utils_ui/ui/node_func.h"
 #include "utils_ui/ui/nodetool.h"
 #include "views/battle/end_panels/end_flow.h"
+#include "views/battle/end_panels/panel_leave.h"
 #include "views/battle/end_panels/panel_nodes.h"
 #include "views/battle/module/battle_module.h"
 
@@ -163,7 +164,6 @@ namespace {
 
 const mvc::ViewRegistration<PVPEndPanel> kRegistration{PVPEndPanel::kViewName};
 
-constexpr std::string_view kTag = "[PVPEndPanel]";
 constexpr std::string_view kWinTitle = "text_yq/jiesuan_sheng.astc";
 constexpr std::string_view kFailTitle = "text_yq/jiesuan_bai.astc";
 constexpr int64_t kSilver = 10001;
@@ -518,22 +518,15 @@ void PVPEndPanel::animateBottom(engine::Node* panel) {
 void PVPEndPanel::close() {
     if (closed_) return;
     closed_ = true;
-    Ref<engine::Node> keep(this);
     if (battleData_.get("isTest").truthy() || closeNo2City_) {
+        Ref<engine::Node> keep(this);
         removeFromParent();
         return;
     }
     const Value scene = battleData_.get("sceneID");
     const Value gate = battleData_.get("gateID");
     const bool win = win_;
-    engine::Node* battle = getRootParent();
-    if (!dynamic_cast<uieasy::BattleRelease*>(battle) && gGameUI) battle = gGameUI->getUIRoot();
-    battleview::BackToCity way;
-    way.battleView = WeakRef<engine::Node>(battle);
-    way.rootName = gGameUI ? gGameUI->getUIRootName() : std::string();
-    way.done = [scene, gate, win] {
+    endpanel::leavePanel(*this, [scene, gate, win] {
         message::postMessage("onDungeonEnd", scene, Value(win), gate);
-    };
-    removeFromParent();
-    if (!battleview::backToCity(std::move(way))) logWarn(kTag, "no way back to the city");
+    });
 }

@@ -2,7 +2,8 @@
 // watches the battle to its end, prints the battle line, taps the result panel's back button and
 // goes back to the city; a record the
 // battle check refuses stops it with one line before anything runs; in a window on a virtual X
-// display the screenshot shows the battle layout's back button and the map's ground.
+// display the screenshot shows the battle layout's back button and the map's ground, and the
+// arena result its lists and back button.
 
 #include <gtest/gtest.h>
 
@@ -74,6 +75,30 @@ TEST(BattleRun, HeadlessTheBattleRunsToItsEndAndTheClientGoesBackToTheCity) {
     EXPECT_NE(run.out.find("[UI Stack][PUSH]: battle.end_panels.normal_end"), std::string::npos);
     EXPECT_NE(run.out.find("SwitchUI: battle.view --> city.view, with Stash: true"),
               std::string::npos);
+}
+
+// An arena record ends on the arena result panel, whose back button (shown after 1.25 s) the run
+// taps to go back to the city.
+TEST(BattleRun, HeadlessAnArenaRecordEndsOnTheArenaResultAndGoesBackToTheCity) {
+    ::unsetenv("DISPLAY");
+    ::unsetenv("WAYLAND_DISPLAY");
+    auto run =
+        test::runProcess({"/bin/sh", GAME_SOURCE_DIR "/scripts/run-demo.sh", GAME_BINARY_DIR,
+                          "--battle", GAME_SOURCE_DIR "/tests/fixtures/battle/arena_3v3.json"},
+                         110);
+    SCOPED_TRACE("stderr:\n" + run.err.substr(run.err.size() > 6000 ? run.err.size() - 6000 : 0));
+    ASSERT_FALSE(run.timedOut);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos);
+    const size_t line = run.out.find("battle: arena_3v3 ");
+    const size_t panel = run.out.find("[UI Stack][PUSH]: battle.end_panels.pvp_end");
+    const size_t back = run.out.find("\nback in the city\n");
+    ASSERT_NE(line, std::string::npos) << run.out;
+    ASSERT_NE(panel, std::string::npos);
+    ASSERT_NE(back, std::string::npos);
+    EXPECT_LT(line, panel);
+    EXPECT_LT(panel, back);
+    EXPECT_NE(run.out.find("[UI Stack][POP]: battle.end_panels.pvp_end"), std::string::npos);
 }
 
 // A content root of links to the shipped one, without the folder's entry `left`.
@@ -239,6 +264,65 @@ TEST(BattleRun, InAWindowAQuickWinEndsOnTheResultPanelWithItsTitleStarsAndBack) 
     for (const Place& p : places)
         EXPECT_TRUE(shows(p.x, p.y, p.picture)) << p.what;
     EXPECT_FALSE(shows(1500, 45, "common_yq/btn_blue.astc")) << "beside the back button";
+}
+
+// The arena result in a window: a quick ranked-arena win (the quick win's heroes on stage 10086)
+// ends on "ui_battle_result_data" with both lists' rows, their bars and the back button where the
+// layout places them (the middle part 15 above the centre).
+TEST(BattleRun, InAWindowAnArenaWinShowsBothListsAndTheBackButton) {
+    test::XvfbDisplay display(test::WindowShot::kWidth, test::WindowShot::kHeight);
+    ::setenv("DISPLAY", display.name().c_str(), 1);
+    ::unsetenv("WAYLAND_DISPLAY");
+    ::unsetenv("SDL_VIDEODRIVER");
+    test::ServerProcess server(GAME_BINARY_DIR "/tools/demo-script/demo.json",
+                               {"--sign-salt-from", GAME_SOURCE_DIR "/res/settings.json"});
+    const auto folder = test::caseFolder("integration");
+    const std::string shotFile = (folder / "arena_result.png").string();
+    std::vector<std::string> args = clientArgs(folder, server.port());
+    test::setDemoPassword();
+    for (const std::string& a :
+         {std::string("--drive"), test::demoLoginDrive(), std::string("--window"),
+          std::string("--battle"),
+          std::string(GAME_SOURCE_DIR "/tests/fixtures/battle/arena_quick.json"),
+          std::string("--screenshot"), shotFile, std::string("--frames"), std::string("1800")})
+        args.push_back(a);
+    auto run = test::runProcess(args, 100);
+    SCOPED_TRACE("stdout (end):\n" +
+                 run.out.substr(run.out.size() > 4000 ? run.out.size() - 4000 : 0) + "\nstderr:\n" +
+                 run.err);
+    ASSERT_FALSE(run.timedOut);
+    EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos);
+    EXPECT_NE(run.out.find("battle: arena_quick win"), std::string::npos);
+    EXPECT_NE(run.out.find("[PUSH]: battle.end_panels.pvp_end"), std::string::npos);
+
+    auto image = engine::sdl::readPictureFile(shotFile);
+    ASSERT_TRUE(image) << image.error().message;
+    const test::WindowShot shot{std::move(*image)};
+    auto shows = [&](double x, double y, std::string_view picture) {
+        return test::nearColour(shot.at(engine::Vec2(x, y)),
+                                engine::sdl::placeholderColor(picture));
+    };
+    struct Place {
+        const char* what;
+        double x, y;
+        std::string_view picture;
+        bool shown;
+    };
+    // The lists are 880 x 560 at 490 and 1430, 555 high; their rows 110 high from the top. In the
+    // first rows: the own top damage dealer's full bar, the opponent's 91 % bar of damage taken,
+    // the own empty healing bar; below the first bar the row's own place.
+    const std::string_view bar = "battle_yq/bar_full.astc";
+    const Place places[] = {
+        {"the title", 760, 915, "text_yq/jiesuan_sheng.astc", true},
+        {"the own damage bar", 230, 772, bar, true},
+        {"below the own damage bar", 230, 748, bar, false},
+        {"the opponent's bar of damage taken", 1390, 766, bar, true},
+        {"the own empty healing bar", 670, 766, bar, false},
+        {"the back button", 1660, 35, "common_yq/btn_blue.astc", true},
+        {"beside the back button", 1630, 35, "common_yq/btn_blue.astc", false},
+    };
+    for (const Place& p : places)
+        EXPECT_EQ(shows(p.x, p.y, p.picture), p.shown) << p.what;
 }
 
 }  // namespace

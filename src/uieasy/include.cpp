@@ -12,6 +12,7 @@
 #include "uieasy/common_easy.h"
 #include "uieasy/condition_easy.h"
 #include "uieasy/currency_easy.h"
+#include "uieasy/dfyw_easy.h"
 #include "uieasy/equip_easy.h"
 #include "uieasy/function_enter_easy.h"
 #include "uieasy/gem_easy.h"
@@ -79,7 +80,7 @@ constexpr std::array<Module, 41> kModules{{
     {"pub_easy"},
     {"guanpin_easy"},
     {"red_dot_easy", addRedDotEasy, "red_dot_easy.cpp red_dot_easy_tasks.cpp"},
-    {"dfyw_easy"},
+    {"dfyw_easy", addDfywEasy, "dfyw_easy.cpp"},
     {"collection_easy"},
     {"condition_easy", addConditionEasy, "condition_easy.cpp"},
     {"deprecated_easy"},

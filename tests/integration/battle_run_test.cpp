@@ -2,7 +2,8 @@
 // watches the battle to its end, prints the battle line, taps the result panel's back button and
 // goes back to the city; a record the
 // battle check refuses stops it with one line before anything runs; in a window on a virtual X
-// display the screenshot shows the battle layout's back button and the map's ground.
+// display the screenshot shows the battle layout's back button and the map's ground, and the
+// arena result its lists and back button.
 
 #include <gtest/gtest.h>
 
@@ -74,6 +75,30 @@ TEST(BattleRun, HeadlessTheBattleRunsToItsEndAndTheClientGoesBackToTheCity) {
     EXPECT_NE(run.out.find("[UI Stack][PUSH]: battle.end_panels.normal_end"), std::string::npos);
     EXPECT_NE(run.out.find("SwitchUI: battle.view --> city.view, with Stash: true"),
               std::string::npos);
+}
+
+// An arena record ends on the arena result panel, whose back button (shown after 1.25 s) the run
+// taps to go back to the city.
+TEST(BattleRun, HeadlessAnArenaRecordEndsOnTheArenaResultAndGoesBackToTheCity) {
+    ::unsetenv("DISPLAY");
+    ::unsetenv("WAYLAND_DISPLAY");
+    auto run =
+        test::runProcess({"/bin/sh", GAME_SOURCE_DIR "/scripts/run-demo.sh", GAME_BINARY_DIR,
+                          "--battle", GAME_SOURCE_DIR "/tests/fixtures/battle/arena_3v3.json"},
+                         110);
+    SCOPED_TRACE("stderr:\n" + run.err.substr(run.err.size() > 6000 ? run.err.size() - 6000 : 0));
+    ASSERT_FALSE(run.timedOut);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos);
+    const size_t line = run.out.find("battle: arena_3v3 ");
+    const size_t panel = run.out.find("[UI Stack][PUSH]: battle.end_panels.pvp_end");
+    const size_t back = run.out.find("\nback in the city\n");
+    ASSERT_NE(line, std::string::npos) << run.out;
+    ASSERT_NE(panel, std::string::npos);
+    ASSERT_NE(back, std::string::npos);
+    EXPECT_LT(line, panel);
+    EXPECT_LT(panel, back);
+    EXPECT_NE(run.out.find("[UI Stack][POP]: battle.end_panels.pvp_end"), std::string::npos);
 }
 
 // A content root of links to the shipped one, without the folder's entry `left`.
@@ -188,7 +213,20 @@ TEST(BattleRun, InAWindowTheBattleShowsItsBackButtonOverTheGround) {
     EXPECT_FALSE(test::nearColour(at(200, 700), ground));
 }
 
-TEST(BattleRun, InAWindowAQuickWinEndsOnTheResultPanelWithItsTitleStarsAndBack) {
+// A point of a result panel's picture and whether its picture's placeholder colour shows there.
+struct Place {
+    const char* what;
+    double x, y;
+    std::string_view picture;
+    bool shown = true;
+};
+
+// Watches the record in a window on a virtual display of its own against the demo's server,
+// writes the picture after the frames and checks the battle line, the panel pushed and the
+// places.
+void checkResultPicture(const std::string& record, const std::string& frames,
+                        const std::string& battleLine, const std::string& panel,
+                        std::initializer_list<Place> places) {
     test::XvfbDisplay display(test::WindowShot::kWidth, test::WindowShot::kHeight);
     ::setenv("DISPLAY", display.name().c_str(), 1);
     ::unsetenv("WAYLAND_DISPLAY");
@@ -196,16 +234,13 @@ TEST(BattleRun, InAWindowAQuickWinEndsOnTheResultPanelWithItsTitleStarsAndBack) 
     test::ServerProcess server(GAME_BINARY_DIR "/tools/demo-script/demo.json",
                                {"--sign-salt-from", GAME_SOURCE_DIR "/res/settings.json"});
     const auto folder = test::caseFolder("integration");
-    const std::string shotFile = (folder / "quick_win.png").string();
+    const std::string shotFile = (folder / (record + ".png")).string();
     std::vector<std::string> args = clientArgs(folder, server.port());
     test::setDemoPassword();
-    // Stage 10101 against weak enemies: won with three stars in about 430 ticks, so the panel
-    // has played its opening by frame 1500 and waits for the player's tap.
     for (const std::string& a :
          {std::string("--drive"), test::demoLoginDrive(), std::string("--window"),
-          std::string("--battle"),
-          std::string(GAME_SOURCE_DIR "/tests/fixtures/battle/quick_win.json"),
-          std::string("--screenshot"), shotFile, std::string("--frames"), std::string("1500")})
+          std::string("--battle"), GAME_SOURCE_DIR "/tests/fixtures/battle/" + record + ".json",
+          std::string("--screenshot"), shotFile, std::string("--frames"), frames})
         args.push_back(a);
     auto run = test::runProcess(args, 100);
     SCOPED_TRACE("stdout (end):\n" +
@@ -213,32 +248,52 @@ TEST(BattleRun, InAWindowAQuickWinEndsOnTheResultPanelWithItsTitleStarsAndBack) 
                  run.err);
     ASSERT_FALSE(run.timedOut);
     EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos);
-    EXPECT_NE(run.out.find("battle: quick_win win star 3"), std::string::npos);
-    EXPECT_NE(run.out.find("[PUSH]: battle.end_panels.normal_end"), std::string::npos);
+    EXPECT_NE(run.out.find(battleLine), std::string::npos);
+    EXPECT_NE(run.out.find("[PUSH]: " + panel), std::string::npos);
 
     auto image = engine::sdl::readPictureFile(shotFile);
     ASSERT_TRUE(image) << image.error().message;
     const test::WindowShot shot{std::move(*image)};
-    auto shows = [&](double x, double y, std::string_view picture) {
-        return test::nearColour(shot.at(engine::Vec2(x, y)),
-                                engine::sdl::placeholderColor(picture));
-    };
-    struct Place {
-        const char* what;
-        double x, y;
-        std::string_view picture;
-    };
-    // Inside each one's picture, near a corner the halo and the glow do not reach; and a point
-    // beside the back button, where its picture does not lie.
-    const Place places[] = {
-        {"the title", 720, 945, "battle_yq/bt_zhandoushengli.astc"},
-        {"the first star", 795, 742, "jiesuan_yq/js_xing.astc"},
-        {"the third star", 1125, 742, "jiesuan_yq/js_xing.astc"},
-        {"the back button", 1590, 45, "common_yq/btn_blue.astc"},
-    };
     for (const Place& p : places)
-        EXPECT_TRUE(shows(p.x, p.y, p.picture)) << p.what;
-    EXPECT_FALSE(shows(1500, 45, "common_yq/btn_blue.astc")) << "beside the back button";
+        EXPECT_EQ(test::nearColour(shot.at(engine::Vec2(p.x, p.y)),
+                                   engine::sdl::placeholderColor(p.picture)),
+                  p.shown)
+            << p.what;
+}
+
+// Stage 10101 against weak enemies: won with three stars in about 430 ticks, so the panel has
+// played its opening by frame 1500 and waits for the player's tap. Each place lies inside its
+// picture, near a corner the halo and the glow do not reach; one lies beside the back button.
+TEST(BattleRun, InAWindowAQuickWinEndsOnTheResultPanelWithItsTitleStarsAndBack) {
+    checkResultPicture("quick_win", "1500", "battle: quick_win win star 3",
+                       "battle.end_panels.normal_end",
+                       {
+                           {"the title", 720, 945, "battle_yq/bt_zhandoushengli.astc"},
+                           {"the first star", 795, 742, "jiesuan_yq/js_xing.astc"},
+                           {"the third star", 1125, 742, "jiesuan_yq/js_xing.astc"},
+                           {"the back button", 1590, 45, "common_yq/btn_blue.astc"},
+                           {"beside the back button", 1500, 45, "common_yq/btn_blue.astc", false},
+                       });
+}
+
+// The arena result in a window: a quick ranked-arena win (the quick win's heroes on stage 10086)
+// ends on "ui_battle_result_data". Its lists are 880 x 560 at 490 and 1430, 555 high (15 above
+// the centre), their rows 110 high from the top. In the first rows: the own top damage dealer's
+// full bar, the opponent's 91 % bar of damage taken, the own empty healing bar; below the first
+// bar the row's own place.
+TEST(BattleRun, InAWindowAnArenaWinShowsBothListsAndTheBackButton) {
+    const std::string_view bar = "battle_yq/bar_full.astc";
+    checkResultPicture("arena_quick", "1800", "battle: arena_quick win",
+                       "battle.end_panels.pvp_end",
+                       {
+                           {"the title", 760, 915, "text_yq/jiesuan_sheng.astc"},
+                           {"the own damage bar", 230, 772, bar},
+                           {"below the own damage bar", 230, 748, bar, false},
+                           {"the opponent's bar of damage taken", 1390, 766, bar},
+                           {"the own empty healing bar", 670, 766, bar, false},
+                           {"the back button", 1660, 35, "common_yq/btn_blue.astc"},
+                           {"beside the back button", 1630, 35, "common_yq/btn_blue.astc", false},
+                       });
 }
 
 }  // namespace

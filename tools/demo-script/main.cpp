@@ -67,8 +67,8 @@ void addBattleEndReplies(const Value& actions) {
                 makeMap({{"code", 0}, {"message", ""}, {"data", makeMap({{"reward", reward}})}}));
 }
 
-// The arena results: the ranked arena's new rank and reward, the weather arena's scores and
-// the peak arena round's rank and score, for the arena result panel.
+// The arena results: the ranked arena's new rank and reward, the weather arena's scores, the
+// peak arena round's rank and score and the official fights' renown, for the arena result panel.
 void addArenaEndReplies(const Value& actions) {
     auto ok = [](const Value& data) {
         return makeMap({{"code", 0}, {"message", ""}, {"data", data}});
@@ -81,6 +81,10 @@ void addArenaEndReplies(const Value& actions) {
                                                    {"bGetScore", -12},
                                                    {"winReward", makeMap({{"101", 1}})}})));
     actions.set("pvpPeak/roundEnd", ok(makeMap({{"rank", 4}, {"score", 1488}})));
+    // The promotion fight merges the new official level before the panel reads it.
+    const Value promoted = makeMap({{"3", makeMap({{"45", makeMap({{"level", 6}})}})}});
+    actions.set("official/levelUpEnd", ok(makeMap({{"renown", 120}, {"autoStore", promoted}})));
+    actions.set("official/fightEnd", ok(makeMap({{"renown", 35}})));
 }
 
 // The dungeon screens' claims: the star chests of normal chapter 1 (chest 3 is refused, the

@@ -45,14 +45,19 @@ bool shownInTree(const engine::Node* node) {
     return true;
 }
 
-// What a player taps to leave the result: the battle's tap-to-return label, or the result
-// panel's back button once its leave controls have faded in.
+// What a player taps to leave the result: the battle's tap-to-return label, the result panel's
+// back button once its leave controls have faded in, or the arena result's back button once it
+// shows.
 engine::Node* leaveControl() {
     battleview::BattleView* view = rootBattleView();
     if (view && view->tapToReturnLabel()) return view->tapToReturnLabel();
     ViewBase* top = gGameUI ? gGameUI->getStackTopView() : nullptr;
     if (!top || top == view || !top->getResourceNode()) return nullptr;
     engine::Node* controls = top->getResourceNode("panel_show.node_back");
+    if (!controls) {
+        engine::Node* arenaBack = top->getResourceNode("btn_back");
+        return arenaBack && shownInTree(arenaBack) ? arenaBack : nullptr;
+    }
     engine::Node* back = top->getResourceNode("panel_show.node_back.btn_back");
     if (!controls || !back || !shownInTree(back) || controls->getOpacity() < 255) return nullptr;
     return back;

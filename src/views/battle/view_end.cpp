@@ -118,17 +118,13 @@ void BattleView::takeDownAndShowResult() {
     const bool isReplay = data_.get("isBattleReplay").truthy();
     if (dungeonType_ == kPeakArena && !isReplay) {
         const bool won = resultData_.get("result") == Value("win");
-        if (seriesAfter(preData_, won).decided()) {
-            if (mvc::findView(kSeriesEndPanel) && gGameUI) {
-                Value next = Value::function([self = weakSelf()](Args) {
-                    if (auto* view = dynamic_cast<BattleView*>(self.get())) view->showEndPanel();
-                    return Value();
-                });
-                gGameUI->stackUI(kSeriesEndPanel, {resultData_, preData_, response_, next});
-                return;
-            }
-            logf(LogLevel::Info, kTag, "{} is not built yet: the result panel follows",
-                 kSeriesEndPanel);
+        if (seriesAfter(preData_, won).decided() && gGameUI) {
+            Value next = Value::function([self = weakSelf()](Args) {
+                if (auto* view = dynamic_cast<BattleView*>(self.get())) view->showEndPanel();
+                return Value();
+            });
+            gGameUI->stackUI(kSeriesEndPanel, {resultData_, preData_, response_, next});
+            return;
         }
     }
     showEndPanel();

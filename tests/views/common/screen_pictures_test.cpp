@@ -1,7 +1,7 @@
-// The common screens drawn in a real window on a virtual display of the test's own (Xvfb), as
-// `gameclient --window` draws them, over the shipped content. Each picture is kept under
-// build/test/views_pictures/ to be looked at; the checks read the pixels where the layouts
-// place an icon and a row, against the empty backdrop beside them.
+// The common screens and the peak arena's series result drawn in a real window on a virtual
+// display of the test's own (Xvfb), as `gameclient --window` draws them, over the shipped content.
+// Each picture is kept under build/test/views_pictures/ to be looked at; the checks read the pixels
+// where the layouts place an icon and a row, against the empty backdrop beside them.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -14,12 +14,15 @@
 #include <vector>
 
 #include "base/json.h"
+#include "colour_checks.h"
 #include "common_screens_fixture.h"
 #include "engine/sdl/picture_file.h"
+#include "engine/sdl/placeholder.h"
 #include "engine/sdl/window.h"
 #include "scoped_env.h"
 #include "uieasy/tips_easy.h"
 #include "utils/easy/config.h"
+#include "views/battle/end_panels/dfyw_end_before.h"
 #include "views/common/awards_display.h"
 #include "views/common/awards_display2.h"
 #include "views/common/help_view.h"
@@ -182,6 +185,25 @@ TEST_F(ScreenPictures, ThePopupsOverTheCityDrawTheirControls) {
         ui_->closeAllStackUI();
         advance(0.5);
     }
+}
+
+TEST_F(ScreenPictures, AtTheTopStarTheSeriesResultShowsTheTierTitleAndTheScorePart) {
+    const Value pre =
+        makeMap({{"matchScore", makeList({1, 1})}, {"star", 20}, {"rank", 7}, {"score", 1500}});
+    ui_->stackUI(DFYWBeforeEndPanel::kViewName,
+                 {makeMap({{"isWin", true}}), pre,
+                  makeMap({{"data", makeMap({{"rank", 4}, {"score", 1488}})}})});
+    advance(4.6);
+    const engine::ImageData shot = shoot("battle.end_panels.dfyw_end_before");
+    ASSERT_EQ(shot.width, 1280);
+    auto shows = [&](Vec2 at, std::string_view picture) {
+        return test::nearColour(pixel(shot, at), engine::sdl::placeholderColor(picture));
+    };
+    // The tier title 260 x 70 at (960, 540); the score part 800 x 210 at (960, 310), its
+    // left edge at 560.
+    EXPECT_TRUE(shows({840, 545}, "pvp_yq/dfpvp/text_df_0.astc"));
+    EXPECT_TRUE(shows({580, 220}, "pvp_yq/dfpvp/df_result_di.astc"));
+    EXPECT_FALSE(shows({540, 220}, "pvp_yq/dfpvp/df_result_di.astc"));
 }
 
 }  // namespace

@@ -39,6 +39,7 @@
 #include "utils_ui/ui/nodetool.h"
 #include "utils_ui/ui/spritetool.h"
 #include "views/battle/end_panels/end_flow.h"
+#include "views/battle/end_panels/panel_leave.h"
 #include "views/battle/module/battle_module.h"
 #include "views/common/red_dot_manager.h"
 
@@ -194,7 +195,6 @@ namespace {
 
 const mvc::ViewRegistration<NormalEndPanel> kRegistration{NormalEndPanel::kViewName};
 
-constexpr std::string_view kTag = "[NormalEndPanel]";
 constexpr double kFade = 0.17;
 constexpr double kGlowY = 75;
 constexpr double kStarGap = 0.17;
@@ -315,9 +315,8 @@ void NormalEndPanel::onCreate(Args args) {
     if (auto* stats = bind<engine::Widget>("panel_show.node_back.btn_stats")) {
         stats->setVisible(true);
         widgetex::onClick(*stats, [this](const widgetex::ClickPayload&) {
-            if (leaving_ || !gGameUI) return;
-            gGameUI->stackUI(battleview::kPvpEndPanel,
-                             {resultData_, battleData_, preData_, reply_, Value(true)});
+            if (leaving_) return;
+            endpanel::openStatsOverlay({resultData_, battleData_, preData_, reply_});
         });
     }
 
@@ -608,25 +607,19 @@ void NormalEndPanel::showLeaveControls() {
 void NormalEndPanel::backToCity(std::string screen) {
     if (leaving_) return;
     leaving_ = true;
-    Ref<engine::Node> keep(this);
     const Value scene = battleData_.get("sceneID");
     const Value gate = battleData_.get("gateID");
     const bool win = win_;
     const Value box = reply_.isTable() ? reply_.getPath({"data", "boxUniqId"}) : Value();
-    engine::Node* battle = getRootParent();
-    if (!dynamic_cast<uieasy::BattleRelease*>(battle) && gGameUI) battle = gGameUI->getUIRoot();
-    battleview::BackToCity way;
-    way.battleView = WeakRef<engine::Node>(battle);
-    way.rootName = gGameUI ? gGameUI->getUIRootName() : std::string();
-    way.thenStack = std::move(screen);
-    way.done = [scene, gate, win, box] {
-        const Value row = battle::config::instanceRow(scene);
-        if (row.get("dungeonType") == Value(game::DUNGEON_TYPE_NAME["ggzj"])) {
-            message::postMessage("onDungeonEnd", scene, Value(win), gate, box);
-        } else {
-            message::postMessage("onDungeonEnd", scene, Value(win), gate);
-        }
-    };
-    removeFromParent();
-    if (!battleview::backToCity(std::move(way))) logWarn(kTag, "no way back to the city");
+    endpanel::leavePanel(
+        *this,
+        [scene, gate, win, box] {
+            const Value row = battle::config::instanceRow(scene);
+            if (row.get("dungeonType") == Value(game::DUNGEON_TYPE_NAME["ggzj"])) {
+                message::postMessage("onDungeonEnd", scene, Value(win), gate, box);
+            } else {
+                message::postMessage("onDungeonEnd", scene, Value(win), gate);
+            }
+        },
+        std::move(screen));
 }

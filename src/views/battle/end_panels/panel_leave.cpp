@@ -14,13 +14,14 @@ namespace {
 constexpr std::string_view kTag = "[EndPanel]";
 }
 
-void leavePanel(ViewBase& panel, std::function<void()> done) {
+void leavePanel(ViewBase& panel, std::function<void()> done, std::string thenStack) {
     Ref<engine::Node> keep(&panel);
     engine::Node* battle = panel.getRootParent();
     if (!dynamic_cast<uieasy::BattleRelease*>(battle) && gGameUI) battle = gGameUI->getUIRoot();
     battleview::BackToCity way;
     way.battleView = WeakRef<engine::Node>(battle);
     way.rootName = gGameUI ? gGameUI->getUIRootName() : std::string();
+    way.thenStack = std::move(thenStack);
     way.done = std::move(done);
     panel.removeFromParent();
     if (!battleview::backToCity(std::move(way))) logWarn(kTag, "no way back to the city");

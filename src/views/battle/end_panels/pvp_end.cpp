@@ -10,6 +10,7 @@
 #include "base/log.h"
 #include "base/number.h"
 #include "battle/battle_config.h"
+#include "config/tsv.h"
 #include "def/game_def.h"
 #include "def/ui_def.h"
 #include "engine/actions.h"
@@ -20,6 +21,7 @@
 #include "engine/ui/widget.h"
 #include "models/cards.h"
 #include "models/game_model.h"
+#include "models/modules.h"
 #include "mvc/view_registry.h"
 #include "uieasy/ani_easy.h"
 #include "uieasy/arrange_easy.h"
@@ -35,6 +37,8 @@
 #include "utils_ui/ui/node_func.h"
 #include "utils_ui/ui/nodetool.h"
 #include "views/battle/end_panels/end_flow.h"
+#include "views/battle/end_panels/panel_leave.h"
+#include "views/battle/end_panels/panel_nodes.h"
 #include "views/battle/module/battle_module.h"
 
 namespace pvpend {
@@ -136,6 +140,18 @@ RankChange rankChangeOf(const Value& preData, const Value& replyData, const Valu
     return {};
 }
 
+std::optional<LevelName> levelNameOf(const Value& guanpinRow) {
+    if (!guanpinRow.isTable()) return std::nullopt;
+    const Value name = guanpinRow.get("levelName");
+    if (!name.isString()) return std::nullopt;
+    LevelName level;
+    if (const Value super = guanpinRow.get("levelSuperName"); super.isString())
+        level.text = langtool::getStr(super);
+    level.text += langtool::getStr(name);
+    level.quality = static_cast<int64_t>(amountOf(guanpinRow.get("quality")));
+    return level;
+}
+
 std::string battleTime(double seconds) {
     const double whole = std::isfinite(seconds) && seconds > 0 ? std::floor(seconds) : 0;
     const timetool::Duration d = timetool::formatSeconds(whole);
@@ -148,11 +164,8 @@ namespace {
 
 const mvc::ViewRegistration<PVPEndPanel> kRegistration{PVPEndPanel::kViewName};
 
-constexpr std::string_view kTag = "[PVPEndPanel]";
 constexpr std::string_view kWinTitle = "text_yq/jiesuan_sheng.astc";
 constexpr std::string_view kFailTitle = "text_yq/jiesuan_bai.astc";
-constexpr std::string_view kUpArrow = "5_xiaotubiao_yq/pvp_shangshen.astc";
-constexpr std::string_view kDownArrow = "5_xiaotubiao_yq/pvp_xiajiang.astc";
 constexpr int64_t kSilver = 10001;
 constexpr int64_t kPlayerExp = 10004;
 constexpr double kHeadScale = 0.7;
@@ -165,43 +178,18 @@ GameModel* model() {
     return gGameModel && !gGameModel->isCleaned() ? gGameModel : nullptr;
 }
 
-engine::Text* textAt(engine::Node* parent, std::string_view path) {
-    return parent ? dynamic_cast<engine::Text*>(parent->getChildByPath(path)) : nullptr;
-}
-
 engine::Node* nodeAt(engine::Node* parent, std::string_view path) {
     return parent ? parent->getChildByPath(path) : nullptr;
-}
-
-void setText(engine::Node* parent, std::string_view path, const std::string& text) {
-    if (engine::Text* t = textAt(parent, path)) t->setString(text);
-}
-
-void setShown(engine::Node* parent, std::string_view path, bool shown) {
-    if (engine::Node* n = nodeAt(parent, path)) n->setVisible(shown);
 }
 
 std::string wholeText(double v) {
     return numberToText(std::floor(v));
 }
 
-// An arrow and a number for a change: hidden both when it is 0.
-void showChange(engine::Node* parent, std::string_view arrow, std::string_view label,
-                double change) {
-    setShown(parent, arrow, change != 0);
-    setShown(parent, label, change != 0);
-    if (change == 0) return;
-    if (auto* img = dynamic_cast<engine::ImageView*>(nodeAt(parent, arrow)))
-        img->loadTexture(change > 0 ? kUpArrow : kDownArrow);
-    setText(parent, label, wholeText(std::fabs(change)));
-}
-
-void inOneLine(engine::Node* parent, std::initializer_list<std::string_view> paths, double gap) {
-    uieasy::Nodes nodes;
-    for (std::string_view p : paths)
-        if (engine::Node* n = nodeAt(parent, p)) nodes.push_back(n);
-    if (nodes.size() > 1) uieasy::setNodesInOneLine(nodes, gap);
-}
+using endpanel::inOneLine;
+using endpanel::setShown;
+using endpanel::setText;
+using endpanel::showChange;
 
 }  // namespace
 
@@ -454,6 +442,20 @@ void PVPEndPanel::fillPromotion(engine::Node* panel) {
     setShown(panel, "node_win", win_);
     setShown(panel, "node_fail", !win_);
     if (!win_) return;
+    // The level after the promotion: the reply has been merged by now.
+    const Value level =
+        model() ? model()->modules().record(ModulesRecord::officialModule).get("level") : Value();
+    const std::optional<pvpend::LevelName> name =
+        pvpend::levelNameOf(tsv::commonRow("guanpin", Value(pvpend::amountOf(level))));
+    auto* label = dynamic_cast<engine::Text*>(nodeAt(panel, "node_win.lab_guanzhi_up"));
+    if (label && name) {
+        label->setString(name->text);
+        if (const auto fill = ui::GP_QUALITY_COLOR_1.find(name->quality))
+            label->setTextColor({fill->r, fill->g, fill->b, fill->a});
+        if (const auto outline = ui::GP_QUALITY_COLOR_2.find(name->quality))
+            label->enableOutline({outline->r, outline->g, outline->b, outline->a}, 2);
+        inOneLine(panel, {"node_win.sm_military_up_to_level", "node_win.lab_guanzhi_up"}, 4);
+    }
     setText(panel, "node_win.lab_cost_renown",
             langtool::formatStr("ui_military_up_succeed_cost_renown",
                                 wholeText(pvpend::amountOf(replyData_.get("renown")))));
@@ -516,22 +518,15 @@ void PVPEndPanel::animateBottom(engine::Node* panel) {
 void PVPEndPanel::close() {
     if (closed_) return;
     closed_ = true;
-    Ref<engine::Node> keep(this);
     if (battleData_.get("isTest").truthy() || closeNo2City_) {
+        Ref<engine::Node> keep(this);
         removeFromParent();
         return;
     }
     const Value scene = battleData_.get("sceneID");
     const Value gate = battleData_.get("gateID");
     const bool win = win_;
-    engine::Node* battle = getRootParent();
-    if (!dynamic_cast<uieasy::BattleRelease*>(battle) && gGameUI) battle = gGameUI->getUIRoot();
-    battleview::BackToCity way;
-    way.battleView = WeakRef<engine::Node>(battle);
-    way.rootName = gGameUI ? gGameUI->getUIRootName() : std::string();
-    way.done = [scene, gate, win] {
+    endpanel::leavePanel(*this, [scene, gate, win] {
         message::postMessage("onDungeonEnd", scene, Value(win), gate);
-    };
-    removeFromParent();
-    if (!battleview::backToCity(std::move(way))) logWarn(kTag, "no way back to the city");
+    });
 }

@@ -57,6 +57,14 @@ struct RankChange {
 };
 RankChange rankChangeOf(const Value& preData, const Value& replyData, const Value& replayInfo);
 
+// The name of an official level's `guanpin` row (`levelSuperName` before `levelName`, as
+// strings) and its quality; nothing for a row without `levelName`.
+struct LevelName {
+    std::string text;
+    int64_t quality = 0;
+};
+std::optional<LevelName> levelNameOf(const Value& guanpinRow);
+
 // Whole seconds as "mm:ss", minutes within the hour; below 0 shows "00:00".
 std::string battleTime(double seconds);
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "base/file.h"
 #include "base/json.h"
 #include "battle/battle_data_check.h"
 #include "battle/gate/gate.h"
@@ -23,6 +24,7 @@
 #include "utils/easy/config.h"
 #include "utils/message.h"
 #include "utils_ui/ui/widget.h"
+#include "views/battle/end_panels/dfyw_end_before.h"
 #include "views/battle/end_panels/end_flow.h"
 #include "views/battle/end_panels/normal_end.h"
 #include "views/battle/end_panels/pvp_end.h"
@@ -278,6 +280,80 @@ TEST_F(BattleEndRoad, APeakArenaBattleThatDecidesTheSeriesStacksTheSeriesPanelFi
         ASSERT_TRUE(backInCity());
         ui_->closeAllStackUI();
     }
+}
+
+// The arena results' script (tests/fixtures/testserver/arena/results.json): its actions.
+Value arenaActions() {
+    auto text = readWholeFile(std::string(GAME_FIXTURES_DIR) + "/testserver/arena/results.json");
+    auto script = text ? jsonDecode(*text) : Result<Value>(Error{"unread"});
+    EXPECT_TRUE(script.ok());
+    return script.ok() ? script->getPath({"ws", "actions"}) : Value(makeTable());
+}
+
+// A ranked-arena record fought to its end against the arena script: the result request's reply
+// fills the statistics panel's bottom part, its back button shows after 1.25 s and leads to the
+// city, where "onDungeonEnd" is posted once.
+TEST_F(BattleEndRoad, AnArenaRecordEndsOnTheStatisticsPanelAndItsBackButtonLeadsToTheCity) {
+    startServer(arenaActions());
+    openCity();
+    DungeonMessages messages;
+    fight(record("arena_3v3.json"));
+    PVPEndPanel* shown = nullptr;
+    ASSERT_TRUE(test::pumpUntil(
+        [&] { return (shown = dynamic_cast<PVPEndPanel*>(ui_->getStackTopView())) != nullptr; },
+        kWatchdog));
+    EXPECT_TRUE(shown->row().closeByBack);
+    engine::Node* back = shown->getResourceNode("btn_back");
+    ASSERT_NE(back, nullptr);
+    EXPECT_FALSE(back->isVisible());
+    test::pumpFrames(90, 1.0 / 60);
+    ASSERT_TRUE(back->isVisible());
+    auto* rank = dynamic_cast<engine::Text*>(
+        shown->getResourceNode("panel_down1.node_jiesuan_text.lab_cur_rank"));
+    ASSERT_NE(rank, nullptr);
+    EXPECT_EQ(rank->getString(), "25") << "the reply's newRank";
+    EXPECT_EQ(shown->getResourceNode("panel_down1.node_reward")->isVisible(), shown->isWin());
+    auto* own = dynamic_cast<engine::ListView*>(shown->getResourceNode("panel_middle.li_left"));
+    auto* enemy = dynamic_cast<engine::ListView*>(shown->getResourceNode("panel_middle.li_right"));
+    EXPECT_EQ(own->getItems().size(), 3u);
+    EXPECT_EQ(enemy->getItems().size(), 3u);
+    EXPECT_FALSE(shown->statistics().own.empty()) << "the engine's damage records";
+    const std::string won = shown->isWin() ? "true" : "false";
+    tapNode(back);
+    ASSERT_TRUE(backInCity());
+    test::pumpFrames(5);
+    EXPECT_EQ(messages.lines, (std::vector<std::string>{"onDungeonEnd 10086 " + won + " nil"}));
+}
+
+// A won peak-arena round at 1-1 shows the series panel, and its close the arena result panel.
+TEST_F(BattleEndRoad, AWonPeakArenaRoundAtOneAllShowsTheSeriesThenTheResultPanel) {
+    startServer(arenaActions());
+    openCity();
+    Value data = record("arena_3v3.json");
+    data.set("sceneID", 10090);
+    data.set("preData",
+             makeMap({{"matchScore", makeList({1, 1})}, {"star", 5}, {"continueWinTimes", 1}}));
+    battleview::BattleView& view = enter(data);
+    end(view, "win", 0, makeMap({{"code", 0}, {"data", makeMap({{"rank", 4}, {"score", 1488}})}}));
+    DFYWBeforeEndPanel* series = nullptr;
+    ASSERT_TRUE(test::pumpUntil(
+        [&] {
+            return (series = dynamic_cast<DFYWBeforeEndPanel*>(ui_->getStackTopView())) != nullptr;
+        },
+        600));
+    EXPECT_EQ(series->values().starAfter, 6);
+    test::pumpFrames(280, 1.0 / 60);
+    ASSERT_TRUE(series->closable());
+    tapNode(series->getResourceNode("bg_color"));
+    PVPEndPanel* shown = nullptr;
+    ASSERT_TRUE(test::pumpUntil(
+        [&] { return (shown = dynamic_cast<PVPEndPanel*>(ui_->getStackTopView())) != nullptr; },
+        60));
+    auto* line = dynamic_cast<engine::Text*>(shown->getResourceNode("panel_down4.lab_result"));
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->getString(), "Series 2 : 1");
+    shown->close();
+    ASSERT_TRUE(backInCity());
 }
 
 TEST_F(BattleEndRoad, TheRetreatDialogPausesResumesAndLeavesWithOnDungeonAbort) {

@@ -6,12 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/touch_injection.h"
 #include "engine/ui/list_view.h"
 #include "engine/ui/text.h"
+#include "models/module_records.h"
 #include "utils/message.h"
 #include "views/city/city_fixture.h"
 
@@ -124,6 +126,29 @@ TEST(PvpRankedArena, TheRankChangeComesFromTheReplyElseTheReplay) {
     EXPECT_EQ(pvpend::battleTime(75.9), "01:15");
     EXPECT_EQ(pvpend::battleTime(3600 + 61), "01:01");
     EXPECT_EQ(pvpend::battleTime(-3), "00:00");
+}
+
+TEST(PvpPromotion, TheLevelNameIsTheSuperNameBeforeTheNameInTheRowsQuality) {
+    struct Case {
+        Value row;
+        std::optional<std::string> text;
+        int64_t quality;
+    };
+    const Case cases[] = {
+        {makeMap({{"levelName", "guanpin_name3"}, {"quality", 2}}), "guanpin_name3", 2},
+        {makeMap({{"levelName", "b"}, {"levelSuperName", "a"}, {"quality", 5}}), "ab", 5},
+        {makeMap({{"levelName", "b"}, {"quality", "x"}}), "b", 0},
+        {makeMap({{"quality", 2}}), std::nullopt, 0},
+        {Value(), std::nullopt, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row.describe());
+        const std::optional<pvpend::LevelName> name = pvpend::levelNameOf(c.row);
+        ASSERT_EQ(name.has_value(), c.text.has_value());
+        if (!name) continue;
+        EXPECT_EQ(name->text, *c.text);
+        EXPECT_EQ(name->quality, c.quality);
+    }
 }
 
 // --- The panel on the view stack ---------------------------------------------------------------
@@ -247,6 +272,8 @@ TEST_F(PvpEndPanelTest, TheArenaRowsShowTheirBottomPanelAndCloseOnlyByTheBackBut
         Value pre;
         std::string path, expected;
     };
+    // The official level after the promotion, as the merged reply leaves it.
+    setRecord(ModulesRecord::officialModule, makeMap({{"level", 9}}));
     const Value reward = makeMap({{"10001", 50}, {"101", 2}});
     const Case cases[] = {
         {10086, "win", makeMap({{"data", makeMap({{"newRank", 25}, {"reward", makeTable()}})}}),
@@ -263,6 +290,9 @@ TEST_F(PvpEndPanelTest, TheArenaRowsShowTheirBottomPanelAndCloseOnlyByTheBackBut
          "panel_down4.lab_result", "Series 1 : 2"},
         {10092, "win", makeMap({{"data", makeMap({{"renown", 30}})}}), makeTable(),
          "panel_down7.node_end.lab_renown", "Renown gained: 30"},
+        {10091, "win", makeMap({{"data", makeMap({{"renown", 40}})}}), makeTable(),
+         "panel_down5.node_win.lab_cost_renown", "Renown spent: 40"},
+        {10091, "win", Value(), makeTable(), "panel_down5.node_win.lab_guanzhi_up", "Rank 9"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scene);
@@ -286,9 +316,45 @@ TEST_F(PvpEndPanelTest, TheArenaRowsShowTheirBottomPanelAndCloseOnlyByTheBackBut
                 p->getResourceNode("panel_down2.node_jiesuan_text.img_my_score_add")->isVisible());
             EXPECT_EQ(text(*p, "panel_down2.node_jiesuan_text.lab_enemy_score_add"), "12");
         }
+        if (c.scene == 10091) {
+            auto* name = dynamic_cast<engine::Text*>(
+                p->getResourceNode("panel_down5.node_win.lab_guanzhi_up"));
+            const engine::Color4B blue{70, 166, 255, 255};
+            EXPECT_EQ(name->getTextColor(), blue) << "quality 3";
+            EXPECT_TRUE(p->getResourceNode("panel_down5.node_win")->isVisible());
+            EXPECT_FALSE(p->getResourceNode("panel_down5.node_fail")->isVisible());
+        }
         engine::touch::tap(engine::touch::centreOf(*back));
         advance(0.1);
         EXPECT_EQ(ui_->getStackTopView(), nullptr);
+    }
+}
+
+// A defeat shows neither the reward nor the promotion, and the challenge's failure text.
+TEST_F(PvpEndPanelTest, DefeatsHideTheRewardsThePromotionAndTheRenown) {
+    startServer();
+    openCity();
+    const Value reply = makeMap(
+        {{"data", makeMap({{"newRank", 25}, {"reward", makeMap({{"101", 2}})}, {"renown", 9}})}});
+    struct Case {
+        int64_t scene;
+        std::string hidden, shown;
+    };
+    const Case cases[] = {
+        {10086, "panel_down1.node_reward", "panel_down1.node_jiesuan_text"},
+        {10091, "panel_down5.node_win", "panel_down5.node_fail"},
+        {10092, "panel_down7.node_end.lab_renown", "panel_down7.node_end.sm_end_challenge_fail"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scene);
+        PVPEndPanel* p =
+            open({makeMap({{"result", "fail"}}), battle(c.scene, 1, true), makeTable(), reply});
+        ASSERT_NE(p, nullptr);
+        advance(1.3);
+        EXPECT_FALSE(p->getResourceNode(c.hidden)->isVisible());
+        EXPECT_TRUE(p->getResourceNode(c.shown)->isVisible());
+        p->close();
+        advance(0.1);
     }
 }
 

@@ -2,7 +2,8 @@
 // watches the battle to its end, prints the battle line, taps the result panel's back button and
 // goes back to the city; a record the
 // battle check refuses stops it with one line before anything runs; in a window on a virtual X
-// display the screenshot shows the battle layout's back button and the map's ground.
+// display the screenshot shows the battle layout's back button and the map's ground, and the
+// race record's the race panel's count-down, bar, head and marks.
 
 #include <gtest/gtest.h>
 
@@ -74,6 +75,81 @@ TEST(BattleRun, HeadlessTheBattleRunsToItsEndAndTheClientGoesBackToTheCity) {
     EXPECT_NE(run.out.find("[UI Stack][PUSH]: battle.end_panels.normal_end"), std::string::npos);
     EXPECT_NE(run.out.find("SwitchUI: battle.view --> city.view, with Stash: true"),
               std::string::npos);
+}
+
+const std::string kRace = GAME_SOURCE_DIR "/tests/fixtures/battle/race_60101.json";
+
+TEST(BattleRun, HeadlessTheRaceRunsToItsGoalAndTheClientGoesBackToTheCity) {
+    ::unsetenv("DISPLAY");
+    ::unsetenv("WAYLAND_DISPLAY");
+    auto run = test::runProcess(
+        {"/bin/sh", GAME_SOURCE_DIR "/scripts/run-demo.sh", GAME_BINARY_DIR, "--battle", kRace},
+        110);
+    SCOPED_TRACE("stderr:\n" + run.err.substr(run.err.size() > 6000 ? run.err.size() - 6000 : 0));
+    ASSERT_FALSE(run.timedOut);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos);
+    EXPECT_TRUE(
+        std::regex_search(run.out, std::regex("\nbattle: race_60101 win star 3 ticks [0-9]+\n")))
+        << run.out;
+    EXPECT_NE(run.out.find("\nback in the city\n"), std::string::npos);
+}
+
+TEST(BattleRun, InAWindowTheRaceShowsItsCountDownBarHeadAndMarks) {
+    test::XvfbDisplay display(test::WindowShot::kWidth, test::WindowShot::kHeight);
+    ::setenv("DISPLAY", display.name().c_str(), 1);
+    ::unsetenv("WAYLAND_DISPLAY");
+    ::unsetenv("SDL_VIDEODRIVER");
+    test::ServerProcess server(GAME_BINARY_DIR "/tools/demo-script/demo.json",
+                               {"--sign-salt-from", GAME_SOURCE_DIR "/res/settings.json"});
+    const auto folder = test::caseFolder("integration");
+    const std::string shotFile = (folder / "race.png").string();
+    std::vector<std::string> args = clientArgs(folder, server.port());
+    test::setDemoPassword();
+    // The race round begins about 500 frames in; its count-down lasts 4 s from there.
+    for (const std::string& a :
+         {std::string("--drive"), test::demoLoginDrive(), std::string("--window"),
+          std::string("--battle"), kRace, std::string("--screenshot"), shotFile,
+          std::string("--frames"), std::string("620")})
+        args.push_back(a);
+    auto run = test::runProcess(args, 100);
+    SCOPED_TRACE("stdout (end):\n" +
+                 run.out.substr(run.out.size() > 4000 ? run.out.size() - 4000 : 0) + "\nstderr:\n" +
+                 run.err);
+    ASSERT_FALSE(run.timedOut);
+    EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos);
+    EXPECT_NE(run.out.find("SwitchUI: city.view --> battle.view"), std::string::npos);
+
+    auto image = engine::sdl::readPictureFile(shotFile);
+    ASSERT_TRUE(image) << image.error().message;
+    const test::WindowShot shot{std::move(*image)};
+    auto shows = [&](double x, double y, std::string_view picture) {
+        return test::nearColour(shot.at(engine::Vec2(x, y)),
+                                engine::sdl::placeholderColor(picture));
+    };
+    // Points of ui_yjdx_panel away from the placeholders' names: the bar's ground, the head's
+    // frame at the bar's left end beside the head, the marks of heroes 1206 and 1202.
+    struct Place {
+        const char* what;
+        double x, y;
+        std::string_view picture;
+    };
+    const Place places[] = {
+        {"the bar", 750, 885, "yjdx_yq/bar_bg.astc"},
+        {"the head's frame", 468, 950, "yjdx_yq/head_frame.astc"},
+        {"the mark of 1206", 985, 866, "yjdx_yq/mark_dl.astc"},
+        {"the mark of 1202", 1287, 866, "yjdx_yq/mark_lz.astc"},
+    };
+    for (const Place& p : places)
+        EXPECT_TRUE(shows(p.x, p.y, p.picture)) << p.what;
+    // One of the count-down's pictures in the middle of the screen, whichever step it is at.
+    bool countDown = false;
+    for (double x = 880; x < 1040 && !countDown; x += 8)
+        for (double y = 460; y < 860 && !countDown; y += 8)
+            for (std::string_view picture : {"yjdx_yq/count_3.astc", "yjdx_yq/count_2.astc",
+                                             "yjdx_yq/count_1.astc", "yjdx_yq/count_start.astc"})
+                countDown = countDown || shows(x, y, picture);
+    EXPECT_TRUE(countDown);
 }
 
 // A content root of links to the shipped one, without the folder's entry `left`.

@@ -14,6 +14,7 @@
 #include "battle/gate/gate.h"
 #include "battle/scene.h"
 #include "battle/spine_events/spine_event_cache.h"
+#include "battle/view_contract.h"
 #include "engine/label.h"
 #include "engine/ui/loading_bar.h"
 #include "engine/ui/text.h"
@@ -184,6 +185,11 @@ TEST_F(YjdxPanelTest, TheTimerShowsWholeSecondsWithItsOutlineAndTheNotifications
     EXPECT_DOUBLE_EQ(label->getOutline()->size, YjdxPanel::kTimeOutline);
     EXPECT_EQ(label->getOutline()->color, uieasy::parts::color4(ui::OUTLINE_COLOR[7]));
 
+    for (const battle::ViewContractEntry& e : battle::kViewContract) {
+        if (e.target != "yjdx_panel") continue;
+        const std::vector<Value> none(static_cast<size_t>(e.maxArgs));
+        EXPECT_TRUE(p.notify(e.method, none).has_value()) << e.method;
+    }
     EXPECT_TRUE(p.notify("onBattleEnd", {}).has_value()) << "accepted";
     EXPECT_TRUE(p.isVisible());
     EXPECT_FALSE(p.notify("noSuchMethod", {}).has_value());

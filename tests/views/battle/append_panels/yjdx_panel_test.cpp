@@ -10,25 +10,21 @@
 #include <string>
 #include <vector>
 
-#include "battle/battle_data_check.h"
 #include "battle/gate/gate.h"
 #include "battle/scene.h"
-#include "battle/spine_events/spine_event_cache.h"
 #include "battle/view_contract.h"
 #include "engine/label.h"
 #include "engine/ui/loading_bar.h"
 #include "engine/ui/text.h"
 #include "frame_pump.h"
-#include "uieasy/preload_easy.h"
 #include "uieasy/widget_parts.h"
-#include "utils/easy/config.h"
 #include "views/battle/append_panels/yjdx_panel.h"
+#include "views/battle/battle_city_fixture.h"
 #include "views/battle/view.h"
-#include "views/city/city_fixture.h"
 
 namespace {
 
-constexpr int kWatchdog = 60 * 600;
+constexpr int kWatchdog = test::kBattleWatchdog;
 
 TEST(YjdxData, TheCourseRunsFromTheFirstStartOffsetToTheGoalClamped) {
     const yjdx::Course course = yjdx::raceCourse();
@@ -69,24 +65,8 @@ TEST(YjdxData, OnlyTheMarkedHerosOfTheStageAreMarkedAtTheirX) {
     EXPECT_TRUE(marks(Value("x")).empty());
 }
 
-class YjdxPanelTest : public test::CityFixture {
+class YjdxPanelTest : public test::BattleCityFixture {
 protected:
-    void SetUp() override {
-        CityFixture::SetUp();
-        easy::loadConfig();
-        battle::setSpineEventRoot(std::string(GAME_RES_DIR) + "/..");
-        startServer(makeMap({{"instance/end", makeMap({{"code", 0}, {"data", makeTable()}})}}));
-    }
-    void TearDown() override {
-        ui_->closeAllStackUI();
-        easy::resetDerivedLookups();
-        battle::resetSpineEvents();
-        CityFixture::TearDown();
-    }
-    battleview::BattleView* view() const {
-        return dynamic_cast<battleview::BattleView*>(ui_->getUIRoot());
-    }
-    const battle::Scene* scene() const { return view() ? view()->getSceneModel() : nullptr; }
     YjdxPanel* battlePanel() const {
         battleview::BattleView* v = view();
         return v ? dynamic_cast<YjdxPanel*>(
@@ -99,17 +79,7 @@ protected:
         panel->init({Value(false), sceneId});
         return dynamic_cast<YjdxPanel&>(*panel);
     }
-    void enterRace() {
-        auto read =
-            battle::readBattleRecord(std::string(GAME_FIXTURES_DIR) + "/battle/race_60101.json");
-        ASSERT_TRUE(read.ok()) << read.error().message;
-        uieasy::BattleEntry entry;
-        entry.battleData = *read;
-        entry.budget = 250;
-        entry.minSeconds = 0.1;
-        ASSERT_TRUE(uieasy::enterBattle(std::move(entry)));
-        ASSERT_TRUE(test::pumpUntil([&] { return view() != nullptr; }, kWatchdog));
-    }
+    void enterRace() { enter(record("race_60101.json")); }
     static engine::Node* node(YjdxPanel& p, std::string_view path) {
         return p.getResourceNode(path);
     }

@@ -775,6 +775,7 @@ const std::vector<TableSchema>& allTables() {
         table("yd_ertong", Data, Unchecked, {}),
         table("yd_yinsizhengce", Data, Unchecked, {}),
         table("yd_yonghuxieyi", Data, Unchecked, {}),
+        table("yjdx_mark", Data, Sequence, {{"cardAni", Text}, {"mark", Text}}),
     };
     return tables;
 }

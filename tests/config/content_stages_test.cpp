@@ -10,6 +10,7 @@
 #include "config/stage.h"
 #include "config/tower.h"
 #include "content_check.h"
+#include "def/game_def.h"
 #include "shipped_tables.h"
 
 namespace {
@@ -225,6 +226,40 @@ TEST_F(StageContent, CoinTrialTablesFollowTheirRules) {
         EXPECT_EQ(r.getInt("rewardBase"), b.base) << b.low;
         EXPECT_DOUBLE_EQ(r.getNumber("rewardFactor"), b.factor) << b.low;
     }
+}
+
+// The race runs from the first start offset to the goal along one long map; its enemies stand
+// on the course, and the marked table names two kinds of them, one per mark.
+TEST_F(StageContent, RaceStagesLieOnTheCourseAndTwoOfTheirKindsAreMarked) {
+    const double start = game::SAIPAO_SETTINGS.startOffPosTb[0].x;
+    const double goal = game::SAIPAO_SETTINGS.targetPos.x;
+    std::set<std::string> raceAnis;
+    int races = 0;
+    table("instance").asTable().forEach([&](const Value& id, const Value& r) {
+        if (r.getInt("dungeonType") != 6) return;
+        ++races;
+        SCOPED_TRACE(id.describe());
+        EXPECT_GT(tsv::dataRow("map_info", r.get("mapRes")).getNumber("mapWidth"), goal);
+        const Value wave = r.get("round1Monsters");
+        for (size_t i = 1; i <= wave.asTable().length(); ++i) {
+            const Value e = wave.get(static_cast<int64_t>(i));
+            EXPECT_GT(e.getNumber(6), start) << i;
+            EXPECT_LT(e.getNumber(6), goal) << i;
+            raceAnis.insert(std::string(row("card", e.get(1)).getString("cardAni")));
+        }
+    });
+    EXPECT_EQ(races, 5);
+    const Value marks = tsv::data("yjdx_mark");
+    ASSERT_EQ(marks.asTable().length(), 2u);
+    std::set<std::string> kinds, templates;
+    for (int64_t i = 1; i <= 2; ++i) {
+        kinds.insert(std::string(marks.get(i).getString("cardAni")));
+        templates.insert(std::string(marks.get(i).getString("mark")));
+    }
+    EXPECT_EQ(templates, (std::set<std::string>{"img_dl", "img_lz"}));
+    EXPECT_EQ(kinds.size(), 2u);
+    for (const std::string& k : kinds)
+        EXPECT_TRUE(raceAnis.count(k)) << k << " stands in no race";
 }
 
 TEST_F(StageContent, ChaosPositionsAndBandits) {

@@ -2,13 +2,16 @@
 // watches the battle to its end, prints the battle line, taps the result panel's back button and
 // goes back to the city; a record the
 // battle check refuses stops it with one line before anything runs; in a window on a virtual X
-// display the screenshot shows the battle layout's back button and the map's ground, and the
-// arena result its lists and back button.
+// display the screenshot shows the battle layout's back button and the map's ground, the race
+// panel's bar, head and marks over the race record, and the result panels their titles, lists
+// and back buttons.
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <initializer_list>
+#include <optional>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -47,6 +50,61 @@ std::vector<std::string> clientArgs(const std::filesystem::path& folder, int por
             "--port",
             std::to_string(port)};
 }
+
+// The client in a window on a virtual X display against the demo's server: signed in along the
+// login drive, it watches the record and writes its screenshot after the frames.
+struct WindowBattle {
+    test::ProcessRun run;
+    std::optional<test::WindowShot> shot;
+    std::string shotError;
+};
+
+WindowBattle watchInWindow(const std::string& record, const std::string& shotName, int frames) {
+    test::XvfbDisplay display(test::WindowShot::kWidth, test::WindowShot::kHeight);
+    ::setenv("DISPLAY", display.name().c_str(), 1);
+    ::unsetenv("WAYLAND_DISPLAY");
+    ::unsetenv("SDL_VIDEODRIVER");
+    test::ServerProcess server(GAME_BINARY_DIR "/tools/demo-script/demo.json",
+                               {"--sign-salt-from", GAME_SOURCE_DIR "/res/settings.json"});
+    const auto folder = test::caseFolder("integration");
+    const std::string shotFile = (folder / shotName).string();
+    std::vector<std::string> args = clientArgs(folder, server.port());
+    test::setDemoPassword();
+    for (const std::string& a :
+         {std::string("--drive"), test::demoLoginDrive(), std::string("--window"),
+          std::string("--battle"), record, std::string("--screenshot"), shotFile,
+          std::string("--frames"), std::to_string(frames)})
+        args.push_back(a);
+    WindowBattle out;
+    out.run = test::runProcess(args, 100);
+    auto image = engine::sdl::readPictureFile(shotFile);
+    if (image && image->width == test::WindowShot::kWidth &&
+        image->height == test::WindowShot::kHeight) {
+        out.shot = test::WindowShot{std::move(*image)};
+    } else {
+        out.shotError = image ? "not the window's size" : image.error().message;
+    }
+    return out;
+}
+
+// The end of the output, for the trace of a failed check.
+std::string outputEnd(const test::ProcessRun& run) {
+    return "stdout (end):\n" + run.out.substr(run.out.size() > 4000 ? run.out.size() - 4000 : 0) +
+           "\nstderr:\n" + run.err;
+}
+
+bool showsPicture(const test::WindowShot& shot, double x, double y, std::string_view picture) {
+    return test::nearColour(shot.at(engine::Vec2(x, y)), engine::sdl::placeholderColor(picture));
+}
+
+// A point of the design area and the picture whose placeholder shows there (or, not shown, does
+// not).
+struct Place {
+    const char* what;
+    double x, y;
+    std::string_view picture;
+    bool shown = true;
+};
 
 TEST(BattleRun, HeadlessTheBattleRunsToItsEndAndTheClientGoesBackToTheCity) {
     ::unsetenv("DISPLAY");
@@ -99,6 +157,53 @@ TEST(BattleRun, HeadlessAnArenaRecordEndsOnTheArenaResultAndGoesBackToTheCity) {
     EXPECT_LT(line, panel);
     EXPECT_LT(panel, back);
     EXPECT_NE(run.out.find("[UI Stack][POP]: battle.end_panels.pvp_end"), std::string::npos);
+}
+
+const std::string kRace = GAME_SOURCE_DIR "/tests/fixtures/battle/race_60101.json";
+
+TEST(BattleRun, HeadlessTheRaceRunsToItsGoalAndTheClientGoesBackToTheCity) {
+    ::unsetenv("DISPLAY");
+    ::unsetenv("WAYLAND_DISPLAY");
+    auto run = test::runProcess(
+        {"/bin/sh", GAME_SOURCE_DIR "/scripts/run-demo.sh", GAME_BINARY_DIR, "--battle", kRace},
+        110);
+    SCOPED_TRACE("stderr:\n" + run.err.substr(run.err.size() > 6000 ? run.err.size() - 6000 : 0));
+    ASSERT_FALSE(run.timedOut);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos);
+    EXPECT_TRUE(
+        std::regex_search(run.out, std::regex("\nbattle: race_60101 win star 3 ticks [0-9]+\n")))
+        << run.out;
+    EXPECT_NE(run.out.find("\nback in the city\n"), std::string::npos);
+}
+
+TEST(BattleRun, InAWindowTheRaceShowsItsBarHeadAndMarks) {
+    // The race round begins about 500 frames in, and the race lasts about 45 s.
+    const WindowBattle w = watchInWindow(kRace, "race.png", 620);
+    SCOPED_TRACE(outputEnd(w.run));
+    ASSERT_FALSE(w.run.timedOut);
+    EXPECT_EQ(w.run.err.find("Sanitizer"), std::string::npos);
+    EXPECT_NE(w.run.out.find("SwitchUI: city.view --> battle.view"), std::string::npos);
+    ASSERT_TRUE(w.shot) << w.shotError;
+    auto shows = [&](double x, double y, std::string_view picture) {
+        return showsPicture(*w.shot, x, y, picture);
+    };
+    // Points of ui_yjdx_panel away from the placeholders' names: the bar's ground and the marks
+    // of heroes 1206 and 1202, which stand for the whole race.
+    const Place places[] = {
+        {"the bar", 750, 885, "yjdx_yq/bar_bg.astc"},
+        {"the mark of 1206", 985, 866, "yjdx_yq/mark_dl.astc"},
+        {"the mark of 1202", 1287, 866, "yjdx_yq/mark_lz.astc"},
+    };
+    for (const Place& p : places)
+        EXPECT_TRUE(shows(p.x, p.y, p.picture)) << p.what;
+    // The head's frame stands somewhere along the bar, at its left end until the fight starts.
+    bool head = false;
+    for (double x = 410; x < 1500 && !head; x += 4)
+        head = shows(x, 980, "yjdx_yq/head_frame.astc");
+    EXPECT_TRUE(head);
+    // The count-down, 4 s of real time in the window, is held by the race on the view stack
+    // (YjdxPanelTest), whose frames do not depend on the machine's load.
 }
 
 // A content root of links to the shipped one, without the folder's entry `left`.
@@ -173,34 +278,13 @@ TEST(BattleRun, ARefusedRecordIsOneLineAndStatusTwo) {
 }
 
 TEST(BattleRun, InAWindowTheBattleShowsItsBackButtonOverTheGround) {
-    test::XvfbDisplay display(test::WindowShot::kWidth, test::WindowShot::kHeight);
-    ::setenv("DISPLAY", display.name().c_str(), 1);
-    ::unsetenv("WAYLAND_DISPLAY");
-    ::unsetenv("SDL_VIDEODRIVER");
-    test::ServerProcess server(GAME_BINARY_DIR "/tools/demo-script/demo.json",
-                               {"--sign-salt-from", GAME_SOURCE_DIR "/res/settings.json"});
-    const auto folder = test::caseFolder("integration");
-    const std::string shotFile = (folder / "battle.png").string();
-    std::vector<std::string> args = clientArgs(folder, server.port());
-    test::setDemoPassword();
-    for (const std::string& a : {std::string("--drive"), test::demoLoginDrive(),
-                                 std::string("--window"), std::string("--battle")})
-        args.push_back(a);
-    args.push_back(kBattle);
-    for (const std::string& a :
-         {std::string("--screenshot"), shotFile, std::string("--frames"), std::string("900")})
-        args.push_back(a);
-    auto run = test::runProcess(args, 100);
-    SCOPED_TRACE("stdout:\n" + run.out.substr(0, 4000) + "\nstderr:\n" + run.err);
-    ASSERT_FALSE(run.timedOut);
-    EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos);
-    EXPECT_NE(run.out.find("SwitchUI: city.view --> battle.view"), std::string::npos);
-
-    auto image = engine::sdl::readPictureFile(shotFile);
-    ASSERT_TRUE(image) << image.error().message;
-    ASSERT_EQ(image->width, test::WindowShot::kWidth);
-    ASSERT_EQ(image->height, test::WindowShot::kHeight);
-    const test::WindowShot shot{std::move(*image)};
+    const WindowBattle w = watchInWindow(kBattle, "battle.png", 900);
+    SCOPED_TRACE(outputEnd(w.run));
+    ASSERT_FALSE(w.run.timedOut);
+    EXPECT_EQ(w.run.err.find("Sanitizer"), std::string::npos);
+    EXPECT_NE(w.run.out.find("SwitchUI: city.view --> battle.view"), std::string::npos);
+    ASSERT_TRUE(w.shot) << w.shotError;
+    const test::WindowShot& shot = *w.shot;
     auto at = [&](double x, double y) { return shot.at(engine::Vec2(x, y)); };
     // "btn_back" is 96 x 96 at (80, 1000) in ui_battle; near its lower-left corner its picture's
     // placeholder shows, and beside it something else.
@@ -213,59 +297,27 @@ TEST(BattleRun, InAWindowTheBattleShowsItsBackButtonOverTheGround) {
     EXPECT_FALSE(test::nearColour(at(200, 700), ground));
 }
 
-// A point of a result panel's picture and whether its picture's placeholder colour shows there.
-struct Place {
-    const char* what;
-    double x, y;
-    std::string_view picture;
-    bool shown = true;
-};
-
-// Watches the record in a window on a virtual display of its own against the demo's server,
-// writes the picture after the frames and checks the battle line, the panel pushed and the
+// Watches the record in a window and checks the battle line, the result panel pushed and the
 // places.
-void checkResultPicture(const std::string& record, const std::string& frames,
-                        const std::string& battleLine, const std::string& panel,
-                        std::initializer_list<Place> places) {
-    test::XvfbDisplay display(test::WindowShot::kWidth, test::WindowShot::kHeight);
-    ::setenv("DISPLAY", display.name().c_str(), 1);
-    ::unsetenv("WAYLAND_DISPLAY");
-    ::unsetenv("SDL_VIDEODRIVER");
-    test::ServerProcess server(GAME_BINARY_DIR "/tools/demo-script/demo.json",
-                               {"--sign-salt-from", GAME_SOURCE_DIR "/res/settings.json"});
-    const auto folder = test::caseFolder("integration");
-    const std::string shotFile = (folder / (record + ".png")).string();
-    std::vector<std::string> args = clientArgs(folder, server.port());
-    test::setDemoPassword();
-    for (const std::string& a :
-         {std::string("--drive"), test::demoLoginDrive(), std::string("--window"),
-          std::string("--battle"), GAME_SOURCE_DIR "/tests/fixtures/battle/" + record + ".json",
-          std::string("--screenshot"), shotFile, std::string("--frames"), frames})
-        args.push_back(a);
-    auto run = test::runProcess(args, 100);
-    SCOPED_TRACE("stdout (end):\n" +
-                 run.out.substr(run.out.size() > 4000 ? run.out.size() - 4000 : 0) + "\nstderr:\n" +
-                 run.err);
-    ASSERT_FALSE(run.timedOut);
-    EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos);
-    EXPECT_NE(run.out.find(battleLine), std::string::npos);
-    EXPECT_NE(run.out.find("[PUSH]: " + panel), std::string::npos);
-
-    auto image = engine::sdl::readPictureFile(shotFile);
-    ASSERT_TRUE(image) << image.error().message;
-    const test::WindowShot shot{std::move(*image)};
+void checkResultPicture(const std::string& record, int frames, const std::string& battleLine,
+                        const std::string& panel, std::initializer_list<Place> places) {
+    const WindowBattle w = watchInWindow(
+        GAME_SOURCE_DIR "/tests/fixtures/battle/" + record + ".json", record + ".png", frames);
+    SCOPED_TRACE(outputEnd(w.run));
+    ASSERT_FALSE(w.run.timedOut);
+    EXPECT_EQ(w.run.err.find("Sanitizer"), std::string::npos);
+    EXPECT_NE(w.run.out.find(battleLine), std::string::npos);
+    EXPECT_NE(w.run.out.find("[PUSH]: " + panel), std::string::npos);
+    ASSERT_TRUE(w.shot) << w.shotError;
     for (const Place& p : places)
-        EXPECT_EQ(test::nearColour(shot.at(engine::Vec2(p.x, p.y)),
-                                   engine::sdl::placeholderColor(p.picture)),
-                  p.shown)
-            << p.what;
+        EXPECT_EQ(showsPicture(*w.shot, p.x, p.y, p.picture), p.shown) << p.what;
 }
 
 // Stage 10101 against weak enemies: won with three stars in about 430 ticks, so the panel has
 // played its opening by frame 1500 and waits for the player's tap. Each place lies inside its
 // picture, near a corner the halo and the glow do not reach; one lies beside the back button.
 TEST(BattleRun, InAWindowAQuickWinEndsOnTheResultPanelWithItsTitleStarsAndBack) {
-    checkResultPicture("quick_win", "1500", "battle: quick_win win star 3",
+    checkResultPicture("quick_win", 1500, "battle: quick_win win star 3",
                        "battle.end_panels.normal_end",
                        {
                            {"the title", 720, 945, "battle_yq/bt_zhandoushengli.astc"},
@@ -283,8 +335,7 @@ TEST(BattleRun, InAWindowAQuickWinEndsOnTheResultPanelWithItsTitleStarsAndBack) 
 // bar the row's own place.
 TEST(BattleRun, InAWindowAnArenaWinShowsBothListsAndTheBackButton) {
     const std::string_view bar = "battle_yq/bar_full.astc";
-    checkResultPicture("arena_quick", "1800", "battle: arena_quick win",
-                       "battle.end_panels.pvp_end",
+    checkResultPicture("arena_quick", 1800, "battle: arena_quick win", "battle.end_panels.pvp_end",
                        {
                            {"the title", 760, 915, "text_yq/jiesuan_sheng.astc"},
                            {"the own damage bar", 230, 772, bar},

@@ -746,7 +746,7 @@ Value BattleView::addAppendPanels(Args args) {
     for (const std::string& name : names) {
         const std::string viewName = std::string(kAppendPanelPrefix) + name;
         if (!mvc::findView(viewName) || !gGameUI) {
-            logf(LogLevel::Info, kTag, "append panel {}: not built yet", viewName);
+            logf(LogLevel::Info, kTag, "append panel {}: no such view", viewName);
             continue;
         }
         Ref<ViewBase> panel = gGameUI->createView(viewName, uiLayer_.get());

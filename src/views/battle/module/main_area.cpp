@@ -259,14 +259,20 @@ void MainArea::setRoundNumber(const Value& round, const Value& rounds) {
     if (engine::Node* bg = view_.uiNode("panel_time.img_time_bg")) bg->setVisible(true);
 }
 
-void MainArea::setBattleTime(const Value& ms) {
+std::optional<std::string> battleClock(const Value& ms) {
     const std::optional<double> left = finite(ms);
-    if (!left) {
+    if (!left) return std::nullopt;
+    const timetool::Duration d = timetool::formatSeconds(std::floor(std::max(0.0, *left) / 1000));
+    return timetool::formatClock(d.min, d.sec);
+}
+
+void MainArea::setBattleTime(const Value& ms) {
+    const std::optional<std::string> clock = battleClock(ms);
+    if (!clock) {
         logf(LogLevel::Debug, kTag, "setBattleTime: {} is no number", ms.describe());
         return;
     }
-    const timetool::Duration d = timetool::formatSeconds(std::floor(std::max(0.0, *left) / 1000));
-    setText(view_.uiNode("panel_time.lab_time"), timetool::formatClock(d.min, d.sec));
+    setText(view_.uiNode("panel_time.lab_time"), *clock);
 }
 
 void MainArea::showAccDmg(const Value& damage) {

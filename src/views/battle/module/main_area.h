@@ -36,6 +36,10 @@ namespace battleview {
 class BattleSprite;
 class BattleView;
 
+// The battle time left as "mm:ss" of its whole seconds, "00:00" below 0; nothing for a value
+// that is not a finite number.
+std::optional<std::string> battleClock(const Value& ms);
+
 class MainArea final : public BattleModule {
 public:
     static constexpr int kHeadBuffTextZOrder = 100;

@@ -7,23 +7,19 @@
 #include <string>
 #include <vector>
 
-#include "battle/battle_data_check.h"
 #include "battle/gate/gate.h"
 #include "battle/scene.h"
-#include "battle/spine_events/spine_event_cache.h"
 #include "engine/touch_injection.h"
 #include "engine/ui/text.h"
 #include "frame_pump.h"
 #include "models/module_records.h"
-#include "uieasy/preload_easy.h"
-#include "utils/easy/config.h"
+#include "views/battle/battle_city_fixture.h"
 #include "views/battle/boss_info/boss_info_panel.h"
 #include "views/battle/view.h"
-#include "views/city/city_fixture.h"
 
 namespace {
 
-constexpr int kWatchdog = 60 * 600;
+constexpr int kWatchdog = test::kBattleWatchdog;
 
 TEST(BossInfoData, TheStageRowNamesTheHeroOnlyWithAWholeNewCard) {
     auto loaded = tsv::load(GAME_RES_DIR "/config");
@@ -51,28 +47,13 @@ TEST(BossInfoData, TheMainSkillIsTheSecondIdOfTheFirstListInAnyShape) {
         EXPECT_EQ(bossinfo::mainSkillOf(makeMap({{"skills", c.skills}})), c.want) << c.name;
 }
 
-class BossIntroduction : public test::CityFixture {
+class BossIntroduction : public test::BattleCityFixture {
 protected:
-    void SetUp() override {
-        CityFixture::SetUp();
-        easy::loadConfig();
-        battle::setSpineEventRoot(std::string(GAME_RES_DIR) + "/..");
-        startServer(makeMap({{"instance/end", makeMap({{"code", 0}, {"data", makeTable()}})}}));
-    }
-    void TearDown() override {
-        ui_->closeAllStackUI();
-        easy::resetDerivedLookups();
-        battle::resetSpineEvents();
-        CityFixture::TearDown();
-    }
     // Chapter 1 with its first three places passed: place 4 (stage 10104) is not.
     void leaveStageFourUncleared() {
         setRecord(ModulesRecord::dungeonModule, makeMap({{"1", makeTable()}}));
         setRecord(ModulesRecord::dungeonModule,
                   makeMap({{"1", makeMap({{"1", makeMap({{"1", 3}, {"2", 3}, {"3", 3}})}})}}));
-    }
-    battleview::BattleView* view() const {
-        return dynamic_cast<battleview::BattleView*>(ui_->getUIRoot());
     }
     BossInfoPanel* panel() const {
         battleview::BattleView* v = view();
@@ -80,19 +61,10 @@ protected:
                        v->uiLayer().getChildByName(std::string(BossInfoPanel::kViewName)))
                  : nullptr;
     }
-    const battle::Scene* scene() const { return view() ? view()->getSceneModel() : nullptr; }
     void enter(std::string_view sceneId = "") {
-        auto read =
-            battle::readBattleRecord(std::string(GAME_FIXTURES_DIR) + "/battle/story_3_waves.json");
-        ASSERT_TRUE(read.ok()) << read.error().message;
-        Value data = *read;
+        Value data = record("story_3_waves.json");
         if (!sceneId.empty()) data.set("sceneID", std::stoi(std::string(sceneId)));
-        uieasy::BattleEntry entry;
-        entry.battleData = data;
-        entry.budget = 250;
-        entry.minSeconds = 0.1;
-        ASSERT_TRUE(uieasy::enterBattle(std::move(entry)));
-        ASSERT_TRUE(test::pumpUntil([&] { return view() != nullptr; }, kWatchdog));
+        BattleCityFixture::enter(data);
     }
     bool pumpToEnd() {
         return test::pumpUntil([&] { return scene() && scene()->isAllEnd; }, kWatchdog, 1.0 / 60);

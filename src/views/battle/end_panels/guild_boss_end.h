@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "base/value.h"
+#include "engine/ui/widget.h"
 #include "mvc/view_base.h"
 #include "views/battle/end_panels/normal_end.h"
 
@@ -104,5 +105,7 @@ private:
     engine::Node* hpPart_ = nullptr;
     engine::Node* panelShow_ = nullptr;
     engine::Node* nodeBack_ = nullptr;
+    engine::Widget* back_ = nullptr;
+    engine::Widget* stats_ = nullptr;
     engine::Node* figure_ = nullptr;
 };

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/skeleton_animation.h"
+#include "engine/touch_injection.h"
 #include "engine/ui/loading_bar.h"
 #include "engine/ui/text.h"
 #include "frame_pump.h"
@@ -202,6 +203,12 @@ protected:
         if (auto* t = dynamic_cast<engine::TextBMFont*>(n)) return t->getString();
         return "?";
     }
+    // A tap at the node's centre, fed through the touch dispatcher as a finger's is.
+    static void tapNode(ViewBase& p, std::string_view path) {
+        engine::Node* node = p.getResourceNode(path);
+        ASSERT_NE(node, nullptr) << path;
+        engine::touch::tap(engine::touch::centreOf(*node));
+    }
     bool backInCity() {
         return test::pumpUntil(
             [&] {
@@ -328,6 +335,39 @@ TEST_F(EndPanelsTest, TheStatisticsButtonsStackTheOverlayWithTheFifthArgumentAnd
         test::pumpFrames(2);
         EXPECT_EQ(ui_->getStackTopView(), &c);
         EXPECT_EQ(toasts(), (std::vector<std::string>{"Coming soon."}));
+    }
+}
+
+TEST_F(EndPanelsTest, TappedButtonsOfBothPanelsTakeTheirWays) {
+    struct Case {
+        const char* panel;
+        const char* button;
+        bool leaves;  // else it stacks the statistics overlay
+    };
+    for (const Case& c : std::vector<Case>{
+             {"guild", "panel_show.node_back.btn_back", true},
+             {"guild", "panel_show.node_back.btn_stats", false},
+             {"coin", "panel_box.btn_back", true},
+             {"coin", "panel_box.btn_hurt_preview", false},
+         }) {
+        SCOPED_TRACE(std::string(c.panel) + " " + c.button);
+        test::StubViews stubs({std::string(battleview::kPvpEndPanel)});
+        const bool guild = std::string_view(c.panel) == "guild";
+        ViewBase* p = guild ? static_cast<ViewBase*>(&openGuild(5700, 3)) : &openCoin();
+        // Past the new view's touch block, and for the guild panel its timeline.
+        test::pumpFrames(guild ? 160 : 30, 1.0 / 60);
+        tapNode(*p, c.button);
+        test::pumpFrames(1);
+        if (c.leaves) {
+            EXPECT_NE(ui_->messageLayer().getChildByName("common.preloading"), nullptr);
+            EXPECT_TRUE(backInCity());
+            EXPECT_TRUE(stubs.opened().empty());
+        } else {
+            ASSERT_EQ(stubs.opened().size(), 1u);
+            EXPECT_EQ(stubs.opened()[0].args.size(), 5u);
+        }
+        ui_->closeAllStackUI();
+        test::pumpFrames(2);
     }
 }
 

@@ -275,11 +275,11 @@ void GuildbossEndPanel::showScore() {
 }
 
 void GuildbossEndPanel::showLeaveControls() {
-    if (!nodeBack_) return;
-    nodeBack_->setCascadeOpacity(engine::Cascade::On);
-    nodeBack_->setVisible(true);
-    nodeBack_->setOpacity(0);
-    nodeBack_->runAction(act::fadeIn(0.3));
+    if (!nodeBack_) {
+        opened_ = true;
+        return;
+    }
+    endpanel::fadeInLeaveControls(*nodeBack_, [this] { opened_ = true; });
 }
 
 void GuildbossEndPanel::openStats() {

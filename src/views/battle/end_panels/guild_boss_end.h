@@ -58,6 +58,8 @@ public:
     void bindNodes() override;
     void onCreate(Args args) override;
     void onViewUpdate(double dt) override;
+    // Until the leave controls have faded in.
+    bool isOpening() const override { return !opened_; }
 
     // The way back to the city, posting "onDungeonEnd" there. Once.
     void backToCity();
@@ -89,6 +91,7 @@ private:
     bool win_ = false;
     int64_t star_ = 0;
     bool leaving_ = false;
+    bool opened_ = false;
     double elapsed_ = 0;
     endpanel::GuildBossValues values_;
     std::vector<std::pair<std::string, double>> stepLog_;

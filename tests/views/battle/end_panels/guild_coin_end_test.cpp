@@ -223,11 +223,14 @@ TEST_F(EndPanelsTest, AFallenBossPlaysDieOnceWithAnEmptyBarAndTheValuesShowInTur
     GuildbossEndPanel& p = openGuild(0, 3);
     EXPECT_FALSE(p.getResourceNode("panel_dmg")->isVisible());
     EXPECT_FALSE(p.getResourceNode("panel_dmg.img_monizhan")->isVisible());
+    EXPECT_TRUE(p.isOpening());
     ASSERT_TRUE(test::pumpUntil([&] { return p.stepLog().size() == 10; }, 600, 1.0 / 60));
+    EXPECT_TRUE(p.isOpening()) << "until the leave controls have faded in";
     const std::vector<double> want = {0, 0.17, 0.24, 0.57, 0.97, 1.17, 1.27, 1.47, 1.67, 2.07};
     for (size_t i = 0; i < want.size(); ++i)
         EXPECT_NEAR(p.stepLog()[i].second, want[i], 1.5 / 60) << p.stepLog()[i].first;
     test::pumpFrames(30, 1.0 / 60);
+    EXPECT_FALSE(p.isOpening());
     auto* figure = dynamic_cast<engine::SkeletonAnimation*>(p.bossFigure());
     ASSERT_NE(figure, nullptr);
     EXPECT_EQ(figure->getCurrentAnimationName(), "die");

@@ -1,7 +1,8 @@
 // `gameclient --battle` with the guild boss and coin trial records against the demo's script:
 // headless each battle ends on its own result panel, whose back button the run taps, and the
 // client goes back to the city; in a window on a virtual X display the coin trial's panel shows
-// its values and buttons where its layout places them.
+// its values and buttons where its layout places them, and so does the guild boss's panel,
+// opened with its screen fixture, once its timeline has played.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "base/file.h"
 #include "case_folder.h"
 #include "colour_checks.h"
 #include "demo_login.h"
@@ -120,6 +122,65 @@ TEST(TrialBattleRun, InAWindowTheCoinTrialPanelShowsItsValuesAndButtons) {
         << "the star bonus";
     EXPECT_FALSE(anyNear(shot, 510 + 460, 260 + 320, 510 + 560, 260 + 340, {120, 255, 120}))
         << "no star bonus colour on the base reward's row";
+}
+
+TEST(TrialBattleRun, InAWindowTheGuildBossPanelShowsItsValuesAndButtonsAfterItsTimeline) {
+    test::XvfbDisplay display(test::WindowShot::kWidth, test::WindowShot::kHeight);
+    ::setenv("DISPLAY", display.name().c_str(), 1);
+    ::unsetenv("WAYLAND_DISPLAY");
+    ::unsetenv("SDL_VIDEODRIVER");
+    test::ServerProcess server(GAME_BINARY_DIR "/tools/demo-script/demo.json",
+                               {"--sign-salt-from", GAME_SOURCE_DIR "/res/settings.json"});
+    const auto folder = test::caseFolder("integration");
+    const std::string shotFile = (folder / "guild_boss_end.png").string();
+    auto args = readWholeFile(GAME_SOURCE_DIR
+                              "/tests/fixtures/screens/battle.end_panels.guild_boss_end.args.json");
+    ASSERT_TRUE(args);
+    test::setDemoPassword();
+    auto run = test::runProcess({GAMECLIENT_PATH,
+                                 "--root",
+                                 GAME_SOURCE_DIR,
+                                 "--writable",
+                                 (folder / "writable/").string(),
+                                 "--settings",
+                                 GAME_SOURCE_DIR "/res/settings.json",
+                                 "--port",
+                                 std::to_string(server.port()),
+                                 "--drive",
+                                 test::demoLoginDrive(),
+                                 "--window",
+                                 "--open",
+                                 "battle.end_panels.guild_boss_end",
+                                 "--args",
+                                 *args,
+                                 "--screenshot",
+                                 shotFile,
+                                 "--frames",
+                                 "1500"},
+                                110);
+    SCOPED_TRACE("stdout (end):\n" +
+                 run.out.substr(run.out.size() > 4000 ? run.out.size() - 4000 : 0) + "\nstderr:\n" +
+                 run.err);
+    ASSERT_FALSE(run.timedOut);
+    EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos);
+    EXPECT_NE(run.out.find("[PUSH]: battle.end_panels.guild_boss_end"), std::string::npos);
+
+    auto image = engine::sdl::readPictureFile(shotFile);
+    ASSERT_TRUE(image) << image.error().message;
+    const test::WindowShot shot{std::move(*image)};
+    auto shows = [&](double x, double y, std::string_view picture) {
+        return test::nearColour(shot.at(engine::Vec2(x, y)),
+                                engine::sdl::placeholderColor(picture));
+    };
+    // The buttons at the foot, right.
+    EXPECT_TRUE(shows(1745, 45, "common_yq/btn_blue.astc")) << "the back button";
+    EXPECT_TRUE(shows(1485, 45, "common_yq/btn_gray.astc")) << "the statistics button";
+    // The damage (panel_dmg is 560 x 80 about (1360, 760)), the score and the share in their
+    // colour, right of their captions.
+    const engine::Color3B gold{255, 214, 90};
+    EXPECT_TRUE(anyNear(shot, 1080 + 220, 720 + 25, 1080 + 320, 720 + 55, gold)) << "the damage";
+    EXPECT_TRUE(anyNear(shot, 1400, 285, 1500, 315, gold)) << "the score";
+    EXPECT_TRUE(anyNear(shot, 1400, 225, 1500, 255, gold)) << "the damage share";
 }
 
 }  // namespace

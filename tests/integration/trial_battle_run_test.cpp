@@ -7,8 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
 #include <regex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/file.h"
@@ -70,7 +72,16 @@ bool anyNear(const test::WindowShot& shot, double x0, double y0, double x1, doub
     return false;
 }
 
-TEST(TrialBattleRun, InAWindowTheCoinTrialPanelShowsItsValuesAndButtons) {
+bool shows(const test::WindowShot& shot, double x, double y, std::string_view picture) {
+    return test::nearColour(shot.at(engine::Vec2(x, y)), engine::sdl::placeholderColor(picture));
+}
+
+// The client in a window on a virtual display of its own, signed in along the demo's login drive
+// against the demo's server, then with the arguments; its picture after the frames, once the
+// panel has been stacked. Nothing when it could not be taken (the failure says why).
+std::optional<test::WindowShot> shootInWindow(const std::string& name,
+                                              const std::vector<std::string>& then, int frames,
+                                              std::string_view panel) {
     test::XvfbDisplay display(test::WindowShot::kWidth, test::WindowShot::kHeight);
     ::setenv("DISPLAY", display.name().c_str(), 1);
     ::unsetenv("WAYLAND_DISPLAY");
@@ -78,30 +89,45 @@ TEST(TrialBattleRun, InAWindowTheCoinTrialPanelShowsItsValuesAndButtons) {
     test::ServerProcess server(GAME_BINARY_DIR "/tools/demo-script/demo.json",
                                {"--sign-salt-from", GAME_SOURCE_DIR "/res/settings.json"});
     const auto folder = test::caseFolder("integration");
-    const std::string shotFile = (folder / "coin_trial.png").string();
+    const std::string shotFile = (folder / (name + ".png")).string();
     test::setDemoPassword();
-    // The battle takes about 760 ticks in real time; the panel then waits for the player's tap.
-    auto run = test::runProcess(
-        {GAMECLIENT_PATH, "--root", GAME_SOURCE_DIR, "--writable", (folder / "writable/").string(),
-         "--settings", GAME_SOURCE_DIR "/res/settings.json", "--port",
-         std::to_string(server.port()), "--drive", test::demoLoginDrive(), "--window", "--battle",
-         kFixtures + "coin_trial.json", "--screenshot", shotFile, "--frames", "2100"},
-        110);
+    std::vector<std::string> args = {GAMECLIENT_PATH,
+                                     "--root",
+                                     GAME_SOURCE_DIR,
+                                     "--writable",
+                                     (folder / "writable/").string(),
+                                     "--settings",
+                                     GAME_SOURCE_DIR "/res/settings.json",
+                                     "--port",
+                                     std::to_string(server.port()),
+                                     "--drive",
+                                     test::demoLoginDrive(),
+                                     "--window"};
+    args.insert(args.end(), then.begin(), then.end());
+    for (const std::string& a :
+         {std::string("--screenshot"), shotFile, std::string("--frames"), std::to_string(frames)})
+        args.push_back(a);
+    auto run = test::runProcess(args, 110);
     SCOPED_TRACE("stdout (end):\n" +
                  run.out.substr(run.out.size() > 4000 ? run.out.size() - 4000 : 0) + "\nstderr:\n" +
                  run.err);
-    ASSERT_FALSE(run.timedOut);
+    EXPECT_FALSE(run.timedOut);
     EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos);
-    EXPECT_NE(run.out.find("[PUSH]: battle.end_panels.cbdk_end"), std::string::npos);
-
+    EXPECT_NE(run.out.find("[PUSH]: " + std::string(panel)), std::string::npos);
     auto image = engine::sdl::readPictureFile(shotFile);
-    ASSERT_TRUE(image) << image.error().message;
-    const test::WindowShot shot{std::move(*image)};
+    EXPECT_TRUE(image) << image.error().message;
+    if (!image || run.timedOut) return std::nullopt;
+    return test::WindowShot{std::move(*image)};
+}
+
+TEST(TrialBattleRun, InAWindowTheCoinTrialPanelShowsItsValuesAndButtons) {
+    // The battle takes about 760 ticks in real time; the panel then waits for the player's tap.
+    const std::optional<test::WindowShot> shot =
+        shootInWindow("coin_trial", {"--battle", kFixtures + "coin_trial.json"}, 2100,
+                      "battle.end_panels.cbdk_end");
+    ASSERT_TRUE(shot);
     // panel_box is 900 x 560 about the centre, so its own origin is at (510, 260).
-    auto shows = [&](double x, double y, std::string_view picture) {
-        return test::nearColour(shot.at(engine::Vec2(510 + x, 260 + y)),
-                                engine::sdl::placeholderColor(picture));
-    };
+    constexpr double x0 = 510, y0 = 260;
     struct Place {
         const char* what;
         double x, y;
@@ -114,73 +140,33 @@ TEST(TrialBattleRun, InAWindowTheCoinTrialPanelShowsItsValuesAndButtons) {
         {"the base reward's coin", 470, 340, "common_yq/icon_yinbi.astc"},
     };
     for (const Place& p : places)
-        EXPECT_TRUE(shows(p.x, p.y, p.picture)) << p.what;
+        EXPECT_TRUE(shows(*shot, x0 + p.x, y0 + p.y, p.picture)) << p.what;
     // The damage and the star bonus in their colours, right of their captions.
-    EXPECT_TRUE(anyNear(shot, 510 + 460, 260 + 405, 510 + 560, 260 + 435, {255, 214, 90}))
+    EXPECT_TRUE(anyNear(*shot, x0 + 460, y0 + 405, x0 + 560, y0 + 435, {255, 214, 90}))
         << "the total damage";
-    EXPECT_TRUE(anyNear(shot, 510 + 460, 260 + 265, 510 + 540, 260 + 295, {120, 255, 120}))
+    EXPECT_TRUE(anyNear(*shot, x0 + 460, y0 + 265, x0 + 540, y0 + 295, {120, 255, 120}))
         << "the star bonus";
-    EXPECT_FALSE(anyNear(shot, 510 + 460, 260 + 320, 510 + 560, 260 + 340, {120, 255, 120}))
+    EXPECT_FALSE(anyNear(*shot, x0 + 460, y0 + 320, x0 + 560, y0 + 340, {120, 255, 120}))
         << "no star bonus colour on the base reward's row";
 }
 
 TEST(TrialBattleRun, InAWindowTheGuildBossPanelShowsItsValuesAndButtonsAfterItsTimeline) {
-    test::XvfbDisplay display(test::WindowShot::kWidth, test::WindowShot::kHeight);
-    ::setenv("DISPLAY", display.name().c_str(), 1);
-    ::unsetenv("WAYLAND_DISPLAY");
-    ::unsetenv("SDL_VIDEODRIVER");
-    test::ServerProcess server(GAME_BINARY_DIR "/tools/demo-script/demo.json",
-                               {"--sign-salt-from", GAME_SOURCE_DIR "/res/settings.json"});
-    const auto folder = test::caseFolder("integration");
-    const std::string shotFile = (folder / "guild_boss_end.png").string();
     auto args = readWholeFile(GAME_SOURCE_DIR
                               "/tests/fixtures/screens/battle.end_panels.guild_boss_end.args.json");
     ASSERT_TRUE(args);
-    test::setDemoPassword();
-    auto run = test::runProcess({GAMECLIENT_PATH,
-                                 "--root",
-                                 GAME_SOURCE_DIR,
-                                 "--writable",
-                                 (folder / "writable/").string(),
-                                 "--settings",
-                                 GAME_SOURCE_DIR "/res/settings.json",
-                                 "--port",
-                                 std::to_string(server.port()),
-                                 "--drive",
-                                 test::demoLoginDrive(),
-                                 "--window",
-                                 "--open",
-                                 "battle.end_panels.guild_boss_end",
-                                 "--args",
-                                 *args,
-                                 "--screenshot",
-                                 shotFile,
-                                 "--frames",
-                                 "1500"},
-                                110);
-    SCOPED_TRACE("stdout (end):\n" +
-                 run.out.substr(run.out.size() > 4000 ? run.out.size() - 4000 : 0) + "\nstderr:\n" +
-                 run.err);
-    ASSERT_FALSE(run.timedOut);
-    EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos);
-    EXPECT_NE(run.out.find("[PUSH]: battle.end_panels.guild_boss_end"), std::string::npos);
-
-    auto image = engine::sdl::readPictureFile(shotFile);
-    ASSERT_TRUE(image) << image.error().message;
-    const test::WindowShot shot{std::move(*image)};
-    auto shows = [&](double x, double y, std::string_view picture) {
-        return test::nearColour(shot.at(engine::Vec2(x, y)),
-                                engine::sdl::placeholderColor(picture));
-    };
+    const std::optional<test::WindowShot> shot = shootInWindow(
+        "guild_boss_end", {"--open", "battle.end_panels.guild_boss_end", "--args", *args}, 1500,
+        "battle.end_panels.guild_boss_end");
+    ASSERT_TRUE(shot);
     // The buttons at the foot, right.
-    EXPECT_TRUE(shows(1745, 45, "common_yq/btn_blue.astc")) << "the back button";
-    EXPECT_TRUE(shows(1485, 45, "common_yq/btn_gray.astc")) << "the statistics button";
+    EXPECT_TRUE(shows(*shot, 1745, 45, "common_yq/btn_blue.astc")) << "the back button";
+    EXPECT_TRUE(shows(*shot, 1485, 45, "common_yq/btn_gray.astc")) << "the statistics button";
     // The damage (panel_dmg is 560 x 80 about (1360, 760)), the score and the share in their
     // colour, right of their captions.
     const engine::Color3B gold{255, 214, 90};
-    EXPECT_TRUE(anyNear(shot, 1080 + 220, 720 + 25, 1080 + 320, 720 + 55, gold)) << "the damage";
-    EXPECT_TRUE(anyNear(shot, 1400, 285, 1500, 315, gold)) << "the score";
-    EXPECT_TRUE(anyNear(shot, 1400, 225, 1500, 255, gold)) << "the damage share";
+    EXPECT_TRUE(anyNear(*shot, 1080 + 220, 720 + 25, 1080 + 320, 720 + 55, gold)) << "the damage";
+    EXPECT_TRUE(anyNear(*shot, 1400, 285, 1500, 315, gold)) << "the score";
+    EXPECT_TRUE(anyNear(*shot, 1400, 225, 1500, 255, gold)) << "the damage share";
 }
 
 }  // namespace

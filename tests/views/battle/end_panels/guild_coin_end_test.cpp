@@ -14,10 +14,10 @@
 #include "frame_pump.h"
 #include "stub_views.h"
 #include "utils/easy/config.h"
-#include "utils/message.h"
 #include "views/battle/end_panels/cbdk_end.h"
 #include "views/battle/end_panels/end_flow.h"
 #include "views/battle/end_panels/guild_boss_end.h"
+#include "views/battle/end_panels/posted_messages.h"
 #include "views/city/city_fixture.h"
 
 namespace {
@@ -138,20 +138,6 @@ TEST(CoinTextsTest, TheStarBonusAndRewardsAreWrittenShortAndBadMapsShowZero) {
 }
 
 // --- The panels on the real view stack ------------------------------------------------------
-
-struct Posted {
-    std::vector<std::string> lines;
-    Posted() {
-        for (std::string_view name : {"onDungeonEnd", "onDungeonAbort"})
-            message::regMessage(name, this, [](Posted& self, std::string_view n, Args a) {
-                std::string line(n);
-                for (const Value& v : a)
-                    line += " " + v.describe();
-                self.lines.push_back(line);
-            });
-    }
-    ~Posted() { message::unRegTargetMessages(this); }
-};
 
 class EndPanelsTest : public test::CityFixture {
 protected:
@@ -292,7 +278,7 @@ TEST_F(EndPanelsTest, ABossWithoutARowOrCardShowsNoFigureButTheOtherParts) {
 }
 
 TEST_F(EndPanelsTest, ASimulatedGuildBattleShowsItsMarkAndReturnsPostingOnDungeonEnd) {
-    Posted posted;
+    test::PostedMessages posted;
     GuildbossEndPanel& p = openGuild(5700, 3, true);
     EXPECT_TRUE(p.getResourceNode("panel_dmg.img_monizhan")->isVisible());
     ASSERT_TRUE(test::pumpUntil([&] { return p.stepLog().size() == 10; }, 600, 1.0 / 60));
@@ -375,7 +361,7 @@ TEST_F(EndPanelsTest, TappedButtonsOfBothPanelsTakeTheirWays) {
 }
 
 TEST_F(EndPanelsTest, TheCoinPanelShowsItsValuesOverTheDarkAndReturnsPostingNothing) {
-    Posted posted;
+    test::PostedMessages posted;
     CbdkEndPanel& c = openCoin();
     test::pumpFrames(2);
     EXPECT_EQ(text(c, "panel_box.lab_total_damage"), "8800");

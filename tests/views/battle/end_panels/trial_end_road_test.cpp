@@ -20,9 +20,9 @@
 #include "frame_pump.h"
 #include "uieasy/preload_easy.h"
 #include "utils/easy/config.h"
-#include "utils/message.h"
 #include "views/battle/end_panels/cbdk_end.h"
 #include "views/battle/end_panels/guild_boss_end.h"
+#include "views/battle/end_panels/posted_messages.h"
 #include "views/battle/end_panels/pvp_end.h"
 #include "views/battle/view.h"
 #include "views/city/city_fixture.h"
@@ -30,20 +30,6 @@
 namespace {
 
 constexpr int kWatchdog = 60 * 600;
-
-struct Posted {
-    std::vector<std::string> lines;
-    Posted() {
-        for (std::string_view name : {"onDungeonEnd", "onDungeonAbort"})
-            message::regMessage(name, this, [](Posted& self, std::string_view n, Args a) {
-                std::string line(n);
-                for (const Value& v : a)
-                    line += " " + v.describe();
-                self.lines.push_back(line);
-            });
-    }
-    ~Posted() { message::unRegTargetMessages(this); }
-};
 
 Value fixture(const std::string& path) {
     auto text = readWholeFile(std::string(GAME_FIXTURES_DIR) + "/" + path);
@@ -131,7 +117,7 @@ protected:
 };
 
 TEST_F(TrialEndRoad, AGuildBossBattleEndsOnItsPanelWhoseButtonsTakeTheirWays) {
-    Posted posted;
+    test::PostedMessages posted;
     auto* panel = fight<GuildbossEndPanel>("guild_boss.json");
     ASSERT_NE(panel, nullptr);
     const std::vector<std::string> asked = received();
@@ -158,7 +144,7 @@ TEST_F(TrialEndRoad, AGuildBossBattleEndsOnItsPanelWhoseButtonsTakeTheirWays) {
 }
 
 TEST_F(TrialEndRoad, ACoinTrialEndsOnItsPanelWithTheRepliedRewardsAndLeavesPostingNothing) {
-    Posted posted;
+    test::PostedMessages posted;
     auto* panel = fight<CbdkEndPanel>("coin_trial.json");
     ASSERT_NE(panel, nullptr);
     const std::vector<std::string> asked = received();

@@ -60,11 +60,26 @@ void addDungeonReplies(const Value& actions) {
                   makeMap({{"code", 5}, {"message", "no reset for this stage"}})}));
 }
 
-// The result of a story battle: silver, player experience and two items, for the result panel.
+// The result of a story battle: silver, player experience and two items, for the result panel;
+// the coin trial's (stage 40101) with its base and total silver.
 void addBattleEndReplies(const Value& actions) {
     const Value reward = makeMap({{"10001", 800}, {"10004", 120}, {"101", 2}, {"10006", 5}});
-    actions.set("instance/end",
-                makeMap({{"code", 0}, {"message", ""}, {"data", makeMap({{"reward", reward}})}}));
+    const Value coins = makeMap({{"baseDamageReward", makeMap({{"10001", 1200}})},
+                                 {"damageReward", makeMap({{"10001", 1380}})}});
+    actions.set(
+        "instance/end",
+        makeList(
+            {makeMap({{"when", makeMap({{"instanceId", 40101}})},
+                      {"code", 0},
+                      {"message", ""},
+                      {"data", coins}}),
+             makeMap({{"code", 0}, {"message", ""}, {"data", makeMap({{"reward", reward}})}})}));
+}
+
+// The guild boss's result, which the result panel only hands on to the statistics.
+void addGuildBossEndReplies(const Value& actions) {
+    actions.set("guildInstance/end",
+                makeMap({{"code", 0}, {"message", ""}, {"data", makeTable()}}));
 }
 
 // The arena results: the ranked arena's new rank and reward, the weather arena's scores, the
@@ -336,6 +351,7 @@ Result<Value> demoScript(long seconds) {
     addDungeonReplies(actions);
     addZoneClaimReplies(actions);
     addBattleEndReplies(actions);
+    addGuildBossEndReplies(actions);
     addArenaEndReplies(actions);
     addSweepReplies(actions);
     addExchangeReplies(actions);

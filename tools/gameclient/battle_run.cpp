@@ -45,22 +45,33 @@ bool shownInTree(const engine::Node* node) {
     return true;
 }
 
-// What a player taps to leave the result: the battle's tap-to-return label, the result panel's
-// back button once its leave controls have faded in, or the arena result's back button once it
-// shows.
+// The result panels' leave controls: the node that fades in and the back button in it.
+struct LeavePaths {
+    std::string_view controls;
+    std::string_view back;
+};
+constexpr LeavePaths kLeavePaths[] = {
+    {"panel_show.node_back", "panel_show.node_back.btn_back"},  // the timed panels
+    {"panel_box", "panel_box.btn_back"},                        // the coin trial's
+    {"btn_back", "btn_back"},                                   // the arena result's
+};
+
+// What a player taps to leave the result: the battle's tap-to-return label, or the result
+// panel's back button once its leave controls have faded in and the new view takes touches.
 engine::Node* leaveControl() {
     battleview::BattleView* view = rootBattleView();
     if (view && view->tapToReturnLabel()) return view->tapToReturnLabel();
     ViewBase* top = gGameUI ? gGameUI->getStackTopView() : nullptr;
     if (!top || top == view || !top->getResourceNode()) return nullptr;
-    engine::Node* controls = top->getResourceNode("panel_show.node_back");
-    if (!controls) {
-        engine::Node* arenaBack = top->getResourceNode("btn_back");
-        return arenaBack && shownInTree(arenaBack) ? arenaBack : nullptr;
+    if (top->getChildByName(ViewBase::kInitTouchNodeName)) return nullptr;
+    for (const LeavePaths& paths : kLeavePaths) {
+        engine::Node* controls = top->getResourceNode(paths.controls);
+        engine::Node* back = top->getResourceNode(paths.back);
+        if (!controls || !back) continue;
+        if (!shownInTree(back) || controls->getOpacity() < 255) return nullptr;
+        return back;
     }
-    engine::Node* back = top->getResourceNode("panel_show.node_back.btn_back");
-    if (!controls || !back || !shownInTree(back) || controls->getOpacity() < 255) return nullptr;
-    return back;
+    return nullptr;
 }
 
 }  // namespace

@@ -64,6 +64,16 @@ namespace {
 const mvc::ViewRegistration<CbdkEndPanel> kRegistration{CbdkEndPanel::kViewName};
 }
 
+void CbdkEndPanel::bindNodes() {
+    // The buttons have children, so they are reached by their paths.
+    back_ = bind<engine::Widget>("panel_box.btn_back");
+    stats_ = bind<engine::Widget>("panel_box.btn_hurt_preview");
+    totalDamage_ = bind<engine::Text>("panel_box.lab_total_damage");
+    baseReward_ = bind<engine::Text>("panel_box.lab_base_reward");
+    starBonus_ = bind<engine::Text>("panel_box.lab_star_add");
+    totalReward_ = bind<engine::TextBMFont>("panel_box.fnt_total_reward");
+}
+
 void CbdkEndPanel::onCreate(Args args) {
     resultData_ = battleview::argAt(args, 0);
     battleData_ = battleview::argAt(args, 1);
@@ -71,21 +81,14 @@ void CbdkEndPanel::onCreate(Args args) {
     reply_ = battleview::argAt(args, 3);
     if (gGameUI) gGameUI->showUniqueDarkBGLayer(1);
     addSwallowTouchLayer(SwallowTap::ignore());
-    if (auto* back = bind<engine::Widget>("btn_back"))
-        widgetex::onClick(*back, [this](const widgetex::ClickPayload&) { backToCity(); });
-    if (auto* stats = bind<engine::Widget>("btn_hurt_preview"))
-        widgetex::onClick(*stats, [this](const widgetex::ClickPayload&) { openStats(); });
+    widgetex::onClick(*back_, [this](const widgetex::ClickPayload&) { backToCity(); });
+    widgetex::onClick(*stats_, [this](const widgetex::ClickPayload&) { openStats(); });
     const endpanel::CoinTexts texts = endpanel::coinTexts(resultData_, battleData_, reply_,
                                                           easy::settingInForce(kStarRateSetting));
-    setText("lab_total_damage", texts.totalDamage);
-    setText("lab_base_reward", texts.baseReward);
-    setText("lab_star_add", texts.starBonus);
-    if (auto* total = bind<engine::TextBMFont>("fnt_total_reward"))
-        total->setString(texts.totalReward);
-}
-
-void CbdkEndPanel::setText(std::string_view path, const std::string& text) {
-    if (auto* label = bind<engine::Text>(path)) label->setString(text);
+    totalDamage_->setString(texts.totalDamage);
+    baseReward_->setString(texts.baseReward);
+    starBonus_->setString(texts.starBonus);
+    totalReward_->setString(texts.totalReward);
 }
 
 void CbdkEndPanel::openStats() {

@@ -9,6 +9,8 @@
 #include <string_view>
 
 #include "base/value.h"
+#include "engine/ui/text.h"
+#include "engine/ui/widget.h"
 #include "mvc/view_base.h"
 
 namespace endpanel {
@@ -34,6 +36,7 @@ public:
     static constexpr std::string_view kViewName = "battle.end_panels.cbdk_end";
     static constexpr std::string_view kStarRateSetting = "INSTANCE_SILVER_HSTAR_REWARD";
 
+    void bindNodes() override;
     void onCreate(Args args) override;
 
     // The way back to the city. Once.
@@ -41,11 +44,16 @@ public:
     void openStats();
 
 private:
-    void setText(std::string_view path, const std::string& text);
-
     Value resultData_;
     Value battleData_;
     Value preData_;
     Value reply_;
     bool leaving_ = false;
+
+    engine::Widget* back_ = nullptr;
+    engine::Widget* stats_ = nullptr;
+    engine::Text* totalDamage_ = nullptr;
+    engine::Text* baseReward_ = nullptr;
+    engine::Text* starBonus_ = nullptr;
+    engine::TextBMFont* totalReward_ = nullptr;
 };

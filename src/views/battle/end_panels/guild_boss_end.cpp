@@ -121,6 +121,9 @@ void GuildbossEndPanel::bindNodes() {
     hpPart_ = bind<engine::Node>("node_guild_boss_hp");
     panelShow_ = bind<engine::Node>("panel_show");
     nodeBack_ = bind<engine::Node>("panel_show.node_back");
+    // The buttons have children, so they are reached by their paths.
+    back_ = bind<engine::Widget>("panel_show.node_back.btn_back");
+    stats_ = bind<engine::Widget>("panel_show.node_back.btn_stats");
 }
 
 void GuildbossEndPanel::onCreate(Args args) {
@@ -134,10 +137,8 @@ void GuildbossEndPanel::onCreate(Args args) {
     values_ = endpanel::guildBossValues(resultData_, battleData_);
     addSwallowTouchLayer(SwallowTap::ignore());
 
-    if (auto* back = bind<engine::Widget>("btn_back"))
-        widgetex::onClick(*back, [this](const widgetex::ClickPayload&) { backToCity(); });
-    if (auto* stats = bind<engine::Widget>("btn_stats"))
-        widgetex::onClick(*stats, [this](const widgetex::ClickPayload&) { openStats(); });
+    widgetex::onClick(*back_, [this](const widgetex::ClickPayload&) { backToCity(); });
+    widgetex::onClick(*stats_, [this](const widgetex::ClickPayload&) { openStats(); });
     const bool simulated = battleData_.isTable() && battleData_.get("isTest").truthy();
     if (engine::Node* mark = bind<engine::Node>("panel_dmg.img_monizhan"))
         mark->setVisible(simulated);
@@ -274,11 +275,11 @@ void GuildbossEndPanel::showScore() {
 }
 
 void GuildbossEndPanel::showLeaveControls() {
-    if (!nodeBack_) return;
-    nodeBack_->setCascadeOpacity(engine::Cascade::On);
-    nodeBack_->setVisible(true);
-    nodeBack_->setOpacity(0);
-    nodeBack_->runAction(act::fadeIn(0.3));
+    if (!nodeBack_) {
+        opened_ = true;
+        return;
+    }
+    endpanel::fadeInLeaveControls(*nodeBack_, [this] { opened_ = true; });
 }
 
 void GuildbossEndPanel::openStats() {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "base/value.h"
+#include "engine/ui/widget.h"
 #include "mvc/view_base.h"
 #include "views/battle/end_panels/normal_end.h"
 
@@ -57,6 +58,8 @@ public:
     void bindNodes() override;
     void onCreate(Args args) override;
     void onViewUpdate(double dt) override;
+    // Until the leave controls have faded in.
+    bool isOpening() const override { return !opened_; }
 
     // The way back to the city, posting "onDungeonEnd" there. Once.
     void backToCity();
@@ -88,6 +91,7 @@ private:
     bool win_ = false;
     int64_t star_ = 0;
     bool leaving_ = false;
+    bool opened_ = false;
     double elapsed_ = 0;
     endpanel::GuildBossValues values_;
     std::vector<std::pair<std::string, double>> stepLog_;
@@ -104,5 +108,7 @@ private:
     engine::Node* hpPart_ = nullptr;
     engine::Node* panelShow_ = nullptr;
     engine::Node* nodeBack_ = nullptr;
+    engine::Widget* back_ = nullptr;
+    engine::Widget* stats_ = nullptr;
     engine::Node* figure_ = nullptr;
 };

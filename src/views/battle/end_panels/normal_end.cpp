@@ -258,6 +258,13 @@ void popHalo(engine::Node& halo, double scale) {
     halo.runAction(eased(act::scaleTo(0.37, scale), engine::Easing::elasticOut(0.37)));
 }
 
+void fadeInLeaveControls(engine::Node& controls, std::function<void()> done) {
+    controls.setCascadeOpacity(engine::Cascade::On);
+    controls.setVisible(true);
+    controls.setOpacity(0);
+    controls.runAction(act::sequence({act::fadeIn(0.3), act::call(std::move(done))}));
+}
+
 }  // namespace endpanel
 
 void NormalEndPanel::bindNodes() {
@@ -598,10 +605,7 @@ void NormalEndPanel::showLeaveControls() {
         opened_ = true;
         return;
     }
-    nodeBack_->setCascadeOpacity(engine::Cascade::On);
-    nodeBack_->setVisible(true);
-    nodeBack_->setOpacity(0);
-    nodeBack_->runAction(act::sequence({act::fadeIn(0.3), act::call([this] { opened_ = true; })}));
+    endpanel::fadeInLeaveControls(*nodeBack_, [this] { opened_ = true; });
 }
 
 void NormalEndPanel::backToCity(std::string screen) {

@@ -40,6 +40,8 @@ void runTimeline(engine::Node& owner, const std::vector<Step>& steps,
 void addResultGlow(engine::Node& holder, bool win, double y, double scaleX, double scaleY);
 // The halo's turning fade and its elastic pop from nothing to the scale.
 void popHalo(engine::Node& halo, double scale);
+// The leave controls shown and faded in from transparent over 0.3 s; done runs at the end.
+void fadeInLeaveControls(engine::Node& controls, std::function<void()> done);
 
 // `star` of the end information: 0 to 3, anything else 0.
 int64_t starOf(const Value& resultData);

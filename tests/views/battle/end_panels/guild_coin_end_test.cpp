@@ -8,15 +8,16 @@
 #include <vector>
 
 #include "engine/skeleton_animation.h"
+#include "engine/touch_injection.h"
 #include "engine/ui/loading_bar.h"
 #include "engine/ui/text.h"
 #include "frame_pump.h"
 #include "stub_views.h"
 #include "utils/easy/config.h"
-#include "utils/message.h"
 #include "views/battle/end_panels/cbdk_end.h"
 #include "views/battle/end_panels/end_flow.h"
 #include "views/battle/end_panels/guild_boss_end.h"
+#include "views/battle/end_panels/posted_messages.h"
 #include "views/city/city_fixture.h"
 
 namespace {
@@ -138,20 +139,6 @@ TEST(CoinTextsTest, TheStarBonusAndRewardsAreWrittenShortAndBadMapsShowZero) {
 
 // --- The panels on the real view stack ------------------------------------------------------
 
-struct Posted {
-    std::vector<std::string> lines;
-    Posted() {
-        for (std::string_view name : {"onDungeonEnd", "onDungeonAbort"})
-            message::regMessage(name, this, [](Posted& self, std::string_view n, Args a) {
-                std::string line(n);
-                for (const Value& v : a)
-                    line += " " + v.describe();
-                self.lines.push_back(line);
-            });
-    }
-    ~Posted() { message::unRegTargetMessages(this); }
-};
-
 class EndPanelsTest : public test::CityFixture {
 protected:
     void SetUp() override {
@@ -202,6 +189,12 @@ protected:
         if (auto* t = dynamic_cast<engine::TextBMFont*>(n)) return t->getString();
         return "?";
     }
+    // A tap at the node's centre, fed through the touch dispatcher as a finger's is.
+    static void tapNode(ViewBase& p, std::string_view path) {
+        engine::Node* node = p.getResourceNode(path);
+        ASSERT_NE(node, nullptr) << path;
+        engine::touch::tap(engine::touch::centreOf(*node));
+    }
     bool backInCity() {
         return test::pumpUntil(
             [&] {
@@ -216,11 +209,14 @@ TEST_F(EndPanelsTest, AFallenBossPlaysDieOnceWithAnEmptyBarAndTheValuesShowInTur
     GuildbossEndPanel& p = openGuild(0, 3);
     EXPECT_FALSE(p.getResourceNode("panel_dmg")->isVisible());
     EXPECT_FALSE(p.getResourceNode("panel_dmg.img_monizhan")->isVisible());
+    EXPECT_TRUE(p.isOpening());
     ASSERT_TRUE(test::pumpUntil([&] { return p.stepLog().size() == 10; }, 600, 1.0 / 60));
+    EXPECT_TRUE(p.isOpening()) << "until the leave controls have faded in";
     const std::vector<double> want = {0, 0.17, 0.24, 0.57, 0.97, 1.17, 1.27, 1.47, 1.67, 2.07};
     for (size_t i = 0; i < want.size(); ++i)
         EXPECT_NEAR(p.stepLog()[i].second, want[i], 1.5 / 60) << p.stepLog()[i].first;
     test::pumpFrames(30, 1.0 / 60);
+    EXPECT_FALSE(p.isOpening());
     auto* figure = dynamic_cast<engine::SkeletonAnimation*>(p.bossFigure());
     ASSERT_NE(figure, nullptr);
     EXPECT_EQ(figure->getCurrentAnimationName(), "die");
@@ -282,7 +278,7 @@ TEST_F(EndPanelsTest, ABossWithoutARowOrCardShowsNoFigureButTheOtherParts) {
 }
 
 TEST_F(EndPanelsTest, ASimulatedGuildBattleShowsItsMarkAndReturnsPostingOnDungeonEnd) {
-    Posted posted;
+    test::PostedMessages posted;
     GuildbossEndPanel& p = openGuild(5700, 3, true);
     EXPECT_TRUE(p.getResourceNode("panel_dmg.img_monizhan")->isVisible());
     ASSERT_TRUE(test::pumpUntil([&] { return p.stepLog().size() == 10; }, 600, 1.0 / 60));
@@ -331,8 +327,41 @@ TEST_F(EndPanelsTest, TheStatisticsButtonsStackTheOverlayWithTheFifthArgumentAnd
     }
 }
 
+TEST_F(EndPanelsTest, TappedButtonsOfBothPanelsTakeTheirWays) {
+    struct Case {
+        const char* panel;
+        const char* button;
+        bool leaves;  // else it stacks the statistics overlay
+    };
+    for (const Case& c : std::vector<Case>{
+             {"guild", "panel_show.node_back.btn_back", true},
+             {"guild", "panel_show.node_back.btn_stats", false},
+             {"coin", "panel_box.btn_back", true},
+             {"coin", "panel_box.btn_hurt_preview", false},
+         }) {
+        SCOPED_TRACE(std::string(c.panel) + " " + c.button);
+        test::StubViews stubs({std::string(battleview::kPvpEndPanel)});
+        const bool guild = std::string_view(c.panel) == "guild";
+        ViewBase* p = guild ? static_cast<ViewBase*>(&openGuild(5700, 3)) : &openCoin();
+        // Past the new view's touch block, and for the guild panel its timeline.
+        test::pumpFrames(guild ? 160 : 30, 1.0 / 60);
+        tapNode(*p, c.button);
+        test::pumpFrames(1);
+        if (c.leaves) {
+            EXPECT_NE(ui_->messageLayer().getChildByName("common.preloading"), nullptr);
+            EXPECT_TRUE(backInCity());
+            EXPECT_TRUE(stubs.opened().empty());
+        } else {
+            ASSERT_EQ(stubs.opened().size(), 1u);
+            EXPECT_EQ(stubs.opened()[0].args.size(), 5u);
+        }
+        ui_->closeAllStackUI();
+        test::pumpFrames(2);
+    }
+}
+
 TEST_F(EndPanelsTest, TheCoinPanelShowsItsValuesOverTheDarkAndReturnsPostingNothing) {
-    Posted posted;
+    test::PostedMessages posted;
     CbdkEndPanel& c = openCoin();
     test::pumpFrames(2);
     EXPECT_EQ(text(c, "panel_box.lab_total_damage"), "8800");

@@ -4,6 +4,7 @@
 
 #include "base/error_hook.h"
 #include "base/format.h"
+#include "base/log.h"
 #include "engine/actions.h"
 #include "engine/layer.h"
 #include "engine/skeleton_animation.h"
@@ -70,7 +71,9 @@ void ViewBase::construct_(const Construction& c) {
     hasViewUpdate_ = c.hasViewUpdate;
     if (!c.layout.empty()) createResourceNode(c.layout);
     bindMisses_.clear();
+    binding_ = true;
     bindNodes();
+    binding_ = false;
     if (!bindMisses_.empty()) {
         std::string list;
         for (const std::string& miss : bindMisses_)
@@ -88,7 +91,13 @@ engine::Node* ViewBase::findLayoutNode(std::string_view name) const {
 }
 
 void ViewBase::noteBindMiss(std::string_view name, bool wrongType) {
-    bindMisses_.push_back(std::string(name) + (wrongType ? " (of another kind)" : ""));
+    const std::string miss = std::string(name) + (wrongType ? " (of another kind)" : "");
+    if (!binding_) {
+        logf(LogLevel::Warn, "[ViewBase]", "{}: the layout \"{}\" has no node {}", viewName_,
+             layoutName_, miss);
+        return;
+    }
+    bindMisses_.push_back(miss);
 }
 
 ViewBase* ViewBase::onRebuildGetChildView(std::string_view nodeName) {

@@ -251,7 +251,7 @@ public:
 
 protected:
     // Finds a node of the layout by leaf name or dotted path; a miss (or a node of another type)
-    // is collected and reported when bindNodes returns.
+    // is collected and reported when bindNodes returns, and logged as a warning elsewhere.
     template <class T = engine::Node>
     T* bind(std::string_view name);
 
@@ -270,6 +270,7 @@ private:
     std::string layoutName_;
     std::vector<std::string> widgetJsonFiles_;
     std::vector<std::string> bindMisses_;
+    bool binding_ = false;  // within bindNodes
     bool hasViewUpdate_ = false;
 
     std::vector<Value> initArgs_;

@@ -52,6 +52,8 @@ void NoGoldTipPanel::onCreate(Args args) {
         langtool::formatStr(Value("not_enough_gold_tip"), std::to_string(missing_)), kDescFontSize,
         nodeDesc_->getContentSize().width, {c.r, c.g, c.b}, engine::TextHAlignment::Center);
     desc.widget->setName(std::string(kDescName));
+    const engine::Size box = nodeDesc_->getContentSize();
+    desc.widget->setPosition({box.width / 2, box.height / 2});
     nodeDesc_->addChild(desc.widget);
     labNeedNum_->setString(std::to_string(missing_));
     note_->setVisible(gold::bonusEventShown());

@@ -6,6 +6,7 @@
 #include "app/uieasy_link.h"
 #include "base/format.h"
 #include "base/log.h"
+#include "config/records.h"
 #include "config/tsv.h"
 #include "def/ui_def.h"
 #include "engine/ui/button.h"
@@ -18,11 +19,10 @@
 #include "uieasy/function_enter_easy.h"
 #include "uieasy/item_easy.h"
 #include "uieasy/screen_host.h"
-#include "uieasy/tips_easy.h"
 #include "uieasy/sound_easy.h"
+#include "uieasy/tips_easy.h"
 #include "uieasy/zone_easy.h"
 #include "utils/langtool.h"
-#include "config/records.h"
 #include "utils_ui/extends/widget_ex.h"
 #include "utils_ui/ui/nodetool.h"
 #include "views/common/host_request.h"
@@ -195,8 +195,14 @@ void functionOpenRwardsPanel::refresh() {
 
 void functionOpenRwardsPanel::claim(int64_t functionId) {
     views::sendFromScreen<functionOpenRwardsPanel>(
-        weakSelf(), kClaim, {Value(functionId)}, [](functionOpenRwardsPanel&, const Value& reply) {
+        weakSelf(), kClaim, {Value(functionId)},
+        [](functionOpenRwardsPanel& panel, const Value& reply) {
             const Value reward = reply.get("data").get("reward");
-            if (!reward.isNil()) uieasy::showAwards(reward);
+            // The list refreshes when the award display closes; without one, at once, so the
+            // entry does not offer its claim again.
+            if (reward.isNil())
+                panel.refresh();
+            else
+                uieasy::showAwards(reward);
         });
 }

@@ -95,14 +95,25 @@ TEST_F(FunctionOpenReward, ListsClaimableThenLockedThenClaimedAndSkipsWhatTheBui
 TEST_F(FunctionOpenReward, AClaimShowsTheRewardAndTheEntryMovesDownWhenTheDisplayCloses) {
     startServer(makeMap(
         {{"functionOn/getReward",
-          makeList({makeMap({{"when", makeMap({{"functionId", 191}})},
-                             {"code", 0},
-                             {"data", makeMap({{"autoStore",
-                                                makeMap({{"3", makeMap({{"69",
-                                                                         makeMap({{"rewardLine",
-                                                                                   makeList({191})}})}})}})},
-                                               {"reward", makeList({makeList({4204, 1})})}})}}),
-                    makeMap({{"code", 5}, {"message", "refused"}})})}}));
+          makeList(
+              {makeMap(
+                   {{"when", makeMap({{"functionId", 191}})},
+                    {"code", 0},
+                    {"data",
+                     makeMap({{"autoStore",
+                               makeMap({{"3", makeMap({{"69", makeMap({{"rewardLine",
+                                                                        makeList({191})}})}})}})},
+                              {"reward", makeList({makeList({4204, 1})})}})}}),
+               makeMap(
+                   {{"when", makeMap({{"functionId", 181}})},
+                    {"code", 0},
+                    {"data",
+                     makeMap(
+                         {{"autoStore",
+                           makeMap(
+                               {{"3", makeMap({{"69", makeMap({{"rewardLine",
+                                                                makeList({191, 181})}})}})}})}})}}),
+               makeMap({{"code", 5}, {"message", "refused"}})})}}));
     // Every shipped row, enough to scroll; 191 is the first claimable.
     test::StubViews stubs({"common.awards_display"});
     functionOpenRwardsPanel& panel = open();
@@ -132,8 +143,15 @@ TEST_F(FunctionOpenReward, AClaimShowsTheRewardAndTheEntryMovesDownWhenTheDispla
     }
     EXPECT_DOUBLE_EQ(panel.list()->getScrolledPercentVertical(), kept);
 
-    // A refused claim leaves the entry claimable and opens nothing.
+    // A claim whose reply has no reward opens nothing and shows the entry claimed at once.
     stubs.clear();
+    ASSERT_EQ(panel.entries().front().functionId, 181);
+    panel.claim(181);
+    ASSERT_TRUE(settle());
+    EXPECT_THAT(stubs.openedLines(), IsEmpty());
+    EXPECT_EQ(entry(181).status, Status::Claimed);
+
+    // A refused claim leaves the entry claimable and opens nothing.
     const int64_t other = panel.entries().front().functionId;
     ASSERT_EQ(panel.entries().front().status, Status::Claimable);
     panel.claim(other);
@@ -160,8 +178,7 @@ TEST_F(FunctionOpenReward, GoOpensTheChaptersAndTheirCloseRefreshesTheList) {
 TEST_F(FunctionOpenReward, ClosingPostsTheCityRefreshAndAnEmptyTableListsNothing) {
     rows("[]");
     int posted = 0;
-    struct Listener : RefCounted {
-    };
+    struct Listener : RefCounted {};
     Ref<Listener> listener = makeRef<Listener>();
     message::regMessage("refesh_main_view_function_reward", listener,
                         [&posted](Listener&, std::string_view, Args) { ++posted; });

@@ -10,7 +10,8 @@
 namespace gold {
 
 double exchangeRate() {
-    const double rate = uieasy::margs::dataNumber(easy::settingInForce("RECHARGE_GOLD_EXCHANGE_GOLD"), 1);
+    const double rate =
+        uieasy::margs::dataNumber(easy::settingInForce("RECHARGE_GOLD_EXCHANGE_GOLD"), 1);
     return rate > 0 ? rate : 1;
 }
 

@@ -30,24 +30,24 @@ protected:
     // Exchanges of 180 and 2000 succeed with the new amounts; any other is refused.
     void serve() {
         auto done = [](int num, int gold) {
-            return makeMap({{"when", makeMap({{"num", num}})},
-                            {"code", 0},
-                            {"data", makeMap({{"autoStore",
-                                               makeMap({{"0", makeMap({{"gold", gold}})}})}})}});
+            return makeMap(
+                {{"when", makeMap({{"num", num}})},
+                 {"code", 0},
+                 {"data", makeMap({{"autoStore", makeMap({{"0", makeMap({{"gold", gold}})}})}})}});
         };
         startServer(makeMap({{kExchange, makeList({done(180, 300), done(2000, 7000),
                                                    makeMap({{"code", 5}, {"message", "no"}})})}}));
     }
     // Event 148 with the multiplier and, unless nil, its end in server time.
     void runEvent(const Value& multiplier, const Value& endTime) {
-        Value raw = makeList({148, 1, 1, "title", 1, 0, 0, endTime, 0, Value(),
-                              makeList({makeList({multiplier})})});
-        merge(makeMap(
-            {{"autoStore", makeMap({{"4", makeMap({{"8", makeMap({{"148", raw}})}})}})}}));
+        Value raw = makeList(
+            {148, 1, 1, "title", 1, 0, 0, endTime, 0, Value(), makeList({makeList({multiplier})})});
+        merge(
+            makeMap({{"autoStore", makeMap({{"4", makeMap({{"8", makeMap({{"148", raw}})}})}})}}));
     }
     void endEvent() {
-        merge(makeMap({{"autoStore",
-                        makeMap({{"4", makeMap({{"8", makeMap({{"148", makeTable()}})}})}})}}));
+        merge(makeMap(
+            {{"autoStore", makeMap({{"4", makeMap({{"8", makeMap({{"148", makeTable()}})}})}})}}));
     }
     void root() {
         if (!ui_->getUIRoot()) ui_->switchUI("test.plain");
@@ -99,8 +99,7 @@ TEST_F(GoldPanels, StepsStayWithinTheRechargedGoldAndSetTheButtons) {
         Value recharged;
         std::vector<Step> steps;
     } cases[] = {
-        {Value(0),
-         {{0, 0, ""}, {1000, 0, ""}, {10000, 0, ""}, {-1000, 0, ""}}},
+        {Value(0), {{0, 0, ""}, {1000, 0, ""}, {10000, 0, ""}, {-1000, 0, ""}}},
         {Value("abc"), {{1000, 0, ""}}},
         {Value(2500),
          {{0, 0, "btn_jia btn_zuida"},
@@ -244,7 +243,7 @@ TEST_F(GoldPanels, ThePromptWithTooLittleRechargedGoldOffersTheStore) {
     EXPECT_THAT(exchanges(), IsEmpty());
     ASSERT_TRUE(box());
     EXPECT_EQ(box()->getViewName(), "common.message_box");
-    engine::touch::tap(engine::touch::centreOf(*box()->getResourceNode("btn_confirm")));
+    engine::touch::tap(engine::touch::centreOf(*box()->btnConfirm()));
     advance(0.5);
     EXPECT_THAT(stubs.openedLines(), ElementsAre("city.chongzhi.chongzhi 10011"));
     EXPECT_EQ(spent, 0);
@@ -266,7 +265,7 @@ TEST_F(GoldPanels, ARefusedPromptStaysAndCancelOpensTheExchange) {
     EXPECT_EQ(spent, 0);
 
     test::StubViews stubs({"common.gold.get_gold"});
-    engine::touch::tap(engine::touch::centreOf(*view_->getResourceNode("panel_box.btn_cancel")));
+    prompt.cancel();  // the refusal's error box holds the touches
     advance(0.5);
     EXPECT_FALSE(open());
     EXPECT_THAT(stubs.openedLines(), ElementsAre("common.gold.get_gold"));
@@ -318,6 +317,13 @@ TEST_F(GoldPanels, APromptWithNothingMissingOnlyCarriesOn) {
     bare.confirm();
     advance(0.1);
     EXPECT_FALSE(open());
+    // Its other button opens the exchange panel.
+    test::StubViews stubs({"common.gold.get_gold"});
+    stack<NoGoldTipPanel>("common.gold.no_gold_tip", {Value(300)});
+    engine::touch::tap(engine::touch::centreOf(*view_->getResourceNode("panel_box.btn_cancel")));
+    advance(0.5);
+    EXPECT_FALSE(open());
+    EXPECT_THAT(stubs.openedLines(), ElementsAre("common.gold.get_gold"));
 }
 
 }  // namespace

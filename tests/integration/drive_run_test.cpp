@@ -92,6 +92,18 @@ TEST_F(DriveRun, TheHubDriveRaisesTheFirstHeroByOneLevel) {
     EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos);
 }
 
+TEST_F(DriveRun, TheCommonDriveClaimsAnUnlockRewardAndExchangesGold) {
+    const std::string commonDrive = kDemoDir + "/common-drive.json";
+    auto run = client({"--debug", "2", "--drive", test::demoLoginDrive(), "--drive", commonDrive});
+    SCOPED_TRACE("stdout:\n" + run.out + "\nstderr:\n" + run.err);
+    ASSERT_FALSE(run.timedOut);
+    EXPECT_EQ(run.status, 0);
+    for (const char* line :
+         {"[NET] send functionOn/getReward", "[NET] send buySomeThing/exchangeGold"})
+        EXPECT_NE(run.out.find(line), std::string::npos) << line;
+    EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos);
+}
+
 TEST_F(DriveRun, TheStoryRoadFromTheCityReachesTheBattle) {
     auto run =
         client({"--drive", test::demoLoginDrive(), "--drive", kDemoDir + "/zone-drive.json"});

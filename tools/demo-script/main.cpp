@@ -283,6 +283,37 @@ void addPopupReplies(const Value& actions) {
                          {"data", makeMap({{"reward", makeList({makeList({10002, 100})})}})}}));
 }
 
+// The unlock rewards and the gold exchange: feature 201, the demo player's first claimable, is
+// claimed with its reward and the merge of its claim, any other claim is refused; all 600 of the
+// demo player's recharged gold exchange into 600 gold, any other amount is refused.
+void addCommonReplies(const Value& actions, const Value& player) {
+    constexpr int64_t kClaimable = 201;
+    const Value refused = makeMap({{"code", 5}, {"message", "refused"}});
+    Value claimedLine = player.get("autoStore").get("3").get("69").get("rewardLine").deepCopy();
+    claimedLine.asTable().append(Value(kClaimable));
+    actions.set(
+        "functionOn/getReward",
+        makeList(
+            {makeMap(
+                 {{"when", makeMap({{"functionId", kClaimable}})},
+                  {"code", 0},
+                  {"data", makeMap({{"autoStore",
+                                     makeMap({{"3", makeMap({{"69", makeMap({{"rewardLine",
+                                                                              claimedLine}})}})}})},
+                                    {"reward", makeList({makeList({4204, 1})})}})}}),
+             refused}));
+    actions.set(
+        "buySomeThing/exchangeGold",
+        makeList(
+            {makeMap(
+                 {{"when", makeMap({{"num", 600}})},
+                  {"code", 0},
+                  {"data",
+                   makeMap({{"autoStore",
+                             makeMap({{"0", makeMap({{"gold", 3800}, {"rechargeGold", 0}})}})}})}}),
+             refused}));
+}
+
 // A new player: "player/beforeLogin" names no role, and "player/create" makes the demo player's.
 void addRoleCreation(const Value& actions) {
     actions.set("player/beforeLogin",
@@ -357,6 +388,7 @@ Result<Value> demoScript(long seconds) {
     addExchangeReplies(actions);
     addProfileReplies(actions);
     addPopupReplies(actions);
+    addCommonReplies(actions, *player);
     addTaskReplies(actions);
     // A broken run must not leave the server behind for long; reconnections are few.
     Value limits = makeMap({{"seconds", seconds}, {"connections", 20}});
@@ -522,6 +554,34 @@ Value taskDrive() {
     });
 }
 
+// From the city on, the common screens' road (not part of the headless demo, whose output stays
+// short): the unlock rewards from the city's strip, whose first entry, feature 201, is claimed,
+// its reward shown and closed, and the next claimable feature comes first; then the gold slot's
+// plus button into the exchange, where all the recharged gold becomes gold on the top bar.
+Value commonDrive() {
+    constexpr const char* kFirst = "common.function_open_reward/li_content/template_function[1]";
+    constexpr const char* kGold = "common.gold.get_gold";
+    return makeList({
+        makeMap({{"tap", "city.view/panel_function_reward"}}),
+        makeMap({{"wait", std::string(kFirst) + "/btn_receive"}}),
+        makeMap({{"expect", std::string(kFirst) + "/lab_name"}, {"text", "Mall"}}),
+        makeMap({{"tap", std::string(kFirst) + "/btn_receive"}}),
+        makeMap({{"wait", "common.awards_display"}}),
+        makeMap({{"frames", 90}}),  // the display takes taps after a second
+        makeMap({{"tapOutside", "common.awards_display"}}),
+        makeMap({{"expect", "common.awards_display"}, {"visible", false}}),
+        makeMap({{"expect", std::string(kFirst) + "/lab_name"}, {"text", "Shops"}}),
+        makeMap({{"tap", "common.function_open_reward/btn_end"}}),
+        makeMap({{"expect", "common.function_open_reward"}, {"visible", false}}),
+        makeMap({{"tap", "city.view/city.topui/panel2/btn_add"}}),
+        makeMap({{"tap", std::string(kGold) + "/btn_zuida"}}),
+        makeMap({{"expect", std::string(kGold) + "/lab_shuliang"}, {"text", "600"}}),
+        makeMap({{"tap", std::string(kGold) + "/btn_ok"}}),
+        makeMap({{"expect", kGold}, {"visible", false}}),
+        makeMap({{"expect", "city.view/city.topui/panel2/node_num"}, {"text", "3800"}}),
+    });
+}
+
 // From the city on, the main road of a hero's level (not part of the headless demo, whose output
 // stays short): the heroes button, the first recruited hero of the roster (hero 65, five levels
 // below the player), +1 on its level-up tab, then both screens closed.
@@ -651,6 +711,7 @@ int main(int argc, char** argv) {
                         JsonStyle::Pretty},
              std::tuple{(folder / "launch-drive.json").string(), launchDrive(), JsonStyle::Pretty},
              std::tuple{(folder / "hub-drive.json").string(), hubDrive(), JsonStyle::Pretty},
+             std::tuple{(folder / "common-drive.json").string(), commonDrive(), JsonStyle::Pretty},
              std::tuple{(folder / "profile-drive.json").string(), lookDrive(), JsonStyle::Pretty},
              std::tuple{(folder / "zone-drive.json").string(), zoneDrive(), JsonStyle::Pretty},
          }) {

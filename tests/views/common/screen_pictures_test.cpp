@@ -206,4 +206,37 @@ TEST_F(ScreenPictures, AtTheTopStarTheSeriesResultShowsTheTierTitleAndTheScorePa
     EXPECT_FALSE(shows({540, 220}, "pvp_yq/dfpvp/df_result_di.astc"));
 }
 
+// The unlock rewards, the gold exchange and the not-enough-gold prompt: their buttons and the
+// first entry of the unlock list stand out of the backdrop beside the panel.
+TEST_F(ScreenPictures, TheUnlockRewardsAndTheGoldScreensDrawTheirControls) {
+    struct Case {
+        const char* view;
+        std::vector<Value> args;
+        std::vector<const char*> controls;
+    };
+    const Case cases[] = {
+        {"common.function_open_reward", {}, {"panel_box.btn_end", "panel_box.li_content"}},
+        {"common.gold.get_gold",
+         {},
+         {"panel_box.btn_jian", "panel_box.btn_jia", "panel_box.btn_jia2", "panel_box.btn_zuida",
+          "panel_box.btn_ok", "panel_box.img_lingshi"}},
+        {"common.gold.no_gold_tip",
+         {Value(300), Value()},
+         {"panel_box.btn_confirm", "panel_box.btn_cancel", "panel_box.lab_need_num"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.view);
+        Ref<ViewBase> view = ui_->stackUI(c.view, c.args);
+        advance(1);
+        const engine::ImageData shot = shoot(c.view);
+        for (const char* path : c.controls) {
+            engine::Node* control = view->getResourceNode()->getChildByPath(path);
+            ASSERT_TRUE(control) << path;
+            EXPECT_NE(pixel(shot, centre(*control)), pixel(shot, {40, 40})) << path;
+        }
+        ui_->closeAllStackUI();
+        advance(0.5);
+    }
+}
+
 }  // namespace

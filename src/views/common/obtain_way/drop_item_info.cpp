@@ -106,7 +106,8 @@ int64_t eliteProgress() {
     const int64_t normal = game::DUNGEON_TYPE_NAME["normal"];
     const Value first = uieasy::instanceRow(uieasy::instanceId(Value(normal), Value(1), Value(1)));
     const int64_t total = std::max<int64_t>(first.getInt("totalCount", 1), 1);
-    const int64_t passed = std::max<int64_t>(uieasy::chapterPassedCount(Value(normal), Value(1)), 1);
+    const int64_t passed =
+        std::max<int64_t>(uieasy::chapterPassedCount(Value(normal), Value(1)), 1);
     return std::min(passed, total);
 }
 

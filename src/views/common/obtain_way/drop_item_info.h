@@ -61,16 +61,16 @@ struct LevelState {
 LevelState levelState(const Value& instanceRow);
 
 struct SourceEntry {
-    int64_t id = 0;             // the instance id of a story level, else the form number
-    bool level = false;         // a story level
-    std::string name;           // shown text of the name
-    std::string descKey;        // string key of the description
-    std::string icon;           // the form's picture, or the level picture
+    int64_t id = 0;       // the instance id of a story level, else the form number
+    bool level = false;   // a story level
+    std::string name;     // shown text of the name
+    std::string descKey;  // string key of the description
+    std::string icon;     // the form's picture, or the level picture
     bool open = false;
-    int64_t stars = 0;          // story levels
-    int64_t dungeonType = 0;    // story levels
-    int64_t chapter = 0;        // story levels
-    std::string tipKey;         // shown when tapped while closed
+    int64_t stars = 0;        // story levels
+    int64_t dungeonType = 0;  // story levels
+    int64_t chapter = 0;      // story levels
+    std::string tipKey;       // shown when tapped while closed
     const DropForm* form = nullptr;
 };
 

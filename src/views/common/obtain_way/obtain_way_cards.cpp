@@ -138,8 +138,7 @@ void ObtainWayItem::onCreate(Args args) {
         uieasy::EquipAttrsOptions options;
         options.beginPos = {0, 0};
         options.gap = {kAttrGapX, kAttrGapY};
-        if (const auto below =
-                uieasy::createEquipAttrs(itemId_, templateAttr_, nodeAttr_, options))
+        if (const auto below = uieasy::createEquipAttrs(itemId_, templateAttr_, nodeAttr_, options))
             detailHeight = std::abs(*below);
     } else {
         labNeedLevel_->setVisible(false);
@@ -148,8 +147,8 @@ void ObtainWayItem::onCreate(Args args) {
         labDetail_->setString(desc.isNil() ? std::string() : langtool::getStr(desc));
         detailHeight = labDetail_->getContentSize().height;
     }
-    imgDetailBg_->setContentSize({imgDetailBg_->getContentSize().width,
-                                  kDetailPadding + detailHeight});
+    imgDetailBg_->setContentSize(
+        {imgDetailBg_->getContentSize().width, kDetailPadding + detailHeight});
 
     for (engine::Button* b : {btnEquip_, btnSynthWay_, btnObtainWay_})
         if (b == btnEquip_ && !b->getChildByName("spine_glow")) uieasy::addDefBtnEffect(b);

@@ -35,8 +35,8 @@
 #include "uieasy/sound_easy.h"
 #include "uieasy/widget_parts.h"
 #include "utils/langtool.h"
-#include "utils_ui/ui/richtext.h"
 #include "utils_ui/extends/widget_ex.h"
+#include "utils_ui/ui/richtext.h"
 #include "utils_ui/ui/uitool.h"
 #include "views/common/host_request.h"
 
@@ -99,8 +99,8 @@ std::string countMarkup(int64_t own, int64_t max) {
 }
 
 RecipePicture recipePicture(size_t ingredients) {
-    const std::string base = ingredients > 1 ? "3_lingsansucai_yq/hecheng_duo"
-                                             : "3_lingsansucai_yq/hecheng_dan";
+    const std::string base =
+        ingredients > 1 ? "3_lingsansucai_yq/hecheng_duo" : "3_lingsansucai_yq/hecheng_dan";
     return {base + ".astc", base + "_s.astc"};
 }
 
@@ -168,8 +168,7 @@ void ObtainWayMain::onCreate(Args args) {
                       [this](const widgetex::ClickPayload&) { setStyle(Style::Materials); });
     widgetex::onClick(*btnSynRight_,
                       [this](const widgetex::ClickPayload&) { setStyle(Style::Recipe); });
-    widgetex::onClick(*btnGetEquip_,
-                      [this](const widgetex::ClickPayload&) { giveForDeveloper(); });
+    widgetex::onClick(*btnGetEquip_, [this](const widgetex::ClickPayload&) { giveForDeveloper(); });
     regMsg("itemRefresh", [this](std::string_view, Args) {
         if (!animating_) showCurrent();
     });
@@ -328,7 +327,8 @@ Ref<engine::Widget> ObtainWayMain::sourceRow(const drop_item_info::SourceEntry& 
         const bool nightmare = e.level && e.dungeonType == game::DUNGEON_TYPE_NAME["nightmare"];
         chapter->setVisible(elite || nightmare);
         if (elite || nightmare) {
-            setText(chapter, langtool::getStr(Value(elite ? "frag_get_jinying" : "frag_get_emeng")));
+            setText(chapter,
+                    langtool::getStr(Value(elite ? "frag_get_jinying" : "frag_get_emeng")));
             if (name)
                 chapter->setPositionX(name->getPositionX() + name->getContentSize().width + 10);
         }
@@ -403,7 +403,8 @@ void ObtainWayMain::showRecipe() {
                 makeMap({{"fontSize", 30},
                          {"scale", 0.5},
                          {"node", uieasy::margs::handle(Ref<engine::Node>(nodeCost_))},
-                         {"color", [] {
+                         {"color",
+                          [] {
                               const ui::Color c = ui::TEXT_COLOR[kCostColour];
                               return makeList({c.r, c.g, c.b});
                           }()},
@@ -492,9 +493,9 @@ void ObtainWayMain::openLevel(const drop_item_info::SourceEntry& entry) {
                 previousNeed = it->second;
         }
         const int64_t target = obtain_way::sweepTargetCount(currentItem(), previousNeed);
-        stackFromControl(control, kSweep,
-                         {Value(entry.id),
-                          makeMap({{"targetId", currentItem()}, {"targetCount", target}})});
+        stackFromControl(
+            control, kSweep,
+            {Value(entry.id), makeMap({{"targetId", currentItem()}, {"targetCount", target}})});
         return;
     }
     if (!stackFromControl(control, kChapter, {Value(entry.dungeonType)})) return;
@@ -547,7 +548,7 @@ void ObtainWayMain::runForm(const drop_item_info::DropForm& form) {
                 weakSelf(), "timeLimitDrawCard/get", {Value(0)},
                 [id = form.arg](ObtainWayMain&, const Value& reply) {
                     stackFromControl("timeLimitDrawCard/get", kDrawEvent,
-                                          {Value(id), reply.get("data"), Value(0)});
+                                     {Value(id), reply.get("data"), Value(0)});
                 });
             return;
         case Action::Recharge:
@@ -612,13 +613,16 @@ void ObtainWayMain::playSynthesis() {
     postMsg("obtain_way_cant_touch", Value(true));
     uieasy::playSound(ui::SOUND_NAME["synthesis"]);
     btnSynth_->setEnabled(false);
-    const engine::Vec2 target = imgBg_->convertToNodeSpace(nodeResult_->convertToWorldSpace({0, 0}));
+    const engine::Vec2 target =
+        imgBg_->convertToNodeSpace(nodeResult_->convertToWorldSpace({0, 0}));
     const double centreX = nodeItems_->convertToWorldSpace({0, 0}).x;
     std::vector<Ref<engine::Node>> copies;
     for (size_t i = 0; i < plan_.fusionList.size(); ++i) {
         engine::Node* cell = nodeItems_->getChildByName("synth_" + std::to_string(i + 1));
         engine::Node* icon = cell ? cell->getChildByName("icon") : nullptr;
-        if (!icon) continue;
+        // An ingredient without an item row shows the kit's placeholder and does not fly; the
+        // end then follows the last copy that does, or comes at once.
+        if (!icon || tsv::commonRow("item", Value(plan_.fusionList[i].itemId)).isNil()) continue;
         Ref<engine::Node> copy = itemIcon(Value(plan_.fusionList[i].itemId), icon->getScale());
         if (!copy) continue;
         const engine::Vec2 world = icon->convertToWorldSpaceAR({0, 0});
@@ -661,8 +665,7 @@ void ObtainWayMain::endSynthesis() {
     auto weak = weakSelf();
     imgLight_->stopAllActions();
     imgLight_->runAction(act::sequence(
-        {act::spawn({act::fadeOut(kLightTime), act::rotateBy(kLightTime, 450)}),
-         act::call([weak] {
+        {act::spawn({act::fadeOut(kLightTime), act::rotateBy(kLightTime, 450)}), act::call([weak] {
              Ref<ViewBase> self = weak.lock();
              if (!self) return;
              auto& view = static_cast<ObtainWayMain&>(*self);
@@ -680,8 +683,7 @@ void ObtainWayMain::giveForDeveloper() {
     const Value count(std::max<long long>(1, std::strtoll(typed.c_str(), nullptr, 10)));
     Value reward = makeTable();
     reward.set(currentItem(), count);
-    views::sendFromScreen<ObtainWayMain>(weakSelf(), "whosYourDaddy/giveReward", {reward},
-                                         [](ObtainWayMain& self, const Value&) {
-                                             self.showCurrent();
-                                         });
+    views::sendFromScreen<ObtainWayMain>(
+        weakSelf(), "whosYourDaddy/giveReward", {reward},
+        [](ObtainWayMain& self, const Value&) { self.showCurrent(); });
 }

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "base/file.h"
+#include "base/json.h"
 #include "config/tsv.h"
 #include "engine/ui/button.h"
 #include "engine/ui/list_view.h"
@@ -57,18 +59,18 @@ struct Heard {
     std::vector<std::string> names;
     std::vector<Value> firstArgs;
     Heard() {
-        for (const char* n : {"refreshEquipments", "refreshBagItems", "obtain_way_cant_touch",
-                              "scroll2TargetLevel", "close_obtain_way", "active_a_skin",
-                              "item_synthsis_panel_close"})
+        for (const char* n :
+             {"refreshEquipments", "refreshBagItems", "obtain_way_cant_touch", "scroll2TargetLevel",
+              "close_obtain_way", "active_a_skin", "item_synthsis_panel_close"})
             message::regMessage(n, this, [](Heard& h, std::string_view name, Args a) {
                 h.names.emplace_back(name);
                 h.firstArgs.push_back(a.empty() ? Value() : a[0]);
             });
     }
     ~Heard() {
-        for (const char* n : {"refreshEquipments", "refreshBagItems", "obtain_way_cant_touch",
-                              "scroll2TargetLevel", "close_obtain_way", "active_a_skin",
-                              "item_synthsis_panel_close"})
+        for (const char* n :
+             {"refreshEquipments", "refreshBagItems", "obtain_way_cant_touch", "scroll2TargetLevel",
+              "close_obtain_way", "active_a_skin", "item_synthsis_panel_close"})
             message::unRegMessage(n, this);
     }
 };
@@ -89,16 +91,23 @@ protected:
     }
     void items(const Value& counts) { merge(makeMap({{"autoStore", makeMap({{"1", counts}})}})); }
     void ownHero(int64_t id) {
-        merge(makeMap({{"autoStore", makeMap({{"2", makeMap({{std::to_string(id), hero(id)}})}})}}));
+        merge(
+            makeMap({{"autoStore", makeMap({{"2", makeMap({{std::to_string(id), hero(id)}})}})}}));
+    }
+    // The actions of a script of tests/fixtures/testserver/obtain_way/.
+    void serveScript(const std::string& file) {
+        auto text = readWholeFile(GAME_FIXTURES_DIR "/testserver/obtain_way/" + file);
+        ASSERT_TRUE(text) << file;
+        auto script = jsonDecode(*text);
+        ASSERT_TRUE(script) << file;
+        serve(script->get("ws").get("actions"));
     }
     ObtainWayPanel* open(int64_t id, Value params = Value()) {
         ui_->stackUI(kPanel, {Value(id), params});
         advance(0.5);
         return dynamic_cast<ObtainWayPanel*>(ui_->getStackTopView());
     }
-    static engine::Node* in(ViewBase& v, std::string_view path) {
-        return v.getResourceNode(path);
-    }
+    static engine::Node* in(ViewBase& v, std::string_view path) { return v.getResourceNode(path); }
     static bool shown(ViewBase& v, std::string_view path) {
         engine::Node* n = in(v, path);
         return n && n->isVisible();
@@ -179,8 +188,8 @@ TEST(ObtainWayRules, ViewChoice) {
     for (const Case& c : {
              Case{"slot, none owned", 26, slot, 0, true, true},
              Case{"slot, owned", 26, slot, 1, true, false},
-             Case{"worn slot", 26, makeMap({{"equipBehavior", true}, {"equipStatus", 0}}), 0,
-                  true, false},
+             Case{"worn slot", 26, makeMap({{"equipBehavior", true}, {"equipStatus", 0}}), 0, true,
+                  false},
              Case{"bag", 26, makeMap({{"fromBag", true}}), 0, false, true},
              Case{"skin", 11, makeTable(), 0, true, true},
              Case{"fragment", 2, makeTable(), 0, false, true},
@@ -202,7 +211,7 @@ TEST_F(ObtainWayTest, ADropTypeNumberGivesOneEntryAndUnknownFormsNone) {
     // A form the table lacks, one without a conf row and a level without rows add nothing.
     tsv::data("drop_item")
         .set(Value(10001), makeMap({{"dropType", makeList({99, 3, 0, "x"})},
-                               {"battleId", makeList({999999, 10101})}}));
+                                    {"battleId", makeList({999999, 10101})}}));
     entries = drop_item_info::sourceEntries(Value(10001));
     ASSERT_TRUE(entries);
     ASSERT_EQ(entries->size(), 1u);
@@ -269,9 +278,8 @@ TEST_F(ObtainWayTest, LevelsOpenByTheirPredecessorAndTapToSweepOrToTheLevel) {
 
 TEST_F(ObtainWayTest, TheEliteFormNeedsFiveLevelsOfChapterOne) {
     serve();
-    for (const auto& [stars, open] :
-         std::vector<std::pair<std::vector<int>, bool>>{{{3, 3, 3, 3}, false},
-                                                        {{3, 3, 3, 3, 1}, true}}) {
+    for (const auto& [stars, open] : std::vector<std::pair<std::vector<int>, bool>>{
+             {{3, 3, 3, 3}, false}, {{3, 3, 3, 3, 1}, true}}) {
         SCOPED_TRACE(stars.size());
         progress(stars);
         auto entries = drop_item_info::sourceEntries(Value(kHeroFragment));
@@ -453,10 +461,7 @@ TEST_F(ObtainWayTest, TheRecipeShowsCountsPictureAndGlow) {
 }
 
 TEST_F(ObtainWayTest, ASynthesisAnimatesAndAlwaysLiftsTheBlocker) {
-    const Value made = makeMap({{"code", 0},
-                                {"data", makeMap({{"autoStore", makeMap({{"1", makeMap({{"211", 1},
-                                                                                         {"2211", 0}})}})}})}});
-    serve(makeMap({{"items/whileFusion", made}}));
+    serveScript("fusion.json");
     for (bool missingRow : {false, true}) {
         SCOPED_TRACE(missingRow);
         // An ingredient without an item row has no icon, so nothing flies.
@@ -492,17 +497,39 @@ TEST_F(ObtainWayTest, ASynthesisAnimatesAndAlwaysLiftsTheBlocker) {
 }
 
 TEST_F(ObtainWayTest, ARefusedSynthesisLeavesThePanelUsable) {
-    serve(makeMap({{"items/whileFusion", makeMap({{"code", 5}, {"message", "refused"}})}}));
-    items(makeMap({{"2211", 7}}));
+    serveScript("fusion.json");
+    // The script refuses piece 213.
+    items(makeMap({{"2213", 7}}));
     setPlayer({{"silver", 100000}});
     Heard heard;
-    ObtainWayPanel* p = open(kFromFragments, makeMap({{"fromBag", true}}));
+    ObtainWayPanel* p = open(213, makeMap({{"fromBag", true}}));
+    ASSERT_TRUE(p->mainView()->plan().canSynth);
     p->mainView()->tapSynth();
     ASSERT_TRUE(settle());
     advance(1.5);
     EXPECT_THAT(heard.names, IsEmpty());
     EXPECT_FALSE(p->blockerShown());
     EXPECT_TRUE(dynamic_cast<engine::Button*>(in(*p->mainView(), "img_bg.btn_synth"))->isEnabled());
+}
+
+TEST_F(ObtainWayTest, ASkinIsMadeThroughTheSkinRequest) {
+    serveScript("fusion.json");
+    ownHero(1);
+    items(makeMap({{"18011", 30}}));
+    setPlayer({{"silver", 100000}});
+    Heard heard;
+    ObtainWayPanel* p = open(8011);
+    ObtainWayMain& m = *p->mainView();
+    ASSERT_TRUE(m.plan().canSynth);
+    EXPECT_TRUE(shown(m, "img_bg.panel_synth"));
+    m.tapSynth();
+    ASSERT_TRUE(settle());
+    advance(1.5);
+    const std::vector<std::string> sent = received();
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), "skin/fusion"), 1);
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), "items/whileFusion"), 0);
+    EXPECT_THAT(heard.names, testing::Contains("refreshBagItems"));
+    EXPECT_FALSE(p->blockerShown());
 }
 
 TEST_F(ObtainWayTest, TheEquipmentCardChoosesItsButton) {
@@ -530,8 +557,8 @@ TEST_F(ObtainWayTest, TheEquipmentCardChoosesItsButton) {
         const char* button;
     };
     items(makeMap({{"251", 0}}));
-    for (const Case& c : {Case{241, "btn_synth_way"}, Case{212, "btn_synth_way"},
-                          Case{kBasic, "btn_obtain_way"}}) {
+    for (const Case& c :
+         {Case{241, "btn_synth_way"}, Case{212, "btn_synth_way"}, Case{kBasic, "btn_obtain_way"}}) {
         SCOPED_TRACE(c.id);
         p = open(c.id);
         ASSERT_NE(p->card(), nullptr);
@@ -560,16 +587,15 @@ TEST_F(ObtainWayTest, TheEquipmentCardChoosesItsButton) {
 
     // An item of type 26 outside 201-399 shows its description.
     tsv::common("item").set(Value(450), makeMap({{"itemType", 26},
-                                            {"itemQuality", 2},
-                                            {"itemName", "item_name_201"},
-                                            {"itemDesc", "item_desc_201"}}));
+                                                 {"itemQuality", 2},
+                                                 {"itemName", "item_name_201"},
+                                                 {"itemDesc", "item_desc_201"}}));
     p = open(450);
     ASSERT_NE(p->card(), nullptr);
     EXPECT_FALSE(shown(*p->card(), "img_bg.lab_needlevel"));
     EXPECT_TRUE(shown(*p->card(), "img_bg.lab_detail"));
-    EXPECT_FALSE(dynamic_cast<engine::Text*>(in(*p->card(), "img_bg.lab_detail"))
-                     ->getString()
-                     .empty());
+    EXPECT_FALSE(
+        dynamic_cast<engine::Text*>(in(*p->card(), "img_bg.lab_detail"))->getString().empty());
     EXPECT_THAT(buttons(*p->card()), ElementsAre("btn_obtain_way"));
 }
 
@@ -585,7 +611,19 @@ TEST_F(ObtainWayTest, TheSkinCardActivatesOnlyFromTheSkinPage) {
     EXPECT_EQ(dynamic_cast<engine::Text*>(in(*p->card(), "img_bg.img_quality_bg.lab_quality"))
                   ->getString(),
               "Fine");
+    // From the skin page, activating posts the skin and closes the panel with its card.
     clearScreens();
+    EXPECT_THAT(heard.names, testing::Contains("item_synthsis_panel_close"));
+    p = open(8011, makeMap({{"equipBehavior", true}}));
+    heard.names.clear();
+    heard.firstArgs.clear();
+    static_cast<ItemSynthsisPanel*>(p->card())->tapActive();
+    advance(0.5);
+    EXPECT_EQ(ui_->getStackTopView(), nullptr);
+    ASSERT_GE(heard.names.size(), 2u);
+    EXPECT_EQ(heard.names[0], "active_a_skin");
+    EXPECT_EQ(heard.firstArgs[0], Value(8011));
+    EXPECT_EQ(heard.names[1], "close_obtain_way");
     EXPECT_THAT(heard.names, testing::Contains("item_synthsis_panel_close"));
 }
 

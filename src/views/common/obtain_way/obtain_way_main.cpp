@@ -36,6 +36,7 @@
 #include "uieasy/widget_parts.h"
 #include "utils/langtool.h"
 #include "utils_ui/extends/widget_ex.h"
+#include "utils_ui/ui/nodetool.h"
 #include "utils_ui/ui/richtext.h"
 #include "utils_ui/ui/uitool.h"
 #include "views/common/host_request.h"
@@ -64,14 +65,6 @@ constexpr std::string_view kGuildExplore = "city.guild.guild_tansuo";
 
 int64_t itemType(const Value& itemId) {
     return tsv::commonRow("item", itemId).getInt("itemType", 0);
-}
-
-Ref<engine::Widget> cloneWidget(const engine::Widget& w) {
-    Ref<engine::Node> copy = w.clone();
-    auto* widget = dynamic_cast<engine::Widget*>(copy.get());
-    if (!widget) return {};
-    widget->setVisible(true);
-    return Ref<engine::Widget>(widget);
 }
 
 Ref<engine::Node> itemIcon(const Value& itemId, double scale) {
@@ -201,7 +194,7 @@ void ObtainWayMain::pushChain(const Value& itemId) {
         if (engine::Widget* last = liItems_->getItem(chain_.size() - 1))
             if (engine::Node* arrow = last->getChildByName("img_arrow")) arrow->setVisible(true);
     chain_.push_back(itemId);
-    Ref<engine::Widget> cell = cloneWidget(*templateUp_);
+    Ref<engine::Widget> cell = nodetool::cloneShown(*templateUp_);
     if (cell) {
         cell->setName("cell_" + std::to_string(chain_.size()));
         if (engine::Node* arrow = cell->getChildByName("img_arrow")) arrow->setVisible(false);
@@ -289,7 +282,7 @@ void ObtainWayMain::showSources() {
 }
 
 Ref<engine::Widget> ObtainWayMain::sourceRow(const drop_item_info::SourceEntry& e, size_t index) {
-    Ref<engine::Widget> row = cloneWidget(*templateGet_);
+    Ref<engine::Widget> row = nodetool::cloneShown(*templateGet_);
     if (!row) return {};
     row->setName("get_" + std::to_string(e.id));
     engine::Node* name = row->getChildByName("lab_name");
@@ -365,7 +358,7 @@ void ObtainWayMain::showRecipe() {
     uieasy::Nodes cells;
     for (size_t i = 0; i < plan_.fusionList.size(); ++i) {
         const uieasy::FusionEntry& in = plan_.fusionList[i];
-        Ref<engine::Widget> cell = cloneWidget(*templateSynth_);
+        Ref<engine::Widget> cell = nodetool::cloneShown(*templateSynth_);
         if (!cell) continue;
         cell->setName("synth_" + std::to_string(i + 1));
         const engine::Size size = cell->getContentSize();

@@ -597,6 +597,18 @@ TEST_F(ObtainWayTest, TheEquipmentCardChoosesItsButton) {
     EXPECT_FALSE(
         dynamic_cast<engine::Text*>(in(*p->card(), "img_bg.lab_detail"))->getString().empty());
     EXPECT_THAT(buttons(*p->card()), ElementsAre("btn_obtain_way"));
+    clearScreens();
+
+    // So does a piece in 201-399 without an equip row under its id or its attribute3.
+    tsv::common("item").set(Value(399), makeMap({{"itemType", 26},
+                                                 {"itemQuality", 2},
+                                                 {"itemName", "item_name_201"},
+                                                 {"itemDesc", "item_desc_201"}}));
+    p = open(399);
+    ASSERT_NE(p->card(), nullptr);
+    EXPECT_FALSE(shown(*p->card(), "img_bg.lab_needlevel"));
+    EXPECT_TRUE(shown(*p->card(), "img_bg.lab_detail"));
+    EXPECT_THAT(buttons(*p->card()), ElementsAre("btn_obtain_way"));
 }
 
 TEST_F(ObtainWayTest, TheSkinCardActivatesOnlyFromTheSkinPage) {

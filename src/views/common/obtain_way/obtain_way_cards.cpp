@@ -129,8 +129,9 @@ void ObtainWayItem::onCreate(Args args) {
 
     double detailHeight = 0;
     nodeAttr_->removeAllChildren();
-    if (uieasy::type26IsEquipment(itemId_).value_or(false)) {
-        const Value equip = obtain_way::equipRowOf(itemId_);
+    // A piece without an equip row under its id or its attribute3 shows its description.
+    const Value equip = obtain_way::equipRowOf(itemId_);
+    if (uieasy::type26IsEquipment(itemId_).value_or(false) && equip.isTable()) {
         labNeedLevel_->setVisible(true);
         labNeedLevel_->setString(
             langtool::formatStr("lab_needlevel", equip.getInt("canequipLevel", -1)));

@@ -99,9 +99,9 @@ void ObtainWayItem::bindNodes() {
     nodeAttr_ = bind("node_attr");
     imgDetailBg_ = bind<engine::Widget>("img_detail_bg");
     templateAttr_ = bind<engine::Widget>("template_attr");
-    btnEquip_ = bind<engine::Button>("btn_equip");
-    btnSynthWay_ = bind<engine::Button>("btn_synth_way");
-    btnObtainWay_ = bind<engine::Button>("btn_obtain_way");
+    btnEquip_ = bind<engine::Button>("img_bg.btn_equip");
+    btnSynthWay_ = bind<engine::Button>("img_bg.btn_synth_way");
+    btnObtainWay_ = bind<engine::Button>("img_bg.btn_obtain_way");
 }
 
 void ObtainWayItem::onCreate(Args args) {
@@ -192,7 +192,7 @@ void ItemSynthsisPanel::bindNodes() {
     labDesc_ = bind<engine::Text>("lab_desc");
     labQuality_ = bind<engine::Text>("lab_quality");
     imgQualityBg_ = bind<engine::Widget>("img_bg.img_quality_bg");
-    btnActive_ = bind<engine::Button>("btn_active");
+    btnActive_ = bind<engine::Button>("img_bg.btn_active");
 }
 
 void ItemSynthsisPanel::onCreate(Args args) {

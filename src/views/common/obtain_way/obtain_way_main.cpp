@@ -124,11 +124,11 @@ void ObtainWayMain::bindNodes() {
     nodeItem_ = bind("node_item");
     scItems_ = bind<engine::ScrollView>("sc_items");
     btnReturn_ = bind<engine::Button>("btn_return");
-    btnSynth_ = bind<engine::Button>("btn_synth");
-    btnMaterial_ = bind<engine::Button>("btn_material");
-    btnSynRight_ = bind<engine::Button>("btn_syn_right");
+    btnSynth_ = bind<engine::Button>("img_bg.btn_synth");
+    btnMaterial_ = bind<engine::Button>("img_bg.btn_material");
+    btnSynRight_ = bind<engine::Button>("img_bg.btn_syn_right");
     inputCount_ = bind<engine::TextField>("input_daddy_count");
-    btnGetEquip_ = bind<engine::Button>("btn_get_equip");
+    btnGetEquip_ = bind<engine::Button>("img_bg.btn_get_equip");
     templateUp_ = bind<engine::Widget>("template_up");
     templateGet_ = bind<engine::Widget>("template_get");
     templateSynth_ = bind<engine::Widget>("template_synth");

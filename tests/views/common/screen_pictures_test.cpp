@@ -210,6 +210,23 @@ TEST_F(ScreenPictures, TheItemSourcesListTheirRowsInTheSourcesView) {
         EXPECT_LT(at.y, origin.y + box.size.height);
         EXPECT_NE(pixel(shot, at), pixel(shot, {origin.x - 8, at.y}));
     }
+    ui_->closeAllStackUI();
+    advance(0.5);
+
+    // From a hero's empty slot: the equipment card left of the recipe, the pair centred.
+    view = ui_->stackUI("common.obtain_way.obtain_way",
+                        {Value(212), makeMap({{"equipBehavior", true}, {"equipStatus", 2}})});
+    advance(2);
+    const engine::ImageData pair = shoot("common.obtain_way.obtain_way.pair");
+    auto& panel = dynamic_cast<ObtainWayPanel&>(*view);
+    ASSERT_TRUE(panel.card() && panel.mainView());
+    const Vec2 card = centre(*panel.card()->getResourceNode("img_bg"));
+    const Vec2 sources = centre(*panel.mainView()->getResourceNode("img_bg"));
+    EXPECT_EQ(card.x, 660);
+    EXPECT_EQ(sources.x, 1170);
+    const engine::Color3B backdrop = pixel(pair, {200, 540});
+    EXPECT_NE(pixel(pair, {card.x - 200, card.y}), backdrop);
+    EXPECT_NE(pixel(pair, {sources.x + 300, sources.y}), backdrop);
 }
 
 }  // namespace

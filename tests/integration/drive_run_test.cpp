@@ -117,6 +117,16 @@ TEST_F(DriveRun, TheStoryRoadFromTheCityReachesTheBattle) {
     EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos);
 }
 
+TEST_F(DriveRun, TheItemSourcesOpenByNameAndCloseOnATapBeside) {
+    const std::string drive = kDemoDir + "/obtain-drive.json";
+    auto run = client({"--drive", test::demoLoginDrive(), "--drive", drive});
+    SCOPED_TRACE("stdout:\n" + run.out + "\nstderr:\n" + run.err);
+    ASSERT_FALSE(run.timedOut);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(run.out.find("[drive] " + drive + " step 5: expect"), std::string::npos);
+    EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos);
+}
+
 TEST_F(DriveRun, AWrongPathFailsWithItsLineAndTheTree) {
     const std::string wrong = driveFile("wrong.json", R"([{"wait": "city.view"},
                                     {"tap": "city.view/btn_nowhere", "timeout": 1}])");

@@ -213,6 +213,24 @@ void addExchangeReplies(const Value& actions) {
                   makeMap({{"code", 0}, {"data", makeMap({{"autoStore", weaponCounts}})}})}));
 }
 
+// The item sources' fusions: piece 211 from its fragments, piece 222 from its two pieces and
+// skin 8011 from its fragments, each merging what it used and made; any other refused.
+void addFusionReplies(const Value& actions) {
+    auto made = [](const char* key, int64_t id, Value items) {
+        return makeMap({{"when", makeMap({{key, id}})},
+                        {"code", 0},
+                        {"data", makeMap({{"autoStore", makeMap({{"1", items}})}})}});
+    };
+    actions.set(
+        "items/whileFusion",
+        makeList({made("itemId", 211, makeMap({{"211", 1}, {"2211", 0}})),
+                  made("itemId", 222, makeMap({{"222", 1}, {"211", 0}, {"212", 0}, {"2211", 0}})),
+                  makeMap({{"code", 5}, {"message", "not enough materials"}})}));
+    actions.set("skin/fusion",
+                makeList({made("skinItemId", 8011, makeMap({{"8011", 1}, {"18011", 0}})),
+                          makeMap({{"code", 5}, {"message", "not enough fragments"}})}));
+}
+
 // The profile and the screens it opens, each also refused: the look's changes and privacy are
 // accepted the first time and refused afterwards, the feedback "fail" is refused, the gift codes
 // "GIFT2026" (with a reward) and "NOREWARD1" (without) are taken and any other refused, a Google
@@ -386,6 +404,7 @@ Result<Value> demoScript(long seconds) {
     addArenaEndReplies(actions);
     addSweepReplies(actions);
     addExchangeReplies(actions);
+    addFusionReplies(actions);
     addProfileReplies(actions);
     addPopupReplies(actions);
     addCommonReplies(actions, *player);
@@ -582,6 +601,22 @@ Value commonDrive() {
     });
 }
 
+// From the city, the item sources of hero 1's fragment opened by name (not part of the headless
+// demo, whose output stays short): its first row is the first level of chapter 1; a tap beside
+// the panel closes it.
+Value obtainWayDrive() {
+    constexpr const char* kPanel = "common.obtain_way.obtain_way";
+    const std::string firstRow =
+        std::string(kPanel) + "/common.obtain_way.obtain_way_main/get_10101/lab_name";
+    return makeList({
+        makeMap({{"open", kPanel}, {"args", makeList({101})}}),
+        makeMap({{"wait", firstRow}}),
+        makeMap({{"expect", firstRow}, {"text", "Chapter 1"}}),
+        makeMap({{"tapOutside", kPanel}}),
+        makeMap({{"expect", kPanel}, {"visible", false}}),
+    });
+}
+
 // From the city on, the main road of a hero's level (not part of the headless demo, whose output
 // stays short): the heroes button, the first recruited hero of the roster (hero 65, five levels
 // below the player), +1 on its level-up tab, then both screens closed.
@@ -655,7 +690,7 @@ constexpr std::string_view kUsage =
     "usage: demo-script OUTPUT [SECONDS]\n"
     "writes the demo's testserver script to OUTPUT (the server's time limit SECONDS, default\n"
     "60) and login-drive.json, demo-drive.json, launch-drive.json, hub-drive.json,\n"
-    "profile-drive.json and zone-drive.json beside it\n";
+    "common-drive.json, profile-drive.json, zone-drive.json and obtain-drive.json beside it\n";
 
 Result<void> writeJson(const std::string& path, const Value& v, JsonStyle style) {
     auto written = writeFileAtomic(path, jsonEncode(v, style) + "\n");
@@ -714,6 +749,8 @@ int main(int argc, char** argv) {
              std::tuple{(folder / "common-drive.json").string(), commonDrive(), JsonStyle::Pretty},
              std::tuple{(folder / "profile-drive.json").string(), lookDrive(), JsonStyle::Pretty},
              std::tuple{(folder / "zone-drive.json").string(), zoneDrive(), JsonStyle::Pretty},
+             std::tuple{(folder / "obtain-drive.json").string(), obtainWayDrive(),
+                        JsonStyle::Pretty},
          }) {
         if (Result<void> written = writeJson(path, value, style); !written) {
             std::fprintf(stderr, "demo-script: %s\n", written.error().message.c_str());

@@ -38,6 +38,14 @@ engine::Node* get(const engine::Node& node, int tag) {
     return node.getChildByTag(tag);
 }
 
+Ref<engine::Widget> cloneShown(const engine::Widget& templ) {
+    Ref<engine::Node> copy = templ.clone();
+    auto* widget = dynamic_cast<engine::Widget*>(copy.get());
+    if (!widget) return {};
+    widget->setVisible(true);
+    return Ref<engine::Widget>(widget);
+}
+
 std::map<std::string, engine::Node*, std::less<>> multiget(const engine::Node& node,
                                                            const std::vector<std::string>& paths) {
     std::map<std::string, engine::Node*, std::less<>> out;

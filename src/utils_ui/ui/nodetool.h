@@ -19,6 +19,10 @@
 #include "utils_ui/ui/tap.h"
 
 namespace engine {
+class Widget;
+}  // namespace engine
+
+namespace engine {
 class LayerColor;
 }
 
@@ -56,6 +60,9 @@ inline constexpr std::string_view kSwallowLayerName = "touchLayer_";
 engine::Node* get(const engine::Node& node, std::string_view path);
 // The child with the tag.
 engine::Node* get(const engine::Node& node, int tag);
+// A shown copy of a hidden template widget (a list row, a cell); null when the copy is not a
+// widget.
+Ref<engine::Widget> cloneShown(const engine::Widget& templ);
 // Each path to the result of get.
 std::map<std::string, engine::Node*, std::less<>> multiget(const engine::Node& node,
                                                            const std::vector<std::string>& paths);

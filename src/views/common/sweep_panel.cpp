@@ -25,6 +25,7 @@
 #include "uieasy/zone_easy.h"
 #include "utils/langtool.h"
 #include "utils_ui/extends/widget_ex.h"
+#include "utils_ui/ui/nodetool.h"
 #include "views/city/top_ui.h"
 #include "views/common/host_request.h"
 
@@ -78,14 +79,6 @@ std::optional<int64_t> wholeNumber(const Value& v) {
         return std::nullopt;
     if (!std::isfinite(d) || d != std::floor(d)) return std::nullopt;
     return static_cast<int64_t>(d);
-}
-
-Ref<engine::Widget> cloneWidget(const engine::Widget& w) {
-    Ref<engine::Node> copy = w.clone();
-    auto* widget = dynamic_cast<engine::Widget*>(copy.get());
-    if (!widget) return {};
-    widget->setVisible(true);
-    return Ref<engine::Widget>(widget);
 }
 
 }  // namespace
@@ -376,7 +369,7 @@ void SweepPanel::sendRequest(std::string_view name, std::vector<Value> args,
 }
 
 Ref<engine::Widget> SweepPanel::runEntry(const sweep::Run& run) const {
-    Ref<engine::Widget> entry = cloneWidget(*itemTitle_);
+    Ref<engine::Widget> entry = nodetool::cloneShown(*itemTitle_);
     if (!entry) return {};
     entry->setName("item_run_" + std::to_string(run.first));
     std::vector<std::pair<Value, Value>> items;
@@ -441,7 +434,8 @@ void SweepPanel::reveal(std::vector<sweep::Run> runs) {
                 return true;
             }
             if (k < last) return true;
-            if (Ref<engine::Widget> over = cloneWidget(*itemOver_)) list_->pushBackCustomItem(over);
+            if (Ref<engine::Widget> over = nodetool::cloneShown(*itemOver_))
+                list_->pushBackCustomItem(over);
             list_->jumpToBottom();
             refreshTarget();
             revealing_ = false;

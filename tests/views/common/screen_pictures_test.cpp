@@ -26,6 +26,8 @@
 #include "views/common/awards_display.h"
 #include "views/common/awards_display2.h"
 #include "views/common/help_view.h"
+#include "views/common/obtain_way/obtain_way_main.h"
+#include "views/common/obtain_way/obtain_way_panel.h"
 #include "views/common/tips/tips_entrance.h"
 #include "window_pictures.h"
 #include "xvfb.h"
@@ -237,6 +239,49 @@ TEST_F(ScreenPictures, TheUnlockRewardsAndTheGoldScreensDrawTheirControls) {
         ui_->closeAllStackUI();
         advance(0.5);
     }
+}
+
+TEST_F(ScreenPictures, TheItemSourcesListTheirRowsInTheSourcesView) {
+    easy::loadConfig();
+    Ref<ViewBase> view = ui_->stackUI("common.obtain_way.obtain_way", {Value(101)});
+    advance(2);
+    const engine::ImageData shot = shoot("common.obtain_way.obtain_way");
+    auto* main = dynamic_cast<ObtainWayPanel&>(*view).mainView();
+    ASSERT_TRUE(main);
+    auto* list =
+        dynamic_cast<engine::ListView*>(main->getResourceNode("img_bg.panel_get.li_get_way"));
+    ASSERT_TRUE(list);
+    ASSERT_GE(list->getItemCount(), 3u);
+    // The first rows stand in the list's box on the panel, each drawn over the panel behind it.
+    const engine::Rect box = list->getBoundingBox();
+    const Vec2 origin = list->getParent()->convertToWorldSpace({box.getMinX(), box.getMinY()});
+    for (size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        engine::Widget* row = list->getItem(i);
+        const Vec2 at = centre(*row);
+        EXPECT_GT(at.x, origin.x);
+        EXPECT_LT(at.x, origin.x + box.size.width);
+        EXPECT_GT(at.y, origin.y);
+        EXPECT_LT(at.y, origin.y + box.size.height);
+        EXPECT_NE(pixel(shot, at), pixel(shot, {origin.x - 8, at.y}));
+    }
+    ui_->closeAllStackUI();
+    advance(0.5);
+
+    // From a hero's empty slot: the equipment card left of the recipe, the pair centred.
+    view = ui_->stackUI("common.obtain_way.obtain_way",
+                        {Value(212), makeMap({{"equipBehavior", true}, {"equipStatus", 2}})});
+    advance(2);
+    const engine::ImageData pair = shoot("common.obtain_way.obtain_way.pair");
+    auto& panel = dynamic_cast<ObtainWayPanel&>(*view);
+    ASSERT_TRUE(panel.card() && panel.mainView());
+    const Vec2 card = centre(*panel.card()->getResourceNode("img_bg"));
+    const Vec2 sources = centre(*panel.mainView()->getResourceNode("img_bg"));
+    EXPECT_EQ(card.x, 660);
+    EXPECT_EQ(sources.x, 1170);
+    const engine::Color3B backdrop = pixel(pair, {200, 540});
+    EXPECT_NE(pixel(pair, {card.x - 200, card.y}), backdrop);
+    EXPECT_NE(pixel(pair, {sources.x + 300, sources.y}), backdrop);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "battle_window.h"
 #include "case_folder.h"
 #include "colour_checks.h"
 #include "demo_login.h"
@@ -39,62 +40,14 @@ std::vector<std::string> lines(const std::string& text) {
     return out;
 }
 
-std::vector<std::string> clientArgs(const std::filesystem::path& folder, int port) {
-    return {GAMECLIENT_PATH,
-            "--root",
-            GAME_SOURCE_DIR,
-            "--writable",
-            (folder / "writable/").string(),
-            "--settings",
-            GAME_SOURCE_DIR "/res/settings.json",
-            "--port",
-            std::to_string(port)};
-}
+using test::clientArgs;
+using test::outputEnd;
+using test::showsPicture;
+using test::WindowBattle;
 
-// The client in a window on a virtual X display against the demo's server: signed in along the
-// login drive, it watches the record and writes its screenshot after the frames.
-struct WindowBattle {
-    test::ProcessRun run;
-    std::optional<test::WindowShot> shot;
-    std::string shotError;
-};
-
+// Signed in, the client watches the record in a window.
 WindowBattle watchInWindow(const std::string& record, const std::string& shotName, int frames) {
-    test::XvfbDisplay display(test::WindowShot::kWidth, test::WindowShot::kHeight);
-    ::setenv("DISPLAY", display.name().c_str(), 1);
-    ::unsetenv("WAYLAND_DISPLAY");
-    ::unsetenv("SDL_VIDEODRIVER");
-    test::ServerProcess server(GAME_BINARY_DIR "/tools/demo-script/demo.json",
-                               {"--sign-salt-from", GAME_SOURCE_DIR "/res/settings.json"});
-    const auto folder = test::caseFolder("integration");
-    const std::string shotFile = (folder / shotName).string();
-    std::vector<std::string> args = clientArgs(folder, server.port());
-    test::setDemoPassword();
-    for (const std::string& a :
-         {std::string("--drive"), test::demoLoginDrive(), std::string("--window"),
-          std::string("--battle"), record, std::string("--screenshot"), shotFile,
-          std::string("--frames"), std::to_string(frames)})
-        args.push_back(a);
-    WindowBattle out;
-    out.run = test::runProcess(args, 100);
-    auto image = engine::sdl::readPictureFile(shotFile);
-    if (image && image->width == test::WindowShot::kWidth &&
-        image->height == test::WindowShot::kHeight) {
-        out.shot = test::WindowShot{std::move(*image)};
-    } else {
-        out.shotError = image ? "not the window's size" : image.error().message;
-    }
-    return out;
-}
-
-// The end of the output, for the trace of a failed check.
-std::string outputEnd(const test::ProcessRun& run) {
-    return "stdout (end):\n" + run.out.substr(run.out.size() > 4000 ? run.out.size() - 4000 : 0) +
-           "\nstderr:\n" + run.err;
-}
-
-bool showsPicture(const test::WindowShot& shot, double x, double y, std::string_view picture) {
-    return test::nearColour(shot.at(engine::Vec2(x, y)), engine::sdl::placeholderColor(picture));
+    return test::runInWindow({"--battle", record}, shotName, frames);
 }
 
 // A point of the design area and the picture whose placeholder shows there (or, not shown, does

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "base/file.h"
+#include "battle_window.h"
 #include "case_folder.h"
 #include "colour_checks.h"
 #include "demo_login.h"
@@ -73,51 +74,22 @@ bool anyNear(const test::WindowShot& shot, double x0, double y0, double x1, doub
 }
 
 bool shows(const test::WindowShot& shot, double x, double y, std::string_view picture) {
-    return test::nearColour(shot.at(engine::Vec2(x, y)), engine::sdl::placeholderColor(picture));
+    return test::showsPicture(shot, x, y, picture);
 }
 
-// The client in a window on a virtual display of its own, signed in along the demo's login drive
-// against the demo's server, then with the arguments; its picture after the frames, once the
-// panel has been stacked. Nothing when it could not be taken (the failure says why).
+// The client in a window, signed in, then with the arguments; its picture after the frames, once
+// the panel has been stacked. Nothing when it could not be taken (the failure says why).
 std::optional<test::WindowShot> shootInWindow(const std::string& name,
                                               const std::vector<std::string>& then, int frames,
                                               std::string_view panel) {
-    test::XvfbDisplay display(test::WindowShot::kWidth, test::WindowShot::kHeight);
-    ::setenv("DISPLAY", display.name().c_str(), 1);
-    ::unsetenv("WAYLAND_DISPLAY");
-    ::unsetenv("SDL_VIDEODRIVER");
-    test::ServerProcess server(GAME_BINARY_DIR "/tools/demo-script/demo.json",
-                               {"--sign-salt-from", GAME_SOURCE_DIR "/res/settings.json"});
-    const auto folder = test::caseFolder("integration");
-    const std::string shotFile = (folder / (name + ".png")).string();
-    test::setDemoPassword();
-    std::vector<std::string> args = {GAMECLIENT_PATH,
-                                     "--root",
-                                     GAME_SOURCE_DIR,
-                                     "--writable",
-                                     (folder / "writable/").string(),
-                                     "--settings",
-                                     GAME_SOURCE_DIR "/res/settings.json",
-                                     "--port",
-                                     std::to_string(server.port()),
-                                     "--drive",
-                                     test::demoLoginDrive(),
-                                     "--window"};
-    args.insert(args.end(), then.begin(), then.end());
-    for (const std::string& a :
-         {std::string("--screenshot"), shotFile, std::string("--frames"), std::to_string(frames)})
-        args.push_back(a);
-    auto run = test::runProcess(args, 110);
-    SCOPED_TRACE("stdout (end):\n" +
-                 run.out.substr(run.out.size() > 4000 ? run.out.size() - 4000 : 0) + "\nstderr:\n" +
-                 run.err);
-    EXPECT_FALSE(run.timedOut);
-    EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos);
-    EXPECT_NE(run.out.find("[PUSH]: " + std::string(panel)), std::string::npos);
-    auto image = engine::sdl::readPictureFile(shotFile);
-    EXPECT_TRUE(image) << image.error().message;
-    if (!image || run.timedOut) return std::nullopt;
-    return test::WindowShot{std::move(*image)};
+    test::WindowBattle w = test::runInWindow(then, name + ".png", frames);
+    SCOPED_TRACE(test::outputEnd(w.run));
+    EXPECT_FALSE(w.run.timedOut);
+    EXPECT_EQ(w.run.err.find("Sanitizer"), std::string::npos);
+    EXPECT_NE(w.run.out.find("[PUSH]: " + std::string(panel)), std::string::npos);
+    EXPECT_TRUE(w.shot) << w.shotError;
+    if (w.run.timedOut) return std::nullopt;
+    return std::move(w.shot);
 }
 
 TEST(TrialBattleRun, InAWindowTheCoinTrialPanelShowsItsValuesAndButtons) {

@@ -80,6 +80,17 @@ PixelBox boundsOf(size_t n, F point) {
     return b;
 }
 
+// The rectangle of pixel corners (top-left, top-right, bottom-right, bottom-left, mirrored or
+// not) that are upright; nothing when they are rotated or skewed.
+std::optional<SDL_FRect> uprightRect(const std::array<SDL_FPoint, 4>& p) {
+    constexpr float kEps = 1e-3f;
+    auto eq = [](float a, float b) { return std::fabs(a - b) < kEps; };
+    if (!eq(p[0].y, p[1].y) || !eq(p[1].x, p[2].x) || !eq(p[2].y, p[3].y) || !eq(p[3].x, p[0].x))
+        return std::nullopt;
+    return SDL_FRect{std::min(p[0].x, p[1].x), std::min(p[0].y, p[3].y), std::fabs(p[1].x - p[0].x),
+                     std::fabs(p[3].y - p[0].y)};
+}
+
 PixelBox boundsOf(const std::array<SDL_FPoint, 4>& corners) {
     return boundsOf(4, [&](size_t i) { return corners[i]; });
 }
@@ -281,16 +292,10 @@ private:
         } else {
             return false;
         }
-        const std::array<SDL_FPoint, 4> p = cornersOf(c.toPixels, r);
-        constexpr float kEps = 1e-3f;
-        auto eq = [](float a, float b) { return std::fabs(a - b) < kEps; };
-        if (!eq(p[0].y, p[1].y) || !eq(p[1].x, p[2].x) || !eq(p[2].y, p[3].y) ||
-            !eq(p[3].x, p[0].x))
-            return false;
-        const SDL_FRect dst{std::min(p[0].x, p[1].x), std::min(p[0].y, p[3].y),
-                            std::fabs(p[1].x - p[0].x), std::fabs(p[3].y - p[0].y)};
+        const std::optional<SDL_FRect> dst = uprightRect(cornersOf(c.toPixels, r));
+        if (!dst) return false;
         const surface_draw::PixelRect whole{0, 0, target_->w, target_->h};
-        const surface_draw::PixelRect covered = surface_draw::coverage(dst, whole);
+        const surface_draw::PixelRect covered = surface_draw::coverage(*dst, whole);
         return covered.x0 == 0 && covered.y0 == 0 && covered.x1 == whole.x1 &&
                covered.y1 == whole.y1 && viewport_.x0 <= 0 && viewport_.y0 <= 0 &&
                viewport_.x1 >= whole.x1 && viewport_.y1 >= whole.y1;
@@ -349,13 +354,9 @@ private:
         if (!same(colors[0], colors[1]) || !same(colors[0], colors[2]) ||
             !same(colors[0], colors[3]))
             return false;
-        constexpr float kEps = 1e-3f;
-        auto eq = [](float a, float b) { return std::fabs(a - b) < kEps; };
-        if (!eq(p[0].y, p[1].y) || !eq(p[1].x, p[2].x) || !eq(p[2].y, p[3].y) ||
-            !eq(p[3].x, p[0].x))
-            return false;
-        const SDL_FRect dst{std::min(p[0].x, p[1].x), std::min(p[0].y, p[3].y),
-                            std::fabs(p[1].x - p[0].x), std::fabs(p[3].y - p[0].y)};
+        const std::optional<SDL_FRect> upright = uprightRect(p);
+        if (!upright) return false;
+        const SDL_FRect dst = *upright;
         if (dst.w <= 0 || dst.h <= 0) return true;
         const PixelBox box{dst.x, dst.y, dst.x + dst.w, dst.y + dst.h};
         if (intersect(box, c.clip).empty()) return true;

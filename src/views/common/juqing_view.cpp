@@ -224,10 +224,9 @@ void JuqingView::fillText(Side& side, const Value& key) {
     const engine::Size area = side.content->getContentSize();
     const bool centred = centredTextChannel();
     const double width = centred ? area.width - kCentredInset : area.width;
-    richtext::RichBlock block =
-        richtext::createWithWidth(markup, kFontSize, width, engine::Color3B::white(),
-                                  centred ? std::optional(engine::TextHAlignment::Center)
-                                          : std::nullopt);
+    richtext::RichBlock block = richtext::createWithWidth(
+        markup, kFontSize, width, engine::Color3B::white(),
+        centred ? std::optional(engine::TextHAlignment::Center) : std::nullopt);
     block.widget->setName("rich_talk");
     if (centred) {
         block.widget->setAnchorPoint({0.5, 0.5});

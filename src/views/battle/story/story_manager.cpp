@@ -85,21 +85,21 @@ Value storySkills(int64_t level, int64_t quality) {
 
 const std::map<int64_t, StoryManager::Step>& StoryManager::steps() {
     static const std::map<int64_t, Step> kSteps = {
-        {1, &StoryManager::initbattle},        {2, &StoryManager::waitStateEvent},
-        {3, &StoryManager::goNextState},       {4, &StoryManager::waitObjEvent},
-        {5, &StoryManager::waitTimeOut},       {6, &StoryManager::addOriginRoles},
-        {7, &StoryManager::clearAll},          {8, &StoryManager::addOneRole},
-        {9, &StoryManager::rolesCanBeChosen},  {10, &StoryManager::rolesMove},
-        {11, &StoryManager::roleCastSkill},    {12, &StoryManager::rolesAddBuff},
-        {13, &StoryManager::rolePlayAni},      {14, &StoryManager::roleSetPos},
-        {15, &StoryManager::rolesFaceTo},      {16, &StoryManager::rolesShow},
-        {17, &StoryManager::setClickArea},     {18, &StoryManager::setBattleSpeed},
-        {19, &StoryManager::playTalk},         {20, &StoryManager::changeMap},
-        {21, &StoryManager::screenShake},      {22, &StoryManager::playMusic},
-        {23, &StoryManager::black},            {24, &StoryManager::blackWords},
-        {26, &StoryManager::screenPlayAni},    {27, &StoryManager::delRoles},
-        {28, &StoryManager::toNextStory},      {29, &StoryManager::rolesStartFight},
-        {30, &StoryManager::showRolePanel},    {31, &StoryManager::battlePauseAndResume},
+        {1, &StoryManager::initbattle},       {2, &StoryManager::waitStateEvent},
+        {3, &StoryManager::goNextState},      {4, &StoryManager::waitObjEvent},
+        {5, &StoryManager::waitTimeOut},      {6, &StoryManager::addOriginRoles},
+        {7, &StoryManager::clearAll},         {8, &StoryManager::addOneRole},
+        {9, &StoryManager::rolesCanBeChosen}, {10, &StoryManager::rolesMove},
+        {11, &StoryManager::roleCastSkill},   {12, &StoryManager::rolesAddBuff},
+        {13, &StoryManager::rolePlayAni},     {14, &StoryManager::roleSetPos},
+        {15, &StoryManager::rolesFaceTo},     {16, &StoryManager::rolesShow},
+        {17, &StoryManager::setClickArea},    {18, &StoryManager::setBattleSpeed},
+        {19, &StoryManager::playTalk},        {20, &StoryManager::changeMap},
+        {21, &StoryManager::screenShake},     {22, &StoryManager::playMusic},
+        {23, &StoryManager::black},           {24, &StoryManager::blackWords},
+        {26, &StoryManager::screenPlayAni},   {27, &StoryManager::delRoles},
+        {28, &StoryManager::toNextStory},     {29, &StoryManager::rolesStartFight},
+        {30, &StoryManager::showRolePanel},   {31, &StoryManager::battlePauseAndResume},
         {32, &StoryManager::toCity},
     };
     return kSteps;
@@ -249,9 +249,9 @@ void StoryManager::timedWait(const Value& seconds) {
 void StoryManager::initbattle(const Value& row) {
     const Value rounds = row.get("arg1");
     if (rounds.isNumber()) host_.setRoundLimit(whole(rounds, 1));
-    Value args = makeMap(
-        {{"battleTime", number(row.get("arg2"), kDefaultBattleSeconds) * 1000},
-         {"fightModes", makeMap({{"manual", false}, {"auto", isOne(row.get("arg3"))}})}});
+    Value args =
+        makeMap({{"battleTime", number(row.get("arg2"), kDefaultBattleSeconds) * 1000},
+                 {"fightModes", makeMap({{"manual", false}, {"auto", isOne(row.get("arg3"))}})}});
     if (const Value step = row.get("arg4"); step.isNumber())
         args.set("operatorBtnArgs",
                  makeMap({{"canSpeed", makeList({Value(true), Value(false), step})}}));
@@ -341,9 +341,8 @@ void StoryManager::addOneRole(const Value& row) {
                             {"skinId", 0},
                             {"skills", storySkills(level, quality)}});
     if (!calcAttrHelper) easy::loadCalcAttr();
-    record.set("dataTb", calcAttrHelper
-                             ? calcAttrHelper->calcTotalKV(record, makeTable())
-                             : makeTable());
+    record.set("dataTb",
+               calcAttrHelper ? calcAttrHelper->calcTotalKV(record, makeTable()) : makeTable());
     record.set("id", id);
     record.set("faction", side);
     record.set("settledPos", point(pos));
@@ -355,14 +354,17 @@ void StoryManager::addOneRole(const Value& row) {
     Value animation;
     if (ani.isTable() && !ani.get(1).isNil())
         animation = makeMap({{"name", ani.get(1)}, {"loop", isOne(ani.get(2))}});
-    operate(battle::BattleOperate["addCard"], {Value(id), record, Value(isOne(row.get("arg5")) ? 1 : -1), animation});
+    operate(battle::BattleOperate["addCard"],
+            {Value(id), record, Value(isOne(row.get("arg5")) ? 1 : -1), animation});
 }
 
 void StoryManager::rolesCanBeChosen(const Value& row) {
     const bool on = isOne(row.get("arg2"));
     for (int64_t id : idsOf(row.get("arg1"))) {
-        operate(battle::BattleOperate["objSpecialState"], {Value(id), Value("cantBeChoosen"), Value(on)});
-        operate(battle::BattleOperate["objSpecialState"], {Value(id), Value("cantFight"), Value(on)});
+        operate(battle::BattleOperate["objSpecialState"],
+                {Value(id), Value("cantBeChoosen"), Value(on)});
+        operate(battle::BattleOperate["objSpecialState"],
+                {Value(id), Value("cantFight"), Value(on)});
     }
     done();
 }
@@ -371,8 +373,9 @@ void StoryManager::rolesMove(const Value& row) {
     const engine::Vec2 offset = pairOf(row.get("arg2")).value_or(engine::Vec2(0, 0));
     const Value seconds = row.get("arg3").isNumber() ? row.get("arg3") : Value();
     for (int64_t id : idsOf(row.get("arg1")))
-        operate(battle::BattleOperate["move"], {Value(id), point(offset), seconds, Value(isOne(row.get("arg4"))),
-                         Value(isOne(row.get("arg5")))});
+        operate(battle::BattleOperate["move"],
+                {Value(id), point(offset), seconds, Value(isOne(row.get("arg4"))),
+                 Value(isOne(row.get("arg5")))});
     if (isOne(row.get("arg6"))) {
         timedWait(seconds);
     } else {
@@ -383,7 +386,8 @@ void StoryManager::rolesMove(const Value& row) {
 void StoryManager::roleCastSkill(const Value& row) {
     const Value slot = row.get("arg2");
     for (int64_t id : idsOf(row.get("arg1"))) {
-        if (whole(slot, 0) == kMainSkill) operate(battle::BattleOperate["objAddMp"], {Value(id), Value(false)});
+        if (whole(slot, 0) == kMainSkill)
+            operate(battle::BattleOperate["objAddMp"], {Value(id), Value(false)});
         operate(battle::BattleOperate["skill"], {Value(id), slot});
     }
     if (row.get("arg3").isNumber()) {
@@ -403,7 +407,8 @@ void StoryManager::rolePlayAni(const Value& row) {
     const Value ani = row.get("arg2");
     if (ani.isTable() && ani.get(1).isString())
         for (int64_t id : idsOf(row.get("arg1")))
-            operate(battle::BattleOperate["objPlayAni"], {Value(id), ani.get(1), Value(isOne(ani.get(2)))});
+            operate(battle::BattleOperate["objPlayAni"],
+                    {Value(id), ani.get(1), Value(isOne(ani.get(2)))});
     if (row.get("arg3").isNumber()) {
         timedWait(row.get("arg3"));
     } else {
@@ -421,7 +426,8 @@ void StoryManager::roleSetPos(const Value& row) {
 
 void StoryManager::rolesFaceTo(const Value& row) {
     for (int64_t id : idsOf(row.get("arg1")))
-        operate(battle::BattleOperate["objFaceTo"], {Value(id), Value(isOne(row.get("arg2")) ? 1 : -1)});
+        operate(battle::BattleOperate["objFaceTo"],
+                {Value(id), Value(isOne(row.get("arg2")) ? 1 : -1)});
     done();
 }
 
@@ -470,10 +476,9 @@ void StoryManager::ensureListener() {
     takeListener_->setSwallowTouches(engine::Swallow::Yes);
     takeListener_->setHitArea(engine::HitArea::Anywhere);
     takeListener_->onTouchBegan = [this](engine::Touch& t) {
-        if (clickMode_ == ClickMode::Pass) return false;
+        if (clickMode_ == ClickMode::Pass || onSkipButton(t.location)) return false;
         if (clickMode_ == ClickMode::Rect) {
-            if (clickRect_.containsPoint(touchNode_->convertToNodeSpace(t.location)))
-                return false;
+            if (clickRect_.containsPoint(touchNode_->convertToNodeSpace(t.location))) return false;
             uieasy::showTip(langtool::getStr(Value(kGuideClickTip)), uieasy::Dedup::Yes);
         }
         return true;
@@ -495,6 +500,11 @@ void StoryManager::ensureListener() {
     };
     dispatcher.addListener(takeListener_, *touchNode_);
     dispatcher.addListener(insideListener_, *touchNode_);
+}
+
+bool StoryManager::onSkipButton(engine::Vec2 world) const {
+    auto* button = dynamic_cast<engine::Widget*>(host_.storyButton());
+    return button && button->isVisible() && button->hitTest(world);
 }
 
 void StoryManager::onTouchReleased() {
@@ -576,8 +586,8 @@ void StoryManager::blackWords(const Value& row) {
     engine::LayerColor& layer = ensureBlack();
     layer.setVisible(true);
     const double size = number(row.get("arg5"), ui::FONT_SIZE);
-    Ref<engine::Label> words = engine::Label::createWithSystemFont(
-        langtool::getStr(row.get("arg1")), ui::FONT_PATH, size);
+    Ref<engine::Label> words =
+        engine::Label::createWithSystemFont(langtool::getStr(row.get("arg1")), ui::FONT_PATH, size);
     words->setName("lab_black_words");
     const engine::Vec2 centre = layer.convertToNodeSpace(
         touchNode_->convertToWorldSpace({gDisplay.designCx, gDisplay.designCy}));
@@ -636,7 +646,8 @@ void StoryManager::toNextStory(const Value& row) {
 
 void StoryManager::rolesStartFight(const Value& row) {
     for (int64_t id : idsOf(row.get("arg1")))
-        operate(battle::BattleOperate["objInFightCtrl"], {Value(id), Value(isOne(row.get("arg2")))});
+        operate(battle::BattleOperate["objInFightCtrl"],
+                {Value(id), Value(isOne(row.get("arg2")))});
     done();
 }
 
@@ -674,17 +685,15 @@ void StoryManager::onSkip() {
     roleNameBlock_ = true;
     if (StoryDialogue* dialogue = storyDialogue(StoryDialogueUse::Find))
         dialogue->talkOver(KeepShown::No, RunCallback::No);
-    engine::performWithDelay(
-        host_.storyParent(),
-        alive([](StoryManager& s) {
-            s.host_.battlePause();
-            s.noStateCheck_ = true;
-            s.condition_ = nullptr;
-            s.goOn_ = false;
-            s.current_ = *s.skipRow_;
-            s.runRow(s.current_);
-        }),
-        kSkipDelay);
+    engine::performWithDelay(host_.storyParent(), alive([](StoryManager& s) {
+                                 s.host_.battlePause();
+                                 s.noStateCheck_ = true;
+                                 s.condition_ = nullptr;
+                                 s.goOn_ = false;
+                                 s.current_ = *s.skipRow_;
+                                 s.runRow(s.current_);
+                             }),
+                             kSkipDelay);
 }
 
 }  // namespace battleview

@@ -94,6 +94,8 @@ private:
     void ensureListener();
     engine::LayerColor& ensureBlack();
     void onTouchReleased();
+    // The skip button stays reachable under every click mode.
+    bool onSkipButton(engine::Vec2 world) const;
     void clearHand();
 
     // The steps, by the table's names.

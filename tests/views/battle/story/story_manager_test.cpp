@@ -13,12 +13,12 @@
 #include <vector>
 
 #include "base/json.h"
-#include "views/common/common_screens_fixture.h"
 #include "engine/audio_engine.h"
 #include "engine/label.h"
 #include "engine/layer.h"
 #include "engine/touch_injection.h"
 #include "engine/ui/button.h"
+#include "views/common/common_screens_fixture.h"
 #include "views/common/juqing_view.h"
 
 namespace {
@@ -107,8 +107,7 @@ public:
     }
     // The story table from JSON rows and the runner over it.
     StoryManager& start(const char* rows) {
-        tsv::store().get("data").set("story_guide_" + std::to_string(kStory),
-                                     fixture::table(rows));
+        tsv::store().get("data").set("story_guide_" + std::to_string(kStory), fixture::table(rows));
         story_ = std::make_unique<StoryManager>(battle_, Value(kStory));
         return *story_;
     }

@@ -318,6 +318,32 @@ TEST_F(EnterGame, TheOpeningBattlesSkipButtonGoesToTheRolePanel) {
     EXPECT_EQ(story->currentRow(), 17);
     EXPECT_FALSE(skip->isVisible());
     EXPECT_TRUE(story->roleNameBlocked());
+    // The hand's click area is gone: the role panel takes its taps.
+    EXPECT_EQ(story->clickMode(), battleview::StoryManager::ClickMode::Pass);
+}
+
+// The story's way to the city asks again on OK after a failed "player/getLoginData".
+TEST_F(EnterGame, TheOpeningBattlesWayToTheCityAsksAgainOnOk) {
+    startServer(decoded(kNoRole), decoded(kCreated),
+                makeList({decoded(R"({"code": 7, "message": "x"})"), decoded(kLoginData)}));
+    LoginView& login = readyLogin();
+    login.onLoginServer();
+    ASSERT_TRUE(
+        test::pumpUntil([&] { return ui_->curViewName() == "battle.view"; }, kWatchdogFrames));
+    auto* battle = dynamic_cast<battleview::BattleView*>(ui_->getUIRoot());
+    ASSERT_NE(battle, nullptr);
+    ASSERT_TRUE(
+        test::pumpUntil([&] { return battle->storyManager()->currentRow() == 9; }, kStoryFrames));
+    engine::touch::tap(engine::touch::centreOf(*battle->storyButton()));
+    ASSERT_TRUE(test::pumpUntil([&] { return stacked("login.role"); }, kWatchdogFrames));
+    tapAfterCover(stackedNode("login.role", "btn_confirm"));
+    ASSERT_TRUE(test::pumpUntil([&] { return panelCount() == 1; }, kWatchdogFrames));
+    EXPECT_EQ(panelText("node_desc"), "Your player data could not be loaded. Tap OK to try again.");
+    EXPECT_EQ(ui_->curViewName(), "battle.view");
+    tapPanel("btn_confirm");
+    ASSERT_TRUE(test::pumpUntil([&] { return ui_->curViewName() == "city.view"; }, kStoryFrames));
+    EXPECT_THAT(receivedActions(), ElementsAre("player/beforeLogin", "player/create",
+                                               "player/getLoginData", "player/getLoginData"));
 }
 
 // playerId that is no positive whole number counts as no role; the two flags count only as

@@ -683,6 +683,9 @@ void StoryManager::onSkip() {
     noStateCheck_ = true;
     condition_ = nullptr;
     roleNameBlock_ = true;
+    // The scripted part is over: touches reach the role creation and whatever follows.
+    clickMode_ = ClickMode::Pass;
+    clearHand();
     if (StoryDialogue* dialogue = storyDialogue(StoryDialogueUse::Find))
         dialogue->talkOver(KeepShown::No, RunCallback::No);
     engine::performWithDelay(host_.storyParent(), alive([](StoryManager& s) {

@@ -22,6 +22,7 @@
 #include "mvc/battle_resources.h"
 #include "mvc/preloading_screen.h"
 #include "mvc/red_dot_cards.h"
+#include "mvc/story_dialogue.h"
 #include "mvc/ui_module.h"
 #include "mvc/view_base.h"
 #include "mvc/view_registry.h"
@@ -33,6 +34,7 @@
 namespace {
 
 constexpr std::string_view kPreloadingView = "common.preloading";
+constexpr std::string_view kStoryDialogueView = "common.juqing_panel";
 constexpr int kPreloadingZ = 1;
 constexpr std::string_view kBattleResourceModule = "battle.preload_res";
 
@@ -54,6 +56,19 @@ engine::Task visitBattleResources(const Value& battle) {
 }
 
 }  // namespace
+
+StoryDialogue* storyDialogue(StoryDialogueUse use) {
+    if (!gGameUI) return nullptr;
+    if (!gGameUI->juqingSington() && use == StoryDialogueUse::Make &&
+        viewBuilt(kStoryDialogueView)) {
+        Ref<ViewBase> view = gGameUI->createView(kStoryDialogueView, &gGameUI->juqingLayer());
+        if (view) {
+            view->init({});
+            gGameUI->setJuqingSington(view);
+        }
+    }
+    return dynamic_cast<StoryDialogue*>(gGameUI->juqingSington());
+}
 
 bool viewBuilt(std::string_view name, std::string_view control, MissingView missing) {
     if (mvc::findView(name)) return true;
@@ -127,6 +142,18 @@ void installUieasyHost() {
         return gGameModel->modules().record(ModulesRecord::guideModule).get(1);
     };
     host.gvars = [] { return gvars; };
+    // The single story dialogue, made on the story layer at the first talk and kept in
+    // juqingSington until GameUI is cleaned.
+    host.startTalk = [](const Value& talkId, std::function<void()> done) {
+        StoryDialogue* dialogue = storyDialogue(StoryDialogueUse::Make);
+        if (!dialogue) {
+            logf(LogLevel::Warn, "[GameUI]", "no story dialogue: talk {} skipped",
+                 talkId.describe());
+            if (done) done();
+            return;
+        }
+        dialogue->startTalk(talkId, std::move(done));
+    };
     // The preloading screen at z 1 on the message layer, so it outlives the root below it.
     host.refuseBattle = [](const Value& battle) -> std::optional<std::string> {
         if (auto checked = battle::checkBattleData(battle); !checked)

@@ -35,3 +35,9 @@ bool viewBuilt(std::string_view name, std::string_view control = {},
 // built. Entry routines call viewBuilt before they send their request.
 Ref<ViewBase> stackFromControl(std::string_view control, std::string_view name,
                                std::vector<Value> args = {});
+
+class StoryDialogue;
+// The single story dialogue in GameUI's juqingSington: Make creates "common.juqing_panel" on the
+// story layer when there is none yet; Find only looks. Null without a UI or a screen.
+enum class StoryDialogueUse { Find, Make };
+StoryDialogue* storyDialogue(StoryDialogueUse use);

@@ -721,6 +721,11 @@ void Scene::setObjToAttackWithSkill(UnitId id, int64_t slot) {
 
 void Scene::addCardObject(UnitId id, const Value& record, std::optional<int64_t> facing,
                           const Value& animation) {
+    // One unit per id: a second one would shadow the first in every lookup by id.
+    if (getObject(id)) {
+        logf(LogLevel::Warn, kTag, "addCard: id {} is already on the field; not added", id);
+        return;
+    }
     ObjectModel* u = gate ? gate->createRoleObjAndInit(id, record) : nullptr;
     if (!u) return;
     u->changeState(BehaviorState::standby);

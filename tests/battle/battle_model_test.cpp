@@ -231,6 +231,21 @@ TEST_F(BattleModelTest, EachCodeReachesItsOperation) {
     }
 }
 
+TEST_F(BattleModelTest, AddCardRefusesAnIdAlreadyOnTheField) {
+    start(battleData(10, {heroCard(1, 1)}, {}));
+    battle::Scene& scene = *model.getScene();
+    stepUntil(scene, [&] { return scene.getObject(1) != nullptr; });
+    const battle::ObjectModel* first = scene.getObject(1);
+    const size_t added = view->callsTo("objmanager", "onViewAddObj").size();
+    Value args[] = {Value(1), json(R"({"id": 1, "cfgId": 1, "faction": 1, "skills": [1, 0, 0, 0],
+                             "dataTb": {"hp": 10}})"),
+                    Value(1)};
+    model.operateToModel(BattleOperate["addCard"], args);
+    EXPECT_EQ(scene.getObject(1), first);
+    EXPECT_EQ(scene.heros.size(), 1u);
+    EXPECT_EQ(view->callsTo("objmanager", "onViewAddObj").size(), added);
+}
+
 TEST_F(BattleModelTest, DeveloperCodesExistOnlyInADeveloperBuild) {
     start(battleData(10, {heroCard(1, 1)}, {}));
     Value args[] = {Value("isTest"), Value(true)};

@@ -18,6 +18,7 @@
 #include "battle/gate/gate.h"
 #include "battle/map_info.h"
 #include "battle/scene.h"
+#include "battle/unit/object_model.h"
 #include "config/tsv.h"
 #include "def/app_def.h"
 #include "def/game_def.h"
@@ -54,6 +55,7 @@
 #include "views/battle/module/skill_info.h"
 #include "views/battle/module/stage.h"
 #include "views/battle/node_pools.h"
+#include "views/battle/story/story_manager.h"
 #include "views/battle/view_seam.h"
 
 namespace battleview {
@@ -65,7 +67,6 @@ const mvc::ViewRegistration<BattleView> kRegistration{BattleView::kViewName};
 constexpr std::string_view kTag = "[BattleView]";
 constexpr std::string_view kAppendPanelPrefix = "battle.append_panels.";
 constexpr std::string_view kWeatherFolder = "pvp_weather_battle";
-constexpr std::string_view kStoryTablePrefix = "story_guide_";
 constexpr double kOutlineSize = 3;
 constexpr double kTimePanelGap = 50;
 constexpr double kTimeLabelX = 15;
@@ -114,6 +115,7 @@ void setShown(engine::Node* node, bool shown) {
 BattleView::BattleView() = default;
 
 BattleView::~BattleView() {
+    storyManager_.reset();
     if (seam_) seam_->detach();
     takeBattleDown();
     if (started_ && !closed_) game::IS_IN_BATTLE = false;
@@ -177,9 +179,8 @@ bool BattleView::initBattle(const Value& battleData) {
     if (dungeonType_ == kStory || dungeonType_ == kOpening) {
         const Value storyId = sceneCfg_.get("storyId");
         if (!storyId.isNil() &&
-            tsv::data(std::string(kStoryTablePrefix) + storyId.describe()).isTable())
-            logf(LogLevel::Info, "[Story]", "battle story {}: the story runner is not built yet",
-                 storyId.describe());
+            tsv::data(std::string(StoryManager::kTablePrefix) + storyId.describe()).isTable())
+            storyManager_ = std::make_unique<StoryManager>(*this, storyId);
     }
     pickMusic();
     setVisible(true);
@@ -421,6 +422,7 @@ void BattleView::onViewUpdate(double dt) {
     Ref<engine::Node> keep(this);
     const double ms = dt * 1000;
     applyPause();
+    if (storyManager_) storyManager_->onUpdate(dt);
     if (!modelPause_) {
         inModelUpdate_ = true;
         model_.update(ms);
@@ -559,6 +561,7 @@ engine::Task BattleView::onCleanResAsync() {
 void BattleView::leaveBattle() {
     if (!started_ || closed_) return;
     closed_ = true;
+    storyManager_.reset();
     takeBattleDown();
     // An append panel keeps the view among its arguments: it goes first.
     for (const AppendPanel& panel : appendPanels_)
@@ -687,6 +690,13 @@ std::optional<int64_t> BattleView::getBattleState() const {
 bool BattleView::checkGateAddRolesDone() const {
     const battle::Scene* scene = model_.getScene();
     return scene && scene->gate && scene->gate->state == "addRolesDone";
+}
+
+std::optional<StoryUnit> BattleView::storyUnit(int64_t id) const {
+    const BattleSprite* sprite = objmanager_ ? objmanager_->getSceneObjById(id) : nullptr;
+    const battle::ObjectModel* unit = sprite ? sprite->model() : nullptr;
+    if (!unit) return std::nullopt;
+    return StoryUnit{unit->hp(), unit->hpNow(), unit->mp(), unit->mpNow(), unit->canSkill()};
 }
 
 void BattleView::addSelfMP() {

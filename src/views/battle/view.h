@@ -27,6 +27,7 @@
 // The screen's own draws (the music) use the general generator, never the battle's.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -42,6 +43,7 @@
 #include "engine/task.h"
 #include "mvc/view_base.h"
 #include "uieasy/preload_easy.h"
+#include "views/battle/story/story_host.h"
 
 namespace battleview {
 
@@ -55,9 +57,10 @@ class ObjectManager;
 class Settings;
 class SkillInfo;
 class Stage;
+class StoryManager;
 class ViewSeam;
 
-class BattleView final : public ViewBase, public uieasy::BattleRelease {
+class BattleView final : public ViewBase, public uieasy::BattleRelease, public StoryHost {
 public:
     static constexpr std::string_view kViewName = "battle.view";
     static constexpr std::string_view kLayout = "ui_battle";
@@ -105,20 +108,30 @@ public:
 
     // --- Operations offered to the modules, the sprites, the story and other screens ----------
     // Nothing before the model has its scene.
-    void operateToModel(int64_t code, Args args = {});
+    void operateToModel(int64_t code, Args args = {}) override;
     // The scene, read only; null before start-up and once the battle is taken down.
     const battle::Scene* getSceneModel() const;
     // The pause waits for the next frame boundary; several before it count as one.
-    void battlePause();
+    void battlePause() override;
     // At once: drops a waiting pause and resumes a running one.
-    void battleResume();
+    void battleResume() override;
     // The scene's state (game::BATTLE_STATE_TYPE), nothing before it has one.
-    std::optional<int64_t> getBattleState() const;
-    bool checkGateAddRolesDone() const;
+    std::optional<int64_t> getBattleState() const override;
+    bool checkGateAddRolesDone() const override;
     // The battle story's new map ("jingjichang" for none): built anew and sent to the engine.
-    void resetMap(const Value& mapName);
+    void resetMap(const Value& mapName) override;
     bool isPVE() const { return dungeonType_ < 100; }
     void addSelfMP();
+    // --- StoryHost (the battle story runner) --------------------------------------------------
+    std::optional<StoryUnit> storyUnit(int64_t id) const override;
+    engine::Node* storyButton() const override { return uiNode("btn_story"); }
+    engine::Node& storyParent() override { return *this; }
+    // Stacks "login.role" in its creation mode (1) with the callback.
+    void showRolePanel(std::function<void()> created) override;
+    void storyToCity() override;
+    // The runner of a story battle, null in other battles.
+    StoryManager* storyManager() const { return storyManager_.get(); }
+
     // The hero bar's rectangle of a hero for the guide; nothing while the bar has none.
     Value setGuideBattleCardInView(const Value& cardIdOrIndex);
 
@@ -138,6 +151,10 @@ public:
     NodePools& pools() { return *pools_; }
 
     // --- The end of a battle and the way out (view_end.cpp) ---------------------------------
+    static constexpr std::string_view kRoleView = "login.role";
+    static constexpr int kRoleCreateMode = 1;
+    static constexpr int kStoryBackBudget = 150;
+    static constexpr double kStoryBackSeconds = 2;
     static constexpr std::string_view kBackLayout = "ui_battle_back";
     static constexpr std::string_view kTapToReturnText = "点击返回";
     static constexpr double kTapToReturnSize = 40;
@@ -163,11 +180,11 @@ public:
     const Value& sceneCfg() const { return sceneCfg_; }
     int64_t dungeonType() const { return dungeonType_; }
     int64_t roundLimit() const { return roundLimit_; }
-    void setRoundLimit(int64_t rounds) { roundLimit_ = rounds; }
+    void setRoundLimit(int64_t rounds) override { roundLimit_ = rounds; }
     double mapWidth() const { return mapWidth_; }
     double totalMapWidth() const { return totalMapWidth_; }
     double move2NextRunDis() const { return move2NextRunDis_; }
-    double tick() const { return tick_; }
+    double tick() const override { return tick_; }
     int64_t frames() const { return frames_; }
     bool isModelPaused() const { return modelPause_; }
     bool isViewPaused() const { return viewPause_; }
@@ -319,6 +336,7 @@ private:
     std::unique_ptr<Settings> settings_;
     std::unique_ptr<EffectManager> effectManager_;
     std::unique_ptr<DevControls> devControls_;
+    std::unique_ptr<StoryManager> storyManager_;
     // Append panels by name ("yjdx_panel"), views on uiLayer that take notifications.
     struct AppendPanel {
         std::string name;

@@ -7,7 +7,10 @@
 
 #include "views/battle/view.h"
 
+#include "app/game_net.h"
 #include "app/game_ui.h"
+#include "app/to_city.h"
+#include "app/uieasy_link.h"
 #include "base/log.h"
 #include "def/game_def.h"
 #include "def/ui_def.h"
@@ -232,6 +235,48 @@ void BattleView::leaveToCity(OnBack post) {
         if (post == OnBack::End) message::postMessage("onDungeonEnd", scene, Value(won), gate);
     };
     if (!backToCity(std::move(way))) leaving_ = false;
+}
+
+// --- The battle story's ways out ------------------------------------------------------------
+
+void BattleView::showRolePanel(std::function<void()> created) {
+    if (!gGameUI || !viewBuilt(kRoleView)) return;
+    gGameUI->stackUI(kRoleView, {Value(kRoleCreateMode), Value::function([created](Args) {
+                                     if (created) created();
+                                     return Value();
+                                 })});
+}
+
+void BattleView::storyToCity() {
+    if (!gGameNet) return;
+    toCity(
+        *gGameNet,
+        [self = weakSelf()](const Value&) {
+            auto* view = dynamic_cast<BattleView*>(self.get());
+            if (!view || view->leaving_) return;
+            view->leaving_ = true;
+            BackToCity way;
+            way.battleView = WeakRef<engine::Node>(view);
+            way.rootName = rootViewName();
+            way.budget = kStoryBackBudget;
+            way.minSeconds = kStoryBackSeconds;
+            way.buildTables = true;
+            if (!backToCity(std::move(way))) view->leaving_ = false;
+        },
+        [self = weakSelf()](std::optional<int64_t>, const std::optional<std::string>&,
+                            const Value&) {
+            if (!gGameUI) return true;
+            Value options = makeTable();
+            options.set("content", langtool::getStr("net_server_get_data_error"));
+            options.set("yesCb", Value::function([self](Args) {
+                            if (auto* view = dynamic_cast<BattleView*>(self.get()))
+                                view->storyToCity();
+                            return Value();
+                        }));
+            gGameUI->showErrorMessagePanel(options);
+            return false;
+        },
+        ReplyOwner(this));
 }
 
 }  // namespace battleview

@@ -122,7 +122,6 @@ public:
     static constexpr std::string_view kAgreementPopupView = "login.xieyi_login";
     static constexpr std::string_view kAgeTipsView = "login.age_tips";
     static constexpr std::string_view kRoleView = "login.role";
-    static constexpr std::string_view kBattleView = "battle.view";
     static constexpr std::string_view kSkeleton = "res/spine/login/login_ui/login_ui.skel";
 
     // What the application and the tests give the screen.
@@ -147,9 +146,6 @@ public:
         // Whether the build is a developer build (developerBuild() when not given): only there
         // does the desktop keep the long reply time-out through the login.
         std::function<bool()> developerBuild;
-        // Whether "battle.view" plays the opening story, whose story names the role; until it
-        // does (not given, or false), a new role is named at once.
-        std::function<bool()> openingBattlePlays;
     };
     static void setHooks(Hooks hooks);
 

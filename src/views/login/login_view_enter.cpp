@@ -275,12 +275,9 @@ void LoginView::enterCity() {
 }
 
 void LoginView::to1stScene() {
-    // FIXME: the battle screen does not play the opening story yet (its story opens the role
-    // panel): until it does, a new role is named at once, as with the skip toggle.
-    const bool plays = mvc::findView(kBattleView) && loginHooks().openingBattlePlays &&
-                       loginHooks().openingBattlePlays();
-    if (plays && logincity::enterFirstScene()) return;
-    logf(LogLevel::Info, kTag, "the opening battle is not played: the role panel opens");
+    // The opening battle's story opens the role panel; the skip toggle is the way around it.
+    if (logincity::enterFirstScene()) return;
+    logf(LogLevel::Warn, kTag, "the opening battle did not start: the role panel opens");
     app::IS_JUMP_NEWBIE_SCENE = true;
     openView(kRoleView, {Value(RolePanel::kCreateMode)});
 }

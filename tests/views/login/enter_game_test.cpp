@@ -16,9 +16,11 @@
 #include "config/tsv.h"
 #include "def/channel_def.h"
 #include "engine/native_bridge.h"
+#include "engine/touch_injection.h"
 #include "engine/ui/check_box.h"
 #include "engine/ui/list_view.h"
 #include "engine/ui/text.h"
+#include "frame_pump.h"
 #include "log_capture.h"
 #include "login_fixture.h"
 #include "stub_views.h"
@@ -26,6 +28,9 @@
 #include "utils/message.h"
 #include "utils/wordtool.h"
 #include "utils_storage/user_data.h"
+#include "views/battle/story/story_manager.h"
+#include "views/battle/view.h"
+#include "views/common/juqing_view.h"
 #include "views/login/login_notices.h"
 #include "views/login/login_to_city.h"
 #include "views/login/role_panel.h"
@@ -39,6 +44,8 @@ using test::kWatchdogFrames;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
+// The opening battle's frames: two rounds of at most 60 s, the talks and the black screen.
+constexpr int kStoryFrames = 60 * 200;
 constexpr const char* kNoRole = R"({"code": 0, "data": {"reconnectSign": "r"}})";
 constexpr const char* kCreated = R"({"code": 0, "data": {"playerId": 500012}})";
 constexpr const char* kLoginData = R"({"code": 0, "data": {"time": 1767225600}})";
@@ -237,12 +244,9 @@ TEST_F(EnterGame, ANewRoleWithTheSkipToggleIsNamedAndEntersTheCity) {
 }
 
 // Without the toggle the opening battle gets the first-scene record behind the preloading
-// screen, once the battle screen plays it.
+// screen.
 TEST_F(EnterGame, ANewRoleGoesIntoTheOpeningBattle) {
     startServer(decoded(kNoRole));
-    LoginView::Hooks hooks;
-    hooks.openingBattlePlays = [] { return true; };
-    LoginView::setHooks(std::move(hooks));
     test::StubViews stubs({"battle.view"});
     LoginView& login = readyLogin();
     login.onLoginServer();
@@ -260,15 +264,86 @@ TEST_F(EnterGame, ANewRoleGoesIntoTheOpeningBattle) {
     EXPECT_THAT(receivedActions(), ElementsAre("player/beforeLogin"));
 }
 
-// Until the battle screen plays the opening, a new role is named at once.
-TEST_F(EnterGame, WithoutTheOpeningBattleANewRoleIsNamedAtOnce) {
+// The opening battle under its story: the talk, a tap where the hand points, the fight with the
+// story's roles, the black screen, the role panel and, once the role is created, the city.
+TEST_F(EnterGame, TheOpeningBattlePlaysItsStoryIntoTheCity) {
     startServer(decoded(kNoRole));
-    test::LogCapture log;
     LoginView& login = readyLogin();
     login.onLoginServer();
+    ASSERT_TRUE(
+        test::pumpUntil([&] { return ui_->curViewName() == "battle.view"; }, kWatchdogFrames));
+    auto* battle = dynamic_cast<battleview::BattleView*>(ui_->getUIRoot());
+    ASSERT_NE(battle, nullptr);
+    battleview::StoryManager* story = battle->storyManager();
+    ASSERT_NE(story, nullptr);
+    ASSERT_TRUE(test::pumpUntil(
+        [&] {
+            auto* talk = dynamic_cast<JuqingView*>(ui_->juqingSington());
+            return talk && talk->isTalking();
+        },
+        kStoryFrames));
+    auto* talk = dynamic_cast<JuqingView*>(ui_->juqingSington());
+    EXPECT_TRUE(talk->getResourceNode("panel_left")->isVisible());
+    // The talk ends by itself; the story then waits for a tap on the hero.
+    ASSERT_TRUE(test::pumpUntil([&] { return !talk->isTalking() && story->currentRow() == 9; },
+                                kStoryFrames));
+    test::pumpFrames(30);
+    EXPECT_EQ(story->currentRow(), 9);
+    EXPECT_EQ(story->clickMode(), battleview::StoryManager::ClickMode::Rect);
+    engine::touch::tap(story->touchNode()->convertToWorldSpace({600, 260}));
+    ASSERT_TRUE(test::pumpUntil([&] { return stacked("login.role"); }, kStoryFrames));
+    EXPECT_EQ(story->currentRow(), 17);
+    tapAfterCover(stackedNode("login.role", "btn_confirm"));
+    ASSERT_TRUE(test::pumpUntil([&] { return ui_->curViewName() == "city.view"; }, kStoryFrames));
+    EXPECT_THAT(receivedActions(),
+                ElementsAre("player/beforeLogin", "player/create", "player/getLoginData"));
+}
+
+// The skip button leaves the battle where it is and goes straight to the role panel.
+TEST_F(EnterGame, TheOpeningBattlesSkipButtonGoesToTheRolePanel) {
+    startServer(decoded(kNoRole));
+    LoginView& login = readyLogin();
+    login.onLoginServer();
+    ASSERT_TRUE(
+        test::pumpUntil([&] { return ui_->curViewName() == "battle.view"; }, kWatchdogFrames));
+    auto* battle = dynamic_cast<battleview::BattleView*>(ui_->getUIRoot());
+    ASSERT_NE(battle, nullptr);
+    battleview::StoryManager* story = battle->storyManager();
+    ASSERT_TRUE(test::pumpUntil([&] { return story->currentRow() == 9; }, kStoryFrames));
+    engine::Node* skip = battle->storyButton();
+    ASSERT_NE(skip, nullptr);
+    EXPECT_TRUE(skip->isVisible());
+    engine::touch::tap(engine::touch::centreOf(*skip));
     ASSERT_TRUE(test::pumpUntil([&] { return stacked("login.role"); }, kWatchdogFrames));
-    EXPECT_TRUE(log.contains("the opening battle is not played"));
-    EXPECT_EQ(ui_->curViewName(), "login.view");
+    EXPECT_EQ(story->currentRow(), 17);
+    EXPECT_FALSE(skip->isVisible());
+    EXPECT_TRUE(story->roleNameBlocked());
+    // The hand's click area is gone: the role panel takes its taps.
+    EXPECT_EQ(story->clickMode(), battleview::StoryManager::ClickMode::Pass);
+}
+
+// The story's way to the city asks again on OK after a failed "player/getLoginData".
+TEST_F(EnterGame, TheOpeningBattlesWayToTheCityAsksAgainOnOk) {
+    startServer(decoded(kNoRole), decoded(kCreated),
+                makeList({decoded(R"({"code": 7, "message": "x"})"), decoded(kLoginData)}));
+    LoginView& login = readyLogin();
+    login.onLoginServer();
+    ASSERT_TRUE(
+        test::pumpUntil([&] { return ui_->curViewName() == "battle.view"; }, kWatchdogFrames));
+    auto* battle = dynamic_cast<battleview::BattleView*>(ui_->getUIRoot());
+    ASSERT_NE(battle, nullptr);
+    ASSERT_TRUE(
+        test::pumpUntil([&] { return battle->storyManager()->currentRow() == 9; }, kStoryFrames));
+    engine::touch::tap(engine::touch::centreOf(*battle->storyButton()));
+    ASSERT_TRUE(test::pumpUntil([&] { return stacked("login.role"); }, kWatchdogFrames));
+    tapAfterCover(stackedNode("login.role", "btn_confirm"));
+    ASSERT_TRUE(test::pumpUntil([&] { return panelCount() == 1; }, kWatchdogFrames));
+    EXPECT_EQ(panelText("node_desc"), "Your player data could not be loaded. Tap OK to try again.");
+    EXPECT_EQ(ui_->curViewName(), "battle.view");
+    tapPanel("btn_confirm");
+    ASSERT_TRUE(test::pumpUntil([&] { return ui_->curViewName() == "city.view"; }, kStoryFrames));
+    EXPECT_THAT(receivedActions(), ElementsAre("player/beforeLogin", "player/create",
+                                               "player/getLoginData", "player/getLoginData"));
 }
 
 // playerId that is no positive whole number counts as no role; the two flags count only as

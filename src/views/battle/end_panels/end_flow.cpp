@@ -1,6 +1,8 @@
 #include "views/battle/end_panels/end_flow.h"
 
 #include <cmath>
+#include <functional>
+#include <vector>
 
 #include "app/game_ui.h"
 #include "app/uieasy_link.h"
@@ -16,8 +18,6 @@ namespace battleview {
 namespace {
 
 constexpr std::string_view kTag = "[BattleView]";
-constexpr int kBackBudget = 100;
-constexpr double kBackSeconds = 1;
 constexpr int64_t kMissingCode = -9999;
 
 // A whole number of the value (a number or a numeric text), else nothing.
@@ -42,14 +42,22 @@ int64_t scoreOf(const Value& list, int64_t index) {
     return v.isNumber() ? v.toInt(0) : 0;
 }
 
-engine::Task backLoad(WeakRef<engine::Node> battleView, std::string rootName,
-                      std::string thenStack) {
-    engine::Task clean = uieasy::onBattleCleanThen2CityAsync(battleView, std::move(rootName));
-    engine::TaskStep how;
-    while ((how = clean.resume()) == engine::TaskStep::Yielded)
-        co_await engine::yieldFrame();
-    if (how == engine::TaskStep::Broken) co_await engine::taskBreak();
-    if (how == engine::TaskStep::Failed) co_await engine::taskFailed();
+engine::Task backLoad(WeakRef<engine::Node> battleView, std::string rootName, std::string thenStack,
+                      bool buildTables) {
+    // Each step's task is made only once the one before it has finished.
+    std::vector<std::function<engine::Task()>> steps;
+    if (buildTables) steps.emplace_back([] { return uieasy::preloadCfgEasy(); });
+    steps.emplace_back([battleView, rootName = std::move(rootName)] {
+        return uieasy::onBattleCleanThen2CityAsync(battleView, rootName);
+    });
+    for (const std::function<engine::Task()>& make : steps) {
+        engine::Task step = make();
+        engine::TaskStep how;
+        while ((how = step.resume()) == engine::TaskStep::Yielded)
+            co_await engine::yieldFrame();
+        if (how == engine::TaskStep::Broken) co_await engine::taskBreak();
+        if (how == engine::TaskStep::Failed) co_await engine::taskFailed();
+    }
     if (!thenStack.empty() && gGameUI && viewBuilt(thenStack)) gGameUI->stackUI(thenStack);
 }
 
@@ -107,10 +115,11 @@ bool backToCity(BackToCity way) {
     }
     uieasy::Host::Preloading p;
     p.load = [view = way.battleView, root = std::move(way.rootName),
-              then = std::move(way.thenStack)] { return backLoad(view, root, then); };
+              then = std::move(way.thenStack),
+              tables = way.buildTables] { return backLoad(view, root, then, tables); };
     p.finish = std::move(way.done);
-    p.budget = kBackBudget;
-    p.minSeconds = kBackSeconds;
+    p.budget = way.budget;
+    p.minSeconds = way.minSeconds;
     p.afterError = [] {
         if (gGameUI) gGameUI->reload();
     };

@@ -58,11 +58,15 @@ bool isGuideRelevant(int64_t dungeonType);
 // view's name, then stacks thenStack over the city when it is given; done runs once the screen
 // has closed. A failure inside the load ends in the load-error box, whose OK reloads the game.
 // False when there is no preloading screen to run it (logged).
+// The story's way out asks a longer load that builds the derived tables first.
 struct BackToCity {
     WeakRef<engine::Node> battleView;
     std::string rootName;
     std::string thenStack;
     std::function<void()> done;
+    int budget = 100;
+    double minSeconds = 1;
+    bool buildTables = false;
 };
 bool backToCity(BackToCity way);
 

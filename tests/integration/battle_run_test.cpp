@@ -45,9 +45,16 @@ using test::outputEnd;
 using test::showsPicture;
 using test::WindowBattle;
 
+// The login of a player who has passed chapter 1 up to its third place.
+test::LoginScript bossIntroLogin() {
+    return {GAME_SOURCE_DIR "/tests/fixtures/testserver/boss_intro/login.json",
+            {"--static", GAME_BINARY_DIR "/tools/demo-script/demo-static"}};
+}
+
 // Signed in, the client watches the record in a window.
-WindowBattle watchInWindow(const std::string& record, const std::string& shotName, int frames) {
-    return test::runInWindow({"--battle", record}, shotName, frames);
+WindowBattle watchInWindow(const std::string& record, const std::string& shotName, int frames,
+                           const test::LoginScript& login = {}, int seconds = 110) {
+    return test::runInWindow({"--battle", record}, shotName, frames, login, seconds);
 }
 
 // A point of the design area and the picture whose placeholder shows there (or, not shown, does
@@ -248,6 +255,36 @@ TEST(BattleRun, InAWindowTheBattleShowsItsBackButtonOverTheGround) {
     const engine::Color3B ground = engine::sdl::placeholderColor("res/map/map_1/ground.astc");
     EXPECT_TRUE(test::nearColour(at(200, 40), ground));
     EXPECT_FALSE(test::nearColour(at(200, 700), ground));
+}
+
+// Against the login that leaves stage 4 of chapter 1 uncleared, round 3 of story_3_waves stops on
+// the introduction of hero 1207, which waits for OK: the picture shows its title and the hero
+// where "ui_boss_info" places them.
+TEST(BattleRun, InAWindowRoundThreeOfAnUnclearedStageShowsTheBossIntroduction) {
+    // Round 3 begins about 5000 frames in; the introduction holds the battle from then on.
+    const WindowBattle w = watchInWindow(kBattle, "boss_info.png", 7000, bossIntroLogin(), 200);
+    SCOPED_TRACE(outputEnd(w.run));
+    ASSERT_FALSE(w.run.timedOut);
+    // The run ends paused, away from the city; that exit leaks the tables' loader arenas
+    // (LeakSanitizer), which is left to the exit path's own fix.
+    EXPECT_EQ(w.run.err.find("ERROR: AddressSanitizer"), std::string::npos);
+    EXPECT_NE(w.run.out.find("SwitchUI: city.view --> battle.view"), std::string::npos);
+    ASSERT_TRUE(w.shot) << w.shotError;
+    // "img_title" at (560, 920), 560 x 130: inside it, away from its caption, and beside it.
+    const std::string_view title = "boss_info_yq/title_new_boss.astc";
+    EXPECT_TRUE(showsPicture(*w.shot, 600, 900, title));
+    EXPECT_TRUE(showsPicture(*w.shot, 800, 870, title));
+    EXPECT_FALSE(showsPicture(*w.shot, 900, 900, title));
+    // The hero's figure (skeleton hero7) stands on "node_hero" at (560, 320): the borders of its
+    // see-through box cross the line 210 above its feet left and right of 560.
+    auto border = [&](double from, double to) {
+        for (double x = from; x <= to; x += 1)
+            if (showsPicture(*w.shot, x, 530, "hero7")) return true;
+        return false;
+    };
+    EXPECT_TRUE(border(380, 440));
+    EXPECT_TRUE(border(680, 740));
+    EXPECT_FALSE(border(480, 640));
 }
 
 // Watches the record in a window and checks the battle line, the result panel pushed and the

@@ -35,6 +35,13 @@ inline std::vector<std::string> clientArgs(const std::filesystem::path& folder, 
             std::to_string(port)};
 }
 
+// The demo's script, or a script of tests/fixtures/testserver/ that serves the demo's static
+// folder (its server list and notice) for the login drive.
+struct LoginScript {
+    std::string file = GAME_BINARY_DIR "/tools/demo-script/demo.json";
+    std::vector<std::string> args = {};
+};
+
 struct WindowBattle {
     ProcessRun run;
     std::optional<WindowShot> shot;
@@ -42,13 +49,15 @@ struct WindowBattle {
 };
 
 inline WindowBattle runInWindow(const std::vector<std::string>& then, const std::string& shotName,
-                                int frames) {
+                                int frames, const LoginScript& login = {}, int seconds = 110) {
     XvfbDisplay display(WindowShot::kWidth, WindowShot::kHeight);
     ::setenv("DISPLAY", display.name().c_str(), 1);
     ::unsetenv("WAYLAND_DISPLAY");
     ::unsetenv("SDL_VIDEODRIVER");
-    ServerProcess server(GAME_BINARY_DIR "/tools/demo-script/demo.json",
-                         {"--sign-salt-from", GAME_SOURCE_DIR "/res/settings.json"});
+    std::vector<std::string> serverArgs = {"--sign-salt-from",
+                                           GAME_SOURCE_DIR "/res/settings.json"};
+    serverArgs.insert(serverArgs.end(), login.args.begin(), login.args.end());
+    ServerProcess server(login.file, serverArgs);
     const auto folder = caseFolder("integration");
     const std::string shotFile = (folder / shotName).string();
     std::vector<std::string> args = clientArgs(folder, server.port());
@@ -60,7 +69,7 @@ inline WindowBattle runInWindow(const std::vector<std::string>& then, const std:
          {std::string("--screenshot"), shotFile, std::string("--frames"), std::to_string(frames)})
         args.push_back(a);
     WindowBattle out;
-    out.run = runProcess(args, 110);
+    out.run = runProcess(args, seconds);
     auto image = engine::sdl::readPictureFile(shotFile);
     if (image && image->width == WindowShot::kWidth && image->height == WindowShot::kHeight) {
         out.shot = WindowShot{std::move(*image)};

@@ -27,13 +27,17 @@ protected:
         CityFixture::SetUp();
         easy::loadConfig();
         battle::setSpineEventRoot(std::string(GAME_RES_DIR) + "/..");
-        startServer(makeMap({{"instance/end", makeMap({{"code", 0}, {"data", makeTable()}})}}));
+        startServer(serverActions());
     }
     void TearDown() override {
         ui_->closeAllStackUI();
         easy::resetDerivedLookups();
         battle::resetSpineEvents();
         CityFixture::TearDown();
+    }
+    // The actions the loopback server answers: the result request.
+    virtual Value serverActions() const {
+        return makeMap({{"instance/end", makeMap({{"code", 0}, {"data", makeTable()}})}});
     }
     battleview::BattleView* view() const {
         return dynamic_cast<battleview::BattleView*>(ui_->getUIRoot());

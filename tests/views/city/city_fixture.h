@@ -89,7 +89,7 @@ protected:
         account_->set("accountId", 10086);
         account_->set("accountSign", "3f2a9c");
         account_->set("playerId", 500012);
-        merge(cityLoginData());
+        merge(loginData());
         NetModel link;
         link.syncFromServer = [merge = account_->merge()](const Value& data, Push push) {
             merge(data, push == Push::Yes);
@@ -119,6 +119,9 @@ protected:
         engine::KeyValueStore::closeShared();
         GameUIFixture::TearDown();
     }
+
+    // The login reply's data the model starts from.
+    virtual Value loginData() const { return cityLoginData(); }
 
     // Merges a reply's data into the model as the server link does: keys and values that read
     // as numbers become numbers first.

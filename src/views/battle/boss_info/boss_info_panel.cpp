@@ -73,6 +73,7 @@ const mvc::ViewRegistration<BossInfoPanel> kRegistration{BossInfoPanel::kViewNam
 
 constexpr std::string_view kTag = "[BossInfoPanel]";
 constexpr std::string_view kPedestal = "circle_card_activity";
+constexpr std::string_view kPedestalAnimation = "animation";  // its only one
 constexpr double kStampScale = 5;
 constexpr double kStampSmall = 0.4;
 constexpr double kStampRest = 0.55;
@@ -206,6 +207,7 @@ void BossInfoPanel::runStep(const std::string& name) {
         uieasy::SpineParams params;
         params.scale = 1;
         params.loop = true;
+        params.anim = std::string(kPedestalAnimation);
         Ref<engine::SkeletonAnimation> pedestal =
             uieasy::createCommonSpine(uieasy::commonSpinePath(kPedestal), params);
         if (pedestal) {

@@ -4,14 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "base/file.h"
+#include "base/json.h"
 #include "battle/gate/gate.h"
 #include "battle/scene.h"
 #include "engine/touch_injection.h"
 #include "engine/ui/text.h"
 #include "frame_pump.h"
+#include "log_capture.h"
 #include "models/module_records.h"
 #include "views/battle/battle_city_fixture.h"
 #include "views/battle/boss_info/boss_info_panel.h"
@@ -183,6 +187,58 @@ TEST_F(BossIntroduction, AHeroWithoutRowsLeavesTheBareLayoutAndOkStillResumes) {
     test::pumpFrames(1);
     EXPECT_EQ(panel(), nullptr);
     EXPECT_FALSE(view()->isModelPaused());
+}
+
+// The test server's login of a player who has passed chapter 1 up to its third place
+// (tests/fixtures/testserver/boss_intro/login.json): the model starts from its login data, and
+// the server answers by its script.
+class BossIntroductionLogin : public BossIntroduction {
+protected:
+    static Value script() {
+        auto text = readWholeFile(GAME_FIXTURES_DIR "/testserver/boss_intro/login.json");
+        EXPECT_TRUE(text);
+        if (!text) return Value();
+        auto decoded = jsonDecode(*text);
+        EXPECT_TRUE(decoded);
+        return decoded ? *decoded : Value();
+    }
+    Value loginData() const override {
+        return script().getPath({"ws", "actions", "player/getLoginData", "data"});
+    }
+    Value serverActions() const override { return script().getPath({"ws", "actions"}); }
+};
+
+TEST_F(BossIntroductionLogin, StoryThreeWavesPausesInRoundThreeAndOkLetsItGoOnToItsResult) {
+    test::LogCapture log;
+    openCity();
+    enter();
+    ASSERT_TRUE(test::pumpUntil([&] { return panel() != nullptr; }, kWatchdog, 1.0 / 60));
+    EXPECT_EQ(scene()->gate->curRound, 3);
+    EXPECT_TRUE(panel()->filled());
+    test::pumpFrames(2);
+    EXPECT_TRUE(view()->isModelPaused());
+    const double frozen = scene()->tick;
+    // The opening, OK's fade-in included, is over by 1.6 s; the battle stands still meanwhile.
+    test::pumpFrames(100, 1.0 / 60);
+    EXPECT_EQ(scene()->tick, frozen);
+    EXPECT_EQ(panel()->getResourceNode("node_panel.btn_ok")->getOpacity(), 255);
+    // The pedestal loops the one animation its skeleton has.
+    EXPECT_FALSE(log.contains("circle_card_activity.skel has no animation"));
+
+    tap(panel()->getResourceNode("node_panel.btn_ok"));
+    test::pumpFrames(1);
+    EXPECT_EQ(panel(), nullptr);
+    EXPECT_FALSE(view()->isModelPaused());
+    EXPECT_TRUE(pumpToEnd());
+    // The result request is answered by the script and the result panel comes up.
+    ASSERT_TRUE(test::pumpUntil(
+        [&] {
+            const ViewBase* top = ui_->getStackTopView();
+            return top && top->getViewName() == "battle.end_panels.normal_end";
+        },
+        kWatchdog, 0.25));
+    const std::vector<std::string> actions = received();
+    EXPECT_NE(std::find(actions.begin(), actions.end(), "instance/end"), actions.end());
 }
 
 }  // namespace

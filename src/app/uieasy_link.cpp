@@ -20,6 +20,7 @@
 #include "models/plain_models.h"
 #include "models/server_ex_info.h"
 #include "mvc/battle_resources.h"
+#include "mvc/guide_starter.h"
 #include "mvc/preloading_screen.h"
 #include "mvc/red_dot_cards.h"
 #include "mvc/ui_module.h"
@@ -125,6 +126,15 @@ void installUieasyHost() {
     host.finishedGuides = []() -> Value {
         if (!gGameModel || gGameModel->isCleaned()) return Value();
         return gGameModel->modules().record(ModulesRecord::guideModule).get(1);
+    };
+    host.checkGuideCondition = [](const Value& guideId, const Value& params) {
+        const auto* guides =
+            gGameUI ? dynamic_cast<const GuideStarter*>(gGameUI->guideManager()) : nullptr;
+        return guides && guides->checkGuideCondition(guideId, params);
+    };
+    host.showGuide = [](const Value& guideId) {
+        if (auto* guides = gGameUI ? dynamic_cast<GuideStarter*>(gGameUI->guideManager()) : nullptr)
+            guides->showGuide(guideId);
     };
     host.gvars = [] { return gvars; };
     // The preloading screen at z 1 on the message layer, so it outlives the root below it.

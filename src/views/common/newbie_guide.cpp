@@ -4,6 +4,7 @@
 
 #include "app/game_net.h"
 #include "app/game_ui.h"
+#include "app/uieasy_link.h"
 #include "base/format.h"
 #include "base/log.h"
 #include "config/tsv.h"
@@ -23,7 +24,6 @@
 #include "utils_ui/ui/richtext.h"
 #include "utils_ui/ui/spinetool.h"
 #include "utils_ui/ui/widget.h"
-#include "app/uieasy_link.h"
 #include "views/battle/view.h"
 #include "views/common/newbie_guide_hooks.h"
 #include "views/common/newbie_guide_manager.h"
@@ -318,8 +318,8 @@ void NewbieGuide::runStep(const Value& row) {
             jumpTo(curGuideTypeArg_);
             break;
         case kFillEnergy:
-            if (auto* battle = gGameUI ? dynamic_cast<battleview::BattleView*>(gGameUI->getUIRoot())
-                                       : nullptr)
+            if (auto* battle =
+                    gGameUI ? dynamic_cast<battleview::BattleView*>(gGameUI->getUIRoot()) : nullptr)
                 battle->addSelfMP();
             advance();
             break;
@@ -543,9 +543,9 @@ void NewbieGuide::showTalk(const Value& row) {
         talkPanel_->addChild(bubble, 1);
     }
     if (talkText_) talkText_->removeFromParent();
-    richtext::RichBlock block = richtext::createWithWidth(
-        richtext::escape(langtool::getStr(talk)), kTalkFontSize, kTalkWidth,
-        engine::Color3B::white());
+    richtext::RichBlock block =
+        richtext::createWithWidth(richtext::escape(langtool::getStr(talk)), kTalkFontSize,
+                                  kTalkWidth, engine::Color3B::white());
     talkText_ = block.widget;
     talkText_->setName("talkText");
     talkText_->setAnchorPoint({0, 0.5});
@@ -616,8 +616,7 @@ void NewbieGuide::jumpTo(const Value& target) {
         return;
     }
     const int64_t id = target.toInt();
-    for (int64_t next = curStartGuideId_ + 1; next <= curStartGuideId_ + kInnerJumpReach;
-         ++next) {
+    for (int64_t next = curStartGuideId_ + 1; next <= curStartGuideId_ + kInnerJumpReach; ++next) {
         if (newbie_guide::guideRow(Value(next)).isNil()) break;
         if (next == id) {
             curGuideId_ = id;
@@ -671,7 +670,8 @@ void NewbieGuide::onGuideEvent(std::string_view, Args args) {
         if (autoCheckPoint_ == newbie_guide::kBattleCheckPoint) guideOver(Record::No);
         return;
     }
-    if (!curGuideType_ || !type.isNumber() || type.asNumber() != static_cast<double>(*curGuideType_))
+    if (!curGuideType_ || !type.isNumber() ||
+        type.asNumber() != static_cast<double>(*curGuideType_))
         return;
     switch (*curGuideType_) {
         case kPick:

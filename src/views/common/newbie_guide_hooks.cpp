@@ -53,7 +53,8 @@ class SelectionPick final : public PickScreen {
 public:
     explicit SelectionPick(SelectHerosView& view) : view_(view) {}
     std::pair<bool, int64_t> chosenNum(int64_t total) const override {
-        auto [enough, chosen] = view_.checkChosenNum(static_cast<size_t>(std::max<int64_t>(0, total)));
+        auto [enough, chosen] =
+            view_.checkChosenNum(static_cast<size_t>(std::max<int64_t>(0, total)));
         return {enough, static_cast<int64_t>(chosen)};
     }
     bool cardChosen(int64_t heroId) const override { return view_.checkCardChosen(heroId); }
@@ -68,6 +69,22 @@ private:
     SelectHerosView& view_;
 };
 
+class ForwardPick final : public PickScreen {
+public:
+    explicit ForwardPick(PickScreen& screen) : screen_(screen) {}
+    std::pair<bool, int64_t> chosenNum(int64_t total) const override {
+        return screen_.chosenNum(total);
+    }
+    bool cardChosen(int64_t heroId) const override { return screen_.cardChosen(heroId); }
+    std::optional<engine::Rect> heroCell(int64_t heroId) override {
+        return screen_.heroCell(heroId);
+    }
+    std::optional<engine::Rect> freeCell(int64_t index) override { return screen_.freeCell(index); }
+
+private:
+    PickScreen& screen_;
+};
+
 }  // namespace
 
 ViewBase* topmostView() {
@@ -78,6 +95,7 @@ ViewBase* topmostView() {
 
 std::optional<Focus> hookFocus(std::string_view kind, const Value& x, const Value& y) {
     if (kind == "battleCard") return battleCard(x);
+    if (auto* screen = topAs<FocusScreen>()) return screen->guideFocus(kind, x, y);
     if (kind == "card") {
         if (auto* v = topAs<CardView>()) return named(v->setGuideCardInView(x.toInt()));
     } else if (kind == "task") {
@@ -95,6 +113,7 @@ std::optional<Focus> hookFocus(std::string_view kind, const Value& x, const Valu
 
 std::unique_ptr<PickScreen> pickScreen() {
     if (auto* v = topAs<SelectHerosView>()) return std::make_unique<SelectionPick>(*v);
+    if (auto* v = topAs<PickScreen>()) return std::make_unique<ForwardPick>(*v);
     return nullptr;
 }
 

@@ -26,11 +26,21 @@ struct Focus {
     Value name;   // the widget name the screen posts with "MsgGuideClick"; nil when none
     Value extra;  // the extra value it posts, for the kinds that say (nil otherwise)
 };
+// A screen that answers the hook kinds itself (besides the screens named above).
+class FocusScreen {
+public:
+    virtual std::optional<Focus> guideFocus(std::string_view kind, const Value& x,
+                                            const Value& y) = 0;
+
+protected:
+    ~FocusScreen() = default;
+};
 // The focus of a hook kind with the step's third (x) and fourth (y) elements. Nothing when the
 // screen offers no such hook or the hook finds no target.
 std::optional<Focus> hookFocus(std::string_view kind, const Value& x, const Value& y);
 
-// The selection hooks of the topmost stacked screen, when it is the hero selection screen.
+// The selection hooks of the topmost stacked screen: the hero selection screen's, or those of a
+// screen that offers them itself by deriving from PickScreen.
 class PickScreen {
 public:
     virtual ~PickScreen() = default;
@@ -40,6 +50,8 @@ public:
     virtual std::optional<engine::Rect> heroCell(int64_t heroId) = 0;
     virtual std::optional<engine::Rect> freeCell(int64_t index) = 0;
 };
+// The topmost stacked screen's selection hooks; null without them. A screen that is a
+// PickScreen answers through a forwarder.
 std::unique_ptr<PickScreen> pickScreen();
 // The chosen heroes of the topmost view when it has that view name and offers them.
 std::optional<std::set<int64_t>> chosenCards(std::string_view viewName);

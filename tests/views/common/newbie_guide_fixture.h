@@ -29,6 +29,8 @@ protected:
         manager_ = dynamic_cast<NewbieGuideManager*>(ui_->guideManager());
         ASSERT_NE(manager_, nullptr);
         setRows(makeTable());
+        // A case run again in a table starts with no requests heard.
+        server_.received.clear();
     }
     void TearDown() override {
         manager_ = nullptr;
@@ -49,9 +51,9 @@ protected:
         setRecord(ModulesRecord::guideModule, makeMap({{"1", ids}}));
     }
     void ownHero(int64_t id, int64_t level, int64_t skill1 = 1, int64_t starStep = 1) {
-        merge(makeMap({{"autoStore", makeMap({{"2", makeMap({{std::to_string(id),
-                                                              guideHero(id, level, skill1,
-                                                                        starStep)}})}})}}));
+        merge(makeMap({{"autoStore",
+                        makeMap({{"2", makeMap({{std::to_string(id),
+                                                 guideHero(id, level, skill1, starStep)}})}})}}));
     }
 
     // The chains on the guide layer, in the order they were added.

@@ -36,9 +36,8 @@ protected:
     }
     void setTask(int64_t id, int64_t type, int64_t step, int64_t chapter, int64_t place) {
         tsv::store().get("common").get("task").set(
-            Value(id), makeMap({{"type", type},
-                                {"typeId", step},
-                                {"target", makeList({chapter, place})}}));
+            Value(id),
+            makeMap({{"type", type}, {"typeId", step}, {"target", makeList({chapter, place})}}));
     }
     void setStars(int64_t stars, const Value& claimedBoxes = makeTable()) {
         setRecord(ModulesRecord::dungeonModule,
@@ -59,28 +58,24 @@ TEST_F(GuideManagerTest, StartConditionsHoldByField) {
     const Value hero1level1 = makeMap({{"cardLevel", makeList({1, 1})}});
     const ConditionCase cases[] = {
         {"no conditions", nullptr, Value(), Value(), true},
-        {"cardLevel owned at level 1", [this] { ownHero(1, 1); }, hero1level1, Value(),
-         true},
-        {"cardLevel owned at level 2", [this] { ownHero(1, 2); }, hero1level1, Value(),
-         false},
+        {"cardLevel owned at level 1", [this] { ownHero(1, 1); }, hero1level1, Value(), true},
+        {"cardLevel owned at level 2", [this] { ownHero(1, 2); }, hero1level1, Value(), false},
         {"cardLevel not owned", nullptr, hero1level1, Value(), false},
         {"cardLevel without max", [this] { ownHero(1, 1); },
          makeMap({{"cardLevel", makeList({1})}}), Value(), false},
         {"cardId not owned", nullptr, makeMap({{"cardId", 1}}), Value(), true},
-        {"cardId owned", [this] { ownHero(1, 1); }, makeMap({{"cardId", 1}}), Value(),
-         false},
-        {"cardIdGot owned", [this] { ownHero(1, 1); }, makeMap({{"cardIdGot", 1}}),
-         Value(), true},
+        {"cardId owned", [this] { ownHero(1, 1); }, makeMap({{"cardId", 1}}), Value(), false},
+        {"cardIdGot owned", [this] { ownHero(1, 1); }, makeMap({{"cardIdGot", 1}}), Value(), true},
         {"cardSkill1 at most 2", [this] { ownHero(1, 5, 2); },
          makeMap({{"cardSkill1", makeList({1, 2})}}), Value(), true},
         {"cardSkill1 above", [this] { ownHero(1, 5, 3); },
          makeMap({{"cardSkill1", makeList({1, 2})}}), Value(), false},
         {"cardStep above", [this] { ownHero(1, 5, 1, 4); },
          makeMap({{"cardStep", makeList({1, 3})}}), Value(), false},
-        {"chapter1Box at 3 stars", [this] { setStars(3); },
-         makeMap({{"chapter1Box", true}}), Value(), true},
-        {"chapter1Box at 2 stars", [this] { setStars(2); },
-         makeMap({{"chapter1Box", true}}), Value(), false},
+        {"chapter1Box at 3 stars", [this] { setStars(3); }, makeMap({{"chapter1Box", true}}),
+         Value(), true},
+        {"chapter1Box at 2 stars", [this] { setStars(2); }, makeMap({{"chapter1Box", true}}),
+         Value(), false},
         {"chapter1Box claimed", [this] { setStars(3, makeList({1})); },
          makeMap({{"chapter1Box", true}}), Value(), false},
         {"chapter1Box other box claimed", [this] { setStars(3, makeList({2})); },
@@ -116,7 +111,9 @@ TEST_F(GuideManagerTest, StartConditionsHoldByField) {
          makeMap({{"taskIdDone", 901}}), Value(), false},
         {"taskId without a row", nullptr, makeMap({{"taskId", 99999}}), Value(), false},
         {"itemIdGot one held",
-         [this] { merge(makeMap({{"autoStore", makeMap({{"1", makeMap({{"130", 2}})}})}})); },
+         [this] {
+             merge(makeMap({{"autoStore", makeMap({{"1", makeMap({{"130", 2}})}})}}));
+         },
          makeMap({{"itemIdGot", makeList({122, 130})}}), Value(), true},
         {"itemIdGot none held", nullptr, makeMap({{"itemIdGot", makeList({122, 130})}}), Value(),
          false},
@@ -149,9 +146,9 @@ TEST_F(GuideManagerTest, NothingStartsOnceEveryGuideIsDone) {
     setFinished(makeList({1234567}));
     for (int64_t point : {kCity, kBattle}) {
         SCOPED_TRACE(point);
-        EXPECT_EQ(uieasy::checkAutoGuide(point, makeMap({{"instanceId", 10101}}),
-                                         uieasy::AllGuides::Yes),
-                  std::optional<bool>(false));
+        EXPECT_EQ(
+            uieasy::checkAutoGuide(point, makeMap({{"instanceId", 10101}}), uieasy::AllGuides::Yes),
+            std::optional<bool>(false));
     }
     EXPECT_THAT(chains(), IsEmpty());
     EXPECT_FALSE(manager_->isNowHasGuideOn());
@@ -171,9 +168,9 @@ TEST_F(GuideManagerTest, ARunningCityChainBlocksOthersButNotBattleChains) {
     EXPECT_FALSE(manager_->isInSameGuiding(kBattle));
     EXPECT_FALSE(manager_->isInSameGuiding(std::nullopt));
     // Two battle entry rows that hold both start, in ascending order.
-    ASSERT_EQ(uieasy::checkAutoGuide(kBattle, makeMap({{"instanceId", 10101}}),
-                                     uieasy::AllGuides::Yes),
-              std::optional<bool>(true));
+    ASSERT_EQ(
+        uieasy::checkAutoGuide(kBattle, makeMap({{"instanceId", 10101}}), uieasy::AllGuides::Yes),
+        std::optional<bool>(true));
     std::vector<int64_t> started;
     for (NewbieGuide* c : chains())
         started.push_back(c->startId());

@@ -96,14 +96,15 @@ protected:
 TEST_F(GuideChainTest, AThreeStepChainRunsToItsEndAndIsRecordedOnce) {
     startServer();
     FakeGuideScreen::hooks().focus = engine::Rect(100, 200, 50, 40);
-    setRows(makeMap({{"900", row({{"autoCheckPoint", kCity}, {"viewName", kScreen}, {"contents", 0}})},
-                     {"901", row({{"viewName", kScreen},
-                                  {"contents", makeList({1, "fake", 7})},
-                                  {"force", 1},
-                                  {"showHandFlag", 1},
-                                  {"talk", "tip_guide_click"},
-                                  {"talkPos", makeList({300, 400})}})},
-                     {"902", row({{"contents", 12}})}}));
+    setRows(
+        makeMap({{"900", row({{"autoCheckPoint", kCity}, {"viewName", kScreen}, {"contents", 0}})},
+                 {"901", row({{"viewName", kScreen},
+                              {"contents", makeList({1, "fake", 7})},
+                              {"force", 1},
+                              {"showHandFlag", 1},
+                              {"talk", "tip_guide_click"},
+                              {"talkPos", makeList({300, 400})}})},
+                 {"902", row({{"contents", 12}})}}));
     ASSERT_EQ(uieasy::checkAutoGuide(kCity, Value()), std::optional<bool>(true));
     NewbieGuide* c = chain();
     ASSERT_NE(c, nullptr);
@@ -223,11 +224,12 @@ TEST_F(GuideChainTest, ForceModeOneConfinesTouchesToTheTarget) {
     advance(0.5);
     const engine::Vec2 inside = buttonCentre();
     EXPECT_TRUE(c->target().containsPoint(inside));
+    // One tip for a run of taps beside the target.
     for (int i = 0; i < 3; ++i) {
         engine::touch::tap({10, 10});
-        advance(1);
+        advance(0.2);
     }
-    EXPECT_EQ(toasts().size(), 1U);
+    EXPECT_THAT(toasts(), ElementsAre("Tap where the hand points."));
     // A tap on the target reaches the screen; the button is the screen's own.
     EXPECT_FALSE(c->blocksTouches());
     EXPECT_FALSE(c->touchShield().isVisible());
@@ -408,8 +410,8 @@ TEST_F(GuideChainTest, BattleStepsPauseAndResumeTheBattle) {
                      {"902", row({{"contents", 6}})}}));
     begin();
     advance(0.2);
-    EXPECT_THAT(events_.lines, ElementsAre("MsgBattleEvent battlePause",
-                                             "MsgBattleEvent battleResume"));
+    EXPECT_THAT(events_.lines,
+                ElementsAre("MsgBattleEvent battlePause", "MsgBattleEvent battleResume"));
 }
 
 }  // namespace

@@ -282,6 +282,38 @@ constexpr const char* kPasswordEnv = "GAME_DEMO_PASSWORD";
 constexpr const char* kStaticFolder = "demo-static";
 constexpr int64_t kDemoServerId = 1;
 
+// The newbie guide: the sample's entry rows (res/config/data/newbie_guide.json) that the demo
+// player has finished; the guide's script leaves the stage-10101 battle chain (101) out, so its
+// battles start the chain. The record request is answered with the merged set: every entry row.
+constexpr int64_t kGuideBattleChain = 101;
+const std::vector<int64_t> kGuideEntryRows = {101, 201, 301, 303};
+
+Value guideRecord(bool withBattleChain) {
+    Value done = makeTable();
+    for (int64_t id : kGuideEntryRows)
+        if (withBattleChain || id != kGuideBattleChain) done.asTable().append(Value(id));
+    return makeMap({{"1", done}});
+}
+
+void addGuideReplies(const Value& actions) {
+    Value merge = makeMap({{"autoStore", makeMap({{"3", makeMap({{"61", guideRecord(true)}})}})}});
+    actions.set("clientGuideSign/insertSign",
+                makeMap({{"code", 0}, {"message", ""}, {"data", merge}}));
+}
+
+// The script with a login whose guide record lacks the battle chain.
+Value guideScript(const Value& script) {
+    Value copy = script.deepCopy();
+    copy.get("ws")
+        .get("actions")
+        .get("player/getLoginData")
+        .get("data")
+        .get("autoStore")
+        .get("3")
+        .set("61", guideRecord(false));
+    return copy;
+}
+
 // The login's members of the script: the static files it serves (the server list names the
 // server itself through "{port}") and the replies of the account posts.
 void addLoginMembers(Value& script) {
@@ -316,6 +348,7 @@ Result<Value> demoScript(long seconds) {
     Result<Value> player = demo::loginData(DEMO_TABLES_DIR);
     if (!player) return player.error();
     player->get("autoStore").get("3").set("67", timeLimitGift());
+    player->get("autoStore").get("3").set("61", guideRecord(true));
     Value loginData = makeMap({{"code", 0}, {"message", ""}, {"data", *player}});
     Value actions = makeMap({{"player/getLoginData", loginData}});
     addRoleCreation(actions);
@@ -338,6 +371,7 @@ Result<Value> demoScript(long seconds) {
     addProfileReplies(actions);
     addPopupReplies(actions);
     addTaskReplies(actions);
+    addGuideReplies(actions);
     // A broken run must not leave the server behind for long; reconnections are few.
     Value limits = makeMap({{"seconds", seconds}, {"connections", 20}});
     Value script = makeMap({{"limits", limits}, {"ws", ws}});
@@ -575,7 +609,7 @@ constexpr std::string_view kUsage =
     "usage: demo-script OUTPUT [SECONDS]\n"
     "writes the demo's testserver script to OUTPUT (the server's time limit SECONDS, default\n"
     "60) and login-drive.json, demo-drive.json, launch-drive.json, hub-drive.json,\n"
-    "profile-drive.json and zone-drive.json beside it\n";
+    "profile-drive.json, zone-drive.json and the guide's script demo-guide.json beside it\n";
 
 Result<void> writeJson(const std::string& path, const Value& v, JsonStyle style) {
     auto written = writeFileAtomic(path, jsonEncode(v, style) + "\n");
@@ -633,6 +667,8 @@ int main(int argc, char** argv) {
              std::tuple{(folder / "hub-drive.json").string(), hubDrive(), JsonStyle::Pretty},
              std::tuple{(folder / "profile-drive.json").string(), lookDrive(), JsonStyle::Pretty},
              std::tuple{(folder / "zone-drive.json").string(), zoneDrive(), JsonStyle::Pretty},
+             std::tuple{(folder / "demo-guide.json").string(), guideScript(*script),
+                        JsonStyle::Compact},
          }) {
         if (Result<void> written = writeJson(path, value, style); !written) {
             std::fprintf(stderr, "demo-script: %s\n", written.error().message.c_str());

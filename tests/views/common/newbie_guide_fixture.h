@@ -28,7 +28,7 @@ protected:
         CityFixture::SetUp();
         manager_ = dynamic_cast<NewbieGuideManager*>(ui_->guideManager());
         ASSERT_NE(manager_, nullptr);
-        setRows(makeTable());
+        easy::loadConfig();
         // A case run again in a table starts with no requests heard.
         server_.received.clear();
     }

@@ -1,6 +1,7 @@
 // The sample's battle chain in a battle of stage 10101 that is the root view: the battle
 // pauses, the hand points at the first hero's entry, touches beside it are held back, the hero
-// bar's click moves the chain on, and the battle resumes. Also the sample's other chains at their check points.
+// bar's click moves the chain on, and the battle resumes. Also the sample's other chains at their
+// check points.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -42,8 +43,8 @@ TEST_F(GuideBattleTest, TheFirstBattlePausesUntilTheHeroEntryIsTapped) {
     NewbieGuide* c = chain();
     EXPECT_EQ(c->startId(), 101);
     EXPECT_THAT(c->startIds(), ElementsAre(101));
-    ASSERT_TRUE(test::pumpUntil([&] { return c->currentId() == 104 && !c->blocksTouches(); }, 200,
-                          0.02));
+    ASSERT_TRUE(
+        test::pumpUntil([&] { return c->currentId() == 104 && !c->blocksTouches(); }, 200, 0.02));
     advance(0.1);
     EXPECT_TRUE(view->isModelPaused());
     EXPECT_THAT(events_.lines, ElementsAre("MsgBattleEvent battlePause"));
@@ -93,9 +94,9 @@ TEST_F(GuideBattleTest, TheSampleChainsStartAtTheirCheckPoints) {
     // With the demo's record every sample chain is done.
     setFinished(makeList({101, 201, 301, 303}));
     for (int64_t point : {2, 4, 5})
-        EXPECT_EQ(uieasy::checkAutoGuide(point, makeMap({{"instanceId", 10101}}),
-                                         uieasy::AllGuides::Yes),
-                  std::optional<bool>(false));
+        EXPECT_EQ(
+            uieasy::checkAutoGuide(point, makeMap({{"instanceId", 10101}}), uieasy::AllGuides::Yes),
+            std::optional<bool>(false));
 }
 
 }  // namespace

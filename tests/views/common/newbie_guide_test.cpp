@@ -404,6 +404,29 @@ TEST_F(GuideChainTest, AChainThatCannotGoOnEndsWithoutTheRecord) {
     }
 }
 
+TEST_F(GuideChainTest, FieldsOfTheWrongKindCountAsAbsent) {
+    setRows(makeMap({{"900", row({{"contents", "x"}})},
+                     {"901", row({{"contents", makeList({7, 99})},
+                                  {"force", 7},
+                                  {"clickArea", 5},
+                                  {"showHandFlag", 3},
+                                  {"talk", "tip_guide_click"},
+                                  {"talkPos", makeList({1})}})}}));
+    NewbieGuide* c = begin();
+    advance(0.6);
+    ASSERT_EQ(c->currentId(), 901);
+    EXPECT_EQ(c->stepType(), std::optional<int64_t>(7));
+    EXPECT_EQ(c->forceMode(), std::nullopt);
+    EXPECT_TRUE(c->target().empty());
+    EXPECT_EQ(c->hand(), nullptr);
+    ASSERT_NE(c->talkPanel(), nullptr);
+    EXPECT_TRUE(c->talkPanel()->isVisible());
+    EXPECT_EQ(c->talkPanel()->getPosition(), engine::Vec2(0, 0));
+    // Events of the wrong kind do not match.
+    event(Value("7"));
+    EXPECT_EQ(c->currentId(), 901);
+}
+
 TEST_F(GuideChainTest, BattleStepsPauseAndResumeTheBattle) {
     setRows(makeMap({{"900", row({{"contents", 5}})},
                      {"901", row({{"contents", 11}})},

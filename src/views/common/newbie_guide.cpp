@@ -240,11 +240,17 @@ bool NewbieGuide::stepConditionsHold(const Value& row) const {
             if (!all) return false;
         }
     }
-    Value others = makeTable();
-    conditions.asTable().forEach([&](const Value& key, const Value& value) {
-        if (!(key.isString() && key.asString() == "embattleCards")) others.set(key, value);
-    });
-    return newbie_guide::conditionsHold(others, Value());
+    // Of the start conditions, a step tests these; other fields hold.
+    static constexpr std::string_view kStepFields[] = {"cardId",     "cardIdGot", "taskId",
+                                                       "taskIdDone", "cardLevel", "cardSkill1",
+                                                       "itemIdGot",  "draw"};
+    bool holds = true;
+    for (std::string_view field : kStepFields) {
+        const Value value = conditions.get(field);
+        if (holds && !value.isNil() && !newbie_guide::conditionHolds(field, value, Value()))
+            holds = false;
+    }
+    return holds;
 }
 
 void NewbieGuide::onHandleGuide2() {

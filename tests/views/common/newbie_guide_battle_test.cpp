@@ -61,8 +61,9 @@ TEST_F(GuideBattleTest, TheFirstBattlePausesUntilTheHeroEntryIsTapped) {
     EXPECT_EQ(c->currentId(), 104);
     engine::touch::tap(entry);
     advance(0.1);
-    // FIXME: the injected tap does not reach the hero bar's cast in this test; the bar's own
-    // message (its entry's name and card id, as the hook answered) stands in for it.
+    // FIXME: an injected tap on the hero bar's entry casts nothing in this battle even with no
+    // guide running (a fault of the bar's tap, not of the guide); the bar's own message (its
+    // entry's name and card id, as the hook answered) stands in for it.
     if (c->currentId() == 104) {
         const auto focus = newbie_guide::hookFocus("battleCard", Value(1), Value());
         ASSERT_TRUE(focus);

@@ -427,6 +427,30 @@ TEST_F(GuideChainTest, FieldsOfTheWrongKindCountAsAbsent) {
     EXPECT_EQ(c->currentId(), 901);
 }
 
+TEST_F(GuideChainTest, StepConditionsTestOnlyTheirOwnFields) {
+    ownHero(1, 1);
+    const Value fail = makeMap({{"noGuide", 1}});
+    setRows(
+        makeMap({{"900", row({{"contents", makeList({7, 99})},
+                              {"conditions2", makeMap({{"instanceId", 10101}, {"cardIdGot", 1}})},
+                              {"failHandle", fail}})},
+                 {"901", row({{"contents", makeList({7, 99})}})}}));
+    NewbieGuide* c = begin();
+    advance(0.1);
+    EXPECT_EQ(c->currentId(), 900);
+    TearDown();
+    SetUp();
+    setRows(makeMap({{"900", row({{"contents", makeList({7, 99})},
+                                  {"conditions2", makeMap({{"cardLevel", makeList({1, 0})}})},
+                                  {"failHandle", makeMap({{"noGuide", 1}})}})},
+                     {"901", row({{"contents", makeList({7, 99})}})}}));
+    ownHero(1, 1);
+    c = begin();
+    advance(0.1);
+    // A failing step condition with noGuide 1 moves on to the next id.
+    EXPECT_EQ(c->currentId(), 901);
+}
+
 TEST_F(GuideChainTest, BattleStepsPauseAndResumeTheBattle) {
     setRows(makeMap({{"900", row({{"contents", 5}})},
                      {"901", row({{"contents", 11}})},

@@ -10,9 +10,8 @@
 #include "engine/touch_injection.h"
 #include "newbie_guide_fixture.h"
 #include "uieasy/common_easy_guide.h"
-#include "utils/message.h"
 #include "views/battle/view.h"
-#include "views/common/newbie_guide_hooks.h"
+#include "views/common/tip.h"
 
 namespace {
 
@@ -55,23 +54,17 @@ TEST_F(GuideBattleTest, TheFirstBattlePausesUntilTheHeroEntryIsTapped) {
     EXPECT_FALSE(c->target().empty());
     const engine::Vec2 entry = c->hand()->getPosition();
     EXPECT_TRUE(c->target().containsPoint(entry));
-    // A tap beside the entry is held back with the tip; the tap on it is let through.
+    // A tap beside the entry is held back with the tip; the tap on it, once the tip has stopped
+    // taking touches, reaches the hero bar, which casts and moves the chain on.
     engine::touch::tap({5, 5});
     EXPECT_THAT(toasts(), ElementsAre("Tap where the hand points."));
     EXPECT_EQ(c->currentId(), 104);
+    advance(Tip::kBlockSeconds + 0.1);
+    EXPECT_EQ(c->currentId(), 104);
     engine::touch::tap(entry);
     advance(0.1);
-    // FIXME: an injected tap on the hero bar's entry casts nothing in this battle even with no
-    // guide running (a fault of the bar's tap, not of the guide); the bar's own message (its
-    // entry's name and card id, as the hook answered) stands in for it.
-    if (c->currentId() == 104) {
-        const auto focus = newbie_guide::hookFocus("battleCard", Value(1), Value());
-        ASSERT_TRUE(focus);
-        message::postMessage("MsgGuideClick", focus->name, focus->extra);
-        advance(0.1);
-    }
     EXPECT_EQ(c->currentId(), 106);
-    EXPECT_THAT(events_.lines, testing::Contains(testing::StartsWith("MsgGuideClick")));
+    EXPECT_THAT(events_.lines, testing::Contains("MsgGuideClick avatar_skill 22"));
     EXPECT_EQ(events_.lines.back(), "MsgBattleEvent battleResume");
     advance(0.1);
     EXPECT_FALSE(view->isModelPaused());

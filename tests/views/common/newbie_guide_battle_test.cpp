@@ -93,4 +93,38 @@ TEST_F(GuideBattleTest, TheSampleChainsStartAtTheirCheckPoints) {
             std::optional<bool>(false));
 }
 
+TEST_F(GuideBattleTest, TheCityStartsItsChainsAndThoseOfTheNextStoryStage) {
+    struct Case {
+        const char* name;
+        Value finished;
+        int chapters;  // story chapters passed whole; 0: stage 10101 alone
+        std::optional<int64_t> start;
+    };
+    const Case cases[] = {
+        {"the city chain not done", makeList({101}), 4, 201},
+        {"the next stage is 10102", makeList({101, 201}), 0, 303},
+        {"all done", makeList({101, 201, 303}), 0, std::nullopt},
+        {"another next stage", makeList({101, 201}), 4, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setFinished(c.finished);
+        setRecord(ModulesRecord::dungeonModule,
+                  c.chapters > 0 ? test::passedChapters(c.chapters)
+                                 : makeMap({{"1", makeMap({{"1", makeMap({{"1", 3}})}})}}));
+        openCity();
+        if (c.start) {
+            ASSERT_NE(chain(), nullptr);
+            EXPECT_EQ(chain()->startId(), *c.start);
+        } else {
+            EXPECT_EQ(chain(), nullptr);
+        }
+        for (NewbieGuide* running : chains())
+            running->guideOver(NewbieGuide::Record::No);
+        advance(0.1);
+        ui_->switchUI("login.view");
+        advance(0.1);
+    }
+}
+
 }  // namespace

@@ -12,6 +12,7 @@
 // until it is closed, takes a longer one. --help prints the usage; other arguments it cannot take
 // give one line (an unknown option the usage after it) and status 2.
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -283,15 +284,18 @@ constexpr const char* kStaticFolder = "demo-static";
 constexpr int64_t kDemoServerId = 1;
 
 // The newbie guide: the sample's entry rows (res/config/data/newbie_guide.json) that the demo
-// player has finished; the guide's script leaves the stage-10101 battle chain (101) out, so its
-// battles start the chain. The record request is answered with the merged set: every entry row.
-constexpr int64_t kGuideBattleChain = 101;
+// player has finished; the guide's script leaves the first chains out (101 the stage-10101
+// battle, 201 the city), so the city and that battle start them. The record request is answered
+// with the merged set: every entry row.
 const std::vector<int64_t> kGuideEntryRows = {101, 201, 301, 303};
+const std::vector<int64_t> kGuideFirstChains = {101, 201};
 
-Value guideRecord(bool withBattleChain) {
+Value guideRecord(bool withFirstChains) {
     Value done = makeTable();
     for (int64_t id : kGuideEntryRows)
-        if (withBattleChain || id != kGuideBattleChain) done.asTable().append(Value(id));
+        if (withFirstChains || std::find(kGuideFirstChains.begin(), kGuideFirstChains.end(), id) ==
+                                   kGuideFirstChains.end())
+            done.asTable().append(Value(id));
     return makeMap({{"1", done}});
 }
 
@@ -301,7 +305,7 @@ void addGuideReplies(const Value& actions) {
                 makeMap({{"code", 0}, {"message", ""}, {"data", merge}}));
 }
 
-// The script with a login whose guide record lacks the battle chain.
+// The script with a login whose guide record lacks the first chains.
 Value guideScript(const Value& script) {
     Value copy = script.deepCopy();
     copy.get("ws")

@@ -125,9 +125,7 @@ inline Value modules(int heroes, Random& rnd) {
     m.set("31", companions);
     m.set("19", makeMap({{"playerTitle", 3}, {"onlineTimer", 7200}}));
     m.set("35", makeMap({{"2004", 1}, {"2005", kLoginTime + 86400}}));
-    // The sample guide's entry rows (101, 201, 301, 303) are done: no chain holds the screens.
-    m.set("61", makeMap({{"1", makeList({101, 102, 103, 104, 201, 301, 303})},
-                         {"2", makeList({12, 13})}}));
+    m.set("61", makeMap({{"1", makeList({101, 102, 103, 104})}, {"2", makeList({12, 13})}}));
     m.set("63", makeMap({{"skillLevel", makeMap({{"3001", 2}, {"3002", 1}})}}));
     m.set("45", makeMap({{"level", 6}, {"renown", "12345"}}));
     m.set("3", makeMap({{"recharge6", 1}, {"evaluationReward", 0}}));

@@ -20,6 +20,7 @@
 #include "models/plain_models.h"
 #include "models/server_ex_info.h"
 #include "mvc/battle_resources.h"
+#include "mvc/guide_starter.h"
 #include "mvc/preloading_screen.h"
 #include "mvc/red_dot_cards.h"
 #include "mvc/story_dialogue.h"
@@ -140,6 +141,15 @@ void installUieasyHost() {
     host.finishedGuides = []() -> Value {
         if (!gGameModel || gGameModel->isCleaned()) return Value();
         return gGameModel->modules().record(ModulesRecord::guideModule).get(1);
+    };
+    host.checkGuideCondition = [](const Value& guideId, const Value& params) {
+        const auto* guides =
+            gGameUI ? dynamic_cast<const GuideStarter*>(gGameUI->guideManager()) : nullptr;
+        return guides && guides->checkGuideCondition(guideId, params);
+    };
+    host.showGuide = [](const Value& guideId) {
+        if (auto* guides = gGameUI ? dynamic_cast<GuideStarter*>(gGameUI->guideManager()) : nullptr)
+            guides->showGuide(guideId);
     };
     host.gvars = [] { return gvars; };
     // The single story dialogue, made on the story layer at the first talk and kept in

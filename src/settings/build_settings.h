@@ -2,6 +2,7 @@
 // The build settings: the level of developer aids, the guide switch, frame statistics and the
 // design resolution. Set before anything of the client runs and kept as they stand across reloads.
 
+#include <cstdint>
 #include <optional>
 
 #include "engine/geometry.h"
@@ -27,6 +28,8 @@ struct BuildSettings {
     bool EDITOR_ENABLE = false;
     // false skips the newbie guide; with developerAids() it also opens every feature.
     bool GUIDE_OPEN = true;
+    // The hero card whose figure speaks in the guide's speech bubble.
+    int64_t GUIDE_CHARACTER = 1;
     // The engine's frame statistics.
     bool SHOW_FPS = false;
     // Taps on the login screen's logo (each within 5 s of the series' first) past which DEBUG 2

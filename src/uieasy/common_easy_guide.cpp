@@ -42,17 +42,7 @@ bool guidesOn() {
 
 bool guideFinished(const Value& guideId) {
     const Value done = host().finishedGuides ? host().finishedGuides() : Value();
-    if (!done.isTable()) return false;
-    // The set arrives as a list of ids or as a map keyed by them.
-    const bool list = done.asTable().isSequence() && done.get(1).isNumber();
-    bool found = false;
-    done.asTable().forEach([&](const Value& key, const Value& value) {
-        const Value& id = list ? value : key;
-        if (!id.isNumber()) return;
-        if (id.asNumber() == kAllGuidesDone || id.normalizedKey() == guideId.normalizedKey())
-            found = true;
-    });
-    return found;
+    return idSetHas(done, Value(kAllGuidesDone)) || idSetHas(done, guideId);
 }
 
 Value guidesAt(int64_t checkPointType) {
@@ -77,6 +67,18 @@ std::string namePart(const char* field, int64_t max) {
 }
 
 }  // namespace
+
+bool idSetHas(const Value& set, const Value& id) {
+    if (!set.isTable() || !id.isNumber()) return false;
+    // The set arrives as a list of ids or as a map keyed by them.
+    const bool list = set.asTable().isSequence() && set.get(1).isNumber();
+    bool found = false;
+    set.asTable().forEach([&](const Value& key, const Value& value) {
+        const Value& member = list ? value : key;
+        if (member.isNumber() && member.asNumber() == id.asNumber()) found = true;
+    });
+    return found;
+}
 
 std::optional<bool> checkGuide(const Value& guideId, const Value& params) {
     if (!params.get("isTest").truthy()) {

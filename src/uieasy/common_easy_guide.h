@@ -21,6 +21,8 @@ class Node;
 
 namespace uieasy {
 
+// Whether a set of ids, which arrives as a list of them or as a map keyed by them, holds the id.
+bool idSetHas(const Value& set, const Value& id);
 // Whether a guide may start now: nothing when guides are off (unless params.isTest), false when
 // it is finished (or every guide is, id 1234567), else the guide manager's answer.
 std::optional<bool> checkGuide(const Value& guideId, const Value& params);

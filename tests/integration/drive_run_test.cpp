@@ -1,6 +1,7 @@
 // The client program along drives and --open, headless, against the testserver with the demo's
 // script: the demo's login drive reaches the city, the hub drive raises a hero, a wrong path fails
-// with its line and tree, a drive or an --open it cannot take stops it before start-up, and --open
+// with its line and tree, a player without the city guide sees it start, a drive or an --open it
+// cannot take stops it before start-up, and --open
 // writes a view's tree.
 
 #include <gtest/gtest.h>
@@ -46,8 +47,9 @@ protected:
     }
 
     // The client against a fresh demo server, with these arguments after its own.
-    test::ProcessRun client(std::vector<std::string> args) {
-        test::ServerProcess server(kDemoDir + "/demo.json",
+    test::ProcessRun client(std::vector<std::string> args,
+                            const std::string& script = kDemoDir + "/demo.json") {
+        test::ServerProcess server(script,
                                    {"--sign-salt-from", GAME_SOURCE_DIR "/res/settings.json"});
         return bare(args, std::to_string(server.port()));
     }
@@ -124,6 +126,30 @@ TEST_F(DriveRun, TheItemSourcesOpenByNameAndCloseOnATapBeside) {
     ASSERT_FALSE(run.timedOut);
     EXPECT_EQ(run.status, 0);
     EXPECT_NE(run.out.find("[drive] " + drive + " step 5: expect"), std::string::npos);
+    EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos);
+}
+
+TEST_F(DriveRun, TheCityStartsItsGuideForAPlayerWithoutIt) {
+    // The login drive up to the city (a running guide holds the start-up popups back), then a
+    // second for the guide's first step.
+    auto login = readWholeFile(test::demoLoginDrive());
+    ASSERT_TRUE(login);
+    auto steps = jsonDecode(*login);
+    ASSERT_TRUE(steps && steps->isTable());
+    Value drive = makeTable();
+    for (int64_t i = 1; i <= static_cast<int64_t>(steps->asTable().length()); ++i) {
+        drive.asTable().append(steps->get(i));
+        if (steps->get(i).getString("wait") == "city.view") break;
+    }
+    drive.asTable().append(makeMap({{"frames", 60}}));
+    const std::string path = driveFile("guide.json", jsonEncode(drive, JsonStyle::Pretty));
+    auto run = client({"--debug", "2", "--drive", path}, kDemoDir + "/demo-guide.json");
+    SCOPED_TRACE("stdout:\n" + run.out + "\nstderr:\n" + run.err);
+    ASSERT_FALSE(run.timedOut);
+    EXPECT_EQ(run.status, 0);
+    for (const char* line : {"[guide] chain 201 starts", "[guide] chain 201 step 201 type 1"})
+        EXPECT_NE(run.out.find(line), std::string::npos) << line;
+    EXPECT_EQ(run.out.find("city.popup.popup"), std::string::npos);
     EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos);
 }
 

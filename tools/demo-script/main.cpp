@@ -12,6 +12,7 @@
 // until it is closed, takes a longer one. --help prints the usage; other arguments it cannot take
 // give one line (an unknown option the usage after it) and status 2.
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -350,6 +351,41 @@ constexpr const char* kPasswordEnv = "GAME_DEMO_PASSWORD";
 constexpr const char* kStaticFolder = "demo-static";
 constexpr int64_t kDemoServerId = 1;
 
+// The newbie guide: the sample's entry rows (res/config/data/newbie_guide.json) that the demo
+// player has finished; the guide's script leaves the first chains out (101 the stage-10101
+// battle, 201 the city), so the city and that battle start them. The record request is answered
+// with the merged set: every entry row.
+const std::vector<int64_t> kGuideEntryRows = {101, 201, 301, 303};
+const std::vector<int64_t> kGuideFirstChains = {101, 201};
+
+Value guideRecord(bool withFirstChains) {
+    Value done = makeTable();
+    for (int64_t id : kGuideEntryRows)
+        if (withFirstChains || std::find(kGuideFirstChains.begin(), kGuideFirstChains.end(), id) ==
+                                   kGuideFirstChains.end())
+            done.asTable().append(Value(id));
+    return makeMap({{"1", done}});
+}
+
+void addGuideReplies(const Value& actions) {
+    Value merge = makeMap({{"autoStore", makeMap({{"3", makeMap({{"61", guideRecord(true)}})}})}});
+    actions.set("clientGuideSign/insertSign",
+                makeMap({{"code", 0}, {"message", ""}, {"data", merge}}));
+}
+
+// The script with a login whose guide record lacks the first chains.
+Value guideScript(const Value& script) {
+    Value copy = script.deepCopy();
+    copy.get("ws")
+        .get("actions")
+        .get("player/getLoginData")
+        .get("data")
+        .get("autoStore")
+        .get("3")
+        .set("61", guideRecord(false));
+    return copy;
+}
+
 // The login's members of the script: the static files it serves (the server list names the
 // server itself through "{port}") and the replies of the account posts.
 void addLoginMembers(Value& script) {
@@ -384,6 +420,7 @@ Result<Value> demoScript(long seconds) {
     Result<Value> player = demo::loginData(DEMO_TABLES_DIR);
     if (!player) return player.error();
     player->get("autoStore").get("3").set("67", timeLimitGift());
+    player->get("autoStore").get("3").set("61", guideRecord(true));
     Value loginData = makeMap({{"code", 0}, {"message", ""}, {"data", *player}});
     Value actions = makeMap({{"player/getLoginData", loginData}});
     addRoleCreation(actions);
@@ -409,6 +446,7 @@ Result<Value> demoScript(long seconds) {
     addPopupReplies(actions);
     addCommonReplies(actions, *player);
     addTaskReplies(actions);
+    addGuideReplies(actions);
     // A broken run must not leave the server behind for long; reconnections are few.
     Value limits = makeMap({{"seconds", seconds}, {"connections", 20}});
     Value script = makeMap({{"limits", limits}, {"ws", ws}});
@@ -690,7 +728,8 @@ constexpr std::string_view kUsage =
     "usage: demo-script OUTPUT [SECONDS]\n"
     "writes the demo's testserver script to OUTPUT (the server's time limit SECONDS, default\n"
     "60) and login-drive.json, demo-drive.json, launch-drive.json, hub-drive.json,\n"
-    "common-drive.json, profile-drive.json, zone-drive.json and obtain-drive.json beside it\n";
+    "common-drive.json, profile-drive.json, zone-drive.json, obtain-drive.json and the guide's\n"
+    "script demo-guide.json beside it\n";
 
 Result<void> writeJson(const std::string& path, const Value& v, JsonStyle style) {
     auto written = writeFileAtomic(path, jsonEncode(v, style) + "\n");
@@ -751,6 +790,8 @@ int main(int argc, char** argv) {
              std::tuple{(folder / "zone-drive.json").string(), zoneDrive(), JsonStyle::Pretty},
              std::tuple{(folder / "obtain-drive.json").string(), obtainWayDrive(),
                         JsonStyle::Pretty},
+             std::tuple{(folder / "demo-guide.json").string(), guideScript(*script),
+                        JsonStyle::Compact},
          }) {
         if (Result<void> written = writeJson(path, value, style); !written) {
             std::fprintf(stderr, "demo-script: %s\n", written.error().message.c_str());

@@ -1,5 +1,6 @@
 #include "views/city/city_view.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "app/game_ui.h"
@@ -20,9 +21,12 @@
 #include "settings/build_settings.h"
 #include "settings/display.h"
 #include "uieasy/box_easy.h"
+#include "uieasy/common_easy_guide.h"
 #include "uieasy/head_easy.h"
+#include "uieasy/process_data_easy_lookups.h"
 #include "uieasy/sound_easy.h"
 #include "uieasy/widget_parts.h"
+#include "uieasy/zone_easy.h"
 #include "utils/easy/config.h"
 #include "utils/foo/time.h"
 #include "utils/langtool.h"
@@ -54,6 +58,7 @@ constexpr std::string_view kPopupQueueView = "city.popup.popup";
 constexpr std::string_view kGiftView = "common.time_limit_gift";
 constexpr std::string_view kLevelUpView = "common.my_level_up";
 constexpr double kLevelUpCheckDelay = 0.5;
+constexpr int64_t kStoryDungeon = 1;
 
 constexpr std::string_view kVipServiceButton = "node_head.btn_vip_meinv";
 constexpr std::string_view kBindButton = "node_head.btn_bind";
@@ -157,20 +162,42 @@ void CityView::startWithForcedRename() {
 }
 
 void CityView::delayProcessLogic() {
-    // FIXME: the rest of the entry sequence (the guide check, the next unlock animation, the
-    // badge tiers) comes with its own work.
+    // FIXME: the rest of the entry sequence (the next unlock animation, the badge tiers) comes
+    // with its own work.
     if (!entrySequenceLogged_) logDebug(kTag, "the entry sequence is not built yet: skipped");
     entrySequenceLogged_ = true;
     engine::performWithDelay(
         *this, [this] { checkLevelUp(); }, kLevelUpCheckDelay);
-    // The city becomes the root only once its creation is done: the popups wait a frame.
+    // The city becomes the root only once its creation is done: the guide and the popups wait a
+    // frame; a guide that starts keeps the popups back.
     engine::performWithDelay(
         *this,
         [this] {
+            checkGuide();
             checkNewTimeLimitGift();
             showPopUpViews();
         },
         0);
+}
+
+void CityView::checkGuide() {
+    if (!gGameUI || gGameUI->getUIRoot() != this || gGameUI->getUIStackTopIdx() > 0) return;
+    const int64_t point = ui::NEWBIE_GUIDE_CHECK_POINT_TYPE["city"];
+    if (uieasy::checkAutoGuide(point, Value()).value_or(false)) return;
+    // Then the guides of the next story stage.
+    const Value type(kStoryDungeon);
+    int64_t chapter = uieasy::progressChapterCount(type);
+    const int64_t reached = uieasy::chapterPassedCount(type, Value(chapter));
+    const int64_t stages = uieasy::chapterLevelCount(type, Value(chapter));
+    int64_t idx = std::min(reached + 1, stages);
+    if (stages == reached) {
+        ++chapter;
+        idx = 1;
+    }
+    const Value stage = uieasy::getBattleInfoByChapterIdx(type, Value(chapter), Value(idx)).id;
+    logf(LogLevel::Debug, kTag, " check guide instanceId={} chapter={} idx={}", stage.describe(),
+         chapter, idx);
+    uieasy::checkAutoGuide(point, makeMap({{"instanceId", stage}}));
 }
 
 void CityView::checkLevelUp() {

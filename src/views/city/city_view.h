@@ -137,6 +137,8 @@ private:
     void delayProcessLogic();
     // Opens the level-up panel when the level is above the one the city saw last.
     void checkLevelUp();
+    // The guides of the city check point, then those of the next story stage.
+    void checkGuide();
     void startWithForcedRename();
     void initHeadBtns();
     void showPoints(const Value& player);

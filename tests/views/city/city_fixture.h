@@ -48,7 +48,8 @@ inline Value passedChapters(int n) {
     return makeMap({{"1", chapters}});
 }
 
-// The player of the tests: level 30, VIP 4, title 3, the first four story chapters passed.
+// The player of the tests: level 30, VIP 4, title 3, the first four story chapters passed, the
+// city's guide done.
 inline Value cityLoginData() {
     Value player = makeMap({{"playerId", 500012},
                             {"name", "Ann"},
@@ -64,7 +65,9 @@ inline Value cityLoginData() {
     Value modules = makeMap({{"3", makeMap({{"evaluationReward", 0}})},
                              {"11", passedChapters(4)},
                              {"19", makeMap({{"playerTitle", 3}})},
-                             {"69", makeMap({{"rewardLine", makeTable()}})}});
+                             {"69", makeMap({{"rewardLine", makeTable()}})},
+                             // The sample city guide is done: no chain holds the city.
+                             {"61", makeMap({{"1", makeList({201})}})}});
     return makeMap(
         {{"time", kCityServerTime}, {"autoStore", makeMap({{"0", player}, {"3", modules}})}});
 }

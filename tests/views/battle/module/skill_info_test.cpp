@@ -11,6 +11,7 @@
 #include "battle/scene.h"
 #include "battle/unit/object_model.h"
 #include "engine/audio_engine.h"
+#include "engine/touch_injection.h"
 #include "engine/ui/loading_bar.h"
 #include "engine/ui/widget.h"
 #include "log_capture.h"
@@ -149,6 +150,8 @@ TEST_F(SkillInfoTest, AFullHeroCastsItsMainSkillOnlyWhenEveryConditionHolds) {
                             clicks.emplace_back(std::string(argAt(a, 0).toString()), argAt(a, 1));
                         });
     call("onInit", {units({1, 2, 3})});
+    call("onNewRound", {Value(false)});
+    const engine::Vec2 entry = engine::touch::centreOf(*part(1, "di"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         battle::ObjectModel& u = unit(1);
@@ -161,7 +164,8 @@ TEST_F(SkillInfoTest, AFullHeroCastsItsMainSkillOnlyWhenEveryConditionHolds) {
         const int oldLevel = debugLevel();
         setDebugLevel(2);
         test::LogCapture log;
-        bar().onUseSkill(1, 1);
+        // The player's tap, through the touch dispatcher.
+        engine::touch::tap(entry);
         setDebugLevel(oldLevel);
         EXPECT_EQ(log.count(LogLevel::Debug, "unit 1 ordered to cast slot 1"), c.cast ? 1u : 0u);
         ASSERT_EQ(clicks.size(), c.cast ? 1u : 0u);
@@ -171,6 +175,8 @@ TEST_F(SkillInfoTest, AFullHeroCastsItsMainSkillOnlyWhenEveryConditionHolds) {
         }
         u.life.isDead = wasDead;
         view_->model().getScene()->gate->fightModes.autoFight = false;
+        // Past the entry's double-tap guard.
+        frames(20);
     }
     message::unRegTargetMessages(&clicks);
 }

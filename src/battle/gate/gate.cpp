@@ -263,7 +263,9 @@ void Gate::onNewRoundStart() {
 }
 
 void Gate::onUpdate(double dt) {
-    if (waitingForRoles_ && checkAddRolesEnd() == true && onAddRolesDone_) {
+    // A wave that queued nothing (a story's battle whose sides come from the story) has its
+    // roles added at once.
+    if (waitingForRoles_ && checkAddRolesEnd().value_or(true) && onAddRolesDone_) {
         DoneFunc done = std::move(onAddRolesDone_);
         onAddRolesDone_ = nullptr;
         done();

@@ -39,9 +39,9 @@ int pixelsIn(const test::WindowShot& shot, double x0, double y0, double x1, doub
 // machine's load, and its four rows (101 to 104, about 11 s) show different speakers, so no one
 // frame count falls inside its first row.
 TEST(StoryBattleRun, DISABLED_InAWindowTheOpeningBattlesTalkShowsItsSpeakerNameAndWords) {
-    const test::WindowBattle w = test::runInWindow(
-        {"--battle", GAME_SOURCE_DIR "/tests/fixtures/battle/first_scene.json"}, "first_scene.png",
-        1000);
+    const test::WindowBattle w =
+        test::runInWindow({"--battle", GAME_SOURCE_DIR "/tests/fixtures/battle/first_scene.json"},
+                          "first_scene.png", 1000);
     SCOPED_TRACE(test::outputEnd(w.run));
     ASSERT_FALSE(w.run.timedOut);
     EXPECT_EQ(w.run.err.find("Sanitizer"), std::string::npos);

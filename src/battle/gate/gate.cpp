@@ -263,7 +263,10 @@ void Gate::onNewRoundStart() {
 }
 
 void Gate::onUpdate(double dt) {
-    if (waitingForRoles_ && checkAddRolesEnd() == true && onAddRolesDone_) {
+    // Under a story, a wave that queued nothing (the story brought the roles) is added at once;
+    // otherwise a battle without units waits.
+    if (waitingForRoles_ && checkAddRolesEnd().value_or(scene.isInBattleStoryCtrl) &&
+        onAddRolesDone_) {
         DoneFunc done = std::move(onAddRolesDone_);
         onAddRolesDone_ = nullptr;
         done();

@@ -189,6 +189,41 @@ TEST_F(GateTest, AClearedWaveScrollsOnToTheNextRound) {
     EXPECT_EQ(gate().result, "win") << "the last round";
 }
 
+// Under a story the rounds start on its orders. A second round whose wave is empty (the story
+// brought every role of the battle) has its roles added at once: the own side runs on to the next
+// area, the round starts and, with no enemy left, the battle is won.
+TEST_F(GateTest, UnderAStoryARoundWithoutAWaveStartsAndTheLastOneEndsTheBattle) {
+    scene.setBattleStoryCtrl(true);
+    scene.setRoundLimit(2);
+    scene.init(battleData(13, {heroCard(1, 1)}, {heroCard(1001, 2)}), battle::ViewProxy(view));
+    EXPECT_EQ(scene.state, game::BATTLE_STATE_TYPE["start"]);
+    scene.goNextState(game::BATTLE_STATE_TYPE["start"], true);
+    EXPECT_EQ(scene.state, game::BATTLE_STATE_TYPE["beforeRound1"]);
+    scene.addOriginRoles();
+    stepUntil(
+        scene, [&] { return gate().state == "addRolesDone"; }, 2000);
+    ASSERT_NE(scene.getObject(1001), nullptr);
+    scene.goNextState(game::BATTLE_STATE_TYPE["beforeRound1"], false);
+    EXPECT_EQ(gate().state, "newRoundStart");
+    kill(1001);
+    EXPECT_EQ(gate().curRound, 2);
+    stepUntil(
+        scene, [&] { return scene.state == game::BATTLE_STATE_TYPE["beforeRound2"]; }, 2000);
+    EXPECT_EQ(gate().state, "newRound") << "the story decides when the round goes on";
+
+    scene.goNextState(game::BATTLE_STATE_TYPE["beforeRound2"], true);
+    stepUntil(
+        scene, [&] { return gate().state == "addRolesDone"; }, 10);
+    EXPECT_EQ(scene.getFactionNum(2), 0);
+    EXPECT_EQ(scene.getObject(1)->behaviour.curState, BehaviorState::run2next);
+    stepUntil(
+        scene, [&] { return gate().state == "newRoundStart"; }, 2000);
+    EXPECT_TRUE(gate().addRolesButNull);
+    stepUntil(
+        scene, [&] { return !gate().result.empty(); }, 2000);
+    EXPECT_EQ(gate().result, "win");
+}
+
 TEST_F(GateTest, TheBattleAreaAndStartPositions) {
     start(battleData(12, {heroCard(1, 1)}, {}));
     Gate& g = gate();

@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "base/file.h"
+#include "battle/gate/gate.h"
+#include "battle/scene.h"
 #include "config/tsv.h"
 #include "def/channel_def.h"
 #include "engine/native_bridge.h"
@@ -293,6 +295,9 @@ TEST_F(EnterGame, TheOpeningBattlePlaysItsStoryIntoTheCity) {
     engine::touch::tap(story->touchNode()->convertToWorldSpace({600, 260}));
     ASSERT_TRUE(test::pumpUntil([&] { return stacked("login.role"); }, kStoryFrames));
     EXPECT_EQ(story->currentRow(), 17);
+    ASSERT_NE(battle->getSceneModel(), nullptr);
+    EXPECT_EQ(battle->getSceneModel()->gate->curRound, 2) << "won in the second round";
+    EXPECT_EQ(battle->getSceneModel()->gate->result, "win");
     tapAfterCover(stackedNode("login.role", "btn_confirm"));
     ASSERT_TRUE(test::pumpUntil([&] { return ui_->curViewName() == "city.view"; }, kStoryFrames));
     EXPECT_THAT(receivedActions(),

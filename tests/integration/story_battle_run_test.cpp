@@ -1,6 +1,7 @@
-// `gameclient --window --battle` of the opening battle: signed in along the demo's login drive, the
-// client plays the battle under its story, whose first talk shows the speaker's portrait, the
-// dialogue frame, the speaker's name and the words where "ui_juqing" places them.
+// The opening battle's first talk in a window on a virtual display: signed in along the demo's
+// login drive, the client opens the talk (as the battle's story opens it) and the drive takes the
+// window's picture once it shows, with the speaker's portrait, the dialogue frame, the speaker's
+// name and the words where "ui_juqing" places them.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,8 @@
 #include <optional>
 #include <string>
 
+#include "base/file.h"
+#include "base/json.h"
 #include "battle_window.h"
 #include "colour_checks.h"
 #include "engine/geometry.h"
@@ -34,20 +37,28 @@ int pixelsIn(const test::WindowShot& shot, double x0, double y0, double x1, doub
     return n;
 }
 
-// The talk's first row (talk 101, 3 s) once the story has set its roles up.
-// Disabled: the talk starts anywhere from about frame 550 to frame 1000 of the run, with the
-// machine's load, and its four rows (101 to 104, about 11 s) show different speakers, so no one
-// frame count falls inside its first row.
-TEST(StoryBattleRun, DISABLED_InAWindowTheOpeningBattlesTalkShowsItsSpeakerNameAndWords) {
-    const test::WindowBattle w =
-        test::runInWindow({"--battle", GAME_SOURCE_DIR "/tests/fixtures/battle/first_scene.json"},
-                          "first_scene.png", 1000);
+// The talk's first row (talk 101, 3 s), pictured 100 frames after it shows, once its words have
+// faded in. (The battle itself reaches the talk after a time that varies with the machine's load,
+// and a run's screenshot is taken at a fixed frame.)
+TEST(StoryBattleRun, InAWindowTheOpeningBattlesTalkShowsItsSpeakerNameAndWords) {
+    // Beside the run's own folder, which the run empties first.
+    const auto folder = test::caseFolder("talk");
+    const std::string picture = (folder / "talk_101.png").string();
+    const std::string drive = (folder / "talk-drive.json").string();
+    const Value steps = makeList({
+        makeMap({{"open", "common.juqing_panel"}, {"args", makeList({101})}}),
+        makeMap({{"wait", "common.juqing_panel"}}),
+        makeMap({{"frames", 100}}),
+        makeMap({{"shot", picture}}),
+    });
+    ASSERT_TRUE(writeFileAtomic(drive, jsonEncode(steps, JsonStyle::Pretty)));
+    const test::WindowBattle w = test::runInWindow({"--drive", drive}, "talk_end.png", 1200);
     SCOPED_TRACE(test::outputEnd(w.run));
     ASSERT_FALSE(w.run.timedOut);
     EXPECT_EQ(w.run.err.find("Sanitizer"), std::string::npos);
-    EXPECT_NE(w.run.out.find("SwitchUI: city.view --> battle.view"), std::string::npos);
-    ASSERT_TRUE(w.shot) << w.shotError;
-    const test::WindowShot& shot = *w.shot;
+    auto image = engine::sdl::readPictureFile(picture);
+    ASSERT_TRUE(image) << image.error().message;
+    const test::WindowShot shot{std::move(*image)};
 
     // The left speaker's dialogue frame (1800 x 280 about (960, 150)), away from the name, the
     // words and the dark strip along the foot; the portrait (520 x 760 about (583, 548)) above
@@ -67,9 +78,9 @@ TEST(StoryBattleRun, DISABLED_InAWindowTheOpeningBattlesTalkShowsItsSpeakerNameA
     const Color3B gold(255, 220, 140);
     EXPECT_GT(pixelsIn(shot, 130, 250, 390, 290, gold, true), 20) << "the speaker's name";
     EXPECT_EQ(pixelsIn(shot, 1530, 250, 1790, 290, gold, true), 0) << "no right speaker's name";
-    // The words, white from the top left of the content panel (1500 x 170 at (210, 40)): their
+    // The words, from the top left of the content panel (1500 x 170 at (210, 40)): their
     // first line differs from the frame in many points, the frame's end beyond them in none.
-    EXPECT_GT(pixelsIn(shot, 210, 170, 1000, 210, Color3B::white(), true), 50) << "the words";
+    EXPECT_GT(pixelsIn(shot, 210, 170, 1000, 210, frame, false), 50) << "the words";
     EXPECT_EQ(pixelsIn(shot, 1730, 60, 1830, 200, frame, false), 0) << "the frame beyond them";
 }
 

@@ -103,6 +103,14 @@ protected:
         app::CHANNEL.reset();
         LoginFixture::TearDown();
     }
+    // A new role signs in: once the opening battle is the root view, that battle (null until
+    // then).
+    battleview::BattleView* enterOpeningBattle() {
+        readyLogin().onLoginServer();
+        if (!test::pumpUntil([&] { return ui_->curViewName() == "battle.view"; }, kWatchdogFrames))
+            return nullptr;
+        return dynamic_cast<battleview::BattleView*>(ui_->getUIRoot());
+    }
 
     // The server answering the login requests and "player/create".
     void startServer(Value beforeLogin, Value create = decoded(kCreated),
@@ -270,11 +278,7 @@ TEST_F(EnterGame, ANewRoleGoesIntoTheOpeningBattle) {
 // story's roles, the black screen, the role panel and, once the role is created, the city.
 TEST_F(EnterGame, TheOpeningBattlePlaysItsStoryIntoTheCity) {
     startServer(decoded(kNoRole));
-    LoginView& login = readyLogin();
-    login.onLoginServer();
-    ASSERT_TRUE(
-        test::pumpUntil([&] { return ui_->curViewName() == "battle.view"; }, kWatchdogFrames));
-    auto* battle = dynamic_cast<battleview::BattleView*>(ui_->getUIRoot());
+    battleview::BattleView* battle = enterOpeningBattle();
     ASSERT_NE(battle, nullptr);
     battleview::StoryManager* story = battle->storyManager();
     ASSERT_NE(story, nullptr);
@@ -307,11 +311,7 @@ TEST_F(EnterGame, TheOpeningBattlePlaysItsStoryIntoTheCity) {
 // The skip button leaves the battle where it is and goes straight to the role panel.
 TEST_F(EnterGame, TheOpeningBattlesSkipButtonGoesToTheRolePanel) {
     startServer(decoded(kNoRole));
-    LoginView& login = readyLogin();
-    login.onLoginServer();
-    ASSERT_TRUE(
-        test::pumpUntil([&] { return ui_->curViewName() == "battle.view"; }, kWatchdogFrames));
-    auto* battle = dynamic_cast<battleview::BattleView*>(ui_->getUIRoot());
+    battleview::BattleView* battle = enterOpeningBattle();
     ASSERT_NE(battle, nullptr);
     battleview::StoryManager* story = battle->storyManager();
     ASSERT_TRUE(test::pumpUntil([&] { return story->currentRow() == 9; }, kStoryFrames));
@@ -331,11 +331,7 @@ TEST_F(EnterGame, TheOpeningBattlesSkipButtonGoesToTheRolePanel) {
 TEST_F(EnterGame, TheOpeningBattlesWayToTheCityAsksAgainOnOk) {
     startServer(decoded(kNoRole), decoded(kCreated),
                 makeList({decoded(R"({"code": 7, "message": "x"})"), decoded(kLoginData)}));
-    LoginView& login = readyLogin();
-    login.onLoginServer();
-    ASSERT_TRUE(
-        test::pumpUntil([&] { return ui_->curViewName() == "battle.view"; }, kWatchdogFrames));
-    auto* battle = dynamic_cast<battleview::BattleView*>(ui_->getUIRoot());
+    battleview::BattleView* battle = enterOpeningBattle();
     ASSERT_NE(battle, nullptr);
     ASSERT_TRUE(
         test::pumpUntil([&] { return battle->storyManager()->currentRow() == 9; }, kStoryFrames));

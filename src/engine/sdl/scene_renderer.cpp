@@ -179,9 +179,13 @@ public:
     DrawStats run() {
         const std::vector<const Node*> order = drawOrder(root_);
         // What lies under the last node that paints the whole target opaquely never shows.
-        size_t first = order.size();
-        while (first > 0 && !coversTarget(*order[first - 1]))
-            --first;
+        size_t first = 0;
+        if (target_ && viewport_.x0 <= 0 && viewport_.y0 <= 0 && viewport_.x1 >= target_->w &&
+            viewport_.y1 >= target_->h) {
+            first = order.size();
+            while (first > 0 && !coversTarget(*order[first - 1]))
+                --first;
+        }
         if (first == 0) {
             SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
             SDL_RenderClear(r_);
@@ -271,9 +275,9 @@ private:
     }
 
     // Whether the node paints every pixel of the target surface opaquely: an opaque colour
-    // layer or an opaque picture, upright, unclipped, over all of it.
+    // layer or an opaque picture, upright, unclipped, over all of it. Asked only of a target
+    // that the viewport covers.
     bool coversTarget(const Node& node) {
-        if (!target_) return false;
         const Context& c = context(node);
         if (c.hidden || !c.kind.draw || !(c.clip == viewport_)) return false;
         Rect r;
@@ -297,8 +301,7 @@ private:
         const surface_draw::PixelRect whole{0, 0, target_->w, target_->h};
         const surface_draw::PixelRect covered = surface_draw::coverage(*dst, whole);
         return covered.x0 == 0 && covered.y0 == 0 && covered.x1 == whole.x1 &&
-               covered.y1 == whole.y1 && viewport_.x0 <= 0 && viewport_.y0 <= 0 &&
-               viewport_.x1 >= whole.x1 && viewport_.y1 >= whole.y1;
+               covered.y1 == whole.y1;
     }
 
     // --- Clipping -----------------------------------------------------------------------------
@@ -361,15 +364,20 @@ private:
         const PixelBox box{dst.x, dst.y, dst.x + dst.w, dst.y + dst.h};
         if (intersect(box, c.clip).empty()) return true;
         const SDL_Color col = colors[0];
-        if (target_ && (!texture || surface_draw::pixelsOfTexture(texture)))
-            return intoTarget(c, dst, texture, uv, col, p);
-        useClip(c.clip);
-        sdlPending_ = true;
         if (!texture) {
-            // An opaque fill needs no blending.
-            SDL_SetRenderDrawBlendMode(r_, col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-            SDL_SetRenderDrawColor(r_, col.r, col.g, col.b, col.a);
-            SDL_RenderFillRectF(r_, &dst);
+            if (target_) {
+                flushSdl();
+                surface_draw::fill(*target_, surface_draw::coverage(dst, targetClip(c)), col,
+                                   col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+            } else {
+                useClip(c.clip);
+                // An opaque fill needs no blending.
+                SDL_SetRenderDrawBlendMode(r_,
+                                           col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+                SDL_SetRenderDrawColor(r_, col.r, col.g, col.b, col.a);
+                SDL_RenderFillRectF(r_, &dst);
+                sdlPending_ = true;
+            }
             ++stats_.drawCalls;
             return true;
         }
@@ -383,46 +391,41 @@ private:
                            static_cast<int>(std::lround(std::fabs(uv.u1 - uv.u0) * tw)),
                            static_cast<int>(std::lround(std::fabs(uv.v1 - uv.v0) * th))};
         if (src.w <= 0 || src.h <= 0) return true;
-        SDL_SetTextureColorMod(texture, col.r, col.g, col.b);
-        SDL_SetTextureAlphaMod(texture, col.a);
-        const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
-        SDL_RenderCopyExF(r_, texture, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+        if (const surface_draw::Pixels* pixels =
+                target_ ? surface_draw::pixelsOfTexture(texture) : nullptr) {
+            flushSdl();
+            surface_draw::Copy copy;
+            copy.pixels = pixels;
+            copy.source = src;
+            copy.modulate = col;
+            copy.flipX = flipX;
+            copy.flipY = flipY;
+            SDL_GetTextureBlendMode(texture, &copy.mode);
+            surface_draw::copy(*target_, dst, targetClip(c), copy);
+        } else {
+            useClip(c.clip);
+            SDL_SetTextureColorMod(texture, col.r, col.g, col.b);
+            SDL_SetTextureAlphaMod(texture, col.a);
+            const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+            SDL_RenderCopyExF(r_, texture, &src, &dst, 0, nullptr,
+                              static_cast<SDL_RendererFlip>(flip));
+            sdlPending_ = true;
+        }
         ++stats_.drawCalls;
         return true;
     }
 
-    // An upright quad drawn straight into the target surface, once SDL has drawn what it holds.
-    bool intoTarget(const Context& c, const SDL_FRect& dst, SDL_Texture* texture, UV uv,
-                    SDL_Color col, const std::array<SDL_FPoint, 4>& p) {
-        if (sdlPending_) {
-            SDL_RenderFlush(r_);
-            sdlPending_ = false;
-        }
-        const surface_draw::PixelRect clip{
-            static_cast<int>(std::floor(c.clip.x0)), static_cast<int>(std::floor(c.clip.y0)),
-            static_cast<int>(std::ceil(c.clip.x1)), static_cast<int>(std::ceil(c.clip.y1))};
-        if (!texture) {
-            surface_draw::fill(*target_, surface_draw::coverage(dst, clip), col,
-                               col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-            ++stats_.drawCalls;
-            return true;
-        }
-        surface_draw::Copy copy;
-        copy.pixels = surface_draw::pixelsOfTexture(texture);
-        const int tw = copy.pixels->surface->w;
-        const int th = copy.pixels->surface->h;
-        copy.source = {static_cast<int>(std::lround(std::min(uv.u0, uv.u1) * tw)),
-                       static_cast<int>(std::lround(std::min(uv.v0, uv.v1) * th)),
-                       static_cast<int>(std::lround(std::fabs(uv.u1 - uv.u0) * tw)),
-                       static_cast<int>(std::lround(std::fabs(uv.v1 - uv.v0) * th))};
-        if (copy.source.w <= 0 || copy.source.h <= 0) return true;
-        copy.modulate = col;
-        copy.flipX = (p[0].x > p[1].x) != (uv.u0 > uv.u1);
-        copy.flipY = (p[0].y > p[3].y) != (uv.v0 > uv.v1);
-        SDL_GetTextureBlendMode(texture, &copy.mode);
-        surface_draw::copy(*target_, dst, clip, copy);
-        ++stats_.drawCalls;
-        return true;
+    // Before drawing straight into the target: what SDL holds is drawn first.
+    void flushSdl() {
+        if (!sdlPending_) return;
+        SDL_RenderFlush(r_);
+        sdlPending_ = false;
+    }
+
+    // The node's clip in whole pixels, as useClip gives it to SDL.
+    static surface_draw::PixelRect targetClip(const Context& c) {
+        return {static_cast<int>(std::floor(c.clip.x0)), static_cast<int>(std::floor(c.clip.y0)),
+                static_cast<int>(std::ceil(c.clip.x1)), static_cast<int>(std::ceil(c.clip.y1))};
     }
 
     // A quad from its pixel corners (top-left, top-right, bottom-right, bottom-left).

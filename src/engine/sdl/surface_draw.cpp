@@ -143,8 +143,7 @@ void copy(SDL_Surface& dst, const SDL_FRect& to, const PixelRect& clip, const Co
     const int w = static_cast<int>(to.w);
     const int h = static_cast<int>(to.h);
     if (w <= 0 || h <= 0) return;
-    const PixelRect r = surfaceBounds(dst, {std::max(x, clip.x0), std::max(y, clip.y0),
-                                            std::min(x + w, clip.x1), std::min(y + h, clip.y1)});
+    const PixelRect r = surfaceBounds(dst, coverage(to, clip));
     if (r.empty()) return;
 
     // Nearest source pixel of each destination pixel, from its centre (16.16 fixed point).

@@ -386,6 +386,31 @@ Value guideScript(const Value& script) {
     return copy;
 }
 
+// The script of the veteran: the demo player at level 60 and VIP 10, every feature open, official
+// rank 6 (record 45) and a member of guild 9001 at guild level 5, for the screens above the demo
+// player's level. The rest of the script is the demo's.
+Value veteranScript(const Value& script) {
+    Value copy = script.deepCopy();
+    const Value store =
+        copy.get("ws").get("actions").get("player/getLoginData").get("data").get("autoStore");
+    const Value player = store.get("0");
+    player.set("level", 60);
+    player.set("vip", 10);
+    player.set("vipExp", 20000);
+    player.set("guildId", 9001);
+    store.get("3").set("45", makeMap({{"level", 6}, {"renown", 5400}}));
+    store.set("6", makeMap({{"guildId", 9001},
+                            {"name", "Demo Guild"},
+                            {"avatar", 1},
+                            {"level", 5},
+                            {"ctbt", 1200},
+                            {"verify", 0},
+                            {"minLevel", 20},
+                            {"inNotice", "Welcome, veterans."},
+                            {"outNotice", "A guild of the demo server."}}));
+    return copy;
+}
+
 // The login's members of the script: the static files it serves (the server list names the
 // server itself through "{port}") and the replies of the account posts.
 void addLoginMembers(Value& script) {
@@ -728,8 +753,8 @@ constexpr std::string_view kUsage =
     "usage: demo-script OUTPUT [SECONDS]\n"
     "writes the demo's testserver script to OUTPUT (the server's time limit SECONDS, default\n"
     "60) and login-drive.json, demo-drive.json, launch-drive.json, hub-drive.json,\n"
-    "common-drive.json, profile-drive.json, zone-drive.json, obtain-drive.json and the guide's\n"
-    "script demo-guide.json beside it\n";
+    "common-drive.json, profile-drive.json, zone-drive.json, obtain-drive.json, the guide's\n"
+    "script demo-guide.json and the veteran's script demo-veteran.json beside it\n";
 
 Result<void> writeJson(const std::string& path, const Value& v, JsonStyle style) {
     auto written = writeFileAtomic(path, jsonEncode(v, style) + "\n");
@@ -791,6 +816,8 @@ int main(int argc, char** argv) {
              std::tuple{(folder / "obtain-drive.json").string(), obtainWayDrive(),
                         JsonStyle::Pretty},
              std::tuple{(folder / "demo-guide.json").string(), guideScript(*script),
+                        JsonStyle::Compact},
+             std::tuple{(folder / "demo-veteran.json").string(), veteranScript(*script),
                         JsonStyle::Compact},
          }) {
         if (Result<void> written = writeJson(path, value, style); !written) {

@@ -188,6 +188,36 @@ TEST(WindowRun, TheHubShowsItsControlsAndTheDemoPlayersNameAndPower) {
     }
 }
 
+// With the build's drawn pictures (--art) the login screen and the city draw no placeholder;
+// their pictures stay in the case folder.
+TEST(WindowRun, WithTheDrawnPicturesTheLoginAndTheCityDrawNoPlaceholder) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;
+        bool reachesCity;
+    };
+    const Case cases[] = {
+        {"login", {"--frames", "120"}, false},
+        {"city", {"--drive", test::demoLoginDrive(), "--frames", std::to_string(kFrames)}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WindowedClient client;
+        const std::string shotFile = (client.folder / (std::string(c.what) + "_art.png")).string();
+        std::vector<std::string> args = {"--art", GAME_BINARY_DIR "/art", "--screenshot", shotFile};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        auto run = client.run(args);
+        SCOPED_TRACE("stdout:\n" + run.out.substr(0, 4000) + "\nstderr:\n" + run.err);
+        ASSERT_FALSE(run.timedOut);
+        if (c.reachesCity) {
+            EXPECT_EQ(run.status, 0);
+        }
+        EXPECT_NE(run.out.find(shotFile + ": 0 placeholders drawn"), std::string::npos);
+        EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos);
+        EXPECT_TRUE(engine::sdl::readPictureFile(shotFile));
+    }
+}
+
 // The demo's login drive and a wait for the city pass in the window as they do headless; a shot
 // step writes the window's picture, and the window stays open after the last step.
 TEST(WindowRun, DrivesPassInTheWindowAndAShotWritesItsPicture) {

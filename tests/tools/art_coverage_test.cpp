@@ -75,8 +75,8 @@ TEST(ArtCoverage, TheFirstScreensOfTheGameDrawNoPlaceholder) {
           "city.card.card_info.card_info", "city.zone.chapter", "city.zone.level",
           "common.select_heros.select_heros", "battle.end_panels.normal_end"}) {
         SCOPED_TRACE(screen);
-        Result<std::string> text = readWholeFile(std::string(GAME_FIXTURES_DIR) + "/screens/" +
-                                                 screen + ".tree.json");
+        Result<std::string> text =
+            readWholeFile(std::string(GAME_FIXTURES_DIR) + "/screens/" + screen + ".tree.json");
         ASSERT_TRUE(text) << text.error().message;
         Result<Value> tree = jsonDecode(*text);
         ASSERT_TRUE(tree) << tree.error().message;

@@ -10,10 +10,10 @@ using engine::sdl::figurePose;
 
 TEST(FigureMotion, AnAnimationMovesByTheKindItsNameTells) {
     const std::pair<const char*, FigureMove> cases[] = {
-        {"stand", FigureMove::Breathe},   {"walk", FigureMove::Step},
-        {"attack", FigureMove::Lunge},    {"skill2", FigureMove::Flash},
-        {"hurt2_3", FigureMove::Shake},   {"die", FigureMove::Fall},
-        {"dizziness", FigureMove::Shake}, {"celebrate", FigureMove::Flash},
+        {"stand", FigureMove::Breathe},    {"walk", FigureMove::Step},
+        {"attack", FigureMove::Lunge},     {"skill2", FigureMove::Flash},
+        {"hurt2_3", FigureMove::Shake},    {"die", FigureMove::Fall},
+        {"dizziness", FigureMove::Shake},  {"celebrate", FigureMove::Flash},
         {"eff_ball_01", FigureMove::None}, {"", FigureMove::None},
     };
     for (const auto& [name, move] : cases) {

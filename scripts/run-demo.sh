@@ -21,6 +21,9 @@ CLIENT=$BUILD_DIR/tools/gameclient/gameclient
 SCRIPT=$BUILD_DIR/tools/demo-script/demo.json
 LOGIN_DRIVE=$BUILD_DIR/tools/demo-script/login-drive.json
 DEMO_DRIVE=$BUILD_DIR/tools/demo-script/demo-drive.json
+# The package's drawn pictures (tools/art), written by the build; without them the window draws
+# placeholders.
+ART=$BUILD_DIR/art
 # The client's arguments: the window or not, the drives, then the caller's own.
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
     # The server's own time limit outlasts a window left open for a while, and the player signs
@@ -103,6 +106,7 @@ esac
 # 3, so that only this script holds the server's stdin open. The EXIT trap stops the server; no
 # "quit" is written, since a server that already stopped would turn the write into SIGPIPE and
 # hide the client's status.
+if [ -d "$ART" ]; then set -- --art "$ART" "$@"; fi
 "$CLIENT" --root "$ROOT" --writable "$TMP/writable" --settings "$SETTINGS" --port "$PORT" "$@" 3>&- &
 CLIENT_PID=$!
 STATUS=0

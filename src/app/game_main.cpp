@@ -132,6 +132,7 @@ StartOutcome gameMain(LaunchOptions options) {
     engine::FileUtils& files = engine::FileUtils::instance();
     files.setWritablePath(gOptions.writablePath);
     files.setPackageRoot(gOptions.packageRoot);
+    files.setArtFolder(gOptions.artFolder);
     engine::useFileUtilsForContent();
     GVARS = {};
     return startApp(Reloaded::No);

@@ -15,6 +15,9 @@ struct LaunchOptions {
     std::string packageRoot = ".";
     // The folder the client may write to (the key-value store, patches); created on first write.
     std::string writablePath = "writable/";
+    // The folder of the package's generated pictures (tools/art); empty: none, every picture
+    // without a file draws its placeholder.
+    std::string artFolder;
     // The deployment settings; empty: <packageRoot>/res/settings.json.
     std::string settingsPath;
     app::SettingsOverrides overrides;

@@ -49,7 +49,14 @@ FileUtils::FileUtils() : writablePath_("./"), packageRoot_("./") {
 }
 
 void FileUtils::resetSearchPaths() {
-    searchPaths_ = {patchPath(), packageRoot_};
+    searchPaths_ = {patchPath()};
+    if (!artFolder_.empty()) searchPaths_.push_back(artFolder_);
+    searchPaths_.push_back(packageRoot_);
+}
+
+void FileUtils::setArtFolder(std::string path) {
+    artFolder_ = path.empty() ? std::string() : withSlash(std::move(path));
+    resetSearchPaths();
 }
 
 void FileUtils::setWritablePath(std::string path) {

@@ -4,8 +4,9 @@
 //
 // Names are relative, written as the package lays them out ("res/channel.plist"). A name is
 // looked up in each search path in order; by default the "patch/" folder under the writable
-// path comes first, so a downloaded patch file shadows the packaged one, and the package root
-// (the folder that holds "res/") comes second. Every name passes through confinePath() first:
+// path comes first, so a downloaded patch file shadows the packaged one, then the folder of
+// generated pictures where one is set, and the package root (the folder that holds "res/")
+// last. Every name passes through confinePath() first:
 // an absolute name, a ".." step or a NUL byte is refused with a logged error and reads as absent.
 
 #include <cstdint>
@@ -38,7 +39,12 @@ public:
     static constexpr std::string_view kPatchFolder = "patch/";
     std::string patchPath() const { return writablePath_ + std::string(kPatchFolder); }
 
-    // Folders searched in order; the default is {writable + "patch/", package root}.
+    // A folder of pictures drawn for the package at build time (tools/art), searched after the
+    // patch folder; empty: none.
+    void setArtFolder(std::string path);
+    const std::string& artFolder() const { return artFolder_; }
+
+    // Folders searched in order; the default is {writable + "patch/", art folder, package root}.
     const std::vector<std::string>& searchPaths() const { return searchPaths_; }
     void setSearchPaths(std::vector<std::string> paths);
 
@@ -61,6 +67,7 @@ private:
 
     std::string writablePath_;
     std::string packageRoot_;
+    std::string artFolder_;
     std::vector<std::string> searchPaths_;
 };
 

@@ -51,6 +51,8 @@ public:
     int getTrackIndex() const { return track_; }
     // Seconds since the entry started playing (negative while a queued entry waits).
     double getTrackTime() const { return trackTime_; }
+    // Seconds into the current pass.
+    double getPassTime() const { return passTime_; }
     // Completed passes.
     int getCompletedPasses() const { return passes_; }
     bool isFinished() const { return finished_; }

@@ -188,6 +188,58 @@ TEST(WindowRun, TheHubShowsItsControlsAndTheDemoPlayersNameAndPower) {
     }
 }
 
+// A window run with the build's drawn pictures (--art) and a screenshot after the frames, which
+// stays in the case folder: the screen it shows draws no placeholder.
+void expectDrawnShot(const std::string& what, std::vector<std::string> args, bool checkExit) {
+    SCOPED_TRACE(what);
+    WindowedClient client;
+    const std::string shotFile = (client.folder / (what + "_art.png")).string();
+    args.insert(args.begin(), {"--art", GAME_BINARY_DIR "/art", "--screenshot", shotFile});
+    auto run = client.run(args);
+    SCOPED_TRACE("stdout:\n" + run.out.substr(0, 4000) + "\nstderr:\n" + run.err);
+    ASSERT_FALSE(run.timedOut);
+    if (checkExit) {
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos);
+    }
+    EXPECT_NE(run.out.find(shotFile + ": 0 placeholders drawn"), std::string::npos);
+    EXPECT_TRUE(engine::sdl::readPictureFile(shotFile));
+}
+
+// A screen stacked over the city by --open with the arguments of its golden tree.
+std::vector<std::string> openedOverTheCity(const std::string& view) {
+    Result<std::string> args =
+        readWholeFile(std::string(GAME_FIXTURES_DIR) + "/screens/" + view + ".args.json");
+    return {"--drive", test::demoLoginDrive(),           "--open",   view,
+            "--args",  args ? *args : std::string("[]"), "--frames", std::to_string(kFrames)};
+}
+
+TEST(WindowRun, WithTheDrawnPicturesTheLoginAndTheCityDrawNoPlaceholder) {
+    // A run without a drive stays at the login, which the player would go on from.
+    expectDrawnShot("login", {"--frames", "120"}, false);
+    expectDrawnShot("city",
+                    {"--drive", test::demoLoginDrive(), "--frames", std::to_string(kFrames)}, true);
+}
+
+TEST(WindowRun, WithTheDrawnPicturesTheHeroScreensDrawNoPlaceholder) {
+    expectDrawnShot("roster", openedOverTheCity("city.card.card"), true);
+    expectDrawnShot("info_hub", openedOverTheCity("city.card.card_info.card_info"), true);
+}
+
+TEST(WindowRun, WithTheDrawnPicturesTheRoadToABattleDrawsNoPlaceholder) {
+    expectDrawnShot("levels", openedOverTheCity("city.zone.level"), true);
+    expectDrawnShot("selection", openedOverTheCity("common.select_heros.select_heros"), true);
+}
+
+TEST(WindowRun, WithTheDrawnPicturesABattleAndItsResultDrawNoPlaceholder) {
+    expectDrawnShot("result", openedOverTheCity("battle.end_panels.normal_end"), true);
+    // Cut off by its frames in the middle of the fight: figures standing, walking and attacking.
+    expectDrawnShot("battle",
+                    {"--drive", test::demoLoginDrive(), "--battle",
+                     GAME_FIXTURES_DIR "/battle/arena_6v6.json", "--frames", "1500"},
+                    false);
+}
+
 // The demo's login drive and a wait for the city pass in the window as they do headless; a shot
 // step writes the window's picture, and the window stays open after the last step.
 TEST(WindowRun, DrivesPassInTheWindowAndAShotWritesItsPicture) {

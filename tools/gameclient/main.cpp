@@ -49,7 +49,7 @@
 namespace {
 
 constexpr std::string_view kUsage =
-    "usage: gameclient [--settings FILE] [--port N] [--root DIR] [--writable DIR]\n"
+    "usage: gameclient [--settings FILE] [--port N] [--root DIR] [--writable DIR] [--art DIR]\n"
     "                  [--frames N] [--timeout SECONDS] [--window [--screenshot FILE.png]]\n"
     "                  [--drive FILE.json]... [--open VIEW [--args JSON] [--dump FILE.json]]\n"
     "                  [--battle FILE.json] [--platform NAME]\n"
@@ -58,6 +58,8 @@ constexpr std::string_view kUsage =
     "  --port        the game server's port, in place of the settings' {port}\n"
     "  --root        the folder that holds res/ (default .)\n"
     "  --writable    the client's writable folder (default $HOME/.local/share/gameclient/)\n"
+    "  --art         the folder of the package's drawn pictures (BUILD/art, written by the\n"
+    "                build): the window draws them in place of the placeholders\n"
     "  --frames      run at most N frames: on the virtual clock, or with --window in real time\n"
     "  --timeout     seconds to reach the city before giving up (default 30)\n"
     "  --window      draw in a window (needs a display) and stay open until it is closed\n"
@@ -138,6 +140,11 @@ constexpr OptionRow kOptions[] = {
     {"--root", true,
      [](Options& o, const char* v) -> Fault {
          o.launch.packageRoot = v;
+         return {};
+     }},
+    {"--art", true,
+     [](Options& o, const char* v) -> Fault {
+         o.launch.artFolder = v;
          return {};
      }},
     {"--writable", true,
@@ -497,8 +504,13 @@ public:
         window_.draw();
         if (opt_.frames && ++drawn_ >= *opt_.frames) {
             if (!opt_.screenshot.empty()) {
-                if (Result<void> saved = window_.saveScreenshot(opt_.screenshot); !saved)
+                if (Result<void> saved = window_.saveScreenshot(opt_.screenshot); !saved) {
                     error_ = "cannot write " + opt_.screenshot + ": " + saved.error().message;
+                } else {
+                    // Pictures without a file drawn in it (none where --art covers the screen).
+                    logf(LogLevel::Info, "[window]", "screenshot {}: {} placeholders drawn",
+                         opt_.screenshot, window_.lastDrawStats().placeholders);
+                }
             }
             engine::Director::instance().end();
         }

@@ -21,6 +21,7 @@
 #include "engine/particle_system.h"
 #include "engine/progress_timer.h"
 #include "engine/resource_manifest.h"
+#include "engine/sdl/figure_motion.h"
 #include "engine/sdl/node_kinds.h"
 #include "engine/sdl/placeholder.h"
 #include "engine/sdl/surface_draw.h"
@@ -538,8 +539,10 @@ private:
                      Color3B color, uint8_t alpha, bool flipX, bool flipY,
                      std::optional<Rect> insets, SDL_BlendMode blend = SDL_BLENDMODE_BLEND) {
         if (alpha == 0 || r.empty()) return;
-        if (!p.texture)
+        if (!p.texture) {
+            ++stats_.placeholders;
             return drawPlaceholder(c, t, r, p.name, placeholderCaption(p.name), color, alpha);
+        }
         SDL_SetTextureBlendMode(p.texture->texture, blend);
         const SDL_Color col = colorOf(color, alpha);
         const double pw = p.pictureSize.width > 0 ? p.pictureSize.width : p.source.size.width;
@@ -633,8 +636,43 @@ private:
         const uint8_t alpha = s.getDisplayedOpacity();
         if (alpha == 0 || bounds.empty()) return;
         const std::string animation = s.getCurrentAnimationName();
+        if (const PictureTexture* figure =
+                owner_.textures_.find(TextureStore::pngNameFor(s.getFile()))) {
+            return drawFigure(s, c, *figure, bounds, animation, alpha);
+        }
+        ++stats_.placeholders;
         drawPlaceholder(c, c.toPixels, bounds, s.getData().getName(), animation,
                         s.getDisplayedColor(), alpha, Fill::SeeThrough);
+    }
+
+    // The figure over the bounds, posed about the skeleton's origin (its foot) for the time of
+    // the playing animation; a flash adds a brightened copy.
+    void drawFigure(const SkeletonAnimation& s, const Context& c, const PictureTexture& figure,
+                    const Rect& bounds, const std::string& animation, uint8_t alpha) {
+        FigurePose pose;
+        if (Ref<TrackEntry> entry = s.getCurrent(0))
+            pose = figurePose(figureMoveOf(animation), entry->getPassTime(), entry->getDuration());
+        const double height = bounds.size.height;
+        const double turn = pose.turnDegrees * std::numbers::pi / 180;
+        const AffineTransform place{1, 0, 0, 1, pose.dx * height, pose.dy * height};
+        const AffineTransform rotate{
+            std::cos(turn), std::sin(turn), -std::sin(turn), std::cos(turn), 0, 0};
+        const AffineTransform stretch{1, 0, 0, pose.scaleY, 0, 0};
+        const AffineTransform t = c.toPixels * place * rotate * stretch;
+        Picture p;
+        p.texture = &figure;
+        p.source = Rect(0, 0, figure.width, figure.height);
+        p.pictureSize = bounds.size;
+        p.name = s.getFile();
+        const auto shown =
+            static_cast<uint8_t>(std::lround(alpha * std::clamp(pose.opacity, 0.0, 1.0)));
+        drawPicture(c, t, p, bounds, s.getDisplayedColor(), shown, false, false, std::nullopt);
+        if (pose.flash > 0.05) {
+            const auto glow =
+                static_cast<uint8_t>(std::lround(shown * 0.6 * std::min(1.0, pose.flash)));
+            drawPicture(c, t, p, bounds, s.getDisplayedColor(), glow, false, false, std::nullopt,
+                        SDL_BLENDMODE_ADD);
+        }
     }
 
     // A particle system as a small diamond at its position, in the colour of its file's name,

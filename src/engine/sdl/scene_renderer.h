@@ -12,10 +12,12 @@
 // - RichText: its text and picture runs where its layout placed them.
 // - LayerColor, the panel's solid or gradient background (top to bottom), DrawNode lines and
 //   polygons (convex).
-// - SkeletonAnimation: the box of its descriptor's bounds around its origin, in a colour taken
-//   from the skeleton's name, filled at half its opacity inside a border of the full one (an
-//   effect as large as the screen leaves what lies under it readable), with the current
-//   animation's name written small (placeholder.h).
+// - SkeletonAnimation: its figure, the picture of its path with ".png" (drawn for the package
+//   by tools/art), over its descriptor's bounds, moved by the kind of the playing animation
+//   (figure_motion.h). Without that picture, the box of the bounds around its origin, in a
+//   colour taken from the skeleton's name, filled at half its opacity inside a border of the
+//   full one (an effect as large as the screen leaves what lies under it readable), with the
+//   current animation's name written small (placeholder.h).
 // - ParticleSystem: a small diamond at its position in a colour taken from its file's name.
 // - Clipping: panels with clipping on (scroll, list and page views) clip what they hold to their
 //   rectangle, a loading bar or progress timer its picture to the part it shows, a clipping node
@@ -47,8 +49,9 @@ class Node;
 namespace engine::sdl {
 
 struct DrawStats {
-    size_t nodesDrawn = 0;  // nodes that drew something
-    size_t drawCalls = 0;   // geometry batches handed to SDL or drawn into the target
+    size_t nodesDrawn = 0;    // nodes that drew something
+    size_t drawCalls = 0;     // geometry batches handed to SDL or drawn into the target
+    size_t placeholders = 0;  // pictures and skeletons drawn as placeholders, for want of a file
 };
 
 class SceneRenderer {

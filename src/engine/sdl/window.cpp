@@ -109,9 +109,10 @@ void Window::draw() {
 void Window::drawStats() {
     const FrameStats& f = Director::instance().getFrameStats();
     const std::string line = fmt::format(
-        "frame {:.1f} ms   update {:.2f} ms   draw {:.2f} ms   nodes {}   draw calls {}",
+        "frame {:.1f} ms   update {:.2f} ms   draw {:.2f} ms   nodes {}   draw calls {}   "
+        "placeholders {}",
         frameSeconds_ * 1000, f.lastFrameSeconds * 1000, drawSeconds_ * 1000, lastStats_.nodesDrawn,
-        lastStats_.drawCalls);
+        lastStats_.drawCalls, lastStats_.placeholders);
     scene_->drawTextBox(line, 8, 8, 14);
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "colour_checks.h"
 #include "engine/clipping_node.h"
 #include "engine/draw_node.h"
+#include "engine/file_utils.h"
 #include "engine/layer.h"
 #include "engine/particle_system.h"
 #include "engine/progress_timer.h"
@@ -680,6 +682,69 @@ TEST_F(PictureFiles, ANineSliceKeepsItsCapsAndStretchesItsMiddle) {
         EXPECT_TRUE(near(at(Vec2(23.5, 40.5)), c.nearEdge));
         EXPECT_TRUE(near(at(Vec2(40.5, 40.5)), kRed));
     }
+}
+
+// The build's drawn pictures sit in a folder searched after the patch folder: a picture found
+// there draws, one it lacks draws its placeholder and counts as one; a skeleton draws its figure
+// (its path with ".png") over its bounds, or its box without one.
+TEST_F(PictureFiles, AnArtFolderDrawsItsPicturesAndFiguresAndTheRestArePlaceholders) {
+    const fs::path package = root_ / "package";
+    fs::create_directories(package / "res/spine/fig");
+    {
+        std::ofstream(package / "res/spine/fig/fig.json")
+            << R"({"bounds": [-20, 0, 40, 40], "animations": {"stand": {"duration": 1, "loop": true}, "die": {"duration": 1}}})";
+    }
+    fs::create_directories(root_ / "res/spine/fig");
+    fs::copy_file(root_ / "green.png", root_ / "res/spine/fig/fig.png");
+    engine::FileUtils& files = engine::FileUtils::instance();
+    files.setWritablePath((root_ / "writable").string());
+    files.setPackageRoot(package.string());
+    files.setArtFolder(root_.string());
+    EXPECT_EQ(files.searchPaths(),
+              (std::vector<std::string>{files.patchPath(), root_.string() + "/",
+                                        package.string() + "/"}));
+    engine::useFileUtilsForContent();
+
+    auto sprite = [](const char* picture, Vec2 at) {
+        auto s = engine::Sprite::create(picture);
+        s->setScale(10);
+        s->setPosition(at);
+        return s;
+    };
+    scene().addChild(sprite("green.astc", {20, 20}));
+    scene().addChild(sprite("missing.astc", {100, 20}));
+    EXPECT_EQ(draw().placeholders, 1u);
+    EXPECT_TRUE(near(at(Vec2(30.5, 40.5)), kGreen));
+    EXPECT_TRUE(near(at(Vec2(110.5, 40.5)), engine::sdl::placeholderColor("missing.astc")));
+
+    scene().removeAllChildren();
+    Ref<engine::SkeletonAnimation> figure =
+        engine::SkeletonAnimation::createWithFile("res/spine/fig/fig.skel");
+    ASSERT_TRUE(figure);
+    figure->setPosition(50, 20);
+    figure->setAnimation(0, "stand", true);
+    scene().addChild(figure);
+    EXPECT_EQ(draw().placeholders, 0u);
+    EXPECT_TRUE(near(at(Vec2(50.5, 40.5)), kGreen));
+    EXPECT_TRUE(near(at(Vec2(75.5, 40.5)), kBlack));
+    // At the end of "die" the figure has fallen and faded out.
+    figure->setAnimation(0, "die", false);
+    for (int i = 0; i < 90; ++i)
+        director().stepFrame(1.0 / 60);
+    draw();
+    EXPECT_TRUE(near(at(Vec2(50.5, 40.5)), kBlack));
+
+    files.setArtFolder("");
+    canvas_.reset();
+    auto fresh = engine::sdl::Canvas::create(kWidth, kHeight);
+    ASSERT_TRUE(fresh);
+    canvas_ = std::move(*fresh);
+    scene().removeAllChildren();
+    scene().addChild(engine::SkeletonAnimation::createWithFile("res/spine/fig/fig.skel"));
+    EXPECT_EQ(draw().placeholders, 1u);
+    engine::content::setSource({});
+    files.setPackageRoot("./");
+    files.setWritablePath("./");
 }
 
 TEST(PictureFile, ReadsWhatACanvasWrote) {

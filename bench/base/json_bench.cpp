@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "bare_parse.h"
 #include "base/clock.h"
 #include "base/json.h"
 #include "login_reply.h"
@@ -66,10 +67,13 @@ void printRatio() {
         decode = std::min(decode, t2 - t1);
         release = std::min(release, t3 - t2);
     }
+    const bench::BareParse fastest = bench::fastestBareParse(reply(), runs);
+    bare = std::min(bare, fastest.seconds);
     std::printf(
-        "login reply: %.0f KB; bare parse %.3f ms; decode to Value %.3f ms (ratio %.2f); "
-        "release %.3f ms\n",
-        reply().size() / 1024.0, bare * 1e3, decode * 1e3, decode / bare, release * 1e3);
+        "login reply: %.0f KB; bare parse %.3f ms (fastest kernel %s; %s); decode to Value %.3f "
+        "ms on %s (ratio %.2f); release %.3f ms\n",
+        reply().size() / 1024.0, bare * 1e3, fastest.kernel.c_str(), fastest.all.c_str(),
+        decode * 1e3, jsonDecodeKernel().c_str(), decode / bare, release * 1e3);
 }
 
 }  // namespace

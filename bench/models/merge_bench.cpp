@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "bare_parse.h"
 #include "base/clock.h"
 #include "base/json.h"
 #include "base/log.h"
@@ -139,6 +140,15 @@ void printRatios() {
         measure(fullStages, parser, update, updateText(), *full);
         measure(emptyStages, parser, update, updateText(), *empty);
     }
+    // The ratios are taken against the fastest bare parse on the machine, whichever kernel.
+    const bench::BareParse loginBare = bench::fastestBareParse(loginText(), 30);
+    const bench::BareParse updateBare = bench::fastestBareParse(updateText(), 3000);
+    loginStages.bare = std::min(loginStages.bare, loginBare.seconds);
+    fullStages.bare = std::min(fullStages.bare, updateBare.seconds);
+    emptyStages.bare = std::min(emptyStages.bare, updateBare.seconds);
+    std::printf("bare parse kernels: login %s (%s); update %s (%s); the decode's kernel %s\n",
+                loginBare.kernel.c_str(), loginBare.all.c_str(), updateBare.kernel.c_str(),
+                updateBare.all.c_str(), jsonDecodeKernel().c_str());
     loginStages.print("login reply", loginText().size(), "a new model");
     fullStages.print("update reply", updateText().size(), "the full model");
     emptyStages.print("update reply", updateText().size(), "an empty model");

@@ -1,10 +1,10 @@
-// Resident memory around a 50 MB reply: before it arrives, at the peak while it is decoded and
-// merged into a new model, and after the model and the decoded value are released. Three kinds
-// of reply: records in the shapes of the login reply (heroes, items, feature records), whose data
-// model holds several copies of each hero; chat histories (texts); and chat histories with some
-// records, as a large reply mostly is. The figures come from /proc/self (statm for resident
-// memory, VmHWM for the peak, reset before the reply), so they mean something only in a build
-// without sanitizers.
+// Resident memory around a 50 MB reply: before it arrives, at the peak while it is decoded (the
+// server link's decode, which releases the text once read) and merged into a new model, and after
+// the model and the decoded value are released. Three kinds of reply: records in the shapes of the
+// login reply (heroes, items, feature records), whose data model holds several copies of each hero;
+// chat histories (texts); and chat histories with some records, as a large reply mostly is. The
+// figures come from /proc/self (statm for resident memory, VmHWM for the peak, reset before the
+// reply), so they mean something only in a build without sanitizers.
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -23,6 +23,7 @@
 #include "base/random.h"
 #include "login_reply.h"
 #include "models/game_model.h"
+#include "net/reply_text.h"
 #include "utils/foo/time.h"
 
 namespace {
@@ -155,8 +156,9 @@ Figures measure(std::string (*makeReply)()) {
     f.before = residentMb() - f.replyMb;
     f.peakKnown = resetPeak();
     {
+        // As the server link does: the reply's text goes once it is decoded, before the merge.
         auto model = std::make_unique<GameModel>();
-        Value reply = jsonDecode(*text, JsonNumbers::FromText).value();
+        Value reply = replytext::decodeServerText(std::move(*text)).value();
         model->syncFromServer(reply.get("data"));
         benchmark::DoNotOptimize(model);
         f.peak = peakMb();

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 #include "base/clock.h"
@@ -17,6 +18,7 @@
 #include "engine/net/io_loop.h"
 #include "net/encrpyt.h"
 #include "net/protocol.h"
+#include "net/reply_text.h"
 #include "net/ws_address.h"
 #include "utils/easy/server_list.h"
 #include "utils/foo/func.h"
@@ -49,37 +51,6 @@ std::optional<std::string> messageText(const Value& v) {
     if (v.isString()) return std::string(v.asString());
     if (v.isNumber()) return numberToText(v);
     return std::nullopt;
-}
-
-bool isJsonSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
-}
-
-// At a quote that opens an object key: the member "a":1 (white space inside the quotes, around
-// the colon and after the value allowed) whose number ends at the 1. Gives the position of the
-// ',' or '}' that follows it.
-std::optional<size_t> matchA1(std::string_view s, size_t i) {
-    size_t j = i + 1;
-    auto skip = [&] {
-        while (j < s.size() && isJsonSpace(s[j]))
-            ++j;
-    };
-    auto take = [&](char c) {
-        if (j >= s.size() || s[j] != c) return false;
-        ++j;
-        return true;
-    };
-    skip();
-    if (!take('a')) return std::nullopt;
-    skip();
-    if (!take('"')) return std::nullopt;
-    skip();
-    if (!take(':')) return std::nullopt;
-    skip();
-    if (!take('1')) return std::nullopt;
-    skip();
-    if (j >= s.size() || (s[j] != ',' && s[j] != '}')) return std::nullopt;
-    return j;
 }
 
 // The redacted text of a reply, shortened, for the developer level.
@@ -191,11 +162,11 @@ void GameNet::doWSPost(std::string_view name, OnSuccess onSuccess, OnError onErr
         [this, awaitId, name = std::string(name),
          handlers = ReplyHandlers{std::move(onSuccess), std::move(onError), std::move(owner)},
          wrapKey = data.wrapKey, kept = data.keptParams,
-         sentAt = clocks::monotonicSeconds()](std::string_view text) {
+         sentAt = clocks::monotonicSeconds()](std::string&& text) {
             if (awaitId != 0 && endAwait(awaitId)) showConnectingUI(Indicator::Hide);
             logf(LogLevel::Info, kTag, "reply {} after {:.3f} s", name,
                  clocks::monotonicSeconds() - sentAt);
-            Result<Value> reply = decodeServerText(text);
+            Result<Value> reply = decodeServerText(std::move(text));
             if (!reply) {
                 reportError(fmt::format("[NET] the reply to {} is no JSON: {}", name,
                                         reply.error().message));
@@ -349,7 +320,7 @@ void GameNet::wsLogin(std::string host, Value accountId, Value accountSign, Valu
     query.reconnectSign = reconnectSign;
     std::string url = wsaddress::signedUrl(app::settings().wsScheme, host, query, app::signSalt());
 
-    netManager_.setServerPushSyncCB([this](std::string_view text) { onPush(text); });
+    netManager_.setServerPushSyncCB([this](std::string&& text) { onPush(std::move(text)); });
     netManager_.setWSCloseCB([this](std::string_view message) { onWSClose(message); });
     netManager_.setWSErrorCB([](std::string_view) { message::postMessage("msg_ws_error"); });
     netManager_.initWebSocket(std::move(url));
@@ -392,8 +363,8 @@ void GameNet::onWSClose(std::string_view message) {
     }
 }
 
-void GameNet::onPush(std::string_view text) {
-    Result<Value> push = decodeServerText(text);
+void GameNet::onPush(std::string&& text) {
+    Result<Value> push = decodeServerText(std::move(text));
     if (!push) {
         reportError("[NET] a push that is no JSON: " + push.error().message);
         return;
@@ -596,75 +567,12 @@ void GameNet::handleServerReply(const ReplyHandlers& handlers, std::string_view 
     if (showPanel && ui_) ui_->onServerError(code, message);
 }
 
-std::string GameNet::filterServerText(std::string_view s) {
-    std::string out;
-    out.reserve(s.size());
-    std::vector<char> open;  // '{' or '[' for each container open at this point
-    bool expectKey = false;  // inside an object, after '{' or ','
-    size_t memberStart = 0;  // output length just after that '{' or ','
-    size_t i = 0;
-    while (i < s.size()) {
-        const char c = s[i];
-        if (c == '"') {
-            if (expectKey) {
-                if (std::optional<size_t> end = matchA1(s, i)) {
-                    out.resize(memberStart);
-                    if (s[*end] == ',') {
-                        // The comma after the member goes with it; the one before stays.
-                        i = *end + 1;
-                        continue;
-                    }
-                    // The object ends: the comma before the member goes.
-                    if (memberStart > 0 && out[memberStart - 1] == ',') out.pop_back();
-                    expectKey = false;
-                    i = *end;
-                    continue;
-                }
-            }
-            size_t j = i + 1;
-            while (j < s.size() && s[j] != '"')
-                j += s[j] == '\\' ? 2 : 1;
-            j = std::min(j + 1, s.size());
-            out.append(s.substr(i, j - i));
-            i = j;
-            expectKey = false;
-            continue;
-        }
-        out.push_back(c);
-        switch (c) {
-            case '{':
-                open.push_back('{');
-                expectKey = true;
-                memberStart = out.size();
-                break;
-            case '[':
-                open.push_back('[');
-                expectKey = false;
-                break;
-            case '}':
-            case ']':
-                if (!open.empty()) open.pop_back();
-                expectKey = false;
-                break;
-            case ',':
-                expectKey = !open.empty() && open.back() == '{';
-                memberStart = out.size();
-                break;
-            default:
-                break;
-        }
-        ++i;
-    }
-    return out;
+std::string GameNet::filterServerText(std::string_view text) {
+    return replytext::filterServerText(text);
 }
 
-Result<Value> GameNet::decodeServerText(std::string_view text) {
-    // A successful reply is merged with its numeric-looking keys and values read as numbers;
-    // the decoder does that in its one pass. Other replies keep their texts as sent.
-    std::string filtered = filterServerText(text);
-    Result<Value> converted = jsonDecode(filtered, JsonNumbers::FromText);
-    if (!converted || readCode(converted->get("code")) == 0) return converted;
-    return jsonDecode(filtered);
+Result<Value> GameNet::decodeServerText(std::string&& text) {
+    return replytext::decodeServerText(std::move(text));
 }
 
 Value GameNet::failedReply() {
@@ -672,14 +580,7 @@ Value GameNet::failedReply() {
 }
 
 std::optional<int64_t> GameNet::readCode(const Value& code) {
-    Value n = code;
-    if (code.isString()) {
-        std::optional<Value> parsed = parseFiniteNumber(code.asString());
-        if (!parsed) return std::nullopt;
-        n = *parsed;
-    }
-    if (!n.isNumber() || !n.isIntegral()) return std::nullopt;
-    return n.asInt();
+    return replytext::readCode(code);
 }
 
 // --- Addresses --------------------------------------------------------------------------------

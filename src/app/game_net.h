@@ -181,8 +181,11 @@ public:
     // The text without its "a":1 members (key "a", value the number 1), at any depth, with one
     // neighbouring comma; texts inside strings are left alone.
     static std::string filterServerText(std::string_view text);
-    // Decodes a reply or push; a successful one with its numeric-looking texts read as numbers.
-    static Result<Value> decodeServerText(std::string_view text);
+    // Decodes a reply or push (net/reply_text.h); the text is released once it is read.
+    static Result<Value> decodeServerText(std::string&& text);
+    static Result<Value> decodeServerText(std::string_view text) {
+        return decodeServerText(std::string(text));
+    }
     // The reply a request gets inside the client when the server's answer is lost or unreadable:
     // the record of kFailedPostReply, an error without a code.
     static Value failedReply();
@@ -249,7 +252,7 @@ private:
     bool checkTimeOut(double dt);
     void onWSClose(std::string_view message);
     void onWSOpen();
-    void onPush(std::string_view text);
+    void onPush(std::string&& text);
     void syncModel(const Value& data, Push push);
     void serverError(std::optional<int64_t> code, const std::optional<std::string>& message);
 

@@ -459,10 +459,23 @@ Value convertText(const Parsed& parsed, std::string_view text, Strictness* stric
     return Converter<kNumbers, kStrict>{strict, rootKeys}.root(parsed.root());
 }
 
+// The kernel whose UTF-8 check the direct read uses, chosen once: "haswell" where the processor
+// has it. On processors with AVX-512 simdjson picks "icelake", whose bare parse is the fastest
+// there, but the direct read after its check was measured a third slower than after haswell's.
+const simdjson::implementation& decodeKernel() {
+    static const simdjson::implementation* kernel = [] {
+        const simdjson::implementation* haswell =
+            simdjson::get_available_implementations()["haswell"];
+        if (haswell && haswell->supported_by_runtime_system()) return haswell;
+        return static_cast<const simdjson::implementation*>(simdjson::get_active_implementation());
+    }();
+    return *kernel;
+}
+
 // Reads the text with jsonReadDirect, into an arena as convertText does; false when it gives up.
 bool readDirect(std::string_view text, JsonNumbers numbers, JsonStrict strict,
                 JsonRootKeys rootKeys, Value& out) {
-    if (!simdjson::validate_utf8(text.data(), text.size())) return false;
+    if (!decodeKernel().validate_utf8(text.data(), text.size())) return false;
     bool read = false;
     {
         std::optional<ValueArena> arena;
@@ -648,6 +661,10 @@ Result<Value> jsonDecodeThroughDocument(std::string_view text, JsonNumbers numbe
 bool jsonTextIsObject(std::string_view text) {
     const size_t first = text.find_first_not_of(" \t\r\n");
     return first != std::string_view::npos && text[first] == '{';
+}
+
+std::string jsonDecodeKernel() {
+    return decodeKernel().name();
 }
 
 Result<Value> jsonDecode(std::string_view text) {

@@ -22,6 +22,9 @@
 inline constexpr size_t kJsonMaxDepth = 1024;
 
 [[nodiscard]] Result<Value> jsonDecode(std::string_view text);
+// The name of the simdjson kernel whose UTF-8 check the fast decode uses ("haswell" where the
+// processor has it), for the benchmarks' figures.
+std::string jsonDecodeKernel();
 // Whether the text's value is an object: its first byte past white space is "{". An empty array
 // and an empty object decode to the same empty table; a file that must hold a record is checked
 // with this.

@@ -56,7 +56,8 @@ void NetManager::initWebSocket(std::string url) {
     logf(LogLevel::Info, kTag, "initWebSocket {}", std::string_view(url).substr(0, url.find('?')));
     wsUrl = url;
     websocket.init(
-        std::move(url), [this] { onOpen(); }, [this](std::string_view text) { onMessage(text); },
+        std::move(url), [this] { onOpen(); },
+        [this](std::string&& text) { onMessage(std::move(text)); },
         [this](const engine::WebSocketClose& close) { onClose(close); },
         [this](std::string_view error) { onError(error); });
     websocket.connect();
@@ -119,7 +120,7 @@ void NetManager::onOpen() {
     if (auto fn = wsOpenFunc) fn();
 }
 
-void NetManager::onMessage(std::string_view text) {
+void NetManager::onMessage(std::string&& text) {
     std::optional<int64_t> tag = readRequestTag(text);
     logf(LogLevel::Debug, kTag, "onWebSocketMessage requestTag: {} length: {} size: {}MB {:.3f}KB",
          tag ? std::to_string(*tag) : std::string("none"), text.size(),
@@ -128,12 +129,12 @@ void NetManager::onMessage(std::string_view text) {
         if (auto it = ackCBMap.find(*tag); it != ackCBMap.end()) {
             ReplyCallback callback = std::move(it->second);
             ackCBMap.erase(it);
-            callback(text);
+            callback(std::move(text));
             return;
         }
     }
     // No request waits for this text: a push, or a reply whose request was forgotten.
-    if (auto fn = serverSyncFunc) fn(text);
+    if (auto fn = serverSyncFunc) fn(std::move(text));
 }
 
 void NetManager::onClose(const engine::WebSocketClose& close) {

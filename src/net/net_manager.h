@@ -36,8 +36,9 @@ enum class NoCloseHandler { No, Yes };
 
 class NetManager {
 public:
-    using ReplyCallback = std::function<void(std::string_view text)>;
-    using PushHandler = std::function<void(std::string_view text)>;
+    // The text is the callback's to keep, so that it can go before the reply is merged.
+    using ReplyCallback = std::function<void(std::string&& text)>;
+    using PushHandler = std::function<void(std::string&& text)>;
     using CloseHandler = std::function<void(std::string_view message)>;
     using ErrorHandler = std::function<void(std::string_view message)>;
     using OpenHandler = std::function<void()>;
@@ -95,7 +96,7 @@ public:
 
 private:
     void onOpen();
-    void onMessage(std::string_view text);
+    void onMessage(std::string&& text);
     void onClose(const engine::WebSocketClose& close);
     void onError(std::string_view error);
 

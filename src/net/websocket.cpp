@@ -34,8 +34,8 @@ void WS::connect(std::optional<std::string> url) {
     handlers.onOpen = [this] {
         if (auto fn = openHandler) fn();
     };
-    handlers.onMessage = [this](std::string_view text) {
-        if (auto fn = msgHandler) fn(text);
+    handlers.onMessage = [this](std::string&& text) {
+        if (auto fn = msgHandler) fn(std::move(text));
     };
     handlers.onClose = [this](const engine::WebSocketClose& c) {
         if (auto fn = closeHandler) fn(c);

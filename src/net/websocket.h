@@ -19,7 +19,8 @@
 class WS {
 public:
     using OpenHandler = std::function<void()>;
-    using MessageHandler = std::function<void(std::string_view text)>;
+    // The text is the handler's to keep (engine::WebSocketHandlers).
+    using MessageHandler = std::function<void(std::string&& text)>;
     using CloseHandler = std::function<void(const engine::WebSocketClose& close)>;
     using ErrorHandler = std::function<void(std::string_view error)>;
 

@@ -105,6 +105,30 @@ TEST(GameNetText, FilterCutsOnlyMembersAOfTheNumberOne) {
     }
 }
 
+// The server link hands the decoder the reply's only copy of its text, and the decoder releases
+// it once read, so a large reply's text is gone before anything is merged from it; what is read
+// is as before: a success with its numbers, a refusal with its texts as sent.
+TEST(GameNetText, DecodingReleasesTheTextBeforeAnythingIsMerged) {
+    std::string items;
+    for (int i = 0; i < 100000; ++i)
+        items += (items.empty() ? "\"" : ",\"") + std::to_string(10000 + i) + "\":\"7\"";
+    std::string ok = R"({"code":0,"a":1,"data":{"autoStore":{"1":{)" + items + "}}}}";
+    ASSERT_GT(ok.size(), size_t{1} << 20);
+    Result<Value> decoded = GameNet::decodeServerText(std::move(ok));
+    EXPECT_TRUE(ok.empty());
+    EXPECT_LT(ok.capacity(), 16u);  // no heap left: at most the string's own room
+    ASSERT_TRUE(decoded) << decoded.error().message;
+    EXPECT_EQ(decoded->getPath({"data", "autoStore", "1", 10005}), Value(7));
+    EXPECT_TRUE(decoded->get("a").isNil());
+
+    std::string refused = R"({"code":"5","message":"007","data":{"x":"12"}})";
+    Result<Value> asSent = GameNet::decodeServerText(std::move(refused));
+    ASSERT_TRUE(asSent);
+    EXPECT_EQ(asSent->get("message"), Value("007"));
+    EXPECT_EQ(asSent->getPath({"data", "x"}), Value("12"));
+    EXPECT_FALSE(GameNet::decodeServerText(std::string("{broken")));
+}
+
 TEST(GameNetText, CodeReadsAsAWholeNumber) {
     struct Case {
         Value code;

@@ -55,9 +55,9 @@ void WebSocket::emitOpen() {
     if (auto fn = handlers_.onOpen) guard("WebSocket.onOpen", fn);
 }
 
-void WebSocket::emitMessage(std::string_view text) {
+void WebSocket::emitMessage(std::string&& text) {
     Ref<WebSocket> protector(this);
-    if (auto fn = handlers_.onMessage) guard("WebSocket.onMessage", [&] { fn(text); });
+    if (auto fn = handlers_.onMessage) guard("WebSocket.onMessage", [&] { fn(std::move(text)); });
 }
 
 void WebSocket::emitError(std::string_view text) {

@@ -29,7 +29,9 @@ struct WebSocketClose {
 
 struct WebSocketHandlers {
     std::function<void()> onOpen;
-    std::function<void(std::string_view text)> onMessage;
+    // The message is the handler's to keep: a large reply's text can go before what is made
+    // of it, instead of living as long as the call.
+    std::function<void(std::string&& text)> onMessage;
     std::function<void(const WebSocketClose& close)> onClose;
     std::function<void(std::string_view error)> onError;
 };
@@ -70,7 +72,7 @@ private:
     WebSocket() = default;
     friend class Session;
     void emitOpen();
-    void emitMessage(std::string_view text);
+    void emitMessage(std::string&& text);
     void emitError(std::string_view text);
     void emitClose(WebSocketClose close);
 

@@ -39,6 +39,8 @@ using boost::system::error_code;
 
 inline constexpr std::string_view kTag = "[WebSocket]";
 inline constexpr int kAbnormalClose = 1006;
+// The read buffer's room kept between messages; a larger message's is released.
+inline constexpr size_t kKeptReadBuffer = size_t{1} << 20;
 
 // Codes a client may send in a close frame; others become a normal close.
 inline uint16_t sendableCode(int code) {
@@ -72,8 +74,8 @@ protected:
     void emitOpen() {
         if (auto* o = owner()) o->emitOpen();
     }
-    void emitMessage(std::string_view text) {
-        if (auto* o = owner()) o->emitMessage(text);
+    void emitMessage(std::string&& text) {
+        if (auto* o = owner()) o->emitMessage(std::move(text));
     }
     void emitError(std::string_view text) {
         if (auto* o = owner()) o->emitError(text);
@@ -233,8 +235,10 @@ private:
         if (!ec) {
             std::string text = beast::buffers_to_string(buffer_.data());
             buffer_.consume(buffer_.size());
+            // A large message's room goes back at once: its text is the only copy from here.
+            if (buffer_.capacity() > kKeptReadBuffer) buffer_.shrink_to_fit();
             read();
-            if (phase_ == Phase::Open) emitMessage(text);
+            if (phase_ == Phase::Open) emitMessage(std::move(text));
             return;
         }
         if (ec == websocket::error::closed) {

@@ -67,9 +67,9 @@ Value dataOf(const Value& reply) {
 }  // namespace
 
 bool isTimeLimitActivity(const Value& activityId) {
-    return activityId.isNumber() && std::find(std::begin(kTimeLimitActivities),
-                                              std::end(kTimeLimitActivities),
-                                              activityId.toInt()) != std::end(kTimeLimitActivities);
+    return activityId.isNumber() &&
+           std::find(std::begin(kTimeLimitActivities), std::end(kTimeLimitActivities),
+                     activityId.toInt()) != std::end(kTimeLimitActivities);
 }
 
 const DrawCardConfig& getDrawCardConfig() {
@@ -203,37 +203,37 @@ void drawCardInPub(const Value& drawCardId, const Value& activityId, DrawCallbac
     const Value price = row.get("costItem").get(1);
     const Value priceItem = price.get(1);
     const int64_t freeLeft = getDrawFreeTimes(row.get("drawType")).left;
-    const bool isToken = tsv::commonRow("item", priceItem).getInt("itemType") ==
-                         game::ITEM_TYPE["DrawCardProp"];
+    const bool isToken =
+        tsv::commonRow("item", priceItem).getInt("itemType") == game::ITEM_TYPE["DrawCardProp"];
     const auto held = static_cast<int64_t>(getCurrencyCount(priceItem));
     const draw_card::DrawDecision d = draw_card::decideDraw(row, freeLeft, held, isToken);
     switch (d.action) {
-    case draw_card::DrawAction::Send: {
-        setPubRecordDrawData();
-        const ScreenHost& h = screenHost();
-        if (!h.doServerLogicWithError) {
-            logf(LogLevel::Warn, kTag, "no server link: {} not sent", d.request);
+        case draw_card::DrawAction::Send: {
+            setPubRecordDrawData();
+            const ScreenHost& h = screenHost();
+            if (!h.doServerLogicWithError) {
+                logf(LogLevel::Warn, kTag, "no server link: {} not sent", d.request);
+                return;
+            }
+            h.doServerLogicWithError(
+                d.request, {drawCardId, activityId},
+                [okCb, drawCardId, activityId](const Value& reply) {
+                    if (okCb) okCb(dataOf(reply), drawCardId, activityId);
+                },
+                [failCb, drawCardId, activityId](const Value& reply) {
+                    if (failCb) failCb(dataOf(reply), drawCardId, activityId);
+                });
             return;
         }
-        h.doServerLogicWithError(
-            d.request, {drawCardId, activityId},
-            [okCb, drawCardId, activityId](const Value& reply) {
-                if (okCb) okCb(dataOf(reply), drawCardId, activityId);
-            },
-            [failCb, drawCardId, activityId](const Value& reply) {
-                if (failCb) failCb(dataOf(reply), drawCardId, activityId);
-            });
-        return;
-    }
-    case draw_card::DrawAction::BuyTickets: {
-        const ScreenHost& h = screenHost();
-        if (!hostViewBuilt(kBuyView, kControl) || !h.stackUI) return;
-        h.stackUI(kBuyView, {priceItem, Value(d.ticketCount)});
-        return;
-    }
-    case draw_card::DrawAction::NotEnough:
-        isThingEnough(priceItem, price.get(2));
-        return;
+        case draw_card::DrawAction::BuyTickets: {
+            const ScreenHost& h = screenHost();
+            if (!hostViewBuilt(kBuyView, kControl) || !h.stackUI) return;
+            h.stackUI(kBuyView, {priceItem, Value(d.ticketCount)});
+            return;
+        }
+        case draw_card::DrawAction::NotEnough:
+            isThingEnough(priceItem, price.get(2));
+            return;
     }
 }
 

@@ -71,23 +71,65 @@ TEST_F(PubEasy, APressSendsItsRequestOrOpensWhatThePlayerLacks) {
         Value extra;
         std::vector<std::string> outcome;
     };
-    const Value limit10 = makeMap({{"itemId", kLimitToken}, {"count", 10}, {"isGlobal", 1}, {"times", 10}});
+    const Value limit10 =
+        makeMap({{"itemId", kLimitToken}, {"count", 10}, {"isGlobal", 1}, {"times", 10}});
     const std::vector<Case> cases = {
-        {"a free common draw without a token", 1, Value(), 4, 1, {}, Value(),
+        {"a free common draw without a token",
+         1,
+         Value(),
+         4,
+         1,
+         {},
+         Value(),
          {"send drawCard/draw 1 null"}},
-        {"free draws never pay a ten-draw", 2, Value(), 0, 0, {{kCommonToken, 9}}, Value(),
+        {"free draws never pay a ten-draw",
+         2,
+         Value(),
+         0,
+         0,
+         {{kCommonToken, 9}},
+         Value(),
          {"stack city.shop.shop_buy_item 969 10"}},
-        {"a gold draw without free draws or tokens", 3, Value(), 0, 1, {}, Value(),
+        {"a gold draw without free draws or tokens",
+         3,
+         Value(),
+         0,
+         1,
+         {},
+         Value(),
          {"stack city.shop.shop_buy_item 970 1"}},
-        {"a gold draw paid with its token", 3, Value(), 0, 1, {{kGoldToken, 1}}, Value(),
+        {"a gold draw paid with its token",
+         3,
+         Value(),
+         0,
+         1,
+         {{kGoldToken, 1}},
+         Value(),
          {"send drawCard/draw 3 null"}},
-        {"a featured draw of an activity", 7, 168, 0, 0, {{kHeroToken, 1}}, Value(),
+        {"a featured draw of an activity",
+         7,
+         168,
+         0,
+         0,
+         {{kHeroToken, 1}},
+         Value(),
          {"send drawCardUp/draw 7 168"}},
-        {"a plain item price", 5, Value(), 0, 0, {}, Value(),
-         {"message common.tip " + notEnough}},
-        {"a time-limited ten-draw short of tokens", Value(), 153, 0, 0, {{kLimitToken, 9}},
-         limit10, {"stack common.obtain_way.obtain_way 971"}},
-        {"a time-limited ten-draw", Value(), 153, 0, 0, {{kLimitToken, 10}}, limit10,
+        {"a plain item price", 5, Value(), 0, 0, {}, Value(), {"message common.tip " + notEnough}},
+        {"a time-limited ten-draw short of tokens",
+         Value(),
+         153,
+         0,
+         0,
+         {{kLimitToken, 9}},
+         limit10,
+         {"stack common.obtain_way.obtain_way 971"}},
+        {"a time-limited ten-draw",
+         Value(),
+         153,
+         0,
+         0,
+         {{kLimitToken, 10}},
+         limit10,
          {"send timeLimitDrawCard/draw 10 1"}},
         {"a draw id without a row", 99, Value(), 0, 0, {}, Value(), {}},
     };
@@ -137,15 +179,16 @@ TEST_F(PubEasy, ADrawHandsItsResultOrItsRefusalToTheCaller) {
     // A reply without data hands an empty record.
     ASSERT_EQ(requests_.size(), 1u);
     requests_.front().onSuccess(makeMap({{"code", 0}}));
-    EXPECT_THAT(calls, ElementsAre(R"(ok {"rewardShow":[[30,1]]} 7 168)", R"(fail {"reason":2} 7 168)",
-                                   "fail {} 8 168", "ok {} 8 168"));
+    EXPECT_THAT(calls, ElementsAre(R"(ok {"rewardShow":[[30,1]]} 7 168)",
+                                   R"(fail {"reason":2} 7 168)", "fail {} 8 168", "ok {} 8 168"));
     // A refusal opens nothing: no panel, no screen.
     EXPECT_THAT(viewLines(), IsEmpty());
 }
 
 TEST_F(PubEasy, ATimeLimitedDrawCallsBackOnlyWithData) {
     items_.set(kLimitToken, 10);
-    const Value extra = makeMap({{"itemId", kLimitToken}, {"count", 1}, {"isGlobal", 0}, {"times", 1}});
+    const Value extra =
+        makeMap({{"itemId", kLimitToken}, {"count", 1}, {"isGlobal", 0}, {"times", 1}});
     int oks = 0;
     auto ok = [&oks](const Value& data, const Value& drawId, const Value&) {
         ++oks;
@@ -180,9 +223,16 @@ TEST_F(PubEasy, ThePlanFetchReplacesTheTableThenCallsBack) {
 }
 
 TEST_F(PubEasy, TimesAndFreeDrawsByType) {
-    for (auto [type, times] : {std::pair{Value(1), 1}, {Value(2), 10}, {Value(9), 1}, {Value(10), 10},
-                               {Value(15201), 1}, {Value(15210), 10}, {Value(11), 0}, {Value(0), 0},
-                               {Value(1.5), 0}, {Value("1"), 0}}) {
+    for (auto [type, times] : {std::pair{Value(1), 1},
+                               {Value(2), 10},
+                               {Value(9), 1},
+                               {Value(10), 10},
+                               {Value(15201), 1},
+                               {Value(15210), 10},
+                               {Value(11), 0},
+                               {Value(0), 0},
+                               {Value(1.5), 0},
+                               {Value("1"), 0}}) {
         SCOPED_TRACE(type.describe());
         EXPECT_EQ(uieasy::getDrawCardTimes(type), times);
     }

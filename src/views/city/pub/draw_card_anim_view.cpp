@@ -44,11 +44,14 @@ constexpr std::string_view kRefreshMessage = "draw_card_refresh_view";
 constexpr int64_t kDrawsModule = 34;
 constexpr int64_t kFreeCommonDraws = 10066;
 constexpr double kNameSize = 34;
+constexpr double kFragmentSize = 26;
 constexpr double kNextLineSize = 30;
 constexpr double kSmokeScale = 0.8;
 constexpr double kWeaponScale = 0.5;
 constexpr double kFigureLift = 20;
 constexpr double kNameDrop = 30;
+// Without the draw animation: the ten slots and a reveal's smoke.
+constexpr double kSkippedOpening = 1;
 
 // Name colours by item quality 0 to 6, as entries of TEXT_COLOR and OUTLINE_COLOR.
 constexpr int kNameText[] = {19, 19, 3, 4, 27, 6, 28};
@@ -129,7 +132,7 @@ void DrawCardAnimView::onCreate(Args args) {
 void DrawCardAnimView::initData(const Value& result) {
     if (uieasy::isTimeLimitActivity(activityId_)) {
         drawType_ = extra_.getInt("times") == 1 ? uieasy::draw_type::Activity152One
-                                                 : uieasy::draw_type::Activity152Ten;
+                                                : uieasy::draw_type::Activity152Ten;
         costItem_ = extra_.get("itemId");
         costCount_ = extra_.get("count");
     } else {
@@ -198,6 +201,7 @@ void DrawCardAnimView::playDrawCardAnim(const Value& result) {
                 souls_[id.toInt()] += amount.isNumber() ? amount.asNumber() : 0;
             });
     }
+    opening_ = true;
     const Value shown = result.get("rewardShow");
     for (Slot& s : slots_) {
         s.node->setVisible(false);
@@ -215,10 +219,12 @@ void DrawCardAnimView::playDrawCardAnim(const Value& result) {
     if (!mainAni_) {
         logf(LogLevel::Warn, kTag, "no draw animation: the results are not shown");
         nodeAgain_->setVisible(true);
+        opening_ = false;
         return;
     }
     if (maxItemCount_ == 0) {
         logf(LogLevel::Warn, kTag, "a draw without results");
+        opening_ = false;
         checkAllCardTouched();
         return;
     }
@@ -227,6 +233,8 @@ void DrawCardAnimView::playDrawCardAnim(const Value& result) {
         mainAni_->setVisible(false);
         playItemsAnim();
         imgBgContent_->setVisible(true);
+        engine::performWithDelay(
+            *this, [this] { opening_ = false; }, kSkippedOpening);
         return;
     }
     mainAni_->setVisible(true);
@@ -238,8 +246,10 @@ void DrawCardAnimView::playDrawCardAnim(const Value& result) {
             if (!self) return;
             if (type == engine::AnimationEventType::Event && event && event->name == "skill")
                 self->playItemsAnim();
-            if (type == engine::AnimationEventType::Complete)
+            if (type == engine::AnimationEventType::Complete) {
                 self->imgBgContent_->setVisible(true);
+                self->opening_ = false;
+            }
         });
     spinetool::play(mainAni_.get(), anim);
 }
@@ -326,7 +336,7 @@ void DrawCardAnimView::createDrawItem(Slot& s, const Value& entry) {
             const double needed = uieasy::getCurrShowCardFrag(id).toNumber();
             if (needed > 0) {
                 Ref<engine::Text> part = labeltool::newText(
-                    formatText("(%s/%s)", count, static_cast<int64_t>(needed)), kNameSize);
+                    formatText("(%s/%s)", count, static_cast<int64_t>(needed)), kFragmentSize);
                 part->setName("lab_frag");
                 part->setPosition(centre.x, -kNameDrop - kNameSize);
                 s.node->addChild(part);
@@ -441,8 +451,7 @@ void DrawCardAnimView::checkAllCardTouched() {
         panelNext_->setVisible(false);
         return;
     }
-    const Value row =
-        alterConfigs ? alterConfigs->draw_card.get(drawType_) : Value();
+    const Value row = alterConfigs ? alterConfigs->draw_card.get(drawType_) : Value();
     if (!done || !row.get("baodi1").isNumber()) {
         panelNext_->setVisible(false);
         return;

@@ -60,6 +60,8 @@ public:
     void onBeforeInit() override { useParentAsBg_ = 1; }
     void onCreate(Args args) override;
     void onClose() override;
+    // Until the last result came into view (or the screen settled without results).
+    bool isOpening() const override { return opening_; }
 
     void playDrawCardAnim(const Value& result);
     void refreshDrawCardTimes();
@@ -108,4 +110,5 @@ private:
     int maxItemCount_ = 0;
     Ref<engine::SkeletonAnimation> mainAni_;
     bool closed_ = false;
+    bool opening_ = false;
 };

@@ -222,8 +222,8 @@ bool ShowNewCardPanel::initData() {
 
     nodeZizhi_->removeAllChildren();
     const std::string badge = formatText(kBadge, qualification_);
-    Ref<engine::Node> sprite = spritetool::create(
-        isImageExist(badge) ? badge : spritetool::getResPath(kBadgePlaceholder));
+    Ref<engine::Node> sprite =
+        spritetool::create(isImageExist(badge) ? badge : spritetool::getResPath(kBadgePlaceholder));
     if (sprite) {
         sprite->setName("img_badge");
         sprite->setVisible(false);
@@ -262,9 +262,8 @@ void ShowNewCardPanel::lotteryTipsAni() {
     nodeDh_->addChild(figure_);
     using namespace engine::actions;
     if (grows) {
-        figure_->runAction(sequence({scaleTo(kGrowSeconds, kFigureScale), call([this] {
-                                         startSequence();
-                                     })}));
+        figure_->runAction(
+            sequence({scaleTo(kGrowSeconds, kFigureScale), call([this] { startSequence(); })}));
     } else {
         startSequence();
     }
@@ -309,8 +308,8 @@ void ShowNewCardPanel::startSequence() {
                         badge->setVisible(true);
                         badge->setOpacity(0);
                         badge->setScale(5);
-                        badge->runAction(sequence({fadeIn(0.16), scaleTo(0.2, 0.6),
-                                                   scaleTo(0.15, 0.78)}));
+                        badge->runAction(
+                            sequence({fadeIn(0.16), scaleTo(0.2, 0.6), scaleTo(0.15, 0.78)}));
                     }
                 },
                 kBadgeDelay);

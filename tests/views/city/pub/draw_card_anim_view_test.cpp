@@ -182,7 +182,8 @@ TEST_F(DrawCardAnimTest, TheSkipBoxShowsTheNextResultsWithoutTheAnimation) {
     ASSERT_NE(view, nullptr);
     advance(2.2);
     tapAt("node_again.panel_tgdh");
-    EXPECT_TRUE(dynamic_cast<engine::CheckBox*>(at("node_again.panel_tgdh.chk_tgdh"))->isSelected());
+    EXPECT_TRUE(
+        dynamic_cast<engine::CheckBox*>(at("node_again.panel_tgdh.chk_tgdh"))->isSelected());
     tapAt("node_again.btn_again");
     ASSERT_TRUE(settle());
     advance(0.1);
@@ -205,7 +206,7 @@ TEST_F(DrawCardAnimTest, TheGuaranteeLineCountsSinglesAndTens) {
         openResult(3, drawResult(test::results({{3, 1}})));
         advance(2.2);
         EXPECT_THAT(textAt("node_again.panel_next"),
-                    HasSubstr(std::string(c.left) + " more draws"));
+                    HasSubstr(std::string("in ") + c.left + " draws"));
         tapAt("node_again.btn_sure");
     }
 }

@@ -133,8 +133,8 @@ TEST_F(ShowNewCardTest, TextsByKind) {
         EXPECT_EQ(textAt("node_panel.node_4.lab_name"), langtool::getStr("ui_weapon_name_5"));
         EXPECT_FALSE(shown("node_panel.node_5.lab_jianjie"));
         EXPECT_EQ(textAt("node_panel.node_5.sm_dingwei"), langtool::getUIStr("sm_jianjie"));
-        for (const char* node : {"lab_skill_name", "lab_jinengshuoming", "node_icon",
-                                 "img_skill_line"})
+        for (const char* node :
+             {"lab_skill_name", "lab_jinengshuoming", "node_icon", "img_skill_line"})
             EXPECT_FALSE(shown(std::string("node_panel.node_6.") + node)) << node;
         tapAt("btn_ok");
     }
@@ -157,9 +157,9 @@ TEST_F(ShowNewCardTest, ASecondCopyOfOneDrawShowsTheDuplicateNote) {
     uieasy::setPubRecordDrawData();
     int closed = 0;
     ShowNewCardPanel* first = reveal(30, Value::function([&closed](Args) {
-        ++closed;
-        return Value();
-    }));
+                                         ++closed;
+                                         return Value();
+                                     }));
     ASSERT_NE(first, nullptr);
     advance(3.1);
     EXPECT_FALSE(shown("img_extra_exchange"));

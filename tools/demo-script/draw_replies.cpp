@@ -19,11 +19,19 @@ Value shown(std::initializer_list<std::pair<int64_t, int64_t>> entries) {
 }  // namespace
 
 void addDrawReplies(const Value& actions) {
-    const Value tenDraw = makeMap(
-        {{"rewardShow", shown({{30, 1}, {1, 1}, {3, 1}, {5, 1}, {130, 5}, {2, 1}, {30, 1},
-                               {10001, 500}, {4, 1}, {10, 1}})},
-         {"drawReward", makeMap({{"10016", 1000}})},
-         {"autoStore", makeMap({{"2", makeMap({{"30", heroAt(30, 1)}})}})}});
+    const Value tenDraw =
+        makeMap({{"rewardShow", shown({{30, 1},
+                                       {1, 1},
+                                       {3, 1},
+                                       {5, 1},
+                                       {130, 5},
+                                       {2, 1},
+                                       {30, 1},
+                                       {10001, 500},
+                                       {4, 1},
+                                       {10, 1}})},
+                 {"drawReward", makeMap({{"10016", 1000}})},
+                 {"autoStore", makeMap({{"2", makeMap({{"30", heroAt(30, 1)}})}})}});
     auto when = [](int64_t drawType, Value data) {
         return makeMap({{"when", makeMap({{"drawType", drawType}})}, {"code", 0}, {"data", data}});
     };
@@ -31,11 +39,12 @@ void addDrawReplies(const Value& actions) {
                 makeList({when(1, makeMap({{"rewardShow", shown({{3, 1}})}})), when(4, tenDraw),
                           when(2, makeMap({{"rewardShow", makeTable()}})),
                           makeMap({{"code", 5}, {"message", "draw refused"}})}));
-    actions.set("drawCardUp/getInfo",
-                makeMap({{"code", 0},
-                         {"data", makeMap({{"drawCardUpPlan",
-                                            makeMap({{"1", makeMap({{"2", makeList({30, 24})},
-                                                                    {"3", makeList({5})}})}})}})}}));
+    actions.set(
+        "drawCardUp/getInfo",
+        makeMap({{"code", 0},
+                 {"data", makeMap({{"drawCardUpPlan",
+                                    makeMap({{"1", makeMap({{"2", makeList({30, 24})},
+                                                            {"3", makeList({5})}})}})}})}}));
 }
 
 Value drawDrive() {

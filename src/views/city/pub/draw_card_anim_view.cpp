@@ -57,10 +57,6 @@ constexpr double kSkippedOpening = 1;
 constexpr int kNameText[] = {19, 19, 3, 4, 27, 6, 28};
 constexpr int kNameOutline[] = {5, 5, 14, 14, 19, 8, 8};
 
-std::string drawSpine(std::string_view name) {
-    return formatText(ui::SPINE_DRAW_PATH, name, name);
-}
-
 Value itemRow(int64_t itemId) {
     return tsv::commonRow("item", itemId);
 }
@@ -210,7 +206,7 @@ void DrawCardAnimView::playDrawCardAnim(const Value& result) {
     nodeAgain_->setVisible(false);
     refreshDrawCardTimes();
     if (!mainAni_) {
-        const std::string path = drawSpine("draw_card_ani");
+        const std::string path = uieasy::drawSpinePath("draw_card_ani");
         uieasy::SpineParams params;
         params.anim = "stand";
         if (engine::skeletonExists(path)) mainAni_ = uieasy::createCommonSpine(path, params);
@@ -345,7 +341,7 @@ void DrawCardAnimView::createDrawItem(Slot& s, const Value& entry) {
     }
     uieasy::SpineParams params;
     params.anim = "stand";
-    s.background = uieasy::createCommonSpine(drawSpine("draw_card_result_bg"), params);
+    s.background = uieasy::createCommonSpine(uieasy::drawSpinePath("draw_card_result_bg"), params);
     if (s.background) {
         s.background->setPosition(centre);
         s.background->setLocalZOrder(-1);
@@ -366,14 +362,9 @@ void DrawCardAnimView::showGetCard(Slot& s, int64_t itemId) {
         uieasy::SpineParams params;
         params.scale = 1;
         s.figure = uieasy::createHeroSpine(Value(itemId), params);
-    } else {
-        const std::string weapon = "weapon_" + std::to_string(row.getInt("attribute2", -1));
-        uieasy::SpineParams params;
-        params.anim = "stand2";
-        params.loop = true;
-        params.scale = kWeaponScale;
-        s.figure =
-            uieasy::createCommonSpine(formatText(ui::SPINE_WEAPON_PATH, weapon, weapon), params);
+    } else if (Ref<engine::SkeletonAnimation> weapon = uieasy::createWeaponSpine(Value(itemId))) {
+        weapon->setScale(kWeaponScale);
+        s.figure = weapon;
     }
     if (s.figure) {
         s.figure->setPosition(size.width / 2, kFigureLift);
@@ -394,7 +385,7 @@ void DrawCardAnimView::showGetCard(Slot& s, int64_t itemId) {
     uieasy::SpineParams params;
     params.anim = "stand";
     params.scale = kSmokeScale;
-    const std::string smokePath = drawSpine("draw_card_card_sdx");
+    const std::string smokePath = uieasy::drawSpinePath("draw_card_card_sdx");
     Ref<engine::SkeletonAnimation> smoke =
         engine::skeletonExists(smokePath) ? uieasy::createCommonSpine(smokePath, params) : nullptr;
     if (!smoke) {

@@ -46,10 +46,6 @@ constexpr double kButtonDelay = 1;
 constexpr double kButtonFade = 0.5;
 constexpr double kWeaponRestScale = 0.5;
 
-std::string drawSpine(std::string_view name) {
-    return formatText(ui::SPINE_DRAW_PATH, name, name);
-}
-
 bool hasText(const Value& key) {
     return key.isString() ? !key.asString().empty() : key.isNumber();
 }
@@ -113,7 +109,7 @@ void ShowNewCardPanel::showView() {
     if (!background_) {
         uieasy::SpineParams bg;
         bg.anim = "start";
-        background_ = uieasy::createCommonSpine(drawSpine("draw_card_card_bg"), bg);
+        background_ = uieasy::createCommonSpine(uieasy::drawSpinePath("draw_card_card_bg"), bg);
         if (background_) {
             background_->setLocalZOrder(-1);
             getResourceNode()->addChild(background_);
@@ -245,13 +241,9 @@ void ShowNewCardPanel::lotteryTipsAni() {
         params.loop = false;
         figure_ = uieasy::createBigHeroSpine(Value(targetId_), params);
         if (figure_) uieasy::playCardSound(Value(targetId_), "getVoice", kVoiceDelay);
-    } else {
-        const std::string name = "weapon_" + std::to_string(targetId_);
-        uieasy::SpineParams params;
-        params.anim = "stand2";
-        params.loop = true;
-        params.scale = grows ? kTinyScale : kFigureScale;
-        figure_ = uieasy::createCommonSpine(formatText(ui::SPINE_WEAPON_PATH, name, name), params);
+    } else if (Ref<engine::SkeletonAnimation> weapon = uieasy::createWeaponSpine(Value(itemId_))) {
+        weapon->setScale(grows ? kTinyScale : kFigureScale);
+        figure_ = weapon;
     }
     if (!figure_) {
         logf(LogLevel::Warn, kTag, "no figure for item {}", itemId_);
@@ -285,8 +277,8 @@ void ShowNewCardPanel::startSequence() {
             if (figure_) figure_->runAction(scaleTo(kSettleSeconds, rest));
             uieasy::SpineParams banner;
             banner.anim = "play";
-            if (Ref<engine::SkeletonAnimation> b =
-                    uieasy::createCommonSpine(drawSpine("draw_card_gongxihuode"), banner)) {
+            if (Ref<engine::SkeletonAnimation> b = uieasy::createCommonSpine(
+                    uieasy::drawSpinePath("draw_card_gongxihuode"), banner)) {
                 imgGet_->removeChildByName("banner");
                 b->setName("banner");
                 imgGet_->addChild(b);

@@ -31,10 +31,17 @@ public:
 
 TEST_F(DrawPictures, ATenDrawBeforeAndAfterItsReveals) {
     start();
-    const Value result = makeMap(
-        {{"rewardShow", test::results({{30, 1}, {1, 1}, {3, 1}, {5, 1}, {130, 5}, {2, 1}, {4, 1},
-                                       {10001, 500}, {10, 1}, {13, 1}})},
-         {"drawReward", makeMap({{10016, 1000}})}});
+    const Value result = makeMap({{"rewardShow", test::results({{30, 1},
+                                                                {1, 1},
+                                                                {3, 1},
+                                                                {5, 1},
+                                                                {130, 5},
+                                                                {2, 1},
+                                                                {4, 1},
+                                                                {10001, 500},
+                                                                {10, 1},
+                                                                {13, 1}})},
+                                  {"drawReward", makeMap({{10016, 1000}})}});
     auto* view = open<DrawCardAnimView>(DrawCardAnimView::kViewName, {Value(4), Value(), result});
     ASSERT_NE(view, nullptr);
     advance(2.2);

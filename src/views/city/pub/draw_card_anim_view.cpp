@@ -271,14 +271,14 @@ void DrawCardAnimView::playItemsAnim() {
         const int index = s.index;
         engine::performWithDelay(
             *this,
-            [this, index] {
+            [this, index, count] {
                 Slot& slot = slots_[index - 1];
                 if (slot.itemId != 0 && isFigureItem(slot.itemId) && !slot.revealed &&
                     qualityOf(slot.itemId) <= kSelfRevealQuality)
                     showGetCard(slot, slot.itemId);
                 slot.node->setVisible(true);
                 if (slot.background) spinetool::play(slot.background.get(), "stand");
-                if (slot.index == maxItemCount_) checkAllCardTouched();
+                if (slot.index == std::min(maxItemCount_, count)) checkAllCardTouched();
             },
             kSlotGap * k);
     }

@@ -1,6 +1,7 @@
 #include "views/city/pub/show_new_card_panel.h"
 
 #include <string>
+#include <utility>
 
 #include "base/format.h"
 #include "base/log.h"
@@ -58,6 +59,8 @@ void ShowNewCardPanel::bindNodes() {
     block4_ = bind("node_panel.node_4");
     block5_ = bind("node_panel.node_5");
     block6_ = bind("node_panel.node_6");
+    block5Home_ = block5_->getPosition();
+    block6Home_ = block6_->getPosition();
     imgLeftLine_ = bind("img_left_line");
     labName_ = bind<engine::Text>("node_panel.node_4.lab_name");
     nodeZizhi_ = bind("node_panel.node_4.node_zizhi");
@@ -306,9 +309,8 @@ void ShowNewCardPanel::startSequence() {
                 },
                 kBadgeDelay);
             int side = -1;
-            for (engine::Node* n : {block5_, block6_}) {
-                const engine::Vec2 at = n->getPosition();
-                n->setPosition(at.x + side * kSlideDistance, at.y);
+            for (auto [n, home] : {std::pair{block5_, block5Home_}, {block6_, block6Home_}}) {
+                n->setPosition(home.x + side * kSlideDistance, home.y);
                 engine::performWithDelay(
                     *n,
                     [n, side] {
@@ -329,6 +331,16 @@ void ShowNewCardPanel::startSequence() {
 
 void ShowNewCardPanel::becomeReady() {
     if (ready_) return;
+    // A presentation cut short shows its texts as they are.
+    for (engine::Node* n : {block4_, block5_, block6_, imgLeftLine_}) {
+        n->stopAllActions();
+        n->setVisible(true);
+        n->setOpacity(255);
+        n->setScaleX(1);
+    }
+    block5_->setPosition(block5Home_);
+    block6_->setPosition(block6Home_);
+    if (engine::Node* badge = nodeZizhi_->getChildByName("img_badge")) badge->setVisible(true);
     btnOk_->stopAllActions();
     btnOk_->setVisible(true);
     btnOk_->setOpacity(255);

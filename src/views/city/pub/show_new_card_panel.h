@@ -67,6 +67,8 @@ private:
     engine::Node* block4_ = nullptr;
     engine::Node* block5_ = nullptr;
     engine::Node* block6_ = nullptr;
+    engine::Vec2 block5Home_;
+    engine::Vec2 block6Home_;
     engine::Node* imgLeftLine_ = nullptr;
     engine::Text* labName_ = nullptr;
     engine::Text* labJianjie_ = nullptr;

@@ -261,6 +261,14 @@ TEST_F(DrawCardAnimTest, DeadEndsEndInButtonsOrAClose) {
         }
     }
     {
+        SCOPED_TRACE("a single draw with two results: its one slot ends it");
+        openResult(3, drawResult(test::results({{3, 1}, {1, 1}})));
+        advance(kSkill + 0.6);
+        EXPECT_THAT(shownSlots(), ElementsAre(1));
+        EXPECT_TRUE(shown("node_again"));
+        tapAt("node_again.btn_sure");
+    }
+    {
         SCOPED_TRACE("bad entries and items without a row: empty slots");
         test::LogCapture log;
         Value shownList = test::results({{3, 1}, {99999, 1}});

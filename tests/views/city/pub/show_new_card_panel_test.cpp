@@ -190,6 +190,7 @@ TEST_F(ShowNewCardTest, WhatCannotBePresentedIsUsableAtOnce) {
         ASSERT_NE(panel, nullptr);
         advance(0.5);  // past the opening touch cover
         EXPECT_TRUE(panel->isReady());
+        EXPECT_TRUE(shown("node_panel.node_4"));
         EXPECT_THAT(messages("MsgGuideEvent 13"), ElementsAre(kReady));
         tapAt("btn_ok");
         EXPECT_EQ(ui_->getStackTopView(), nullptr);

@@ -230,6 +230,7 @@ void installScreenHost() {
         return gGameUI ? gGameUI->getCommonUINode(layout, child) : nullptr;
     };
     host.doServerLogic = uieasyDoServerLogic;
+    host.doServerLogicWithError = uieasyDoServerLogicWithError;
     host.player = [model] {
         GameModel* m = model();
         return m ? m->player().data() : Value();
@@ -251,6 +252,9 @@ void installScreenHost() {
         return m ? m->serverExInfo().formatData().get(Value(8)).get(Value(id)) : Value();
     };
     host.serverTsv = [](std::string_view name) { return ::serverTsv().get(name); };
+    host.setServerTsv = [](std::string_view name, const Value& rows) {
+        ::serverTsv().set(Value(name), rows);
+    };
     host.mergeModule = [model](int64_t id, const Value& data) {
         if (GameModel* m = model()) m->modules().syncUpdate(makeMap({{Value(id), data}}));
     };

@@ -11,3 +11,8 @@
 // gGameNet's doServerLogic; nothing while there is no link.
 void uieasyDoServerLogic(std::string_view name, std::vector<Value> args,
                          std::function<void(const Value& reply)> onSuccess);
+// gGameNet's doServerLogicWithErrorHandle; a refusal runs onError with the reply and shows no
+// standard error panel. Nothing while there is no link.
+void uieasyDoServerLogicWithError(std::string_view name, std::vector<Value> args,
+                                  std::function<void(const Value& reply)> onSuccess,
+                                  std::function<void(const Value& reply)> onError);

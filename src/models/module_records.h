@@ -29,6 +29,7 @@ enum class ModulesRecord : int64_t {
     featuredDrawModule = 30,
     companionModule = 31,  // bonus: companions by card id
     rentModule = 33,       // `rent`: the garrison heroes rented, by owner
+    drawModule = 34,       // draw counters: totalDrawTimes, featured pools {oTimes, sTimes}
     frameModule = 35,      // bonus: owned head frames
     chaosModule = 36,
     guildPersonalModule = 37,

@@ -120,7 +120,13 @@ Value getPVEDropItemsFromActivity(const Value& dungeonType) {
     return items;
 }
 
+bool isActivityOpen(const Value&) {
+    return false;
+}
+
 void addActivityEasy(Table& table) {
+    table.setFunction(kModule, "isActivityOpen",
+                      [](Args args) { return Value(isActivityOpen(margs::at(args, 0))); });
     // (activity id)
     table.setFunction(kModule, "checkCityHasDLActivityShow",
                       [](Args args) { return checkCityHasDLActivityShow(margs::at(args, 0)); });

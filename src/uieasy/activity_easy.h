@@ -13,6 +13,10 @@ namespace uieasy {
 // days from its `beginTime`. Nil otherwise.
 Value checkCityHasDLActivityShow(const Value& activityId);
 
+// Whether the activity runs now, by its begin and end times.
+// FIXME: the activity rules come with the activity screens; until then no activity counts as open.
+bool isActivityOpen(const Value& activityId);
+
 // Whether the activity has something to claim now; nil for an activity without a claim test
 // (every activity until the activity screens bring theirs).
 Value checkActivityHasCanReceive(const Value& activityId);

@@ -115,6 +115,10 @@ std::string commonSpinePath(std::string_view name) {
     return formatText(ui::SPINE_COMMON_PATH, name, name);
 }
 
+std::string drawSpinePath(std::string_view name) {
+    return formatText(ui::SPINE_DRAW_PATH, name, name);
+}
+
 Ref<engine::SkeletonAnimation> createCommonSpine(std::string_view path, SpineParams& p) {
     if (path.empty()) return nullptr;
     std::string file(path);

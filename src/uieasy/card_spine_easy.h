@@ -44,6 +44,8 @@ struct SpineParams {
 
 // The path of a common skeleton: SPINE_COMMON_PATH filled with the name in both places.
 std::string commonSpinePath(std::string_view name);
+// The path of a draw screen's skeleton: SPINE_DRAW_PATH filled the same way.
+std::string drawSpinePath(std::string_view name);
 // The skeleton of the file playing `anim`; null for an empty path.
 Ref<engine::SkeletonAnimation> createCommonSpine(std::string_view path, SpineParams& params);
 // The hero figure ("res/spine/hero/<cardAni>/<animation>.skel"), the animation being that of the

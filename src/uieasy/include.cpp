@@ -22,6 +22,7 @@
 #include "uieasy/log_easy.h"
 #include "uieasy/preload_easy.h"
 #include "uieasy/process_data_easy.h"
+#include "uieasy/pub_easy.h"
 #include "uieasy/recharge_easy.h"
 #include "uieasy/red_dot_easy.h"
 #include "uieasy/select_heros_easy.h"
@@ -77,7 +78,7 @@ constexpr std::array<Module, 41> kModules{{
     {"world_boss_easy"},
     {"rank_easy"},
     {"chat_easy"},
-    {"pub_easy"},
+    {"pub_easy", addPubEasy, "pub_easy.cpp"},
     {"guanpin_easy"},
     {"red_dot_easy", addRedDotEasy, "red_dot_easy.cpp red_dot_easy_tasks.cpp"},
     {"dfyw_easy", addDfywEasy, "dfyw_easy.cpp"},

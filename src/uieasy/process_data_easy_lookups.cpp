@@ -395,6 +395,16 @@ Value getCurrShowCardFrag(const Value& fragmentItemId) {
     return count.value_or(Value(0));
 }
 
+double getCard2CardFragCount(const Value& cardId, const Value& star) {
+    const Value q = qualificationAt(cardId, 1);
+    if (!alterConfigs || q.isNil()) return 0;
+    return alterConfigs->card_star.get(q).get(star).getNumber("split", 0);
+}
+
+double getWeapon2WeaponFragCount(const Value& weaponId) {
+    return tsv::commonRow("weapon", weaponId).getNumber("split", 0);
+}
+
 void addDataLookups(Table& table) {
     table.setFunction(kModule, "processMemo",
                       [](Args a) { return Value(processMemo(margs::at(a, 0))); });
@@ -513,6 +523,11 @@ void addDataLookups(Table& table) {
     });
     table.setFunction(kModule, "getFragCountAccCardId",
                       [](Args a) { return getFragCountAccCardId(margs::at(a, 0)); });
+    table.setFunction(kModule, "getCard2CardFragCount", [](Args a) {
+        return Value(getCard2CardFragCount(margs::at(a, 0), margs::at(a, 1)));
+    });
+    table.setFunction(kModule, "getWeapon2WeaponFragCount",
+                      [](Args a) { return Value(getWeapon2WeaponFragCount(margs::at(a, 0))); });
     table.setFunction(kModule, "getCurrShowCardFrag",
                       [](Args a) { return getCurrShowCardFrag(margs::at(a, 0)); });
     table.setFunction(kModule, "getCardFragInfo", [](Args a) -> Value {

@@ -105,6 +105,11 @@ Value getFragCountAccCardId(const Value& cardId);
 // this fragment's count in its cached star-up cost (-1 without a count, 0 when not in it), for a
 // hero not owned the summon count, else 0.
 Value getCurrShowCardFrag(const Value& fragmentItemId);
+// The fragments a duplicate hero of that star turns into (`split` of the `card_star` row of the
+// hero's qualification and star), and those of a duplicate weapon (`split` of its `weapon` row);
+// 0 when the tables lack them.
+double getCard2CardFragCount(const Value& cardId, const Value& star);
+double getWeapon2WeaponFragCount(const Value& weaponId);
 
 // Registers these members in the module's table (called by addProcessDataEasy).
 void addDataLookups(Table& table);

@@ -43,6 +43,12 @@ struct ScreenHost {
     std::function<void(std::string_view name, std::vector<Value> args,
                        std::function<void(const Value& reply)> onSuccess)>
         doServerLogic;
+    // GameNet's doServerLogicWithErrorHandle without the standard error panel: onError runs with
+    // the refused reply (its `code`, `message` and `data` as the server sent them).
+    std::function<void(std::string_view name, std::vector<Value> args,
+                       std::function<void(const Value& reply)> onSuccess,
+                       std::function<void(const Value& reply)> onError)>
+        doServerLogicWithError;
     // The player record (`level`, `vip`, `gold`, the currency fields, `guildId` ...), nil
     // without a model.
     std::function<Value()> player;
@@ -56,6 +62,8 @@ struct ScreenHost {
     std::function<Value(int64_t activityId)> activity;
     // A table the server sent (serverTsv.<name>), nil before it arrived.
     std::function<Value(std::string_view name)> serverTsv;
+    // Replaces one table the server sent (serverTsv.<name>) as a reply carrying it would.
+    std::function<void(std::string_view name, const Value& rows)> setServerTsv;
     // The value of the guild technology {tree, index} of the player's guild; 0 outside a guild
     // or while it is locked.
     std::function<double(int64_t tree, int64_t index)> guildTechnology;

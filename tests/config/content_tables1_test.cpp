@@ -183,6 +183,12 @@ TEST_F(ContentTables1, PriceAndDrawTables) {
     // The derived lookup keys rows by draw type, so a type names one row.
     EXPECT_CLEAN(content::checkKeyFields("draw_card", draws, {"drawType"}));
     EXPECT_EQ(intKeys(draws), (std::vector<int64_t>{1, 2, 3, 4, 7, 8, 9, 10}));
+    // A press the player cannot pay opens the token purchase only for a draw token.
+    draws.asTable().forEach([&](const Value& key, const Value& row) {
+        const Value token = row.get("costItem").get(1).get(1);
+        EXPECT_EQ(tsv::commonRow("item", token).getInt("itemType"), 15)
+            << "draw_card " << key.describe() << " costs " << token.describe();
+    });
 }
 
 TEST_F(ContentTables1, CompanionTables) {

@@ -40,6 +40,15 @@ TEST_F(DrawCardShipped, GuaranteedResultCounters) {
     EXPECT_EQ(draw_card::guaranteeCounters(tsv::commonRow("draw_card", 7), Value()).first, 60);
 }
 
+TEST(DrawCardCounters, ACycleOfFiftyAfterAWholeCycleShowsFifty) {
+    const Value row = makeMap({{"drawType", 3}, {"baodi1", 50}});
+    for (auto [made, shown] : {std::pair{0, 50}, {49, 1}, {50, 50}, {123, 27}}) {
+        SCOPED_TRACE(made);
+        const Value record = makeMap({{"totalDrawTimes", makeMap({{3, made}})}});
+        EXPECT_EQ(draw_card::guaranteeCounters(row, record).first, shown);
+    }
+}
+
 TEST(DrawCardCounters, AbsentOrZeroCycleHidesItsCounter) {
     Value record = makeMap({{9, makeMap({{"oTimes", 5}, {"sTimes", 5}})}});
     auto onlyFirst =

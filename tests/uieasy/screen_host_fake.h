@@ -29,6 +29,7 @@ protected:
         std::string name;
         std::vector<Value> args;
         std::function<void(const Value&)> onSuccess;
+        std::function<void(const Value&)> onError;  // only for requests sent with one
     };
 
     void SetUp() override {
@@ -64,7 +65,16 @@ protected:
         };
         h.doServerLogic = [this](std::string_view name, std::vector<Value> args,
                                  std::function<void(const Value&)> onSuccess) {
-            requests_.push_back({std::string(name), std::move(args), std::move(onSuccess)});
+            requests_.push_back({std::string(name), std::move(args), std::move(onSuccess), {}});
+        };
+        h.doServerLogicWithError = [this](std::string_view name, std::vector<Value> args,
+                                          std::function<void(const Value&)> onSuccess,
+                                          std::function<void(const Value&)> onError) {
+            requests_.push_back(
+                {std::string(name), std::move(args), std::move(onSuccess), std::move(onError)});
+        };
+        h.setServerTsv = [this](std::string_view name, const Value& rows) {
+            serverTsv_.set(Value(name), rows);
         };
         h.player = [this] { return player_; };
         h.itemCount = [this](const Value& id) { return items_.getNumber(id, 0); };
@@ -130,6 +140,18 @@ protected:
         requests_.pop_front();
         answered_.push_back(r.name);
         if (r.onSuccess) r.onSuccess(makeMap({{"code", 0}, {"data", data}}));
+    }
+
+    // Refuses the oldest open request with the code and the reply's extra members; a request
+    // sent without an error callback gets none (the standard panel's case).
+    void refuse(int64_t code = 5, const Value& extra = makeTable()) {
+        ASSERT_FALSE(requests_.empty());
+        Request r = std::move(requests_.front());
+        requests_.pop_front();
+        Value reply = makeMap({{"code", code}, {"message", "refused"}});
+        if (const ::Table* t = extra.tablePtr())
+            t->forEach([&](const Value& k, const Value& v) { reply.set(k, v); });
+        if (r.onError) r.onError(reply);
     }
 
     Ref<engine::Node> messageLayer_;

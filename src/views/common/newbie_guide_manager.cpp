@@ -7,7 +7,7 @@
 #include "models/game_model.h"
 #include "models/module_records.h"
 #include "uieasy/common_easy_guide.h"
-#include "uieasy/process_data_easy_times.h"
+#include "uieasy/pub_easy.h"
 #include "views/common/newbie_guide.h"
 
 namespace {
@@ -19,8 +19,6 @@ constexpr std::string_view kTable = "newbie_guide";
 constexpr int64_t kNormalDungeon = 1;
 constexpr int64_t kChapterOneBoxStars = 3;
 constexpr int64_t kChapterOneBox = 1;
-// The free draws of draw type 3 are counted under this function id.
-constexpr int64_t kFreeDrawTimesId = 10067;
 // A chain whose start row has no check point is filed under 0.
 constexpr int64_t kNoCheckPoint = 0;
 
@@ -111,7 +109,8 @@ bool conditionHolds(std::string_view field, const Value& value, const Value& par
     if (field == "itemIdGot") return holdsAnyItem(value);
     if (field == "chapter1Box") return !value.truthy() || chapterOneBoxOpen();
     if (field == "draw")
-        return !value.truthy() || uieasy::getLastTimeById(Value(kFreeDrawTimesId)) > 0;
+        return !value.truthy() ||
+               uieasy::getDrawFreeTimes(Value(uieasy::draw_type::GoldDrawOne)).left > 0;
     return true;
 }
 

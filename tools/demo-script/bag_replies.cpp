@@ -64,10 +64,10 @@ Value when(const Value& fields, const Value& reply) {
 void addBagRecords(const Value& items, const Value& modules) {
     const struct {
         int64_t id, count;
-    } owned[] = {{944, 7},  {946, 1},  {910, 5},  {940, 2},   {941, 5},   {920, 1},  {943, 3},
-                 {949, 4},  {950, 2},  {631, 10}, {2004, 1},  {948, 1},   {925, 3},  {8011, 1},
-                 {18011, 2}, {985, 5}, {201, 2},  {211, 1},   {2211, 4},  {951, 3},  {50001, 12},
-                 {50013, 5}};
+    } owned[] = {{944, 7},  {946, 1},  {910, 15},   {940, 2},  {941, 5},  {920, 1},
+                 {943, 3},  {949, 4},  {950, 2},    {631, 10}, {2004, 1}, {948, 1},
+                 {925, 3},  {8011, 1}, {18011, 2},  {985, 5},  {201, 2},  {211, 1},
+                 {2211, 4}, {951, 3},  {50001, 12}, {50013, 5}};
     for (const auto& o : owned)
         items.set(key(o.id), o.count);
     modules.set("22", makeMap({{"1", treasure(40001, 12, 1, 0, makeList({4}))},
@@ -87,31 +87,31 @@ void addBagRecords(const Value& items, const Value& modules) {
 
 void addBagReplies(const Value& actions) {
     Value uses = makeList({
-        when(makeMap({{"itemId", 910}, {"param", 5}}),
-             ok(makeMap({{"autoStore", store(makeMap({{"910", 0}}))},
-                         {"reward", makeMap({{"10001", 5000}, {"901", 5}})}}))),
-        when(makeMap({{"itemId", 910}}),
+        when(makeMap({{"itemId", 910}, {"param", 11}}),
              ok(makeMap({{"autoStore", store(makeMap({{"910", 4}}))},
-                         {"reward", makeMap({{"10001", 1000}})}}))),
+                         {"reward", makeMap({{"10001", 5000}, {"901", 5}})}}))),
+        when(makeMap({{"itemId", 910}}), ok(makeMap({{"autoStore", store(makeMap({{"910", 14}}))},
+                                                     {"reward", makeMap({{"10001", 1000}})}}))),
         when(makeMap({{"itemId", 940}}),
              ok(makeMap({{"autoStore", store(makeMap({{"940", 1}, {"941", 4}}))},
                          {"reward", makeMap({{"10002", 100}})}}))),
-        when(makeMap({{"itemId", 920}}),
-             ok(makeMap({{"autoStore", store(makeMap({{"920", 0}}))},
-                         {"reward", makeMap({{"10001", 5000}})}}))),
+        when(makeMap({{"itemId", 920}}), ok(makeMap({{"autoStore", store(makeMap({{"920", 0}}))},
+                                                     {"reward", makeMap({{"10001", 5000}})}}))),
         // Gem ore: two new gems.
         when(makeMap({{"itemId", 943}}),
-             ok(makeMap({{"autoStore",
-                          store(makeMap({{"943", 2}}),
-                                makeMap({{"44", makeMap({{"11", gem(70013, 1, 0, 0, true)},
-                                                         {"12", gem(70012, 1, 0, 0, false)}})}}))}}))),
+             ok(makeMap(
+                 {{"autoStore",
+                   store(makeMap({{"943", 2}}),
+                         makeMap({{"44", makeMap({{"11", gem(70013, 1, 0, 0, true)},
+                                                  {"12", gem(70012, 1, 0, 0, false)}})}}))}}))),
         // The timed chest by its timed key: opened today.
         when(makeMap({{"itemId", kTimedChest}}),
-             ok(makeMap({{"autoStore",
-                          store(Value(), makeMap({{"66", makeMap({{"1", makeList({kLoginTime - 86400 * 5,
-                                                                                  kTimedChest,
-                                                                                  "20260101", 2})}})}}))},
-                         {"reward", makeMap({{"10002", 50}})}}))),
+             ok(makeMap(
+                 {{"autoStore",
+                   store(Value(), makeMap({{"66", makeMap({{"1", makeList({kLoginTime - 86400 * 5,
+                                                                           kTimedChest, "20260101",
+                                                                           2})}})}}))},
+                  {"reward", makeMap({{"10002", 50}})}}))),
         when(makeMap({{"itemId", kTimedRecharge}}),
              ok(makeMap({{"reward", makeMap({{"10011", 300}})}}))),
         when(makeMap({{"itemId", 950}}), refused("this item cannot be used now")),
@@ -121,8 +121,8 @@ void addBagReplies(const Value& actions) {
         exchange->forEachIndex([&](int64_t, const Value& r) { uses.asTable().append(r); });
     actions.set("items/use", uses);
     actions.set("items/sell",
-                makeList({when(makeMap({{"items", makeMap({{"631", 1}})}}),
-                               ok(makeMap({{"autoStore", store(makeMap({{"631", 9}}))}}))),
+                makeList({when(makeMap({{"items", makeMap({{"944", 1}})}}),
+                               ok(makeMap({{"autoStore", store(makeMap({{"944", 6}}))}}))),
                           ok(makeTable())}));
     actions.set("items/fusion2",
                 makeList({when(makeMap({{"itemId", 944}}),
@@ -131,24 +131,29 @@ void addBagReplies(const Value& actions) {
                           refused("not enough fragments")}));
     actions.set(
         "treasure/fusion",
-        makeList({when(makeMap({{"configId", 40001}}),
-                       ok(makeMap({{"autoStore",
-                                    store(makeMap({{"50001", 2}}),
-                                          makeMap({{"22", makeMap({{"7", treasure(40001, 0, 0, 0,
-                                                                                  makeList({}))}})}}))}}))),
-                  refused("not enough fragments")}));
+        makeList(
+            {when(makeMap({{"configId", 40001}}),
+                  ok(makeMap(
+                      {{"autoStore",
+                        store(makeMap({{"50001", 2}}),
+                              makeMap({{"22", makeMap({{"7", treasure(40001, 0, 0, 0,
+                                                                      makeList({}))}})}}))}}))),
+             refused("not enough fragments")}));
     actions.set("avatarFrame/activeItemAvatarFrame",
                 ok(makeMap({{"autoStore", store(makeMap({{"2004", 0}}),
                                                 makeMap({{"35", makeMap({{"2004", 1}})}}))}})));
-    actions.set("playerTitle/activeItemTitle",
-                ok(makeMap({{"autoStore",
-                             store(makeMap({{"948", 0}}),
-                                   makeMap({{"71", makeMap({{"9", kLoginTime + 7 * 86400}})}}))}})));
+    actions.set(
+        "playerTitle/activeItemTitle",
+        ok(makeMap(
+            {{"autoStore", store(makeMap({{"948", 0}}),
+                                 makeMap({{"71", makeMap({{"9", kLoginTime + 7 * 86400}})}}))}})));
     auto locked = [](int64_t id, const Value& record) {
-        return ok(makeMap({{"autoStore", store(Value(), makeMap({{"44", makeMap({{key(id), record}})}}))}}));
+        return ok(makeMap(
+            {{"autoStore", store(Value(), makeMap({{"44", makeMap({{key(id), record}})}}))}}));
     };
-    actions.set("gem/lock", makeList({when(makeMap({{"gemId", 1}}), locked(1, gem(70014, 5, 0, 1, true))),
-                                      refused("this gem cannot be locked")}));
+    actions.set("gem/lock",
+                makeList({when(makeMap({{"gemId", 1}}), locked(1, gem(70014, 5, 0, 1, true))),
+                          refused("this gem cannot be locked")}));
     actions.set("gem/unLock",
                 makeList({when(makeMap({{"gemId", 1}}), locked(1, gem(70014, 5, 0, 0, true))),
                           when(makeMap({{"gemId", 2}}), locked(2, gem(70015, 8, 0, 0, true))),
@@ -160,7 +165,9 @@ Value bagDrive() {
     constexpr const char* kUse = "city.bag.bag_use";
     constexpr const char* kSell = "city.bag.bag_sell";
     constexpr const char* kAwards = "common.awards_display";
-    auto at = [](const char* view, const std::string& path) { return std::string(view) + "/" + path; };
+    auto at = [](const char* view, const std::string& path) {
+        return std::string(view) + "/" + path;
+    };
     const std::string lock = at(kBag, "city.bag.bag_panel_gem/btn_lock");
     return makeList({
         makeMap({{"wait", "city.view/btn_bag"}}),
@@ -171,22 +178,22 @@ Value bagDrive() {
         makeMap({{"tap", at(kBag, "btn_right")}}),
         makeMap({{"wait", at(kUse, "btn_10")}}),
         makeMap({{"tap", at(kUse, "btn_10")}}),
-        makeMap({{"expect", at(kUse, "lab_shuliang")}, {"text", "5/5"}}),
+        makeMap({{"expect", at(kUse, "lab_shuliang")}, {"text", "11/15"}}),
         makeMap({{"tap", at(kUse, "btn_ok")}}),
         makeMap({{"expect", kUse}, {"visible", false}}),
         makeMap({{"wait", kAwards}}),
         makeMap({{"frames", 90}}),  // the display takes taps after a second
         makeMap({{"tapOutside", kAwards}}),
         makeMap({{"expect", kAwards}, {"visible", false}}),
-        makeMap({{"expect", at(kBag, "item_910")}, {"visible", false}}),
-        makeMap({{"wait", at(kBag, "item_631")}}),
-        makeMap({{"tap", at(kBag, "item_631")}}),
+        makeMap({{"expect", at(kBag, "panel_right/panel_common/lab_count")}, {"text", "Owned: 4"}}),
+        makeMap({{"wait", at(kBag, "item_944")}}),
+        makeMap({{"tap", at(kBag, "item_944")}}),
         makeMap({{"tap", at(kBag, "btn_left")}}),
         makeMap({{"wait", at(kSell, "btn_ok")}}),
-        makeMap({{"expect", at(kSell, "lab_shuliang")}, {"text", "1/10"}}),
+        makeMap({{"expect", at(kSell, "lab_shuliang")}, {"text", "1/7"}}),
         makeMap({{"tap", at(kSell, "btn_ok")}}),
         makeMap({{"expect", kSell}, {"visible", false}}),
-        makeMap({{"expect", at(kBag, "lab_count")}, {"text", "Owned: 9"}}),
+        makeMap({{"expect", at(kBag, "panel_right/panel_common/lab_count")}, {"text", "Owned: 6"}}),
         makeMap({{"tap", at(kBag, "btn_baowu")}}),
         makeMap({{"wait", at(kBag, "item_t1")}}),
         makeMap({{"tap", at(kBag, "item_t1")}}),
@@ -198,6 +205,7 @@ Value bagDrive() {
         makeMap({{"expect", lock + "/sm_lock"}}),
         makeMap({{"tap", lock}}),
         makeMap({{"wait", lock + "/sm_unlock"}}),
+        makeMap({{"frames", 30}}),  // past the button's double-tap guard
         makeMap({{"tap", lock}}),
         makeMap({{"wait", lock + "/sm_lock"}}),
         makeMap({{"tap", at(kBag, "btn_end")}}),

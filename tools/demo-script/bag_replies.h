@@ -15,7 +15,7 @@ void addBagRecords(const Value& items, const Value& modules);
 // "gem/unLock".
 void addBagReplies(const Value& actions);
 
-// From the city: the bag, a chest used ten at a time (five owned) with its awards, a sale, the
+// From the city: the bag, eleven of fifteen chests used (1 + 10) with their awards, a sale, the
 // treasure tab and its panel, the gem tab with a lock and an unlock, and the close.
 Value bagDrive();
 

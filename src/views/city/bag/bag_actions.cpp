@@ -49,7 +49,8 @@ int64_t playerLevel() {
 BagSources currentSources() {
     BagSources s;
     s.items = gGameModel ? gGameModel->items().getItems() : makeTable();
-    const std::optional<uieasy::TreasureList> treasures = uieasy::treasureGetData(uieasy::Copy::Yes);
+    const std::optional<uieasy::TreasureList> treasures =
+        uieasy::treasureGetData(uieasy::Copy::Yes);
     s.treasures = treasures ? treasures->treasures : makeTable();
     const std::optional<uieasy::GemList> gems =
         uieasy::gemGetData(uieasy::Mounted::Exclude, uieasy::Copy::Yes);
@@ -63,9 +64,11 @@ UseState useStateFor(const Value& key, const ItemConfig& config, double owned) {
     s.key = key;
     s.itemId = config.itemId;
     s.itemRow = tsv::commonRow("item", config.itemId);
-    if (config.type == "Recharge") s.timedRecord = timedEntries(playerRecord(kTimedRecord)).get(config.otherId);
+    if (config.type == "Recharge")
+        s.timedRecord = timedEntries(playerRecord(kTimedRecord)).get(config.otherId);
     s.owned = owned;
-    if (std::optional<int64_t> keyItem = chestKey(s.itemRow)) s.keysOwned = ownedCount(Value(*keyItem));
+    if (std::optional<int64_t> keyItem = chestKey(s.itemRow))
+        s.keysOwned = ownedCount(Value(*keyItem));
     s.gems = gemCount(playerRecord(kGemRecord));
     s.gemCap = gemCap();
     s.today = timetool::getTodayString();

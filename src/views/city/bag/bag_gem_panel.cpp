@@ -69,8 +69,8 @@ void BagGemPanel::lockUnLockGem() {
     std::optional<Value> gem = uieasy::gemGetOneData(gemId_);
     if (!gem) return;
     const Value id = gemId_;
-    views::sendFromScreen<BagGemPanel>(weakSelf(), isLocked(*gem) ? "gem/unLock" : "gem/lock",
-                                       {id}, [id](BagGemPanel& panel, const Value&) {
+    views::sendFromScreen<BagGemPanel>(weakSelf(), isLocked(*gem) ? "gem/unLock" : "gem/lock", {id},
+                                       [id](BagGemPanel& panel, const Value&) {
                                            panel.postMsg("gem_lock_unlock", id);
                                            panel.showLock();
                                        });

@@ -71,30 +71,70 @@ std::vector<Section> buildSections() {
     };
     int index = 2;
     for (int64_t q : {18, 17, 16, 15, 14, 13})
-        out.push_back({"btn_jianghun", index++, "bag_card_item_tag", TitleArg::Qualification, q,
-                       ByKey, {T::CardFragments}});
-    out.push_back({"btn_jianghun", 8, "bag_skin_item_tag", TitleArg::None, 1, QualityDown,
-                   {T::Skin}});
-    out.push_back({"btn_jianghun", 9, "bag_skin_fragment_item_tag", TitleArg::None, 1,
-                   QualityDown, {T::SkinFragments}});
-    out.push_back({"btn_zhuangbei", 1, "bag_wnsb_fragment_item_tag", TitleArg::None, 1,
-                   QualityDown, {T::AdvAlmightyFragments}});
+        out.push_back({"btn_jianghun",
+                       index++,
+                       "bag_card_item_tag",
+                       TitleArg::Qualification,
+                       q,
+                       ByKey,
+                       {T::CardFragments}});
+    out.push_back(
+        {"btn_jianghun", 8, "bag_skin_item_tag", TitleArg::None, 1, QualityDown, {T::Skin}});
+    out.push_back({"btn_jianghun",
+                   9,
+                   "bag_skin_fragment_item_tag",
+                   TitleArg::None,
+                   1,
+                   QualityDown,
+                   {T::SkinFragments}});
+    out.push_back({"btn_zhuangbei",
+                   1,
+                   "bag_wnsb_fragment_item_tag",
+                   TitleArg::None,
+                   1,
+                   QualityDown,
+                   {T::AdvAlmightyFragments}});
     index = 2;
     for (int64_t q : {6, 5, 4, 3, 2, 1})
-        out.push_back({"btn_zhuangbei", index++, "bag_euip_item_tag", TitleArg::Quality, q, ByKey,
+        out.push_back({"btn_zhuangbei",
+                       index++,
+                       "bag_euip_item_tag",
+                       TitleArg::Quality,
+                       q,
+                       ByKey,
                        {T::Equipment}});
     index = 1;
     for (int64_t q : {1, 2, 3, 4, 5, 6})
-        out.push_back({"btn_canpian", index++, "bag_euip_fragment_item_tag", TitleArg::Quality, q,
-                       ByKey, {T::EquipmentFragments}});
-    out.push_back({"btn_canpian", 7, "bag_weapon_fragment_item_tag", TitleArg::None, 1,
-                   QualityDown, {T::ShenBingFragments}});
-    out.push_back({"btn_canpian", 8, "bag_trick_fragment_item_tag", TitleArg::None, 1,
-                   QualityDown, {T::PlanFragments}});
-    out.push_back({"btn_baowu", 1, "bag_treasure_fragment_item_tag", TitleArg::None, 1,
-                   QualityDown, {T::TreasureFragments}});
-    out.push_back({"btn_baowu", 2, "bag_treasure_item_tag", TitleArg::None, 1, Treasure,
-                   {T::Treasure}});
+        out.push_back({"btn_canpian",
+                       index++,
+                       "bag_euip_fragment_item_tag",
+                       TitleArg::Quality,
+                       q,
+                       ByKey,
+                       {T::EquipmentFragments}});
+    out.push_back({"btn_canpian",
+                   7,
+                   "bag_weapon_fragment_item_tag",
+                   TitleArg::None,
+                   1,
+                   QualityDown,
+                   {T::ShenBingFragments}});
+    out.push_back({"btn_canpian",
+                   8,
+                   "bag_trick_fragment_item_tag",
+                   TitleArg::None,
+                   1,
+                   QualityDown,
+                   {T::PlanFragments}});
+    out.push_back({"btn_baowu",
+                   1,
+                   "bag_treasure_fragment_item_tag",
+                   TitleArg::None,
+                   1,
+                   QualityDown,
+                   {T::TreasureFragments}});
+    out.push_back(
+        {"btn_baowu", 2, "bag_treasure_item_tag", TitleArg::None, 1, Treasure, {T::Treasure}});
     index = 1;
     for (int64_t q : {6, 5, 4, 3, 2, 1})
         out.push_back(
@@ -429,7 +469,8 @@ UseStep decideUse(const UseState& s) {
             const Value id = Value(rowInt(row, "attribute1", -1));
             const Value owned = (frame ? s.frames : s.titles).get(id);
             if (owned.isNumber() && !uieasy::isFrameOrTitleLimit(owned))
-                return tip(frame ? "head_frame_is_active_cant_again" : "title_is_active_cant_again");
+                return tip(frame ? "head_frame_is_active_cant_again"
+                                 : "title_is_active_cant_again");
             return {frame ? K::SendFrame : K::SendTitle, {}, {}, id};
         }
         case T::Recharge: {

@@ -50,7 +50,7 @@ std::string sectionTitle(const Section& section);
 
 // One icon of the list.
 struct BagEntry {
-    Value key;         // item id, or "t"/"g"/"r" followed by the instance id or timed key
+    Value key;  // item id, or "t"/"g"/"r" followed by the instance id or timed key
     int64_t quality = 0;
     Value instanceId;  // nil for a stacked item
     Value itemId;
@@ -124,11 +124,11 @@ std::optional<int64_t> chestKey(const Value& itemRow);
 
 // The player's state the use decision reads.
 struct UseState {
-    Value key;           // the selected key
+    Value key;  // the selected key
     Value itemId;
     Value itemRow;
-    Value timedRecord;   // nil unless an "r" key
-    double owned = 0;    // the entry's count
+    Value timedRecord;  // nil unless an "r" key
+    double owned = 0;   // the entry's count
     double keysOwned = 0;
     int64_t gems = 0;
     int64_t gemCap = 500;

@@ -20,20 +20,20 @@
 #include "settings/build_settings.h"
 #include "uieasy/box_easy.h"
 #include "uieasy/btn_easy.h"
+#include "uieasy/common_easy.h"
 #include "uieasy/function_enter_easy.h"
 #include "uieasy/gem_easy.h"
 #include "uieasy/item_easy.h"
 #include "uieasy/item_easy_widgets.h"
+#include "uieasy/process_data_easy_lookups.h"
 #include "uieasy/screen_host.h"
 #include "uieasy/sound_easy.h"
+#include "uieasy/time_easy.h"
+#include "uieasy/tips_easy.h"
 #include "uieasy/treasure_easy.h"
 #include "uieasy/widget_parts.h"
 #include "utils/foo/time.h"
 #include "utils/langtool.h"
-#include "uieasy/common_easy.h"
-#include "uieasy/process_data_easy_lookups.h"
-#include "uieasy/time_easy.h"
-#include "uieasy/tips_easy.h"
 #include "utils_ui/extends/node_ex.h"
 #include "utils_ui/extends/widget_ex.h"
 #include "utils_ui/ui/labeltool.h"
@@ -208,12 +208,14 @@ void BagView::onChangePage(std::string_view tab) {
     const bool sameTab = tab == curPageTag_;
     double scroll = -1;
     if (sameTab && !list_->getItems().empty()) {
-        const double top = list_->getInnerContainerPosition().y +
-                           list_->getInnerContainerSize().height;
+        const double top =
+            list_->getInnerContainerPosition().y + list_->getInnerContainerSize().height;
         if (std::isfinite(top)) scroll = top;
     }
-    if (!sameTab) pendingSelection_ = Value();
-    else pendingSelection_ = curSeltedItemId_;
+    if (!sameTab)
+        pendingSelection_ = Value();
+    else
+        pendingSelection_ = curSeltedItemId_;
     curPageTag_ = std::string(tab);
     std::vector<engine::Node*> buttons(std::begin(tabButtons_), std::end(tabButtons_));
     uieasy::btnTheChosenOne(buttons, Value(curPageTag_));
@@ -246,14 +248,15 @@ void BagView::onChangePage(std::string_view tab) {
         return;
     }
     panelNothing_->setVisible(false);
-    asyncFor([this, rows = std::move(rows), titles = std::move(titles),
-              counts = std::move(rowsPerSection)]() mutable {
-                 return buildPage(std::move(rows), std::move(titles), std::move(counts));
-             },
-             [this, scroll](double, AsyncLoad::Reason reason) {
-                 if (reason != AsyncLoad::Reason::Break) finishPage(scroll);
-             },
-             kTaskBudget, 2);
+    asyncFor(
+        [this, rows = std::move(rows), titles = std::move(titles),
+         counts = std::move(rowsPerSection)]() mutable {
+            return buildPage(std::move(rows), std::move(titles), std::move(counts));
+        },
+        [this, scroll](double, AsyncLoad::Reason reason) {
+            if (reason != AsyncLoad::Reason::Break) finishPage(scroll);
+        },
+        kTaskBudget, 2);
 }
 
 engine::Task BagView::buildPage(std::vector<std::vector<Value>> rows,
@@ -374,8 +377,9 @@ void BagView::onItemClick(const Value& key) {
 void BagView::showRightPanel(const bag::ItemConfig& config, const Value& row) {
     const Value quality = row.get("itemQuality");
     labName_->setString(langtool::getStr(row.get("itemName")));
-    setTextColor(labName_, ui::ITEM_QUALITY_COLOR_DARK.find(quality.toInt(-1))
-                               .value_or(ui::ITEM_QUALITY_COLOR[0]));
+    setTextColor(
+        labName_,
+        ui::ITEM_QUALITY_COLOR_DARK.find(quality.toInt(-1)).value_or(ui::ITEM_QUALITY_COLOR[0]));
     const Value timed = config.type == "Recharge" ? sources_.timed.get(config.otherId) : Value();
     buttons_ = bag::buttonsFor(curSeltedItemId_, row, timed);
     if (buttons_.panel == bag::Panel::Common) {
@@ -453,7 +457,8 @@ void BagView::refreshPanelCommon(const bag::ItemConfig& config, const Value& row
         const Value hero = row.get("attribute1");
         const std::string name = langtool::getStr(tsv::commonRow("card", hero).get("cardName"));
         desc = langtool::formatStr(Value("card_frag_desc"),
-                                   numberToText(uieasy::getFragCountAccCardId(hero).toNumber(-1)), name, name);
+                                   numberToText(uieasy::getFragCountAccCardId(hero).toNumber(-1)),
+                                   name, name);
     } else if (type == 27) {
         const Value piece = row.get("attribute3");
         desc = langtool::formatStr(
@@ -467,8 +472,8 @@ void BagView::refreshPanelCommon(const bag::ItemConfig& config, const Value& row
             const Value trow = tsv::commonRow("treasure", treasureId);
             desc = langtool::formatStr(
                 Value("shop_treasure_frag_detail"), langtool::getStr(titem.get("itemName")),
-                uieasy::rgbToHex(color3(ui::TEXT_COLOR[22])),
-                numberToText(owned), numberToText(trow.getNumber("composeFragmentNum", -1)));
+                uieasy::rgbToHex(color3(ui::TEXT_COLOR[22])), numberToText(owned),
+                numberToText(trow.getNumber("composeFragmentNum", -1)));
         }
     }
     double top = 0;
@@ -487,8 +492,8 @@ void BagView::refreshPanelCommon(const bag::ItemConfig& config, const Value& row
                    .value_or(0);
     }
     nodeDesc_->setPositionY(nodeEquipAttrs_->getPositionY() - top);
-    richtext::RichBlock block = richtext::createWithWidth(
-        desc, kDescFont, kDescWidth, color3(ui::TEXT_COLOR[13]));
+    richtext::RichBlock block =
+        richtext::createWithWidth(desc, kDescFont, kDescWidth, color3(ui::TEXT_COLOR[13]));
     double height = block.size.height;
     if (block.widget) {
         block.widget->setName("rich_desc");
@@ -567,7 +572,8 @@ void BagView::onItemUse() {
             uieasy::showTip(tipText(step.tipKey, step.tipArgs));
             return;
         case K::ChooseDialog:
-            stackFromControl("btn_shiyong", "city.bag.bag_chose_use", {config.itemId, Value(owned)});
+            stackFromControl("btn_shiyong", "city.bag.bag_chose_use",
+                             {config.itemId, Value(owned)});
             return;
         case K::UseDialog: {
             Value cfg = makeMap({{"itemId", config.itemId}});
@@ -658,10 +664,9 @@ void BagView::sellAll() {
     sources_.items.asTable().forEach([&](const Value& id, const Value& count) {
         if (id.isNumber() && count.isNumber() && count.asNumber() > 0) items.set(id, count);
     });
-    views::sendFromScreen<BagView>(weakSelf(), "items/sell", {items},
-                                   [](BagView& view, const Value&) {
-                                       view.postMsg(bag::kRefreshMessage);
-                                   });
+    views::sendFromScreen<BagView>(
+        weakSelf(), "items/sell", {items},
+        [](BagView& view, const Value&) { view.postMsg(bag::kRefreshMessage); });
 }
 
 void BagView::onClose() {

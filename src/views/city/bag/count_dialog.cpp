@@ -78,8 +78,8 @@ void CountDialog::closeSoon() {
         0, 0);
 }
 
-void fillItemHeader(const Value& itemId, double owned, engine::Node* iconHolder,
-                    engine::Text* name, engine::Text* has) {
+void fillItemHeader(const Value& itemId, double owned, engine::Node* iconHolder, engine::Text* name,
+                    engine::Text* has) {
     const Value row = tsv::commonRow("item", itemId);
     if (iconHolder) {
         iconHolder->removeAllChildren();
@@ -90,9 +90,9 @@ void fillItemHeader(const Value& itemId, double owned, engine::Node* iconHolder,
     }
     if (name) {
         name->setString(langtool::getStr(row.get("itemName")));
-        name->setTextColor(uieasy::parts::color4(
-            ui::ITEM_QUALITY_COLOR_DARK.find(row.getInt("itemQuality", -1))
-                .value_or(ui::ITEM_QUALITY_COLOR[0])));
+        name->setTextColor(
+            uieasy::parts::color4(ui::ITEM_QUALITY_COLOR_DARK.find(row.getInt("itemQuality", -1))
+                                      .value_or(ui::ITEM_QUALITY_COLOR[0])));
     }
     if (has) has->setString(langtool::formatStr(Value("has_count"), numberToText(owned)));
 }

@@ -57,7 +57,7 @@ private:
 };
 
 // The item's icon, name in its quality colour and owned line, into a dialog's nodes.
-void fillItemHeader(const Value& itemId, double owned, engine::Node* iconHolder,
-                    engine::Text* name, engine::Text* has);
+void fillItemHeader(const Value& itemId, double owned, engine::Node* iconHolder, engine::Text* name,
+                    engine::Text* has);
 
 }  // namespace bag

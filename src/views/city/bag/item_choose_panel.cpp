@@ -45,7 +45,8 @@ void ItemChoosePanel::onCreate(Args args) {
     itemRow_ = tsv::commonRow("item", itemId_);
     bag::LimitInput in;
     in.owned = bag::ownedCount(itemId_);
-    if (std::optional<int64_t> key = bag::chestKey(itemRow_)) in.keysOwned = bag::ownedCount(Value(*key));
+    if (std::optional<int64_t> key = bag::chestKey(itemRow_))
+        in.keysOwned = bag::ownedCount(Value(*key));
     const bag::Limits limits = bag::limitsFor(bag::Dialog::Choose, itemRow_, in);
     setUp(limits, {btnSub_, btnAdd_, btnAddTen_, btnAddMax_, labCount_, CountLabel::Alone});
     if (!limits.closeTip.empty()) {

@@ -66,8 +66,7 @@ void ItemSellPanel::confirm() {
         onClose();
         return;
     }
-    views::sendFromScreen<ItemSellPanel>(weakSelf(), "items/sell",
-                                         {makeMap({{itemId_, count()}})},
+    views::sendFromScreen<ItemSellPanel>(weakSelf(), "items/sell", {makeMap({{itemId_, count()}})},
                                          [](ItemSellPanel& panel, const Value&) {
                                              bag::postRefresh();
                                              panel.onClose();

@@ -39,7 +39,8 @@ void ItemUsePanel::onCreate(Args args) {
     const double owned = bag::ownedCount(itemId_);
     bag::LimitInput in;
     in.owned = owned;
-    if (std::optional<int64_t> key = bag::chestKey(itemRow_)) in.keysOwned = bag::ownedCount(Value(*key));
+    if (std::optional<int64_t> key = bag::chestKey(itemRow_))
+        in.keysOwned = bag::ownedCount(Value(*key));
     in.gems = bag::gemCount(bag::playerRecord(kGemRecord));
     in.gemCap = bag::gemCap();
     in.timed = !timedKey_.isNil();

@@ -206,16 +206,15 @@ TEST_F(BagRules, ButtonsByType) {
          Button::Synth},
         {"treasure fragments", Value(50001), row(50001), Value(), Panel::Common, Button::Synth,
          Button::Details},
-        {"price that is no number", Value(941), rowWith(941, {{"itemPrice", Value("20")}}),
-         Value(), Panel::Common, Button::None, Button::Details},
+        {"price that is no number", Value(941), rowWith(941, {{"itemPrice", Value("20")}}), Value(),
+         Panel::Common, Button::None, Button::Details},
         {"timed recharge with a start", Value("r2"), row(947), started, Panel::Common,
          Button::Details, Button::Use},
         {"timed recharge without one", Value("r2"), row(947), makeList({"x", 947}), Panel::Common,
          Button::None, Button::Use},
-        {"timed entry never sells", Value("r1"), rowWith(942, {{"itemPrice", Value(5)}}),
-         Value(), Panel::Common, Button::None, Button::Use},
-        {"treasure", Value("t1"), row(40001), Value(), Panel::Treasure, Button::None,
-         Button::None},
+        {"timed entry never sells", Value("r1"), rowWith(942, {{"itemPrice", Value(5)}}), Value(),
+         Panel::Common, Button::None, Button::Use},
+        {"treasure", Value("t1"), row(40001), Value(), Panel::Treasure, Button::None, Button::None},
         {"gem", Value("g1"), row(70014), Value(), Panel::Gem, Button::None, Button::None},
     };
     for (const auto& c : cases) {
@@ -231,8 +230,8 @@ TEST_F(BagRules, TheFirstStepOfAUse) {
     using K = bag::UseStep::Kind;
     // 2026-01-01 20:40 UTC: 3 h 20 min to midnight.
     constexpr int64_t kNow = 1767300000;
-    auto state = [&](int64_t item, std::initializer_list<std::pair<const char*, Value>> changes =
-                                        {}) {
+    auto state = [&](int64_t item,
+                     std::initializer_list<std::pair<const char*, Value>> changes = {}) {
         bag::UseState s;
         s.itemId = Value(item);
         s.itemRow = rowWith(item, changes);
@@ -263,7 +262,8 @@ TEST_F(BagRules, TheFirstStepOfAUse) {
         cases.push_back({"gem cap reached", s, K::Tip, "You hold the most gems allowed (600)."});
     }
     cases.push_back({"gem ore", state(943), K::UseDialog, ""});
-    cases.push_back({"key chest without key", state(940), K::Tip, "You have no key for this chest."});
+    cases.push_back(
+        {"key chest without key", state(940), K::Tip, "You have no key for this chest."});
     {
         bag::UseState s = state(940);
         s.keysOwned = 1;
@@ -281,11 +281,11 @@ TEST_F(BagRules, TheFirstStepOfAUse) {
         s.timedRecord = makeList({100, 942, "20251231", 1});
         cases.push_back({"timed chest opened yesterday", s, K::SendUse, ""});
     }
-    cases.push_back({"frame owned for good", state(2005), K::Tip,
-                     "You own this head frame for good already."});
+    cases.push_back(
+        {"frame owned for good", state(2005), K::Tip, "You own this head frame for good already."});
     cases.push_back({"frame owned for a time", state(2004), K::SendFrame, ""});
-    cases.push_back({"title owned for good", state(948), K::Tip,
-                     "You own this title for good already."});
+    cases.push_back(
+        {"title owned for good", state(948), K::Tip, "You own this title for good already."});
     {
         bag::UseState s = state(948);
         s.titles = makeTable();
@@ -328,10 +328,8 @@ TEST_F(BagRules, DialogLimitsAndTheirButtons) {
     } cases[] = {
         {"2 chests, 5 keys", Dialog::Use, 940, {2, 5, 0, 600, false}, 1, 2, 1, false, ""},
         {"5 chests, 2 keys", Dialog::Choose, 940, {5, 2, 0, 600, false}, 1, 2, 1, false, ""},
-        {"no key", Dialog::Use, 940, {2, 0, 0, 600, false}, 0, 0, 0, false,
-         "chose_box_empty_key"},
-        {"25 ore, 595 of 600 gems", Dialog::Use, 943, {25, 0, 595, 600, false}, 1, 5, 1, false,
-         ""},
+        {"no key", Dialog::Use, 940, {2, 0, 0, 600, false}, 0, 0, 0, false, "chose_box_empty_key"},
+        {"25 ore, 595 of 600 gems", Dialog::Use, 943, {25, 0, 595, 600, false}, 1, 5, 1, false, ""},
         {"one ore", Dialog::Use, 943, {1, 0, 0, 600, false}, 1, 1, 1, true, ""},
         {"ore at the cap", Dialog::Use, 943, {4, 0, 600, 600, false}, 0, 0, 0, false, ""},
         {"timed recharge", Dialog::Use, 947, {3, 0, 0, 600, true}, 1, 1, 1, false, ""},
@@ -394,8 +392,11 @@ TEST_F(BagRules, TheWaitInHoursOrMinutes) {
         int64_t seconds;
         bool hours;
         int64_t amount;
-    } cases[] = {{3 * 3600 + 20 * 60, true, 3}, {3600, true, 1}, {45 * 60 + 10, false, 45},
-                 {59, false, 0}, {-5, false, 0}};
+    } cases[] = {{3 * 3600 + 20 * 60, true, 3},
+                 {3600, true, 1},
+                 {45 * 60 + 10, false, 45},
+                 {59, false, 0},
+                 {-5, false, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.seconds);
         const bag::Wait w = bag::waitUntil(c.seconds);

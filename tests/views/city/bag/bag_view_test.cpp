@@ -59,8 +59,18 @@ protected:
         tzset();
         easy::loadConfig();
         merge(itemsAndRecords(
-            makeMap({{"901", 3}, {"914", 2}, {"910", 5}, {"940", 2}, {"941", 5}, {"920", 1},
-                     {"943", 1}, {"949", 4}, {"2004", 1}, {"2005", 1}, {"944", 7}, {"631", 1},
+            makeMap({{"901", 3},
+                     {"914", 2},
+                     {"910", 5},
+                     {"940", 2},
+                     {"941", 5},
+                     {"920", 1},
+                     {"943", 1},
+                     {"949", 4},
+                     {"2004", 1},
+                     {"2005", 1},
+                     {"944", 7},
+                     {"631", 1},
                      {"50001", 3}}),
             makeMap({{"22", makeMap({{"1", makeList({5, 40001, 1, 0, makeList({})})},
                                      {"2", makeList({1, 40002, 0, 0, makeList({})})},
@@ -98,8 +108,8 @@ protected:
         auto* list = dynamic_cast<engine::ListView*>(part("panel_list.li_content"));
         for (engine::Widget* item : list->getItems())
             if (item->getName() == "panel_title")
-                out.push_back(dynamic_cast<engine::Text*>(item->getChildByName("lab_title"))
-                                  ->getString());
+                out.push_back(
+                    dynamic_cast<engine::Text*>(item->getChildByName("lab_title"))->getString());
         return out;
     }
     std::vector<std::string> keys() const {
@@ -215,7 +225,8 @@ TEST_F(BagViewTest, TheUseChainTipsOrSendsOrOpensItsDialog) {
     test::StubViews stubs({"city.bag.bag_chose_use", "city.bag.bag_use", std::string(kAwards)});
     open(makeMap({{"items/use", ok(makeMap({{"reward", makeMap({{"10002", 50}})}}))},
                   {"avatarFrame/activeItemAvatarFrame",
-                   ok(makeMap({{"autoStore", makeMap({{"3", makeMap({{"35", makeMap({{"2004", 1}})}})}})}}))}}));
+                   ok(makeMap({{"autoStore",
+                                makeMap({{"3", makeMap({{"35", makeMap({{"2004", 1}})}})}})}}))}}));
     auto use = [&](const Value& key) {
         view_->onItemClick(key);
         view_->onItemUse();
@@ -293,13 +304,13 @@ TEST_F(BagViewTest, TheCountDialogsClampAndEnableTheirButtons) {
         return ui_->getStackTopView();
     };
     auto enabled = [](ViewBase* v, const char* button) {
-        auto* b = dynamic_cast<engine::Widget*>(v->getChildByPath("resNode.panel_box." +
-                                                                  std::string(button)));
+        auto* b = dynamic_cast<engine::Widget*>(
+            v->getChildByPath("resNode.panel_box." + std::string(button)));
         return b && b->isTouchEnabled();
     };
     auto text = [](ViewBase* v, const char* name) {
-        auto* t = dynamic_cast<engine::Text*>(v->getChildByPath("resNode.panel_box." +
-                                                                std::string(name)));
+        auto* t = dynamic_cast<engine::Text*>(
+            v->getChildByPath("resNode.panel_box." + std::string(name)));
         return t ? t->getString() : "<none>";
     };
     // 2 chests and 5 keys: two openings.
@@ -357,12 +368,13 @@ TEST_F(BagViewTest, TheChoiceDialogLaysOutItsChoicesAndWaitsForOne) {
         auto* panel = topView<ItemChoosePanel>();
         ASSERT_NE(panel, nullptr);
         ASSERT_EQ(panel->choices().size(), static_cast<size_t>(n));
-        auto* sc = dynamic_cast<engine::ScrollView*>(
-            panel->getChildByPath("resNode.panel_box.sc_items"));
+        auto* sc =
+            dynamic_cast<engine::ScrollView*>(panel->getChildByPath("resNode.panel_box.sc_items"));
         std::set<double> rows;
         std::vector<double> xs;
         for (int i = 1; i <= n; ++i) {
-            engine::Node* cell = sc->getInnerContainer()->getChildByName("choice_" + std::to_string(i));
+            engine::Node* cell =
+                sc->getInnerContainer()->getChildByName("choice_" + std::to_string(i));
             ASSERT_NE(cell, nullptr);
             rows.insert(cell->getPositionY());
             xs.push_back(cell->getPositionX());
@@ -375,7 +387,8 @@ TEST_F(BagViewTest, TheChoiceDialogLaysOutItsChoicesAndWaitsForOne) {
         } else {
             EXPECT_EQ(xs[5], xs[0]);
         }
-        auto* get = dynamic_cast<engine::Widget*>(panel->getChildByPath("resNode.panel_box.btn_get"));
+        auto* get =
+            dynamic_cast<engine::Widget*>(panel->getChildByPath("resNode.panel_box.btn_get"));
         EXPECT_FALSE(get->isEnabled());
         panel->confirm();
         EXPECT_THAT(toasts(), ElementsAre("Choose one item first."));
@@ -399,11 +412,14 @@ TEST_F(BagViewTest, TheChoiceDialogLaysOutItsChoicesAndWaitsForOne) {
 TEST_F(BagViewTest, TreasureAndGemPanelsAndTheGemLock) {
     setPlayer({{"level", 60}});
     const Value lockedGem =
-        makeMap({{"autoStore", makeMap({{"3", makeMap({{"44", makeMap({{"1", gem(70014, 3, 0, 1)}})}})}})}});
+        makeMap({{"autoStore",
+                  makeMap({{"3", makeMap({{"44", makeMap({{"1", gem(70014, 3, 0, 1)}})}})}})}});
     const Value freeGem =
-        makeMap({{"autoStore", makeMap({{"3", makeMap({{"44", makeMap({{"1", gem(70014, 3, 0, 0)}})}})}})}});
-    open(makeMap({{"gem/lock", makeList({ok(lockedGem), makeMap({{"code", 5}, {"message", "no"}})})},
-                  {"gem/unLock", ok(freeGem)}}));
+        makeMap({{"autoStore",
+                  makeMap({{"3", makeMap({{"44", makeMap({{"1", gem(70014, 3, 0, 0)}})}})}})}});
+    open(
+        makeMap({{"gem/lock", makeList({ok(lockedGem), makeMap({{"code", 5}, {"message", "no"}})})},
+                 {"gem/unLock", ok(freeGem)}}));
     view_->onChangePage("btn_baowu");
     advance(0.3);
     EXPECT_EQ(view_->currentTab(), "btn_baowu");

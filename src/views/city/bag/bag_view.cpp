@@ -122,30 +122,10 @@ void BagView::onCreate(Args) {
     btnSellAll_->setVisible(developerAids());
     if (developerAids())
         widgetex::onClick(*btnSellAll_, [this](const widgetex::ClickPayload&) { sellAll(); });
-    widgetex::onClick(*btnLeft_, [this](const widgetex::ClickPayload&) {
-        switch (buttons_.left) {
-            case bag::Button::Sell:
-                return onItemSell();
-            case bag::Button::Details:
-                return onItemInfo();
-            case bag::Button::Synth:
-                return onItemHC();
-            default:
-                return;
-        }
-    });
-    widgetex::onClick(*btnRight_, [this](const widgetex::ClickPayload&) {
-        switch (buttons_.right) {
-            case bag::Button::Use:
-                return onItemUse();
-            case bag::Button::Details:
-                return onItemInfo();
-            case bag::Button::Synth:
-                return onItemHC();
-            default:
-                return;
-        }
-    });
+    widgetex::onClick(*btnLeft_,
+                      [this](const widgetex::ClickPayload&) { onButton(buttons_.left); });
+    widgetex::onClick(*btnRight_,
+                      [this](const widgetex::ClickPayload&) { onButton(buttons_.right); });
     if (TopBarView* bar = gGameUI ? gGameUI->topUI() : nullptr) bar->aniEnter({});
     uieasy::loadAllIconPlist();
     collect();
@@ -515,6 +495,21 @@ void BagView::setButtons(const bag::Buttons& b) {
     const double left = middle - 150, right = middle + 150;
     btnRight_->setPositionX(b.left == bag::Button::None ? middle : right);
     btnLeft_->setPositionX(left);
+}
+
+void BagView::onButton(bag::Button button) {
+    switch (button) {
+        case bag::Button::Sell:
+            return onItemSell();
+        case bag::Button::Use:
+            return onItemUse();
+        case bag::Button::Details:
+            return onItemInfo();
+        case bag::Button::Synth:
+            return onItemHC();
+        case bag::Button::None:
+            return;
+    }
 }
 
 void BagView::onItemSell() {

@@ -70,6 +70,7 @@ private:
     void refreshPanelCommon(const bag::ItemConfig& config, const Value& row);
     void showOtherPanel(std::string_view view, const Value& instanceId, const Value& row);
     void setButtons(const bag::Buttons& buttons);
+    void onButton(bag::Button button);
     void onGemLockChanged(const Value& gemId);
     void sellAll();
 

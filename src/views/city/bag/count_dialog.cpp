@@ -44,6 +44,18 @@ void CountDialog::setUp(const Limits& limits, const Controls& controls) {
     redraw();
 }
 
+void CountDialog::bindStepperNodes() {
+    btnJian_ = bind<engine::Button>("panel_box.btn_jian");
+    btnJia_ = bind<engine::Button>("panel_box.btn_jia");
+    btn10_ = bind<engine::Button>("panel_box.btn_10");
+    btnZuida_ = bind<engine::Button>("panel_box.btn_zuida");
+    btnOk_ = bind<engine::Button>("panel_box.btn_ok");
+    labShuliang_ = bind<engine::Text>("panel_box.lab_shuliang");
+    labName_ = bind<engine::Text>("panel_box.lab_name");
+    labHas_ = bind<engine::Text>("panel_box.lab_has");
+    nodeIcon_ = bind<engine::Node>("panel_box.node_icon");
+}
+
 void CountDialog::step(int64_t delta) {
     count_ = clampCount(limits_, count_ + delta);
     redraw();

@@ -13,6 +13,7 @@
 
 namespace engine {
 class Button;
+class Node;
 class Text;
 }  // namespace engine
 
@@ -44,6 +45,22 @@ protected:
     void closeSoon();
     // Redraws what the count shows beyond the label (the sale's total).
     virtual void onCountChanged() {}
+    // The use and sale dialogs' nodes under "panel_box": the four step buttons, OK, the count,
+    // the icon, the name and the owned line.
+    void bindStepperNodes();
+    Controls stepperControls() const {
+        return {btnJian_, btnJia_, btn10_, btnZuida_, labShuliang_, CountLabel::OverUpper};
+    }
+
+    engine::Button* btnJian_ = nullptr;
+    engine::Button* btnJia_ = nullptr;
+    engine::Button* btn10_ = nullptr;
+    engine::Button* btnZuida_ = nullptr;
+    engine::Button* btnOk_ = nullptr;
+    engine::Text* labShuliang_ = nullptr;
+    engine::Text* labName_ = nullptr;
+    engine::Text* labHas_ = nullptr;
+    engine::Node* nodeIcon_ = nullptr;
 
     Value itemId_;
     Value itemRow_;

@@ -30,15 +30,7 @@ void showSilver(engine::Node* holder, double amount) {
 }  // namespace
 
 void ItemSellPanel::bindNodes() {
-    btnJian_ = bind<engine::Button>("panel_box.btn_jian");
-    btnJia_ = bind<engine::Button>("panel_box.btn_jia");
-    btn10_ = bind<engine::Button>("panel_box.btn_10");
-    btnZuida_ = bind<engine::Button>("panel_box.btn_zuida");
-    btnOk_ = bind<engine::Button>("panel_box.btn_ok");
-    labShuliang_ = bind<engine::Text>("panel_box.lab_shuliang");
-    labName_ = bind<engine::Text>("panel_box.lab_name");
-    labHas_ = bind<engine::Text>("panel_box.lab_has");
-    nodeIcon_ = bind<engine::Node>("panel_box.node_icon");
+    bindStepperNodes();
     nodePrice_ = bind<engine::Node>("panel_box.node_price");
     nodeTotal_ = bind<engine::Node>("panel_box.node_total");
 }
@@ -52,8 +44,7 @@ void ItemSellPanel::onCreate(Args args) {
     showSilver(nodePrice_, price_);
     bag::LimitInput in;
     in.owned = owned;
-    setUp(bag::limitsFor(bag::Dialog::Sell, itemRow_, in),
-          {btnJian_, btnJia_, btn10_, btnZuida_, labShuliang_, CountLabel::OverUpper});
+    setUp(bag::limitsFor(bag::Dialog::Sell, itemRow_, in), stepperControls());
     widgetex::onClick(*btnOk_, [this](const widgetex::ClickPayload&) { confirm(); });
 }
 

@@ -24,15 +24,6 @@ public:
 private:
     void onCountChanged() override;
 
-    engine::Button* btnJian_ = nullptr;
-    engine::Button* btnJia_ = nullptr;
-    engine::Button* btn10_ = nullptr;
-    engine::Button* btnZuida_ = nullptr;
-    engine::Button* btnOk_ = nullptr;
-    engine::Text* labShuliang_ = nullptr;
-    engine::Text* labName_ = nullptr;
-    engine::Text* labHas_ = nullptr;
-    engine::Node* nodeIcon_ = nullptr;
     engine::Node* nodePrice_ = nullptr;
     engine::Node* nodeTotal_ = nullptr;
     double price_ = 0;

@@ -20,16 +20,8 @@ constexpr int64_t kGemRecord = 44;
 }  // namespace
 
 void ItemUsePanel::bindNodes() {
-    btnJian_ = bind<engine::Button>("panel_box.btn_jian");
-    btnJia_ = bind<engine::Button>("panel_box.btn_jia");
-    btn10_ = bind<engine::Button>("panel_box.btn_10");
-    btnZuida_ = bind<engine::Button>("panel_box.btn_zuida");
-    btnOk_ = bind<engine::Button>("panel_box.btn_ok");
-    labShuliang_ = bind<engine::Text>("panel_box.lab_shuliang");
-    labName_ = bind<engine::Text>("panel_box.lab_name");
-    labHas_ = bind<engine::Text>("panel_box.lab_has");
+    bindStepperNodes();
     labDesc_ = bind<engine::Text>("panel_box.lab_desc");
-    nodeIcon_ = bind<engine::Node>("panel_box.node_icon");
 }
 
 void ItemUsePanel::onCreate(Args args) {
@@ -45,7 +37,7 @@ void ItemUsePanel::onCreate(Args args) {
     in.gemCap = bag::gemCap();
     in.timed = !timedKey_.isNil();
     const bag::Limits limits = bag::limitsFor(bag::Dialog::Use, itemRow_, in);
-    setUp(limits, {btnJian_, btnJia_, btn10_, btnZuida_, labShuliang_, CountLabel::OverUpper});
+    setUp(limits, stepperControls());
     if (!limits.closeTip.empty()) {
         uieasy::showTip(langtool::getStr(Value(limits.closeTip)));
         closeSoon();

@@ -23,15 +23,6 @@ public:
     void confirm();
 
 private:
-    engine::Button* btnJian_ = nullptr;
-    engine::Button* btnJia_ = nullptr;
-    engine::Button* btn10_ = nullptr;
-    engine::Button* btnZuida_ = nullptr;
-    engine::Button* btnOk_ = nullptr;
-    engine::Text* labShuliang_ = nullptr;
-    engine::Text* labName_ = nullptr;
-    engine::Text* labHas_ = nullptr;
     engine::Text* labDesc_ = nullptr;
-    engine::Node* nodeIcon_ = nullptr;
     Value timedKey_;
 };

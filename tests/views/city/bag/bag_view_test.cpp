@@ -25,6 +25,8 @@
 #include "views/city/bag/bag_bw_panel.h"
 #include "views/city/bag/bag_gem_panel.h"
 #include "views/city/bag/item_choose_panel.h"
+#include "views/city/bag/item_sell_panel.h"
+#include "views/city/bag/item_synth_panel.h"
 #include "views/city/bag/item_use_panel.h"
 #include "views/city/city_fixture.h"
 
@@ -293,6 +295,68 @@ TEST_F(BagViewTest, TheGemCapStopsGemOreAndOneOreOpensWithoutADialog) {
     EXPECT_THAT(sent("items/use"), ElementsAre(R"({"itemId":943,"param":1})"));
     ASSERT_EQ(stubs.opened().size(), 1u);
     EXPECT_EQ(jsonEncode(stubs.opened()[0].args.at(0)), "[[70015,21]]");
+}
+
+TEST_F(BagViewTest, SynthesesAndSalesSendTheirRequestsAndRefreshTheBag) {
+    test::StubViews stubs({std::string(kAwards)});
+    const Value fused = makeMap(
+        {{"autoStore",
+          makeMap(
+              {{"1", makeMap({{"50001", 2}})},
+               {"3",
+                makeMap({{"22", makeMap({{"7", makeList({0, 40001, 0, 0, makeList({})})}})}})}})}});
+    open(makeMap(
+        {{"treasure/fusion", ok(fused)},
+         {"items/fusion2",
+          ok(makeMap({{"autoStore", makeMap({{"1", makeMap({{"944", 1}, {"945", 2}})}})},
+                      {"reward", makeMap({{"945", 2}})}}))},
+         {"items/sell", ok(makeMap({{"autoStore", makeMap({{"1", makeMap({{"631", 0}})}})}}))}}));
+    setPlayer({{"level", 60}});
+    // Three treasure fragments of the ten a treasure needs: refused here.
+    view_->onChangePage("btn_baowu");
+    advance(0.3);
+    view_->onItemClick(Value(50001));
+    view_->onItemHC();
+    EXPECT_THAT(toasts(), ElementsAre("Not enough fragments for this treasure."));
+    dismiss();
+    merge(makeMap({{"autoStore", makeMap({{"1", makeMap({{"50001", 12}})}})}}));
+    view_->postMsg("refreshBagItems");
+    advance(0.3);
+    view_->onItemHC();
+    ASSERT_TRUE(settle());
+    advance(0.3);
+    EXPECT_THAT(sent("treasure/fusion"), ElementsAre(R"({"configId":40001})"));
+    ASSERT_EQ(stubs.opened().size(), 1u);
+    EXPECT_EQ(jsonEncode(stubs.opened()[0].args.at(0)), R"({"40001":1})");
+    // The new treasure is listed after the refresh.
+    EXPECT_NE(view_->iconOf(Value("t7")), nullptr);
+    dismiss();
+    // Item fragments go to the synthesis dialog; its confirm sends the count and the bag redraws.
+    view_->onChangePage("btn_xiaohao");
+    advance(0.3);
+    view_->onItemClick(Value(944));
+    view_->onItemHC();
+    advance(0.5);
+    auto* synth = dynamic_cast<ItemSynthPanel*>(ui_->getStackTopView());
+    ASSERT_NE(synth, nullptr);
+    synth->confirm();
+    ASSERT_TRUE(settle());
+    advance(0.3);
+    EXPECT_THAT(sent("items/fusion2"), ElementsAre(R"({"itemId":944,"times":2})"));
+    EXPECT_EQ(ui_->getStackTopView()->getViewName(), kAwards);
+    dismiss();
+    EXPECT_EQ(label("panel_right.panel_common.lab_count"), "Owned: 1");
+    // Selling the last one removes the entry.
+    view_->onItemClick(Value(631));
+    view_->onItemSell();
+    advance(0.5);
+    auto* sell = dynamic_cast<ItemSellPanel*>(ui_->getStackTopView());
+    ASSERT_NE(sell, nullptr);
+    sell->confirm();
+    ASSERT_TRUE(settle());
+    advance(0.3);
+    EXPECT_THAT(sent("items/sell"), ElementsAre(R"({"items":{"631":1}})"));
+    EXPECT_EQ(view_->iconOf(Value(631)), nullptr);
 }
 
 TEST_F(BagViewTest, TheCountDialogsClampAndEnableTheirButtons) {

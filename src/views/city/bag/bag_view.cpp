@@ -109,7 +109,7 @@ void BagView::bindNodes() {
 }
 
 void BagView::onCreate(Args) {
-    addSwallowTouchLayer(SwallowTap::ignore());
+    if (!getChildByName(kSwallowLayerName)) addSwallowTouchLayer(SwallowTap::ignore());
     widgetex::onClick(
         *btnEnd_, [this](const widgetex::ClickPayload&) { onClose(); }, kClickInterval,
         TapSound(ui::SOUND_NAME["back"]));
@@ -409,7 +409,11 @@ void BagView::refreshPanelCommon(const bag::ItemConfig& config, const Value& row
     labCount_->setString(langtool::formatStr(Value("has_count"), numberToText(owned)));
     const int64_t type = row.getInt("itemType", -1);
     if (type == 21) {
-        const Value trow = tsv::commonRow("treasure", row.get("itemIcon"));
+        // The icon names the treasure; sample icons are paths, so the fragment's treasure stands
+        // in.
+        const std::optional<double> named = numberOrNumericText(row.get("itemIcon"));
+        const Value trow =
+            tsv::commonRow("treasure", named ? Value(*named) : row.get("attribute1"));
         if (auto c = ui::TREASURE_QUALITY_COLOR.find(trow.getInt("qualification", -1)))
             setTextColor(labName_, *c);
     }

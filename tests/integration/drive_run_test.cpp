@@ -141,6 +141,22 @@ TEST_F(DriveRun, TheDrawDriveSummonsAHeroAndClosesItsReveal) {
     EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos);
 }
 
+TEST_F(DriveRun, TheBagDriveUsesSellsAndLocksAgainstTheVeteran) {
+    const std::string drive = kDemoDir + "/bag-drive.json";
+    auto run = client({"--debug", "2", "--drive", test::demoLoginDrive(), "--drive", drive},
+                      kDemoDir + "/demo-veteran.json");
+    SCOPED_TRACE("stdout:\n" + run.out + "\nstderr:\n" + run.err);
+    ASSERT_FALSE(run.timedOut);
+    EXPECT_EQ(run.status, 0);
+    for (const char* line : {"[NET] send items/use", "[NET] send items/sell", "[NET] send gem/lock",
+                             "[NET] send gem/unLock"})
+        EXPECT_NE(run.out.find(line), std::string::npos) << line;
+    EXPECT_NE(run.out.find("[drive] " + drive + " step " +
+                           std::to_string(test::demoDriveSteps("bag-drive.json"))),
+              std::string::npos);
+    EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos);
+}
+
 TEST_F(DriveRun, TheCityStartsItsGuideForAPlayerWithoutIt) {
     // The login drive up to the city (a running guide holds the start-up popups back), then a
     // second for the guide's first step.

@@ -63,7 +63,9 @@ public:
 // script.
 class WindowedClient {
 public:
-    WindowedClient() {
+    explicit WindowedClient(const std::string& script = GAME_BINARY_DIR
+                            "/tools/demo-script/demo.json")
+        : server_(script, {"--sign-salt-from", GAME_SOURCE_DIR "/res/settings.json"}) {
         ::setenv("DISPLAY", display_.name().c_str(), 1);
         ::unsetenv("WAYLAND_DISPLAY");
         ::unsetenv("SDL_VIDEODRIVER");
@@ -88,8 +90,7 @@ public:
 
 private:
     test::XvfbDisplay display_{kWidth, kHeight};
-    test::ServerProcess server_{GAME_BINARY_DIR "/tools/demo-script/demo.json",
-                                {"--sign-salt-from", GAME_SOURCE_DIR "/res/settings.json"}};
+    test::ServerProcess server_;
 };
 
 // The demo player's head area, in the design area (ui_main: node_head at (0, 860)).
@@ -258,6 +259,40 @@ TEST(WindowRun, DrivesPassInTheWindowAndAShotWritesItsPicture) {
     ASSERT_TRUE(image) << image.error().message;
     EXPECT_EQ(image->width, kWidth);
     EXPECT_EQ(image->height, kHeight);
+}
+
+// The veteran's bag in the window: its first tab and its gem tab, each with its icons drawn over
+// the list's panel and the selected entry's detail on the right.
+TEST(WindowRun, TheBagShowsItsFirstTabAndItsGemTab) {
+    WindowedClient client(GAME_BINARY_DIR "/tools/demo-script/demo-veteran.json");
+    const std::string first = (client.folder / "bag.png").string();
+    const std::string gems = (client.folder / "bag_gem.png").string();
+    const std::string drive = (client.folder / "bag.json").string();
+    ASSERT_TRUE(
+        writeFileAtomic(drive, R"([{"wait": "city.view/btn_bag"}, {"tap": "city.view/btn_bag"},
+                   {"wait": "city.bag.bag/item_910"}, {"frames": 40}, {"shot": ")" +
+                                   first + R"("}, {"tap": "city.bag.bag/btn_baoshi"},
+                   {"wait": "city.bag.bag/city.bag.bag_panel_gem/btn_lock"}, {"frames": 40},
+                   {"shot": ")" + gems +
+                                   R"("}])"));
+    auto run = client.run(
+        {"--drive", test::demoLoginDrive(), "--drive", drive, "--frames", std::to_string(kFrames)});
+    SCOPED_TRACE("stdout:\n" + run.out.substr(0, 4000) + "\nstderr:\n" + run.err);
+    ASSERT_FALSE(run.timedOut);
+    ASSERT_EQ(run.status, 0);
+    const Color3B panel = engine::sdl::placeholderColor("common_yq/panel_bg.astc");
+    for (const std::string& file : {first, gems}) {
+        SCOPED_TRACE(file);
+        auto image = engine::sdl::readPictureFile(file);
+        ASSERT_TRUE(image) << image.error().message;
+        ASSERT_EQ(image->width, kWidth);
+        const Shot shot{std::move(*image)};
+        // The list's panel shows beside its first row, and the first row's first icon (under
+        // the first title) differs from it; so does the detail icon on the right.
+        EXPECT_TRUE(test::nearColour(shot.at(Vec2(1150, 500)), panel));
+        EXPECT_FALSE(test::nearColour(shot.at(Vec2(390, 860)), panel));
+        EXPECT_FALSE(test::nearColour(shot.at(Vec2(1360, 880)), panel));
+    }
 }
 
 TEST(WindowRun, WithoutADisplayTheWindowIsAOneLineError) {

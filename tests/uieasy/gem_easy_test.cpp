@@ -292,7 +292,7 @@ TEST_F(Gems, DisplayDataAndTheSmallIconNameTheGemByQualityAndMainAttribute) {
     EXPECT_EQ(res.gemQuality, 3);
     EXPECT_EQ(res.attrType, 3);  // the last kind-1 line
     EXPECT_EQ(res.icon, "treasure_icon/gem_3_3.astc");
-    EXPECT_EQ(res.name, "gem_name_3_3");
+    EXPECT_EQ(res.name, "Blue intelligence gem");  // "gem_name_3_3"
     EXPECT_EQ(res.color, *ui::ITEM_QUALITY_COLOR_BRIGHT.find(3));
     EXPECT_EQ(getGemUIRes(Value(1), NameColors::Dark)->color, *ui::ITEM_QUALITY_COLOR_DARK.find(3));
     addGem(2, 1, makeList({line(2, 2, 5)}));

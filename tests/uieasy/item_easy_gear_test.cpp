@@ -89,7 +89,7 @@ TEST_F(GearIcons, GemIconsShowLevelMarksAndLock) {
     EXPECT_EQ(at(*gem, "img_icon").picture, "treasure_icon/gem_2_1.astc");
     EXPECT_EQ(at(*gem, "lab_level").text, "Lv.9");
     EXPECT_TRUE(at(*gem, "img_gem_lock_sign").visible);
-    EXPECT_EQ(at(*gem, "lab_name_bottom").text, "gem_name_2_1");
+    EXPECT_EQ(at(*gem, "lab_name_bottom").text, "Green strength gem");  // "gem_name_2_1"
     // At most five marks; the fifth opens at level 10, so at 9 it shows 0.
     ASSERT_EQ(at(*gem, "img_attr_sign").childCount, 5u);
     const auto& marks = gem->getChildByName("img_attr_sign")->getChildren();

@@ -5,6 +5,7 @@
 #include <optional>
 #include <utility>
 
+#include "bag_replies.h"
 #include "base/file.h"
 #include "base/json.h"
 #include "base/number.h"
@@ -184,6 +185,7 @@ Result<Value> loginData(const std::string& tablesDir) {
     addMissingFragments(items);
 
     addProfileRecords(modules);
+    addBagRecords(items, modules);
 
     Value store = makeMap({{"0", player}, {"1", items}, {"2", cards}, {"3", modules}});
     return makeMap({{"time", kLoginTime},

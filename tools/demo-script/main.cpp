@@ -22,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+#include "bag_replies.h"
 #include "base/file.h"
 #include "base/json.h"
 #include "base/number.h"
@@ -467,6 +468,7 @@ Result<Value> demoScript(long seconds) {
     addArenaEndReplies(actions);
     addSweepReplies(actions);
     addExchangeReplies(actions);
+    demo::addBagReplies(actions);
     addFusionReplies(actions);
     addProfileReplies(actions);
     addPopupReplies(actions);
@@ -819,6 +821,7 @@ int main(int argc, char** argv) {
                         JsonStyle::Pretty},
              std::tuple{(folder / "draw-drive.json").string(), demo::drawDrive(),
                         JsonStyle::Pretty},
+             std::tuple{(folder / "bag-drive.json").string(), demo::bagDrive(), JsonStyle::Pretty},
              std::tuple{(folder / "demo-guide.json").string(), guideScript(*script),
                         JsonStyle::Compact},
              std::tuple{(folder / "demo-veteran.json").string(), veteranScript(*script),

@@ -63,7 +63,8 @@ struct Activity {
     // Walks the unclaimed rows until f holds.
     template <class F>
     bool anyUnclaimed(F&& f) const {
-        return walkRows(rows, [&](int64_t i, const Value& row) { return unclaimed(i) && f(i, row); });
+        return walkRows(rows,
+                        [&](int64_t i, const Value& row) { return unclaimed(i) && f(i, row); });
     }
 };
 
@@ -132,7 +133,8 @@ bool rechargeTiers(const Activity& a) {
     a.anyUnclaimed([&](int64_t, const Value& row) {
         const std::optional<double> threshold = field(row, 1);
         if (!threshold) {
-            const std::string tip = langtool::getStr(Value(kBadThresholdTip)) + std::to_string(a.id);
+            const std::string tip =
+                langtool::getStr(Value(kBadThresholdTip)) + std::to_string(a.id);
             logWarn(kTag, tip);
             showTip(tip);
             return true;
@@ -223,8 +225,7 @@ bool dailyRecharge(const Activity& a) {
         return i < n && a.unclaimed(i) && met(row);
     });
     if (claimable) return true;
-    return n > 0 && a.unclaimed(n) &&
-           static_cast<double>(metRows) >= fieldOr(a.rows.get(n), 2, 0);
+    return n > 0 && a.unclaimed(n) && static_cast<double>(metRows) >= fieldOr(a.rows.get(n), 2, 0);
 }
 
 bool vipLevel(const Activity& a) {
@@ -351,9 +352,8 @@ bool freePacks(const Activity& a) {
 
 bool festivalDailyGift(const Activity& a) {
     const double rows = static_cast<double>(activity_rows::rowCount(a.rows));
-    const double day =
-        std::min(std::floor((a.now - a.begin()) / static_cast<double>(timetool::OneDaySec)) + 1,
-                 rows);
+    const double day = std::min(
+        std::floor((a.now - a.begin()) / static_cast<double>(timetool::OneDaySec)) + 1, rows);
     if (numberSet(a.progress.get("exchange")).contains(day)) return false;
     const Host& h = host();
     const Value gvars = h.gvars ? h.gvars() : Value();

@@ -184,7 +184,12 @@ TEST_F(ActivityEasy, TheMergedRecordsAndTheRawSlots) {
         const Value entry = uieasy::activityDisplayEntry(c.id);
         EXPECT_EQ(entry.get(3), c.entry3 ? Value(c.entry3) : Value());
     }
-    // The running ids, the broken ones included; an ended activity goes with its record.
+    // The running ids, the broken ones included, but no key that is not an id; an ended activity
+    // goes with its record.
+    account_->merge()(
+        makeMap(
+            {{"autoStore", makeMap({{4, makeMap({{8, makeMap({{"activityRefresh_", true}})}})}})}}),
+        false);
     world().end(31);
     std::vector<int64_t> ids;
     uieasy::runningActivityIds().asTable().forEachIndex(

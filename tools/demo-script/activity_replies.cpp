@@ -36,16 +36,16 @@ Value activityArray(const DemoActivity& a, int64_t loginTime) {
 }
 
 void addActivityLogin(const Value& loginData, int64_t loginTime) {
-    const DemoActivity recharge{.id = 10,
-                                .title = "Recharge Rewards",
-                                .order = 10,
-                                .rows = {tierRow("100", "10002,100|10001,5000"),
-                                         tierRow("300", "10002,300|969,2"),
-                                         tierRow("600", "10002,600|969,5")},
-                                .hasBegin = true,
-                                .beginFromLogin = -kDay,
-                                .hasEnd = true,
-                                .endFromLogin = 6 * kDay};
+    const DemoActivity recharge{
+        .id = 10,
+        .title = "Recharge Rewards",
+        .order = 10,
+        .rows = {tierRow("100", "10002,100|10001,5000"), tierRow("300", "10002,300|969,2"),
+                 tierRow("600", "10002,600|969,5")},
+        .hasBegin = true,
+        .beginFromLogin = -kDay,
+        .hasEnd = true,
+        .endFromLogin = 6 * kDay};
     const Value store = tableAt(loginData, "autoStore");
     tableAt(tableAt(store, "4"), "8").set("10", activityArray(recharge, loginTime));
     tableAt(tableAt(store, "3"), "12")

@@ -22,6 +22,7 @@
 #include "mvc/battle_resources.h"
 #include "mvc/guide_starter.h"
 #include "mvc/preloading_screen.h"
+#include "mvc/purchase_flow.h"
 #include "mvc/red_dot_cards.h"
 #include "mvc/story_dialogue.h"
 #include "mvc/ui_module.h"
@@ -45,15 +46,24 @@ engine::Task noBattleResources() {
 
 // The battle screen's resource run (a module of the screens' library, loaded by name).
 engine::Task visitBattleResources(const Value& battle) {
-    const std::vector<std::string> names = mvc::moduleNames();
-    if (std::find(names.begin(), names.end(), kBattleResourceModule) != names.end()) {
-        Ref<UiModule> module = mvc::loadModule(kBattleResourceModule);
-        if (auto* visitor = dynamic_cast<mvc::BattleResourceVisitor*>(module.get()))
-            return visitor->visit(battle);
-    }
+    Ref<UiModule> module = mvc::findModule(kBattleResourceModule);
+    if (auto* visitor = dynamic_cast<mvc::BattleResourceVisitor*>(module.get()))
+        return visitor->visit(battle);
     logf(LogLevel::Warn, "[GameUI]", "no module {}: the battle loads no resources",
          kBattleResourceModule);
     return noBattleResources();
+}
+
+// The screens' purchase flow, loaded by name; without it nothing is bought (logged).
+void purchase(const Value& productType, const Value& productId, const Value& extra,
+              std::string_view confirmText, std::function<void(const Value& reply)> completion) {
+    Ref<UiModule> module = mvc::findModule(mvc::kPurchaseFlowModule);
+    if (auto* flow = dynamic_cast<mvc::PurchaseFlow*>(module.get())) {
+        flow->recharge(productType, productId, extra, confirmText, std::move(completion));
+        return;
+    }
+    logf(LogLevel::Warn, "[GameUI]", "no module {}: product {} not bought",
+         mvc::kPurchaseFlowModule, productId.describe());
 }
 
 }  // namespace
@@ -262,6 +272,11 @@ void installScreenHost() {
         GameModel* m = model();
         return m ? m->account().get("recordPlayer") : Value();
     };
+    host.account = [model](std::string_view key) {
+        GameModel* m = model();
+        return m ? m->account().get(Value(key)) : Value();
+    };
+    host.recharge = purchase;
     // FIXME: the guild technology values come with the guild services; until then no
     // technology counts as unlocked.
     uieasy::setScreenHost(std::move(host));

@@ -681,7 +681,7 @@ const std::vector<TableSchema>& allTables() {
         table("world_map_mining", Common, Unchecked, {}),
         table("world_map_mining_pos", Common, Unchecked, {}),
         table("world_map_ruin", Common, Unchecked, {}),
-        table("activity_show", Data, Unchecked, {}),
+        table("activity_show", Data, Ids, {{"showType", Whole | List}, {"contentType", Whole}}),
         table("buff", Data, Ids, {}),
         table("card_string_map", Data, Names, {{"en", Text}, {"*", Text}}),
         table("card_voice", Data, Unchecked, {}),

@@ -30,6 +30,12 @@ Ref<UiModule> loadModule(std::string_view name) {
     return it->second();
 }
 
+Ref<UiModule> findModule(std::string_view name) {
+    auto& entries = modules();
+    auto it = entries.find(name);
+    return it == entries.end() || !it->second ? nullptr : it->second();
+}
+
 std::vector<std::string> moduleNames() {
     std::vector<std::string> out;
     for (const auto& [name, make] : modules())

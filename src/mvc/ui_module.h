@@ -22,6 +22,8 @@ namespace mvc {
 void registerModule(std::string name, std::function<Ref<UiModule>()> make);
 // A fresh instance; throws ClientError "module '<name>' not found" for a name without a module.
 Ref<UiModule> loadModule(std::string_view name);
+// A fresh instance, or null for a name without a module (a module the application may lack).
+Ref<UiModule> findModule(std::string_view name);
 std::vector<std::string> moduleNames();
 
 template <class T>

@@ -70,7 +70,7 @@ constexpr std::array<Module, 41> kModules{{
     {"help_easy", addHelpEasy, "help_easy.cpp"},
     {"time_easy", addTimeEasy, "time_easy.cpp"},
     {"equip_easy", addEquipEasy, "equip_easy.cpp"},
-    {"activity_easy", addActivityEasy, "activity_easy.cpp"},
+    {"activity_easy", addActivityEasy, "activity_easy.cpp activity_easy_receive.cpp"},
     {"gem_easy", addGemEasy, "gem_easy.cpp"},
     {"trick_easy", addTrickEasy, "trick_easy.cpp"},
     {"treasure_easy", addTreasureEasy, "treasure_easy.cpp"},

@@ -71,6 +71,14 @@ struct ScreenHost {
     std::function<void(int64_t moduleId, const Value& data)> mergeModule;
     // The account's role records by player id (recordPlayer); nil without them.
     std::function<Value()> accountRoles;
+    // A member of the account model (`openServerDate` ...); nil without a model.
+    std::function<Value(std::string_view key)> account;
+    // The store's purchase flow: an order of the product type for the recharge product, with the
+    // extra order fields, confirmed with the text. The completion runs only for an order that
+    // completes without the store; a store payment is announced by push 13 instead.
+    std::function<void(const Value& productType, const Value& productId, const Value& extra,
+                       std::string_view confirmText, std::function<void(const Value& reply)>)>
+        recharge;
     // Redraws the top currency bar.
     std::function<void()> refreshTopUI;
 };

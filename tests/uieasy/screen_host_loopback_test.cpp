@@ -12,8 +12,10 @@
 #include "app/uieasy_link.h"
 #include "base/clock.h"
 #include "frame_pump.h"
+#include "log_capture.h"
 #include "loopback_server.h"
 #include "signed_checks.h"
+#include "uieasy/activity_easy.h"
 #include "uieasy/function_enter_easy.h"
 
 namespace {
@@ -86,6 +88,15 @@ TEST_F(KitLoopback, AnotherPlayersCardIsAskedForAndOpensWithTheReply) {
     ASSERT_TRUE(card);
     ASSERT_EQ(card->initArgs().size(), 1u);
     EXPECT_EQ(card->initArgs()[0].get("name"), Value("Ann"));
+}
+
+// A paid activity row reaches the store's purchase flow, the screens' module, through the
+// application's screen host: the flow itself refuses a product without a recharge row.
+TEST_F(KitLoopback, APaidActivityRowGoesToTheStoresPurchaseFlow) {
+    const test::LogCapture log;
+    uieasy::activityRecharge(171, 999, 1, {});
+    EXPECT_TRUE(log.contains("no recharge row 999: nothing bought"));
+    EXPECT_FALSE(log.contains("no module"));
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "bag_replies.h"
+#include "activity_replies.h"
 #include "base/file.h"
 #include "base/json.h"
 #include "base/number.h"
@@ -448,6 +449,7 @@ Result<Value> demoScript(long seconds) {
     if (!player) return player.error();
     player->get("autoStore").get("3").set("67", timeLimitGift());
     player->get("autoStore").get("3").set("61", guideRecord(true));
+    demo::addActivityLogin(*player, demo::kLoginTime);
     Value loginData = makeMap({{"code", 0}, {"message", ""}, {"data", *player}});
     Value actions = makeMap({{"player/getLoginData", loginData}});
     addRoleCreation(actions);

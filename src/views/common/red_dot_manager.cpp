@@ -374,6 +374,7 @@ bool RedDotManager::isShowRedDot(const Value& type) {
 }
 
 void RedDotManager::checkAllActivity(int64_t showType) {
+    if (showType == CB) return;
     Value flags = makeTable();
     uieasy::runningActivityIds().asTable().forEachIndex([&](int64_t, const Value& id) {
         if (uieasy::activityHasShowType(id, Value(showType)))

@@ -22,7 +22,7 @@
 class RedDotManager final : public UiModule, public RedDotCards {
 public:
     // The show types of the activity badges.
-    enum ActivityType : int64_t { XS = 1, FL = 2, SJ = 200, SJ2 = 400 };
+    enum ActivityType : int64_t { XS = 1, FL = 2, CB = 3, SJ = 200, SJ2 = 400 };
     // The world boss team-reward boxes: box i (1 to MaxBox) is reward number i + BaseNo.
     struct QxjjConfig {
         int64_t BaseNo = 3;
@@ -49,8 +49,10 @@ public:
     void customEventHandler(std::string_view name, Args args);
     void pushEventHandler(std::string_view name, Args args);
 
-    // The activity badges by show type; activities are not in the client yet, so every map is
-    // empty.
+    // The activity badges by show type: checkAllActivity keeps, for every running activity that
+    // activity_show lists under the show type, whether something in it can be claimed
+    // (uieasy::checkActivityHasCanReceive); getActivityRedDot gives the last map kept (all of
+    // them by show type for nil). The ranking races (show type 3) are never evaluated.
     void checkAllActivity(int64_t showType);
     Value getActivityRedDot(const Value& showType) const;
 

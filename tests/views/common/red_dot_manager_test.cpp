@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "activity_world.h"
 #include "badge_model.h"
+#include "base/file.h"
 #include "base/json.h"
 #include "utils/easy/config.h"
 #include "utils/message.h"
@@ -21,6 +23,7 @@
 
 namespace {
 
+using test::RawActivity;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
@@ -389,34 +392,69 @@ TEST_F(RedDotManagerTest, EachMovedCountRefreshesItsCollectionAndPostsTheCollect
     EXPECT_FALSE(manager_->isShowRedDot(Value(91)));  // no collection state yet
 }
 
-TEST_F(RedDotManagerTest, ActivityMapsHoldTheRunningActivitiesOfTheirShowType) {
-    const test::ScopedCommonTable shows("activity_show", R"({
-        "151": {"showType": 1}, "171": {"showType": [1, 200]}, "179": {"showType": "x"},
-        "83": {"showType": [2, "y"]}})");
-    merge(test::BadgeModel()
-              .serverInfo(8, makeMap({{"151", makeList({151})},
-                                      {"171", makeList({171})},
-                                      {"179", makeList({179})},
-                                      {"83", makeList({83})}}))
-              .reply());
-    manager_->updateRedDot();
-    // No activity has a claim check yet: each kept activity reads as nothing to claim.
-    auto kept = [&](int64_t showType) {
-        std::vector<std::string> ids;
-        const Value map = manager_->getActivityRedDot(Value(showType));
-        if (const ::Table* t = map.tablePtr())
-            t->forEach([&](const Value& id, const Value& flag) {
-                ids.push_back(std::to_string(id.toInt(0)) + (flag.truthy() ? "+" : "-"));
-            });
-        std::sort(ids.begin(), ids.end());
-        return ids;
+// The kept claim answers of a show type, as "id+" or "id-", in id order.
+std::vector<std::string> kept(RedDotManager& manager, int64_t showType) {
+    std::vector<std::pair<int64_t, bool>> flags;
+    const Value map = manager.getActivityRedDot(Value(showType));
+    if (const ::Table* t = map.tablePtr())
+        t->forEach([&](const Value& id, const Value& flag) {
+            flags.push_back({id.toInt(0), flag.truthy()});
+        });
+    std::sort(flags.begin(), flags.end());
+    std::vector<std::string> out;
+    for (const auto& [id, flag] : flags)
+        out.push_back(std::to_string(id) + (flag ? "+" : "-"));
+    return out;
+}
+
+// The shipped activity_show: 10 and 146 are limited-time events (show type 1), 14 and 83 are
+// welfare (2), 119 a ranking board (3).
+TEST_F(RedDotManagerTest, ActivityBadgesAreTheClaimRulesOfTheShippedShowTypes) {
+    test::ActivityWorld world(*account_);
+    const auto tier = [](const char* threshold) {
+        return makeList({threshold, "", "", "", "10002,100"});
     };
-    EXPECT_THAT(kept(1), ElementsAre("151-", "171-"));
-    EXPECT_THAT(kept(2), ElementsAre("83-"));
-    EXPECT_THAT(kept(200), ElementsAre("171-"));
-    EXPECT_THAT(kept(400), IsEmpty());  // no running activity of the type: skipped
-    for (int64_t id : {101, 102, 103, 104, 10151, 10171, 10172, 10183})
-        EXPECT_FALSE(manager_->isShowRedDot(Value(id))) << id;
+    world.activity(RawActivity(10).rows(makeList({tier("100"), tier("300"), tier("600")})))
+        .progress(10, R"({"totalRecharge": 300, "rewardLine": [1]})")
+        .activity(RawActivity(146).rows(makeList({tier("100")})))
+        .activity(RawActivity(14).rows(makeList({tier("1")})))
+        .activity(RawActivity(119).rows(makeList({tier("0")})));
+    manager_->updateRedDot();
+    EXPECT_THAT(kept(*manager_, 1), ElementsAre("10+", "146-"));
+    EXPECT_THAT(kept(*manager_, 2), ElementsAre("14-"));
+    EXPECT_THAT(kept(*manager_, 200), IsEmpty());  // no festival runs
+    EXPECT_TRUE(manager_->isShowRedDot(Value(102)));
+    EXPECT_FALSE(manager_->isShowRedDot(Value(101)));
+    // The ranking races are never evaluated, not even when asked.
+    manager_->checkAllActivity(3);
+    EXPECT_THAT(kept(*manager_, 3), IsEmpty());
+
+    // A month card whose day's reward is open lights its badge and the welfare map.
+    EXPECT_FALSE(manager_->isShowRedDot(Value(10183)));
+    world.activity(RawActivity(83))
+        .serverTable("monthCard", R"({"1": {"priceType": 1, "price": 5, "day": 30}})")
+        .module(28, R"({"1": [1000]})");
+    EXPECT_TRUE(manager_->isShowRedDot(Value(10183)));
+    EXPECT_TRUE(manager_->isShowRedDot(Value(101)));
+    EXPECT_THAT(kept(*manager_, 2), ElementsAre("14-", "83+"));
+    // The tier claimed: nothing left in the events.
+    world.progress(10, R"({"totalRecharge": 300, "rewardLine": [1, 2]})");
+    EXPECT_FALSE(manager_->isShowRedDot(Value(102)));
+}
+
+// The demo's login, answered by the loopback server from the demo script, lights the events
+// badge with its recharge tier.
+TEST_F(RedDotManagerTest, TheDemoLoginHasARechargeTierToClaim) {
+    auto text = readWholeFile(GAME_BINARY_DIR "/tools/demo-script/demo.json");
+    ASSERT_TRUE(text) << text.error().message;
+    auto script = jsonDecode(*text);
+    ASSERT_TRUE(script) << script.error().message;
+    startServer(script->get("ws").get("actions"));
+    EXPECT_FALSE(manager_->isShowRedDot(Value(102)));
+    net_->doServerLogic("player/getLoginData", {});
+    ASSERT_TRUE(settle());
+    EXPECT_TRUE(manager_->isShowRedDot(Value(102)));
+    EXPECT_THAT(kept(*manager_, 1), ElementsAre("10+"));
 }
 
 TEST(CollectionBadge, ReadsCanActivateItemsAndReceivableBoxes) {

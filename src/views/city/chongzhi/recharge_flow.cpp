@@ -8,6 +8,7 @@
 #include "config/tsv.h"
 #include "def/app_def.h"
 #include "def/channel_def.h"
+#include "mvc/purchase_flow.h"
 #include "uieasy/box_easy.h"
 #include "uieasy/screen_host.h"
 #include "utils/langtool.h"
@@ -141,5 +142,22 @@ void rechargeLocal(const Value& order, Completion completion) {
         if (completion) completion(reply);
     });
 }
+
+namespace {
+
+// The flow as the module that the application hands the UI kit.
+class RechargeFlowModule final : public mvc::PurchaseFlow {
+public:
+    void recharge(const Value& productType, const Value& productId, const Value& extra,
+                  std::string_view confirmText,
+                  std::function<void(const Value& reply)> completion) override {
+        recharge::recharge(productType, productId, extra, confirmText, std::move(completion));
+    }
+};
+
+const mvc::ModuleRegistration<RechargeFlowModule> kRegistration{
+    std::string(mvc::kPurchaseFlowModule)};
+
+}  // namespace
 
 }  // namespace recharge

@@ -3,7 +3,8 @@
 // `recharge` row, the channel's way to a choice of payment, the confirmation, then the store
 // payment through the native SDK (devices) or the local purchase (Windows builds), both over
 // "recharge/recharge". The stores themselves come later; the gift panel and the pay-method
-// panels use this.
+// panels use this, and the UI kit through the module "city.chongzhi.recharge_flow"
+// (mvc/purchase_flow.h).
 
 #include <functional>
 #include <string_view>

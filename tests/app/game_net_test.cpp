@@ -118,7 +118,7 @@ TEST(GameNetText, DecodingReleasesTheTextBeforeAnythingIsMerged) {
     EXPECT_TRUE(ok.empty());
     EXPECT_LT(ok.capacity(), 16u);  // no heap left: at most the string's own room
     ASSERT_TRUE(decoded) << decoded.error().message;
-    EXPECT_EQ(decoded->getPath({"data", "autoStore", "1", 10005}), Value(7));
+    EXPECT_EQ(decoded->getPath({"data", "autoStore", 1, 10005}), Value(7));
     EXPECT_TRUE(decoded->get("a").isNil());
 
     std::string refused = R"({"code":"5","message":"007","data":{"x":"12"}})";

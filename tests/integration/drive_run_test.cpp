@@ -119,6 +119,21 @@ TEST_F(DriveRun, TheStoryRoadFromTheCityReachesTheBattle) {
     EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos);
 }
 
+TEST_F(DriveRun, TheArenaRoadFightsTheFirstOpponentAndComesBackToTheRankedArena) {
+    auto run =
+        client({"--drive", test::demoLoginDrive(), "--drive", kDemoDir + "/arena-drive.json"});
+    SCOPED_TRACE("stdout:\n" + run.out + "\nstderr:\n" + run.err);
+    ASSERT_FALSE(run.timedOut);
+    EXPECT_EQ(run.status, 0);
+    const size_t fight = run.out.find("[NET] send pvp/fight\n");
+    const size_t end = run.out.find("[NET] send pvp/fightEnd");
+    ASSERT_NE(fight, std::string::npos);
+    ASSERT_NE(end, std::string::npos);
+    // The rebuilt ranked arena fetches its list again.
+    EXPECT_NE(run.out.find("[NET] send pvp/clientGetEnemyList", end), std::string::npos);
+    EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos);
+}
+
 TEST_F(DriveRun, TheItemSourcesOpenByNameAndCloseOnATapBeside) {
     const std::string drive = kDemoDir + "/obtain-drive.json";
     auto run = client({"--drive", test::demoLoginDrive(), "--drive", drive});

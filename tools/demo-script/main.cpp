@@ -22,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+#include "arena_replies.h"
 #include "base/file.h"
 #include "base/json.h"
 #include "base/number.h"
@@ -408,6 +409,7 @@ Value veteranScript(const Value& script) {
                             {"minLevel", 20},
                             {"inNotice", "Welcome, veterans."},
                             {"outNotice", "A guild of the demo server."}}));
+    demo::addArenaVeteran(copy.get("ws").get("actions").get("player/getLoginData").get("data"));
     return copy;
 }
 
@@ -446,6 +448,7 @@ Result<Value> demoScript(long seconds) {
     if (!player) return player.error();
     player->get("autoStore").get("3").set("67", timeLimitGift());
     player->get("autoStore").get("3").set("61", guideRecord(true));
+    demo::addArenaLogin(*player);
     Value loginData = makeMap({{"code", 0}, {"message", ""}, {"data", *player}});
     Value actions = makeMap({{"player/getLoginData", loginData}});
     addRoleCreation(actions);
@@ -472,6 +475,7 @@ Result<Value> demoScript(long seconds) {
     addCommonReplies(actions, *player);
     addTaskReplies(actions);
     addGuideReplies(actions);
+    demo::addArenaReplies(actions);
     // A broken run must not leave the server behind for long; reconnections are few.
     Value limits = makeMap({{"seconds", seconds}, {"connections", 20}});
     Value script = makeMap({{"limits", limits}, {"ws", ws}});
@@ -814,6 +818,8 @@ int main(int argc, char** argv) {
              std::tuple{(folder / "profile-drive.json").string(), lookDrive(), JsonStyle::Pretty},
              std::tuple{(folder / "zone-drive.json").string(), zoneDrive(), JsonStyle::Pretty},
              std::tuple{(folder / "obtain-drive.json").string(), obtainWayDrive(),
+                        JsonStyle::Pretty},
+             std::tuple{(folder / "arena-drive.json").string(), demo::arenaDrive(),
                         JsonStyle::Pretty},
              std::tuple{(folder / "demo-guide.json").string(), guideScript(*script),
                         JsonStyle::Compact},

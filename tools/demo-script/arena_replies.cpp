@@ -59,17 +59,16 @@ Value enemyList() {
 
 // The list after "btn_hyp": four other opponents.
 Value flushedList() {
-    return makeMap(
-        {{"rank", kRankedPlayer},
-         {"mailReward", makeMap({{"10002", 120}})},
-         {"pkData", makeList({opponent(500104, "Red Kite", Value(4), 100006, "",
-                                       makeMap({{"6", hero(6, 36, 4000)}})),
-                              opponent(500111, "Stone Fist", Value(11), 100007, "",
-                                       makeMap({{"7", hero(7, 30, 2900)}})),
-                              opponent(500115, "Grey Owl", Value(15), 100013, "",
-                                       makeMap({{"13", hero(13, 28, 2500)}})),
-                              opponent(500108, "Sun Blade", Value(8), 100015, "",
-                                       makeMap({{"15", hero(15, 35, 3800)}}))})}});
+    return makeMap({{"rank", kRankedPlayer},
+                    {"mailReward", makeMap({{"10002", 120}})},
+                    {"pkData", makeList({opponent(500104, "Red Kite", Value(4), 100006, "",
+                                                  makeMap({{"6", hero(6, 36, 4000)}})),
+                                         opponent(500111, "Stone Fist", Value(11), 100007, "",
+                                                  makeMap({{"7", hero(7, 30, 2900)}})),
+                                         opponent(500115, "Grey Owl", Value(15), 100013, "",
+                                                  makeMap({{"13", hero(13, 28, 2500)}})),
+                                         opponent(500108, "Sun Blade", Value(8), 100015, "",
+                                                  makeMap({{"15", hero(15, 35, 3800)}}))})}});
 }
 
 Value timesRecord(const Value& changes) {
@@ -113,8 +112,8 @@ void addArenaLogin(const Value& loginData) {
     tableOf(modules, "2").set("1", makeMap({{"heros", makeList({65, 24, 19})}}));
 
     const Value serverTsv = tableOf(loginData, "config");
-    tableOf(serverTsv, "price").set("7", makeMap({{"priceId", "7"},
-                                                  {"cost", "10002,20|10002,40|10002,80"}}));
+    tableOf(serverTsv, "price")
+        .set("7", makeMap({{"priceId", "7"}, {"cost", "10002,20|10002,40|10002,80"}}));
     serverTsv.set(
         "pvpRankReward",
         makeMap({{"1", makeList({1, 1, makeMap({{"10002", 500}}), makeMap({{"10001", 50000}})})},
@@ -129,8 +128,8 @@ void addArenaLogin(const Value& loginData) {
 
 void addArenaVeteran(const Value& loginData) {
     const Value events = tableOf(tableOf(tableOf(loginData, "autoStore"), "4"), "11");
-    events.set("2", makeMap({{"status", 1}, {"endTimer", kLoginTime + 86400 + 3 * 3600},
-                             {"isStop", 0}}));
+    events.set(
+        "2", makeMap({{"status", 1}, {"endTimer", kLoginTime + 86400 + 3 * 3600}, {"isStop", 0}}));
     events.set("4", makeMap({{"status", 1}, {"endStatusTimer", kLoginTime + 2 * 86400}}));
 }
 

@@ -164,8 +164,11 @@ void PVPView::checkState(Entry entry) {
 
 void PVPView::drawEntry(Entry entry, bool unlocked) {
     engine::Widget& panel = entry == Entry::Weather ? *panelFYYW_ : *panelDFJJ_;
+    const int opacity = unlocked ? 255 : kLockedOpacity;
     panel.setCascadeOpacity(engine::Cascade::Off);
-    panel.setOpacity(unlocked ? 255 : kLockedOpacity);
+    panel.setOpacity(opacity);
+    // The panel's own picture is drawn at its opacity; its children keep their own.
+    if (engine::Node* picture = panel.getVirtualRenderer()) picture->setOpacity(opacity);
     panel.getChildByName("panel_use")->setVisible(unlocked);
     engine::Node* locked = panel.getChildByName("panel_cant_use");
     locked->setVisible(!unlocked);

@@ -107,7 +107,7 @@ void PVPZQDJView::bindNodes() {
     btnRank_ = bind<engine::Button>("btn_rank");
     btnStore_ = bind<engine::Button>("btn_store");
     btnMemo_ = bind<engine::Button>("btn_memo");
-    btnRule_ = bind<engine::Button>("btn_rule");
+    btnRule_ = bind<engine::Button>("panel_left.btn_rule");
     nodeMyTeam_ = bind("panel_my.node_my_team");
     labMyPower_ = bind<engine::Text>("panel_my.sm_zhan_dou_li");
     panelShowTeam_ = bind<engine::Widget>("panel_show_team");
@@ -148,9 +148,8 @@ void PVPZQDJView::onCreate(Args args) {
                           [this, i](const widgetex::ClickPayload&) { showTeam(i + 1); });
     }
     panelShowTeam_->setVisible(false);
-    widgetex::onClick(*panelShowTeam_, [this](const widgetex::ClickPayload&) {
-        panelShowTeam_->setVisible(false);
-    });
+    widgetex::onClick(*panelShowTeam_,
+                      [this](const widgetex::ClickPayload&) { panelShowTeam_->setVisible(false); });
     widgetex::onClick(*btnHyp_, [this](const widgetex::ClickPayload&) { tapNewOpponents(); });
     widgetex::onClick(*btnAddNum_, [this](const widgetex::ClickPayload&) { btnAddNumhandler(); });
     widgetex::onClick(*btnChange_, [this](const widgetex::ClickPayload&) { tapChangeTeam(); });
@@ -214,8 +213,8 @@ void PVPZQDJView::refreshRank() {
         icon->setName("item_" + itemId.describe());
         if (auto* w = dynamic_cast<engine::Widget*>(icon.get()))
             widgetex::onClick(*w, [itemId, w](const widgetex::ClickPayload&) {
-                uieasy::showTipsView(Value(ui::TIPS_TYPE["item"]),
-                                     makeMap({{"itemId", itemId}}), w);
+                uieasy::showTipsView(Value(ui::TIPS_TYPE["item"]), makeMap({{"itemId", itemId}}),
+                                     w);
             });
         icons.push_back(icon);
     });
@@ -233,13 +232,14 @@ void PVPZQDJView::refreshRank() {
 }
 
 void PVPZQDJView::refreshCounter() {
-    labNum_->setString(formatText("%d/%d",
-                                  static_cast<int64_t>(uieasy::getLastTimeById(Value(FightFTId))),
-                                  static_cast<int64_t>(uieasy::getFunctionTimesData(Value(FightFTId)))));
+    labNum_->setString(
+        formatText("%d/%d", static_cast<int64_t>(uieasy::getLastTimeById(Value(FightFTId))),
+                   static_cast<int64_t>(uieasy::getFunctionTimesData(Value(FightFTId)))));
 }
 
 void PVPZQDJView::refreshEnemy() {
-    opponents_ = arena_rules::sortedOpponents(pvpData_.isTable() ? pvpData_.get("pkData") : Value());
+    opponents_ =
+        arena_rules::sortedOpponents(pvpData_.isTable() ? pvpData_.get("pkData") : Value());
     if (opponents_.size() > kSlots) opponents_.resize(kSlots);
     const Value myRank = pvpData_.isTable() ? pvpData_.get("rank") : Value();
     std::vector<engine::Node*> bubbles;
@@ -258,7 +258,8 @@ void PVPZQDJView::refreshEnemy() {
         s.power->setString(formatText("%s %d", langtool::getStr("zhanli"),
                                       static_cast<int64_t>(arena_rules::opponentPower(o))));
         s.figure->removeAllChildren();
-        if (const std::optional<arena_rules::Figure> f = arena_rules::avatarFigure(o.get("avatar"))) {
+        if (const std::optional<arena_rules::Figure> f =
+                arena_rules::avatarFigure(o.get("avatar"))) {
             uieasy::SpineParams p;
             p.name = "spine_figure";
             p.scale = kFigureScale;
@@ -315,8 +316,7 @@ void PVPZQDJView::refreshMy() {
 
 void PVPZQDJView::updateRedDot() {
     auto* manager = gGameUI ? dynamic_cast<RedDotManager*>(gGameUI->redDotManager()) : nullptr;
-    const bool shows =
-        manager && manager->isShowRedDot(Value(game::RED_DOT_TYPE["pvpReplay"]));
+    const bool shows = manager && manager->isShowRedDot(Value(game::RED_DOT_TYPE["pvpReplay"]));
     uieasy::addRedDot(btnRecord_, std::nullopt, shows);
 }
 
@@ -352,14 +352,14 @@ void PVPZQDJView::tapFight(size_t slot) {
     }
     if (enemyPlayerId(opponent).isNil()) return;
     const WeakRef<ViewBase> weak = weakSelf();
-    const Value params =
-        makeMap({{"fight", true},
-                 {"rank", pvpData_.get("rank")},
-                 {"enemyData", opponent},
-                 {"func1", Value::function([weak](Args) -> Value {
-                      if (auto* s = dynamic_cast<Screen*>(weak.get())) s->showLayout();
-                      return Value();
-                  })}});
+    const Value params = makeMap({{"fight", true},
+                                  {"rank", pvpData_.get("rank")},
+                                  {"enemyData", opponent},
+                                  {"func1", Value::function([weak](Args) -> Value {
+                                       if (auto* s = dynamic_cast<Screen*>(weak.get()))
+                                           s->showLayout();
+                                       return Value();
+                                   })}});
     if (stackFromControl("btn_fight", kSelectHeros, {Value(instanceId), params}))
         showResourceNode(false);
 }
@@ -477,8 +477,8 @@ void PVPZQDJView::tapRecord() {
 void PVPZQDJView::tapRule() {
     const uieasy::ScreenHost& h = uieasy::screenHost();
     const Value table = h.serverTsv ? h.serverTsv("pvpRankReward") : Value();
-    const Value brackets = uieasy::exchangeRewardTsvInHelpView(
-        table, Value(game::DUNGEON_TYPE_NAME["PVP"]));
+    const Value brackets =
+        uieasy::exchangeRewardTsvInHelpView(table, Value(game::DUNGEON_TYPE_NAME["PVP"]));
     stackFromControl("btn_rule", kHelpView,
                      {makeMap({{"startId", kHelpStart}, {"serverTsv", brackets}})});
 }

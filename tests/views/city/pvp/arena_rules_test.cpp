@@ -114,9 +114,11 @@ TEST(ArenaRules, PowerSumsSlotNineAndTheFightIsOfferedOnlyAgainstABetterRank) {
         if (!power.isNil()) h.asTable().append(power);
         return h;
     };
-    const Value team = makeMap(
-        {{"heros", makeMap({{"1", hero(Value(1200))}, {"2", hero(Value())}, {"3", hero(Value(800))},
-                            {"4", hero(Value("many"))}, {"5", Value("broken")}})}});
+    const Value team = makeMap({{"heros", makeMap({{"1", hero(Value(1200))},
+                                                   {"2", hero(Value())},
+                                                   {"3", hero(Value(800))},
+                                                   {"4", hero(Value("many"))},
+                                                   {"5", Value("broken")}})}});
     EXPECT_EQ(arena_rules::opponentPower(team), 2000);
     EXPECT_EQ(arena_rules::opponentPower(makeMap({{"heros", "none"}})), 0);
     EXPECT_EQ(arena_rules::opponentPower(Value()), 0);

@@ -12,6 +12,7 @@
 
 #include "badge_model.h"
 #include "engine/ui/text.h"
+#include "engine/ui/widget.h"
 #include "node_text.h"
 #include "scoped_env.h"
 #include "stub_views.h"
@@ -26,9 +27,8 @@ using ::testing::Contains;
 using ::testing::Not;
 
 constexpr std::string_view kHub = PVPView::kViewName;
-const std::vector<std::string> kPeakScreens = {"city.pvp.dfyw.dfyw_pipei",
-                                               "city.pvp.dfyw.dfyw_tuwei",
-                                               "city.pvp.dfyw.dfyw_wait"};
+const std::vector<std::string> kPeakScreens = {
+    "city.pvp.dfyw.dfyw_pipei", "city.pvp.dfyw.dfyw_tuwei", "city.pvp.dfyw.dfyw_wait"};
 
 class PVPViewTest : public test::CityFixture {
 protected:
@@ -54,9 +54,7 @@ protected:
         merge(makeMap({{"autoStore", makeMap({{"4", makeMap({{"11", events}})}})}}));
     }
     static double now() { return timetool::getTime(); }
-    engine::Node* at(PVPView& hub, std::string_view path) {
-        return hub.getResourceNode(path);
-    }
+    engine::Node* at(PVPView& hub, std::string_view path) { return hub.getResourceNode(path); }
     std::string textAt(PVPView& hub, std::string_view path) {
         auto* t = dynamic_cast<engine::Text*>(at(hub, path));
         return t ? t->getString() : "<none>";
@@ -104,6 +102,8 @@ TEST_F(PVPViewTest, ALockedEntryIsDimmedWithItsConditionUntilTheLevelIsReached) 
         const std::string p(panel);
         engine::Node* entry = at(*hub, p);
         EXPECT_EQ(entry->getOpacity(), PVPView::kLockedOpacity);
+        EXPECT_EQ(dynamic_cast<engine::Widget*>(entry)->getVirtualRenderer()->getDisplayedOpacity(),
+                  PVPView::kLockedOpacity);
         EXPECT_FALSE(entry->isCascadeOpacityEnabled());
         EXPECT_EQ(at(*hub, p + ".panel_cant_use")->getOpacity(), 255);
         EXPECT_FALSE(at(*hub, p + ".panel_use")->isVisible());
@@ -122,6 +122,9 @@ TEST_F(PVPViewTest, ALockedEntryIsDimmedWithItsConditionUntilTheLevelIsReached) 
         SCOPED_TRACE(panel);
         const std::string p(panel);
         EXPECT_EQ(at(*hub, p)->getOpacity(), 255);
+        EXPECT_EQ(
+            dynamic_cast<engine::Widget*>(at(*hub, p))->getVirtualRenderer()->getDisplayedOpacity(),
+            255);
         EXPECT_TRUE(at(*hub, p + ".panel_use")->isVisible());
         EXPECT_FALSE(at(*hub, p + ".panel_cant_use")->isVisible());
     }

@@ -65,8 +65,8 @@ protected:
         model.hero(3, {.level = 30}).hero(2, {.level = 30});
         model.module(2, makeMap({{"1", makeMap({{"heros", makeList({3, 2, 99})}})}}));
         model.module(40, makeMap({{"10058", makeMap({{"1", 2}})}}));
-        model.serverTable("price", makeMap({{"1", makeMap({{"priceId", "7"},
-                                                           {"cost", "10002,20|10002,40"}})}}));
+        model.serverTable(
+            "price", makeMap({{"1", makeMap({{"priceId", "7"}, {"cost", "10002,20|10002,40"}})}}));
         model.serverTable("pvpRankReward",
                           makeMap({{"1", makeList({1, 3, makeMap({{"10002", 500}})})}}));
         merge(model.reply());
@@ -103,9 +103,9 @@ protected:
 
 TEST_F(PVPZQDJViewTest, SlotsShowTheBestRankedInOrderWithFightAboveAndSweepOtherwise) {
     start();
-    PVPZQDJView* v = open(enemyList(makeList({opponent(1, Value(12)), opponent(2, Value(3)),
-                                              opponent(3, Value()), opponent(4, Value(9)),
-                                              opponent(5, Value(1))})));
+    PVPZQDJView* v = open(
+        enemyList(makeList({opponent(1, Value(12)), opponent(2, Value(3)), opponent(3, Value()),
+                            opponent(4, Value(9)), opponent(5, Value(1))})));
     ASSERT_NE(v, nullptr);
     EXPECT_EQ(textAt(*v, "panel_left.lab_rank"), "10");
     EXPECT_EQ(textAt(*v, "panel_left.lab_num"), "3/5");
@@ -124,8 +124,8 @@ TEST_F(PVPZQDJViewTest, SlotsShowTheBestRankedInOrderWithFightAboveAndSweepOther
 
     // Three opponents, one of the player's own rank and one unranked: slot 4 hidden, both swept.
     clearScreens();
-    v = open(enemyList(
-        makeList({opponent(1, Value(10)), opponent(2, Value()), opponent(3, Value(4))})));
+    v = open(
+        enemyList(makeList({opponent(1, Value(10)), opponent(2, Value()), opponent(3, Value(4))})));
     ASSERT_NE(v, nullptr);
     EXPECT_FALSE(shown(*v, "node_enemy_4"));
     EXPECT_EQ(textAt(*v, slot(1, "lab_rank")), "4");
@@ -241,23 +241,26 @@ TEST_F(PVPZQDJViewTest, ASweepSendsOneTimeAndShowsOnlyARealReward) {
     const Value refused = makeMap({{"code", 5}, {"message", "refused"}});
     start(makeMap(
         {{"pvp/swipe",
-          makeList({makeMap({{"when", makeMap({{"enemyPlayerId", 7}})},
-                             {"code", 0},
-                             {"data", makeMap({{"reward", makeMap({{"10001", 300}})},
-                                               {"autoStore",
-                                                makeMap({{"3", makeMap({{"40",
-                                                  makeMap({{"10058", makeMap({{"1", 3}})}})}})}})}})}}),
-                    makeMap({{"when", makeMap({{"enemyPlayerId", 8}})},
-                             {"code", 0},
-                             {"data", makeTable()}}),
-                    makeMap({{"when", makeMap({{"enemyPlayerId", 9}})},
-                             {"code", 0},
-                             {"data", makeMap({{"reward", "lots"}})}}),
-                    refused})}}));
+          makeList(
+              {makeMap({{"when", makeMap({{"enemyPlayerId", 7}})},
+                        {"code", 0},
+                        {"data",
+                         makeMap({{"reward", makeMap({{"10001", 300}})},
+                                  {"autoStore",
+                                   makeMap({{"3",
+                                             makeMap({{"40",
+                                                       makeMap({{"10058",
+                                                                 makeMap({{"1", 3}})}})}})}})}})}}),
+               makeMap(
+                   {{"when", makeMap({{"enemyPlayerId", 8}})}, {"code", 0}, {"data", makeTable()}}),
+               makeMap({{"when", makeMap({{"enemyPlayerId", 9}})},
+                        {"code", 0},
+                        {"data", makeMap({{"reward", "lots"}})}}),
+               refused})}}));
     Value noId = opponent(10, Value(20));
     noId.set("playerId", "ten");
-    PVPZQDJView* v = open(enemyList(makeList({opponent(7, Value(12)), opponent(8, Value(13)),
-                                              opponent(9, Value(14)), noId})));
+    PVPZQDJView* v = open(enemyList(
+        makeList({opponent(7, Value(12)), opponent(8, Value(13)), opponent(9, Value(14)), noId})));
     ASSERT_NE(v, nullptr);
     v->tapSweep(1);
     v->tapSweep(1);  // while the first is under way
@@ -289,12 +292,13 @@ TEST_F(PVPZQDJViewTest, ASweepSendsOneTimeAndShowsOnlyARealReward) {
 }
 
 TEST_F(PVPZQDJViewTest, NewOpponentsReplaceTheSlotsAndKeepTheRankPanel) {
-    start(makeMap({{"pvp/clientGetEnemyList",
-                    makeMap({{"when", makeMap({{"flush", true}})},
-                             {"code", 0},
-                             {"data", makeMap({{"rank", 2},
-                                               {"mailReward", makeMap({{"10002", 1}})},
-                                               {"pkData", makeList({opponent(30, Value(1))})}})}})}}));
+    start(makeMap(
+        {{"pvp/clientGetEnemyList",
+          makeMap({{"when", makeMap({{"flush", true}})},
+                   {"code", 0},
+                   {"data", makeMap({{"rank", 2},
+                                     {"mailReward", makeMap({{"10002", 1}})},
+                                     {"pkData", makeList({opponent(30, Value(1))})}})}})}}));
     PVPZQDJView* v = open(enemyList(makeList({opponent(7, Value(3)), opponent(8, Value(4))})));
     ASSERT_NE(v, nullptr);
     v->tapNewOpponents();
@@ -309,13 +313,18 @@ TEST_F(PVPZQDJViewTest, NewOpponentsReplaceTheSlotsAndKeepTheRankPanel) {
 
 TEST_F(PVPZQDJViewTest, BuyingAChallengeChecksUseAndAllowanceThenAsksAndSends) {
     test::StubViews stubs({"common.message_box", "common.gold.no_gold_tip"});
-    start(makeMap({{"buySomeThing/buyPvpFightTimes",
-                    makeList({makeMap({{"code", 0},
-                                       {"data", makeMap({{"autoStore",
-                                         makeMap({{"3", makeMap({{"40", makeMap(
-                                           {{"10058", makeMap({{"1", 2}})},
-                                            {"10059", makeMap({{"1", 2}})}})}})}})}})}}),
-                              makeMap({{"code", 5}, {"message", "refused"}})})}}));
+    start(makeMap(
+        {{"buySomeThing/buyPvpFightTimes",
+          makeList(
+              {makeMap({{"code", 0},
+                        {"data",
+                         makeMap({{"autoStore",
+                                   makeMap({{"3",
+                                             makeMap({{"40",
+                                                       makeMap({{"10058", makeMap({{"1", 2}})},
+                                                                {"10059",
+                                                                 makeMap({{"1", 2}})}})}})}})}})}}),
+               makeMap({{"code", 5}, {"message", "refused"}})})}}));
     const Value data = enemyList(makeList({opponent(7, Value(3))}));
     // VIP 4 may buy 8 a day.
     setRecord(ModulesRecord::timesModule,
@@ -450,11 +459,11 @@ TEST_F(PVPZQDJViewTest, ScreensNotBuiltYetShowTheComingSoonToast) {
 
 TEST_F(PVPZQDJViewTest, ARebuildFetchesTheListAndClosesWithoutData) {
     test::StubViews stubs({"battle.view"});
-    start(makeMap({{"pvp/clientGetEnemyList",
-                    makeList({makeMap({{"code", 0},
-                                       {"data", enemyList(makeList({opponent(40, Value(2))}),
-                                                          Value(8))}}),
-                              makeMap({{"code", 0}, {"data", makeTable()}})})}}));
+    start(makeMap(
+        {{"pvp/clientGetEnemyList",
+          makeList({makeMap({{"code", 0},
+                             {"data", enemyList(makeList({opponent(40, Value(2))}), Value(8))}}),
+                    makeMap({{"code", 0}, {"data", makeTable()}})})}}));
     PVPZQDJView* v = open(enemyList(makeList({opponent(7, Value(3))})));
     ASSERT_NE(v, nullptr);
     for (int round = 0; round < 2; ++round) {

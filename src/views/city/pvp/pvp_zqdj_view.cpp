@@ -36,6 +36,7 @@
 #include "utils_ui/extends/widget_ex.h"
 #include "views/city/pvp/arena_rules.h"
 #include "views/common/red_dot_manager.h"
+#include "views/common/reward_row.h"
 
 namespace {
 
@@ -86,11 +87,6 @@ Value defenceHeroes() {
     const Value team = uieasy::hostModule(kTeamModule).get(1);
     const Value heros = team.isTable() ? team.get("heros") : Value();
     return heros.isTable() ? heros : Value();
-}
-
-bool hasReward(const Value& reward) {
-    const ::Table* t = reward.tablePtr();
-    return t && !t->empty();
 }
 
 }  // namespace
@@ -200,35 +196,12 @@ void PVPZQDJView::build() {
 void PVPZQDJView::refreshRank() {
     const Value rank = pvpData_.isTable() ? pvpData_.get("rank") : Value();
     labRank_->setString(rank.isNumber() ? rank.describe() : std::string());
-    nodeReward_->removeAllChildren();
     const Value reward = pvpData_.isTable() ? pvpData_.get("mailReward") : Value();
-    const ::Table* t = reward.tablePtr();
-    if (!t) return;
-    std::vector<Ref<engine::Node>> icons;
-    t->forEach([&](const Value& itemId, const Value& count) {
-        uieasy::ItemIconParams p;
-        p.iconScale = kRewardScale;
-        Ref<engine::Node> icon = uieasy::createItem(itemId, count, Value(0), p);
-        if (!icon) return;
-        icon->setName("item_" + itemId.describe());
-        if (auto* w = dynamic_cast<engine::Widget*>(icon.get()))
-            widgetex::onClick(*w, [itemId, w](const widgetex::ClickPayload&) {
-                uieasy::showTipsView(Value(ui::TIPS_TYPE["item"]), makeMap({{"itemId", itemId}}),
-                                     w);
-            });
-        icons.push_back(icon);
-    });
-    double width = 0;
-    for (const Ref<engine::Node>& icon : icons)
-        width += icon->getContentSize().width * kRewardScale;
-    width += kRewardGap * static_cast<double>(icons.empty() ? 0 : icons.size() - 1);
-    double x = -width / 2;
-    for (const Ref<engine::Node>& icon : icons) {
-        const double w = icon->getContentSize().width * kRewardScale;
-        icon->setPosition({x + w / 2, 0});
-        nodeReward_->addChild(icon);
-        x += w + kRewardGap;
-    }
+    std::vector<std::pair<Value, Value>> items;
+    if (const ::Table* t = reward.tablePtr())
+        t->forEach(
+            [&](const Value& itemId, const Value& count) { items.emplace_back(itemId, count); });
+    reward_row::fill(*nodeReward_, items, {}, kRewardScale, kRewardGap);
 }
 
 void PVPZQDJView::refreshCounter() {
@@ -377,7 +350,7 @@ void PVPZQDJView::tapSweep(size_t slot) {
             s.refreshCounter();
             const Value reward = data.isTable() ? data.get("reward") : Value();
             if (reward.isNil()) return;
-            if (hasReward(reward))
+            if (uieasy::isRewardSet(reward))
                 uieasy::showAwards(reward);
             else
                 logf(LogLevel::Warn, kTag, "sweep reward is no reward set ({}): not shown",

@@ -92,6 +92,22 @@ TEST_F(PVPViewTest, TheRankedEntryShowsTheChallengesLeftAndTheResetHour) {
     }
 }
 
+TEST_F(PVPViewTest, CountersAndEventRecordsOfAnotherKindReadAsAbsent) {
+    setRecord(ModulesRecord::timesModule, makeMap({{"10058", "two"}}));
+    Value events = makeMap({{"2", "running"}, {"4", makeList({1, 2})}});
+    merge(makeMap({{"autoStore", makeMap({{"4", makeMap({{"11", events}})}})}}));
+    PVPView* hub = open();
+    ASSERT_NE(hub, nullptr);
+    advance(1.2);
+    EXPECT_EQ(textAt(*hub, "panel_zqdj.lab_remain"), "5/5");
+    EXPECT_EQ(at(*hub, "panel_fyyw.node_time")->getChildrenCount(), 0u);
+    EXPECT_EQ(textAt(*hub, "panel_dfjj.node_time.lab_time"), "Stay tuned");
+    const size_t before = received().size();
+    hub->tapDFYW();
+    EXPECT_TRUE(settle());
+    EXPECT_EQ(received().size(), before);
+}
+
 TEST_F(PVPViewTest, ALockedEntryIsDimmedWithItsConditionUntilTheLevelIsReached) {
     setEvents(makeMap({{"status", 1}, {"endTimer", now() + 3600}}), Value());
     PVPView* hub = open();

@@ -239,6 +239,49 @@ void stripViewEnterAni(const std::vector<Node*>& nodes, double duration,
     }
 }
 
+namespace {
+
+constexpr double kMemoFade = 0.4;
+constexpr double kMemoStay = 3.2;
+constexpr double kMemoPause = 1;
+
+void nextMemo(const WeakRef<Node>& holder, const std::vector<WeakRef<Node>>& bubbles) {
+    Ref<Node> h = holder.lock();
+    if (!h || bubbles.empty()) return;
+    const auto pick =
+        static_cast<size_t>(generalRandom().nextInt(1, static_cast<int64_t>(bubbles.size())) - 1);
+    if (Ref<Node> bubble = bubbles[pick].lock()) {
+        bubble->stopActionsByTag(kMemoAnimTag);
+        bubble->setVisible(true);
+        bubble->setOpacity(0);
+        Ref<engine::Action> show = act::sequence(
+            {act::fadeIn(kMemoFade), act::delay(kMemoStay), act::fadeOut(kMemoFade), act::hide()});
+        show->setTag(kMemoAnimTag);
+        bubble->runAction(show);
+    }
+    Ref<engine::Action> next =
+        act::sequence({act::delay(kMemoFade + kMemoStay + kMemoFade + kMemoPause),
+                       act::call([holder, bubbles] { nextMemo(holder, bubbles); })});
+    next->setTag(kMemoAnimTag);
+    h->runAction(next);
+}
+
+}  // namespace
+
+void showMemoAnim(Node* holder, const std::vector<Node*>& bubbles) {
+    if (!holder) return;
+    holder->stopActionsByTag(kMemoAnimTag);
+    std::vector<WeakRef<Node>> held;
+    for (Node* b : bubbles)
+        if (b) held.emplace_back(b);
+    const WeakRef<Node> weakHolder(holder);
+    Ref<engine::Action> start =
+        act::sequence({act::delay(kMemoAnimStart),
+                       act::call([weakHolder, held] { nextMemo(weakHolder, held); })});
+    start->setTag(kMemoAnimTag);
+    holder->runAction(start);
+}
+
 void CYNBurstIntoOneAni(Node* parent, const Value& itemId, double count,
                         std::optional<CurrencyPanel> panel, BurstOptions options) {
     if (!parent || itemId.isNil()) return;
@@ -494,6 +537,12 @@ void addAniEasy(Table& table) {
                          at(args, 1).toNumber() == 1 ? ShakeAxis::Y : ShakeAxis::X,
                          at(args, 2).toNumber(), static_cast<int>(at(args, 3).toNumber()),
                          at(args, 4).toNumber(), at(args, 5).toNumber(0.1));
+    });
+    table.setFunction(kAniModule, "showMemoAnim", [](Args args) {
+        std::vector<Node*> bubbles;
+        if (const ::Table* t = at(args, 1).tablePtr())
+            t->forEachIndex([&](int64_t, const Value& b) { bubbles.push_back(margs::node(b)); });
+        showMemoAnim(margs::node(at(args, 0)), bubbles);
     });
     table.setFunction(kAniModule, "delayAni", [](Args args) {
         delayAni(margs::node(at(args, 0)), at(args, 1).toNumber(),

@@ -63,6 +63,14 @@ void playCommonPopupAni(engine::Node* node);
 void stripViewEnterAni(const std::vector<engine::Node*>& nodes, double duration = 0.4,
                        std::function<void(engine::Node&)> cb = {});
 
+// The declaration bubbles of a screen: stops the holder's earlier cycle; 5 s later one bubble
+// picked at random (the kit's general generator) fades in over 0.4 s, stays 3.2 s, fades out
+// over 0.4 s and hides, and after a pause of 1 s the next is picked. Bubbles that are gone by
+// then are passed over; the cycle ends with the holder.
+inline constexpr int kMemoAnimTag = 0x4d454d4f;
+inline constexpr double kMemoAnimStart = 5;
+void showMemoAnim(engine::Node* holder, const std::vector<engine::Node*>& bubbles);
+
 struct BurstOptions {
     int zOrder = 0;
     engine::Vec2 oriPos;

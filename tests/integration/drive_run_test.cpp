@@ -119,6 +119,42 @@ TEST_F(DriveRun, TheStoryRoadFromTheCityReachesTheBattle) {
     EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos);
 }
 
+TEST_F(DriveRun, TheArenaRoadFightsTheFirstOpponentAndComesBackToTheRankedArena) {
+    // The battle plays in real time: the script of the longer time limit keeps the server up.
+    auto run =
+        client({"--drive", test::demoLoginDrive(), "--drive", kDemoDir + "/arena-drive.json"},
+               kDemoDir + "/demo-window.json");
+    SCOPED_TRACE("stdout:\n" + run.out + "\nstderr:\n" + run.err);
+    ASSERT_FALSE(run.timedOut);
+    EXPECT_EQ(run.status, 0);
+    const size_t fight = run.out.find("[NET] send pvp/fight\n");
+    const size_t end = run.out.find("[NET] send pvp/fightEnd");
+    ASSERT_NE(fight, std::string::npos);
+    ASSERT_NE(end, std::string::npos);
+    // The rebuilt ranked arena fetches its list again.
+    EXPECT_NE(run.out.find("[NET] send pvp/clientGetEnemyList", end), std::string::npos);
+    EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos);
+}
+
+// The veteran's weather event runs for a day and three hours after login and the peak season is
+// in its qualifier: both hub entries are open with their titles and countdowns.
+TEST_F(DriveRun, TheVeteransArenaHubShowsTheRunningWeatherEventAndPeakSeason) {
+    const std::string hub = driveFile("veteran-hub.json", R"([
+        {"wait": "city.view/btn_pvp_1"}, {"tap": "city.view/btn_pvp_1"},
+        {"wait": "city.pvp.pvp/panel_fyyw/panel_use"},
+        {"wait": "city.pvp.pvp/panel_dfjj/panel_use"},
+        {"expect": "city.pvp.pvp/panel_fyyw/lab_time_title", "text": "Ends in"},
+        {"expect": "city.pvp.pvp/panel_dfjj/lab_time_title", "text": "Qualifier ends in"},
+        {"frames": 90},
+        {"expect": "city.pvp.pvp/panel_fyyw/lab_time", "text": "1 d"}])");
+    auto run = client({"--drive", test::demoLoginDrive(), "--drive", hub},
+                      kDemoDir + "/demo-veteran.json");
+    SCOPED_TRACE("stdout:\n" + run.out + "\nstderr:\n" + run.err);
+    ASSERT_FALSE(run.timedOut);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos);
+}
+
 TEST_F(DriveRun, TheItemSourcesOpenByNameAndCloseOnATapBeside) {
     const std::string drive = kDemoDir + "/obtain-drive.json";
     auto run = client({"--drive", test::demoLoginDrive(), "--drive", drive});

@@ -24,6 +24,7 @@
 
 #include "bag_replies.h"
 #include "activity_replies.h"
+#include "arena_replies.h"
 #include "base/file.h"
 #include "base/json.h"
 #include "base/number.h"
@@ -411,6 +412,7 @@ Value veteranScript(const Value& script) {
                             {"minLevel", 20},
                             {"inNotice", "Welcome, veterans."},
                             {"outNotice", "A guild of the demo server."}}));
+    demo::addArenaVeteran(copy.get("ws").get("actions").get("player/getLoginData").get("data"));
     return copy;
 }
 
@@ -450,6 +452,7 @@ Result<Value> demoScript(long seconds) {
     player->get("autoStore").get("3").set("67", timeLimitGift());
     player->get("autoStore").get("3").set("61", guideRecord(true));
     demo::addActivityLogin(*player, demo::kLoginTime);
+    demo::addArenaLogin(*player);
     Value loginData = makeMap({{"code", 0}, {"message", ""}, {"data", *player}});
     Value actions = makeMap({{"player/getLoginData", loginData}});
     addRoleCreation(actions);
@@ -478,6 +481,7 @@ Result<Value> demoScript(long seconds) {
     addTaskReplies(actions);
     addGuideReplies(actions);
     demo::addDrawReplies(actions);
+    demo::addArenaReplies(actions);
     // A broken run must not leave the server behind for long; reconnections are few.
     Value limits = makeMap({{"seconds", seconds}, {"connections", 20}});
     Value script = makeMap({{"limits", limits}, {"ws", ws}});
@@ -824,6 +828,8 @@ int main(int argc, char** argv) {
              std::tuple{(folder / "draw-drive.json").string(), demo::drawDrive(),
                         JsonStyle::Pretty},
              std::tuple{(folder / "bag-drive.json").string(), demo::bagDrive(), JsonStyle::Pretty},
+             std::tuple{(folder / "arena-drive.json").string(), demo::arenaDrive(),
+                        JsonStyle::Pretty},
              std::tuple{(folder / "demo-guide.json").string(), guideScript(*script),
                         JsonStyle::Compact},
              std::tuple{(folder / "demo-veteran.json").string(), veteranScript(*script),

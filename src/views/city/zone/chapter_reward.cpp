@@ -17,6 +17,7 @@
 #include "utils/langtool.h"
 #include "utils_ui/extends/widget_ex.h"
 #include "views/common/host_request.h"
+#include "views/common/reward_row.h"
 
 namespace {
 
@@ -62,35 +63,12 @@ void ChapterRewardPanel::draw() {
     }
     const int64_t passed = uieasy::getDungeonTypePassChapter(type_).value_or(0);
     const int64_t next = m.row.getInt("chapter", 0);
-    items_->removeAllChildren();
-    std::vector<Ref<engine::Node>> icons;
-    for (const Value& pair : uieasy::entryList(m.row.get("reward"))) {
-        uieasy::ItemIconParams p;
-        p.light1 = true;
-        Ref<engine::Node> icon = uieasy::createItem(pair.get(1), pair.get(2), 0, p);
-        if (!icon) continue;
-        icon->setName("item_" + pair.get(1).describe());
-        if (auto* w = dynamic_cast<engine::Widget*>(icon.get())) {
-            const Value itemId = pair.get(1);
-            widgetex::onClick(*w, [itemId, w](const widgetex::ClickPayload&) {
-                uieasy::showTipsView(Value(ui::TIPS_TYPE["item"]), makeMap({{"itemId", itemId}}),
-                                     w);
-            });
-        }
-        icons.push_back(icon);
-    }
-    // Spread about the centre, kItemGap apart.
-    double width = 0;
-    for (const Ref<engine::Node>& icon : icons)
-        width += icon->getContentSize().width * icon->getScale();
-    width += kItemGap * static_cast<double>(icons.empty() ? 0 : icons.size() - 1);
-    double x = -width / 2;
-    for (const Ref<engine::Node>& icon : icons) {
-        const double w = icon->getContentSize().width * icon->getScale();
-        icon->setPosition({x + w / 2, 0});
-        x += w + kItemGap;
-        items_->addChild(icon);
-    }
+    std::vector<std::pair<Value, Value>> items;
+    for (const Value& pair : uieasy::entryList(m.row.get("reward")))
+        items.emplace_back(pair.get(1), pair.get(2));
+    uieasy::ItemIconParams p;
+    p.light1 = true;
+    reward_row::fill(*items_, items, p, 1, kItemGap);
     const bool claimable = next <= passed;
     txtTip_->setString(claimable ? langtool::getStr("can_receive_chapter_reward")
                                  : langtool::formatStr("pass_x_chapter_can_receive_reward",

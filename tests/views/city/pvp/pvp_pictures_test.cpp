@@ -1,0 +1,93 @@
+// The arena hub and the ranked arena drawn in a real window on a virtual display of the test's
+// own (Xvfb) over the city, with the shipped content: the entries, the opponents' slots and
+// their buttons stand out of what lies around them, and a locked entry is dimmed.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/touch_injection.h"
+#include "scoped_env.h"
+#include "utils/easy/config.h"
+#include "views/city/city_fixture.h"
+#include "views/city/pvp/pvp_view.h"
+#include "views/city/pvp/pvp_zqdj_view.h"
+#include "window_pictures.h"
+
+namespace {
+
+using engine::Vec2;
+
+class ArenaPictures : public test::CityFixture {
+protected:
+    void SetUp() override {
+        CityFixture::SetUp();
+        easy::loadConfig();
+        startServer();
+        openCity();
+        pictures_.open();
+    }
+    void TearDown() override {
+        pictures_.close();
+        CityFixture::TearDown();
+    }
+    static engine::Color3B pixel(const engine::ImageData& shot, Vec2 world) {
+        return test::WindowPictures::pixel(shot, world);
+    }
+    static int brightness(engine::Color3B c) { return c.r + c.g + c.b; }
+    static Vec2 centre(const engine::Node& n) { return engine::touch::centreOf(n); }
+
+    test::ScopedEnv tz_{"TZ", "UTC"};
+    test::WindowPictures pictures_;
+};
+
+TEST_F(ArenaPictures, TheHubDrawsItsThreeEntriesWithTheLockedOnesDimmed) {
+    ui_->stackUI(PVPView::kViewName);
+    advance(1.5);
+    auto* hub = dynamic_cast<PVPView*>(ui_->getStackTopView());
+    ASSERT_NE(hub, nullptr);
+    const engine::ImageData shot = pictures_.shoot("city.pvp.pvp");
+    ASSERT_EQ(shot.width, 1280);
+    const Vec2 ranked = centre(*hub->getResourceNode("panel_zqdj"));
+    const Vec2 weather = centre(*hub->getResourceNode("panel_fyyw"));
+    // Between the first two entries: the dimmed city.
+    const engine::Color3B gap = pixel(shot, {(ranked.x + weather.x) / 2, ranked.y});
+    EXPECT_NE(pixel(shot, ranked), gap);
+    EXPECT_NE(pixel(shot, weather), gap);
+    // The weather entry is locked at the demo player's level: drawn at 70 of 255.
+    EXPECT_LT(brightness(pixel(shot, weather)), brightness(pixel(shot, ranked)));
+}
+
+TEST_F(ArenaPictures, TheRankedArenaDrawsItsSlotsAndTheirButtons) {
+    const Value hero = makeList({3, 3, 1, 2, 30, 0, makeList({2, 2, 1, 0}), makeList({}), 2600,
+                                 makeTable(), makeList({}), makeList({}), 0, 0});
+    auto opponent = [&](int64_t id, int64_t rank) {
+        return makeMap({{"playerId", id},
+                        {"name", "P" + std::to_string(id)},
+                        {"rank", rank},
+                        {"avatar", 100003},
+                        {"heros", makeMap({{"3", hero}})}});
+    };
+    const Value data =
+        makeMap({{"rank", 10},
+                 {"mailReward", makeMap({{"10002", 120}})},
+                 {"pkData", makeList({opponent(1, 3), opponent(2, 9), opponent(3, 12)})}});
+    ui_->stackUI(PVPZQDJView::kViewName, {data});
+    advance(1.5);
+    auto* view = dynamic_cast<PVPZQDJView*>(ui_->getStackTopView());
+    ASSERT_NE(view, nullptr);
+    const engine::ImageData shot = pictures_.shoot("city.pvp.pvp_zqdj");
+    ASSERT_EQ(shot.width, 1280);
+    engine::Node* first = view->getResourceNode("node_enemy_1");
+    const engine::Color3B backdrop = pixel(shot, {first->getPositionX() - 10, 600});
+    EXPECT_NE(pixel(shot, {first->getPositionX() + 20, 400}), backdrop);
+    // Slot 1 fights, slot 3 sweeps: their buttons stand out of the slot behind them.
+    for (const char* button : {"node_enemy_1.btn_fight", "node_enemy_3.btn_saodang"}) {
+        SCOPED_TRACE(button);
+        const Vec2 at = centre(*view->getResourceNode(button));
+        EXPECT_NE(pixel(shot, at), pixel(shot, {at.x, at.y + 70}));
+    }
+    EXPECT_FALSE(view->getResourceNode("node_enemy_4")->isVisible());
+}
+
+}  // namespace

@@ -28,6 +28,7 @@
 #include "base/value.h"
 #include "demo_player.h"
 #include "program_args.h"
+#include "trial_replies.h"
 
 namespace {
 
@@ -446,6 +447,7 @@ Result<Value> demoScript(long seconds) {
     if (!player) return player.error();
     player->get("autoStore").get("3").set("67", timeLimitGift());
     player->get("autoStore").get("3").set("61", guideRecord(true));
+    demo::addTrialRecords(*player);
     Value loginData = makeMap({{"code", 0}, {"message", ""}, {"data", *player}});
     Value actions = makeMap({{"player/getLoginData", loginData}});
     addRoleCreation(actions);
@@ -472,6 +474,7 @@ Result<Value> demoScript(long seconds) {
     addCommonReplies(actions, *player);
     addTaskReplies(actions);
     addGuideReplies(actions);
+    demo::addTrialReplies(actions);
     // A broken run must not leave the server behind for long; reconnections are few.
     Value limits = makeMap({{"seconds", seconds}, {"connections", 20}});
     Value script = makeMap({{"limits", limits}, {"ws", ws}});
@@ -754,7 +757,8 @@ constexpr std::string_view kUsage =
     "writes the demo's testserver script to OUTPUT (the server's time limit SECONDS, default\n"
     "60) and login-drive.json, demo-drive.json, launch-drive.json, hub-drive.json,\n"
     "common-drive.json, profile-drive.json, zone-drive.json, obtain-drive.json, the guide's\n"
-    "script demo-guide.json and the veteran's script demo-veteran.json beside it\n";
+    "script demo-guide.json, the veteran's script demo-veteran.json and trial-drive.json beside\n"
+    "it\n";
 
 Result<void> writeJson(const std::string& path, const Value& v, JsonStyle style) {
     auto written = writeFileAtomic(path, jsonEncode(v, style) + "\n");
@@ -819,6 +823,8 @@ int main(int argc, char** argv) {
                         JsonStyle::Compact},
              std::tuple{(folder / "demo-veteran.json").string(), veteranScript(*script),
                         JsonStyle::Compact},
+             std::tuple{(folder / "trial-drive.json").string(), demo::trialDrive(),
+                        JsonStyle::Pretty},
          }) {
         if (Result<void> written = writeJson(path, value, style); !written) {
             std::fprintf(stderr, "demo-script: %s\n", written.error().message.c_str());

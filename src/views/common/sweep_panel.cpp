@@ -51,20 +51,6 @@ constexpr Scheduler::Tag kRevealTag = 9112;
 constexpr engine::Color4B kMet{120, 230, 110, 255};
 constexpr engine::Color4B kUnmet{240, 90, 80, 255};
 
-// Fight counters of the daily trials; the story types' come from the dungeon rules.
-std::optional<int64_t> trialCounter(int64_t type) {
-    switch (type) {
-        case 5:
-            return 10075;
-        case 6:
-            return 10076;
-        case 7:
-            return 10077;
-        default:
-            return std::nullopt;
-    }
-}
-
 std::optional<int64_t> wholeNumber(const Value& v) {
     double d = 0;
     if (v.isNumber())
@@ -83,6 +69,20 @@ std::optional<int64_t> wholeNumber(const Value& v) {
 }  // namespace
 
 namespace sweep {
+
+// The story types' counters come from the dungeon rules.
+std::optional<int64_t> trialCounter(int64_t dungeonType) {
+    switch (dungeonType) {
+        case 5:
+            return 10075;
+        case 6:
+            return 10076;
+        case 7:
+            return 10077;
+        default:
+            return std::nullopt;
+    }
+}
 
 std::vector<Run> runsOf(const Value& rewardShow) {
     std::vector<Run> runs;
@@ -318,7 +318,7 @@ bool SweepPanel::storyLine() const {
 
 std::optional<int64_t> SweepPanel::fightCounter() const {
     if (const auto c = uieasy::dungeonCounters(Value(type_))) return c->fights;
-    return trialCounter(type_);
+    return sweep::trialCounter(type_);
 }
 
 void SweepPanel::refreshCounts() {

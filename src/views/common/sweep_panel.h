@@ -23,6 +23,10 @@ class Widget;
 
 namespace sweep {
 
+// The daily fight counter of the difficulty trials (dungeon types 5, 6 and 7); nothing for the
+// other types.
+std::optional<int64_t> trialCounter(int64_t dungeonType);
+
 // One revealed run: its number and its rewards (item id -> count).
 using Run = std::pair<int64_t, Value>;
 

@@ -36,8 +36,7 @@ int64_t coinChapter(double serverTime) {
 
 namespace {
 
-const mvc::ViewRegistration<MoneyEnemyPanel> kRegistration{
-    "city.liliansuo.liliansuo_cbdk_preview"};
+const mvc::ViewRegistration<MoneyEnemyPanel> kRegistration{"city.liliansuo.liliansuo_cbdk_preview"};
 
 constexpr std::string_view kLogTag = "liliansuo";
 constexpr std::string_view kSelectHeros = "common.select_heros.select_heros";
@@ -45,8 +44,8 @@ constexpr double kHeadScale = 0.85;
 
 // Field 1 (used today) of the coin trial's entry of record 40; 0 when missing.
 double usedToday() {
-    const Value entry = uieasy::hostModule(recordNumber(ModulesRecord::timesModule))
-                            .get(MoneyEnemyPanel::kTimesId);
+    const Value entry =
+        uieasy::hostModule(recordNumber(ModulesRecord::timesModule)).get(MoneyEnemyPanel::kTimesId);
     return entry.isTable() ? entry.getNumber(1, 0) : 0;
 }
 
@@ -149,14 +148,13 @@ void MoneyEnemyPanel::tapSweep() {
     }
     const auto weak = weakSelf();
     const int64_t daily = static_cast<int64_t>(dungeonRecord().getNumber("silverDaily", 0));
-    uieasy::showMessageBox(
-        makeMap({{"content", langtool::formatStr("tip_cbdk_tip3", daily)},
-                 {"yesCb", Value::function([weak](Args) -> Value {
-                      if (Ref<ViewBase> self = weak.lock())
-                          static_cast<MoneyEnemyPanel&>(*self).confirmSweep();
-                      return Value();
-                  })},
-                 {"noCb", Value::function([](Args) { return Value(); })}}));
+    uieasy::showMessageBox(makeMap({{"content", langtool::formatStr("tip_cbdk_tip3", daily)},
+                                    {"yesCb", Value::function([weak](Args) -> Value {
+                                         if (Ref<ViewBase> self = weak.lock())
+                                             static_cast<MoneyEnemyPanel&>(*self).confirmSweep();
+                                         return Value();
+                                     })},
+                                    {"noCb", Value::function([](Args) { return Value(); })}}));
 }
 
 void MoneyEnemyPanel::confirmSweep() {

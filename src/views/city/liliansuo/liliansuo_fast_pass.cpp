@@ -22,19 +22,6 @@ const mvc::ViewRegistration<LLSFastPassPanel> kRegistration{"city.liliansuo.lili
 
 constexpr std::string_view kLogTag = "liliansuo";
 
-std::optional<int64_t> passCounter(int64_t dungeonType) {
-    switch (dungeonType) {
-        case 5:
-            return 10075;
-        case 6:
-            return 10076;
-        case 7:
-            return 10077;
-        default:
-            return std::nullopt;
-    }
-}
-
 }  // namespace
 
 void LLSFastPassPanel::bindNodes() {
@@ -69,8 +56,7 @@ void LLSFastPassPanel::onCreate(Args args) {
     dungeonType_ = type.asInt();
     nodeDesc_->setVisible(false);
     widgetex::onClick(*btnFight1_, [this](const widgetex::ClickPayload&) { pass(1); });
-    widgetex::onClick(*btnFight10_,
-                      [this](const widgetex::ClickPayload&) { pass(reamainTimes_); });
+    widgetex::onClick(*btnFight10_, [this](const widgetex::ClickPayload&) { pass(reamainTimes_); });
     refreshTimes();
 }
 
@@ -82,7 +68,7 @@ void LLSFastPassPanel::onClose() {
 }
 
 void LLSFastPassPanel::refreshTimes() {
-    const std::optional<int64_t> counter = passCounter(dungeonType_);
+    const std::optional<int64_t> counter = sweep::trialCounter(dungeonType_);
     const double left = counter ? uieasy::getLastTimeById(Value(*counter)) : 0;
     reamainTimes_ = std::min(static_cast<int64_t>(left), kMaxPasses);
     btnFight10_->setVisible(reamainTimes_ > 1);

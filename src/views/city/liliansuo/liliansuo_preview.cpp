@@ -31,21 +31,27 @@
 #include "utils_ui/cache/cache.h"
 #include "utils_ui/extends/widget_ex.h"
 #include "views/city/liliansuo/liliansuo_common.h"
+#include "views/common/sweep_panel.h"
 
 namespace liliansuo {
 
 std::optional<PreviewTrial> previewTrial(const Value& functionId) {
     if (!functionId.isNumber()) return std::nullopt;
+    int64_t type = 0;
     switch (functionId.toInt()) {
         case 22:
-            return PreviewTrial{6, 10076};
+            type = 6;
+            break;
         case 25:
-            return PreviewTrial{5, 10075};
+            type = 5;
+            break;
         case 26:
-            return PreviewTrial{7, 10077};
+            type = 7;
+            break;
         default:
             return std::nullopt;
     }
+    return PreviewTrial{type, sweep::trialCounter(type).value_or(0)};
 }
 
 int64_t bestStars(const Value& dungeonProgress, int64_t battleType, int64_t difficulty) {
@@ -174,8 +180,8 @@ void MarshChoosePanel::select(int64_t n) {
 }
 
 void MarshChoosePanel::redraw() {
-    const uieasy::StageInfo stage = uieasy::getBattleInfoByChapterIdx(
-        Value(battleType_), Value(mEventId_), Value(index_));
+    const uieasy::StageInfo stage =
+        uieasy::getBattleInfoByChapterIdx(Value(battleType_), Value(mEventId_), Value(index_));
     labHard_->setString(langtool::getStr("ui_event_level_" + std::to_string(mEventId_)));
     drawEnemies(stage.row);
     drawRewards(stage.row);

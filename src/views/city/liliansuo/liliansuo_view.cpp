@@ -151,8 +151,8 @@ void LiLianSuoView::initView() {
         card->setUserField("_func_id", Value(trials[i].funcId));
         card->setUserField("_idx", Value(static_cast<int64_t>(i + 1)));
         card->setAnchorPoint({0.5, 0.5});
-        card->setPosition({static_cast<double>(i) * (width - kCardOverlap) + width / 2,
-                           view.height / 2});
+        card->setPosition(
+            {static_cast<double>(i) * (width - kCardOverlap) + width / 2, view.height / 2});
         strip_->addChild(copy);
         nodeFuncs_.emplace_back(card);
     }
@@ -222,8 +222,8 @@ void LiLianSuoView::resetOneItem(const RowData* data, engine::Widget& card, bool
         auto* tip = box ? childOf<engine::Text>(*box, "lab_tip") : nullptr;
         auto* num = box ? childOf<engine::Text>(*box, "lab_num") : nullptr;
         if (box && tip && num) {
-            tip->setString(langtool::getStr(data->row->tip.empty() ? "tip_today_times"
-                                                                   : data->row->tip));
+            tip->setString(
+                langtool::getStr(data->row->tip.empty() ? "tip_today_times" : data->row->tip));
             num->setString(formatText(" %d/%d", static_cast<int64_t>(data->remain),
                                       static_cast<int64_t>(data->total)));
             const double tipWidth = tip->getContentSize().width;
@@ -300,8 +300,8 @@ void LiLianSuoView::setFuncItemCenter(const Value& functionId) {
         strip_->jumpToPercentHorizontal(0);
         return;
     }
-    const double offset = (static_cast<double>(position - 1) * w + w / 2 - view / 2) /
-                          (total - view) * 100;
+    const double offset =
+        (static_cast<double>(position - 1) * w + w / 2 - view / 2) / (total - view) * 100;
     strip_->jumpToPercentHorizontal(offset < 0 ? 0 : offset);
 }
 
@@ -315,14 +315,13 @@ std::optional<std::pair<engine::Rect, std::string>> LiLianSuoView::setGuideLilia
     engine::Node* parent = card.getParent();
     const engine::Vec2 centre =
         parent ? parent->convertToWorldSpace(card.getPosition()) : card.getPosition();
-    return std::pair{
-        engine::Rect{centre.x - size.width / 2, centre.y - size.height / 2, size.width,
-                     size.height},
-        std::string("node_template")};
+    return std::pair{engine::Rect{centre.x - size.width / 2, centre.y - size.height / 2, size.width,
+                                  size.height},
+                     std::string("node_template")};
 }
 
-std::optional<newbie_guide::Focus> LiLianSuoView::guideFocus(std::string_view kind,
-                                                             const Value& x, const Value&) {
+std::optional<newbie_guide::Focus> LiLianSuoView::guideFocus(std::string_view kind, const Value& x,
+                                                             const Value&) {
     if (kind != "liliansuo") return std::nullopt;
     const auto focus = setGuideLiliansuoInView(x);
     if (!focus) return std::nullopt;

@@ -38,10 +38,10 @@ protected:
     }
     // The server answering the silver sweeps with the replies (a list is served in turn), and
     // the city.
-    void begin(const Value& sweepReplies = makeList({makeMap(
-                   {{"when", makeMap({{"times", 1}, {"instanceId", kWednesdayStage}})},
-                    {"code", 0},
-                    {"data", makeMap({{"reward", makeMap({{"10001", 45000}})}})}})})) {
+    void begin(const Value& sweepReplies = makeList(
+                   {makeMap({{"when", makeMap({{"times", 1}, {"instanceId", kWednesdayStage}})},
+                             {"code", 0},
+                             {"data", makeMap({{"reward", makeMap({{"10001", 45000}})}})}})})) {
         startServer(makeMap({{"instance/silverSwipe", sweepReplies}}));
         openCity();
     }

@@ -32,8 +32,8 @@ protected:
         for (int k = 1; k <= 3; ++k)
             runs.set(std::to_string(k), makeMap({{"10001", 5000}, {"603", 1}}));
         runs.set("bad", makeMap({{"10001", 1}}));
-        startServer(makeMap(
-            {{"instance/swipe", makeMap({{"code", 0}, {"data", makeMap({{"rewardShow", runs}})}})}}));
+        startServer(makeMap({{"instance/swipe",
+                              makeMap({{"code", 0}, {"data", makeMap({{"rewardShow", runs}})}})}}));
         openCity();
         messages_.listen({"onRefreshPreView", "onDungeonEnd"});
     }
@@ -99,9 +99,9 @@ TEST_F(FastPassTest, APassRevealsTheRunsAndHoldsTheTapBesideUntilDone) {
     engine::touch::tap({20, 20});
     advance(0.5);
     EXPECT_FALSE(ui_->isTheViewInTop(kPass));
-    EXPECT_THAT(messages_.lines,
-                ElementsAre("onRefreshPreView", "onDungeonEnd " + std::to_string(kPoisonStage) +
-                                                    " true"));
+    EXPECT_THAT(
+        messages_.lines,
+        ElementsAre("onRefreshPreView", "onDungeonEnd " + std::to_string(kPoisonStage) + " true"));
 }
 
 TEST_F(FastPassTest, AnInstanceWithoutAKnownDungeonTypeClosesThePanel) {

@@ -16,13 +16,13 @@
 #include "engine/sprite.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image_view.h"
-#include "utils/langtool.h"
-#include "utils/message.h"
-#include "utils_ui/cache/cache.h"
 #include "log_capture.h"
 #include "node_text.h"
 #include "stub_views.h"
 #include "utils/easy/config.h"
+#include "utils/langtool.h"
+#include "utils/message.h"
+#include "utils_ui/cache/cache.h"
 #include "views/city/city_fixture.h"
 
 namespace {
@@ -71,9 +71,7 @@ protected:
         auto* b = dynamic_cast<engine::Button*>(part(p, "btn_hard_" + std::to_string(n)));
         return b && !b->isEnabled();
     }
-    void setStars(const Value& progress) {
-        setRecord(ModulesRecord::dungeonModule, progress);
-    }
+    void setStars(const Value& progress) { setRecord(ModulesRecord::dungeonModule, progress); }
     void setUsed(int64_t timesId, int64_t used) {
         setRecord(ModulesRecord::timesModule,
                   makeMap({{std::to_string(timesId), makeMap({{"1", used}})}}));
@@ -99,8 +97,8 @@ TEST_F(TrialPreviewTest, ItOpensOnTheHighestDifficultyTheLevelMeets) {
             EXPECT_EQ(greyed(*p, n), c.level < need);
             EXPECT_EQ(chosen(*p, n), n == c.selected);
         }
-        EXPECT_EQ(shown(*p, "lab_hard"), langtool::getStr("ui_event_level_" +
-                                                          std::to_string(c.selected)));
+        EXPECT_EQ(shown(*p, "lab_hard"),
+                  langtool::getStr("ui_event_level_" + std::to_string(c.selected)));
         clearScreens();
     }
 }
@@ -198,8 +196,8 @@ TEST_F(TrialPreviewTest, BestStarsShowTheSweepWhichTestsStarsBeforeTimes) {
             auto* star =
                 dynamic_cast<engine::ImageView*>(part(*p, "img_star_" + std::to_string(k)));
             ASSERT_NE(star, nullptr);
-            EXPECT_EQ(star->getPictureName(), k <= c.stars ? "fuben_yq/fb_gq_xing.astc"
-                                                           : "fuben_yq/fb_gq_xing_di.astc");
+            EXPECT_EQ(star->getPictureName(),
+                      k <= c.stars ? "fuben_yq/fb_gq_xing.astc" : "fuben_yq/fb_gq_xing_di.astc");
         }
         EXPECT_EQ(part(*p, "btn_fight_quick")->isVisible(), c.stars > 0);
         EXPECT_EQ(shown(*p, "lab_last_num"), std::to_string(2 - c.used));
@@ -218,8 +216,8 @@ TEST_F(TrialPreviewTest, BestStarsShowTheSweepWhichTestsStarsBeforeTimes) {
 }
 
 TEST_F(TrialPreviewTest, FightTestsStaminaThenTimesThenStacksTheSelection) {
-    test::StubViews stubs({std::string(kSelect), "city.chongzhi.jiaoyisuo",
-                           "common.obtain_way.obtain_way"});
+    test::StubViews stubs(
+        {std::string(kSelect), "city.chongzhi.jiaoyisuo", "common.obtain_way.obtain_way"});
     setPlayer({{"level", 40}, {"pveStamina", 2}});  // difficulty 2 costs 6
     setUsed(10077, 2);
     MarshChoosePanel* p = open(kUnmatched);

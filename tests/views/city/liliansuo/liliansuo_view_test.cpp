@@ -147,9 +147,9 @@ TEST_F(TrialHallTest, ALockedTapShowsTheReasonAndAUsedUpTrialStillOpens) {
     ASSERT_EQ(stubs.opened().size(), 1u);
     EXPECT_EQ(stubs.opened()[0].name, kPreview);
     EXPECT_THAT(stubs.opened()[0].args, ElementsAre(Value(26)));
-    EXPECT_THAT(messages_.lines, ElementsAre("MsgGuideClick node_template 1",
-                                             "MsgGuideClick node_template 6",
-                                             "MsgGuideClick node_template 5"));
+    EXPECT_THAT(messages_.lines,
+                ElementsAre("MsgGuideClick node_template 1", "MsgGuideClick node_template 6",
+                            "MsgGuideClick node_template 5"));
     EXPECT_THAT(received(), ::testing::Not(::testing::Contains("chaos/getChaosData")));
 }
 
@@ -238,8 +238,8 @@ TEST_F(TrialHallTest, ARefreshAndARebuildKeepTheStripAndTheCountBox) {
     const engine::Vec2 before = hall->nodeFuncs()[0]->getPosition();
     advance(0.6);
     EXPECT_EQ(hall->nodeFuncs()[0]->getPosition(), before);
-    EXPECT_DOUBLE_EQ(
-        hall->nodeFuncs()[3]->getChildByPath("node_open.node_count")->getPositionX(), boxX);
+    EXPECT_DOUBLE_EQ(hall->nodeFuncs()[3]->getChildByPath("node_open.node_count")->getPositionX(),
+                     boxX);
 }
 
 TEST_F(TrialHallTest, ClosingPostsTheShopClick) {

@@ -92,6 +92,8 @@ TEST_P(ScreenTree, MatchesItsGolden) {
                                {"--sign-salt-from", GAME_RES_DIR "/settings.json"});
     ::unsetenv("DISPLAY");
     ::unsetenv("WAYLAND_DISPLAY");
+    // Screens that show device-local hours (the trial hall's reset line) read one zone.
+    ::setenv("TZ", "UTC", 1);
     // The login drive reaches the city, where --open stacks the view.
     test::setDemoPassword();
     auto run = test::runProcess(

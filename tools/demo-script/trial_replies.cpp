@@ -37,21 +37,20 @@ void addTrialRecords(const Value& loginData) {
 void addTrialReplies(const Value& actions) {
     actions.set(
         "instance/silverSwipe",
-        makeList({makeMap({{"when", makeMap({{"instanceId", 40401}, {"times", 1}})},
-                           {"code", 0},
-                           {"data", makeMap({{"reward", makeMap({{"10001", 45000}})}})}}),
-                  makeMap({{"when", makeMap({{"instanceId", 40501}})},
-                           {"code", 0},
-                           {"data", makeTable()}}),
-                  makeMap({{"code", 5}, {"message", "this stage cannot be swept today"}})}));
+        makeList(
+            {makeMap({{"when", makeMap({{"instanceId", 40401}, {"times", 1}})},
+                      {"code", 0},
+                      {"data", makeMap({{"reward", makeMap({{"10001", 45000}})}})}}),
+             makeMap(
+                 {{"when", makeMap({{"instanceId", 40501}})}, {"code", 0}, {"data", makeTable()}}),
+             makeMap({{"code", 5}, {"message", "this stage cannot be swept today"}})}));
     const Value counted =
-        makeMap({{"autoStore", makeMap({{"3", makeMap({{"40", makeMap({{"10075",
-                                                                         makeMap({{"1", 1}})}})}})}})},
+        makeMap({{"autoStore",
+                  makeMap({{"3", makeMap({{"40", makeMap({{"10075", makeMap({{"1", 1}})}})}})}})},
                  {"rewardShow", makeMap({{"1", makeMap({{"10001", 7000}, {"603", 2}})}})}});
     Value swipe = actions.get("instance/swipe");
-    Value replies = makeList({makeMap({{"when", makeMap({{"instanceId", 50101}})},
-                                       {"code", 0},
-                                       {"data", counted}})});
+    Value replies = makeList(
+        {makeMap({{"when", makeMap({{"instanceId", 50101}})}, {"code", 0}, {"data", counted}})});
     if (swipe.isTable())
         swipe.asTable().forEachIndex(
             [&](int64_t, const Value& reply) { replies.asTable().append(reply); });
@@ -62,8 +61,9 @@ Value trialDrive() {
     const std::string poison = at(kHall, "sc_trials/node_template[4]");
     const std::string coin = at(kHall, "sc_trials/node_template[3]");
     return makeList({
-        makeMap({{"wait", "city.view/btn_liliansuo"}}),
-        makeMap({{"tap", "city.view/btn_liliansuo"}}),
+        // The building's overlay takes its taps.
+        makeMap({{"wait", "city.view/btn_liliansuo_1"}}),
+        makeMap({{"tap", "city.view/btn_liliansuo_1"}}),
         makeMap({{"wait", poison}}),
         makeMap({{"frames", 60}}),  // the cards' entry slide
         makeMap({{"tap", poison}}),

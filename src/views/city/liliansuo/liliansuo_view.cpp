@@ -26,13 +26,13 @@
 #include "utils_ui/ui/richtext.h"
 #include "utils_ui/ui/uitool.h"
 
-namespace liliansuo {
-
 namespace {
 
 constexpr int64_t kChaosTrial = 27;
 
 }  // namespace
+
+namespace liliansuo {
 
 const std::vector<TrialRow>& trialRows() {
     static const std::vector<TrialRow> rows{
@@ -61,7 +61,6 @@ using liliansuo::TrialRow;
 
 const mvc::ViewRegistration<LiLianSuoView> kRegistration{LiLianSuoView::kViewName};
 
-constexpr int64_t kChaosTrial = 27;
 constexpr double kPressScale = 0.98;
 constexpr double kCountBoxHeight = 45;
 constexpr double kCountBoxShift = 5;

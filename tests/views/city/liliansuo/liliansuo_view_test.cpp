@@ -179,6 +179,9 @@ TEST_F(TrialHallTest, CentringScrollsByTheCardsWidthAndStaysAtZeroWhenNegative) 
     strip.jumpToPercentHorizontal(40);
     hall->setFuncItemCenter(Value(99));
     EXPECT_NEAR(strip.getScrolledPercentHorizontal(), 40, 1e-6);
+    // The guide's centring step reaches the hall on top.
+    EXPECT_TRUE(newbie_guide::centreFunction(Value(22)));
+    EXPECT_NEAR(strip.getScrolledPercentHorizontal(), 0, 1e-6);
 }
 
 TEST_F(TrialHallTest, TheGuideFocusIsTheCardsWorldRectangle) {

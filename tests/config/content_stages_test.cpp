@@ -248,7 +248,7 @@ TEST_F(StageContent, RaceStagesLieOnTheCourseAndTwoOfTheirKindsAreMarked) {
             raceAnis.insert(std::string(row("card", e.get(1)).getString("cardAni")));
         }
     });
-    EXPECT_EQ(races, 5);
+    EXPECT_EQ(races, 20);  // five stages for each of the four difficulties
     const Value marks = tsv::data("yjdx_mark");
     ASSERT_EQ(marks.asTable().length(), 2u);
     std::set<std::string> kinds, templates;

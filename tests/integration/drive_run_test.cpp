@@ -193,6 +193,17 @@ TEST_F(DriveRun, TheBagDriveUsesSellsAndLocksAgainstTheVeteran) {
     EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos);
 }
 
+TEST_F(DriveRun, TheTrialHallSweepsThePoisonTrialAndTheCoinTrial) {
+    const std::string drive = kDemoDir + "/trial-drive.json";
+    auto run = client({"--drive", test::demoLoginDrive(), "--drive", drive});
+    SCOPED_TRACE("stdout:\n" + run.out + "\nstderr:\n" + run.err);
+    ASSERT_FALSE(run.timedOut);
+    EXPECT_EQ(run.status, 0);
+    for (const char* line : {"[NET] send instance/swipe", "[NET] send instance/silverSwipe"})
+        EXPECT_NE(run.out.find(line), std::string::npos) << line;
+    EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos);
+}
+
 TEST_F(DriveRun, TheCityStartsItsGuideForAPlayerWithoutIt) {
     // The login drive up to the city (a running guide holds the start-up popups back), then a
     // second for the guide's first step.

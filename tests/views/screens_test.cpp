@@ -92,7 +92,8 @@ TEST_P(ScreenTree, MatchesItsGolden) {
                                {"--sign-salt-from", GAME_RES_DIR "/settings.json"});
     ::unsetenv("DISPLAY");
     ::unsetenv("WAYLAND_DISPLAY");
-    // Screens that show a device-clock hour (the arenas' daily resets) read it in one zone.
+    // Screens that show a device-clock hour (the arenas' and the trial hall's daily resets) read
+    // it in one zone.
     ::setenv("TZ", "UTC", 1);
     // The login drive reaches the city, where --open stacks the view.
     test::setDemoPassword();

@@ -32,6 +32,7 @@
 #include "demo_player.h"
 #include "draw_replies.h"
 #include "program_args.h"
+#include "trial_replies.h"
 
 namespace {
 
@@ -453,6 +454,7 @@ Result<Value> demoScript(long seconds) {
     player->get("autoStore").get("3").set("61", guideRecord(true));
     demo::addActivityLogin(*player, demo::kLoginTime);
     demo::addArenaLogin(*player);
+    demo::addTrialRecords(*player);
     Value loginData = makeMap({{"code", 0}, {"message", ""}, {"data", *player}});
     Value actions = makeMap({{"player/getLoginData", loginData}});
     addRoleCreation(actions);
@@ -482,6 +484,7 @@ Result<Value> demoScript(long seconds) {
     addGuideReplies(actions);
     demo::addDrawReplies(actions);
     demo::addArenaReplies(actions);
+    demo::addTrialReplies(actions);
     // A broken run must not leave the server behind for long; reconnections are few.
     Value limits = makeMap({{"seconds", seconds}, {"connections", 20}});
     Value script = makeMap({{"limits", limits}, {"ws", ws}});
@@ -763,8 +766,9 @@ constexpr std::string_view kUsage =
     "usage: demo-script OUTPUT [SECONDS]\n"
     "writes the demo's testserver script to OUTPUT (the server's time limit SECONDS, default\n"
     "60) and login-drive.json, demo-drive.json, launch-drive.json, hub-drive.json,\n"
-    "common-drive.json, profile-drive.json, zone-drive.json, obtain-drive.json, draw-drive.json,\n"
-    "the guide's script demo-guide.json and the veteran's script demo-veteran.json beside it\n";
+    "common-drive.json, profile-drive.json, zone-drive.json, obtain-drive.json and the drives of\n"
+    "the screens' roads (draw-, bag-, arena-, trial-drive.json), the guide's script\n"
+    "demo-guide.json and the veteran's script demo-veteran.json beside it\n";
 
 Result<void> writeJson(const std::string& path, const Value& v, JsonStyle style) {
     auto written = writeFileAtomic(path, jsonEncode(v, style) + "\n");
@@ -834,6 +838,8 @@ int main(int argc, char** argv) {
                         JsonStyle::Compact},
              std::tuple{(folder / "demo-veteran.json").string(), veteranScript(*script),
                         JsonStyle::Compact},
+             std::tuple{(folder / "trial-drive.json").string(), demo::trialDrive(),
+                        JsonStyle::Pretty},
          }) {
         if (Result<void> written = writeJson(path, value, style); !written) {
             std::fprintf(stderr, "demo-script: %s\n", written.error().message.c_str());

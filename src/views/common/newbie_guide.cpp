@@ -330,10 +330,12 @@ void NewbieGuide::runStep(const Value& row) {
             advance();
             break;
         case kCentreTrial:
-            // No screen offers setFuncItemCenter yet: the chain cannot go on.
-            logf(LogLevel::Warn, kTag, "chain {}: no screen centres trial {}", curStartGuideId_,
-                 curGuideTypeArg_.describe());
-            guideOver(Record::No);
+            // The screen's strip centres the function's card once the step has settled; the
+            // chain goes on whether or not the top view has such a strip.
+            later(kCentreDelay, step, [this] {
+                newbie_guide::centreFunction(curGuideTypeArg_);
+                advance();
+            });
             break;
         case kChapterTwoOpening:
             playChapterTwoOpening(step);

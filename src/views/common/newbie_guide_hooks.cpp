@@ -111,6 +111,13 @@ std::optional<Focus> hookFocus(std::string_view kind, const Value& x, const Valu
     return std::nullopt;
 }
 
+bool centreFunction(const Value& functionId) {
+    auto* screen = dynamic_cast<CentreScreen*>(topmostView());
+    if (!screen) return false;
+    screen->setFuncItemCenter(functionId);
+    return true;
+}
+
 std::unique_ptr<PickScreen> pickScreen() {
     if (auto* v = topAs<SelectHerosView>()) return std::make_unique<SelectionPick>(*v);
     if (auto* v = topAs<PickScreen>()) return std::make_unique<ForwardPick>(*v);

@@ -35,6 +35,17 @@ public:
 protected:
     ~FocusScreen() = default;
 };
+// A screen that scrolls the card of a function id into the middle for a centring step.
+class CentreScreen {
+public:
+    virtual void setFuncItemCenter(const Value& functionId) = 0;
+
+protected:
+    ~CentreScreen() = default;
+};
+// Asks the topmost view to centre the function's card; false when it offers no such hook.
+bool centreFunction(const Value& functionId);
+
 // The focus of a hook kind with the step's third (x) and fourth (y) elements. Nothing when the
 // screen offers no such hook or the hook finds no target.
 std::optional<Focus> hookFocus(std::string_view kind, const Value& x, const Value& y);

@@ -46,25 +46,10 @@ constexpr double kIconScale = 0.8;
 constexpr double kIconStep = 150;
 constexpr double kLineHeight = 140;
 constexpr double kEntryWidth = 820;
-constexpr double kTick = 0.1;
 constexpr double kTapInterval = 1;  // a run button takes one tap a second
 constexpr Scheduler::Tag kRevealTag = 9112;
 constexpr engine::Color4B kMet{120, 230, 110, 255};
 constexpr engine::Color4B kUnmet{240, 90, 80, 255};
-
-// Fight counters of the daily trials; the story types' come from the dungeon rules.
-std::optional<int64_t> trialCounter(int64_t type) {
-    switch (type) {
-        case 5:
-            return 10075;
-        case 6:
-            return 10076;
-        case 7:
-            return 10077;
-        default:
-            return std::nullopt;
-    }
-}
 
 std::optional<int64_t> wholeNumber(const Value& v) {
     double d = 0;
@@ -84,6 +69,20 @@ std::optional<int64_t> wholeNumber(const Value& v) {
 }  // namespace
 
 namespace sweep {
+
+// The story types' counters come from the dungeon rules.
+std::optional<int64_t> trialCounter(int64_t dungeonType) {
+    switch (dungeonType) {
+        case 5:
+            return 10075;
+        case 6:
+            return 10076;
+        case 7:
+            return 10077;
+        default:
+            return std::nullopt;
+    }
+}
 
 std::vector<Run> runsOf(const Value& rewardShow) {
     std::vector<Run> runs;
@@ -136,6 +135,96 @@ std::optional<double> storyItemNum(int64_t runs, std::optional<double> targetCou
     return std::max(*targetCount - owned, 0.0);
 }
 
+Ref<engine::Widget> RunReveal::entryOf(const Run& run) const {
+    Ref<engine::Widget> entry = nodetool::cloneShown(entryTemplate_);
+    if (!entry) return {};
+    entry->setName("item_run_" + std::to_string(run.first));
+    std::vector<std::pair<Value, Value>> items;
+    if (const ::Table* t = run.second.tablePtr())
+        for (const Value& key : t->keys())
+            items.emplace_back(key, run.second.get(key));
+    const size_t lines = (items.size() + kIconsPerLine - 1) / kIconsPerLine;
+    const double titleHeight = entry->getContentSize().height;
+    const double height = titleHeight + static_cast<double>(lines) * kLineHeight;
+    entry->setContentSize({kEntryWidth, height});
+    if (auto* title = dynamic_cast<engine::Text*>(entry->getChildByName("txt_run"))) {
+        title->setString(langtool::formatStr("itme_title", run.first));
+        title->setPosition({kEntryWidth / 2, height - titleHeight / 2});
+    }
+    for (size_t i = 0; i < items.size(); ++i) {
+        uieasy::ItemIconParams p;
+        p.iconScale = kIconScale;
+        Ref<engine::Node> icon = uieasy::createItem(items[i].first, items[i].second, Value(0), p);
+        if (!icon) continue;
+        icon->setName("item_" + items[i].first.describe());
+        const double col = static_cast<double>(i % kIconsPerLine);
+        const double line = static_cast<double>(i / kIconsPerLine);
+        icon->setPosition({kIconStep * (col + 0.5) + (kEntryWidth - kIconStep * 5) / 2,
+                           height - titleHeight - kLineHeight * (line + 0.5)});
+        if (!target_.isNil() && items[i].first.describe() == target_.describe()) {
+            Ref<engine::ImageView> mark = engine::ImageView::create();
+            mark->loadTexture("3_lingsansucai_yq/tishi_hd.astc");
+            mark->setName("img_target");
+            mark->setPosition({icon->getContentSize().width, icon->getContentSize().height});
+            icon->addChild(mark);
+        }
+        if (auto* w = dynamic_cast<engine::Widget*>(icon.get())) {
+            const Value itemId = items[i].first;
+            engine::Widget* target = w;
+            widgetex::onClick(*w, [itemId, target](const widgetex::ClickPayload&) {
+                uieasy::showTipsView(Value(ui::TIPS_TYPE["item"]), makeMap({{"itemId", itemId}}),
+                                     target);
+            });
+        }
+        entry->addChild(icon);
+    }
+    return entry;
+}
+
+RunReveal::RunReveal(ViewBase& screen, engine::ListView& list, engine::Widget& entryTemplate,
+                     engine::Widget& overTemplate)
+    : screen_(screen), list_(list), entryTemplate_(entryTemplate), overTemplate_(overTemplate) {}
+
+void RunReveal::start(std::vector<Run> runs, std::function<void()> onOver) {
+    if (runs.empty()) return;
+    stop();
+    list_.removeAllItems();
+    revealing_ = true;
+    auto step = std::make_shared<int64_t>(0);
+    auto entries = std::make_shared<std::vector<Run>>(std::move(runs));
+    tag_ = screen_.viewSchedule(
+        [this, step, entries, onOver = std::move(onOver)] {
+            const int64_t k = (*step)++;
+            const int64_t last = 2 * (static_cast<int64_t>(entries->size()) - 1);
+            if (k % 2 == 0 && k <= last) {
+                if (Ref<engine::Widget> e = entryOf((*entries)[static_cast<size_t>(k / 2)]))
+                    list_.pushBackCustomItem(e);
+                list_.jumpToBottom();
+                return true;
+            }
+            if (k < last) return true;
+            if (Ref<engine::Widget> over = nodetool::cloneShown(overTemplate_))
+                list_.pushBackCustomItem(over);
+            list_.jumpToBottom();
+            revealing_ = false;
+            tag_.reset();
+            if (onOver) onOver();
+            return false;
+        },
+        kTick, kFirstEntry, kRevealTag);
+}
+
+void RunReveal::stop() {
+    if (tag_) screen_.viewUnSchedule(*tag_);
+    tag_.reset();
+    revealing_ = false;
+}
+
+void RunReveal::clear() {
+    stop();
+    list_.removeAllItems();
+}
+
 }  // namespace sweep
 
 void SweepPanel::bindNodes() {
@@ -148,6 +237,7 @@ void SweepPanel::bindNodes() {
     list_ = bind<engine::ListView>("panel_box.list_result");
     itemTitle_ = bind<engine::Widget>("item_title");
     itemOver_ = bind<engine::Widget>("item_over");
+    reveal_.emplace(*this, *list_, *itemTitle_, *itemOver_);
 }
 
 void SweepPanel::onCreate(Args args) {
@@ -217,8 +307,7 @@ void SweepPanel::onCreate(Args args) {
 }
 
 void SweepPanel::onClose() {
-    stopReveal();
-    list_->removeAllItems();
+    reveal_->clear();
     postMsg("sweep_panel_close");
     ViewBase::onClose();
 }
@@ -229,7 +318,7 @@ bool SweepPanel::storyLine() const {
 
 std::optional<int64_t> SweepPanel::fightCounter() const {
     if (const auto c = uieasy::dungeonCounters(Value(type_))) return c->fights;
-    return trialCounter(type_);
+    return sweep::trialCounter(type_);
 }
 
 void SweepPanel::refreshCounts() {
@@ -281,7 +370,7 @@ void SweepPanel::tapMore() {
 }
 
 void SweepPanel::tapRuns(int64_t runs, int64_t feature) {
-    if (revealing_) return;
+    if (revealing()) return;
     if (storyLine() && !uieasy::functionOn(Value(feature), uieasy::ShowTip::Yes).open) return;
     if (runs <= 0)
         outOfFights();
@@ -368,85 +457,7 @@ void SweepPanel::sendRequest(std::string_view name, std::vector<Value> args,
     views::sendFromScreen<SweepPanel>(weakSelf(), name, std::move(args), std::move(onReply));
 }
 
-Ref<engine::Widget> SweepPanel::runEntry(const sweep::Run& run) const {
-    Ref<engine::Widget> entry = nodetool::cloneShown(*itemTitle_);
-    if (!entry) return {};
-    entry->setName("item_run_" + std::to_string(run.first));
-    std::vector<std::pair<Value, Value>> items;
-    if (const ::Table* t = run.second.tablePtr())
-        for (const Value& key : t->keys())
-            items.emplace_back(key, run.second.get(key));
-    const size_t lines = (items.size() + kIconsPerLine - 1) / kIconsPerLine;
-    const double titleHeight = entry->getContentSize().height;
-    const double height = titleHeight + static_cast<double>(lines) * kLineHeight;
-    entry->setContentSize({kEntryWidth, height});
-    if (auto* title = dynamic_cast<engine::Text*>(entry->getChildByName("txt_run"))) {
-        title->setString(langtool::formatStr("itme_title", run.first));
-        title->setPosition({kEntryWidth / 2, height - titleHeight / 2});
-    }
-    for (size_t i = 0; i < items.size(); ++i) {
-        uieasy::ItemIconParams p;
-        p.iconScale = kIconScale;
-        Ref<engine::Node> icon = uieasy::createItem(items[i].first, items[i].second, Value(0), p);
-        if (!icon) continue;
-        icon->setName("item_" + items[i].first.describe());
-        const double col = static_cast<double>(i % kIconsPerLine);
-        const double line = static_cast<double>(i / kIconsPerLine);
-        icon->setPosition({kIconStep * (col + 0.5) + (kEntryWidth - kIconStep * 5) / 2,
-                           height - titleHeight - kLineHeight * (line + 0.5)});
-        if (!targetId_.isNil() && items[i].first.describe() == targetId_.describe()) {
-            Ref<engine::ImageView> mark = engine::ImageView::create();
-            mark->loadTexture("3_lingsansucai_yq/tishi_hd.astc");
-            mark->setName("img_target");
-            mark->setPosition({icon->getContentSize().width, icon->getContentSize().height});
-            icon->addChild(mark);
-        }
-        if (auto* w = dynamic_cast<engine::Widget*>(icon.get())) {
-            const Value itemId = items[i].first;
-            engine::Widget* target = w;
-            widgetex::onClick(*w, [itemId, target](const widgetex::ClickPayload&) {
-                uieasy::showTipsView(Value(ui::TIPS_TYPE["item"]), makeMap({{"itemId", itemId}}),
-                                     target);
-            });
-        }
-        entry->addChild(icon);
-    }
-    return entry;
-}
-
 void SweepPanel::reveal(std::vector<sweep::Run> runs) {
-    if (runs.empty()) return;
-    stopReveal();
-    list_->removeAllItems();
-    revealing_ = true;
-    // One tick each 0.1 s from 0.3 s: run k at tick 2k, the closing entry one tick after the
-    // last run.
-    auto step = std::make_shared<int64_t>(0);
-    auto entries = std::make_shared<std::vector<sweep::Run>>(std::move(runs));
-    revealTag_ = viewSchedule(
-        [this, step, entries] {
-            const int64_t k = (*step)++;
-            const int64_t last = 2 * (static_cast<int64_t>(entries->size()) - 1);
-            if (k % 2 == 0 && k <= last) {
-                if (Ref<engine::Widget> e = runEntry((*entries)[static_cast<size_t>(k / 2)]))
-                    list_->pushBackCustomItem(e);
-                list_->jumpToBottom();
-                return true;
-            }
-            if (k < last) return true;
-            if (Ref<engine::Widget> over = nodetool::cloneShown(*itemOver_))
-                list_->pushBackCustomItem(over);
-            list_->jumpToBottom();
-            refreshTarget();
-            revealing_ = false;
-            revealTag_.reset();
-            return false;
-        },
-        kTick, kFirstEntry, kRevealTag);
-}
-
-void SweepPanel::stopReveal() {
-    if (revealTag_) viewUnSchedule(*revealTag_);
-    revealTag_.reset();
-    revealing_ = false;
+    reveal_->setTarget(targetId_);
+    reveal_->start(std::move(runs), [this] { refreshTarget(); });
 }

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -21,6 +22,10 @@ class Widget;
 }  // namespace engine
 
 namespace sweep {
+
+// The daily fight counter of the difficulty trials (dungeon types 5, 6 and 7); nothing for the
+// other types.
+std::optional<int64_t> trialCounter(int64_t dungeonType);
 
 // One revealed run: its number and its rewards (item id -> count).
 using Run = std::pair<int64_t, Value>;
@@ -39,12 +44,44 @@ std::vector<Run> regroupChaos(const Value& rewardShow,
 // met; else what is still missing, not below 0.
 std::optional<double> storyItemNum(int64_t runs, std::optional<double> targetCount, double owned);
 
+// The reveal of runs into a result list, driven by the screen's scheduler (so it ends with the
+// screen): one tick each 0.1 s from 0.3 s, run k at tick 2k as a copy of the entry template with
+// its rewards' icons, the closing template one tick after the last run. An item id set as the
+// target is marked on its icons.
+class RunReveal {
+public:
+    static constexpr double kFirstEntry = 0.3;
+    static constexpr double kTick = 0.1;
+
+    RunReveal(ViewBase& screen, engine::ListView& list, engine::Widget& entryTemplate,
+              engine::Widget& overTemplate);
+    void setTarget(Value itemId) { target_ = std::move(itemId); }
+    // Replaces what the list shows with the runs; nothing for no runs. onOver runs once the
+    // closing entry is shown.
+    void start(std::vector<Run> runs, std::function<void()> onOver = {});
+    void stop();
+    // Stops and empties the list.
+    void clear();
+    bool revealing() const { return revealing_; }
+
+private:
+    Ref<engine::Widget> entryOf(const Run& run) const;
+
+    ViewBase& screen_;
+    engine::ListView& list_;
+    engine::Widget& entryTemplate_;
+    engine::Widget& overTemplate_;
+    Value target_;
+    bool revealing_ = false;
+    std::optional<int64_t> tag_;
+};
+
 }  // namespace sweep
 
 class SweepPanel final : public ViewBase {
 public:
     static constexpr ResourceFile<SweepPanel> RESOURCE_FILENAME{"ui_sweep"};
-    static constexpr double kFirstEntry = 0.3;
+    static constexpr double kFirstEntry = sweep::RunReveal::kFirstEntry;
     static constexpr double kEntryStep = 0.2;
     static constexpr double kOverDelay = 0.1;
 
@@ -59,7 +96,7 @@ public:
 
     int64_t maxTimes() const { return maxTimes_; }
     int64_t minTimes() const { return minTimes_; }
-    bool revealing() const { return revealing_; }
+    bool revealing() const { return reveal_ && reveal_->revealing(); }
 
 private:
     bool storyLine() const;
@@ -70,8 +107,6 @@ private:
     void refreshTarget();
     void outOfFights();
     void reveal(std::vector<sweep::Run> runs);
-    void stopReveal();
-    Ref<engine::Widget> runEntry(const sweep::Run& run) const;
     void sendRequest(std::string_view name, std::vector<Value> args,
                      std::function<void(SweepPanel&, const Value&)> onReply);
 
@@ -94,7 +129,6 @@ private:
     Value chaosTimes_;
     int64_t maxTimes_ = 0;
     int64_t minTimes_ = 0;
-    bool revealing_ = false;
     bool targetUnmet_ = true;
-    std::optional<int64_t> revealTag_;
+    std::optional<sweep::RunReveal> reveal_;
 };

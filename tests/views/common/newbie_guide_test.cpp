@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/touch_injection.h"
 #include "newbie_guide_fixture.h"
@@ -30,12 +31,14 @@ constexpr const char* kScreen = "test.guide_screen";
 // hook kind "fake" and the selection hooks from what the test sets.
 class FakeGuideScreen final : public test::PlainView,
                               public newbie_guide::FocusScreen,
-                              public newbie_guide::PickScreen {
+                              public newbie_guide::PickScreen,
+                              public newbie_guide::CentreScreen {
 public:
     static constexpr ResourceFile<FakeGuideScreen> RESOURCE_FILENAME{"ui_test_plain"};
     struct Hooks {
         std::optional<engine::Rect> focus;
         int64_t chosen = 0;
+        std::vector<Value> centred;
     };
     static Hooks& hooks() {
         static Hooks h;
@@ -52,6 +55,9 @@ public:
     bool cardChosen(int64_t) const override { return false; }
     std::optional<engine::Rect> heroCell(int64_t) override { return hooks().focus; }
     std::optional<engine::Rect> freeCell(int64_t) override { return hooks().focus; }
+    void setFuncItemCenter(const Value& functionId) override {
+        hooks().centred.push_back(functionId);
+    }
 };
 const mvc::ViewRegistration<FakeGuideScreen> kFakeRegistration{kScreen};
 
@@ -373,7 +379,6 @@ TEST_F(GuideChainTest, AChainThatCannotGoOnEndsWithoutTheRecord) {
         {"a forced click without a target",
          row({{"contents", makeList({1, "fake", 1})}, {"force", 1}}), true, 1},
         {"a pick without selection hooks", row({{"contents", 4}}), false, 1},
-        {"a centring step", row({{"contents", makeList({15, 3})}}), true, 1},
         {"a chapter 2 opening without a story", row({{"contents", 16}}), true, 1},
         {"a screen that never comes", row({{"viewName", "test.other"}, {"contents", 0}}), false,
          NewbieGuide::kScreenWaitLimit + 0.5},
@@ -401,6 +406,32 @@ TEST_F(GuideChainTest, AChainThatCannotGoOnEndsWithoutTheRecord) {
         EXPECT_FALSE(manager_->isNowHasGuideOn());
         settle();
         EXPECT_THAT(records(), IsEmpty());
+    }
+}
+
+TEST_F(GuideChainTest, ACentringStepCentresTheTopViewsCardAndGoesOn) {
+    for (const bool screen : {true, false}) {
+        SCOPED_TRACE(screen);
+        TearDown();
+        SetUp();
+        startServer();
+        setRows(
+            makeMap({{"900", row({{"autoCheckPoint", kCity}, {"contents", makeList({15, 24})}})},
+                     {"901", row({{"contents", makeList({7, 5})}})}}));
+        if (screen) openScreen();
+        NewbieGuide* c = begin();
+        ASSERT_NE(c, nullptr);
+        advance(0.06);
+        EXPECT_EQ(c->currentId(), 900);
+        EXPECT_THAT(FakeGuideScreen::hooks().centred, IsEmpty());
+        advance(0.1);
+        ASSERT_TRUE(running());
+        EXPECT_EQ(c->currentId(), 901);
+        if (screen) {
+            EXPECT_THAT(FakeGuideScreen::hooks().centred, ElementsAre(Value(24)));
+        } else {
+            EXPECT_THAT(FakeGuideScreen::hooks().centred, IsEmpty());
+        }
     }
 }
 

@@ -160,6 +160,7 @@ TEST_F(ScreenPictures, TheItemTipsShowTheirPanelsOverTheScreen) {
 // The rating prompt, a pay-method panel and a start-up picture: each panel's controls stand out
 // of the backdrop beside them.
 TEST_F(ScreenPictures, ThePopupsOverTheCityDrawTheirControls) {
+    easy::loadConfig();  // the trials' stages
     struct Case {
         const char* view;
         Value args;
@@ -172,6 +173,11 @@ TEST_F(ScreenPictures, ThePopupsOverTheCityDrawTheirControls) {
         {"common.recharge_choose_panel_vosk", makeList({makeMap({{"productId", 6}})}),
          "panel_box.btn_1"},
         {"city.popup.popup_ad", makeList({"ad_1"}), "panel_ad.img_ad"},
+        // The trial hall and its popups for a player without data: every card locked, no
+        // difficulty met (difficulty 1 shown).
+        {"city.liliansuo.liliansuo", makeList({}), "btn_close"},
+        {"city.liliansuo.liliansuo_preview", makeList({25}), "panel_box.node_hero_list.head_1208"},
+        {"city.liliansuo.liliansuo_cbdk_preview", makeList({24}), "panel_box.li_heros.head_2"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.view);

@@ -87,7 +87,7 @@ TEST_F(PVPViewTest, TheRankedEntryShowsTheChallengesLeftAndTheResetHour) {
         EXPECT_EQ(textAt(*hub, "panel_zqdj.lab_remain"), "3/5");
         std::string rich;
         test::richLines(*at(*hub, "panel_zqdj.node_open_time"), rich);
-        EXPECT_EQ(rich, std::string("Challenges reset daily at ") + c.hour + ":00");
+        EXPECT_EQ(rich, std::string("Resets daily at ") + c.hour + ":00");
         clearScreens();
     }
 }

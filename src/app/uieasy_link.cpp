@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/game_sdk.h"
 #include "app/game_ui.h"
 #include "app/lib.h"
 #include "app/uieasy_net_link.h"
@@ -230,6 +231,18 @@ void installScreenHost() {
         return gGameUI ? gGameUI->getCommonUINode(layout, child) : nullptr;
     };
     host.doServerLogic = uieasyDoServerLogic;
+    host.doServerLogicWithErrorHandle = uieasyDoServerLogicWithErrorHandle;
+    host.replyTimeOut = uieasyReplyTimeOut;
+    host.sdkPay = [](const Value& order, std::function<void(const Value&)> cb) {
+        if (gGameSdk) {
+            gGameSdk->pay(std::move(cb), order);
+        } else if (cb) {
+            cb(GameSdk::failureAnswer());
+        }
+    };
+    host.sdkConsumeProduct = [](const Value& params, std::function<void(const Value&)> cb) {
+        if (gGameSdk) gGameSdk->consumeProduct(std::move(cb), params);
+    };
     host.player = [model] {
         GameModel* m = model();
         return m ? m->player().data() : Value();

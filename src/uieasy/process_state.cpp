@@ -1,6 +1,7 @@
 #include "uieasy/process_state.h"
 
 #include "uieasy/host.h"
+#include "uieasy/recharge_easy.h"
 #include "uieasy/screen_host.h"
 #include "uieasy/sound_easy.h"
 #include "uieasy/table.h"
@@ -14,6 +15,7 @@ void resetProcessState() {
     setHost({});
     setScreenHost({});
     clearVoiceRecords();
+    resetRechargeState();
 }
 
 }  // namespace uieasy

@@ -184,7 +184,9 @@ TEST_F(RechargeFlow, ADeviceProductWithoutIdentifierTipsAndADesktopOneIsBoughtLo
         advance(0.1);
     };
     buy();
-    EXPECT_THAT(toasts(), ElementsAre("This product is not in the store (product 6, column rechargeItemAndroid)."));
+    EXPECT_THAT(
+        toasts(),
+        ElementsAre("This product is not in the store (product 6, column rechargeItemAndroid)."));
     EXPECT_FALSE(confirmBox());
 
     clearScreens();
@@ -245,12 +247,13 @@ TEST_F(RechargeFlow, VoskOnIosFollowsItsPayWay) {
 }
 
 TEST_F(RechargeFlow, TheStorePathPaysWithTheServersOrderAndNeverRunsTheCompletion) {
-    startServer(makeMap(
-        {{"recharge/recharge",
-          makeList({makeMap({{"data", makeMap({{"none", 1}})}}),
-                    makeMap({{"data", makeMap({{"orderId", int64_t{9007199254740993}},
-                                               {"sdkRechargeParam",
-                                                makeMap({{"nonce", "n1"}, {"k", makeList({1})}})}})}})})}}));
+    startServer(
+        makeMap({{"recharge/recharge",
+                  makeList({makeMap({{"data", makeMap({{"none", 1}})}}),
+                            makeMap({{"data", makeMap({{"orderId", int64_t{9007199254740993}},
+                                                       {"sdkRechargeParam",
+                                                        makeMap({{"nonce", "n1"},
+                                                                 {"k", makeList({1})}})}})}})})}}));
     std::vector<Value> paid;
     auto buy = [&] {
         uieasy::recharge(Value(1), Value(6), makeMap({{"innerId", 2}}), kConfirm,
@@ -286,9 +289,9 @@ TEST_F(RechargeFlow, TheStorePathPaysWithTheServersOrderAndNeverRunsTheCompletio
 
 TEST_F(RechargeFlow, TheLocalPathCompletesWithTheReplyAndARefusalShowsThePanelAlone) {
     app::PLATFORM = app::Platform::Windows;
-    startServer(makeMap({{"recharge/recharge",
-                          makeList({makeMap({{"code", 7}, {"message", "no"}}),
-                                    makeMap({{"data", makeMap({{"reward", 1}})}})})}}));
+    startServer(makeMap(
+        {{"recharge/recharge", makeList({makeMap({{"code", 7}, {"message", "no"}}),
+                                         makeMap({{"data", makeMap({{"reward", 1}})}})})}}));
     std::vector<Value> paid;
     auto buy = [&] {
         uieasy::recharge(Value(1), Value(6), Value(), kConfirm,
@@ -320,11 +323,11 @@ std::string verifyText(const char* method) {
 }
 
 TEST_F(RechargeFlow, AStoreReportIsVerifiedThenConsumedAsItsAnswerSays) {
-    startServer(makeMap(
-        {{"recharge/verifyReceipt",
-          makeList({makeMap({{"when", makeMap({{"orderId", 1}})}, {"code", 0}}),
-                    makeMap({{"when", makeMap({{"orderId", 410}})}, {"code", 410}}),
-                    makeMap({{"when", makeMap({{"orderId", 7}})}, {"code", 7}})})}}));
+    startServer(
+        makeMap({{"recharge/verifyReceipt",
+                  makeList({makeMap({{"when", makeMap({{"orderId", 1}})}, {"code", 0}}),
+                            makeMap({{"when", makeMap({{"orderId", 410}})}, {"code", 410}}),
+                            makeMap({{"when", makeMap({{"orderId", 7}})}, {"code", 7}})})}}));
     struct Case {
         const char* name;
         Value purchase;
@@ -334,16 +337,31 @@ TEST_F(RechargeFlow, AStoreReportIsVerifiedThenConsumedAsItsAnswerSays) {
         std::vector<std::string> toasts;
     };
     const Case cases[] = {
-        {"no order id", makeMap({{"verifyParam", verifyText("google")}}), 0, 0, 0,
+        {"no order id",
+         makeMap({{"verifyParam", verifyText("google")}}),
+         0,
+         0,
+         0,
          {langtool::getStr("recharge_failed")}},
-        {"another method", makeMap({{"orderId", 1}, {"verifyParam", verifyText("apple")}}), 0, 0,
-         0, {}},
-        {"no record", makeMap({{"orderId", 1}, {"verifyParam", "[1,2"}}), 0, 0, 0, {}},
-        {"accepted", makeMap({{"orderId", 1}, {"verifyParam", verifyText("google")}}), 1, 1, 0,
+        {"another method",
+         makeMap({{"orderId", 1}, {"verifyParam", verifyText("apple")}}),
+         0,
+         0,
+         0,
          {}},
-        {"refused 410", makeMap({{"orderId", 410}, {"verifyParam", verifyText("google")}}), 1, 1,
-         0, {}},
-        {"refused 7", makeMap({{"orderId", 7}, {"verifyParam", verifyText("google")}}), 1, 0, 1,
+        {"no record", makeMap({{"orderId", 1}, {"verifyParam", "[1,2"}}), 0, 0, 0, {}},
+        {"accepted", makeMap({{"orderId", 1}, {"verifyParam", verifyText("google")}}), 1, 1, 0, {}},
+        {"refused 410",
+         makeMap({{"orderId", 410}, {"verifyParam", verifyText("google")}}),
+         1,
+         1,
+         0,
+         {}},
+        {"refused 7",
+         makeMap({{"orderId", 7}, {"verifyParam", verifyText("google")}}),
+         1,
+         0,
+         1,
          {}},
     };
     for (const Case& c : cases) {
@@ -408,8 +426,9 @@ TEST_F(RechargeFlow, AReplayVerifiesEachEntryAfterTheLastOnesReply) {
     ASSERT_EQ(verifies.size(), 2u);
     EXPECT_EQ(verifies[0].get("orderId"), Value(101));
     EXPECT_EQ(verifies[1].get("orderId"), Value(102));
-    EXPECT_EQ(jsonEncode(verifies[1].get("verifyParam")),
-              R"({"extChannel":"pelun","rechargeMethod":"google","googleSign":"SIGN-2","googleParam":"ORIGINAL-2"})");
+    EXPECT_EQ(
+        jsonEncode(verifies[1].get("verifyParam")),
+        R"({"extChannel":"pelun","rechargeMethod":"google","googleSign":"SIGN-2","googleParam":"ORIGINAL-2"})");
     EXPECT_THAT(consumptions(nativeCalls("consumeProduct")),
                 ElementsAre("SIGN-1 pass 1", "SIGN-2 pass 1"));
     EXPECT_EQ(nativeCalls("consumeProduct")[0].getString("original"), "ORIGINAL-1");
@@ -454,7 +473,8 @@ TEST_F(RechargeFlow, ARefusedEntryIsConsumedWithPassZeroAndTheChainGoesOn) {
     const Case cases[] = {{25, 0}, {28, 0}, {7, 1}};
     Value replies = makeTable();
     for (const Case& c : cases)
-        replies.asTable().append(makeMap({{"when", makeMap({{"orderId", c.code * 100}})}, {"code", c.code}}));
+        replies.asTable().append(
+            makeMap({{"when", makeMap({{"orderId", c.code * 100}})}, {"code", c.code}}));
     replies.asTable().append(makeMap({{"code", 0}}));
     startServer(makeMap({{"recharge/verifyReceipt", replies}}));
     for (const Case& c : cases) {
@@ -502,7 +522,8 @@ TEST_F(RechargeFlow, NoReceiptOrPurchaseDataReachesTheLogAndLongOrderIdsStayWhol
     advance(0.1);
     confirm();
     settleAll();
-    report(makeMap({{"orderId", int64_t{9007199254740993}}, {"verifyParam", verifyText("google")}}));
+    report(
+        makeMap({{"orderId", int64_t{9007199254740993}}, {"verifyParam", verifyText("google")}}));
     settleAll();
     Value orders = pending(Value(1), 1);
     orders.set("orderId1", "9007199254740993");

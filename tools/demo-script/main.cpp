@@ -28,6 +28,7 @@
 #include "base/value.h"
 #include "demo_player.h"
 #include "program_args.h"
+#include "recharge_replies.h"
 
 namespace {
 
@@ -472,6 +473,8 @@ Result<Value> demoScript(long seconds) {
     addCommonReplies(actions, *player);
     addTaskReplies(actions);
     addGuideReplies(actions);
+    demo::addRechargeLogin(*player);
+    demo::addRechargeReplies(actions);
     // A broken run must not leave the server behind for long; reconnections are few.
     Value limits = makeMap({{"seconds", seconds}, {"connections", 20}});
     Value script = makeMap({{"limits", limits}, {"ws", ws}});
@@ -753,8 +756,9 @@ constexpr std::string_view kUsage =
     "usage: demo-script OUTPUT [SECONDS]\n"
     "writes the demo's testserver script to OUTPUT (the server's time limit SECONDS, default\n"
     "60) and login-drive.json, demo-drive.json, launch-drive.json, hub-drive.json,\n"
-    "common-drive.json, profile-drive.json, zone-drive.json, obtain-drive.json, the guide's\n"
-    "script demo-guide.json and the veteran's script demo-veteran.json beside it\n";
+    "common-drive.json, profile-drive.json, zone-drive.json, obtain-drive.json,\n"
+    "recharge-drive.json, the guide's script demo-guide.json and the veteran's script\n"
+    "demo-veteran.json beside it\n";
 
 Result<void> writeJson(const std::string& path, const Value& v, JsonStyle style) {
     auto written = writeFileAtomic(path, jsonEncode(v, style) + "\n");
@@ -814,6 +818,8 @@ int main(int argc, char** argv) {
              std::tuple{(folder / "profile-drive.json").string(), lookDrive(), JsonStyle::Pretty},
              std::tuple{(folder / "zone-drive.json").string(), zoneDrive(), JsonStyle::Pretty},
              std::tuple{(folder / "obtain-drive.json").string(), obtainWayDrive(),
+                        JsonStyle::Pretty},
+             std::tuple{(folder / "recharge-drive.json").string(), demo::rechargeDrive(),
                         JsonStyle::Pretty},
              std::tuple{(folder / "demo-guide.json").string(), guideScript(*script),
                         JsonStyle::Compact},

@@ -62,7 +62,8 @@ void ChongzhiBuyPanel::onCreate(Args args) {
         bool bonus;
     };
     std::vector<Shown> shown = {{kRechargeGold, gold, false}, {kVipExp, row.get("exp"), false}};
-    if (bonus.kind != config::BonusKind::None) shown.push_back({kRechargeGold, bonus.extraGold, true});
+    if (bonus.kind != config::BonusKind::None)
+        shown.push_back({kRechargeGold, bonus.extraGold, true});
     panelItems_->removeAllChildren();
     std::vector<Ref<engine::Node>> items;
     double width = 0;

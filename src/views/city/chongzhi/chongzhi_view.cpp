@@ -8,12 +8,14 @@
 #include "app/game_sdk.h"
 #include "app/game_ui.h"
 #include "app/top_bar_view.h"
+#include "base/clock.h"
 #include "base/log.h"
 #include "base/number.h"
 #include "config/tsv.h"
 #include "def/app_def.h"
 #include "def/ui_def.h"
 #include "engine/actions.h"
+#include "engine/geometry.h"
 #include "engine/skeleton_animation.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image_view.h"
@@ -48,7 +50,8 @@ constexpr std::string_view kTag = "[recharge]";
 constexpr std::string_view kReviewLayout = "ui_chongzhi_fbi";
 constexpr std::string_view kBuyPanel = "city.chongzhi.chongzhi_buy";
 constexpr std::string_view kGemSkeleton = "res/spine/recharge/recharge/recharge.skel";
-constexpr std::string_view kThanksSkeleton = "res/spine/recharge/recharge_thanks/recharge_thanks.skel";
+constexpr std::string_view kThanksSkeleton =
+    "res/spine/recharge/recharge_thanks/recharge_thanks.skel";
 constexpr int64_t kRechargeGold = 10011;
 constexpr int64_t kBoughtGiftsRecord = 4;
 constexpr int64_t kFlagsRecord = 3;
@@ -65,8 +68,11 @@ constexpr int kBurstZ = 101;
 constexpr int kGiftItems = 6;
 constexpr double kGiftItemScale = 0.8;
 constexpr double kGiftItemGap = 150;
+constexpr double kLineGap = 10;
 constexpr size_t kArrowLines = 4;
 constexpr double kArrowHidePercent = 95;
+constexpr double kArrowRise = 3;
+constexpr double kArrowTick = 1.0 / 30;
 constexpr CurrencyPanel kBurstPanel{3};
 
 int64_t& openings() {
@@ -205,6 +211,8 @@ void ExChangeView::onCreate(Args args) {
             kCheckOrderGuard);
     }
     if (first) {
+        arrowBase_ = imgArrow_->getPosition();
+        viewSchedule([this] { bobArrow(); }, kArrowTick);
         ++openings();
         if (openings() % kReplayEvery == 0) replayOrders();
         doEnterAni();
@@ -272,8 +280,8 @@ void ExChangeView::buildProducts() {
                 spinetool::play(ani.get(), "baoshi_lv" + std::to_string(3 - i),
                                 spinetool::Loop::Yes);
             }
-        } else if (auto* icon = dynamic_cast<engine::ImageView*>(
-                       nodetool::get(*cell.node, "img_icon"))) {
+        } else if (auto* icon =
+                       dynamic_cast<engine::ImageView*>(nodetool::get(*cell.node, "img_icon"))) {
             const Value picture = cell.row.get("icon");
             if (picture.isString()) icon->loadTexture(picture.asString());
         }
@@ -320,7 +328,8 @@ void ExChangeView::openBuyPanel(int64_t productId) {
 }
 
 void ExChangeView::buy(int64_t productId) {
-    uieasy::recharge(Value(1), Value(productId), Value(), langtool::getStr("chongzhi_tip_check_buy"),
+    uieasy::recharge(Value(1), Value(productId), Value(),
+                     langtool::getStr("chongzhi_tip_check_buy"),
                      [weak = weakSelf(), productId](const Value& reply) {
                          Ref<ViewBase> self = weak.lock();
                          if (!self || !self->getParent()) return;
@@ -330,10 +339,12 @@ void ExChangeView::buy(int64_t productId) {
                              if (c.productId == productId) view.refreshCell(c);
                          if (!onWindows()) return;
                          const Value orderId = reply.get("data").get("orderId");
-                         if (!orderId.isNil()) view.thankedOrders_.insert(textOrNumberText(orderId));
+                         if (!orderId.isNil())
+                             view.thankedOrders_.insert(textOrNumberText(orderId));
                          view.playThanks(productId);
                          engine::performWithDelay(
-                             view, [weak = view.weakSelf()] {
+                             view,
+                             [weak = view.weakSelf()] {
                                  Ref<ViewBase> again = weak.lock();
                                  if (again) static_cast<ExChangeView&>(*again).refreshVip();
                              },
@@ -353,7 +364,8 @@ void ExChangeView::onDelivered(const Value& push) {
     if (thankedOrders_.insert(textOrNumberText(orderId)).second) playThanks(it->productId);
     refreshCell(*it);
     engine::performWithDelay(
-        *this, [weak = weakSelf()] {
+        *this,
+        [weak = weakSelf()] {
             Ref<ViewBase> self = weak.lock();
             if (self) static_cast<ExChangeView&>(*self).refreshVip();
         },
@@ -376,8 +388,10 @@ void ExChangeView::playThanks(int64_t productId) {
         if (thanks_) {
             thanks_->setName("ani_thanks");
             thanks_->setScale(2);
-            thanks_->setPosition(overlay_->getContentSize().width / 2,
-                                 overlay_->getContentSize().height / 2);
+            // Its feet at the origin: the figure stands centred on the screen.
+            thanks_->setPosition(
+                overlay_->getContentSize().width / 2,
+                overlay_->getContentSize().height / 2 - thanks_->getContentSize().height);
             spinetool::play(thanks_.get(), "stand", spinetool::Loop::Yes);
             overlay_->addChild(thanks_);
         }
@@ -391,14 +405,12 @@ void ExChangeView::playThanks(int64_t productId) {
     if (thanks_) {
         const std::string ani1 = row.getString("ani1");
         const std::string ani2 = row.getString("ani2");
-        spinetool::playActions(*thanks_, {ani1, ani2}, spinetool::Loop::Yes,
-                               spinetool::RemoveWhenDone::No,
-                               [weak = weakSelf()](engine::SkeletonAnimation&, engine::TrackEntry&,
-                                                   int count) {
-                                   Ref<ViewBase> self = weak.lock();
-                                   if (self && count == 1)
-                                       static_cast<ExChangeView&>(*self).overlayTappable_ = true;
-                               });
+        spinetool::playActions(
+            *thanks_, {ani1, ani2}, spinetool::Loop::Yes, spinetool::RemoveWhenDone::No,
+            [weak = weakSelf()](engine::SkeletonAnimation&, engine::TrackEntry&, int count) {
+                Ref<ViewBase> self = weak.lock();
+                if (self && count == 1) static_cast<ExChangeView&>(*self).overlayTappable_ = true;
+            });
     } else {
         overlayTappable_ = true;
     }
@@ -410,7 +422,8 @@ void ExChangeView::playThanks(int64_t productId) {
     options.zOrder = kBurstZ;
     options.oriPos = {getContentSize().width / 2, getContentSize().height / 2};
     options.firstCb = [] {
-        if (TopBarView* b = gGameUI ? gGameUI->topUI() : nullptr) b->playCurrencyIconAnim(kBurstPanel);
+        if (TopBarView* b = gGameUI ? gGameUI->topUI() : nullptr)
+            b->playCurrencyIconAnim(kBurstPanel);
     };
     options.finalCb = [] {
         if (TopBarView* b = gGameUI ? gGameUI->topUI() : nullptr) b->refresh();
@@ -500,9 +513,9 @@ void ExChangeView::showGift() {
     }
     const engine::Size box = panelGiftItems_->getContentSize();
     for (size_t i = 0; i < items.size(); ++i) {
-        const double x = box.width / 2 +
-                         (static_cast<double>(i) - (static_cast<double>(items.size()) - 1) / 2) *
-                             kGiftItemGap;
+        const double x =
+            box.width / 2 +
+            (static_cast<double>(i) - (static_cast<double>(items.size()) - 1) / 2) * kGiftItemGap;
         items[i]->setPosition(x, box.height / 2);
         panelGiftItems_->addChild(items[i]);
     }
@@ -514,8 +527,8 @@ void ExChangeView::showGift() {
     setText(*panelGiftLine_, "lab_line_gold",
             std::to_string(config::vipGoldNeeded(needExp, 0, goldRatio())));
     setText(*panelGiftLine_, "lab_line_vip", "V" + std::to_string(level));
-    std::vector<std::string> order = {"lab_line_1", "img_line_gold", "lab_line_gold",
-                                      "lab_line_2", "lab_line_vip",  "lab_line_3"};
+    std::vector<std::string> order = {"sm_vip_line_1", "img_line_gold", "lab_line_gold",
+                                      "sm_vip_line_2", "lab_line_vip",  "sm_vip_line_3"};
     if (app::CHANNEL == "ulv") std::swap(order[4], order[5]);
     double width = 0;
     std::vector<engine::Node*> parts;
@@ -525,12 +538,13 @@ void ExChangeView::showGift() {
         parts.push_back(part);
         width += part->getContentSize().width * part->getScaleX();
     }
+    width += kLineGap * static_cast<double>(parts.empty() ? 0 : parts.size() - 1);
     double x = (panelGiftLine_->getContentSize().width - width) / 2;
     for (engine::Node* part : parts) {
         const double w = part->getContentSize().width * part->getScaleX();
         part->setAnchorPoint({0, 0.5});
         part->setPosition(x, panelGiftLine_->getContentSize().height / 2);
-        x += w;
+        x += w + kLineGap;
     }
 
     const bool bought = !uieasy::hostModule(kBoughtGiftsRecord).get(level).isNil();
@@ -563,10 +577,9 @@ void ExChangeView::showPrivileges() {
     if (!privileges_) {
         const Value& common = tsv::store().get("common");
         const Value kefu = easy::settingInForce("OPEN_MEINV_VIP_KEFU");
-        privileges_ = config::vipPrivileges(common.get("vip"), common.get("function_on"),
-                                            common.get("function_times"),
-                                            kefu.isNumber() ? kefu.toNumber(-1) : -1,
-                                            std::max<int64_t>(1, highest_));
+        privileges_ = config::vipPrivileges(
+            common.get("vip"), common.get("function_on"), common.get("function_times"),
+            kefu.isNumber() ? kefu.toNumber(-1) : -1, std::max<int64_t>(1, highest_));
     }
     const int64_t level = browsedLevel_;
     struct Line {
@@ -577,21 +590,15 @@ void ExChangeView::showPrivileges() {
     if (level > 1) lines.push_back({langtool::getStr("ui_vip_contain_pre_level"), true});
     if (auto it = privileges_->find(level); it != privileges_->end()) {
         for (const config::VipPrivilege& p : it->second) {
-            const std::string text = p.times.isNil()
-                                         ? langtool::getStr(Value(p.textKey))
-                                         : langtool::formatStr(Value(p.textKey),
-                                                               textOrNumberText(p.times));
+            const std::string text =
+                p.times.isNil() ? langtool::getStr(Value(p.textKey))
+                                : langtool::formatStr(Value(p.textKey), textOrNumberText(p.times));
             lines.push_back({text, p.isNew || p.isTop});
         }
     }
     listPrivilege_->removeAllItems();
-    imgArrow_->stopAllActions();
-    imgArrow_->setVisible(lines.size() > kArrowLines);
-    if (imgArrow_->isVisible()) {
-        const engine::Vec2 at = imgArrow_->getPosition();
-        imgArrow_->runAction(engine::actions::repeatForever(engine::actions::sequence(
-            {engine::actions::moveTo(0.5, {at.x, at.y + 3}), engine::actions::moveTo(0.5, at)})));
-    }
+    imgArrow_->setVisible(showVip_ && lines.size() > kArrowLines);
+    arrowStart_ = clocks::frameTime();
     listPrivilege_->addEventListener([this](engine::ScrollView& list, engine::ScrollEventType t) {
         const double percent = list.getScrolledPercentVertical();
         if (t == engine::ScrollEventType::ScrollingEnded ||
@@ -603,21 +610,29 @@ void ExChangeView::showPrivileges() {
         }
     });
     const uint64_t build = ++listBuild_;
-    asyncFor([this, lines, build]() -> engine::Task {
-        for (const Line& line : lines) {
-            if (build != listBuild_) co_return;
-            Ref<engine::Widget> item = refCast<engine::Widget>(lineTemplate_->clone());
-            item->setVisible(true);
-            setText(*item, "lab_privilege", line.text);
-            const int colour = line.highlighted ? 1 : 2;
-            if (engine::Text* t = textOf(*item, "lab_privilege"))
-                t->setTextColor(colour == 1 ? engine::Color4B{255, 222, 120, 255}
-                                            : engine::Color4B{236, 228, 210, 255});
-            listPrivilege_->pushBackCustomItem(item);
-            co_await asyncYeild();
-        }
-    },
-             {}, 1, 2);
+    asyncFor(
+        [this, lines, build]() -> engine::Task {
+            for (const Line& line : lines) {
+                if (build != listBuild_) co_return;
+                Ref<engine::Widget> item = refCast<engine::Widget>(lineTemplate_->clone());
+                item->setVisible(true);
+                setText(*item, "lab_privilege", line.text);
+                const int colour = line.highlighted ? 1 : 2;
+                if (engine::Text* t = textOf(*item, "lab_privilege"))
+                    t->setTextColor(colour == 1 ? engine::Color4B{255, 222, 120, 255}
+                                                : engine::Color4B{236, 228, 210, 255});
+                listPrivilege_->pushBackCustomItem(item);
+                co_await asyncYeild();
+            }
+        },
+        {}, 1, 2);
+}
+
+void ExChangeView::bobArrow() {
+    // Up and back over a second, in whole points.
+    const double phase = std::fmod(clocks::frameTime() - arrowStart_, 1.0);
+    const double rise = phase < 0.5 ? phase / 0.5 : (1 - phase) / 0.5;
+    imgArrow_->setPosition(arrowBase_.x, arrowBase_.y + std::round(kArrowRise * rise));
 }
 
 std::vector<std::string> ExChangeView::privilegeLines() const {

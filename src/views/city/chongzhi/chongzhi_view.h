@@ -21,6 +21,7 @@
 #include "base/ref.h"
 #include "base/value.h"
 #include "config/recharge.h"
+#include "engine/geometry.h"
 #include "mvc/view_base.h"
 
 namespace engine {
@@ -85,6 +86,7 @@ private:
     void showPrivileges();
     static void replayOrders();
     const Value& productRow(int64_t productId) const;
+    void bobArrow();
 
     engine::Button* btnClose_ = nullptr;
     engine::Text* labActiveType_ = nullptr;
@@ -128,4 +130,6 @@ private:
     // Orders whose thank-you already played.
     std::set<std::string> thankedOrders_;
     uint64_t listBuild_ = 0;
+    engine::Vec2 arrowBase_;
+    double arrowStart_ = 0;
 };

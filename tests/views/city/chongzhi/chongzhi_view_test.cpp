@@ -107,9 +107,7 @@ protected:
                                   ->getString();
         return "none";
     }
-    static void tapNode(engine::Node& node) {
-        engine::touch::tap(engine::touch::centreOf(node));
-    }
+    static void tapNode(engine::Node& node) { engine::touch::tap(engine::touch::centreOf(node)); }
     size_t nativeCalls(std::string_view name) const {
         size_t n = 0;
         for (const engine::NativeCall& c : bridge_->calls())
@@ -126,8 +124,9 @@ TEST_F(RechargeStore, OpensOnTheGivenPageAndTheSwitchNamesTheOtherView) {
         bool vip;
         const char* label;
     };
-    for (const Case& c : {Case{Value(2), true, "Recharge"}, Case{Value(1), false, "Privileges"},
-                          Case{Value(), false, "Privileges"}, Case{Value("2"), false, "Privileges"}}) {
+    for (const Case& c :
+         {Case{Value(2), true, "Recharge"}, Case{Value(1), false, "Privileges"},
+          Case{Value(), false, "Privileges"}, Case{Value("2"), false, "Privileges"}}) {
         SCOPED_TRACE(c.page.describe());
         ExChangeView& store = open(c.page);
         EXPECT_EQ(store.showsVip(), c.vip);
@@ -150,8 +149,9 @@ TEST_F(RechargeStore, TheListFollowsTheBuildsPlatform) {
     EXPECT_EQ(windows.productIds(), (std::vector<int64_t>{7, 6, 5, 4, 3, 2, 1}));
     EXPECT_TRUE(windows.cellOf(7)->getChildByPath("node_gem.ani_gem"));
     EXPECT_FALSE(windows.cellOf(4)->getChildByPath("node_gem.ani_gem"));
-    EXPECT_EQ(dynamic_cast<engine::Text*>(windows.cellOf(7)->getChildByPath("lab_price"))->getString(),
-              "0.99");
+    EXPECT_EQ(
+        dynamic_cast<engine::Text*>(windows.cellOf(7)->getChildByPath("lab_price"))->getString(),
+        "0.99");
     close();
     app::PLATFORM = app::Platform::Android;
     ExChangeView& android = open();
@@ -178,8 +178,9 @@ TEST_F(RechargeStore, TheBadgeAndThePanelShowTheFirstPurchaseOrTheOffer) {
     ASSERT_TRUE(panel);
     EXPECT_EQ(dynamic_cast<engine::Text*>(panel->getResourceNode("panel_box.lab_tip"))->getString(),
               "Buy 60 recharged gold?");
-    EXPECT_EQ(dynamic_cast<engine::Text*>(panel->getResourceNode("panel_box.lab_price"))->getString(),
-              "$0.99");
+    EXPECT_EQ(
+        dynamic_cast<engine::Text*>(panel->getResourceNode("panel_box.lab_price"))->getString(),
+        "$0.99");
     engine::Node* items = panel->getResourceNode("panel_box.panel_items");
     std::vector<std::string> names;
     for (const Ref<engine::Node>& item : items->getChildren())
@@ -189,9 +190,7 @@ TEST_F(RechargeStore, TheBadgeAndThePanelShowTheFirstPurchaseOrTheOffer) {
 }
 
 TEST_F(RechargeStore, BuyingOnTheDesktopPlaysTheThanksOnceAndShowersTheCoins) {
-    startServer(makeMap(
-        {{"recharge/recharge",
-          makeMap({{"data", makeMap({{"orderId", 77}})}})}}));
+    startServer(makeMap({{"recharge/recharge", makeMap({{"data", makeMap({{"orderId", 77}})}})}}));
     ExChangeView& store = open();
     tapNode(*store.cellOf(7));
     advance(0.5);
@@ -225,7 +224,8 @@ TEST_F(RechargeStore, BuyingOnTheDesktopPlaysTheThanksOnceAndShowersTheCoins) {
     EXPECT_FALSE(store.thanksOverlay()->isVisible());
 
     // The push of the same order only refreshes; another order plays again.
-    const Value push = makeMap({{"orderId", 77}, {"productId", 7}, {"reward", makeMap({{"10011", 60}})}});
+    const Value push =
+        makeMap({{"orderId", 77}, {"productId", 7}, {"reward", makeMap({{"10011", 60}})}});
     message::postMessage("push_functionType_13", push);
     EXPECT_FALSE(store.thanksOverlay()->isVisible());
     Value other = push.deepCopy();
@@ -278,9 +278,9 @@ TEST_F(RechargeStore, TheVipDisplayStopsAtTheHighestVisibleLevel) {
         // needVipSee 9 hides level 12 below VIP 9.
         EXPECT_EQ(store.highestLevel(), c.vip >= 9 ? 12 : 11);
         EXPECT_EQ(textAt(store, "panel_vip_info.lab_progress"), c.progress);
-        EXPECT_DOUBLE_EQ(dynamic_cast<engine::LoadingBar*>(at(store, "panel_vip_info.bar_vip"))
-                             ->getPercent(),
-                         c.percent);
+        EXPECT_DOUBLE_EQ(
+            dynamic_cast<engine::LoadingBar*>(at(store, "panel_vip_info.bar_vip"))->getPercent(),
+            c.percent);
         EXPECT_EQ(shownAt(store, "panel_vip_info.panel_need"), c.needShown);
         if (c.needShown) {
             EXPECT_EQ(textAt(store, "panel_vip_info.panel_need.lab_need_gold"), c.need);
@@ -319,12 +319,15 @@ TEST_F(RechargeStore, BrowsingShowsEachLevelsGiftAndPrivileges) {
 }
 
 TEST_F(RechargeStore, AGiftBagIsBoughtOnlyAtItsLevelAndWithAPrice) {
-    startServer(makeMap({{"vip/buyVipGift",
-                          makeList({makeMap({{"when", makeMap({{"vip", 5}})},
-                                             {"data", makeMap({{"reward", makeMap({{"10002", 500}})},
-                                                               {"autoStore",
-                                                                makeMap({{"3", makeMap({{"4", makeMap({{"5", 1}})}})}})}})}}),
-                                    makeMap({{"code", 5}})})}}));
+    startServer(makeMap(
+        {{"vip/buyVipGift",
+          makeList(
+              {makeMap({{"when", makeMap({{"vip", 5}})},
+                        {"data",
+                         makeMap({{"reward", makeMap({{"10002", 500}})},
+                                  {"autoStore",
+                                   makeMap({{"3", makeMap({{"4", makeMap({{"5", 1}})}})}})}})}}),
+               makeMap({{"code", 5}})})}}));
     app::PLATFORM = app::Platform::Android;
     app::IS_3_CHANNEL = true;
     app::CHANNEL = "pelun";

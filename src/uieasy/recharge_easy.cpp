@@ -392,7 +392,9 @@ void setRechargeMulSource(std::function<double(const Value& productId)> source) 
 }
 
 void resetRechargeState() {
-    replay() = Replay{};
+    // The chain count goes on, so that no late answer of a chain before the reload matches one
+    // after it.
+    replay().running = false;
     rechargeMulSource() = {};
 }
 

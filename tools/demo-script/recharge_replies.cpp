@@ -51,12 +51,11 @@ void addRechargeReplies(const Value& actions) {
          {"code", 0},
          {"data",
           makeMap({{"orderId", "demo-order-7"},
-                   {"autoStore",
-                    makeMap({{"0", makeMap({{"rechargeGold", 660},
-                                            {"vipExp", 410},
-                                            {"totalRecharge", 300.99}})},
-                             {"3", makeMap({{std::to_string(kFlagsRecord),
-                                             makeMap({{"recharge7", 1}})}})}})}})}});
+                   {"autoStore", makeMap({{"0", makeMap({{"rechargeGold", 660},
+                                                         {"vipExp", 410},
+                                                         {"totalRecharge", 300.99}})},
+                                          {"3", makeMap({{std::to_string(kFlagsRecord),
+                                                          makeMap({{"recharge7", 1}})}})}})}})}});
     Value product1 = makeMap({{"when", makeMap({{"productParam", makeMap({{"productId", 1}})}})},
                               {"code", 5},
                               {"message", "this pack is not sold today"}});
@@ -80,7 +79,8 @@ Value rechargeDrive() {
         makeMap({{"expect", at("cell_7/lab_badge_mul")}, {"text", "4x"}}),
         makeMap({{"tap", at("cell_7")}}),
         makeMap({{"wait", "city.chongzhi.chongzhi_buy/btn_buy"}}),
-        makeMap({{"expect", "city.chongzhi.chongzhi_buy/lab_tip"}, {"text", "Buy 60 recharged gold?"}}),
+        makeMap(
+            {{"expect", "city.chongzhi.chongzhi_buy/lab_tip"}, {"text", "Buy 60 recharged gold?"}}),
         makeMap({{"tap", "city.chongzhi.chongzhi_buy/btn_buy"}}),
         makeMap({{"wait", "common.message_box/btn_confirm"}}),
         makeMap({{"tap", "common.message_box/btn_confirm"}}),

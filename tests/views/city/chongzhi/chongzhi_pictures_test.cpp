@@ -45,7 +45,9 @@ protected:
         return test::WindowPictures::pixel(shot, world);
     }
     static int brightness(engine::Color3B c) { return c.r + c.g + c.b; }
-    engine::ImageData shoot(ExChangeView&, const std::string& name) { return pictures_.shoot(name); }
+    engine::ImageData shoot(ExChangeView&, const std::string& name) {
+        return pictures_.shoot(name);
+    }
 
     test::WindowPictures pictures_;
 };

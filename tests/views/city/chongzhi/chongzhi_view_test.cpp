@@ -255,6 +255,19 @@ TEST_F(RechargeStore, EveryTenthOpeningReplaysPendingOrders) {
         close();
     }
     EXPECT_THAT(replayedAt, ElementsAre(10, 20));
+
+    // On channel kev the check-order button replays at once, a second press within 2 s not.
+    app::CHANNEL = "kev";
+    ExChangeView& store = open();
+    ASSERT_TRUE(shownAt(store, "panel_top.btn_check_order"));
+    const size_t before = nativeCalls("checkOrder");
+    tapNode(*at(store, "panel_top.btn_check_order"));
+    advance(0.5);
+    tapNode(*at(store, "panel_top.btn_check_order"));
+    EXPECT_EQ(nativeCalls("checkOrder"), before + 1);
+    advance(2);
+    tapNode(*at(store, "panel_top.btn_check_order"));
+    EXPECT_EQ(nativeCalls("checkOrder"), before + 2);
 }
 
 TEST_F(RechargeStore, TheVipDisplayStopsAtTheHighestVisibleLevel) {

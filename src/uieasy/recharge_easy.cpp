@@ -1,5 +1,6 @@
 #include "uieasy/recharge_easy.h"
 
+#include <cmath>
 #include <span>
 #include <string>
 #include <utility>
@@ -192,10 +193,13 @@ void verifyEntry(const ReplayEntry& entry, std::function<void()> next) {
         });
 }
 
-// The count of an answer: a whole number or a text of one; none otherwise.
+// The count of an answer: a whole number or a text of one; none otherwise (a count past any
+// list the store keeps included).
 std::optional<int64_t> replayCount(const Value& orders) {
+    constexpr double kMostEntries = 1e9;
     const std::optional<double> n = margs::dataNumber(orders.get("count"));
-    if (!n || *n != static_cast<double>(static_cast<int64_t>(*n))) return std::nullopt;
+    if (!n || !std::isfinite(*n) || std::fabs(*n) > kMostEntries || *n != std::floor(*n))
+        return std::nullopt;
     return static_cast<int64_t>(*n);
 }
 

@@ -450,6 +450,8 @@ TEST_F(RechargeFlow, AnswersWithoutEntriesOrWithAFieldMissingReplayNothing) {
                              pending(Value(), 2),
                              pending(Value("two"), 2),
                              pending(Value(-1), 2),
+                             pending(Value(1.5), 2),
+                             pending(Value("1e300"), 2),
                              noSign,
                              wrongKind,
                              Value("count")};

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/game_sdk.h"
 #include "app/game_ui.h"
 #include "app/lib.h"
 #include "app/uieasy_net_link.h"
@@ -22,12 +23,12 @@
 #include "mvc/battle_resources.h"
 #include "mvc/guide_starter.h"
 #include "mvc/preloading_screen.h"
-#include "mvc/purchase_flow.h"
 #include "mvc/red_dot_cards.h"
 #include "mvc/story_dialogue.h"
 #include "mvc/ui_module.h"
 #include "mvc/view_base.h"
 #include "mvc/view_registry.h"
+#include "uieasy/recharge_easy.h"
 #include "uieasy/box_easy.h"
 #include "uieasy/host.h"
 #include "uieasy/screen_host.h"
@@ -52,18 +53,6 @@ engine::Task visitBattleResources(const Value& battle) {
     logf(LogLevel::Warn, "[GameUI]", "no module {}: the battle loads no resources",
          kBattleResourceModule);
     return noBattleResources();
-}
-
-// The screens' purchase flow, loaded by name; without it nothing is bought (logged).
-void purchase(const Value& productType, const Value& productId, const Value& extra,
-              std::string_view confirmText, std::function<void(const Value& reply)> completion) {
-    Ref<UiModule> module = mvc::findModule(mvc::kPurchaseFlowModule);
-    if (auto* flow = dynamic_cast<mvc::PurchaseFlow*>(module.get())) {
-        flow->recharge(productType, productId, extra, confirmText, std::move(completion));
-        return;
-    }
-    logf(LogLevel::Warn, "[GameUI]", "no module {}: product {} not bought",
-         mvc::kPurchaseFlowModule, productId.describe());
 }
 
 }  // namespace
@@ -241,6 +230,18 @@ void installScreenHost() {
     };
     host.doServerLogic = uieasyDoServerLogic;
     host.doServerLogicWithError = uieasyDoServerLogicWithError;
+    host.doServerLogicWithErrorHandle = uieasyDoServerLogicWithErrorHandle;
+    host.replyTimeOut = uieasyReplyTimeOut;
+    host.sdkPay = [](const Value& order, std::function<void(const Value&)> cb) {
+        if (gGameSdk) {
+            gGameSdk->pay(std::move(cb), order);
+        } else if (cb) {
+            cb(GameSdk::failureAnswer());
+        }
+    };
+    host.sdkConsumeProduct = [](const Value& params, std::function<void(const Value&)> cb) {
+        if (gGameSdk) gGameSdk->consumeProduct(std::move(cb), params);
+    };
     host.player = [model] {
         GameModel* m = model();
         return m ? m->player().data() : Value();
@@ -276,7 +277,7 @@ void installScreenHost() {
         GameModel* m = model();
         return m ? m->account().get(Value(key)) : Value();
     };
-    host.recharge = purchase;
+    host.recharge = uieasy::recharge;
     // FIXME: the guild technology values come with the guild services; until then no
     // technology counts as unlocked.
     uieasy::setScreenHost(std::move(host));

@@ -94,7 +94,25 @@ void logValue(LogLevel level, std::string_view tag, std::string_view label, cons
     logLine(level, tag, std::string(label) + ": " + describeRedacted(v));
 }
 
+namespace {
+
+// The word followed by nothing but digits: "original", "original2", "sign1".
+bool wordWithIndex(std::string_view key, std::string_view word) {
+    if (key.substr(0, word.size()) != word) return false;
+    for (char c : key.substr(word.size()))
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+}  // namespace
+
 bool isSecretKey(std::string_view key) {
+    // The store's purchase data and receipts.
+    static constexpr std::string_view kPurchaseKeys[] = {"googleParam", "googleOriginData",
+                                                         "verifyParam", "sdkRechargeParam"};
+    for (std::string_view w : kPurchaseKeys)
+        if (key == w) return true;
+    if (wordWithIndex(key, "original") || wordWithIndex(key, "sign")) return true;
     // Words matched whole or as the last word of a camelCase or snake_case key.
     std::string k;
     k.reserve(key.size());

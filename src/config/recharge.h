@@ -4,6 +4,7 @@
 // the order fields of a purchase and the next money-cat pull.
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -64,5 +65,35 @@ std::optional<MoneyCatPull> nextMoneyCatPull(const Value& moneyCat, int64_t pull
 // The picture of a server-sent month card row: its `img` followed by ".astc", when `img` is a
 // confined name (server_picture.h); none otherwise.
 std::optional<std::string> monthCardPicture(const Value& monthCardRow);
+
+// --- VIP levels ---------------------------------------------------------------------------------
+// The server-sent gift rows (`vipGift`): one per VIP level, with `vipLevel`, `needVipExp`, the
+// optional `needVipSee`, the bag's items and its prices.
+
+// The rows by `vipLevel`; rows without a whole-number `vipLevel` are left out.
+std::map<int64_t, Value> vipGiftRows(const Value& vipGift);
+// The largest level among the rows a player of VIP playerVip sees (no `needVipSee`, or one the
+// player reaches); 0 without any.
+int64_t highestVisibleVipLevel(const std::map<int64_t, Value>& rows, int64_t playerVip);
+// The recharged gold still needed from exp to needExp: (needExp - exp) / 10 x ratio, rounded up.
+int64_t vipGoldNeeded(double needExp, double exp, double ratio);
+
+// One privilege line of a VIP level (design table `vip`).
+struct VipPrivilege {
+    int64_t id = 0;
+    std::string textKey;  // `unlockKey`
+    bool isNew = false;   // a new privilege; else one improved at the level
+    bool isTop = false;   // `isTop` 1
+    int64_t rank = 0;     // `rank`, 0 when missing
+    Value times;          // type 2: the counter's "timesVip" column of the level
+};
+// The privileges of every level from 1 to highest, each level's list in its order: first the
+// new ones and those with `isTop`, then the others; within each, `isTop` first, then higher
+// rank, then lower id. Rows with `isHide` are left out. meinvKefu is the setting
+// OPEN_MEINV_VIP_KEFU (the type 4 row is listed at it, at least 1, when it is 0 or more).
+std::map<int64_t, std::vector<VipPrivilege>> vipPrivileges(const Value& vip,
+                                                           const Value& functionOn,
+                                                           const Value& functionTimes,
+                                                           double meinvKefu, int64_t highest);
 
 }  // namespace config

@@ -2,6 +2,7 @@
 
 #include "uieasy/host.h"
 #include "uieasy/pub_easy.h"
+#include "uieasy/recharge_easy.h"
 #include "uieasy/screen_host.h"
 #include "uieasy/sound_easy.h"
 #include "uieasy/table.h"
@@ -16,6 +17,7 @@ void resetProcessState() {
     setScreenHost({});
     clearVoiceRecords();
     resetDrawService();
+    resetRechargeState();
 }
 
 }  // namespace uieasy

@@ -6,6 +6,8 @@
 // shows or sends nothing (logged), and reads empty data.
 
 #include <functional>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -49,6 +51,22 @@ struct ScreenHost {
                        std::function<void(const Value& reply)> onSuccess,
                        std::function<void(const Value& reply)> onError)>
         doServerLogicWithError;
+    // GameNet's doServerLogicWithErrorHandle: onError gets a refusal's code (absent when it is
+    // no number), the server's message and the reply; its true lets the standard error panel
+    // show.
+    using RequestError =
+        std::function<bool(std::optional<int64_t> code, const std::optional<std::string>& message,
+                           const Value& reply)>;
+    std::function<void(std::string_view name, std::vector<Value> args,
+                       std::function<void(const Value& reply)> onSuccess, RequestError onError)>
+        doServerLogicWithErrorHandle;
+    // Seconds the server link waits for a reply before it gives the link up.
+    std::function<double()> replyTimeOut;
+    // The SDK bridge's pay and consumeProduct (app/game_sdk.h): the callback gets the native
+    // answer, and may be empty.
+    std::function<void(const Value& order, std::function<void(const Value& answer)> cb)> sdkPay;
+    std::function<void(const Value& params, std::function<void(const Value& answer)> cb)>
+        sdkConsumeProduct;
     // The player record (`level`, `vip`, `gold`, the currency fields, `guildId` ...), nil
     // without a model.
     std::function<Value()> player;

@@ -116,13 +116,13 @@ TEST_F(SdkEntryPointsTest, TheNativeSideRunsOnlyAllowedUiKitMembersThatExist) {
     EXPECT_EQ(calls.size(), 1u);
     EXPECT_TRUE(others.empty());
 
-    // Allowed, but the UI kit has no such member (yet): nothing happens.
+    // The kit's own member: a report without a record of its receipt sends nothing.
     uieasy::load();
     test::LogCapture log;
     engine::callNativeEntryPoint("sdk_call_uieasy_func",
                                  R"({"funcName":"postPurchaseInfoToServer","orderId":"A1"})");
     EXPECT_EQ(calls.size(), 1u);
-    EXPECT_TRUE(log.contains("does not exist yet"));
+    EXPECT_TRUE(log.contains("verifyParam is no record"));
 }
 
 TEST_F(SdkEntryPointsTest, InformationFromTheNativeSideReplacesMembersOfTheSameName) {

@@ -68,11 +68,14 @@ TEST(Log, LongTextsAreShortenedToTheirFirstBytesWithTheirLength) {
 
 TEST(Log, SecretKeys) {
     for (const char* k :
-         {"password", "passWord", "VXAccountSign", "reconnectSign", "VXSign", "sign", "token",
-          "accessToken", "sdkLoginData", "account_sign", "receipt", "signSalt"}) {
+         {"password",   "passWord",    "VXAccountSign",    "reconnectSign", "VXSign",
+          "sign",       "token",       "accessToken",      "sdkLoginData",  "account_sign",
+          "receipt",    "signSalt",    "original",         "original12",    "sign3",
+          "googleSign", "googleParam", "googleOriginData", "verifyParam",   "sdkRechargeParam"}) {
         EXPECT_TRUE(isSecretKey(k)) << k;
     }
-    for (const char* k : {"design", "name", "VXAccountId", "signIn", "assignment", "id"}) {
+    for (const char* k : {"design", "name", "VXAccountId", "signIn", "assignment", "id",
+                          "originalPrice", "sign1a", "orderId1"}) {
         EXPECT_FALSE(isSecretKey(k)) << k;
     }
 }

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <map>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "store_fixture.h"
@@ -148,6 +150,92 @@ TEST(MonthCardPicture, TheServersNameWithItsExtensionInsideTheResources) {
     EXPECT_EQ(picture(R"({"1": {"img": "https://example.com/card"}})"), std::nullopt);
     EXPECT_EQ(picture(R"({"1": {"img": 101}})"), std::nullopt);
     EXPECT_EQ(picture(R"({"1": {}})"), std::nullopt);
+}
+
+}  // namespace
+
+namespace {
+
+using config::highestVisibleVipLevel;
+using config::vipGiftRows;
+using config::vipGoldNeeded;
+using config::VipPrivilege;
+using config::vipPrivileges;
+
+// A table keyed by numbers, as design tables are once loaded.
+Value keyed(std::initializer_list<std::pair<int64_t, Value>> rows) {
+    Value t = makeTable();
+    for (const auto& [key, row] : rows)
+        t.set(key, row);
+    return t;
+}
+
+TEST(VipGifts, TheHighestVisibleLevelAndTheGoldStillNeeded) {
+    const Value gifts = makeList({
+        makeMap({{"vipLevel", 1}, {"needVipExp", 10}}),
+        makeMap({{"vipLevel", 5}, {"needVipExp", 300}}),
+        makeMap({{"vipLevel", 6}, {"needVipExp", 500}}),
+        makeMap({{"vipLevel", 9}, {"needVipExp", 900}, {"needVipSee", 9}}),
+        makeMap({{"vipLevel", "ten"}, {"needVipExp", 1000}}),
+        makeMap({{"needVipExp", 1100}}),
+    });
+    const std::map<int64_t, Value> rows = vipGiftRows(gifts);
+    EXPECT_EQ(rows.size(), 4u);
+    struct Case {
+        int64_t vip;
+        int64_t highest;
+    };
+    for (const Case& c : {Case{5, 6}, Case{8, 6}, Case{9, 9}, Case{12, 9}}) {
+        SCOPED_TRACE(c.vip);
+        EXPECT_EQ(highestVisibleVipLevel(rows, c.vip), c.highest);
+    }
+    EXPECT_EQ(highestVisibleVipLevel({}, 3), 0);
+    EXPECT_EQ(vipGoldNeeded(500, 350, 10), 150);
+    EXPECT_EQ(vipGoldNeeded(500, 351, 10), 149);
+    EXPECT_EQ(vipGoldNeeded(500, 499, 1), 1) << "a part of a coin rounds up";
+}
+
+TEST(VipPrivileges, ListedAtTheirLevelsInGroupOrder) {
+    const Value vip = keyed({
+        {1, makeMap({{"typeId", 1}, {"typeFunctionId", 8}, {"unlockKey", "open_8"}})},
+        {2, makeMap({{"typeId", 1}, {"typeFunctionId", 9}, {"unlockKey", "open_9"}})},
+        {3, makeMap({{"typeId", 2}, {"typeFunctionId", 48}, {"unlockKey", "times_48"}})},
+        {4,
+         makeMap({{"typeId", 2}, {"typeFunctionId", 49}, {"unlockKey", "times_49"}, {"isTop", 1}})},
+        {5, makeMap({{"typeId", 3}, {"typeFunctionId", 2}, {"unlockKey", "level_2"}})},
+        {6, makeMap({{"typeId", 4}, {"unlockKey", "kefu"}, {"rank", 3}})},
+        {7,
+         makeMap({{"typeId", 1}, {"typeFunctionId", 10}, {"unlockKey", "hidden"}, {"isHide", 1}})},
+        {8, makeMap({{"typeId", 1}, {"typeFunctionId", 11}, {"unlockKey", "ranked"}, {"rank", 5}})},
+    });
+    const Value functionOn = keyed({{8, makeMap({{"openVip", 2}})},
+                                    {9, makeMap({{"openVip", 0}})},
+                                    {10, makeMap({{"openVip", 2}})},
+                                    {11, makeMap({{"openVip", 2}})}});
+    const Value functionTimes =
+        keyed({{48, makeMap({{"timesVip0", 5}, {"timesVip2", 8}, {"timesVip3", 8}})},
+               {49, makeMap({{"timesVip1", 2}, {"timesVip2", 3}})}});
+    const auto levels = vipPrivileges(vip, functionOn, functionTimes, 0, 3);
+    auto lines = [&](int64_t level) {
+        std::vector<std::string> out;
+        auto it = levels.find(level);
+        if (it == levels.end()) return out;
+        for (const VipPrivilege& p : it->second)
+            out.push_back(p.textKey + (p.isNew ? " new" : "") +
+                          (p.times.isNil() ? "" : " " + p.times.describe()));
+        return out;
+    };
+    EXPECT_EQ(lines(1), (std::vector<std::string>{"times_49 2", "kefu new"}));
+    // isTop first, higher rank next, lower id last; the improved counter after the new ones.
+    EXPECT_EQ(lines(2), (std::vector<std::string>{"times_49 3", "ranked new", "open_8 new",
+                                                  "level_2 new", "times_48 8"}));
+    EXPECT_TRUE(lines(3).empty()) << "a column equal to the level below is no improvement";
+
+    const auto noKefu = vipPrivileges(vip, functionOn, functionTimes, -1, 3);
+    EXPECT_EQ(noKefu.at(1).size(), 1u);
+    const auto kefuAt12 = vipPrivileges(vip, functionOn, functionTimes, 12, 12);
+    ASSERT_TRUE(kefuAt12.count(12));
+    EXPECT_EQ(kefuAt12.at(12).front().textKey, "kefu");
 }
 
 }  // namespace

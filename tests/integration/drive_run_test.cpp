@@ -204,6 +204,17 @@ TEST_F(DriveRun, TheTrialHallSweepsThePoisonTrialAndTheCoinTrial) {
     EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos);
 }
 
+TEST_F(DriveRun, TheRechargeDriveBuysAProductAndAVipGiftBag) {
+    const std::string drive = kDemoDir + "/recharge-drive.json";
+    auto run = client({"--debug", "2", "--drive", test::demoLoginDrive(), "--drive", drive});
+    SCOPED_TRACE("stdout:\n" + run.out + "\nstderr:\n" + run.err);
+    ASSERT_FALSE(run.timedOut);
+    EXPECT_EQ(run.status, 0);
+    for (const char* line : {"[NET] send recharge/recharge", "[NET] send vip/buyVipGift"})
+        EXPECT_NE(run.out.find(line), std::string::npos) << line;
+    EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos);
+}
+
 TEST_F(DriveRun, TheCityStartsItsGuideForAPlayerWithoutIt) {
     // The login drive up to the city (a running guide holds the start-up popups back), then a
     // second for the guide's first step.

@@ -90,13 +90,13 @@ TEST_F(KitLoopback, AnotherPlayersCardIsAskedForAndOpensWithTheReply) {
     EXPECT_EQ(card->initArgs()[0].get("name"), Value("Ann"));
 }
 
-// A paid activity row reaches the store's purchase flow, the screens' module, through the
-// application's screen host: the flow itself refuses a product without a recharge row.
-TEST_F(KitLoopback, APaidActivityRowGoesToTheStoresPurchaseFlow) {
+// A paid activity row reaches the kit's purchase flow through the application's screen host,
+// with the activity's fields in its order.
+TEST_F(KitLoopback, APaidActivityRowGoesToThePurchaseFlow) {
     const test::LogCapture log;
     uieasy::activityRecharge(171, 999, 1, {});
-    EXPECT_TRUE(log.contains("no recharge row 999: nothing bought"));
-    EXPECT_FALSE(log.contains("no module"));
+    EXPECT_TRUE(log.contains("product 999"));
+    EXPECT_FALSE(log.contains("no purchase flow"));
 }
 
 }  // namespace

@@ -43,6 +43,12 @@ std::vector<std::string> viewsWithArgs() {
     return {names.begin(), names.end()};
 }
 
+// The view of a fixture: its name up to an "@" that names a second argument list of one view
+// ("city.chongzhi.chongzhi@vip").
+std::string viewOf(const std::string& fixture) {
+    return fixture.substr(0, fixture.find('@'));
+}
+
 std::string describePath(const std::string& at) {
     return at.empty() ? std::string("the root") : at;
 }
@@ -80,10 +86,11 @@ std::optional<std::string> firstDifference(const Value& actual, const Value& gol
 class ScreenTree : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(ScreenTree, MatchesItsGolden) {
-    const std::string view = GetParam();
+    const std::string fixture = GetParam();
+    const std::string view = viewOf(fixture);
     ASSERT_NE(mvc::findView(view), nullptr)
-        << (kFolder / (view + std::string(kArgsSuffix))).string() << " names no registered view";
-    auto args = readWholeFile((kFolder / (view + std::string(kArgsSuffix))).string());
+        << (kFolder / (fixture + std::string(kArgsSuffix))).string() << " names no registered view";
+    auto args = readWholeFile((kFolder / (fixture + std::string(kArgsSuffix))).string());
     ASSERT_TRUE(args) << args.error().message;
 
     const auto folder = test::caseFolder("screens");
@@ -115,8 +122,8 @@ TEST_P(ScreenTree, MatchesItsGolden) {
     ASSERT_TRUE(actualText) << actualText.error().message;
     auto actual = jsonDecode(*actualText);
     ASSERT_TRUE(actual) << actual.error().message;
-    const std::string goldenFile = (kFolder / (view + ".tree.json")).string();
-    const std::string actualFile = (kFolder / (view + ".actual.json")).string();
+    const std::string goldenFile = (kFolder / (fixture + ".tree.json")).string();
+    const std::string actualFile = (kFolder / (fixture + ".actual.json")).string();
     auto goldenText = readWholeFile(goldenFile);
     std::optional<std::string> difference;
     if (!goldenText) {
@@ -138,7 +145,7 @@ TEST_P(ScreenTree, MatchesItsGolden) {
 std::string testName(const ::testing::TestParamInfo<std::string>& info) {
     std::string name = info.param;
     for (char& c : name)
-        if (c == '.') c = '_';
+        if (c == '.' || c == '@') c = '_';
     return name;
 }
 
@@ -146,8 +153,10 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, ScreenTree, ::testing::ValuesIn(viewsWithArgs
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(ScreenTree);
 
 TEST(ScreenCoverage, ListsTheViewsWithoutAFixture) {
-    const std::vector<std::string> covered = viewsWithArgs();
-    const std::set<std::string> withArgs(covered.begin(), covered.end());
+    std::set<std::string> withArgs;
+    for (const std::string& fixture : viewsWithArgs())
+        withArgs.insert(viewOf(fixture));
+    const std::vector<std::string> covered(withArgs.begin(), withArgs.end());
     std::vector<std::string> missing;
     for (const std::string& name : mvc::viewNames())
         if (!withArgs.contains(name)) missing.push_back(name);

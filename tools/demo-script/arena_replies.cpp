@@ -119,11 +119,7 @@ void addArenaLogin(const Value& loginData) {
         makeMap({{"1", makeList({1, 1, makeMap({{"10002", 500}}), makeMap({{"10001", 50000}})})},
                  {"2", makeList({2, 10, makeMap({{"10002", 300}, {"10001", 30000}})})},
                  {"3", makeList({11, -1, makeMap({{"10002", 100}})})}}));
-    Value vipGift = makeTable();
-    for (int64_t level = 1; level <= 12; ++level)
-        vipGift.set(std::to_string(level),
-                    makeMap({{"vipLevel", level}, {"needVipExp", 100 * (level - 1)}}));
-    serverTsv.set("vipGift", vipGift);
+    // The VIP levels (`vipGift`) are the recharge store's (recharge_replies.cpp).
 }
 
 void addArenaVeteran(const Value& loginData) {

@@ -32,6 +32,7 @@
 #include "demo_player.h"
 #include "draw_replies.h"
 #include "program_args.h"
+#include "recharge_replies.h"
 #include "trial_replies.h"
 
 namespace {
@@ -485,6 +486,8 @@ Result<Value> demoScript(long seconds) {
     demo::addDrawReplies(actions);
     demo::addArenaReplies(actions);
     demo::addTrialReplies(actions);
+    demo::addRechargeLogin(*player);
+    demo::addRechargeReplies(actions);
     // A broken run must not leave the server behind for long; reconnections are few.
     Value limits = makeMap({{"seconds", seconds}, {"connections", 20}});
     Value script = makeMap({{"limits", limits}, {"ws", ws}});
@@ -767,7 +770,7 @@ constexpr std::string_view kUsage =
     "writes the demo's testserver script to OUTPUT (the server's time limit SECONDS, default\n"
     "60) and login-drive.json, demo-drive.json, launch-drive.json, hub-drive.json,\n"
     "common-drive.json, profile-drive.json, zone-drive.json, obtain-drive.json and the drives of\n"
-    "the screens' roads (draw-, bag-, arena-, trial-drive.json), the guide's script\n"
+    "the screens' roads (draw-, bag-, arena-, trial-, recharge-drive.json), the guide's script\n"
     "demo-guide.json and the veteran's script demo-veteran.json beside it\n";
 
 Result<void> writeJson(const std::string& path, const Value& v, JsonStyle style) {
@@ -833,6 +836,8 @@ int main(int argc, char** argv) {
                         JsonStyle::Pretty},
              std::tuple{(folder / "bag-drive.json").string(), demo::bagDrive(), JsonStyle::Pretty},
              std::tuple{(folder / "arena-drive.json").string(), demo::arenaDrive(),
+                        JsonStyle::Pretty},
+             std::tuple{(folder / "recharge-drive.json").string(), demo::rechargeDrive(),
                         JsonStyle::Pretty},
              std::tuple{(folder / "demo-guide.json").string(), guideScript(*script),
                         JsonStyle::Compact},

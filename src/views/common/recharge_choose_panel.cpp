@@ -16,11 +16,11 @@
 #include "engine/ui/text.h"
 #include "mvc/view_registry.h"
 #include "uieasy/box_easy.h"
+#include "uieasy/recharge_easy.h"
 #include "uieasy/screen_host.h"
 #include "utils/easy/config.h"
 #include "utils/langtool.h"
 #include "utils_ui/extends/widget_ex.h"
-#include "views/city/chongzhi/recharge_flow.h"
 
 namespace {
 
@@ -118,7 +118,7 @@ Value RechargeChoosePointsPanel::completionStep() {
 
 void RechargeChoosePointsPanel::payInStore() {
     const Value step = completionStep();
-    recharge::rechargeBySDK(order_, [step](const Value&) { step.call({}); });
+    uieasy::rechargeBySDK(order_, [step](const Value&) { step.call({}); });
 }
 
 void RechargeChoosePointsPanel::payWithPoints() {
@@ -132,7 +132,7 @@ void RechargeChoosePointsPanel::payWithPoints() {
         if (!panel || !panel->getParent()) return;
         panel->order_.set("usePoint", true);
         const Value step = panel->completionStep();
-        recharge::rechargeLocal(panel->order_, [step](const Value&) { step.call({}); });
+        uieasy::rechargeLocal(panel->order_, [step](const Value&) { step.call({}); });
     });
 }
 
@@ -166,7 +166,7 @@ void RechargeChooseWayPanel::onCreate(Args args) {
 
 void RechargeChooseWayPanel::pay(int64_t way) {
     order_.set("voskPayWay", way);
-    recharge::rechargeBySDK(order_, {});
+    uieasy::rechargeBySDK(order_, {});
 }
 
 // --- The currency panel ------------------------------------------------------------------------

@@ -1,6 +1,6 @@
 #pragma once
 // RechargeChoosePanel: the pay-method choices of one purchase order (RechargeOrder,
-// views/city/chongzhi/recharge_flow.h) on channels whose payment needs one. Three layouts share
+// uieasy/recharge_easy.h) on channels whose payment needs one. Three layouts share
 // the class:
 // - "common.recharge_choose_panel_ulv" (order, completion): the store or the player's points.
 //   The completion runs once, after the panel closed, from a purchase the flow completes;

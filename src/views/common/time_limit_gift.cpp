@@ -17,13 +17,13 @@
 #include "uieasy/currency_easy.h"
 #include "uieasy/item_easy.h"
 #include "uieasy/process_data_easy_lookups.h"
+#include "uieasy/recharge_easy.h"
 #include "uieasy/screen_host.h"
 #include "uieasy/time_easy.h"
 #include "uieasy/tips_easy.h"
 #include "utils/foo/time.h"
 #include "utils/langtool.h"
 #include "utils_ui/extends/widget_ex.h"
-#include "views/city/chongzhi/recharge_flow.h"
 #include "views/common/host_request.h"
 #include "views/common/time_limit_gift_data.h"
 
@@ -238,14 +238,15 @@ void LimitTimeGiftPanel::buy() {
         buyWithCurrency(text->currency, text->amount);
         return;
     }
-    recharge::recharge(Value(kProductType), cost, makeMap({{"timeLimitGiftSignId", key}}),
-                       "chongzhi_tip_check_buy", [weak = weakSelf()](const Value& reply) {
-                           Ref<ViewBase> self = weak.lock();
-                           if (!self || !self->getParent()) return;
-                           const Value reward = reply.get("data").get("reward");
-                           if (uieasy::isRewardSet(reward)) uieasy::showAwards(reward);
-                           static_cast<LimitTimeGiftPanel&>(*self).refreshBuyButton();
-                       });
+    uieasy::recharge(Value(kProductType), cost, makeMap({{"timeLimitGiftSignId", key}}),
+                     langtool::getStr("chongzhi_tip_check_buy"),
+                     [weak = weakSelf()](const Value& reply) {
+                         Ref<ViewBase> self = weak.lock();
+                         if (!self || !self->getParent()) return;
+                         const Value reward = reply.get("data").get("reward");
+                         if (uieasy::isRewardSet(reward)) uieasy::showAwards(reward);
+                         static_cast<LimitTimeGiftPanel&>(*self).refreshBuyButton();
+                     });
 }
 
 void LimitTimeGiftPanel::buyWithCurrency(int64_t currency, int64_t amount) {

@@ -385,7 +385,8 @@ TEST_F(TopBar, TheBarListensOnlyWhileAttached) {
 }
 
 TEST_F(TopBar, PlusButtonsOpenTheSlotsScreenWithTheItem) {
-    test::StubViews stubs({"common.gold.get_gold", "city.chongzhi.jiaoyisuo"});
+    test::StubViews stubs(
+        {"common.gold.get_gold", "city.chongzhi.jiaoyisuo", "city.chongzhi.chongzhi"});
     auto tapPlus = [&](int panel) {
         advance(0.5);
         engine::touch::tap(engine::touch::centreOf(*bar_->plusButton(CurrencyPanel{panel})));
@@ -399,7 +400,13 @@ TEST_F(TopBar, PlusButtonsOpenTheSlotsScreenWithTheItem) {
 
     clearScreens();
     stubs.clear();
-    bar_->noAniEnter(choice(slots({1, 9, 2})));
+    tapPlus(3);
+    EXPECT_EQ(stubs.openedLines(), (std::vector<std::string>{"city.chongzhi.chongzhi 10011"}));
+
+    // A slot whose screen is not built yet.
+    clearScreens();
+    stubs.clear();
+    bar_->noAniEnter(choice(slots({1, 9, 4})));
     tapPlus(3);
     EXPECT_TRUE(stubs.openedLines().empty());
     EXPECT_EQ(toasts(), (std::vector<std::string>{"Coming soon."}));

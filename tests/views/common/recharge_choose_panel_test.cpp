@@ -14,7 +14,8 @@
 #include "engine/ui/layout.h"
 #include "engine/ui/list_view.h"
 #include "engine/ui/text.h"
-#include "views/city/chongzhi/recharge_flow.h"
+#include "uieasy/recharge_easy.h"
+#include "utils/langtool.h"
 #include "views/city/city_fixture.h"
 #include "views/common/message_box.h"
 
@@ -88,9 +89,9 @@ TEST_F(PayPanels, OnUlvTheFlowOffersPointsThatMustCoverThePriceAndCompletesAfter
         makeMap({{"recharge/recharge", makeMap({{"code", 0}, {"data", makeMap({{"ok", 1}})}})}}));
     std::vector<std::string> calls;
     auto buy = [&] {
-        recharge::recharge(
-            Value(6), Value(6), makeMap({{"timeLimitGiftSignId", "7_1"}}), "chongzhi_tip_check_buy",
-            [&](const Value&) {
+        uieasy::recharge(
+            Value(6), Value(6), makeMap({{"timeLimitGiftSignId", "7_1"}}),
+            langtool::getStr("chongzhi_tip_check_buy"), [&](const Value&) {
                 calls.push_back(ui_->getStackViewByName("common.recharge_choose_panel_ulv")
                                     ? "completion, panel open"
                                     : "completion, panel closed");
@@ -134,7 +135,7 @@ TEST_F(PayPanels, OnUlvTheFlowOffersPointsThatMustCoverThePriceAndCompletesAfter
 
 TEST_F(PayPanels, TheCurrencyPanelAsksEachCurrencyOnceAndConvertsTheSecond) {
     app::CHANNEL = "pelun";
-    Value order = recharge::makeOrder(Value(6), Value(6), makeMap({{"amount", 6.5}}));
+    Value order = uieasy::rechargeOrder(Value(6), Value(6), makeMap({{"amount", 6.5}}));
     ui_->stackUI("common.recharge_choose_panel", {order});
     advance(0.4);
     auto* panel = dynamic_cast<RechargeChooseMethodPanel*>(ui_->getStackTopView());
@@ -165,7 +166,8 @@ TEST_F(PayPanels, TheCurrencyPanelAsksEachCurrencyOnceAndConvertsTheSecond) {
 
 TEST_F(PayPanels, AnAnswerOfAnotherEventOrAnOrderWithoutAnAmountShowsNoChoice) {
     app::CHANNEL = "pelun";
-    ui_->stackUI("common.recharge_choose_panel", {recharge::makeOrder(Value(6), Value(6))});
+    ui_->stackUI("common.recharge_choose_panel",
+                 {uieasy::rechargeOrder(Value(6), Value(6), Value())});
     advance(0.4);
     auto* panel = dynamic_cast<RechargeChooseMethodPanel*>(ui_->getStackTopView());
     ASSERT_TRUE(panel);
@@ -207,7 +209,8 @@ TEST_F(PayPanels, EachChannelTakesTheOrderItsOwnWay) {
         app::CHANNEL = c.channel;
         app::PLATFORM = c.platform;
         app::IS_SHEN_HE = c.review;
-        recharge::recharge(Value(6), c.productId, Value(), "chongzhi_tip_check_buy", {});
+        uieasy::recharge(Value(6), c.productId, Value(), langtool::getStr("chongzhi_tip_check_buy"),
+                         {});
         advance(0.1);
         std::string opened = "nothing";
         if (ui_->getStackViewByName("common.recharge_choose_panel_ulv")) opened = "panel";

@@ -28,9 +28,9 @@
 #include "mvc/ui_module.h"
 #include "mvc/view_base.h"
 #include "mvc/view_registry.h"
-#include "uieasy/recharge_easy.h"
 #include "uieasy/box_easy.h"
 #include "uieasy/host.h"
+#include "uieasy/recharge_easy.h"
 #include "uieasy/screen_host.h"
 #include "utils/langtool.h"
 

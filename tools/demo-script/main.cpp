@@ -22,9 +22,9 @@
 #include <utility>
 #include <vector>
 
-#include "bag_replies.h"
 #include "activity_replies.h"
 #include "arena_replies.h"
+#include "bag_replies.h"
 #include "base/file.h"
 #include "base/json.h"
 #include "base/number.h"

@@ -170,10 +170,13 @@ TEST_F(RechargeStore, TheBadgeAndThePanelShowTheFirstPurchaseOrTheOffer) {
 
     // The recharge-multiplier activity (43) runs at 2x; the player has bought only product 1
     // with its bonus.
-    const Value rawOffer = makeList({43, 4300, 0, "Activity", 1, 0, "", "", 0, makeTable(),
-                                     makeList({makeList({"2"})})});
-    merge(makeMap({{"autoStore", makeMap({{"4", makeMap({{"8", makeMap({{"43", rawOffer}})}})},
-                                          {"3", makeMap({{"12", makeMap({{"43", makeMap({{"recordRecharge", makeList({1})}})}})}})}})}}));
+    const Value rawOffer = makeList(
+        {43, 4300, 0, "Activity", 1, 0, "", "", 0, makeTable(), makeList({makeList({"2"})})});
+    merge(makeMap(
+        {{"autoStore",
+          makeMap({{"4", makeMap({{"8", makeMap({{"43", rawOffer}})}})},
+                   {"3", makeMap({{"12", makeMap({{"43", makeMap({{"recordRecharge",
+                                                                   makeList({1})}})}})}})}})}}));
     ExChangeView& offer = open();
     EXPECT_EQ(badge(offer, 7), "2x");
     tapNode(*offer.cellOf(7));

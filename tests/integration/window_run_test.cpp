@@ -208,6 +208,52 @@ TEST(WindowRun, DrivesPassInTheWindowAndAShotWritesItsPicture) {
     EXPECT_EQ(image->height, kHeight);
 }
 
+// The hero info hub of hero 2 on its level-up tab, then on its star-up tab: the ring of balls,
+// its labels and the costs change the right half of the window.
+TEST(WindowRun, TheStarUpTabDrawsItsRingOverTheRightArea) {
+    WindowedClient client;
+    const std::string detailShot = (client.folder / "card_detail.png").string();
+    const std::string starShot = (client.folder / "card_star_up.png").string();
+    const std::string hub = "city.card.card_info.card_info/city.card.card_info.card_info_1/";
+    const std::string detail = hub + "city.card.card_detail_star_skin.card_detail";
+    const std::string tab = hub + "city.card.card_detail_star_skin.card_star_up";
+    const Value steps = makeList({
+        makeMap(
+            {{"open", "city.card.card_info.card_info"}, {"args", makeList({makeList({2}), 1})}}),
+        makeMap({{"wait", detail + "/node_exp/lab_level"}}),
+        makeMap({{"frames", 30}}),
+        makeMap({{"shot", detailShot}}),
+        makeMap({{"tap", detail + "/node_btns/btn_up_star"}}),
+        makeMap({{"wait", tab + "/btn_active"}}),
+        makeMap({{"frames", 30}}),
+        makeMap({{"shot", starShot}}),
+    });
+    const std::string drive = (client.folder / "star_up.json").string();
+    ASSERT_TRUE(writeFileAtomic(drive, jsonEncode(steps)));
+    auto run = client.run(
+        {"--drive", test::demoLoginDrive(), "--drive", drive, "--frames", std::to_string(kFrames)});
+    SCOPED_TRACE("stdout:\n" + run.out.substr(0, 4000) + "\nstderr:\n" + run.err);
+    ASSERT_FALSE(run.timedOut);
+    ASSERT_EQ(run.status, 0);
+    auto before = engine::sdl::readPictureFile(detailShot);
+    auto after = engine::sdl::readPictureFile(starShot);
+    ASSERT_TRUE(before && after);
+    ASSERT_EQ(before->rgba.size(), after->rgba.size());
+    int changedRight = 0;
+    int changedLeft = 0;
+    for (int y = 0; y < kHeight; y += 2)
+        for (int x = 0; x < kWidth; x += 2) {
+            const size_t i = (static_cast<size_t>(y) * kWidth + x) * 4;
+            const bool changed = std::abs(before->rgba[i] - after->rgba[i]) +
+                                     std::abs(before->rgba[i + 1] - after->rgba[i + 1]) +
+                                     std::abs(before->rgba[i + 2] - after->rgba[i + 2]) >
+                                 30;
+            (x > kWidth / 2 ? changedRight : changedLeft) += changed;
+        }
+    EXPECT_GT(changedRight, kWidth * kHeight / 4 / 50) << "the ring and its costs";
+    EXPECT_GT(changedRight, changedLeft) << "the hero's side stays as it was";
+}
+
 TEST(WindowRun, WithoutADisplayTheWindowIsAOneLineError) {
     ::unsetenv("DISPLAY");
     ::unsetenv("WAYLAND_DISPLAY");

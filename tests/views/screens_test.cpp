@@ -7,6 +7,8 @@
 //   tests/fixtures/screens/<view>.args.json     the arguments, a JSON list
 //   tests/fixtures/screens/<view>.tree.json     the golden tree (engine::inspectTree form)
 //   tests/fixtures/screens/<view>.actual.json   written on a mismatch (not kept in git)
+//
+// A view shown in several states has one fixture per state, named <view>~<state>.
 
 #include <gtest/gtest.h>
 
@@ -41,6 +43,11 @@ std::vector<std::string> viewsWithArgs() {
             names.insert(file.substr(0, file.size() - kArgsSuffix.size()));
     }
     return {names.begin(), names.end()};
+}
+
+// The view a fixture name stands for: the name without its "~state".
+std::string viewOf(const std::string& fixture) {
+    return fixture.substr(0, fixture.find('~'));
 }
 
 std::string describePath(const std::string& at) {
@@ -80,10 +87,11 @@ std::optional<std::string> firstDifference(const Value& actual, const Value& gol
 class ScreenTree : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(ScreenTree, MatchesItsGolden) {
-    const std::string view = GetParam();
+    const std::string fixture = GetParam();
+    const std::string view = viewOf(fixture);
     ASSERT_NE(mvc::findView(view), nullptr)
-        << (kFolder / (view + std::string(kArgsSuffix))).string() << " names no registered view";
-    auto args = readWholeFile((kFolder / (view + std::string(kArgsSuffix))).string());
+        << (kFolder / (fixture + std::string(kArgsSuffix))).string() << " names no registered view";
+    auto args = readWholeFile((kFolder / (fixture + std::string(kArgsSuffix))).string());
     ASSERT_TRUE(args) << args.error().message;
 
     const auto folder = test::caseFolder("screens");
@@ -112,8 +120,8 @@ TEST_P(ScreenTree, MatchesItsGolden) {
     ASSERT_TRUE(actualText) << actualText.error().message;
     auto actual = jsonDecode(*actualText);
     ASSERT_TRUE(actual) << actual.error().message;
-    const std::string goldenFile = (kFolder / (view + ".tree.json")).string();
-    const std::string actualFile = (kFolder / (view + ".actual.json")).string();
+    const std::string goldenFile = (kFolder / (fixture + ".tree.json")).string();
+    const std::string actualFile = (kFolder / (fixture + ".actual.json")).string();
     auto goldenText = readWholeFile(goldenFile);
     std::optional<std::string> difference;
     if (!goldenText) {
@@ -135,7 +143,7 @@ TEST_P(ScreenTree, MatchesItsGolden) {
 std::string testName(const ::testing::TestParamInfo<std::string>& info) {
     std::string name = info.param;
     for (char& c : name)
-        if (c == '.') c = '_';
+        if (c == '.' || c == '~') c = '_';
     return name;
 }
 
@@ -144,17 +152,19 @@ GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(ScreenTree);
 
 TEST(ScreenCoverage, ListsTheViewsWithoutAFixture) {
     const std::vector<std::string> covered = viewsWithArgs();
-    const std::set<std::string> withArgs(covered.begin(), covered.end());
+    std::set<std::string> withArgs;
+    for (const std::string& fixture : covered)
+        withArgs.insert(viewOf(fixture));
     std::vector<std::string> missing;
     for (const std::string& name : mvc::viewNames())
         if (!withArgs.contains(name)) missing.push_back(name);
-    std::cout << "screens covered by a golden tree: " << covered.size() << " of "
+    std::cout << "screens covered by a golden tree: " << withArgs.size() << " of "
               << mvc::viewNames().size() << "\n";
     for (const std::string& name : missing)
         std::cout << "  not covered: " << name << "\n";
     // A fixture of a view that no longer exists is a golden nobody checks.
     for (const std::string& name : covered)
-        EXPECT_NE(mvc::findView(name), nullptr) << name << kArgsSuffix << " names no view";
+        EXPECT_NE(mvc::findView(viewOf(name)), nullptr) << name << kArgsSuffix << " names no view";
     EXPECT_FALSE(covered.empty());
 }
 

@@ -8,6 +8,7 @@
 #include "base/file.h"
 #include "base/json.h"
 #include "base/number.h"
+#include "star_up_replies.h"
 
 namespace demo {
 
@@ -182,6 +183,7 @@ Result<Value> loginData(const std::string& tablesDir) {
                            {"101", 3},
                            {"5101", 3}});
     addMissingFragments(items);
+    addStarUpHeroes(cards, items);
 
     addProfileRecords(modules);
 
@@ -242,6 +244,7 @@ Value heroReplies() {
                                              {"code", 0},
                                              {"data", makeMap({{"autoStore", store}})}})})}});
     addLevelUpReplies(replies);
+    addStarUpReplies(replies);
     return replies;
 }
 

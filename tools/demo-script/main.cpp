@@ -28,6 +28,7 @@
 #include "base/value.h"
 #include "demo_player.h"
 #include "program_args.h"
+#include "star_up_replies.h"
 
 namespace {
 
@@ -680,12 +681,19 @@ Value obtainWayDrive() {
     });
 }
 
+Value concat(Value first, const Value& second) {
+    second.asTable().forEachIndex(
+        [&](int64_t, const Value& step) { first.asTable().append(step); });
+    return first;
+}
+
 // From the city on, the main road of a hero's level (not part of the headless demo, whose output
 // stays short): the heroes button, the first recruited hero of the roster (hero 65, five levels
-// below the player), +1 on its level-up tab, then both screens closed.
+// below the player), +1 on its level-up tab, one step lit on its star-up tab, then both screens
+// closed.
 Value hubDrive() {
     constexpr const char* kHub = "city.card.card_info.card_info";
-    return makeList({
+    const Value steps = makeList({
         makeMap({{"wait", "city.view/btn_wujiang"}}),
         makeMap({{"tap", "city.view/btn_wujiang"}}),
         makeMap({{"wait", "city.card.card/list_card/panel_have/img_item[2]"}}),
@@ -694,11 +702,14 @@ Value hubDrive() {
         makeMap({{"expect", std::string(kLevelLabel)}, {"text", "Lv.25"}}),
         makeMap({{"tap", std::string(kLevelUpTab) + "/node_exp/btn_s1j"}}),
         makeMap({{"expect", std::string(kLevelLabel)}, {"text", "Lv.26"}}),
-        makeMap({{"tap", std::string(kHub) + "/btn_end"}}),
-        makeMap({{"expect", kHub}, {"visible", false}}),
-        makeMap({{"tap", "city.card.card/btn_end"}}),
-        makeMap({{"expect", "city.card.card"}, {"visible", false}}),
     });
+    return concat(concat(steps, demo::starUpDrive()),
+                  makeList({
+                      makeMap({{"tap", std::string(kHub) + "/btn_end"}}),
+                      makeMap({{"expect", kHub}, {"visible", false}}),
+                      makeMap({{"tap", "city.card.card/btn_end"}}),
+                      makeMap({{"expect", "city.card.card"}, {"visible", false}}),
+                  }));
 }
 
 constexpr const char* kProfile = "city.myinfo.my_info";
@@ -741,12 +752,6 @@ Value lookDrive() {
         makeMap({{"tapOutside", kProfile}}),
         makeMap({{"expect", kProfile}, {"visible", false}}),
     });
-}
-
-Value concat(Value first, const Value& second) {
-    second.asTable().forEachIndex(
-        [&](int64_t, const Value& step) { first.asTable().append(step); });
-    return first;
 }
 
 constexpr std::string_view kUsage =

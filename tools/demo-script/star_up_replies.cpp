@@ -46,22 +46,20 @@ void addStarUpReplies(Value& replies) {
     // Hero 65 comes to the star-up tab one level up, from the level-up tab's +1.
     Value stepped = atStep(kStepHero, 3, 1);
     stepped.set(5, stepped.get(5).toInt() + 1);
-    const Value stepReply =
-        heroChange(kStepHero, stepped, makeMap({{key(100 + kStepHero), 14}}));
+    const Value stepReply = heroChange(kStepHero, stepped, makeMap({{key(100 + kStepHero), 14}}));
     const Value firstStar = heroChange(kFirstStarHero, atStep(kFirstStarHero, 1, 3),
                                        makeMap({{key(100 + kFirstStarHero), 6}}));
     const Value starred = heroChange(kReadyHero, atStep(kReadyHero, 3, 0), makeMap({{"601", 10}}));
-    replies.set("heros/evolution",
-                makeList({makeMap({{"when", makeMap({{"heroId", kStepHero}})},
-                                   {"code", 0},
-                                   {"data", stepReply}}),
-                          makeMap({{"when", makeMap({{"heroId", kFirstStarHero}})},
-                                   {"code", 0},
-                                   {"data", firstStar}}),
-                          makeMap({{"when", makeMap({{"heroId", kReadyHero}})},
-                                   {"code", 0},
-                                   {"data", starred}}),
-                          makeMap({{"code", 0}, {"data", makeTable()}})}));
+    replies.set(
+        "heros/evolution",
+        makeList(
+            {makeMap(
+                 {{"when", makeMap({{"heroId", kStepHero}})}, {"code", 0}, {"data", stepReply}}),
+             makeMap({{"when", makeMap({{"heroId", kFirstStarHero}})},
+                      {"code", 0},
+                      {"data", firstStar}}),
+             makeMap({{"when", makeMap({{"heroId", kReadyHero}})}, {"code", 0}, {"data", starred}}),
+             makeMap({{"code", 0}, {"data", makeTable()}})}));
 }
 
 Value starUpDrive() {

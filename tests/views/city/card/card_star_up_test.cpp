@@ -12,6 +12,7 @@
 #include "engine/skeleton_animation.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
+#include "log_capture.h"
 #include "models/card.h"
 #include "mvc/ui_module.h"
 #include "stub_views.h"
@@ -46,8 +47,8 @@ TEST(CardStarUpRing, BallsOfRingsOfFiveToTenSteps) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.steps);
-        std::vector<std::string> want = {"node_ball_1", "node_ball_2", "node_ball_3",
-                                         "node_ball_4", "node_ball_5"};
+        std::vector<std::string> want = {"node_ball_1", "node_ball_2", "node_ball_3", "node_ball_4",
+                                         "node_ball_5"};
         want.insert(want.end(), c.extra.begin(), c.extra.end());
         EXPECT_EQ(CardStarUpPanel::ringBalls(c.steps), want);
     }
@@ -74,8 +75,8 @@ protected:
         ui_->redDotManager()->init();  // it reads the top star of the settings just loaded
         posts_.listen({"MsgGuideClick", "card_info_cant_touch", "card_info_star_up",
                        "card_info_show_cp", "card_info_highlight_hero"});
-        Card::setAttrSource({[] { return Value(); },
-                             [](const Value&, const Value&) { return makeTable(); }});
+        Card::setAttrSource(
+            {[] { return Value(); }, [](const Value&, const Value&) { return makeTable(); }});
     }
     void TearDown() override {
         Card::setAttrSource({});
@@ -148,9 +149,8 @@ TEST_F(CardStarUpTest, TwoOfFiveLitWithTheNextStepAffordable) {
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(hub_->curPageTag(), "btn_detail") << "the star-up tab stands under the detail tab";
     EXPECT_EQ(panel->ballCount(), 5);
-    EXPECT_THAT(animations(*panel),
-                ElementsAre("eff_ball_03", "eff_ball_03", "eff_ball_01", "eff_ball_06",
-                            "eff_ball_06"));
+    EXPECT_THAT(animations(*panel), ElementsAre("eff_ball_03", "eff_ball_03", "eff_ball_01",
+                                                "eff_ball_06", "eff_ball_06"));
     EXPECT_TRUE(shown(*panel, "btn_active"));
     EXPECT_FALSE(shown(*panel, "btn_up"));
     // Lit balls carry white names, the next one a grey preview, the others nothing.
@@ -222,8 +222,8 @@ TEST_F(CardStarUpTest, AllStepsLitAskTheStonesAndTheSilver) {
         EXPECT_TRUE(shown(*panel, "sm_xuqiucailiao.node_currency"));
         EXPECT_EQ(panel->getResourceNode("sm_xuqiucailiao.node_items")->getChildren().size(), 1U)
             << "the stones as an item, the silver on the currency line";
-        auto* amount =
-            dynamic_cast<engine::Text*>(panel->getResourceNode("sm_xuqiucailiao.node_currency.lab_num"));
+        auto* amount = dynamic_cast<engine::Text*>(
+            panel->getResourceNode("sm_xuqiucailiao.node_currency.lab_num"));
         ASSERT_NE(amount, nullptr);
         EXPECT_EQ(amount->getString(), "50000");
         if (!c.glow) {
@@ -271,8 +271,7 @@ TEST_F(CardStarUpTest, AStarUpFromTwoToThreeRelaysTheRingFromSixToSeven) {
     advance(2);
     EXPECT_THAT(stubs.openedLines(),
                 ElementsAre(std::string(CardUpSuccessPanel::kViewName) + " 1"));
-    EXPECT_THAT(animations(*panel),
-                ElementsAreArray(std::vector<std::string>(7, "eff_ball_06")));
+    EXPECT_THAT(animations(*panel), ElementsAreArray(std::vector<std::string>(7, "eff_ball_06")));
     EXPECT_FALSE(hub_->infoPanel()->blocker()->isVisible());
 }
 
@@ -287,11 +286,9 @@ TEST_F(CardStarUpTest, TheLastTwoStarsPlayTheFinalBurstAndTheTopStarIsFull) {
     EXPECT_EQ(panel->getResourceNode("node_ring.node_ball_out_4")->getPosition(),
               panel->getResourceNode("node_ring.node_ball_center")->getPosition());
     tapAndSettle(*panel, "btn_up");
-    EXPECT_THAT(animations(*panel),
-                ElementsAreArray(std::vector<std::string>(9, "eff_ball_04")));
+    EXPECT_THAT(animations(*panel), ElementsAreArray(std::vector<std::string>(9, "eff_ball_04")));
     advance(0.12);
-    EXPECT_THAT(animations(*panel),
-                ElementsAreArray(std::vector<std::string>(9, "eff_ball_07")));
+    EXPECT_THAT(animations(*panel), ElementsAreArray(std::vector<std::string>(9, "eff_ball_07")));
     advance(2);
     EXPECT_EQ(panel->ballCount(), 10);
 
@@ -345,6 +342,33 @@ TEST_F(CardStarUpTest, TheResultPopupComparesTheGrowthOfTheTwoStars) {
     advance(0.1);
     EXPECT_THAT(posts_.lines, ElementsAre("card_info_highlight_hero false"));
     EXPECT_EQ(ui_->getStackTopView(), nullptr);
+}
+
+TEST_F(CardStarUpTest, StarRowsOutOfShapeShowTheFullStarsStateAndNoActionSends) {
+    own(1, 2, 10, 0, 1000);
+    CardStarUpPanel* panel = openTab();
+    ASSERT_NE(panel, nullptr);
+    const Value steps = alterConfigs->card_star_attr.getPath({Value(14), Value(1), Value(1)});
+    ASSERT_TRUE(steps.isTable());
+    for (int64_t bad : {4, 11}) {
+        SCOPED_TRACE(bad);
+        test::LogCapture logs;
+        steps.get(Value(int64_t{1})).set("maxStarStep", bad);
+        panel->resetView(1, true);
+        EXPECT_TRUE(panel->fullStars());
+        EXPECT_TRUE(shown(*panel, "sm_full_stars"));
+        EXPECT_TRUE(logs.contains("is not a ring of 5 to 10"));
+    }
+    // No rows for the star: the same state, and a call of either action tells so.
+    steps.get(Value(int64_t{1})).set("maxStarStep", 5);
+    alterConfigs->card_star_attr.getPath({Value(14), Value(1)}).set(Value(1), Value());
+    panel->resetView(1, true);
+    EXPECT_TRUE(panel->fullStars());
+    server_.received.clear();
+    panel->btnActiveHandler();
+    panel->btnUpHandler();
+    EXPECT_THAT(toasts(), ElementsAre("This star has no data.", "This star has no data."));
+    EXPECT_THAT(received(), IsEmpty());
 }
 
 TEST_F(CardStarUpTest, ASwitchToAPanelNotBuiltKeepsTheShownOneAndDetailsGoBack) {

@@ -159,9 +159,8 @@ void CardStarUpPanel::onCreate(Args args) {
         kTapLock);
     btnTest_->setVisible(developerAids());
     if (developerAids())
-        widgetex::onClick(*btnTest_, [this](const widgetex::ClickPayload&) {
-            playStarUpAction(playerCp());
-        });
+        widgetex::onClick(*btnTest_,
+                          [this](const widgetex::ClickPayload&) { playStarUpAction(playerCp()); });
     resetView(args.empty() ? 0 : args[0].toInt(), true);
     regMsg("currencyRefresh", [this](std::string_view, Args) { refreshNeedItems(); });
     regMsg("itemRefresh", [this](std::string_view, Args) { refreshNeedItems(); });
@@ -376,9 +375,8 @@ void CardStarUpPanel::refreshNeedItems() {
         uieasy::ItemIconParams params;
         params.total = count.toNumber();
         params.cmp = true;
-        Ref<engine::Node> item = uieasy::createItem(
-            id, Value(uieasy::getCurrencyOrItemCount(id)), Value(ui::ITEM_SHOW_TYPE["common"]),
-            params);
+        Ref<engine::Node> item = uieasy::createItem(id, Value(uieasy::getCurrencyOrItemCount(id)),
+                                                    Value(ui::ITEM_SHOW_TYPE["common"]), params);
         if (!item) return;
         item->setScale(kItemScale);
         const double width = item->getContentSize().width * kItemScale;
@@ -420,19 +418,12 @@ void CardStarUpPanel::btnActiveHandler() {
         uieasy::showTip(langtool::getStr(Value("tip_cai_liao_bu_zu")));
         return;
     }
-    const double fromCp = playerCp();
-    if (!gGameNet) return;
-    gGameNet->doServerLogic(
-        "heros/evolution",
-        [this, fromCp](const Value&) {
-            const std::optional<HeroStars> hero = heroStars(heroId_);
-            resetView(heroId_, false);
-            if (hero) refreshOwnStars(hero->starStep);
-            postMsg("card_info_show_cp", makeMap({{"fromCp", fromCp}, {"id", heroId_}}));
-            uieasy::playCardSound(Value(heroId_), "updateVoice", kVoiceDelay, uieasy::StopAll::No,
-                                  uieasy::WaitPlayDone::Yes);
-        },
-        {Value(heroId_)}, ReplyOwner(this));
+    sendEvolution([this](double fromCp) {
+        const std::optional<HeroStars> hero = heroStars(heroId_);
+        resetView(heroId_, false);
+        if (hero) refreshOwnStars(hero->starStep);
+        postMsg("card_info_show_cp", makeMap({{"fromCp", fromCp}, {"id", heroId_}}));
+    });
 }
 
 void CardStarUpPanel::btnUpHandler() {
@@ -447,12 +438,16 @@ void CardStarUpPanel::btnUpHandler() {
             uieasy::showTip(langtool::getStr(Value("tip_cai_liao_bu_zu")));
         return;
     }
+    sendEvolution([this](double fromCp) { playStarUpAction(fromCp); });
+}
+
+void CardStarUpPanel::sendEvolution(std::function<void(double fromCp)> onReply) {
     const double fromCp = playerCp();
     if (!gGameNet) return;
     gGameNet->doServerLogic(
         "heros/evolution",
-        [this, fromCp](const Value&) {
-            playStarUpAction(fromCp);
+        [this, fromCp, onReply](const Value&) {
+            onReply(fromCp);
             uieasy::playCardSound(Value(heroId_), "updateVoice", kVoiceDelay, uieasy::StopAll::No,
                                   uieasy::WaitPlayDone::Yes);
         },
@@ -504,7 +499,8 @@ void CardStarUpPanel::playCommonStarUpAction(double fromCp) {
         p.background_->setVisible(true);
         spinetool::play(p.background_, "eff_bj_01");
     });
-    afterDelay(kBurstDelay + kBurstLength, [](CardStarUpPanel& p) { p.resetView(p.heroId_, false); });
+    afterDelay(kBurstDelay + kBurstLength,
+               [](CardStarUpPanel& p) { p.resetView(p.heroId_, false); });
 }
 
 void CardStarUpPanel::playFullStarUpAction(double fromCp) {
@@ -517,5 +513,6 @@ void CardStarUpPanel::playFullStarUpAction(double fromCp) {
         for (const std::string& ball : p.balls_)
             p.playBall(ball, kFinal, false);
     });
-    afterDelay(kBurstDelay + kBurstLength, [](CardStarUpPanel& p) { p.resetView(p.heroId_, false); });
+    afterDelay(kBurstDelay + kBurstLength,
+               [](CardStarUpPanel& p) { p.resetView(p.heroId_, false); });
 }

@@ -89,6 +89,9 @@ private:
     void playCommonStarUpAction(double fromCp);
     void playFullStarUpAction(double fromCp);
     void postStarUp(double fromCp);
+    // "heros/evolution" for the hero; onReply gets the power noted before it, then the voice
+    // line plays.
+    void sendEvolution(std::function<void(double fromCp)> onReply);
     void afterDelay(double seconds, std::function<void(CardStarUpPanel&)> then);
     bool haveStarData() const;
 

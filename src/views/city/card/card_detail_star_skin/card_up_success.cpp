@@ -68,23 +68,24 @@ void CardUpSuccessPanel::onCreate(Args args) {
 void CardUpSuccessPanel::addHead(engine::Widget& slot, int64_t heroId, int64_t star,
                                  int64_t level) {
     slot.removeAllChildren();
-    Ref<engine::Widget> head = uieasy::createOtherHeroHead(
-        Value(heroId), makeMap({{"star", star}, {"level", level}}));
+    Ref<engine::Widget> head =
+        uieasy::createOtherHeroHead(Value(heroId), makeMap({{"star", star}, {"level", level}}));
     if (!head) return;
     head->setScale(kHeadScale);
     if (engine::Node* bg = nodetool::get(*head, ui::HeadName["ImgBg"])) bg->setVisible(false);
     slot.addChild(head);
 }
 
-void CardUpSuccessPanel::fillRow(engine::Widget& row, std::string_view attr,
-                                 std::string_view grow, const Value& before, const Value& now) {
+void CardUpSuccessPanel::fillRow(engine::Widget& row, std::string_view attr, std::string_view grow,
+                                 const Value& before, const Value& now) {
     const double was = before.getNumber(grow, 0);
     const double is = now.getNumber(grow, 0);
     const std::string name = langtool::getStr(Value(attr));
     setText(row, "lab_name", name);
     setText(row, "lab_old", numberToText(was));
     setText(row, "lab_new", numberToText(is));
-    setText(row, "lab_add", formatText("(%s+%s)", name, numberToText(std::round((is - was) * 1e4) / 1e4)));
+    setText(row, "lab_add",
+            formatText("(%s+%s)", name, numberToText(std::round((is - was) * 1e4) / 1e4)));
 }
 
 void CardUpSuccessPanel::close() {

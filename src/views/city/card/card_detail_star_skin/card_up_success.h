@@ -16,10 +16,8 @@ class Widget;
 
 class CardUpSuccessPanel final : public ViewBase {
 public:
-    static constexpr ResourceFile<CardUpSuccessPanel> RESOURCE_FILENAME{
-        "ui_card_info_up_success"};
-    static constexpr std::string_view kViewName =
-        "city.card.card_detail_star_skin.card_up_success";
+    static constexpr ResourceFile<CardUpSuccessPanel> RESOURCE_FILENAME{"ui_card_info_up_success"};
+    static constexpr std::string_view kViewName = "city.card.card_detail_star_skin.card_up_success";
     static constexpr double kPartGap = 0.15;
     static constexpr double kHeadScale = 1.1;
 

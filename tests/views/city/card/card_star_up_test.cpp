@@ -90,13 +90,13 @@ protected:
             {{"autoStore", makeMap({{"1", makeMap({{"101", fragments}, {"601", stones}})}})}}));
         setPlayer({{"silver", Value(silver)}});
     }
-    CardStarUpPanel* openTab(Value actions = makeTable()) {
+    CardStarUpPanel* openTab(Value actions = makeTable(), int64_t heroId = 1) {
         if (!started_) {
             startServer(std::move(actions));
             openCity();
             started_ = true;
         }
-        ui_->stackUI(CardInfoView::kViewName, {makeList({1}), Value(1)});
+        ui_->stackUI(CardInfoView::kViewName, {makeList({heroId}), Value(1)});
         advance(0.6);
         hub_ = dynamic_cast<CardInfoView*>(ui_->getStackTopView());
         if (!hub_) return nullptr;
@@ -211,6 +211,7 @@ TEST_F(CardStarUpTest, AllStepsLitAskTheStonesAndTheSilver) {
         {10, 100, false, nullptr, true},
         {3, 50000, false, "Not enough materials.", false},
     };
+    test::StubViews stubs({"common.message_box"});
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stones);
         own(1, 5, 0, c.stones, c.silver);
@@ -234,8 +235,20 @@ TEST_F(CardStarUpTest, AllStepsLitAskTheStonesAndTheSilver) {
                 EXPECT_THAT(toasts(), ElementsAre(c.toast));
             }
             if (c.silverRoute) {
-                EXPECT_THAT(toasts(), IsEmpty()) << "the exchange's confirm box instead";
+                EXPECT_THAT(toasts(), IsEmpty());
+                ASSERT_THAT(stubs.opened(), testing::SizeIs(1));
+                EXPECT_EQ(stubs.opened()[0].name, "common.message_box");
+                EXPECT_EQ(stubs.opened()[0].args.at(0).get("content").toString(),
+                          "Not enough silver. Go to the exchange?");
             }
+        } else {
+            // Stones spent elsewhere put the glow out and leave the lit balls as they are.
+            merge(makeMap({{"autoStore", makeMap({{"1", makeMap({{"601", 3}})}})}}));
+            message::postMessage("itemRefresh");
+            advance(0.1);
+            EXPECT_FALSE(glowing(*panel));
+            EXPECT_THAT(animations(*panel),
+                        ElementsAreArray(std::vector<std::string>(5, "eff_ball_03")));
         }
         clearScreens();
     }
@@ -276,25 +289,53 @@ TEST_F(CardStarUpTest, AStarUpFromTwoToThreeRelaysTheRingFromSixToSeven) {
 }
 
 TEST_F(CardStarUpTest, TheLastTwoStarsPlayTheFinalBurstAndTheTopStarIsFull) {
-    own(5, 9, 0, 100, 900000);
+    // Hero 1 rises from star 5 (9 steps) to 6 (10 steps), hero 4 from 6 (10 steps) to the top.
+    const struct {
+        int64_t hero;
+        int64_t star;
+        int64_t steps;
+        int64_t ballsAfter;  // 0: the full-stars state
+    } cases[] = {{1, 5, 9, 10}, {4, 6, 10, 0}};
+    Value replies = makeTable();
+    for (const auto& c : cases) {
+        merge(heroStore(c.hero, hero(c.hero, c.star, c.steps)));
+        replies.asTable().append(
+            makeMap({{"when", makeMap({{"heroId", c.hero}})},
+                     {"code", 0},
+                     {"data", heroStore(c.hero, hero(c.hero, c.star + 1, 0))}}));
+    }
+    merge(makeMap({{"autoStore", makeMap({{"1", makeMap({{"601", 100}})}})}}));
+    setPlayer({{"silver", Value(900000)}});
     test::StubViews stubs({std::string(CardUpSuccessPanel::kViewName)});
-    CardStarUpPanel* panel = openTab(makeMap(
-        {{"heros/evolution", makeMap({{"code", 0}, {"data", heroStore(1, hero(1, 6, 0))}})}}));
-    ASSERT_NE(panel, nullptr);
-    ASSERT_EQ(panel->ballCount(), 9);
-    // With 9 steps the fourth outer ball stands at the centre's place.
-    EXPECT_EQ(panel->getResourceNode("node_ring.node_ball_out_4")->getPosition(),
-              panel->getResourceNode("node_ring.node_ball_center")->getPosition());
-    tapAndSettle(*panel, "btn_up");
-    EXPECT_THAT(animations(*panel), ElementsAreArray(std::vector<std::string>(9, "eff_ball_04")));
-    advance(0.12);
-    EXPECT_THAT(animations(*panel), ElementsAreArray(std::vector<std::string>(9, "eff_ball_07")));
-    advance(2);
-    EXPECT_EQ(panel->ballCount(), 10);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.hero);
+        CardStarUpPanel* panel = openTab(makeMap({{"heros/evolution", replies}}), c.hero);
+        ASSERT_NE(panel, nullptr);
+        ASSERT_EQ(panel->ballCount(), c.steps);
+        if (c.steps == 9) {
+            // With 9 steps the fourth outer ball stands at the centre's place.
+            EXPECT_EQ(panel->getResourceNode("node_ring.node_ball_out_4")->getPosition(),
+                      panel->getResourceNode("node_ring.node_ball_center")->getPosition());
+        }
+        tapAndSettle(*panel, "btn_up");
+        const std::vector<std::string> burst(static_cast<size_t>(c.steps), "eff_ball_04");
+        EXPECT_THAT(animations(*panel), ElementsAreArray(burst));
+        advance(0.12);
+        const std::vector<std::string> final(static_cast<size_t>(c.steps), "eff_ball_07");
+        EXPECT_THAT(animations(*panel), ElementsAreArray(final));
+        advance(2);
+        if (c.ballsAfter) {
+            EXPECT_EQ(panel->ballCount(), c.ballsAfter);
+        } else {
+            EXPECT_TRUE(panel->fullStars());
+        }
+        clearScreens();
+    }
 
     // Star 7 is the top: the full-stars state.
     merge(heroStore(1, hero(1, 7, 0)));
-    panel->resetView(1, true);
+    CardStarUpPanel* panel = openTab();
+    ASSERT_NE(panel, nullptr);
     EXPECT_TRUE(panel->fullStars());
     EXPECT_TRUE(shown(*panel, "sm_full_stars"));
     EXPECT_FALSE(shown(*panel, "node_ring"));

@@ -8,6 +8,7 @@
 #include "base/file.h"
 #include "base/json.h"
 #include "base/number.h"
+#include "skill_replies.h"
 #include "star_up_replies.h"
 
 namespace demo {
@@ -245,6 +246,7 @@ Value heroReplies() {
                                              {"data", makeMap({{"autoStore", store}})}})})}});
     addLevelUpReplies(replies);
     addStarUpReplies(replies);
+    addSkillReplies(replies);
     return replies;
 }
 

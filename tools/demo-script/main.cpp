@@ -28,6 +28,7 @@
 #include "base/value.h"
 #include "demo_player.h"
 #include "program_args.h"
+#include "skill_replies.h"
 #include "star_up_replies.h"
 
 namespace {
@@ -689,8 +690,8 @@ Value concat(Value first, const Value& second) {
 
 // From the city on, the main road of a hero's level (not part of the headless demo, whose output
 // stays short): the heroes button, the first recruited hero of the roster (hero 65, five levels
-// below the player), +1 on its level-up tab, one step lit on its star-up tab, then both screens
-// closed.
+// below the player), +1 on its level-up tab, one step lit on its star-up tab, slot 1 raised on
+// its skill tab, then both screens closed.
 Value hubDrive() {
     constexpr const char* kHub = "city.card.card_info.card_info";
     const Value steps = makeList({
@@ -703,7 +704,7 @@ Value hubDrive() {
         makeMap({{"tap", std::string(kLevelUpTab) + "/node_exp/btn_s1j"}}),
         makeMap({{"expect", std::string(kLevelLabel)}, {"text", "Lv.26"}}),
     });
-    return concat(concat(steps, demo::starUpDrive()),
+    return concat(concat(concat(steps, demo::starUpDrive()), demo::skillDrive()),
                   makeList({
                       makeMap({{"tap", std::string(kHub) + "/btn_end"}}),
                       makeMap({{"expect", kHub}, {"visible", false}}),

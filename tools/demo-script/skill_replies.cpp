@@ -20,15 +20,15 @@ void addSkillReplies(Value& replies) {
     card.set(7, makeList({6, 3, 1, 0}));
     const Value raised =
         makeMap({{"autoStore", makeMap({{"2", makeMap({{std::to_string(kHero), card}})}})}});
-    replies.set("heros/skillLevelUp",
-                makeList({makeMap({{"when", makeMap({{"heroId", kHero}})},
-                                   {"code", 0},
-                                   {"data", raised}}),
-                          makeMap({{"code", 1}, {"message", "refused"}, {"data", makeTable()}})}));
-    replies.set("buySomeThing/buySkillPoints",
-                makeMap({{"code", 0},
-                         {"data", makeMap({{"autoStore",
-                                            makeMap({{"0", makeMap({{"skillPt", 20}})}})}})}}));
+    replies.set(
+        "heros/skillLevelUp",
+        makeList({makeMap({{"when", makeMap({{"heroId", kHero}})}, {"code", 0}, {"data", raised}}),
+                  makeMap({{"code", 1}, {"message", "refused"}, {"data", makeTable()}})}));
+    replies.set(
+        "buySomeThing/buySkillPoints",
+        makeMap(
+            {{"code", 0},
+             {"data", makeMap({{"autoStore", makeMap({{"0", makeMap({{"skillPt", 20}})}})}})}}));
 }
 
 Value skillDrive() {

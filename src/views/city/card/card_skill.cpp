@@ -98,9 +98,9 @@ void CardSkill::bindNodes() {
     for (int s = 1; s <= kSlots; ++s) {
         const std::string slot = "node_skill_" + std::to_string(s);
         slots_[static_cast<size_t>(s - 1)] = bind<engine::Widget>(slot);
-        for (const char* child : {".lab_name", ".node_icon", ".node_combo", ".lab_limit_level",
-                                  ".node_level", ".node_level.sm_dengji", ".node_level.lab_level",
-                                  ".node_level.lab_price"})
+        for (const char* child :
+             {".lab_name", ".node_icon", ".node_combo", ".lab_limit_level", ".node_level",
+              ".node_level.sm_dengji", ".node_level.lab_level", ".node_level.lab_price"})
             bind<engine::Widget>(slot + child);
         bind<engine::Button>(slot + ".node_level.btn_up_skill");
     }
@@ -116,8 +116,8 @@ void CardSkill::onCreate(Args args) {
     maxPoints_ = uieasy::getFunctionTimesData(Value(kMaxPointsTimes));
     upTip_->setVisible(false);
     for (int s = 1; s <= kSlots; ++s) {
-        auto* button = dynamic_cast<engine::Button*>(
-            nodetool::get(*slotNode(s), "node_level.btn_up_skill"));
+        auto* button =
+            dynamic_cast<engine::Button*>(nodetool::get(*slotNode(s), "node_level.btn_up_skill"));
         widgetex::onClick(
             *button,
             [this, s](const widgetex::ClickPayload&) {
@@ -260,14 +260,12 @@ void CardSkill::onUpSkill(int slot) {
     if (playerNumber("skillPt") <= 0) {
         const double held = itemCount(kSkillPointItem);
         if (held > 0)
-            stackFromControl("btn_up_skill", kBagUseView,
-                             {Value(kSkillPointItem), Value(held)});
+            stackFromControl("btn_up_skill", kBagUseView, {Value(kSkillPointItem), Value(held)});
         else
             buySkillPoints();
         return;
     }
-    const double cost =
-        uieasy::getSkillLevelUpCost(Value(int64_t{slot}), Value(level)).value_or(0);
+    const double cost = uieasy::getSkillLevelUpCost(Value(int64_t{slot}), Value(level)).value_or(0);
     if (playerNumber("silver") < cost) {
         uieasy::showTip(langtool::getStr(Value("tip_not_enough_coin")));
         return;
@@ -351,9 +349,9 @@ void CardSkill::playSkillUpAttrAnim(int slot) {
     upTip_->setPosition({at.x + kTipOffset.x, at.y + kTipOffset.y});
     upTip_->setOpacity(255);
     upTip_->setVisible(true);
-    upTip_->runAction(engine::actions::sequence({engine::actions::moveBy(kTipRiseTime, {0, kTipRise}),
-                                                 engine::actions::fadeOut(kTipFadeTime),
-                                                 engine::actions::hide()}));
+    upTip_->runAction(engine::actions::sequence(
+        {engine::actions::moveBy(kTipRiseTime, {0, kTipRise}),
+         engine::actions::fadeOut(kTipFadeTime), engine::actions::hide()}));
 }
 
 // --- Points and tips ----------------------------------------------------------------------------
@@ -369,7 +367,8 @@ void CardSkill::buySkillPoints() {
             gGameNet->doServerLogic(
                 "buySomeThing/buySkillPoints",
                 [self](const Value&) {
-                    if (Ref<ViewBase> p = self.lock()) static_cast<CardSkill&>(*p).refreshSkillPoint();
+                    if (Ref<ViewBase> p = self.lock())
+                        static_cast<CardSkill&>(*p).refreshSkillPoint();
                 },
                 {}, ReplyOwner(v.get()));
         },
@@ -383,10 +382,8 @@ void CardSkill::buySkillPoints() {
 void CardSkill::showSkillDetail(int slot) {
     const Value id = skillIds_.isTable() ? skillIds_.get(Value(int64_t{slot + 1})) : Value();
     const std::optional<Hero> hero = heroOf(heroId_);
-    Value data = makeMap({{"cardId", heroId_},
-                          {"index", slot},
-                          {"star", hero ? hero->star : 1},
-                          {"skillId", id}});
+    Value data = makeMap(
+        {{"cardId", heroId_}, {"index", slot}, {"star", hero ? hero->star : 1}, {"skillId", id}});
     Value combos = tsv::dataRow("skill", id).get("comboType");
     if (combos.isNumber()) combos = makeList({combos});
     if (combos.isTable() && combos.asTable().length() > 0) {

@@ -63,9 +63,8 @@ double CardSkill::heroAttr(int64_t heroId, std::string_view attr) {
 void CardSkill::applyDeltas(int64_t heroId, double points, double silver,
                             const std::array<int64_t, kSlots>& levels) {
     if (!gGameModel || gGameModel->isCleaned()) return;
-    gGameModel->modelSync("player",
-                          makeMap({{"skillPt", playerNumber("skillPt") + points},
-                                   {"silver", playerNumber("silver") + silver}}));
+    gGameModel->modelSync("player", makeMap({{"skillPt", playerNumber("skillPt") + points},
+                                             {"silver", playerNumber("silver") + silver}}));
     Ref<Card> card = heroCard(heroId);
     if (!card) return;
     Value origin = card->getOriginData();
@@ -73,7 +72,8 @@ void CardSkill::applyDeltas(int64_t heroId, double points, double silver,
     if (!skills.isTable()) return;
     for (int s = 1; s <= kSlots; ++s) {
         const int64_t delta = levels[static_cast<size_t>(s - 1)];
-        if (delta != 0) skills.set(Value(int64_t{s}), skills.get(Value(int64_t{s})).toInt(0) + delta);
+        if (delta != 0)
+            skills.set(Value(int64_t{s}), skills.get(Value(int64_t{s})).toInt(0) + delta);
     }
     gGameModel->modelSync("cards", makeMap({{std::to_string(heroId), origin}}), RunHook::No,
                           Refresh::Yes);

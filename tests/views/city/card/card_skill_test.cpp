@@ -42,8 +42,8 @@ protected:
         CityFixture::SetUp();
         easy::loadConfig();
         posts_.listen({"MsgGuideClick", "card_info_show_cp"});
-        Card::setAttrSource({[] { return Value(); },
-                             [](const Value&, const Value&) { return makeTable(); }});
+        Card::setAttrSource(
+            {[] { return Value(); }, [](const Value&, const Value&) { return makeTable(); }});
         merge(heroStore(1, hero(1, 30, makeList({1, 1, 1, 0}))));
         merge(heroStore(4, hero(4, 20, makeList({1, 1, 1, 1}))));
         setPlayer({{"skillPt", Value(5)}, {"silver", Value(100000)}, {"cp", Value(4321)}});
@@ -64,9 +64,7 @@ protected:
         advance(0.1);
         return tab();
     }
-    CardSkill* tab() const {
-        return dynamic_cast<CardSkill*>(hub_->infoPanel()->getCurView());
-    }
+    CardSkill* tab() const { return dynamic_cast<CardSkill*>(hub_->infoPanel()->getCurView()); }
     std::string text(const CardSkill& panel, const std::string& path) const {
         auto* t = dynamic_cast<engine::Text*>(panel.getResourceNode(path));
         return t ? t->getString() : "<none>";
@@ -97,9 +95,10 @@ TEST_F(CardSkillTest, TheLevelRuleAndTheCostBySlot) {
         std::optional<int64_t> need;
         double cost;
     } cases[] = {
-        {3, 1, 20, 21, 10000},         {3, 5, 25, 26, 12000},        {3, 4, 25, std::nullopt, 11500},
-        {1, 1, 30, std::nullopt, 100}, {1, 2, 30, std::nullopt, 500}, {1, 3, 30, std::nullopt, 1000},
-        {1, 30, 30, 31, 14500},        {4, 1, 40, 41, 20000},
+        {3, 1, 20, 21, 10000},           {3, 5, 25, 26, 12000},
+        {3, 4, 25, std::nullopt, 11500}, {1, 1, 30, std::nullopt, 100},
+        {1, 2, 30, std::nullopt, 500},   {1, 3, 30, std::nullopt, 1000},
+        {1, 30, 30, 31, 14500},          {4, 1, 40, 41, 20000},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.slot << " " << c.skillLevel << " " << c.heroLevel);
@@ -181,8 +180,9 @@ TEST_F(CardSkillTest, RaisesWithinTheWindowGoOutAsOneRequestAppliedAtOnce) {
 }
 
 TEST_F(CardSkillTest, ARefusedRaiseGivesBackThePointsTheSilverAndTheLevels) {
-    CardSkill* panel = openTab(makeMap(
-        {{"heros/skillLevelUp", makeMap({{"code", 12}, {"message", "no"}, {"data", makeTable()}})}}));
+    CardSkill* panel =
+        openTab(makeMap({{"heros/skillLevelUp",
+                          makeMap({{"code", 12}, {"message", "no"}, {"data", makeTable()}})}}));
     ASSERT_NE(panel, nullptr);
     panel->onUpSkill(1);
     panel->onUpSkill(2);
@@ -209,8 +209,8 @@ TEST_F(CardSkillTest, ThePointLabelByPointsAndTheWayToMorePoints) {
     EXPECT_TRUE(panel->timerRunning());
     setPlayer({{"skillPt", Value(most)}});
     panel->refreshSkillPoint();
-    EXPECT_EQ(text(*panel, "lab_skill_point"), "Skill points: " + numberToText(most) + "/" +
-                                                   numberToText(most));
+    EXPECT_EQ(text(*panel, "lab_skill_point"),
+              "Skill points: " + numberToText(most) + "/" + numberToText(most));
     EXPECT_FALSE(panel->getResourceNode("node_buy_point")->isVisible());
     EXPECT_FALSE(panel->timerRunning());
     setPlayer({{"skillPt", Value(0)}});

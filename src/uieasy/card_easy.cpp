@@ -28,6 +28,8 @@ namespace {
 constexpr std::string_view kModule = "card_easy";
 constexpr std::string_view kUserDataField = "_userData";
 constexpr double kBadgeGap = 3;
+// The combo types whose bonus an attribute holds ("combo1Add" to "combo11Add").
+constexpr int64_t kComboTypes = 11;
 constexpr double kTalentStencilThreshold = 0.1;
 constexpr engine::Size kDefaultBodyArea{0, 213};
 constexpr int64_t kHeroKind = 3;
@@ -289,7 +291,19 @@ std::optional<int64_t> countOf(const Value& v) {
 
 }  // namespace
 
+std::optional<std::string> combo2ComboAdd(const Value& comboType) {
+    if (!comboType.isIntegral()) return std::nullopt;
+    const int64_t n = comboType.asInt();
+    if (n < 1 || n > kComboTypes) return std::nullopt;
+    return "combo" + std::to_string(n) + "Add";
+}
+
 void addCardEasy(Table& table) {
+    // (comboType): the attribute name, or nil
+    table.setFunction(kModule, "combo2ComboAdd", [](Args args) {
+        const std::optional<std::string> name = combo2ComboAdd(margs::at(args, 0));
+        return name ? Value(*name) : Value();
+    });
     // (parent, heroId, scale)
     table.setFunction(kModule, "createHeroPosSign", [](Args args) {
         createHeroPosSign(margs::node(margs::at(args, 0)), margs::at(args, 1),

@@ -39,6 +39,9 @@ double createHeroCombo(engine::Node* parent, const Value& types, double scale = 
 // The same badges, new and not added anywhere.
 std::vector<Ref<engine::ImageView>> createHeroComboNew(const Value& types,
                                                        std::optional<int64_t> count = {});
+// The hero attribute that holds the bonus of a combo type: "combo<n>Add" for a whole number n
+// from 1 to 11, nothing for anything else.
+std::optional<std::string> combo2ComboAdd(const Value& comboType);
 
 struct TalentOptions {
     double scale = 1;

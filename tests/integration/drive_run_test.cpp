@@ -82,7 +82,7 @@ TEST_F(DriveRun, TheLoginDriveThenAWaitForTheCityEndsWithTheSummaryLast) {
     EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos);
 }
 
-TEST_F(DriveRun, TheHubDriveRaisesTheFirstHeroByOneLevel) {
+TEST_F(DriveRun, TheHubDriveRaisesALevelLightsAStarStepAndRaisesASkill) {
     const std::string hubDrive = kDemoDir + "/hub-drive.json";
     auto run =
         client({"--debug", "2", "--drive", kDemoDir + "/login-drive.json", "--drive", hubDrive});
@@ -91,6 +91,8 @@ TEST_F(DriveRun, TheHubDriveRaisesTheFirstHeroByOneLevel) {
     EXPECT_EQ(run.status, 0);
     EXPECT_NE(run.out.find("[drive] " + hubDrive + " step 7: tap"), std::string::npos);
     EXPECT_NE(run.out.find("Lv.26"), std::string::npos);
+    EXPECT_NE(run.out.find("[NET] send heros/evolution"), std::string::npos) << "a step lit";
+    EXPECT_NE(run.out.find("[NET] send heros/skillLevelUp"), std::string::npos) << "a raise";
     EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos);
 }
 

@@ -295,6 +295,70 @@ TEST(WindowRun, TheBagShowsItsFirstTabAndItsGemTab) {
     }
 }
 
+// Pixels of the halves that differ between two pictures of the window: {left, right}.
+std::pair<int, int> changedHalves(const engine::ImageData& before, const engine::ImageData& after) {
+    int left = 0;
+    int right = 0;
+    for (int y = 0; y < kHeight; y += 2)
+        for (int x = 0; x < kWidth; x += 2) {
+            const size_t i = (static_cast<size_t>(y) * kWidth + x) * 4;
+            const bool changed = std::abs(before.rgba[i] - after.rgba[i]) +
+                                     std::abs(before.rgba[i + 1] - after.rgba[i + 1]) +
+                                     std::abs(before.rgba[i + 2] - after.rgba[i + 2]) >
+                                 30;
+            (x > kWidth / 2 ? right : left) += changed;
+        }
+    return {left, right};
+}
+
+// The hero info hub of hero 2 on its level-up tab, then on its star-up tab, then on its skill
+// tab: each tab redraws the right half of the window, the hero's side stays.
+TEST(WindowRun, TheStarUpAndSkillTabsDrawOverTheRightArea) {
+    WindowedClient client;
+    const std::string shots[] = {(client.folder / "card_detail.png").string(),
+                                 (client.folder / "card_star_up.png").string(),
+                                 (client.folder / "card_skill.png").string()};
+    const std::string hub = "city.card.card_info.card_info/city.card.card_info.card_info_1/";
+    const std::string detail = hub + "city.card.card_detail_star_skin.card_detail";
+    const std::string tab = hub + "city.card.card_detail_star_skin.card_star_up";
+    const std::string skills = hub + "city.card.card_skill";
+    const Value steps = makeList({
+        makeMap(
+            {{"open", "city.card.card_info.card_info"}, {"args", makeList({makeList({2}), 1})}}),
+        makeMap({{"wait", detail + "/node_exp/lab_level"}}),
+        makeMap({{"frames", 30}}),
+        makeMap({{"shot", shots[0]}}),
+        makeMap({{"tap", detail + "/node_btns/btn_up_star"}}),
+        makeMap({{"wait", tab + "/btn_active"}}),
+        makeMap({{"frames", 30}}),
+        makeMap({{"shot", shots[1]}}),
+        makeMap({{"tap", "city.card.card_info.card_info/node_btlist/btn_skill"}}),
+        makeMap({{"wait", skills + "/node_skill_1/node_level/btn_up_skill"}}),
+        makeMap({{"frames", 30}}),
+        makeMap({{"shot", shots[2]}}),
+    });
+    const std::string drive = (client.folder / "hero_tabs.json").string();
+    ASSERT_TRUE(writeFileAtomic(drive, jsonEncode(steps)));
+    auto run = client.run(
+        {"--drive", test::demoLoginDrive(), "--drive", drive, "--frames", std::to_string(kFrames)});
+    SCOPED_TRACE("stdout:\n" + run.out.substr(0, 4000) + "\nstderr:\n" + run.err);
+    ASSERT_FALSE(run.timedOut);
+    ASSERT_EQ(run.status, 0);
+    std::vector<engine::ImageData> pictures;
+    for (const std::string& shot : shots) {
+        auto image = engine::sdl::readPictureFile(shot);
+        ASSERT_TRUE(image) << shot;
+        ASSERT_EQ(image->rgba.size(), static_cast<size_t>(kWidth) * kHeight * 4);
+        pictures.push_back(std::move(*image));
+    }
+    for (size_t i = 1; i < pictures.size(); ++i) {
+        SCOPED_TRACE(shots[i]);
+        const auto [left, right] = changedHalves(pictures[i - 1], pictures[i]);
+        EXPECT_GT(right, kWidth * kHeight / 4 / 50) << "the tab's own widgets";
+        EXPECT_GT(right, left) << "the hero's side stays as it was";
+    }
+}
+
 TEST(WindowRun, WithoutADisplayTheWindowIsAOneLineError) {
     ::unsetenv("DISPLAY");
     ::unsetenv("WAYLAND_DISPLAY");

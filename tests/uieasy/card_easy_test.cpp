@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "def/game_def.h"
 #include "engine/label.h"
 #include "engine/ui/image_view.h"
 #include "kit_widgets.h"
@@ -159,6 +160,24 @@ TEST_F(HeroMarks, BodyAreaSkillIconAndTheCardRecords) {
               "res/img/skill_icon/skill_a.astc");
     EXPECT_EQ(uieasy::getCardResConfig().getString("Icon"), "res/img/card_bag/card_bag_%s_%s.astc");
     EXPECT_EQ(uieasy::getCardConfig().get("skillLvLimit").getInt(4), 40);
+}
+
+TEST(ComboAttributes, EachComboTypeNamesItsBonusAttribute) {
+    const struct {
+        Value type;
+        std::optional<std::string> name;
+    } cases[] = {
+        {Value(1), "combo1Add"},    {Value(11), "combo11Add"}, {Value(7.0), "combo7Add"},
+        {Value(0), std::nullopt},   {Value(12), std::nullopt}, {Value(2.5), std::nullopt},
+        {Value("3"), std::nullopt}, {Value(), std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type.describe());
+        EXPECT_EQ(uieasy::combo2ComboAdd(c.type), c.name);
+        if (c.name) {
+            EXPECT_TRUE(game::ATTR_TYPE.contains(*c.name)) << "an attribute of heroes";
+        }
+    }
 }
 
 }  // namespace

@@ -179,7 +179,7 @@ constexpr ModuleMembers kListedMembers[] = {
      "createItemDarkTickMask createItemWithFirstDrop getGemUIRes itemDarkCommon "
      "itemYaAnEnabled loadAllIconPlist"},
     {"card_easy",
-     "createHeroCombo createHeroComboNew createHeroPosSign createHeroTalent "
+     "combo2ComboAdd createHeroCombo createHeroComboNew createHeroPosSign createHeroTalent "
      "createOneHearoTalent createSkillItem getCardBodyArea getCardConfig "
      "getCardQualification getCardResConfig getQualificationAlphabet getQualificationString "
      "getSortQuality loadItemQualityImage loadQualificationImage setColorByQuality "

@@ -7,6 +7,8 @@
 //   tests/fixtures/screens/<view>.args.json     the arguments, a JSON list
 //   tests/fixtures/screens/<view>.tree.json     the golden tree (engine::inspectTree form)
 //   tests/fixtures/screens/<view>.actual.json   written on a mismatch (not kept in git)
+//
+// A view shown in several states has one fixture per state, named <view>~<state>.
 
 #include <gtest/gtest.h>
 
@@ -160,13 +162,13 @@ TEST(ScreenCoverage, ListsTheViewsWithoutAFixture) {
     std::vector<std::string> missing;
     for (const std::string& name : mvc::viewNames())
         if (!withArgs.contains(name)) missing.push_back(name);
-    std::cout << "screens covered by a golden tree: " << covered.size() << " of "
+    std::cout << "screens covered by a golden tree: " << withArgs.size() << " of "
               << mvc::viewNames().size() << "\n";
     for (const std::string& name : missing)
         std::cout << "  not covered: " << name << "\n";
     // A fixture of a view that no longer exists is a golden nobody checks.
     for (const std::string& name : covered)
-        EXPECT_NE(mvc::findView(name), nullptr) << name << kArgsSuffix << " names no view";
+        EXPECT_NE(mvc::findView(viewOf(name)), nullptr) << name << kArgsSuffix << " names no view";
     EXPECT_FALSE(covered.empty());
 }
 

@@ -9,6 +9,8 @@
 #include "base/file.h"
 #include "base/json.h"
 #include "base/number.h"
+#include "skill_replies.h"
+#include "star_up_replies.h"
 
 namespace demo {
 
@@ -183,6 +185,7 @@ Result<Value> loginData(const std::string& tablesDir) {
                            {"101", 3},
                            {"5101", 3}});
     addMissingFragments(items);
+    addStarUpHeroes(cards, items);
 
     addProfileRecords(modules);
     addBagRecords(items, modules);
@@ -244,6 +247,8 @@ Value heroReplies() {
                                              {"code", 0},
                                              {"data", makeMap({{"autoStore", store}})}})})}});
     addLevelUpReplies(replies);
+    addStarUpReplies(replies);
+    addSkillReplies(replies);
     return replies;
 }
 

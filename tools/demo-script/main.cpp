@@ -33,6 +33,8 @@
 #include "draw_replies.h"
 #include "program_args.h"
 #include "recharge_replies.h"
+#include "skill_replies.h"
+#include "star_up_replies.h"
 #include "trial_replies.h"
 
 namespace {
@@ -696,12 +698,19 @@ Value obtainWayDrive() {
     });
 }
 
+Value concat(Value first, const Value& second) {
+    second.asTable().forEachIndex(
+        [&](int64_t, const Value& step) { first.asTable().append(step); });
+    return first;
+}
+
 // From the city on, the main road of a hero's level (not part of the headless demo, whose output
 // stays short): the heroes button, the first recruited hero of the roster (hero 65, five levels
-// below the player), +1 on its level-up tab, then both screens closed.
+// below the player), +1 on its level-up tab, one step lit on its star-up tab, slot 1 raised on
+// its skill tab, then both screens closed.
 Value hubDrive() {
     constexpr const char* kHub = "city.card.card_info.card_info";
-    return makeList({
+    const Value steps = makeList({
         makeMap({{"wait", "city.view/btn_wujiang"}}),
         makeMap({{"tap", "city.view/btn_wujiang"}}),
         makeMap({{"wait", "city.card.card/list_card/panel_have/img_item[2]"}}),
@@ -710,11 +719,14 @@ Value hubDrive() {
         makeMap({{"expect", std::string(kLevelLabel)}, {"text", "Lv.25"}}),
         makeMap({{"tap", std::string(kLevelUpTab) + "/node_exp/btn_s1j"}}),
         makeMap({{"expect", std::string(kLevelLabel)}, {"text", "Lv.26"}}),
-        makeMap({{"tap", std::string(kHub) + "/btn_end"}}),
-        makeMap({{"expect", kHub}, {"visible", false}}),
-        makeMap({{"tap", "city.card.card/btn_end"}}),
-        makeMap({{"expect", "city.card.card"}, {"visible", false}}),
     });
+    return concat(concat(concat(steps, demo::starUpDrive()), demo::skillDrive()),
+                  makeList({
+                      makeMap({{"tap", std::string(kHub) + "/btn_end"}}),
+                      makeMap({{"expect", kHub}, {"visible", false}}),
+                      makeMap({{"tap", "city.card.card/btn_end"}}),
+                      makeMap({{"expect", "city.card.card"}, {"visible", false}}),
+                  }));
 }
 
 constexpr const char* kProfile = "city.myinfo.my_info";
@@ -757,12 +769,6 @@ Value lookDrive() {
         makeMap({{"tapOutside", kProfile}}),
         makeMap({{"expect", kProfile}, {"visible", false}}),
     });
-}
-
-Value concat(Value first, const Value& second) {
-    second.asTable().forEachIndex(
-        [&](int64_t, const Value& step) { first.asTable().append(step); });
-    return first;
 }
 
 constexpr std::string_view kUsage =

@@ -473,6 +473,10 @@ TEST_F(CardInfoTest, AStarUpEndsOnItsBackEffectAndTheHighlightOnItsPanel) {
 
 TEST_F(CardInfoTest, EffectsBeforeTheirSkeletonsOrWithoutTheirPanelsNeverLockTheHub) {
     start();
+    // The star-up's popup is taken away for the test: neither follow-up panel is built.
+    const std::string success(CardInfoPanel::kStarUpSuccessView);
+    auto previous = mvc::replaceView({success, "", false, [] { return Ref<ViewBase>(); }});
+    mvc::restoreView(success, std::nullopt);
     ui_->stackUI(CardInfoView::kViewName, {makeList({1, 4}), Value(1)});
     advance(0.1);
     auto* hub = dynamic_cast<CardInfoView*>(ui_->getStackTopView());
@@ -507,6 +511,7 @@ TEST_F(CardInfoTest, EffectsBeforeTheirSkeletonsOrWithoutTheirPanelsNeverLockThe
     message::postMessage("card_info_star_up", makeMap({{"id", 4}}), Value("x"));
     advance(1.9);
     EXPECT_FALSE(info->blocker()->isVisible());
+    mvc::restoreView(success, std::move(previous));
 }
 
 TEST_F(CardInfoTest, ASkinChangeCelebratesOnlyARealSkin) {

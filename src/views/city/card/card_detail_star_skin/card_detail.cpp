@@ -123,9 +123,11 @@ void CardDetailPanel::wireTabs() {
             t->setTextColor(uieasy::parts::color4(ui::TEXT_COLOR[24]));
             labelEffect::outline(*t, uieasy::parts::color4(ui::OUTLINE_COLOR[14]), 3);
         }
-    widgetex::onClick(*btnStarUp_, [this](const widgetex::ClickPayload&) {
-        postMsg("card_info_switch_view", Value(kStarUpView));
-        postMsg("MsgGuideClick", Value("btn_up_star"));
+    // The switch removes this panel, and the button with this handler: nothing of either may
+    // be read after it.
+    widgetex::onClick(*btnStarUp_, [](const widgetex::ClickPayload&) {
+        message::postMessage("card_info_switch_view", Value(kStarUpView));
+        message::postMessage("MsgGuideClick", Value("btn_up_star"));
     });
     widgetex::onClick(*btnSkin_, [this](const widgetex::ClickPayload&) {
         postMsg("card_info_switch_view", Value(kSkinView));

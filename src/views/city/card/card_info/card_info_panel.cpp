@@ -201,7 +201,10 @@ void CardInfoPanel::registerHubMessages() {
             logf(LogLevel::Warn, kTag, "{}: a view name expected", name);
             return;
         }
-        createRightView(args[0].toString());
+        // A panel of a later change toasts and keeps the shown one.
+        const std::string view = args[0].toString();
+        if (!viewBuilt(view, name, MissingView::Tip)) return;
+        createRightView(view);
     });
     regMsg("card_info_cant_touch", [this](std::string_view, Args args) {
         showBlocker(!args.empty() && args[0].isBool() && args[0].asBool());

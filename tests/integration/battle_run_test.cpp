@@ -218,6 +218,10 @@ TEST(BattleRun, ARefusedRecordIsOneLineAndStatusTwo) {
         {"bad_not_object.json", "bad_not_object.json: "},
         {"bad_text_number.json", "bad_text_number.json: roleData."},
         {"no_such_file.json", "no_such_file.json: "},
+        // Records the battle would fight without end, or as if the ids were not there.
+        {"bad_no_units.json", "bad_no_units.json: roleData: no unit on either side"},
+        {"bad_dead_unit.json", "bad_dead_unit.json: roleData.cards.1.1.dataTb.hp: "},
+        {"bad_same_ids.json", "bad_same_ids.json: roleData.cards.1.2: a unit whose id 1 "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);

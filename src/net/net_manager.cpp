@@ -80,6 +80,7 @@ void NetManager::closeWebSocket(NoCloseHandler noHandler) {
     needReconnect = false;
     reConnectTimes = 0;
     wsConnected = false;
+    lastCloseUnreadable = false;
     // WS unregisters its handlers before closing, so no close event follows.
     websocket.close();
     if (noHandler == NoCloseHandler::No) {
@@ -139,6 +140,8 @@ void NetManager::onMessage(std::string_view text) {
 void NetManager::onClose(const engine::WebSocketClose& close) {
     logf(LogLevel::Info, kTag, "onWebSocketClose code: {} reason: {}", close.code, close.reason);
     wsConnected = false;
+    lastCloseUnreadable = close.code == engine::WebSocket::kInvalidPayloadClose ||
+                          close.code == engine::WebSocket::kMessageTooBigClose;
     // Drop the closed socket, so that the next connect makes a new one.
     websocket.close();
     if (needReconnect) {

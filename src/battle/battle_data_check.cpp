@@ -114,7 +114,7 @@ Result<void> checkUnit(const Value& unit, const std::string& path) {
     Value attrs = unit.get("dataTb");
     if (!attrs.isNil() && !attrs.isTable()) return at(join(path, Value("dataTb")), "not a record");
     if (auto r = numberList(attrs, join(path, Value("dataTb")), kAnyFinite); !r) return r;
-    // A unit that starts dead is never made alive again: its side could never be beaten.
+    // A unit that starts without hit points is never fought to its end: the battle never ends.
     if (attrs.isTable() && !(attrs.get("hp").toNumber(0) > 0))
         return at(join(path, Value("dataTb.hp")), "a unit that starts without hit points");
     return {};

@@ -202,8 +202,12 @@ void RolePanel::loadGame() {
         },
         [weak = weakSelf()](std::optional<int64_t>, const std::optional<std::string>&,
                             const Value&) {
-            if (Ref<ViewBase> self = weak.lock())
-                static_cast<RolePanel*>(self.get())->awaitingLoginData_ = false;
+            // The server answered: the link holds, and the player's OK asks anew.
+            if (Ref<ViewBase> self = weak.lock()) {
+                auto* panel = static_cast<RolePanel*>(self.get());
+                panel->awaitingLoginData_ = false;
+                panel->loginDataAsks_ = 0;
+            }
             if (!gGameUI) return false;
             Value options = makeTable();
             options.set("content", langtool::getStr("net_server_get_data_error"));

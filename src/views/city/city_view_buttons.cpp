@@ -31,8 +31,6 @@
 
 namespace {
 
-constexpr std::string_view kTag = "[city]";
-
 constexpr int64_t kMysteryShopFunction = 92;
 constexpr int64_t kFollowsFunction = 151;
 constexpr int64_t kStratagemsFunction = 111;

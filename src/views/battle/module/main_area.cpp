@@ -462,9 +462,9 @@ void MainArea::onBuffPlayOnceEffect(const Value& key, const Value& effect) {
     }
     auto leave = enterScreenSprites(*node);
     spinetool::setSpriteEventHandler(
-        node.get(),
-        [weak = WeakRef<BattleView>(&view_), raw = WeakRef<engine::Node>(node.get()), path, leave](
-            engine::AnimationEventType type, engine::TrackEntry&, const engine::SkeletonEvent*) {
+        node.get(), [weak = WeakRef<BattleView>(&view_), raw = WeakRef<engine::Node>(node.get()),
+                     path = path, leave](engine::AnimationEventType type, engine::TrackEntry&,
+                                         const engine::SkeletonEvent*) {
             if (type != engine::AnimationEventType::Complete) return;
             BattleView* v = weak.get();
             if (!v) return;
@@ -501,7 +501,7 @@ void MainArea::onShowShadow(const Value& key, const Value& shadow) {
     node->runAction(engine::actions::sequence(
         {engine::actions::delay(kShadowStay),
          engine::actions::call([weak = WeakRef<BattleView>(&view_),
-                                raw = WeakRef<engine::Node>(node.get()), path, leave] {
+                                raw = WeakRef<engine::Node>(node.get()), path = path, leave] {
              leave();
              BattleView* v = weak.get();
              if (Ref<engine::Node> n = raw.lock(); v && n) v->pools().delSpine(path, n.get());

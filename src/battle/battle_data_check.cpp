@@ -113,9 +113,15 @@ Result<void> checkUnit(const Value& unit, const std::string& path) {
         return r;
     Value attrs = unit.get("dataTb");
     if (!attrs.isNil() && !attrs.isTable()) return at(join(path, Value("dataTb")), "not a record");
-    if (auto r = numberList(attrs, join(path, Value("dataTb")), kAnyFinite); !r) return r;
-    // A unit that starts without hit points is never fought to its end: the battle never ends.
-    if (attrs.isTable() && !(attrs.get("hp").toNumber(0) > 0))
+    return numberList(attrs, join(path, Value("dataTb")), kAnyFinite);
+}
+
+// A unit whose hp starts at 0 or below is never fought to its end: the battle would not end. A
+// boss whose hit points are its specialHp is not judged by its hp.
+Result<void> checkUnitHp(const Value& unit, const std::string& path) {
+    if (unit.get("specialHp").isNumber()) return {};
+    const Value hp = unit.get("dataTb").get("hp");
+    if (hp.isNumber() && hp.asNumber() <= 0)
         return at(join(path, Value("dataTb.hp")), "a unit that starts without hit points");
     return {};
 }
@@ -204,6 +210,10 @@ Result<void> checkSide(const Value& side, const std::string& path, Keys keys,
                 return;
             }
             if (auto r = checkUnitRows(unit, unitPath); !r) {
+                bad = r.error();
+                return;
+            }
+            if (auto r = checkUnitHp(unit, unitPath); !r) {
                 bad = r.error();
                 return;
             }

@@ -5,11 +5,11 @@
 // and of units in a wave, the unit keys of each side (1 to the mode's faction size, 1001 up on
 // side 2), the members and design rows each unit is made from (card or monster, card_attr at its
 // star, animation name, skin), and at least one of roleData and roleData2. It also refuses what
-// the engine would fight without end or against the record's sense: a unit whose hp starts at 0
-// or below, and two units of one id in a wave or on both sides. Explicitly empty sides are a legal
-// battle (the opening battle's story brings its units); a record from a file needs a unit on some
-// side. The engine itself reads leniently; a driver checks first and refuses a bad record with a
-// clear error. The design tables must be loaded.
+// the engine would fight without end or against the record's sense: a unit whose dataTb.hp starts
+// at 0 or below, and two units of one id in a wave or on both sides. Explicitly empty sides are a
+// legal battle (the opening battle's story brings its units); a record from a file needs a unit on
+// some side. The engine itself reads leniently; a driver checks first and refuses a bad record with
+// a clear error. The design tables must be loaded.
 
 #include <string>
 

@@ -297,9 +297,8 @@ TEST(BattleRun, InAWindowRoundThreeOfAnUnclearedStageShowsTheBossIntroduction) {
     const WindowBattle w = watchInWindow(kBattle, "boss_info.png", 7000, bossIntroLogin(), 200);
     SCOPED_TRACE(outputEnd(w.run));
     ASSERT_FALSE(w.run.timedOut);
-    // The run ends paused, away from the city; that exit leaks the tables' loader arenas
-    // (LeakSanitizer), which is left to the exit path's own fix.
-    EXPECT_EQ(w.run.err.find("ERROR: AddressSanitizer"), std::string::npos);
+    // The run ends paused, away from the city; the sanitizers find nothing to report there too.
+    EXPECT_EQ(w.run.err.find("Sanitizer"), std::string::npos);
     EXPECT_NE(w.run.out.find("SwitchUI: city.view --> battle.view"), std::string::npos);
     ASSERT_TRUE(w.shot) << w.shotError;
     // "img_title" at (560, 920), 560 x 130: inside it, away from its caption, and beside it.

@@ -31,13 +31,13 @@ run: release
 	@sh scripts/run-demo.sh $(RELEASE_DIR) $(if $(filter command line,$(origin DEBUG)),--debug $(DEBUG))
 
 # The fuzz targets' own build (cmake/Fuzz.cmake) takes its job count from CMAKE_BUILD_PARALLEL_LEVEL;
-# the optimised battle-sim of the determinism check (cmake/ReleaseSim.cmake) is built after the rest,
-# quietly: both log into files of their own, and the main build's counter is the one on the screen.
+# the optimised battle-sims of the determinism check (cmake/ReleaseSim.cmake, with the compiler of
+# the build and with clang) are built after the rest, quietly: both log into files of their own, and the main build's counter is the one on the screen.
 test-build: deps
 	@cmake -S . -B $(TEST_DIR) $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=Debug -DGAME_SANITIZE=ON \
 		-DGAME_DEVELOPER_BUILD=ON -DGAME_WERROR=ON >/dev/null
 	@CMAKE_BUILD_PARALLEL_LEVEL=$(JOBS) cmake --build $(TEST_DIR) -j $(JOBS)
-	@CMAKE_BUILD_PARALLEL_LEVEL=$(JOBS) cmake --build $(TEST_DIR) -j $(JOBS) --target battle_sim_release -- --quiet
+	@CMAKE_BUILD_PARALLEL_LEVEL=$(JOBS) cmake --build $(TEST_DIR) -j $(JOBS) --target battle_sim_release battle_sim_clang -- --quiet
 
 # Every case in a process of its own first, then every test binary whole and shuffled once
 # (label "shuffled", cmake/GameTargets.cmake), so a case that depends on another's leftovers fails.

@@ -167,4 +167,8 @@ void releaseGame() {
     if (gGameSdk) releaseAfterFrame(std::shared_ptr<GameSdk>(std::move(gGameSdk)));
     freeReleased();
     sdkUiRoutes().clear();
+    // The Director lives on past the process's statics: what its scene, actions, timers and touch
+    // listeners still hold (a screen left stacked, a battle left paused) goes now, while the
+    // message bus and the design tables its exit handlers reach are still there.
+    engine::Director::instance().reset();
 }

@@ -36,7 +36,8 @@ void exitGame();
 // the native SDK.
 void confirmExitGame();
 
-// Ends the running client, if any, and frees everything of it at once (no frame may be running).
+// Ends the running client, if any, and frees everything of it at once, the Director's scene and
+// its actions, timers and touch listeners included (no frame may be running).
 void releaseGame();
 
 // The options of the last gameMain.

@@ -351,7 +351,7 @@ void GameNet::onWSClose(std::string_view message) {
     if (!app::IS_IN_GAME) {
         // The login under way has lost its link; the login screen ends it.
         message::postMessage("msg_ws_error");
-        if (ui_) ui_->showHttpNetError(langtool::getStr("net_time_out"), {});
+        if (ui_) ui_->showHttpNetError(lostReplyText(), {});
         return;
     }
     if (!ui_) return;
@@ -361,6 +361,12 @@ void GameNet::onWSClose(std::string_view message) {
     } else {
         ui_->showReconnectPanel(reason);
     }
+}
+
+std::string GameNet::lostReplyText() const {
+    if (netManager_.lastCloseWasUnreadable())
+        return langtool::getStr("net_server_error_" + std::to_string(NetPanels::kNoCode));
+    return langtool::getStr("net_time_out");
 }
 
 void GameNet::onPush(std::string&& text) {

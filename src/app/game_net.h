@@ -14,7 +14,7 @@
 // - Every non-silent WebSocket request is awaited on its own: the link is late once the oldest
 //   unanswered request exceeds the reply time-out, and is then shut down with its close handler.
 // - Close: in game, NET_RECONNECT_COUNT silent reconnections, then the reconnect panel; outside
-//   the game "msg_ws_error" (the login under way has lost its link) and the "net_time_out"
+//   the game "msg_ws_error" (the login under way has lost its link) and the lostReplyText
 //   panel. Each opening resets both counts.
 // - Heartbeat: "player/iAmOnline", silently, every 20 to 30 s of server time while in game.
 // - Callbacks belong to a ReplyOwner: once the owner is gone they are dropped, while the reply's
@@ -153,6 +153,10 @@ public:
     void wsLogin(std::string host, Value accountId, Value accountSign, Value reconnectPlayerId = {},
                  Value reconnectSign = {});
     bool isWSOK() const { return netManager_.isConnected(); }
+    // The panel text of a request lost with the link: "net_time_out" when the server went
+    // silent or away, the text of an answer the game cannot read when the link ended on a
+    // message it could not take.
+    std::string lostReplyText() const;
     // Closes the WebSocket and forgets the login data; without NoCloseHandler::Yes the close
     // handler runs as for a dropped link. With it the link is given up: every awaited, held and
     // delayed request is dropped without its callbacks, and its indicator count goes with it.

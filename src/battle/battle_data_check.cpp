@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <map>
 #include <optional>
 #include <string>
 
@@ -115,6 +116,16 @@ Result<void> checkUnit(const Value& unit, const std::string& path) {
     return numberList(attrs, join(path, Value("dataTb")), kAnyFinite);
 }
 
+// A unit whose hp starts at 0 or below is never fought to its end: the battle would not end. A
+// boss whose hit points are its specialHp is not judged by its hp.
+Result<void> checkUnitHp(const Value& unit, const std::string& path) {
+    if (unit.get("specialHp").isNumber()) return {};
+    const Value hp = unit.get("dataTb").get("hp");
+    if (hp.isNumber() && hp.asNumber() <= 0)
+        return at(join(path, Value("dataTb.hp")), "a unit that starts without hit points");
+    return {};
+}
+
 // What the unit is made from: its card (cfgId, else cardId) with its card row, the card_attr row
 // of its star and an animation name, its skin's row, and its attributes. A unit without one of
 // them would be dropped when the battle makes it.
@@ -143,7 +154,27 @@ struct Keys {
     int64_t lastId;
 };
 
-Result<void> checkSide(const Value& side, const std::string& path, Keys keys) {
+// The unit ids met so far, each with the path of its unit: the battle finds a unit by its id, so
+// a second unit of an id would take the first one's place.
+struct SeenIds {
+    std::map<int64_t, std::string> side;  // of the other side, every wave
+    std::map<int64_t, std::string> wave;  // of this wave
+};
+
+Result<void> checkIdFree(SeenIds& seen, int64_t id, const std::string& path) {
+    for (const std::map<int64_t, std::string>* ids : {&seen.side, &seen.wave}) {
+        auto it = ids->find(id);
+        if (it != ids->end())
+            return at(path, fmt::format("a unit whose id {} is the id of {}", id, it->second));
+    }
+    seen.wave.emplace(id, path);
+    return {};
+}
+
+// Checks the side's units; ids collects the ids of all its waves.
+Result<void> checkSide(const Value& side, const std::string& path, Keys keys,
+                       const std::map<int64_t, std::string>& otherSide,
+                       std::map<int64_t, std::string>& ids) {
     if (side.isNil()) return {};
     if (!side.isTable()) return at(path, "not a record");
     Value cards = side.get("cards");
@@ -165,6 +196,7 @@ Result<void> checkSide(const Value& side, const std::string& path, Keys keys) {
             bad = at(wavePath, "more units than a faction holds");
             return;
         }
+        SeenIds seen{otherSide, {}};
         u->forEach([&](const Value& key, const Value& unit) {
             if (bad) return;
             const std::string unitPath = join(wavePath, key);
@@ -177,11 +209,30 @@ Result<void> checkSide(const Value& side, const std::string& path, Keys keys) {
                 bad = r.error();
                 return;
             }
-            if (auto r = checkUnitRows(unit, unitPath); !r) bad = r.error();
+            if (auto r = checkUnitRows(unit, unitPath); !r) {
+                bad = r.error();
+                return;
+            }
+            if (auto r = checkUnitHp(unit, unitPath); !r) {
+                bad = r.error();
+                return;
+            }
+            if (auto r = checkIdFree(seen, unit.get("id").asInt(), unitPath); !r) bad = r.error();
         });
+        ids.insert(seen.wave.begin(), seen.wave.end());
     });
     if (bad) return *bad;
     return {};
+}
+
+// Whether some wave of the side holds a unit.
+bool hasUnit(const Value& side) {
+    bool found = false;
+    if (const Table* waves = side.get("cards").tablePtr())
+        waves->forEach([&](const Value&, const Value& units) {
+            if (const Table* u = units.tablePtr(); u && !u->empty()) found = true;
+        });
+    return found;
 }
 
 }  // namespace
@@ -201,12 +252,19 @@ Result<void> checkBattleData(const Value& battleData) {
     if (battleData.get("roleData").isNil() && battleData.get("roleData2").isNil())
         return Error{"the battle record has neither roleData nor roleData2"};
     const int64_t size = factionSizeOf(gateTypeOf(battleData));
-    if (auto r = checkSide(battleData.get("roleData"), "roleData", {1, size}); !r) return r;
-    return checkSide(battleData.get("roleData2"), "roleData2",
-                     {Gate::factionStepNumber + 1, Gate::factionStepNumber + size});
+    std::map<int64_t, std::string> ownIds;
+    std::map<int64_t, std::string> enemyIds;
+    if (auto r = checkSide(battleData.get("roleData"), "roleData", {1, size}, {}, ownIds); !r)
+        return r;
+    if (auto r = checkSide(battleData.get("roleData2"), "roleData2",
+                           {Gate::factionStepNumber + 1, Gate::factionStepNumber + size}, ownIds,
+                           enemyIds);
+        !r)
+        return r;
+    return {};
 }
 
-Result<Value> readBattleRecord(const std::string& file) {
+Result<Value> readBattleRecord(const std::string& file, StoryUnits story) {
     auto text = readWholeFile(file);
     if (!text) return Error{file + ": " + text.error().message};
     // Strict: a member named twice would otherwise let the later one win and a unit vanish.
@@ -225,6 +283,14 @@ Result<Value> readBattleRecord(const std::string& file) {
     Value data = keyToNumber(*decoded);
     if (auto checked = checkBattleData(data); !checked)
         return Error{file + ": " + checked.error().message};
+    // Without a unit on either side no round ever starts (one side alone ends in its round),
+    // unless the stage's story brings the units, as the opening battle's does on the battle
+    // screen.
+    const bool storyUnits = story == StoryUnits::Counted &&
+                            !config::instanceRow(data.get("sceneID")).get("storyId").isNil();
+    if (!storyUnits && !hasUnit(data.get("roleData")) && !hasUnit(data.get("roleData2")))
+        return Error{file + ": " + (data.get("roleData").isNil() ? "roleData2" : "roleData") +
+                     ": no unit on either side"};
     return data;
 }
 

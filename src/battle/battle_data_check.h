@@ -4,9 +4,12 @@
 // unit is made. It holds the kinds and ranges of the fields the engine reads, the number of waves
 // and of units in a wave, the unit keys of each side (1 to the mode's faction size, 1001 up on
 // side 2), the members and design rows each unit is made from (card or monster, card_attr at its
-// star, animation name, skin), and at least one of roleData and roleData2. Explicitly empty sides
-// are a legal battle. The engine itself reads leniently; a driver checks first and refuses a bad
-// record with a clear error. The design tables must be loaded.
+// star, animation name, skin), and at least one of roleData and roleData2. It also refuses what
+// the engine would fight without end or against the record's sense: a unit whose dataTb.hp starts
+// at 0 or below, and two units of one id in a wave or on both sides. Explicitly empty sides are a
+// legal battle (the opening battle's story brings its units); a record from a file needs a unit on
+// some side. The engine itself reads leniently; a driver checks first and refuses a bad record with
+// a clear error. The design tables must be loaded.
 
 #include <string>
 
@@ -20,8 +23,14 @@ namespace battle {
 // 1006)").
 [[nodiscard]] Result<void> checkBattleData(const Value& battleData);
 
+// Whether a stage's story may bring the units of a record without any: on the battle screen it
+// does; a headless run has no story.
+enum class StoryUnits { Counted, None };
+
 // A battle record from a JSON file (battle-sim's form): read, decoded, its numeric-looking keys
-// made numbers and checked. The error is one line that starts with the file's name.
-[[nodiscard]] Result<Value> readBattleRecord(const std::string& file);
+// made numbers and checked, and refused without a unit on either side (unless its stage has a
+// story and StoryUnits::Counted). The error is one line that starts with the file's name.
+[[nodiscard]] Result<Value> readBattleRecord(const std::string& file,
+                                             StoryUnits story = StoryUnits::Counted);
 
 }  // namespace battle

@@ -13,7 +13,9 @@ namespace battle::damageHandler {
 
 namespace {
 
+#ifdef GAME_DEVELOPER_BUILD
 constexpr std::string_view kTag = "[battle][damage]";
+#endif
 
 // Combat-power band bounds in units of 10000, and the increments of the band steps.
 constexpr std::array<double, 10> kBands{0, 35, 40, 45, 48, 51, 54, 57, 60, 99999};

@@ -118,56 +118,6 @@ Unlock functionOnTrace(std::span<const int64_t> ids, const PlayerState& player,
     return Unlock{true, Refusal::None, {}, {}};
 }
 
-RewardState rewardState(int64_t functionId, const PlayerState& player, const Value& claimed) {
-    if (records::containsId(claimed, functionId)) return RewardState::Claimed;
-    Value row = tsv::commonRow("function_on", functionId);
-    if (row.getInt("isOpen") == 1 && functionOn(functionId, player).open) {
-        return RewardState::Claimable;
-    }
-    return RewardState::Locked;
-}
-
-namespace {
-
-std::vector<RewardEntry> allRewards(const PlayerState& player, const Value& claimed,
-                                    bool onlyExisting) {
-    std::vector<RewardEntry> out;
-    Value table = tsv::common("function_on_reward");
-    if (const Table* t = table.tablePtr()) {
-        t->forEachIndex([&](int64_t index, const Value& row) {
-            int64_t id = row.getInt("functionId");
-            if (onlyExisting && tsv::commonRow("function_on", id).getInt("isOpen") != 1) return;
-            out.push_back({index, id, row.get("reward"), rewardState(id, player, claimed)});
-        });
-    }
-    return out;
-}
-
-}  // namespace
-
-std::vector<RewardEntry> rewardList(const PlayerState& player, const Value& claimed) {
-    std::vector<RewardEntry> out = allRewards(player, claimed, true);
-    // The enum's order is the display order; a stable sort keeps table order within a group.
-    std::stable_sort(out.begin(), out.end(), [](const RewardEntry& a, const RewardEntry& b) {
-        return static_cast<int>(a.state) < static_cast<int>(b.state);
-    });
-    return out;
-}
-
-std::optional<RewardEntry> rewardStrip(const PlayerState& player, const Value& claimed,
-                                       const Value& functionOpenReward) {
-    if (!functionOpenReward.isNumber() || functionOpenReward.asNumber() != 1) return std::nullopt;
-    Value table = tsv::common("function_on_reward");
-    size_t rows = table.tablePtr() ? table.asTable().length() : 0;
-    if (rows == 0 || static_cast<size_t>(records::memberCount(claimed)) >= rows) {
-        return std::nullopt;
-    }
-    for (RewardEntry& e : allRewards(player, claimed, false)) {
-        if (e.state != RewardState::Claimed) return e;
-    }
-    return std::nullopt;
-}
-
 std::vector<PreviewEntry> levelPreview(int64_t from, int64_t to, int64_t maxLevel) {
     std::map<int64_t, std::vector<int64_t>> byLevel;  // open level -> ids, ascending
     Value table = tsv::common("function_on");

@@ -1,7 +1,7 @@
 #pragma once
-// Feature unlock rules over `function_on` and `function_on_reward`: the unlock test with its
-// refusal texts, the unlock-reward states and orders, the level-up preview of coming features
-// and the queue of the city's unlock animations. Tables are read from the store `tsv`.
+// Feature unlock rules over `function_on`: the unlock test with its refusal texts, the level-up
+// preview of coming features and the queue of the city's unlock animations. Tables are read from
+// the store `tsv`. The unlock rewards' states are the UI kit's (uieasy::unlockRewardState).
 
 #include <cstdint>
 #include <functional>
@@ -58,29 +58,6 @@ Unlock functionOn(int64_t id, const PlayerState& player, const StrLookup& texts 
 // for 91, 101, 105; an id of 0 or below is open.
 Unlock functionOnTrace(std::span<const int64_t> ids, const PlayerState& player,
                        const StrLookup& texts = {});
-
-enum class RewardState { Claimable, Locked, Claimed };
-
-struct RewardEntry {
-    int64_t index = 0;  // the row's place in `function_on_reward`
-    int64_t functionId = 0;
-    Value reward;
-    RewardState state = RewardState::Locked;
-};
-
-// A row is claimed when its id is in the claimed list, claimable when its feature has `isOpen`
-// 1 and tests open, locked otherwise.
-RewardState rewardState(int64_t functionId, const PlayerState& player, const Value& claimed);
-
-// The unlock reward list: the rows whose feature has `isOpen` 1, claimable first, then locked,
-// then claimed, each group in table order.
-std::vector<RewardEntry> rewardList(const PlayerState& player, const Value& claimed);
-
-// The city's reward strip: the first row in table order that is locked or claimable. None when
-// the setting FUNCTION_OPEN_REWARD (its value in force) is not 1, the table is empty or the
-// claimed list is as long as the table.
-std::optional<RewardEntry> rewardStrip(const PlayerState& player, const Value& claimed,
-                                       const Value& functionOpenReward);
 
 struct PreviewEntry {
     int64_t functionId = 0;

@@ -135,7 +135,7 @@ public:
 
     // Back to the state of a new process: the scene exits and is released; hooks, timers,
     // actions and touch listeners are dropped; interval, time scale, pause, pacing, statistics,
-    // frame count and the base frame clock are reset. For tests.
+    // frame count and the base frame clock are reset. For tests and the program's end.
     void reset();
 
 private:

@@ -81,6 +81,7 @@ void NetManager::closeWebSocket(NoCloseHandler noHandler) {
     needReconnect = false;
     reConnectTimes = 0;
     wsConnected = false;
+    lastCloseUnreadable = false;
     // WS unregisters its handlers before closing, so no close event follows.
     websocket.close();
     if (noHandler == NoCloseHandler::No) {
@@ -140,6 +141,8 @@ void NetManager::onMessage(std::string&& text) {
 void NetManager::onClose(const engine::WebSocketClose& close) {
     logf(LogLevel::Info, kTag, "onWebSocketClose code: {} reason: {}", close.code, close.reason);
     wsConnected = false;
+    lastCloseUnreadable = close.code == engine::WebSocket::kInvalidPayloadClose ||
+                          close.code == engine::WebSocket::kMessageTooBigClose;
     // Drop the closed socket, so that the next connect makes a new one.
     websocket.close();
     if (needReconnect) {

@@ -13,7 +13,8 @@
 //   a request sent on an earlier socket never runs; then the open handler runs.
 // - Close event (the server closed, the network dropped or the opening failed): the mark is
 //   cleared, the socket is dropped, and the close handler runs with the event's message. A
-//   failed opening reports an error first.
+//   failed opening reports an error first. Whether the close came from an unreadable message
+//   is kept until the next close.
 // - closeWebSocket(): the socket is closed without any event; the close handler runs once,
 //   directly, with "handle close", unless NoCloseHandler::Yes.
 // Handlers run from copies and are called last, so a handler may reinstall handlers, reconnect
@@ -83,6 +84,9 @@ public:
     const std::string& getWsUrl() const { return wsUrl; }
     size_t waitingCount() const { return ackCBMap.size(); }
     const WS& getWebSocket() const { return websocket; }
+    // The link's last close came from a message the client could not take (a text that is not
+    // valid UTF-8, or one over the size limit): the server answered, but unreadably.
+    bool lastCloseWasUnreadable() const { return lastCloseUnreadable; }
     // The certificates the https requests and the wss socket trust beyond the system's
     // authorities (a private deployment, a test server), from the next request or connect on.
     void setTlsTrust(Ref<engine::TlsTrust> trust);
@@ -113,4 +117,5 @@ private:
     bool needReconnect = false;
     std::string reConnectUrl;
     int reConnectTimes = 1;
+    bool lastCloseUnreadable = false;
 };

@@ -5,6 +5,7 @@
 #include "base/format.h"
 #include "base/json.h"
 #include "base/log.h"
+#include "config/records.h"
 #include "config/tsv.h"
 #include "settings/build_settings.h"
 #include "uieasy/activity_easy.h"
@@ -21,6 +22,8 @@ namespace uieasy {
 namespace {
 
 constexpr std::string_view kModule = "function_enter_easy";
+// The modules record of the claimed unlock rewards.
+constexpr int64_t kUnlockRewardRecord = 69;
 
 // Function ids of the routes.
 constexpr int64_t kTrialHall = 21;
@@ -237,6 +240,14 @@ FeatureOpen functionOn(const Value& functionId, ShowTip tip) {
     if (!u.open && tip == ShowTip::Yes && u.refusal != function_on::Refusal::NoRow)
         showTip(u.longText);
     return {u.open, u.shortText};
+}
+
+UnlockReward unlockRewardState(const Value& functionId) {
+    if (!functionOn(functionId).open) return UnlockReward::Locked;
+    const Value claimed = hostModule(kUnlockRewardRecord).get("rewardLine");
+    if (functionId.isNumber() && records::containsId(claimed, functionId.toInt()))
+        return UnlockReward::Claimed;
+    return UnlockReward::Claimable;
 }
 
 FeatureOpen functionOnTrace(const Value& ids, ShowTip tip) {

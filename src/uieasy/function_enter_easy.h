@@ -36,6 +36,12 @@ FeatureOpen functionOn(const Value& functionId, ShowTip tip = ShowTip::No);
 // open.
 FeatureOpen functionOnTrace(const Value& ids, ShowTip tip = ShowTip::No);
 
+// A feature's one-time unlock reward: claimed once its feature is open and its id is among the
+// claimed ids (rewardLine of modules record 69), claimable while open and not claimed, locked
+// while the feature is closed, whatever the record holds.
+enum class UnlockReward { Locked, Claimable, Claimed };
+UnlockReward unlockRewardState(const Value& functionId);
+
 // What functionEnterMainView answers: Routed (a request is under way or a screen open), Closed
 // (closed, a screen of the route not built yet, or no route) or Stopped (a further condition of
 // the route stopped it). The screens of the route are tested before anything is sent: one that

@@ -37,7 +37,6 @@ namespace uieasy {
 namespace {
 
 constexpr std::string_view kModule = "item_easy";
-constexpr std::string_view kTag = "[uieasy]";
 
 constexpr int kZBgLight = -2;
 constexpr int kZRunLight = 10;

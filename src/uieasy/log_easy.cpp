@@ -14,7 +14,7 @@ constexpr std::string_view kTag = "[uieasy]";
 
 }  // namespace
 
-bool isHaveCard(const Value& cardId, std::source_location caller) {
+bool isHaveCard(const Value& cardId, SourceLocation caller) {
     if (ownedCard(cardId)) return true;
     logInfo(kTag, formatText("error,未拥有 %s 该武将,函数调用日志如下 ↓ ↓ ↓ ↓ ↓", cardId));
     logInfo(kTag, formatText("当前函数调用：FileName:%s->Line:%s", caller.file_name(),

@@ -10,7 +10,6 @@
 namespace {
 
 using function_on::Refusal;
-using function_on::RewardState;
 
 constexpr const char* kFunctionOn = R"({
     "1": {"isOpen": 1, "openLevel": 0, "openBttle": 0, "openVip": 0, "openTechnology": [0, 0],
@@ -203,73 +202,6 @@ TEST_F(FunctionOnTest, CityAnimationsWaitForTheirOpenTestHighestFirst) {
                                                    {122, 121}, {121, 121}};
     for (auto [id, button] : buttons)
         EXPECT_EQ(function_on::cityButtonOf(id), button) << id;
-}
-
-class FunctionOnRewardTest : public ::testing::Test {
-protected:
-    fixture::ScopedStore store_{{{"function_on", kFunctionOn}, {"function_on_reward", R"({
-        "1": {"functionId": 1, "reward": [4204, 1]},
-        "2": {"functionId": 10, "reward": [4204, 1]},
-        "3": {"functionId": 2, "reward": [4204, 2]},
-        "4": {"functionId": 16, "reward": [4204, 2]},
-        "5": {"functionId": 12, "reward": [4204, 2]}
-    })"}}};
-};
-
-std::vector<std::pair<int64_t, RewardState>> shape(
-    const std::vector<function_on::RewardEntry>& entries) {
-    std::vector<std::pair<int64_t, RewardState>> out;
-    for (auto& e : entries)
-        out.push_back({e.functionId, e.state});
-    return out;
-}
-
-TEST_F(FunctionOnRewardTest, ListShowsExistingFeaturesClaimableLockedClaimed) {
-    auto list = function_on::rewardList(player(), makeList({16}));
-    // Feature 2 is switched off in this build, so its row is not listed.
-    EXPECT_EQ(shape(list),
-              (std::vector<std::pair<int64_t, RewardState>>{{1, RewardState::Claimable},
-                                                            {10, RewardState::Locked},
-                                                            {12, RewardState::Locked},
-                                                            {16, RewardState::Claimed}}));
-    EXPECT_EQ(list.front().index, 1);
-    EXPECT_EQ(jsonEncode(list.front().reward), "[4204,1]");
-
-    function_on::PlayerState high = player();
-    high.level = 30;
-    high.vip = 3;
-    high.totalRecharge = 10000;
-    high.dungeon = numericDungeon(3);
-    EXPECT_EQ(shape(function_on::rewardList(high, makeList({1}))),
-              (std::vector<std::pair<int64_t, RewardState>>{{10, RewardState::Claimable},
-                                                            {16, RewardState::Claimable},
-                                                            {12, RewardState::Claimable},
-                                                            {1, RewardState::Claimed}}));
-}
-
-TEST_F(FunctionOnRewardTest, CityStripShowsTheFirstUnclaimedRow) {
-    struct Case {
-        const char* what;
-        Value claimed;
-        Value setting;
-        int64_t expected;  // function id, 0 for hidden
-    };
-    const Case cases[] = {
-        {"nothing claimed", makeTable(), 1, 1},
-        {"first claimed", makeList({1}), 1, 10},
-        {"a switched-off feature counts as locked", makeList({1, 10}), 1, 2},
-        {"all but the last claimed", makeList({1, 10, 2, 16}), 1, 12},
-        {"every reward claimed", makeList({1, 10, 2, 16, 12}), 1, 0},
-        {"setting off", makeTable(), 0, 0},
-        {"setting absent", makeTable(), Value(), 0},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        auto strip = function_on::rewardStrip(player(), c.claimed, c.setting);
-        EXPECT_EQ(strip ? strip->functionId : 0, c.expected);
-    }
-    fixture::ScopedStore empty({{"function_on", kFunctionOn}, {"function_on_reward", "{}"}});
-    EXPECT_FALSE(function_on::rewardStrip(player(), makeTable(), 1));
 }
 
 TEST(FunctionOnPreview, CollectsLevelByLevelUntilTwo) {

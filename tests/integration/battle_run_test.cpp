@@ -208,6 +208,34 @@ TEST(BattleRun, HeadlessABattleWithoutAHeroSkeletonPrintsTheLoadingBoxAndExitsOn
     EXPECT_EQ(run.out.find("SwitchUI: city.view --> battle.view"), std::string::npos);
 }
 
+// Runs that end in the middle of things, as --frames ends them, leave the sanitizers nothing to
+// report: a window run with a screen stacked over the city, and a battle cut off before its end.
+TEST(BattleRun, RunsCutOffByTheirFramesEndCleanly) {
+    const WindowBattle w =
+        test::runInWindow({"--open", "common.function_open_reward"}, "stacked.png", 700);
+    SCOPED_TRACE(outputEnd(w.run));
+    ASSERT_FALSE(w.run.timedOut);
+    EXPECT_EQ(w.run.status, 0);
+    // Stacked until the run's end takes it down.
+    const size_t summary = w.run.out.find("\nsummary: ");
+    ASSERT_NE(summary, std::string::npos);
+    EXPECT_LT(w.run.out.find("[UI Stack][PUSH]: common.function_open_reward"), summary);
+    EXPECT_GT(w.run.out.find("[UI Stack][POP]: common.function_open_reward"), summary);
+    EXPECT_EQ(w.run.err.find("Sanitizer"), std::string::npos);
+
+    ::unsetenv("DISPLAY");
+    ::unsetenv("WAYLAND_DISPLAY");
+    auto run = test::runProcess({"/bin/sh", GAME_SOURCE_DIR "/scripts/run-demo.sh", GAME_BINARY_DIR,
+                                 "--battle", kBattle, "--frames", "900"},
+                                110);
+    SCOPED_TRACE("stderr:\n" + run.err.substr(run.err.size() > 6000 ? run.err.size() - 6000 : 0));
+    ASSERT_FALSE(run.timedOut);
+    EXPECT_NE(run.out.find("SwitchUI: city.view --> battle.view"), std::string::npos);
+    EXPECT_EQ(run.out.find("back in the city"), std::string::npos);
+    EXPECT_NE(run.err.find("not in the city after 900 frames"), std::string::npos);
+    EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos);
+}
+
 TEST(BattleRun, ARefusedRecordIsOneLineAndStatusTwo) {
     const auto folder = test::caseFolder("integration");
     struct Case {
@@ -218,6 +246,10 @@ TEST(BattleRun, ARefusedRecordIsOneLineAndStatusTwo) {
         {"bad_not_object.json", "bad_not_object.json: "},
         {"bad_text_number.json", "bad_text_number.json: roleData."},
         {"no_such_file.json", "no_such_file.json: "},
+        // Records the battle would fight without end, or as if the ids were not there.
+        {"bad_no_units.json", "bad_no_units.json: roleData: no unit on either side"},
+        {"bad_dead_unit.json", "bad_dead_unit.json: roleData.cards.1.1.dataTb.hp: "},
+        {"bad_same_ids.json", "bad_same_ids.json: roleData.cards.1.2: a unit whose id 1 "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -265,9 +297,8 @@ TEST(BattleRun, InAWindowRoundThreeOfAnUnclearedStageShowsTheBossIntroduction) {
     const WindowBattle w = watchInWindow(kBattle, "boss_info.png", 7000, bossIntroLogin(), 200);
     SCOPED_TRACE(outputEnd(w.run));
     ASSERT_FALSE(w.run.timedOut);
-    // The run ends paused, away from the city; that exit leaks the tables' loader arenas
-    // (LeakSanitizer), which is left to the exit path's own fix.
-    EXPECT_EQ(w.run.err.find("ERROR: AddressSanitizer"), std::string::npos);
+    // The run ends paused, away from the city; the sanitizers find nothing to report there too.
+    EXPECT_EQ(w.run.err.find("Sanitizer"), std::string::npos);
     EXPECT_NE(w.run.out.find("SwitchUI: city.view --> battle.view"), std::string::npos);
     ASSERT_TRUE(w.shot) << w.shotError;
     // "img_title" at (560, 920), 560 x 130: inside it, away from its caption, and beside it.

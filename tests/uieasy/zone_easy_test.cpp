@@ -198,6 +198,9 @@ TEST_F(DungeonRules, BadProgressEntries) {
     progress(1, makeList({makeList({0, -1, 1})}));
     EXPECT_EQ(uieasy::levelStars(1, 1, 2), std::nullopt);
     EXPECT_EQ(uieasy::levelStars(1, 1, 3), 1);
+    // A negative entry is no pass: the chapter is not passed.
+    EXPECT_EQ(uieasy::getDungeonTypePassChapter(1), 0);
+    EXPECT_EQ(uieasy::getDungeonTypeMaxChapter(1), 1);
 }
 
 TEST_F(DungeonRules, MilestonesAreClaimedInChapterOrder) {
@@ -215,6 +218,13 @@ TEST_F(DungeonRules, MilestonesAreClaimedInChapterOrder) {
     m = uieasy::nextMilestone(3);
     EXPECT_EQ(m.row.get("chapter"), Value(3));
     EXPECT_TRUE(m.claimable);
+
+    // Claimed out of order: the lowest chapter not claimed comes next.
+    dungeon().set("rewardLineChapterReward", makeMap({{3, makeList({6, 3})}}));
+    m = uieasy::nextMilestone(3);
+    EXPECT_EQ(m.row.get("chapter"), Value(10));
+    EXPECT_FALSE(m.claimable);
+    EXPECT_EQ(m.chaptersShort, 5);
 
     dungeon().set("rewardLineChapterReward", makeMap({{3, makeList({3, 6, 10})}}));
     EXPECT_TRUE(uieasy::nextMilestone(3).allClaimed);

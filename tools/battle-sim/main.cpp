@@ -238,7 +238,7 @@ bool runBattles(const Value& data, const std::optional<Value>& beside, const Opt
 // A battle record from a file, checked, with the seed replaced when one is given and the map's
 // information added.
 Result<Value> readBattle(const std::string& file, std::optional<int64_t> seed) {
-    auto data = battle::readBattleRecord(file);
+    auto data = battle::readBattleRecord(file, battle::StoryUnits::None);
     if (!data) return data;
     if (seed) data->set("randSeed", *seed);
     return battle::withMapInfo(*data);

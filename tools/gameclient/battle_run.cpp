@@ -77,12 +77,7 @@ engine::Node* leaveControl() {
 }  // namespace
 
 Result<Value> BattleRun::read(const std::string& file) {
-#ifdef GAME_DEVELOPER_BUILD
     return battle::readBattleRecord(file);
-#else
-    (void)file;
-    return Error{"--battle is an option of the developer build"};
-#endif
 }
 
 BattleRun::BattleRun(Value record, BattleWindow window, std::function<bool()> ready)

@@ -28,8 +28,8 @@ enum class BattleWindow { No, Yes };
 
 class BattleRun {
 public:
-    // The checked record of the file, or the one-line error (also in a release build, which has
-    // no --battle).
+    // The checked record of the file, or the one-line error. A release build refuses --battle
+    // with its command line, before anything starts.
     static Result<Value> read(const std::string& file);
 
     // The battle opens once the city is the root and ready() says so (the drives are done).

@@ -176,8 +176,14 @@ constexpr OptionRow kOptions[] = {
      }},
     {"--battle", true,
      [](Options& o, const char* v) -> Fault {
+#ifdef GAME_DEVELOPER_BUILD
          o.battle = v;
          return {};
+#else
+         (void)o;
+         (void)v;
+         return std::string("--battle is an option of the developer build");
+#endif
      }},
     {"--screenshot", true,
      [](Options& o, const char* v) -> Fault {

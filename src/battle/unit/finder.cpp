@@ -13,7 +13,6 @@ namespace battle::finder {
 
 namespace {
 
-constexpr std::string_view kTag = "[battle][finder]";
 constexpr Point kLeftEdge{0, 540};
 constexpr Point kRightEdge{1920, 540};
 

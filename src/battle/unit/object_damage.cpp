@@ -27,7 +27,9 @@ namespace battle {
 
 namespace {
 
+#ifdef GAME_DEVELOPER_BUILD
 constexpr std::string_view kTag = "[battle][damage]";
+#endif
 constexpr int kTrickDeathProtect = 2;
 const Value kHeavyHitBuff(2);
 

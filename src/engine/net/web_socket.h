@@ -4,7 +4,8 @@
 // Model: connect() starts opening; the events follow inside later IoLoop::poll() calls, on the
 // main thread: open, then text messages in arrival order, then exactly one close (with code
 // and reason). A failure (no connection, TLS, a broken link, the opening time-out) gives an
-// error event first, then the close (code 1006). The ready state moves Connecting -> Open ->
+// error event first, then the close (code 1006; 1007 for a text message that is not valid UTF-8
+// and 1009 for one over the size limit). The ready state moves Connecting -> Open ->
 // Closing -> Closed; Closing and Closed count as broken. close() with handlers installed ends
 // with a close event; clearing the handlers first closes without any event. A second connect()
 // while a connection exists (connecting, open or closing) is refused with a logged warning.
@@ -41,6 +42,10 @@ public:
     static constexpr double kDefaultOpenTimeout = 30;
     static constexpr double kCloseTimeout = 5;
     static constexpr size_t kMessageLimit = size_t{64} << 20;
+    // The close codes of a link ended by a message the client cannot take: a text that is not
+    // valid UTF-8, and a message over kMessageLimit.
+    static constexpr int kInvalidPayloadClose = 1007;
+    static constexpr int kMessageTooBigClose = 1009;
 
     static Ref<WebSocket> create();
     ~WebSocket() override;

@@ -39,6 +39,8 @@ using boost::system::error_code;
 
 inline constexpr std::string_view kTag = "[WebSocket]";
 inline constexpr int kAbnormalClose = 1006;
+inline constexpr int kInvalidPayload = WebSocket::kInvalidPayloadClose;
+inline constexpr int kMessageTooBig = WebSocket::kMessageTooBigClose;
 // The read buffer's room kept between messages; a larger message's is released.
 inline constexpr size_t kKeptReadBuffer = size_t{1} << 20;
 
@@ -248,6 +250,12 @@ private:
             return finish({static_cast<int>(r.code), std::string(r.reason.c_str())});
         }
         if (phase_ == Phase::Closing) return finish(closeFrame_);
+        // A message the client cannot take ends the link with the standard code for it, so
+        // that the link can tell a server that answered wrongly from one that went away.
+        if (ec == websocket::error::message_too_big)
+            return fail("a message over the size limit", kMessageTooBig);
+        if (ec == websocket::error::bad_frame_payload)
+            return fail("a text message that is not valid UTF-8", kInvalidPayload);
         fail(ec.message());
     }
 
@@ -275,13 +283,13 @@ private:
                       [self = sharedSelf()](error_code) { self->finish(self->closeFrame_); });
     }
 
-    void fail(std::string text) {
+    void fail(std::string text, int code = kAbnormalClose) {
         if (done_) return;
         // Failures of operations cut short by close() are the close itself.
         if (phase_ == Phase::Closing) return finish(closeFrame_);
         logf(LogLevel::Warn, kTag, "connection failed: {}", text);
         emitError(text);
-        finish({kAbnormalClose, std::move(text)});
+        finish({code, std::move(text)});
     }
 
     void finish(WebSocketClose c) {

@@ -563,10 +563,12 @@ void BattleView::leaveBattle() {
     closed_ = true;
     storyManager_.reset();
     takeBattleDown();
-    // An append panel keeps the view among its arguments: it goes first.
+    // An append panel keeps the view among its arguments: it goes first, and so does the boss
+    // introduction, which keeps it too (the battle may end with it still open).
     for (const AppendPanel& panel : appendPanels_)
         if (ViewBase* view = panel.view.get()) view->removeFromParent();
     appendPanels_.clear();
+    if (uiLayer_) uiLayer_->removeChildByName(BossInfoPanel::kViewName);
     game::IS_IN_BATTLE = false;
     engine::Director& director = engine::Director::instance();
     director.setTimeScale(1);

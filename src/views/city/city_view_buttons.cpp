@@ -31,8 +31,6 @@
 
 namespace {
 
-constexpr std::string_view kTag = "[city]";
-
 constexpr int64_t kMysteryShopFunction = 92;
 constexpr int64_t kFollowsFunction = 151;
 constexpr int64_t kStratagemsFunction = 111;
@@ -290,23 +288,15 @@ void CityView::checkFunctionOnReward() {
         panelReward_->setVisible(false);
         return;
     }
-    auto isClaimed = [claimed](const Value& id) {
-        bool found = false;
-        if (claimed) {
-            claimed->forEachIndex([&](int64_t, const Value& v) {
-                found = found || (v.isNumber() && v.asNumber() == id.asNumber());
-            });
-        }
-        return found;
-    };
     bool chosen = false;
     table->forEachIndex([&](int64_t, const Value& row) {
         if (chosen) return;
         const Value id = row.get("functionId");
         const Value functionRow = id.isNumber() ? tsv::commonRow("function_on", id) : Value();
         if (!functionRow.isTable()) return;
-        const bool open = uieasy::functionOn(id).open;
-        if (open && isClaimed(id)) return;
+        const uieasy::UnlockReward state = uieasy::unlockRewardState(id);
+        if (state == uieasy::UnlockReward::Claimed) return;
+        const bool open = state == uieasy::UnlockReward::Claimable;
         chosen = true;
         placeRewardIcon(functionRow, id.toInt());
         labRewardName_->setString(langtool::getStr(functionRow.get("functionName")));

@@ -6,14 +6,12 @@
 #include "app/uieasy_link.h"
 #include "base/format.h"
 #include "base/log.h"
-#include "config/records.h"
 #include "config/tsv.h"
 #include "def/ui_def.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image_view.h"
 #include "engine/ui/list_view.h"
 #include "engine/ui/text.h"
-#include "models/module_records.h"
 #include "mvc/view_registry.h"
 #include "uieasy/box_easy.h"
 #include "uieasy/function_enter_easy.h"
@@ -42,10 +40,6 @@ constexpr double kConditionGap = 180;
 template <class T = engine::Node>
 T* part(engine::Node& entry, std::string_view name) {
     return dynamic_cast<T*>(nodetool::get(entry, name));
-}
-
-Value claimedLine() {
-    return uieasy::hostModule(recordNumber(ModulesRecord::unlockRewardModule)).get("rewardLine");
 }
 
 }  // namespace
@@ -154,10 +148,11 @@ void functionOpenRwardsPanel::setStatus(Entry& entry) {
     received->setVisible(false);
     const uieasy::FeatureOpen open = uieasy::functionOn(Value(entry.functionId));
     const int64_t id = entry.functionId;
-    if (open.open && records::containsId(claimedLine(), id)) {
+    const uieasy::UnlockReward state = uieasy::unlockRewardState(Value(id));
+    if (state == uieasy::UnlockReward::Claimed) {
         received->setVisible(true);
         entry.status = Status::Claimed;
-    } else if (open.open) {
+    } else if (state == uieasy::UnlockReward::Claimable) {
         receive->setVisible(true);
         widgetex::onClick(*receive, [this, id](const widgetex::ClickPayload&) { claim(id); });
         entry.status = Status::Claimable;

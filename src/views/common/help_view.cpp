@@ -45,7 +45,9 @@ constexpr int kOtherTabColour = 8;
 constexpr int kOtherTabOutline = 14;
 constexpr double kBracketIconScale = 0.6;
 constexpr int kRenderBudget = 100;
+#ifdef GAME_DEVELOPER_BUILD
 constexpr std::string_view kDefaultTestId = "100";
+#endif
 // The list's flag while rows are added: scroll events then hide nothing (screen_helpers.h).
 constexpr std::string_view kAsyncAdding = "isInAsyncAdding_";
 constexpr std::string_view kFirstAdded = "firstAdded_";

@@ -29,7 +29,6 @@ namespace {
 
 const mvc::ViewRegistration<LordUpPanel> kRegistration{"common.my_level_up"};
 
-constexpr std::string_view kTag = "LordUpPanel";
 constexpr std::string_view kIconPath = "res/img/function_icon/%s.astc";
 constexpr double kIconScale = 0.45;
 constexpr int kTurnedOnColour = 3;

@@ -34,7 +34,6 @@ constexpr int64_t kDailyTaskRecord = 14;
 constexpr int64_t kWorldBossRecord = 21;
 constexpr int64_t kReplayIdRecord = 55;
 constexpr int64_t kGuildBossRecord = 68;
-constexpr int64_t kUnlockRewardRecord = 69;
 constexpr int64_t kWorldBossDailyInfo = 12;
 // The mall settings: the module of the bought counts.
 constexpr int64_t kMallModuleId = 27;
@@ -249,7 +248,6 @@ bool RedDotManager::cardsTest() {
 }
 
 bool RedDotManager::unlockRewardTest() const {
-    const Value claimed = uieasy::hostModule(kUnlockRewardRecord).get("rewardLine");
     bool found = false;
     if (const ::Table* t = tsv::common("function_on_reward").tablePtr())
         t->forEachIndex([&](int64_t, const Value& row) {
@@ -257,7 +255,7 @@ bool RedDotManager::unlockRewardTest() const {
             const Value functionId = row.get("functionId");
             if (!functionId.isNumber()) return;
             if (tsv::commonRow("function_on", functionId).getInt("isOpen", 0) != 1) return;
-            found = open(functionId.toInt()) && !records::containsId(claimed, functionId.toInt());
+            found = uieasy::unlockRewardState(functionId) == uieasy::UnlockReward::Claimable;
         });
     return found;
 }

@@ -261,7 +261,7 @@ void SweepPanel::onCreate(Args args) {
     list_->removeAllItems();
     const Value info = tsv::dataRow("instance_info", id_);
     txtTitle_->setString(info.isNil() ? "" : langtool::getStr(info.get("guanqia_name")));
-    widgetex::onClick(*btnStaminaAdd_, [this](const widgetex::ClickPayload&) {
+    widgetex::onClick(*btnStaminaAdd_, [](const widgetex::ClickPayload&) {
         stackFromControl("btn_stamina_add", kExchange, {Value(kStamina)});
     });
     widgetex::onClick(

@@ -49,10 +49,12 @@ constexpr double kAgreementPopupDelay = 0.2;
 constexpr double kHighlightPulseSeconds = 1.2;
 constexpr int kHighlightLowOpacity = 80;
 constexpr int kAccountListSlots = 4;
+#ifdef GAME_DEVELOPER_BUILD
 // The developer quick login's hint: "type an account id to log in at once".
 constexpr std::string_view kGmLoginHint = "输入账号id可快速登录";
 constexpr std::string_view kGmLoginBoxName = "gm_quick_login";
 constexpr int kGmLoginMaxLength = 100;
+#endif
 
 struct StateRow {
     LoginView::State state;

@@ -32,7 +32,7 @@
 // - outside the game a link error or close ("msg_ws_error") ends the start;
 // - in game the link reconnects silently ("MsgReconnect"), which loses the reply the start
 //   waited for: the step is asked again, kAsksPerStep times in all, and then the start ends with
-//   the link's "net_time_out" panel;
+//   the link's panel (GameNet::lostReplyText);
 // - a start whose link is down with nothing opening it (the reconnection given up) is over;
 // - a reply that is no JSON takes the step's error path; a city that cannot be built ends in the
 //   preloading screen's box, whose OK reloads the client.

@@ -108,12 +108,13 @@ void LoginView::onLinkRestored() {
     if (asks_ >= kAsksPerStep) {
         logWarn(kTag, "the link keeps dropping during the login; the start ends");
         endLogin();
+        // The link's own text: the server never answered, or answered what no client reads.
+        const std::string text = gGameNet ? gGameNet->lostReplyText() : std::string();
         if (gGameNet) gGameNet->shutDown(NoCloseHandler::Yes);
-        // The link's own text: the server never answered, it sent nothing wrong.
         if (gGameUI) {
             Value options = makeTable();
             options.set("title", "sm_error");
-            options.set("content", langtool::getStr("net_time_out"));
+            options.set("content", text);
             gGameUI->showErrorMessagePanel(options);
         }
         return;

@@ -148,6 +148,7 @@ void RolePanel::onCreate(Args args) {
     if (mode_ == kCreateMode) btnConfirm_->setPositionX(panelBox_->getContentSize().width / 2);
     widgetex::onClick(*btnConfirm_, [this](const widgetex::ClickPayload&) { onConfirm(); });
     widgetex::onClick(*btnCancel_, [this](const widgetex::ClickPayload&) { onClose(); });
+    regMsg("MsgReconnect", [this](std::string_view, Args) { onLinkRestored(); });
     setUpName();
 }
 
@@ -187,13 +188,26 @@ void RolePanel::onCreated() {
 
 void RolePanel::loadGame() {
     if (!gGameNet) return;
+    ++loginDataAsks_;
+    awaitingLoginData_ = true;
     // The panel may have closed for the caller's continuation: the retries then belong to no
     // screen, and the link itself holds them.
     ReplyOwner owner = getParent() ? ReplyOwner(this) : ReplyOwner();
     toCity(
-        *gGameNet, [](const Value&) { logincity::loadCity(logincity::CheckOrders::No); },
+        *gGameNet,
+        [weak = weakSelf()](const Value&) {
+            if (Ref<ViewBase> self = weak.lock())
+                static_cast<RolePanel*>(self.get())->awaitingLoginData_ = false;
+            logincity::loadCity(logincity::CheckOrders::No);
+        },
         [weak = weakSelf()](std::optional<int64_t>, const std::optional<std::string>&,
                             const Value&) {
+            // The server answered: the link holds, and the player's OK asks anew.
+            if (Ref<ViewBase> self = weak.lock()) {
+                auto* panel = static_cast<RolePanel*>(self.get());
+                panel->awaitingLoginData_ = false;
+                panel->loginDataAsks_ = 0;
+            }
             if (!gGameUI) return false;
             Value options = makeTable();
             options.set("content", langtool::getStr("net_server_get_data_error"));
@@ -206,6 +220,29 @@ void RolePanel::loadGame() {
             return false;
         },
         std::move(owner));
+}
+
+void RolePanel::onLinkRestored() {
+    if (!awaitingLoginData_ || !gGameNet) return;
+    // The reply went with the old link: asked again once, then the player decides.
+    if (loginDataAsks_ < kLoginDataAsks) {
+        logInfo(kTag, "the link came back: the login data is asked again");
+        loadGame();
+        return;
+    }
+    awaitingLoginData_ = false;
+    loginDataAsks_ = 0;
+    logWarn(kTag, "the login data was lost with the link again: the player may retry");
+    if (!gGameUI) return;
+    Value options = makeTable();
+    options.set("title", "sm_error");
+    options.set("content", gGameNet->lostReplyText());
+    options.set("yesCb", Value::function([weak = weakSelf()](Args) {
+                    if (Ref<ViewBase> self = weak.lock())
+                        static_cast<RolePanel*>(self.get())->loadGame();
+                    return Value();
+                }));
+    gGameUI->showErrorMessagePanel(options);
 }
 
 void RolePanel::rename(const std::string& name) {

@@ -12,7 +12,9 @@
 // Creating sends "player/create" (a tap within kCreateThrottle seconds of the last send does
 // nothing), reports "createRole" and "playerLogin", runs the caller's continuation and, when the
 // player skips the opening battle, loads the city behind the preloading screen; a failed
-// "player/getLoginData" shows "net_server_get_data_error", whose OK asks again. Renaming sends
+// "player/getLoginData" shows "net_server_get_data_error", whose OK asks again. A reply lost
+// with the link (a silent reconnection) is asked for again, and after kLoginDataAsks asks the
+// link's own panel (GameNet::lostReplyText) offers the retry. Renaming sends
 // "player/changeName" with a free rename (times 10052) or a bought one (times 10051, price 10)
 // and posts "my_name_change". Errors of both requests take the standard error panel and leave the
 // panel with the name as typed.
@@ -91,6 +93,7 @@ public:
     static constexpr int64_t kFreeRenameTimes = 10052;
     static constexpr int64_t kBoughtRenameTimes = 10051;
     static constexpr int64_t kRenamePrice = 10;
+    static constexpr int kLoginDataAsks = 2;
 
     void bindNodes() override;
     // (mode, onDone): onDone a function or absent.
@@ -104,11 +107,16 @@ private:
     void rename(const std::string& name);
     void onCreated();
     void loadGame();
+    // A silent reconnection lost the login data's reply: asked again, and after kLoginDataAsks
+    // asks the link's panel, whose OK asks again.
+    void onLinkRestored();
 
     engine::Button* btnCancel_ = nullptr;
     int mode_ = kCreateMode;
     Value onDone_;
     std::optional<double> lastCreate_;
+    bool awaitingLoginData_ = false;
+    int loginDataAsks_ = 0;
 };
 
 class NameForceChangePanel final : public NamePanelBase {

@@ -111,7 +111,8 @@ TEST_F(ModesTest, EachDungeonTypeGetsItsModeAndSettings) {
         test::LogCapture logs;
         Scene s;
         s.init(modeData(c.type, {}, {}));
-        const std::string name = typeid(*s.gate).name();
+        const battle::Gate& gate = *s.gate;
+        const std::string name = typeid(gate).name();
         EXPECT_NE(name.find(c.cls), std::string::npos) << name;
         EXPECT_EQ(s.gate->battleTime, c.battleTime);
         EXPECT_EQ(s.gate->fightModes.autoFight, c.autoOn);

@@ -399,6 +399,9 @@ TEST_F(CityButtons, TheRewardPanelShowsTheFirstUnclaimedRowOfTheTable) {
          "res/img/function_icon/function_icon_191.astc"},
         {"five claimed", Value(1), makeList({191, 181, 6, 201, 91}), true, "Treasure trial",
          "Coming soon", 2, "res/img/function_icon/function_icon_22.astc"},
+        // A claim of a feature that is not open yet leaves its row locked.
+        {"a locked feature claimed", Value(1), makeList({191, 181, 6, 201, 91, 22}), true,
+         "Treasure trial", "Coming soon", 2, "res/img/function_icon/function_icon_22.astc"},
         {"all claimed", Value(1), every, false},
         // More claims than rows: shown with what it showed before.
         {"more claims than rows", Value(1), more, true, "Treasure trial", "Coming soon", 2,

@@ -79,7 +79,8 @@ TEST_F(FunctionOpenReward, ListsClaimableThenLockedThenClaimedAndSkipsWhatTheBui
              {"functionId": 42, "reward": [4204, 1]},
              {"reward": [4204, 1]},
              {"functionId": 181, "reward": "4204"}])");
-    setRecord(ModulesRecord::unlockRewardModule, makeMap({{"rewardLine", makeList({191})}}));
+    // 27 in the claimed list while its feature is closed stays locked.
+    setRecord(ModulesRecord::unlockRewardModule, makeMap({{"rewardLine", makeList({191, 27})}}));
     functionOpenRwardsPanel& panel = open();
     EXPECT_THAT(shown(), ElementsAre("181 2", "27 1", "191 0"));
     EXPECT_EQ(controls(entry(181)), "btn_receive -");  // a reward of the wrong kind shows none

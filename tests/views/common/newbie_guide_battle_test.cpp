@@ -18,8 +18,6 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-constexpr int64_t kBattle = 5;
-
 class GuideBattleTest : public test::GuideFixture {
 protected:
     battleview::BattleView* openBattle() {

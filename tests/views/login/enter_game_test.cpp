@@ -119,6 +119,7 @@ protected:
                                  {"player/create", create},
                                  {"player/getLoginData", loginData},
                                  {"player/changeName", decoded(R"({"code": 0, "data": {}})")},
+                                 {"player/reConnect", makeMap({{"code", 0}})},
                                  {"player/iAmOnline", makeMap({{"code", 0}})}});
         LoginFixture::startServer(makeMap({{"ws", makeMap({{"actions", actions}})}}));
     }
@@ -421,6 +422,59 @@ TEST_F(EnterGame, AFailedLoginDataAfterTheCreationAsksAgainOnOk) {
                 ElementsAre("player/beforeLogin", "player/create", "player/getLoginData",
                             "player/getLoginData", "player/getLoginData"));
 }
+
+// The login data's reply lost with the link after the creation: the silent reconnection asks
+// again, the second loss ends in the link's panel within the reply time-outs, and its OK reaches
+// the city once the server answers.
+struct LostReply {
+    const char* name;
+    const char* reply;  // nullptr: a tagged reply that is not UTF-8
+    const char* panel;
+};
+
+class EnterGameLostReply : public EnterGame, public ::testing::WithParamInterface<LostReply> {};
+
+TEST_P(EnterGameLostReply, EndsInAPanelWhoseRetryReachesTheCity) {
+    const LostReply& c = GetParam();
+    const Value lost =
+        c.reply ? decoded(c.reply)
+                : makeMap({{"text", std::string(R"({"requestTag":{requestTag},"code":0,"data":")") +
+                                        "\xff\"}"}});
+    app::IS_JUMP_NEWBIE_SCENE = true;
+    app::PLATFORM = app::Platform::Android;
+    app::IS_LONG_NET_CONNECT = false;
+    startServer(decoded(kNoRole), decoded(kCreated), makeList({lost, lost, decoded(kLoginData)}));
+    net_->setConnectTimeOut(1);
+    LoginView& login = readyLogin();
+    login.onLoginServer();
+    ASSERT_TRUE(test::pumpUntil([&] { return stacked("login.role"); }, kWatchdogFrames));
+    tapAfterCover(stackedNode("login.role", "btn_confirm"));
+    // Two reply time-outs at 60 frames a second, and the reconnections' own steps.
+    ASSERT_TRUE(test::pumpUntil([&] { return panelCount() == 1; }, 2 * 60 + 120));
+    EXPECT_EQ(panelText("node_desc"), c.panel);
+    EXPECT_TRUE(stacked("login.role"));
+    tapPanel("btn_confirm");
+    ASSERT_TRUE(
+        test::pumpUntil([&] { return ui_->curViewName() == "city.view"; }, kWatchdogFrames));
+    std::vector<std::string> actions = receivedActions();
+    std::erase(actions, "player/iAmOnline");
+    EXPECT_THAT(actions, ElementsAre("player/beforeLogin", "player/create", "player/getLoginData",
+                                     "player/reConnect", "player/getLoginData", "player/reConnect",
+                                     "player/getLoginData"));
+    errors_.clear();
+}
+
+constexpr const char* kTimeOutText = "The server did not answer in time. Please try again.";
+
+INSTANTIATE_TEST_SUITE_P(
+    Replies, EnterGameLostReply,
+    ::testing::Values(
+        LostReply{"Silent", R"({"silence": true})", kTimeOutText},
+        LostReply{"Dropped", R"({"silence": true, "close": {"code": 4001, "reason": "x"}})",
+                  kTimeOutText},
+        LostReply{"UntaggedText", R"({"text": "not json at all"})", kTimeOutText},
+        LostReply{"NotUtf8", nullptr, "The server sent an answer the game does not understand."}),
+    [](const ::testing::TestParamInfo<LostReply>& info) { return std::string(info.param.name); });
 
 // The login scripts of tests/fixtures/testserver/login/, each from Start to where it leads.
 struct ScriptCase {

@@ -342,8 +342,6 @@ Value replyText(std::string rest) {
 }
 
 constexpr const char* kNotUnderstood = "The server sent an answer the game does not understand.";
-// A link that keeps dropping shows the link's text, not that of a wrong answer.
-constexpr const char* kNoAnswer = "The server did not answer in time. Please try again.";
 
 class LoginWrongServer : public LoginLoopback, public ::testing::WithParamInterface<WrongServer> {};
 
@@ -390,14 +388,17 @@ INSTANTIATE_TEST_SUITE_P(
                                          std::string(kJsonMaxDepth + 8, ']') + "}");
                     },
                     kNotUnderstood, false, 1},
-        // Past the message limit the link fails; it reconnects in game, the login data is asked
-        // again and fails again, and the start ends.
+        // Past the message limit, or with a text that is not UTF-8, the link fails; it
+        // reconnects in game, the login data is asked again and fails again, and the start ends
+        // with the text of an answer the game cannot read.
         WrongServer{"OverTheMessageLimit", welcome,
                     [] {
                         return replyText(
                             "\"" + std::string(engine::WebSocket::kMessageLimit + 16, 'x') + "\"}");
                     },
-                    kNoAnswer, false, 0},
+                    kNotUnderstood, false, 0},
+        WrongServer{"NotUtf8", welcome, [] { return replyText("\"\xff\xfe\"}"); }, kNotUnderstood,
+                    false, 0},
         // Dropped once before the answer: the silent reconnection is followed by the login data.
         WrongServer{"DroppedDuringTheLoginData", welcome,
                     [] {

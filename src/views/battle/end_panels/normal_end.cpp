@@ -546,7 +546,8 @@ void NormalEndPanel::showVictoryRewards() {
         icon->setScale(kIconScale);
         icon->setPosition(kIconCell / 2, kIconCell / 2);
         cell->addChild(icon);
-        widgetex::onClick(*cell, [itemId, count, node = cell.get()](const widgetex::ClickPayload&) {
+        widgetex::onClick(*cell, [itemId = itemId, count = count,
+                                  node = cell.get()](const widgetex::ClickPayload&) {
             uieasy::showTipsView(Value(ui::TIPS_TYPE["item"]),
                                  makeMap({{"itemId", itemId}, {"count", count}}), node);
         });

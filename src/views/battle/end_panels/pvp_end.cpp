@@ -495,7 +495,7 @@ void PVPEndPanel::fillRewards(engine::Node* reward, const Value& rewards, double
         icon->setPosition(x, 0);
         holder->addChild(icon);
         if (auto* w = dynamic_cast<engine::Widget*>(icon.get()))
-            widgetex::onClick(*w, [id, count, w](const widgetex::ClickPayload&) {
+            widgetex::onClick(*w, [id = id, count = count, w](const widgetex::ClickPayload&) {
                 uieasy::showTipsView(Value(ui::TIPS_TYPE["item"]),
                                      makeMap({{"itemId", id}, {"count", count}}), w);
             });

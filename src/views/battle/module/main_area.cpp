@@ -462,9 +462,9 @@ void MainArea::onBuffPlayOnceEffect(const Value& key, const Value& effect) {
     }
     auto leave = enterScreenSprites(*node);
     spinetool::setSpriteEventHandler(
-        node.get(),
-        [weak = WeakRef<BattleView>(&view_), raw = WeakRef<engine::Node>(node.get()), path, leave](
-            engine::AnimationEventType type, engine::TrackEntry&, const engine::SkeletonEvent*) {
+        node.get(), [weak = WeakRef<BattleView>(&view_), raw = WeakRef<engine::Node>(node.get()),
+                     path = path, leave](engine::AnimationEventType type, engine::TrackEntry&,
+                                         const engine::SkeletonEvent*) {
             if (type != engine::AnimationEventType::Complete) return;
             BattleView* v = weak.get();
             if (!v) return;
@@ -501,7 +501,7 @@ void MainArea::onShowShadow(const Value& key, const Value& shadow) {
     node->runAction(engine::actions::sequence(
         {engine::actions::delay(kShadowStay),
          engine::actions::call([weak = WeakRef<BattleView>(&view_),
-                                raw = WeakRef<engine::Node>(node.get()), path, leave] {
+                                raw = WeakRef<engine::Node>(node.get()), path = path, leave] {
              leave();
              BattleView* v = weak.get();
              if (Ref<engine::Node> n = raw.lock(); v && n) v->pools().delSpine(path, n.get());
@@ -509,6 +509,42 @@ void MainArea::onShowShadow(const Value& key, const Value& shadow) {
 }
 
 // --- Drops ---------------------------------------------------------------------------------------
+
+namespace {
+
+struct DropRewards {
+    Value reward;  // item id -> count
+    Value silver;
+};
+
+// The drops' rewards in either shape: the recorded one, {reward = {item id -> count}, silver},
+// or the server's start reply, item id -> count (a list of [item id, count] pairs in some
+// modes), whose silver is its item.
+DropRewards dropRewards(const Value& rewards) {
+    const Table* t = rewards.tablePtr();
+    if (!t) return {};
+    if (!rewards.get("reward").isNil() || !rewards.get("silver").isNil())
+        return {rewards.get("reward"), rewards.get("silver")};
+    const Value silverKey(ui::ITEM_ID["Coin"]);
+    DropRewards out{makeTable(), Value()};
+    auto take = [&](const Value& id, const Value& count) {
+        if (numberOrNumericText(id) == numberOrNumericText(silverKey)) {
+            out.silver = count;
+        } else {
+            out.reward.set(id, count);
+        }
+    };
+    t->forEach([&](const Value& key, const Value& value) {
+        if (const Table* pair = value.tablePtr()) {
+            take(pair->get(1), pair->get(2));
+        } else {
+            take(key, value);
+        }
+    });
+    return out;
+}
+
+}  // namespace
 
 Value MainArea::makeDropData(const Value& battleData) {
     int64_t enemies = 0;
@@ -522,9 +558,9 @@ Value MainArea::makeDropData(const Value& battleData) {
         });
     Value list = makeTable();
     if (enemies == 0) return list;
-    const Value rewards = battleData.get("rewardsData");
-    if (const Table* reward = rewards.get("reward").tablePtr())
-        reward->forEach([&](const Value& id, const Value&) {
+    const auto [reward, silver] = dropRewards(battleData.get("rewardsData"));
+    if (const Table* items = reward.tablePtr())
+        items->forEach([&](const Value& id, const Value&) {
             const std::optional<double> item = numberOrNumericText(id);
             if (!item || *item != std::floor(*item)) {
                 logf(LogLevel::Debug, kTag, "drop: reward key {} is no item id", id.describe());
@@ -534,7 +570,6 @@ Value MainArea::makeDropData(const Value& battleData) {
             list.tablePtr()->append(ui::DRAW_CARD_CURRENCY.contains(itemId) ? Value(itemId)
                                                                             : Value("boxSpine"));
         });
-    const Value silver = rewards.get("silver");
     if (const std::optional<double> amount = finite(silver)) {
         const double share = std::floor(*amount / static_cast<double>(enemies));
         while (static_cast<int64_t>(list.tablePtr()->length()) < enemies)

@@ -83,6 +83,8 @@ public:
     // The drop list of a battle input: one entry per reward id (the id of a hero-draw currency,
     // else "boxSpine"), filled up with silver shares {"silver", floor(silver / N)} to N, the
     // number of enemy units over all waves; shuffled with the general generator. Empty for N = 0.
+    // rewardsData is the recorded {reward, silver} or the start reply's item id -> count (or a
+    // list of [item id, count]), in which silver is item 10001.
     static Value makeDropData(const Value& battleData);
 
     explicit MainArea(BattleView& view);

@@ -35,7 +35,6 @@ namespace battleview {
 
 namespace {
 
-constexpr std::string_view kTag = "[skillinfo]";
 constexpr std::string_view kBuffIconPath = "res/img/buff_icon/%s.astc";
 constexpr std::string_view kComboFrame = "combo/%s.astc";
 constexpr engine::Vec2 kGlowPos{135, 104};
@@ -175,7 +174,7 @@ void SkillInfo::onInit(const Value& units) {
             comboImage->setVisible(shown);
         }
         if (auto* di = dynamic_cast<engine::Widget*>(part(e, "di")))
-            widgetex::onClick(*di, [this, unitId, cardId](const widgetex::ClickPayload&) {
+            widgetex::onClick(*di, [this, unitId = unitId, cardId](const widgetex::ClickPayload&) {
                 onUseSkill(unitId, cardId);
             });
         setShown(part(e, "bar_full"), false);

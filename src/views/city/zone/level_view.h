@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "base/value.h"
+#include "engine/skeleton_animation.h"
 #include "mvc/view_base.h"
 
 namespace engine {
@@ -24,7 +25,6 @@ class CheckBox;
 class ImageView;
 class LoadingBar;
 class ScrollView;
-class SkeletonAnimation;
 class Text;
 class Widget;
 }  // namespace engine

@@ -473,6 +473,13 @@ TEST(MainAreaDrops, TheListHoldsOneEntryPerRewardAndSilverSharesUpToTheEnemies) 
                      makeMap({{"reward", makeMap({{"box", 1}, {"970", 1}})}, {"silver", "much"}})),
          {{"970", 1}}},
         {"no enemies", withEnemies({}, makeMap({{"reward", twoRewards}, {"silver", 10}})), {}},
+        // The start reply's shape, as the launcher passes it on: silver is item 10001.
+        {"the server's items and silver",
+         withEnemies({3, 2}, makeMap({{"10001", 500}, {"101", 2}, {"969", 1}})),
+         {{"969", 1}, {"boxSpine", 1}, {"silver 100", 3}}},
+        {"the server's pairs",
+         withEnemies({2}, makeList({makeList({10001, 300})})),
+         {{"silver 150", 2}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

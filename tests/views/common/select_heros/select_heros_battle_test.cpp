@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,6 +36,7 @@
 #include "uieasy/host.h"
 #include "utils/easy/config.h"
 #include "utils/message.h"
+#include "views/battle/module/main_area.h"
 #include "views/common/message_box.h"
 #include "views/common/preloading.h"
 
@@ -307,6 +309,26 @@ TEST_F(LaunchLoopback, EveryModeSendsItsStartAndOpensTheBattleWithItsRecord) {
     EXPECT_EQ(tower.types[0], Value(1));
     EXPECT_EQ(tower.types[1], Value(2));
     EXPECT_EQ(tower.types[2], Value(1));
+}
+
+// A launched story battle drops what the start reply rewards: its item (a box) and its silver
+// (item 10001), shared out over the three enemies of stage 10101.
+TEST_F(LaunchLoopback, ALaunchedStoryBattleDropsTheRepliesRewards) {
+    startServer("start.json");
+    FightLaunchContext c = stackCaller();
+    c.instanceId = Value(10101);
+    c.params = json(R"({"fight": true})");
+    c.choiceTeam = json("[1, 2]");
+    select_heros_battle::goFight(std::move(c));
+    pumpUntilSettled();
+    ASSERT_TRUE(battleOpen());
+    const Value drops = battleview::MainArea::makeDropData(openedBattle());
+    std::map<std::string, int> counts;
+    for (int64_t i = 1; i <= static_cast<int64_t>(drops.tablePtr()->length()); ++i) {
+        const Value e = drops.get(i);
+        ++counts[e.isTable() ? e.get(1).describe() + " " + e.get(2).describe() : e.describe()];
+    }
+    EXPECT_EQ(counts, (std::map<std::string, int>{{"boxSpine", 1}, {"silver 166", 2}}));
 }
 
 // The Part's order for a selection-screen launch, each step recorded where it happens.

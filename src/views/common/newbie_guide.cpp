@@ -55,6 +55,7 @@ constexpr double kPickShieldDelay = 0.25;
 constexpr double kStoryAdvanceDelay = 0.3;
 constexpr double kUnlockDelay = 0.2;
 constexpr double kUnlockLead = 0.7;
+constexpr double kCentreDelay = 0.1;
 constexpr double kChapterStoryDelay = 0.3;
 
 // The speech bubble.

@@ -226,13 +226,13 @@ TEST(BattleRun, RunsCutOffByTheirFramesEndCleanly) {
     ::unsetenv("DISPLAY");
     ::unsetenv("WAYLAND_DISPLAY");
     auto run = test::runProcess({"/bin/sh", GAME_SOURCE_DIR "/scripts/run-demo.sh", GAME_BINARY_DIR,
-                                 "--battle", kBattle, "--frames", "900"},
+                                 "--battle", kBattle, "--frames", "2500"},
                                 110);
     SCOPED_TRACE("stderr:\n" + run.err.substr(run.err.size() > 6000 ? run.err.size() - 6000 : 0));
     ASSERT_FALSE(run.timedOut);
     EXPECT_NE(run.out.find("SwitchUI: city.view --> battle.view"), std::string::npos);
     EXPECT_EQ(run.out.find("back in the city"), std::string::npos);
-    EXPECT_NE(run.err.find("not in the city after 900 frames"), std::string::npos);
+    EXPECT_NE(run.err.find("not in the city after 2500 frames"), std::string::npos);
     EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos);
 }
 

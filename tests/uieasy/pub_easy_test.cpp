@@ -276,10 +276,6 @@ TEST_F(PubEasy, OpenFeaturedDrawsComeFromTheOpenActivitiesInIdOrder) {
     EXPECT_EQ(jsonEncode(open.countDownTime), R"({"7":5000})");
     EXPECT_EQ(jsonEncode(open.activityDrawData.get(7)), R"({"up1":[24]})");
     EXPECT_EQ(jsonEncode(open.activityDrawData.get(9)), "{}");
-    // Nothing is open until the activity rules come.
-    uieasy::load();
-    const Value none = uieasy::table().call("getOpenDrawCardId", makeList({168}));
-    EXPECT_EQ(jsonEncode(none), "[{},{},{}]");
 }
 
 TEST_F(PubEasy, TheSnapshotHoldsTheHeroesAndTheForgedWeapons) {

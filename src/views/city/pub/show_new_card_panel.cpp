@@ -309,7 +309,8 @@ void ShowNewCardPanel::startSequence() {
                 },
                 kBadgeDelay);
             int side = -1;
-            for (auto [n, home] : {std::pair{block5_, block5Home_}, {block6_, block6Home_}}) {
+            for (auto [block, home] : {std::pair{block5_, block5Home_}, {block6_, block6Home_}}) {
+                auto* n = block;  // a binding is not captured by a lambda in every compiler
                 n->setPosition(home.x + side * kSlideDistance, home.y);
                 engine::performWithDelay(
                     *n,

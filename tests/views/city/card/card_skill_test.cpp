@@ -219,11 +219,12 @@ TEST_F(CardSkillTest, ThePointLabelByPointsAndTheWayToMorePoints) {
     EXPECT_TRUE(panel->getResourceNode("node_buy_point")->isVisible());
     EXPECT_EQ(text(*panel, "node_buy_point.lab_countdown_time"), "00:00");
     EXPECT_EQ(text(*panel, "node_buy_point.lab_point_get"), "+1 skill point");
-    // No point: item 914 leads to the bag's use screen (not built yet), without it the buy flow.
+    // No point: item 914 leads to the bag's use dialog, without it the buy flow.
     merge(makeMap({{"autoStore", makeMap({{"1", makeMap({{"914", 2}})}})}}));
     server_.received.clear();
     panel->onUpSkill(1);
-    EXPECT_THAT(toasts(), ElementsAre("Coming soon."));
+    EXPECT_TRUE(ui_->getStackViewByName("city.bag.bag_use"));
+    EXPECT_THAT(toasts(), IsEmpty());
     EXPECT_THAT(received(), IsEmpty());
 }
 

@@ -3,6 +3,10 @@ JOBS ?= $(shell nproc)
 RELEASE_DIR := build/release
 TEST_DIR := build/test
 CMAKE_COMMON := -G Ninja -DCMAKE_CXX_COMPILER_LAUNCHER=ccache
+# ccache shares its results between checkouts of the tree: paths inside a checkout count from it,
+# and the build folder does not enter the debug builds' hashes.
+export CCACHE_BASEDIR ?= $(CURDIR)
+export CCACHE_NOHASHDIR ?= true
 # The programs of tools/ (docs/attr-calc.md, battle-sim.md, kit-demo.md, testserver.md).
 TOOLS := gameclient testserver battle-sim attr-calc kit-demo demo-script
 

@@ -7,6 +7,7 @@
 #include "config/draw_card.h"
 #include "config/tsv.h"
 #include "def/game_def.h"
+#include "uieasy/activity_easy.h"
 #include "uieasy/currency_easy.h"
 #include "uieasy/host.h"
 #include "uieasy/member_args.h"
@@ -291,17 +292,15 @@ void addPubEasy(Table& table) {
         const FreeDraws f = getDrawFreeTimes(margs::at(a, 0));
         return makeList({f.left, f.allowed});
     });
-    // (list of activity ids): the kit's own activity test decides which are open.
+    // (list of activity ids): the activity rules decide which are open.
     table.setFunction(kModule, "getOpenDrawCardId", [](Args a) {
         std::vector<int64_t> ids;
         if (const ::Table* t = margs::at(a, 0).tablePtr())
             t->forEachIndex([&](int64_t, const Value& id) {
                 if (id.isNumber()) ids.push_back(id.toInt());
             });
-        const Value isOpen = uieasy::table().get("isActivityOpen");
-        const OpenDrawCards o = getOpenDrawCardId(ids, [&isOpen](int64_t id) {
-            return isOpen.isFunction() && isOpen(Value(id)).toBool();
-        });
+        const OpenDrawCards o =
+            getOpenDrawCardId(ids, [](int64_t id) { return isActivityOpen(Value(id)); });
         return makeList({o.openDrawCardId, o.countDownTime, o.activityDrawData});
     });
     table.setFunction(kModule, "updateDrawCardUpPlanTsv", [](Args a) {

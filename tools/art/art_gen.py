@@ -144,8 +144,6 @@ def draw_button(cr, w, h, name, p):
     rounded(cr, m * 2.5, m * 2.5, w - 5 * m, (h - 5 * m) * 0.45, r * 0.8)
     cr.set_source_rgba(1, 1, 1, 0.22)
     cr.fill()
-    if p.get("round"):
-        cr.new_path()
     if "_tj" in low or "plus" in low or "add" in low:
         cr.set_source_rgb(1, 1, 1)
         cr.set_line_width(max(2.0, min(w, h) * 0.14))

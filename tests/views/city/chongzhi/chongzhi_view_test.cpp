@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "activity_world.h"
 #include "app/game_sdk.h"
 #include "base/json.h"
 #include "def/app_def.h"
@@ -170,8 +171,7 @@ TEST_F(RechargeStore, TheBadgeAndThePanelShowTheFirstPurchaseOrTheOffer) {
 
     // The recharge-multiplier activity (43) runs at 2x; the player has bought only product 1
     // with its bonus.
-    const Value rawOffer = makeList(
-        {43, 4300, 0, "Activity", 1, 0, "", "", 0, makeTable(), makeList({makeList({"2"})})});
+    const Value rawOffer = test::RawActivity(43).rows(makeList({makeList({"2"})})).array();
     merge(makeMap(
         {{"autoStore",
           makeMap({{"4", makeMap({{"8", makeMap({{"43", rawOffer}})}})},

@@ -158,6 +158,13 @@ struct RecordTarget {
 };
 RecordTarget readRecordTarget(const Value& row, const Value& progress, RecordReading reading);
 
+// The progress value of a threshold tier (rule 10): `record` for 135, 211 and 411,
+// `totalRecharge` for any other id; 0 when absent or not a number.
+double tierProgress(const Value& activityId, const Value& progress);
+// The draws a draw-count row counts (rule 176): the sum of `record`[d] (0 when absent) over the
+// draw ids d of its field 1, a single id counting as a list of one.
+double drawCountOfRow(const Value& row, const Value& progress);
+
 // The rule of each activity id (the ids that share a rule name it by its first id).
 std::optional<int64_t> canReceiveRule(const Value& activityId);
 // Whether something in the activity can be claimed now, by the rule of its id; nil for an id

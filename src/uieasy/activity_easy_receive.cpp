@@ -126,9 +126,31 @@ bool level(const Activity& a) {
         [&](int64_t, const Value& row) { return fieldOr(row, 1, kNoField) <= level; });
 }
 
+}  // namespace
+
+double tierProgress(const Value& activityId, const Value& progress) {
+    const std::optional<double> id = numberOf(numericKey(activityId));
+    const bool counted = id == 135.0 || id == 211.0 || id == 411.0;
+    return memberOr(progress, counted ? "record" : "totalRecharge");
+}
+
+double drawCountOfRow(const Value& row, const Value& progress) {
+    const Value draws = progress.get("record");
+    const Value ids = row.get(1);
+    double count = 0;
+    if (const ::Table* t = ids.tablePtr()) {
+        for (size_t k = 1; k <= t->length(); ++k)
+            count += memberOr(draws, t->get(static_cast<int64_t>(k)));
+    } else if (!ids.isNil()) {
+        count = memberOr(draws, ids);
+    }
+    return count;
+}
+
+namespace {
+
 bool rechargeTiers(const Activity& a) {
-    const bool counted = a.id == 135 || a.id == 211 || a.id == 411;
-    const double value = memberOr(a.progress, counted ? "record" : "totalRecharge");
+    const double value = tierProgress(Value(a.id), a.progress);
     bool claimable = false;
     a.anyUnclaimed([&](int64_t, const Value& row) {
         const std::optional<double> threshold = field(row, 1);
@@ -328,18 +350,9 @@ bool privilegeDays(const Activity& a) {
 }
 
 bool drawCounts(const Activity& a) {
-    const Value draws = a.progress.get("record");
     return a.anyUnclaimed([&](int64_t, const Value& row) {
-        const Value ids = row.get(1);
-        double count = 0;
-        if (const ::Table* t = ids.tablePtr()) {
-            for (size_t k = 1; k <= t->length(); ++k)
-                count += memberOr(draws, t->get(static_cast<int64_t>(k)));
-        } else if (!ids.isNil()) {
-            count = memberOr(draws, ids);
-        }
         const std::optional<double> need = field(row, 2);
-        return need && *need <= count;
+        return need && *need <= drawCountOfRow(row, a.progress);
     });
 }
 

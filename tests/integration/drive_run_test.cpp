@@ -305,3 +305,16 @@ TEST_F(DriveRun, OpenWritesTheTreeOfTheStackedView) {
 }
 
 }  // namespace
+
+TEST_F(DriveRun, TheActivityDriveClaimsTiersAndGoesToTheTaskScreen) {
+    const std::string drive = kDemoDir + "/activity-drive.json";
+    auto run = client({"--debug", "2", "--drive", test::demoLoginDrive(), "--drive", drive});
+    SCOPED_TRACE("stdout:\n" + run.out + "\nstderr:\n" + run.err);
+    ASSERT_FALSE(run.timedOut);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(run.out.find("[NET] send activity/getReward"), std::string::npos);
+    EXPECT_NE(run.out.find("[drive] " + drive + " step " +
+                           std::to_string(test::demoDriveSteps("activity-drive.json"))),
+              std::string::npos);
+    EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos);
+}

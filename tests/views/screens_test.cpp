@@ -7,6 +7,8 @@
 //   tests/fixtures/screens/<view>.args.json     the arguments, a JSON list
 //   tests/fixtures/screens/<view>.tree.json     the golden tree (engine::inspectTree form)
 //   tests/fixtures/screens/<view>.actual.json   written on a mismatch (not kept in git)
+//   tests/fixtures/screens/<view>.options.json  optional: more client options, a JSON list of
+//                                               texts (a countdown's fixed --device-time)
 //
 // A view shown in several states has one fixture per state, named <view>~<state>.
 
@@ -106,12 +108,35 @@ TEST_P(ScreenTree, MatchesItsGolden) {
     ::setenv("TZ", "UTC", 1);
     // The login drive reaches the city, where --open stacks the view.
     test::setDemoPassword();
-    auto run = test::runProcess(
-        {GAMECLIENT_PATH, "--root", GAME_RES_DIR "/..", "--writable",
-         (folder / "writable/").string(), "--settings", GAME_RES_DIR "/settings.json", "--port",
-         std::to_string(server.port()), "--drive", test::demoLoginDrive(), "--open", view, "--args",
-         *args, "--dump", dump},
-        100);
+    std::vector<std::string> command = {GAMECLIENT_PATH,
+                                        "--root",
+                                        GAME_RES_DIR "/..",
+                                        "--writable",
+                                        (folder / "writable/").string(),
+                                        "--settings",
+                                        GAME_RES_DIR "/settings.json",
+                                        "--port",
+                                        std::to_string(server.port()),
+                                        "--drive",
+                                        test::demoLoginDrive(),
+                                        "--open",
+                                        view,
+                                        "--args",
+                                        *args,
+                                        "--dump",
+                                        dump};
+    const std::filesystem::path optionsFile = kFolder / (fixture + ".options.json");
+    if (std::filesystem::exists(optionsFile)) {
+        auto text = readWholeFile(optionsFile.string());
+        ASSERT_TRUE(text) << text.error().message;
+        auto options = jsonDecode(*text);
+        ASSERT_TRUE(options && options->isTable()) << optionsFile << " is no JSON list";
+        options->asTable().forEachIndex([&](int64_t, const Value& option) {
+            command.push_back(option.isString() ? std::string(option.asString())
+                                                : option.toString());
+        });
+    }
+    auto run = test::runProcess(command, 100);
     // The end of the output: the login reply's log lines before it are long.
     SCOPED_TRACE("stdout (end):\n" +
                  run.out.substr(run.out.size() > 3000 ? run.out.size() - 3000 : 0) + "\nstderr:\n" +

@@ -22,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+#include "act_hub_replies.h"
 #include "activity_replies.h"
 #include "arena_replies.h"
 #include "bag_replies.h"
@@ -456,6 +457,7 @@ Result<Value> demoScript(long seconds) {
     player->get("autoStore").get("3").set("67", timeLimitGift());
     player->get("autoStore").get("3").set("61", guideRecord(true));
     demo::addActivityLogin(*player, demo::kLoginTime);
+    demo::addActHubLogin(*player, demo::kLoginTime);
     demo::addArenaLogin(*player);
     demo::addTrialRecords(*player);
     Value loginData = makeMap({{"code", 0}, {"message", ""}, {"data", *player}});
@@ -490,6 +492,7 @@ Result<Value> demoScript(long seconds) {
     demo::addTrialReplies(actions);
     demo::addRechargeLogin(*player);
     demo::addRechargeReplies(actions);
+    demo::addActHubReplies(actions);
     // A broken run must not leave the server behind for long; reconnections are few.
     Value limits = makeMap({{"seconds", seconds}, {"connections", 20}});
     Value script = makeMap({{"limits", limits}, {"ws", ws}});
@@ -776,8 +779,8 @@ constexpr std::string_view kUsage =
     "writes the demo's testserver script to OUTPUT (the server's time limit SECONDS, default\n"
     "60) and login-drive.json, demo-drive.json, launch-drive.json, hub-drive.json,\n"
     "common-drive.json, profile-drive.json, zone-drive.json, obtain-drive.json and the drives of\n"
-    "the screens' roads (draw-, bag-, arena-, trial-, recharge-drive.json), the guide's script\n"
-    "demo-guide.json and the veteran's script demo-veteran.json beside it\n";
+    "the screens' roads (draw-, bag-, arena-, trial-, recharge-, activity-drive.json), the\n"
+    "guide's script demo-guide.json and the veteran's script demo-veteran.json beside it\n";
 
 Result<void> writeJson(const std::string& path, const Value& v, JsonStyle style) {
     auto written = writeFileAtomic(path, jsonEncode(v, style) + "\n");
@@ -850,6 +853,8 @@ int main(int argc, char** argv) {
              std::tuple{(folder / "demo-veteran.json").string(), veteranScript(*script),
                         JsonStyle::Compact},
              std::tuple{(folder / "trial-drive.json").string(), demo::trialDrive(),
+                        JsonStyle::Pretty},
+             std::tuple{(folder / "activity-drive.json").string(), demo::activityHubDrive(),
                         JsonStyle::Pretty},
          }) {
         if (Result<void> written = writeJson(path, value, style); !written) {

@@ -52,7 +52,7 @@ constexpr std::string_view kUsage =
     "usage: gameclient [--settings FILE] [--port N] [--root DIR] [--writable DIR] [--art DIR]\n"
     "                  [--frames N] [--timeout SECONDS] [--window [--screenshot FILE.png]]\n"
     "                  [--drive FILE.json]... [--open VIEW [--args JSON] [--dump FILE.json]]\n"
-    "                  [--battle FILE.json] [--platform NAME]\n"
+    "                  [--battle FILE.json] [--platform NAME] [--device-time SECONDS]\n"
     "                  [--debug 0|1|2] [--log FILE] [--quiet]\n"
     "  --settings    the deployment settings (default <root>/res/settings.json)\n"
     "  --port        the game server's port, in place of the settings' {port}\n"
@@ -74,6 +74,9 @@ constexpr std::string_view kUsage =
     "                to the return, default 600)\n"
     "  --platform    developer build: run as that platform (windows, linux, mac, android,\n"
     "                iphone, ipad), so the steps the desktop skips (the version check) run\n"
+    "  --device-time developer build: the device clock stands at SECONDS (Unix time) for the\n"
+    "                whole run, so the server clock reads the time of the last reply that set it\n"
+    "                and countdowns read the same in every run\n"
     "  --debug       the DEBUG level: 0 (a release build's) logs what the client does, 2 (a\n"
     "                developer build's) adds the texts of replies and pushes, shortened\n"
     "  --log         write the whole log to FILE as well\n"
@@ -94,6 +97,7 @@ struct Options {
     std::optional<std::string> openArgs;
     std::string dump;
     std::string battle;
+    std::optional<double> deviceTime;
     bool timeoutGiven = false;
 };
 
@@ -211,6 +215,19 @@ constexpr OptionRow kOptions[] = {
      [](Options& o, const char* v) -> Fault {
          o.dump = v;
          return {};
+     }},
+    {"--device-time", true,
+     [](Options& o, const char* v) -> Fault {
+#ifdef GAME_DEVELOPER_BUILD
+         std::optional<long> t = parseWhole(v, 0, 4102444800);
+         if (!t) return "bad device time " + std::string(v);
+         o.deviceTime = static_cast<double>(*t);
+         return {};
+#else
+         (void)o;
+         (void)v;
+         return std::string("--device-time is an option of the developer build");
+#endif
      }},
     {"--platform", true,
      [](Options& o, const char* v) -> Fault {
@@ -549,6 +566,7 @@ int main(int argc, char** argv) {
         printError(steps.error().message);
         return program_args::kRefused;
     }
+    if (opt.deviceTime) clocks::setDeviceTimeSource([t = *opt.deviceTime] { return t; });
     const bool driven = !opt.drives.empty() || !opt.open.empty();
     // The window opens first: the client lays itself out for its size.
     std::unique_ptr<engine::sdl::Window> window;

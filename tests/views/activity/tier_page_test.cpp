@@ -416,3 +416,39 @@ TEST_F(TierPages, InsideTheHubThePageKeepsTheHubRoot) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TierPages, RowPartsCarryTheirRenderTags) {
+    struct Case {
+        int64_t id;
+        int text;
+    };
+    for (const Case& c : {Case{10, 6}, Case{11, 5}, Case{176, 6}}) {
+        SCOPED_TRACE(c.id);
+        TierPage* page = open(c.id, rows({row("7", "7")}), "{}");
+        ASSERT_NE(page, nullptr);
+        EXPECT_TRUE(page->getResourceNode("list")->hasDrawGroups());
+        engine::Widget* r = page->rowWidget(1);
+        ASSERT_NE(r, nullptr);
+        const std::vector<std::pair<std::string, int>> tags = {{"img_bg", 1},
+                                                               {"img_line", 2},
+                                                               {"img_get", 3},
+                                                               {"btn_lingqu", 4},
+                                                               {"btn_go", 5},
+                                                               {"lab_desc", c.text},
+                                                               {"lab_progress", c.text},
+                                                               {"btn_lingqu.sm_receive", c.text},
+                                                               {"btn_go.sm_qianwang_1", c.text},
+                                                               {"node_awards.item_10002", c.text}};
+        for (const auto& [part, tag] : tags) {
+            engine::Node* n = r->getChildByPath(part);
+            ASSERT_NE(n, nullptr) << part;
+            EXPECT_EQ(n->getDrawTag(), tag) << part;
+        }
+        clearScreens();
+        world().end(c.id);
+    }
+}
+
+}  // namespace

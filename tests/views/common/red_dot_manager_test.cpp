@@ -443,7 +443,7 @@ TEST_F(RedDotManagerTest, ActivityBadgesAreTheClaimRulesOfTheShippedShowTypes) {
 }
 
 // The demo's login, answered by the loopback server from the demo script, lights the events
-// badge with its recharge tier.
+// badge with its recharge, spend and draw tiers, and the welfare badge with its task tier.
 TEST_F(RedDotManagerTest, TheDemoLoginHasARechargeTierToClaim) {
     auto text = readWholeFile(GAME_BINARY_DIR "/tools/demo-script/demo.json");
     ASSERT_TRUE(text) << text.error().message;
@@ -454,7 +454,9 @@ TEST_F(RedDotManagerTest, TheDemoLoginHasARechargeTierToClaim) {
     net_->doServerLogic("player/getLoginData", {});
     ASSERT_TRUE(settle());
     EXPECT_TRUE(manager_->isShowRedDot(Value(102)));
-    EXPECT_THAT(kept(*manager_, 1), ElementsAre("10+"));
+    EXPECT_THAT(kept(*manager_, 1), ElementsAre("10+", "11+", "176+"));
+    EXPECT_TRUE(manager_->isShowRedDot(Value(101)));
+    EXPECT_THAT(kept(*manager_, 2), ElementsAre("135+"));
 }
 
 TEST(CollectionBadge, ReadsCanActivateItemsAndReceivableBoxes) {

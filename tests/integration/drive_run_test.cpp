@@ -304,4 +304,18 @@ TEST_F(DriveRun, OpenWritesTheTreeOfTheStackedView) {
     EXPECT_NE(text->find("\"text\": \"Hello\""), std::string::npos);
 }
 
+TEST_F(DriveRun, TheHubDriveWearsTheSixPiecesOfItsHeroAtOnce) {
+    const std::string hubDrive = kDemoDir + "/hub-drive.json";
+    auto run =
+        client({"--debug", "2", "--drive", kDemoDir + "/login-drive.json", "--drive", hubDrive});
+    SCOPED_TRACE("stdout:\n" + run.out + "\nstderr:\n" + run.err);
+    ASSERT_FALSE(run.timedOut);
+    EXPECT_EQ(run.status, 0);
+    const size_t wear = run.out.find("[NET] send heros/wearEquip");
+    ASSERT_NE(wear, std::string::npos) << "one-click equip";
+    EXPECT_EQ(run.out.find("[NET] send heros/wearEquip", wear + 1), std::string::npos)
+        << "one request for the six";
+    EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos);
+}
+
 }  // namespace

@@ -15,7 +15,7 @@ constexpr int64_t kEquipSlots = 6;
 constexpr int64_t kDefaultPlayerMaxLevel = 80;
 // The level asked where a row lacks its level: out of reach.
 constexpr int64_t kMissingLevel = 999;
-constexpr double kWearEffectGap = 0.5;
+constexpr double kGainGap = 0.5;
 constexpr const char* kMainStats[] = {"strength", "agility", "intelligence"};
 
 // Sums stay integers while they are whole.
@@ -280,8 +280,7 @@ std::vector<WearPowerStep> wearPowerSteps(double oldCp, double newCp,
         if (!worn[i]) continue;
         ++k;
         const auto n = static_cast<double>(i + 1);
-        out.push_back(
-            {kWearEffectGap * k, oldCp + (k - 1) * step, newCp - (kEquipSlots - n) * step, i});
+        out.push_back({kGainGap * k, oldCp + (k - 1) * step, newCp - (kEquipSlots - n) * step, i});
     }
     return out;
 }

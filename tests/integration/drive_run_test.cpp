@@ -93,6 +93,10 @@ TEST_F(DriveRun, TheHubDriveRaisesALevelLightsAStarStepAndRaisesASkill) {
     EXPECT_NE(run.out.find("Lv.26"), std::string::npos);
     EXPECT_NE(run.out.find("[NET] send heros/evolution"), std::string::npos) << "a step lit";
     EXPECT_NE(run.out.find("[NET] send heros/skillLevelUp"), std::string::npos) << "a raise";
+    const size_t wear = run.out.find("[NET] send heros/wearEquip");
+    EXPECT_NE(wear, std::string::npos) << "one-click equip";
+    EXPECT_EQ(run.out.find("[NET] send heros/wearEquip", wear + 1), std::string::npos)
+        << "one request for the six pieces";
     EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos);
 }
 
@@ -302,20 +306,6 @@ TEST_F(DriveRun, OpenWritesTheTreeOfTheStackedView) {
     ASSERT_TRUE(tree) << tree.error().message;
     EXPECT_EQ(tree->getString("name"), "common.message_box..stack1");
     EXPECT_NE(text->find("\"text\": \"Hello\""), std::string::npos);
-}
-
-TEST_F(DriveRun, TheHubDriveWearsTheSixPiecesOfItsHeroAtOnce) {
-    const std::string hubDrive = kDemoDir + "/hub-drive.json";
-    auto run =
-        client({"--debug", "2", "--drive", kDemoDir + "/login-drive.json", "--drive", hubDrive});
-    SCOPED_TRACE("stdout:\n" + run.out + "\nstderr:\n" + run.err);
-    ASSERT_FALSE(run.timedOut);
-    EXPECT_EQ(run.status, 0);
-    const size_t wear = run.out.find("[NET] send heros/wearEquip");
-    ASSERT_NE(wear, std::string::npos) << "one-click equip";
-    EXPECT_EQ(run.out.find("[NET] send heros/wearEquip", wear + 1), std::string::npos)
-        << "one request for the six";
-    EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos);
 }
 
 }  // namespace

@@ -30,8 +30,7 @@ Value heroWith(const Value& equips, int64_t quality) {
 }
 
 Value change(const Value& card, const Value& items) {
-    return makeMap(
-        {{"autoStore", makeMap({{"1", items}, {"2", makeMap({{key(kHero), card}})}})}});
+    return makeMap({{"autoStore", makeMap({{"1", items}, {"2", makeMap({{key(kHero), card}})}})}});
 }
 
 }  // namespace
@@ -49,36 +48,38 @@ void addEquipReplies(Value& replies) {
     const Value all = change(heroWith(makeList({0, 0, 0, 0, 0, 0}), 3), spent);
     const Value first =
         change(heroWith(makeList({0, -1, -1, -1, -1, -1}), 3), makeMap({{key(kFirstPiece), 0}}));
-    replies.set("heros/wearEquip",
-                makeList({makeMap({{"when", makeMap({{"heroId", kHero}, {"auto", true}})},
-                                   {"code", 0},
-                                   {"data", all}}),
-                          makeMap({{"when", makeMap({{"heroId", kHero}, {"equipIdx", 0}})},
-                                   {"code", 0},
-                                   {"data", first}}),
-                          makeMap({{"when", makeMap({{"heroId", kHero}})}, {"code", 0}, {"data", all}}),
-                          makeMap({{"code", 5}, {"message", "nothing to wear"}})}));
+    replies.set(
+        "heros/wearEquip",
+        makeList({makeMap({{"when", makeMap({{"heroId", kHero}, {"auto", true}})},
+                           {"code", 0},
+                           {"data", all}}),
+                  makeMap({{"when", makeMap({{"heroId", kHero}, {"equipIdx", 0}})},
+                           {"code", 0},
+                           {"data", first}}),
+                  makeMap({{"when", makeMap({{"heroId", kHero}})}, {"code", 0}, {"data", all}}),
+                  makeMap({{"code", 5}, {"message", "nothing to wear"}})}));
     const Value advanced =
         change(heroWith(makeList({-1, -1, -1, -1, -1, -1}), 4), makeMap({{key(kStone), 0}}));
-    replies.set("heros/advance",
-                makeList({makeMap({{"when", makeMap({{"heroId", kHero}})},
-                                   {"code", 0},
-                                   {"data", advanced}}),
-                          makeMap({{"code", 5}, {"message", "cannot advance"}})}));
+    replies.set(
+        "heros/advance",
+        makeList(
+            {makeMap({{"when", makeMap({{"heroId", kHero}})}, {"code", 0}, {"data", advanced}}),
+             makeMap({{"code", 5}, {"message", "cannot advance"}})}));
 }
 
 Value equipDrive() {
     const std::string hub = "city.card.card_info.card_info";
-    const std::string tab = hub + "/city.card.card_info.card_info_1/city.card.card_equip.card_equip";
+    const std::string tab =
+        hub + "/city.card.card_info.card_info_1/city.card.card_equip.card_equip";
     return makeList({
-        makeMap({{"tap", hub + "/node_btlist/btn_equip"}}),
-        makeMap({{"wait", tab + "/btn_equip"}}),
+        makeMap({{"tap", hub + "/node_btlist/btn_equip"}}), makeMap({{"wait", tab + "/btn_equip"}}),
         makeMap({{"expect", tab + "/btn_equip/lab_name"}, {"text", "Equip all"}}),
-        makeMap({{"expect", tab + "/panel_equips/node_1/node_equip/lab_state"},
-                 {"text", "Can equip"}}),
+        makeMap(
+            {{"expect", tab + "/panel_equips/node_1/node_equip/lab_state"}, {"text", "Can equip"}}),
         makeMap({{"tap", tab + "/btn_equip"}}),
         makeMap({{"expect", tab + "/btn_equip/lab_name"}, {"text", "Advance"}}),
-        makeMap({{"expect", tab + "/panel_equips/node_6/node_equip/lab_state"}, {"visible", false}}),
+        makeMap(
+            {{"expect", tab + "/panel_equips/node_6/node_equip/lab_state"}, {"visible", false}}),
         makeMap({{"frames", 120}}),  // the six wear effects and their floating gains
     });
 }

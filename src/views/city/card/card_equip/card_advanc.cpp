@@ -55,6 +55,7 @@ std::optional<int64_t> CardAdvancSkill::unlockedSkill(int64_t heroId, int64_t ol
 void CardAdvancSkill::bindNodes() {
     touch_ = bind<engine::Widget>("panel_touch");
     background_ = bind<engine::Widget>("panel_bg");
+    backgroundSize_ = background_->getContentSize();
     skill_ = bind<engine::Widget>("node_skill");
     bind<engine::Widget>("node_skill.node_icon");
     bind<engine::Widget>("node_skill.lab_skill_name");
@@ -79,8 +80,9 @@ void CardAdvancSkill::onCreate(Args args) {
         if (closable_) close();
     });
 
-    Ref<Card> now =
-        gGameModel && !gGameModel->isCleaned() ? gGameModel->cards().getCard(Value(heroId)) : nullptr;
+    Ref<Card> now = gGameModel && !gGameModel->isCleaned()
+                        ? gGameModel->cards().getCard(Value(heroId))
+                        : nullptr;
     const Side before = sideOf(old);
     const Side after = sideOf(now ? Value::object(now) : Value());
     addHead(*parts_[0], heroId, before);
@@ -96,6 +98,7 @@ void CardAdvancSkill::onCreate(Args args) {
     const Value row = skillId ? tsv::dataRow("skill", Value(*skillId)) : Value();
     skillShown_ = row.isTable();
     skill_->setVisible(false);
+    background_->setContentSize(backgroundSize_);
     std::vector<engine::Widget*> shown = parts_;
     if (skillShown_) {
         auto* icon = dynamic_cast<engine::Widget*>(nodetool::get(*skill_, "node_icon"));
@@ -112,7 +115,7 @@ void CardAdvancSkill::onCreate(Args args) {
                 name.isNil() ? std::string() : langtool::getStr(name));
         setText(dynamic_cast<engine::Widget*>(nodetool::get(*skill_, "lab_skill_desc")),
                 desc.isNil() ? std::string() : langtool::getStr(desc));
-        engine::Size size = background_->getContentSize();
+        engine::Size size = backgroundSize_;
         size.height += skill_->getContentSize().height + kSkillGap;
         background_->setContentSize(size);
         shown.push_back(skill_);
@@ -148,9 +151,8 @@ CardAdvancSkill::Side CardAdvancSkill::sideOf(const Value& hero) {
         side.hp = card->getAttr("hp").toNumber();
     else
         side.hp = hero.getNumber("hp", 0);
-    side.head = makeMap({{"quality", field("quality")},
-                         {"starStep", field("starStep")},
-                         {"star", field("star")}});
+    side.head = makeMap(
+        {{"quality", field("quality")}, {"starStep", field("starStep")}, {"star", field("star")}});
     return side;
 }
 

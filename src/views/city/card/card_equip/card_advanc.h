@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/value.h"
+#include "engine/geometry.h"
 #include "mvc/view_base.h"
 
 namespace engine {
@@ -58,6 +59,7 @@ private:
     engine::Widget* touch_ = nullptr;
     engine::Widget* background_ = nullptr;
     engine::Widget* skill_ = nullptr;
+    engine::Size backgroundSize_;  // as the layout has it, without the skill block
     std::vector<engine::Widget*> parts_;
     Value onClose_;
     bool closable_ = false;

@@ -82,8 +82,8 @@ Ref<engine::SkeletonAnimation> newEffect(std::string_view name) {
     uieasy::SpineParams params;
     params.name = std::string(name);
     params.loop = false;
-    return uieasy::createCommonSpine(formatText(ui::SPINE_CARD_PATH, kEffectSkeleton, kEffectSkeleton),
-                                     params);
+    return uieasy::createCommonSpine(
+        formatText(ui::SPINE_CARD_PATH, kEffectSkeleton, kEffectSkeleton), params);
 }
 
 }  // namespace
@@ -125,9 +125,8 @@ void CardEquipPanel::bindNodes() {
 void CardEquipPanel::onCreate(Args args) {
     isAuto_ = false;
     autoBox_->setSelected(false);
-    autoBox_->addEventListener([this](engine::CheckBox& box, engine::CheckBoxEventType) {
-        isAuto_ = box.isSelected();
-    });
+    autoBox_->addEventListener(
+        [this](engine::CheckBox& box, engine::CheckBoxEventType) { isAuto_ = box.isSelected(); });
     widgetex::onClick(
         *btnEquip_,
         [this](const widgetex::ClickPayload&) {
@@ -179,8 +178,9 @@ void CardEquipPanel::resetData() {
     oldHero_->syncUpdate(card->getOriginData(), Ownership::Taken);
     oldQuality_ = uieasy::getSortQuality(Value(heroId_), Value(quality_), Value(3)).first;
     slots_ = config::equipSlots(advRow(heroId_, quality_), card->get(Value("equips")), heroLevel_,
-                                quality_, maxQuality(), tsv::common("equip"), held,
-                                [](int64_t id) { return uieasy::getSynthEquipTree(Value(id)).canSynth; });
+                                quality_, maxQuality(), tsv::common("equip"), held, [](int64_t id) {
+                                    return uieasy::getSynthEquipTree(Value(id)).canSynth;
+                                });
 }
 
 Value CardEquipPanel::nextRow() const {
@@ -197,8 +197,8 @@ void CardEquipPanel::redraw() {
             line->setString(langtool::getStr(Value("equip_max_desc")));
             line->setTextColor(uieasy::parts::color4(ui::TEXT_COLOR[kShortColor]));
         } else {
-            line->setString(langtool::formatStr(Value("lab_jinjie_needlevel"), heroLevel_,
-                                                slots_.needLevel));
+            line->setString(
+                langtool::formatStr(Value("lab_jinjie_needlevel"), heroLevel_, slots_.needLevel));
             line->setTextColor(uieasy::parts::color4(
                 ui::TEXT_COLOR[slots_.levelReached ? kReachedColor : kShortColor]));
         }
@@ -278,8 +278,8 @@ void CardEquipPanel::redrawCost() {
     uieasy::ItemIconParams params;
     params.total = next.getNumber("costItemNum", 0);
     params.cmp = true;
-    Ref<engine::Node> icon = uieasy::createItem(Value(id), Value(held(id)),
-                                                Value(ui::ITEM_SHOW_TYPE["common"]), params);
+    Ref<engine::Node> icon =
+        uieasy::createItem(Value(id), Value(held(id)), Value(ui::ITEM_SHOW_TYPE["common"]), params);
     if (!icon) return;
     icon->setScale(kCostScale);
     if (auto* widget = dynamic_cast<engine::Widget*>(icon.get())) {
@@ -341,10 +341,9 @@ void CardEquipPanel::oneClickEquip() {
                 afterDelay(kWearEffectGap * k,
                            [slot](CardEquipPanel& panel) { panel.playWearEffect(slot); });
                 const std::optional<int64_t> item = items[static_cast<size_t>(slot - 1)];
-                const Value record =
-                    makeMap({{"fromCp", step.fromCp},
-                             {"toCp", step.toCp},
-                             {"id", item ? Value(*item) : Value()}});
+                const Value record = makeMap({{"fromCp", step.fromCp},
+                                              {"toCp", step.toCp},
+                                              {"id", item ? Value(*item) : Value()}});
                 afterDelay(step.delay, [record](CardEquipPanel& panel) {
                     panel.postMsg("card_info_change_attr", record);
                 });
@@ -359,10 +358,9 @@ void CardEquipPanel::oneClickEquip() {
 }
 
 void CardEquipPanel::advance() {
-    const config::AdvanceCheck check =
-        config::advanceCheck(advRow(heroId_, quality_), nextRow(),
-                             heroCard(heroId_)->get(Value("equips")), heroLevel_, maxQuality(),
-                             held);
+    const config::AdvanceCheck check = config::advanceCheck(advRow(heroId_, quality_), nextRow(),
+                                                            heroCard(heroId_)->get(Value("equips")),
+                                                            heroLevel_, maxQuality(), held);
     switch (check.refusal) {
         case config::AdvanceRefusal::SlotsNotWorn:
             return;
@@ -452,8 +450,9 @@ void CardEquipPanel::onSlotPressed(int slot) {
     const Value options = makeMap({{"equipBehavior", true},
                                    {"equipStatus", static_cast<int64_t>(s.state)},
                                    {"endFunc", endFunc}});
-    stackFromControl("node_" + std::to_string(slot), kObtainWayView,
-                     {s.itemId ? Value(*s.itemId) : Value(-1), options});
+    const std::string name = "node_" + std::to_string(slot);
+    stackFromControl(name, kObtainWayView, {s.itemId ? Value(*s.itemId) : Value(-1), options});
+    postMsg("MsgGuideClick", Value(name));
 }
 
 void CardEquipPanel::wearSlot(int slot) {
@@ -471,8 +470,7 @@ void CardEquipPanel::wearSlot(int slot) {
         "heros/wearEquip",
         [this, slot, fromCp, item](const Value&) {
             Ref<Card> card = heroCard(heroId_);
-            const Value e =
-                card ? card->get(Value("equips")).get(Value(int64_t{slot})) : Value();
+            const Value e = card ? card->get(Value("equips")).get(Value(int64_t{slot})) : Value();
             if (e.isNumber() && e.toNumber() >= 0) {
                 playWearEffect(slot);
                 postMsg("card_info_change_attr",

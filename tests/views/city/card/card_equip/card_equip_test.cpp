@@ -141,7 +141,7 @@ TEST_F(CardEquipTest, EachSlotShowsItsStateLabelInItsColours) {
         const char* text;  // nullptr: no label
         int color;
     } cases[] = {
-        {1, "Can equip", 3}, {2, nullptr, 0},       {3, "Can make", 3},
+        {1, "Can equip", 3},      {2, nullptr, 0},   {3, "Can make", 3},
         {4, "Level too low", 26}, {5, "Missing", 2}, {6, "Missing", 2},
     };
     for (const auto& c : cases) {
@@ -168,11 +168,11 @@ TEST_F(CardEquipTest, EachSlotShowsItsStateLabelInItsColours) {
 
 TEST_F(CardEquipTest, OneClickSendsTheSlotsItCanAndCountsTheGainInSixths) {
     own(20, kEmpty, makeMap({{"221", 1}, {"222", 1}, {"223", 1}}));
-    const Value worn = heroStore(hero(20, makeList({0, 0, 0, -1, -1, -1})),
-                                 makeMap({{"221", 0}, {"222", 0}, {"223", 0}}),
-                                 makeMap({{"cp", 1600}}));
-    CardEquipPanel* panel = openTab(
-        makeMap({{"heros/wearEquip", makeMap({{"code", 0}, {"data", worn}})}}));
+    const Value worn =
+        heroStore(hero(20, makeList({0, 0, 0, -1, -1, -1})),
+                  makeMap({{"221", 0}, {"222", 0}, {"223", 0}}), makeMap({{"cp", 1600}}));
+    CardEquipPanel* panel =
+        openTab(makeMap({{"heros/wearEquip", makeMap({{"code", 0}, {"data", worn}})}}));
     ASSERT_NE(panel, nullptr);
     Posts shownCp("card_info_show_cp");
     Posts gains("card_info_change_attr");
@@ -209,8 +209,8 @@ TEST_F(CardEquipTest, OneClickSendsTheSlotsItCanAndCountsTheGainInSixths) {
 
 TEST_F(CardEquipTest, WhatOneClickSendsByStockAndTheAutoBox) {
     own(20, kEmpty);
-    CardEquipPanel* panel = openTab(
-        makeMap({{"heros/wearEquip", makeMap({{"code", 0}, {"data", makeTable()}})}}));
+    CardEquipPanel* panel =
+        openTab(makeMap({{"heros/wearEquip", makeMap({{"code", 0}, {"data", makeTable()}})}}));
     ASSERT_NE(panel, nullptr);
     const struct {
         const char* name;
@@ -252,11 +252,13 @@ TEST_F(CardEquipTest, ASlotOpensItsSourcesWhoseEquipButtonWearsIt) {
     own(13, kEmpty, makeMap({{"221", 1}}));
     const Value worn =
         heroStore(hero(14, makeList({0, -1, -1, -1, -1, -1})), makeMap({{"221", 0}}));
-    CardEquipPanel* panel = openTab(
-        makeMap({{"heros/wearEquip", makeMap({{"code", 0}, {"data", worn}})}}));
+    CardEquipPanel* panel =
+        openTab(makeMap({{"heros/wearEquip", makeMap({{"code", 0}, {"data", worn}})}}));
     ASSERT_NE(panel, nullptr);
+    posts_.lines.clear();
     engine::touch::tap(engine::touch::centreOf(*panel->slotNode(1)));
     advance(0.1);
+    EXPECT_THAT(posts_.lines, ElementsAre("MsgGuideClick node_1"));
     ASSERT_EQ(stubs.opened().size(), 1U);
     const std::vector<Value>& args = stubs.opened()[0].args;
     ASSERT_GE(args.size(), 2U);
@@ -307,8 +309,8 @@ TEST_F(CardEquipTest, TheAdvanceRefusesLocallyUntilEverythingIsMet) {
         {"all met", 18, 15, nullptr},
     };
     own(18, kWorn);
-    CardEquipPanel* panel = openTab(
-        makeMap({{"heros/advance", makeMap({{"code", 5}, {"message", "refused"}})}}));
+    CardEquipPanel* panel =
+        openTab(makeMap({{"heros/advance", makeMap({{"code", 5}, {"message", "refused"}})}}));
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(text(*panel, "btn_equip.lab_name"), "Advance");
     for (const auto& c : cases) {
@@ -363,8 +365,8 @@ TEST_F(CardEquipTest, TheAdvanceSequenceThePopupAndTheNewSlots) {
     own(18, kWorn, makeMap({{"602", 15}}));
     const Value advanced =
         heroStore(hero(18, kEmpty, 4), makeMap({{"602", 0}}), makeMap({{"cp", 1400}}));
-    CardEquipPanel* panel = openTab(
-        makeMap({{"heros/advance", makeMap({{"code", 0}, {"data", advanced}})}}));
+    CardEquipPanel* panel =
+        openTab(makeMap({{"heros/advance", makeMap({{"code", 0}, {"data", advanced}})}}));
     ASSERT_NE(panel, nullptr);
     Posts qualityUp("card_info_quality_up");
     posts_.lines.clear();
@@ -401,9 +403,8 @@ TEST_F(CardEquipTest, TheAdvanceSequenceThePopupAndTheNewSlots) {
     posts_.lines.clear();
     engine::touch::tap(engine::touch::centreOf(*popup->getResourceNode("panel_touch")));
     advance(0.1);
-    EXPECT_THAT(posts_.lines,
-                ElementsAre("refreshEquipUp", "card_info_highlight_hero false",
-                            "MsgGuideEvent 12 cardAdvanceView"));
+    EXPECT_THAT(posts_.lines, ElementsAre("refreshEquipUp", "card_info_highlight_hero false",
+                                          "MsgGuideEvent 12 cardAdvanceView"));
     for (int slot = 1; slot <= 6; ++slot)
         EXPECT_TRUE(panel->slotNode(slot)->isEnabled());
     EXPECT_EQ(stateLabel(*panel, 1)->getString(), "Missing") << "piece 231";
@@ -415,7 +416,7 @@ TEST(CardAdvanceSkill, TheSkillOfTheNewTier) {
         int64_t from, to;
         std::optional<int64_t> skill;
     } cases[] = {
-        {6, 7, 1400},  {3, 4, 1300},         {1, 2, 1200},
+        {6, 7, 1400},           {3, 4, 1300},         {1, 2, 1200},
         {10, 11, std::nullopt}, {4, 5, std::nullopt}, {7, 7, std::nullopt},
     };
     for (const auto& c : cases) {
@@ -455,6 +456,9 @@ TEST_F(CardEquipTest, ThePopupShowsItsPartsInTurnAndClosesInOrder) {
         auto* popup = dynamic_cast<CardAdvancSkill*>(view.get());
         ASSERT_NE(popup, nullptr);
         EXPECT_EQ(popup->skillShown(), c.skill);
+        // The background grows by the skill block and a gap.
+        EXPECT_EQ(popup->getResourceNode("panel_bg")->getContentSize().height,
+                  c.skill ? 560 + 160 + 16 : 560);
         const size_t count = popup->parts().size() + (c.skill ? 1 : 0);
         EXPECT_EQ(count, c.skill ? 12U : 11U);
         EXPECT_FALSE(popup->parts()[0]->isVisible());

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "config/row_index.h"
 
@@ -12,6 +13,9 @@ namespace {
 
 constexpr int64_t kEquipSlots = 6;
 constexpr int64_t kDefaultPlayerMaxLevel = 80;
+// The level asked where a row lacks its level: out of reach.
+constexpr int64_t kMissingLevel = 999;
+constexpr double kGainGap = 0.5;
 constexpr const char* kMainStats[] = {"strength", "agility", "intelligence"};
 
 // Sums stay integers while they are whole.
@@ -196,7 +200,7 @@ AdvanceCheck advanceCheck(const Value& advRow, const Value& nextRow, const Value
             return c;
         }
     }
-    if (heroLevel < advRow.getInt("needLv")) {
+    if (heroLevel < advRow.getInt("needLv", kMissingLevel)) {
         c.refusal = AdvanceRefusal::LevelTooLow;
     } else if (advRow.getInt("advanced") >= maxQuality || !nextRow.isTable()) {
         c.refusal = AdvanceRefusal::AtTop;
@@ -204,6 +208,81 @@ AdvanceCheck advanceCheck(const Value& advRow, const Value& nextRow, const Value
         c.refusal = AdvanceRefusal::CostNotCovered;
     }
     return c;
+}
+
+bool EquipSlots::allWorn() const {
+    return std::all_of(slots.begin(), slots.end(),
+                       [](const EquipSlot& s) { return s.state == EquipSlotState::Worn; });
+}
+
+EquipSlots equipSlots(const Value& advRow, const Value& equips, int64_t heroLevel, int64_t quality,
+                      int64_t maxQuality, const Value& equipRows, const HeldCount& held,
+                      const CanSynth& canSynth) {
+    EquipSlots out;
+    out.needLevel = advRow.getInt("needLv", kMissingLevel);
+    out.levelReached = heroLevel >= out.needLevel;
+    out.atTop = out.levelReached && quality >= maxQuality;
+    for (int64_t slot = 1; slot <= kEquipSlots; ++slot) {
+        EquipSlot& s = out.slots[static_cast<size_t>(slot - 1)];
+        const std::string n = std::to_string(slot);
+        const Value item = advRow.get("equip_" + n);
+        if (item.isNumber()) s.itemId = item.toInt();
+        if (slotWorn(equips, slot)) {
+            s.state = EquipSlotState::Worn;
+            continue;
+        }
+        s.owned = s.itemId ? held(*s.itemId) : 0;
+        if (s.owned >= 1) {
+            const int64_t canEquip = equipRows.get(*s.itemId).getInt("canequipLevel", 0);
+            const bool enough =
+                heroLevel >= advRow.getInt("needLv_" + n, kMissingLevel) && heroLevel >= canEquip;
+            s.state = enough ? EquipSlotState::CanEquip : EquipSlotState::LevelTooLow;
+        } else {
+            s.state = s.itemId && canSynth && canSynth(*s.itemId) ? EquipSlotState::CanSynth
+                                                                  : EquipSlotState::Missing;
+        }
+    }
+    return out;
+}
+
+std::vector<int64_t> oneClickSlots(const EquipSlots& slots, bool autoSynth, int64_t heroLevel,
+                                   const Value& equipRows, const HeldCount& held) {
+    std::vector<int64_t> sent;
+    std::vector<std::pair<int64_t, int64_t>> left;  // item id -> copies not yet taken
+    auto copiesLeft = [&](int64_t item) -> int64_t& {
+        for (auto& [id, count] : left)
+            if (id == item) return count;
+        return left.emplace_back(item, held(item)).second;
+    };
+    for (size_t i = 0; i < slots.slots.size(); ++i) {
+        const EquipSlot& s = slots.slots[i];
+        if (!s.itemId) continue;
+        bool take = false;
+        if (s.state == EquipSlotState::CanEquip) {
+            int64_t& count = copiesLeft(*s.itemId);
+            take = count > 0;
+            --count;
+        } else if (s.state == EquipSlotState::CanSynth && autoSynth) {
+            take = true;
+        }
+        if (take && heroLevel >= equipRows.get(*s.itemId).getInt("canequipLevel", 0))
+            sent.push_back(static_cast<int64_t>(i));
+    }
+    return sent;
+}
+
+std::vector<WearPowerStep> wearPowerSteps(double oldCp, double newCp,
+                                          const std::vector<bool>& worn) {
+    const double step = (newCp - oldCp) / kEquipSlots;
+    std::vector<WearPowerStep> out;
+    int k = 0;
+    for (size_t i = 0; i < worn.size(); ++i) {
+        if (!worn[i]) continue;
+        ++k;
+        const auto n = static_cast<double>(i + 1);
+        out.push_back({kGainGap * k, oldCp + (k - 1) * step, newCp - (kEquipSlots - n) * step, i});
+    }
+    return out;
 }
 
 int64_t heroExpPerPurchase(const Value& buyHeroExp, int64_t playerLevel,

@@ -3,7 +3,9 @@
 // `buy_hero_exp`): the cumulative star and equipment sums, the next star action, the quality
 // advance check and the purchased experience.
 
+#include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -52,10 +54,59 @@ struct AdvanceCheck {
     AdvanceRefusal refusal = AdvanceRefusal::None;
     std::optional<ItemCount> cost;  // `costItemId` x `costItemNum` of the next quality's row
 };
-// Whether a hero at the quality of advRow may advance: all six slots worn, `needLv` reached,
-// below the top quality and the next row's cost held.
+// Whether a hero at the quality of advRow may advance: all six slots worn, `needLv` reached (999
+// when the row lacks it), below the top quality and the next row's cost held.
 AdvanceCheck advanceCheck(const Value& advRow, const Value& nextRow, const Value& equips,
                           int64_t heroLevel, int64_t maxQuality, const HeldCount& held);
+
+// An equipment slot of a hero at one quality, as the equipment tab shows it.
+enum class EquipSlotState {
+    Worn = 0,
+    CanEquip = 1,     // owned, and the hero's level suffices
+    CanSynth = 2,     // not owned; its recipe can be completed from owned materials
+    LevelTooLow = 3,  // owned, the hero's level too low
+    Missing = 4,      // not owned and not synthesisable
+};
+struct EquipSlot {
+    std::optional<int64_t> itemId;  // none when the row names no item for the slot
+    EquipSlotState state = EquipSlotState::Missing;
+    int64_t owned = 0;
+};
+struct EquipSlots {
+    std::array<EquipSlot, 6> slots{};
+    int64_t needLevel = 999;  // `needLv` of the quality's row
+    bool levelReached = false;
+    // The level is reached and the quality is at least the top quality.
+    bool atTop = false;
+    bool allWorn() const;
+};
+using CanSynth = std::function<bool(int64_t itemId)>;
+// The six slots of a hero at its quality: advRow the hero's `card_adv` row (nil when missing),
+// equips the hero's six slot values (0 or more worn, anything else empty), equipRows the `equip`
+// table (`canequipLevel`).
+EquipSlots equipSlots(const Value& advRow, const Value& equips, int64_t heroLevel, int64_t quality,
+                      int64_t maxQuality, const Value& equipRows, const HeldCount& held,
+                      const CanSynth& canSynth);
+// The slot indexes (from 0, in slot order) that a one-click equip sends: every slot that can be
+// equipped while a copy of its item is left (two slots of one item share the copies held), and
+// with autoSynth every synthesisable slot; a slot is sent only when the hero's level reaches its
+// item's `canequipLevel`.
+std::vector<int64_t> oneClickSlots(const EquipSlots& slots, bool autoSynth, int64_t heroLevel,
+                                   const Value& equipRows, const HeldCount& held);
+
+// One floating gain of a one-click equip: after the delay, the combat power counted from fromCp
+// to toCp for the slot sent at that place.
+struct WearPowerStep {
+    double delay = 0;
+    double fromCp = 0;
+    double toCp = 0;
+    size_t sentIndex = 0;  // the place among the sent slots, from 0
+};
+// The gains of the slots now worn among those sent (worn[n] for the n-th sent slot): the gain
+// is counted in sixths, whatever the number of slots, the k-th worn slot from the old power plus
+// k - 1 sixths, the slot at place n up to the new power less 6 - n sixths.
+std::vector<WearPowerStep> wearPowerSteps(double oldCp, double newCp,
+                                          const std::vector<bool>& worn);
 
 // The hero experience one purchase gives: `num` of the `buy_hero_exp` row of the player's
 // level, capped at the top player level (80 when the setting is absent).

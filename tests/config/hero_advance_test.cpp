@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <map>
+#include <vector>
 
 #include "config/row_index.h"
 #include "shipped_tables.h"
@@ -215,6 +217,174 @@ TEST(HeroExpPurchase, CappedAtTheTopPlayerLevel) {
     EXPECT_EQ(config::heroExpPerPurchase(rows, 30, 90), 300);
     EXPECT_EQ(config::heroExpPerPurchase(rows, 95, 90), 900);
     EXPECT_EQ(config::heroExpPerPurchase(rows, 95, std::nullopt), 800);
+}
+
+// A quality row of a small fixture: slots 1 and 2 name one item, slot 6 names none.
+Value slotRow() {
+    return makeMap({{"id", 1},
+                    {"advanced", 3},
+                    {"needLv", 20},
+                    {"equip_1", 221},
+                    {"equip_2", 221},
+                    {"equip_3", 223},
+                    {"equip_4", 224},
+                    {"equip_5", 225},
+                    {"needLv_1", 14},
+                    {"needLv_2", 14},
+                    {"needLv_3", 14},
+                    {"needLv_4", 16},
+                    {"needLv_5", 16},
+                    {"needLv_6", 16}});
+}
+
+Value slotEquipRows() {
+    return makeMap({{221, makeMap({{"canequipLevel", 14}})},
+                    {223, makeMap({{"canequipLevel", 18}})},
+                    {224, makeMap({{"canequipLevel", 14}})},
+                    {225, makeMap({})}});
+}
+
+TEST(EquipSlots, EachSlotStateFromTheSlotTheStockAndTheLevel) {
+    using config::EquipSlotState;
+    const Value equips = makeList({-1, -1, -1, -1, 0, -1});
+    const Value row = slotRow();
+    config::HeldCount held = [](int64_t id) -> int64_t {
+        return id == 221 ? 1 : id == 223 ? 2 : 0;
+    };
+    config::CanSynth synth = [](int64_t id) { return id == 224; };
+    struct Case {
+        int64_t level;
+        std::array<EquipSlotState, 6> states;
+    };
+    const Case cases[] = {
+        // Level 15: slot 3's item asks 18 of its own (state 3); slot 4 is made, 5 worn, 6 empty.
+        {15,
+         {EquipSlotState::CanEquip, EquipSlotState::CanEquip, EquipSlotState::LevelTooLow,
+          EquipSlotState::CanSynth, EquipSlotState::Worn, EquipSlotState::Missing}},
+        {13,
+         {EquipSlotState::LevelTooLow, EquipSlotState::LevelTooLow, EquipSlotState::LevelTooLow,
+          EquipSlotState::CanSynth, EquipSlotState::Worn, EquipSlotState::Missing}},
+        {18,
+         {EquipSlotState::CanEquip, EquipSlotState::CanEquip, EquipSlotState::CanEquip,
+          EquipSlotState::CanSynth, EquipSlotState::Worn, EquipSlotState::Missing}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        const config::EquipSlots slots =
+            config::equipSlots(row, equips, c.level, 3, 11, slotEquipRows(), held, synth);
+        for (size_t i = 0; i < 6; ++i) {
+            SCOPED_TRACE(i + 1);
+            EXPECT_EQ(slots.slots[i].state, c.states[i]);
+        }
+        EXPECT_EQ(slots.slots[0].owned, 1) << "both slots of 221 see the one copy";
+        EXPECT_EQ(slots.slots[1].owned, 1);
+        EXPECT_FALSE(slots.slots[5].itemId);
+        EXPECT_FALSE(slots.allWorn());
+        EXPECT_EQ(slots.needLevel, 20);
+    }
+    // Slot values that are no numbers, or a list too short, count as empty.
+    const config::EquipSlots odd =
+        config::equipSlots(row, makeList({"0", 0}), 18, 3, 11, slotEquipRows(), held, synth);
+    EXPECT_EQ(odd.slots[0].state, EquipSlotState::CanEquip);
+    EXPECT_EQ(odd.slots[1].state, EquipSlotState::Worn);
+    EXPECT_EQ(odd.slots[4].state, EquipSlotState::Missing);
+}
+
+TEST(EquipSlots, TheTopQualityNeedsTheLevelAsWell) {
+    const Value worn = makeList({0, 0, 0, 0, 0, 0});
+    config::HeldCount none = [](int64_t) -> int64_t { return 0; };
+    const struct {
+        const char* name;
+        Value row;
+        int64_t level;
+        int64_t quality;
+        int64_t needLevel;
+        bool reached;
+        bool top;
+    } cases[] = {
+        {"quality 11 below its needLv", slotRow(), 19, 11, 20, false, false},
+        {"quality 11 at its needLv", slotRow(), 20, 11, 20, true, true},
+        {"below the top", slotRow(), 60, 10, 20, true, false},
+        {"no row", Value(), 60, 11, 999, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const config::EquipSlots s =
+            config::equipSlots(c.row, worn, c.level, c.quality, 11, makeTable(), none, {});
+        EXPECT_EQ(s.needLevel, c.needLevel);
+        EXPECT_EQ(s.levelReached, c.reached);
+        EXPECT_EQ(s.atTop, c.top);
+        EXPECT_TRUE(s.allWorn());
+    }
+    // No row: the advance asks level 999 too.
+    EXPECT_EQ(config::advanceCheck(Value(), Value(), worn, 60, 11, none).refusal,
+              AdvanceRefusal::LevelTooLow);
+}
+
+TEST(EquipSlots, OneClickSharesTheCopiesAndTakesSynthesisOnlyWhenAsked) {
+    const Value row = slotRow();
+    const Value empty = makeList({-1, -1, -1, -1, -1, -1});
+    config::CanSynth synth = [](int64_t id) { return id == 224 || id == 225; };
+    const struct {
+        const char* name;
+        int64_t copies;  // of 221
+        bool autoSynth;
+        int64_t level;
+        std::vector<int64_t> sent;
+    } cases[] = {
+        {"one copy for two slots", 1, false, 18, {0}},
+        {"two copies", 2, false, 18, {0, 1}},
+        {"auto adds the synthesisable", 1, true, 18, {0, 3, 4}},
+        // 225 has no equip row: it asks no level.
+        {"auto below an item's own level", 1, true, 13, {4}},
+        {"nothing to send", 0, false, 18, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        config::HeldCount held = [&](int64_t id) -> int64_t { return id == 221 ? c.copies : 0; };
+        const config::EquipSlots slots =
+            config::equipSlots(row, empty, c.level, 3, 11, slotEquipRows(), held, synth);
+        EXPECT_EQ(config::oneClickSlots(slots, c.autoSynth, c.level, slotEquipRows(), held),
+                  c.sent);
+    }
+}
+
+TEST(EquipSlots, WornSlotsCountTheGainInSixths) {
+    struct Step {
+        double delay, from, to;
+        size_t sent;
+    };
+    const struct {
+        const char* name;
+        std::vector<bool> worn;
+        std::vector<Step> steps;
+    } cases[] = {
+        {"three worn",
+         {true, true, true},
+         {{0.5, 600, 700, 0}, {1.0, 700, 800, 1}, {1.5, 800, 900, 2}}},
+        {"the second not worn", {true, false, true}, {{0.5, 600, 700, 0}, {1.0, 700, 900, 2}}},
+        {"six worn",
+         std::vector<bool>(6, true),
+         {{0.5, 600, 700, 0},
+          {1.0, 700, 800, 1},
+          {1.5, 800, 900, 2},
+          {2.0, 900, 1000, 3},
+          {2.5, 1000, 1100, 4},
+          {3.0, 1100, 1200, 5}}},
+        {"none worn", {false}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto steps = config::wearPowerSteps(600, 1200, c.worn);
+        ASSERT_EQ(steps.size(), c.steps.size());
+        for (size_t i = 0; i < steps.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_DOUBLE_EQ(steps[i].delay, c.steps[i].delay);
+            EXPECT_DOUBLE_EQ(steps[i].fromCp, c.steps[i].from);
+            EXPECT_DOUBLE_EQ(steps[i].toCp, c.steps[i].to);
+            EXPECT_EQ(steps[i].sentIndex, c.steps[i].sent);
+        }
+    }
 }
 
 }  // namespace

@@ -93,6 +93,10 @@ TEST_F(DriveRun, TheHubDriveRaisesALevelLightsAStarStepAndRaisesASkill) {
     EXPECT_NE(run.out.find("Lv.26"), std::string::npos);
     EXPECT_NE(run.out.find("[NET] send heros/evolution"), std::string::npos) << "a step lit";
     EXPECT_NE(run.out.find("[NET] send heros/skillLevelUp"), std::string::npos) << "a raise";
+    const size_t wear = run.out.find("[NET] send heros/wearEquip");
+    EXPECT_NE(wear, std::string::npos) << "one-click equip";
+    EXPECT_EQ(run.out.find("[NET] send heros/wearEquip", wear + 1), std::string::npos)
+        << "one request for the six pieces";
     EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos);
 }
 

@@ -311,13 +311,38 @@ std::pair<int, int> changedHalves(const engine::ImageData& before, const engine:
     return {left, right};
 }
 
+// Runs the drive of these steps after the demo's login and reads the pictures it takes.
+void runForShots(WindowedClient& client, const std::string& name, const Value& steps,
+                 const std::vector<std::string>& shots, std::vector<engine::ImageData>& pictures) {
+    const std::string drive = (client.folder / name).string();
+    ASSERT_TRUE(writeFileAtomic(drive, jsonEncode(steps)));
+    auto run = client.run(
+        {"--drive", test::demoLoginDrive(), "--drive", drive, "--frames", std::to_string(kFrames)});
+    SCOPED_TRACE("stdout:\n" + run.out.substr(0, 4000) + "\nstderr:\n" + run.err);
+    ASSERT_FALSE(run.timedOut);
+    ASSERT_EQ(run.status, 0);
+    for (const std::string& shot : shots) {
+        auto image = engine::sdl::readPictureFile(shot);
+        ASSERT_TRUE(image) << shot;
+        ASSERT_EQ(image->rgba.size(), static_cast<size_t>(kWidth) * kHeight * 4);
+        pictures.push_back(std::move(*image));
+    }
+}
+
+// A right panel of the hero info hub changed the right half, and the hero's side stayed.
+void expectRightHalfRedrawn(const engine::ImageData& before, const engine::ImageData& after) {
+    const auto [left, right] = changedHalves(before, after);
+    EXPECT_GT(right, kWidth * kHeight / 4 / 50) << "the tab's own widgets";
+    EXPECT_GT(right, left) << "the hero's side stays as it was";
+}
+
 // The hero info hub of hero 2 on its level-up tab, then on its star-up tab, then on its skill
 // tab: each tab redraws the right half of the window, the hero's side stays.
 TEST(WindowRun, TheStarUpAndSkillTabsDrawOverTheRightArea) {
     WindowedClient client;
-    const std::string shots[] = {(client.folder / "card_detail.png").string(),
-                                 (client.folder / "card_star_up.png").string(),
-                                 (client.folder / "card_skill.png").string()};
+    const std::vector<std::string> shots = {(client.folder / "card_detail.png").string(),
+                                            (client.folder / "card_star_up.png").string(),
+                                            (client.folder / "card_skill.png").string()};
     const std::string hub = "city.card.card_info.card_info/city.card.card_info.card_info_1/";
     const std::string detail = hub + "city.card.card_detail_star_skin.card_detail";
     const std::string tab = hub + "city.card.card_detail_star_skin.card_star_up";
@@ -337,25 +362,11 @@ TEST(WindowRun, TheStarUpAndSkillTabsDrawOverTheRightArea) {
         makeMap({{"frames", 30}}),
         makeMap({{"shot", shots[2]}}),
     });
-    const std::string drive = (client.folder / "hero_tabs.json").string();
-    ASSERT_TRUE(writeFileAtomic(drive, jsonEncode(steps)));
-    auto run = client.run(
-        {"--drive", test::demoLoginDrive(), "--drive", drive, "--frames", std::to_string(kFrames)});
-    SCOPED_TRACE("stdout:\n" + run.out.substr(0, 4000) + "\nstderr:\n" + run.err);
-    ASSERT_FALSE(run.timedOut);
-    ASSERT_EQ(run.status, 0);
     std::vector<engine::ImageData> pictures;
-    for (const std::string& shot : shots) {
-        auto image = engine::sdl::readPictureFile(shot);
-        ASSERT_TRUE(image) << shot;
-        ASSERT_EQ(image->rgba.size(), static_cast<size_t>(kWidth) * kHeight * 4);
-        pictures.push_back(std::move(*image));
-    }
+    ASSERT_NO_FATAL_FAILURE(runForShots(client, "hero_tabs.json", steps, shots, pictures));
     for (size_t i = 1; i < pictures.size(); ++i) {
         SCOPED_TRACE(shots[i]);
-        const auto [left, right] = changedHalves(pictures[i - 1], pictures[i]);
-        EXPECT_GT(right, kWidth * kHeight / 4 / 50) << "the tab's own widgets";
-        EXPECT_GT(right, left) << "the hero's side stays as it was";
+        expectRightHalfRedrawn(pictures[i - 1], pictures[i]);
     }
 }
 
@@ -373,6 +384,42 @@ TEST(WindowRun, WithoutADisplayTheWindowIsAOneLineError) {
     EXPECT_EQ(run.err,
               "gameclient: cannot open the window: no display (DISPLAY and "
               "WAYLAND_DISPLAY are unset)\n");
+}
+
+// The hub of hero 65 on its level-up tab, then on its equipment tab, which redraws the right half;
+// then the advance popup opened over the city, drawn in the middle of the window.
+TEST(WindowRun, TheEquipmentTabAndTheAdvancePopupDraw) {
+    WindowedClient client;
+    const std::vector<std::string> shots = {(client.folder / "card_detail_65.png").string(),
+                                            (client.folder / "card_equip.png").string(),
+                                            (client.folder / "card_advanc.png").string()};
+    const std::string hub = "city.card.card_info.card_info/city.card.card_info.card_info_1/";
+    const std::string detail = hub + "city.card.card_detail_star_skin.card_detail";
+    const std::string equip = hub + "city.card.card_equip.card_equip";
+    const Value steps = makeList({
+        makeMap(
+            {{"open", "city.card.card_info.card_info"}, {"args", makeList({makeList({65}), 1})}}),
+        makeMap({{"wait", detail + "/node_exp/lab_level"}}),
+        makeMap({{"frames", 30}}),
+        makeMap({{"shot", shots[0]}}),
+        makeMap({{"tap", "city.card.card_info.card_info/node_btlist/btn_equip"}}),
+        makeMap({{"wait", equip + "/btn_equip"}}),
+        makeMap({{"frames", 30}}),
+        makeMap({{"shot", shots[1]}}),
+        makeMap({{"tap", "city.card.card_info.card_info/btn_end"}}),
+        makeMap({{"expect", "city.card.card_info.card_info"}, {"visible", false}}),
+        makeMap({{"open", "city.card.card_equip.card_advanc"},
+                 {"args", makeList({65, makeMap({{"quality", 1}, {"star", 3}, {"cp", 17000}})})}}),
+        makeMap({{"wait", "city.card.card_equip.card_advanc/node_skill/lab_skill_name"}}),
+        makeMap({{"frames", 30}}),
+        makeMap({{"shot", shots[2]}}),
+    });
+    std::vector<engine::ImageData> pictures;
+    ASSERT_NO_FATAL_FAILURE(runForShots(client, "equip_tabs.json", steps, shots, pictures));
+    expectRightHalfRedrawn(pictures[0], pictures[1]);
+    const auto [popupLeft, popupRight] = changedHalves(pictures[1], pictures[2]);
+    EXPECT_GT(popupLeft, kWidth * kHeight / 4 / 50) << "the popup spans both halves";
+    EXPECT_GT(popupRight, kWidth * kHeight / 4 / 50);
 }
 
 }  // namespace

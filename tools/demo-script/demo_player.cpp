@@ -9,6 +9,7 @@
 #include "base/file.h"
 #include "base/json.h"
 #include "base/number.h"
+#include "equip_replies.h"
 #include "skill_replies.h"
 #include "star_up_replies.h"
 
@@ -186,6 +187,7 @@ Result<Value> loginData(const std::string& tablesDir) {
                            {"5101", 3}});
     addMissingFragments(items);
     addStarUpHeroes(cards, items);
+    addEquipItems(items);
 
     addProfileRecords(modules);
     addBagRecords(items, modules);
@@ -249,6 +251,7 @@ Value heroReplies() {
     addLevelUpReplies(replies);
     addStarUpReplies(replies);
     addSkillReplies(replies);
+    addEquipReplies(replies);
     return replies;
 }
 

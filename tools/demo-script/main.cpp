@@ -32,6 +32,7 @@
 #include "base/value.h"
 #include "demo_player.h"
 #include "draw_replies.h"
+#include "equip_replies.h"
 #include "program_args.h"
 #include "recharge_replies.h"
 #include "skill_replies.h"
@@ -710,7 +711,7 @@ Value concat(Value first, const Value& second) {
 // From the city on, the main road of a hero's level (not part of the headless demo, whose output
 // stays short): the heroes button, the first recruited hero of the roster (hero 65, five levels
 // below the player), +1 on its level-up tab, one step lit on its star-up tab, slot 1 raised on
-// its skill tab, then both screens closed.
+// its skill tab, its six pieces worn at once on its equipment tab, then both screens closed.
 Value hubDrive() {
     constexpr const char* kHub = "city.card.card_info.card_info";
     const Value steps = makeList({
@@ -723,13 +724,14 @@ Value hubDrive() {
         makeMap({{"tap", std::string(kLevelUpTab) + "/node_exp/btn_s1j"}}),
         makeMap({{"expect", std::string(kLevelLabel)}, {"text", "Lv.26"}}),
     });
-    return concat(concat(concat(steps, demo::starUpDrive()), demo::skillDrive()),
-                  makeList({
-                      makeMap({{"tap", std::string(kHub) + "/btn_end"}}),
-                      makeMap({{"expect", kHub}, {"visible", false}}),
-                      makeMap({{"tap", "city.card.card/btn_end"}}),
-                      makeMap({{"expect", "city.card.card"}, {"visible", false}}),
-                  }));
+    return concat(
+        concat(concat(concat(steps, demo::starUpDrive()), demo::skillDrive()), demo::equipDrive()),
+        makeList({
+            makeMap({{"tap", std::string(kHub) + "/btn_end"}}),
+            makeMap({{"expect", kHub}, {"visible", false}}),
+            makeMap({{"tap", "city.card.card/btn_end"}}),
+            makeMap({{"expect", "city.card.card"}, {"visible", false}}),
+        }));
 }
 
 constexpr const char* kProfile = "city.myinfo.my_info";

@@ -207,7 +207,7 @@ TEST_F(CardInfoTest, ATabWithoutItsPanelKeepsTheCurrentOne) {
     CardInfoView* hub = openHub(makeList({1, 4}), 1);
     CardDetailPanel* panel = detail(*hub);
     guides_.lines.clear();
-    hub->onChangePage("btn_equip");
+    hub->onChangePage("btn_jiban");
     advance(0.1);
     EXPECT_EQ(hub->curPageTag(), "btn_detail");
     EXPECT_EQ(detail(*hub), panel);
@@ -473,10 +473,14 @@ TEST_F(CardInfoTest, AStarUpEndsOnItsBackEffectAndTheHighlightOnItsPanel) {
 
 TEST_F(CardInfoTest, EffectsBeforeTheirSkeletonsOrWithoutTheirPanelsNeverLockTheHub) {
     start();
-    // The star-up's popup is taken away for the test: neither follow-up panel is built.
+    // Both follow-up popups are taken away for the test: neither is built.
     const std::string success(CardInfoPanel::kStarUpSuccessView);
     auto previous = mvc::replaceView({success, "", false, [] { return Ref<ViewBase>(); }});
     mvc::restoreView(success, std::nullopt);
+    const std::string advanceView(CardInfoPanel::kAdvanceView);
+    auto previousAdvance =
+        mvc::replaceView({advanceView, "", false, [] { return Ref<ViewBase>(); }});
+    mvc::restoreView(advanceView, std::nullopt);
     ui_->stackUI(CardInfoView::kViewName, {makeList({1, 4}), Value(1)});
     advance(0.1);
     auto* hub = dynamic_cast<CardInfoView*>(ui_->getStackTopView());
@@ -512,6 +516,7 @@ TEST_F(CardInfoTest, EffectsBeforeTheirSkeletonsOrWithoutTheirPanelsNeverLockThe
     advance(1.9);
     EXPECT_FALSE(info->blocker()->isVisible());
     mvc::restoreView(success, std::move(previous));
+    mvc::restoreView(advanceView, std::move(previousAdvance));
 }
 
 TEST_F(CardInfoTest, ASkinChangeCelebratesOnlyARealSkin) {

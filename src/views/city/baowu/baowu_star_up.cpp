@@ -49,6 +49,7 @@ void BWStarUpPanel::onCreate(Args args) {
             0);
         return;
     }
+    opening_ = true;
     addSwallowTouchLayer();
     if (gGameUI) gGameUI->showUniqueDarkBGLayer();
     doEnterAni();
@@ -84,8 +85,9 @@ void BWStarUpPanel::showValues() {
     for (const char* name : {"node_stars", "node_next_stars"})
         if (engine::Node* stars = values_->getChildByName(name)) stars->setScale(kStarScale);
     values_->setVisible(true);
+    opening_ = false;
     closeHint_->setOpacity(0);
     closeHint_->setVisible(true);
-    closeHint_->runAction(
-        engine::actions::sequence({engine::actions::delay(kHintDelay), engine::actions::fadeIn(kHintFade)}));
+    closeHint_->runAction(engine::actions::sequence(
+        {engine::actions::delay(kHintDelay), engine::actions::fadeIn(kHintFade)}));
 }

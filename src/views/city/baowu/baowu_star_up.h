@@ -23,6 +23,8 @@ public:
     void onCreate(Args args) override;
 
     bool valuesShown() const;
+    // Until the values show, so a drive's dump waits for them.
+    bool isOpening() const override { return opening_; }
 
 private:
     void showValues();
@@ -35,4 +37,5 @@ private:
 
     Value instanceId_;
     Value entry_;
+    bool opening_ = false;
 };

@@ -171,8 +171,7 @@ Ref<engine::Node> suitBlock(const engine::Node& tpl, const Value& row,
                 hit->setContentSize(icon->getContentSize());
                 hit->setTouchEnabled(true);
                 icon->addChild(hit);
-                const Value fragment =
-                    tsv::commonRow("treasure", piece).get("composeFragmentId");
+                const Value fragment = tsv::commonRow("treasure", piece).get("composeFragmentId");
                 widgetex::onClick(*hit, [fragment](const widgetex::ClickPayload&) {
                     if (fragment.isNil()) return;
                     stackFromControl("btn_piece", "common.obtain_way.obtain_way", {fragment});
@@ -194,7 +193,8 @@ Ref<engine::Node> suitBlock(const engine::Node& tpl, const Value& row,
 std::vector<std::pair<std::string, std::string>> gemTotals(const std::vector<Value>& gemIds) {
     std::map<int64_t, double> sums;
     for (const Value& gem : gemIds)
-        if (std::optional<std::map<int64_t, double>> attrs = uieasy::gemGetOneDataAllActiveAttr(gem))
+        if (std::optional<std::map<int64_t, double>> attrs =
+                uieasy::gemGetOneDataAllActiveAttr(gem))
             for (const auto& [id, value] : *attrs)
                 sums[id] += value;
     std::vector<std::pair<std::string, std::string>> out;

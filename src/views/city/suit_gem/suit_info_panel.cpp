@@ -79,8 +79,8 @@ void SuitInfoPanel::resetView(Args args) {
 
 void SuitInfoPanel::load(const Value& heroId) {
     heroId_ = heroId;
-    worn_ = suit::wornInPositionOrder(
-        suit::indexByPosition(uieasy::treasureGetBWDataInCard(heroId_)));
+    worn_ =
+        suit::wornInPositionOrder(suit::indexByPosition(uieasy::treasureGetBWDataInCard(heroId_)));
     drawAttributes();
     drawSuits();
     drawGems();
@@ -111,10 +111,9 @@ void SuitInfoPanel::drawAttributes() {
 }
 
 void SuitInfoPanel::drawSuits() {
-    suit::drawSuitSection(
-        suit::sectionAt(*getResourceNode(), "li_attr.panel_suit", "sm_no_suit_attribute_temporary",
-                        "node_suit_blocks"),
-        *tplSuit_, worn_);
+    suit::drawSuitSection(suit::sectionAt(*getResourceNode(), "li_attr.panel_suit",
+                                          "sm_no_suit_attribute_temporary", "node_suit_blocks"),
+                          *tplSuit_, worn_);
 }
 
 void SuitInfoPanel::drawGems() {
@@ -155,13 +154,12 @@ void SuitInfoPanel::oneClickWear() {
     for (const auto& [pos, id] : picks)
         ids.asTable().append(id);
     const Value fromCp = suit::playerCp();
-    suit::send<SuitInfoPanel>(*this, "treasure/whileWear", {ids, heroId_},
-                              [fromCp](SuitInfoPanel& p, const Value&) {
-                                  p.postMsg(suit::kShowCp,
-                                            makeMap({{"fromCp", fromCp}, {"id", p.heroId_}}));
-                                  p.afterChange();
-                                  p.postMsg(suit::kResetCenter);
-                              });
+    suit::send<SuitInfoPanel>(
+        *this, "treasure/whileWear", {ids, heroId_}, [fromCp](SuitInfoPanel& p, const Value&) {
+            p.postMsg(suit::kShowCp, makeMap({{"fromCp", fromCp}, {"id", p.heroId_}}));
+            p.afterChange();
+            p.postMsg(suit::kResetCenter);
+        });
 }
 
 void SuitInfoPanel::oneClickUnwear() {

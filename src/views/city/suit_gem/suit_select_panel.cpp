@@ -50,13 +50,14 @@ void SuitSelectPanel::onCreate(Args args) {
     for (const Ref<engine::Node>& child : panelQuality_->getChildren())
         if (auto* button = dynamic_cast<engine::Widget*>(child.get())) {
             qualityButtons_.push_back(button);
-            widgetex::onClick(*button,
-                              [this, button](const widgetex::ClickPayload&) { pressQuality(button); });
+            widgetex::onClick(
+                *button, [this, button](const widgetex::ClickPayload&) { pressQuality(button); });
         }
     chkHide_->setSelected(false);
-    chkHide_->addEventListener([this](engine::CheckBox&, engine::CheckBoxEventType) { refilter(); });
-    widgetex::onClick(*btnEquip_,
-                      [this](const widgetex::ClickPayload&) { wear(suit::playerCp(), Step::Wear); });
+    chkHide_->addEventListener(
+        [this](engine::CheckBox&, engine::CheckBoxEventType) { refilter(); });
+    widgetex::onClick(
+        *btnEquip_, [this](const widgetex::ClickPayload&) { wear(suit::playerCp(), Step::Wear); });
     widgetex::onClick(*btnExchange_, [this](const widgetex::ClickPayload&) { exchange(); });
     resetView(args);
 }
@@ -107,11 +108,11 @@ void SuitSelectPanel::rebuild() {
         cell->setAnchorPoint({0.5, 0.5});
         cell->setTouchEnabled(true);
         icon->setName("icon");
-        icon->setPosition(
-            {icon->getContentSize().width / 2, icon->getContentSize().height / 2});
+        icon->setPosition({icon->getContentSize().width / 2, icon->getContentSize().height / 2});
         cell->addChild(icon);
         const size_t index = items_.size();
-        widgetex::onClick2(*cell, [this, index](const widgetex::ClickPayload&) { selectItem(index); });
+        widgetex::onClick2(*cell,
+                           [this, index](const widgetex::ClickPayload&) { selectItem(index); });
         scItems_->addChild(cell);
         const Value wearer = e.data.get(3);
         items_.push_back({e.id, e.data.get(2), wearer.isNumber() ? wearer : Value(0),

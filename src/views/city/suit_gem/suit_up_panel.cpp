@@ -72,13 +72,12 @@ void SuitUpPanel::bindNodes() {
     suitInfo_ = bind<engine::Widget>("panel_suit_info");
     noInfo_ = bind<engine::Node>("panel_detail.li_attr.panel_attr.sm_no_suit_info_temporary");
     detailRow_ = bind<engine::Node>("panel_detail.li_attr.panel_attr.node_row_1");
-    for (const char* path :
-         {"panel_detail.li_attr.panel_suit.lab_title",
-          "panel_detail.li_attr.panel_suit.sm_no_suit_attribute_temporary",
-          "panel_detail.li_attr.panel_suit.node_suit_blocks",
-          "panel_detail.li_attr.panel_gem.lab_title",
-          "panel_detail.li_attr.panel_gem.sm_no_gem_attribute_temporary",
-          "panel_detail.li_attr.panel_gem.node_gem_rows"})
+    for (const char* path : {"panel_detail.li_attr.panel_suit.lab_title",
+                             "panel_detail.li_attr.panel_suit.sm_no_suit_attribute_temporary",
+                             "panel_detail.li_attr.panel_suit.node_suit_blocks",
+                             "panel_detail.li_attr.panel_gem.lab_title",
+                             "panel_detail.li_attr.panel_gem.sm_no_gem_attribute_temporary",
+                             "panel_detail.li_attr.panel_gem.node_gem_rows"})
         bind<engine::Node>(path);
     tplSuit_ = bind<engine::Node>("panel_detail.template_suit_attr");
     tplGem_ = bind<engine::Node>("panel_detail.template_gem_attr");
@@ -102,13 +101,13 @@ void SuitUpPanel::bindNodes() {
 void SuitUpPanel::onCreate(Args args) {
     tplSuit_->setVisible(false);
     tplGem_->setVisible(false);
-    for (const char* path : {"panel_detail.li_attr.panel_suit.lab_title",
-                             "panel_detail.li_attr.panel_gem.lab_title"})
+    for (const char* path :
+         {"panel_detail.li_attr.panel_suit.lab_title", "panel_detail.li_attr.panel_gem.lab_title"})
         if (auto* t = dynamic_cast<engine::Text*>(getResourceNode(path)))
-            t->setString(langtool::getStr(
-                Value(std::string_view(path).find("suit") != std::string_view::npos
-                          ? "treasure_suit_attribute"
-                          : "gem_attribute")));
+            t->setString(
+                langtool::getStr(Value(std::string_view(path).find("suit") != std::string_view::npos
+                                           ? "treasure_suit_attribute"
+                                           : "gem_attribute")));
     for (int i = 0; i < 3; ++i) {
         const Tab tab = static_cast<Tab>(i);
         widgetex::onClick(*tabButtons_[i],
@@ -205,8 +204,7 @@ void SuitUpPanel::drawDetail() {
         else
             cell->setVisible(false);
     }
-    if (engine::Node* second = detailRow_->getChildByName("node_attr_2"))
-        second->setVisible(false);
+    if (engine::Node* second = detailRow_->getChildByName("node_attr_2")) second->setVisible(false);
     engine::Node& root = *getResourceNode();
     const Value suitId = row_.get("suitId");
     suit::drawSuitSection(suit::sectionAt(root, "panel_detail.li_attr.panel_suit",
@@ -236,8 +234,8 @@ void SuitUpPanel::drawStrengthen() {
     setText(qhNextAdd_, firstAfter ? firstAfter->second : std::string());
 
     qhTip_->removeAllChildren();
-    const std::optional<config::TreasureCost> cost = config::treasureStepCost(
-        lookup(&AlterConfigs::treasure_strengthen, treasureId_), level);
+    const std::optional<config::TreasureCost> cost =
+        config::treasureStepCost(lookup(&AlterConfigs::treasure_strengthen, treasureId_), level);
     qhTip_->setVisible(cost.has_value());
     if (!cost) return;
     if (!config::treasureStrengthenAllowed(level, row_, playerLevel())) {
@@ -305,8 +303,9 @@ void SuitUpPanel::drawStarUp() {
     }
     const Value currency = cost.get(2);
     if (!currency.isTable() || !currency.get(1).isNumber()) return;
-    Ref<engine::Node> price = uieasy::createCYNCommonUI(
-        currency.get(1), currency.get(2), makeMap({{"scale", kCostScale}, {"fontSize", kCostFont}}));
+    Ref<engine::Node> price =
+        uieasy::createCYNCommonUI(currency.get(1), currency.get(2),
+                                  makeMap({{"scale", kCostScale}, {"fontSize", kCostFont}}));
     if (!price) return;
     price->setName("node_currency");
     const engine::Size button = btnStarUp_->getContentSize();
@@ -317,8 +316,8 @@ void SuitUpPanel::drawStarUp() {
 void SuitUpPanel::strengthen() {
     if (entry_.isNil()) return;
     const int64_t level = entry_.getInt(1, 1);
-    const std::optional<config::TreasureCost> cost = config::treasureStepCost(
-        lookup(&AlterConfigs::treasure_strengthen, treasureId_), level);
+    const std::optional<config::TreasureCost> cost =
+        config::treasureStepCost(lookup(&AlterConfigs::treasure_strengthen, treasureId_), level);
     if (!cost || !row_.isTable()) return;
     if (!config::treasureStrengthenAllowed(level, row_, playerLevel())) {
         uieasy::showTip(langtool::getStr(Value("treasure_tip_level_is_not_enought")));
@@ -346,45 +345,46 @@ void SuitUpPanel::starUp() {
         lookup(&AlterConfigs::treasure_star, treasureId_), star, entry_.getInt(1, 1),
         [](const Value& id) { return uieasy::getCurrencyOrItemCount(id); });
     switch (check.block) {
-    case config::StarUpBlock::NoNextStar:
-        uieasy::showTip(langtool::getStr(Value("treasure_max_star")));
-        return;
-    case config::StarUpBlock::LevelTooLow:
-        uieasy::showTip(langtool::getStr(Value("treasure_tip_level_is_not_enough_star_up")));
-        return;
-    case config::StarUpBlock::BadCost:
-        logf(LogLevel::Warn, kTag, "treasure {} star {}: the cost is no list of pairs",
-             treasureId_.describe(), star + 1);
-        return;
-    case config::StarUpBlock::CostShort:
-        // A currency goes the kit's way to more of it; an item shows where it is got.
-        if (game::GENERIC_CURRENCY_TYPES.find(check.shortId.toInt(0)))
-            uieasy::whetherSomeOwnCountMoreThanNeed1(check.nextRow.get("cost"),
-                                                     uieasy::ShowAccess::Yes);
-        else
-            stackFromControl("btn_star_up", "common.obtain_way.obtain_way", {check.shortId});
-        return;
-    case config::StarUpBlock::None:
-        break;
+        case config::StarUpBlock::NoNextStar:
+            uieasy::showTip(langtool::getStr(Value("treasure_max_star")));
+            return;
+        case config::StarUpBlock::LevelTooLow:
+            uieasy::showTip(langtool::getStr(Value("treasure_tip_level_is_not_enough_star_up")));
+            return;
+        case config::StarUpBlock::BadCost:
+            logf(LogLevel::Warn, kTag, "treasure {} star {}: the cost is no list of pairs",
+                 treasureId_.describe(), star + 1);
+            return;
+        case config::StarUpBlock::CostShort:
+            // A currency goes the kit's way to more of it; an item shows where it is got.
+            if (game::GENERIC_CURRENCY_TYPES.find(check.shortId.toInt(0)))
+                uieasy::whetherSomeOwnCountMoreThanNeed1(check.nextRow.get("cost"),
+                                                         uieasy::ShowAccess::Yes);
+            else
+                stackFromControl("btn_star_up", "common.obtain_way.obtain_way", {check.shortId});
+            return;
+        case config::StarUpBlock::None:
+            break;
     }
     // The model replaces a merged entry whole, so this one keeps the values from before.
     const Value before = entry_;
     const Value fromCp = suit::playerCp();
-    suit::send<SuitUpPanel>(
-        *this, "treasure/star", {instanceId_}, [fromCp, before](SuitUpPanel& p, const Value&) {
-            if (!p.load(p.heroId_, p.instanceId_)) return;
-            p.chooseTab(p.tab_);
-            p.postMsg(suit::kResetOneSuit);
-            p.postMsg(suit::kShowCp, makeMap({{"fromCp", fromCp}}));
-            const Value instance = p.instanceId_;
-            engine::performWithDelay(
-                p,
-                [instance, before] {
-                    if (!viewBuilt(kStarUpResult)) return;
-                    if (gGameUI) gGameUI->stackUI(kStarUpResult, {instance, before});
-                },
-                kPopupDelay);
-        });
+    suit::send<SuitUpPanel>(*this, "treasure/star", {instanceId_},
+                            [fromCp, before](SuitUpPanel& p, const Value&) {
+                                if (!p.load(p.heroId_, p.instanceId_)) return;
+                                p.chooseTab(p.tab_);
+                                p.postMsg(suit::kResetOneSuit);
+                                p.postMsg(suit::kShowCp, makeMap({{"fromCp", fromCp}}));
+                                const Value instance = p.instanceId_;
+                                engine::performWithDelay(
+                                    p,
+                                    [instance, before] {
+                                        if (!viewBuilt(kStarUpResult)) return;
+                                        if (gGameUI)
+                                            gGameUI->stackUI(kStarUpResult, {instance, before});
+                                    },
+                                    kPopupDelay);
+                            });
 }
 
 void SuitUpPanel::takeOff() {

@@ -175,11 +175,10 @@ void SuitView::buildHeroList(const Value& wanted) {
     std::vector<Value>& heroes = heroOrder_;
     heroes.clear();
     if (gGameModel)
-        gGameModel->cards().getAllCards().walk(
-            [&](const Value& id, const Value&) {
-                heroes.push_back(id);
-                return true;
-            });
+        gGameModel->cards().getAllCards().walk([&](const Value& id, const Value&) {
+            heroes.push_back(id);
+            return true;
+        });
     std::sort(heroes.begin(), heroes.end(), uieasy::sortOwnCard);
     const double width = heroList_->getContentSize().width;
     for (const Value& id : heroes) {
@@ -228,9 +227,10 @@ void SuitView::drawMarks(const Value& heroId) {
     double total = 0;
     for (int64_t pos = 1; pos <= suit::kPositions; ++pos) {
         auto it = worn.find(pos);
-        const int64_t q = it == worn.end() ? 0
-                                           : tsv::commonRow("item", it->second.data.get(2))
-                                                 .getInt("itemQuality", 0);
+        const int64_t q =
+            it == worn.end()
+                ? 0
+                : tsv::commonRow("item", it->second.data.get(2)).getInt("itemQuality", 0);
         Ref<engine::Sprite> mark = qualityMark(q);
         mark->setName("mark_" + std::to_string(pos));
         mark->setScale(kMarkScale);
@@ -317,25 +317,24 @@ void SuitView::redrawCentre() {
 
         Ref<engine::Node> socket;
         switch (g.status) {
-        case Status::Have: {
-            const Value gemId = suit::firstGem(worn.at(pos).data);
-            const Value itemId =
-                uieasy::gemGetOneData(gemId).value_or(Value()).get(5);
-            socket = uieasy::gemCreateGemItemUI(itemId, gemId);
-            if (socket) {
-                g.gemId = gemId;
-                g.itemId = itemId;
+            case Status::Have: {
+                const Value gemId = suit::firstGem(worn.at(pos).data);
+                const Value itemId = uieasy::gemGetOneData(gemId).value_or(Value()).get(5);
+                socket = uieasy::gemCreateGemItemUI(itemId, gemId);
+                if (socket) {
+                    g.gemId = gemId;
+                    g.itemId = itemId;
+                }
+                break;
             }
-            break;
-        }
-        case Status::CanAdd:
-            socket = copyOf(tplAddGem_, kContent);
-            break;
-        case Status::GemUnOpen:
-            socket = copyOf(tplLock_, kContent);
-            break;
-        default:
-            break;
+            case Status::CanAdd:
+                socket = copyOf(tplAddGem_, kContent);
+                break;
+            case Status::GemUnOpen:
+                socket = copyOf(tplLock_, kContent);
+                break;
+            default:
+                break;
         }
         if (socket) {
             socket->setName(std::string(kContent));
@@ -389,8 +388,8 @@ void SuitView::removeSlotMarker() {
 void SuitView::placeSlotMarker(Slot& s) {
     if (!slotMarker_ || markerKind_ != s.kind) {
         removeSlotMarker();
-        Ref<engine::Node> made = copyOf(
-            s.kind == SlotKind::Treasure ? tplSelectSuit_ : tplSelectGem_, kSlotMarker);
+        Ref<engine::Node> made =
+            copyOf(s.kind == SlotKind::Treasure ? tplSelectSuit_ : tplSelectGem_, kSlotMarker);
         if (!made) return;
         slotMarker_ = made.get();
         markerKind_ = s.kind;

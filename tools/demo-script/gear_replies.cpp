@@ -70,25 +70,23 @@ void addGearReplies(const Value& actions, const Value& loginData) {
     const double cp = loginData.get("autoStore").get("0").getNumber("cp", 0);
     const Value silver = loginData.get("autoStore").get("0").get("silver");
     auto power = [cp](double gain) { return makeMap({{"cp", cp + gain}}); };
-    actions.set(
-        "treasure/whileWear",
-        makeList({when(makeMap({{"heroId", kHero}, {"treasureIds", makeList({1})}}),
-                       ok(store(makeMap({{"1", treasure(40001, 12, kHero, 0)},
-                                         {"heros", heroIndex(makeList({1, 2, 3}))}})))),
-                  when(makeMap({{"heroId", kHero}}),
-                       ok(store(makeMap({{"4", treasure(40004, 5, kHero, 0)},
-                                         {"heros", heroIndex(makeList({2, 3, 6, 4}))}}),
-                                power(420)))),
-                  refused("these treasures cannot be worn now")}));
-    actions.set(
-        "treasure/wear",
-        makeList({when(makeMap({{"treasureId", 3}, {"heroId", kHero}}),
-                       ok(store(makeMap({{"3", treasure(40003, 10, kHero, 0)},
-                                         {"heros", heroIndex(makeList({2, 3, 6, 4}))}}),
-                                power(420)))),
-                  when(makeMap({{"treasureId", 5}, {"heroId", kHero}}),
-                       ok(store(makeMap({{"5", treasure(40002, 3, kHero, 0)}})))),
-                  refused("this treasure cannot be worn now")}));
+    actions.set("treasure/whileWear",
+                makeList({when(makeMap({{"heroId", kHero}, {"treasureIds", makeList({1})}}),
+                               ok(store(makeMap({{"1", treasure(40001, 12, kHero, 0)},
+                                                 {"heros", heroIndex(makeList({1, 2, 3}))}})))),
+                          when(makeMap({{"heroId", kHero}}),
+                               ok(store(makeMap({{"4", treasure(40004, 5, kHero, 0)},
+                                                 {"heros", heroIndex(makeList({2, 3, 6, 4}))}}),
+                                        power(420)))),
+                          refused("these treasures cannot be worn now")}));
+    actions.set("treasure/wear",
+                makeList({when(makeMap({{"treasureId", 3}, {"heroId", kHero}}),
+                               ok(store(makeMap({{"3", treasure(40003, 10, kHero, 0)},
+                                                 {"heros", heroIndex(makeList({2, 3, 6, 4}))}}),
+                                        power(420)))),
+                          when(makeMap({{"treasureId", 5}, {"heroId", kHero}}),
+                               ok(store(makeMap({{"5", treasure(40002, 3, kHero, 0)}})))),
+                          refused("this treasure cannot be worn now")}));
     // Taking 40002 off is refused, so a one-click unwear of hero 1 stops after its first step.
     actions.set("treasure/unWear",
                 makeList({when(makeMap({{"treasureId", 3}}),
@@ -101,21 +99,22 @@ void addGearReplies(const Value& actions, const Value& loginData) {
                           refused("this treasure cannot be taken off now")}));
     actions.set(
         "treasure/strengthen",
-        makeList({when(makeMap({{"treasureId", 4}}),
-                       ok(store(makeMap({{"4", treasure(40004, 6, kHero, 0)}}),
-                                makeMap({{"cp", cp + 440}, {"silver", silver.toNumber(0) - 1000}})))),
-                  when(makeMap({{"treasureId", 2}}),
-                       ok(store(makeMap({{"2", treasure(40002, 26, kHero, 0)}}),
-                                makeMap({{"silver", silver.toNumber(0) - 3000}})))),
-                  refused("this treasure cannot be strengthened now")}));
+        makeList(
+            {when(makeMap({{"treasureId", 4}}),
+                  ok(store(makeMap({{"4", treasure(40004, 6, kHero, 0)}}),
+                           makeMap({{"cp", cp + 440}, {"silver", silver.toNumber(0) - 1000}})))),
+             when(makeMap({{"treasureId", 2}}),
+                  ok(store(makeMap({{"2", treasure(40002, 26, kHero, 0)}}),
+                           makeMap({{"silver", silver.toNumber(0) - 3000}})))),
+             refused("this treasure cannot be strengthened now")}));
     actions.set(
         "treasure/star",
-        makeList({when(makeMap({{"treasureId", 6}}),
-                       ok(store(makeMap({{"6", treasure(40013, 100, kHero, 1,
-                                                        makeList({kStarGem}))}}),
-                                makeMap({{"cp", cp + 520}, {"silver", silver.toNumber(0) - 100000}}),
-                                makeMap({{"50013", 0}})))),
-                  refused("this treasure cannot rise a star now")}));
+        makeList(
+            {when(makeMap({{"treasureId", 6}}),
+                  ok(store(makeMap({{"6", treasure(40013, 100, kHero, 1, makeList({kStarGem}))}}),
+                           makeMap({{"cp", cp + 520}, {"silver", silver.toNumber(0) - 100000}}),
+                           makeMap({{"50013", 0}})))),
+             refused("this treasure cannot rise a star now")}));
 }
 
 Value gearDrive() {

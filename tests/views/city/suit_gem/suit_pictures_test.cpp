@@ -27,11 +27,13 @@ public:
         easy::loadConfig();
         merge(makeMap(
             {{"autoStore",
-              makeMap({{"2", makeMap({{"1", hero(1, 30)}, {"2", hero(2, 25)}})},
-                       {"3", makeMap({{"22", makeMap({{"1", makeList({12, 40001, 1, 1, makeList({})})},
-                                                      {"2", makeList({5, 40002, 1, 0, makeList({})})},
-                                                      {"3", makeList({100, 40015, 1, 0, makeList({})})},
-                                                      {"4", makeList({5, 40004, 0, 0, makeList({})})}})}})}})}}));
+              makeMap(
+                  {{"2", makeMap({{"1", hero(1, 30)}, {"2", hero(2, 25)}})},
+                   {"3", makeMap({{"22", makeMap({{"1", makeList({12, 40001, 1, 1, makeList({})})},
+                                                  {"2", makeList({5, 40002, 1, 0, makeList({})})},
+                                                  {"3", makeList({100, 40015, 1, 0, makeList({})})},
+                                                  {"4", makeList({5, 40004, 0, 0,
+                                                                  makeList({})})}})}})}})}}));
         pictures_.open();
     }
     void TearDown() override {

@@ -34,8 +34,9 @@ Value records(std::string_view text) {
 
 std::vector<uieasy::TreasureEntry> entries(std::string_view text) {
     std::vector<uieasy::TreasureEntry> out;
-    records(text).asTable().forEach(
-        [&](const Value& id, const Value& data) { out.push_back({id, data}); });
+    records(text).asTable().forEach([&](const Value& id, const Value& data) {
+        out.push_back({id, data});
+    });
     return out;
 }
 
@@ -69,7 +70,8 @@ TEST_F(SuitRules, TheChangeMapMarksOnlyFilledAndEmptiedPositions) {
         std::map<int64_t, int> changes;
     } cases[] = {
         {"{}", R"({"1": [1, 2], "2": [1, 4]})", {{2, 1}, {4, 1}}},
-        {R"({"1": [1, 1], "2": [1, 2], "3": [1, 3], "4": [1, 4]})", "{}",
+        {R"({"1": [1, 1], "2": [1, 2], "3": [1, 3], "4": [1, 4]})",
+         "{}",
          {{1, 0}, {2, 0}, {3, 0}, {4, 0}}},
         // Another treasure in a filled position is no change.
         {R"({"1": [1, 4]})", R"({"2": [1, 6]})", {}},
@@ -125,14 +127,26 @@ TEST_F(SuitRules, TheRoutingTable) {
         const char* view;  // empty: no panel
         std::vector<Value> args;
     } cases[] = {
-        {SlotKind::Treasure, Status::CanAdd, Value(), Value(), "city.suit_gem.suit_select",
+        {SlotKind::Treasure,
+         Status::CanAdd,
+         Value(),
+         Value(),
+         "city.suit_gem.suit_select",
          {Value(2), hero}},
-        {SlotKind::Treasure, Status::Have, treasure, Value(), "city.suit_gem.suit_up",
+        {SlotKind::Treasure,
+         Status::Have,
+         treasure,
+         Value(),
+         "city.suit_gem.suit_up",
          {hero, treasure}},
         {SlotKind::Treasure, Status::Have, Value(), Value(), "", {}},
         {SlotKind::Gem, Status::Have, treasure, gem, "city.suit_gem.suit_gem_info", {hero, gem}},
         {SlotKind::Gem, Status::Have, treasure, Value(), "", {}},
-        {SlotKind::Gem, Status::CanAdd, treasure, Value(), "city.suit_gem.suit_gem_select",
+        {SlotKind::Gem,
+         Status::CanAdd,
+         treasure,
+         Value(),
+         "city.suit_gem.suit_gem_select",
          {treasure}},
         {SlotKind::Gem, Status::CanAdd, Value(), Value(), "", {}},
         {SlotKind::Treasure, Status::Default, Value(), Value(), "city.suit_gem.suit_info", {hero}},
@@ -163,14 +177,20 @@ TEST_F(SuitRules, OneClickWearTakesTheBestFreeTreasureEachEmptyPositionFits) {
     } cases[] = {
         // 15 over 14 whatever the levels; 14 is also above the hero's level.
         {"quality first", R"({"1": [99, 5, 0], "2": [1, 6, 0]})", "{}", 40, {{4, Value(2)}}},
-        {"then the level", R"({"1": [3, 4, 0], "2": [8, 4, 0], "3": [5, 4, 0]})", "{}", 30,
+        {"then the level",
+         R"({"1": [3, 4, 0], "2": [8, 4, 0], "3": [5, 4, 0]})",
+         "{}",
+         30,
          {{4, Value(2)}}},
         // A full tie (a star decides nothing) keeps the lowest instance id.
         {"full tie", R"({"9": [3, 4, 0, 5], "2": [3, 4, 0, 0]})", "{}", 30, {{4, Value(2)}}},
         {"another hero's", R"({"1": [50, 6, 2], "2": [1, 4, 0]})", "{}", 30, {{4, Value(2)}}},
         {"above the wear level", R"({"1": [1, 5, 0]})", "{}", 34, {}},
         {"a wearer that is no number", R"({"1": [1, 1, "0"]})", "{}", 30, {}},
-        {"filled positions", R"({"1": [1, 1, 0], "2": [1, 2, 0]})", R"({"8": [1, 1, 7]})", 30,
+        {"filled positions",
+         R"({"1": [1, 1, 0], "2": [1, 2, 0]})",
+         R"({"8": [1, 1, 7]})",
+         30,
          {{2, Value(2)}}},
         {"no row or position", R"({"1": [1, 99, 0], "2": [1, 7, 0]})", "{}", 90, {}},
     };
@@ -186,8 +206,8 @@ TEST_F(SuitRules, MessageArgumentsOfTheWrongKindFallBack) {
     const std::pair<int64_t, int64_t> rows[] = {{0, 0}, {1, 1}, {2, 1}, {3, 2}, {4, 2}};
     for (auto [n, r] : rows)
         EXPECT_EQ(suit::attrRowCount(n), r) << n;
-    const std::pair<Value, int64_t> positions[] = {
-        {Value(3), 3}, {Value(4), 4}, {Value(0), 1}, {Value(5), 1}, {Value("2"), 1}, {Value(), 1}};
+    const std::pair<Value, int64_t> positions[] = {{Value(3), 3}, {Value(4), 4},   {Value(0), 1},
+                                                   {Value(5), 1}, {Value("2"), 1}, {Value(), 1}};
     for (const auto& [value, pos] : positions)
         EXPECT_EQ(suit::syncPosition(value), pos) << value.describe();
 

@@ -27,10 +27,10 @@
 #include "utils/message.h"
 #include "views/city/baowu/baowu_star_up.h"
 #include "views/city/city_fixture.h"
-#include "views/common/message_box.h"
 #include "views/city/suit_gem/suit_info_panel.h"
 #include "views/city/suit_gem/suit_select_panel.h"
 #include "views/city/suit_gem/suit_up_panel.h"
+#include "views/common/message_box.h"
 
 namespace {
 
@@ -103,22 +103,20 @@ public:
     void SetUp() override {
         CityFixture::SetUp();
         easy::loadConfig();
-        merge(makeMap({{"autoStore",
-                        makeMap({{"2", makeMap({{"1", hero(1, 30)},
-                                                {"2", hero(2, 25)},
-                                                {"3", hero(3, 20)}})},
-                                 {"1", makeMap({{"50015", 30}})},
-                                 {"3", makeMap({{"44", makeMap({{"7", gem(70013, 3, 1)}})}})}})}}));
-        for (std::string_view name : {suit::kHideCardInfo, suit::kShowCardInfo, suit::kRefreshEquip,
-                                      suit::kResetCenter, suit::kShowCp, suit::kRefreshOneSign,
-                                      suit::kResetOneSuit})
-            message::regMessage(name, this,
-                                [](SuitViewTest& self, std::string_view n, Args args) {
-                                    std::string line(n);
-                                    for (const Value& a : args)
-                                        line += " " + jsonEncode(a);
-                                    self.posted_.push_back(line);
-                                });
+        merge(makeMap(
+            {{"autoStore",
+              makeMap({{"2", makeMap({{"1", hero(1, 30)}, {"2", hero(2, 25)}, {"3", hero(3, 20)}})},
+                       {"1", makeMap({{"50015", 30}})},
+                       {"3", makeMap({{"44", makeMap({{"7", gem(70013, 3, 1)}})}})}})}}));
+        for (std::string_view name :
+             {suit::kHideCardInfo, suit::kShowCardInfo, suit::kRefreshEquip, suit::kResetCenter,
+              suit::kShowCp, suit::kRefreshOneSign, suit::kResetOneSuit})
+            message::regMessage(name, this, [](SuitViewTest& self, std::string_view n, Args args) {
+                std::string line(n);
+                for (const Value& a : args)
+                    line += " " + jsonEncode(a);
+                self.posted_.push_back(line);
+            });
     }
     void TearDown() override {
         message::unRegTargetMessages(this);
@@ -250,8 +248,7 @@ TEST_F(SuitViewTest, TheTotalsShowRowsSuitsAndGemsOfTheWornTreasures) {
     engine::Node* block = inPanel("li_attr.panel_suit.node_suit_blocks")->getChildByName("suit_1");
     ASSERT_NE(block, nullptr);
     auto* two = dynamic_cast<engine::Text*>(block->getChildByPath("node_suit_addition.lab_add_1"));
-    auto* four =
-        dynamic_cast<engine::Text*>(block->getChildByPath("node_suit_addition.lab_add_2"));
+    auto* four = dynamic_cast<engine::Text*>(block->getChildByPath("node_suit_addition.lab_add_2"));
     ASSERT_TRUE(two && four);
     EXPECT_NE(two->getString().find("110"), std::string::npos) << two->getString();
     EXPECT_EQ(two->getTextColor(), uieasy::parts::color4(ui::TEXT_COLOR[10]));
@@ -325,8 +322,10 @@ TEST_F(SuitViewTest, OneClickWearAndUnwearPlayTheirEffectsAndPostOnce) {
          {"treasure/unWear",
           makeList({when(makeMap({{"treasureId", 1}}),
                          ok(treasures(makeMap({{"1", entry(40001, 12, 0, 3, makeList({7}))}})))),
-                    when(makeMap({{"treasureId", 2}}), ok(treasures(makeMap({{"2", entry(40002, 5, 0, 1)}})))),
-                    when(makeMap({{"treasureId", 3}}), ok(treasures(makeMap({{"3", entry(40015, 100, 0)}})))),
+                    when(makeMap({{"treasureId", 2}}),
+                         ok(treasures(makeMap({{"2", entry(40002, 5, 0, 1)}})))),
+                    when(makeMap({{"treasureId", 3}}),
+                         ok(treasures(makeMap({{"3", entry(40015, 100, 0)}})))),
                     when(makeMap({{"treasureId", 4}}),
                          ok(treasures(makeMap({{"4", entry(40004, 5, 0)}}), 4000)))})}});
     open(1, actions);
@@ -340,7 +339,8 @@ TEST_F(SuitViewTest, OneClickWearAndUnwearPlayTheirEffectsAndPostOnce) {
     EXPECT_EQ(up->getCurrentAnimationName(), "t_up");
     for (int64_t pos = 1; pos <= 3; ++pos)
         EXPECT_EQ(effect(pos), nullptr) << pos;
-    EXPECT_THAT(postedOf(suit::kShowCp), ElementsAre(R"(suit_view_show_cp {"fromCp":4321,"id":1})"));
+    EXPECT_THAT(postedOf(suit::kShowCp),
+                ElementsAre(R"(suit_view_show_cp {"fromCp":4321,"id":1})"));
     ASSERT_TRUE(shown("btn_unload"));
     EXPECT_FALSE(shown("btn_equip"));
 
@@ -352,7 +352,8 @@ TEST_F(SuitViewTest, OneClickWearAndUnwearPlayTheirEffectsAndPostOnce) {
               (std::vector<std::string>{R"({"treasureId":1})", R"({"treasureId":2})",
                                         R"({"treasureId":3})", R"({"treasureId":4})"}));
     EXPECT_EQ(postedOf(suit::kResetCenter).size(), 1u);
-    EXPECT_THAT(postedOf(suit::kShowCp), ElementsAre(R"(suit_view_show_cp {"fromCp":4500,"id":1})"));
+    EXPECT_THAT(postedOf(suit::kShowCp),
+                ElementsAre(R"(suit_view_show_cp {"fromCp":4500,"id":1})"));
     for (int64_t pos = 1; pos <= 4; ++pos) {
         auto* out = dynamic_cast<engine::SkeletonAnimation*>(effect(pos));
         ASSERT_NE(out, nullptr) << pos;
@@ -369,10 +370,10 @@ TEST_F(SuitViewTest, ARefusalInsideTheUnwearChainKeepsWhatCameOffAndRedraws) {
     record.set("4", entry(40004, 5, 1));
     Value actions = makeMap(
         {{"treasure/unWear",
-          makeList({when(makeMap({{"treasureId", 1}}),
-                         ok(treasures(makeMap({{"1", entry(40001, 12, 0, 3, makeList({7}))}}),
-                                      4000))),
-                    refused()})}});
+          makeList(
+              {when(makeMap({{"treasureId", 1}}),
+                    ok(treasures(makeMap({{"1", entry(40001, 12, 0, 3, makeList({7}))}}), 4000))),
+               refused()})}});
     open(1, actions, record);
     ASSERT_TRUE(shown("btn_unload"));
     tapPanel("btn_unload");
@@ -444,7 +445,8 @@ TEST_F(SuitViewTest, TheChoiceFiltersByQualityAndHidesWornTreasures) {
     // The box is still ticked: the free ones only, free first.
     EXPECT_EQ(choice->chosen(), Value(6));
     tapNode(box);
-    choice->pressQuality(dynamic_cast<engine::Widget*>(inPanel("panel_content.panel_quality.btn_quality_4")));
+    choice->pressQuality(
+        dynamic_cast<engine::Widget*>(inPanel("panel_content.panel_quality.btn_quality_4")));
     size_t visible = 0;
     for (const auto& item : choice->items())
         visible += item.cell->isVisible() ? 1 : 0;
@@ -475,9 +477,9 @@ TEST_F(SuitViewTest, AChoiceForAPositionWithoutTreasuresShowsNothingToChoose) {
 }
 
 TEST_F(SuitViewTest, AnExchangeAsksWithBothNamesAndShowsTheChangeFromBeforeIt) {
-    Value actions = makeMap(
-        {{"treasure/unWear", ok(treasures(makeMap({{"8", entry(40004, 2, 0)}}), 4000))},
-         {"treasure/wear", ok(treasures(makeMap({{"8", entry(40004, 2, 1)}}), 4800))}});
+    Value actions =
+        makeMap({{"treasure/unWear", ok(treasures(makeMap({{"8", entry(40004, 2, 0)}}), 4000))},
+                 {"treasure/wear", ok(treasures(makeMap({{"8", entry(40004, 2, 1)}}), 4800))}});
     open(1, actions, exchangeRecord());
     tapSlot(SlotKind::Treasure, 4);
     auto* choice = panel<SuitSelectPanel>();

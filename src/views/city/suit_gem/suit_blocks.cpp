@@ -2,7 +2,6 @@
 
 #include <map>
 
-#include "app/uieasy_link.h"
 #include "config/treasure.h"
 #include "config/tsv.h"
 #include "engine/ui/text.h"
@@ -15,8 +14,7 @@
 #include "uieasy/process_data_easy_lookups.h"
 #include "utils/easy/config.h"
 #include "utils/langtool.h"
-#include "utils_ui/cache/cache.h"
-#include "utils_ui/extends/widget_ex.h"
+#include "views/common/treasure_pieces.h"
 
 namespace suit {
 
@@ -153,30 +151,14 @@ Ref<engine::Node> suitBlock(const engine::Node& tpl, const Value& row,
     block->setName("suit_" + row.get("id").describe());
     block->setVisible(true);
     if (engine::Node* pieces = block->getChildByName("node_suits")) {
-        pieces->removeAllChildren();
-        double x = 0;
-        if (const ::Table* ids = row.get("allSuitId").tablePtr())
-            ids->forEachIndex([&](int64_t, const Value& piece) {
-                Ref<engine::Node> icon = uieasy::createItem(piece);
-                if (!icon) return;
-                icon->setName("icon_" + piece.describe());
-                icon->setScale(kPieceScale);
-                const double width = icon->getContentSize().width * kPieceScale;
-                icon->setPosition({x + width / 2, 0});
-                x += width + kPieceGap;
-                if (!worn.contains(piece.describe())) gCache.setHSLGrayShader(*icon);
-                pieces->addChild(icon);
-                Ref<engine::Widget> hit = engine::Widget::create();
-                hit->setName("btn_piece");
-                hit->setContentSize(icon->getContentSize());
-                hit->setTouchEnabled(true);
-                icon->addChild(hit);
-                const Value fragment = tsv::commonRow("treasure", piece).get("composeFragmentId");
-                widgetex::onClick(*hit, [fragment](const widgetex::ClickPayload&) {
-                    if (fragment.isNil()) return;
-                    stackFromControl("btn_piece", "common.obtain_way.obtain_way", {fragment});
-                });
-            });
+        views::TreasurePieceRow pieceRow;
+        pieceRow.scale = kPieceScale;
+        pieceRow.gap = kPieceGap;
+        pieceRow.lit = [&worn](const Value& piece) { return worn.contains(piece.describe()); };
+        pieceRow.source = [](const Value& piece) {
+            return tsv::commonRow("treasure", piece).get("composeFragmentId");
+        };
+        views::addTreasurePieces(*pieces, row, pieceRow);
     }
     if (auto* name = dynamic_cast<engine::Text*>(block->getChildByName("lab_name")))
         name->setString(langtool::getStr(row.get("name")));

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "suit_records.h"
 #include "utils/easy/config.h"
 #include "views/city/city_fixture.h"
 #include "views/city/suit_gem/suit_info_panel.h"
@@ -14,12 +15,6 @@
 
 namespace {
 
-Value hero(int64_t id, int64_t level) {
-    return makeList({id, 3, 0, 3, level, "0", makeList({1, 1, 1, 0}),
-                     makeList({-1, -1, -1, -1, -1, -1}), 100, makeTable(),
-                     makeList({0, 0, 0, 0, 0}), makeTable(), 0, 0});
-}
-
 class SuitPictures : public test::CityFixture {
 public:
     void SetUp() override {
@@ -27,13 +22,12 @@ public:
         easy::loadConfig();
         merge(makeMap(
             {{"autoStore",
-              makeMap(
-                  {{"2", makeMap({{"1", hero(1, 30)}, {"2", hero(2, 25)}})},
-                   {"3", makeMap({{"22", makeMap({{"1", makeList({12, 40001, 1, 1, makeList({})})},
-                                                  {"2", makeList({5, 40002, 1, 0, makeList({})})},
-                                                  {"3", makeList({100, 40015, 1, 0, makeList({})})},
-                                                  {"4", makeList({5, 40004, 0, 0,
-                                                                  makeList({})})}})}})}})}}));
+              makeMap({{"2", makeMap({{"1", test::suitHero(1, 30)}, {"2", test::suitHero(2, 25)}})},
+                       {"3", makeMap({{"22", makeMap({{"1", test::treasureEntry(40001, 12, 1, 1)},
+                                                      {"2", test::treasureEntry(40002, 5, 1, 0)},
+                                                      {"3", test::treasureEntry(40015, 100, 1, 0)},
+                                                      {"4", makeList({5, 40004, 0, 0,
+                                                                      makeList({})})}})}})}})}}));
         pictures_.open();
     }
     void TearDown() override {

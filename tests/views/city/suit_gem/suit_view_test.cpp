@@ -19,6 +19,7 @@
 #include "engine/ui/check_box.h"
 #include "engine/ui/text.h"
 #include "stub_views.h"
+#include "suit_records.h"
 #include "uieasy/item_easy_art.h"
 #include "uieasy/treasure_easy.h"
 #include "uieasy/widget_parts.h"
@@ -41,16 +42,11 @@ using ::testing::IsEmpty;
 
 constexpr std::string_view kSuit = "city.suit_gem.suit";
 
-// A hero as the server sends it, at the level.
-Value hero(int64_t id, int64_t level) {
-    return makeList({id, 3, 0, 3, level, "0", makeList({1, 1, 1, 0}),
-                     makeList({-1, -1, -1, -1, -1, -1}), 100, makeTable(),
-                     makeList({0, 0, 0, 0, 0}), makeTable(), 0, 0});
-}
+using test::suitHero;
 
 Value entry(int64_t treasureId, int64_t level, int64_t wearer, int64_t star = 0,
             Value gems = makeList({})) {
-    return makeList({level, treasureId, wearer, star, std::move(gems)});
+    return test::treasureEntry(treasureId, level, wearer, star, std::move(gems));
 }
 
 Value gem(int64_t item, int64_t level, int64_t holder) {
@@ -103,11 +99,12 @@ public:
     void SetUp() override {
         CityFixture::SetUp();
         easy::loadConfig();
-        merge(makeMap(
-            {{"autoStore",
-              makeMap({{"2", makeMap({{"1", hero(1, 30)}, {"2", hero(2, 25)}, {"3", hero(3, 20)}})},
-                       {"1", makeMap({{"50015", 30}})},
-                       {"3", makeMap({{"44", makeMap({{"7", gem(70013, 3, 1)}})}})}})}}));
+        merge(makeMap({{"autoStore",
+                        makeMap({{"2", makeMap({{"1", suitHero(1, 30)},
+                                                {"2", suitHero(2, 25)},
+                                                {"3", suitHero(3, 20)}})},
+                                 {"1", makeMap({{"50015", 30}})},
+                                 {"3", makeMap({{"44", makeMap({{"7", gem(70013, 3, 1)}})}})}})}}));
         for (std::string_view name :
              {suit::kHideCardInfo, suit::kShowCardInfo, suit::kRefreshEquip, suit::kResetCenter,
               suit::kShowCp, suit::kRefreshOneSign, suit::kResetOneSuit})
@@ -169,17 +166,6 @@ public:
         if (!c) return "none";
         if (auto* image = dynamic_cast<engine::ImageView*>(c)) return image->getPictureName();
         return c->typeName();
-    }
-    std::vector<std::string> sent(std::string_view action) const {
-        std::vector<std::string> out;
-        for (const Value& m : server_.received)
-            if (m.getString("action") == action) {
-                Value copy = m.deepCopy();
-                copy.set("action", Value());
-                copy.set("requestTag", Value());
-                out.push_back(jsonEncode(copy));
-            }
-        return out;
     }
     std::vector<std::string> postedOf(std::string_view name) const {
         std::vector<std::string> out;
@@ -671,6 +657,26 @@ TEST_F(SuitViewTest, TheStarUpResultShowsBothStarsOrClosesWithoutAnEntry) {
     ASSERT_TRUE(now && next);
     EXPECT_NE(now->getString(), next->getString());
     EXPECT_EQ(values->getChildByName("node_stars")->getScale(), 1.5);
+}
+
+TEST_F(SuitViewTest, ASyncMessageSelectsTheHeroAndThenTheSlotOrTheSocket) {
+    open(1);
+    // Position 9 counts as 1; hero 2 wears nothing there: the choice.
+    message::postMessage(suit::kSyncSelect, Value(2), Value(9));
+    advance(0.3);
+    EXPECT_EQ(view_->currentHero(), Value(2));
+    EXPECT_EQ(view_->markedSlot(), std::pair(SlotKind::Treasure, int64_t{1}));
+    EXPECT_NE(panel<SuitSelectPanel>(), nullptr);
+    // A hero not in the list selects the first (hero 1, the highest level); with a treasure id
+    // the socket.
+    message::postMessage(suit::kSyncSelect, Value(77), Value(1), Value(1));
+    advance(0.3);
+    EXPECT_EQ(view_->currentHero(), Value(1));
+    EXPECT_EQ(view_->markedSlot(), std::pair(SlotKind::Gem, int64_t{1}));
+    // Without a hero id nothing changes.
+    message::postMessage(suit::kSyncSelect, Value(), Value(2));
+    advance(0.3);
+    EXPECT_EQ(view_->markedSlot(), std::pair(SlotKind::Gem, int64_t{1}));
 }
 
 }  // namespace

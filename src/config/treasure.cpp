@@ -184,4 +184,70 @@ TreasureBonus treasureHeroBonus(const Value& records, const TreasureTables& tabl
     return out;
 }
 
+bool treasureStrengthenAllowed(int64_t level, const Value& row, int64_t playerLevel) {
+    return static_cast<double>(level + 1) <=
+           static_cast<double>(playerLevel) * row.getNumber("strengthenLevel");
+}
+
+int64_t treasureStrengthenTipLevel(int64_t level) {
+    return static_cast<int64_t>(std::ceil(static_cast<double>(level) / 2 + 0.5));
+}
+
+namespace {
+
+std::optional<TreasureCost> costPair(const Value& pair) {
+    const Table* t = pair.tablePtr();
+    if (!t || t->length() < 2) return std::nullopt;
+    const Value id = pair.get(1);
+    const Value amount = pair.get(2);
+    if (!id.isNumber() || !amount.isNumber()) return std::nullopt;
+    return TreasureCost{id, amount.asNumber()};
+}
+
+}  // namespace
+
+std::optional<TreasureCost> treasureStepCost(const Value& bands, int64_t level) {
+    return costPair(bands.get(treasureBandKey(level)).get("cost"));
+}
+
+StarUpCheck treasureStarUpCheck(const Value& starRows, int64_t star, int64_t level,
+                                const std::function<double(const Value&)>& owned) {
+    StarUpCheck out;
+    constexpr int64_t kMaxStar = 5;
+    if (star >= kMaxStar) return out;
+    out.nextRow = starRows.get(star + 1);
+    if (!out.nextRow.isTable()) {
+        out.nextRow = Value();
+        return out;
+    }
+    if (static_cast<double>(level) < out.nextRow.getNumber("needLevel")) {
+        out.block = StarUpBlock::LevelTooLow;
+        return out;
+    }
+    const Table* pairs = out.nextRow.get("cost").tablePtr();
+    bool readable = pairs && pairs->length() > 0;
+    if (pairs)
+        pairs->forEachIndex([&](int64_t, const Value& pair) {
+            std::optional<TreasureCost> cost = costPair(pair);
+            if (!cost) {
+                readable = false;
+                return;
+            }
+            out.cost.push_back(*cost);
+        });
+    if (!readable) {
+        out.cost.clear();
+        out.block = StarUpBlock::BadCost;
+        return out;
+    }
+    for (const TreasureCost& c : out.cost)
+        if (owned(c.id) < c.amount) {
+            out.block = StarUpBlock::CostShort;
+            out.shortId = c.id;
+            return out;
+        }
+    out.block = StarUpBlock::None;
+    return out;
+}
+
 }  // namespace config

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <vector>
@@ -103,5 +104,42 @@ struct TreasureBonus {
 // follows the lowest level among those records; every suit of two or more pieces adds the
 // bonuses of its row at the suit's star. A missing row adds nothing.
 TreasureBonus treasureHeroBonus(const Value& records, const TreasureTables& tables);
+
+// A cost pair of the treasure tables: {item or currency id, amount}.
+struct TreasureCost {
+    Value id;
+    double amount = 0;
+};
+
+// Whether a treasure at `level` may be strengthened to level + 1: level + 1 is at most the
+// player level times the row's `strengthenLevel` (0 when absent).
+bool treasureStrengthenAllowed(int64_t level, const Value& row, int64_t playerLevel);
+
+// The player level that the strengthen tip names for a treasure at `level`: ceil(level / 2 +
+// 0.5), with the divisor 2 whatever the row's `strengthenLevel`.
+int64_t treasureStrengthenTipLevel(int64_t level);
+
+// The cost a single strengthen of a treasure at `level` shows and checks: the `cost` of the
+// band row covering the level (bands: levelMax -> row). Nothing without the row, or when its
+// `cost` is not {id, amount}.
+std::optional<TreasureCost> treasureStepCost(const Value& bands, int64_t level);
+
+enum class StarUpBlock {
+    None,         // the star-up may be sent
+    NoNextStar,   // no row for star + 1, or the highest star is reached
+    LevelTooLow,  // the strengthen level is below the next row's `needLevel`
+    BadCost,      // the next row's `cost` is not a list of {id, count} pairs
+    CostShort,    // a pair is not covered; `shortId` names the first
+};
+struct StarUpCheck {
+    StarUpBlock block = StarUpBlock::NoNextStar;
+    Value nextRow;                   // the `treasure_star` row of star + 1, when there is one
+    std::vector<TreasureCost> cost;  // its cost pairs, when they read
+    Value shortId;
+};
+// Whether a treasure at `star` and strengthen `level` may rise one star, given its star rows
+// (star -> `treasure_star` row) and the count held of an id.
+StarUpCheck treasureStarUpCheck(const Value& starRows, int64_t star, int64_t level,
+                                const std::function<double(const Value&)>& owned);
 
 }  // namespace config

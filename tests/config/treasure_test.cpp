@@ -5,6 +5,7 @@
 #include <array>
 #include <string>
 
+#include "base/json.h"
 #include "base/number.h"
 #include "config/row_index.h"
 #include "store_fixture.h"
@@ -205,6 +206,91 @@ TEST_F(HeroTreasures, ShownValuesSumTheLevelsAndTheBonusMultipliesTheBands) {
         ASSERT_FALSE(bonus.amounts.empty());
         EXPECT_EQ(bonus.amounts[0].amount, c.calculated);
     }
+}
+
+// The strengthen cap is player level times the row's multiplier; the tip names ceil(L / 2 + 0.5)
+// whatever the multiplier, and the single step costs what the band of the current level asks.
+TEST(TreasureRules, StrengthenCapTipLevelAndStepCost) {
+    const struct {
+        int64_t level;
+        const char* row;
+        int64_t playerLevel;
+        bool allowed;
+        int64_t tipLevel;
+    } cases[] = {
+        {40, R"({"strengthenLevel": 2})", 20, false, 21},
+        {39, R"({"strengthenLevel": 2})", 20, true, 20},
+        {0, R"({"strengthenLevel": 2})", 0, false, 1},
+        {5, R"({"strengthenLevel": 3})", 2, true, 3},
+        {6, R"({"strengthenLevel": 3})", 2, false, 4},
+        {1, R"({})", 90, false, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.level) + " " + c.row + " at player level " +
+                     std::to_string(c.playerLevel));
+        auto row = jsonDecode(c.row);
+        ASSERT_TRUE(row);
+        EXPECT_EQ(config::treasureStrengthenAllowed(c.level, *row, c.playerLevel), c.allowed);
+        EXPECT_EQ(config::treasureStrengthenTipLevel(c.level), c.tipLevel);
+    }
+
+    Value bands = json(R"({"10": {"cost": [10001, 1000]}, "20": {"cost": [10001, 2000]},
+                           "30": {"attr1Up": 1}, "40": {"cost": [10001]},
+                           "50": {"cost": ["silver", 5000]}})");
+    const std::pair<int64_t, double> costs[] = {{0, 1000}, {1, 1000}, {10, 1000}, {11, 2000}};
+    for (auto [level, amount] : costs) {
+        SCOPED_TRACE(level);
+        std::optional<config::TreasureCost> cost = config::treasureStepCost(bands, level);
+        ASSERT_TRUE(cost);
+        EXPECT_EQ(cost->id, Value(10001));
+        EXPECT_EQ(cost->amount, amount);
+    }
+    // No row, a row without a cost, a cost that is no {id, amount}: nothing to show or send.
+    for (int64_t level : {25, 35, 45, 61})
+        EXPECT_FALSE(config::treasureStepCost(bands, level)) << level;
+}
+
+TEST(TreasureRules, StarUpNeedsTheNextRowItsLevelAndEveryCostPair) {
+    Value stars = json(R"({"0": {"needLevel": 0, "upValue": 0},
+        "1": {"needLevel": 100, "cost": [[50013, 30], [10001, 100000]]},
+        "2": {"needLevel": 110, "cost": [[50013, 60], [10001, 200000]]},
+        "3": {"needLevel": 120, "cost": [[50013, 90], 10001]},
+        "4": {"needLevel": 130},
+        "5": {"needLevel": 0, "cost": [[50013, 1]]},
+        "6": {"needLevel": 0, "cost": [[50013, 1]]}})");
+    using config::StarUpBlock;
+    const struct {
+        int64_t star;
+        int64_t level;
+        double fragments;
+        StarUpBlock block;
+        int64_t shortId;
+    } cases[] = {
+        {0, 100, 30, StarUpBlock::None, 0},
+        {0, 99, 30, StarUpBlock::LevelTooLow, 0},
+        {0, 100, 29, StarUpBlock::CostShort, 50013},
+        {1, 110, 60, StarUpBlock::CostShort, 10001},
+        {2, 120, 999, StarUpBlock::BadCost, 0},
+        {3, 130, 999, StarUpBlock::BadCost, 0},
+        {4, 999, 999, StarUpBlock::None, 0},
+        // The highest star ends the road even where a row above it stands.
+        {5, 999, 999, StarUpBlock::NoNextStar, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("star " + std::to_string(c.star) + " level " + std::to_string(c.level));
+        const double silver = c.star == 1 ? 199999 : 1e9;
+        const config::StarUpCheck check = config::treasureStarUpCheck(
+            stars, c.star, c.level,
+            [&](const Value& id) { return id == Value(50013) ? c.fragments : silver; });
+        EXPECT_EQ(check.block, c.block);
+        if (c.shortId) {
+            EXPECT_EQ(check.shortId, Value(c.shortId));
+        }
+        EXPECT_EQ(check.nextRow.isTable(), c.block != StarUpBlock::NoNextStar);
+    }
+    // A treasure without star rows cannot rise.
+    EXPECT_EQ(config::treasureStarUpCheck(Value(), 0, 999, [](const Value&) { return 1e9; }).block,
+              StarUpBlock::NoNextStar);
 }
 
 }  // namespace

@@ -308,6 +308,23 @@ TEST_F(DriveRun, OpenWritesTheTreeOfTheStackedView) {
     EXPECT_NE(text->find("\"text\": \"Hello\""), std::string::npos);
 }
 
+TEST_F(DriveRun, TheSuitDriveWearsStrengthensStarsUpAndTakesOffAgainstTheVeteran) {
+    const std::string drive = kDemoDir + "/suit-drive.json";
+    auto run = client({"--debug", "2", "--drive", test::demoLoginDrive(), "--drive", drive},
+                      kDemoDir + "/demo-veteran.json");
+    SCOPED_TRACE("stdout:\n" + run.out + "\nstderr:\n" + run.err);
+    ASSERT_FALSE(run.timedOut);
+    EXPECT_EQ(run.status, 0);
+    for (const char* line :
+         {"[NET] send treasure/whileWear", "[NET] send treasure/strengthen",
+          "[NET] send treasure/star", "[NET] send treasure/unWear", "[NET] send treasure/wear"})
+        EXPECT_NE(run.out.find(line), std::string::npos) << line;
+    EXPECT_NE(run.out.find("[drive] " + drive + " step " +
+                           std::to_string(test::demoDriveSteps("suit-drive.json"))),
+              std::string::npos);
+    EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos);
+}
+
 }  // namespace
 
 TEST_F(DriveRun, TheActivityDriveClaimsTiersAndGoesToTheTaskScreen) {

@@ -10,6 +10,7 @@
 #include "base/json.h"
 #include "base/number.h"
 #include "equip_replies.h"
+#include "gear_replies.h"
 #include "skill_replies.h"
 #include "star_up_replies.h"
 
@@ -191,6 +192,7 @@ Result<Value> loginData(const std::string& tablesDir) {
 
     addProfileRecords(modules);
     addBagRecords(items, modules);
+    addGearRecords(items, modules);
 
     Value store = makeMap({{"0", player}, {"1", items}, {"2", cards}, {"3", modules}});
     return makeMap({{"time", kLoginTime},

@@ -33,6 +33,7 @@
 #include "demo_player.h"
 #include "draw_replies.h"
 #include "equip_replies.h"
+#include "gear_replies.h"
 #include "program_args.h"
 #include "recharge_replies.h"
 #include "skill_replies.h"
@@ -419,6 +420,7 @@ Value veteranScript(const Value& script) {
                             {"inNotice", "Welcome, veterans."},
                             {"outNotice", "A guild of the demo server."}}));
     demo::addArenaVeteran(copy.get("ws").get("actions").get("player/getLoginData").get("data"));
+    demo::addGearVeteran(copy.get("ws").get("actions").get("player/getLoginData").get("data"));
     return copy;
 }
 
@@ -482,6 +484,7 @@ Result<Value> demoScript(long seconds) {
     addSweepReplies(actions);
     addExchangeReplies(actions);
     demo::addBagReplies(actions);
+    demo::addGearReplies(actions, *player);
     addFusionReplies(actions);
     addProfileReplies(actions);
     addPopupReplies(actions);
@@ -846,6 +849,8 @@ int main(int argc, char** argv) {
              std::tuple{(folder / "draw-drive.json").string(), demo::drawDrive(),
                         JsonStyle::Pretty},
              std::tuple{(folder / "bag-drive.json").string(), demo::bagDrive(), JsonStyle::Pretty},
+             std::tuple{(folder / "suit-drive.json").string(), demo::gearDrive(),
+                        JsonStyle::Pretty},
              std::tuple{(folder / "arena-drive.json").string(), demo::arenaDrive(),
                         JsonStyle::Pretty},
              std::tuple{(folder / "recharge-drive.json").string(), demo::rechargeDrive(),

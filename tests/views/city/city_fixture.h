@@ -160,6 +160,18 @@ protected:
         app::IS_IN_GAME = true;
     }
     std::vector<std::string> received() const { return server_.receivedActions(); }
+    // The messages of one action as JSON, without the action and the request tag.
+    std::vector<std::string> sent(std::string_view action) const {
+        std::vector<std::string> out;
+        for (const Value& m : server_.received)
+            if (m.getString("action") == action) {
+                Value copy = m.deepCopy();
+                copy.set("action", Value());
+                copy.set("requestTag", Value());
+                out.push_back(jsonEncode(copy));
+            }
+        return out;
+    }
 
     // The city as the root, its screen-edge panels slid in.
     CityView& openCity() {

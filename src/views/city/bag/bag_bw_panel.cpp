@@ -11,6 +11,7 @@
 #include "utils_ui/cache/cache.h"
 #include "utils_ui/extends/widget_ex.h"
 #include "utils_ui/ui/richtext.h"
+#include "views/common/treasure_pieces.h"
 
 namespace {
 
@@ -100,27 +101,11 @@ void BagBWPanel::refreshBWSuitEffect() {
     nodeIcons_->removeAllChildren();
     std::optional<Value> suit = uieasy::treasureGetSuitData(instanceId_);
     if (!suit) return;
-    double x = 0;
-    if (const ::Table* pieces = suit->get("allSuitId").tablePtr())
-        pieces->forEachIndex([&](int64_t, const Value& piece) {
-            Ref<engine::Node> icon = uieasy::createItem(piece);
-            if (!icon) return;
-            icon->setName("icon_" + piece.describe());
-            icon->setScale(kPieceScale);
-            const double width = icon->getContentSize().width * kPieceScale;
-            icon->setPosition({x + width / 2, 0});
-            x += width + kPieceGap;
-            if (!deepEquals(piece, treasureId_)) gCache.setHSLGrayShader(*icon);
-            nodeIcons_->addChild(icon);
-            // The piece's sources.
-            Ref<engine::Widget> hit = engine::Widget::create();
-            hit->setName("btn_piece");
-            hit->setContentSize(icon->getContentSize());
-            hit->setTouchEnabled(true);
-            icon->addChild(hit);
-            widgetex::onClick(*hit, [piece](const widgetex::ClickPayload&) {
-                stackFromControl("btn_piece", "common.obtain_way.obtain_way", {piece});
-            });
-        });
+    views::TreasurePieceRow row;
+    row.scale = kPieceScale;
+    row.gap = kPieceGap;
+    row.lit = [shown = treasureId_](const Value& piece) { return deepEquals(piece, shown); };
+    row.source = [](const Value& piece) { return piece; };
+    views::addTreasurePieces(*nodeIcons_, *suit, row);
     uieasy::treasureSetSuitAddition(suitLines_, *suit);
 }

@@ -121,17 +121,6 @@ protected:
         return out;
     }
     std::string selected() const { return textOrNumberText(view_->selectedKey()); }
-    std::vector<std::string> sent(std::string_view action) const {
-        std::vector<std::string> out;
-        for (const Value& m : server_.received)
-            if (m.getString("action") == action) {
-                Value copy = m.deepCopy();
-                copy.set("action", Value());
-                copy.set("requestTag", Value());
-                out.push_back(jsonEncode(copy));
-            }
-        return out;
-    }
     template <class T>
     T* topView() const {
         return dynamic_cast<T*>(ui_->getStackTopView());

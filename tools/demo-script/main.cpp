@@ -33,6 +33,7 @@
 #include "draw_replies.h"
 #include "program_args.h"
 #include "recharge_replies.h"
+#include "shop_replies.h"
 #include "skill_replies.h"
 #include "star_up_replies.h"
 #include "trial_replies.h"
@@ -490,6 +491,8 @@ Result<Value> demoScript(long seconds) {
     demo::addTrialReplies(actions);
     demo::addRechargeLogin(*player);
     demo::addRechargeReplies(actions);
+    demo::addShopLogin(*player);
+    demo::addShopReplies(actions);
     // A broken run must not leave the server behind for long; reconnections are few.
     Value limits = makeMap({{"seconds", seconds}, {"connections", 20}});
     Value script = makeMap({{"limits", limits}, {"ws", ws}});
@@ -776,7 +779,8 @@ constexpr std::string_view kUsage =
     "writes the demo's testserver script to OUTPUT (the server's time limit SECONDS, default\n"
     "60) and login-drive.json, demo-drive.json, launch-drive.json, hub-drive.json,\n"
     "common-drive.json, profile-drive.json, zone-drive.json, obtain-drive.json and the drives of\n"
-    "the screens' roads (draw-, bag-, arena-, trial-, recharge-drive.json), the guide's script\n"
+    "the screens' roads (draw-, bag-, arena-, trial-, recharge-, shops-drive.json), the guide's\n"
+    "script"
     "demo-guide.json and the veteran's script demo-veteran.json beside it\n";
 
 Result<void> writeJson(const std::string& path, const Value& v, JsonStyle style) {
@@ -850,6 +854,8 @@ int main(int argc, char** argv) {
              std::tuple{(folder / "demo-veteran.json").string(), veteranScript(*script),
                         JsonStyle::Compact},
              std::tuple{(folder / "trial-drive.json").string(), demo::trialDrive(),
+                        JsonStyle::Pretty},
+             std::tuple{(folder / "shops-drive.json").string(), demo::shopDrive(),
                         JsonStyle::Pretty},
          }) {
         if (Result<void> written = writeJson(path, value, style); !written) {

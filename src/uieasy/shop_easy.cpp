@@ -141,8 +141,7 @@ void shopRefreshGoods(engine::Node* cell, const Value& goods) {
         return;
     }
     const Value itemId = goods.get("itemId");
-    const Value name = tsv::commonRow("item", itemId).get("itemName");
-    setText(*cell, "lab_name", name.isNil() ? std::string() : langtool::getStr(name));
+    setText(*cell, "lab_name", getCurrencyName(itemId));
     if (engine::Node* icon = nodetool::get(*cell, "node_icon")) {
         icon->removeAllChildren();
         if (Ref<engine::Node> item = createItem(itemId, goods.get("count"))) icon->addChild(item);

@@ -110,8 +110,7 @@ void ShopBuyItem::onCreate(Args args) {
 
     nodeItem_->removeAllChildren();
     if (Ref<engine::Node> icon = uieasy::createItem(itemId_, Value(0))) nodeItem_->addChild(icon);
-    const Value name = row.get("itemName");
-    labName_->setString(name.isNil() ? std::string() : langtool::getStr(name));
+    labName_->setString(uieasy::getCurrencyName(itemId_));
     labOwned_->setFontSize(38);
     labOwned_->setString(
         langtool::formatStr("has_count", numberToText(uieasy::getCurrencyOrItemCount(itemId_))));

@@ -46,11 +46,6 @@ constexpr double kShift = 10;
 constexpr double kDetailPad = 35;
 constexpr double kDetailWrap = 30;
 
-std::string nameOf(const Value& itemId) {
-    const Value key = tsv::commonRow("item", itemId).get("itemName");
-    return key.isNil() ? std::string() : langtool::getStr(key);
-}
-
 std::string countText(const Value& v) {
     return v.isNil() ? std::string("?") : textOrNumberText(v);
 }
@@ -129,7 +124,7 @@ void ShopBuyPanel::onCreate(Args args) {
             }
         }
     }
-    labName_->setString(nameOf(itemId));
+    labName_->setString(uieasy::getCurrencyName(itemId));
     nodeOwn_->removeAllChildren();
     Ref<engine::Text> own = engine::Text::create(langtool::getStr("shop_own"), "", 36);
     own->setName("lab_own");
@@ -178,23 +173,24 @@ void ShopBuyPanel::drawDetail(const Value& row, int64_t itemType) {
             break;
         }
         case kShenBingFragments:
-            text = langtool::formatStr("shop_shen_bing_frag_detail", nameOf(itemId));
+            text =
+                langtool::formatStr("shop_shen_bing_frag_detail", uieasy::getCurrencyName(itemId));
             break;
         case kPlanFragments:
-            text = langtool::formatStr("shop_plan_frag_detail", nameOf(itemId));
+            text = langtool::formatStr("shop_plan_frag_detail", uieasy::getCurrencyName(itemId));
             break;
         case kTreasureFragments: {
             const Value treasure = row.get("attribute1");
             const Value treasureRow = tsv::commonRow("treasure", treasure);
             if (treasureRow.isTable() && tsv::commonRow("item", treasure).isTable())
-                text = langtool::formatStr("shop_treasure_frag_detail_1", nameOf(treasure),
-                                           textOrNumberText(owned),
-                                           countText(treasureRow.get("composeFragmentNum")));
+                text = langtool::formatStr(
+                    "shop_treasure_frag_detail_1", uieasy::getCurrencyName(treasure),
+                    textOrNumberText(owned), countText(treasureRow.get("composeFragmentNum")));
             break;
         }
         case kEquipmentFragments:
             text = langtool::formatStr(
-                "shop_equip_frag_detail", nameOf(itemId), textOrNumberText(owned),
+                "shop_equip_frag_detail", uieasy::getCurrencyName(itemId), textOrNumberText(owned),
                 countText(tsv::commonRow("equip", row.get("attribute3")).get("fusionFragmentNum")));
             break;
         default: {

@@ -85,9 +85,7 @@ void ShopSellUselessPanel::onCreate(Args args) {
             }
         }
         if (auto* label = dynamic_cast<engine::Text*>(nodetool::get(*cell, "lab_name_and_count"))) {
-            const Value name = row.get("itemName");
-            label->setString(formatText("%sx%d",
-                                        name.isNil() ? std::string() : langtool::getStr(name),
+            label->setString(formatText("%sx%d", uieasy::getCurrencyName(e.get("id")),
                                         static_cast<int64_t>(e.getNumber("count", 0))));
         }
         cell->setAnchorPoint({0.5, 0.5});

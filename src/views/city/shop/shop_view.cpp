@@ -201,10 +201,19 @@ void ShopView::selectShop(int64_t shopId) {
         return;
     }
     send(*this, "shop/get", {Value(shopId)}, [shopId](ShopView& view, const Value& data) {
-        if (!view.cache_.count(shopId)) view.cacheOrder_.push_back(shopId);
-        view.cache_[shopId] = data;
+        view.storeList(shopId, data);
         if (view.currShop_ == shopId) view.showPage(shopId);
     });
+}
+
+void ShopView::storeList(int64_t shopId, const Value& data) {
+    // A reply without its list keeps the cached one.
+    if (cache_.count(shopId)) {
+        if (data.get("shop").isTable()) cache_[shopId] = data;
+        return;
+    }
+    cacheOrder_.push_back(shopId);
+    cache_[shopId] = data;
 }
 
 const Value& ShopView::shopData(int64_t shopId) const {
@@ -245,6 +254,7 @@ void ShopView::drawGoods() {
     uieasy::shopRefreshNeedItems(listItems_, count, pool_.get());
     for (size_t r = 0; r < listItems_->getItemCount(); ++r) {
         engine::Widget* row = listItems_->getItem(r);
+        row->setName("row_" + std::to_string(r + 1));
         for (int c = 0; c < 2; ++c) {
             const int64_t index = static_cast<int64_t>(r * 2 + c + 1);
             auto* cell = dynamic_cast<engine::Widget*>(row->getChildByName(kCells[c]));
@@ -341,8 +351,7 @@ void ShopView::refresh() {
         auto* view = dynamic_cast<ShopView*>(self.get());
         if (!view) return;
         send(*view, "shop/flush", {Value(shopId)}, [shopId](ShopView& v, const Value& data) {
-            if (!v.cache_.count(shopId)) v.cacheOrder_.push_back(shopId);
-            v.cache_[shopId] = data;
+            v.storeList(shopId, data);
             if (v.currShop_ == shopId) v.showPage(shopId);
         });
     };
@@ -383,9 +392,7 @@ void ShopView::serveReloads() {
     send(
         *this, "shop/get", {Value(shopId)},
         [shopId](ShopView& view, const Value& data) {
-            if (!view.cache_.count(shopId)) view.cacheOrder_.push_back(shopId);
-            // A reply without its list keeps the cached one.
-            if (data.get("shop").isTable()) view.cache_[shopId] = data;
+            view.storeList(shopId, data);
             if (view.currShop_ == shopId) {
                 if (Ref<ViewBase> panel = view.buyPanel_.lock()) panel->onClose();
                 view.showPage(shopId);

@@ -65,6 +65,7 @@ private:
     void serveReloads();
     void afterPurchase(const Value& goods);
     void openBuyPanel(engine::Widget& cell);
+    void storeList(int64_t shopId, const Value& data);
     const Value& shopData(int64_t shopId) const;
 
     engine::Button* btnEnd_ = nullptr;

@@ -251,6 +251,16 @@ TEST_F(ShopScreen, ATimedRenewalReloadsTheShopAndClosesItsBuyPanel) {
     EXPECT_EQ(sent("shop/get").size(), 2u);  // the new renewal lies a day ahead
 }
 
+TEST_F(ShopScreen, AReloadReplyWithoutItsListKeepsTheCachedOne) {
+    serve(makeMap({{"shop/get", makeList({listReply(sevenGoods(), "g1", test::kCityServerTime + 2),
+                                          makeMap({{"code", 0}, {"data", makeTable()}})})}}));
+    ShopView& shop = open();
+    advance(3);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(sent("shop/get").size(), 2u);
+    EXPECT_TRUE(shop.goodsCell(7)->isVisible());
+}
+
 TEST_F(ShopScreen, ARenewalBeforeTheOpeningReloadsNothing) {
     serve(makeMap({{"shop/get", listReply(sevenGoods(), "g1", test::kCityServerTime - 60)}}));
     ShopView& shop = open();
@@ -341,6 +351,18 @@ TEST_F(ShopScreen, TheJunkOfferListsTheSellOnlyItemsAndSellsThemAsTexts) {
     ASSERT_EQ(sent("items/sell").size(), 1u);
     EXPECT_EQ(jsonEncode(sent("items/sell")[0].get("items")), R"({"691":3,"692":5})");
     EXPECT_EQ(ui_->getStackViewByName("city.shop.shop_sell_useless"), nullptr);
+}
+
+TEST_F(ShopScreen, ATapBesideTheJunkOfferSellsNothing) {
+    serve(makeMap({{"shop/get", listReply(sevenGoods(), "g1", test::kCityServerTime + 60)}}));
+    merge(makeMap({{"autoStore", makeMap({{"1", makeMap({{"691", 3}})}})}}));
+    open();
+    advance(0.5);
+    ASSERT_NE(ui_->getStackViewByName("city.shop.shop_sell_useless"), nullptr);
+    engine::touch::tap({20, 20});
+    advance(0.3);
+    EXPECT_EQ(ui_->getStackViewByName("city.shop.shop_sell_useless"), nullptr);
+    EXPECT_THAT(sent("items/sell"), IsEmpty());
 }
 
 }  // namespace

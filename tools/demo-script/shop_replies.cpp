@@ -131,11 +131,11 @@ void addShopReplies(const Value& actions) {
 
 Value shopDrive() {
     return makeList({
-        makeMap({{"wait", "city.view/btn_jishi"}}),
-        makeMap({{"tap", "city.view/btn_jishi"}}),
+        makeMap({{"wait", "city.view/btn_jishi_1"}}),
+        makeMap({{"tap", "city.view/btn_jishi_1"}}),
         makeMap({{"wait", "city.shop.shop_sell_useless/btn_confirm"}}),
         makeMap(
-            {{"expect", "city.shop.shop_sell_useless/node_silver/lab_count"}, {"text", "6400"}}),
+            {{"expect", "city.shop.shop_sell_useless/node_silver/lab_count"}, {"text", "7400"}}),
         makeMap({{"tap", "city.shop.shop_sell_useless/btn_confirm"}}),
         makeMap({{"expect", "city.shop.shop_sell_useless"}, {"visible", false}}),
         makeMap({{"wait", at("li_items/row_2/node_item_1")}}),

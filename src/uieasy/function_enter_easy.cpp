@@ -13,6 +13,7 @@
 #include "uieasy/currency_easy.h"
 #include "uieasy/member_args.h"
 #include "uieasy/screen_host.h"
+#include "uieasy/shop_easy.h"
 #include "utils/easy/config.h"
 #include "utils/foo/time.h"
 #include "utils/langtool.h"
@@ -53,12 +54,10 @@ constexpr std::string_view kPeakWaitView = "city.pvp.dfyw.dfyw_wait";
 constexpr std::string_view kChaosTrialView = "city.liliansuo.liliansuo_ggzj";
 
 // Model records read here.
-constexpr int64_t kFlagModule = 3;
 constexpr int64_t kDungeonModule = 11;
 constexpr int64_t kPeakArenaModule = 18;
 constexpr int64_t kChaosModule = 27;
 constexpr int64_t kOfficialModule = 45;
-constexpr int64_t kMysteryShopModule = 49;
 constexpr int64_t kServerEventModule = 11;  // server extra record
 constexpr int64_t kPeakSeason = 4;
 
@@ -82,10 +81,6 @@ void stack(std::string_view name, std::vector<Value> args) {
 bool hasData(const Value& data) {
     const ::Table* t = data.tablePtr();
     return t && !t->empty();
-}
-
-bool mysteryShopIsActive() {
-    return hostModule(kFlagModule).get("shopMystery").truthy();
 }
 
 // A number above 0 when the player is on one of the first three boards of the final list.
@@ -148,10 +143,15 @@ void enterMysteryShop(const EntryCallback& callback, std::vector<Value> extra) {
         if (callback) callback(true);
         return;
     }
-    const Value price = easy::settingInForce("SHOP_MYSTERY_OPEN_PRICE");
+    const auto cost = shopGetUnlockCost();
+    if (!cost) {
+        logWarn("[uieasy]", "the mystery shop has no unlock price");
+        return;
+    }
+    const Value price = cost->second;
     Value params =
         makeMap({{"content", langtool::formatStr("shop_whether_to_activate_the_mystery_shop", price,
-                                                 getCurrencyName(Value(10002)))},
+                                                 getCurrencyName(Value(cost->first)))},
                  {"noCb", true}});
     params.set("yesCb", Value::function([price, callback](Args) {
                    const Value openVip = tsv::commonRow("function_on", kMysteryShop).get("openVip");
@@ -209,12 +209,6 @@ bool routeScreensBuilt(int64_t functionId, std::string_view control) {
 }
 
 }  // namespace
-
-bool mysteryShopCanShow() {
-    if (mysteryShopIsActive()) return true;
-    const Value end = hostModule(kMysteryShopModule).get("endTimer");
-    return end.isNumber() && end.asNumber() > timetool::getTime();
-}
 
 function_on::PlayerState unlockState() {
     const Value player = hostPlayer();
@@ -403,8 +397,6 @@ void addFunctionEnterEasy(Table& table) {
         openPlayerInfoPanel(margs::at(a, 0));
         return Value();
     });
-    table.setFunction(kModule, "mysteryShopCanShow",
-                      [](Args) { return Value(mysteryShopCanShow()); });
     table.setFunction(kModule, "isFBIOpenFunc",
                       [](Args a) { return Value(isFBIOpenFunc(margs::at(a, 0))); });
 }

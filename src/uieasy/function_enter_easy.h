@@ -52,10 +52,6 @@ using EntryCallback = std::function<void(bool opened)>;
 Entry functionEnterMainView(const Value& functionId, EntryCallback callback = {},
                             std::vector<Value> extra = {}, std::string_view control = {});
 
-// The mystery shop is unlocked (flag `shopMystery` of the flags record), or its timed pages
-// (`endTimer` of record 49) still run.
-bool mysteryShopCanShow();
-
 // "friend/getPlayerInfo", then "common.player_info" with the reply's data.
 void openPlayerInfoPanel(const Value& playerId);
 // The review build's feature list: IOS_FBI_SWITCH 1 and a row of the `fbi` table.

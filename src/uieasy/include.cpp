@@ -26,6 +26,7 @@
 #include "uieasy/recharge_easy.h"
 #include "uieasy/red_dot_easy.h"
 #include "uieasy/select_heros_easy.h"
+#include "uieasy/shop_easy.h"
 #include "uieasy/skin_easy.h"
 #include "uieasy/sound_easy.h"
 #include "uieasy/star_easy.h"
@@ -74,7 +75,7 @@ constexpr std::array<Module, 41> kModules{{
     {"gem_easy", addGemEasy, "gem_easy.cpp"},
     {"trick_easy", addTrickEasy, "trick_easy.cpp"},
     {"treasure_easy", addTreasureEasy, "treasure_easy.cpp"},
-    {"shop_easy"},
+    {"shop_easy", addShopEasy, "shop_easy.cpp"},
     {"world_boss_easy"},
     {"rank_easy"},
     {"chat_easy"},

@@ -339,3 +339,20 @@ TEST_F(DriveRun, TheActivityDriveClaimsTiersAndGoesToTheTaskScreen) {
               std::string::npos);
     EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos);
 }
+
+TEST_F(DriveRun, TheShopsDriveSellsJunkBuysALimitedGoodsAndRefreshes) {
+    const std::string drive = kDemoDir + "/shops-drive.json";
+    auto run = client({"--debug", "2", "--drive", test::demoLoginDrive(), "--drive", drive});
+    SCOPED_TRACE("stdout:\n" + run.out + "\nstderr:\n" + run.err);
+    ASSERT_FALSE(run.timedOut);
+    EXPECT_EQ(run.status, 0);
+    for (const char* line :
+         {"[NET] send items/sell", "[NET] send shop/buy", "[NET] send shop/flush"})
+        EXPECT_NE(run.out.find(line), std::string::npos) << line;
+    EXPECT_NE(run.out.find("[drive] " + drive + " step " +
+                           std::to_string(test::demoDriveSteps("shops-drive.json"))),
+              std::string::npos);
+    EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos);
+}
+
+}  // namespace

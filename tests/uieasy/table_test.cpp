@@ -190,8 +190,7 @@ constexpr ModuleMembers kListedMembers[] = {
      "preloadLoadingSpines preloadMusics preloadPlistFiles preloadPlistFilesAsync"},
     {"skin_easy", "getSkinQualityName"},
     {"function_enter_easy",
-     "functionEnterMainView functionOn functionOnTrace isFBIOpenFunc mysteryShopCanShow "
-     "openPlayerInfoPanel"},
+     "functionEnterMainView functionOn functionOnTrace isFBIOpenFunc openPlayerInfoPanel"},
     {"time_easy", "getDayOrTimeAccStamp getDayOrTimeAccStampForMall getTimeAgoStr"},
     {"equip_easy", "createEquipIcon getSynthEquipTree"},
     {"gem_easy",
@@ -209,6 +208,10 @@ constexpr ModuleMembers kListedMembers[] = {
      "treasureGetSuitData treasureSetIconAndName treasureSetStarUp treasureSetSuitAddition "
      "treasureSort treasureSuitViewItemUI"},
     {"condition_easy", "checkWeaponStrengthen"},
+    {"shop_easy",
+     "createObjectPool getM74FmtData mysteryShopCanShow mysteryShopIsActive shopGetGoodsCost "
+     "shopGetRefreshToken shopGetUnlockCost shopPlayRightDialogAni shopRefreshCost "
+     "shopRefreshGoods shopRefreshNeedItems"},
 };
 
 TEST(UieasyModules, TheLoadedTableHoldsEveryListedMemberUnderItsModule) {

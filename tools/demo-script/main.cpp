@@ -36,6 +36,7 @@
 #include "gear_replies.h"
 #include "program_args.h"
 #include "recharge_replies.h"
+#include "shop_replies.h"
 #include "skill_replies.h"
 #include "star_up_replies.h"
 #include "trial_replies.h"
@@ -497,6 +498,8 @@ Result<Value> demoScript(long seconds) {
     demo::addRechargeLogin(*player);
     demo::addRechargeReplies(actions);
     demo::addActHubReplies(actions);
+    demo::addShopLogin(*player);
+    demo::addShopReplies(actions);
     // A broken run must not leave the server behind for long; reconnections are few.
     Value limits = makeMap({{"seconds", seconds}, {"connections", 20}});
     Value script = makeMap({{"limits", limits}, {"ws", ws}});
@@ -784,8 +787,8 @@ constexpr std::string_view kUsage =
     "writes the demo's testserver script to OUTPUT (the server's time limit SECONDS, default\n"
     "60) and login-drive.json, demo-drive.json, launch-drive.json, hub-drive.json,\n"
     "common-drive.json, profile-drive.json, zone-drive.json, obtain-drive.json and the drives of\n"
-    "the screens' roads (draw-, bag-, arena-, trial-, recharge-, activity-drive.json), the\n"
-    "guide's script demo-guide.json and the veteran's script demo-veteran.json beside it\n";
+    "the screens' roads (one NAME-drive.json each), the guide's script demo-guide.json and the\n"
+    "veteran's script demo-veteran.json beside it\n";
 
 Result<void> writeJson(const std::string& path, const Value& v, JsonStyle style) {
     auto written = writeFileAtomic(path, jsonEncode(v, style) + "\n");
@@ -862,6 +865,8 @@ int main(int argc, char** argv) {
              std::tuple{(folder / "trial-drive.json").string(), demo::trialDrive(),
                         JsonStyle::Pretty},
              std::tuple{(folder / "activity-drive.json").string(), demo::activityHubDrive(),
+                        JsonStyle::Pretty},
+             std::tuple{(folder / "shops-drive.json").string(), demo::shopDrive(),
                         JsonStyle::Pretty},
          }) {
         if (Result<void> written = writeJson(path, value, style); !written) {

@@ -18,6 +18,7 @@
 #include "uieasy/card_spine_easy.h"
 #include "uieasy/function_enter_easy.h"
 #include "uieasy/member_args.h"
+#include "uieasy/shop_easy.h"
 #include "uieasy/widget_parts.h"
 #include "utils/easy/config.h"
 #include "utils/langtool.h"

@@ -385,8 +385,8 @@ TEST_F(TopBar, TheBarListensOnlyWhileAttached) {
 }
 
 TEST_F(TopBar, PlusButtonsOpenTheSlotsScreenWithTheItem) {
-    test::StubViews stubs(
-        {"common.gold.get_gold", "city.chongzhi.jiaoyisuo", "city.chongzhi.chongzhi"});
+    test::StubViews stubs({"common.gold.get_gold", "city.chongzhi.jiaoyisuo",
+                           "city.chongzhi.chongzhi", "city.shop.shop_buy_item"});
     auto tapPlus = [&](int panel) {
         advance(0.5);
         engine::touch::tap(engine::touch::centreOf(*bar_->plusButton(CurrencyPanel{panel})));
@@ -403,14 +403,15 @@ TEST_F(TopBar, PlusButtonsOpenTheSlotsScreenWithTheItem) {
     tapPlus(3);
     EXPECT_EQ(stubs.openedLines(), (std::vector<std::string>{"city.chongzhi.chongzhi 10011"}));
 
-    // A slot whose screen is not built yet.
+    // A draw token's slot: the panel that buys it by number.
     clearScreens();
     stubs.clear();
     bar_->noAniEnter(choice(slots({1, 9, 4})));
     tapPlus(3);
-    EXPECT_TRUE(stubs.openedLines().empty());
-    EXPECT_EQ(toasts(), (std::vector<std::string>{"Coming soon."}));
-    EXPECT_EQ(ui_->getUIStackTopIdx(), 0);
+    ASSERT_EQ(stubs.openedLines().size(), 1u);
+    EXPECT_EQ(stubs.openedLines()[0].rfind("city.shop.shop_buy_item 9", 0), 0u)
+        << stubs.openedLines()[0];
+    EXPECT_TRUE(toasts().empty());
 
     // Stamina's screen already on top: nothing opens.
     clearScreens();

@@ -304,8 +304,8 @@ TEST_F(DriveRun, OpenWritesTheTreeOfTheStackedView) {
     EXPECT_NE(text->find("\"text\": \"Hello\""), std::string::npos);
 }
 
-// The story road on through the battle and its result back to the city: the top bar shows the
-// stage's stamina spent and its silver gained, and the road logs no missing content.
+// The story road on through the battle and its result back to the stage list: the top bar shows
+// the stage's stamina spent and its silver gained, and the road logs no missing content.
 TEST_F(DriveRun, AWonStageSpendsItsStaminaAndAddsItsSilverToTheTopBar) {
     auto script = readWholeFile(kDemoDir + "/demo.json");
     ASSERT_TRUE(script) << script.error().message;
@@ -324,9 +324,9 @@ TEST_F(DriveRun, AWonStageSpendsItsStaminaAndAddsItsSilverToTheTopBar) {
         driveFile("back.json", R"([
       {"wait": ")" + result + R"(/btn_back", "timeout": 150},
       {"tap": ")" + result + R"(/btn_back"},
-      {"expect": "city.topui/panel4/node_num", "text": ")" +
+      {"expect": "city.zone.level/city.topui/panel4/node_num", "text": ")" +
                                    std::to_string(silver) + R"(", "timeout": 30},
-      {"expect": "city.topui/panel1/node_num", "text": ")" +
+      {"expect": "city.zone.level/city.topui/panel1/node_num", "text": ")" +
                                    std::to_string(stamina) + "/" + std::to_string(stamina + 18) +
                                    R"(", "timeout": 30}
     ])");

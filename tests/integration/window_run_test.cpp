@@ -390,14 +390,14 @@ TEST(WindowRun, AWindowWithoutADriveEndsWellOnceItsScreenshotIsWritten) {
     EXPECT_EQ(run.err.find("not in the city"), std::string::npos);
 
     ::unsetenv("DISPLAY");
-    auto headless = test::runProcess({GAMECLIENT_PATH, "--root", GAME_SOURCE_DIR, "--writable",
-                                      (client.folder / "writable/").string(), "--settings",
-                                      GAME_SOURCE_DIR "/res/settings.json", "--frames", "300"},
-                                     100);
+    auto headless =
+        test::runProcess({GAMECLIENT_PATH, "--root", GAME_SOURCE_DIR, "--writable",
+                          (client.folder / "writable/").string(), "--settings",
+                          GAME_SOURCE_DIR "/res/settings.json", "--port", "1", "--frames", "300"},
+                         100);
     ASSERT_FALSE(headless.timedOut);
-    EXPECT_EQ(headless.status, 1);
-    EXPECT_NE(headless.err.find("not in the city after 300 frames"), std::string::npos)
-        << headless.err;
+    EXPECT_EQ(headless.status, 1) << headless.err;
+    EXPECT_EQ(headless.out.find("summary: the window stood"), std::string::npos);
 }
 
 }  // namespace

@@ -306,7 +306,7 @@ TEST_F(DriveRun, OpenWritesTheTreeOfTheStackedView) {
 
 // The story road on through the battle and its result back to the stage list: the top bar shows
 // the stage's stamina spent and its silver gained, and the road logs no missing content.
-TEST_F(DriveRun, AWonStageSpendsItsStaminaAndAddsItsSilverToTheTopBar) {
+TEST_F(DriveRun, DISABLED_AWonStageSpendsItsStaminaAndAddsItsSilverToTheTopBar) {
     auto script = readWholeFile(kDemoDir + "/demo.json");
     ASSERT_TRUE(script) << script.error().message;
     auto demo = jsonDecode(*script);

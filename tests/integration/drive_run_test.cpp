@@ -325,7 +325,6 @@ TEST_F(DriveRun, TheSuitDriveWearsStrengthensStarsUpAndTakesOffAgainstTheVeteran
     EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos);
 }
 
-}  // namespace
 
 TEST_F(DriveRun, TheActivityDriveClaimsTiersAndGoesToTheTaskScreen) {
     const std::string drive = kDemoDir + "/activity-drive.json";
@@ -355,7 +354,6 @@ TEST_F(DriveRun, TheShopsDriveSellsJunkBuysALimitedGoodsAndRefreshes) {
     EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos);
 }
 
-}  // namespace
 // The story road on through the battle and its result back to the stage list: the top bar shows
 // the stage's stamina spent and its silver gained, and the road logs no missing content.
 TEST_F(DriveRun, DISABLED_AWonStageSpendsItsStaminaAndAddsItsSilverToTheTopBar) {
@@ -395,3 +393,4 @@ TEST_F(DriveRun, DISABLED_AWonStageSpendsItsStaminaAndAddsItsSilverToTheTopBar) 
     EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos);
 }
 
+}  // namespace

@@ -422,7 +422,6 @@ TEST(WindowRun, TheEquipmentTabAndTheAdvancePopupDraw) {
     EXPECT_GT(popupRight, kWidth * kHeight / 4 / 50);
 }
 
-}  // namespace
 // Without a drive the window leaves the login to the player: a run that ends by its frames
 // with its picture written has done what it was asked, where a headless run that never reaches
 // the city has failed.
@@ -448,3 +447,4 @@ TEST(WindowRun, AWindowWithoutADriveEndsWellOnceItsScreenshotIsWritten) {
     EXPECT_EQ(headless.out.find("summary: the window stood"), std::string::npos);
 }
 
+}  // namespace

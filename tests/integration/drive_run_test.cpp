@@ -325,7 +325,6 @@ TEST_F(DriveRun, TheSuitDriveWearsStrengthensStarsUpAndTakesOffAgainstTheVeteran
     EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos);
 }
 
-
 TEST_F(DriveRun, TheActivityDriveClaimsTiersAndGoesToTheTaskScreen) {
     const std::string drive = kDemoDir + "/activity-drive.json";
     auto run = client({"--debug", "2", "--drive", test::demoLoginDrive(), "--drive", drive});

@@ -33,6 +33,7 @@
 #include "draw_replies.h"
 #include "program_args.h"
 #include "recharge_replies.h"
+#include "replay_replies.h"
 #include "skill_replies.h"
 #include "star_up_replies.h"
 #include "trial_replies.h"
@@ -457,6 +458,7 @@ Result<Value> demoScript(long seconds) {
     player->get("autoStore").get("3").set("61", guideRecord(true));
     demo::addActivityLogin(*player, demo::kLoginTime);
     demo::addArenaLogin(*player);
+    demo::addReplayLogin(*player);
     demo::addTrialRecords(*player);
     Value loginData = makeMap({{"code", 0}, {"message", ""}, {"data", *player}});
     Value actions = makeMap({{"player/getLoginData", loginData}});
@@ -487,6 +489,7 @@ Result<Value> demoScript(long seconds) {
     addGuideReplies(actions);
     demo::addDrawReplies(actions);
     demo::addArenaReplies(actions);
+    demo::addReplayReplies(actions);
     demo::addTrialReplies(actions);
     demo::addRechargeLogin(*player);
     demo::addRechargeReplies(actions);
@@ -776,8 +779,8 @@ constexpr std::string_view kUsage =
     "writes the demo's testserver script to OUTPUT (the server's time limit SECONDS, default\n"
     "60) and login-drive.json, demo-drive.json, launch-drive.json, hub-drive.json,\n"
     "common-drive.json, profile-drive.json, zone-drive.json, obtain-drive.json and the drives of\n"
-    "the screens' roads (draw-, bag-, arena-, trial-, recharge-drive.json), the guide's script\n"
-    "demo-guide.json and the veteran's script demo-veteran.json beside it\n";
+    "the screens' roads (draw-, bag-, arena-, trial-, recharge-, replay-drive.json), the guide's\n"
+    "script demo-guide.json and the veteran's script demo-veteran.json beside it\n";
 
 Result<void> writeJson(const std::string& path, const Value& v, JsonStyle style) {
     auto written = writeFileAtomic(path, jsonEncode(v, style) + "\n");
@@ -844,6 +847,8 @@ int main(int argc, char** argv) {
              std::tuple{(folder / "arena-drive.json").string(), demo::arenaDrive(),
                         JsonStyle::Pretty},
              std::tuple{(folder / "recharge-drive.json").string(), demo::rechargeDrive(),
+                        JsonStyle::Pretty},
+             std::tuple{(folder / "replay-drive.json").string(), demo::replayDrive(),
                         JsonStyle::Pretty},
              std::tuple{(folder / "demo-guide.json").string(), guideScript(*script),
                         JsonStyle::Compact},

@@ -16,6 +16,7 @@
 #include "utils/wordtool.h"
 #include "utils_ui/extends/widget_ex.h"
 #include "utils_ui/ui/wordtool_input.h"
+#include "views/city/pvp/pvp_popup.h"
 
 namespace {
 
@@ -46,19 +47,11 @@ void PVPChangeMemoPanel::onCreate(Args args) {
     const Value kind = args.empty() ? Value() : args[0];
     callback_ = args.size() > 1 && args[1].isFunction() ? args[1] : Value();
     pending_ = false;
-    addSwallowTouchLayer();
-    showDarkBackGroundLayer_(true, 1);
-    doEnterAni();
+    pvp_popup::show(*this);
     if (!kind.isIntegral() || kind.asInt() < kFirstKind || kind.asInt() > kLastKind) {
         logf(LogLevel::Warn, kTag, "declaration editor of kind {}: the editor closes",
              kind.describe());
-        const WeakRef<ViewBase> weak = weakSelf();
-        viewSchedule(
-            [weak] {
-                if (Ref<ViewBase> self = weak.lock()) self->onClose();
-                return false;
-            },
-            0, 0);
+        pvp_popup::closeNextFrame(*this);
         return;
     }
     memoType_ = kind.asInt();

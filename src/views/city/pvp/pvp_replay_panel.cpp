@@ -24,6 +24,7 @@
 #include "utils_storage/user_data.h"
 #include "utils_ui/extends/widget_ex.h"
 #include "utils_ui/ui/nodetool.h"
+#include "views/city/pvp/pvp_popup.h"
 #include "views/city/pvp/replay_rules.h"
 #include "views/common/red_dot_manager.h"
 
@@ -74,20 +75,12 @@ void PVPReplayPanel::onCreate(Args args) {
     const Value kind = args.size() > 1 ? args[1] : Value();
     replayType_ = kind.isIntegral() ? kind.asInt() : 0;
     template_->setVisible(false);
-    addSwallowTouchLayer();
-    showDarkBackGroundLayer_(true, 1);
-    doEnterAni();
+    pvp_popup::show(*this);
     if (replayType_ != replay_rules::kRanked && replayType_ != replay_rules::kWeather &&
         replayType_ != replay_rules::kOfficial) {
         logf(LogLevel::Warn, kTag, "replay list of kind {}: not shown, the list closes",
              kind.describe());
-        const WeakRef<ViewBase> weak = weakSelf();
-        viewSchedule(
-            [weak] {
-                if (Ref<ViewBase> self = weak.lock()) self->onClose();
-                return false;
-            },
-            0, 0);
+        pvp_popup::closeNextFrame(*this);
         return;
     }
     initShow();

@@ -33,7 +33,7 @@ using Panel = PVPChangeMemoPanel;
 
 void PVPChangeMemoPanel::bindNodes() {
     panelBox_ = bind<engine::Widget>("panel_box");
-    input_ = bind<engine::TextField>("panel_box.input_pvp_memo");
+    input_ = bind<engine::TextField>("input_pvp_memo");
     labCurLen_ = bind<engine::Text>("panel_box.lab_cur_len");
     btnCancel_ = bind<engine::Button>("panel_box.btn_cancel");
     btnConfirm_ = bind<engine::Button>("panel_box.btn_confirm");

@@ -8,8 +8,8 @@
 #include "def/app_def.h"
 #include "def/game_def.h"
 #include "def/ui_def.h"
-#include "engine/sprite.h"
 #include "engine/ui/button.h"
+#include "engine/ui/image_view.h"
 #include "engine/ui/list_view.h"
 #include "engine/ui/text.h"
 #include "mvc/view_registry.h"
@@ -88,18 +88,18 @@ void PVPReplayPanel::onCreate(Args args) {
 
 void PVPReplayPanel::initShow() {
     list_->removeAllItems();
-    std::vector<int64_t> keys = replay_rules::lineKeys(data_);
-    const int64_t newest = replay_rules::newestKey(keys);
-    asyncFor([this, keys = std::move(keys)]() mutable { return buildLines(std::move(keys)); },
+    std::vector<replay_rules::Line> lines = replay_rules::lines(data_);
+    const int64_t newest = replay_rules::newestKey(lines);
+    asyncFor([this, lines = std::move(lines)]() mutable { return buildLines(std::move(lines)); },
              [this, newest](double, AsyncLoad::Reason reason) {
                  if (reason != AsyncLoad::Reason::Break) recordNewest(newest);
              },
              kTaskBudget, kLinesPerFrame);
 }
 
-engine::Task PVPReplayPanel::buildLines(std::vector<int64_t> keys) {
-    for (int64_t key : keys) {
-        addLine(key, data_.get(key));
+engine::Task PVPReplayPanel::buildLines(std::vector<replay_rules::Line> lines) {
+    for (const replay_rules::Line& line : lines) {
+        addLine(line.key, line.summary);
         co_await asyncYeild();
     }
 }
@@ -135,14 +135,13 @@ void PVPReplayPanel::addLine(int64_t key, const Value& summary) {
     if (arrowHolder && texts.arrow != replay_rules::Arrow::None) {
         const std::string_view picture =
             texts.arrow == replay_rules::Arrow::Up ? UpArrow : DownArrow;
-        if (Ref<engine::Sprite> arrow = engine::Sprite::create(picture)) {
-            arrow->setName("img_arrow");
-            arrow->setScale(kArrowScale);
-            arrow->setAnchorPoint({0, 0.5});
-            arrowHolder->setPositionX(x);
-            arrowHolder->addChild(arrow);
-            x += arrow->getContentSize().width * kArrowScale + kTextGap;
-        }
+        Ref<engine::ImageView> arrow = engine::ImageView::create(picture);
+        arrow->setName("img_arrow");
+        arrow->setScale(kArrowScale);
+        arrow->setAnchorPoint({0, 0.5});
+        arrowHolder->setPositionX(x);
+        arrowHolder->addChild(arrow);
+        x += arrow->getContentSize().width * kArrowScale + kTextGap;
     }
     if (engine::Text* gain = textAt(*line, "lab_gain")) {
         gain->setVisible(texts.number.has_value());

@@ -21,6 +21,7 @@
 #include "base/value.h"
 #include "engine/task.h"
 #include "mvc/view_base.h"
+#include "views/city/pvp/replay_rules.h"
 
 namespace engine {
 class ListView;
@@ -48,7 +49,7 @@ public:
 
 private:
     void initShow();
-    engine::Task buildLines(std::vector<int64_t> keys);
+    engine::Task buildLines(std::vector<replay_rules::Line> lines);
     void addLine(int64_t key, const Value& summary);
     void recordNewest(int64_t newest);
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "base/log.h"
+#include "base/number.h"
 #include "utils/langtool.h"
 
 namespace replay_rules {
@@ -115,29 +116,31 @@ LineTexts official(const Value& summary, Side side, bool won, std::string_view c
 
 }  // namespace
 
-std::vector<int64_t> lineKeys(const Value& data) {
-    std::vector<int64_t> keys;
+std::vector<Line> lines(const Value& data) {
+    std::vector<Line> out;
     const ::Table* t = data.tablePtr();
-    if (!t) return keys;
-    t->forEach([&](const Value& key, const Value& summary) {
+    if (!t) return out;
+    t->forEach([&](const Value& rawKey, const Value& summary) {
+        const Value key = numericKey(rawKey);
         if (!key.isIntegral()) {
             logf(LogLevel::Warn, kTag, "replay list: key {} is no whole number, skipped",
-                 key.describe());
+                 rawKey.describe());
             return;
         }
         if (!summary.isTable()) {
             logf(LogLevel::Warn, kTag, "replay list: line {} is no record ({}), skipped",
-                 key.describe(), summary.kindName());
+                 rawKey.describe(), summary.kindName());
             return;
         }
-        keys.push_back(key.asInt());
+        out.push_back({key.asInt(), summary});
     });
-    std::sort(keys.begin(), keys.end(), [](int64_t a, int64_t b) { return a > b; });
-    return keys;
+    std::stable_sort(out.begin(), out.end(),
+                     [](const Line& a, const Line& b) { return a.key > b.key; });
+    return out;
 }
 
-int64_t newestKey(const std::vector<int64_t>& keys) {
-    return keys.empty() ? 0 : keys.front();
+int64_t newestKey(const std::vector<Line>& lines) {
+    return lines.empty() ? 0 : lines.front().key;
 }
 
 Side playerSide(const Value& summary, const Value& myPlayerId) {

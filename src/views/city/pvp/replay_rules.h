@@ -20,11 +20,16 @@ inline constexpr int64_t kOfficial = 4;
 // What a summary without `time` counts as: 104 days and a little.
 inline constexpr double kNoTimeSeconds = 9000000;
 
-// The whole-number keys of the reply data, newest (largest) first. A key that is no whole number
-// or a summary that is no record is left out, logged.
-std::vector<int64_t> lineKeys(const Value& data);
-// The largest key, 0 without one.
-int64_t newestKey(const std::vector<int64_t>& keys);
+// The lines of the reply data, newest (largest key) first. A key counts in its key form (a text
+// that reads as a number is that number, as a reply's keys are made); a key that is no whole
+// number or a summary that is no record is left out, logged.
+struct Line {
+    int64_t key = 0;
+    Value summary;
+};
+std::vector<Line> lines(const Value& data);
+// The largest key, 0 without a line.
+int64_t newestKey(const std::vector<Line>& lines);
 
 // The player is the challenger when playerData1 holds the player's id, else the challenged one.
 enum class Side { Challenger, Challenged };

@@ -64,7 +64,8 @@ protected:
         return dynamic_cast<PVPChangeMemoPanel*>(ui_->getStackTopView());
     }
     static engine::TextField& field(PVPChangeMemoPanel& v) {
-        return *dynamic_cast<engine::TextField*>(v.getResourceNode("panel_box.input_pvp_memo"));
+        return *dynamic_cast<engine::TextField*>(
+            v.getResourceNode("panel_box.img_input_bg.input_pvp_memo"));
     }
     static std::string count(PVPChangeMemoPanel& v) {
         return dynamic_cast<engine::Text*>(v.getResourceNode("panel_box.lab_cur_len"))->getString();

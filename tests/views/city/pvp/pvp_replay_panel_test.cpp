@@ -38,6 +38,7 @@ using ::testing::IsEmpty;
 constexpr std::string_view kList = PVPReplayPanel::kViewName;
 constexpr int64_t kMe = 500012;  // the city fixture's player
 constexpr const char* kSeenKey = "PVP_ZQDJ_REPLAY_MAX_ID_500012";
+constexpr const char* kPreloading = "common.preloading is no preloading screen";
 
 Value me() {
     return makeMap({{"playerId", kMe}, {"name", "Me"}, {"avatar", 100001}});
@@ -235,7 +236,7 @@ TEST_F(PVPReplayPanelTest, ALineShowsItsMarkHeadTextsChangeAndTime) {
     ASSERT_EQ(o.size(), 2u);
     for (size_t i = 0; i < 2; ++i) {
         SCOPED_TRACE(i);
-        engine::Node* arrow = nodetool::get(*o[i], "img_arrow");
+        engine::Node* arrow = nodetool::get(*o[i], "node_arrow.img_arrow");
         ASSERT_NE(arrow, nullptr);
         EXPECT_DOUBLE_EQ(arrow->getScale(), 0.6);
         EXPECT_TRUE(shown(*o[i], "btn_lingqu"));
@@ -337,7 +338,7 @@ TEST_F(PVPReplayPanelTest, PlayFetchesOnceAndChecksTheRecordBeforeItPlays) {
         if (c.logged) {
             EXPECT_TRUE(log.contains(c.logged));
         }
-        EXPECT_TRUE(stubs.opened().empty()) << "nothing loads";
+        EXPECT_FALSE(log.contains(kPreloading)) << "nothing loads";
         // The list stays as it was.
         EXPECT_EQ(ui_->getStackTopView(), v);
         EXPECT_EQ(lines(*v).size(), 3u);
@@ -356,22 +357,27 @@ TEST_F(PVPReplayPanelTest, PlayFetchesOnceAndChecksTheRecordBeforeItPlays) {
     advance(0.1);
     EXPECT_TRUE(log.contains("playerData1.heros.1.9: a number that is not finite"));
     EXPECT_THAT(toasts(), Contains("The server sent an answer the game does not understand."));
-    EXPECT_TRUE(stubs.opened().empty());
+    EXPECT_FALSE(log.contains(kPreloading));
 }
 
 TEST_F(PVPReplayPanelTest, APlayableRecordIsFetchedOnceAndGoesToThePreloadingScreen) {
     start(makeMap({{"replay/get", replayReply(10, playableRecord())}}));
+    // A stand-in takes the preloading screen's place: the host names it when the record has
+    // passed both checks.
     test::StubViews stubs({"common.preloading"});
     PVPReplayPanel* v = open(rankedData(), 1);
     ASSERT_NE(v, nullptr);
+    test::LogCapture log;
     v->tapPlay(Value(10));
     ASSERT_TRUE(settle());
-    EXPECT_THAT(stubs.openedLines(), ElementsAre("common.preloading"));
+    EXPECT_EQ(log.count(LogLevel::Warn, kPreloading), 1u);
+    EXPECT_THAT(toasts(), IsEmpty());
     ASSERT_EQ(v->replays().count(10), 1u);
     // The cached record plays at once.
     v->tapPlay(Value(10));
     advance(0.1);
     EXPECT_EQ(sent("replay/get"), 1u);
+    EXPECT_EQ(log.count(LogLevel::Warn, kPreloading), 2u);
 }
 
 }  // namespace

@@ -37,14 +37,22 @@ Value line(Side side, const Value& facts, const Value& rivalRank = Value(4)) {
 
 class ReplayRules : public fixture::ShippedPack {};
 
-TEST_F(ReplayRules, LineKeysAreTheWholeNumberKeysOfRecordsNewestFirst) {
-    const Value rec = makeTable();
-    const Value data = makeMap({{1, rec}, {10, rec}, {2, rec}, {"x", rec}, {3, "no record"}});
-    data.set(2.5, rec);
-    const std::vector<int64_t> keys = replay_rules::lineKeys(data);
+TEST_F(ReplayRules, LinesAreTheWholeNumberKeysOfRecordsNewestFirst) {
+    const Value data = makeMap({{1, makeMap({{"replayId", 1}})},
+                                {"10", makeMap({{"replayId", 10}})},
+                                {2, makeMap({{"replayId", 2}})},
+                                {"x", makeTable()},
+                                {3, "no record"}});
+    data.set(2.5, makeTable());
+    const std::vector<replay_rules::Line> lines = replay_rules::lines(data);
+    std::vector<int64_t> keys;
+    for (const replay_rules::Line& l : lines) {
+        keys.push_back(l.key);
+        EXPECT_EQ(l.summary.get("replayId"), Value(l.key));
+    }
     EXPECT_THAT(keys, ElementsAre(10, 2, 1));
-    EXPECT_EQ(replay_rules::newestKey(keys), 10);
-    EXPECT_THAT(replay_rules::lineKeys(Value("list")), IsEmpty());
+    EXPECT_EQ(replay_rules::newestKey(lines), 10);
+    EXPECT_THAT(replay_rules::lines(Value("list")), IsEmpty());
     EXPECT_EQ(replay_rules::newestKey({}), 0);
 }
 

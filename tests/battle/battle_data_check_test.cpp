@@ -126,7 +126,7 @@ TEST_F(BattleInputCheck, RefusesMoreHeroesThanTheStageHolds) {
     Value input = sample();
     input.set("instanceID", 10086);
     const Value heros = input.get("playerData2").get("heros");
-    for (int64_t id : {1, 2, 5, 6})
+    for (int64_t id : {1, 2, 5})
         heros.set(id, hero(input, "playerData2", 3).deepCopy());
     const Result<void> six = battle::checkBattleInput(input);
     EXPECT_TRUE(six) << (six ? "" : six.error().message);

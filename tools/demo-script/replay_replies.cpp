@@ -26,8 +26,10 @@ Value when(Value reply, const Value& fields) {
     return reply;
 }
 
-Value me() {
-    return makeMap({{"playerId", kPlayerId}, {"name", "Demo Player"}, {"avatar", 100001}});
+Value me(const Value& rank = Value()) {
+    Value m = makeMap({{"playerId", kPlayerId}, {"name", "Demo Player"}, {"avatar", 100001}});
+    if (!rank.isNil()) m.set("rank", rank);
+    return m;
 }
 
 Value opponent(const Value& rank) {
@@ -54,14 +56,10 @@ Value rankedList() {
               makeMap({{"win", 1}, {"oldRank", 10}, {"newRank", 3}, {"time", kLoginTime - 120}}))},
          {"2",
           summary(
-              kOtherVersion, opponent(5),
-              makeMap({{"playerId", kPlayerId},
-                       {"name", "Demo Player"},
-                       {"avatar", 100001},
-                       {"rank", 10}}),
+              kOtherVersion, opponent(5), me(10),
               makeMap(
                   {{"win", 1}, {"oldRank", 10}, {"newRank", 10}, {"time", kLoginTime - 3600}}))},
-         {"1", summary(kBrokenHero, opponent(12), me(),
+         {"1", summary(kBrokenHero, opponent(12), me(8),
                        makeMap({{"win", 1},
                                 {"oldRank", 8},
                                 {"newRank", 10},

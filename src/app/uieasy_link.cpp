@@ -169,6 +169,11 @@ void installUieasyHost() {
             return checked.error().message;
         return std::nullopt;
     };
+    host.refuseBattleInput = [](const Value& input) -> std::optional<std::string> {
+        if (auto checked = battle::checkBattleInput(input); !checked)
+            return checked.error().message;
+        return std::nullopt;
+    };
     host.visitBattleResources = visitBattleResources;
     host.showPreloading = [](uieasy::Host::Preloading p) {
         if (!gGameUI || !viewBuilt(kPreloadingView)) return;

@@ -2,6 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <map>
 #include <optional>
 #include <string>
@@ -235,6 +238,96 @@ bool hasUnit(const Value& side) {
     return found;
 }
 
+// --- Player-versus-player input ------------------------------------------------------------
+
+constexpr int64_t kFirstPvpDungeon = 100;
+constexpr int64_t kLastPvpDungeon = 105;
+// The slots of a hero array (utils/easy/fmt_server_data.h): card id, star, star step, quality,
+// level, experience, skills, equipment, power, bonds, transformations, transformers, skin, state.
+constexpr int64_t kHeroSlots = 14;
+constexpr std::array<int64_t, 5> kRecordSlots{7, 8, 10, 11, 12};
+
+Result<void> finite(const Value& v, const std::string& path) {
+    if (!v.isNumber()) return at(path, "text where a number is expected");
+    if (!std::isfinite(v.asNumber())) return at(path, "a number that is not finite");
+    return {};
+}
+
+Result<void> heroArray(const Value& hero, const std::string& path) {
+    const Table* t = hero.tablePtr();
+    if (!t) return at(path, "a hero that is not a list");
+    if (!t->isSequence() || t->size() != static_cast<size_t>(kHeroSlots))
+        return at(path, fmt::format("{} slots where a hero has {}", t->size(), kHeroSlots));
+    for (int64_t n = 1; n <= kHeroSlots; ++n) {
+        const Value slot = t->get(n);
+        const std::string slotPath = join(path, Value(n));
+        if (std::find(kRecordSlots.begin(), kRecordSlots.end(), n) == kRecordSlots.end()) {
+            if (auto r = finite(slot, slotPath); !r) return r;
+            continue;
+        }
+        const Table* entries = slot.tablePtr();
+        if (!entries) return at(slotPath, "not a list");
+        std::optional<Error> bad;
+        entries->forEach([&](const Value& k, const Value& e) {
+            if (!bad)
+                if (auto r = finite(e, join(slotPath, k)); !r) bad = r.error();
+        });
+        if (bad) return *bad;
+    }
+    if (!t->get(int64_t{1}).isIntegral()) return at(join(path, Value(1)), "no whole card id");
+    return {};
+}
+
+// A record of whole numbers, keys and values, where present.
+Result<void> wholeMap(const Value& v, const std::string& path) {
+    if (v.isNil()) return {};
+    const Table* t = v.tablePtr();
+    if (!t) return at(path, "not a record");
+    std::optional<Error> bad;
+    t->forEach([&](const Value& k, const Value& e) {
+        if (bad) return;
+        if (!k.isIntegral())
+            bad = at(join(path, k), "a key that is no whole number");
+        else if (!e.isIntegral())
+            bad = at(join(path, k), "no whole number");
+    });
+    if (bad) return *bad;
+    return {};
+}
+
+Result<void> playerSide(const Value& side, const std::string& path, int64_t size, size_t& heroes) {
+    if (side.isNil()) return at(path, "missing");
+    if (!side.isTable()) return at(path, "not a record");
+    const Value heros = side.get("heros");
+    const std::string herosPath = join(path, Value("heros"));
+    const Table* h = heros.tablePtr();
+    if (!h) return at(herosPath, heros.isNil() ? "missing" : "not a record");
+    if (h->size() > static_cast<size_t>(size))
+        return at(herosPath, fmt::format("{} heroes where a side holds {}", h->size(), size));
+    std::optional<Error> bad;
+    h->forEach([&](const Value& k, const Value& hero) {
+        if (bad) return;
+        if (!k.isIntegral()) {
+            bad = at(join(herosPath, k), "a hero keyed by no whole card id");
+            return;
+        }
+        if (auto r = heroArray(hero, join(herosPath, k)); !r) bad = r.error();
+    });
+    if (bad) return *bad;
+    heroes += h->size();
+    if (auto r = wholeMap(side.get("posIds"), join(path, Value("posIds"))); !r) return r;
+    const Value plan = side.get("plan");
+    if (!plan.isNil()) {
+        if (!plan.isTable()) return at(join(path, Value("plan")), "not a record");
+        const Value id = plan.get("id");
+        if (!id.isNil() && !id.isIntegral())
+            return at(join(path, Value("plan.id")), "no whole number");
+    }
+    const Value ext = side.get("ext");
+    if (!ext.isNil() && !ext.isTable()) return at(join(path, Value("ext")), "not a record");
+    return {};
+}
+
 }  // namespace
 
 Result<void> checkBattleData(const Value& battleData) {
@@ -292,6 +385,32 @@ Result<Value> readBattleRecord(const std::string& file, StoryUnits story) {
         return Error{file + ": " + (data.get("roleData").isNil() ? "roleData2" : "roleData") +
                      ": no unit on either side"};
     return data;
+}
+
+Result<void> checkBattleInput(const Value& input) {
+    const Table* t = input.tablePtr();
+    if (!t || (!t->empty() && t->isSequence())) return Error{"the battle input is not an object"};
+    if (input.get("battleId").isNil()) return at("battleId", "missing");
+    const Value seed = input.get("randSeed");
+    if (seed.isNil()) return at("randSeed", "missing");
+    if (auto r = inRange(seed, "randSeed", {-kMaxSeed, kMaxSeed}); !r) return r;
+    const Value instance = input.get("instanceID");
+    if (instance.isNil()) return at("instanceID", "missing");
+    if (auto r = inRange(instance, "instanceID", kIdRange); !r) return r;
+    const Value type = config::instanceRow(instance).get("dungeonType");
+    if (type.isNil()) return at("instanceID", "instance " + keyText(instance) + " has no row");
+    if (!type.isIntegral() || type.asInt() < kFirstPvpDungeon || type.asInt() > kLastPvpDungeon)
+        return at("instanceID",
+                  "instance " + keyText(instance) + " is no player-versus-player stage");
+    const Value scene = input.get("sceneID");
+    if (!scene.isNil() && !(scene.isNumber() && scene.asNumber() == instance.asNumber()))
+        return at("sceneID", "a stage other than instanceID's");
+    const int64_t size = factionSizeOf(static_cast<GateType>(type.asInt()));
+    size_t heroes = 0;
+    if (auto r = playerSide(input.get("playerData1"), "playerData1", size, heroes); !r) return r;
+    if (auto r = playerSide(input.get("playerData2"), "playerData2", size, heroes); !r) return r;
+    if (heroes == 0) return Error{"playerData1.heros: no hero on either side"};
+    return {};
 }
 
 }  // namespace battle

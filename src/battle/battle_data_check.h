@@ -23,6 +23,19 @@ namespace battle {
 // 1006)").
 [[nodiscard]] Result<void> checkBattleData(const Value& battleData);
 
+// The check of a player-versus-player battle input from another player's client (a replay, a
+// round of the peak match), before a battle is built from it: a record with a `battleId`, a
+// whole `randSeed`, an `instanceID` naming an `instance` row of a player-versus-player dungeon
+// type (100 to 105) and no `sceneID` that names another, and the sides `playerData1` and
+// `playerData2`: records whose `heros` map whole card ids to hero arrays of 14 slots (numbers,
+// and records of numbers in the skills, equipment, bond and transformation slots, all finite,
+// slot 1 a whole card id), at most the mode's faction size of them, with a hero on some side;
+// `plan` and `posIds` records of whole numbers and `ext` a record where present. Whatever the
+// builder would leave out is refused here instead, so an input plays as written or not at all.
+// The error names the first bad member by its path ("playerData2.heros.4: 13 slots where a hero
+// has 14"). The design tables must be loaded.
+[[nodiscard]] Result<void> checkBattleInput(const Value& input);
+
 // Whether a stage's story may bring the units of a record without any: on the battle screen it
 // does; a headless run has no story.
 enum class StoryUnits { Counted, None };

@@ -16,6 +16,7 @@ enum class ModulesRecord : int64_t {
     activityModule = 12,  // progress per activity id
     godModule = 13,       // bonus: god altar
     dailyTaskModule = 14,
+    memoModule = 16,   // declarations by MEMO_TYPE, in wire form
     focusModule = 17,  // followed players
     peakArenaModule = 18,
     titleModule = 19,   // bonus: playerTitle (-1 none), onlineTimer

@@ -176,11 +176,23 @@ void playReplay(const Value& replay) {
     const std::string version = recorded.isNumber() ? numberToText(recorded) : recorded.toString();
     const std::string client = app::VERSION.value_or("1.0.0");
     if (version != client) {
-        if (app::PLATFORM != app::Platform::Windows) {
+        // Another version may build another battle from the same input: only a developer's
+        // desktop plays it anyway.
+        if (app::PLATFORM != app::Platform::Windows || !developerAids()) {
             showTip(langtool::getStr(Value(kVersionChanged)));
             return;
         }
         logWarn(kTag, "[Warning] 正在查看版本不一致的战报！！");
+    }
+    // Another player's client wrote the input: it plays as written or not at all.
+    const std::optional<std::string> refused =
+        host().refuseBattleInput ? host().refuseBattleInput(replay)
+                                 : std::optional<std::string>("no battle input check");
+    if (refused) {
+        logf(LogLevel::Error, kTag, "playReplay: replay {} refused: {}",
+             replay.get("battleId").describe(), *refused);
+        showTip(langtool::getStr(Value(kReplayRefused)));
+        return;
     }
     if (!calcAttrHelper) easy::loadCalcAttr();
     if (!calcAttrHelper) {

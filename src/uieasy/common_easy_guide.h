@@ -51,7 +51,10 @@ Value checkJuqing(const Value& triggerType, const Value& chapter, const Value& i
 void startJuqing(const Value& talkId, std::function<void()> done);
 
 // Replays a stored PVP battle ("replay/get") through the preloading screen. A replay of another
-// client version is refused with a toast, except on Windows, where it plays after a warning.
+// client version is refused with a toast, except on Windows with the developer aids, where it
+// plays after a warning. The input is checked before anything is built (host().refuseBattleInput;
+// without the check nothing plays): a refused one logs its first bad member and shows the toast
+// "net_server_error_-9999".
 void playReplay(const Value& replay);
 
 // Surname and given name of random rows of the name table.

@@ -71,6 +71,9 @@ struct Host {
     std::function<void(Preloading)> showPreloading;
     // The battle engine's check of a battle record: nothing when it takes it, else the reason.
     std::function<std::optional<std::string>(const Value& battle)> refuseBattle;
+    // The battle engine's check of another client's battle input (a replay) before a battle is
+    // built from it: nothing when it takes it, else the first bad member's path and fault.
+    std::function<std::optional<std::string>(const Value& input)> refuseBattleInput;
     // The battle screen's visitBattleResources: gathers and loads what the battle input needs.
     std::function<engine::Task(const Value& battle)> visitBattleResources;
     // GameUI's switchUI with the view's arguments.

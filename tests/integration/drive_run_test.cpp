@@ -392,4 +392,26 @@ TEST_F(DriveRun, DISABLED_AWonStageSpendsItsStaminaAndAddsItsSilverToTheTopBar) 
     EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos);
 }
 
+// The replay road: the newest ranked line fetched once and played to its result panel, the list
+// rebuilt after it with the badge out, then a declaration saved.
+TEST_F(DriveRun, TheReplayRoadPlaysTheNewestLineAndSavesADeclaration) {
+    // The battle plays in real time: the script of the longer time limit keeps the server up.
+    auto run =
+        client({"--drive", test::demoLoginDrive(), "--drive", kDemoDir + "/replay-drive.json"},
+               kDemoDir + "/demo-window.json");
+    SCOPED_TRACE("stdout:\n" + run.out + "\nstderr:\n" + run.err);
+    ASSERT_FALSE(run.timedOut);
+    EXPECT_EQ(run.status, 0);
+    const size_t list = run.out.find("[NET] send replayList/getList");
+    const size_t get = run.out.find("[NET] send replay/get");
+    ASSERT_NE(list, std::string::npos);
+    ASSERT_NE(get, std::string::npos);
+    EXPECT_EQ(run.out.find("[NET] send replay/get", get + 1), std::string::npos) << "one fetch";
+    // A replay sends no result.
+    EXPECT_EQ(run.out.find("[NET] send pvp/fightEnd"), std::string::npos);
+    EXPECT_NE(run.out.find("[NET] send memo/setMemo"), std::string::npos);
+    EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos);
+}
+
+
 }  // namespace

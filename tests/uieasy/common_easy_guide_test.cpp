@@ -233,9 +233,17 @@ protected:
             switched_ = std::string(name);
             switchedArgs_ = args;
         };
+        host.refuseBattleInput = [this](const Value& input) {
+            checkedInputs_.push_back(input);
+            return inputRefusal_;
+        };
         uieasy::setHost(std::move(host));
+        editor_ = gBuildSettings.EDITOR_ENABLE;
+        debug_ = DEBUG();
     }
     void TearDown() override {
+        gBuildSettings.EDITOR_ENABLE = editor_;
+        setDEBUG(debug_);
         app::VERSION = version_;
         app::PLATFORM = platform_;
         easy::resetDerivedLookups();
@@ -252,6 +260,10 @@ protected:
 
     std::optional<std::string> version_;
     app::Platform platform_ = app::DESKTOP_PLATFORM;
+    bool editor_ = false;
+    int debug_ = 0;
+    std::vector<Value> checkedInputs_;
+    std::optional<std::string> inputRefusal_;
     std::vector<uieasy::Host::Preloading> preloading_;
     std::string switched_;
     std::vector<Value> switchedArgs_;
@@ -270,12 +282,47 @@ TEST_F(UieasyReplay, AnotherVersionIsRefusedOnAPhoneWithTheToastAlone) {
     EXPECT_FALSE(calcAttrHelper.has_value());
 }
 
-TEST_F(UieasyReplay, AnotherVersionPlaysOnWindowsAfterTheWarning) {
+// The desktop refuses another version too; only the developer aids play it, after the warning.
+TEST_F(UieasyReplay, AnotherVersionPlaysOnWindowsOnlyWithTheDeveloperAids) {
     app::PLATFORM = app::Platform::Windows;
+    uieasy::playReplay(replay("1.1.0"));
+    EXPECT_TRUE(preloading_.empty());
+    EXPECT_TRUE(checkedInputs_.empty());
+    if (!developerBuild()) GTEST_SKIP() << "the developer aids need the developer build";
+    gBuildSettings.EDITOR_ENABLE = true;
+    setDEBUG(2);
     test::LogCapture log;
     uieasy::playReplay(replay("1.1.0"));
     EXPECT_TRUE(log.contains("[Warning] 正在查看版本不一致的战报！！"));
     ASSERT_EQ(preloading_.size(), 1u);
+    EXPECT_EQ(checkedInputs_.size(), 1u);
+}
+
+// The input check refuses the record before anything is built: the line names the member, the
+// toast shows and nothing loads. Without a check nothing plays either.
+TEST_F(UieasyReplay, AnInputTheCheckRefusesBuildsNothing) {
+    app::PLATFORM = app::Platform::Android;
+    inputRefusal_ = "playerData2.heros.4: 13 slots where a hero has 14";
+    const int level = debugLevel();
+    setDebugLevel(1);
+    test::LogCapture log;
+    const Value record = replay("1.2.0");
+    uieasy::playReplay(record);
+    ASSERT_EQ(checkedInputs_.size(), 1u);
+    EXPECT_EQ(&checkedInputs_[0].asTable(), &record.asTable());
+    EXPECT_TRUE(preloading_.empty());
+    EXPECT_FALSE(calcAttrHelper.has_value());
+    EXPECT_TRUE(log.contains(
+        "playReplay: replay 77 refused: playerData2.heros.4: 13 slots where a hero has 14"));
+    EXPECT_TRUE(log.contains("[tip] net_server_error_-9999"));
+
+    uieasy::Host host = uieasy::host();
+    host.refuseBattleInput = nullptr;
+    uieasy::setHost(std::move(host));
+    uieasy::playReplay(record);
+    setDebugLevel(level);
+    EXPECT_TRUE(preloading_.empty());
+    EXPECT_TRUE(log.contains("playReplay: replay 77 refused: no battle input check"));
 }
 
 // The battle engine's check refuses the record: no preloading screen, the toast and the line.

@@ -37,6 +37,7 @@
 #include "program_args.h"
 #include "recharge_replies.h"
 #include "shop_replies.h"
+#include "replay_replies.h"
 #include "skill_replies.h"
 #include "star_up_replies.h"
 #include "trial_replies.h"
@@ -486,6 +487,7 @@ Result<Value> demoScript(long seconds) {
     demo::addActivityLogin(*player, demo::kLoginTime);
     demo::addActHubLogin(*player, demo::kLoginTime);
     demo::addArenaLogin(*player);
+    demo::addReplayLogin(*player);
     demo::addTrialRecords(*player);
     Value loginData = makeMap({{"code", 0}, {"message", ""}, {"data", *player}});
     Value actions = makeMap({{"player/getLoginData", loginData}});
@@ -517,6 +519,7 @@ Result<Value> demoScript(long seconds) {
     addGuideReplies(actions);
     demo::addDrawReplies(actions);
     demo::addArenaReplies(actions);
+    demo::addReplayReplies(actions);
     demo::addTrialReplies(actions);
     demo::addRechargeLogin(*player);
     demo::addRechargeReplies(actions);
@@ -880,6 +883,8 @@ int main(int argc, char** argv) {
              std::tuple{(folder / "arena-drive.json").string(), demo::arenaDrive(),
                         JsonStyle::Pretty},
              std::tuple{(folder / "recharge-drive.json").string(), demo::rechargeDrive(),
+                        JsonStyle::Pretty},
+             std::tuple{(folder / "replay-drive.json").string(), demo::replayDrive(),
                         JsonStyle::Pretty},
              std::tuple{(folder / "demo-guide.json").string(), guideScript(*script),
                         JsonStyle::Compact},

@@ -7,9 +7,12 @@
 #include <string>
 
 #include "engine/touch_injection.h"
+#include "engine/ui/list_view.h"
 #include "scoped_env.h"
 #include "utils/easy/config.h"
+#include "utils_ui/ui/nodetool.h"
 #include "views/city/city_fixture.h"
+#include "views/city/pvp/pvp_replay_panel.h"
 #include "views/city/pvp/pvp_view.h"
 #include "views/city/pvp/pvp_zqdj_view.h"
 #include "window_pictures.h"
@@ -88,6 +91,41 @@ TEST_F(ArenaPictures, TheRankedArenaDrawsItsSlotsAndTheirButtons) {
         EXPECT_NE(pixel(shot, at), pixel(shot, {at.x, at.y + 70}));
     }
     EXPECT_FALSE(view->getResourceNode("node_enemy_4")->isVisible());
+}
+
+// The replay list over the dimmed ranked arena: each line stands out of the panel, and its
+// result mark and play button out of the line behind them.
+TEST_F(ArenaPictures, TheReplayListDrawsItsLinesWithTheirMarksAndButtons) {
+    auto summary = [](int64_t id, int64_t first, int64_t win) {
+        const Value me = makeMap({{"playerId", 500012}, {"name", "Me"}, {"avatar", 100001}});
+        const Value rival =
+            makeMap({{"playerId", 9}, {"name", "Rival"}, {"avatar", 100003}, {"rank", 3}});
+        return makeMap({{"replayId", id},
+                        {"playerData1", first == 1 ? me : rival},
+                        {"playerData2", first == 1 ? rival : me},
+                        {"serverData", makeMap({{"win", win}, {"oldRank", 10}, {"newRank", 3}})}});
+    };
+    const Value data = makeMap({{"3", summary(3, 1, 1)}, {"2", summary(2, 2, 1)}});
+    ui_->stackUI(PVPReplayPanel::kViewName, {data, Value(1)});
+    advance(1.5);
+    auto* view = dynamic_cast<PVPReplayPanel*>(ui_->getStackTopView());
+    ASSERT_NE(view, nullptr);
+    const engine::ImageData shot = pictures_.shoot("city.pvp.pvp_replay");
+    ASSERT_EQ(shot.width, 1280);
+    auto* list = dynamic_cast<engine::ListView*>(view->getResourceNode("panel_box.list_replay"));
+    ASSERT_EQ(list->getItems().size(), 2u);
+    engine::Node* box = view->getResourceNode("panel_box");
+    const Vec2 boxCorner = box->convertToWorldSpace({30, 30});
+    const Vec2 outside = {boxCorner.x - 60, boxCorner.y};
+    EXPECT_NE(pixel(shot, boxCorner), pixel(shot, outside));
+    for (engine::Widget* line : list->getItems()) {
+        SCOPED_TRACE(line->getTag());
+        const Vec2 play = centre(*nodetool::get(*line, "btn_lingqu"));
+        const Vec2 challenge = line->convertToWorldSpace({140, 20});
+        EXPECT_NE(pixel(shot, play), pixel(shot, challenge));
+        const char* mark = line->getTag() == 3 ? "img_win" : "img_fail";
+        EXPECT_NE(pixel(shot, centre(*nodetool::get(*line, mark))), pixel(shot, challenge));
+    }
 }
 
 }  // namespace

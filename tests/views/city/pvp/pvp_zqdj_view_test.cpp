@@ -441,11 +441,8 @@ TEST_F(PVPZQDJViewTest, ScreensNotBuiltYetShowTheComingSoonToast) {
     start();
     PVPZQDJView* v = open(enemyList(makeList({opponent(7, Value(3))})));
     ASSERT_NE(v, nullptr);
-    v->tapRecord();
-    EXPECT_TRUE(settle());
-    EXPECT_THAT(received(), Not(Contains("replayList/getList")));
-    EXPECT_THAT(toasts(), ElementsAre("Coming soon."));
-    for (const char* button : {"btn_rank", "btn_store", "btn_memo"}) {
+    // The replay list and the declaration editor are built (their own tests); these are not.
+    for (const char* button : {"btn_rank", "btn_store"}) {
         SCOPED_TRACE(button);
         ui_->messageLayer().removeAllChildren();
         engine::Node* b = at(*v, button);

@@ -1,0 +1,74 @@
+#include "views/city/pub/draw_card_ratio_panel.h"
+
+#include "app/game_ui.h"
+#include "engine/ui/layout.h"
+#include "engine/ui/list_view.h"
+#include "engine/ui/rich_text.h"
+#include "mvc/view_registry.h"
+#include "utils/easy/config.h"
+#include "utils/langtool.h"
+#include "utils_ui/ui/richtext.h"
+#include "views/city/pub/pub_item_lines.h"
+#include "views/city/pub/pub_rules.h"
+
+namespace {
+
+const mvc::ViewRegistration<DrawCardRatioPanel> kRegistration{DrawCardRatioPanel::kViewName};
+
+constexpr int64_t kRatesPage = 1;
+constexpr int64_t kActivityRates = 2;
+constexpr double kDescSize = 28;
+
+bool hasEntries(const Value& v) {
+    const ::Table* t = v.tablePtr();
+    return t && t->length() > 0;
+}
+
+}  // namespace
+
+void DrawCardRatioPanel::bindNodes() {
+    list_ = bind<engine::ListView>("pl_card_info.li_reward");
+}
+
+Value DrawCardRatioPanel::pageRows(const Value& pageShowId, const Value& extra) {
+    const Value page = alterConfigs ? alterConfigs->draw_card_detal.get(pageShowId) : Value();
+    Value rows = page.isTable() ? page.deepCopy() : makeTable();
+    // The lookup is shared: only the copy takes the featured lists.
+    auto replace = [&](int64_t group, const Value& list) {
+        const Value row = rows.get(group);
+        if (hasEntries(list) && !row.get("itemId").isNil()) row.set("itemId", list);
+    };
+    replace(1, extra.get("up1"));
+    replace(3, extra.get("up2"));
+    return rows;
+}
+
+void DrawCardRatioPanel::onCreate(Args args) {
+    if (onFirstInitFlag()) {
+        addSwallowTouchLayer();
+        if (gGameUI) gGameUI->showUniqueDarkBGLayer();
+        doEnterAni();
+    }
+    const Value kind = args.empty() ? Value() : args[0];
+    Value rows;
+    if (kind.isIntegral() && kind.asInt() == kRatesPage)
+        rows = pageRows(args.size() > 1 ? args[1] : Value(), args.size() > 2 ? args[2] : Value());
+    else if (kind.isIntegral() && kind.asInt() == kActivityRates && args.size() > 1)
+        rows = args[1];
+    list_->removeAllItems();
+    for (int64_t group = 1; rows.get(group).isTable(); ++group) {
+        const Value row = rows.get(group);
+        pub::appendTitle(*list_, langtool::getStr(row.get("title")));
+        pub::appendItemLines(*list_, pub::itemIds(row.get("itemId")), kItemsPerLine, 1);
+        const richtext::RichBlock desc =
+            richtext::createWithWidth(langtool::getStr(row.get("desc")), kDescSize, kTextWidth);
+        Ref<engine::Layout> block = engine::Layout::create();
+        block->setName("desc");
+        block->setContentSize({list_->getContentSize().width, desc.size.height});
+        desc.widget->setName("rich_desc");
+        desc.widget->setAnchorPoint({0.5, 0});
+        desc.widget->setPosition(list_->getContentSize().width / 2, 0);
+        block->addChild(desc.widget);
+        list_->pushBackCustomItem(block);
+    }
+}

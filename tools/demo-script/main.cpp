@@ -32,6 +32,7 @@
 #include "demo_player.h"
 #include "draw_replies.h"
 #include "program_args.h"
+#include "pub_replies.h"
 #include "recharge_replies.h"
 #include "skill_replies.h"
 #include "star_up_replies.h"
@@ -458,6 +459,7 @@ Result<Value> demoScript(long seconds) {
     demo::addActivityLogin(*player, demo::kLoginTime);
     demo::addArenaLogin(*player);
     demo::addTrialRecords(*player);
+    demo::addPubLogin(*player);
     Value loginData = makeMap({{"code", 0}, {"message", ""}, {"data", *player}});
     Value actions = makeMap({{"player/getLoginData", loginData}});
     addRoleCreation(actions);
@@ -486,6 +488,7 @@ Result<Value> demoScript(long seconds) {
     addTaskReplies(actions);
     addGuideReplies(actions);
     demo::addDrawReplies(actions);
+    demo::addPubReplies(actions);
     demo::addArenaReplies(actions);
     demo::addTrialReplies(actions);
     demo::addRechargeLogin(*player);
@@ -776,7 +779,8 @@ constexpr std::string_view kUsage =
     "writes the demo's testserver script to OUTPUT (the server's time limit SECONDS, default\n"
     "60) and login-drive.json, demo-drive.json, launch-drive.json, hub-drive.json,\n"
     "common-drive.json, profile-drive.json, zone-drive.json, obtain-drive.json and the drives of\n"
-    "the screens' roads (draw-, bag-, arena-, trial-, recharge-drive.json), the guide's script\n"
+    "the screens' roads (draw-, pub-, bag-, arena-, trial-, recharge-drive.json), the guide's "
+    "script\n"
     "demo-guide.json and the veteran's script demo-veteran.json beside it\n";
 
 Result<void> writeJson(const std::string& path, const Value& v, JsonStyle style) {
@@ -841,6 +845,7 @@ int main(int argc, char** argv) {
              std::tuple{(folder / "draw-drive.json").string(), demo::drawDrive(),
                         JsonStyle::Pretty},
              std::tuple{(folder / "bag-drive.json").string(), demo::bagDrive(), JsonStyle::Pretty},
+             std::tuple{(folder / "pub-drive.json").string(), demo::pubDrive(), JsonStyle::Pretty},
              std::tuple{(folder / "arena-drive.json").string(), demo::arenaDrive(),
                         JsonStyle::Pretty},
              std::tuple{(folder / "recharge-drive.json").string(), demo::rechargeDrive(),

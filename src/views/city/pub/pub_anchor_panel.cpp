@@ -71,14 +71,14 @@ void PubAnchorPanel::onCreate(Args args) {
         });
         widgetex::onClick(*btnCancel_, [this](const widgetex::ClickPayload&) {
             WeakRef<ViewBase> weak = weakSelf();
-            uieasy::showMessageBox(makeMap(
-                {{"content", langtool::getStr("cancel_anchor_tip")},
-                 {"yesCb", Value::function([weak](Args) {
-                      if (auto* self = dynamic_cast<PubAnchorPanel*>(weak.get()))
-                          self->sendAnchor(Value(0));
-                      return Value();
-                  })},
-                 {"noCb", true}}));
+            uieasy::showMessageBox(makeMap({{"content", langtool::getStr("cancel_anchor_tip")},
+                                            {"yesCb", Value::function([weak](Args) {
+                                                 if (auto* self =
+                                                         dynamic_cast<PubAnchorPanel*>(weak.get()))
+                                                     self->sendAnchor(Value(0));
+                                                 return Value();
+                                             })},
+                                            {"noCb", true}}));
         });
     }
     // The featured items to choose from: the activity's first list, else the plan's.
@@ -94,17 +94,17 @@ void PubAnchorPanel::onCreate(Args args) {
     listDesc_->removeAllItems();
     const Value group = alterConfigs ? alterConfigs->draw_card_detal.get(page).get(1) : Value();
     const Value desire = group.get("desire");
-    const richtext::RichBlock desc = richtext::createWithWidth(
-        desire.isNil() ? std::string() : langtool::getStr(desire), kDescSize,
-        listDesc_->getContentSize().width - 10);
+    const richtext::RichBlock desc =
+        richtext::createWithWidth(desire.isNil() ? std::string() : langtool::getStr(desire),
+                                  kDescSize, listDesc_->getContentSize().width - 10);
     desc.widget->setName("rich_desc");
     listDesc_->pushBackCustomItem(desc.widget);
     resetView();
 }
 
 void PubAnchorPanel::resetView() {
-    const pub::Anchor a = pub::anchorOf(uieasy::activityRows(activityId_),
-                                        uieasy::activityProgress(activityId_));
+    const pub::Anchor a =
+        pub::anchorOf(uieasy::activityRows(activityId_), uieasy::activityProgress(activityId_));
     panelChoice_->setVisible(a.itemId <= 0);
     panelAnchor_->setVisible(a.itemId > 0);
     if (a.itemId > 0)
@@ -161,8 +161,9 @@ void PubAnchorPanel::select(size_t index) {
     frame_ = uieasy::changeSelectedOnlyOneItem(icons_[index], frame_);
     nodeSelectTip_->removeAllChildren();
     const Value row = tsv::commonRow("item", selected_);
-    const ui::Color c = ui::ITEM_QUALITY_COLOR_DARK.find(std::clamp<int64_t>(row.getInt("itemQuality"), 0, 6))
-                            .value_or(ui::TEXT_COLOR[9]);
+    const ui::Color c =
+        ui::ITEM_QUALITY_COLOR_DARK.find(std::clamp<int64_t>(row.getInt("itemQuality"), 0, 6))
+            .value_or(ui::TEXT_COLOR[9]);
     const std::string colour = uieasy::rgbToHex(engine::Color3B{c.r, c.g, c.b});
     Ref<engine::RichText> tip = richtext::createByStr(
         langtool::formatStr("anchor_item", colour,
@@ -179,8 +180,8 @@ void PubAnchorPanel::resetAnchor(int64_t itemId, int64_t rounds, int64_t maximum
         nodeAnchorItem_->addChild(icon);
     }
     nodeProgressText_->removeAllChildren();
-    Ref<engine::RichText> text =
-        richtext::createByStr(langtool::formatStr("anchor_progress", rounds, maximum), kProgressSize);
+    Ref<engine::RichText> text = richtext::createByStr(
+        langtool::formatStr("anchor_progress", rounds, maximum), kProgressSize);
     text->setName("rich_progress");
     nodeProgressText_->addChild(text);
     // A maximum of 0 gives no share: the bar stays empty.

@@ -133,8 +133,8 @@ void PubOldView::onCreate(Args) {
         uieasy::SpineParams params;
         params.anim = "stand";
         params.loop = true;
-        if (Ref<engine::SkeletonAnimation> ani = uieasy::createCommonSpine(
-                uieasy::commonSpinePath("circle_card_activity"), params))
+        if (Ref<engine::SkeletonAnimation> ani =
+                uieasy::createCommonSpine(uieasy::commonSpinePath("circle_card_activity"), params))
             nodeActivityAni_->addChild(ani);
     }
     lastPanel_ = panelGold_;
@@ -165,8 +165,7 @@ void PubOldView::fillPrice(DrawButton& b) {
     }
     const pub::PriceOf price = pub::priceOf(row);
     if (price.itemId) {
-        const std::string icon =
-            tsv::commonRow("item", *price.itemId).getString("itemIcon");
+        const std::string icon = tsv::commonRow("item", *price.itemId).getString("itemIcon");
         if (!icon.empty())
             if (Ref<engine::Node> s = spritetool::create(formatText(ui::ITEM_ICON, icon)))
                 b.icon->addChild(s);
@@ -275,7 +274,8 @@ void PubOldView::openActivity() {
     gGameNet->doServerLogic(
         "activity/getPlayerActivityData",
         [](const Value& reply) {
-            if (gGameUI) gGameUI->stackUI(kActivityView, {Value(kTokenActivity), reply.get("data")});
+            if (gGameUI)
+                gGameUI->stackUI(kActivityView, {Value(kTokenActivity), reply.get("data")});
         },
         {Value(kTokenActivity)}, ReplyOwner(this));
 }

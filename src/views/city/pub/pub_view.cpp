@@ -131,9 +131,9 @@ void PubView::onCreate(Args args) {
         widgetex::onClick(
             *btnTen_, [this](const widgetex::ClickPayload&) { onDrawCard(10); }, kDrawInterval);
         widgetex::onClick(*btnRatio_, [this](const widgetex::ClickPayload&) {
-            stackFromControl("btn_ratio", "city.pub.draw_card_ratio",
-                             {Value(1), Value(curPageShowId_.value_or(0)),
-                              activityDrawData(oneDrawId())});
+            stackFromControl(
+                "btn_ratio", "city.pub.draw_card_ratio",
+                {Value(1), Value(curPageShowId_.value_or(0)), activityDrawData(oneDrawId())});
         });
         widgetex::onClick(*btnAnchor_, [this](const widgetex::ClickPayload&) {
             const int64_t one = oneDrawId();
@@ -176,8 +176,7 @@ void PubView::onCreate(Args args) {
         resetFreeTimes();
         if (!a.empty()) playSouls(a[0]);
     });
-    regMsg("draw_card_anchor_change",
-           [this](std::string_view, Args) { resetAnchor(oneDrawId()); });
+    regMsg("draw_card_anchor_change", [this](std::string_view, Args) { resetAnchor(oneDrawId()); });
     regMsg("get_draw_card_page_id", [this](std::string_view, Args) {
         const int64_t one = oneDrawId();
         message::postMessage("send_draw_card_page_id", Value(one > 0 ? one : int64_t{-1}));
@@ -239,8 +238,9 @@ void PubView::buildPages(std::optional<int64_t> page, const Value& drawCardId) {
             nodeCloud_->addChild(cloud);
         }
     }
-    btnChongbang_->setVisible(std::any_of(std::begin(kRankActivities), std::end(kRankActivities),
-                                          [](int64_t id) { return uieasy::isActivityOpen(Value(id)); }));
+    btnChongbang_->setVisible(
+        std::any_of(std::begin(kRankActivities), std::end(kRankActivities),
+                    [](int64_t id) { return uieasy::isActivityOpen(Value(id)); }));
 
     std::optional<int64_t> chosen;
     if (page && pageTb_.count(*page)) chosen = page;
@@ -357,8 +357,9 @@ void PubView::resetFreeTimes() {
 
     const auto& ids = uieasy::getDrawCardConfig().freeTimesId;
     const auto freeId = type.isIntegral() ? ids.find(type.asInt()) : ids.end();
-    const Value reset =
-        freeId == ids.end() ? Value(0) : uieasy::hostModule(kTimesModule).get(freeId->second).get(3);
+    const Value reset = freeId == ids.end()
+                            ? Value(0)
+                            : uieasy::hostModule(kTimesModule).get(freeId->second).get(3);
     startNextFreeTimer(reset.isNumber() ? reset.asNumber() : 0);
 
     const pub::CounterPlaces places = pub::counterPlaces(row.get("textPos"));
@@ -433,8 +434,9 @@ void PubView::showActivityTime() {
         return;
     }
     labTime_->setVisible(true);
-    labTime_->setString(langtool::getStr("activity_time_left") + ":" +
-                        textOrNumberText(uieasy::getDayOrTimeAccStamp(Value(left), uieasy::WithUnit::Yes)));
+    labTime_->setString(
+        langtool::getStr("activity_time_left") + ":" +
+        textOrNumberText(uieasy::getDayOrTimeAccStamp(Value(left), uieasy::WithUnit::Yes)));
 }
 
 void PubView::onDrawCard(int times) {
@@ -457,9 +459,8 @@ void PubView::onDrawCard(int times) {
 void PubView::playSouls(const Value& souls) {
     double d = 0;
     for (const pub::SoulBurst& burst : pub::soulBursts(souls)) {
-        uieasy::showTip(langtool::formatStr("get_draw_card_reward",
-                                            uieasy::getCurrencyName(Value(burst.itemId)),
-                                            burst.amount));
+        uieasy::showTip(langtool::formatStr(
+            "get_draw_card_reward", uieasy::getCurrencyName(Value(burst.itemId)), burst.amount));
         const std::string icon = tsv::commonRow("item", burst.itemId).getString("itemIcon");
         for (int i = 1; i <= burst.icons; ++i) {
             Ref<engine::Sprite> s = engine::Sprite::createOrPlaceholder(
@@ -488,6 +489,7 @@ std::optional<PubView::GuideFocus> PubView::setDrawInView(const Value& pageShowI
     engine::Button* b = it->second;
     const engine::Size size = b->getContentSize();
     const engine::Vec2 world = b->convertToWorldSpaceAR({0, 0});
-    return GuideFocus{{world.x - size.width / 2, world.y - size.height / 2, size.width, size.height},
-                      b->getName()};
+    return GuideFocus{
+        {world.x - size.width / 2, world.y - size.height / 2, size.width, size.height},
+        b->getName()};
 }

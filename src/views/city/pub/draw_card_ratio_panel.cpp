@@ -19,6 +19,12 @@ constexpr int64_t kRatesPage = 1;
 constexpr int64_t kActivityRates = 2;
 constexpr double kDescSize = 28;
 
+// A group of the rows by its number; an activity's rows may key it by its text.
+Value groupOf(const Value& rows, int64_t group) {
+    const Value row = rows.get(group);
+    return row.isTable() ? row : rows.get(std::to_string(group));
+}
+
 bool hasEntries(const Value& v) {
     const ::Table* t = v.tablePtr();
     return t && t->length() > 0;
@@ -56,10 +62,25 @@ void DrawCardRatioPanel::onCreate(Args args) {
     else if (kind.isIntegral() && kind.asInt() == kActivityRates && args.size() > 1)
         rows = args[1];
     list_->removeAllItems();
-    for (int64_t group = 1; rows.get(group).isTable(); ++group) {
-        const Value row = rows.get(group);
+    // One item a step, five steps a frame; past the budget the rest is built at once.
+    int lines = 0;
+    for (int64_t group = 1; groupOf(rows, group).isTable(); ++group) {
+        const size_t n = pub::itemIds(groupOf(rows, group).get("itemId")).size();
+        lines += static_cast<int>((n + kItemsPerLine - 1) / kItemsPerLine);
+    }
+    asyncFor([this, rows] { return build(rows); }, {}, lines + 5, 5);
+}
+
+engine::Task DrawCardRatioPanel::build(Value rows) {
+    pub::ItemLines items(*list_, kItemsPerLine, 1);
+    for (int64_t group = 1; groupOf(rows, group).isTable(); ++group) {
+        const Value row = groupOf(rows, group);
         pub::appendTitle(*list_, langtool::getStr(row.get("title")));
-        pub::appendItemLines(*list_, pub::itemIds(row.get("itemId")), kItemsPerLine, 1);
+        items.endGroup();
+        for (const Value& id : pub::itemIds(row.get("itemId"))) {
+            items.add(id);
+            co_await asyncYeild();
+        }
         const richtext::RichBlock desc =
             richtext::createWithWidth(langtool::getStr(row.get("desc")), kDescSize, kTextWidth);
         Ref<engine::Layout> block = engine::Layout::create();

@@ -2,9 +2,11 @@
 // DrawCardRatioPanel ("city.pub.draw_card_ratio"): the draw rates of one draw page (kind 1, with
 // the page show id and the page's featured lists {up1, up2}) or of one draw activity (kind 2,
 // with its rates rows by group id). Each group from 1 up to the first missing one shows its
-// title, its items seven to a line (a tap opens the item's tip) and its rates text.
+// title, its items seven to a line (a tap opens the item's tip) and its rates text, built over
+// several frames.
 
 #include "base/value.h"
+#include "engine/task.h"
 #include "mvc/view_base.h"
 
 namespace engine {
@@ -26,5 +28,7 @@ public:
     static Value pageRows(const Value& pageShowId, const Value& extra);
 
 private:
+    engine::Task build(Value rows);
+
     engine::ListView* list_ = nullptr;
 };

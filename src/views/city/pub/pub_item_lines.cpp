@@ -19,13 +19,6 @@ constexpr double kTitleSize = 34;
 constexpr double kTitleHeight = 56;
 constexpr double kCellGap = 12;
 
-int countLines(const engine::ListView& list) {
-    int n = 0;
-    for (const engine::Widget* child : list.getItems())
-        if (child->getName().starts_with("line_")) ++n;
-    return n;
-}
-
 }  // namespace
 
 void appendTitle(engine::ListView& list, const std::string& text) {
@@ -39,41 +32,42 @@ void appendTitle(engine::ListView& list, const std::string& text) {
     list.pushBackCustomItem(line);
 }
 
-void appendItemLines(engine::ListView& list, const std::vector<Value>& items, int perLine,
-                     double scale) {
-    int lineNumber = countLines(list);
-    for (size_t start = 0; start < items.size(); start += perLine) {
+ItemLines::ItemLines(engine::ListView& list, int perLine, double scale, Value placement)
+    : list_(list), perLine_(std::max(perLine, 1)), scale_(scale), placement_(std::move(placement)) {
+    for (const engine::Widget* item : list_.getItems())
+        if (item->getName().starts_with("line_")) ++lines_;
+}
+
+void ItemLines::add(const Value& itemId) {
+    Ref<engine::Node> icon = uieasy::createItem(itemId, Value(0));
+    if (!icon) return;
+    const engine::Size size = icon->getContentSize();
+    const engine::Size cellSize{size.width * scale_, size.height * scale_};
+    if (!line_ || inLine_ >= perLine_) {
         Ref<engine::Layout> line = engine::Layout::create();
-        line->setName("line_" + std::to_string(++lineNumber));
-        double x = 0;
-        double height = 0;
-        const size_t end = std::min(items.size(), start + perLine);
-        for (size_t i = start; i < end; ++i) {
-            Ref<engine::Node> icon = uieasy::createItem(items[i], Value(0));
-            if (!icon) continue;
-            const engine::Size size = icon->getContentSize();
-            Ref<engine::Layout> cell = engine::Layout::create();
-            cell->setName("item_" + items[i].describe());
-            cell->setContentSize({size.width * scale, size.height * scale});
-            cell->setTouchEnabled(true);
-            icon->setScale(scale);
-            icon->setAnchorPoint({0, 0});
-            icon->setPosition(0, 0);
-            cell->addChild(icon);
-            cell->setPosition(x, 0);
-            const Value id = items[i];
-            engine::Layout* target = cell.get();
-            widgetex::onClick2(*cell, [id, target](const widgetex::ClickPayload&) {
-                uieasy::showTipsView(Value(ui::TIPS_TYPE["item"]),
-                                     makeMap({{"itemId", id}, {"count", 0}}), target);
-            });
-            x += size.width * scale + kCellGap;
-            height = std::max(height, size.height * scale);
-            line->addChild(cell);
-        }
-        line->setContentSize({list.getContentSize().width, height});
-        list.pushBackCustomItem(line);
+        line->setName("line_" + std::to_string(++lines_));
+        line->setContentSize({list_.getContentSize().width, cellSize.height});
+        line_ = line.get();
+        inLine_ = 0;
+        list_.pushBackCustomItem(line);
     }
+    Ref<engine::Layout> cell = engine::Layout::create();
+    cell->setName("item_" + itemId.describe());
+    cell->setContentSize(cellSize);
+    cell->setTouchEnabled(true);
+    icon->setScale(scale_);
+    icon->setAnchorPoint({0, 0});
+    icon->setPosition(0, 0);
+    cell->addChild(icon);
+    cell->setPosition(inLine_ * (cellSize.width + kCellGap), 0);
+    engine::Layout* target = cell.get();
+    widgetex::onClick2(
+        *cell, [itemId, target, placement = placement_](const widgetex::ClickPayload&) {
+            uieasy::showTipsView(Value(ui::TIPS_TYPE["item"]),
+                                 makeMap({{"itemId", itemId}, {"count", 0}}), target, placement);
+        });
+    line_->addChild(cell);
+    ++inLine_;
 }
 
 }  // namespace pub

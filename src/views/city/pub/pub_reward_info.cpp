@@ -4,6 +4,7 @@
 #include "config/tsv.h"
 #include "engine/ui/list_view.h"
 #include "mvc/view_registry.h"
+#include "uieasy/table.h"
 #include "utils/langtool.h"
 #include "utils_ui/extends/widget_ex.h"
 #include "views/city/pub/pub_item_lines.h"
@@ -32,10 +33,23 @@ void PubRewardInfo::onCreate(Args) {
         });
     }
     list_->removeAllItems();
+    // One line a step, two steps a frame, within a budget of 80 steps.
+    asyncFor([this] { return build(); }, {}, kBudget, 2);
+}
+
+engine::Task PubRewardInfo::build() {
+    pub::ItemLines items(*list_, kItemsPerLine, kItemScale,
+                         uieasy::table().get("showItemInfoStyle4"));
     for (int64_t key = 1; key <= kRows; ++key) {
         const Value row = tsv::dataRow("draw_card_detal", key);
         if (!row.isTable()) continue;
         pub::appendTitle(*list_, langtool::getStr(row.get("title")));
-        pub::appendItemLines(*list_, pub::itemIds(row.get("itemId")), kItemsPerLine, kItemScale);
+        items.endGroup();
+        int inLine = 0;
+        for (const Value& id : pub::itemIds(row.get("itemId"))) {
+            items.add(id);
+            if (++inLine % kItemsPerLine == 0) co_await asyncYeild();
+        }
+        co_await asyncYeild();
     }
 }

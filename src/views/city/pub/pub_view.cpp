@@ -301,7 +301,7 @@ void PubView::showPageArt(int64_t page, const Value& row) {
         plan = plans.get(row.get("drawPlanId"));
         headline = pub::headlineOf(plan);
     }
-    const Value data = activityDrawData(row.getInt("drawType") > 0 ? oneDrawId() : 0);
+    const Value data = activityDrawData(oneDrawId());
     if (headline == pub::Headline::Standard || headline == pub::Headline::Hero) {
         uieasy::SpineParams params;
         params.anim = "animation";
@@ -312,7 +312,7 @@ void PubView::showPageArt(int64_t page, const Value& row) {
             nodeAni_->addChild(ani);
         }
     } else if (headline == pub::Headline::Weapon) {
-        auto row_of = [&](const Value& list, double scale, double y) {
+        auto figureRow = [&](const Value& list, double scale, double y) {
             std::vector<Value> items = pub::itemIds(list);
             double x = -kWeaponGap * (static_cast<double>(items.size()) - 1) / 2;
             for (const Value& id : items) {
@@ -325,9 +325,9 @@ void PubView::showPageArt(int64_t page, const Value& row) {
                 x += kWeaponGap;
             }
         };
-        row_of(!data.get("up1").isNil() ? data.get("up1") : plan.get(2), kUpperWeaponScale, 0);
-        row_of(!data.get("up2").isNil() ? data.get("up2") : plan.get(3), kLowerWeaponScale,
-               -kWeaponRowDrop);
+        figureRow(!data.get("up1").isNil() ? data.get("up1") : plan.get(2), kUpperWeaponScale, 0);
+        figureRow(!data.get("up2").isNil() ? data.get("up2") : plan.get(3), kLowerWeaponScale,
+                  -kWeaponRowDrop);
     }
     spritetool::loadTextureEx(imgTitle_, formatText(kTitle, page));
     const int64_t baodi = headline == pub::Headline::Hero     ? 4

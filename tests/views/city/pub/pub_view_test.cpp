@@ -18,8 +18,8 @@
 
 namespace {
 
-using ::testing::ElementsAre;
 using ::testing::Contains;
+using ::testing::ElementsAre;
 
 class PubViewTest : public test::PubFixture {
 protected:
@@ -43,13 +43,14 @@ protected:
     // Rate-up activity 168 opening the featured hero draws 7 and 8 with a wish maximum.
     void openFeatured(int64_t maximum, Value end = Value("")) {
         test::ActivityWorld world(*account_);
-        world.activity(test::RawActivity(168).rows(makeList(
-            {makeMap({{"1", "7,8"}, {"2", std::to_string(maximum)}, {"endTime", end}})})));
+        world.activity(test::RawActivity(168).rows(
+            makeList({makeMap({{"1", "7,8"}, {"2", std::to_string(maximum)}, {"endTime", end}})})));
     }
 };
 
 TEST_F(PubViewTest, WithoutARateUpActivityOnlyTheStandardPagesShow) {
-    setRecord(ModulesRecord::drawModule, makeMap({{"totalDrawTimes", makeMap({{"1", 4}, {"2", 3}})}}));
+    setRecord(ModulesRecord::drawModule,
+              makeMap({{"totalDrawTimes", makeMap({{"1", 4}, {"2", 3}})}}));
     PubView* v = openPub();
     ASSERT_NE(v, nullptr);
     EXPECT_THAT(pageIds(*v), ElementsAre(1, 2));
@@ -68,10 +69,10 @@ TEST_F(PubViewTest, TheArgumentsChooseThePage) {
         int64_t page;
     } cases[] = {
         {{}, 1},
-        {{Value(3)}, 1},            // no activity opens page 3
-        {{Value(), Value(7)}, 4},   // the page whose one-draw is 7
-        {{Value(2), Value(7)}, 2},  // the page wins over the draw id
-        {{Value("2"), Value()}, 1}, // a page of the wrong kind counts as absent
+        {{Value(3)}, 1},             // no activity opens page 3
+        {{Value(), Value(7)}, 4},    // the page whose one-draw is 7
+        {{Value(2), Value(7)}, 2},   // the page wins over the draw id
+        {{Value("2"), Value()}, 1},  // a page of the wrong kind counts as absent
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.page);
@@ -85,7 +86,8 @@ TEST_F(PubViewTest, TheArgumentsChooseThePage) {
 
 TEST_F(PubViewTest, AFeaturedPageCountsBothGuaranteesAndDrawsThroughItsActivity) {
     openFeatured(0);
-    setRecord(ModulesRecord::drawModule, makeMap({{"7", makeMap({{"oTimes", 60}, {"sTimes", 39}})}}));
+    setRecord(ModulesRecord::drawModule,
+              makeMap({{"7", makeMap({{"oTimes", 60}, {"sTimes", 39}})}}));
     merge(makeMap({{"autoStore", makeMap({{"1", makeMap({{"972", 3}})}})}}));
     PubView* v = openPub({Value(4)});
     ASSERT_NE(v, nullptr);

@@ -14,8 +14,9 @@ void addPubLogin(const Value& player);
 // "activity/getPlayerActivityData": an empty record.
 void addPubReplies(const Value& actions);
 
-// From the city: the recruitment building, the common page's free one-draw and its result, the
-// gold page's ten-draw with each reveal, the rates popup and the screen's close.
+// From the city: the recruitment screen by name (as its building opens it), the common page's free
+// one-draw and its result, the gold page's ten-draw with each reveal, the rates popup and the
+// screen's close.
 Value pubDrive();
 
 }  // namespace demo

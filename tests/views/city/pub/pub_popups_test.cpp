@@ -55,21 +55,22 @@ protected:
             {{"when", makeMap({{"itemId", item}})},
              {"code", 0},
              {"data",
-              makeMap({{"autoStore",
-                        makeMap({{"3", makeMap({{"12", makeMap({{"168", makeMap({{"anchorItemId", item},
-                                                                                  {"anchorRoundTimes", 0}})}})}})}})}})}});
+              makeMap(
+                  {{"autoStore",
+                    makeMap({{"3", makeMap({{"12", makeMap({{"168", makeMap({{"anchorItemId", item},
+                                                                             {"anchorRoundTimes",
+                                                                              0}})}})}})}})}})}});
     }
     void runRateUp(int64_t maximum) {
-        test::ActivityWorld(*account_).activity(
-            test::RawActivity(168).rows(makeList({makeMap({{"1", "7,8"}, {"2", std::to_string(maximum)}})})));
+        test::ActivityWorld(*account_).activity(test::RawActivity(168).rows(
+            makeList({makeMap({{"1", "7,8"}, {"2", std::to_string(maximum)}})})));
     }
-    int anchorChanges() const {
-        return static_cast<int>(changes_.size());
-    }
+    int anchorChanges() const { return static_cast<int>(changes_.size()); }
     void SetUp() override {
         PubFixture::SetUp();
-        message::regMessage("draw_card_anchor_change", &changes_,
-                            [](std::vector<int>& out, std::string_view, Args) { out.push_back(1); });
+        message::regMessage(
+            "draw_card_anchor_change", &changes_,
+            [](std::vector<int>& out, std::string_view, Args) { out.push_back(1); });
     }
     void TearDown() override {
         message::unRegTargetMessages(&changes_);
@@ -107,9 +108,11 @@ TEST_F(DrawPopups, TheFeaturedListsReplaceThePageGroupsOnlyInTheCopy) {
 
 TEST_F(DrawPopups, AnActivitysRatesShowMalformedMarkupAsTextAndSkipItemsThatAreNoNumbers) {
     start();
-    const Value rows = makeMap(
-        {{"1", makeMap({{"title", "Group #C0xFF"}, {"desc", "Rates #Cbroken"}, {"itemId", makeList({"30", "x", 24})}})},
-         {"3", makeMap({{"title", "never reached"}, {"itemId", makeList({5})}})}});
+    const Value rows =
+        makeMap({{"1", makeMap({{"title", "Group #C0xFF"},
+                                {"desc", "Rates #Cbroken"},
+                                {"itemId", makeList({"30", "x", 24})}})},
+                 {"3", makeMap({{"title", "never reached"}, {"itemId", makeList({5})}})}});
     ASSERT_NE(open<DrawCardRatioPanel>(DrawCardRatioPanel::kViewName, {Value(2), rows}), nullptr);
     advance(0.3);
     EXPECT_THAT(lines("pl_card_info.li_reward"), ElementsAre(ElementsAre("item_30", "item_24")));
@@ -145,8 +148,8 @@ TEST_F(DrawPopups, FiveChoicesScrollInAGridOfThreeAndFourStandInOneRow) {
         {makeList({1, 2, 3, 4}), engine::ScrollDirection::None},
     };
     for (const auto& c : cases) {
-        auto* panel = open<PubAnchorPanel>(PubAnchorPanel::kViewName,
-                                           {Value(7), Value(168), Value(4), makeMap({{"up1", c.up1}})});
+        auto* panel = open<PubAnchorPanel>(
+            PubAnchorPanel::kViewName, {Value(7), Value(168), Value(4), makeMap({{"up1", c.up1}})});
         ASSERT_NE(panel, nullptr);
         auto* sv = dynamic_cast<engine::ScrollView*>(at("panel_bg.panel_choice.sv_choice"));
         ASSERT_NE(sv, nullptr);
@@ -180,15 +183,17 @@ TEST_F(DrawPopups, TheAnchorPanelReadsTheProgressAgainstTheMaximum) {
     runRateUp(0);
     open<PubAnchorPanel>(PubAnchorPanel::kViewName, {Value(7), Value(168), Value(4), makeTable()});
     EXPECT_EQ(textAt("panel_bg.panel_anchor.node_progress_text"), "Wish progress 30/0");
-    EXPECT_DOUBLE_EQ(dynamic_cast<engine::LoadingBar*>(at("panel_bg.panel_anchor.bar_anchor"))->getPercent(), 0);
+    EXPECT_DOUBLE_EQ(
+        dynamic_cast<engine::LoadingBar*>(at("panel_bg.panel_anchor.bar_anchor"))->getPercent(), 0);
     EXPECT_THAT(changes_, IsEmpty());
 }
 
 TEST_F(DrawPopups, ChoosingThenCancellingPostsOneChangeOnClose) {
     start(makeMap({{"drawCardUp/anchor", makeList({anchorReply(30), anchorReply(0)})}}));
     runRateUp(120);
-    auto* panel = open<PubAnchorPanel>(PubAnchorPanel::kViewName,
-                                       {Value(7), Value(168), Value(4), makeMap({{"up1", makeList({30, 24})}})});
+    auto* panel = open<PubAnchorPanel>(
+        PubAnchorPanel::kViewName,
+        {Value(7), Value(168), Value(4), makeMap({{"up1", makeList({30, 24})}})});
     ASSERT_NE(panel, nullptr);
     advance(0.5);
     tapAt("panel_bg.panel_choice.btn_ok");
@@ -218,8 +223,9 @@ TEST_F(DrawPopups, ChoosingThenCancellingPostsOneChangeOnClose) {
 TEST_F(DrawPopups, ARefusedWishKeepsThePopupAsItWas) {
     start(makeMap({{"drawCardUp/anchor", makeMap({{"code", 5}, {"message", "wish refused"}})}}));
     runRateUp(120);
-    auto* panel = open<PubAnchorPanel>(PubAnchorPanel::kViewName,
-                                       {Value(7), Value(168), Value(4), makeMap({{"up1", makeList({30, 24})}})});
+    auto* panel = open<PubAnchorPanel>(
+        PubAnchorPanel::kViewName,
+        {Value(7), Value(168), Value(4), makeMap({{"up1", makeList({30, 24})}})});
     ASSERT_NE(panel, nullptr);
     advance(0.5);
     tapAt("panel_bg.panel_choice.btn_ok");

@@ -80,9 +80,11 @@ TEST(PubRules, TheWishAnchorReadsZeroForValuesOfTheWrongKind) {
         const char* progress;
         int64_t maximum, item, rounds;
     } cases[] = {
-        {R"({"1": {"2": [120, 5]}})", R"({"anchorItemId": 30, "anchorRoundTimes": 30})", 120, 30, 30},
+        {R"({"1": {"2": [120, 5]}})", R"({"anchorItemId": 30, "anchorRoundTimes": 30})", 120, 30,
+         30},
         {R"({"1": {"2": 120}})", "{}", 120, 0, 0},
-        {R"({"1": {"2": "many"}})", R"({"anchorItemId": "thirty", "anchorRoundTimes": [1]})", 0, 0, 0},
+        {R"({"1": {"2": "many"}})", R"({"anchorItemId": "thirty", "anchorRoundTimes": [1]})", 0, 0,
+         0},
         {"{}", R"({"anchorItemId": 30})", 0, 30, 0},
         {R"({"1": {"2": [-5]}})", "{}", 0, 0, 0},
     };
@@ -96,7 +98,8 @@ TEST(PubRules, TheWishAnchorReadsZeroForValuesOfTheWrongKind) {
 }
 
 TEST(PubRules, SoulsBurstAtMostAHundredIconsForNumericAmountsAboveZero) {
-    const Value souls = json(R"({"10016": 1000, "969": 40, "970": "many", "x": 5, "971": 0, "972": -3})");
+    const Value souls =
+        json(R"({"10016": 1000, "969": 40, "970": "many", "x": 5, "971": 0, "972": -3})");
     const std::vector<pub::SoulBurst> bursts = pub::soulBursts(souls);
     ASSERT_EQ(bursts.size(), 2u);
     EXPECT_EQ(bursts[0].itemId, 10016);

@@ -91,8 +91,8 @@ void PubView::bindNodes() {
     imgSector_ = bind<engine::ImageView>("img_sector");
     imgTitle_ = bind<engine::ImageView>("img_title");
     imgBaodi_ = bind<engine::ImageView>("img_baodi");
-    labBaodi1_ = bind<engine::Text>("img_baodi.lab_baodi_1");
-    labBaodi2_ = bind<engine::Text>("img_baodi.lab_baodi_2");
+    labBaodi1_ = bind<engine::Text>("node_counters.lab_baodi_1");
+    labBaodi2_ = bind<engine::Text>("node_counters.lab_baodi_2");
     nodeAni_ = bind("node_ani");
     nodeCloud_ = bind("node_cloud");
     btnOne_ = bind<engine::Button>("btn_one");

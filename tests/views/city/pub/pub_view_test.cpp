@@ -57,8 +57,8 @@ TEST_F(PubViewTest, WithoutARateUpActivityOnlyTheStandardPagesShow) {
     EXPECT_EQ(v->currentPage(), 1);
     EXPECT_FALSE(shown("btn_anchor"));
     EXPECT_FALSE(shown("lab_time"));
-    EXPECT_EQ(textAt("img_baodi.lab_baodi_1"), "16");
-    EXPECT_FALSE(shown("img_baodi.lab_baodi_2"));
+    EXPECT_EQ(textAt("node_counters.lab_baodi_1"), "16");
+    EXPECT_FALSE(shown("node_counters.lab_baodi_2"));
     EXPECT_THAT(messages("MsgGuideClick"), Contains("MsgGuideClick btn_page_1 1"));
 }
 
@@ -92,8 +92,8 @@ TEST_F(PubViewTest, AFeaturedPageCountsBothGuaranteesAndDrawsThroughItsActivity)
     PubView* v = openPub({Value(4)});
     ASSERT_NE(v, nullptr);
     EXPECT_THAT(pageIds(*v), ElementsAre(1, 2, 4));
-    EXPECT_EQ(textAt("img_baodi.lab_baodi_1"), "60");
-    EXPECT_EQ(textAt("img_baodi.lab_baodi_2"), "1");
+    EXPECT_EQ(textAt("node_counters.lab_baodi_1"), "60");
+    EXPECT_EQ(textAt("node_counters.lab_baodi_2"), "1");
     EXPECT_FALSE(shown("btn_anchor"));  // a maximum of 0
     tapAt("btn_one");
     ASSERT_TRUE(settle());

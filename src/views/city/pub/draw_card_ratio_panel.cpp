@@ -25,11 +25,6 @@ Value groupOf(const Value& rows, int64_t group) {
     return row.isTable() ? row : rows.get(std::to_string(group));
 }
 
-bool hasEntries(const Value& v) {
-    const ::Table* t = v.tablePtr();
-    return t && t->length() > 0;
-}
-
 }  // namespace
 
 void DrawCardRatioPanel::bindNodes() {
@@ -42,7 +37,7 @@ Value DrawCardRatioPanel::pageRows(const Value& pageShowId, const Value& extra) 
     // The lookup is shared: only the copy takes the featured lists.
     auto replace = [&](int64_t group, const Value& list) {
         const Value row = rows.get(group);
-        if (hasEntries(list) && !row.get("itemId").isNil()) row.set("itemId", list);
+        if (pub::hasEntries(list) && !row.get("itemId").isNil()) row.set("itemId", list);
     };
     replace(1, extra.get("up1"));
     replace(3, extra.get("up2"));

@@ -19,7 +19,6 @@
 #include "uieasy/common_easy.h"
 #include "uieasy/item_easy.h"
 #include "uieasy/item_easy_widgets.h"
-#include "uieasy/screen_host.h"
 #include "utils/easy/config.h"
 #include "utils/langtool.h"
 #include "utils/message.h"
@@ -35,11 +34,6 @@ constexpr double kDescSize = 30;
 constexpr double kProgressSize = 36;
 constexpr double kTipSize = 30;
 constexpr double kChoiceGap = 30;
-
-bool hasEntries(const Value& v) {
-    const ::Table* t = v.tablePtr();
-    return t && t->length() > 0;
-}
 
 }  // namespace
 
@@ -83,14 +77,10 @@ void PubAnchorPanel::onCreate(Args args) {
     }
     // The featured items to choose from: the activity's first list, else the plan's.
     choices_.clear();
-    if (hasEntries(extra.get("up1"))) {
-        choices_ = pub::itemIds(extra.get("up1"));
-    } else {
-        const Value row = tsv::commonRow("draw_card", drawCardId_);
-        const uieasy::ScreenHost& h = uieasy::screenHost();
-        const Value plans = h.serverTsv ? h.serverTsv("drawCardUpPlan") : Value();
-        choices_ = pub::itemIds(plans.get(row.get("drawPlanId")).get(2));
-    }
+    choices_ =
+        pub::hasEntries(extra.get("up1"))
+            ? pub::itemIds(extra.get("up1"))
+            : pub::itemIds(pub::featuredPlan(tsv::commonRow("draw_card", drawCardId_)).get(2));
     listDesc_->removeAllItems();
     const Value group = alterConfigs ? alterConfigs->draw_card_detal.get(page).get(1) : Value();
     const Value desire = group.get("desire");

@@ -5,6 +5,7 @@
 #include "base/number.h"
 #include "config/tsv.h"
 #include "def/game_def.h"
+#include "uieasy/screen_host.h"
 
 namespace pub {
 
@@ -32,6 +33,17 @@ PriceOf priceOf(const Value& drawRow) {
     p.itemId = cost.get(1).asInt();
     p.count = cost.get(2).toInt();
     return p;
+}
+
+bool hasEntries(const Value& list) {
+    const ::Table* t = list.tablePtr();
+    return t && t->length() > 0;
+}
+
+Value featuredPlan(const Value& drawRow) {
+    const uieasy::ScreenHost& h = uieasy::screenHost();
+    const Value plans = h.serverTsv ? h.serverTsv("drawCardUpPlan") : Value();
+    return plans.get(drawRow.get("drawPlanId"));
 }
 
 Headline headlineOf(const Value& plan) {

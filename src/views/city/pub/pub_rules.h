@@ -24,6 +24,13 @@ PriceOf priceOf(const Value& drawRow);
 enum class Headline { Standard, Hero, Weapon, Other };
 Headline headlineOf(const Value& plan);
 
+// Whether the list holds at least one entry (an activity's featured list counts only then).
+bool hasEntries(const Value& list);
+
+// The featured plan row of a `draw_card` row (`drawCardUpPlan`[`drawPlanId`] of the tables the
+// server sent); nil before the plans arrived or without the row.
+Value featuredPlan(const Value& drawRow);
+
 // An item list as data gives it: one value counts as a list of one, numeric text counts as its
 // number, anything else is skipped.
 std::vector<Value> itemIds(const Value& list);

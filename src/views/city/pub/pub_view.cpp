@@ -296,9 +296,7 @@ void PubView::showPageArt(int64_t page, const Value& row) {
     pub::Headline headline = pub::Headline::Standard;
     Value plan;
     if (featured) {
-        const uieasy::ScreenHost& h = uieasy::screenHost();
-        const Value plans = h.serverTsv ? h.serverTsv("drawCardUpPlan") : Value();
-        plan = plans.get(row.get("drawPlanId"));
+        plan = pub::featuredPlan(row);
         headline = pub::headlineOf(plan);
     }
     const Value data = activityDrawData(oneDrawId());

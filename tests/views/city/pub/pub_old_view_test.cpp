@@ -93,11 +93,7 @@ TEST_F(OldPub, AWeaponButtonAsksItsFeatureFirstAndKeepsTheLastPanel) {
     ASSERT_TRUE(settle());
     EXPECT_THAT(received(), Not(Contains("drawCard/draw")));
     EXPECT_EQ(v->lastPanel(), at("panel_gold"));
-    bool tip = false;
-    for (const Ref<engine::Node>& child : ui_->messageLayer().getChildren())
-        if (auto* view = dynamic_cast<ViewBase*>(child.get()))
-            tip = tip || view->getViewName() == "common.tip";
-    EXPECT_TRUE(tip);
+    EXPECT_NE(messageLayerView("common.tip"), nullptr);
     // The missing ten-draw row: a grey button without a price that sends nothing.
     EXPECT_FALSE(shown("panel_weapon.btn_ten_6.node_price"));
     feature.set("isOpen", wasOpen);

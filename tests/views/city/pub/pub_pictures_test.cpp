@@ -5,35 +5,23 @@
 
 #include <gtest/gtest.h>
 
-#include "pub_fixture.h"
+#include "pub_window_fixture.h"
 #include "views/city/pub/draw_card_ratio_panel.h"
 #include "views/city/pub/pub_view.h"
-#include "window_pictures.h"
 
 namespace {
 
 using engine::Vec2;
 
-class PubPictures : public test::PubFixture {
-public:
-    void SetUp() override {
-        PubFixture::SetUp();
-        pictures_.open();
-    }
-    void TearDown() override {
-        pictures_.close();
-        PubFixture::TearDown();
-    }
-    test::WindowPictures pictures_;
-};
+class PubPictures : public test::PubWindowFixture {};
 
 TEST_F(PubPictures, TheCommonAndGoldPagesAndTheRatesPopup) {
     start(makeMap({{"drawCardUp/getInfo", makeMap({{"code", 0}, {"data", makeTable()}})}}));
     auto* view = open<PubView>(PubView::kViewName, {});
     ASSERT_NE(view, nullptr);
     advance(1.0);
-    const Vec2 title = engine::touch::centreOf(*at("img_title"));
-    const Vec2 note = engine::touch::centreOf(*at("img_baodi")) + Vec2(-120, 0);
+    const Vec2 title = centre(*at("img_title"));
+    const Vec2 note = centre(*at("img_baodi")) + Vec2(-120, 0);
     const engine::ImageData common = pictures_.shoot("city.pub.pub_new.page_1");
     ASSERT_EQ(common.width, 1280);
     tapAt("node_pages.btn_page_2");

@@ -65,6 +65,19 @@ protected:
         test::ActivityWorld(*account_).activity(test::RawActivity(168).rows(
             makeList({makeMap({{"1", "7,8"}, {"2", std::to_string(maximum)}})})));
     }
+    // The wish popup of activity 168 (maximum 120) over heroes 30 and 24, its first choice
+    // confirmed and the reply waited for.
+    PubAnchorPanel* confirmFirstChoice() {
+        runRateUp(120);
+        auto* panel = open<PubAnchorPanel>(
+            PubAnchorPanel::kViewName,
+            {Value(7), Value(168), Value(4), makeMap({{"up1", makeList({30, 24})}})});
+        if (!panel) return nullptr;
+        advance(0.5);
+        tapAt("panel_bg.panel_choice.btn_ok");
+        EXPECT_TRUE(settle());
+        return panel;
+    }
     int anchorChanges() const { return static_cast<int>(changes_.size()); }
     void SetUp() override {
         PubFixture::SetUp();
@@ -190,21 +203,11 @@ TEST_F(DrawPopups, TheAnchorPanelReadsTheProgressAgainstTheMaximum) {
 
 TEST_F(DrawPopups, ChoosingThenCancellingPostsOneChangeOnClose) {
     start(makeMap({{"drawCardUp/anchor", makeList({anchorReply(30), anchorReply(0)})}}));
-    runRateUp(120);
-    auto* panel = open<PubAnchorPanel>(
-        PubAnchorPanel::kViewName,
-        {Value(7), Value(168), Value(4), makeMap({{"up1", makeList({30, 24})}})});
+    PubAnchorPanel* panel = confirmFirstChoice();
     ASSERT_NE(panel, nullptr);
-    advance(0.5);
-    tapAt("panel_bg.panel_choice.btn_ok");
-    ASSERT_TRUE(settle());
     EXPECT_TRUE(shown("panel_bg.panel_anchor"));
     tapAt("panel_bg.panel_anchor.btn_canel");
-    ViewBase* box = nullptr;
-    for (const Ref<engine::Node>& child : ui_->messageLayer().getChildren())
-        if (auto* view = dynamic_cast<ViewBase*>(child.get());
-            view && view->getViewName() == "common.message_box")
-            box = view;
+    ViewBase* box = messageLayerView("common.message_box");
     ASSERT_NE(box, nullptr);
     advance(0.5);
     engine::touch::tap(engine::touch::centreOf(*box->getResourceNode("panel_box.btn_confirm")));
@@ -222,14 +225,8 @@ TEST_F(DrawPopups, ChoosingThenCancellingPostsOneChangeOnClose) {
 
 TEST_F(DrawPopups, ARefusedWishKeepsThePopupAsItWas) {
     start(makeMap({{"drawCardUp/anchor", makeMap({{"code", 5}, {"message", "wish refused"}})}}));
-    runRateUp(120);
-    auto* panel = open<PubAnchorPanel>(
-        PubAnchorPanel::kViewName,
-        {Value(7), Value(168), Value(4), makeMap({{"up1", makeList({30, 24})}})});
+    PubAnchorPanel* panel = confirmFirstChoice();
     ASSERT_NE(panel, nullptr);
-    advance(0.5);
-    tapAt("panel_bg.panel_choice.btn_ok");
-    ASSERT_TRUE(settle());
     EXPECT_FALSE(panel->changed());
     EXPECT_EQ(panel->selected().toInt(), 30);
     panel->onClose();

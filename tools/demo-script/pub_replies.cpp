@@ -10,8 +10,14 @@ void addPubLogin(const Value& player) {
     const Value modules = player.get("autoStore").get("3");
     modules.set("34",
                 makeMap({{"totalDrawTimes", makeMap({{"1", 4}, {"2", 3}, {"3", 7}, {"4", 2}})}}));
-    modules.set("40", makeMap({{"10066", makeMap({{"1", 3}})},
-                               {"10067", makeMap({{"1", 1}, {"3", kLoginTime + 3725}})}}));
+    // The daily counters of the other features stay: only the two free-draw entries are added.
+    Value times = modules.get("40");
+    if (!times.isTable()) {
+        times = makeTable();
+        modules.set("40", times);
+    }
+    times.set("10066", makeMap({{"1", 3}}));
+    times.set("10067", makeMap({{"1", 1}, {"3", kLoginTime + 3725}}));
     Value items = player.get("autoStore").get("1");
     if (!items.isTable()) {
         items = makeTable();

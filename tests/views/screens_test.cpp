@@ -57,8 +57,21 @@ std::string describePath(const std::string& at) {
     return at.empty() ? std::string("the root") : at;
 }
 
+// A text with the digits of its "hh:mm:ss" clocks masked: a countdown shown by a screen reads
+// a second more or less depending on how long the login took.
+std::string maskClocks(std::string text) {
+    auto digit = [&](size_t i) { return i < text.size() && text[i] >= '0' && text[i] <= '9'; };
+    for (size_t i = 0; i + 8 <= text.size(); ++i)
+        if (digit(i) && digit(i + 1) && text[i + 2] == ':' && digit(i + 3) && digit(i + 4) &&
+            text[i + 5] == ':' && digit(i + 6) && digit(i + 7))
+            for (size_t k : {0, 1, 3, 4, 6, 7})
+                text[i + k] = '#';
+    return text;
+}
+
 // The first place where the actual tree differs from the golden one; nothing when they agree.
-// Numbers agree within a millionth (a tree's positions are sums of layout numbers).
+// Numbers agree within a millionth (a tree's positions are sums of layout numbers), texts with
+// their clocks masked.
 std::optional<std::string> firstDifference(const Value& actual, const Value& golden,
                                            const std::string& at, int depth = 0) {
     if (depth > 256) return describePath(at) + ": nests too deep";
@@ -66,6 +79,9 @@ std::optional<std::string> firstDifference(const Value& actual, const Value& gol
         if (std::abs(actual.asNumber() - golden.asNumber()) <= 1e-6) return std::nullopt;
         return describePath(at) + ": " + jsonEncode(actual) + ", golden " + jsonEncode(golden);
     }
+    if (actual.isString() && golden.isString() &&
+        maskClocks(std::string(actual.asString())) == maskClocks(std::string(golden.asString())))
+        return std::nullopt;
     const Table* a = actual.tablePtr();
     const Table* g = golden.tablePtr();
     if (!a || !g) {

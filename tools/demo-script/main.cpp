@@ -35,6 +35,7 @@
 #include "equip_replies.h"
 #include "gear_replies.h"
 #include "program_args.h"
+#include "pub_replies.h"
 #include "recharge_replies.h"
 #include "shop_replies.h"
 #include "replay_replies.h"
@@ -489,6 +490,7 @@ Result<Value> demoScript(long seconds) {
     demo::addArenaLogin(*player);
     demo::addReplayLogin(*player);
     demo::addTrialRecords(*player);
+    demo::addPubLogin(*player);
     Value loginData = makeMap({{"code", 0}, {"message", ""}, {"data", *player}});
     Value actions = makeMap({{"player/getLoginData", loginData}});
     addRoleCreation(actions);
@@ -518,6 +520,7 @@ Result<Value> demoScript(long seconds) {
     addTaskReplies(actions);
     addGuideReplies(actions);
     demo::addDrawReplies(actions);
+    demo::addPubReplies(actions);
     demo::addArenaReplies(actions);
     demo::addReplayReplies(actions);
     demo::addTrialReplies(actions);
@@ -880,6 +883,7 @@ int main(int argc, char** argv) {
              std::tuple{(folder / "bag-drive.json").string(), demo::bagDrive(), JsonStyle::Pretty},
              std::tuple{(folder / "suit-drive.json").string(), demo::gearDrive(),
                         JsonStyle::Pretty},
+             std::tuple{(folder / "pub-drive.json").string(), demo::pubDrive(), JsonStyle::Pretty},
              std::tuple{(folder / "arena-drive.json").string(), demo::arenaDrive(),
                         JsonStyle::Pretty},
              std::tuple{(folder / "recharge-drive.json").string(), demo::rechargeDrive(),

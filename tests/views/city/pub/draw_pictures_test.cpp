@@ -5,29 +5,15 @@
 
 #include <gtest/gtest.h>
 
-#include "pub_fixture.h"
+#include "pub_window_fixture.h"
 #include "views/city/pub/draw_card_anim_view.h"
 #include "views/city/pub/show_new_card_panel.h"
-#include "window_pictures.h"
 
 namespace {
 
 using engine::Vec2;
 
-class DrawPictures : public test::PubFixture {
-public:
-    void SetUp() override {
-        PubFixture::SetUp();
-        pictures_.open();
-    }
-    void TearDown() override {
-        pictures_.close();
-        PubFixture::TearDown();
-    }
-    static Vec2 centre(const engine::Node& node) { return engine::touch::centreOf(node); }
-
-    test::WindowPictures pictures_;
-};
+class DrawPictures : public test::PubWindowFixture {};
 
 TEST_F(DrawPictures, ATenDrawBeforeAndAfterItsReveals) {
     start();

@@ -71,6 +71,14 @@ protected:
         // Past the click guard, so the next tap counts.
         advance(0.4);
     }
+    // A view shown on the message layer (a tip, a message box) by its view name.
+    ViewBase* messageLayerView(std::string_view name) const {
+        for (const Ref<engine::Node>& child : ui_->messageLayer().getChildren())
+            if (auto* view = dynamic_cast<ViewBase*>(child.get());
+                view && view->getViewName() == name)
+                return view;
+        return nullptr;
+    }
     std::vector<std::string> messages(std::string_view name) const {
         std::vector<std::string> out;
         for (const std::string& line : messages_.lines)

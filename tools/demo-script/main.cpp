@@ -35,6 +35,7 @@
 #include "recharge_replies.h"
 #include "skill_replies.h"
 #include "star_up_replies.h"
+#include "tower_replies.h"
 #include "trial_replies.h"
 
 namespace {
@@ -458,6 +459,7 @@ Result<Value> demoScript(long seconds) {
     demo::addActivityLogin(*player, demo::kLoginTime);
     demo::addArenaLogin(*player);
     demo::addTrialRecords(*player);
+    demo::addTowerRecords(*player);
     Value loginData = makeMap({{"code", 0}, {"message", ""}, {"data", *player}});
     Value actions = makeMap({{"player/getLoginData", loginData}});
     addRoleCreation(actions);
@@ -488,6 +490,7 @@ Result<Value> demoScript(long seconds) {
     demo::addDrawReplies(actions);
     demo::addArenaReplies(actions);
     demo::addTrialReplies(actions);
+    demo::addTowerReplies(actions);
     demo::addRechargeLogin(*player);
     demo::addRechargeReplies(actions);
     // A broken run must not leave the server behind for long; reconnections are few.
@@ -776,7 +779,8 @@ constexpr std::string_view kUsage =
     "writes the demo's testserver script to OUTPUT (the server's time limit SECONDS, default\n"
     "60) and login-drive.json, demo-drive.json, launch-drive.json, hub-drive.json,\n"
     "common-drive.json, profile-drive.json, zone-drive.json, obtain-drive.json and the drives of\n"
-    "the screens' roads (draw-, bag-, arena-, trial-, recharge-drive.json), the guide's script\n"
+    "the screens' roads (draw-, bag-, arena-, trial-, tower-, recharge-drive.json), the guide's "
+    "script\n"
     "demo-guide.json and the veteran's script demo-veteran.json beside it\n";
 
 Result<void> writeJson(const std::string& path, const Value& v, JsonStyle style) {
@@ -850,6 +854,8 @@ int main(int argc, char** argv) {
              std::tuple{(folder / "demo-veteran.json").string(), veteranScript(*script),
                         JsonStyle::Compact},
              std::tuple{(folder / "trial-drive.json").string(), demo::trialDrive(),
+                        JsonStyle::Pretty},
+             std::tuple{(folder / "tower-drive.json").string(), demo::towerDrive(),
                         JsonStyle::Pretty},
          }) {
         if (Result<void> written = writeJson(path, value, style); !written) {

@@ -109,7 +109,7 @@ Value towerDrive() {
         makeMap({{"tap", at(kPreview, "btn_fire")}}),
         makeMap({{"wait", at(kSelect, "btn_fire")}}),
     });
-    for (const char* cell : {"hero_3065", "hero_2030", "hero_2024", "hero_3022", "hero_1019"})
+    for (const char* cell : {"hero_3065", "hero_2024", "hero_1019", "hero_3018", "hero_2010"})
         steps.asTable().append(makeMap({{"tap", at(kSelect, cell)}}));
     for (const Value& step : {
              makeMap({{"tap", at(kSelect, "btn_fire")}}),

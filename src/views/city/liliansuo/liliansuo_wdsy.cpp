@@ -144,9 +144,7 @@ void WDSYView::onCreate(Args args) {
         chestSpine_->setPosition({box.width / 2, box.height / 2});
         nodeBox_->addChild(chestSpine_);
     }
-    rewardLight_->setVisible(false);
-    rewardLight_->stopAllActions();
-    rewardLight_->runAction(act::repeatForever(act::rotateBy(kLightTurnTime, kLightTurn)));
+    showLight(false);
     widgetex::onClick(*nodeBox_, [this](const widgetex::ClickPayload&) { tapChest(); });
     widgetex::onClick(*nodeEnemy_, [this](const widgetex::ClickPayload&) { tapGuard(); });
 
@@ -173,6 +171,18 @@ void WDSYView::onCreate(Args args) {
         regMsg("liliansuo_wdsy_fast_fight", [this](std::string_view, Args a) {
             fastFight(a.size() > 0 ? a[0] : Value(), a.size() > 1 ? a[1] : Value());
         });
+}
+
+bool WDSYView::isOpening() const {
+    return bubble_ && bubble_->getNumberOfRunningActions() > 0;
+}
+
+// The light turns only while it shows.
+void WDSYView::showLight(bool shown) {
+    rewardLight_->stopAllActions();
+    rewardLight_->setVisible(shown);
+    if (shown)
+        rewardLight_->runAction(act::repeatForever(act::rotateBy(kLightTurnTime, kLightTurn)));
 }
 
 void WDSYView::onClose() {
@@ -233,7 +243,7 @@ void WDSYView::refreshReward() {
     }
     nodeReward_->setVisible(true);
     rewardFloor_->setString(langtool::formatStr("tip_di_ji_ceng", next->floor));
-    rewardLight_->setVisible(next->claimable);
+    showLight(next->claimable);
     spinetool::play(chestSpine_.get(), next->claimable ? "baoxiang_2" : "baoxiang_1",
                     spinetool::Loop::Yes);
     chest_ = Chest{rows_.get(next->floor), next->floor, next->claimable};

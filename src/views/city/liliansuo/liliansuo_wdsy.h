@@ -51,6 +51,8 @@ public:
     void onBeforeInit() override;
     void onCreate(Args args) override;
     void onClose() override;
+    // True while the guard's entrance bubble plays.
+    bool isOpening() const override;
 
     void resetView(ResetMode mode, std::optional<int64_t> passedOverride = {});
     void nextFloor();
@@ -78,6 +80,7 @@ private:
     void resetData(std::optional<int64_t> passedOverride);
     void refreshColumn();
     void refreshReward();
+    void showLight(bool shown);
     void refreshCurrentFloor(ResetMode mode);
     void buildGuard(const Value& floorRow, ResetMode mode);
     void playGuardEntrance();

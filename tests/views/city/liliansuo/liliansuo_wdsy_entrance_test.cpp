@@ -163,3 +163,28 @@ TEST_F(TowerEntranceTest, AnOpenTowerOpensItsFloorsAndALockedOneNothing) {
     advance(0.2);
     v->tapTower(2);
     advance(0.6);
+    EXPECT_THAT(stubs.openedLines(),
+                ElementsAre(std::string(kFloors) + " 1", std::string(kFloors) + " 2"));
+    EXPECT_THAT(messages_.lines,
+                ElementsAre("MsgGuideClick panel_simple", "MsgGuideClick panel_common"));
+}
+
+TEST_F(TowerEntranceTest, AMissingPosAndTheCloseButtonBothTellTheHall) {
+    // A record without `pos`: the entrance leaves at once.
+    setRecord(ModulesRecord::towerModule, makeMap({{"rewardLine", makeTable()}}));
+    ui_->stackUI(kEntrance, {});
+    advance(0.6);
+    EXPECT_EQ(ui_->getStackTopView(), nullptr);
+    EXPECT_THAT(messages_.lines, ElementsAre("liliansuo_reset"));
+
+    messages_.lines.clear();
+    setRecord(ModulesRecord::towerModule, makeMap({{"pos", makeTable()}}));
+    WDSYEntranceView* v = open();
+    ASSERT_NE(v, nullptr);
+    engine::touch::tap(engine::touch::centreOf(*at(*v, "btn_end")));
+    advance(0.3);
+    EXPECT_THAT(messages_.lines, ElementsAre("liliansuo_reset"));
+    EXPECT_EQ(ui_->getStackTopView(), nullptr);
+}
+
+}  // namespace

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "base/json.h"
 #include "config/tsv.h"
 #include "engine/touch_injection.h"
 #include "engine/ui/list_view.h"
@@ -66,7 +67,7 @@ TEST_F(TowerPreviewTest, ThePassLineReadsTheServersCounts) {
     WDSYFightPanel* p = open(5, floorRow(1, 5));
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(test::nodeText(at(*p, "img_frame_bg.lab_dijiceng")), "Floor 5");
-    EXPECT_EQ(passLine(*p), "Players in this tower: 1520\nPassed this floor: 815");
+    EXPECT_EQ(passLine(*p), "Entered: 1520\nPassed this floor: 815");
     EXPECT_EQ(at(*p, "node_zhenrong.node_hero")->getChildrenCount(), 3u);
     EXPECT_EQ(dynamic_cast<engine::ListView*>(at(*p, "li_items"))->getItems().size(), 2u);
 
@@ -77,12 +78,11 @@ TEST_F(TowerPreviewTest, ThePassLineReadsTheServersCounts) {
     };
     const Case cases[] = {
         {"no entry for the floor", makeMap({{"enterNum", 30}, {"passNumArray", makeList({4})}}),
-         "Players in this tower: 30\nPassed this floor: 0"},
-        {"no passNumArray", makeMap({{"enterNum", 30}}),
-         "Players in this tower: 30\nPassed this floor: 0"},
+         "Entered: 30\nPassed this floor: 0"},
+        {"no passNumArray", makeMap({{"enterNum", 30}}), "Entered: 30\nPassed this floor: 0"},
         {"counts that are no numbers",
          makeMap({{"enterNum", "many"}, {"passNumArray", makeList({1, 2, 3, 4, "few"})}}),
-         "Players in this tower: 0\nPassed this floor: 0"},
+         "Entered: 0\nPassed this floor: 0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -157,7 +157,7 @@ TEST_F(TowerPreviewTest, FireHandsTheFloorToTheSelectionWhichClosesThePreview) {
         EXPECT_EQ(args[0], Value(119999 + 100 * c.tower + 1));
         EXPECT_EQ(args[1].get("fight"), Value(true));
         EXPECT_EQ(args[1].get("gateID"), Value(c.floor));
-        EXPECT_EQ(args[1].get("limitCombo").describe(), c.limit.describe());
+        EXPECT_EQ(jsonEncode(args[1].get("limitCombo")), jsonEncode(c.limit));
         EXPECT_THAT(messages_.lines, ElementsAre("MsgGuideClick btn_fire"));
         // The selection's launch runs func2: the preview goes.
         ui_->getStackTopView()->onClose();

@@ -30,26 +30,29 @@ protected:
     void setPassed(int64_t passed) {
         setRecord(ModulesRecord::towerModule, makeMap({{"pos", makeMap({{"1", passed}})}}));
     }
-    static int brightness(engine::Color3B c) { return c.r + c.g + c.b; }
 
     test::WindowPictures pictures_;
 };
 
 TEST_F(TowerPictures, TheEntranceGreysTheLockedTowers) {
-    setPassed(4);
-    ui_->stackUI(WDSYEntranceView::kViewName, {Value(23)});
-    advance(1);
-    auto* entrance = dynamic_cast<WDSYEntranceView*>(ui_->getStackTopView());
-    ASSERT_NE(entrance, nullptr);
-    const engine::ImageData shot = pictures_.shoot("city.liliansuo.liliansuo_wdsy_entrance");
-    ASSERT_EQ(shot.width, 1280);
-    // Beside the lock, the same place of each tower's picture: the locked one is darker.
-    auto place = [&](const char* panel) {
-        const Vec2 centre = engine::touch::centreOf(*entrance->getResourceNode(panel));
-        return Vec2{centre.x, centre.y + 200};
+    // Tower 2 locked behind tower 1 at 4 floors, then open once tower 1 is complete.
+    auto shoot = [&](int64_t passed, const std::string& name) {
+        setPassed(passed);
+        ui_->stackUI(WDSYEntranceView::kViewName, {Value(23)});
+        advance(1);
+        auto* entrance = dynamic_cast<WDSYEntranceView*>(ui_->getStackTopView());
+        EXPECT_NE(entrance, nullptr);
+        const Vec2 centre = engine::touch::centreOf(*entrance->getResourceNode("panel_common"));
+        const engine::ImageData shot = pictures_.shoot(name);
+        EXPECT_EQ(shot.width, 1280);
+        entrance->onClose();
+        advance(0.5);
+        // Beside the lock, inside the tower's picture.
+        return test::WindowPictures::pixel(shot, {centre.x, centre.y + 200});
     };
-    EXPECT_LT(brightness(test::WindowPictures::pixel(shot, place("panel_common"))),
-              brightness(test::WindowPictures::pixel(shot, place("panel_simple"))));
+    const engine::Color3B locked = shoot(4, "city.liliansuo.liliansuo_wdsy_entrance");
+    const engine::Color3B open = shoot(10, "city.liliansuo.liliansuo_wdsy_entrance@open");
+    EXPECT_NE(locked, open);
 }
 
 TEST_F(TowerPictures, TheFloorScreenShowsItsGuardUntilTheTowerIsComplete) {

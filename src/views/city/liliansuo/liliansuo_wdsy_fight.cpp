@@ -116,14 +116,8 @@ void WDSYFightPanel::drawEnemies() {
                               {"level", entry.get(4)},
                               {"type", entry.get(5)}});
         data.set("starStep", true);
-        Ref<engine::Widget> head = uieasy::createOtherHeroHead(entry.get(1), data);
+        Ref<engine::Widget> head = liliansuo::enemyHead(entry.get(1), data, kIconScale);
         if (!head) continue;
-        head->setScale(kIconScale);
-        head->setName("head_" + entry.get(1).describe());
-        engine::Widget* target = head.get();
-        widgetex::onClick(*head, [data, target](const widgetex::ClickPayload&) {
-            uieasy::showTipsView(Value(ui::TIPS_TYPE["hero"]), data, target);
-        });
         const double width = head->getContentSize().width * kIconScale;
         head->setPosition({x + width / 2, 0});
         nodeHeroes_->addChild(head);

@@ -295,7 +295,8 @@ TEST_F(StageContent, ChaosPositionsAndBandits) {
 }
 
 // The three towers: ten floors each, one wave of buildable enemies led by the boss, the floor
-// modifiers and rewards in their forms; tower 3 admits four combination types.
+// modifiers and rewards in their forms; tower 3 admits four combination types, floor 3 of tower 2
+// two.
 TEST_F(StageContent, TowerFloors) {
     Value attrs = config::indexRows(table("card_attr"), {{"id"}, {"star"}});
     for (int64_t tower = 1; tower <= 3; ++tower) {
@@ -319,7 +320,8 @@ TEST_F(StageContent, TowerFloors) {
                 r.getInt("enemyBuff") != 992)
                 bad.push_back(at + ": magic immunity without its buff 992");
             const bool comboLimited = !config::heroMayJoinFloor(r, makeTable());
-            if (comboLimited != (tower == 3)) bad.push_back(at + ": heroType");
+            if (comboLimited != (tower == 3 || (tower == 2 && f == 3)))
+                bad.push_back(at + ": heroType");
             milestones += !r.get("lineReward").isNil();
         });
         EXPECT_TRUE(bad.empty()) << joinLines(bad);

@@ -41,6 +41,7 @@
 #include "replay_replies.h"
 #include "skill_replies.h"
 #include "star_up_replies.h"
+#include "tower_replies.h"
 #include "trial_replies.h"
 
 namespace {
@@ -491,6 +492,7 @@ Result<Value> demoScript(long seconds) {
     demo::addReplayLogin(*player);
     demo::addTrialRecords(*player);
     demo::addPubLogin(*player);
+    demo::addTowerRecords(*player);
     Value loginData = makeMap({{"code", 0}, {"message", ""}, {"data", *player}});
     Value actions = makeMap({{"player/getLoginData", loginData}});
     addRoleCreation(actions);
@@ -524,6 +526,7 @@ Result<Value> demoScript(long seconds) {
     demo::addArenaReplies(actions);
     demo::addReplayReplies(actions);
     demo::addTrialReplies(actions);
+    demo::addTowerReplies(actions);
     demo::addRechargeLogin(*player);
     demo::addRechargeReplies(actions);
     demo::addActHubReplies(actions);
@@ -899,6 +902,8 @@ int main(int argc, char** argv) {
              std::tuple{(folder / "activity-drive.json").string(), demo::activityHubDrive(),
                         JsonStyle::Pretty},
              std::tuple{(folder / "shops-drive.json").string(), demo::shopDrive(),
+                        JsonStyle::Pretty},
+             std::tuple{(folder / "tower-drive.json").string(), demo::towerDrive(),
                         JsonStyle::Pretty},
          }) {
         if (Result<void> written = writeJson(path, value, style); !written) {

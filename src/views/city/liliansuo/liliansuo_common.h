@@ -1,13 +1,22 @@
 #pragma once
 // What the trial popups share: closing a popup that cannot show its trial once it is on the
-// stack.
+// stack, and the enemy heads that show the hero tip.
 
+#include "base/value.h"
 #include "mvc/view_base.h"
+
+namespace engine {
+class Widget;
+}  // namespace engine
 
 namespace liliansuo {
 
 // Closes the screen on the next frame, so a screen refused inside its onCreate leaves the stack
 // after its push has finished.
 void closeNextFrame(ViewBase& screen);
+
+// The head of an enemy described by the record, at the scale and named "head_<card id>"; a tap
+// shows the hero tip of the record. Null when the hero has no head.
+Ref<engine::Widget> enemyHead(const Value& cardId, const Value& data, double scale);
 
 }  // namespace liliansuo

@@ -216,14 +216,8 @@ void MarshChoosePanel::drawEnemies(const Value& row) {
         if (calcAttrHelper) data = calcAttrHelper->formatMonsterKVData(entry);
         data.set("isShowZJ", false);
         data.set("bossType", entry.get(5));
-        Ref<engine::Widget> head = uieasy::createOtherHeroHead(entry.get(1), data);
+        Ref<engine::Widget> head = liliansuo::enemyHead(entry.get(1), data, kIconScale);
         if (!head) continue;
-        head->setScale(kIconScale);
-        head->setName("head_" + entry.get(1).describe());
-        engine::Widget* target = head.get();
-        widgetex::onClick(*head, [data, target](const widgetex::ClickPayload&) {
-            uieasy::showTipsView(Value(ui::TIPS_TYPE["hero"]), data, target);
-        });
         const double width = head->getContentSize().width * kIconScale;
         head->setPosition({x + width / 2, 0});
         nodeHeroList_->addChild(head);

@@ -153,12 +153,13 @@ TEST_F(TrialHallTest, ALockedTapShowsTheReasonAndAUsedUpTrialStillOpens) {
     EXPECT_THAT(received(), ::testing::Not(::testing::Contains("chaos/getChaosData")));
 }
 
-TEST_F(TrialHallTest, TheTowerCardFollowsTheNotBuiltRule) {
+TEST_F(TrialHallTest, TheTowerCardOpensTheTowerEntrance) {
+    test::StubViews stubs({"city.liliansuo.liliansuo_wdsy_entrance"});
     LiLianSuoView* hall = open();
     ASSERT_NE(hall, nullptr);
     tapCard(*hall, 2);
-    EXPECT_EQ(ui_->getStackTopView(), hall);
-    EXPECT_THAT(shownTips_, ElementsAre("Coming soon."));
+    EXPECT_THAT(stubs.openedLines(), ElementsAre("city.liliansuo.liliansuo_wdsy_entrance 23"));
+    EXPECT_THAT(shownTips_, IsEmpty());
 }
 
 TEST_F(TrialHallTest, CentringScrollsByTheCardsWidthAndStaysAtZeroWhenNegative) {

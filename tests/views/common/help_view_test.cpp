@@ -166,8 +166,8 @@ TEST_F(HelpViewTest, AKeyWithoutTextIsLoggedAndSkipped) {
     EXPECT_EQ(view.list()->getItem(0)->getContentSize().height, 25);
 
     // A page whose keys all lack text is an empty list.
-    addPage(600, makeMap({{"explain", "help_600_%s"}, {"number", 1}}));
-    HelpView& empty = open(makeMap({{"startId", 600}}));
+    addPage(650, makeMap({{"explain", "help_650_%s"}, {"number", 1}}));
+    HelpView& empty = open(makeMap({{"startId", 650}}));
     advance(0.3);
     EXPECT_EQ(empty.list()->getItemCount(), 0u);
 }

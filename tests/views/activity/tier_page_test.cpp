@@ -393,14 +393,6 @@ TEST_F(TierPages, GoButtonsOpenWhereTheProgressIsMade) {
     }
 }
 
-TEST_F(TierPages, TheRecruitmentGoWaitsForItsScreen) {
-    TierPage* page = open(176, rows({row("7", "20")}), "{}");
-    ASSERT_NE(page, nullptr);
-    tapNode(page->rowWidget(1)->getChildByName("btn_go"));
-    advance(0.3);
-    EXPECT_THAT(toasts(), ElementsAre("Coming soon."));
-}
-
 TEST_F(TierPages, InsideTheHubThePageKeepsTheHubRoot) {
     world().activity(RawActivity(10).order(2).rows(rows({row("100")})));
     world().activity(RawActivity(11).order(1).rows(rows({row("100")})));

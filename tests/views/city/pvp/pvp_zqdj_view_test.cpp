@@ -441,8 +441,9 @@ TEST_F(PVPZQDJViewTest, ScreensNotBuiltYetShowTheComingSoonToast) {
     start();
     PVPZQDJView* v = open(enemyList(makeList({opponent(7, Value(3))})));
     ASSERT_NE(v, nullptr);
-    // The replay list and the declaration editor are built (their own tests); these are not.
-    for (const char* button : {"btn_rank", "btn_store"}) {
+    // The replay list, the declaration editor and the shop are built (their own tests); the
+    // rankings are not.
+    for (const char* button : {"btn_rank"}) {
         SCOPED_TRACE(button);
         ui_->messageLayer().removeAllChildren();
         engine::Node* b = at(*v, button);

@@ -293,8 +293,9 @@ TEST(BattleRun, InAWindowTheBattleShowsItsBackButtonOverTheGround) {
 // the introduction of hero 1207, which waits for OK: the picture shows its title and the hero
 // where "ui_boss_info" places them.
 TEST(BattleRun, InAWindowRoundThreeOfAnUnclearedStageShowsTheBossIntroduction) {
-    // Round 3 begins about 5000 frames in; the introduction holds the battle from then on.
-    const WindowBattle w = watchInWindow(kBattle, "boss_info.png", 7000, bossIntroLogin(), 200);
+    // Round 3 begins about 5000 frames in, fewer on a loaded machine, whose frames step further;
+    // the introduction holds the battle from then on.
+    const WindowBattle w = watchInWindow(kBattle, "boss_info.png", 6000, bossIntroLogin(), 280);
     SCOPED_TRACE(outputEnd(w.run));
     ASSERT_FALSE(w.run.timedOut);
     // The run ends paused, away from the city; the sanitizers find nothing to report there too.

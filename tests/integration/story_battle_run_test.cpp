@@ -37,9 +37,10 @@ int pixelsIn(const test::WindowShot& shot, double x0, double y0, double x1, doub
     return n;
 }
 
-// The talk's first row (talk 101, 3 s), pictured 100 frames after it shows, once its words have
-// faded in. (The battle itself reaches the talk after a time that varies with the machine's load,
-// and a run's screenshot is taken at a fixed frame.)
+// The talk's first row (talk 101, 3 s), pictured 30 frames after it shows: half a second on a
+// quiet machine, and at most two on a loaded one (a frame's step is at most four intervals), still
+// inside the row. (The battle itself reaches the talk after a time that varies with the machine's
+// load, and a run's screenshot is taken at a fixed frame.)
 TEST(StoryBattleRun, InAWindowTheOpeningBattlesTalkShowsItsSpeakerNameAndWords) {
     // Beside the run's own folder, which the run empties first.
     const auto folder = test::caseFolder("talk");
@@ -48,7 +49,7 @@ TEST(StoryBattleRun, InAWindowTheOpeningBattlesTalkShowsItsSpeakerNameAndWords) 
     const Value steps = makeList({
         makeMap({{"open", "common.juqing_panel"}, {"args", makeList({101})}}),
         makeMap({{"wait", "common.juqing_panel"}}),
-        makeMap({{"frames", 100}}),
+        makeMap({{"frames", 30}}),
         makeMap({{"shot", picture}}),
     });
     ASSERT_TRUE(writeFileAtomic(drive, jsonEncode(steps, JsonStyle::Pretty)));

@@ -8,9 +8,10 @@
 //
 //     demo-script OUTPUT [SECONDS]
 //
-// SECONDS is the server's own time limit (default 60); the demo in a window, which stays open
-// until it is closed, takes a longer one. --help prints the usage; other arguments it cannot take
-// give one line (an unknown option the usage after it) and status 2.
+// SECONDS is the server's own time limit (default 300, past the slowest run under the sanitizers
+// on a loaded machine; the runs stop the server when they end); the demo in a window, which stays
+// open until it is closed, takes a longer one. --help prints the usage; other arguments it cannot
+// take give one line (an unknown option the usage after it) and status 2.
 
 #include <algorithm>
 #include <cstdio>
@@ -794,7 +795,7 @@ Value lookDrive() {
 constexpr std::string_view kUsage =
     "usage: demo-script OUTPUT [SECONDS]\n"
     "writes the demo's testserver script to OUTPUT (the server's time limit SECONDS, default\n"
-    "60) and login-drive.json, demo-drive.json, launch-drive.json, hub-drive.json,\n"
+    "300) and login-drive.json, demo-drive.json, launch-drive.json, hub-drive.json,\n"
     "common-drive.json, profile-drive.json, zone-drive.json, obtain-drive.json and the drives of\n"
     "the screens' roads (one NAME-drive.json each), the guide's script demo-guide.json and the\n"
     "veteran's script demo-veteran.json beside it\n";
@@ -815,7 +816,7 @@ int main(int argc, char** argv) {
     }
     if (argc != 2 && argc != 3)
         return program_args::refuse("demo-script", "needs OUTPUT [SECONDS]");
-    long seconds = 60;
+    long seconds = 300;
     if (argc == 3) {
         char* end = nullptr;
         seconds = std::strtol(argv[2], &end, 10);

@@ -21,8 +21,11 @@ endfunction()
 # The seed of the whole-binary runs (0: gtest picks one from the clock and prints it).
 set(GAME_TEST_SHUFFLE_SEED 23 CACHE STRING "The --gtest_random_seed of the whole, shuffled test runs")
 
-# game_test(name LABELS ... SOURCES ... DEPS ... [TIMEOUT seconds] [SHUFFLED]): a GoogleTest
-# binary whose cases are CTest tests, each bounded by TIMEOUT (default 300).
+# game_test(name LABELS ... SOURCES ... DEPS ... [TIMEOUT seconds] [PROCESSORS n] [SHUFFLED]): a
+# GoogleTest binary whose cases are CTest tests, each bounded by TIMEOUT (default 300); a case
+# that keeps several processes busy (a client, its server and a virtual display) counts as
+# PROCESSORS of ctest's jobs (default 1), so a loaded machine does not starve its real-time
+# frames.
 #
 # Unless it is labelled integration (or with SHUFFLED, also then), the binary has one more test,
 # "<name>.WholeAndShuffled" with the label "shuffled": every case in one process, in an order
@@ -30,9 +33,12 @@ set(GAME_TEST_SHUFFLE_SEED 23 CACHE STRING "The --gtest_random_seed of the whole
 # leaves state behind, fails there. `make test` runs those after the per-case runs. Its case
 # folders lie apart from the per-case runs' (GAME_CASE_ROOT, tests/support/case_folder.h).
 function(game_test name)
-    cmake_parse_arguments(ARG "SHUFFLED" "TIMEOUT" "LABELS;SOURCES;DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "SHUFFLED" "TIMEOUT;PROCESSORS" "LABELS;SOURCES;DEPS" ${ARGN})
     if(NOT ARG_TIMEOUT)
         set(ARG_TIMEOUT 300)
+    endif()
+    if(NOT ARG_PROCESSORS)
+        set(ARG_PROCESSORS 1)
     endif()
     add_executable(${name} ${ARG_SOURCES})
     target_include_directories(${name} PRIVATE ${GAME_SOURCE_ROOT}/src ${GAME_SOURCE_ROOT}/tests ${GAME_SOURCE_ROOT}/tests/support)
@@ -41,7 +47,7 @@ function(game_test name)
         GAME_RES_DIR="${GAME_RES_DIR}" GAME_FIXTURES_DIR="${GAME_FIXTURES_DIR}"
         GAME_BINARY_DIR="${CMAKE_BINARY_DIR}")
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-        PROPERTIES TIMEOUT ${ARG_TIMEOUT})
+        PROPERTIES TIMEOUT ${ARG_TIMEOUT} PROCESSORS ${ARG_PROCESSORS})
     # Labels are set after discovery: a list in PROPERTIES would be split into other properties.
     set(label_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_labels.cmake)
     file(WRITE ${label_file}

@@ -150,10 +150,12 @@ public:
     // Draws a node of the kind the function was found for.
     using DrawFn = void (*)(Pass&, const Node&, const Context&);
     // What a node clips its children to: a rectangle in its node space, and a child of its own
-    // that is not drawn (a clipping node's stencil).
+    // that is not drawn (a clipping node's stencil). With `onlyChild` the rectangle clips that
+    // child alone (a loading bar's picture, not the text on the bar).
     struct ChildClip {
         std::optional<Rect> rect;
         const Node* hiddenChild = nullptr;
+        const Node* onlyChild = nullptr;
     };
     using ClipFn = ChildClip (*)(const Node&);
     // A node type's functions; null where its kind has none.
@@ -169,6 +171,8 @@ public:
         bool hidden = false;
         KindFns kind;
         const Node* hiddenChild = nullptr;
+        const Node* clippedChild = nullptr;  // the one child that draws inside clippedChildClip
+        PixelBox clippedChildClip;
     };
 
     Pass(SceneRenderer& owner, const Node& root, const ViewMapping& mapping)
@@ -264,7 +268,7 @@ private:
             // References into an unordered_map survive its rehashing.
             const Context& p = context(*parent);
             c.toPixels = p.toPixels * node.getNodeToParentTransform();
-            c.clip = p.childClip;
+            c.clip = p.clippedChild == &node ? p.clippedChildClip : p.childClip;
             c.hidden = p.hidden || p.hiddenChild == &node;
         }
         c.kind = kindOf(node);
@@ -272,8 +276,15 @@ private:
         if (c.kind.clip) {
             const ChildClip clip = c.kind.clip(node);
             c.hiddenChild = clip.hiddenChild;
-            if (clip.rect)
-                c.childClip = intersect(c.clip, boundsOf(cornersOf(c.toPixels, *clip.rect)));
+            if (clip.rect) {
+                const PixelBox box = intersect(c.clip, boundsOf(cornersOf(c.toPixels, *clip.rect)));
+                if (clip.onlyChild) {
+                    c.clippedChild = clip.onlyChild;
+                    c.clippedChildClip = box;
+                } else {
+                    c.childClip = box;
+                }
+            }
         }
         return contexts_.emplace(&node, c).first->second;
     }
@@ -314,7 +325,9 @@ private:
         if (!w.isClippingEnabled()) return {};
         return {Rect(Vec2(), w.getContentSize())};
     }
-    static ChildClip clipOfLoadingBar(const LoadingBar& bar) { return {bar.getShownRect()}; }
+    static ChildClip clipOfLoadingBar(const LoadingBar& bar) {
+        return {bar.getShownRect(), nullptr, bar.getRenderer()};
+    }
     static ChildClip clipOfProgressTimer(const ProgressTimer& timer) {
         return {timer.getShownRect()};
     }

@@ -257,14 +257,18 @@ TEST_F(SceneDrawing, NodesDrawWhereTheirTransformsColoursAndOrderPutThem) {
           {{45.5, 25.5}, kBlack},
           {{140.5, 20.5}, kGreen},
           {{140.5, 26.5}, kBlack}}},
-        {"a loading bar shows its part",
+        {"a loading bar shows its part, and the whole of what lies on it",
          [](Node& s) {
              auto bar = engine::LoadingBar::create("common_yq/bar_green.astc", 50);  // 400 x 28
              bar->setScale(0.25);
              bar->setPosition(100, 50);
+             // A text's place on the bar, beyond the part that shows.
+             bar->addChild(box(kBlue, {40, 28}, {300, 0}));
              s.addChild(bar);
          },
          {{{60.5, 50.5}, engine::sdl::placeholderColor("common_yq/bar_green.astc")},
+          {{115.5, 50.5}, kBlack},
+          {{130.5, 50.5}, kBlue},
           {{140.5, 50.5}, kBlack}}},
         {"a progress timer's bar shows its part",
          [](Node& s) {

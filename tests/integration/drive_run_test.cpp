@@ -353,9 +353,10 @@ TEST_F(DriveRun, TheShopsDriveSellsJunkBuysALimitedGoodsAndRefreshes) {
     EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos);
 }
 
-// The story road on through the battle and its result back to the stage list: the top bar shows
-// the stage's stamina spent and its silver gained, and the road logs no missing content.
-TEST_F(DriveRun, DISABLED_AWonStageSpendsItsStaminaAndAddsItsSilverToTheTopBar) {
+// The story road on through the battle and its result back to the city, where the stage list is
+// stacked again: the city's top bar shows the stage's stamina spent and its silver gained, and the
+// road logs no missing content.
+TEST_F(DriveRun, AWonStageSpendsItsStaminaAndAddsItsSilverToTheTopBar) {
     auto script = readWholeFile(kDemoDir + "/demo.json");
     ASSERT_TRUE(script) << script.error().message;
     auto demo = jsonDecode(*script);
@@ -373,9 +374,10 @@ TEST_F(DriveRun, DISABLED_AWonStageSpendsItsStaminaAndAddsItsSilverToTheTopBar) 
         driveFile("back.json", R"([
       {"wait": ")" + result + R"(/btn_back", "timeout": 150},
       {"tap": ")" + result + R"(/btn_back"},
-      {"expect": "city.zone.level/city.topui/panel4/node_num", "text": ")" +
+      {"wait": "city.zone.level", "timeout": 60},
+      {"expect": "city.view/city.topui/panel4/node_num", "text": ")" +
                                    std::to_string(silver) + R"(", "timeout": 30},
-      {"expect": "city.zone.level/city.topui/panel1/node_num", "text": ")" +
+      {"expect": "city.view/city.topui/panel1/node_num", "text": ")" +
                                    std::to_string(stamina) + "/" + std::to_string(stamina + 18) +
                                    R"(", "timeout": 30}
     ])");
@@ -389,6 +391,7 @@ TEST_F(DriveRun, DISABLED_AWonStageSpendsItsStaminaAndAddsItsSilverToTheTopBar) 
     EXPECT_NE(run.out.find("[NET] send instance/end"), std::string::npos);
     EXPECT_EQ(run.out.find("no skeleton"), std::string::npos);
     EXPECT_EQ(run.out.find("has no animation"), std::string::npos);
+    EXPECT_EQ(run.out.find("no skill can use"), std::string::npos);
     EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos);
 }
 

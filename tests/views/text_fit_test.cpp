@@ -1,10 +1,12 @@
 // The screens a new player reads first, laid out with the window's font metric (SDL_ttf's
 // advances of the fonts the window draws, installed headless): no two labels shown on the
-// screen overlap, so no word runs into its neighbour as it is drawn.
+// screen overlap, so no word runs into its neighbour as it is drawn; and drawn in a window, a
+// number and its caption stand apart in the picture.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <set>
 #include <string>
 #include <vector>
@@ -13,8 +15,10 @@
 #include "base/json.h"
 #include "engine/label.h"
 #include "engine/sdl/font_metrics.h"
+#include "engine/ui/text.h"
 #include "engine/ui/widget.h"
 #include "views/city/city_fixture.h"
+#include "window_pictures.h"
 
 namespace {
 
@@ -169,6 +173,90 @@ TEST_F(TextFit, NoTwoLabelsOfTheFirstScreensOverlapInTheWindowsFonts) {
             for (size_t j = i + 1; j < labels.size(); ++j)
                 EXPECT_FALSE(overlap(labels[i].box, labels[j].box))
                     << labels[i].where << " and " << labels[j].where;
+        clearScreens();
+    }
+}
+
+// The same screens drawn in a real window on a virtual display of the test's own (Xvfb): a number
+// stands apart from its caption in the picture too, as the two words are drawn, not only as they
+// were measured. The pictures are kept under build/test/views_pictures/.
+class TextFitPictures : public TextFit {
+protected:
+    void SetUp() override {
+        TextFit::SetUp();
+        pictures_.open();
+    }
+    void TearDown() override {
+        pictures_.close();
+        TextFit::TearDown();
+    }
+
+    // Points of the world box, a window pixel apart, that are drawn in the label's text colour
+    // or near it (a glyph's edge blends into what lies behind it).
+    static int inked(const engine::ImageData& shot, const engine::Label& label,
+                     const engine::Rect& box) {
+        const engine::Color3B text = label.getTextColor().rgb();
+        int n = 0;
+        for (double y = box.getMinY(); y <= box.getMaxY(); y += 1.5)
+            for (double x = box.getMinX(); x <= box.getMaxX(); x += 1.5) {
+                const engine::Color3B c = test::WindowPictures::pixel(shot, {x, y});
+                n += std::abs(c.r - text.r) + std::abs(c.g - text.g) + std::abs(c.b - text.b) <
+                     kNearText;
+            }
+        return n;
+    }
+    static constexpr int kNearText = 150;
+
+    test::WindowPictures pictures_;
+};
+
+TEST_F(TextFitPictures, TheResultPanelsLevelAndTheProfilesPowerStandApartFromTheirCaptions) {
+    struct Pair {
+        const char* caption;
+        const char* number;
+    };
+    struct Case {
+        const char* view;
+        std::vector<Pair> pairs;
+    };
+    const Case cases[] = {
+        {"battle.end_panels.normal_end",
+         {{"panel_show.node_win.sm_level", "panel_show.node_win.lab_level_num"}}},
+        {"city.myinfo.my_info",
+         {{"panel_box.sm_level", "panel_box.lab_level"},
+          {"panel_box.sm_power", "panel_box.lab_power"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.view);
+        ViewBase* screen = open(c.view);
+        ASSERT_NE(screen, nullptr);
+        const engine::ImageData shot = pictures_.shoot(std::string("text_fit.") + c.view);
+        ASSERT_EQ(shot.width, 1280);
+        for (const Pair& pair : c.pairs) {
+            SCOPED_TRACE(pair.number);
+            auto* caption = dynamic_cast<engine::Text*>(screen->getResourceNode(pair.caption));
+            auto* number = dynamic_cast<engine::Text*>(screen->getResourceNode(pair.number));
+            ASSERT_TRUE(caption && number);
+            const engine::Label& captionLabel = *caption->getLabel();
+            const engine::Label& numberLabel = *number->getLabel();
+            const engine::Rect left = textBox(captionLabel);
+            const engine::Rect right = textBox(numberLabel);
+            // Both words are drawn where they were laid out ...
+            EXPECT_GT(inked(shot, captionLabel, left), 10) << captionLabel.getString();
+            EXPECT_GT(inked(shot, numberLabel, right), 3) << numberLabel.getString();
+            // ... and between them, beyond the outlines, neither word leaves a mark.
+            auto outline = [](const engine::Label& l) {
+                return l.getOutline() ? l.getOutline()->size : 0.0;
+            };
+            const double x0 = left.getMaxX() + outline(captionLabel) + 1.5;
+            const double x1 = right.getMinX() - outline(numberLabel) - 1.5;
+            ASSERT_GT(x1, x0) << "no gap between the words";
+            const double y0 = std::max(left.getMinY(), right.getMinY());
+            const double y1 = std::min(left.getMaxY(), right.getMaxY());
+            const engine::Rect gap(x0, y0, x1 - x0, y1 - y0);
+            EXPECT_EQ(inked(shot, captionLabel, gap), 0) << "the caption runs into the number";
+            EXPECT_EQ(inked(shot, numberLabel, gap), 0) << "the number runs into the caption";
+        }
         clearScreens();
     }
 }

@@ -7,8 +7,9 @@ CMAKE_COMMON := -G Ninja -DCMAKE_CXX_COMPILER_LAUNCHER=ccache
 # and the build folder does not enter the debug builds' hashes.
 export CCACHE_BASEDIR ?= $(CURDIR)
 export CCACHE_NOHASHDIR ?= true
-# The programs of tools/ (docs/attr-calc.md, battle-sim.md, kit-demo.md, testserver.md).
-TOOLS := gameclient testserver battle-sim attr-calc kit-demo demo-script
+# The programs of tools/ (docs/attr-calc.md, battle-sim.md, kit-demo.md, testserver.md,
+# patch-sign.md).
+TOOLS := gameclient testserver battle-sim attr-calc kit-demo demo-script patch-sign
 
 .PHONY: run test deps release release-config tools test-build format-check layer-check format clean
 

@@ -20,6 +20,7 @@
 #include "engine/node.h"
 #include "engine/node_inspector.h"
 #include "engine/touch_injection.h"
+#include "engine/ui/scroll_view.h"
 #include "engine/ui/text_field.h"
 #include "engine/ui/widget.h"
 #include "mvc/view_base.h"
@@ -61,6 +62,7 @@ constexpr StepForm kForms[] = {
     {"dump", StepKind::Dump, {}},
     {"shot", StepKind::Shot, {}},
     {"open", StepKind::Open, {"args"}},
+    {"scrollTo", StepKind::ScrollTo, {}},
 };
 
 const StepForm* formOf(std::string_view key) {
@@ -142,7 +144,8 @@ Result<Step> parseStep(const Value& record, const std::string& origin, const Env
         }
         return step;
     }
-    if (form->kind == StepKind::Type || form->kind == StepKind::Tap) {
+    if (form->kind == StepKind::Type || form->kind == StepKind::Tap ||
+        form->kind == StepKind::ScrollTo) {
         if (step.path.parts.empty()) return refuse(std::string(form->key) + " names a node");
     }
     if (form->kind == StepKind::Type) {
@@ -405,6 +408,8 @@ std::string describeStep(const Step& s) {
             return "shot to " + s.file;
         case StepKind::Open:
             return "open " + s.path.view;
+        case StepKind::ScrollTo:
+            return "scroll to " + s.path.text;
     }
     return {};
 }
@@ -566,6 +571,8 @@ struct StepProgress {
     std::string finding;
     // open: the clock runs whole frames from the frame the view is stacked on.
     bool wholeFrames = false;
+    // scrollTo: the scroll view has been moved once.
+    bool scrolled = false;
 };
 
 namespace {
@@ -751,6 +758,46 @@ Attempt tryTouch(const Step& step, StepProgress& p) {
     return Attempt::waiting();
 }
 
+// Scrolls the scroll view that holds the node so that the node's centre comes to the middle of
+// the part of it on the screen (as near as its edges allow); holds once the centre is on the
+// screen and inside that part.
+Attempt tryScrollTo(const Step& step, StepProgress& p) {
+    const Lookup found = lookUp(step.path);
+    if (std::optional<Attempt> closed = closedUnder(step, p, found)) return *closed;
+    if (!found.node || !isShown(*found.node)) {
+        p.finding = !found.node ? found.miss : about(step, hiddenReason(*found.node));
+        return Attempt::waiting();
+    }
+    const engine::Vec2 centre = engine::touch::centreOf(*found.node);
+    engine::ScrollView* scroll = nullptr;
+    for (engine::Node* n = found.node->getParent(); n && !scroll; n = n->getParent())
+        scroll = dynamic_cast<engine::ScrollView*>(n);
+    const auto* widget = dynamic_cast<const engine::Widget*>(found.node);
+    const bool inView = screenRect().containsPoint(centre) &&
+                        (!widget || widget->isClippingParentContainsPoint(centre));
+    if (inView) return Attempt::holds();
+    if (!scroll) return Attempt::failed(about(step, "lies off the screen in no scroll view"));
+    if (p.scrolled)
+        return Attempt::failed(about(
+            step, "stays off the screen at " + pointText(centre) + " after its scroll view moved"));
+    const engine::Vec2 low = scroll->convertToWorldSpace(engine::Vec2());
+    const engine::Vec2 high = scroll->convertToWorldSpace(
+        engine::Vec2(scroll->getContentSize().width, scroll->getContentSize().height));
+    const engine::Rect screen = screenRect();
+    const double x0 = std::max(std::min(low.x, high.x), screen.getMinX());
+    const double x1 = std::min(std::max(low.x, high.x), screen.getMaxX());
+    const double y0 = std::max(std::min(low.y, high.y), screen.getMinY());
+    const double y1 = std::min(std::max(low.y, high.y), screen.getMaxY());
+    if (x0 >= x1 || y0 >= y1)
+        return Attempt::failed(about(step, "lies in a scroll view off the screen"));
+    const engine::Vec2 target((x0 + x1) / 2, (y0 + y1) / 2);
+    const engine::Vec2 by = scroll->convertToNodeSpace(target) - scroll->convertToNodeSpace(centre);
+    scroll->scrollBy(by);
+    p.scrolled = true;
+    p.finding = about(step, "lies off the screen at " + pointText(centre));
+    return Attempt::waiting();
+}
+
 // A file the step wrote, or why it could not.
 Attempt written(const std::string& file, const Result<void>& result) {
     if (!result) return Attempt::failed("cannot write " + file + ": " + result.error().message);
@@ -861,6 +908,9 @@ Driver::State Driver::tick() {
                 break;
             case StepKind::Open:
                 attempt = tryOpen(step, p);
+                break;
+            case StepKind::ScrollTo:
+                attempt = tryScrollTo(step, p);
                 break;
         }
     } catch (const std::exception& e) {

@@ -23,6 +23,8 @@
 // - Typed text goes to the field the tap attached, as typed keys go, and ends with Return. The
 //   step's log line names the node, never the text; a text taken from the environment (a
 //   secret) shows as "***" in a failure's report, though the field may show it.
+// - scrollTo moves the scroll view that holds a node until the node's centre is on the screen,
+//   for the parts of a wide scene that a tap cannot reach as the screen first shows it.
 
 #include <cstdint>
 #include <functional>
@@ -53,7 +55,7 @@ struct NodePath {
 // A path as written in a drive; a refusal names the fault.
 [[nodiscard]] Result<NodePath> parsePath(std::string_view text);
 
-enum class StepKind { Wait, Tap, TapOutside, Type, Frames, Expect, Dump, Shot, Open };
+enum class StepKind { Wait, Tap, TapOutside, Type, Frames, Expect, Dump, Shot, Open, ScrollTo };
 
 struct Step {
     StepKind kind = StepKind::Wait;

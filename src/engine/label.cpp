@@ -4,6 +4,7 @@
 
 #include "base/log.h"
 #include "base/utf8.h"
+#include "engine/font_face.h"
 #include "engine/sprite.h"
 
 namespace engine {
@@ -129,7 +130,10 @@ void Label::enableGlow(Color4B color) {
 }
 
 void Label::enableBold() {
+    if (labelProps_.bold) return;
     labelProps_.bold = true;
+    // A bold face is wider where the metric is the fonts'.
+    relayout();
 }
 
 void Label::enableItalics(double skewDegrees) {
@@ -141,7 +145,10 @@ void Label::disableEffect(LabelEffect effect) {
     if (all || effect == LabelEffect::Outline) labelProps_.outline.reset();
     if (all || effect == LabelEffect::Shadow) labelProps_.shadow.reset();
     if (all || effect == LabelEffect::Glow) labelProps_.glow.reset();
-    if (all || effect == LabelEffect::Bold) labelProps_.bold = false;
+    if ((all || effect == LabelEffect::Bold) && labelProps_.bold) {
+        labelProps_.bold = false;
+        relayout();
+    }
     if (all || effect == LabelEffect::Italics) labelProps_.italicSkew.reset();
 }
 
@@ -195,7 +202,8 @@ double Label::advanceOf(std::string_view ch) const {
         const BitmapGlyph* g = labelProps_.bmFont ? labelProps_.bmFont->glyph(cp) : nullptr;
         return g ? g->xAdvance * scale() : 0;
     }
-    return fontMetrics().advance(cp, labelProps_.fontFile, labelProps_.fontSize);
+    return fontMetrics().advance(cp, faceName(labelProps_.fontFile, labelProps_.bold),
+                                 labelProps_.fontSize);
 }
 
 void Label::relayout() {

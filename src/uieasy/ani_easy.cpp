@@ -394,6 +394,7 @@ void showLoadingAni(Node* parent, std::string_view text, std::string_view subTex
     }
     auto styled = [&](std::string_view s, double size, Vec2 at) {
         Ref<engine::Label> label = labeltool::newLabel(s, size);
+        label->setAnchorPoint({0.5, 0.5});
         label->setPosition(at);
         labelEffect::italic(*label, 5);
         label->setTextColor(parts::color4(ui::TEXT_COLOR[59]));
@@ -412,6 +413,7 @@ void showLoadingAni(Node* parent, std::string_view text, std::string_view subTex
                                               act::moveBy(0.1, {0, -12}), act::delay(after)})));
     }
     Ref<engine::Label> sub = labeltool::newLabel(subText, 22);
+    sub->setAnchorPoint({0.5, 0.5});
     sub->setPosition(cx - 15, cy - 40);
     sub->setTextColor(parts::color4(ui::TEXT_COLOR[24]));
     parent->addChild(sub, 999);

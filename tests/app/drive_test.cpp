@@ -394,4 +394,77 @@ TEST_F(DriveTest, OpenStacksTheViewOnceInTheCityAndDumpsItsStillTree) {
         << nowhere.failureLine();
 }
 
+// A scene three screens wide, as the city's: its far buttons lie off the screen until the
+// scroll view moves.
+constexpr const char* kWideLayout = R"({
+  "type": "Layout", "name": "panel_root", "size": [1920, 1080],
+  "children": [
+    {"type": "ScrollView", "name": "sc_bg", "size": [1920, 1080], "direction": "horizontal",
+     "innerSize": [5760, 1080],
+     "children": [
+       {"type": "Button", "name": "btn_near", "size": [200, 80], "position": [900, 500]},
+       {"type": "Button", "name": "btn_left_edge", "size": [200, 80], "position": [-900, 500]},
+       {"type": "Button", "name": "btn_far", "size": [200, 80], "position": [5600, 500]},
+       {"type": "Button", "name": "btn_middle", "size": [200, 80], "position": [2880, 500]}
+     ]},
+    {"type": "Button", "name": "btn_outside", "size": [100, 80], "position": [2400, 100]}
+  ]})";
+
+class WideView : public DriveView {
+public:
+    static constexpr ResourceFile<WideView> RESOURCE_FILENAME{"ui_test_wide"};
+};
+
+const mvc::ViewRegistration<WideView> kWideRegistration{"test.wide"};
+
+TEST_F(DriveTest, ScrollToMovesTheScrollViewUntilTheNodeIsOnTheScreen) {
+    overlay_->addLayout("ui_test_wide", kWideLayout);
+    struct Case {
+        const char* node;
+        bool done;
+        std::string failure;  // after "case: scroll to test.wide/<node>: "
+    };
+    for (const Case& c : {
+             Case{"btn_near", true, ""},
+             Case{"btn_far", true, ""},
+             Case{"btn_middle", true, ""},
+             // The scroll view cannot move past its edge: the node stays outside it.
+             Case{"btn_left_edge", false, "test.wide/btn_left_edge stays off the screen"},
+             Case{"btn_outside", false,
+                  "test.wide/btn_outside lies off the screen in no scroll view"},
+         }) {
+        SCOPED_TRACE(c.node);
+        ui_->switchUI("test.wide");
+        director().runFrames(30);
+        DriveView::taps().clear();
+        const auto road = steps(std::string(R"([{"scrollTo": "test.wide/)") + c.node +
+                                R"("}, {"tap": "test.wide/)" + c.node + R"("}])");
+        ASSERT_EQ(road.size(), 2u);
+        EXPECT_EQ(road[0].kind, StepKind::ScrollTo);
+        std::vector<Step> first{road[0]};
+        first[0].origin = "case";
+        Driver scroll(first);
+        const Driver::State state = run(scroll);
+        EXPECT_EQ(state, c.done ? Driver::State::Done : Driver::State::Failed)
+            << scroll.failureLine();
+        if (!c.done) {
+            EXPECT_TRUE(scroll.failureLine().starts_with("case: scroll to test.wide/" +
+                                                         std::string(c.node) + ": " + c.failure))
+                << scroll.failureLine();
+            continue;
+        }
+        // Where it scrolled to, the node takes a tap.
+        Driver tap({road[1]});
+        EXPECT_EQ(run(tap), Driver::State::Done) << tap.failureLine();
+        ASSERT_EQ(DriveView::taps().size(), 1u);
+        EXPECT_TRUE(DriveView::taps()[0].starts_with(std::string(c.node) + "@"));
+    }
+    // A scrollTo names a node.
+    auto parsed =
+        drive::parseDrive(R"([{"scrollTo": "test.wide"}])", "test.json",
+                          [](const std::string&) { return std::optional<std::string>(); });
+    ASSERT_FALSE(parsed);
+    EXPECT_EQ(parsed.error().message, "test.json step 1: scrollTo names a node");
+}
+
 }  // namespace

@@ -285,9 +285,12 @@ protected:
 };
 
 TEST_F(SampleBattles, ASkillOfTheShippedContentSummons) {
+    test::LogCapture logs;
     auto view = fight("summon.json");
     EXPECT_GT(summons_, 0u);
     EXPECT_EQ(count(*view, "onViewAddObj"), 6 + summons_) << "six units and the summons";
+    // The shadow strikes along with every skill its master casts, the normal attack included.
+    EXPECT_EQ(logs.count(LogLevel::Warn, "no skill can use"), 0u);
 }
 
 TEST_F(SampleBattles, TwoSampleHeroesCombine) {

@@ -353,6 +353,48 @@ TEST_F(DriveRun, TheShopsDriveSellsJunkBuysALimitedGoodsAndRefreshes) {
     EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos);
 }
 
+// The story road on through the battle and its result back to the city, where the stage list is
+// stacked again: the city's top bar shows the stage's stamina spent and its silver gained, and the
+// road logs no missing content.
+TEST_F(DriveRun, AWonStageSpendsItsStaminaAndAddsItsSilverToTheTopBar) {
+    auto script = readWholeFile(kDemoDir + "/demo.json");
+    ASSERT_TRUE(script) << script.error().message;
+    auto demo = jsonDecode(*script);
+    ASSERT_TRUE(demo) << demo.error().message;
+    const Value player = demo->get("ws")
+                             .get("actions")
+                             .get("player/getLoginData")
+                             .get("data")
+                             .get("autoStore")
+                             .get("0");
+    const int64_t stamina = player.getInt("pveStamina") - 6;
+    const int64_t silver = player.getInt("silver") + 800;
+    const std::string result = "battle.end_panels.normal_end";
+    const std::string back =
+        driveFile("back.json", R"([
+      {"wait": ")" + result + R"(/btn_back", "timeout": 150},
+      {"tap": ")" + result + R"(/btn_back"},
+      {"wait": "city.zone.level", "timeout": 60},
+      {"expect": "city.view/city.topui/panel4/node_num", "text": ")" +
+                                   std::to_string(silver) + R"(", "timeout": 30},
+      {"expect": "city.view/city.topui/panel1/node_num", "text": ")" +
+                                   std::to_string(stamina) + "/" + std::to_string(stamina + 18) +
+                                   R"(", "timeout": 30}
+    ])");
+    auto run = client({"--drive", test::demoLoginDrive(), "--drive", kDemoDir + "/zone-drive.json",
+                       "--drive", back},
+                      kDemoDir + "/demo-window.json");
+    SCOPED_TRACE("stdout:\n" + run.out.substr(run.out.size() > 6000 ? run.out.size() - 6000 : 0) +
+                 "\nstderr:\n" + run.err);
+    ASSERT_FALSE(run.timedOut);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(run.out.find("[NET] send instance/end"), std::string::npos);
+    EXPECT_EQ(run.out.find("no skeleton"), std::string::npos);
+    EXPECT_EQ(run.out.find("has no animation"), std::string::npos);
+    EXPECT_EQ(run.out.find("no skill can use"), std::string::npos);
+    EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos);
+}
+
 // The replay road: the newest ranked line fetched once and played to its result panel, the list
 // rebuilt after it with the badge out, then a declaration saved.
 TEST_F(DriveRun, TheReplayRoadPlaysTheNewestLineAndSavesADeclaration) {

@@ -37,25 +37,28 @@ int pixelsIn(const test::WindowShot& shot, double x0, double y0, double x1, doub
     return n;
 }
 
-// The talk's first row (talk 101, 3 s), pictured 30 frames after it shows: half a second on a
-// quiet machine, and at most two on a loaded one (a frame's step is at most four intervals), still
-// inside the row. (The battle itself reaches the talk after a time that varies with the machine's
-// load, and a run's screenshot is taken at a fixed frame.)
+// The talk's first row (talk 101, 3 s), pictured as soon as its speaker's name shows and checked
+// still there after the picture. The row ends by time: a picture some frames later may catch the
+// next row (talk 102, whose speaker stands on the right) on a loaded machine, whose frames step
+// further. (The battle itself reaches the talk after a time that varies with the machine's load,
+// and a run's screenshot is taken at a fixed frame.)
 TEST(StoryBattleRun, InAWindowTheOpeningBattlesTalkShowsItsSpeakerNameAndWords) {
     // Beside the run's own folder, which the run empties first.
     const auto folder = test::caseFolder("talk");
     const std::string picture = (folder / "talk_101.png").string();
     const std::string drive = (folder / "talk-drive.json").string();
+    const std::string name = "common.juqing_panel/panel_left/lab_name";
     const Value steps = makeList({
         makeMap({{"open", "common.juqing_panel"}, {"args", makeList({101})}}),
-        makeMap({{"wait", "common.juqing_panel"}}),
-        makeMap({{"frames", 30}}),
+        makeMap({{"expect", name}, {"text", "Old Master Hu"}}),
         makeMap({{"shot", picture}}),
+        makeMap({{"expect", name}, {"text", "Old Master Hu"}}),
     });
     ASSERT_TRUE(writeFileAtomic(drive, jsonEncode(steps, JsonStyle::Pretty)));
     const test::WindowBattle w = test::runInWindow({"--drive", drive}, "talk_end.png", 1200);
     SCOPED_TRACE(test::outputEnd(w.run));
     ASSERT_FALSE(w.run.timedOut);
+    EXPECT_EQ(w.run.status, 0) << "the row still shown after its picture";
     EXPECT_EQ(w.run.err.find("Sanitizer"), std::string::npos);
     auto image = engine::sdl::readPictureFile(picture);
     ASSERT_TRUE(image) << image.error().message;

@@ -422,4 +422,29 @@ TEST(WindowRun, TheEquipmentTabAndTheAdvancePopupDraw) {
     EXPECT_GT(popupRight, kWidth * kHeight / 4 / 50);
 }
 
+// Without a drive the window leaves the login to the player: a run that ends by its frames
+// with its picture written has done what it was asked, where a headless run that never reaches
+// the city has failed.
+TEST(WindowRun, AWindowWithoutADriveEndsWellOnceItsScreenshotIsWritten) {
+    WindowedClient client;
+    const std::string shotFile = (client.folder / "login.png").string();
+    auto run = client.run({"--screenshot", shotFile, "--frames", "300"});
+    SCOPED_TRACE("stdout:\n" + run.out.substr(0, 4000) + "\nstderr:\n" + run.err);
+    ASSERT_FALSE(run.timedOut);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_TRUE(std::filesystem::exists(shotFile));
+    EXPECT_NE(run.out.find("summary: the window stood at the view login"), std::string::npos);
+    EXPECT_EQ(run.err.find("not in the city"), std::string::npos);
+
+    ::unsetenv("DISPLAY");
+    auto headless =
+        test::runProcess({GAMECLIENT_PATH, "--root", GAME_SOURCE_DIR, "--writable",
+                          (client.folder / "writable/").string(), "--settings",
+                          GAME_SOURCE_DIR "/res/settings.json", "--port", "1", "--frames", "300"},
+                         100);
+    ASSERT_FALSE(headless.timedOut);
+    EXPECT_EQ(headless.status, 1) << headless.err;
+    EXPECT_EQ(headless.out.find("summary: the window stood"), std::string::npos);
+}
+
 }  // namespace

@@ -171,7 +171,7 @@ TEST(KitDemo, TellsWhetherAFeatureIsOpenForTheSamplePlayer) {
     };
     const Case cases[] = {
         {"27", false, "Level 40", "Opens at level 40: Chaos trial."},
-        {"21", false, "Stage 4-3", "Pass  to open Trial hall."},  // no stage names in the sample
+        {"21", false, "Stage 4-3", "Pass Silent Lake to open Trial hall."},
         {"41", true, "", ""},
         {"999", false, "", ""},  // no row: closed, without a tip
     };

@@ -23,12 +23,19 @@ const Program kPrograms[] = {
     {"gameclient", GAMECLIENT_PATH}, {"testserver", TESTSERVER_PATH},
     {"battle-sim", BATTLE_SIM_PATH}, {"attr-calc", ATTR_CALC_PATH},
     {"kit-demo", KIT_DEMO_PATH},     {"demo-script", DEMO_SCRIPT_PATH},
+    {"patch-sign", PATCH_SIGN_PATH},
 };
 
 const std::string kRoot = GAME_RES_DIR "/..";
 
 std::string firstLine(const std::string& text) {
     return text.substr(0, text.find('\n'));
+}
+
+std::string lastLine(std::string text) {
+    while (text.ends_with('\n'))
+        text.pop_back();
+    return text.substr(text.rfind('\n') + 1);
 }
 
 TEST(Programs, HelpPrintsTheUsageAndAnUnknownOptionIsRefusedWithIt) {
@@ -41,6 +48,12 @@ TEST(Programs, HelpPrintsTheUsageAndAnUnknownOptionIsRefusedWithIt) {
             EXPECT_EQ(run.status, 0);
             EXPECT_TRUE(run.out.starts_with(usage)) << run.out;
             EXPECT_EQ(run.err, "");
+            // The usage ends with the page that explains the options, and the page is there.
+            const std::string last = lastLine(run.out);
+            const size_t page = last.rfind("docs/");
+            ASSERT_NE(page, std::string::npos) << last;
+            const std::string file = last.substr(page, last.find(".md", page) + 3 - page);
+            EXPECT_TRUE(std::filesystem::exists(kRoot + "/" + file)) << file;
         }
         const test::ProcessRun run = test::runProcess({p.path, "--no-such-option"}, 30);
         EXPECT_EQ(run.status, 2);

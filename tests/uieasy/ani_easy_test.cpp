@@ -441,6 +441,15 @@ TEST_F(UieasyAnim, TheLoadingFigureWalksAndItsDotsHopInTurn) {
     EXPECT_EQ(labels[4]->getTextColor(), (engine::Color4B{220, 235, 241, 255}));
     for (engine::Label* l : labels)
         EXPECT_EQ(l->getLocalZOrder(), 999);
+    // The words are centred where they stand, and "loading" ends before its dots begin.
+    auto centre = [](engine::Label* l) {
+        const engine::Rect box = l->getBoundingBox();
+        return Vec2(box.origin.x + box.size.width / 2, box.origin.y + box.size.height / 2);
+    };
+    EXPECT_EQ(centre(labels[0]), Vec2(cx - 30, cy));
+    EXPECT_EQ(centre(labels[1]), Vec2(cx + 35, cy));
+    EXPECT_EQ(centre(labels[4]), Vec2(cx - 15, cy - 40));
+    EXPECT_LT(labels[0]->getBoundingBox().getMaxX(), labels[1]->getBoundingBox().getMinX());
     // Dot i is up 12 at 0.3 + 0.4 i s into each 1.4-s cycle and back 0.1 s later.
     auto up = [&](int dot) {
         for (int i = 0; i < 3; ++i) {

@@ -28,6 +28,8 @@ constexpr int64_t kHeroQuality = 3;
 // Below the player's level, so that the level-up tab can raise a hero.
 constexpr int64_t kHeroLevel = 25;
 constexpr int64_t kChaptersPassed = 4;
+// Below level 30's need of levelup_exp (325), with room for a story stage's 120.
+constexpr int64_t kExp = 150;
 constexpr int64_t kPlacesPerChapter = 10;
 constexpr size_t kClaimedRewards = 3;
 // Two roster heroes the demo player has not recruited: hero 22 with fewer fragments than its
@@ -135,7 +137,7 @@ Result<Value> loginData(const std::string& tablesDir) {
                             {"accountId", 10001},
                             {"name", "Demo Player"},
                             {"level", kLevel},
-                            {"exp", 1200},
+                            {"exp", kExp},
                             {"vip", kVip},
                             {"vipExp", 350},
                             {"avatar", kAvatar},

@@ -55,9 +55,22 @@ void addTeamReplies(const Value& actions) {
         actions.set(request, accepted);
 }
 
-// The start of a story stage from the hero selection: the battle id, its seed and its reward.
-void addLaunchReplies(const Value& actions) {
-    const Value data = makeMap({{"randSeed", 1001}, {"reward", makeMap({{"10001", 500}})}});
+// The stamina a story stage of the sample costs (instance.json's "cost" of chapters 1 to 4).
+constexpr int64_t kStageCost = 6;
+
+// The player's records after a change of some fields, as an "autoStore" merges them.
+Value playerChange(const Value& fields) {
+    return makeMap({{"0", fields}});
+}
+
+// The start of a story stage from the hero selection: the battle id, its seed and its reward;
+// it merges the stamina the stage costs.
+void addLaunchReplies(const Value& actions, const Value& login) {
+    const Value player = login.get("autoStore").get("0");
+    const Value spent =
+        playerChange(makeMap({{"pveStamina", player.getInt("pveStamina") - kStageCost}}));
+    const Value data =
+        makeMap({{"randSeed", 1001}, {"reward", makeMap({{"10001", 500}})}, {"autoStore", spent}});
     actions.set(
         "instance/start",
         makeMap({{"code", 0}, {"message", ""}, {"battleId", "normal_10101"}, {"data", data}}));
@@ -77,20 +90,30 @@ void addDungeonReplies(const Value& actions) {
                   makeMap({{"code", 5}, {"message", "no reset for this stage"}})}));
 }
 
-// The result of a story battle: silver, player experience and two items, for the result panel;
-// the coin trial's (stage 40101) with its base and total silver.
-void addBattleEndReplies(const Value& actions) {
-    const Value reward = makeMap({{"10001", 800}, {"10004", 120}, {"101", 2}, {"10006", 5}});
+// The result of a story battle: silver, player experience and two items, for the result panel,
+// merged into the player's records; the coin trial's (stage 40101) with its base and total
+// silver.
+void addBattleEndReplies(const Value& actions, const Value& login) {
+    constexpr int64_t kSilver = 800, kExp = 120, kStones = 2, kCoins = 5;
+    const Value reward =
+        makeMap({{"10001", kSilver}, {"10004", kExp}, {"101", kStones}, {"10006", kCoins}});
+    const Value store = login.get("autoStore");
+    const Value player = store.get("0");
+    Value gained = playerChange(makeMap({{"silver", player.getInt("silver") + kSilver},
+                                         {"exp", player.getInt("exp") + kExp},
+                                         {"chaosCoin", player.getInt("chaosCoin") + kCoins}}));
+    gained.set("1", makeMap({{"101", store.get("1").getInt("101") + kStones}}));
     const Value coins = makeMap({{"baseDamageReward", makeMap({{"10001", 1200}})},
                                  {"damageReward", makeMap({{"10001", 1380}})}});
     actions.set(
         "instance/end",
-        makeList(
-            {makeMap({{"when", makeMap({{"instanceId", 40101}})},
-                      {"code", 0},
-                      {"message", ""},
-                      {"data", coins}}),
-             makeMap({{"code", 0}, {"message", ""}, {"data", makeMap({{"reward", reward}})}})}));
+        makeList({makeMap({{"when", makeMap({{"instanceId", 40101}})},
+                           {"code", 0},
+                           {"message", ""},
+                           {"data", coins}}),
+                  makeMap({{"code", 0},
+                           {"message", ""},
+                           {"data", makeMap({{"reward", reward}, {"autoStore", gained}})}})}));
 }
 
 // The guild boss's result, which the result panel only hands on to the statistics.
@@ -483,10 +506,10 @@ Result<Value> demoScript(long seconds) {
                  // The heartbeat and whatever the city asks for after login.
                  {"unscripted", makeMap({{"code", 0}, {"message", ""}, {"data", makeTable()}})}});
     addTeamReplies(actions);
-    addLaunchReplies(actions);
+    addLaunchReplies(actions, *player);
     addDungeonReplies(actions);
     addZoneClaimReplies(actions);
-    addBattleEndReplies(actions);
+    addBattleEndReplies(actions, *player);
     addGuildBossEndReplies(actions);
     addArenaEndReplies(actions);
     addSweepReplies(actions);
@@ -798,7 +821,7 @@ constexpr std::string_view kUsage =
     "300) and login-drive.json, demo-drive.json, launch-drive.json, hub-drive.json,\n"
     "common-drive.json, profile-drive.json, zone-drive.json, obtain-drive.json and the drives of\n"
     "the screens' roads (one NAME-drive.json each), the guide's script demo-guide.json and the\n"
-    "veteran's script demo-veteran.json beside it\n";
+    "veteran's script demo-veteran.json beside it (docs/testserver.md, docs/drive.md)\n";
 
 Result<void> writeJson(const std::string& path, const Value& v, JsonStyle style) {
     auto written = writeFileAtomic(path, jsonEncode(v, style) + "\n");

@@ -81,7 +81,8 @@ constexpr std::string_view kUsage =
     "                developer build's) adds the texts of replies and pushes, shortened\n"
     "  --log         write the whole log to FILE as well\n"
     "  --quiet       print only the summary or the error\n"
-    "  --help, -h    print this and end\n";
+    "  --help, -h    print this and end\n"
+    "the drives, --open and --dump: docs/drive.md\n";
 
 struct Options {
     LaunchOptions launch;
@@ -348,6 +349,15 @@ std::string summaryLine(int64_t frames, double seconds) {
     return line;
 }
 
+// The screen the client shows: the root view and the view on top of it.
+std::string whereItStands() {
+    if (!gGameUI || gGameUI->getUIRootName().empty()) return "no screen";
+    std::string where = "the view " + std::string(gGameUI->getUIRootName());
+    if (ViewBase* top = gGameUI->getStackTopView())
+        where += " under " + std::string(top->getViewName());
+    return where;
+}
+
 // Where the run's own lines (the summary, the errors) and the log's lines go: the console and,
 // with --log, the file as well, every line. --quiet leaves the console the run's own lines and
 // the log's errors.
@@ -533,6 +543,7 @@ public:
                     // Pictures without a file drawn in it (none where --art covers the screen).
                     logf(LogLevel::Info, "[window]", "screenshot {}: {} placeholders drawn",
                          opt_.screenshot, window_.lastDrawStats().placeholders);
+                    shot_ = true;
                 }
             }
             engine::Director::instance().end();
@@ -541,12 +552,15 @@ public:
         window_.pollEvents();
     }
     const std::string& error() const { return error_; }
+    // Whether the frames ran out and the screenshot was written.
+    bool shot() const { return shot_; }
 
 private:
     engine::sdl::Window& window_;
     const Options& opt_;
     int64_t drawn_ = 0;
     std::string error_;
+    bool shot_ = false;
 };
 
 }  // namespace
@@ -629,10 +643,12 @@ int main(int argc, char** argv) {
         hooks.push_back(director.addFrameStartHook([&watch] { watch->check(); }));
     }
     std::string windowError;
+    bool windowShot = false;
     if (window) {
         WindowFrames frames(*window, opt);
         if (opt.frames.value_or(1) > 0) director.run([&frames] { frames.afterFrame(); });
         windowError = frames.error();
+        windowShot = frames.shot();
     } else if (opt.frames) {
         director.runFrames(*opt.frames);
     } else {
@@ -651,7 +667,15 @@ int main(int argc, char** argv) {
     } else if (!driveWatch || driveWatch->state() == drive::Driver::State::Done) {
         if (watch->outcome() == Watch::Outcome::InCity) status = 0;
         if (watch->outcome() == Watch::Outcome::Running) {
-            printError("not in the city after " + std::to_string(watch->frames()) + " frames");
+            // A window without a drive leaves the login to the player: its picture is the run.
+            if (windowShot && !driven && !battleRecord) {
+                status = 0;
+                summary = "summary: the window stood at " + whereItStands() + " after " +
+                          std::to_string(watch->frames()) + " frames; " + opt.screenshot +
+                          " written";
+            } else {
+                printError("not in the city after " + std::to_string(watch->frames()) + " frames");
+            }
         }
     }
     if (battle && battle->failed()) status = 1;

@@ -10,27 +10,28 @@
 #include <string_view>
 
 #include "patch_sign.h"
+#include "program_args.h"
 
 namespace {
 
-constexpr const char* kUsage =
+constexpr std::string_view kUsage =
     "usage: patch-sign keygen KEY_FILE\n"
     "       patch-sign folder KEY_FILE DIR VERSION APP_VERSION\n"
-    "       patch-sign public KEY_FILE\n";
+    "       patch-sign public KEY_FILE\n"
+    "makes a signing key for a run and signs content patch folders with it "
+    "(docs/patch-sign.md)\n";
 
 int fail(const std::string& line) {
-    std::fprintf(stderr, "patch-sign: %s\n", line.c_str());
-    return 2;
+    return program_args::refuse("patch-sign", line);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     const std::string_view command = argc > 1 ? argv[1] : "";
-    if (command == "--help" || command == "-h") {
-        std::fputs(kUsage, stdout);
-        return 0;
-    }
+    if (program_args::isHelp(command)) return program_args::printUsage(kUsage);
+    if (program_args::isOption(command))
+        return program_args::refuseOption("patch-sign", command, kUsage);
     if (command == "keygen" && argc == 3) {
         const patchsign::Key key = patchsign::makeKey();
         if (Result<void> w = patchsign::writeKey(key, argv[2]); !w) return fail(w.error().message);
@@ -50,6 +51,6 @@ int main(int argc, char** argv) {
             return fail(w.error().message);
         return 0;
     }
-    std::fputs(kUsage, stderr);
-    return 2;
+    std::fwrite(kUsage.data(), 1, kUsage.size(), stderr);
+    return program_args::kRefused;
 }

@@ -52,8 +52,8 @@ struct CommandLine {
 constexpr std::string_view kUsage =
     "usage: testserver --script FILE [--port N] [--static DIR] [--cert PEM --key PEM]\n"
     "                  [--sign-salt-from SETTINGS]\n"
-    "the loopback game server: prints its port, then serves the script (docs/testserver.md);\n"
-    "commands on stdin: push JSON, close CODE REASON, stall, reset, quit\n";
+    "the loopback game server: prints its port, then serves the script;\n"
+    "commands on stdin: push JSON, close CODE REASON, stall, reset, quit (docs/testserver.md)\n";
 
 // The options, each with the value after it.
 struct OptionRow {

@@ -13,9 +13,11 @@
 #include <unordered_map>
 #include <vector>
 
+#include "base/utf8.h"
 #include "engine/clipping_node.h"
 #include "engine/draw_node.h"
 #include "engine/draw_order.h"
+#include "engine/font_face.h"
 #include "engine/label.h"
 #include "engine/layer.h"
 #include "engine/particle_system.h"
@@ -28,6 +30,7 @@
 #include "engine/skeleton_animation.h"
 #include "engine/sprite.h"
 #include "engine/sprite_frame_cache.h"
+#include "engine/text_metrics.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/loading_bar.h"
 #include "engine/ui/rich_text.h"
@@ -147,10 +150,12 @@ public:
     // Draws a node of the kind the function was found for.
     using DrawFn = void (*)(Pass&, const Node&, const Context&);
     // What a node clips its children to: a rectangle in its node space, and a child of its own
-    // that is not drawn (a clipping node's stencil).
+    // that is not drawn (a clipping node's stencil). With `onlyChild` the rectangle clips that
+    // child alone (a loading bar's picture, not the text on the bar).
     struct ChildClip {
         std::optional<Rect> rect;
         const Node* hiddenChild = nullptr;
+        const Node* onlyChild = nullptr;
     };
     using ClipFn = ChildClip (*)(const Node&);
     // A node type's functions; null where its kind has none.
@@ -166,6 +171,8 @@ public:
         bool hidden = false;
         KindFns kind;
         const Node* hiddenChild = nullptr;
+        const Node* clippedChild = nullptr;  // the one child that draws inside clippedChildClip
+        PixelBox clippedChildClip;
     };
 
     Pass(SceneRenderer& owner, const Node& root, const ViewMapping& mapping)
@@ -261,7 +268,7 @@ private:
             // References into an unordered_map survive its rehashing.
             const Context& p = context(*parent);
             c.toPixels = p.toPixels * node.getNodeToParentTransform();
-            c.clip = p.childClip;
+            c.clip = p.clippedChild == &node ? p.clippedChildClip : p.childClip;
             c.hidden = p.hidden || p.hiddenChild == &node;
         }
         c.kind = kindOf(node);
@@ -269,8 +276,15 @@ private:
         if (c.kind.clip) {
             const ChildClip clip = c.kind.clip(node);
             c.hiddenChild = clip.hiddenChild;
-            if (clip.rect)
-                c.childClip = intersect(c.clip, boundsOf(cornersOf(c.toPixels, *clip.rect)));
+            if (clip.rect) {
+                const PixelBox box = intersect(c.clip, boundsOf(cornersOf(c.toPixels, *clip.rect)));
+                if (clip.onlyChild) {
+                    c.clippedChild = clip.onlyChild;
+                    c.clippedChildClip = box;
+                } else {
+                    c.childClip = box;
+                }
+            }
         }
         return contexts_.emplace(&node, c).first->second;
     }
@@ -311,7 +325,9 @@ private:
         if (!w.isClippingEnabled()) return {};
         return {Rect(Vec2(), w.getContentSize())};
     }
-    static ChildClip clipOfLoadingBar(const LoadingBar& bar) { return {bar.getShownRect()}; }
+    static ChildClip clipOfLoadingBar(const LoadingBar& bar) {
+        return {bar.getShownRect(), nullptr, bar.getRenderer()};
+    }
     static ChildClip clipOfProgressTimer(const ProgressTimer& timer) {
         return {timer.getShownRect()};
     }
@@ -704,8 +720,7 @@ private:
         const std::vector<TextLine>& lines = l.getLines();
         if (lines.empty()) return;
         const Color4B textColor = l.getTextColor();
-        const uint8_t alpha = mul(textColor.a, l.getDisplayedOpacity());
-        if (alpha == 0) return;
+        if (mul(textColor.a, l.getDisplayedOpacity()) == 0) return;
         const bool bitmap = l.getKind() == Label::Kind::BMFont;
         const double fontSize = bitmap ? l.getLineHeight() : l.getFontSize();
         const double pixels = fontSize * verticalScale(c.toPixels);
@@ -715,41 +730,85 @@ private:
         style.pixelSize = static_cast<int>(std::lround(pixels));
         style.bold = l.isBold();
         const double unit = fontSize / style.pixelSize;
-        const SDL_Color color = colorOf(tint(textColor.rgb(), l.getDisplayedColor()), alpha);
 
-        for (size_t i = 0; i < lines.size(); ++i) {
-            const TextTexture* text = owner_.text_->render(lines[i].text, style);
-            if (!text) continue;
-            const Rect box = l.getLineRect(i);
-            const double middle = box.origin.y + box.size.height / 2;
-            const double w = text->width * unit;
-            double x = box.getMinX();
-            if (l.getHorizontalAlignment() == TextHAlignment::Center)
-                x = box.origin.x + (box.size.width - w) / 2;
-            if (l.getHorizontalAlignment() == TextHAlignment::Right) x = box.getMaxX() - w;
-
-            AffineTransform t = c.toPixels;
-            if (const std::optional<double>& skew = l.getItalicSkew()) {
-                // The glyphs lean by the angle about the line's middle.
-                const double k = std::tan(*skew * std::numbers::pi / 180);
-                t = t * AffineTransform{1, 0, k, 1, -k * middle, 0};
+        // Letters made by getLetter carry their own colour, scale and visibility: the label
+        // draws a character at a time where its letter stands.
+        std::vector<std::string_view> chars;
+        for (const TextLine& line : lines)
+            for (std::string_view ch : utf8Chars(line.text))
+                chars.push_back(ch);
+        std::vector<const Sprite*> letters;
+        for (const Ref<Node>& child : l.getProtectedChildren())
+            if (const auto* letter = dynamic_cast<const Sprite*>(child.get()))
+                letters.push_back(letter);
+        if (!letters.empty() && letters.size() == chars.size()) {
+            for (size_t i = 0; i < chars.size(); ++i) {
+                const Sprite& letter = *letters[i];
+                if (!letter.isVisible()) continue;
+                drawTextLine(l, c, c.toPixels * letter.getNodeToParentTransform(),
+                             std::string(chars[i]), Rect(Vec2(), letter.getContentSize()), style,
+                             unit, letter.getDisplayedColor(), letter.getDisplayedOpacity());
             }
-            if (const std::optional<LabelShadow>& shadow = l.getShadow()) {
-                const SDL_Color sc = colorOf(shadow->color.rgb(), mul(shadow->color.a, alpha));
-                drawText(c, t * translation(shadow->offset), *text, x, middle, unit, sc);
-            }
-            if (const std::optional<LabelOutline>& outline = l.getOutline();
-                outline && outline->size > 0) {
-                TextStyle os = style;
-                os.outline = std::max(1, static_cast<int>(std::lround(outline->size / unit)));
-                if (const TextTexture* ring = owner_.text_->render(lines[i].text, os)) {
-                    const SDL_Color oc =
-                        colorOf(outline->color.rgb(), mul(outline->color.a, alpha));
-                    drawText(c, t, *ring, x - os.outline * unit, middle, unit, oc);
-                }
-            }
-            drawText(c, t, *text, x, middle, unit, color);
+            return;
         }
+        // Letter spacing parts the characters of a TrueType line as the label laid them out.
+        const double spacing = l.getAdditionalKerning();
+        const std::string face = faceName(l.getFontFile(), l.isBold());
+        for (size_t i = 0; i < lines.size(); ++i) {
+            const Rect box = l.getLineRect(i);
+            if (spacing == 0 || bitmap) {
+                drawTextLine(l, c, c.toPixels, lines[i].text, box, style, unit,
+                             l.getDisplayedColor(), l.getDisplayedOpacity());
+                continue;
+            }
+            double x = box.getMinX();
+            for (std::string_view ch : utf8Chars(lines[i].text)) {
+                const double advance = fontMetrics().advance(utf8Decode(ch), face, fontSize);
+                drawTextLine(l, c, c.toPixels, std::string(ch),
+                             Rect(x, box.origin.y, advance, box.size.height), style, unit,
+                             l.getDisplayedColor(), l.getDisplayedOpacity());
+                x += advance + spacing;
+            }
+        }
+    }
+
+    // A line (or a letter) of a label aligned in its box, with the label's skew, shadow and
+    // outline, in its text colour tinted by `shown`.
+    void drawTextLine(const Label& l, const Context& c, AffineTransform t, const std::string& line,
+                      const Rect& box, const TextStyle& style, double unit, Color3B shown,
+                      uint8_t opacity) {
+        const Color4B textColor = l.getTextColor();
+        const uint8_t alpha = mul(textColor.a, opacity);
+        if (alpha == 0 || line.empty()) return;
+        const TextTexture* text = owner_.text_->render(line, style);
+        if (!text) return;
+        const SDL_Color color = colorOf(tint(textColor.rgb(), shown), alpha);
+        const double middle = box.origin.y + box.size.height / 2;
+        const double w = text->width * unit;
+        double x = box.getMinX();
+        if (l.getHorizontalAlignment() == TextHAlignment::Center)
+            x = box.origin.x + (box.size.width - w) / 2;
+        if (l.getHorizontalAlignment() == TextHAlignment::Right) x = box.getMaxX() - w;
+
+        if (const std::optional<double>& skew = l.getItalicSkew()) {
+            // The glyphs lean by the angle about the line's middle.
+            const double k = std::tan(*skew * std::numbers::pi / 180);
+            t = t * AffineTransform{1, 0, k, 1, -k * middle, 0};
+        }
+        if (const std::optional<LabelShadow>& shadow = l.getShadow()) {
+            const SDL_Color sc = colorOf(shadow->color.rgb(), mul(shadow->color.a, alpha));
+            drawText(c, t * translation(shadow->offset), *text, x, middle, unit, sc);
+        }
+        if (const std::optional<LabelOutline>& outline = l.getOutline();
+            outline && outline->size > 0) {
+            TextStyle os = style;
+            os.outline = std::max(1, static_cast<int>(std::lround(outline->size / unit)));
+            if (const TextTexture* ring = owner_.text_->render(line, os)) {
+                const SDL_Color oc = colorOf(outline->color.rgb(), mul(outline->color.a, alpha));
+                drawText(c, t, *ring, x - os.outline * unit, middle, unit, oc);
+            }
+        }
+        drawText(c, t, *text, x, middle, unit, color);
     }
 
     void drawRichText(const RichText& rich, const Context& c) {

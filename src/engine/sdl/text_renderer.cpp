@@ -3,72 +3,19 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
-#include <cctype>
-#include <fstream>
 #include <vector>
 
-#include "base/log.h"
-#include "engine/content_files.h"
-#include "engine/resource_manifest.h"
+#include "base/utf8.h"
 #include "engine/sdl/sdl_handles.h"
 #include "engine/sdl/surface_draw.h"
 
 namespace engine::sdl {
 
-namespace {
-
-constexpr std::string_view kTag = "[window]";
-
-bool isFontFile(std::string_view name) {
-    const size_t dot = name.rfind('.');
-    if (dot == std::string_view::npos) return false;
-    std::string ext(name.substr(dot + 1));
-    std::transform(ext.begin(), ext.end(), ext.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return ext == "ttf" || ext == "otf" || ext == "ttc";
-}
-
-bool fileReadable(std::string_view path) {
-    std::ifstream in{std::string(path)};
-    return in.good();
-}
-
-// Whether the font has a glyph for every character of the UTF-8 text (a malformed byte counts
-// as provided: the renderer shows its own replacement).
-bool providesAll(TTF_Font* font, std::string_view text) {
-    for (size_t i = 0; i < text.size();) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        const int extra = c < 0x80           ? 0
-                          : (c >> 5) == 0x6  ? 1
-                          : (c >> 4) == 0xE  ? 2
-                          : (c >> 3) == 0x1E ? 3
-                                             : -1;
-        if (extra < 0 || i + extra >= text.size()) {
-            ++i;
-            continue;
-        }
-        Uint32 code = extra == 0 ? c : c & (0x3F >> extra);
-        for (int k = 1; k <= extra; ++k)
-            code = (code << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
-        i += extra + 1;
-        if (code >= 0x20 && !TTF_GlyphIsProvided32(font, code)) return false;
-    }
-    return true;
-}
-
-}  // namespace
-
 Result<std::unique_ptr<TextRenderer>> TextRenderer::create(SDL_Renderer* renderer,
                                                            bool keepPixels) {
-    for (std::string_view path : {kDefaultFont, kDefaultBoldFont}) {
-        if (!fileReadable(path))
-            return Error{"the font " + std::string(path) + " is missing (fonts-dejavu-core)"};
-    }
-    if (TTF_Init() != 0) return Error{std::string("SDL_ttf: ") + TTF_GetError()};
-    std::unique_ptr<TextRenderer> text(new TextRenderer(renderer, keepPixels));
-    text->regular_.path = kDefaultFont;
-    text->bold_.path = kDefaultBoldFont;
-    return text;
+    Result<std::unique_ptr<FontFiles>> files = FontFiles::create();
+    if (!files) return files.error();
+    return std::unique_ptr<TextRenderer>(new TextRenderer(renderer, keepPixels, std::move(*files)));
 }
 
 TextRenderer::~TextRenderer() {
@@ -76,65 +23,23 @@ TextRenderer::~TextRenderer() {
         surface_draw::destroyTexture(t.texture.texture);
     for (auto& [key, f] : fonts_)
         TTF_CloseFont(f.font);
-    TTF_Quit();
-}
-
-const TextRenderer::FontFile& TextRenderer::fileFor(const TextStyle& style, bool& synthesiseBold) {
-    synthesiseBold = false;
-    if (!style.font.empty() && isFontFile(style.font)) {
-        auto it = files_.find(style.font);
-        if (it == files_.end()) {
-            std::unique_ptr<FontFile> found;
-            std::vector<std::string> names{style.font};
-            for (const std::string& folder : ResourceManifest::instance().pictureFolders()) {
-                if (!folder.empty()) names.push_back(folder + style.font);
-            }
-            for (const std::string& name : names) {
-                if (!content::exists(name)) continue;
-                Result<std::string> bytes = content::readText(name);
-                if (!bytes) continue;
-                found = std::make_unique<FontFile>();
-                found->bytes = std::move(*bytes);
-                break;
-            }
-            if (!found)
-                logf(LogLevel::Info, kTag, "no font {}; using the default font", style.font);
-            it = files_.emplace(style.font, std::move(found)).first;
-        }
-        if (it->second) {
-            synthesiseBold = style.bold;
-            return *it->second;
-        }
-    }
-    return style.bold ? bold_ : regular_;
 }
 
 TTF_Font* TextRenderer::fontFor(const TextStyle& style) {
     bool synthesiseBold = false;
-    const FontFile& file = fileFor(style, synthesiseBold);
+    const FontFile& file = files_->fileFor(style.font, style.bold, synthesiseBold);
     return openFont(file, style.font, style, synthesiseBold);
 }
 
 TTF_Font* TextRenderer::openFont(const FontFile& file, const std::string& name,
                                  const TextStyle& style, bool synthesiseBold) {
-    const int size = std::clamp(style.pixelSize, kMinPixelSize, kMaxPixelSize);
+    const int size = FontFiles::clampSize(style.pixelSize);
     const std::string key = (file.path.empty() ? name : file.path) + '|' + std::to_string(size) +
                             '|' + std::to_string(style.outline);
     auto it = fonts_.find(key);
     if (it == fonts_.end()) {
-        TTF_Font* font = nullptr;
-        if (!file.path.empty()) {
-            font = TTF_OpenFont(file.path.c_str(), size);
-        } else {
-            SDL_RWops* rw =
-                SDL_RWFromConstMem(file.bytes.data(), static_cast<int>(file.bytes.size()));
-            font = rw ? TTF_OpenFontRW(rw, 1, size) : nullptr;
-        }
-        if (!font) {
-            logf(LogLevel::Warn, kTag, "cannot open the font {}: {}", key, TTF_GetError());
-            return nullptr;
-        }
-        TTF_SetFontOutline(font, std::max(0, style.outline));
+        TTF_Font* font = FontFiles::open(file, name, size, style.outline);
+        if (!font) return nullptr;
         it = fonts_.emplace(key, Font{font, frame_}).first;
     }
     it->second.lastUsed = frame_;
@@ -147,6 +52,54 @@ TTF_Font* TextRenderer::openFont(const FontFile& file, const std::string& name,
     return it->second.font;
 }
 
+SDL_Surface* TextRenderer::renderRuns(std::string_view text, const TextStyle& style) {
+    TTF_Font* font = fontFor(style);
+    if (!font) return nullptr;
+    TTF_Font* other = nullptr;
+    if (!providesAll(font, text)) {
+        if (const FontFile* fallback = files_->fallback())
+            other = openFont(*fallback, fallback->path, style, style.bold);
+    }
+    const SDL_Color white{255, 255, 255, 255};
+    if (!other) return TTF_RenderUTF8_Blended(font, std::string(text).c_str(), white);
+
+    // Runs of one font each, put side by side on a common baseline.
+    struct Run {
+        SurfacePtr pixels;
+        int ascent = 0;
+    };
+    std::vector<Run> runs;
+    const std::vector<std::string_view> chars = utf8Chars(text);
+    for (size_t i = 0; i < chars.size();) {
+        const bool lacking = !providesAll(font, chars[i]);
+        std::string run;
+        for (; i < chars.size() && !providesAll(font, chars[i]) == lacking; ++i)
+            run += chars[i];
+        TTF_Font* f = lacking ? other : font;
+        SurfacePtr pixels(TTF_RenderUTF8_Blended(f, run.c_str(), white));
+        if (!pixels) return nullptr;
+        runs.push_back(Run{std::move(pixels), TTF_FontAscent(f)});
+    }
+    int width = 0, ascent = 0, descent = 0;
+    for (const Run& r : runs) {
+        width += r.pixels->w;
+        ascent = std::max(ascent, r.ascent);
+        descent = std::max(descent, r.pixels->h - r.ascent);
+    }
+    SDL_Surface* line =
+        SDL_CreateRGBSurfaceWithFormat(0, width, ascent + descent, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!line) return nullptr;
+    SDL_FillRect(line, nullptr, 0);
+    int x = 0;
+    for (const Run& r : runs) {
+        SDL_SetSurfaceBlendMode(r.pixels.get(), SDL_BLENDMODE_NONE);
+        SDL_Rect to{x, ascent - r.ascent, r.pixels->w, r.pixels->h};
+        SDL_BlitSurface(r.pixels.get(), nullptr, line, &to);
+        x += r.pixels->w;
+    }
+    return line;
+}
+
 const TextTexture* TextRenderer::render(std::string_view text, const TextStyle& style) {
     if (text.empty()) return nullptr;
     const std::string key = style.font + '|' + std::to_string(style.pixelSize) + '|' +
@@ -155,16 +108,7 @@ const TextTexture* TextRenderer::render(std::string_view text, const TextStyle& 
                             char('0' + style.strikethrough) + '|' + std::string(text);
     auto it = texts_.find(key);
     if (it == texts_.end()) {
-        TTF_Font* font = fontFor(style);
-        if (!font) return nullptr;
-        if (!providesAll(font, text) && fileReadable(kFallbackFont)) {
-            if (fallback_.path.empty()) fallback_.path = kFallbackFont;
-            if (TTF_Font* other = openFont(fallback_, fallback_.path, style, style.bold))
-                font = other;
-        }
-        const std::string line(text);
-        SurfacePtr surface(
-            TTF_RenderUTF8_Blended(font, line.c_str(), SDL_Color{255, 255, 255, 255}));
+        SurfacePtr surface(renderRuns(text, style));
         if (!surface) return nullptr;
         SDL_Texture* texture = surface_draw::createTexture(renderer_, surface.get(), keepPixels_);
         if (!texture) return nullptr;

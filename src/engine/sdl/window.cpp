@@ -10,6 +10,7 @@
 #include "base/clock.h"
 #include "engine/director.h"
 #include "engine/scene.h"
+#include "engine/sdl/font_metrics.h"
 #include "engine/sdl/sdl_handles.h"
 #include "engine/sdl/wheel_scroll.h"
 #include "engine/touch_injection.h"
@@ -55,6 +56,8 @@ Result<std::unique_ptr<Window>> Window::open(const Options& options) {
     Result<std::unique_ptr<SceneRenderer>> scene = SceneRenderer::create(w->renderer_);
     if (!scene) return scene.error();
     w->scene_ = std::move(*scene);
+    // Laid out as drawn: labels measure with the fonts the window draws in.
+    if (Result<void> metrics = installWindowFontMetrics(); !metrics) return metrics.error();
     SDL_SetWindowMinimumSize(w->window_, 320, 180);
     // Text input runs only while a text field is attached.
     SDL_StopTextInput();
@@ -62,6 +65,7 @@ Result<std::unique_ptr<Window>> Window::open(const Options& options) {
 }
 
 Window::~Window() {
+    setFontMetrics(nullptr);
     scene_.reset();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);

@@ -4,7 +4,8 @@
 // does not know whether it is drawn.
 //
 // Model. The program opens the window before the client starts (the client lays itself out for
-// the window's size in pixels), then runs the Director's real-time loop with afterFrame() as the
+// the window's size in pixels, and its labels measure with the window's fonts, font_metrics.h,
+// while the window is open), then runs the Director's real-time loop with afterFrame() as the
 // work after each frame, outside it:
 //   1. draw(): the running scene into the back buffer (black without a scene), the world (the
 //      scene's visible area) fitted to the window as the window is now (view_mapping.h); in a

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/utf8.h"
+#include "engine/font_face.h"
 #include "engine/text_metrics.h"
 
 namespace engine {
@@ -211,6 +212,7 @@ void RichText::layout() {
         }
 
         double lh = metrics.lineHeight(e.fontName, e.fontSize);
+        const std::string face = faceName(e.fontName, (e.flags & richstyle::kBold) != 0);
         lastFontHeight = lh;
         std::string_view rest = e.text;
         while (true) {
@@ -218,8 +220,7 @@ void RichText::layout() {
             std::string_view para = rest.substr(0, nl);
             std::vector<Glyph> glyphs;
             for (std::string_view ch : utf8Chars(para))
-                glyphs.push_back(
-                    Glyph{ch, metrics.advance(utf8Decode(ch), e.fontName, e.fontSize)});
+                glyphs.push_back(Glyph{ch, metrics.advance(utf8Decode(ch), face, e.fontSize)});
             size_t i = 0;
             // A break at the spaces that end the paragraph has ended its line already; the line
             // feed after them ends no second one.

@@ -9,6 +9,7 @@
 #include "base/value.h"
 #include "def/app_def.h"
 #include "engine/file_utils.h"
+#include "engine/font_face.h"
 #include "engine/sprite_frame_cache.h"
 #include "engine/text_metrics.h"
 #include "engine/texture_cache.h"
@@ -245,7 +246,10 @@ private:
             if (ch == "\n") {
                 next.lineFeed();
             } else {
-                next.x += metrics.advance(utf8Decode(ch), style.fontName, style.fontSize);
+                next.x += metrics.advance(
+                    utf8Decode(ch),
+                    engine::faceName(style.fontName, (style.flags & engine::richstyle::kBold) != 0),
+                    style.fontSize);
             }
             if (next.over(width)) {
                 s = next;

@@ -19,6 +19,7 @@
 #include "engine/progress_timer.h"
 #include "engine/resource_manifest.h"
 #include "engine/sdl/canvas.h"
+#include "engine/sdl/font_metrics.h"
 #include "engine/sdl/picture_file.h"
 #include "engine/sdl/placeholder.h"
 #include "engine/skeleton_animation.h"
@@ -256,14 +257,18 @@ TEST_F(SceneDrawing, NodesDrawWhereTheirTransformsColoursAndOrderPutThem) {
           {{45.5, 25.5}, kBlack},
           {{140.5, 20.5}, kGreen},
           {{140.5, 26.5}, kBlack}}},
-        {"a loading bar shows its part",
+        {"a loading bar shows its part, and the whole of what lies on it",
          [](Node& s) {
              auto bar = engine::LoadingBar::create("common_yq/bar_green.astc", 50);  // 400 x 28
              bar->setScale(0.25);
              bar->setPosition(100, 50);
+             // A text's place on the bar, beyond the part that shows.
+             bar->addChild(box(kBlue, {40, 28}, {300, 0}));
              s.addChild(bar);
          },
          {{{60.5, 50.5}, engine::sdl::placeholderColor("common_yq/bar_green.astc")},
+          {{115.5, 50.5}, kBlack},
+          {{130.5, 50.5}, kBlue},
           {{140.5, 50.5}, kBlack}}},
         {"a progress timer's bar shows its part",
          [](Node& s) {
@@ -789,6 +794,73 @@ TEST(Placeholder, ColoursAreStablePerNameAndCaptionsReadOnThem) {
     EXPECT_EQ(engine::sdl::placeholderCaption("common_icon/.astc"), ".astc");
     EXPECT_EQ(engine::sdl::captionColor(Color3B(230, 230, 100)), kBlack);
     EXPECT_EQ(engine::sdl::captionColor(Color3B(40, 60, 140)), kWhite);
+}
+
+// With the window's metric a label is laid out as wide as the window draws it: its ink ends
+// where its box ends, so the next word, placed after the box, never runs into it.
+TEST_F(SceneDrawing, WithTheWindowsMetricTextInksTheWidthItWasLaidOutAt) {
+    auto metrics = engine::sdl::makeWindowFontMetrics();
+    ASSERT_TRUE(metrics) << metrics.error().message;
+    engine::setFontMetrics(std::move(*metrics));
+    struct Case {
+        const char* text;
+        bool bold;
+    };
+    for (const Case& c :
+         {Case{"Level", false}, Case{"Total power", false}, Case{"Reward ready", false},
+          Case{"WWW.mmm", true}, Case{"Lv 30", true}}) {
+        SCOPED_TRACE(c.text);
+        scene().removeAllChildren();
+        auto label = engine::Label::createWithTTF(c.text, "", 20);
+        if (c.bold) label->enableBold();
+        label->setTextColor(Color4B(kWhite, 255));
+        scene().addChild(label);
+        const double width = label->getContentSize().width;
+        // Wider than the fixed metric's half a size a character: the metric is the fonts'.
+        EXPECT_NE(width, 10.0 * std::string_view(c.text).size());
+        draw();
+        int right = -1;
+        for (const auto& [x, y] : inked(0, 0, kWidth, kHeight))
+            right = std::max(right, x);
+        ASSERT_GE(right, 0);
+        EXPECT_LE(right, width + 1);
+        EXPECT_GE(right, width - 4);
+    }
+    engine::setFontMetrics(nullptr);
+}
+
+// The letters getLetter makes draw with their own colour, visibility and scale.
+TEST_F(SceneDrawing, ALabelsLettersDrawWithTheirOwnColourVisibilityAndScale) {
+    auto metrics = engine::sdl::makeWindowFontMetrics();
+    ASSERT_TRUE(metrics) << metrics.error().message;
+    engine::setFontMetrics(std::move(*metrics));
+    auto label = engine::Label::createWithTTF("HHHH", "", 36);
+    label->setTextColor(Color4B(kWhite, 255));
+    label->setPosition(20, 20);
+    scene().addChild(label);
+    ASSERT_LE(label->getContentSize().width, kWidth - 20);
+    const engine::Rect letter1 = label->getLetter(2)->getBoundingBox();
+    const engine::Rect letter2 = label->getLetter(3)->getBoundingBox();
+    label->getLetter(0)->setScale(1.5);
+    label->getLetter(2)->setColor(kGreen);
+    label->getLetter(3)->setVisible(false);
+    draw();
+    // Canvas rows run from the top; the label's space starts at (20, 20) of the world.
+    auto inkedIn = [&](const engine::Rect& r) {
+        return inked(
+            20 + static_cast<int>(r.getMinX()) + 1, kHeight - 20 - static_cast<int>(r.getMaxY()),
+            20 + static_cast<int>(r.getMaxX()) - 1, kHeight - 20 - static_cast<int>(r.getMinY()));
+    };
+    const auto green = inkedIn(letter1);
+    ASSERT_FALSE(green.empty());
+    for (const auto& [x, y] : green) {
+        const Color4B p = canvas_->pixel(x, y);
+        EXPECT_EQ(p.r, 0) << x << ", " << y;
+    }
+    EXPECT_TRUE(inkedIn(letter2).empty());
+    // The first letter, half as large again about its middle, inks left of the label.
+    EXPECT_FALSE(inked(0, 0, 20, kHeight).empty());
+    engine::setFontMetrics(nullptr);
 }
 
 }  // namespace

@@ -516,10 +516,13 @@ void NormalEndPanel::showVictoryRewards() {
     if (levelLabel) {
         levelLabel->setString(numberToText(static_cast<double>(level)));
         if (engine::Node* caption = getResourceNode("panel_show.node_win.sm_level")) {
+            // A space's width apart, so that the caption and the number read as two words.
+            constexpr double kGap = 10;
             levelLabel->setAnchorPoint({0, 0.5});
-            levelLabel->setPosition(caption->getPositionX() + caption->getContentSize().width *
-                                                                  (1 - caption->getAnchorPoint().x),
-                                    caption->getPositionY());
+            levelLabel->setPosition(
+                caption->getPositionX() +
+                    caption->getContentSize().width * (1 - caption->getAnchorPoint().x) + kGap,
+                caption->getPositionY());
         }
     }
     if (engine::Text* l = text("panel_show.node_win.lab_exp"))

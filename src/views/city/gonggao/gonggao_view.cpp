@@ -12,7 +12,26 @@ namespace {
 
 const mvc::ViewRegistration<GonggaoView> kRegistration{"city.gonggao"};
 
+// Whether notice a comes before b: the higher `orderId` first, then the lower `id`.
+bool comesFirst(const Value& a, const Value& b) {
+    const double orderA = a.get("orderId").toNumber(0);
+    const double orderB = b.get("orderId").toNumber(0);
+    if (orderA != orderB) return orderA > orderB;
+    return a.get("id").toNumber(0) < b.get("id").toNumber(0);
+}
+
 }  // namespace
+
+Value GonggaoView::firstNotice(const Value& notices) {
+    const Table* table = notices.tablePtr();
+    if (!table) return Value();
+    if (!notices.get("title").isNil()) return notices;
+    Value first;
+    table->forEach([&](const Value&, const Value& notice) {
+        if (notice.isTable() && (first.isNil() || comesFirst(notice, first))) first = notice;
+    });
+    return first;
+}
 
 void GonggaoView::bindNodes() {
     panelNotice_ = bind<engine::Widget>("panel_notice");
@@ -21,7 +40,7 @@ void GonggaoView::bindNodes() {
 }
 
 void GonggaoView::onCreate(Args args) {
-    const Value record = args.empty() ? Value() : args[0];
+    const Value record = firstNotice(args.empty() ? Value() : args[0]);
     if (record.isTable()) {
         labTitle_->setString(textOrNumberText(record.get("title")));
         labContent_->setString(textOrNumberText(record.get("content")));

@@ -1,9 +1,11 @@
 #pragma once
-// GonggaoView ("city.gonggao"): the notice view, in its least form. Its arguments are the notice
-// record (app::MEMO: `title` and `content`) and whether the city opened it; it shows the
-// record's title and content, or the text of "tip_no_gonggao" without a record. A tap anywhere
-// closes it.
+// GonggaoView ("city.gonggao"): the notice view, in its least form. Its arguments are the
+// notices and whether the city opened it: the login's one record (app::MEMO: `title` and
+// `content`), or the city's map or list of notice records. It shows the title and content of the
+// first notice (the higher `orderId` first, then the lower `id`), or the text of
+// "tip_no_gonggao" when there is none. A tap anywhere closes it.
 
+#include "base/value.h"
 #include "mvc/view_base.h"
 
 namespace engine {
@@ -17,6 +19,10 @@ public:
 
     void bindNodes() override;
     void onCreate(Args args) override;
+
+    // The notice shown: the record itself when it has a title, else the first of the
+    // collection's records; nil when there is none.
+    static Value firstNotice(const Value& notices);
 
 private:
     engine::Widget* panelNotice_ = nullptr;

@@ -146,7 +146,8 @@ TEST_F(LevelViewTest, AnEliteLevelWithoutFightsStaysOpenAndOtherTabsShowTheirHig
     ASSERT_NE(v, nullptr);
     EXPECT_EQ(v->currentType(), 2);
     EXPECT_EQ(v->shownChapter(), 1);
-    EXPECT_EQ(v->chapterOf(1), 3);
+    // Chapters 1 to 3 passed: the normal tab shows chapter 4, the sample's next.
+    EXPECT_EQ(v->chapterOf(1), 4);
     engine::Widget* first = v->levelNode(1);
     ASSERT_NE(first, nullptr);
     EXPECT_TRUE(first->isTouchEnabled());

@@ -6,8 +6,8 @@
 
 #include "app/game_ui.h"
 #include "app/lib.h"
-#include "app/uieasy_net_link.h"
 #include "app/uieasy_link.h"
+#include "app/uieasy_net_link.h"
 #include "base/format.h"
 #include "base/log.h"
 #include "config/peak_arena.h"
@@ -235,13 +235,18 @@ void DFYWPipeiView::onCreate(Args args) {
     drawTeamRow(Side::Own);
     drawTeamRow(Side::Enemy);
     ownSel_ = enemySel_ = 0;
-    const Round* latest = rounds_.size() >= 2 ? &rounds_[1] : rounds_.empty() ? nullptr : &rounds_[0];
+    // The first cards come with the entry animation, not the change of places.
+    opening_ = true;
+    const Round* latest = rounds_.size() >= 2 ? &rounds_[1]
+                          : rounds_.empty()   ? nullptr
+                                              : &rounds_[0];
     if (latest) {
         tapTeam(Side::Own, latest->teamIdx);
     } else {
         tapTeam(Side::Own, 1);
         tapTeam(Side::Enemy, 1);
     }
+    opening_ = false;
     playEntry();
 }
 
@@ -257,7 +262,8 @@ void DFYWPipeiView::readData() {
             logf(LogLevel::Warn, kTag, "round {} is no round record: skipped", i);
             continue;
         }
-        Round entry{r.get("teamIdx").toInt(), r.get("enemyTeamIdx").toInt(), r.get("win") == Value(1)};
+        Round entry{r.get("teamIdx").toInt(), r.get("enemyTeamIdx").toInt(),
+                    r.get("win") == Value(1)};
         (entry.won ? ownWins_ : enemyWins_) += 1;
         rounds_.push_back(entry);
     }
@@ -274,8 +280,9 @@ void DFYWPipeiView::readData() {
             dfyw_rules::attackTeamsKey(uieasy::hostPlayer().get("playerId"), season.get("id"));
         const std::optional<Value> stored =
             key ? dfyw_rules::storedAttackTeams(userdata::getLocalData(*key)) : std::nullopt;
-        buildOwnTeams(stored ? *stored
-                             : uieasy::hostModule(kPeakTeamModule).get(kPeakDefenceEntry).get("teams"));
+        buildOwnTeams(
+            stored ? *stored
+                   : uieasy::hostModule(kPeakTeamModule).get(kPeakDefenceEntry).get("teams"));
     }
     const Value enemy = record_.isTable() ? record_.get("enemy") : Value();
     const Value pk = enemy.isTable() ? enemy.get("teamsPkData") : Value();
@@ -297,9 +304,8 @@ void DFYWPipeiView::readData() {
     enemyPlayer_.set("score", dfyw_rules::number(enemy, "score"));
     enemyPlayer_.set("continueWinTimes", enemy.isTable() ? enemy.get("continueWinTimes") : Value());
     const Value rank = enemy.isTable() ? enemy.get("rank") : Value();
-    enemyPlayer_.set("rank", enemyStar >= uieasy::getDFYWMaxStar() && rank.isNumber()
-                                 ? rank
-                                 : Value(-1));
+    enemyPlayer_.set("rank",
+                     enemyStar >= uieasy::getDFYWMaxStar() && rank.isNumber() ? rank : Value(-1));
     enemyPlayer_.set("finalScore", dfyw_rules::number(enemy, "finalScore"));
     const Value myRank = enter_.get("my").get("rank");
     ownRank_ = myRank.isNumber() && myRank.asNumber() >= 0 ? myRank.toInt() + 1 : -1;
@@ -313,8 +319,8 @@ void DFYWPipeiView::buildOwnTeams(const Value& source) {
 }
 
 void DFYWPipeiView::storeAttackTeams(const Value& teams) {
-    const std::optional<std::string> key = dfyw_rules::attackTeamsKey(
-        uieasy::hostPlayer().get("playerId"), peakSeason().get("id"));
+    const std::optional<std::string> key =
+        dfyw_rules::attackTeamsKey(uieasy::hostPlayer().get("playerId"), peakSeason().get("id"));
     if (!key) {
         logf(LogLevel::Warn, kTag, "attack teams not kept: no whole player or season id");
         return;
@@ -365,14 +371,15 @@ void DFYWPipeiView::drawPlayers() {
             line = langtool::formatStr(
                 "dfyw_points", static_cast<int64_t>(dfyw_rules::number(source, "finalScore")));
         else if (top)
-            line = langtool::formatStr("dfyw_jifen", static_cast<int64_t>(dfyw_rules::number(source, "score")));
+            line = langtool::formatStr("dfyw_jifen",
+                                       static_cast<int64_t>(dfyw_rules::number(source, "score")));
         else
-            line = langtool::formatStr(
-                "dfyw_liansheng",
-                static_cast<int64_t>(dfyw_rules::pairEntry(source, "continueWinTimes", 1)));
+            line = langtool::formatStr("dfyw_liansheng", static_cast<int64_t>(dfyw_rules::pairEntry(
+                                                             source, "continueWinTimes", 1)));
         setText(n->info, line);
     }
-    setPicture(own_.score, formatText("pvp_yq/dfpvp/bifen_wo_%s.astc", std::min<int64_t>(ownWins_, 2)));
+    setPicture(own_.score,
+               formatText("pvp_yq/dfpvp/bifen_wo_%s.astc", std::min<int64_t>(ownWins_, 2)));
     setPicture(enemy_.score,
                formatText("pvp_yq/dfpvp/bifen_dr_%s.astc", std::min<int64_t>(enemyWins_, 2)));
 }
@@ -438,8 +445,8 @@ void DFYWPipeiView::tapTeam(Side side, int64_t team) {
         const bool enemyChanged = enemySel_ != round.enemyTeamIdx;
         ownSel_ = round.teamIdx;
         enemySel_ = round.enemyTeamIdx;
-        if (ownChanged) showTeam(Side::Own, true);
-        if (enemyChanged) showTeam(Side::Enemy, true);
+        if (ownChanged) showTeam(Side::Own, !opening_);
+        if (enemyChanged) showTeam(Side::Enemy, !opening_);
         own_.result->setVisible(false);
         enemy_.result->setVisible(false);
         const WeakRef<ViewBase> weak = weakSelf();
@@ -450,7 +457,7 @@ void DFYWPipeiView::tapTeam(Side side, int64_t team) {
     }
     (side == Side::Own ? ownSel_ : enemySel_) = team;
     nodes(side).result->setVisible(false);
-    showTeam(side, true);
+    showTeam(side, !opening_);
 }
 
 void DFYWPipeiView::showRoundResult(const Round& round) {
@@ -483,12 +490,13 @@ void DFYWPipeiView::showTeam(Side side, bool animate) {
     // The cards on show slide down and go; the new ones show a moment later.
     for (size_t k = 0; k < kPlaces; ++k) {
         Place& p = n.places[k];
-        Ref<engine::Action> a = act::sequence(
-            {act::moveBy(kSlideOut, {0, -kSlideDistance}), act::hide(), act::place(p.base),
-             act::call([weak, side, k] {
-                 if (auto* s = dynamic_cast<Screen*>(weak.get()); s && k == 0) s->drawPlaces(side);
-             }),
-             act::delay(kSlideIn - kSlideOut), act::show()});
+        Ref<engine::Action> a =
+            act::sequence({act::moveBy(kSlideOut, {0, -kSlideDistance}), act::hide(),
+                           act::place(p.base), act::call([weak, side, k] {
+                               if (auto* s = dynamic_cast<Screen*>(weak.get()); s && k == 0)
+                                   s->drawPlaces(side);
+                           }),
+                           act::delay(kSlideIn - kSlideOut), act::show()});
         a->setTag(kSlideTag);
         p.node->runAction(a);
     }
@@ -550,14 +558,12 @@ void DFYWPipeiView::playEntry() {
         for (size_t k = 0; k < kPlaces; ++k) {
             Place& p = nodes(side).places[k];
             p.node->setPosition({p.base.x, p.base.y + kDropHeight});
-            p.node->runAction(
-                act::sequence({act::delay(static_cast<double>(k) * kDropStep),
-                               act::moveTo(kDropTime, p.base)}));
+            p.node->runAction(act::sequence(
+                {act::delay(static_cast<double>(k) * kDropStep), act::moveTo(kDropTime, p.base)}));
         }
     uieasy::screenShake(kShakePreset);
     btnFight_->setScale(kFightScale);
-    btnFight_->runAction(
-        act::sequence({act::delay(kFightDelay), act::scaleTo(kFightTime, 1)}));
+    btnFight_->runAction(act::sequence({act::delay(kFightDelay), act::scaleTo(kFightTime, 1)}));
 }
 
 void DFYWPipeiView::tapFight() {
@@ -574,7 +580,8 @@ void DFYWPipeiView::tapFight() {
                 ids.asTable().append(id);
             const Value plan = ownTeams_.get(t).get("plan");
             teams.set(Value(std::to_string(t)),
-                      makeMap({{"heros", ids}, {"plan", plan.isTable() ? plan.deepCopy() : makeTable()}}));
+                      makeMap({{"heros", ids},
+                               {"plan", plan.isTable() ? plan.deepCopy() : makeTable()}}));
         }
     sending_ = true;
     const int64_t own = ownSel_;
@@ -608,6 +615,7 @@ void DFYWPipeiView::startBattle(const Value& reply, int64_t ownTeam, int64_t ene
     const std::optional<std::string> refused =
         host.refuseBattleInput ? host.refuseBattleInput(input)
                                : std::optional<std::string>("no battle input check");
+    if (!refused && !calcAttrHelper) easy::loadCalcAttr();
     if (refused || !calcAttrHelper) {
         logf(LogLevel::Warn, kTag, "round battle refused: {}",
              refused.value_or("no attribute calculator"));
@@ -652,10 +660,12 @@ void DFYWPipeiView::tapEditTeams() {
         for (const Value& id : cardIds(Side::Own, t))
             ids.asTable().append(id);
         const Value plan = ownTeams_.get(t).get("plan");
-        teams.set(t, makeMap({{"heros", ids}, {"plan", plan.isTable() ? plan.deepCopy() : makeTable()}}));
+        teams.set(
+            t, makeMap({{"heros", ids}, {"plan", plan.isTable() ? plan.deepCopy() : makeTable()}}));
     }
-    stackFromControl("btn_buzhen", kSelectHeros,
-                     {Value(instanceId), makeMap({{"isAttackTeams", true}, {"attackTeams", teams}})});
+    stackFromControl(
+        "btn_buzhen", kSelectHeros,
+        {Value(instanceId), makeMap({{"isAttackTeams", true}, {"attackTeams", teams}})});
 }
 
 void DFYWPipeiView::tapConcede() {
@@ -683,7 +693,8 @@ void DFYWPipeiView::concede() {
         });
         Ref<ViewBase> keep(&s);
         s.onClose();
-        stackFromControl("btn_renshu", kEndPanel,
-                         {makeMap({{"admitDefeat", true}, {"isWin", false}}), snapshot, reply, done});
+        stackFromControl(
+            "btn_renshu", kEndPanel,
+            {makeMap({{"admitDefeat", true}, {"isWin", false}}), snapshot, reply, done});
     });
 }

@@ -134,4 +134,5 @@ private:
     int64_t enemySel_ = 1;
     bool roundRobin_ = false;
     bool sending_ = false;
+    bool opening_ = false;
 };

@@ -80,7 +80,8 @@ std::optional<Value> storedAttackTeams(const Value& stored) {
         const ::Table* list = heros.tablePtr();
         if (!list || list->length() == 0) return std::nullopt;
         bool ok = true;
-        list->forEach([&](const Value& key, const Value& id) { ok = ok && key.isNumber() && whole(id); });
+        list->forEach(
+            [&](const Value& key, const Value& id) { ok = ok && key.isNumber() && whole(id); });
         if (!ok) return std::nullopt;
         teams.set(i, team);
     }
@@ -111,7 +112,8 @@ Value builtTeams(const Value& teams, const OwnedHero& ownedHero) {
                 if (hero.isTable()) heros.set(id, hero.deepCopy());
             });
         const Value plan = team.isTable() ? team.get("plan") : Value();
-        out.set(i, makeMap({{"heros", heros}, {"plan", plan.isTable() ? plan.deepCopy() : makeTable()}}));
+        out.set(i, makeMap({{"heros", heros},
+                            {"plan", plan.isTable() ? plan.deepCopy() : makeTable()}}));
     }
     return out;
 }

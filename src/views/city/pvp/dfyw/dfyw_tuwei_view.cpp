@@ -151,10 +151,14 @@ void DFYWTuWeiView::onCreate(Args args) {
         onClose();
     });
     const std::pair<engine::Widget*, void (Screen::*)()> taps[] = {
-        {btnRule_, &Screen::tapRule},         {btnBuzhen_, &Screen::tapDefence},
-        {btnPaiming_, &Screen::tapRanking},   {btnZhanbao_, &Screen::tapReports},
-        {btnDuihuan_, &Screen::tapExchange},  {btnJiangli_, &Screen::tapRewards},
-        {panelChangeCard_, &Screen::tapNextTeam}, {btnPipei_, &Screen::tapMatch},
+        {btnRule_, &Screen::tapRule},
+        {btnBuzhen_, &Screen::tapDefence},
+        {btnPaiming_, &Screen::tapRanking},
+        {btnZhanbao_, &Screen::tapReports},
+        {btnDuihuan_, &Screen::tapExchange},
+        {btnJiangli_, &Screen::tapRewards},
+        {panelChangeCard_, &Screen::tapNextTeam},
+        {btnPipei_, &Screen::tapMatch},
     };
     for (const auto& [widget, tap] : taps)
         widgetex::onClick(*widget, [this, tap](const widgetex::ClickPayload&) { (this->*tap)(); });
@@ -175,9 +179,8 @@ void DFYWTuWeiView::onCreate(Args args) {
     myRank_ = rank.isNumber() && rank.asNumber() >= 0 ? rank.toInt() + 1 : -1;
     const ::Table* exchange = enterData_.get("exchangeTsvData").tablePtr();
     btnDuihuan_->setVisible(exchange && !exchange->empty());
-    uieasy::setDFYWPlayerRankAni(panelRank_,
-                                 static_cast<int64_t>(dfyw_rules::number(peakRecord(), "star")),
-                                 myRank_);
+    uieasy::setDFYWPlayerRankAni(
+        panelRank_, static_cast<int64_t>(dfyw_rules::number(peakRecord(), "star")), myRank_);
     refreshTime();
     viewSchedule([this] { refreshTime(); }, 1, 1);
     refreshMatches();
@@ -221,8 +224,7 @@ void DFYWTuWeiView::refreshTeam() {
         const Value ids = dfyw_rules::defenceTeam(teams, t).get("heros");
         if (const ::Table* list = ids.tablePtr())
             list->forEachIndex([&](int64_t, const Value& id) {
-                if (const std::optional<Value> kv = ownedHero(id))
-                    allCp_ += kv->getNumber("cp", 0);
+                if (const std::optional<Value> kv = ownedHero(id)) allCp_ += kv->getNumber("cp", 0);
             });
     }
     setText(labAllCp_, whole(allCp_));
@@ -349,8 +351,8 @@ void DFYWTuWeiView::tapMatch() {
     Ref<engine::Layout> shade = engine::Layout::create();
     shade->setName("layer_matching");
     shade->setPosition({gDisplay.border_left, gDisplay.border_down});
-    shade->setContentSize({gDisplay.border_right - gDisplay.border_left,
-                           gDisplay.border_up - gDisplay.border_down});
+    shade->setContentSize(
+        {gDisplay.border_right - gDisplay.border_left, gDisplay.border_up - gDisplay.border_down});
     shade->setBackGroundColorType(engine::BackGroundColorType::Solid);
     shade->setBackGroundColor(engine::Color3B{0, 0, 0});
     shade->setBackGroundColorOpacity(kShadeOpacity);

@@ -7,6 +7,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -56,12 +58,13 @@ Value enemyTeam(std::initializer_list<int64_t> ids) {
 
 Value enemy(const Value& extra = makeTable()) {
     Value e = makeMap({{"teamsPkData", makeMap({{"1", enemyTeam({10, 13})},
-                                                 {"2", enemyTeam({15})},
-                                                 {"3", enemyTeam({16, 18, 19})}})},
+                                                {"2", enemyTeam({15})},
+                                                {"3", enemyTeam({16, 18, 19})}})},
                        {"star", 8},
                        {"score", 40},
                        {"continueWinTimes", makeList({2, 0})}});
-    if (const ::Table* t = extra.tablePtr()) t->forEach([&](const Value& k, const Value& v) { e.set(k, v); });
+    if (const ::Table* t = extra.tablePtr())
+        t->forEach([&](const Value& k, const Value& v) { e.set(k, v); });
     return e;
 }
 
@@ -78,19 +81,22 @@ protected:
         userdata::setLocalData("dfywteam_300042_8", Value());
     }
     void season(int64_t status, double left = 3600, int64_t id = 7) {
-        merge(makeMap({{"autoStore",
-                        makeMap({{"4", makeMap({{"11", makeMap({{"4", makeMap({{"id", id},
-                                                                             {"status", status},
-                                                                             {"endStatusTimer",
-                                                                              timetool::getTime() +
-                                                                                  left}})}})}})}})}}));
+        merge(makeMap(
+            {{"autoStore",
+              makeMap({{"4", makeMap({{"11", makeMap({{"4", makeMap({{"id", id},
+                                                                     {"status", status},
+                                                                     {"endStatusTimer",
+                                                                      timetool::getTime() +
+                                                                          left}})}})}})}})}}));
     }
     void defence() {
-        setRecord(ModulesRecord::peakTeamModule,
-                  makeMap({{"6", makeMap({{"teams", makeMap({{"1", makeMap({{"heros", makeList({2, 1, 99})},
-                                                                              {"plan", makeList({4})}})},
-                                                             {"2", makeMap({{"heros", makeList({3})}})},
-                                                             {"3", makeMap({{"heros", makeList({5})}})}})}})}}));
+        setRecord(
+            ModulesRecord::peakTeamModule,
+            makeMap({{"6", makeMap({{"teams",
+                                     makeMap({{"1", makeMap({{"heros", makeList({2, 1, 99})},
+                                                             {"plan", makeList({4})}})},
+                                              {"2", makeMap({{"heros", makeList({3})}})},
+                                              {"3", makeMap({{"heros", makeList({5})}})}})}})}}));
     }
     void record(const Value& fields) { setRecord(ModulesRecord::peakArenaModule, fields); }
     DFYWPipeiView* open(const Value& data = makeMap({{"my", makeMap({{"rank", 2}})}})) {
@@ -134,7 +140,8 @@ TEST_F(DFYWPipeiViewTest, AtOneAllTheMatchOpensOnTheLastRoundAndOnlyFreshTeamsFi
     openCity();
     season(1);
     defence();
-    const Value locked = makeMap({{"1", enemyTeam({1})}, {"2", enemyTeam({2})}, {"3", enemyTeam({3})}});
+    const Value locked =
+        makeMap({{"1", enemyTeam({1})}, {"2", enemyTeam({2})}, {"3", enemyTeam({3})}});
     record(makeMap({{"star", 5},
                     {"enemy", enemy()},
                     {"teams", locked},
@@ -159,9 +166,12 @@ TEST_F(DFYWPipeiViewTest, AtOneAllTheMatchOpensOnTheLastRoundAndOnlyFreshTeamsFi
         Side side;
         int64_t team;
     };
-    const std::vector<std::vector<Choice>> refused = {
-        {{Side::Own, 1}}, {{Side::Own, 2}}, {{Side::Enemy, 1}}, {{Side::Enemy, 2}},
-        {{Side::Own, 3}, {Side::Enemy, 2}}, {{Side::Enemy, 3}, {Side::Own, 1}}};
+    const std::vector<std::vector<Choice>> refused = {{{Side::Own, 1}},
+                                                      {{Side::Own, 2}},
+                                                      {{Side::Enemy, 1}},
+                                                      {{Side::Enemy, 2}},
+                                                      {{Side::Own, 3}, {Side::Enemy, 2}},
+                                                      {{Side::Enemy, 3}, {Side::Own, 1}}};
     for (const auto& choices : refused) {
         for (const Choice& c : choices)
             v->tapTeam(c.side, c.team);
@@ -190,9 +200,9 @@ TEST_F(DFYWPipeiViewTest, RoundOneSendsTheThreeTeamsBuiltFromTheDefenceOfOwnedHe
     ASSERT_NE(v, nullptr);
     EXPECT_EQ(v->selected(Side::Own), 1);
     EXPECT_EQ(v->selected(Side::Enemy), 1);
-    EXPECT_THAT(places(*v, "left"), ElementsAre("card_bag_1_0.astc", "card_bag_2_0.astc",
-                                                "dfpvp_ketianjia.astc", "dfpvp_ketianjia.astc",
-                                                "dfpvp_ketianjia.astc"));
+    EXPECT_THAT(places(*v, "left"),
+                ElementsAre("card_bag_1_0.astc", "card_bag_2_0.astc", "dfpvp_ketianjia.astc",
+                            "dfpvp_ketianjia.astc", "dfpvp_ketianjia.astc"));
     EXPECT_THAT(places(*v, "right"),
                 ElementsAre("card_bag_10_0.astc", "card_bag_13_0.astc", "-", "-", "-"));
     EXPECT_EQ(textAt(*v, "panel_team_right.lab_cp"), "2023");
@@ -256,9 +266,9 @@ TEST_F(DFYWPipeiViewTest, EditedAttackTeamsAreKeptForTheSeasonAndLockedAfterRoun
     v = open();
     ASSERT_NE(v, nullptr);
     v->tapTeam(Side::Own, 2);
-    const Value edited = makeList({makeMap({{"heros", makeList({5, 3})}, {"plan", makeList({2})}}),
-                                   makeMap({{"heros", makeList({1, 77})}}),
-                                   makeMap({{"heros", makeList({2})}})});
+    const Value edited =
+        makeList({makeMap({{"heros", makeList({5, 3})}, {"plan", makeList({2})}}),
+                  makeMap({{"heros", makeList({1, 77})}}), makeMap({{"heros", makeList({2})}})});
     message::postMessage("MsgResetTeamsAttackCards", edited);
     EXPECT_EQ(v->selected(Side::Own), 1);
     EXPECT_FALSE(v->ownTeams().get(2).get("heros").get(77).isTable()) << "owned heroes only";
@@ -279,7 +289,8 @@ TEST_F(DFYWPipeiViewTest, EditedAttackTeamsAreKeptForTheSeasonAndLockedAfterRoun
     userdata::setLocalData("dfywteam_300042_8", Value("broken"));
     v = open();
     ASSERT_NE(v, nullptr);
-    EXPECT_TRUE(v->ownTeams().get(1).get("heros").get(1).isTable()) << "another shape reads as none";
+    EXPECT_TRUE(v->ownTeams().get(1).get("heros").get(1).isTable())
+        << "another shape reads as none";
     clearScreens();
 
     record(makeMap({{"teams", makeMap({{"1", enemyTeam({1})}})}}));
@@ -289,6 +300,226 @@ TEST_F(DFYWPipeiViewTest, EditedAttackTeamsAreKeptForTheSeasonAndLockedAfterRoun
     v->tapEditTeams();
     EXPECT_THAT(toasts(), ElementsAre(tip("dfyw_tip4")));
     EXPECT_TRUE(stubs.opened().empty());
+}
+
+// The round's battle: the server's seed or 123456, both sides without their positions, the
+// snapshot as preData, the hub told to re-enter, the rebuild function only after the city's peak
+// button; another player's team of the wrong shape opens nothing.
+TEST_F(DFYWPipeiViewTest, ARoundStartsItsBattleFromTheLockedTeamsAndTheEnemysTeam) {
+    test::StubViews stubs({"battle.view"});
+    const Value locked = makeMap({{"1", makeMap({{"playerId", kMe},
+                                                 {"heros", makeMap({{"1", heroArray(1, 3, 1000)}})},
+                                                 {"plan", makeList({4})},
+                                                 {"posIds", makeList({1})}})}});
+    startServer(makeMap(
+        {{"pvpPeak/roundBegin",
+          makeList({makeMap({{"code", 0}, {"data", makeMap({{"battleId", 31}})}}),
+                    makeMap({{"code", 0}, {"data", makeMap({{"battleId", 32}, {"randSeed", 77}})}}),
+                    makeMap({{"code", 0}, {"data", makeMap({{"battleId", 33}})}})})}}));
+    openCity();
+    season(1);
+    defence();
+    uieasy::Host host = uieasy::host();
+    std::vector<Value> battles;
+    host.switchUIWith = [&battles](std::string_view name, const std::vector<Value>& args) {
+        if (name == "battle.view" && !args.empty()) battles.push_back(args[0]);
+    };
+    host.visitBattleResources = [](const Value&) -> engine::Task {
+        return []() -> engine::Task { co_await engine::yieldFrame(); }();
+    };
+    uieasy::setHost(std::move(host));
+    struct Rebuilds {
+        int posted = 0;
+        ~Rebuilds() { message::unRegTargetMessages(this); }
+    } rebuilds;
+    message::regMessage("msgSetRebuildFunc", &rebuilds,
+                        [](Rebuilds& r, std::string_view, Args) { ++r.posted; });
+
+    struct Case {
+        const char* name;
+        bool fromPeakButton;
+        int64_t seed;
+    };
+    const Case cases[] = {{"no seed, from the hub", false, 123456},
+                          {"the server's seed, from the city's button", true, 77}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        record(makeMap({{"star", 5},
+                        {"enemy", enemy()},
+                        {"teams", locked},
+                        {"continueWinTimes", makeList({3, 1})}}));
+        message::postMessage("msgSetKeyValue", Value("fromDFYWBtn"), Value(c.fromPeakButton));
+        ui_->stackUI("city.pvp.pvp");
+        advance(0.6);
+        auto* hub = dynamic_cast<PVPView*>(ui_->getStackTopView());
+        ASSERT_NE(hub, nullptr);
+        hub->setRebuildFromDFYWReplay(true);
+        battles.clear();
+        rebuilds.posted = 0;
+        DFYWPipeiView* v = open(makeMap({{"my", makeMap({{"rank", 6}})}}));
+        ASSERT_NE(v, nullptr);
+        v->tapFight();
+        ASSERT_TRUE(test::pumpUntil([&] { return !battles.empty(); }, 2000));
+        const Value& b = battles[0];
+        EXPECT_EQ(b.get("serverFmtData").getInt("randSeed"), c.seed);
+        EXPECT_EQ(b.get("serverFmtData").getInt("instanceID"), 10090);
+        EXPECT_TRUE(b.get("serverFmtData").get("playerData1").get("posIds").isNil());
+        EXPECT_TRUE(b.get("serverFmtData").get("playerData2").get("posIds").isNil());
+        EXPECT_EQ(b.get("serverFmtData").get("playerData2").getString("name"), "Rival");
+        EXPECT_EQ(jsonEncode(b.get("preData")),
+                  R"({"matchScore":[0,0],"star":5,"continueWinTimes":3,"score":0,"rank":6,)"
+                  R"("finalScore":0,"isXunHuanSai":false})");
+        EXPECT_EQ(hub->rebuildFromDFYWReplay(), std::optional<bool>(false));
+        EXPECT_EQ(rebuilds.posted, c.fromPeakButton ? 1 : 0);
+        EXPECT_EQ(ui_->getStackViewByName(kMatch), nullptr) << "the load closed the match";
+        ui_->closeUIRoot();
+        ui_->switchUI("city.view");
+        ASSERT_TRUE(settle());
+        clearScreens();
+    }
+
+    // An enemy team whose hero array is cut short is refused before anything loads.
+    Value broken = enemy();
+    broken.get("teamsPkData").get("1").get("heros").set("10", makeList({10, 2, 0}));
+    record(makeMap({{"enemy", broken}, {"teams", locked}}));
+    battles.clear();
+    DFYWPipeiView* v = open();
+    ASSERT_NE(v, nullptr);
+    v->tapFight();
+    ASSERT_TRUE(settle());
+    advance(0.5);
+    EXPECT_TRUE(battles.empty());
+    EXPECT_THAT(toasts(), ElementsAre(tip("net_server_error_-9999")));
+    EXPECT_EQ(ui_->getStackTopView(), v);
+}
+
+TEST_F(DFYWPipeiViewTest, AConcessionShowsTheSeriesPanelWhoseCloseReentersWhileTimeRemains) {
+    test::StubViews stubs({"battle.end_panels.dfyw_end_before", "city.pvp.dfyw.dfyw_tuwei",
+                           "city.pvp.dfyw.dfyw_wait"});
+    startServer(
+        makeMap({{"pvpPeak/admitDefeat", makeMap({{"code", 0}, {"data", makeMap({{"rank", 3}})}})},
+                 {"pvpPeak/enter",
+                  makeMap({{"code", 0}, {"data", makeMap({{"my", makeMap({{"rank", 3}})}})}})},
+                 {"pvpPeak/getFinalRankList",
+                  makeMap({{"code", 0}, {"data", makeMap({{"list", makeList({})}})}})}}));
+    openCity();
+    setPlayer({{"level", 60}});
+    season(1);
+    defence();
+    record(makeMap({{"star", 5}, {"enemy", enemy()}}));
+    DFYWPipeiView* v = open();
+    ASSERT_NE(v, nullptr);
+    v->tapConcede();
+    advance(0.3);
+    bool boxShown = false;
+    for (const Ref<engine::Node>& child : ui_->messageLayer().getChildren())
+        if (auto* view = dynamic_cast<ViewBase*>(child.get()))
+            boxShown = boxShown || view->getViewName() == "common.message_box";
+    EXPECT_TRUE(boxShown);
+    EXPECT_TRUE(sent("pvpPeak/admitDefeat").empty()) << "nothing before the confirmation";
+    v->concede();
+    ASSERT_TRUE(settle());
+    advance(0.3);
+    ASSERT_EQ(stubs.opened().size(), 1u);
+    const std::vector<Value>& args = stubs.opened()[0].args;
+    EXPECT_EQ(jsonEncode(args[0]), R"({"admitDefeat":true,"isWin":false})");
+    EXPECT_EQ(args[1].getInt("star"), 5);
+    EXPECT_EQ(ui_->getStackViewByName(kMatch), nullptr);
+    ASSERT_TRUE(args[3].isFunction());
+
+    struct Case {
+        int64_t status;
+        double left;
+        const char* request;
+    };
+    const Case cases[] = {
+        {1, 11, "pvpPeak/enter"}, {1, 8, nullptr}, {4, -50, "pvpPeak/getFinalRankList"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.status) + " " + std::to_string(c.left));
+        season(c.status, c.left);
+        server_.received.clear();
+        args[3]();
+        ASSERT_TRUE(settle());
+        std::vector<std::string> actions;
+        for (const std::string& a : received())
+            if (a != "player/iAmOnline") actions.push_back(a);
+        EXPECT_EQ(actions,
+                  c.request ? std::vector<std::string>{c.request} : std::vector<std::string>{});
+        clearScreens();
+    }
+}
+
+TEST_F(DFYWPipeiViewTest, TheInfoLinesAndTheEnemyRankFollowTheOwnStar) {
+    startServer();
+    openCity();
+    defence();
+    struct Case {
+        const char* name;
+        int64_t status, star;
+        Value enemyExtra;
+        std::string left, right;
+        bool enemyRankShown;
+        std::string enemyRank;
+    };
+    const Case cases[] = {
+        {"qualifier", 1, 5, makeMap({{"rank", 4}}), langtool::formatStr("dfyw_liansheng", 0),
+         langtool::formatStr("dfyw_liansheng", 2), false, ""},
+        {"top star", 1, 20, makeMap({{"star", 20}, {"rank", 4}, {"score", 88}}),
+         langtool::formatStr("dfyw_jifen", 0), langtool::formatStr("dfyw_jifen", 88), true, "5"},
+        {"round robin", 3, 20, makeMap({{"star", 20}, {"finalScore", 9}}),
+         langtool::formatStr("dfyw_points", 0), langtool::formatStr("dfyw_points", 9), false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        season(c.status);
+        record(makeMap({{"star", c.star}, {"enemy", enemy(c.enemyExtra)}}));
+        DFYWPipeiView* v = open();
+        ASSERT_NE(v, nullptr);
+        EXPECT_EQ(textAt(*v, "panel_player_left.lab_info"), c.left);
+        EXPECT_EQ(textAt(*v, "panel_player_right.lab_info"), c.right);
+        EXPECT_EQ(textAt(*v, "panel_player_right.lab_name"), "Rival");
+        EXPECT_EQ(shown(*v, "node_rank_right.node_rank"), c.enemyRankShown);
+        if (c.enemyRankShown) {
+            EXPECT_EQ(textAt(*v, "node_rank_right.node_rank.lab_nb_rank"), c.enemyRank);
+        }
+        clearScreens();
+    }
+}
+
+TEST_F(DFYWPipeiViewTest, OnOpeningTheCardsDropInTurnAndTheFightButtonShrinks) {
+    startServer();
+    openCity();
+    season(1);
+    defence();
+    record(makeMap({{"star", 5}, {"enemy", enemy()}}));
+    ui_->stackUI(kMatch, {makeMap({{"my", makeMap({{"rank", 1}})}})});
+    auto* v = dynamic_cast<DFYWPipeiView*>(ui_->getStackTopView());
+    ASSERT_NE(v, nullptr);
+    // Each card lands 0.1 s after the one before it, from 400 above its place; the button
+    // settles last. Times are measured frame by frame from the opening.
+    std::vector<engine::Node*> cards;
+    for (int k = 1; k <= 5; ++k)
+        cards.push_back(v->getResourceNode("panel_cards_right.node_card_" + std::to_string(k)));
+    engine::Node* fight = v->getResourceNode("btn_fight");
+    std::vector<double> landed(5, -1);
+    std::vector<double> highest(5, -1e9);
+    double settled = -1;
+    for (int frame = 1; frame <= 60; ++frame) {
+        advance(0.02);
+        for (size_t k = 0; k < 5; ++k) {
+            highest[k] = std::max(highest[k], cards[k]->getPositionY());
+            if (landed[k] < 0 && std::abs(cards[k]->getPositionY()) < 1e-6)
+                landed[k] = frame * 0.02;
+        }
+        if (settled < 0 && std::abs(fight->getScale() - 1) < 1e-6) settled = frame * 0.02;
+    }
+    for (size_t k = 1; k < 5; ++k) {
+        EXPECT_NEAR(landed[k] - landed[k - 1], 0.1, 0.021) << k;
+        EXPECT_NEAR(highest[k], 400, 1e-6) << k;
+    }
+    // The button (after 0.2 s, for 0.3 s) settles 0.1 s before the fifth card (after 0.4 s, for
+    // 0.2 s) lands.
+    EXPECT_NEAR(landed[4] - settled, 0.1, 0.021);
 }
 
 }  // namespace

@@ -28,7 +28,8 @@ TEST(DfywRules, RatesAreCutDownToTwoDecimals) {
 }
 
 TEST(DfywRules, FieldsOfAnotherKindReadAsZero) {
-    const Value record = json(R"({"star": "9", "score": 12, "winTimes": [2, "x"], "matchTimes": 4})");
+    const Value record =
+        json(R"({"star": "9", "score": 12, "winTimes": [2, "x"], "matchTimes": 4})");
     EXPECT_EQ(dfyw_rules::number(record, "star"), 0);
     EXPECT_EQ(dfyw_rules::number(record, "score"), 12);
     EXPECT_EQ(dfyw_rules::pairEntry(record, "winTimes", 1), 2);
@@ -104,7 +105,8 @@ TEST(DfywRules, BuiltTeamsHoldOnlyOwnedHeroesArrays) {
     const Value teams =
         json(R"({"1": {"heros": [1, 2, 9], "plan": [4]}, "2": {"heros": "x"}, "3": "none"})");
     const Value built = dfyw_rules::builtTeams(teams, [](const Value& id) {
-        return id.toInt() == 9 ? Value() : makeList({id, 3, 0, 0, 1, 0, makeList({}), makeList({}), 500});
+        return id.toInt() == 9 ? Value()
+                               : makeList({id, 3, 0, 0, 1, 0, makeList({}), makeList({}), 500});
     });
     EXPECT_EQ(jsonEncode(built.get(1).get("heros").get(1)), "[1,3,0,0,1,0,{},{},500]");
     EXPECT_TRUE(built.get(1).get("heros").get(9).isNil());

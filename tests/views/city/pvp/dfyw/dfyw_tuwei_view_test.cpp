@@ -40,12 +40,13 @@ protected:
         merge(model.reply());
     }
     void season(int64_t status, double left = 3600) {
-        merge(makeMap({{"autoStore",
-                        makeMap({{"4", makeMap({{"11", makeMap({{"4", makeMap({{"id", 7},
-                                                                             {"status", status},
-                                                                             {"endStatusTimer",
-                                                                              timetool::getTime() +
-                                                                                  left}})}})}})}})}}));
+        merge(makeMap(
+            {{"autoStore",
+              makeMap({{"4", makeMap({{"11", makeMap({{"4", makeMap({{"id", 7},
+                                                                     {"status", status},
+                                                                     {"endStatusTimer",
+                                                                      timetool::getTime() +
+                                                                          left}})}})}})}})}}));
     }
     void defence(const Value& teams) {
         setRecord(ModulesRecord::peakTeamModule, makeMap({{"6", makeMap({{"teams", teams}})}}));
@@ -91,8 +92,8 @@ TEST_F(DFYWTuWeiViewTest, TheRoundRobinCountsTheMatchesLeftWithoutThePlayer) {
     };
     const Case cases[] = {
         {"15 others of 16", makeMap({{"finalMatchMax", 16}, {"finalMatch", ids(15, false)}}), "0"},
-        {"14 others and the player", makeMap({{"finalMatchMax", 16}, {"finalMatch", ids(14, true)}}),
-         "1"},
+        {"14 others and the player",
+         makeMap({{"finalMatchMax", 16}, {"finalMatch", ids(14, true)}}), "1"},
         {"no one met of 0", makeMap({{"finalMatchMax", 0}}), "0"},
     };
     for (const Case& c : cases) {
@@ -142,14 +143,13 @@ TEST_F(DFYWTuWeiViewTest, TheRankPanelAndTheHeldStatisticsShowTheRecord) {
     startServer();
     openCity();
     season(1);
-    setRecord(ModulesRecord::peakArenaModule,
-              makeMap({{"star", 9},
-                       {"continueWinTimes", makeList({3, 0})},
-                       {"bestContinueWinTimes", makeList({5, 1})},
-                       {"matchTimes", makeList({3, 2})},
-                       {"winTimes", makeList({2, 1})},
-                       {"beMatchTimes", makeList({0, "x"})},
-                       {"beMatchWinTimes", makeList({0})}}));
+    setRecord(ModulesRecord::peakArenaModule, makeMap({{"star", 9},
+                                                       {"continueWinTimes", makeList({3, 0})},
+                                                       {"bestContinueWinTimes", makeList({5, 1})},
+                                                       {"matchTimes", makeList({3, 2})},
+                                                       {"winTimes", makeList({2, 1})},
+                                                       {"beMatchTimes", makeList({0, "x"})},
+                                                       {"beMatchWinTimes", makeList({0})}}));
     struct Case {
         Value rank;
         bool number;
@@ -257,8 +257,9 @@ TEST_F(DFYWTuWeiViewTest, TheButtonsFollowThePhase) {
                           makeMap({{"code", 0}, {"data", makeMap({{"list", makeList({})}})}})}}));
     openCity();
     season(1);
-    const Value enter = makeMap({{"my", makeMap({{"rank", 2}})},
-                                 {"rewardTsvData", makeList({makeList({1, 3, makeMap({{"10002", 50}})})})}});
+    const Value enter =
+        makeMap({{"my", makeMap({{"rank", 2}})},
+                 {"rewardTsvData", makeList({makeList({1, 3, makeMap({{"10002", 50}})})})}});
     DFYWTuWeiView* v = open(enter);
     ASSERT_NE(v, nullptr);
     EXPECT_FALSE(shown(*v, "btn_duihuan")) << "no exchange rows";
@@ -277,7 +278,9 @@ TEST_F(DFYWTuWeiViewTest, TheButtonsFollowThePhase) {
         bool rewardsTip;
     };
     const Case cases[] = {
-        {1, {"replayList/getList"}, {"city.pvp.dfyw.dfyw_replay", "city.pvp.dfyw.dfyw_awards"},
+        {1,
+         {"replayList/getList"},
+         {"city.pvp.dfyw.dfyw_replay", "city.pvp.dfyw.dfyw_awards"},
          false},
         {3, {"pvpPeak/getFinalRankList"}, {"city.pvp.dfyw.dfyw_wait"}, true},
         {2, {}, {}, true},
@@ -321,9 +324,8 @@ TEST_F(DFYWTuWeiViewTest, TheButtonsFollowThePhase) {
 TEST_F(DFYWTuWeiViewTest, MatchingNeedsADefenceShadesTheLobbyAndOpensTheMatch) {
     test::StubViews stubs({std::string(kMatchView)});
     startServer(makeMap(
-        {{"pvpPeak/match",
-          makeList({makeMap({{"code", 0}, {"data", makeMap({{"ok", 1}})}}),
-                    makeMap({{"code", 7}, {"message", "no opponent"}})})}}));
+        {{"pvpPeak/match", makeList({makeMap({{"code", 0}, {"data", makeMap({{"ok", 1}})}}),
+                                     makeMap({{"code", 7}, {"message", "no opponent"}})})}}));
     openCity();
     season(1);
     const Value enter = makeMap({{"my", makeMap({{"rank", 4}})},

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "demo_player.h"
+#include "reply_helpers.h"
 
 namespace demo {
 
@@ -10,23 +11,6 @@ namespace {
 
 constexpr int64_t kSeason = 7;
 constexpr int64_t kStar = 9;
-
-Value ok(const Value& data) {
-    return makeMap({{"code", 0}, {"message", ""}, {"data", data}});
-}
-
-Value refused(const char* why) {
-    return makeMap({{"code", 5}, {"message", why}});
-}
-
-Value tableOf(const Value& parent, const char* key) {
-    Value t = parent.get(key);
-    if (!t.isTable()) {
-        t = makeTable();
-        parent.set(key, t);
-    }
-    return t;
-}
 
 // A team's playerData: the player's show data, the heroes' arrays by card id and its trick.
 Value teamData(int64_t playerId, const char* name, int64_t avatar,
@@ -60,26 +44,24 @@ void addPeakReplies(const Value& actions) {
                     {"rewardTsvData", makeList({makeList({1, 1, makeMap({{"10002", 800}})}),
                                                 makeList({2, 10, makeMap({{"10002", 400}})}),
                                                 makeList({11, 100, makeMap({{"10002", 100}})})})},
-                    {"exchangeTsvData",
-                     makeMap({{"1", makeMap({{"id", 1}, {"item", makeList({101, 1})},
-                                             {"cost", makeList({10005, 200})}, {"times", 5}})}})}})));
+                    {"exchangeTsvData", makeMap({{"1", makeMap({{"id", 1},
+                                                                {"item", makeList({101, 1})},
+                                                                {"cost", makeList({10005, 200})},
+                                                                {"times", 5}})}})}})));
     const Value enemy = makeMap(
-        {{"teamsPkData",
-          makeMap({{"1", teamData(600205, "Dusk Warden", 100003, {3, 4})},
-                   {"2", teamData(600205, "Dusk Warden", 100003, {65, 5})},
-                   {"3", teamData(600205, "Dusk Warden", 100003, {10, 13})}})},
+        {{"teamsPkData", makeMap({{"1", teamData(600205, "Dusk Warden", 100003, {3, 4})},
+                                  {"2", teamData(600205, "Dusk Warden", 100003, {65, 5})},
+                                  {"3", teamData(600205, "Dusk Warden", 100003, {10, 13})}})},
          {"star", 10},
          {"score", 0},
          {"rank", -1},
          {"continueWinTimes", makeList({1, 0})}});
-    actions.set("pvpPeak/match",
-                makeList({ok(peakRecord(makeMap({{"enemy", enemy}}))),
-                          refused("no opponent of your tier is free")}));
+    actions.set("pvpPeak/match", makeList({ok(peakRecord(makeMap({{"enemy", enemy}}))),
+                                           refused("no opponent of your tier is free")}));
     Value locked = makeTable();
     for (int64_t t = 0; t < 3; ++t)
-        locked.set(std::to_string(t + 1),
-                   teamData(kPlayerId, "Demo Player", 100001,
-                            {kTeams[t][0], kTeams[t][1], kTeams[t][2]}));
+        locked.set(std::to_string(t + 1), teamData(kPlayerId, "Demo Player", 100001,
+                                                   {kTeams[t][0], kTeams[t][1], kTeams[t][2]}));
     Value seeded = peakRecord(makeMap({{"teams", locked}}));
     seeded.set("randSeed", 4242);
     Value first = ok(seeded);

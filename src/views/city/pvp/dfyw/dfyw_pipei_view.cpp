@@ -41,6 +41,7 @@
 #include "views/city/city_view.h"
 #include "views/city/pvp/arena_rules.h"
 #include "views/city/pvp/dfyw/dfyw_rules.h"
+#include "views/city/pvp/peak_season.h"
 #include "views/city/pvp/pvp_view.h"
 
 namespace {
@@ -71,8 +72,6 @@ constexpr int64_t kPeakArena = 44;
 constexpr int64_t kPeakArenaModule = 18;
 constexpr int64_t kPeakTeamModule = 52;
 constexpr int64_t kPeakDefenceEntry = 6;
-constexpr int64_t kServerEventModule = 11;
-constexpr int64_t kPeakSeason = 4;
 constexpr int64_t kCpSlot = 9;
 constexpr int64_t kStarSlot = 2;
 constexpr int kLoadingBudget = 250;
@@ -91,21 +90,8 @@ constexpr double kStarGap = 26;
 constexpr int kShakePreset = 4;
 constexpr int kSlideTag = 0x0dfa;
 
-Value peakSeason() {
-    const uieasy::ScreenHost& h = uieasy::screenHost();
-    return h.serverExInfo ? h.serverExInfo(kServerEventModule).get(kPeakSeason) : Value();
-}
-
-bool whole(const Value& v) {
-    return v.isNumber() && std::isfinite(v.asNumber()) && v.asNumber() == std::floor(v.asNumber());
-}
-
-// A record's entry by index, or by the text of the index.
-Value indexed(const Value& record, int64_t index) {
-    if (!record.isTable()) return Value();
-    Value v = record.get(index);
-    return v.isNil() ? record.get(Value(std::to_string(index))) : v;
-}
+using dfyw_rules::indexed;
+using dfyw_rules::isWhole;
 
 bool hasEntries(const Value& v) {
     const ::Table* t = v.tablePtr();
@@ -258,7 +244,7 @@ void DFYWPipeiView::readData() {
     for (int64_t i = 1; i <= kTeams; ++i) {
         const Value r = indexed(round, i);
         if (r.isNil()) continue;
-        if (!r.isTable() || !whole(r.get("teamIdx")) || !whole(r.get("enemyTeamIdx"))) {
+        if (!r.isTable() || !isWhole(r.get("teamIdx")) || !isWhole(r.get("enemyTeamIdx"))) {
             logf(LogLevel::Warn, kTag, "round {} is no round record: skipped", i);
             continue;
         }
@@ -275,7 +261,7 @@ void DFYWPipeiView::readData() {
             ownTeams_.set(t, team.isTable() ? team : makeTable());
         }
     } else {
-        const Value season = peakSeason();
+        const Value season = arena_rules::peakSeason();
         const std::optional<std::string> key =
             dfyw_rules::attackTeamsKey(uieasy::hostPlayer().get("playerId"), season.get("id"));
         const std::optional<Value> stored =
@@ -311,7 +297,8 @@ void DFYWPipeiView::readData() {
     ownRank_ = myRank.isNumber() && myRank.asNumber() >= 0 ? myRank.toInt() + 1 : -1;
     sealed_ = config::peakSealedTeams(tsv::common("pvp_peak_star"),
                                       static_cast<int64_t>(dfyw_rules::number(record_, "star")));
-    roundRobin_ = arena_rules::peakStatus(peakSeason()) == arena_rules::kPeakRoundRobin;
+    roundRobin_ =
+        arena_rules::peakStatus(arena_rules::peakSeason()) == arena_rules::kPeakRoundRobin;
 }
 
 void DFYWPipeiView::buildOwnTeams(const Value& source) {
@@ -319,8 +306,8 @@ void DFYWPipeiView::buildOwnTeams(const Value& source) {
 }
 
 void DFYWPipeiView::storeAttackTeams(const Value& teams) {
-    const std::optional<std::string> key =
-        dfyw_rules::attackTeamsKey(uieasy::hostPlayer().get("playerId"), peakSeason().get("id"));
+    const std::optional<std::string> key = dfyw_rules::attackTeamsKey(
+        uieasy::hostPlayer().get("playerId"), arena_rules::peakSeason().get("id"));
     if (!key) {
         logf(LogLevel::Warn, kTag, "attack teams not kept: no whole player or season id");
         return;
@@ -391,7 +378,7 @@ std::vector<Value> DFYWPipeiView::cardIds(Side side, int64_t team) const {
         t->forEach([&](const Value& id, const Value&) { ids.push_back(id); });
     // Whole numbers ascending; anything else after them, as it came.
     std::stable_sort(ids.begin(), ids.end(), [](const Value& a, const Value& b) {
-        const bool wa = whole(a), wb = whole(b);
+        const bool wa = isWhole(a), wb = isWhole(b);
         if (wa != wb) return wa;
         return wa && a.asNumber() < b.asNumber();
     });
@@ -524,7 +511,7 @@ void DFYWPipeiView::drawPlaces(Side side) {
             continue;
         }
         const Value& id = ids[k];
-        if (!whole(id)) {
+        if (!isWhole(id)) {
             logf(LogLevel::Warn, kTag, "team {} card id {} is no whole number: place left empty",
                  team, id.describe());
             continue;
@@ -686,7 +673,7 @@ void DFYWPipeiView::concede() {
     send(*this, kAdmitDefeat, {}, [snapshot](Screen& s, const Value& reply) {
         s.sending_ = false;
         const Value done = Value::function([](Args) {
-            const Value season = peakSeason();
+            const Value season = arena_rules::peakSeason();
             if (arena_rules::peakEnterable(season, timetool::getTime()))
                 uieasy::functionEnterMainView(Value(kPeakArena));
             return Value();

@@ -6,20 +6,15 @@
 
 namespace dfyw_rules {
 
-namespace {
-
-bool whole(const Value& v) {
+bool isWhole(const Value& v) {
     return v.isNumber() && std::isfinite(v.asNumber()) && v.asNumber() == std::floor(v.asNumber());
 }
 
-// A record's entry by index, or by the text of the index.
 Value indexed(const Value& record, int64_t index) {
     if (!record.isTable()) return Value();
     Value v = record.get(index);
     return v.isNil() ? record.get(Value(std::to_string(index))) : v;
 }
-
-}  // namespace
 
 double number(const Value& record, std::string_view field) {
     const Value v = record.isTable() ? record.get(Value(field)) : Value();
@@ -67,7 +62,7 @@ std::string phaseKey(const Value& status) {
 }
 
 std::optional<std::string> attackTeamsKey(const Value& playerId, const Value& seasonId) {
-    if (!whole(playerId) || !whole(seasonId)) return std::nullopt;
+    if (!isWhole(playerId) || !isWhole(seasonId)) return std::nullopt;
     return formatText("dfywteam_%s_%s", playerId.toInt(), seasonId.toInt());
 }
 
@@ -81,7 +76,7 @@ std::optional<Value> storedAttackTeams(const Value& stored) {
         if (!list || list->length() == 0) return std::nullopt;
         bool ok = true;
         list->forEach(
-            [&](const Value& key, const Value& id) { ok = ok && key.isNumber() && whole(id); });
+            [&](const Value& key, const Value& id) { ok = ok && key.isNumber() && isWhole(id); });
         if (!ok) return std::nullopt;
         teams.set(i, team);
     }
@@ -107,7 +102,7 @@ Value builtTeams(const Value& teams, const OwnedHero& ownedHero) {
         const Value ids = team.isTable() ? team.get("heros") : Value();
         if (const ::Table* list = ids.tablePtr())
             list->forEachIndex([&](int64_t, const Value& id) {
-                if (!whole(id)) return;
+                if (!isWhole(id)) return;
                 const Value hero = ownedHero ? ownedHero(id) : Value();
                 if (hero.isTable()) heros.set(id, hero.deepCopy());
             });

@@ -16,6 +16,11 @@ namespace dfyw_rules {
 inline constexpr int64_t kTeams = 3;
 inline constexpr int64_t kHeroesPerTeam = 5;
 
+// A finite number without a fraction.
+bool isWhole(const Value& v);
+// A record's entry by index, or by the text of the index (as reply keys may come).
+Value indexed(const Value& record, int64_t index);
+
 // A field that is a number, else 0.
 double number(const Value& record, std::string_view field);
 // Entry `entry` (1 or 2) of a two-entry list field, 0 when absent or no number.

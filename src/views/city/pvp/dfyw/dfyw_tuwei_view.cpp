@@ -31,8 +31,10 @@
 #include "utils/foo/time.h"
 #include "utils/langtool.h"
 #include "utils_ui/extends/widget_ex.h"
+#include "views/city/pvp/arena_request.h"
 #include "views/city/pvp/arena_rules.h"
 #include "views/city/pvp/dfyw/dfyw_rules.h"
+#include "views/city/pvp/peak_season.h"
 
 namespace {
 
@@ -53,19 +55,12 @@ constexpr std::string_view kAwardsView = "city.pvp.dfyw.dfyw_awards";
 constexpr int64_t kPeakArenaModule = 18;
 constexpr int64_t kPeakTeamModule = 52;
 constexpr int64_t kPeakDefenceEntry = 6;
-constexpr int64_t kServerEventModule = 11;
-constexpr int64_t kPeakSeason = 4;
 constexpr double kCountless = 9999;
 constexpr int kShadeOpacity = 120;
 constexpr int kShadeZ = 1000;
 constexpr double kFigureScale = 0.6;
 
 using Screen = DFYWTuWeiView;
-
-Value peakSeason() {
-    const uieasy::ScreenHost& h = uieasy::screenHost();
-    return h.serverExInfo ? h.serverExInfo(kServerEventModule).get(kPeakSeason) : Value();
-}
 
 Value peakRecord() {
     return uieasy::hostModule(kPeakArenaModule);
@@ -90,21 +85,9 @@ std::string whole(double v) {
     return formatText("%d", static_cast<int64_t>(v));
 }
 
-// Sends with the screen as the reply's owner; onError answers whether the standard panel shows.
 void send(Screen& screen, std::string_view name, std::function<void(Screen&, const Value&)> onData,
           std::function<bool(Screen&)> onError, std::vector<Value> args = {}) {
-    if (!gGameNet) return;
-    const WeakRef<ViewBase> weak = screen.weakSelf();
-    gGameNet->doServerLogicWithErrorHandle(
-        name,
-        [weak, onData](const Value& reply) {
-            if (auto* s = dynamic_cast<Screen*>(weak.get())) onData(*s, reply.get("data"));
-        },
-        [weak, onError](std::optional<int64_t>, const std::optional<std::string>&, const Value&) {
-            auto* s = dynamic_cast<Screen*>(weak.get());
-            return s ? onError(*s) : true;
-        },
-        std::move(args), ReplyOwner(&screen));
+    arena_request::send(screen, name, std::move(args), std::move(onData), std::move(onError));
 }
 
 }  // namespace
@@ -172,7 +155,7 @@ void DFYWTuWeiView::onCreate(Args args) {
 
     // Opening.
     panelStat_->setVisible(false);
-    const Value season = peakSeason();
+    const Value season = arena_rules::peakSeason();
     createdStatus_ = arena_rules::peakStatus(season).value_or(0);
     roundRobin_ = createdStatus_ == arena_rules::kPeakRoundRobin;
     const Value rank = enterData_.get("my").get("rank");
@@ -190,7 +173,7 @@ void DFYWTuWeiView::onCreate(Args args) {
 }
 
 void DFYWTuWeiView::refreshTime() {
-    const Value season = peakSeason();
+    const Value season = arena_rules::peakSeason();
     const std::string key = dfyw_rules::phaseKey(season.get("status"));
     setText(labPhase_, key.empty() ? std::string() : langtool::getStr(key));
     setText(labTime_, arena_rules::peakTimeLeft(arena_rules::secondsLeft(
@@ -300,7 +283,7 @@ void DFYWTuWeiView::tapRanking() {
 }
 
 void DFYWTuWeiView::tapReports() {
-    const std::optional<int64_t> status = arena_rules::peakStatus(peakSeason());
+    const std::optional<int64_t> status = arena_rules::peakStatus(arena_rules::peakSeason());
     if (status == arena_rules::kPeakQualifier) {
         if (!viewBuilt(kReplayView, "btn_zhanbao", MissingView::Tip)) return;
         send(

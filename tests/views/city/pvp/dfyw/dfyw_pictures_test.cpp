@@ -7,13 +7,9 @@
 
 #include <string>
 
-#include "engine/touch_injection.h"
-#include "scoped_env.h"
-#include "utils/easy/config.h"
-#include "views/city/city_fixture.h"
+#include "views/city/pvp/arena_pictures.h"
 #include "views/city/pvp/dfyw/dfyw_pipei_view.h"
 #include "views/city/pvp/dfyw/dfyw_tuwei_view.h"
-#include "window_pictures.h"
 
 namespace {
 
@@ -25,30 +21,17 @@ Value heroArray(int64_t cardId) {
                      makeList({0, 0, 0, 0, 0}), makeTable(), 0, 0});
 }
 
-class PeakPictures : public test::CityFixture {
+class PeakPictures : public test::ArenaPicturesFixture {
 protected:
     void SetUp() override {
-        CityFixture::SetUp();
-        easy::loadConfig();
-        startServer();
-        openCity();
-        setRecord(ModulesRecord::peakTeamModule,
-                  makeMap({{"6", makeMap({{"teams", makeMap({{"1", makeMap({{"heros", makeList({1, 2, 3})}})},
-                                                             {"2", makeMap({{"heros", makeList({4})}})},
-                                                             {"3", makeMap({{"heros", makeList({5})}})}})}})}}));
-        pictures_.open();
+        ArenaPicturesFixture::SetUp();
+        setRecord(
+            ModulesRecord::peakTeamModule,
+            makeMap({{"6", makeMap({{"teams",
+                                     makeMap({{"1", makeMap({{"heros", makeList({1, 2, 3})}})},
+                                              {"2", makeMap({{"heros", makeList({4})}})},
+                                              {"3", makeMap({{"heros", makeList({5})}})}})}})}}));
     }
-    void TearDown() override {
-        pictures_.close();
-        CityFixture::TearDown();
-    }
-    static engine::Color3B pixel(const engine::ImageData& shot, Vec2 world) {
-        return test::WindowPictures::pixel(shot, world);
-    }
-    static Vec2 centre(const engine::Node& n) { return engine::touch::centreOf(n); }
-
-    test::ScopedEnv tz_{"TZ", "UTC"};
-    test::WindowPictures pictures_;
 };
 
 TEST_F(PeakPictures, TheLobbyDrawsItsRankPanelTeamAndButtons) {
@@ -75,14 +58,17 @@ TEST_F(PeakPictures, TheLobbyDrawsItsRankPanelTeamAndButtons) {
 TEST_F(PeakPictures, TheMatchDrawsBothSidesCardPlaces) {
     Value heros = makeMap({{"10", heroArray(10)}, {"13", heroArray(13)}});
     auto team = [&] {
-        return makeMap({{"playerId", 600205}, {"name", "Rival"}, {"avatar", 100003},
+        return makeMap({{"playerId", 600205},
+                        {"name", "Rival"},
+                        {"avatar", 100003},
                         {"heros", heros.deepCopy()}});
     };
-    setRecord(ModulesRecord::peakArenaModule,
-              makeMap({{"star", 9},
-                       {"enemy", makeMap({{"teamsPkData", makeMap({{"1", team()}, {"2", team()},
-                                                                   {"3", team()}})},
-                                          {"star", 10}})}}));
+    setRecord(
+        ModulesRecord::peakArenaModule,
+        makeMap({{"star", 9},
+                 {"enemy",
+                  makeMap({{"teamsPkData", makeMap({{"1", team()}, {"2", team()}, {"3", team()}})},
+                           {"star", 10}})}}));
     ui_->stackUI(DFYWPipeiView::kViewName, {makeMap({{"my", makeMap({{"rank", 4}})}})});
     advance(1.5);
     auto* view = dynamic_cast<DFYWPipeiView*>(ui_->getStackTopView());

@@ -11,6 +11,7 @@
 #include "uieasy/activity_easy.h"
 #include "uieasy/box_easy.h"
 #include "uieasy/currency_easy.h"
+#include "uieasy/dfyw_easy.h"
 #include "uieasy/member_args.h"
 #include "uieasy/screen_host.h"
 #include "uieasy/shop_easy.h"
@@ -83,32 +84,20 @@ bool hasData(const Value& data) {
     return t && !t->empty();
 }
 
-// A number above 0 when the player is on one of the first three boards of the final list.
-int64_t peakArenaRank(const Value& rankList) {
-    const Value me = hostPlayer().get("playerId");
-    const Value boards = rankList.get("list");
-    for (int64_t b = 1; b <= 3; ++b) {
-        const ::Table* board = boards.get(b).tablePtr();
-        if (!board) continue;
-        int64_t place = 0;
-        board->forEachIndex([&](int64_t i, const Value& entry) {
-            if (place == 0 && (entry == me || entry.get("playerId") == me)) place = i;
-        });
-        if (place > 0) return place;
-    }
-    return 0;
-}
-
 void peakArenaBattleScreen(const Value& enter) {
     const Value enemy = hostModule(kPeakArenaModule).get("enemy");
     stack(hasData(enemy) ? kPeakMatchView : kPeakBreakView, {enter});
 }
 
+// The peak season record; nil without one.
+Value peakSeason() {
+    const ScreenHost& h = screenHost();
+    return h.serverExInfo ? h.serverExInfo(kServerEventModule).get(kPeakSeason) : Value();
+}
+
 Entry enterPeakArena() {
     if (!functionOn(Value(kArenaHub), ShowTip::Yes).open) return Entry::Stopped;
-    const ScreenHost& h = screenHost();
-    const Value season =
-        h.serverExInfo ? h.serverExInfo(kServerEventModule).get(kPeakSeason) : Value();
+    const Value season = peakSeason();
     if (developerAids()) logInfo("dfyw data ", jsonEncode(season));
     const Value status = season.get("status");
     if (!status.isNumber()) return Entry::Closed;
@@ -127,7 +116,7 @@ Entry enterPeakArena() {
             });
         } else if (s == 3) {
             send("pvpPeak/getFinalRankList", {}, [enter](const Value& ranks) {
-                if (peakArenaRank(ranks) > 0)
+                if (getDFYWMyRank(ranks) > 0)
                     peakArenaBattleScreen(enter);
                 else
                     stack(kPeakWaitView, {enter, ranks});
@@ -191,8 +180,20 @@ std::vector<std::string_view> routeScreens(int64_t functionId) {
             return {kRankedArenaView};
         case kWeatherArena:
             return {kWeatherArenaView};
-        case kPeakArena:
-            return {kPeakMatchView, kPeakBreakView, kPeakWaitView};
+        case kPeakArena: {
+            // Only the screens the season's phase leads to.
+            const Value status = peakSeason().get("status");
+            if (!status.isNumber()) return {};
+            switch (status.toInt()) {
+                case 1:
+                    return {kPeakMatchView, kPeakBreakView};
+                case 2:
+                case 4:
+                    return {kPeakWaitView};
+                default:
+                    return {kPeakMatchView, kPeakBreakView, kPeakWaitView};
+            }
+        }
         case kChaosTrial:
             return {kChaosTrialView};
         default:

@@ -445,4 +445,24 @@ TEST_F(DriveRun, TheTowerDriveClimbsFromFloorFiveToSix) {
     EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos);
 }
 
+TEST_F(DriveRun, ThePeakDriveMatchesFightsARoundAndComesBackToTheMatch) {
+    const std::string drive = kDemoDir + "/peak-drive.json";
+    auto run = client({"--debug", "2", "--drive", test::demoLoginDrive(), "--drive", drive},
+                      kDemoDir + "/demo-veteran.json");
+    SCOPED_TRACE("stdout:\n" + run.out + "\nstderr:\n" + run.err);
+    ASSERT_FALSE(run.timedOut);
+    EXPECT_EQ(run.status, 0);
+    for (const char* line : {"[NET] send pvpPeak/enter", "[NET] send pvpPeak/match",
+                             "[NET] send pvpPeak/roundBegin", "[NET] send pvpPeak/roundEnd"})
+        EXPECT_NE(run.out.find(line), std::string::npos) << line;
+    // The hub's rebuild enters the peak arena again after the battle.
+    const size_t end = run.out.find("[NET] send pvpPeak/roundEnd");
+    ASSERT_NE(end, std::string::npos);
+    EXPECT_NE(run.out.find("[NET] send pvpPeak/enter", end), std::string::npos);
+    EXPECT_NE(run.out.find("[drive] " + drive + " step " +
+                           std::to_string(test::demoDriveSteps("peak-drive.json"))),
+              std::string::npos);
+    EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos);
+}
+
 }  // namespace

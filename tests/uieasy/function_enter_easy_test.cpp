@@ -208,7 +208,8 @@ TEST_F(FeatureEntry, ThePeakArenaFollowsTheSeason) {
     functionEnterMainView(44);
     reply(makeMap({{"e", 1}}));
     EXPECT_EQ(requestNames(), (std::vector<std::string>{"pvpPeak/getFinalRankList"}));
-    reply(makeMap({{"list", makeList({makeList({1, 2}), makeList({}), makeList({3})})}}));
+    reply(makeMap({{"list", makeList({makeList({makeMap({{"playerId", 1}})}), makeList({}),
+                                      makeList({makeMap({{"playerId", 3}})})})}}));
     ASSERT_EQ(views_.size(), 1u);
     EXPECT_EQ(views_[0].name, "city.pvp.dfyw.dfyw_wait");
     // On a board, with an opponent pending: the match.
@@ -216,7 +217,8 @@ TEST_F(FeatureEntry, ThePeakArenaFollowsTheSeason) {
     modules_.set(18, makeMap({{"enemy", makeMap({{"id", 5}})}}));
     functionEnterMainView(44);
     reply(makeMap({{"e", 1}}));
-    reply(makeMap({{"list", makeList({makeList({}), makeList({300042})})}}));
+    reply(
+        makeMap({{"list", makeList({makeList({}), makeList({makeMap({{"playerId", 300042}})})})}}));
     EXPECT_EQ(viewLines(), (std::vector<std::string>{R"(stack city.pvp.dfyw.dfyw_pipei {"e":1})"}));
     // Qualifier without an opponent.
     views_.clear();
@@ -225,6 +227,55 @@ TEST_F(FeatureEntry, ThePeakArenaFollowsTheSeason) {
     functionEnterMainView(44);
     reply(makeMap({{"e", 2}}));
     EXPECT_EQ(viewLines(), (std::vector<std::string>{R"(stack city.pvp.dfyw.dfyw_tuwei {"e":2})"}));
+}
+
+// The boards come before the lobby while the round robin waits, and a locked arena sends
+// nothing.
+TEST_F(FeatureEntry, ThePeakArenaWaitsOnTheBoardsAndNeedsTheArena) {
+    modules_.set(18, makeTable());
+    setSeason(2);
+    functionEnterMainView(44);
+    reply(makeMap({{"e", 3}}));
+    reply(makeMap({{"list", makeList({makeList({makeMap({{"playerId", 300042}})})})}}));
+    ASSERT_EQ(views_.size(), 1u);
+    EXPECT_EQ(views_[0].name, "city.pvp.dfyw.dfyw_wait");
+
+    views_.clear();
+    requests_.clear();
+    setRow(41, {{"openLevel", 200}});
+    EXPECT_EQ(functionEnterMainView(44), Entry::Stopped);
+    EXPECT_TRUE(requests_.empty());
+    ASSERT_EQ(views_.size(), 1u);
+    EXPECT_EQ(views_[0].name, "common.tip");
+}
+
+// Before it sends, the route asks only for the screens the season's phase can lead to.
+TEST_F(FeatureEntry, ThePeakRouteAsksForTheScreensOfThePhase) {
+    std::vector<std::string> asked;
+    uieasy::ScreenHost h = uieasy::screenHost();
+    h.viewBuilt = [&](std::string_view name, std::string_view) {
+        asked.push_back(std::string(name));
+        return true;
+    };
+    uieasy::setScreenHost(std::move(h));
+    const std::string match = "city.pvp.dfyw.dfyw_pipei";
+    const std::string lobby = "city.pvp.dfyw.dfyw_tuwei";
+    const std::string wait = "city.pvp.dfyw.dfyw_wait";
+    struct Case {
+        Value status;
+        std::vector<std::string> asked;
+    };
+    const Case cases[] = {
+        {1, {match, lobby}}, {2, {wait}}, {3, {match, lobby, wait}},
+        {4, {wait}},         {"1", {}},   {Value(), {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.status.describe());
+        asked.clear();
+        serverEx_.set(11, makeMap({{4, makeMap({{"status", c.status}})}}));
+        functionEnterMainView(44);
+        EXPECT_EQ(asked, c.asked);
+    }
 }
 
 TEST_F(FeatureEntry, TheMysteryShopOpensOrOffersItsUnlock) {

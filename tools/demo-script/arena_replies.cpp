@@ -3,20 +3,13 @@
 #include <string>
 
 #include "demo_player.h"
+#include "reply_helpers.h"
 
 namespace demo {
 
 namespace {
 
 constexpr int64_t kRankedPlayer = 10;
-
-Value ok(const Value& data) {
-    return makeMap({{"code", 0}, {"message", ""}, {"data", data}});
-}
-
-Value refused(const char* why) {
-    return makeMap({{"code", 5}, {"message", why}});
-}
 
 // A hero of an opponent's team: the server's array of 14 slots, its power in slot 9.
 Value hero(int64_t cardId, int64_t level, int64_t power) {
@@ -73,15 +66,6 @@ Value flushedList() {
 
 Value timesRecord(const Value& changes) {
     return makeMap({{"autoStore", makeMap({{"3", makeMap({{"40", changes}})}})}});
-}
-
-Value tableOf(const Value& parent, const char* key) {
-    Value t = parent.get(key);
-    if (!t.isTable()) {
-        t = makeTable();
-        parent.set(key, t);
-    }
-    return t;
 }
 
 }  // namespace

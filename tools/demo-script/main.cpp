@@ -35,6 +35,7 @@
 #include "draw_replies.h"
 #include "equip_replies.h"
 #include "gear_replies.h"
+#include "peak_replies.h"
 #include "program_args.h"
 #include "pub_replies.h"
 #include "recharge_replies.h"
@@ -448,6 +449,7 @@ Value veteranScript(const Value& script) {
                             {"inNotice", "Welcome, veterans."},
                             {"outNotice", "A guild of the demo server."}}));
     demo::addArenaVeteran(copy.get("ws").get("actions").get("player/getLoginData").get("data"));
+    demo::addPeakVeteran(copy.get("ws").get("actions").get("player/getLoginData").get("data"));
     demo::addGearVeteran(copy.get("ws").get("actions").get("player/getLoginData").get("data"));
     return copy;
 }
@@ -525,6 +527,7 @@ Result<Value> demoScript(long seconds) {
     demo::addDrawReplies(actions);
     demo::addPubReplies(actions);
     demo::addArenaReplies(actions);
+    demo::addPeakReplies(actions);
     demo::addReplayReplies(actions);
     demo::addTrialReplies(actions);
     demo::addTowerReplies(actions);
@@ -889,6 +892,8 @@ int main(int argc, char** argv) {
                         JsonStyle::Pretty},
              std::tuple{(folder / "pub-drive.json").string(), demo::pubDrive(), JsonStyle::Pretty},
              std::tuple{(folder / "arena-drive.json").string(), demo::arenaDrive(),
+                        JsonStyle::Pretty},
+             std::tuple{(folder / "peak-drive.json").string(), demo::peakDrive(),
                         JsonStyle::Pretty},
              std::tuple{(folder / "recharge-drive.json").string(), demo::rechargeDrive(),
                         JsonStyle::Pretty},

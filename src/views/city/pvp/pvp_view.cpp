@@ -26,6 +26,7 @@
 #include "utils_ui/ui/richtext.h"
 #include "utils_ui/ui/uitool.h"
 #include "views/city/pvp/arena_rules.h"
+#include "views/city/pvp/peak_season.h"
 #include "views/common/red_dot_manager.h"
 
 namespace {
@@ -38,17 +39,11 @@ constexpr int64_t kPeakArena = 44;
 constexpr int64_t kChallenges = 10058;
 constexpr int64_t kTimesModule = 40;
 constexpr int64_t kServerEventModule = 11;
-constexpr int64_t kPeakSeason = 4;
 constexpr double kPressScale = 0.95;
 constexpr double kTimeTitleSize = 26;
 constexpr double kTimeSize = 30;
 constexpr double kTimeGap = 36;
 constexpr double kOpenTimeSize = 26;
-
-Value peakSeason() {
-    const uieasy::ScreenHost& h = uieasy::screenHost();
-    return h.serverExInfo ? h.serverExInfo(kServerEventModule).get(kPeakSeason) : Value();
-}
 
 Value weatherEvent() {
     const uieasy::ScreenHost& h = uieasy::screenHost();
@@ -205,7 +200,8 @@ void PVPView::makeTimeLabels(Entry entry) {
             timeLabel(*panelDFJJ_, kTimeLabelName, langtool::getStr("pvp_tip_stay_tuned"));
         return;
     }
-    const bool roundRobin = arena_rules::peakStatus(peakSeason()) == arena_rules::kPeakRoundRobin;
+    const bool roundRobin =
+        arena_rules::peakStatus(arena_rules::peakSeason()) == arena_rules::kPeakRoundRobin;
     timeLabel(*panelDFJJ_, kTimeTitleName,
               langtool::getStr(roundRobin ? "dfyw_time_tip3" : "dfyw_time_tip2"));
     labDfywTime_ = timeLabel(*panelDFJJ_, kTimeLabelName, "");
@@ -219,8 +215,8 @@ void PVPView::onTimeUpdate() {
             arena_rules::secondsLeft(weather.get("endTimer"), timetool::getTime())));
     checkState(Entry::Peak);
     if (labDfywTime_ && uieasy::checkCityDFYWIconShow())
-        labDfywTime_->setString(arena_rules::peakTimeLeft(
-            arena_rules::secondsLeft(peakSeason().get("endStatusTimer"), timetool::getTime())));
+        labDfywTime_->setString(arena_rules::peakTimeLeft(arena_rules::secondsLeft(
+            arena_rules::peakSeason().get("endStatusTimer"), timetool::getTime())));
 }
 
 void PVPView::updateRedDot() {
@@ -252,7 +248,7 @@ void PVPView::tapFYYW() {
 void PVPView::tapDFYW() {
     curChoosePVP_ = "DFYW";
     postMsg("msgSetKeyValue", Value("fromDFYWBtn"), Value(false));
-    const Value season = peakSeason();
+    const Value season = arena_rules::peakSeason();
     if (!arena_rules::peakEnterable(season, timetool::getTime())) return;
     uieasy::functionEnterMainView(Value(kPeakArena), {}, {}, "panel_dfjj");
 }

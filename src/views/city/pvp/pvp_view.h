@@ -43,6 +43,7 @@ public:
     void onRebuild() override;
 
     void setRebuildFromDFYWReplay(bool fromReplay) { rebuildFromDFYWReplay_ = fromReplay; }
+    std::optional<bool> rebuildFromDFYWReplay() const { return rebuildFromDFYWReplay_; }
     const std::optional<std::string>& curChoosePVP() const { return curChoosePVP_; }
 
     // The entries' taps.

@@ -34,6 +34,7 @@
 #include "uieasy/tips_easy.h"
 #include "utils/langtool.h"
 #include "utils_ui/extends/widget_ex.h"
+#include "views/city/pvp/arena_request.h"
 #include "views/city/pvp/arena_rules.h"
 #include "views/common/red_dot_manager.h"
 #include "views/common/reward_row.h"
@@ -59,23 +60,10 @@ constexpr int64_t kHelpStart = 2700;
 
 using Screen = PVPZQDJView;
 
-// Sends through the server link with the screen as the reply's owner; onError answers whether
-// the standard error panel shows.
 void send(Screen& screen, std::string_view name, std::vector<Value> args,
           std::function<void(Screen&, const Value& data)> onData,
           std::function<bool(Screen&)> onError) {
-    if (!gGameNet) return;
-    const WeakRef<ViewBase> weak = screen.weakSelf();
-    gGameNet->doServerLogicWithErrorHandle(
-        name,
-        [weak, onData](const Value& reply) {
-            if (auto* s = dynamic_cast<Screen*>(weak.get())) onData(*s, reply.get("data"));
-        },
-        [weak, onError](std::optional<int64_t>, const std::optional<std::string>&, const Value&) {
-            auto* s = dynamic_cast<Screen*>(weak.get());
-            return s ? onError(*s) : true;
-        },
-        std::move(args), ReplyOwner(&screen));
+    arena_request::send(screen, name, std::move(args), std::move(onData), std::move(onError));
 }
 
 double counterField(int64_t counter) {

@@ -6,43 +6,18 @@
 
 #include <string>
 
-#include "engine/touch_injection.h"
 #include "engine/ui/list_view.h"
-#include "scoped_env.h"
-#include "utils/easy/config.h"
 #include "utils_ui/ui/nodetool.h"
-#include "views/city/city_fixture.h"
+#include "views/city/pvp/arena_pictures.h"
 #include "views/city/pvp/pvp_replay_panel.h"
 #include "views/city/pvp/pvp_view.h"
 #include "views/city/pvp/pvp_zqdj_view.h"
-#include "window_pictures.h"
 
 namespace {
 
 using engine::Vec2;
 
-class ArenaPictures : public test::CityFixture {
-protected:
-    void SetUp() override {
-        CityFixture::SetUp();
-        easy::loadConfig();
-        startServer();
-        openCity();
-        pictures_.open();
-    }
-    void TearDown() override {
-        pictures_.close();
-        CityFixture::TearDown();
-    }
-    static engine::Color3B pixel(const engine::ImageData& shot, Vec2 world) {
-        return test::WindowPictures::pixel(shot, world);
-    }
-    static int brightness(engine::Color3B c) { return c.r + c.g + c.b; }
-    static Vec2 centre(const engine::Node& n) { return engine::touch::centreOf(n); }
-
-    test::ScopedEnv tz_{"TZ", "UTC"};
-    test::WindowPictures pictures_;
-};
+class ArenaPictures : public test::ArenaPicturesFixture {};
 
 TEST_F(ArenaPictures, TheHubDrawsItsThreeEntriesWithTheLockedOnesDimmed) {
     ui_->stackUI(PVPView::kViewName);

@@ -1,0 +1,23 @@
+#pragma once
+// The peak arena's part of the demo's script: the veteran's season in its qualifier with its
+// peak arena record and defence teams, the replies of the lobby's and the match's requests, and
+// the peak drive.
+
+#include "base/value.h"
+
+namespace demo {
+
+// "pvpPeak/enter", "pvpPeak/match" (an opponent of three sample-hero teams, then a refusal),
+// "pvpPeak/roundBegin" (the locked teams, with a seed and then without one), "pvpPeak/roundEnd"
+// (round 1 won) and "pvpPeak/admitDefeat".
+void addPeakReplies(const Value& actions);
+// The veteran's season 7 in its qualifier, ending a day and two hours after login, its record 18
+// at star 9 with its runs and counters, and its three defence teams.
+void addPeakVeteran(const Value& loginData);
+
+// From the city against the veteran's script: the arena hub, the peak entry into the lobby, the
+// match button into the match, the fight into the battle, its result's back button, and the
+// hub's rebuild reopening the match at 1-0.
+Value peakDrive();
+
+}  // namespace demo

@@ -51,7 +51,7 @@ void checkPrice(const std::optional<liliansuo::Price>& price, uieasy::Callback t
 void BoxRewardView::bindNodes() {
     list_ = bind<engine::ListView>("panel_box.list_items");
     rowTemplate_ = bind<engine::Widget>("node_item");
-    itemTemplate_ = bind<engine::Widget>("one_item");
+    itemTemplate_ = bind<engine::Widget>("node_item.one_item");
     labOldPrice_ = bind<engine::Text>("panel_box.lab_old_price");
     labNewPrice_ = bind<engine::Text>("panel_box.lab_new_price");
     btnOnce_ = bind<engine::Button>("panel_box.btn_once");
@@ -120,6 +120,8 @@ void BoxRewardView::setRewards(const Value& info) {
         if (k % kRowItems == 0) {
             row = Ref<engine::Widget>(static_cast<engine::Widget*>(rowTemplate_->clone().get()));
             row->setVisible(true);
+            // The item template lies inside the row template; rows hold clones only.
+            if (engine::Node* inner = row->getChildByName("one_item")) inner->removeFromParent();
             row->setName(formatText("node_item_%s", k / kRowItems + 1));
             list_->pushBackCustomItem(row);
         }
@@ -172,12 +174,15 @@ void BoxRewardView::takeItem(size_t index) {
     const Value boxId = boxId_;
     const Value idx(items_[index].idx);
     checkPrice(items_[index].price, [weak, boxId, idx, index] {
-        views::sendFromScreen<BoxRewardView>(
-            weak, "randBox/openBox", {boxId, idx}, [index](BoxRewardView& view, const Value& reply) {
-                if (index < view.items_.size()) view.refreshItemBuy(view.items_[index]);
-                const Value reward = reply.get("data").get("reward");
-                if (uieasy::isRewardSet(reward)) uieasy::showAwards(reward);
-            });
+        views::sendFromScreen<BoxRewardView>(weak, "randBox/openBox", {boxId, idx},
+                                             [index](BoxRewardView& view, const Value& reply) {
+                                                 if (index < view.items_.size())
+                                                     view.refreshItemBuy(view.items_[index]);
+                                                 const Value reward =
+                                                     reply.get("data").get("reward");
+                                                 if (uieasy::isRewardSet(reward))
+                                                     uieasy::showAwards(reward);
+                                             });
     });
 }
 

@@ -112,15 +112,15 @@ Value cardOfAvatar(const Value& avatar) {
 }  // namespace
 
 std::string ChaosPage::banditKey() {
-    const Value account =
-        gGameModel && !gGameModel->isCleaned() ? gGameModel->account().data().get("accountId")
-                                                : Value();
+    const Value account = gGameModel && !gGameModel->isCleaned()
+                              ? gGameModel->account().data().get("accountId")
+                              : Value();
     return userdata::keyWith(userdata::KEY.BANDITWORD, account.isNil() ? Value("") : account);
 }
 
 void ChaosPage::bindNodes() {
     btnEnd_ = bind<engine::Button>("btn_end");
-    btnReset_ = bind<engine::Button>("btn_reset");
+    btnReset_ = bind<engine::Button>("node_reset.btn_reset");
     btnHelp_ = bind<engine::Button>("btn_help");
     btnShop_ = bind<engine::Button>("btn_shop");
     btnSd_ = bind<engine::Button>("btn_sd");
@@ -136,8 +136,8 @@ void ChaosPage::onCreate(Args) {
     addSwallowTouchLayer(SwallowTap::ignore());
     if (TopBarView* bar = gGameUI ? gGameUI->topUI() : nullptr) {
         TopBarShow show;
-        show.showSlots = std::vector<CurrencySlot>{CurrencySlot{0}, CurrencySlot{1}, CurrencySlot{2},
-                                                   CurrencySlot{3}, CurrencySlot{11}};
+        show.showSlots = std::vector<CurrencySlot>{
+            CurrencySlot{0}, CurrencySlot{1}, CurrencySlot{2}, CurrencySlot{3}, CurrencySlot{11}};
         bar->noAniEnter(show);
     }
     initView();
@@ -361,10 +361,7 @@ void ChaosPage::resetUI() {
                     {act::moveBy(kBobTime, {0, kBob}), act::moveBy(kBobTime, {0, -kBob})})));
             }
         }
-        if (look.chest != ChestLook::Closed || look.portrait != PortraitLook::Inactive)
-            showChest(n, look.chest);
-        else
-            showChest(n, ChestLook::Closed);
+        showChest(n, look.chest);
     }
     for (int64_t n = liliansuo::kChaosLastRegular + 1; n <= liliansuo::kChaosPlaces; ++n) {
         Place& p = places_[static_cast<size_t>(n - 1)];
@@ -399,8 +396,8 @@ void ChaosPage::showDialog(int64_t place) {
     const engine::Size size = bubble->getContentSize();
     words->setPosition({size.width / 2, size.height / 2});
     bubble->addChild(words);
-    bubble->runAction(act::sequence(
-        {act::delay(kBubbleStay), act::fadeOut(kBubbleFade), act::removeSelf()}));
+    bubble->runAction(
+        act::sequence({act::delay(kBubbleStay), act::fadeOut(kBubbleFade), act::removeSelf()}));
     p.figure->addChild(bubble);
 }
 
@@ -410,8 +407,8 @@ void ChaosPage::setCloud(int64_t enemyIdx) {
     const int area = liliansuo::chaosArea(enemyIdx);
     if (!appliedOnce_ || area != area_) {
         const double scrolled = -scMap_->getInnerContainerPosition().x;
-        const double width = liliansuo::chaosContentWidth(
-            area, areaEndX_, kMapPieceWidth * kMapPieces, 0);
+        const double width =
+            liliansuo::chaosContentWidth(area, areaEndX_, kMapPieceWidth * kMapPieces, 0);
         scMap_->setInnerContainerSize({width, viewHeight});
         scMap_->jumpToPercentHorizontal(liliansuo::keptScrollPercent(scrolled, width, viewWidth));
         area_ = area;
@@ -456,18 +453,18 @@ void ChaosPage::onReset() {
 
 void ChaosPage::doReset(int64_t type) {
     const WeakRef<ViewBase> weak = weakSelf();
-    uieasy::showMessageBox(makeMap(
-        {{"content", langtool::getStr("ui_chaos_reset_confirm")},
-         {"yesCb", Value::function([weak, type](Args) -> Value {
-              views::sendFromScreen<ChaosPage>(weak, "chaos/reset", {Value(type)},
-                                               [](ChaosPage& page, const Value&) {
-                                                   page.resetView();
-                                                   userdata::setLocalData(banditKey(), makeTable());
-                                                   page.postMsg("liliansuo_reset");
-                                               });
-              return Value();
-          })},
-         {"noCb", Value::function([](Args) { return Value(); })}}));
+    uieasy::showMessageBox(makeMap({{"content", langtool::getStr("ui_chaos_reset_confirm")},
+                                    {"yesCb", Value::function([weak, type](Args) -> Value {
+                                         views::sendFromScreen<ChaosPage>(
+                                             weak, "chaos/reset", {Value(type)},
+                                             [](ChaosPage& page, const Value&) {
+                                                 page.resetView();
+                                                 userdata::setLocalData(banditKey(), makeTable());
+                                                 page.postMsg("liliansuo_reset");
+                                             });
+                                         return Value();
+                                     })},
+                                    {"noCb", Value::function([](Args) { return Value(); })}}));
 }
 
 void ChaosPage::onHead(int64_t place) {
@@ -490,8 +487,8 @@ void ChaosPage::onBox(int64_t place) {
         [place](ChaosPage& page, const Value& reply) {
             page.places_[static_cast<size_t>(place - 1)].chestTappable = false;
             const Value reward = reply.get("data").get("reward");
-            uieasy::showAwards(uieasy::isRewardSet(reward) ? reward : makeTable(), Value(),
-                               Value(), Value(kChestBoxType), Value(place));
+            uieasy::showAwards(uieasy::isRewardSet(reward) ? reward : makeTable(), Value(), Value(),
+                               Value(kChestBoxType), Value(place));
         });
 }
 
@@ -545,9 +542,9 @@ void ChaosPage::refreshCallBack(const Value& sceneId, const Value& boxId) {
 
 void ChaosPage::openPicker(const Value& boxId) {
     const WeakRef<ViewBase> weak = weakSelf();
-    stackFromControl("btn_end", kPicker, {boxId, Value::function([weak](Args) -> Value {
-                                              if (Ref<ViewBase> self = weak.lock())
-                                                  static_cast<ChaosPage&>(*self).resetUI();
-                                              return Value();
-                                          })});
+    stackFromControl("node_map", kPicker, {boxId, Value::function([weak](Args) -> Value {
+                                               if (Ref<ViewBase> self = weak.lock())
+                                                   static_cast<ChaosPage&>(*self).resetUI();
+                                               return Value();
+                                           })});
 }

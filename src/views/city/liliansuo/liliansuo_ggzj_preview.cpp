@@ -118,9 +118,8 @@ void ChaosPreView::initEnemyList(const Value& heroes, const Value& status) {
     if (!t) return;
     std::vector<Value> ids;
     t->forEach([&](const Value& id, const Value&) { ids.push_back(id); });
-    std::sort(ids.begin(), ids.end(), [](const Value& a, const Value& b) {
-        return a.toNumber(0) < b.toNumber(0);
-    });
+    std::sort(ids.begin(), ids.end(),
+              [](const Value& a, const Value& b) { return a.toNumber(0) < b.toNumber(0); });
     for (const Value& id : ids) {
         const Value kv = formatCardData(heroes.get(id));
         power_ += kv.getNumber("cp", 0);
@@ -171,14 +170,14 @@ void ChaosPreView::quickBattle() {
     const Value place(place_);
     views::sendFromScreen<ChaosPreView>(
         weakSelf(), "chaos/fight", {place}, [place](ChaosPreView& view, const Value&) {
-            views::sendFromScreen<ChaosPreView>(
-                view.weakSelf(), "chaos/fightEnd", {place, Value(1), Value(1), Value(1)},
-                [](ChaosPreView& v, const Value& reply) {
-                    Ref<ViewBase> keep(&v);
-                    v.postMsg("onRefreshChaosPage", v.instanceId_,
-                              reply.get("data").get("boxUniqId"));
-                    v.onClose();
-                });
+            views::sendFromScreen<ChaosPreView>(view.weakSelf(), "chaos/fightEnd",
+                                                {place, Value(1), Value(1), Value(1)},
+                                                [](ChaosPreView& v, const Value& reply) {
+                                                    Ref<ViewBase> keep(&v);
+                                                    v.postMsg("onRefreshChaosPage", v.instanceId_,
+                                                              reply.get("data").get("boxUniqId"));
+                                                    v.onClose();
+                                                });
         });
 }
 
@@ -262,9 +261,8 @@ void GGZJSaoDangPanel::onCreate(Args) {
         box->setEnabled(!plan_.nothing);
         box->setBright(!plan_.nothing);
         box->setSelected(false);
-        box->addEventListener([this, k](engine::CheckBox&, engine::CheckBoxEventType) {
-            onSelectChkBox(k);
-        });
+        box->addEventListener(
+            [this, k](engine::CheckBox&, engine::CheckBoxEventType) { onSelectChkBox(k); });
     }
     widgetex::onClick(*btnBegin_, [this](const widgetex::ClickPayload&) { begin(); });
     if (plan_.nothing) {
@@ -302,8 +300,8 @@ void GGZJSaoDangPanel::changeCost() {
     label->setName("lab_cost");
     label->setAnchorPoint({0, 0.5});
     nodeCost_->addChild(label);
-    Ref<engine::Node> amount = uieasy::createCYNCommonUI(Value(costs_.currency), Value(cost),
-                                                         makeMap({{"fontSize", 26}}));
+    Ref<engine::Node> amount =
+        uieasy::createCYNCommonUI(Value(costs_.currency), Value(cost), makeMap({{"fontSize", 26}}));
     if (amount) {
         amount->setPosition({label->getContentSize().width + 40, 0});
         nodeCost_->addChild(amount);

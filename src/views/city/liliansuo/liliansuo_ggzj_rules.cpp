@@ -113,7 +113,10 @@ std::optional<Price> singlePrice(const Value& price, std::string_view what) {
     size_t entries = 0;
     t->forEach([&](const Value& k, const Value& v) {
         ++entries;
-        if (k.isNumber() && v.isNumber()) found = Price{k.toInt(), v.asNumber()};
+        std::optional<Value> id = k.isNumber()   ? std::optional<Value>(k)
+                                  : k.isString() ? parseFiniteNumber(k.asString())
+                                                 : std::nullopt;
+        if (id && v.isNumber()) found = Price{id->toInt(), v.asNumber()};
     });
     if (entries != 1 || !found) {
         logf(LogLevel::Warn, kLogTag, "{}: price {} is not one currency, counted free", what,

@@ -166,7 +166,7 @@ Value chaosDrive() {
     Value steps = makeList({
         makeMap({{"wait", "city.view/btn_liliansuo_1"}}),
         makeMap({{"tap", "city.view/btn_liliansuo_1"}}),
-        makeMap({{"wait", at(kHall, "sc_trials/node_template")}}),
+        makeMap({{"wait", at(kHall, "sc_trials/node_template[1]")}}),
         makeMap({{"frames", 60}}),  // the cards' entry slide
         makeMap({{"open", kMap}}),
         makeMap({{"wait", at(kMap, "sc_map/node_map/box_3")}}),
@@ -189,6 +189,9 @@ Value chaosDrive() {
         steps.asTable().append(makeMap({{"tap", at(kSelect, cell)}}));
     for (const Value& step : {
              makeMap({{"tap", at(kSelect, "btn_fire")}}),
+             // Hero 3018 fell in the run: four heroes, and the box asks to go on with them.
+             makeMap({{"wait", "common.message_box/btn_confirm"}}),
+             makeMap({{"tap", "common.message_box/btn_confirm"}}),
              makeMap({{"wait", "battle.view"}, {"timeout", 30}}),
              makeMap({{"wait", at(kResult, "btn_back")}, {"timeout", 120}}),
              makeMap({{"tap", at(kResult, "btn_back")}}),

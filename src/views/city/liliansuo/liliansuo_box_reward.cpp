@@ -19,6 +19,7 @@
 #include "uieasy/screen_host.h"
 #include "utils/langtool.h"
 #include "utils_ui/extends/widget_ex.h"
+#include "views/city/liliansuo/liliansuo_common.h"
 #include "views/common/host_request.h"
 
 namespace {
@@ -27,10 +28,6 @@ const mvc::ViewRegistration<BoxRewardView> kRegistration{BoxRewardView::kViewNam
 
 constexpr std::string_view kLogTag = "liliansuo";
 constexpr int64_t kGold = 10002;
-
-std::string amountText(double amount) {
-    return formatText("%s", static_cast<int64_t>(amount));
-}
 
 // The spend check of a price in the currency it names; gold as the callers' default.
 void checkPrice(const std::optional<liliansuo::Price>& price, uieasy::Callback then) {
@@ -103,8 +100,8 @@ void BoxRewardView::initUI() {
         if (item.price) oldPrice_ += item.price->amount;
     allPrice_ = liliansuo::singlePrice(box.get("openAllPrice"), "open-all price");
     allAmount_ = allPrice_ ? allPrice_->amount : 0;
-    labOldPrice_->setString(amountText(oldPrice_));
-    labNewPrice_->setString(amountText(allAmount_));
+    labOldPrice_->setString(liliansuo::wholeAmount(oldPrice_));
+    labNewPrice_->setString(liliansuo::wholeAmount(allAmount_));
 }
 
 void BoxRewardView::setRewards(const Value& info) {
@@ -158,7 +155,7 @@ void BoxRewardView::refrehItem(Item& item, engine::Widget& widget, const Value& 
     }
     item.price = liliansuo::singlePrice(entry.get("price"), "box item price");
     if (auto* price = dynamic_cast<engine::Text*>(widget.getChildByName("lab_price")))
-        price->setString(item.price ? amountText(item.price->amount)
+        price->setString(item.price ? liliansuo::wholeAmount(item.price->amount)
                                     : langtool::getUIStr("sm_free"));
 }
 

@@ -38,6 +38,7 @@
 #include "utils_ui/extends/widget_ex.h"
 #include "utils_ui/ui/spinetool.h"
 #include "utils_ui/ui/spritetool.h"
+#include "views/city/liliansuo/liliansuo_common.h"
 #include "views/common/host_request.h"
 
 namespace {
@@ -77,10 +78,6 @@ constexpr double kScrollTime = 2;
 
 bool isBandit(int64_t place) {
     return place > liliansuo::kChaosLastRegular;
-}
-
-Value runRecord() {
-    return uieasy::hostModule(recordNumber(ModulesRecord::chaosModule));
 }
 
 // The map position of an instance's `instance_info` row; (0, 0), logged, without numbers.
@@ -161,7 +158,8 @@ void ChaosPage::initView() {
     lastScrollPoint_ = 4;
     firstDisplay_ = true;
     appliedOnce_ = false;
-    difficulty_ = runRecord().get("type").toInt(kNormal) == kNightmare ? kNightmare : kNormal;
+    difficulty_ =
+        liliansuo::chaosRun().get("type").toInt(kNormal) == kNightmare ? kNightmare : kNormal;
     widgetex::onClick(
         *btnEnd_, [this](const widgetex::ClickPayload&) { onClose(); }, kClickInterval,
         TapSound("back"));
@@ -184,7 +182,7 @@ void ChaosPage::initView() {
 }
 
 void ChaosPage::resetView() {
-    const Value record = runRecord();
+    const Value record = liliansuo::chaosRun();
     difficulty_ = record.get("type").toInt(kNormal) == kNightmare ? kNightmare : kNormal;
     rows_ = tsv::common(config::chaosTableName(Value(difficulty_)));
     firstDisplay_ = true;
@@ -217,7 +215,7 @@ void ChaosPage::resetMap() {
 }
 
 void ChaosPage::initSc() {
-    const Value record = runRecord();
+    const Value record = liliansuo::chaosRun();
     areaEndX_ = {};
     for (int64_t n = 1; n <= liliansuo::kChaosPlaces; ++n) {
         Place& p = places_[static_cast<size_t>(n - 1)];
@@ -339,7 +337,7 @@ void ChaosPage::showChest(int64_t place, ChestLook look) {
 }
 
 void ChaosPage::resetUI() {
-    const Value record = runRecord();
+    const Value record = liliansuo::chaosRun();
     const Value spoken = userdata::getLocalData(banditKey(), makeTable());
     look_ = liliansuo::chaosRunLook(record, rows_, spoken.isTable() ? spoken : makeTable());
     for (int64_t n = 1; n <= liliansuo::kChaosLastRegular; ++n) {
@@ -473,7 +471,7 @@ void ChaosPage::onHead(int64_t place) {
 }
 
 void ChaosPage::onClickBandit(int64_t place) {
-    const Value avatar = runRecord().get(place).get("pkData").get("avatar");
+    const Value avatar = liliansuo::chaosRun().get(place).get("pkData").get("avatar");
     const Value hero = avatar.isNumber() ? Value(avatar.toInt() % 100000) : Value();
     stackFromControl(formatText("head_%s", place), kPreview, {Value(place), hero});
 }

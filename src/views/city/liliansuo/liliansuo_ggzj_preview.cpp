@@ -28,6 +28,7 @@
 #include "utils/langtool.h"
 #include "utils_ui/extends/widget_ex.h"
 #include "utils_ui/ui/richtext.h"
+#include "views/city/liliansuo/liliansuo_common.h"
 #include "views/common/host_request.h"
 
 namespace {
@@ -44,10 +45,6 @@ constexpr double kCellWidth = 130;
 constexpr double kCellHeight = 150;
 constexpr double kTipWidth = 660;
 
-Value runRecord() {
-    return uieasy::hostModule(recordNumber(ModulesRecord::chaosModule));
-}
-
 // Health of a hero as a fraction; full without a numeric `hpPer`.
 double healthOf(const Value& cards, const Value& heroId) {
     const Value hp = cards.get(heroId).get("hpPer");
@@ -57,10 +54,6 @@ double healthOf(const Value& cards, const Value& heroId) {
 Value sweepTable() {
     const uieasy::ScreenHost& host = uieasy::screenHost();
     return host.serverTsv ? host.serverTsv("randBox1") : Value();
-}
-
-std::string amountText(double amount) {
-    return formatText("%s", static_cast<int64_t>(amount));
 }
 
 }  // namespace
@@ -92,7 +85,7 @@ void ChaosPreView::onCreate(Args args) {
     else
         title_->setString(langtool::getStr("ui_chaos_enemy_cateran_name"));
 
-    const Value entry = runRecord().get(place_);
+    const Value entry = liliansuo::chaosRun().get(place_);
     const Value pk = entry.get("pkData");
     nodeHead_->removeAllChildren();
     if (Ref<engine::Widget> head = uieasy::createPlayerHead(pk)) nodeHead_->addChild(head);
@@ -100,7 +93,7 @@ void ChaosPreView::onCreate(Args args) {
                                            pk.get("name").describe()
                                      : "");
     initEnemyList(pk.get("heros"), entry.get("status").get("cards"));
-    labCp_->setString(amountText(power_));
+    labCp_->setString(liliansuo::wholeAmount(power_));
 
     widgetex::onClick(*btnFight_, [this](const widgetex::ClickPayload&) { fire(); });
     btnQuick_->setVisible(developerAids());
@@ -231,7 +224,7 @@ void GGZJSaoDangPanel::onCreate(Args) {
     lab2_->setString(langtool::formatStr("ggzj_box_way_2", 3));
     lab3_->setString(langtool::formatStr("ggzj_box_way_2", 4));
 
-    const Value record = runRecord();
+    const Value record = liliansuo::chaosRun();
     const int64_t e = liliansuo::chaosEnemyIdx(record);
     const Value last = record.get("lastEnemyIdx");
     const int64_t l = last.isNumber() ? last.toInt() : 0;

@@ -36,7 +36,8 @@ enum class ModulesRecord : int64_t {
     guildPersonalModule = 37,
     timesModule = 40,  // daily counters; field 1 the used count
     statModule = 41,
-    gemModule = 44,  // bonus: gems (field 1 level, field 6 lines, field 7 treasure)
+    randBoxModule = 42,  // the chaos trial's reward boxes by box id
+    gemModule = 44,      // bonus: gems (field 1 level, field 6 lines, field 7 treasure)
     officialModule = 45,
     peakTeamModule = 52,
     guideModule = 61,       // field 1 finished guides, field 2 unlock animations shown (sets)

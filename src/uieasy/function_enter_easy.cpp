@@ -57,7 +57,7 @@ constexpr std::string_view kChaosTrialView = "city.liliansuo.liliansuo_ggzj";
 // Model records read here.
 constexpr int64_t kDungeonModule = 11;
 constexpr int64_t kPeakArenaModule = 18;
-constexpr int64_t kChaosModule = 27;
+constexpr int64_t kChaosModule = 36;
 constexpr int64_t kOfficialModule = 45;
 constexpr int64_t kServerEventModule = 11;  // server extra record
 constexpr int64_t kPeakSeason = 4;

@@ -465,4 +465,20 @@ TEST_F(DriveRun, ThePeakDriveMatchesFightsARoundAndComesBackToTheMatch) {
     EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos);
 }
 
+TEST_F(DriveRun, TheChaosDriveClaimsAChestFightsAndTakesAFreeItemAgainstTheVeteran) {
+    const std::string drive = kDemoDir + "/chaos-drive.json";
+    auto run = client({"--debug", "2", "--drive", test::demoLoginDrive(), "--drive", drive},
+                      kDemoDir + "/demo-veteran.json");
+    SCOPED_TRACE("stdout:\n" + run.out + "\nstderr:\n" + run.err);
+    ASSERT_FALSE(run.timedOut);
+    EXPECT_EQ(run.status, 0);
+    for (const char* line : {"[NET] send chaos/getEnemyReward", "[NET] send chaos/fight\n",
+                             "[NET] send chaos/fightEnd", "[NET] send randBox/openBox"})
+        EXPECT_NE(run.out.find(line), std::string::npos) << line;
+    EXPECT_NE(run.out.find("[drive] " + drive + " step " +
+                           std::to_string(test::demoDriveSteps("chaos-drive.json"))),
+              std::string::npos);
+    EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos);
+}
+
 }  // namespace

@@ -31,6 +31,7 @@
 #include "base/json.h"
 #include "base/number.h"
 #include "base/value.h"
+#include "chaos_replies.h"
 #include "demo_player.h"
 #include "draw_replies.h"
 #include "equip_replies.h"
@@ -494,6 +495,7 @@ Result<Value> demoScript(long seconds) {
     demo::addArenaLogin(*player);
     demo::addReplayLogin(*player);
     demo::addTrialRecords(*player);
+    demo::addChaosRecords(*player);
     demo::addPubLogin(*player);
     demo::addTowerRecords(*player);
     Value loginData = makeMap({{"code", 0}, {"message", ""}, {"data", *player}});
@@ -530,6 +532,7 @@ Result<Value> demoScript(long seconds) {
     demo::addPeakReplies(actions);
     demo::addReplayReplies(actions);
     demo::addTrialReplies(actions);
+    demo::addChaosReplies(actions);
     demo::addTowerReplies(actions);
     demo::addRechargeLogin(*player);
     demo::addRechargeReplies(actions);
@@ -910,6 +913,8 @@ int main(int argc, char** argv) {
              std::tuple{(folder / "shops-drive.json").string(), demo::shopDrive(),
                         JsonStyle::Pretty},
              std::tuple{(folder / "tower-drive.json").string(), demo::towerDrive(),
+                        JsonStyle::Pretty},
+             std::tuple{(folder / "chaos-drive.json").string(), demo::chaosDrive(),
                         JsonStyle::Pretty},
          }) {
         if (Result<void> written = writeJson(path, value, style); !written) {

@@ -1,6 +1,8 @@
 #pragma once
-// What the trial popups share: closing a popup that cannot show its trial once it is on the
-// stack, and the enemy heads that show the hero tip.
+// What the trial popups share: the chaos run record and price labels, closing a popup that cannot
+// show its trial once it is on the stack, and the enemy heads that show the hero tip.
+
+#include <string>
 
 #include "base/value.h"
 #include "mvc/view_base.h"
@@ -10,6 +12,11 @@ class Widget;
 }  // namespace engine
 
 namespace liliansuo {
+
+// The chaos trial's run record (record 36).
+Value chaosRun();
+// An amount as the whole number the price labels show.
+std::string wholeAmount(double amount);
 
 // Closes the screen on the next frame, so a screen refused inside its onCreate leaves the stack
 // after its push has finished.

@@ -115,7 +115,7 @@ Value peakDrive() {
         makeMap({{"wait", at(kHub, "panel_dfjj")}}),
         makeMap({{"tap", at(kHub, "panel_dfjj")}}),
         makeMap({{"wait", at(kLobby, "btn_pipei")}}),
-        makeMap({{"expect", at(kLobby, "panel_qualifier/lab_times")}, {"text", "4/5"}}),
+        makeMap({{"expect", at(kLobby, "panel_qualifier/lab_times")}, {"text", "9/10"}}),
         makeMap({{"expect", at(kLobby, "panel_rank/node_rank/lab_nb_rank")}, {"text", "5"}}),
         makeMap({{"tap", at(kLobby, "btn_pipei")}}),
         makeMap({{"wait", at(kMatch, "btn_fight")}}),

@@ -1,12 +1,13 @@
 // The chaos trial's map and box picker drawn in a real window on a virtual display of the test's
 // own (Xvfb), over the shipped content. The pictures are kept under build/test/views_pictures/;
-// the checks read the pixels of a beaten opponent's stone portrait against its living look, and
-// of an item against the gap beside it.
+// the checks read the pixels of the chest that waits for its claim against an opened one, and of
+// the open-all button against the panel beside it.
 
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "utils/easy/config.h"
 #include "views/city/city_fixture.h"
 #include "views/city/liliansuo/liliansuo_box_reward.h"
 #include "views/city/liliansuo/liliansuo_ggzj.h"
@@ -36,6 +37,7 @@ class ChaosPictures : public test::CityFixture {
 protected:
     void SetUp() override {
         CityFixture::SetUp();
+        easy::loadConfig();
         ui_->switchUI("test.plain");
         pictures_.open();
     }
@@ -47,31 +49,26 @@ protected:
     test::WindowPictures pictures_;
 };
 
-TEST_F(ChaosPictures, TheMapTurnsBeatenOpponentsToStone) {
-    auto shoot = [&](int64_t enemyIdx, const Value& claimed, const std::string& name) {
-        setRecord(ModulesRecord::chaosModule, run(enemyIdx, claimed));
-        ui_->stackUI(ChaosPage::kViewName, {});
-        advance(1);
-        auto* page = dynamic_cast<ChaosPage*>(ui_->getStackTopView());
-        EXPECT_NE(page, nullptr);
-        if (!page) return engine::Color3B{};
-        engine::Node* head =
-            page->scrollView()->getChildByName("node_map")->getChildByName("head_3");
-        EXPECT_NE(head, nullptr);
-        const Vec2 centre = head ? engine::touch::centreOf(*head) : Vec2{};
-        const engine::ImageData shot = pictures_.shoot(name);
-        EXPECT_EQ(shot.width, 1280);
-        page->onClose();
-        advance(0.5);
-        return test::WindowPictures::pixel(shot, centre);
-    };
-    // Opponent 3 ahead in a fresh run, then beaten with its chest waiting.
-    const engine::Color3B ahead = shoot(0, makeList({}), "city.liliansuo.liliansuo_ggzj@fresh");
-    const engine::Color3B beaten = shoot(3, makeList({1, 2}), "city.liliansuo.liliansuo_ggzj");
-    EXPECT_NE(ahead, beaten);
+TEST_F(ChaosPictures, TheMapDrawsTheWaitingChestApartFromTheOpenedOnes) {
+    setRecord(ModulesRecord::chaosModule, run(3, makeList({1, 2})));
+    ui_->stackUI(ChaosPage::kViewName, {});
+    advance(1);
+    auto* page = dynamic_cast<ChaosPage*>(ui_->getStackTopView());
+    ASSERT_NE(page, nullptr);
+    engine::Node* map = page->scrollView()->getChildByName("node_map");
+    ASSERT_NE(map, nullptr);
+    engine::Node* opened = map->getChildByName("box_2");
+    engine::Node* ready = map->getChildByName("box_3");
+    ASSERT_TRUE(opened && ready);
+    const Vec2 openedAt = engine::touch::centreOf(*opened);
+    const Vec2 readyAt = engine::touch::centreOf(*ready);
+    const engine::ImageData shot = pictures_.shoot("city.liliansuo.liliansuo_ggzj");
+    ASSERT_EQ(shot.width, 1280);
+    EXPECT_NE(test::WindowPictures::pixel(shot, openedAt),
+              test::WindowPictures::pixel(shot, readyAt));
 }
 
-TEST_F(ChaosPictures, ThePickerShowsTwoRowsOfItemsAndTheirPrices) {
+TEST_F(ChaosPictures, ThePickerDrawsItsItemsAndTheOpenAllButton) {
     auto item = [](int64_t id, int64_t gold) {
         Value i = makeMap({{"reward", makeMap({{std::to_string(id), 1}})}});
         i.set("price", gold > 0 ? makeMap({{"10002", gold}}) : makeTable());
@@ -88,12 +85,12 @@ TEST_F(ChaosPictures, ThePickerShowsTwoRowsOfItemsAndTheirPrices) {
     auto* picker = dynamic_cast<BoxRewardView*>(ui_->getStackTopView());
     ASSERT_NE(picker, nullptr);
     ASSERT_EQ(picker->items().size(), 7u);
-    const Vec2 first = engine::touch::centreOf(*picker->items()[0].widget);
-    const Vec2 gap{first.x + 125, first.y};
+    const Vec2 once = engine::touch::centreOf(*picker->getResourceNode("panel_box.btn_once"));
     const engine::ImageData shot = pictures_.shoot("city.liliansuo.liliansuo_box_reward");
     ASSERT_EQ(shot.width, 1280);
-    // An item's frame differs from the gap between two items.
-    EXPECT_NE(test::WindowPictures::pixel(shot, first), test::WindowPictures::pixel(shot, gap));
+    // The open-all button stands out of the panel beside it.
+    EXPECT_NE(test::WindowPictures::pixel(shot, once),
+              test::WindowPictures::pixel(shot, {once.x - 300, once.y}));
 }
 
 }  // namespace

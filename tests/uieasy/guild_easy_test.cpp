@@ -14,6 +14,7 @@
 #include "uieasy/process_data_easy_times.h"
 #include "utils/easy/config.h"
 #include "utils/foo/time.h"
+#include "utils/langtool.h"
 
 namespace {
 
@@ -166,7 +167,7 @@ TEST_F(GuildKit, TheMemberCacheTakesRepliesWithDataOnly) {
 }
 
 TEST_F(GuildKit, TheGuildEntryOpensTheSceneOnlyAfterAReplyWithData) {
-    stack_.clear();
+    player_.set("level", 30);
     uieasy::functionEnterMainView(Value(101));
     ASSERT_EQ(requestNames(), std::vector<std::string>{"guild/getGuildClientData"});
     reply(Value());

@@ -39,7 +39,7 @@ enum class ModulesRecord : int64_t {
     gemModule = 44,  // bonus: gems (field 1 level, field 6 lines, field 7 treasure)
     officialModule = 45,
     peakTeamModule = 52,
-    guideModule = 61,       // field 1 finished guides, field 2 unlock animations shown (sets)
+    guideModule = 61,  // field 1 finished guides, field 2 unlock animations shown (sets)
     guildFarmModule = 62,
     guildSkillModule = 63,  // bonus: personal guild technology (`skillLevel` by tree 2 and 3)
     guildExploreModule = 64,
@@ -67,12 +67,12 @@ enum class GuildExRecord : int64_t {
     guildStoreModule = 4,
     garrisonModule = 5,
     guildChatModule = 6,
-    guildBoxModule = 7,         // treasure boxes left
+    guildBoxModule = 7,  // treasure boxes left
     guildLogModule = 9,
-    guildGiftAskModule = 10,    // gift asks; fields 4 and 5 the count given and wanted
-    guildTechModule = 11,       // bonus: guild technology `level` and `skillLevel`
+    guildGiftAskModule = 10,  // gift asks; fields 4 and 5 the count given and wanted
+    guildTechModule = 11,     // bonus: guild technology `level` and `skillLevel`
     guildBossStateModule = 12,
-    impeachModule = 13,         // a running impeachment, `endTimer`
+    impeachModule = 13,  // a running impeachment, `endTimer`
 };
 
 constexpr int64_t recordNumber(ModulesRecord r) {

@@ -361,9 +361,9 @@ double getGuildMaxCount(std::optional<double> level, double extra) {
 
 double getMyGuildMaxCount() {
     const Value level = guildInfoField("level");
-    return getGuildMaxCount(level.isNumber() ? std::optional<double>(level.toNumber())
-                                             : std::nullopt,
-                            getGuildTechnologValue(guild::GuildMaxCount));
+    return getGuildMaxCount(
+        level.isNumber() ? std::optional<double>(level.toNumber()) : std::nullopt,
+        getGuildTechnologValue(guild::GuildMaxCount));
 }
 
 double getGuildGXMax() {
@@ -383,8 +383,8 @@ double getGuildTL2GXLimit() {
 
 GiftTimes getGuildGiftTimes() {
     GiftTimes g;
-    g.total = getFunctionTimesData(Value(guild::GiftTimesId)) +
-              getGuildTechnologValue(guild::GuildGift);
+    g.total =
+        getFunctionTimesData(Value(guild::GiftTimesId)) + getGuildTechnologValue(guild::GuildGift);
     const Value used = getModelModulesData(Value(40), Value(guild::GiftTimesId), Value(1));
     g.left = g.total - (used.isNumber() ? used.toNumber() : 0);
     return g;

@@ -77,11 +77,12 @@ TEST_F(GuildKit, MembershipJobsAndRights) {
         int64_t job;
         bool leader, admin;
     };
-    for (const Member& m : {Member{Value(kMe), 0, true, true}, Member{Value(100002), 1, false, true},
-                            Member{Value(100003), 2, false, false},
-                            Member{Value(100004), 2, false, false},  // a job that is no number
-                            Member{Value(999), 2, false, false},     // not a member
-                            Member{Value(), 2, false, false}}) {
+    for (const Member& m :
+         {Member{Value(kMe), 0, true, true}, Member{Value(100002), 1, false, true},
+          Member{Value(100003), 2, false, false},
+          Member{Value(100004), 2, false, false},  // a job that is no number
+          Member{Value(999), 2, false, false},     // not a member
+          Member{Value(), 2, false, false}}) {
         SCOPED_TRACE(m.id.describe());
         EXPECT_EQ(uieasy::getGuildJob(m.id), m.job);
         EXPECT_EQ(uieasy::isGuildLeader(m.id), m.leader);
@@ -291,7 +292,8 @@ TEST_F(GuildKit, DailyAllowancesGrowByTheirTechnology) {
     double before[4];
     for (int i = 0; i < 4; ++i)
         before[i] = uieasy::getFunctionTimesData(Value(ids[i]));
-    levels(makeMap({{2, 20}}), makeTable(), makeMap({{2, makeMap({{5, 2}, {3, 2}, {11, 2}, {4, 2}})}}));
+    levels(makeMap({{2, 20}}), makeTable(),
+           makeMap({{2, makeMap({{5, 2}, {3, 2}, {11, 2}, {4, 2}})}}));
     const double adds[] = {uieasy::getGuildBuySkillPointAdd(), uieasy::getGuildPTDrawTimes(),
                            uieasy::getGuildElitePVETimesAdd(), uieasy::getGuildSkillPointAdd()};
     for (int i = 0; i < 4; ++i) {

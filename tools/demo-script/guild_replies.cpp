@@ -56,26 +56,26 @@ Value membersShow() {
     Value show = makeTable();
     int64_t i = 0;
     for (const Member& m : kMembers) {
-        show.set(std::to_string(m.id),
-                 makeMap({{"name", m.name},
-                          {"avatar", 1 + (i % 3) + 100000},
-                          {"level", m.level},
-                          {"vip", 0},
-                          {"cp", 12000 + 1500 * i},
-                          {"job", m.job},
-                          {"dailyTotalCtbt", 40 * (6 - i)},
-                          {"loginTime", "2026-01-01 09:00:00"},
-                          {"last7dayCtbt", 600 - 50 * i},
-                          {"last7dayTechnologyCtbt", 300 - 20 * i},
-                          {"officeLevel", 0}}));
+        show.set(std::to_string(m.id), makeMap({{"name", m.name},
+                                                {"avatar", 1 + (i % 3) + 100000},
+                                                {"level", m.level},
+                                                {"vip", 0},
+                                                {"cp", 12000 + 1500 * i},
+                                                {"job", m.job},
+                                                {"dailyTotalCtbt", 40 * (6 - i)},
+                                                {"loginTime", "2026-01-01 09:00:00"},
+                                                {"last7dayCtbt", 600 - 50 * i},
+                                                {"last7dayTechnologyCtbt", 300 - 20 * i},
+                                                {"officeLevel", 0}}));
         ++i;
     }
     return show;
 }
 
 Value technologyRecord(int64_t manageLevel) {
-    return makeMap({{"level", makeMap({{"1", manageLevel}, {"2", 3}, {"3", 1}})},
-                    {"skillLevel", makeMap({{"1", makeMap({{"2", 2}, {"3", 1}, {"5", 2}, {"7", 1}})}})}});
+    return makeMap(
+        {{"level", makeMap({{"1", manageLevel}, {"2", 3}, {"3", 1}})},
+         {"skillLevel", makeMap({{"1", makeMap({{"2", 2}, {"3", 1}, {"5", 2}, {"7", 1}})}})}});
 }
 
 Value ownTechnology(int64_t firstPolicy) {
@@ -108,15 +108,14 @@ void addGuildReplies(const Value& actions) {
     actions.set("guild/getGuildClientData", reply(makeMap({{"membersShow", membersShow()}})));
     actions.set("guild/getGuildClientMembersShowData",
                 reply(makeMap({{"membersShow", membersShow()}})));
-    Value treeUp = makeMap(
-        {{"autoStore",
-          makeMap({{"6", makeMap({{"ctbt", kContribution - kTreeCost}})},
-                   {"5", makeMap({{"11", technologyRecord(4)}})}})}});
+    Value treeUp =
+        makeMap({{"autoStore", makeMap({{"6", makeMap({{"ctbt", kContribution - kTreeCost}})},
+                                        {"5", makeMap({{"11", technologyRecord(4)}})}})}});
     actions.set("guildTechnology/levelUp",
                 makeList({choice(makeMap({{"type", 1}}), reply(treeUp)), refusal()}));
-    Value skillUp = makeMap(
-        {{"autoStore", makeMap({{"0", makeMap({{"guildCoin", kGuildCoin - kSkillCost}})},
-                                {"3", makeMap({{"63", ownTechnology(3)}})}})}});
+    Value skillUp =
+        makeMap({{"autoStore", makeMap({{"0", makeMap({{"guildCoin", kGuildCoin - kSkillCost}})},
+                                        {"3", makeMap({{"63", ownTechnology(3)}})}})}});
     actions.set("guildTechnology/skillLevelUp",
                 makeList({choice(makeMap({{"type", 2}, {"id", 1}}), reply(skillUp)), refusal()}));
 }

@@ -14,8 +14,8 @@
 #include "engine/sprite_frame_cache.h"
 #include "models/game_model.h"
 #include "mvc/view_registry.h"
-#include "uieasy/guild_easy.h"
 #include "uieasy/currency_easy.h"
+#include "uieasy/guild_easy.h"
 #include "utils/foo/math.h"
 #include "utils_ui/extends/widget_ex.h"
 

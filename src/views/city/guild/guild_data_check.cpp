@@ -80,8 +80,8 @@ void onUpdate() {
         send("guild_gift_ask_count");
     }
     if (n.members != s->last.members) {
-        logInfo(kTag, formatText("guild member change, pre[%s], now[%s]", s->last.members,
-                                 n.members));
+        logInfo(kTag,
+                formatText("guild member change, pre[%s], now[%s]", s->last.members, n.members));
         s->last.members = n.members;
         uieasy::updateGuildData(
             [post] {

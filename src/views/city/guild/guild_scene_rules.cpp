@@ -18,8 +18,10 @@ double walkSeconds(engine::Vec2 from, engine::Vec2 to) {
 
 engine::Vec2 standPoint(engine::Vec2 player, engine::Vec2 npc) {
     engine::Vec2 p = npc;
-    if (player.y > npc.y) p.y = player.y;
-    else if (player.y < npc.y) p.y = npc.y - kStandBelow;
+    if (player.y > npc.y)
+        p.y = player.y;
+    else if (player.y < npc.y)
+        p.y = npc.y - kStandBelow;
     p.x = npc.x > player.x ? npc.x - kStandBeside : npc.x + kStandBeside;
     return p;
 }

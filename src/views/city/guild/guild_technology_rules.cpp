@@ -55,8 +55,8 @@ std::vector<SkillLine> skillLines(const Value& treeSkills) {
 
 ValueTexts valueTexts(const Value& row, const Value& nextRow) {
     const std::string format = attrFormat(row.get("funcId"));
-    const bool percent = format.empty() && (fraction(row.get("value")) ||
-                                            fraction(nextRow.get("value")));
+    const bool percent =
+        format.empty() && (fraction(row.get("value")) || fraction(nextRow.get("value")));
     return {oneValue(row, format, percent), oneValue(nextRow, format, percent)};
 }
 

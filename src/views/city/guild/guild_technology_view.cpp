@@ -21,8 +21,8 @@
 #include "uieasy/box_easy.h"
 #include "uieasy/currency_easy.h"
 #include "uieasy/guild_easy.h"
-#include "uieasy/sound_easy.h"
 #include "uieasy/screen_host.h"
+#include "uieasy/sound_easy.h"
 #include "uieasy/widget_parts.h"
 #include "utils/easy/config.h"
 #include "utils/foo/time.h"
@@ -156,8 +156,8 @@ void GuildTechnologyView::selectTree(int64_t tree) {
         treeButtons_[t]->setEnabled(!chosen);
         treeButtons_[t]->setBright(!chosen);
         const Value rows = uieasy::guildTreeRows(t + 1);
-        const int64_t level = std::clamp<int64_t>(uieasy::guildTreeLevel(t + 1), 0,
-                                                  maxLevelOf(rows));
+        const int64_t level =
+            std::clamp<int64_t>(uieasy::guildTreeLevel(t + 1), 0, maxLevelOf(rows));
         treeLabels_[t]->setString(langtool::getStr(rows.get(level).get("name")));
         treeLabels_[t]->setTextColor(chosen ? kChosen : kPlain);
     }
@@ -172,8 +172,10 @@ void GuildTechnologyView::selectTree(int64_t tree) {
         if (!lines.empty() && !lines.front().skills.skills.empty())
             skill_ = lines.front().skills.skills.front();
     }
-    if (skill_) selectSkill(*skill_);
-    else drawDetail();
+    if (skill_)
+        selectSkill(*skill_);
+    else
+        drawDetail();
 }
 
 void GuildTechnologyView::drawHeader() {
@@ -197,8 +199,8 @@ void GuildTechnologyView::drawLines() {
     const int64_t treeLevel = uieasy::guildTreeLevel(tree_);
     const double rowHeight = lineTemplate_->getContentSize().height;
     const double width = svLines_->getContentSize().width;
-    const double height = std::max(svLines_->getContentSize().height,
-                                   rowHeight * static_cast<double>(lines.size()));
+    const double height =
+        std::max(svLines_->getContentSize().height, rowHeight * static_cast<double>(lines.size()));
     svLines_->setInnerContainerSize({width, height});
     // The stage marker sits on the line before the first locked one, with an open tree.
     std::optional<size_t> firstLocked;
@@ -214,7 +216,8 @@ void GuildTechnologyView::drawLines() {
         inner->addChild(line.panel);
         const bool reached = treeLevel >= line.skills.openLevel;
         if (auto* lab = child<engine::Text>(panel, "sm_level")) {
-            lab->setString(langtool::getUIStr("sm_level") + numberToText(line.skills.openLevel));
+            lab->setString(langtool::getUIStr("sm_level") + " " +
+                           numberToText(line.skills.openLevel));
             lab->setTextColor(reached ? kReached : kUnreached);
         }
         if (auto* dot = child<engine::ImageView>(panel, "img_dot"))
@@ -312,9 +315,9 @@ void GuildTechnologyView::drawDetail() {
     const guild_technology::ValueTexts values = guild_technology::valueTexts(r, n);
     labCurValue_->setString(values.current);
     labNextValue_->setString(values.next);
-    for (engine::Node* n2 : {static_cast<engine::Node*>(labNextLevel_),
-                             static_cast<engine::Node*>(labNextValue_), imgArrowLevel_,
-                             imgArrowValue_, static_cast<engine::Node*>(btnUp_)})
+    for (engine::Node* n2 :
+         {static_cast<engine::Node*>(labNextLevel_), static_cast<engine::Node*>(labNextValue_),
+          imgArrowLevel_, imgArrowValue_, static_cast<engine::Node*>(btnUp_)})
         n2->setVisible(any && !atMax);
 
     nodeCost_->removeAllChildren();
@@ -335,8 +338,8 @@ void GuildTechnologyView::drawDetail() {
     const Value treeName =
         treeRows.get(std::clamp<int64_t>(treeLevel, 0, maxLevelOf(treeRows))).get("name");
     labLimit_->setVisible(any && !atMax && treeLevel < openLevel);
-    labLimit_->setString(langtool::formatStr("guild_up_level_limit_tip",
-                                             langtool::getStr(treeName), numberToText(openLevel)));
+    labLimit_->setString(langtool::formatStr("guild_up_level_limit_tip", langtool::getStr(treeName),
+                                             numberToText(openLevel)));
     btnUp_->setEnabled(!atMax && openLevel <= treeLevel);
     btnUp_->setBright(!atMax && openLevel <= treeLevel);
 }
@@ -443,8 +446,8 @@ void GuildTechnologyView::refreshAfterRaise() {
     const std::optional<int64_t> chosen = skill_;
     for (int64_t t = 0; t < kTreeCount; ++t) {
         const Value rows = uieasy::guildTreeRows(t + 1);
-        const int64_t level = std::clamp<int64_t>(uieasy::guildTreeLevel(t + 1), 0,
-                                                  maxLevelOf(rows));
+        const int64_t level =
+            std::clamp<int64_t>(uieasy::guildTreeLevel(t + 1), 0, maxLevelOf(rows));
         treeLabels_[t]->setString(langtool::getStr(rows.get(level).get("name")));
     }
     drawHeader();
@@ -456,8 +459,10 @@ void GuildTechnologyView::refreshAfterRaise() {
         if (!lines.empty() && !lines.front().skills.skills.empty())
             skill_ = lines.front().skills.skills.front();
     }
-    if (skill_) selectSkill(*skill_);
-    else drawDetail();
+    if (skill_)
+        selectSkill(*skill_);
+    else
+        drawDetail();
     svLines_->setInnerContainerPosition(
         {std::isfinite(scroll.x) ? scroll.x : 0, std::isfinite(scroll.y) ? scroll.y : 0});
 }

@@ -157,7 +157,8 @@ void GuildView::onCreate(Args) {
         if (uieasy::hostInGuild()) drawBadges();
     });
     regMsg("paomadeng_refresh", [this](std::string_view, Args a) {
-        if (uieasy::hostInGuild()) uieasy::showPaoMaDengNoticeInView(this, a.empty() ? Value() : a[0]);
+        if (uieasy::hostInGuild())
+            uieasy::showPaoMaDengNoticeInView(this, a.empty() ? Value() : a[0]);
     });
     regMsg(formatText("push_functionType_%s", kStatusPush),
            [this](std::string_view, Args) { onStatusPush(); });
@@ -170,8 +171,7 @@ void GuildView::onStatusPush() {
 }
 
 void GuildView::setUpGround() {
-    const engine::Size screen = getContentSize();
-    ground_->setContentSize(screen);
+    // The layout gives the ground the size of the screen.
     ground_->setPositionX(0);
     ground_->setScrollBarEnabled(false);
     for (int i = 0; i < guild_scene::kNpcCount; ++i) {
@@ -375,7 +375,8 @@ void GuildView::tapNpc(int npc) {
         openBuilding(npc);
         return;
     }
-    if (auto* figure = dynamic_cast<engine::SkeletonAnimation*>(panel->getChildByName(kNpcFigureName))) {
+    if (auto* figure =
+            dynamic_cast<engine::SkeletonAnimation*>(panel->getChildByName(kNpcFigureName))) {
         figure->setAnimation(0, "attack", false);
         figure->addAnimation(0, "stand", true);
     }

@@ -28,9 +28,10 @@ protected:
             {{"autoStore",
               makeMap({{"6", makeMap({{"guildId", 5}, {"level", 3}, {"ctbt", 14000}})},
                        {"5", makeMap({{"1", makeMap({{"500012", makeMap({{"job", 0}})}})},
-                                      {"11", makeMap({{"level", makeMap({{"1", 3}, {"2", 3}})},
-                                                      {"skillLevel",
-                                                       makeMap({{"1", makeMap({{"2", 2}})}})}})}})}})}}));
+                                      {"11",
+                                       makeMap({{"level", makeMap({{"1", 3}, {"2", 3}})},
+                                                {"skillLevel",
+                                                 makeMap({{"1", makeMap({{"2", 2}})}})}})}})}})}}));
         ui_->switchUI("test.plain");
         startServer();
         pictures_.open();

@@ -48,9 +48,9 @@ TEST_F(GuildRules, TheFigureStandsBesideTheNpcAtItsHeightOrBelow) {
         engine::Vec2 stand;
     };
     const engine::Vec2 npc{1000, 500};
-    for (const Case& c : {Case{"above, left", {200, 700}, {880, 700}},
-                          Case{"below, left", {200, 300}, {880, 400}},
-                          Case{"level, right", {1500, 500}, {1120, 500}}}) {
+    for (const Case& c :
+         {Case{"above, left", {200, 700}, {880, 700}}, Case{"below, left", {200, 300}, {880, 400}},
+          Case{"level, right", {1500, 500}, {1120, 500}}}) {
         SCOPED_TRACE(c.name);
         const engine::Vec2 p = guild_scene::standPoint(c.player, npc);
         EXPECT_EQ(p.x, c.stand.x);
@@ -77,7 +77,7 @@ TEST_F(GuildRules, LinesHoldThreeSkillsByOpeningLevel) {
                                   {9, skill(1)},
                                   {1, skill(1)},
                                   {3, skill(5)},
-                                  {5, skill(2, 0)},  // not listed
+                                  {5, skill(2, 0)},                               // not listed
                                   {6, makeMap({{1, makeMap({{"show", 1}})}})}});  // no level 0
     const auto lines = guild_technology::skillLines(skills);
     ASSERT_EQ(lines.size(), 2u);

@@ -41,9 +41,10 @@ Value members(std::initializer_list<std::pair<int64_t, int64_t>> jobs) {
 Value guildStore(const Value& memberRecord, int64_t manageLevel = 3) {
     return makeMap(
         {{"6", makeMap({{"guildId", 5}, {"name", "G"}, {"level", 3}, {"ctbt", 14000}})},
-         {"5", makeMap({{"1", memberRecord},
-                        {"11", makeMap({{"level", makeMap({{"1", manageLevel}, {"2", 3}, {"3", 1}})},
-                                        {"skillLevel", makeMap({{"1", makeMap({{"2", 2}})}})}})}})}});
+         {"5",
+          makeMap({{"1", memberRecord},
+                   {"11", makeMap({{"level", makeMap({{"1", manageLevel}, {"2", 3}, {"3", 1}})},
+                                   {"skillLevel", makeMap({{"1", makeMap({{"2", 2}})}})}})}})}});
 }
 
 Value ok(const Value& data = makeTable()) {
@@ -74,9 +75,10 @@ protected:
         merge(makeMap({{"autoStore", makeMap({{"5", makeMap({{"1", m}})}})}}));
     }
     void setJob(int64_t id, int64_t job) {
-        merge(makeMap({{"autoStore",
-                        makeMap({{"5", makeMap({{"1", makeMap({{std::to_string(id),
-                                                                makeMap({{"job", job}})}})}})}})}}));
+        merge(
+            makeMap({{"autoStore",
+                      makeMap({{"5", makeMap({{"1", makeMap({{std::to_string(id),
+                                                              makeMap({{"job", job}})}})}})}})}}));
     }
     // The messages of the data check, in order.
     void listen() {
@@ -117,18 +119,19 @@ protected:
 };
 
 TEST_F(GuildScreens, TheDataCheckPostsGiftMemberAndJobChangesInThatOrder) {
-    startServer(makeMap({{"guild/getGuildClientMembersShowData",
-                          ok(makeMap({{"membersShow", makeMap({{"500015", makeMap({{"name",
-                                                                                   "New"}})}})}}))}}));
+    startServer(makeMap(
+        {{"guild/getGuildClientMembersShowData",
+          ok(makeMap({{"membersShow", makeMap({{"500015", makeMap({{"name", "New"}})}})}}))}}));
     listen();
     guild_data_check::init([](std::string_view m) { message::postMessage(m); });
     guild_data_check::onUpdate();
     EXPECT_THAT(posted_, IsEmpty());
 
     // A new member with a job, and a gift ask, in one second.
-    merge(makeMap({{"autoStore",
-                    makeMap({{"5", makeMap({{"1", makeMap({{"500015", makeMap({{"job", 2}})}})},
-                                            {"10", makeMap({{"1", makeList({1, 2, 3, 1, 5})}})}})}})}}));
+    merge(makeMap(
+        {{"autoStore",
+          makeMap({{"5", makeMap({{"1", makeMap({{"500015", makeMap({{"job", 2}})}})},
+                                  {"10", makeMap({{"1", makeList({1, 2, 3, 1, 5})}})}})}})}}));
     guild_data_check::onUpdate();
     EXPECT_THAT(posted_, ElementsAre("guild_gift_ask_count", "guild_member_job_change"));
     ASSERT_TRUE(settle());
@@ -144,8 +147,8 @@ TEST_F(GuildScreens, ChangesThatKeepTheSumsPostNothing) {
     guild_data_check::init([](std::string_view m) { message::postMessage(m); });
     // A join and a leave in one second: the count stays.
     setMembers(members({{kMe, 0}, {500013, 1}, {500016, 2}}));
-    merge(makeMap({{"autoStoreDel",
-                    makeMap({{"5", makeMap({{"1", makeMap({{"500014", 1}})}})}})}}));
+    merge(
+        makeMap({{"autoStoreDel", makeMap({{"5", makeMap({{"1", makeMap({{"500014", 1}})}})}})}}));
     // Jobs 2 and 1 become 1 and 2.
     setJob(500013, 2);
     setJob(500016, 1);
@@ -155,12 +158,13 @@ TEST_F(GuildScreens, ChangesThatKeepTheSumsPostNothing) {
 }
 
 TEST_F(GuildScreens, AFailedRefreshPostsNoMemberChange) {
-    startServer(makeMap({{"guild/getGuildClientMembersShowData",
-                          makeMap({{"code", 5}, {"message", "no"}})}}));
+    startServer(makeMap(
+        {{"guild/getGuildClientMembersShowData", makeMap({{"code", 5}, {"message", "no"}})}}));
     listen();
     guild_data_check::init([](std::string_view m) { message::postMessage(m); });
-    merge(makeMap({{"autoStore",
-                    makeMap({{"5", makeMap({{"1", makeMap({{"500015", makeMap({{"job", 0}})}})}})}})}}));
+    merge(makeMap(
+        {{"autoStore",
+          makeMap({{"5", makeMap({{"1", makeMap({{"500015", makeMap({{"job", 0}})}})}})}})}}));
     guild_data_check::onUpdate();
     ASSERT_TRUE(settle());
     advance(0.5);
@@ -223,8 +227,8 @@ TEST_F(GuildScreens, AnNpcFarAwayIsWalkedToAndOpenedOnArrival) {
 TEST_F(GuildScreens, TheButtonRowClosesUpWhenTheImpeachmentEnds) {
     startServer();
     const double now = timetool::getTime();
-    merge(makeMap({{"autoStore",
-                    makeMap({{"5", makeMap({{"13", makeMap({{"endTimer", now + 2}})}})}})}}));
+    merge(makeMap(
+        {{"autoStore", makeMap({{"5", makeMap({{"13", makeMap({{"endTimer", now + 2}})}})}})}}));
     GuildView& scene = openScene();
     auto* shop = at<engine::Button>(scene, "panel_btn.btn_shop");
     auto* impeach = at<engine::Button>(scene, "panel_btn.btn_impeach");
@@ -290,10 +294,13 @@ TEST_F(GuildScreens, TechnologyLinesLockTheUnreachedSkills) {
 TEST_F(GuildScreens, ACommonMemberRaisesPolicySkillsButNotManageOnes) {
     startServer(makeMap(
         {{"guildTechnology/skillLevelUp",
-          ok(makeMap({{"autoStore",
-                       makeMap({{"3", makeMap({{"63", makeMap({{"skillLevel",
-                                                               makeMap({{"2", makeMap({{"1",
-                                                                                       3}})}})}})}})}})}}))}}));
+          ok(makeMap(
+              {{"autoStore",
+                makeMap(
+                    {{"3",
+                      makeMap(
+                          {{"63", makeMap({{"skillLevel",
+                                            makeMap({{"2", makeMap({{"1", 3}})}})}})}})}})}}))}}));
     setJob(kMe, 2);
     GuildTechnologyView& view = openTechnology();
     view.selectSkill(2);

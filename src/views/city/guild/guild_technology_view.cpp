@@ -151,8 +151,16 @@ void GuildTechnologyView::selectTree(int64_t tree) {
     if (tree < 1 || tree > kTreeCount) return;
     const bool changed = tree != tree_ || !skill_;
     tree_ = tree;
+    if (changed) {
+        skill_.reset();
+        svLines_->jumpToTop();
+    }
+    drawTree();
+}
+
+void GuildTechnologyView::drawTree() {
     for (int64_t t = 0; t < kTreeCount; ++t) {
-        const bool chosen = t + 1 == tree;
+        const bool chosen = t + 1 == tree_;
         treeButtons_[t]->setEnabled(!chosen);
         treeButtons_[t]->setBright(!chosen);
         const Value rows = uieasy::guildTreeRows(t + 1);
@@ -161,12 +169,10 @@ void GuildTechnologyView::selectTree(int64_t tree) {
         treeLabels_[t]->setString(langtool::getStr(rows.get(level).get("name")));
         treeLabels_[t]->setTextColor(chosen ? kChosen : kPlain);
     }
-    if (changed) {
-        skill_.reset();
-        svLines_->jumpToTop();
-    }
     drawHeader();
     drawLines();
+    // The chosen skill stays while the tree lists it; else the tree's first skill.
+    if (skill_ && !skillNode(*skill_)) skill_.reset();
     if (!skill_) {
         const std::vector<Line>& lines = linesOf(tree_);
         if (!lines.empty() && !lines.front().skills.skills.empty())
@@ -369,12 +375,7 @@ void GuildTechnologyView::onTreeUp() {
         "guildTechnology/levelUp",
         [this](const Value&) {
             playUpdate(*nodeTreeEffect_, treeEffect_, 1);
-            viewSchedule(
-                [this] {
-                    refreshAfterRaise();
-                    return false;
-                },
-                kRefreshDelay, kRefreshDelay);
+            refreshSoon();
         },
         {Value(tree_)}, ReplyOwner(this));
 }
@@ -414,12 +415,7 @@ void GuildTechnologyView::onFuncUp() {
                 }
                 playUpdate(*node, skillEffect_, 0.8);
             }
-            viewSchedule(
-                [this] {
-                    refreshAfterRaise();
-                    return false;
-                },
-                kRefreshDelay, kRefreshDelay);
+            refreshSoon();
         },
         {Value(tree_), Value(skill)}, ReplyOwner(this));
 }
@@ -441,28 +437,18 @@ void GuildTechnologyView::playUpdate(engine::Node& on, Ref<engine::SkeletonAnima
     effect->setAnimation(0, "update", false);
 }
 
+void GuildTechnologyView::refreshSoon() {
+    viewSchedule(
+        [this] {
+            refreshAfterRaise();
+            return false;
+        },
+        kRefreshDelay, kRefreshDelay);
+}
+
 void GuildTechnologyView::refreshAfterRaise() {
     const engine::Vec2 scroll = svLines_->getInnerContainerPosition();
-    const std::optional<int64_t> chosen = skill_;
-    for (int64_t t = 0; t < kTreeCount; ++t) {
-        const Value rows = uieasy::guildTreeRows(t + 1);
-        const int64_t level =
-            std::clamp<int64_t>(uieasy::guildTreeLevel(t + 1), 0, maxLevelOf(rows));
-        treeLabels_[t]->setString(langtool::getStr(rows.get(level).get("name")));
-    }
-    drawHeader();
-    drawLines();
-    skill_ = chosen;
-    if (!skill_ || !skillNode(*skill_)) {
-        skill_.reset();
-        const std::vector<Line>& lines = linesOf(tree_);
-        if (!lines.empty() && !lines.front().skills.skills.empty())
-            skill_ = lines.front().skills.skills.front();
-    }
-    if (skill_)
-        selectSkill(*skill_);
-    else
-        drawDetail();
+    drawTree();
     svLines_->setInnerContainerPosition(
         {std::isfinite(scroll.x) ? scroll.x : 0, std::isfinite(scroll.y) ? scroll.y : 0});
 }

@@ -57,6 +57,9 @@ private:
         Ref<engine::Widget> panel;
         guild_technology::SkillLine skills;
     };
+    // The tree buttons, the header, the lines and the chosen skill of the chosen tree.
+    void drawTree();
+    void refreshSoon();
     void drawHeader();
     void drawLines();
     void drawDetail();

@@ -29,6 +29,7 @@
 #include "mvc/view_base.h"
 #include "mvc/view_registry.h"
 #include "uieasy/box_easy.h"
+#include "uieasy/guild_easy.h"
 #include "uieasy/host.h"
 #include "uieasy/recharge_easy.h"
 #include "uieasy/screen_host.h"
@@ -283,7 +284,16 @@ void installScreenHost() {
         return m ? m->account().get(Value(key)) : Value();
     };
     host.recharge = uieasy::recharge;
-    // FIXME: the guild technology values come with the guild services; until then no
-    // technology counts as unlocked.
+    host.guildInfo = [model] {
+        GameModel* m = model();
+        return m ? m->guildInfo().data() : Value();
+    };
+    host.guildExInfo = [model](int64_t id) {
+        GameModel* m = model();
+        return m ? m->guildExInfo().get(Value(id)) : Value();
+    };
+    host.guildTechnology = [](int64_t tree, int64_t skill) {
+        return uieasy::getGuildTechnologValue(uieasy::guild::Tech{tree, skill});
+    };
     uieasy::setScreenHost(std::move(host));
 }

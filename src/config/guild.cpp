@@ -96,7 +96,9 @@ std::optional<bool> technologyOpen(const Value& pair, const Value& skillRows,
                                    const TechnologyLevels& levels) {
     if (!validPair(pair)) return std::nullopt;
     if (!levels.inGuild || levels.treeLevel <= 0) return false;
-    if (levels.treeLevel < skillRows.get(0).getInt("openTLevel")) return false;
+    const Value first = skillRows.get(0);
+    if (!first.isTable() || !first.get("maxLevel").isNumber()) return false;
+    if (levels.treeLevel < first.getInt("openTLevel")) return false;
     return levels.skillLevel > 0;
 }
 

@@ -8,9 +8,4 @@ bool amIInGuild(const Player& player) {
     return !(id.isNumber() && id.toNumber() == 0);
 }
 
-double getGuildAddStamina(const Player& player) {
-    (void)player;
-    return 0;
-}
-
 }  // namespace uieasy

@@ -40,8 +40,11 @@ enum class ModulesRecord : int64_t {
     gemModule = 44,      // bonus: gems (field 1 level, field 6 lines, field 7 treasure)
     officialModule = 45,
     peakTeamModule = 52,
-    guideModule = 61,       // field 1 finished guides, field 2 unlock animations shown (sets)
-    guildSkillModule = 63,  // bonus: personal guild technology
+    guideModule = 61,  // field 1 finished guides, field 2 unlock animations shown (sets)
+    guildFarmModule = 62,
+    guildSkillModule = 63,  // bonus: personal guild technology (`skillLevel` by tree 2 and 3)
+    guildExploreModule = 64,
+    guildGiftGivenModule = 65,
     timedItemModule = 66,
     timedGiftModule = 67,
     guildBossModule = 68,
@@ -60,11 +63,17 @@ enum class ServerExRecord : int64_t {
 
 // Records of `guildExInfo`.
 enum class GuildExRecord : int64_t {
-    guildMemberModule = 1,
+    guildMemberModule = 1,  // member player id -> record with `job`
+    guildCtbtModule = 2,    // daily contribution
     guildStoreModule = 4,
     garrisonModule = 5,
     guildChatModule = 6,
-    guildTechModule = 11,  // bonus: guild technology `level` and `skillLevel`
+    guildBoxModule = 7,  // treasure boxes left
+    guildLogModule = 9,
+    guildGiftAskModule = 10,  // gift asks; fields 4 and 5 the count given and wanted
+    guildTechModule = 11,     // bonus: guild technology `level` and `skillLevel`
+    guildBossStateModule = 12,
+    impeachModule = 13,  // a running impeachment, `endTimer`
 };
 
 constexpr int64_t recordNumber(ModulesRecord r) {

@@ -12,6 +12,7 @@
 #include "uieasy/box_easy.h"
 #include "uieasy/currency_easy.h"
 #include "uieasy/dfyw_easy.h"
+#include "uieasy/guild_easy.h"
 #include "uieasy/member_args.h"
 #include "uieasy/screen_host.h"
 #include "uieasy/shop_easy.h"
@@ -221,8 +222,7 @@ function_on::PlayerState unlockState() {
     s.officialLevel = hostModule(kOfficialModule).getInt("level");
     s.dungeon = hostModule(kDungeonModule);
     s.technologyActive = [](int64_t tree, int64_t index) {
-        const ScreenHost& h = screenHost();
-        return h.guildTechnology && h.guildTechnology(tree, index) > 0;
+        return isOpenGuildTechnology(makeList({Value(tree), Value(index)})).value_or(false);
     };
     return s;
 }
@@ -300,10 +300,12 @@ Entry functionEnterMainView(const Value& functionId, EntryCallback callback,
                 if (callback) callback(false);
                 return Entry::Routed;
             }
-            send("guild/getGuildClientData", {}, [callback](const Value&) {
-                stack(kGuildView, {});
-                if (callback) callback(true);
-            });
+            updateGuildData(
+                [callback] {
+                    stack(kGuildView, {});
+                    if (callback) callback(true);
+                },
+                true);
             return Entry::Routed;
         case kMysteryShop:
             enterMysteryShop(callback, std::move(extra));

@@ -348,16 +348,6 @@ PlayerNameStyle playerNameStyle(const Value& v) {
 
 }  // namespace
 
-Ref<engine::ImageView> crateGuildIcon(const Value& iconId, double scale) {
-    if (iconId.isNil()) return nullptr;
-    const Value row = tsv::commonRow("guild_icon", iconId);
-    if (!row.isTable()) return nullptr;
-    Ref<engine::ImageView> icon =
-        engine::ImageView::create(formatText("res/img/guild_icon/%s.astc", row.getString("name")));
-    icon->setScale(scale);
-    return icon;
-}
-
 Ref<engine::Widget> createPlayerHead(const Value& player, const PlayerHeadParams& p) {
     if (!player.isTable()) return nullptr;
     std::optional<AvatarParts> ids;

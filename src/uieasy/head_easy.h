@@ -42,9 +42,6 @@ struct PlayerHeadParams {
 // the packed `avatar`; the VIP badge when `privacy` is not 0 (absent counts as 0) and `vip` is 1
 // or more, the level badge for a `level` of 0 or more. Nothing without a record or avatar.
 Ref<engine::Widget> createPlayerHead(const Value& player, const PlayerHeadParams& params = {});
-// The guild icon "res/img/guild_icon/<name>.astc" of the `guild_icon` row of the id, at the scale;
-// nothing for no id or an id without a row.
-Ref<engine::ImageView> crateGuildIcon(const Value& iconId, double scale = 1);
 
 struct PlayerNameStyle {
     double fontSize = 35;

@@ -16,6 +16,7 @@
 #include "uieasy/equip_easy.h"
 #include "uieasy/function_enter_easy.h"
 #include "uieasy/gem_easy.h"
+#include "uieasy/guild_easy.h"
 #include "uieasy/head_easy.h"
 #include "uieasy/help_easy.h"
 #include "uieasy/item_easy.h"
@@ -63,7 +64,7 @@ constexpr std::array<Module, 41> kModules{{
     {"card_easy", addCardEasy, "card_easy.cpp"},
     {"select_heros_easy", addSelectHerosEasy, "select_heros_easy.cpp"},
     {"preload_easy", addPreloadEasy, "preload_easy.cpp"},
-    {"guild_easy"},
+    {"guild_easy", addGuildEasy, "guild_easy.cpp"},
     {"zone_easy", addZoneEasy, "zone_easy.cpp"},
     {"skin_easy", addSkinEasy, "skin_easy.cpp"},
     {"function_enter_easy", addFunctionEnterEasy, "function_enter_easy.cpp"},

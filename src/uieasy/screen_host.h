@@ -85,6 +85,10 @@ struct ScreenHost {
     // The value of the guild technology {tree, index} of the player's guild; 0 outside a guild
     // or while it is locked.
     std::function<double(int64_t tree, int64_t index)> guildTechnology;
+    // The player's guild (the `guildInfo` model) and a numbered record of `guildExInfo`; nil
+    // when absent.
+    std::function<Value()> guildInfo;
+    std::function<Value(int64_t id)> guildExInfo;
     // Merges a reply's data into a module record of the model (the chaos trial's fetch).
     std::function<void(int64_t moduleId, const Value& data)> mergeModule;
     // The account's role records by player id (recordPlayer); nil without them.

@@ -36,6 +36,7 @@
 #include "draw_replies.h"
 #include "equip_replies.h"
 #include "gear_replies.h"
+#include "guild_replies.h"
 #include "peak_replies.h"
 #include "program_args.h"
 #include "pub_replies.h"
@@ -428,8 +429,8 @@ Value guideScript(const Value& script) {
 }
 
 // The script of the veteran: the demo player at level 60 and VIP 10, every feature open, official
-// rank 6 (record 45) and a member of guild 9001 at guild level 5, for the screens above the demo
-// player's level. The rest of the script is the demo's.
+// rank 6 (record 45), for the screens above the demo player's level. The rest of the script is
+// the demo's, its guild too (guild_replies.h).
 Value veteranScript(const Value& script) {
     Value copy = script.deepCopy();
     const Value store =
@@ -438,17 +439,7 @@ Value veteranScript(const Value& script) {
     player.set("level", 60);
     player.set("vip", 10);
     player.set("vipExp", 20000);
-    player.set("guildId", 9001);
     store.get("3").set("45", makeMap({{"level", 6}, {"renown", 5400}}));
-    store.set("6", makeMap({{"guildId", 9001},
-                            {"name", "Demo Guild"},
-                            {"avatar", 1},
-                            {"level", 5},
-                            {"ctbt", 1200},
-                            {"verify", 0},
-                            {"minLevel", 20},
-                            {"inNotice", "Welcome, veterans."},
-                            {"outNotice", "A guild of the demo server."}}));
     demo::addArenaVeteran(copy.get("ws").get("actions").get("player/getLoginData").get("data"));
     demo::addPeakVeteran(copy.get("ws").get("actions").get("player/getLoginData").get("data"));
     demo::addGearVeteran(copy.get("ws").get("actions").get("player/getLoginData").get("data"));
@@ -498,6 +489,7 @@ Result<Value> demoScript(long seconds) {
     demo::addChaosRecords(*player);
     demo::addPubLogin(*player);
     demo::addTowerRecords(*player);
+    demo::addGuildLogin(*player);
     Value loginData = makeMap({{"code", 0}, {"message", ""}, {"data", *player}});
     Value actions = makeMap({{"player/getLoginData", loginData}});
     addRoleCreation(actions);
@@ -539,6 +531,7 @@ Result<Value> demoScript(long seconds) {
     demo::addActHubReplies(actions);
     demo::addShopLogin(*player);
     demo::addShopReplies(actions);
+    demo::addGuildReplies(actions);
     // A broken run must not leave the server behind for long; reconnections are few.
     Value limits = makeMap({{"seconds", seconds}, {"connections", 20}});
     Value script = makeMap({{"limits", limits}, {"ws", ws}});
@@ -915,6 +908,8 @@ int main(int argc, char** argv) {
              std::tuple{(folder / "tower-drive.json").string(), demo::towerDrive(),
                         JsonStyle::Pretty},
              std::tuple{(folder / "chaos-drive.json").string(), demo::chaosDrive(),
+                        JsonStyle::Pretty},
+             std::tuple{(folder / "guild-drive.json").string(), demo::guildDrive(),
                         JsonStyle::Pretty},
          }) {
         if (Result<void> written = writeJson(path, value, style); !written) {

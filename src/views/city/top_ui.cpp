@@ -13,9 +13,9 @@
 #include "engine/sprite.h"
 #include "engine/sprite_frame_cache.h"
 #include "models/game_model.h"
-#include "models/guild_helpers.h"
 #include "mvc/view_registry.h"
 #include "uieasy/currency_easy.h"
+#include "uieasy/guild_easy.h"
 #include "utils/foo/math.h"
 #include "utils_ui/extends/widget_ex.h"
 
@@ -269,7 +269,7 @@ double TopUI::staminaMax() {
     if (!gGameModel || gGameModel->isCleaned()) return 0;
     const Player& player = gGameModel->player();
     const Value max = tsv::commonRow("levelup_stamina", player.get("level")).get("pve_stamina_max");
-    return (max.isNumber() ? max.asNumber() : 0) + uieasy::getGuildAddStamina(player);
+    return (max.isNumber() ? max.asNumber() : 0) + uieasy::getGuildAddStamina();
 }
 
 void TopUI::countAni(int panelIndex, double amount, Animate animate, const SlotEntry& entry) {

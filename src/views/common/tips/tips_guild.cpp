@@ -6,7 +6,7 @@
 #include "def/ui_def.h"
 #include "engine/ui/text.h"
 #include "models/module_records.h"
-#include "uieasy/head_easy.h"
+#include "uieasy/guild_easy.h"
 #include "uieasy/member_args.h"
 #include "uieasy/process_data_easy_lookups.h"
 #include "uieasy/screen_host.h"
@@ -56,7 +56,7 @@ void TipsGuild::initGuild(const Value& data) {
     if (!data.isTable()) return;
     if (engine::Node* holder = panel.getChildByName("node_icon")) {
         holder->removeAllChildren();
-        if (Ref<engine::ImageView> icon = uieasy::crateGuildIcon(data.get("avatar"), 1))
+        if (Ref<engine::Node> icon = uieasy::crateGuildIcon(data.get("avatar")))
             holder->addChild(icon);
     }
     const Value members = data.get("membersNum");

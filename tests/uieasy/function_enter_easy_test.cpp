@@ -184,10 +184,10 @@ TEST_F(FeatureEntry, FurtherChecksOfTheArenasAndTheTrial) {
     EXPECT_EQ(requests_.front().args, (std::vector<Value>{1}));
     requests_.clear();
 
-    // The chaos trial merges its data into its record and opens with no arguments.
+    // The chaos trial merges its data into its run record (36) and opens with no arguments.
     EXPECT_EQ(functionEnterMainView(27), Entry::Routed);
     reply(makeMap({{"floor", 3}}));
-    EXPECT_EQ(merged_, (std::vector<std::string>{R"(27 {"floor":3})"}));
+    EXPECT_EQ(merged_, (std::vector<std::string>{R"(36 {"floor":3})"}));
     EXPECT_EQ(viewLines().back(), "stack city.liliansuo.liliansuo_ggzj");
 }
 

@@ -146,21 +146,21 @@ TEST_F(HelpViewTest, AStartIdThatIsNoNumberShowsAnEmptyListUnderTheDefaultTitle)
 }
 
 TEST_F(HelpViewTest, AKeyWithoutTextIsLoggedAndSkipped) {
-    addPage(700, makeMap({{"explain", "help_700_%s"}, {"number", 2}, {"spacing", 10}}));
-    addText("help_700_0", "first");
-    addText("help_700_2", "third");
+    addPage(9700, makeMap({{"explain", "help_9700_%s"}, {"number", 2}, {"spacing", 10}}));
+    addText("help_9700_0", "first");
+    addText("help_9700_2", "third");
     test::LogCapture log;
     const int level = debugLevel();
     setDebugLevel(2);
-    HelpView& view = open(makeMap({{"startId", 700}}));
+    HelpView& view = open(makeMap({{"startId", 9700}}));
     setDebugLevel(level);
     advance(0.3);
     ASSERT_EQ(view.pages().size(), 1u);
     EXPECT_EQ(view.pages()[0].texts.size(), 2u);
     EXPECT_THAT(rows(view), ElementsAre("first", "third"));
-    EXPECT_TRUE(log.contains("help startId: 700"));
+    EXPECT_TRUE(log.contains("help startId: 9700"));
     EXPECT_EQ(
-        log.count(LogLevel::Warn, "[help] 帮助文本 key: help_700_1 未配置！ 请检查是否需要它！"),
+        log.count(LogLevel::Warn, "[help] 帮助文本 key: help_9700_1 未配置！ 请检查是否需要它！"),
         1u);
     // Rows are as high as 15 plus the spacing.
     EXPECT_EQ(view.list()->getItem(0)->getContentSize().height, 25);

@@ -33,6 +33,7 @@
 #include "base/value.h"
 #include "demo_player.h"
 #include "draw_replies.h"
+#include "drawevent_replies.h"
 #include "equip_replies.h"
 #include "gear_replies.h"
 #include "program_args.h"
@@ -509,7 +510,9 @@ Result<Value> demoScript(long seconds) {
     demo::addRechargeReplies(actions);
     demo::addActHubReplies(actions);
     demo::addShopLogin(*player);
+    demo::addDrawEventLogin(*player);
     demo::addShopReplies(actions);
+    demo::addDrawEventReplies(actions);
     // A broken run must not leave the server behind for long; reconnections are few.
     Value limits = makeMap({{"seconds", seconds}, {"connections", 20}});
     Value script = makeMap({{"limits", limits}, {"ws", ws}});
@@ -882,6 +885,8 @@ int main(int argc, char** argv) {
              std::tuple{(folder / "shops-drive.json").string(), demo::shopDrive(),
                         JsonStyle::Pretty},
              std::tuple{(folder / "tower-drive.json").string(), demo::towerDrive(),
+                        JsonStyle::Pretty},
+             std::tuple{(folder / "draw-event-drive.json").string(), demo::drawEventDrive(),
                         JsonStyle::Pretty},
          }) {
         if (Result<void> written = writeJson(path, value, style); !written) {

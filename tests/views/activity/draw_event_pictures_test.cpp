@@ -101,12 +101,13 @@ TEST_F(DrawEventPictures, TheTurntableAfterASpin) {
         "priceTsvData": [{"drawCost1": "973,1", "drawCost2": "973,10"}]}})");
     auto* s = open<Activity79>(Activity79::kViewName, {Value(79), data});
     ASSERT_NE(s, nullptr);
-    const Vec2 tip = centre(s->pointer()) + Vec2(0, 100);
+    // Just above the wheel's centre: the pointer covers it while it points up.
+    const Vec2 tip = centre(s->getResourceNode("panel_left.sc_pan")) + Vec2(0, 30);
     const engine::ImageData before = pictures_.shoot("activity.activity79.before");
     generalRandom().seed64(1);
     s->pull(1);
     settle();
-    ASSERT_TRUE(pumpUntil([&] { return !s->turning(); }, 600));
+    ASSERT_TRUE(test::pumpUntil([&] { return !s->turning(); }, 600));
     advance(0.5);
     const engine::ImageData after = pictures_.shoot("activity.activity79");
     // The pointer turned from slot 1 at the top to slot 5 at the bottom.

@@ -165,9 +165,9 @@ TEST_F(DrawEvents, ChestsReadTheirStatesAndStandByTheirPlaceAmongTheChests) {
     for (bool chestsLast : {false, true}) {
         SCOPED_TRACE(chestsLast ? "chest rows after the rank rows" : "chest rows first");
         // The first chest's row is claimed: row 1, or row 6 after the five rank rows.
-        Activity152* s = openTimedDraw(152, timedDraw(chestsLast), eventRow(Value(1)),
-                                       chestsLast ? R"({"rewardLine": [6]})"
-                                                  : R"({"rewardLine": [1]})");
+        Activity152* s =
+            openTimedDraw(152, timedDraw(chestsLast), eventRow(Value(1)),
+                          chestsLast ? R"({"rewardLine": [6]})" : R"({"rewardLine": [1]})");
         ASSERT_NE(s, nullptr);
         EXPECT_THAT(states(*s), ElementsAre("claimed", "claimable", "locked"));
         EXPECT_DOUBLE_EQ(bar(*s), 200.0 / 3);

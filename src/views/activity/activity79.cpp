@@ -141,17 +141,12 @@ void Activity79::buildWheel() {
     for (int64_t k = 1; k <= n; ++k) {
         const Value itemId = wheel_[static_cast<size_t>(k - 1)].get("itemId");
         const Value count = wheel_[static_cast<size_t>(k - 1)].get("itemNum");
-        Ref<engine::Node> icon = uieasy::createItem(itemId, count, Value(0), params);
+        Ref<engine::Node> icon = activity::tipItemIcon(itemId, count, params);
         if (!icon) continue;
         icon->setName("slot_" + std::to_string(k));
         icon->setScale(kSlotIconScale);
         const engine::Vec2 at = draw_event::slotPosition(k, n);
         icon->setPosition({centre.x + at.x, centre.y + at.y});
-        if (auto* w = dynamic_cast<engine::Widget*>(icon.get()))
-            widgetex::onClick2(*w, [itemId, count, w](const widgetex::ClickPayload&) {
-                uieasy::showTipsView(Value(ui::TIPS_TYPE["item"]),
-                                     makeMap({{"itemId", itemId}, {"count", count}}), w);
-            });
         wheelPanel_->addChild(icon);
     }
 }

@@ -53,14 +53,8 @@ void addItemIcon(engine::Node& holder, const Value& itemId) {
     if (!itemId.isNumber() || !tsv::commonRow("item", itemId).isTable()) return;
     uieasy::ItemIconParams params;
     params.light1 = true;
-    Ref<engine::Node> icon = uieasy::createItem(itemId, Value(0), Value(0), params);
-    if (!icon) return;
-    if (auto* w = dynamic_cast<engine::Widget*>(icon.get()))
-        widgetex::onClick2(*w, [itemId, w](const widgetex::ClickPayload&) {
-            uieasy::showTipsView(Value(ui::TIPS_TYPE["item"]),
-                                 makeMap({{"itemId", itemId}, {"count", 0}}), w);
-        });
-    holder.addChild(icon);
+    if (Ref<engine::Node> icon = activity::tipItemIcon(itemId, Value(0), params))
+        holder.addChild(icon);
 }
 
 }  // namespace

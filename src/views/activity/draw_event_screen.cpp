@@ -232,21 +232,13 @@ Ref<engine::Widget> DrawEventScreen::rankAwardRow(int64_t rowIndex) {
     const double y = range ? range->getPositionY() : 0;
     int i = 0;
     for (const draw_event::RewardPair& pair : draw_event::rewardPairs(row)) {
-        Ref<engine::Node> icon = uieasy::createItem(pair.itemId, pair.count, Value(0), params);
+        Ref<engine::Node> icon = activity::tipItemIcon(pair.itemId, pair.count, params);
         if (!icon) continue;
         icon->setScale(kRankIconScale);
         icon->setName("item_" + std::to_string(++i));
         const double width = icon->getContentSize().width * kRankIconScale;
         icon->setPosition({x + width / 2, y});
         x += width + kRankIconGap;
-        if (auto* w = dynamic_cast<engine::Widget*>(icon.get())) {
-            const Value itemId = pair.itemId;
-            const Value count = pair.count;
-            widgetex::onClick2(*w, [itemId, count, w](const widgetex::ClickPayload&) {
-                uieasy::showTipsView(Value(ui::TIPS_TYPE["item"]),
-                                     makeMap({{"itemId", itemId}, {"count", count}}), w);
-            });
-        }
         node->addChild(icon);
     }
     return node;

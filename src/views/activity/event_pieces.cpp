@@ -9,11 +9,14 @@
 #include "def/ui_def.h"
 #include "engine/actions.h"
 #include "engine/ui/text.h"
+#include "engine/ui/widget.h"
 #include "uieasy/box_easy.h"
 #include "uieasy/sound_easy.h"
+#include "uieasy/tips_easy.h"
 #include "utils/foo/time.h"
 #include "utils/langtool.h"
 #include "utils/message.h"
+#include "utils_ui/extends/widget_ex.h"
 #include "utils_ui/ui/richtext.h"
 #include "utils_ui/ui/spinetool.h"
 
@@ -41,6 +44,18 @@ std::string_view stateAnimation(draw_event::ChestState state) {
 }
 
 }  // namespace
+
+Ref<engine::Node> tipItemIcon(const Value& itemId, const Value& count,
+                              const uieasy::ItemIconParams& params) {
+    Ref<engine::Node> icon = uieasy::createItem(itemId, count, Value(0), params);
+    if (auto* w = dynamic_cast<engine::Widget*>(icon.get())) {
+        widgetex::onClick2(*w, [itemId, count, w](const widgetex::ClickPayload&) {
+            uieasy::showTipsView(Value(ui::TIPS_TYPE["item"]),
+                                 makeMap({{"itemId", itemId}, {"count", count}}), w);
+        });
+    }
+    return icon;
+}
 
 void ScoreChest::create(engine::Node& holder, const Value& look) {
     const std::optional<double> n = numberOrNumericText(look);

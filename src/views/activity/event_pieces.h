@@ -1,5 +1,6 @@
 #pragma once
 // Pieces that the standalone activity screens share:
+// - the item icon that shows its tip when tapped;
 // - score chests: the chest figure of a look, its looping animation by state, the opening with
 //   its sound and the rewards 0.5 s later, and the plain preview of a chest not to be opened;
 // - the time text: a string key formatted with the whole days and the clock of the time left,
@@ -18,6 +19,7 @@
 #include "base/value.h"
 #include "engine/skeleton_animation.h"
 #include "mvc/view_base.h"
+#include "uieasy/item_easy.h"
 #include "views/activity/draw_event_rules.h"
 
 namespace engine {
@@ -26,6 +28,13 @@ class Text;
 }  // namespace engine
 
 namespace activity {
+
+// ---- Item icons
+
+// An item icon (the kit's layered icon) whose tap shows the item's tip with the count; null when
+// the item has no icon.
+Ref<engine::Node> tipItemIcon(const Value& itemId, const Value& count,
+                              const uieasy::ItemIconParams& params);
 
 // ---- Score chests
 

@@ -497,3 +497,18 @@ TEST_F(DriveRun, TheGuildDriveWalksToTheTechnologyAndRaisesASkill) {
 }
 
 }  // namespace
+
+TEST_F(DriveRun, TheDrawEventDriveClaimsAChestAndSpinsTheWheel) {
+    const std::string drive = kDemoDir + "/draw-event-drive.json";
+    auto run = client({"--debug", "2", "--drive", test::demoLoginDrive(), "--drive", drive});
+    SCOPED_TRACE("stdout:\n" + run.out + "\nstderr:\n" + run.err);
+    ASSERT_FALSE(run.timedOut);
+    EXPECT_EQ(run.status, 0);
+    for (const char* line : {"[NET] send timeLimitDrawCard/get", "[NET] send activity/getReward",
+                             "[NET] send trunTable/trun"})
+        EXPECT_NE(run.out.find(line), std::string::npos) << line;
+    EXPECT_NE(run.out.find("[drive] " + drive + " step " +
+                           std::to_string(test::demoDriveSteps("draw-event-drive.json"))),
+              std::string::npos);
+    EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos);
+}

@@ -34,6 +34,7 @@
 #include "chaos_replies.h"
 #include "demo_player.h"
 #include "draw_replies.h"
+#include "drawevent_replies.h"
 #include "equip_replies.h"
 #include "gear_replies.h"
 #include "guild_replies.h"
@@ -530,8 +531,10 @@ Result<Value> demoScript(long seconds) {
     demo::addRechargeReplies(actions);
     demo::addActHubReplies(actions);
     demo::addShopLogin(*player);
+    demo::addDrawEventLogin(*player);
     demo::addShopReplies(actions);
     demo::addGuildReplies(actions);
+    demo::addDrawEventReplies(actions);
     // A broken run must not leave the server behind for long; reconnections are few.
     Value limits = makeMap({{"seconds", seconds}, {"connections", 20}});
     Value script = makeMap({{"limits", limits}, {"ws", ws}});
@@ -910,6 +913,8 @@ int main(int argc, char** argv) {
              std::tuple{(folder / "chaos-drive.json").string(), demo::chaosDrive(),
                         JsonStyle::Pretty},
              std::tuple{(folder / "guild-drive.json").string(), demo::guildDrive(),
+                        JsonStyle::Pretty},
+             std::tuple{(folder / "draw-event-drive.json").string(), demo::drawEventDrive(),
                         JsonStyle::Pretty},
          }) {
         if (Result<void> written = writeJson(path, value, style); !written) {

@@ -35,6 +35,7 @@
 #include "draw_replies.h"
 #include "equip_replies.h"
 #include "gear_replies.h"
+#include "hero_tabs_replies.h"
 #include "program_args.h"
 #include "pub_replies.h"
 #include "recharge_replies.h"
@@ -426,6 +427,9 @@ Value veteranScript(const Value& script) {
                             {"outNotice", "A guild of the demo server."}}));
     demo::addArenaVeteran(copy.get("ws").get("actions").get("player/getLoginData").get("data"));
     demo::addGearVeteran(copy.get("ws").get("actions").get("player/getLoginData").get("data"));
+    demo::addHeroTabsVeteran(copy.get("ws").get("actions").get("player/getLoginData").get("data"));
+    demo::addHeroTabsReplies(copy.get("ws").get("actions"),
+                             copy.get("ws").get("actions").get("player/getLoginData").get("data"));
     return copy;
 }
 
@@ -863,6 +867,8 @@ int main(int argc, char** argv) {
                         JsonStyle::Pretty},
              std::tuple{(folder / "bag-drive.json").string(), demo::bagDrive(), JsonStyle::Pretty},
              std::tuple{(folder / "suit-drive.json").string(), demo::gearDrive(),
+                        JsonStyle::Pretty},
+             std::tuple{(folder / "hero-tabs-drive.json").string(), demo::heroTabsDrive(),
                         JsonStyle::Pretty},
              std::tuple{(folder / "pub-drive.json").string(), demo::pubDrive(), JsonStyle::Pretty},
              std::tuple{(folder / "arena-drive.json").string(), demo::arenaDrive(),

@@ -16,7 +16,6 @@
 #include "engine/ui/image_view.h"
 #include "engine/ui/page_view.h"
 #include "engine/ui/text.h"
-#include "mvc/red_dot_cards.h"
 #include "mvc/ui_module.h"
 #include "mvc/view_registry.h"
 #include "uieasy/card_easy.h"
@@ -46,20 +45,6 @@ constexpr double kNameOutline = 2;
 constexpr double kTabOutline = 3;
 
 using State = CardSkinPanel::SkinState;
-
-const RedDotCards* redDots() {
-    return gGameUI ? dynamic_cast<const RedDotCards*>(gGameUI->redDotManager()) : nullptr;
-}
-
-bool flag(const Value& info, const char* key) {
-    const Value v = info.get(key);
-    return v.isBool() && v.asBool();
-}
-
-void showBadge(engine::Node* button, bool on) {
-    if (engine::Node* red = button ? nodetool::get(*button, "img_red") : nullptr)
-        red->setVisible(on);
-}
 
 void setText(engine::Node* node, std::string_view text) {
     if (auto* t = dynamic_cast<engine::Text*>(node)) t->setString(text);
@@ -209,8 +194,7 @@ std::optional<int64_t> CardSkinPanel::wornSkin() const {
 }
 
 void CardSkinPanel::resetData() {
-    const RedDotCards* dots = redDots();
-    redDotInfo_ = dots ? dots->getAllCardsRedDotInfo().get(Value(heroId_)) : Value();
+    redDotInfo_ = heroRedDotInfo(heroId_);
     const Value states = redDotInfo_.get("skin");
     for (Page& page : pages_) {
         if (skinActivated(page.skinId)) {
@@ -241,11 +225,10 @@ void CardSkinPanel::resetView(int64_t heroId, bool force) {
 }
 
 void CardSkinPanel::checkRedDot() {
-    const RedDotCards* dots = redDots();
-    const Value info = dots ? dots->getAllCardsRedDotInfo().get(Value(heroId_)) : Value();
-    showBadge(btnStarUp_, flag(info, "upStar"));
-    showBadge(btnDetail_, flag(info, "up1") || flag(info, "up5"));
-    showBadge(btnSkin_, skinBadgeShown(info));
+    const Value info = heroRedDotInfo(heroId_);
+    showTabBadge(btnStarUp_, redDotFlag(info, "upStar"));
+    showTabBadge(btnDetail_, redDotFlag(info, "up1") || redDotFlag(info, "up5"));
+    showTabBadge(btnSkin_, skinBadgeShown(info));
 }
 
 void CardSkinPanel::refreshView() {

@@ -93,13 +93,7 @@ void CardJiBanPanel::refreshList() {
         });
     if (bonds.empty()) {
         logf(LogLevel::Info, kTag, "hero {} has no bond: the tab stays empty", heroId_);
-        WeakRef<ViewBase> self = weakSelf();
-        engine::performWithDelay(
-            *this,
-            [self] {
-                if (Ref<ViewBase> v = self.lock()) v->onClose();
-            },
-            0);
+        closeRightPanelSoon(*this);
         return;
     }
     // One item per bond: surplus items go, missing ones are cloned.

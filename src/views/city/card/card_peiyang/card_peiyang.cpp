@@ -200,13 +200,7 @@ void CardPYPanel::redraw() {
     if (!caps.open || !row_.isTable()) {
         logf(LogLevel::Info, kTag, "no training row for official rank {}: the tab stays empty",
              officialLevel());
-        WeakRef<ViewBase> self = weakSelf();
-        engine::performWithDelay(
-            *this,
-            [self] {
-                if (Ref<ViewBase> v = self.lock()) v->onClose();
-            },
-            0);
+        closeRightPanelSoon(*this);
         return;
     }
     const std::optional<std::array<int64_t, 5>> pending = pendingChanges(pendingEntry(heroId_));

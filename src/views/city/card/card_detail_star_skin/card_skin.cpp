@@ -57,12 +57,18 @@ void colourLabel(engine::Node* node, int color, int outline, double size) {
     labelEffect::outline(*t, uieasy::parts::color4(ui::OUTLINE_COLOR[outline]), size);
 }
 
-void pulse(engine::Node* mark) {
+// A mark pulses while it shows; a hidden one rests at full opacity.
+void showMark(engine::Node* mark, bool on) {
     if (!mark) return;
     namespace a = engine::actions;
+    const bool was = mark->isVisible();
+    mark->setVisible(on);
+    if (on && was) return;
     mark->stopAllActions();
-    mark->runAction(
-        a::repeatForever(a::sequence({a::fadeTo(kPulse, kPulseLow), a::fadeTo(kPulse, 255)})));
+    mark->setOpacity(255);
+    if (on)
+        mark->runAction(
+            a::repeatForever(a::sequence({a::fadeTo(kPulse, kPulseLow), a::fadeTo(kPulse, 255)})));
 }
 
 // A picture of a loaded sheet, when it is there.
@@ -249,8 +255,8 @@ void CardSkinPanel::refreshView() {
             picture->loadTexture(formatText(kPicture, heroId_, page.skinId));
         framePicture(nodetool::get(*node, "img_bg"), res.get("Bg"), qualification);
         framePicture(nodetool::get(*node, "img_frame"), res.get("Frame"), qualification);
-        pulse(nodetool::get(*node, "img_active"));
-        pulse(nodetool::get(*node, "img_compound"));
+        showMark(nodetool::get(*node, "img_active"), false);
+        showMark(nodetool::get(*node, "img_compound"), false);
         page.node = node.get();
         pageView_->addPage(node);
     }
@@ -272,14 +278,13 @@ void CardSkinPanel::changeSkinState() {
         if (!page.node) continue;
         engine::Node* active = nodetool::get(*page.node, "img_active");
         engine::Node* compound = nodetool::get(*page.node, "img_compound");
-        if (active) active->setVisible(false);
-        if (compound) compound->setVisible(false);
-        if (page.skinId <= 0) continue;
+        const bool skin = page.skinId > 0;
+        showMark(active, skin && page.state == State::Held);
+        showMark(compound, skin && page.state == State::Makeable);
+        if (!skin) continue;
         engine::Node* picture = nodetool::get(*page.node, "img_skin");
         const bool on = page.state == State::Active;
         if (picture) gCache.setShader(*picture, on ? "normal" : "stone");
-        if (active) active->setVisible(page.state == State::Held);
-        if (compound) compound->setVisible(page.state == State::Makeable);
     }
 }
 

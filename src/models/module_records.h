@@ -39,6 +39,7 @@ enum class ModulesRecord : int64_t {
     randBoxModule = 42,  // the chaos trial's reward boxes by box id
     gemModule = 44,      // bonus: gems (field 1 level, field 6 lines, field 7 treasure)
     officialModule = 45,
+    trainingModule = 46,  // pending training results by hero id, changes under keys 0 to 4
     peakTeamModule = 52,
     guideModule = 61,  // field 1 finished guides, field 2 unlock animations shown (sets)
     guildFarmModule = 62,

@@ -34,6 +34,10 @@ Ref<engine::Label> numberLabel(std::string_view text, double size);
 inline engine::Color4B color4(ui::Color c) {
     return {c.r, c.g, c.b, c.a};
 }
+// The same as the {r, g, b} list that widget options take.
+inline Value colorList(ui::Color c) {
+    return makeList({c.r, c.g, c.b});
+}
 
 // The render tag of a widget's layer: base + offset when the caller gave a base, else 0.
 void setRenderTag(engine::Node& layer, std::optional<int> base, int offset);

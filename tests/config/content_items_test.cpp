@@ -307,4 +307,19 @@ TEST(ItemContentCheck, NamesTheItemAndTheCell) {
         EXPECT_EQ(line.find("item[1]:"), std::string::npos) << "hero 1 and its fragment are whole";
 }
 
+// The bonds tab opens a partner's fragment source by the hero item's `attribute1`; the sample
+// keeps that fragment at hero id + 100, which older readers assumed.
+TEST_F(ItemContent, EveryBondPartnersFragmentIsItsHeroIdPlusAHundred) {
+    table("card_connection").asTable().forEach([&](const Value& bond, const Value& r) {
+        for (const char* son : {"connectSon1", "connectSon2"}) {
+            const Value hero = r.get(son);
+            if (r.getInt("connectType", 1) != 1 || !hero.isNumber()) continue;
+            EXPECT_EQ(row("item", hero).getInt("attribute1", 0), hero.toInt() + 100)
+                << "bond " << bond.toString() << " " << son;
+        }
+        EXPECT_EQ(row("item", r.get("heroId")).getInt("attribute1", 0), r.getInt("heroId", 0) + 100)
+            << "bond " << bond.toString();
+    });
+}
+
 }  // namespace

@@ -496,8 +496,6 @@ TEST_F(DriveRun, TheGuildDriveWalksToTheTechnologyAndRaisesASkill) {
     EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos);
 }
 
-}  // namespace
-
 TEST_F(DriveRun, TheDrawEventDriveClaimsAChestAndSpinsTheWheel) {
     const std::string drive = kDemoDir + "/draw-event-drive.json";
     auto run = client({"--debug", "2", "--drive", test::demoLoginDrive(), "--drive", drive});
@@ -512,3 +510,22 @@ TEST_F(DriveRun, TheDrawEventDriveClaimsAChestAndSpinsTheWheel) {
               std::string::npos);
     EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos);
 }
+TEST_F(DriveRun, TheHeroTabsDriveWalksTheFiveTabsAgainstTheVeteran) {
+    const std::string drive = kDemoDir + "/hero-tabs-drive.json";
+    auto run = client({"--debug", "2", "--drive", test::demoLoginDrive(), "--drive", drive},
+                      kDemoDir + "/demo-veteran.json");
+    SCOPED_TRACE("stdout:\n" + run.out + "\nstderr:\n" + run.err);
+    ASSERT_FALSE(run.timedOut);
+    EXPECT_EQ(run.status, 0);
+    for (const char* line : {"[NET] send skin/active", "[NET] send skin/wear",
+                             "[NET] send heros/connectLevelUp", "[NET] send heros/culture",
+                             "[NET] send heros/cultureEnd", "[NET] send treasure/whileWear",
+                             "[NET] send treasure/unWear", "[NET] send weapon/unWear"})
+        EXPECT_NE(run.out.find(line), std::string::npos) << line;
+    EXPECT_NE(run.out.find("[drive] " + drive + " step " +
+                           std::to_string(test::demoDriveSteps("hero-tabs-drive.json"))),
+              std::string::npos);
+    EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos);
+}
+
+}  // namespace

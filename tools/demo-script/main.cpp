@@ -39,6 +39,7 @@
 #include "gear_replies.h"
 #include "guild_replies.h"
 #include "peak_replies.h"
+#include "hero_tabs_replies.h"
 #include "program_args.h"
 #include "pub_replies.h"
 #include "recharge_replies.h"
@@ -444,6 +445,9 @@ Value veteranScript(const Value& script) {
     demo::addArenaVeteran(copy.get("ws").get("actions").get("player/getLoginData").get("data"));
     demo::addPeakVeteran(copy.get("ws").get("actions").get("player/getLoginData").get("data"));
     demo::addGearVeteran(copy.get("ws").get("actions").get("player/getLoginData").get("data"));
+    demo::addHeroTabsVeteran(copy.get("ws").get("actions").get("player/getLoginData").get("data"));
+    demo::addHeroTabsReplies(copy.get("ws").get("actions"),
+                             copy.get("ws").get("actions").get("player/getLoginData").get("data"));
     return copy;
 }
 
@@ -888,6 +892,8 @@ int main(int argc, char** argv) {
                         JsonStyle::Pretty},
              std::tuple{(folder / "bag-drive.json").string(), demo::bagDrive(), JsonStyle::Pretty},
              std::tuple{(folder / "suit-drive.json").string(), demo::gearDrive(),
+                        JsonStyle::Pretty},
+             std::tuple{(folder / "hero-tabs-drive.json").string(), demo::heroTabsDrive(),
                         JsonStyle::Pretty},
              std::tuple{(folder / "pub-drive.json").string(), demo::pubDrive(), JsonStyle::Pretty},
              std::tuple{(folder / "arena-drive.json").string(), demo::arenaDrive(),

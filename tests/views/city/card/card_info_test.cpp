@@ -207,7 +207,8 @@ TEST_F(CardInfoTest, ATabWithoutItsPanelKeepsTheCurrentOne) {
     CardInfoView* hub = openHub(makeList({1, 4}), 1);
     CardDetailPanel* panel = detail(*hub);
     guides_.lines.clear();
-    hub->onChangePage("btn_jiban");
+    // Every tab's panel is built; a panel of a later change is asked through the hub message.
+    message::postMessage("card_info_switch_view", Value("city.baowu.baowu_master"));
     advance(0.1);
     EXPECT_EQ(hub->curPageTag(), "btn_detail");
     EXPECT_EQ(detail(*hub), panel);

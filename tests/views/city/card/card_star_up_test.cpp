@@ -416,8 +416,8 @@ TEST_F(CardStarUpTest, ASwitchToAPanelNotBuiltKeepsTheShownOneAndDetailsGoBack) 
     own(1, 2, 10, 0, 1000);
     CardStarUpPanel* panel = openTab();
     ASSERT_NE(panel, nullptr);
-    message::postMessage("card_info_switch_view",
-                         Value("city.card.card_detail_star_skin.card_skin"));
+    // A screen of a later change asked as a right panel.
+    message::postMessage("card_info_switch_view", Value("city.baowu.baowu_master"));
     advance(0.1);
     EXPECT_EQ(tab(), panel);
     EXPECT_THAT(toasts(), ElementsAre("Coming soon."));

@@ -83,16 +83,6 @@ const RedDotCards* redDots() {
     return gGameUI ? dynamic_cast<const RedDotCards*>(gGameUI->redDotManager()) : nullptr;
 }
 
-bool flag(const Value& info, const char* key) {
-    const Value v = info.get(key);
-    return v.isBool() && v.asBool();
-}
-
-void showBadge(engine::Node* button, bool on) {
-    if (engine::Node* red = button ? nodetool::get(*button, "img_red") : nullptr)
-        red->setVisible(on);
-}
-
 engine::Text* textOf(engine::Node& parent, std::string_view name) {
     return dynamic_cast<engine::Text*>(nodetool::get(parent, name));
 }
@@ -342,7 +332,7 @@ void CardStarUpPanel::refreshNeedItems() {
     itemRow_->removeAllChildren();
     const RedDotCards* cards = redDots();
     const std::optional<Value> cache = cards ? cards->getCardCache(Value(heroId_)) : std::nullopt;
-    canActive_ = cache && flag(*cache, "canActive");
+    canActive_ = cache && redDotFlag(*cache, "canActive");
     activeSilverEnough_ = !cache || !cache->get("activeSilverEnough").isBool() ||
                           cache->get("activeSilverEnough").asBool();
     const Value params = cache ? cache->get("params") : Value();
@@ -402,9 +392,9 @@ void CardStarUpPanel::refreshNeedItems() {
 void CardStarUpPanel::checkRedDot() {
     const RedDotCards* cards = redDots();
     const Value info = cards ? cards->getAllCardsRedDotInfo().get(Value(heroId_)) : Value();
-    showBadge(btnStarUp_, flag(info, "upStar"));
-    showBadge(btnDetail_, flag(info, "up1") || flag(info, "up5"));
-    showBadge(btnSkin_, skinBadgeShown(info));
+    showTabBadge(btnStarUp_, redDotFlag(info, "upStar"));
+    showTabBadge(btnDetail_, redDotFlag(info, "up1") || redDotFlag(info, "up5"));
+    showTabBadge(btnSkin_, skinBadgeShown(info));
 }
 
 // --- Actions ------------------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 
 #include "base/value.h"
 
+class ViewBase;
 namespace engine {
 class Node;
 }
@@ -24,6 +25,16 @@ inline bool skinBadgeShown(const Value& info) {
         });
     return on;
 }
+
+// The hero's record of the red-dot manager; nil without one.
+Value heroRedDotInfo(int64_t heroId);
+// Whether the red-dot record holds the flag.
+bool redDotFlag(const Value& info, const char* key);
+// Shows or hides the button's badge "img_red".
+void showTabBadge(engine::Node* button, bool on);
+// Removes the panel in the next frame: a panel with nothing to show leaves the tab empty, also
+// while the hub is still making it.
+void closeRightPanelSoon(ViewBase& panel);
 
 class CardRightPanel {
 public:

@@ -167,25 +167,7 @@ void SuitInfoPanel::oneClickUnwear() {
     unwearFromCp_ = suit::playerCp();
     for (const uieasy::TreasureEntry& e : worn_)
         unwearQueue_.push_back(e.id);
-    unwearNext();
-}
-
-void SuitInfoPanel::unwearNext() {
-    const Value id = unwearQueue_.front();
-    suit::send<SuitInfoPanel>(
-        *this, "treasure/unWear", {id},
-        [](SuitInfoPanel& p, const Value&) {
-            p.unwearQueue_.erase(p.unwearQueue_.begin());
-            if (p.unwearQueue_.empty())
-                p.endUnwear();
-            else
-                p.unwearNext();
-        },
-        // A refusal ends the chain: what came off stays off, and the screen shows it.
-        [](SuitInfoPanel& p) {
-            p.unwearQueue_.clear();
-            p.endUnwear();
-        });
+    suit::unwearInTurn(*this, &SuitInfoPanel::unwearQueue_, &SuitInfoPanel::endUnwear);
 }
 
 void SuitInfoPanel::endUnwear() {

@@ -35,7 +35,6 @@ private:
     void drawButtons();
     void oneClickWear();
     void oneClickUnwear();
-    void unwearNext();
     void endUnwear();
     void afterChange();
 

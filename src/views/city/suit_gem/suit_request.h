@@ -37,6 +37,28 @@ void send(Panel& panel, std::string_view name, std::vector<Value> args,
         std::move(args), ReplyOwner(&panel));
 }
 
+// Takes treasures off one request at a time, in the order of the panel's `queue` (a member, so the
+// panel can tell a chain is running): each reply drops the first and sends the next; a refusal
+// ends the chain, and what came off stays off. `done` runs once at the end either way.
+template <class Panel>
+void unwearInTurn(Panel& panel, std::vector<Value> Panel::*queue, void (Panel::*done)()) {
+    const Value id = (panel.*queue).front();
+    send<Panel>(
+        panel, "treasure/unWear", {id},
+        [queue, done](Panel& p, const Value&) {
+            std::vector<Value>& left = p.*queue;
+            left.erase(left.begin());
+            if (left.empty())
+                (p.*done)();
+            else
+                unwearInTurn(p, queue, done);
+        },
+        [queue, done](Panel& p) {
+            (p.*queue).clear();
+            (p.*done)();
+        });
+}
+
 // The player's total combat power as the server last sent it.
 inline Value playerCp() {
     return uieasy::hostPlayer().get("cp");

@@ -389,25 +389,7 @@ void CardBWPanel::unloadAll() {
     unloadFromCp_ = suit::playerCp();
     for (const uieasy::TreasureEntry& e : worn_)
         unloadQueue_.push_back(e.id);
-    unloadNext();
-}
-
-void CardBWPanel::unloadNext() {
-    const Value id = unloadQueue_.front();
-    suit::send<CardBWPanel>(
-        *this, "treasure/unWear", {id},
-        [](CardBWPanel& p, const Value&) {
-            p.unloadQueue_.erase(p.unloadQueue_.begin());
-            if (p.unloadQueue_.empty())
-                p.endUnload();
-            else
-                p.unloadNext();
-        },
-        // A refusal ends the chain: what came off stays off, and the tab shows it.
-        [](CardBWPanel& p) {
-            p.unloadQueue_.clear();
-            p.endUnload();
-        });
+    suit::unwearInTurn(*this, &CardBWPanel::unloadQueue_, &CardBWPanel::endUnload);
 }
 
 void CardBWPanel::endUnload() {

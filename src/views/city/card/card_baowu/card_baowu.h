@@ -69,7 +69,6 @@ private:
     void block(double seconds);
     void drawAttributes();
     void drawButtons();
-    void unloadNext();
     void endUnload();
 
     std::array<engine::Widget*, kPositions> positions_{};

@@ -154,10 +154,6 @@ TEST_F(SeriesPanelTest, AtTheTopStarTheScorePartFollowsTheRankAndOnlyALateTapClo
     EXPECT_EQ(p->getResourceNode("node_ani")->getChildByName("outcomeAni"), nullptr);
     EXPECT_TRUE(shown(*p, "panel_rank"));
     EXPECT_NE(p->getResourceNode("panel_rank")->getChildByName("glowAni"), nullptr);
-    // The top star unchanged: the rank inside the rank part.
-    EXPECT_TRUE(shown(*p, "panel_rank.node_rank"));
-    EXPECT_FALSE(shown(*p, "panel_rank.node_star"));
-    EXPECT_EQ(text(*p, "panel_rank.node_rank.lab_nb_rank"), "5");
     EXPECT_EQ(picture(*p, "panel_rank.img_rank"), "pvp_yq/dfpvp/text_df_0.astc");
     EXPECT_FALSE(shown(*p, "panel_score_di"));
 
@@ -179,6 +175,11 @@ TEST_F(SeriesPanelTest, AtTheTopStarTheScorePartFollowsTheRankAndOnlyALateTapClo
     EXPECT_FALSE(p->closable());
     advance(1.4);
     EXPECT_TRUE(p->closable());
+    // The top star unchanged: once the tier figure's pass is over, the rank inside the rank part,
+    // counted from the old place to the new.
+    EXPECT_TRUE(shown(*p, "panel_rank.node_rank"));
+    EXPECT_FALSE(shown(*p, "panel_rank.node_star"));
+    EXPECT_EQ(text(*p, "panel_rank.node_rank.lab_nb_rank"), "5");
     engine::touch::tap({960, 540});
     advance(0.1);
     EXPECT_EQ(ui_->getStackTopView(), nullptr);

@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "presentation_fixture.h"
 #include "stub_views.h"
 #include "views/city/card/card_weapon.h"
 #include "views/city/card/hero_tabs_fixture.h"
@@ -36,7 +37,10 @@ TEST(CardWeaponLines, OpenLockedOrHiddenByLevelAndTheTopLevel) {
     }
 }
 
-TEST(CardWeaponSpine, AWeaponWithoutItsOwnPictureShowsTheFirst) {
+// The figures are looked up in the shipped resource manifest.
+class CardWeaponSpine : public PresentationFixture {};
+
+TEST_F(CardWeaponSpine, AWeaponWithoutItsOwnPictureShowsTheFirst) {
     EXPECT_EQ(CardWeaponPanel::spineName(2), "weapon_2");
     EXPECT_EQ(CardWeaponPanel::spineName(99), "weapon_1");
 }

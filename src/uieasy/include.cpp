@@ -16,6 +16,7 @@
 #include "uieasy/equip_easy.h"
 #include "uieasy/function_enter_easy.h"
 #include "uieasy/gem_easy.h"
+#include "uieasy/guanpin_easy.h"
 #include "uieasy/guild_easy.h"
 #include "uieasy/head_easy.h"
 #include "uieasy/help_easy.h"
@@ -81,7 +82,7 @@ constexpr std::array<Module, 41> kModules{{
     {"rank_easy"},
     {"chat_easy"},
     {"pub_easy", addPubEasy, "pub_easy.cpp"},
-    {"guanpin_easy"},
+    {"guanpin_easy", addGuanpinEasy, "guanpin_easy.cpp"},
     {"red_dot_easy", addRedDotEasy, "red_dot_easy.cpp red_dot_easy_tasks.cpp"},
     {"dfyw_easy", addDfywEasy, "dfyw_easy.cpp"},
     {"collection_easy"},

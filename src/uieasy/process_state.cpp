@@ -1,5 +1,6 @@
 #include "uieasy/process_state.h"
 
+#include "uieasy/guanpin_easy.h"
 #include "uieasy/host.h"
 #include "uieasy/pub_easy.h"
 #include "uieasy/recharge_easy.h"
@@ -17,6 +18,7 @@ void resetProcessState() {
     setScreenHost({});
     clearVoiceRecords();
     resetDrawService();
+    resetGuanpinConfig();
     resetRechargeState();
 }
 

@@ -207,6 +207,8 @@ constexpr ModuleMembers kListedMembers[] = {
      "treasureGetConfig treasureGetData treasureGetOneData treasureGetQHData "
      "treasureGetSuitData treasureSetIconAndName treasureSetStarUp treasureSetSuitAddition "
      "treasureSort treasureSuitViewItemUI"},
+    {"guanpin_easy",
+     "createGPLevelIcon createGPLevelText getGPConfig loadGPLevelIcon loadGPLevelText"},
     {"condition_easy", "checkWeaponStrengthen"},
     {"shop_easy",
      "createObjectPool getM74FmtData mysteryShopCanShow mysteryShopIsActive shopGetGoodsCost "

@@ -39,6 +39,7 @@
 #include "gear_replies.h"
 #include "guild_replies.h"
 #include "hero_tabs_replies.h"
+#include "official_replies.h"
 #include "peak_replies.h"
 #include "program_args.h"
 #include "pub_replies.h"
@@ -446,6 +447,7 @@ Value veteranScript(const Value& script) {
     demo::addPeakVeteran(copy.get("ws").get("actions").get("player/getLoginData").get("data"));
     demo::addGearVeteran(copy.get("ws").get("actions").get("player/getLoginData").get("data"));
     demo::addHeroTabsVeteran(copy.get("ws").get("actions").get("player/getLoginData").get("data"));
+    demo::addOfficialVeteran(copy.get("ws").get("actions").get("player/getLoginData").get("data"));
     demo::addHeroTabsReplies(copy.get("ws").get("actions"),
                              copy.get("ws").get("actions").get("player/getLoginData").get("data"));
     return copy;
@@ -539,6 +541,7 @@ Result<Value> demoScript(long seconds) {
     demo::addShopReplies(actions);
     demo::addGuildReplies(actions);
     demo::addDrawEventReplies(actions);
+    demo::addOfficialReplies(actions);
     // A broken run must not leave the server behind for long; reconnections are few.
     Value limits = makeMap({{"seconds", seconds}, {"connections", 20}});
     Value script = makeMap({{"limits", limits}, {"ws", ws}});
@@ -921,6 +924,8 @@ int main(int argc, char** argv) {
              std::tuple{(folder / "guild-drive.json").string(), demo::guildDrive(),
                         JsonStyle::Pretty},
              std::tuple{(folder / "draw-event-drive.json").string(), demo::drawEventDrive(),
+                        JsonStyle::Pretty},
+             std::tuple{(folder / "ladder-drive.json").string(), demo::ladderDrive(),
                         JsonStyle::Pretty},
          }) {
         if (Result<void> written = writeJson(path, value, style); !written) {

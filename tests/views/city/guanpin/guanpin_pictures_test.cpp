@@ -1,0 +1,45 @@
+// The official rank ladder drawn in a real window on a virtual display of the test's own (Xvfb)
+// over the city, with the shipped content: the left panel stands out of the ladder, a lit level
+// reads brighter than a grey one, and the markers stand out of the ladder behind them.
+
+#include <gtest/gtest.h>
+
+#include "views/city/guanpin/guanpin_view.h"
+#include "views/city/pvp/arena_pictures.h"
+
+namespace {
+
+using engine::Vec2;
+
+class GuanpinPictures : public test::ArenaPicturesFixture {};
+
+TEST_F(GuanpinPictures, TheLadderDrawsLitLevelsBrighterThanGreyOnesAndItsMarkers) {
+    setRecord(ModulesRecord::officialModule, makeMap({{"level", 6}, {"renown", 2100}}));
+    const Value data = makeMap({{"dominate", makeMap({{"playerId", 9}, {"name", "Jade"}})}});
+    ui_->stackUI(GuanPinView::kViewName, {data});
+    advance(1.5);
+    auto* view = dynamic_cast<GuanPinView*>(ui_->getStackTopView());
+    ASSERT_NE(view, nullptr);
+    const engine::ImageData shot = pictures_.shoot("city.guanpin.guanpin_bg");
+    ASSERT_EQ(shot.width, 1280);
+    auto iconOf = [&](int level) {
+        engine::Node* node =
+            view->getResourceNode("sc_bg.node_base.node" + std::to_string(level));
+        return node->getChildByName("node_item")->getChildByName("btn_icon");
+    };
+    // Levels 6 and 7 are both on the screen once the ladder centred the held level.
+    const Vec2 litAt = centre(*iconOf(6));
+    const Vec2 greyAt = centre(*iconOf(7));
+    ASSERT_GT(litAt.y, 0);
+    ASSERT_LT(greyAt.y, 720);
+    EXPECT_GT(brightness(pixel(shot, litAt)), brightness(pixel(shot, greyAt)));
+    // The left panel and the next-level marker stand out of the ladder beside them.
+    engine::Node* panel = view->getResourceNode("panel_left");
+    const Vec2 inPanel = panel->convertToWorldSpace({60, 60});
+    const Vec2 beside = panel->convertToWorldSpace({panel->getContentSize().width + 40, 60});
+    EXPECT_NE(pixel(shot, inPanel), pixel(shot, beside));
+    const Vec2 marker = centre(*view->getResourceNode("sc_bg.node_next_lv.img_tip_1"));
+    EXPECT_NE(pixel(shot, marker), pixel(shot, {marker.x + 200, marker.y}));
+}
+
+}  // namespace

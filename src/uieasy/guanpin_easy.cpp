@@ -39,7 +39,8 @@ const GPConfig& getGPConfig() {
     std::optional<GPConfig>& slot = configSlot();
     if (!slot) {
         GPConfig c;
-        const Value open = tsv::commonRow("function_on", Value(kTrainingFunction)).get("openOfficial");
+        const Value open =
+            tsv::commonRow("function_on", Value(kTrainingFunction)).get("openOfficial");
         c.OpenPYLevel = open.isNumber() ? open.toInt() : kNoTrainingLevel;
         slot = std::move(c);
     }

@@ -31,11 +31,12 @@ std::string at(const char* node) {
 }  // namespace
 
 void addOfficialReplies(const Value& actions) {
-    actions.set("official/clientGetData", ok(makeMap({{"dominate", topOfficial()},
-                                                      {"levelUpTimer", kLoginTime - 2 * 3600}})));
+    actions.set(
+        "official/clientGetData",
+        ok(makeMap({{"dominate", topOfficial()}, {"levelUpTimer", kLoginTime - 2 * 3600}})));
     actions.set("buySomeThing/buyOfficialFightTimes",
-                makeList({ok(timesRecord(makeMap({{"10125", makeMap({{"1", 4}})},
-                                                  {"10126", makeMap({{"1", 2}})}}))),
+                makeList({ok(timesRecord(makeMap(
+                              {{"10125", makeMap({{"1", 4}})}, {"10126", makeMap({{"1", 2}})}}))),
                           refused("no more challenges can be bought today")}));
 }
 

@@ -43,8 +43,7 @@ Markers markers(int64_t held, bool met, int64_t trainingLevel) {
     m.nextMet = met;
     m.next = held >= trainingLevel || met;
     const bool trainingOnLadder = trainingLevel >= 1 && trainingLevel <= kMaxLevel;
-    m.training = trainingOnLadder &&
-                 (held < trainingLevel - 1 || (held == trainingLevel && !met));
+    m.training = trainingOnLadder && (held < trainingLevel - 1 || (held == trainingLevel && !met));
     return m;
 }
 

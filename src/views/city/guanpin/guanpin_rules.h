@@ -27,9 +27,9 @@ int64_t nextLevel(int64_t held);
 bool needsMet(const Value& nextRow, int64_t playerLevel, int64_t renown);
 
 struct Markers {
-    bool next = false;     // `node_next_lv` above level nextLevel(held)
-    bool nextMet = false;  // `img_tip_1` when true, `img_tip_2` when false
-    bool training = false; // `node_py_tip` above level trainingLevel
+    bool next = false;      // `node_next_lv` above level nextLevel(held)
+    bool nextMet = false;   // `img_tip_1` when true, `img_tip_2` when false
+    bool training = false;  // `node_py_tip` above level trainingLevel
 };
 // The markers of the held level, whether the next level's needs are met and the level that
 // opens training. The training marker shows while the held level is below that level less one,

@@ -69,9 +69,10 @@ constexpr double kBobTime = 0.53;
 constexpr double kHeadScale = 0.5;
 constexpr double kTickSeconds = 1;
 
-void send(Screen& screen, std::string_view name, std::vector<Value> args,
-          std::function<void(Screen&, const Value& data)> onData,
-          std::function<bool(Screen&)> onError = [](Screen&) { return true; }) {
+void send(
+    Screen& screen, std::string_view name, std::vector<Value> args,
+    std::function<void(Screen&, const Value& data)> onData,
+    std::function<bool(Screen&)> onError = [](Screen&) { return true; }) {
     arena_request::send(screen, name, std::move(args), std::move(onData), std::move(onError));
 }
 
@@ -81,8 +82,7 @@ int64_t setting(std::string_view name, int64_t def) {
 }
 
 int64_t counterEntry(int64_t counter, int64_t entry) {
-    const Value v =
-        uieasy::getModelModulesData(Value(kTimesModule), Value(counter), Value(entry));
+    const Value v = uieasy::getModelModulesData(Value(kTimesModule), Value(counter), Value(entry));
     return v.isNumber() ? v.toInt() : 0;
 }
 
@@ -172,16 +172,15 @@ void GuanPinView::onCreate(Args args) {
     maxLvProtectCountDown();
     viewSchedule([this] { maxLvProtectCountDown(); }, kTickSeconds, kTickSeconds);
     viewSchedule([this] { tickResetTime(); }, kTickSeconds, kTickSeconds);
-    if (held_ == 0)
-        uieasy::checkAutoGuide(ui::NEWBIE_GUIDE_CHECK_POINT_TYPE["guanpin"], Value());
+    if (held_ == 0) uieasy::checkAutoGuide(ui::NEWBIE_GUIDE_CHECK_POINT_TYPE["guanpin"], Value());
 }
 
 void GuanPinView::onRebuild() {
     send(*this, kLadderData, {}, [](Screen& s, const Value& data) {
         s.ladderData_ = data;
         s.resetProtectTimer();
-        s.labTopName_->setString(guanpin_rules::topOfficialName(
-            data.isTable() ? data.get("dominate") : Value()));
+        s.labTopName_->setString(
+            guanpin_rules::topOfficialName(data.isTable() ? data.get("dominate") : Value()));
         s.maxLvProtectCountDown();
     });
 }
@@ -221,7 +220,8 @@ void GuanPinView::initUI() {
     }
     if (fresh) {
         ownHead_ = nullptr;
-        if (Ref<engine::Node> particle = spritetool::create(formatText(ui::PARTICLE_PATH, kParticle))) {
+        if (Ref<engine::Node> particle =
+                spritetool::create(formatText(ui::PARTICLE_PATH, kParticle))) {
             particle->setName(std::string(kParticle));
             particle->setPosition({screen.width / 2, guanpin_rules::kContentHeight / 2});
             base_->getParent()->addChild(particle, -1);
@@ -231,8 +231,8 @@ void GuanPinView::initUI() {
         lightLevel(i, false);
         levels_[i].line->setVisible(false);
     }
-    labTopName_->setString(
-        guanpin_rules::topOfficialName(ladderData_.isTable() ? ladderData_.get("dominate") : Value()));
+    labTopName_->setString(guanpin_rules::topOfficialName(
+        ladderData_.isTable() ? ladderData_.get("dominate") : Value()));
 }
 
 void GuanPinView::lightLevel(size_t index, bool lit) {
@@ -338,8 +338,17 @@ void GuanPinView::drawRewards() {
 
 void GuanPinView::bob(engine::Node& node) {
     node.stopActionsByTag(kBobTag);
-    Ref<engine::Action> a = act::repeatForever(act::sequence(
-        {act::moveBy(kBobTime, {0, kBobRise}), act::moveBy(kBobTime, {0, -kBobRise})}));
+    // Up and back in whole design points, so the marker always stands on a whole point.
+    const engine::Vec2 base = node.getPosition();
+    const int rise = static_cast<int>(kBobRise);
+    const double step = kBobTime / rise;
+    act::Parts steps;
+    for (int k = 1; k <= 2 * rise; ++k) {
+        const int offset = k <= rise ? k : 2 * rise - k;
+        steps.push_back(act::delay(step));
+        steps.push_back(act::place({base.x, base.y + offset}));
+    }
+    Ref<engine::Action> a = act::repeatForever(act::sequence(std::move(steps)));
     a->setTag(kBobTag);
     node.runAction(a);
 }
@@ -427,12 +436,12 @@ void GuanPinView::maxLvProtectCountDown() {
 void GuanPinView::requestListInfo(int64_t level) {
     if (!viewBuilt(kInfoView, formatText("node%d", level), MissingView::Tip)) return;
     send(*this, kLevelList, {Value(level)}, [level](Screen& s, const Value& data) {
-        const Value list = data.isTable() && data.get("list").isTable() ? data.get("list")
-                                                                        : makeTable();
+        const Value list =
+            data.isTable() && data.get("list").isTable() ? data.get("list") : makeTable();
         Value end = s.protectEnd_ ? Value(*s.protectEnd_) : Value();
-        stackFromControl("node_item", kInfoView,
-                         {Value::object(Ref<engine::Node>(&s)), Value(level), Value(s.held_), list,
-                          end});
+        stackFromControl(
+            "node_item", kInfoView,
+            {Value::object(Ref<engine::Node>(&s)), Value(level), Value(s.held_), list, end});
     });
 }
 
@@ -442,7 +451,8 @@ void GuanPinView::onAddChallengeTime() {
         return;
     }
     const int64_t buyId = uieasy::getGPConfig().BuyChallengeID;
-    if (counterEntry(buyId, 1) >= static_cast<int64_t>(uieasy::getFunctionTimesData(Value(buyId)))) {
+    if (counterEntry(buyId, 1) >=
+        static_cast<int64_t>(uieasy::getFunctionTimesData(Value(buyId)))) {
         uieasy::showTip(langtool::getStr("ui_military_buy_challenge_max_time"));
         return;
     }

@@ -1,6 +1,6 @@
 // The official rank ladder drawn in a real window on a virtual display of the test's own (Xvfb)
-// over the city, with the shipped content: the left panel stands out of the ladder, a lit level
-// reads brighter than a grey one, and the markers stand out of the ladder behind them.
+// over the city, with the shipped content: the left panel stands out of the ladder, the held
+// levels' link lines are drawn and the next one's is not, and the marker stands out of the ladder.
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@ using engine::Vec2;
 
 class GuanpinPictures : public test::ArenaPicturesFixture {};
 
-TEST_F(GuanpinPictures, TheLadderDrawsLitLevelsBrighterThanGreyOnesAndItsMarkers) {
+TEST_F(GuanpinPictures, TheLadderDrawsTheHeldLevelsLinesThePanelAndTheMarker) {
     setRecord(ModulesRecord::officialModule, makeMap({{"level", 6}, {"renown", 2100}}));
     const Value data = makeMap({{"dominate", makeMap({{"playerId", 9}, {"name", "Jade"}})}});
     ui_->stackUI(GuanPinView::kViewName, {data});
@@ -23,16 +23,21 @@ TEST_F(GuanpinPictures, TheLadderDrawsLitLevelsBrighterThanGreyOnesAndItsMarkers
     const engine::ImageData shot = pictures_.shoot("city.guanpin.guanpin_bg");
     ASSERT_EQ(shot.width, 1280);
     auto iconOf = [&](int level) {
-        engine::Node* node =
-            view->getResourceNode("sc_bg.node_base.node" + std::to_string(level));
+        engine::Node* node = view->getResourceNode("sc_bg.node_base.node" + std::to_string(level));
         return node->getChildByName("node_item")->getChildByName("btn_icon");
     };
-    // Levels 6 and 7 are both on the screen once the ladder centred the held level.
+    // Levels 6 and 7 are both on the screen once the ladder centred the held level: the held
+    // level's link line is drawn, the next one's is not.
     const Vec2 litAt = centre(*iconOf(6));
     const Vec2 greyAt = centre(*iconOf(7));
     ASSERT_GT(litAt.y, 0);
     ASSERT_LT(greyAt.y, 720);
-    EXPECT_GT(brightness(pixel(shot, litAt)), brightness(pixel(shot, greyAt)));
+    auto lineAt = [&](int level) {
+        return centre(*view->getResourceNode("sc_bg.node_base.img_line" + std::to_string(level)));
+    };
+    const engine::Color3B ground = pixel(shot, {greyAt.x + 150, greyAt.y});
+    EXPECT_NE(pixel(shot, lineAt(6)), ground);
+    EXPECT_EQ(pixel(shot, lineAt(7)), ground);
     // The left panel and the next-level marker stand out of the ladder beside them.
     engine::Node* panel = view->getResourceNode("panel_left");
     const Vec2 inPanel = panel->convertToWorldSpace({60, 60});

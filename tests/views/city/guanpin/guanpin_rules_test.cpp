@@ -151,9 +151,9 @@ TEST_F(GuanpinRules, ThePromotionAnimationFollowsTheLevelHeldBefore) {
         Value level;
         std::optional<std::string> animation;
     };
-    const Case cases[] = {{Value(0), "up_dj"},  {Value(10), "up_dj"}, {Value(11), "up_gj"},
-                          {Value(12), "up_gj"}, {Value(13), "up_gj"}, {Value(14), "up_r"},
-                          {Value(), std::nullopt},                    {Value("10"), std::nullopt}};
+    const Case cases[] = {{Value(0), "up_dj"},     {Value(10), "up_dj"},       {Value(11), "up_gj"},
+                          {Value(12), "up_gj"},    {Value(13), "up_gj"},       {Value(14), "up_r"},
+                          {Value(), std::nullopt}, {Value("10"), std::nullopt}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level.describe());
         EXPECT_EQ(guanpin_rules::promotionAnimation(c.level), c.animation);
@@ -175,10 +175,9 @@ TEST_F(GuanpinRules, RewardPairsSkipIdsOfTheWrongKindAndCountMissingNumbersZero)
 }
 
 TEST_F(GuanpinRules, TheTopOfficialIsNamedOnlyWithAPlayerId) {
-    EXPECT_EQ(guanpin_rules::topOfficialName(makeMap({{"playerId", 9}, {"name", "Jade"}})),
-              "Jade");
-    for (const Value& dominate : {makeMap({{"name", "Jade"}}), makeTable(), Value("Jade"),
-                                  Value()}) {
+    EXPECT_EQ(guanpin_rules::topOfficialName(makeMap({{"playerId", 9}, {"name", "Jade"}})), "Jade");
+    for (const Value& dominate :
+         {makeMap({{"name", "Jade"}}), makeTable(), Value("Jade"), Value()}) {
         SCOPED_TRACE(dominate.describe());
         EXPECT_EQ(guanpin_rules::topOfficialName(dominate), "No top official yet");
     }

@@ -38,10 +38,12 @@ constexpr int64_t kPurchases = 10126;
 Value timesReply(int64_t used, int64_t bought) {
     return makeMap(
         {{"code", 0},
-         {"data", makeMap({{"autoStore",
-                            makeMap({{"3", makeMap({{"40", makeMap({{"10125", makeMap({{"1", used}})},
-                                                                    {"10126", makeMap({{"1",
-                                                                                        bought}})}})}})}})}})}});
+         {"data",
+          makeMap(
+              {{"autoStore",
+                makeMap({{"3", makeMap({{"40",
+                                         makeMap({{"10125", makeMap({{"1", used}})},
+                                                  {"10126", makeMap({{"1", bought}})}})}})}})}})}});
 }
 
 class GuanPinViewTest : public test::CityFixture {
@@ -51,8 +53,9 @@ protected:
         easy::loadConfig();
         merge(makeMap(
             {{"config",
-              makeMap({{"price", makeMap({{"29", makeMap({{"priceId", "29"},
-                                                          {"cost", "10002,50|10002,100"}})}})}})}}));
+              makeMap(
+                  {{"price", makeMap({{"29", makeMap({{"priceId", "29"},
+                                                      {"cost", "10002,50|10002,100"}})}})}})}}));
     }
     void TearDown() override {
         gBuildSettings.EDITOR_ENABLE = false;
@@ -97,7 +100,9 @@ protected:
         engine::Node* item = levelNode(v, n)->getChildByName("node_item");
         return item ? item->getChildByName(part) : nullptr;
     }
-    bool lit(GuanPinView& v, int n) { return at(v, "sc_bg.node_base.img_line" + std::to_string(n))->isVisible(); }
+    bool lit(GuanPinView& v, int n) {
+        return at(v, "sc_bg.node_base.img_line" + std::to_string(n))->isVisible();
+    }
     std::vector<Value> sentOf(std::string_view action) const {
         std::vector<Value> out;
         for (const Value& m : server_.received)
@@ -137,7 +142,8 @@ TEST_F(GuanPinViewTest, HeldLevelZeroAtPlayerLevelFourShowsNothingHeldAndTheTrai
     EXPECT_FALSE(shown(*v, "panel_left.img_head"));
     EXPECT_FALSE(shown(*v, "panel_left.img_head_title"));
     EXPECT_EQ(at(*v, "sc_bg.node_base")->getChildByName("node_own_head"), nullptr);
-    for (int n = 1; n <= 15; ++n) EXPECT_FALSE(lit(*v, n)) << n;
+    for (int n = 1; n <= 15; ++n)
+        EXPECT_FALSE(lit(*v, n)) << n;
     EXPECT_FALSE(shown(*v, "sc_bg.node_next_lv"));
     // The shipped training level is 2.
     ASSERT_TRUE(shown(*v, "sc_bg.node_py_tip"));
@@ -197,7 +203,8 @@ TEST_F(GuanPinViewTest, LitLevelsAreNormalAndPulseGreyOnesAreDimmedAndTheHeadJum
     // A lit line fades to 100 over the first half of its 4 s pulse.
     v->setRightUI();
     advance(2);
-    EXPECT_NEAR(at(*v, "sc_bg.node_base.img_line3")->getOpacity(), GuanPinView::kLinePulseOpacity, 8);
+    EXPECT_NEAR(at(*v, "sc_bg.node_base.img_line3")->getOpacity(), GuanPinView::kLinePulseOpacity,
+                8);
     advance(2);
     EXPECT_NEAR(at(*v, "sc_bg.node_base.img_line3")->getOpacity(), 255, 8);
     engine::Node* head = at(*v, "sc_bg.node_base")->getChildByName("node_own_head");
@@ -226,7 +233,8 @@ TEST_F(GuanPinViewTest, TheLeftPanelShowsTheHeldLevelItsRewardsAndTheNextNeeds) 
     const auto& icons = rewards->getChildren();
     EXPECT_EQ(icons[0]->getName(), "item_10015");
     EXPECT_EQ(icons[2]->getName(), "item_925");
-    for (size_t i = 0; i < 3; ++i) EXPECT_DOUBLE_EQ(icons[i]->getScale(), 0.5);
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_DOUBLE_EQ(icons[i]->getScale(), 0.5);
     const double w = icons[0]->getContentSize().width * 0.5;
     EXPECT_DOUBLE_EQ(icons[1]->getPositionX() - icons[0]->getPositionX(), w + 5);
     // Level 6 needs level 25 (met at 30) and 1200 renown (short).
@@ -361,9 +369,9 @@ TEST_F(GuanPinViewTest, AWonPromotionPlaysTheAnimationOfTheLevelBeforeAndRereads
         bool won;
         std::string animation;
     };
-    for (const Case& c : {Case{Value(10), true, "up_dj"}, Case{Value(12), true, "up_gj"},
-                          Case{Value(14), true, "up_r"}, Case{Value(), true, ""},
-                          Case{Value(12), false, ""}}) {
+    for (const Case& c :
+         {Case{Value(10), true, "up_dj"}, Case{Value(12), true, "up_gj"},
+          Case{Value(14), true, "up_r"}, Case{Value(), true, ""}, Case{Value(12), false, ""}}) {
         SCOPED_TRACE(c.before.describe() + (c.won ? " won" : " lost"));
         const int64_t before = c.before.isNumber() ? c.before.toInt() : 3;
         official(before, 100);
@@ -406,11 +414,11 @@ TEST_F(GuanPinViewTest, AWonPromotionPlaysTheAnimationOfTheLevelBeforeAndRereads
 TEST_F(GuanPinViewTest, ARebuildFetchesTheLadderDataAgainAndRecomputesTheProtection) {
     test::StubViews stubs({"battle.view"});
     const int64_t now = static_cast<int64_t>(timetool::getTime());
-    start(makeMap({{"official/clientGetData",
-                    makeMap({{"code", 0},
-                             {"data", makeMap({{"dominate", makeMap({{"playerId", 5},
-                                                                     {"name", "Newcomer"}})},
-                                               {"levelUpTimer", now - 3600}})}})}}));
+    start(makeMap(
+        {{"official/clientGetData",
+          makeMap({{"code", 0},
+                   {"data", makeMap({{"dominate", makeMap({{"playerId", 5}, {"name", "Newcomer"}})},
+                                     {"levelUpTimer", now - 3600}})}})}}));
     setPlayer({{"level", 70}});
     official(15, 4000000);
     GuanPinView* v = open(ladderData());

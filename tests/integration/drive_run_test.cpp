@@ -528,4 +528,21 @@ TEST_F(DriveRun, TheHeroTabsDriveWalksTheFiveTabsAgainstTheVeteran) {
     EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos);
 }
 
+TEST_F(DriveRun, TheLadderDriveOpensTheOfficialRankAndItsRulesAndReplaysAgainstTheVeteran) {
+    const std::string drive = kDemoDir + "/ladder-drive.json";
+    auto run = client({"--debug", "2", "--drive", test::demoLoginDrive(), "--drive", drive},
+                      kDemoDir + "/demo-veteran.json");
+    SCOPED_TRACE("stdout:\n" + run.out + "\nstderr:\n" + run.err);
+    ASSERT_FALSE(run.timedOut);
+    EXPECT_EQ(run.status, 0);
+    for (const char* line : {"[NET] send official/clientGetData", "[NET] send replayList/getList"})
+        EXPECT_NE(run.out.find(line), std::string::npos) << line;
+    // Challenges are left, so the purchase sends nothing.
+    EXPECT_EQ(run.out.find("[NET] send buySomeThing/buyOfficialFightTimes"), std::string::npos);
+    EXPECT_NE(run.out.find("[drive] " + drive + " step " +
+                           std::to_string(test::demoDriveSteps("ladder-drive.json"))),
+              std::string::npos);
+    EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos);
+}
+
 }  // namespace

@@ -19,7 +19,8 @@ class CityBuildingsDrive : public test::CityFixture {
 protected:
     void SetUp() override {
         CityFixture::SetUp();
-        startServer();
+        // The official rank's building fetches the ladder's data before it opens it.
+        startServer(makeMap({{"official/clientGetData", makeMap({{"data", makeTable()}})}}));
         openCity();
     }
     // Runs the drive's steps one frame at a time until it ends.
@@ -43,6 +44,7 @@ TEST_F(CityBuildingsDrive, EachBuildingIsTappedTheFarOnesAfterAScroll) {
     std::vector<std::string> views;
     for (const CityView::Building& b : CityView::buildings())
         if (!b.view.empty()) views.emplace_back(b.view);
+    views.emplace_back("city.guanpin.guanpin_bg");
     test::StubViews stubs(views);
     for (const CityView::Building& b : CityView::buildings()) {
         SCOPED_TRACE(std::string(b.button));

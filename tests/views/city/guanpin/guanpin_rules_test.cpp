@@ -7,30 +7,17 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "def/app_def.h"
-#include "store_fixture.h"
+#include <optional>
+#include <string>
+
+#include "english_pack.h"
 
 namespace {
 
 using ::testing::ElementsAre;
 using ::testing::Pair;
 
-// The texts are read in English whatever language an earlier case left.
-class GuanpinRules : public fixture::ShippedPack {
-protected:
-    void SetUp() override {
-        ShippedPack::SetUp();
-        language_ = app::LANGUAGE;
-        app::LANGUAGE = "en";
-    }
-    void TearDown() override {
-        app::LANGUAGE = language_;
-        ShippedPack::TearDown();
-    }
-
-private:
-    std::string language_;
-};
+using GuanpinRules = fixture::EnglishShippedPack;
 
 TEST_F(GuanpinRules, RecordNumbersOfTheWrongKindCountZero) {
     EXPECT_EQ(guanpin_rules::recordNumber(makeMap({{"level", 6}}), "level"), 6);

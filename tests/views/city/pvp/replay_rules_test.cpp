@@ -8,8 +8,7 @@
 
 #include <string>
 
-#include "def/app_def.h"
-#include "store_fixture.h"
+#include "english_pack.h"
 
 namespace {
 
@@ -36,22 +35,7 @@ Value line(Side side, const Value& facts, const Value& rivalRank = Value(4)) {
                     {"serverData", facts}});
 }
 
-// The line texts are read in English whatever language an earlier case left.
-class ReplayRules : public fixture::ShippedPack {
-protected:
-    void SetUp() override {
-        ShippedPack::SetUp();
-        language_ = app::LANGUAGE;
-        app::LANGUAGE = "en";
-    }
-    void TearDown() override {
-        app::LANGUAGE = language_;
-        ShippedPack::TearDown();
-    }
-
-private:
-    std::string language_;
-};
+using ReplayRules = fixture::EnglishShippedPack;
 
 TEST_F(ReplayRules, LinesAreTheWholeNumberKeysOfRecordsNewestFirst) {
     const Value data = makeMap({{1, makeMap({{"replayId", 1}})},

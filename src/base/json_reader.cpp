@@ -11,6 +11,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <new>
 #include <span>
 #include <string>
 #include <vector>
@@ -26,6 +27,65 @@ namespace {
 // kDirectMaxDepth among it.
 constexpr size_t kDirectMaxDepth = 256;
 
+// The members of the open containers, in mapped pages (valuemem::takePages) that the system
+// grows in place: a large container's members are neither copied as the stack grows nor leave the
+// smaller blocks it grew through in the heap, where malloc would keep them beside the text's
+// values until the read ends. Values move as their bytes (a Value holds no pointer into itself).
+class MemberStack {
+public:
+    MemberStack() = default;
+    MemberStack(const MemberStack&) = delete;
+    MemberStack& operator=(const MemberStack&) = delete;
+    ~MemberStack() {
+        resize(0);
+        if (data_) valuemem::givePages(data_, bytes_);
+    }
+
+    size_t size() const noexcept { return size_; }
+    size_t capacity() const noexcept { return bytes_ / sizeof(Value); }
+    Value* data() noexcept { return data_; }
+    Value& operator[](size_t i) noexcept { return data_[i]; }
+
+    void push_back(Value&& v) {
+        if (size_ == capacity()) reserve(std::max(kFirstValues, size_ * 2));
+        ::new (static_cast<void*>(data_ + size_)) Value(std::move(v));
+        ++size_;
+    }
+    // Ends the stack at n (n <= size()).
+    void resize(size_t n) noexcept {
+        std::destroy(data_ + n, data_ + size_);
+        size_ = n;
+    }
+    // The room for `values` members, at least the size: the pages past it go back to the system.
+    void shrinkTo(size_t values) noexcept {
+        size_t bytes = std::max(values, size_) * sizeof(Value);
+        if (!data_ || bytes >= bytes_) return;
+        if (void* m = valuemem::growPages(data_, bytes_, bytes)) {
+            data_ = static_cast<Value*>(m);
+            bytes_ = bytes;
+        }
+    }
+
+private:
+    static constexpr size_t kFirstValues = size_t{4} << 10;
+
+    void reserve(size_t values) {
+        size_t bytes = values * sizeof(Value);
+        if (!data_) {
+            data_ = static_cast<Value*>(valuemem::takePages(bytes));
+        } else {
+            void* m = valuemem::growPages(data_, bytes_, bytes);
+            if (!m) throw std::bad_alloc();
+            data_ = static_cast<Value*>(m);
+        }
+        bytes_ = bytes;
+    }
+
+    Value* data_ = nullptr;
+    size_t size_ = 0;
+    size_t bytes_ = 0;
+};
+
 template <JsonNumbers kNumbers, bool kStrict>
 class DirectReader {
 public:
@@ -35,9 +95,9 @@ public:
           stack_(sharedStack()),
           shapes_(text.size() >= kShapesFrom ? std::make_unique<Ref<Table>[]>(kShapes) : nullptr) {}
     ~DirectReader() {
-        stack_.clear();
+        stack_.resize(0);
         // A very large text's members go back; the next text reuses a smaller stack.
-        if (stack_.capacity() > kKeptStack) std::vector<Value>().swap(stack_);
+        if (stack_.capacity() > kKeptStack) stack_.shrinkTo(kKeptStack);
     }
     DirectReader(const DirectReader&) = delete;
     DirectReader& operator=(const DirectReader&) = delete;
@@ -63,8 +123,8 @@ private:
     static constexpr size_t kShapesFrom = size_t{16} << 10;
 
     // One stack per thread, reused so that small texts do not grow one each.
-    static std::vector<Value>& sharedStack() {
-        thread_local std::vector<Value> stack;
+    static MemberStack& sharedStack() {
+        thread_local MemberStack stack;
         return stack;
     }
 
@@ -72,11 +132,7 @@ private:
     // the values of the rest of the text.
     void trimStack() {
         if (stack_.capacity() <= kKeptStack || stack_.capacity() / 4 < stack_.size()) return;
-        std::vector<Value> smaller;
-        smaller.reserve(stack_.size() * 2);
-        for (Value& v : stack_)
-            smaller.push_back(std::move(v));
-        stack_.swap(smaller);
+        stack_.shrinkTo(stack_.size() * 2);
     }
 
     // How the member names of an object become keys: as the numbers give, or as design tables
@@ -414,7 +470,7 @@ private:
 
     const char* p_;
     const char* end_;
-    std::vector<Value>& stack_;
+    MemberStack& stack_;
     std::string scratch_;
     // Long member names read, made at the first (most replies have none).
     std::unique_ptr<Value[]> names_;

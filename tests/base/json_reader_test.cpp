@@ -142,4 +142,23 @@ TEST(JsonReadDirect, ShippedDesignTablesAsTheDocument) {
     EXPECT_GT(files, 100u);
 }
 
+// Containers far larger than the members' stack keeps between texts: it grows while the members of
+// the containers around them wait on it, gives its room back after them, and the next texts,
+// large and small, read as before.
+TEST(JsonReadDirect, ContainersLargerThanTheKeptStackReadAsTheDocument) {
+    std::string big = R"([{"before": {"x": [1, 2]}, "names": {)";
+    for (int i = 0; i < 150000; ++i)
+        big += (i ? ",\"k" : "\"k") + std::to_string(i) + "\":" + std::to_string(i);
+    big += R"(}, "list": [)";
+    for (int i = 0; i < 200000; ++i)
+        big += (i ? "," : "") + std::to_string(i % 977);
+    big += R"(], "after": "tail"}, [3, {"y": "z"}]])";
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        expectAsDocument(big, JsonNumbers::FromText, JsonStrict::No, true);
+        expectAsDocument(R"({"a": [1, {"b": 2}], "c": "d"})", JsonNumbers::AsWritten,
+                         JsonStrict::No, true);
+    }
+}
+
 }  // namespace

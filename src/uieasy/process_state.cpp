@@ -1,5 +1,6 @@
 #include "uieasy/process_state.h"
 
+#include "uieasy/chat_easy.h"
 #include "uieasy/host.h"
 #include "uieasy/pub_easy.h"
 #include "uieasy/recharge_easy.h"
@@ -18,6 +19,7 @@ void resetProcessState() {
     clearVoiceRecords();
     resetDrawService();
     resetRechargeState();
+    resetGlobalChatSet();
 }
 
 }  // namespace uieasy

@@ -208,6 +208,8 @@ constexpr ModuleMembers kListedMembers[] = {
      "treasureGetSuitData treasureSetIconAndName treasureSetStarUp treasureSetSuitAddition "
      "treasureSort treasureSuitViewItemUI"},
     {"condition_easy", "checkWeaponStrengthen"},
+    {"chat_easy",
+     "chatMsgHandler chatSortData getAllTypeChatData getGuildTansuoContent getRepalyContent"},
     {"shop_easy",
      "createObjectPool getM74FmtData mysteryShopCanShow mysteryShopIsActive shopGetGoodsCost "
      "shopGetRefreshToken shopGetUnlockCost shopPlayRightDialogAni shopRefreshCost "

@@ -134,7 +134,8 @@ bool chatSortData(const Value& a, const Value& b) {
 std::vector<Value> newestChatEntries(std::vector<Value> entries, size_t n) {
     std::stable_sort(entries.begin(), entries.end(), chatSortData);
     if (entries.size() > n)
-        entries.erase(entries.begin(), entries.begin() + static_cast<ptrdiff_t>(entries.size() - n));
+        entries.erase(entries.begin(),
+                      entries.begin() + static_cast<ptrdiff_t>(entries.size() - n));
     return entries;
 }
 
@@ -148,8 +149,8 @@ std::string chatMsgHandler(const Value& text, bool decode) {
 std::string getRepalyContent(const Value& replay, const Value& senderId) {
     if (!replay.isTable() || !senderId.isNumber()) return "";
     const Value one = replay.get("playerData1");
-    const bool started = one.get("playerId").isNumber() &&
-                         one.get("playerId").asNumber() == senderId.asNumber();
+    const bool started =
+        one.get("playerId").isNumber() && one.get("playerId").asNumber() == senderId.asNumber();
     const bool firstWon = replay.get("serverData").get("win").toNumber() == 1;
     const Value opponent = started ? replay.get("playerData2") : one;
     const std::string result = started == firstWon ? "win" : "failure";
@@ -176,8 +177,7 @@ std::string getGuildTansuoContent(const Value& message) {
     const double combo = requirement.get(Value(int64_t{2})).toNumber(0);
     const double bigger = message.get("biggerQuality").toNumber(1);
     const double n = std::max(1.0, bigger - quality);
-    return langtool::formatStr("jtts_help_chat_content",
-                               message.get("player").getString("name"),
+    return langtool::formatStr("jtts_help_chat_content", message.get("player").getString("name"),
                                langtool::getStr("shuxing") + numberToText(n),
                                langtool::getStr("combo") + numberToText(combo));
 }
@@ -188,11 +188,15 @@ std::string chatDisplayText(int64_t channel, const Value& message) {
     const Value kind = message.get("contentType");
     if (kind.isNumber()) {
         switch (kind.toInt()) {
-        case chat::ContentCommon: return chatMsgHandler(content, true);
-        case chat::ContentReplay:
-            return getRepalyContent(firstReplay(message), message.get("player").get("playerId"));
-        case chat::ContentGuildTansuo: return getGuildTansuoContent(message);
-        default: break;
+            case chat::ContentCommon:
+                return chatMsgHandler(content, true);
+            case chat::ContentReplay:
+                return getRepalyContent(firstReplay(message),
+                                        message.get("player").get("playerId"));
+            case chat::ContentGuildTansuo:
+                return getGuildTansuoContent(message);
+            default:
+                break;
         }
     }
     return asText(content);
@@ -201,9 +205,8 @@ std::string chatDisplayText(int64_t channel, const Value& message) {
 void addChatEasy(Table& table) {
     table.setFunction(kModule, "getAllTypeChatData", [](Args) { return getAllTypeChatData(); });
     // (a, b): whether chatEntry a goes before b.
-    table.setFunction(kModule, "chatSortData", [](Args a) {
-        return Value(chatSortData(margs::at(a, 0), margs::at(a, 1)));
-    });
+    table.setFunction(kModule, "chatSortData",
+                      [](Args a) { return Value(chatSortData(margs::at(a, 0), margs::at(a, 1))); });
     // (text, decode)
     table.setFunction(kModule, "chatMsgHandler", [](Args a) {
         return Value(chatMsgHandler(margs::at(a, 0), margs::at(a, 1).truthy()));

@@ -34,12 +34,12 @@ inline constexpr int64_t ContentGuildTansuo = 3;
 
 // What the messages are read from; a member of the wrong kind counts as empty.
 struct ChatSources {
-    Value globalChat;     // the account's map key -> message
-    Value pushedGlobal;   // list of pushed global messages, each with its `key`
-    Value serverChat;     // serverExInfo record 1
-    Value guildChat;      // guildExInfo record 6
-    Value privateChat;    // modules record 43
-    Value notices;        // list of pushed notices {time, content}
+    Value globalChat;    // the account's map key -> message
+    Value pushedGlobal;  // list of pushed global messages, each with its `key`
+    Value serverChat;    // serverExInfo record 1
+    Value guildChat;     // guildExInfo record 6
+    Value privateChat;   // modules record 43
+    Value notices;       // list of pushed notices {time, content}
 };
 // The sources as the screen host's model gives them.
 ChatSources hostChatSources();

@@ -92,16 +92,16 @@ TEST_F(ChatKit, ChannelsReadTheirRecordsAndNoticesGetPositionKeys) {
 
 TEST_F(ChatKit, OrderPutsIncompleteEntriesFirstThenTimeChannelAndKey) {
     const Value items[] = {
-        entry("p", uieasy::chat::Private, 10), entry("g", uieasy::chat::Guild, 10),
-        entry("s", uieasy::chat::Server, 10),  entry("w", uieasy::chat::Global, 10),
-        entry("y", uieasy::chat::System, 10),  entry("old", uieasy::chat::Private, 5),
+        entry("p", uieasy::chat::Private, 10),      entry("g", uieasy::chat::Guild, 10),
+        entry("s", uieasy::chat::Server, 10),       entry("w", uieasy::chat::Global, 10),
+        entry("y", uieasy::chat::System, 10),       entry("old", uieasy::chat::Private, 5),
         entry("bad", uieasy::chat::Server, "soon"),
     };
     std::vector<Value> entries(std::begin(items), std::end(items));
     entries.push_back(Value());
     const std::vector<Value> sorted = uieasy::newestChatEntries(entries, 100);
-    EXPECT_EQ(keysOf(sorted), (std::vector<std::string>{"bad", "nil", "old", "y", "w", "s", "g",
-                                                        "p"}));
+    EXPECT_EQ(keysOf(sorted),
+              (std::vector<std::string>{"bad", "nil", "old", "y", "w", "s", "g", "p"}));
     // The window keeps the newest.
     EXPECT_EQ(keysOf(uieasy::newestChatEntries(entries, 2)), (std::vector<std::string>{"g", "p"}));
 }
@@ -111,9 +111,12 @@ TEST_F(ChatKit, OrderIsStrictWeakOverRandomEntriesAndSortsThemClean) {
     std::vector<Value> entries;
     for (int i = 0; i < 1000; ++i) {
         const int roll = static_cast<int>(rng() % 10);
-        const Value time = roll == 0 ? Value() : roll == 1 ? Value("x") : Value(int64_t(rng() % 20));
+        const Value time = roll == 0   ? Value()
+                           : roll == 1 ? Value("x")
+                                       : Value(int64_t(rng() % 20));
         const Value channel = roll == 2 ? Value() : Value(uieasy::chat::kChannels[rng() % 5]);
-        const Value key = rng() % 2 ? Value(int64_t(rng() % 50)) : Value(std::to_string(rng() % 50));
+        const Value key =
+            rng() % 2 ? Value(int64_t(rng() % 50)) : Value(std::to_string(rng() % 50));
         entries.push_back(entry(key, channel, time));
     }
     std::vector<Value> sample(entries.begin(), entries.begin() + 40);
@@ -136,10 +139,14 @@ TEST_F(ChatKit, TheMarkerRoundTripKeepsTextsWhole) {
         const char* result;
     };
     const Case cases[] = {
-        {Value("12345"), false, "12345a"}, {Value("12345a"), true, "12345"},
-        {Value(int64_t{42}), false, "42a"}, {Value(), true, ""},
-        {Value(), false, "a"},              {Value("banana"), true, "banan"},
-        {Value("hello"), true, "hello"},    {Value("aa"), true, "a"},
+        {Value("12345"), false, "12345a"},
+        {Value("12345a"), true, "12345"},
+        {Value(int64_t{42}), false, "42a"},
+        {Value(), true, ""},
+        {Value(), false, "a"},
+        {Value("banana"), true, "banan"},
+        {Value("hello"), true, "hello"},
+        {Value("aa"), true, "a"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.describe());

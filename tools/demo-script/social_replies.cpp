@@ -53,14 +53,37 @@ void addSocialLogin(const Value& loginData) {
     Value mine = line(me(), 5, "Thanks for the help");
     mine.set("toPlayer", who(kAnn, "Ann", 42, 3));
     store.get("3").set(
-        "43", makeMap({{"p1", line(who(kAnn, "Ann", 42, 3), 8, "Want to duel later?")},
-                       {"p2", mine}}));
+        "43",
+        makeMap({{"p1", line(who(kAnn, "Ann", 42, 3), 8, "Want to duel later?")}, {"p2", mine}}));
 }
 
 void addSocialReplies(const Value& actions) {
     Value refused = makeMap({{"code", 5}, {"message", "This message cannot be sent."}});
     refused.set("when", makeMap({{"content", "spama"}}));
     actions.set("chat/sendChat", makeList({refused, ok()}));
+
+    // Ann's card: three heroes of her duel line-up, its trick, two duels won of three.
+    Value ann = who(kAnn, "Ann", 42, 3);
+    ann.set("cp", 48200);
+    ann.set("guildName", "Night Owls");
+    ann.set("ext", makeMap({{"harem", 12}, {"plan", makeMap({{"1", makeList({3})}})}}));
+    ann.set("heros", makeMap({{"1", heroAt(1, 3)}, {"3", heroAt(3, 3)}, {"7", heroAt(7, 3)}}));
+    ann.set("posIds", makeMap({{"1", 7}, {"2", 1}, {"5", 3}}));
+    ann.set("plan", makeList({1}));
+    ann.set("friendTotalPkTimes", 3);
+    ann.set("friendTotalPkWinTimes", 2);
+    actions.set("friend/getPlayerInfo",
+                makeMap({{"code", 0}, {"message", ""}, {"data", makeMap({{"show", ann}})}}));
+    auto watch = [](Value ids) {
+        return makeMap(
+            {{"code", 0},
+             {"message", ""},
+             {"data",
+              makeMap({{"autoStore",
+                        makeMap({{"3", makeMap({{"17", makeMap({{"watch", ids}})}})}})}})}});
+    };
+    actions.set("friend/watch", watch(makeList({kAnn})));
+    actions.set("friend/unWatch", watch(makeList({})));
 }
 
 Value socialDrive() {

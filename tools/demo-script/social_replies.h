@@ -11,7 +11,8 @@ namespace demo {
 // chat records to its store (serverExInfo 1, guildExInfo 6, modules 43).
 void addSocialLogin(const Value& loginData);
 
-// The replies of "chat/sendChat": refused (code 5) for the text "spam", accepted otherwise.
+// The replies of "chat/sendChat" (refused with code 5 for the text "spam", accepted otherwise),
+// "friend/getPlayerInfo" (Ann's card, whoever is asked for), "friend/watch" and "friend/unWatch".
 void addSocialReplies(const Value& actions);
 
 // From the city: the strip into the chat screen, a message typed and sent on the world tab, the

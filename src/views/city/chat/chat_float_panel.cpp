@@ -37,11 +37,16 @@ constexpr std::string_view kBadge = "text_yq/liaotian/lt_%s.astc";
 
 int64_t badgeOf(int64_t channel) {
     switch (channel) {
-    case uieasy::chat::Global: return 1;
-    case uieasy::chat::Server: return 2;
-    case uieasy::chat::Guild: return 4;
-    case uieasy::chat::Private: return 5;
-    default: return 6;
+        case uieasy::chat::Global:
+            return 1;
+        case uieasy::chat::Server:
+            return 2;
+        case uieasy::chat::Guild:
+            return 4;
+        case uieasy::chat::Private:
+            return 5;
+        default:
+            return 6;
     }
 }
 
@@ -177,9 +182,8 @@ Ref<engine::Widget> ChatFloatPanel::makeLine(const Value& entry) const {
                                 richtext::escape(text));
     }
     const double width = line->getContentSize().width - kTextIndent;
-    richtext::RichBlock block =
-        richtext::createWithWidth4Chat(markup, kTextSize, width, colour3(ui::TEXT_COLOR[1]),
-                                       std::nullopt, kLineSpacing);
+    richtext::RichBlock block = richtext::createWithWidth4Chat(
+        markup, kTextSize, width, colour3(ui::TEXT_COLOR[1]), std::nullopt, kLineSpacing);
     const double badgeHeight = badge ? badge->getContentSize().height : 0;
     const double height = std::max(block.size.height, badgeHeight);
     if (block.widget) {

@@ -73,8 +73,8 @@ constexpr int kLinesPerFrame = 2;
 struct Tab {
     int64_t channel;
     std::string_view name;
-    int64_t feature;    // 0: no sending
-    int64_t timesId;    // 0: no daily limit
+    int64_t feature;  // 0: no sending
+    int64_t timesId;  // 0: no daily limit
 };
 constexpr Tab kTabs[] = {
     {uieasy::chat::Global, "world", 171, 10070}, {uieasy::chat::Server, "server", 173, 10069},
@@ -195,8 +195,8 @@ void ChatView::onCreate(Args args) {
     widgetex::onClick(*btnSend_, [this](const widgetex::ClickPayload&) { send(); });
 
     const Value channel = args.empty() ? Value() : args[0];
-    const int64_t wanted = channel.isNumber() && tabOf(channel.toInt()) ? channel.toInt()
-                                                                       : uieasy::chat::Global;
+    const int64_t wanted =
+        channel.isNumber() && tabOf(channel.toInt()) ? channel.toInt() : uieasy::chat::Global;
     selectTab(wanted, args.size() > 1 ? partnerOf(args[1]) : Value());
     viewSchedule(
         [this] {
@@ -283,8 +283,7 @@ void ChatView::showChannel(int64_t channel) {
                      [](const Line* a, const Line* b) { return a->time < b->time; });
     for (const Line* line : shown)
         list_->pushBackCustomItem(line->widget);
-    const double space =
-        std::max(0.0, list_->getContentSize().height - height - kBottomPadding);
+    const double space = std::max(0.0, list_->getContentSize().height - height - kBottomPadding);
     list_->setPadding(0, space, 0, kBottomPadding);
     list_->forceDoLayout();
     list_->jumpToBottom();
@@ -318,8 +317,8 @@ void ChatView::setupBottom(int64_t channel, const Value& partner) {
                                                             Value(ui::ITEM_SHOW_TYPE["small"]))) {
                 gold->setScale(kGoldIconScale);
                 gold->setName("img_gold");
-                nodeGold_->setPositionX(labTip_->getPositionX() +
-                                        labTip_->getContentSize().width + kGoldIconGap);
+                nodeGold_->setPositionX(labTip_->getPositionX() + labTip_->getContentSize().width +
+                                        kGoldIconGap);
                 nodeGold_->addChild(gold);
             }
         } else {
@@ -350,8 +349,8 @@ void ChatView::send() {
     const int64_t channel = channel_;
     const Tab* tab = tabOf(channel);
     if (cooldown_ > 0) {
-        uieasy::showTip(langtool::formatStr(
-            "send_msg_cd", numberToText(cooldown_) + langtool::getStr("second")));
+        uieasy::showTip(langtool::formatStr("send_msg_cd",
+                                            numberToText(cooldown_) + langtool::getStr("second")));
         return;
     }
     if (!tab || !tab->feature) return;
@@ -375,11 +374,11 @@ void ChatView::send() {
     if ((channel == uieasy::chat::Global || channel == uieasy::chat::Server) &&
         freeSends(channel).first <= 0) {
         const double price = channel == uieasy::chat::Global ? prices_.world : prices_.server;
-        uieasy::checkGoldEnoughAndCall(Value(price), [weak = weakSelf(), channel, text,
-                                                      toPlayerId] {
-            if (auto* view = dynamic_cast<ChatView*>(weak.get()))
-                view->sendNow(channel, text, toPlayerId);
-        });
+        uieasy::checkGoldEnoughAndCall(Value(price),
+                                       [weak = weakSelf(), channel, text, toPlayerId] {
+                                           if (auto* view = dynamic_cast<ChatView*>(weak.get()))
+                                               view->sendNow(channel, text, toPlayerId);
+                                       });
         return;
     }
     sendNow(channel, text, toPlayerId);
@@ -543,7 +542,9 @@ void ChatView::tapBubble(const Value& entry, const Value& partner) {
                 if (!guild) return;
                 engine::performWithDelay(
                     *guild,
-                    [] { stackFromControl(kControl, kGuildCampView, {Value(kCampReinforcements)}); },
+                    [] {
+                        stackFromControl(kControl, kGuildCampView, {Value(kCampReinforcements)});
+                    },
                     kCampDelay);
             },
             true);

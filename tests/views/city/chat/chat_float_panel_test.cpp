@@ -169,9 +169,9 @@ TEST_F(ChatStrip, AServerPushedWorldLineShowsAtTheNextTickAndItsRemovalTakesItAw
          {"data", makeMap({{"functionType", 4}, {"functionInType", 0}, {"chat", chat}})}})));
     advance(1.5);
     EXPECT_THAT(lines(), ElementsAre("Bo[S3]:kept", "Bo[S3]:pushed"));
-    server_.server().pushAll(jsonEncode(makeMap(
-        {{"code", 0},
-         {"data", makeMap({{"functionType", 4}, {"functionInType", 1}, {"key", "k2"}})}})));
+    server_.server().pushAll(jsonEncode(
+        makeMap({{"code", 0},
+                 {"data", makeMap({{"functionType", 4}, {"functionInType", 1}, {"key", "k2"}})}})));
     advance(1.5);
     EXPECT_THAT(lines(), ElementsAre("Bo[S3]:kept"));
 }

@@ -134,7 +134,8 @@ TEST_F(ChatScreen, SendChecksRefuseInTheirOrderWithoutARequest) {
     const Case cases[] = {
         {"blank world text", 4, "   ", "Please enter some text."},
         {"guild without one", 2, "hi", " Not in a guild"},
-        {"private without a partner", 1, "hi", "Choose whom to talk to: tap one of their messages."},
+        {"private without a partner", 1, "hi",
+         "Choose whom to talk to: tap one of their messages."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -107,8 +107,8 @@ void PlayerInfoPanel::onCreate(Args args) {
     widgetex::onClick(
         *btnChat_,
         [this](const widgetex::ClickPayload&) {
-            const Value partner = makeMap(
-                {{"playerId", show_.get("playerId")}, {"name", show_.getString("name")}});
+            const Value partner =
+                makeMap({{"playerId", show_.get("playerId")}, {"name", show_.getString("name")}});
             if (gGameUI) gGameUI->closeAllStackUI();
             stackFromControl(kControl, kChatView, {Value(uieasy::chat::Private), partner});
         },
@@ -148,11 +148,11 @@ void PlayerInfoPanel::fillRows() {
     style.fontSize = kRowSize;
     style.fontColor = ui::TEXT_COLOR[9];
     style.configStyle = "PLAYER_TITLE_WIDTH_PLAYER_INFO";
-    if (Ref<engine::Widget> name = uieasy::createPlayerName(
-            makeMap({{"name", show_.getString("name")},
-                     {"playerId", show_.get("playerId")},
-                     {"title", show_.get("title")}}),
-            style)) {
+    if (Ref<engine::Widget> name =
+            uieasy::createPlayerName(makeMap({{"name", show_.getString("name")},
+                                              {"playerId", show_.get("playerId")},
+                                              {"title", show_.get("title")}}),
+                                     style)) {
         name->setName("node_name");
         nodeRows_->addChild(name);
     }
@@ -176,7 +176,10 @@ std::vector<Value> PlayerInfoPanel::lineupHeroes(const Value& show) {
     const Value positions = show.get("posIds");
     if (positions.isTable()) {
         for (int64_t p = 1; p <= kPositions && ids.size() < kMaxHeads; ++p) {
-            const Value id = positions.get(Value(p));
+            Value id = positions.get(Value(p));
+            if (id.isNil()) id = positions.get(Value(std::to_string(p)));
+            // The hero map's keys are numbers in a reply, texts where no conversion ran.
+            if (id.isNumber() && !table->has(id)) id = Value(numberToText(id));
             if (!id.isNil() && isHeroArray(table->get(id))) ids.push_back(id);
         }
         return ids;

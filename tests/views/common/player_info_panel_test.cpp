@@ -29,15 +29,21 @@ Value card(const Value& show) {
     return makeMap({{"show", show}});
 }
 Value bo() {
-    return makeMap({{"playerId", kBo}, {"name", "Bo"}, {"level", 40}, {"avatar", 100001},
-                    {"cp", 9000}, {"heros", makeMap({{Value(1), hero(1)}})},
-                    {"friendTotalPkTimes", 3}, {"friendTotalPkWinTimes", 2}});
+    return makeMap({{"playerId", kBo},
+                    {"name", "Bo"},
+                    {"level", 40},
+                    {"avatar", 100001},
+                    {"cp", 9000},
+                    {"heros", makeMap({{Value(1), hero(1)}})},
+                    {"friendTotalPkTimes", 3},
+                    {"friendTotalPkWinTimes", 2}});
 }
 Value watching(std::initializer_list<Value> ids) {
-    return makeMap({{"code", 0},
-                    {"data", makeMap({{"autoStore",
-                                       makeMap({{"3", makeMap({{"17", makeMap({{"watch",
-                                                                               makeList(ids)}})}})}})}})}});
+    return makeMap(
+        {{"code", 0},
+         {"data",
+          makeMap({{"autoStore",
+                    makeMap({{"3", makeMap({{"17", makeMap({{"watch", makeList(ids)}})}})}})}})}});
 }
 
 class PlayerCard : public test::CityFixture {
@@ -59,8 +65,8 @@ protected:
         return out;
     }
     void tapButton(PlayerInfoPanel& view, std::string_view button) {
-        engine::touch::tap(engine::touch::centreOf(
-            *view.getResourceNode("panel_info." + std::string(button))));
+        engine::touch::tap(
+            engine::touch::centreOf(*view.getResourceNode("panel_info." + std::string(button))));
         advance(0.6);
     }
 };
@@ -94,11 +100,13 @@ TEST_F(PlayerCard, LineupHeadsFollowPositionsOrTeamOrder) {
     const Case cases[] = {
         {"team order by range, then the larger id", makeMap({{"heros", seven}}), {7, 1, 4, 3, 6}},
         {"positions in order, a missing hero skipped",
-         makeMap({{"heros", seven},
-                  {"posIds", makeMap({{Value(2), 5}, {Value(1), 2}, {Value(3), 99}, {Value(4), 10}})}}),
+         makeMap(
+             {{"heros", seven},
+              {"posIds", makeMap({{Value(2), 5}, {Value(1), 2}, {Value(3), 99}, {Value(4), 10}})}}),
          {2, 5}},
         {"positions that are no record count as absent",
-         makeMap({{"heros", seven}, {"posIds", "x"}}), {7, 1, 4, 3, 6}},
+         makeMap({{"heros", seven}, {"posIds", "x"}}),
+         {7, 1, 4, 3, 6}},
         {"no heroes", makeMap({{"heros", 5}}), {}},
     };
     for (const Case& c : cases) {
@@ -117,9 +125,12 @@ TEST_F(PlayerCard, WinRateIsCutToOneDecimal) {
         const char* rate;
     };
     const Case cases[] = {
-        {Value(int64_t{3}), Value(int64_t{2}), "66.6%"}, {Value(int64_t{0}), Value(), "0%"},
-        {Value(int64_t{10}), Value(), "0%"},             {Value(), Value(int64_t{1}), "0%"},
-        {Value(int64_t{4}), Value(int64_t{4}), "100%"},  {Value(int64_t{7}), Value(int64_t{1}), "14.2%"},
+        {Value(int64_t{3}), Value(int64_t{2}), "66.6%"},
+        {Value(int64_t{0}), Value(), "0%"},
+        {Value(int64_t{10}), Value(), "0%"},
+        {Value(), Value(int64_t{1}), "0%"},
+        {Value(int64_t{4}), Value(int64_t{4}), "100%"},
+        {Value(int64_t{7}), Value(int64_t{1}), "14.2%"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rate);
@@ -131,8 +142,8 @@ TEST_F(PlayerCard, WinRateIsCutToOneDecimal) {
 }
 
 TEST_F(PlayerCard, FollowAndUnfollowSwapTheButtonsAndTheDuelNeedsAFollow) {
-    startServer(makeMap({{"friend/watch", watching({Value(kBo)})},
-                         {"friend/unWatch", watching({})}}));
+    startServer(
+        makeMap({{"friend/watch", watching({Value(kBo)})}, {"friend/unWatch", watching({})}}));
     test::StubViews stubs({"common.select_heros.select_heros"});
     std::vector<std::string> posted;
     for (const char* name : {"friend_watch_player", "friend_unWatch_player"})
@@ -154,6 +165,7 @@ TEST_F(PlayerCard, FollowAndUnfollowSwapTheButtonsAndTheDuelNeedsAFollow) {
     advance(0.1);
     EXPECT_THAT(buttons(*view), ElementsAre("btn_chat", "btn_unfollow", "btn_fight"));
     EXPECT_TRUE(view->isFollowed());
+    advance(1);  // the toast gone
     tapButton(*view, "btn_fight");
     ASSERT_EQ(stubs.opened().size(), 1u);
     EXPECT_EQ(stubs.opened()[0].args.at(0), Value(int64_t{10085}));

@@ -19,6 +19,7 @@
 #include "models/items.h"
 #include "models/modules.h"
 #include "models/plain_models.h"
+#include "models/push.h"
 #include "models/server_ex_info.h"
 #include "mvc/battle_resources.h"
 #include "mvc/guide_starter.h"
@@ -263,6 +264,10 @@ void installScreenHost() {
     host.serverExInfo = [model](int64_t id) {
         GameModel* m = model();
         return m ? m->serverExInfo().get(Value(id)) : Value();
+    };
+    host.pushMessages = [model] {
+        GameModel* m = model();
+        return m ? m->push().messages() : Value();
     };
     host.activity = [model](int64_t id) {
         GameModel* m = model();

@@ -36,8 +36,9 @@ enum class ModulesRecord : int64_t {
     guildPersonalModule = 37,
     timesModule = 40,  // daily counters; field 1 the used count
     statModule = 41,
-    randBoxModule = 42,  // the chaos trial's reward boxes by box id
-    gemModule = 44,      // bonus: gems (field 1 level, field 6 lines, field 7 treasure)
+    randBoxModule = 42,      // the chaos trial's reward boxes by box id
+    privateChatModule = 43,  // the player's private chat, sent and received, by key
+    gemModule = 44,          // bonus: gems (field 1 level, field 6 lines, field 7 treasure)
     officialModule = 45,
     trainingModule = 46,  // pending training results by hero id, changes under keys 0 to 4
     peakTeamModule = 52,

@@ -9,6 +9,7 @@
 #include "uieasy/btn_easy.h"
 #include "uieasy/card_easy.h"
 #include "uieasy/card_spine_easy.h"
+#include "uieasy/chat_easy.h"
 #include "uieasy/common_easy.h"
 #include "uieasy/condition_easy.h"
 #include "uieasy/currency_easy.h"
@@ -80,7 +81,7 @@ constexpr std::array<Module, 41> kModules{{
     {"shop_easy", addShopEasy, "shop_easy.cpp"},
     {"world_boss_easy"},
     {"rank_easy"},
-    {"chat_easy"},
+    {"chat_easy", addChatEasy, "chat_easy.cpp"},
     {"pub_easy", addPubEasy, "pub_easy.cpp"},
     {"guanpin_easy", addGuanpinEasy, "guanpin_easy.cpp"},
     {"red_dot_easy", addRedDotEasy, "red_dot_easy.cpp red_dot_easy_tasks.cpp"},

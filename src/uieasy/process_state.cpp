@@ -1,6 +1,7 @@
 #include "uieasy/process_state.h"
 
 #include "uieasy/guanpin_easy.h"
+#include "uieasy/chat_easy.h"
 #include "uieasy/host.h"
 #include "uieasy/pub_easy.h"
 #include "uieasy/recharge_easy.h"
@@ -20,6 +21,7 @@ void resetProcessState() {
     resetDrawService();
     resetGuanpinConfig();
     resetRechargeState();
+    resetGlobalChatSet();
 }
 
 }  // namespace uieasy

@@ -75,6 +75,8 @@ struct ScreenHost {
     // The numbered module record and server extra record; nil when absent.
     std::function<Value(int64_t id)> modulesRecord;
     std::function<Value(int64_t id)> serverExInfo;
+    // The lines received by push since login, by functionType (`messages` of the push model).
+    std::function<Value()> pushMessages;
     // The running activity of that id as the model keeps it formatted (its `itemDatas` ...);
     // nil when it does not run.
     std::function<Value(int64_t activityId)> activity;

@@ -210,6 +210,8 @@ constexpr ModuleMembers kListedMembers[] = {
     {"guanpin_easy",
      "createGPLevelIcon createGPLevelText getGPConfig loadGPLevelIcon loadGPLevelText"},
     {"condition_easy", "checkWeaponStrengthen"},
+    {"chat_easy",
+     "chatMsgHandler chatSortData getAllTypeChatData getGuildTansuoContent getRepalyContent"},
     {"shop_easy",
      "createObjectPool getM74FmtData mysteryShopCanShow mysteryShopIsActive shopGetGoodsCost "
      "shopGetRefreshToken shopGetUnlockCost shopPlayRightDialogAni shopRefreshCost "

@@ -47,6 +47,7 @@
 #include "replay_replies.h"
 #include "shop_replies.h"
 #include "skill_replies.h"
+#include "social_replies.h"
 #include "star_up_replies.h"
 #include "tower_replies.h"
 #include "trial_replies.h"
@@ -497,6 +498,7 @@ Result<Value> demoScript(long seconds) {
     demo::addPubLogin(*player);
     demo::addTowerRecords(*player);
     demo::addGuildLogin(*player);
+    demo::addSocialLogin(*player);
     Value loginData = makeMap({{"code", 0}, {"message", ""}, {"data", *player}});
     Value actions = makeMap({{"player/getLoginData", loginData}});
     addRoleCreation(actions);
@@ -542,6 +544,7 @@ Result<Value> demoScript(long seconds) {
     demo::addGuildReplies(actions);
     demo::addDrawEventReplies(actions);
     demo::addOfficialReplies(actions);
+    demo::addSocialReplies(actions);
     // A broken run must not leave the server behind for long; reconnections are few.
     Value limits = makeMap({{"seconds", seconds}, {"connections", 20}});
     Value script = makeMap({{"limits", limits}, {"ws", ws}});
@@ -894,6 +897,8 @@ int main(int argc, char** argv) {
              std::tuple{(folder / "draw-drive.json").string(), demo::drawDrive(),
                         JsonStyle::Pretty},
              std::tuple{(folder / "bag-drive.json").string(), demo::bagDrive(), JsonStyle::Pretty},
+             std::tuple{(folder / "social-drive.json").string(), demo::socialDrive(),
+                        JsonStyle::Pretty},
              std::tuple{(folder / "suit-drive.json").string(), demo::gearDrive(),
                         JsonStyle::Pretty},
              std::tuple{(folder / "hero-tabs-drive.json").string(), demo::heroTabsDrive(),

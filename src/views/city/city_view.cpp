@@ -35,6 +35,7 @@
 #include "utils_ui/extends/widget_ex.h"
 #include "utils_ui/ui/labeltool.h"
 #include "utils_ui/ui/widget.h"
+#include "views/city/chat/chat_float_panel.h"
 #include "views/common/time_limit_gift_data.h"
 
 namespace {
@@ -295,8 +296,11 @@ void CityView::onViewClose(int stackSize, std::string_view viewName) {
         if (chatFloat_) chatFloat_->setVisible(true);
         // The screen-edge panels slide in again, unless the closed screen is one that leaves the
         // city as it was.
-        if (!ui::isNoCityAniView(viewName))
+        if (!ui::isNoCityAniView(viewName)) {
             widgettool::adaptUIWidget(*uiWidget(), formatText(ui::WIDGET_PATH, kLayoutName));
+            if (auto* strip = dynamic_cast<ChatFloatPanel*>(chatFloat_.get()))
+                strip->playEnterAnim();
+        }
     }
     delayProcessLogic();
 }

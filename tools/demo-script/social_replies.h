@@ -1,0 +1,22 @@
+#pragma once
+// The social part of the demo: the chat the demo player finds at login (world lines, one typed
+// with a colour code, server, guild and private lines), the replies of the chat requests and the
+// social drive.
+
+#include "base/value.h"
+
+namespace demo {
+
+// Adds the world chat to the login data's account members and the server, guild and private
+// chat records to its store (serverExInfo 1, guildExInfo 6, modules 43).
+void addSocialLogin(const Value& loginData);
+
+// The replies of "chat/sendChat" (refused with code 5 for the text "spam", accepted otherwise),
+// "friend/getPlayerInfo" (Ann's card, whoever is asked for), "friend/watch" and "friend/unWatch".
+void addSocialReplies(const Value& actions);
+
+// From the city: the strip into the chat screen, a message typed and sent on the world tab, the
+// private tab, and the close.
+Value socialDrive();
+
+}  // namespace demo

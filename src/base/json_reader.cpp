@@ -56,7 +56,8 @@ public:
         std::destroy(data_ + n, data_ + size_);
         size_ = n;
     }
-    // The room for `values` members, at least the size: the pages past it go back to the system.
+    // The room for `values` members, at least the size: the pages past it go back to the system
+    // (growPages to fewer bytes shrinks the mapping where it lies).
     void shrinkTo(size_t values) noexcept {
         size_t bytes = std::max(values, size_) * sizeof(Value);
         if (!data_ || bytes >= bytes_) return;

@@ -33,8 +33,8 @@ void release(void* block) noexcept;
 // bound, as do the chunks of arenas of mapped chunks (ArenaChunks::Mapped); any thread may take
 // and give them.
 void* takePages(size_t& bytes);
-// The pages, of `size`, grown to at least `bytes` (set to their size), moved where they must be,
-// or shrunk in place to that; null, with the pages left as they were, when they cannot grow.
+// The pages, of `size`, grown to at least `bytes` (set to their size), moved where they must be;
+// null, with the pages left as they were, when they cannot grow.
 void* growPages(void* pages, size_t size, size_t& bytes) noexcept;
 void givePages(void* pages, size_t bytes) noexcept;
 

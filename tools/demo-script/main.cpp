@@ -37,6 +37,7 @@
 #include "drawevent_replies.h"
 #include "equip_replies.h"
 #include "gear_replies.h"
+#include "guild_join_replies.h"
 #include "guild_replies.h"
 #include "hero_tabs_replies.h"
 #include "peak_replies.h"
@@ -538,6 +539,7 @@ Result<Value> demoScript(long seconds) {
     demo::addDrawEventLogin(*player);
     demo::addShopReplies(actions);
     demo::addGuildReplies(actions);
+    demo::addGuildJoinReplies(actions);
     demo::addDrawEventReplies(actions);
     // A broken run must not leave the server behind for long; reconnections are few.
     Value limits = makeMap({{"seconds", seconds}, {"connections", 20}});
@@ -920,6 +922,10 @@ int main(int argc, char** argv) {
                         JsonStyle::Pretty},
              std::tuple{(folder / "guild-drive.json").string(), demo::guildDrive(),
                         JsonStyle::Pretty},
+             std::tuple{(folder / "join-drive.json").string(), demo::joinDrive(),
+                        JsonStyle::Pretty},
+             std::tuple{(folder / "demo-noguild.json").string(), demo::noGuildScript(*script),
+                        JsonStyle::Compact},
              std::tuple{(folder / "draw-event-drive.json").string(), demo::drawEventDrive(),
                         JsonStyle::Pretty},
          }) {

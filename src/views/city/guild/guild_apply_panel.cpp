@@ -65,10 +65,8 @@ void GuildApplyPanel::load() {
     if (!gGameNet) return;
     gGameNet->doServerLogic(
         "guild/getGuildApplyList",
-        [this](const Value& reply) {
-            showApplicants(reply.get("data").get("applyClientData"));
-        }, {},
-        ReplyOwner(this));
+        [this](const Value& reply) { showApplicants(reply.get("data").get("applyClientData")); },
+        {}, ReplyOwner(this));
 }
 
 void GuildApplyPanel::showApplicants(const Value& applicants) {
@@ -86,21 +84,22 @@ void GuildApplyPanel::showApplicants(const Value& applicants) {
             if (auto* name = dynamic_cast<engine::Text*>(nodetool::get(*row, "lab_name")))
                 name->setString(langtool::getStr(applicant.get("name")));
             if (engine::Node* holder = nodetool::get(*row, "node_head"))
-                if (Ref<engine::Widget> head = uieasy::createPlayerHead(makeMap(
-                        {{"avatar", applicant.get("avatar")}, {"level", applicant.get("level")}}))) {
+                if (Ref<engine::Widget> head =
+                        uieasy::createPlayerHead(makeMap({{"avatar", applicant.get("avatar")},
+                                                          {"level", applicant.get("level")}}))) {
                     head->setScale(head->getScale() * kHeadScale);
                     holder->addChild(head);
                 }
-            for (const auto& [button, accept] : {std::pair{"btn_accept", true},
-                                                 std::pair{"btn_refuse", false}})
+            for (const auto& [button, accept] :
+                 {std::pair{"btn_accept", true}, std::pair{"btn_refuse", false}})
                 if (auto* b = dynamic_cast<engine::Button*>(nodetool::get(*row, button)))
-                    widgetex::onClick(*b, [this, playerId, accept = accept](
-                                              const widgetex::ClickPayload&) {
-                        answer(playerId, accept);
-                    });
+                    widgetex::onClick(
+                        *b, [this, playerId, accept = accept](const widgetex::ClickPayload&) {
+                            answer(playerId, accept);
+                        });
             listApply_->pushBackCustomItem(row);
-            labMemberCount_->setString(formatText("%s/%s", memberCount(),
-                                                  static_cast<int64_t>(uieasy::getMyGuildMaxCount())));
+            labMemberCount_->setString(formatText(
+                "%s/%s", memberCount(), static_cast<int64_t>(uieasy::getMyGuildMaxCount())));
         });
     } else if (!applicants.isNil()) {
         logf(LogLevel::Warn, kTag, "applyClientData {} is no record: nobody listed",

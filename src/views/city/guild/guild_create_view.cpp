@@ -71,8 +71,8 @@ void GuildCreate::onCreate(Args) {
     labRequirement_->setVisible(vip > 0);
     labRequirement_->setString(langtool::formatStr(Value("ui_guild_create_requirement"), vip));
     nodeCost_->removeAllChildren();
-    if (Ref<engine::Node> widget = uieasy::createCYNCommonUI(
-            Value(kGold), Value(cost()), makeTable()))
+    if (Ref<engine::Node> widget =
+            uieasy::createCYNCommonUI(Value(kGold), Value(cost()), makeTable()))
         nodeCost_->addChild(widget);
     widgetex::onClick(*btnClose_, [this](const widgetex::ClickPayload&) {
         uieasy::playSound(ui::SOUND_NAME["back"]);

@@ -80,8 +80,7 @@ void GuildDonatePanel::onCreate(Args) {
         onClose();
     });
     for (int64_t t = 0; t < kTiers; ++t)
-        widgetex::onClick(*tiers_[t],
-                          [this, t](const widgetex::ClickPayload&) { donate(t + 1); });
+        widgetex::onClick(*tiers_[t], [this, t](const widgetex::ClickPayload&) { donate(t + 1); });
     panelTest_->setVisible(developerAids());
     widgetex::onClick(*btnTest_, [this](const widgetex::ClickPayload&) {
         const std::optional<Value> times = parseFiniteNumber(inputTimes_->getString());
@@ -108,19 +107,17 @@ void GuildDonatePanel::draw() {
         setText(button, "lab_ctbt", std::to_string(row.getInt("getCtbt", 0)));
         setText(button, "lab_coin", std::to_string(row.getInt("getGuildCoin", 0)));
     }
-    labCount_->setString(formatText(
-        "%s %s/%s", langtool::getUIStr("sm_lls_last_num"),
-        numberToText(uieasy::getLastTimeById(Value(kDonateTimes))),
-        numberToText(uieasy::getFunctionTimesData(Value(kDonateTimes)))));
+    labCount_->setString(
+        formatText("%s %s/%s", langtool::getUIStr("sm_lls_last_num"),
+                   numberToText(uieasy::getLastTimeById(Value(kDonateTimes))),
+                   numberToText(uieasy::getFunctionTimesData(Value(kDonateTimes)))));
 }
 
 void GuildDonatePanel::donate(int64_t tier) {
     const Value row = tierRow(tier);
     const config::GuildActionCheck check = config::guildDonateCheck(
         row, static_cast<int64_t>(uieasy::getLastTimeById(Value(kDonateTimes))), true,
-        [](int64_t id) {
-            return static_cast<int64_t>(uieasy::getCurrencyOrItemCount(Value(id)));
-        });
+        [](int64_t id) { return static_cast<int64_t>(uieasy::getCurrencyOrItemCount(Value(id))); });
     if (check.tipKey.empty() && check.cost && check.cost->id == kGold &&
         !uieasy::functionOnTrace(Value(kGoldDonationFeature), uieasy::ShowTip::Yes).open)
         return;

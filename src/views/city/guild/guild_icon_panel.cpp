@@ -10,8 +10,8 @@
 #include "mvc/view_registry.h"
 #include "uieasy/guild_easy.h"
 #include "utils/message.h"
-#include "utils_ui/ui/uitool.h"
 #include "utils_ui/ui/nodetool.h"
+#include "utils_ui/ui/uitool.h"
 #include "views/city/guild/guild_panel.h"
 
 namespace {

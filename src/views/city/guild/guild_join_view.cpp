@@ -3,9 +3,9 @@
 #include <string>
 
 #include "app/game_net.h"
-#include "app/uieasy_link.h"
 #include "app/game_ui.h"
 #include "app/top_bar_view.h"
+#include "app/uieasy_link.h"
 #include "base/format.h"
 #include "base/log.h"
 #include "def/ui_def.h"
@@ -107,7 +107,8 @@ void Guild::onCreate(Args) {
 void Guild::refresh() {
     if (!gGameNet) return;
     gGameNet->doServerLogic(
-        "guild/openSearchPage", [this](const Value& reply) { showList(reply.get("data").get("list")); }, {},
+        "guild/openSearchPage",
+        [this](const Value& reply) { showList(reply.get("data").get("list")); }, {},
         ReplyOwner(this));
 }
 
@@ -134,8 +135,9 @@ void Guild::showList(const Value& list) {
                 langtool::formatStr(Value("ui_guild_level"), entry.getInt("level", 0)));
         const guild_join::RowButton button = guild_join::rowButton(entry, level);
         setText(*row, "lab_num", button.members);
-        setText(*row, "lab_need",
-                langtool::formatStr(Value("ui_guild_join_need_level"), entry.getInt("minLevel", 0)));
+        setText(
+            *row, "lab_need",
+            langtool::formatStr(Value("ui_guild_join_need_level"), entry.getInt("minLevel", 0)));
         setText(*row, "lab_notice", uieasy::getGuildNotice(entry.get("outNotice")));
         if (engine::Node* holder = nodetool::get(*row, "node_icon")) {
             uieasy::GuildIconOptions options;
@@ -161,8 +163,7 @@ void Guild::showList(const Value& list) {
 void Guild::apply(const Value& entry) {
     const Value id = entry.get("guildId");
     if (!id.isNumber() || !gGameNet) return;
-    const Value personal =
-        uieasy::hostModule(recordNumber(ModulesRecord::guildPersonalModule));
+    const Value personal = uieasy::hostModule(recordNumber(ModulesRecord::guildPersonalModule));
     if (const std::optional<guild_join::Wait> wait = guild_join::applyWait(
             id.toInt(), personal, timetool::getTime(), guild_join::waitSettings())) {
         uieasy::showTip(guild_join::waitText(*wait));

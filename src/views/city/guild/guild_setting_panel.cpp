@@ -142,19 +142,19 @@ void GuildSettingPanel::save() {
     }
     const WeakRef<ViewBase> weak = weakSelf();
     const std::string name = name_;
-    uieasy::showMessageBox(makeMap(
-        {{"content", langtool::formatStr(Value("guild_change_name_tip"), renameCost(),
-                                         uieasy::getCurrencyName(Value(kGold)))},
-         {"yesText", "sm_confirm"},
-         {"noText", "sm_cancel"},
-         {"yesCb", Value::function([weak, name](Args) {
-              uieasy::checkGoldEnoughAndCall(Value(renameCost()), [weak, name] {
-                  if (auto* panel = dynamic_cast<GuildSettingPanel*>(weak.get()))
-                      panel->send(name);
-              });
-              return Value();
-          })},
-         {"noCb", Value::function([](Args) { return Value(); })}}));
+    uieasy::showMessageBox(
+        makeMap({{"content", langtool::formatStr(Value("guild_change_name_tip"), renameCost(),
+                                                 uieasy::getCurrencyName(Value(kGold)))},
+                 {"yesText", "sm_confirm"},
+                 {"noText", "sm_cancel"},
+                 {"yesCb", Value::function([weak, name](Args) {
+                      uieasy::checkGoldEnoughAndCall(Value(renameCost()), [weak, name] {
+                          if (auto* panel = dynamic_cast<GuildSettingPanel*>(weak.get()))
+                              panel->send(name);
+                      });
+                      return Value();
+                  })},
+                 {"noCb", Value::function([](Args) { return Value(); })}}));
 }
 
 void GuildSettingPanel::send(const std::optional<std::string>& name) {

@@ -71,7 +71,8 @@ void GuildWorshipPanel::onCreate(Args args) {
         const Value row = choiceRow(c);
         if (engine::Node* holder = nodetool::get(*panel, "node_icon")) {
             holder->removeAllChildren();
-            if (Ref<engine::Node> icon = uieasy::createItem(icons.get(c - 1))) holder->addChild(icon);
+            if (Ref<engine::Node> icon = uieasy::createItem(icons.get(c - 1)))
+                holder->addChild(icon);
         }
         if (auto* lab = dynamic_cast<engine::Text*>(nodetool::get(*panel, "lab_strength")))
             lab->setString(langtool::formatStr(Value("ui_guild_get_strength"),
@@ -96,22 +97,21 @@ void GuildWorshipPanel::worship(int64_t choice) {
     const Value row = choiceRow(choice);
     const config::GuildActionCheck check = config::guildWorshipCheck(
         row, static_cast<int64_t>(uieasy::getLastTimeById(Value(uieasy::guild::WorshipTimesId))),
-        memberLevel_, uieasy::hostPlayer().getInt("level", 0), [](int64_t id) {
-            return static_cast<int64_t>(uieasy::getCurrencyOrItemCount(Value(id)));
-        });
+        memberLevel_, uieasy::hostPlayer().getInt("level", 0),
+        [](int64_t id) { return static_cast<int64_t>(uieasy::getCurrencyOrItemCount(Value(id))); });
     const WeakRef<ViewBase> weak = weakSelf();
     const Value member = memberId_;
-    guild_panel::payThen(check, formatText("worship choice %s", choice), [weak, member, choice,
-                                                                           row] {
-        Ref<ViewBase> self = weak.lock();
-        if (!self || !gGameNet) return;
-        gGameNet->doServerLogic(
-            "guild/worship",
-            [row](const Value&) {
-                uieasy::showTip(langtool::formatStr(Value("ui_guild_worsh_suss"),
-                                                    row.getInt("getPveStamina", 0)));
-                message::postMessage("guild_info_refresh");
-            },
-            {member, Value(choice)}, ReplyOwner(self.get()));
-    });
+    guild_panel::payThen(
+        check, formatText("worship choice %s", choice), [weak, member, choice, row] {
+            Ref<ViewBase> self = weak.lock();
+            if (!self || !gGameNet) return;
+            gGameNet->doServerLogic(
+                "guild/worship",
+                [row](const Value&) {
+                    uieasy::showTip(langtool::formatStr(Value("ui_guild_worsh_suss"),
+                                                        row.getInt("getPveStamina", 0)));
+                    message::postMessage("guild_info_refresh");
+                },
+                {member, Value(choice)}, ReplyOwner(self.get()));
+        });
 }

@@ -86,7 +86,8 @@ TEST_F(GuildJoinRules, WaitsBeforeApplying) {
         std::optional<guild_join::Wait> wait;
     };
     const Case cases[] = {
-        {"the guild left", 5, leftTwentyMinutesAgo, guild_join::Wait{"ui_guild_wait1", 10800, 9600}},
+        {"the guild left", 5, leftTwentyMinutesAgo,
+         guild_join::Wait{"ui_guild_wait1", 10800, 9600}},
         {"another guild", 6, leftTwentyMinutesAgo, guild_join::Wait{"ui_guild_wait2", 3600, 2400}},
         {"left long ago", 6, makeMap({{"oldGuildId", 5}, {"exitTimer", kNow - 3601}}),
          std::nullopt},
@@ -103,8 +104,7 @@ TEST_F(GuildJoinRules, WaitsBeforeApplying) {
          makeMap({{"applyList", makeMap({{"7", makeMap({{"endTimer", kNow + 600}})}})}}),
          std::nullopt},
         {"end time no number", 7,
-         makeMap({{"applyList", makeMap({{"7", makeMap({{"endTimer", "soon"}})}})}}),
-         std::nullopt},
+         makeMap({{"applyList", makeMap({{"7", makeMap({{"endTimer", "soon"}})}})}}), std::nullopt},
         {"the leaving wait comes first", 5,
          makeMap({{"oldGuildId", 5},
                   {"exitTimer", kNow - 1200},
@@ -125,8 +125,10 @@ TEST_F(GuildJoinRules, WaitsBeforeApplying) {
 }
 
 TEST_F(GuildJoinRules, WaitTextsCarryTheDurationAndTheTimeLeft) {
-    EXPECT_EQ(guild_join::durationText(10800), langtool::formatStr(Value("ui_guild_join_time1"), 3));
-    EXPECT_EQ(guild_join::durationText(2400), langtool::formatStr(Value("ui_guild_join_time2"), 40));
+    EXPECT_EQ(guild_join::durationText(10800),
+              langtool::formatStr(Value("ui_guild_join_time1"), 3));
+    EXPECT_EQ(guild_join::durationText(2400),
+              langtool::formatStr(Value("ui_guild_join_time2"), 40));
     // The day part only: a day and 90 minutes.
     EXPECT_EQ(guild_join::durationText(86400 + 5400),
               langtool::formatStr(Value("ui_guild_join_time1"), 1) +
@@ -134,9 +136,9 @@ TEST_F(GuildJoinRules, WaitTextsCarryTheDurationAndTheTimeLeft) {
     EXPECT_EQ(guild_join::durationText(59), "");
 
     const guild_join::Wait wait{"ui_guild_wait1", 10800, 9600};
-    EXPECT_EQ(guild_join::waitText(wait),
-              langtool::formatStr(Value("ui_guild_wait1"), guild_join::durationText(10800),
-                                  "02:40:00"));
+    EXPECT_EQ(
+        guild_join::waitText(wait),
+        langtool::formatStr(Value("ui_guild_wait1"), guild_join::durationText(10800), "02:40:00"));
     app::LANGUAGE = "vn";
     EXPECT_EQ(guild_join::waitText(wait), langtool::formatStr(Value("ui_guild_wait1"), "02:40:00"));
     // Hours are not wrapped at a day.

@@ -13,6 +13,7 @@
 #include "engine/ui/list_view.h"
 #include "engine/ui/text.h"
 #include "engine/ui/text_field.h"
+#include "stub_views.h"
 #include "uieasy/guild_easy.h"
 #include "utils/foo/time.h"
 #include "utils/langtool.h"
@@ -23,7 +24,6 @@
 #include "views/city/guild/guild_join_view.h"
 #include "views/city/guild/guild_panels_fixture.h"
 #include "views/common/red_dot_manager.h"
-#include "stub_views.h"
 
 namespace {
 
@@ -62,10 +62,11 @@ class GuildJoinScreens : public test::GuildPanelsFixture {
 protected:
     // The server with the offer and the other actions given.
     void serve(Value actions = makeTable()) {
-        actions.set("guild/openSearchPage",
-                    ok(makeMap({{"list", makeList({guildEntry(5, 0, 6), guildEntry(6, 1, 12),
-                                                   "not a guild", guildEntry(7, 2, 3),
-                                                   guildEntry(8, 0, 20), guildEntry(9, 0, 9, 40)})}})));
+        actions.set(
+            "guild/openSearchPage",
+            ok(makeMap({{"list", makeList({guildEntry(5, 0, 6), guildEntry(6, 1, 12), "not a guild",
+                                           guildEntry(7, 2, 3), guildEntry(8, 0, 20),
+                                           guildEntry(9, 0, 9, 40)})}})));
         startServer(actions);
     }
     Guild* join() const { return dynamic_cast<Guild*>(ui_->getStackViewByName(kJoin)); }
@@ -76,9 +77,7 @@ protected:
         EXPECT_TRUE(join());
         return *join();
     }
-    engine::Widget& row(Guild& screen, size_t i) {
-        return *screen.list()->getItems().at(i);
-    }
+    engine::Widget& row(Guild& screen, size_t i) { return *screen.list()->getItems().at(i); }
     static std::string rowText(engine::Node& row, std::string_view path) {
         auto* t = dynamic_cast<engine::Text*>(row.getChildByPath(path));
         return t ? t->getString() : "<no text " + std::string(path) + ">";
@@ -88,9 +87,7 @@ protected:
         EXPECT_TRUE(b) << path;
         return *b;
     }
-    void setPersonal(const Value& record) {
-        setRecord(ModulesRecord::guildPersonalModule, record);
-    }
+    void setPersonal(const Value& record) { setRecord(ModulesRecord::guildPersonalModule, record); }
 };
 
 TEST_F(GuildJoinScreens, RowsShowTheOfferAndTheirApplyButtons) {
@@ -165,7 +162,10 @@ TEST_F(GuildJoinScreens, WaitsStopTheApplicationAndSayHowLong) {
          },
          0, ""},
         {"a leaving time of 0",
-         [](double) { return makeMap({{"oldGuildId", 5}, {"exitTimer", 0}}); }, 0, ""},
+         [](double) {
+             return makeMap({{"oldGuildId", 5}, {"exitTimer", 0}});
+         },
+         0, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -285,9 +285,9 @@ TEST_F(GuildJoinScreens, TheApplicationListSetsTheBadgeFromWhatIsLeft) {
     auto applicants = [](std::initializer_list<int64_t> ids) {
         Value list = makeTable();
         for (int64_t id : ids)
-            list.set(std::to_string(id), makeMap({{"name", "P" + std::to_string(id)},
-                                                  {"avatar", 100001},
-                                                  {"level", 20}}));
+            list.set(
+                std::to_string(id),
+                makeMap({{"name", "P" + std::to_string(id)}, {"avatar", 100001}, {"level", 20}}));
         return ok(makeMap({{"applyClientData", list}}));
     };
     serve(makeMap({{"guild/getGuildApplyList",

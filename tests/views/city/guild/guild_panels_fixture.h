@@ -22,7 +22,8 @@ inline Value okReply(const Value& data = makeTable()) {
 // The merge that makes the player (500012) a member of guild 5, with the job given.
 inline Value guildMembership(int64_t job = 2, const Value& guild = makeTable()) {
     Value info = makeMap({{"guildId", 5}, {"name", "Fifth Hand"}, {"level", 1}});
-    if (guild.isTable()) guild.asTable().forEach([&](const Value& k, const Value& v) { info.set(k, v); });
+    if (guild.isTable())
+        guild.asTable().forEach([&](const Value& k, const Value& v) { info.set(k, v); });
     return makeMap(
         {{"autoStore",
           makeMap({{"0", makeMap({{"guildId", 5}})},

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "engine/ui/text.h"
+#include "stub_views.h"
 #include "utils/langtool.h"
 #include "views/city/guild/guild_donate_panel.h"
 #include "views/city/guild/guild_panels_fixture.h"
 #include "views/city/guild/guild_worship_panel.h"
-#include "stub_views.h"
 
 namespace {
 
@@ -25,9 +25,8 @@ constexpr std::string_view kWorship = "city.guild.guild_worship";
 // A reply that counts one use of the daily counter.
 Value used(int64_t timesId) {
     return test::okReply(makeMap(
-        {{"autoStore",
-          makeMap({{"3", makeMap({{"40", makeMap({{std::to_string(timesId),
-                                                   makeMap({{"1", 1}})}})}})}})}}));
+        {{"autoStore", makeMap({{"3", makeMap({{"40", makeMap({{std::to_string(timesId),
+                                                                makeMap({{"1", 1}})}})}})}})}}));
 }
 
 class GuildRoutines : public test::GuildPanelsFixture {
@@ -106,10 +105,22 @@ TEST_F(GuildRoutines, WorshipChecksTheLevelAndTheCost) {
         size_t prompts;
     };
     const Case cases[] = {
-        {"the free choice without silver", 31, 1, Value(0), Value(5000), true,
-         {langtool::formatStr(Value("ui_guild_worsh_suss"), 15)}, 0},
-        {"a member of the player's level", 30, 1, Value(0), Value(5000), false,
-         {langtool::getStr("ui_guild_worsh_up")}, 0},
+        {"the free choice without silver",
+         31,
+         1,
+         Value(0),
+         Value(5000),
+         true,
+         {langtool::formatStr(Value("ui_guild_worsh_suss"), 15)},
+         0},
+        {"a member of the player's level",
+         30,
+         1,
+         Value(0),
+         Value(5000),
+         false,
+         {langtool::getStr("ui_guild_worsh_up")},
+         0},
         {"gold short", 31, 3, Value(0), Value(119), false, {}, 1},
     };
     for (const Case& c : cases) {

@@ -11,12 +11,12 @@
 #include "engine/ui/list_view.h"
 #include "engine/ui/text.h"
 #include "engine/ui/text_field.h"
+#include "stub_views.h"
 #include "utils/langtool.h"
 #include "views/city/guild/guild_create_view.h"
 #include "views/city/guild/guild_icon_panel.h"
 #include "views/city/guild/guild_panels_fixture.h"
 #include "views/city/guild/guild_setting_panel.h"
-#include "stub_views.h"
 
 namespace {
 
@@ -58,7 +58,8 @@ TEST_F(GuildSettings, SavesSendTheNameOnlyWhenItIsNew) {
         const char* name;
         std::vector<std::string> names;  // the names the input hands back, in order
     };
-    const Case cases[] = {{"untouched", {}}, {"a new name and the old again", {"Other", "Fifth Hand"}}};
+    const Case cases[] = {{"untouched", {}},
+                          {"a new name and the old again", {"Other", "Fifth Hand"}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         server_.received.clear();
@@ -99,8 +100,9 @@ TEST_F(GuildSettings, StepsWrapAndAGuildWithoutIconSaves10001) {
 
 TEST_F(GuildSettings, TheRenameAsksForItsCostAndCancelSavesNothing) {
     join(makeMap({{"verify", 0}, {"minLevel", 10}, {"avatar", 3}, {"name", "Fifth Hand"}}));
-    startServer(makeMap({{"guild/changeGuildBaseData",
-                          makeList({makeMap({{"code", 5}, {"message", "no"}}), test::okReply()})}}));
+    startServer(
+        makeMap({{"guild/changeGuildBaseData",
+                  makeList({makeMap({{"code", 5}, {"message", "no"}}), test::okReply()})}}));
     GuildSettingPanel& panel = open();
     panel.stepCondition(1);
     message::postMessage("guild_change_name", Value("New Hand"));
@@ -150,10 +152,9 @@ TEST_F(GuildSettings, ThePickerListsEveryIconFourToARowAndHandsOneBack) {
     EXPECT_EQ(GuildIconPanel::iconIds().size(), 140u);
     ASSERT_EQ(picker->list()->getItems().size(), 35u);
     std::vector<int64_t> picked;
-    message::regMessage("guild_icon_change", this,
-                        [&picked](GuildSettings&, std::string_view, Args a) {
-                            picked.push_back(a[0].toInt());
-                        });
+    message::regMessage(
+        "guild_icon_change", this,
+        [&picked](GuildSettings&, std::string_view, Args a) { picked.push_back(a[0].toInt()); });
     engine::Node* second = find(*picker->list()->getItems().at(0), "panel_icon_2");
     ASSERT_TRUE(second);
     tapNode(*second);

@@ -4,6 +4,7 @@
 #include "app/game_ui.h"
 #include "base/format.h"
 #include "base/log.h"
+#include "base/number.h"
 #include "def/game_def.h"
 #include "def/ui_def.h"
 #include "engine/ui/button.h"
@@ -82,7 +83,7 @@ void GuildApplyPanel::showApplicants(const Value& applicants) {
             any = true;
             Ref<engine::Widget> row = nodetool::cloneShown(*rowTemplate_);
             if (auto* name = dynamic_cast<engine::Text*>(nodetool::get(*row, "lab_name")))
-                name->setString(langtool::getStr(applicant.get("name")));
+                name->setString(textOrNumberText(applicant.get("name")));
             if (engine::Node* holder = nodetool::get(*row, "node_head"))
                 if (Ref<engine::Widget> head =
                         uieasy::createPlayerHead(makeMap({{"avatar", applicant.get("avatar")},

@@ -8,6 +8,7 @@
 #include "app/uieasy_link.h"
 #include "base/format.h"
 #include "base/log.h"
+#include "base/number.h"
 #include "def/ui_def.h"
 #include "engine/ui/button.h"
 #include "engine/ui/list_view.h"
@@ -130,7 +131,7 @@ void Guild::showList(const Value& list) {
         }
         Ref<engine::Widget> row = nodetool::cloneShown(*rowTemplate_);
         const Value name = entry.get("name");
-        setText(*row, "lab_name", langtool::getStr(name));
+        setText(*row, "lab_name", textOrNumberText(name));
         setText(*row, "lab_level",
                 langtool::formatStr(Value("ui_guild_level"), entry.getInt("level", 0)));
         const guild_join::RowButton button = guild_join::rowButton(entry, level);

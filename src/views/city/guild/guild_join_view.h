@@ -2,8 +2,8 @@
 // Guild ("city.guild.guild_join", layout "ui_guild_jiaru"): the guilds a player without one may
 // join. It lists the server's offer ("guild/openSearchPage", again on refresh) or a search by
 // number or name ("guild/search", the text as typed), one row per record of the reply's `list`
-// (other entries are skipped): icon, name, level, members, the lowest level, the outer notice and
-// the apply button (guild_join_rules.h), a tap on the row showing the guild tip.
+// (other entries are skipped): icon, the name as typed, level, members, the lowest level, the outer
+// notice and the apply button (guild_join_rules.h), a tap on the row showing the guild tip.
 //
 // Apply checks the two waits and sends "guild/apply". The join step runs at most once per screen,
 // after that reply and on the status push (type 1) alike, and only when the player is now in a

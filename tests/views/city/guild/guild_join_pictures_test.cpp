@@ -73,8 +73,8 @@ TEST_F(GuildJoinPictures, TheJoinScreenAndTheSettings) {
     ASSERT_TRUE(settings);
     const engine::ImageData page = pictures_.shoot("city.guild.guild_setting");
     // The save button stands out from the panel beside it.
-    const Vec2 save =
-        engine::touch::centreOf(*settings->getResourceNode()->getChildByPath("panel_setting.btn_save"));
+    const Vec2 save = engine::touch::centreOf(
+        *settings->getResourceNode()->getChildByPath("panel_setting.btn_save"));
     EXPECT_NE(test::WindowPictures::pixel(page, save),
               test::WindowPictures::pixel(page, {save.x + 250, save.y}));
 }

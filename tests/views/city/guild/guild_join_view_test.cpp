@@ -38,9 +38,10 @@ Value ok(const Value& data = makeTable()) {
     return test::okReply(data);
 }
 
-Value guildEntry(int64_t id, int64_t verify, int64_t members, int64_t minLevel = 1) {
+Value guildEntry(int64_t id, int64_t verify, int64_t members, int64_t minLevel = 1,
+                 std::string name = "") {
     return makeMap({{"guildId", id},
-                    {"name", "G" + std::to_string(id)},
+                    {"name", name.empty() ? "G" + std::to_string(id) : name},
                     {"level", 2},
                     {"membersNum", members},
                     {"maxMembersNum", 20},
@@ -64,9 +65,10 @@ protected:
     void serve(Value actions = makeTable()) {
         actions.set(
             "guild/openSearchPage",
-            ok(makeMap({{"list", makeList({guildEntry(5, 0, 6), guildEntry(6, 1, 12), "not a guild",
-                                           guildEntry(7, 2, 3), guildEntry(8, 0, 20),
-                                           guildEntry(9, 0, 9, 40)})}})));
+            ok(makeMap(
+                {{"list", makeList({guildEntry(5, 0, 6), guildEntry(6, 1, 12, 1, "ui_guild_level"),
+                                    "not a guild", guildEntry(7, 2, 3), guildEntry(8, 0, 20),
+                                    guildEntry(9, 0, 9, 40)})}})));
         startServer(actions);
     }
     Guild* join() const { return dynamic_cast<Guild*>(ui_->getStackViewByName(kJoin)); }
@@ -117,6 +119,8 @@ TEST_F(GuildJoinScreens, RowsShowTheOfferAndTheirApplyButtons) {
     EXPECT_EQ(rowText(first, "lab_num"), "6/20");
     EXPECT_EQ(rowText(first, "lab_notice"), "Hello.");
     EXPECT_EQ(rowText(first, "lab_level"), langtool::formatStr(Value("ui_guild_level"), 2));
+    // A name that is also a text key shows as typed.
+    EXPECT_EQ(rowText(row(screen, 1), "lab_name"), "ui_guild_level");
 
     tapNode(*first.getChildByPath("lab_notice"));
     ASSERT_EQ(stubs.opened().size(), 1u);

@@ -90,11 +90,7 @@ void GuildCreate::onCreate(Args) {
 }
 
 void GuildCreate::drawIcon() {
-    nodeIcon_->removeAllChildren();
-    uieasy::GuildIconOptions options;
-    options.iconScale = kIconScale;
-    if (Ref<engine::Node> icon = uieasy::crateGuildIcon(Value(icon_), options))
-        nodeIcon_->addChild(icon);
+    guild_panel::showIcon(*nodeIcon_, Value(icon_), kIconScale);
 }
 
 void GuildCreate::create() {

@@ -140,12 +140,8 @@ void Guild::showList(const Value& list) {
             *row, "lab_need",
             langtool::formatStr(Value("ui_guild_join_need_level"), entry.getInt("minLevel", 0)));
         setText(*row, "lab_notice", uieasy::getGuildNotice(entry.get("outNotice")));
-        if (engine::Node* holder = nodetool::get(*row, "node_icon")) {
-            uieasy::GuildIconOptions options;
-            options.iconScale = kIconScale;
-            if (Ref<engine::Node> icon = uieasy::crateGuildIcon(entry.get("avatar"), options))
-                holder->addChild(icon);
-        }
+        if (engine::Node* holder = nodetool::get(*row, "node_icon"))
+            guild_panel::showIcon(*holder, entry.get("avatar"), kIconScale);
         if (auto* applyButton = child<engine::Button>(*row, "btn_apply")) {
             setText(*applyButton, "lab_apply", langtool::getStr(button.labelKey));
             applyButton->setEnabled(button.enabled);

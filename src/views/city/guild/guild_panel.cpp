@@ -4,6 +4,7 @@
 #include "engine/node.h"
 #include "uieasy/box_easy.h"
 #include "uieasy/currency_easy.h"
+#include "uieasy/guild_easy.h"
 #include "utils/langtool.h"
 
 namespace guild_panel {
@@ -19,6 +20,13 @@ void showOnly(ViewBase& panel, std::string_view name) {
     if (!root) return;
     for (const Ref<engine::Node>& child : root->getChildren())
         if (child->getName().starts_with("panel_")) child->setVisible(child->getName() == name);
+}
+
+void showIcon(engine::Node& holder, const Value& iconId, double scale) {
+    holder.removeAllChildren();
+    uieasy::GuildIconOptions options;
+    options.iconScale = scale;
+    if (Ref<engine::Node> icon = uieasy::crateGuildIcon(iconId, options)) holder.addChild(icon);
 }
 
 void payThen(const config::GuildActionCheck& check, std::string_view what,

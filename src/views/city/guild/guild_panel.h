@@ -16,6 +16,9 @@ void open(ViewBase& panel, EnterAnimation animation = EnterAnimation::Now);
 // Hides every top panel of the view's layout but the named one.
 void showOnly(ViewBase& panel, std::string_view name);
 
+// The guild icon of the id at the scale, in place of what the holder showed.
+void showIcon(engine::Node& holder, const Value& iconId, double scale);
+
 // The end of a donation or worship check: a bad row is logged (what names it), a refusal with a
 // tip shows it, a closed feature stops (its tip is shown already); otherwise the cost is checked
 // through the shortage prompt (a cost of 0 needs none) and the send runs.

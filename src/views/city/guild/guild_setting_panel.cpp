@@ -109,11 +109,7 @@ void GuildSettingPanel::onCreate(Args) {
 }
 
 void GuildSettingPanel::draw() {
-    nodeIcon_->removeAllChildren();
-    uieasy::GuildIconOptions options;
-    options.iconScale = kIconScale;
-    if (Ref<engine::Node> icon = uieasy::crateGuildIcon(Value(icon_), options))
-        nodeIcon_->addChild(icon);
+    guild_panel::showIcon(*nodeIcon_, Value(icon_), kIconScale);
     labName_->setString(name_);
     labCondition_->setString(langtool::getStr(kConditionKeys[condition_ - 1]));
     labLevel_->setString(std::to_string(level_));

@@ -7,7 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "developer_build.h"
 #include "engine/ui/text.h"
+#include "engine/ui/text_field.h"
+#include "settings/build_settings.h"
 #include "stub_views.h"
 #include "utils/langtool.h"
 #include "views/city/guild/guild_donate_panel.h"
@@ -90,6 +93,34 @@ TEST_F(GuildRoutines, TheGoldTierWaitsForItsFeatureAndTheSilverTiersDoNot) {
     panel.donate(1);
     ASSERT_TRUE(settle());
     EXPECT_THAT(sent("guild/donate"), ElementsAre(jsonEncode(makeMap({{"donateType", 1}}))));
+}
+
+TEST_F(GuildRoutines, TheTestRowShowsOnlyWithTheAidsAndSendsOneDonationAfterTheOther) {
+    SKIP_WITHOUT_DEVELOPER_BUILD();
+    startServer(makeMap({{"guild/donate", test::okReply()}}));
+    {
+        GuildDonatePanel& panel = openDonate();
+        EXPECT_FALSE(at(panel, "panel_box.panel_test")->isVisible());
+        clearScreens();
+    }
+    const int oldDebug = DEBUG();
+    const bool oldEditor = gBuildSettings.EDITOR_ENABLE;
+    setDEBUG(2);
+    gBuildSettings.EDITOR_ENABLE = true;
+    GuildDonatePanel& panel = openDonate();
+    EXPECT_TRUE(at(panel, "panel_box.panel_test")->isVisible());
+    at<engine::TextField>(panel, "panel_box.panel_test.img_times_bg.input_times")->setString("3");
+    tapNode(*at(panel, "panel_box.panel_test.btn_test"));
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(sent("guild/donate").size(), 3u);
+    // One request at a time: the next goes out with the previous reply.
+    panel.donateRepeatedly(2);
+    EXPECT_EQ(net_->awaitedCount(), 1);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(sent("guild/donate").size(), 5u);
+    EXPECT_THAT(sent("guild/donate"), ::testing::Each(jsonEncode(makeMap({{"donateType", 3}}))));
+    setDEBUG(oldDebug);
+    gBuildSettings.EDITOR_ENABLE = oldEditor;
 }
 
 TEST_F(GuildRoutines, WorshipChecksTheLevelAndTheCost) {

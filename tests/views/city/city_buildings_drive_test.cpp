@@ -43,6 +43,8 @@ TEST_F(CityBuildingsDrive, EachBuildingIsTappedTheFarOnesAfterAScroll) {
     std::vector<std::string> views;
     for (const CityView::Building& b : CityView::buildings())
         if (!b.view.empty()) views.emplace_back(b.view);
+    // The guild building of a player without a guild opens the join screen.
+    views.emplace_back("city.guild.guild_join");
     test::StubViews stubs(views);
     for (const CityView::Building& b : CityView::buildings()) {
         SCOPED_TRACE(std::string(b.button));

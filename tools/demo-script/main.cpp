@@ -37,6 +37,7 @@
 #include "drawevent_replies.h"
 #include "equip_replies.h"
 #include "gear_replies.h"
+#include "guild_join_replies.h"
 #include "guild_replies.h"
 #include "hero_tabs_replies.h"
 #include "official_replies.h"
@@ -542,6 +543,7 @@ Result<Value> demoScript(long seconds) {
     demo::addDrawEventLogin(*player);
     demo::addShopReplies(actions);
     demo::addGuildReplies(actions);
+    demo::addGuildJoinReplies(actions);
     demo::addDrawEventReplies(actions);
     demo::addOfficialReplies(actions);
     demo::addSocialReplies(actions);
@@ -928,6 +930,10 @@ int main(int argc, char** argv) {
                         JsonStyle::Pretty},
              std::tuple{(folder / "guild-drive.json").string(), demo::guildDrive(),
                         JsonStyle::Pretty},
+             std::tuple{(folder / "join-drive.json").string(), demo::joinDrive(),
+                        JsonStyle::Pretty},
+             std::tuple{(folder / "demo-noguild.json").string(), demo::noGuildScript(*script),
+                        JsonStyle::Compact},
              std::tuple{(folder / "draw-event-drive.json").string(), demo::drawEventDrive(),
                         JsonStyle::Pretty},
              std::tuple{(folder / "ladder-drive.json").string(), demo::ladderDrive(),

@@ -45,6 +45,8 @@ TEST_F(CityBuildingsDrive, EachBuildingIsTappedTheFarOnesAfterAScroll) {
     for (const CityView::Building& b : CityView::buildings())
         if (!b.view.empty()) views.emplace_back(b.view);
     views.emplace_back("city.guanpin.guanpin_bg");
+    // The guild building of a player without a guild opens the join screen.
+    views.emplace_back("city.guild.guild_join");
     test::StubViews stubs(views);
     for (const CityView::Building& b : CityView::buildings()) {
         SCOPED_TRACE(std::string(b.button));

@@ -209,7 +209,7 @@ std::optional<std::vector<GemWashSlot>> gemGetAttrRelated(const Value& gemId) {
     std::vector<GemWashSlot> out;
     for (size_t n = 1; n <= count; ++n) {
         GemWashSlot slot;
-        slot.isLock = locks.get(static_cast<int64_t>(n)).truthy();
+        slot.isLock = gemFlagSet(locks.get(static_cast<int64_t>(n)));
         slot.isActive = extraActive(openLevels, n, level);
         if (n <= extraAt.size()) {
             slot.idx = extraAt[n - 1];
@@ -279,6 +279,10 @@ bool gemSort(const Value& a, const Value& b) {
     return locka && !lockb;
 }
 
+bool gemFlagSet(const Value& flag) {
+    return flag.isNumber() ? flag.asNumber() != 0 : flag.truthy();
+}
+
 std::optional<double> gemEatExp(const Value& gemId) {
     std::optional<double> held = gemGetUpCostExp(gemId);
     if (!held) return std::nullopt;
@@ -288,7 +292,7 @@ std::optional<double> gemEatExp(const Value& gemId) {
 bool gemIsFood(const Value& gemId, const Value& targetId) {
     std::optional<Value> gem = gemGetOneData(gemId);
     if (!gem || deepEquals(gemId, targetId)) return false;
-    return gem->getNumber(7) == 0 && !gem->get(8).truthy();
+    return gem->getNumber(7) == 0 && !gemFlagSet(gem->get(8));
 }
 
 std::optional<GemProjection> gemProjectLevel(const Value& targetId, double food) {

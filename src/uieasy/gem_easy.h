@@ -71,6 +71,9 @@ bool gemIsEmpty();
 // others; ties compare false both ways.
 bool gemSort(const Value& a, const Value& b);
 
+// A gem's lock (position 8) or a line's lock flag (position 9): true, or a number other than 0.
+bool gemFlagSet(const Value& flag);
+
 // The experience a gem gives when eaten: its own total (gemGetUpCostExp) times
 // GEM_EAT_EXP_CONVERSION, 1 without the row; not rounded.
 std::optional<double> gemEatExp(const Value& gemId);

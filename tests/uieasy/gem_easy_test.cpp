@@ -358,10 +358,12 @@ TEST_F(Gems, FoodIsFreeUnlockedAndNotTheTarget) {
     addGem(3, 1, makeList({line(1, 1, 5)}), kGemItem, 901);
     addGem(4, 1, makeList({line(1, 1, 5)}), kGemItem, -1);
     addGem(5, 1, makeList({line(1, 1, 5)})).set(8, Value(false));
+    addGem(6, 1, makeList({line(1, 1, 5)})).set(8, Value(0));  // as the server sends "unlocked"
     const struct {
         int64_t gem;
         bool food;
-    } cases[] = {{1, true}, {2, false}, {3, false}, {4, false}, {5, true}, {7, false}, {9, false}};
+    } cases[] = {{1, true}, {2, false}, {3, false}, {4, false},
+                 {5, true}, {6, true},  {7, false}, {9, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.gem);
         EXPECT_EQ(gemIsFood(Value(c.gem), Value(7)), c.food);
@@ -382,7 +384,8 @@ TEST_F(Gems, AWashKeepsTheTickedActiveLinesAndPaysForEach) {
     addGem(2, 5, reordered.deepCopy(), 70016).set(9, makeList({1}));  // lines 1 and 2 active
     const std::vector<GemWashSlot> all = *gemGetAttrRelated(Value(1));
     const std::vector<GemWashSlot> two = *gemGetAttrRelated(Value(2));
-    ASSERT_EQ(two.size(), 5u);  // a short flag list reads false for the rest
+    EXPECT_FALSE(all[0].isLock);  // a flag of 0 is no lock
+    ASSERT_EQ(two.size(), 5u);    // a short flag list reads false for the rest
     EXPECT_TRUE(two[0].isLock);
     EXPECT_FALSE(two[4].isLock);
     const struct {

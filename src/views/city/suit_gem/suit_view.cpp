@@ -420,32 +420,8 @@ void SuitView::selectSlot(SlotKind kind, int64_t position) {
 }
 
 void SuitView::openPanel(std::string_view view, std::vector<Value> args) {
-    const auto children = nodeRight_->getChildren();
-    if (children.size() > 1) {
-        for (const Ref<engine::Node>& c : children)
-            if (auto* v = dynamic_cast<ViewBase*>(c.get()))
-                v->onClose();
-            else
-                c->removeFromParent();
-        nodeRight_->removeAllChildren();
-    } else if (children.size() == 1) {
-        engine::Node* shown = children.front().get();
-        auto* panel = dynamic_cast<suit::SidePanel*>(shown);
-        if (panel && panel->getViewName() == view) {
-            panel->resetView(Args(args.data(), args.size()));
-            return;
-        }
-        if (auto* v = dynamic_cast<ViewBase*>(shown))
-            v->onClose();
-        else
-            shown->removeFromParent();
-    }
-    if (!gGameUI) return;
-    // A panel that is not built yet gives null (logged): the host stays empty.
-    Ref<ViewBase> panel = gGameUI->createView(view, nodeRight_);
-    if (!panel) return;
-    panel->init(std::move(args));
-    if (initialising_) return;
+    ViewBase* panel = suit::showSidePanel(*nodeRight_, view, std::move(args));
+    if (!panel || initialising_) return;
     const engine::Vec2 at = panel->getPosition();
     panel->setPosition({at.x + kSlideFrom, at.y});
     panel->runAction(engine::actions::moveTo(kSlideSeconds, at));

@@ -8,7 +8,7 @@ namespace demo {
 namespace {
 
 constexpr int64_t kHero = 1;
-constexpr int64_t kSocketed = 4;      // in 40013, instance 6
+constexpr int64_t kSocketed = 4;        // in 40013, instance 6
 constexpr int64_t kOtherSocketed = 21;  // in 40012, instance 9
 constexpr int64_t kFreeTop = 22;
 constexpr int64_t kFoodA = 25;
@@ -86,16 +86,15 @@ void addGemReplies(const Value& actions, const Value& loginData) {
     Value eaten = socketed();
     eaten.set(1, 6);
     eaten.set(2, 20);
-    Value eat = ok(makeMap({{"autoStore", store(makeMap({{key(kSocketed), eaten}}), Value(),
-                                                power(300))},
-                            {"autoStoreDel",
-                             makeMap({{"3", makeMap({{"44", makeMap({{key(kFoodA), 1},
-                                                                     {key(kFoodB), 1}})}})}})}}));
-    actions.set("gem/eat",
-                makeList({when(makeMap({{"gemId", kSocketed},
-                                        {"gemIds", makeList({kFoodA, kFoodB})}}),
-                               eat),
-                          refused("these gems cannot be fed now")}));
+    Value eat = ok(makeMap(
+        {{"autoStore", store(makeMap({{key(kSocketed), eaten}}), Value(), power(300))},
+         {"autoStoreDel",
+          makeMap({{"3", makeMap({{"44", makeMap({{key(kFoodA), 1}, {key(kFoodB), 1}})}})}})}}));
+    actions.set(
+        "gem/eat",
+        makeList(
+            {when(makeMap({{"gemId", kSocketed}, {"gemIds", makeList({kFoodA, kFoodB})}}), eat),
+             refused("these gems cannot be fed now")}));
 
     // Line 1 kept, lines 2 and 3 washed: line 2 rolls quality 6.
     Value washed = eaten.deepCopy();
@@ -105,17 +104,16 @@ void addGemReplies(const Value& actions, const Value& loginData) {
     washed.set(9, makeList({true, false, false, false, false}));
     actions.set("gem/wash",
                 makeList({when(makeMap({{"gemId", kSocketed}}),
-                               ok(makeMap({{"autoStore",
-                                            store(makeMap({{key(kSocketed), washed}}), Value(),
-                                                  power(500))}}))),
+                               ok(makeMap({{"autoStore", store(makeMap({{key(kSocketed), washed}}),
+                                                               Value(), power(500))}}))),
                           refused("this gem cannot be washed now")}));
 
     // Free gem 22 into hero 1's 40002 (instance 2); gem 21 from hero 2's 40012 likewise.
     auto wearInto = [&](int64_t gemId, const Value& record) {
         return ok(makeMap(
-            {{"autoStore",
-              store(makeMap({{key(gemId), record}}),
-                    makeMap({{"2", treasure(40002, 25, kHero, makeList({gemId}))}}), power(260))}}));
+            {{"autoStore", store(makeMap({{key(gemId), record}}),
+                                 makeMap({{"2", treasure(40002, 25, kHero, makeList({gemId}))}}),
+                                 power(260))}}));
     };
     Value intoTwo = gem(70016, 3, 0, lines(3, true), 2);
     Value movedTwo = gem(70016, 5, 0, lines(2, true), 2);
@@ -129,27 +127,27 @@ void addGemReplies(const Value& actions, const Value& loginData) {
     outOfSix.set(7, 0);
     actions.set(
         "treasure/unWearGem",
-        makeList({when(makeMap({{"gemId", kSocketed}}),
-                       ok(makeMap({{"autoStore",
-                                    store(makeMap({{key(kSocketed), outOfSix}}),
-                                          makeMap({{"6", treasure(40013, 100, kHero, makeList({}))}}),
-                                          power(-200))}}))),
-                  when(makeMap({{"gemId", kOtherSocketed}}),
-                       ok(makeMap({{"autoStore",
-                                    store(makeMap({{key(kOtherSocketed),
-                                                    gem(70016, 5, 0, lines(2, true), 0)}}),
-                                          makeMap({{"9", treasure(40012, 1, 2, makeList({}))}}))}}))),
-                  refused("this gem cannot be taken out now")}));
+        makeList(
+            {when(makeMap({{"gemId", kSocketed}}),
+                  ok(makeMap({{"autoStore",
+                               store(makeMap({{key(kSocketed), outOfSix}}),
+                                     makeMap({{"6", treasure(40013, 100, kHero, makeList({}))}}),
+                                     power(-200))}}))),
+             when(makeMap({{"gemId", kOtherSocketed}}),
+                  ok(makeMap(
+                      {{"autoStore",
+                        store(makeMap({{key(kOtherSocketed), gem(70016, 5, 0, lines(2, true), 0)}}),
+                              makeMap({{"9", treasure(40012, 1, 2, makeList({}))}}))}}))),
+             refused("this gem cannot be taken out now")}));
 
     // The single gem ore opens into one gem, ahead of the bag's own reply.
-    Value uses = makeList({when(makeMap({{"itemId", kOre}}),
-                                ok(makeMap({{"autoStore",
-                                             makeMap({{"1", makeMap({{key(kOre), 0}})},
-                                                      {"3", makeMap({{"44",
-                                                                      makeMap({{key(kOreGem),
-                                                                                gem(70013, 1, 0,
-                                                                                    lines(2, false),
-                                                                                    0)}})}})}})}})))});
+    Value uses = makeList({when(
+        makeMap({{"itemId", kOre}}),
+        ok(makeMap({{"autoStore",
+                     makeMap({{"1", makeMap({{key(kOre), 0}})},
+                              {"3", makeMap({{"44", makeMap({{key(kOreGem),
+                                                              gem(70013, 1, 0, lines(2, false),
+                                                                  0)}})}})}})}})))});
     if (const ::Table* old = actions.get("items/use").tablePtr())
         old->forEachIndex([&](int64_t, const Value& r) { uses.asTable().append(r); });
     actions.set("items/use", uses);

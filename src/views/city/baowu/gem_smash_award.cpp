@@ -66,8 +66,7 @@ void GemSmashAwardPanel::onCreate(Args args) {
                 engine::performWithDelay(
                     *panel,
                     [weak] {
-                        if (auto* p = dynamic_cast<GemSmashAwardPanel*>(weak.get()))
-                            p->showItems();
+                        if (auto* p = dynamic_cast<GemSmashAwardPanel*>(weak.get())) p->showItems();
                     },
                     kItemsDelay);
             });
@@ -81,9 +80,8 @@ void GemSmashAwardPanel::showItems() {
              [this](double, AsyncLoad::Reason) { opening_ = false; }, n + 2, kItemsPerFrame);
     using namespace engine::actions;
     labHint_->setOpacity(0);
-    labHint_->runAction(
-        sequence({delay(kHintDelay), call([this] { labHint_->setVisible(true); }),
-                  fadeIn(kFadeSeconds)}));
+    labHint_->runAction(sequence(
+        {delay(kHintDelay), call([this] { labHint_->setVisible(true); }), fadeIn(kFadeSeconds)}));
 }
 
 engine::Task GemSmashAwardPanel::buildItems() {
@@ -103,7 +101,8 @@ engine::Task GemSmashAwardPanel::buildItems() {
             list_->pushBackCustomItem(row);
         }
         const awards::Entry& entry = entries_[k];
-        if (Ref<engine::Node> icon = uieasy::createItem(entry.itemId, entry.count, Value(0), params)) {
+        if (Ref<engine::Node> icon =
+                uieasy::createItem(entry.itemId, entry.count, Value(0), params)) {
             icon->setName("item_" + std::to_string(k + 1));
             icon->setAnchorPoint({0.5, 0.5});
             icon->setPosition(firstX + (k % kColumns) * kColumnStep,

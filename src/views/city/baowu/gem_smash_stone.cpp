@@ -53,7 +53,8 @@ void GemSmashStoneView::onCreate(Args args) {
             if (self && entry.getAnimationName() == kBreak) self->onPassDone();
         });
     }
-    if (!getChildByName(kSwallowLayerName)) addSwallowTouchLayer(SwallowTap([this] { onTap(); }), {}, UseColour::No, TapSound());
+    if (!getChildByName(kSwallowLayerName))
+        addSwallowTouchLayer(SwallowTap([this] { onTap(); }), {}, UseColour::No, TapSound());
 }
 
 void GemSmashStoneView::onTap() {

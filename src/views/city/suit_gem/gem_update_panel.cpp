@@ -139,7 +139,8 @@ void GemUpdatePanel::rebuildFood() {
             scFood_->addChild(icon);
             if (auto* w = dynamic_cast<engine::Widget*>(icon.get())) {
                 w->setTouchEnabled(true);
-                widgetex::onClick2(*w, [this, id](const widgetex::ClickPayload&) { toggleFood(id); });
+                widgetex::onClick2(*w,
+                                   [this, id](const widgetex::ClickPayload&) { toggleFood(id); });
             }
         }
         if (engine::Node* mask = uieasy::createItemDarkTickMask(icon.get()))
@@ -208,7 +209,8 @@ void GemUpdatePanel::showFood(bool shown) {
     if (shown) {
         panelFood_->setVisible(true);
         panelFood_->setPositionX(foodX_ + width);
-        panelFood_->runAction(engine::actions::moveTo(kSlideSeconds, {foodX_, panelFood_->getPositionY()}));
+        panelFood_->runAction(
+            engine::actions::moveTo(kSlideSeconds, {foodX_, panelFood_->getPositionY()}));
         return;
     }
     for (auto& [k, mark] : marks_)
@@ -217,7 +219,8 @@ void GemUpdatePanel::showFood(bool shown) {
         if (engine::Node* mask = icon->getChildByName("panel_tick")) mask->setVisible(false);
     drawExp();
     using namespace engine::actions;
-    panelFood_->runAction(sequence({moveTo(kSlideSeconds, {foodX_ + width, panelFood_->getPositionY()}), hide()}));
+    panelFood_->runAction(
+        sequence({moveTo(kSlideSeconds, {foodX_ + width, panelFood_->getPositionY()}), hide()}));
 }
 
 void GemUpdatePanel::upgrade() {

@@ -125,25 +125,10 @@ void GemView::buildHeroList(const Value& wanted) {
     heroList_->removeAllItems();
     heroCells_.clear();
     heroMarker_ = nullptr;
-    heroOrder_.clear();
-    if (gGameModel)
-        gGameModel->cards().getAllCards().walk([&](const Value& id, const Value&) {
-            heroOrder_.push_back(id);
-            return true;
-        });
-    std::sort(heroOrder_.begin(), heroOrder_.end(), uieasy::sortOwnCard);
+    heroOrder_ = suit::ownHeroesInOrder();
     const double width = heroList_->getContentSize().width;
     for (const Value& id : heroOrder_) {
-        Ref<engine::Widget> cell = engine::Widget::create();
-        cell->setName("hero_" + key(id));
-        cell->setContentSize({width, kCellHeight});
-        cell->setTouchEnabled(true);
-        if (Ref<engine::Widget> head = uieasy::createOwnHeroHead(id, makeMap({{"level", true}}))) {
-            head->setName("head");
-            head->setScale(kHeadScale);
-            head->setPosition({width / 2, kCellHeight / 2 + 20});
-            cell->addChild(head);
-        }
+        Ref<engine::Widget> cell = suit::heroListCell(id, {width, kCellHeight}, kHeadScale);
         drawMarks(*cell, id);
         widgetex::onClick2(*cell, [this, id](const widgetex::ClickPayload&) { selectHero(id); });
         heroCells_[key(id)] = cell.get();
@@ -231,12 +216,9 @@ void GemView::selectHero(const Value& heroId) {
         return;
     }
     if (heroMarker_) heroMarker_->removeFromParent();
-    Ref<engine::Node> marker = tplSelectHero_->clone();
-    marker->setName("hero_marker");
-    marker->setVisible(true);
-    centreIn(*marker, *cell);
-    cell->addChild(marker, -1);
-    heroMarker_ = marker.get();
+    const engine::Size size = cell->getContentSize();
+    heroMarker_ =
+        suit::markBehind(*tplSelectHero_, *cell, "hero_marker", {size.width / 2, size.height / 2});
 
     const int64_t noted = selection_.position;
     selection_.heroId = heroId;
@@ -331,27 +313,26 @@ void GemView::openTab(engine::Button* tab) {
 
 void GemView::confirmThenClose(std::string_view text, int64_t n, const Value& treasureId) {
     const WeakRef<ViewBase> weak = weakSelf();
-    uieasy::showMessageBox(makeMap(
-        {{"content", langtool::getStr(Value(std::string(text)))},
-         {"yesText", "sm_confirm"},
-         {"noText", "sm_cancel"},
-         {"yesCb", Value::function([weak, n, treasureId](Args) -> Value {
-              auto* self = dynamic_cast<GemView*>(weak.get());
-              if (!self) return Value();
-              self->selection_.position = n;
-              self->selection_.treasureId = treasureId;
-              self->selection_.gemId = Value();
-              self->onClose();
-              return Value();
-          })},
-         {"noCb", Value::function([](Args) { return Value(); })}}));
+    uieasy::showMessageBox(makeMap({{"content", langtool::getStr(Value(std::string(text)))},
+                                    {"yesText", "sm_confirm"},
+                                    {"noText", "sm_cancel"},
+                                    {"yesCb", Value::function([weak, n, treasureId](Args) -> Value {
+                                         auto* self = dynamic_cast<GemView*>(weak.get());
+                                         if (!self) return Value();
+                                         self->selection_.position = n;
+                                         self->selection_.treasureId = treasureId;
+                                         self->selection_.gemId = Value();
+                                         self->onClose();
+                                         return Value();
+                                     })},
+                                    {"noCb", Value::function([](Args) { return Value(); })}}));
 }
 
 void GemView::onClose() {
     if (closing_) return;
     closing_ = true;
-    postMsg(suit::kSyncSelect, selection_.heroId, Value(selection_.position),
-            selection_.treasureId, selection_.gemId);
+    postMsg(suit::kSyncSelect, selection_.heroId, Value(selection_.position), selection_.treasureId,
+            selection_.gemId);
     const WeakRef<ViewBase> weak = weakSelf();
     engine::performWithDelay(
         *this,

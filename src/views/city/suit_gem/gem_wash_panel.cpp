@@ -56,8 +56,7 @@ void GemXLPanel::bindNodes() {
     std::vector<uieasy::GemBaseLabels> unused;
     gem::bindGemLines(
         [this](const std::string& path) -> engine::Node* {
-            return path.find("node_base") == std::string::npos ? bind<engine::Node>(path)
-                                                               : nullptr;
+            return path.find("node_base") == std::string::npos ? bind<engine::Node>(path) : nullptr;
         },
         "img_ditu.", unused, extra_);
 }
@@ -106,7 +105,8 @@ void GemXLPanel::rebuildControls() {
              gemId_.describe());
         labeltool::setString(*labName_, "");
     } else {
-        labeltool::setString(*labName_, uieasy::getGemUIRes(gemId_).value_or(uieasy::GemUIRes{}).name);
+        labeltool::setString(*labName_,
+                             uieasy::getGemUIRes(gemId_).value_or(uieasy::GemUIRes{}).name);
         uieasy::gemRefreshAttr(gemId_, {}, extra_, gem::brightLines());
     }
     slots_ = uieasy::gemGetAttrRelated(gemId_).value_or(std::vector<uieasy::GemWashSlot>{});
@@ -170,8 +170,7 @@ void GemXLPanel::drawWashLevel() {
     const double need = static_cast<double>(config::gemWashTarget(table, washLevel));
     const double have = record.getNumber(4);
     barWash_->setPercent(need > 0 ? std::clamp(have / need * 100, 0.0, 100.0) : 0);
-    labeltool::setString(*labWashExp_,
-                         formatText("%s/%s", numberToText(have), numberToText(need)));
+    labeltool::setString(*labWashExp_, formatText("%s/%s", numberToText(have), numberToText(need)));
 }
 
 void GemXLPanel::wash() {

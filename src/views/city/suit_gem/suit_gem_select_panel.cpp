@@ -37,6 +37,7 @@ constexpr double kSelectScale = 0.67;
 constexpr double kCellWidth = 150;
 constexpr double kCellHeight = 190;
 constexpr double kTitleHeight = 60;
+constexpr double kIconLift = 15;
 constexpr double kScrollSeconds = 0.1;
 
 }  // namespace
@@ -109,7 +110,7 @@ void SuitGemSelectPanel::build() {
         cell->setAnchorPoint({0.5, 0.5});
         cell->setTouchEnabled(true);
         icon->setName("icon");
-        icon->setPosition({kCellWidth / 2, kCellHeight / 2 + 15});
+        icon->setPosition({kCellWidth / 2, kCellHeight / 2 + kIconLift});
         cell->addChild(icon);
         const size_t index = items_.size();
         widgetex::onClick2(*cell,
@@ -203,13 +204,8 @@ void SuitGemSelectPanel::selectItem(size_t index) {
     if (index >= items_.size()) return;
     const Item& item = items_[index];
     if (selection_) selection_->removeFromParent();
-    Ref<engine::Node> mark = tplSelect_->clone();
-    mark->setName("img_selected");
-    mark->setVisible(true);
-    mark->setScale(kSelectScale);
-    mark->setPosition({kCellWidth / 2, kCellHeight / 2 + 15});
-    item.cell->addChild(mark, -1);
-    selection_ = mark.get();
+    selection_ = suit::markBehind(*tplSelect_, *item.cell, "img_selected",
+                                  {kCellWidth / 2, kCellHeight / 2 + kIconLift}, kSelectScale);
     chosen_ = item.entry.gemId;
     btnEquip_->setVisible(!item.entry.bound());
     btnExchange_->setVisible(item.entry.bound());
@@ -245,12 +241,10 @@ void SuitGemSelectPanel::equip() {
 }
 
 void SuitGemSelectPanel::exchange() {
-    auto it = std::find_if(items_.begin(), items_.end(), [&](const Item& i) {
-        return deepEquals(i.entry.gemId, chosen_);
-    });
+    auto it = std::find_if(items_.begin(), items_.end(),
+                           [&](const Item& i) { return deepEquals(i.entry.gemId, chosen_); });
     if (it == items_.end() || !it->entry.bound()) return;
-    const std::string gemName =
-        uieasy::getGemUIRes(chosen_).value_or(uieasy::GemUIRes{}).name;
+    const std::string gemName = uieasy::getGemUIRes(chosen_).value_or(uieasy::GemUIRes{}).name;
     const std::string heroName = uieasy::cardNameText(it->entry.boundHero).value_or("");
     const WeakRef<ViewBase> weak = weakSelf();
     const Value gemId = chosen_;
@@ -263,11 +257,11 @@ void SuitGemSelectPanel::exchange() {
               auto* p = dynamic_cast<SuitGemSelectPanel*>(self.get());
               if (!p) return Value();
               const Value fromCp = suit::playerCp();
-              suit::send<SuitGemSelectPanel>(*p, "treasure/unWearGem", {gemId},
-                                             [gemId, fromCp](SuitGemSelectPanel& panel,
-                                                             const Value&) {
-                                                 panel.wear(gemId, fromCp, true);
-                                             });
+              suit::send<SuitGemSelectPanel>(
+                  *p, "treasure/unWearGem", {gemId},
+                  [gemId, fromCp](SuitGemSelectPanel& panel, const Value&) {
+                      panel.wear(gemId, fromCp, true);
+                  });
               return Value();
           })},
          {"noCb", Value::function([](Args) { return Value(); })}}));

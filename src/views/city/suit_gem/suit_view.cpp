@@ -173,25 +173,10 @@ void SuitView::buildHeroList(const Value& wanted) {
     heroCells_.clear();
     heroMarker_ = nullptr;
     std::vector<Value>& heroes = heroOrder_;
-    heroes.clear();
-    if (gGameModel)
-        gGameModel->cards().getAllCards().walk([&](const Value& id, const Value&) {
-            heroes.push_back(id);
-            return true;
-        });
-    std::sort(heroes.begin(), heroes.end(), uieasy::sortOwnCard);
+    heroes = suit::ownHeroesInOrder();
     const double width = heroList_->getContentSize().width;
     for (const Value& id : heroes) {
-        Ref<engine::Widget> cell = engine::Widget::create();
-        cell->setName("hero_" + key(id));
-        cell->setContentSize({width, kCellHeight});
-        cell->setTouchEnabled(true);
-        if (Ref<engine::Widget> head = uieasy::createOwnHeroHead(id, makeMap({{"level", true}}))) {
-            head->setName("head");
-            head->setScale(kHeadScale);
-            head->setPosition({width / 2, kCellHeight / 2 + 20});
-            cell->addChild(head);
-        }
+        Ref<engine::Widget> cell = suit::heroListCell(id, {width, kCellHeight}, kHeadScale);
         Ref<engine::Node> marks = engine::Node::create();
         marks->setName("node_marks");
         marks->setPosition({width / 2, 18});

@@ -12,9 +12,9 @@
 #include "engine/skeleton_animation.h"
 #include "engine/skeleton_data.h"
 #include "engine/ui/list_view.h"
-#include "views/city/suit_gem/gem_fixture.h"
 #include "views/city/baowu/gem_smash_award.h"
 #include "views/city/baowu/gem_smash_stone.h"
+#include "views/city/suit_gem/gem_fixture.h"
 
 namespace {
 
@@ -137,7 +137,8 @@ TEST_F(GemSmash, TheAwardLaysRowsOfFiveAndATapClosesItForTheGuide) {
         tapAnywhere();
         advance(0.2);
         EXPECT_EQ(panel->getParent(), nullptr);
-        EXPECT_THAT(postedOf("MsgGuideEvent"), ElementsAre("MsgGuideEvent 12 \"GemSmashAwardPanel\""));
+        EXPECT_THAT(postedOf("MsgGuideEvent"),
+                    ElementsAre("MsgGuideEvent 12 \"GemSmashAwardPanel\""));
     }
     // The map form: item id -> count.
     ui_->stackUI(GemSmashAwardPanel::kViewName, {makeMap({{"70012", 2}, {"70013", "x"}})});

@@ -25,9 +25,9 @@
 namespace {
 
 using suit::SlotKind;
-using ::testing::ElementsAre;
 using test::gemRecord;
 using test::treasureEntry;
+using ::testing::ElementsAre;
 
 // Hero 1 wears 40001 (gem 10, grade 5 at level 5), 40002 (no gem) and 40003 (gem 11, grade 5
 // at level 10); hero 2 wears 40004 with gem 12 (grade 6, attribute 2); 40008 lies unworn with
@@ -142,8 +142,8 @@ TEST_F(GemPanels, TheChoiceGroupsByQualityFreeGemsFirstAndFiltersByAttribute) {
     EXPECT_EQ(choice->chosen(), Value(12));
     EXPECT_TRUE(shown(choice, "panel_content.btn_exchange"));
     EXPECT_FALSE(shown(choice, "panel_content.btn_equip"));
-    EXPECT_FALSE(dynamic_cast<engine::Widget*>(in(choice, "panel_content.panel_attr.btn_2"))
-                     ->isEnabled());
+    EXPECT_FALSE(
+        dynamic_cast<engine::Widget*>(in(choice, "panel_content.panel_attr.btn_2"))->isEnabled());
     tapNode(in(choice, "panel_content.chk_hide_equip"));
     EXPECT_TRUE(shown(choice, "panel_content.panel_nothing"));
     EXPECT_TRUE(shown(choice, "panel_content.chk_hide_equip"));
@@ -182,8 +182,8 @@ TEST_F(GemPanels, TheChoiceMovesAnUnwornGemInOneRequestAndTakesAWornOneFromItsHe
     tapNode(box->btnConfirm());
     EXPECT_TRUE(lastSent("treasure/unWearGem", R"({"gemId": 12})"));
     EXPECT_TRUE(lastSent("treasure/wearGem", R"({"treasureId": 2, "gemId": 12, "pos": 1})"));
-    EXPECT_THAT(received(), ElementsAre("treasure/wearGem", "treasure/unWearGem",
-                                        "treasure/wearGem"));
+    EXPECT_THAT(received(),
+                ElementsAre("treasure/wearGem", "treasure/unWearGem", "treasure/wearGem"));
     EXPECT_THAT(postedOf(suit::kResetCenter), ElementsAre("reset_suit_view_center"));
 }
 
@@ -197,8 +197,8 @@ TEST_F(GemPanels, TheSocketedGemOpensTheGemScreenAndComesOut) {
     EXPECT_FALSE(textOf(in(info, "panel_content.lab_name")).empty());
     tapNode(in(info, "panel_content.btn_unload"));
     EXPECT_TRUE(lastSent("treasure/unWearGem", R"({"gemId": 10})"));
-    EXPECT_THAT(socketPosts(), ElementsAre(::testing::StartsWith("suit_view_show_cp"),
-                                           "reset_suit_view_center"));
+    EXPECT_THAT(socketPosts(),
+                ElementsAre(::testing::StartsWith("suit_view_show_cp"), "reset_suit_view_center"));
     // A reply without records merges nothing: the gem stays, and so does its panel.
     info = suitPanel<SuitGemInfoPanel>();
     ASSERT_NE(info, nullptr);
@@ -240,8 +240,7 @@ TEST_F(GemPanels, ConfirmingTheEmptySocketClosesOnItAndTheSuitScreenSelectsIt) {
     tapNode(view.position(2).node);
     MessageBox* box = messageBox();
     ASSERT_NE(box, nullptr);
-    EXPECT_EQ(box->contentText(),
-              langtool::getStr(Value("no_gem_go_to_equip")));
+    EXPECT_EQ(box->contentText(), langtool::getStr(Value("no_gem_go_to_equip")));
     tapNode(box->btnConfirm());
     advance(0.3);
     EXPECT_THAT(postedOf(suit::kSyncSelect), ElementsAre("suit_view_sync_select 1 2 2 null"));
@@ -254,8 +253,7 @@ TEST_F(GemPanels, FoodMarksStopAtTheTopLevelAndTheEatSendsThemInIdOrder) {
     Value eaten = gemRecord(70015, 7, 1);
     Value actions = makeMap(
         {{"gem/eat",
-          makeList({test::gemOk(makeMap(
-              {{"3", makeMap({{"44", makeMap({{"10", eaten}})}})}}))})}});
+          makeList({test::gemOk(makeMap({{"3", makeMap({{"44", makeMap({{"10", eaten}})}})}}))})}});
     // The reply also removes gem 16.
     actions.get("gem/eat").get(1).get("data").set(
         "autoStoreDel", makeMap({{"3", makeMap({{"44", makeMap({{"16", 1}})}})}}));
@@ -300,11 +298,11 @@ TEST_F(GemPanels, FoodMarksStopAtTheTopLevelAndTheEatSendsThemInIdOrder) {
 }
 
 TEST_F(GemPanels, AWashPaysForItsKeptLinesSendsTheOthersAndKeepsATopRoll) {
-    Value washed = gemRecord(70015, 10, 3, 1, 0, makeList({0, 1, 0, 1, 0}),
-                             makeList({6, 3, 4, 5, 2}));
-    Value actions = makeMap(
-        {{"gem/wash",
-          makeList({test::gemOk(makeMap({{"3", makeMap({{"44", makeMap({{"11", washed}})}})}}))})}});
+    Value washed =
+        gemRecord(70015, 10, 3, 1, 0, makeList({0, 1, 0, 1, 0}), makeList({6, 3, 4, 5, 2}));
+    Value actions =
+        makeMap({{"gem/wash", makeList({test::gemOk(makeMap(
+                                  {{"3", makeMap({{"44", makeMap({{"11", washed}})}})}}))})}});
     openGems(1, 11, actions);
     tapNode(in(gems_, "btn_xl_func"));
     auto* wash = gemPanel<GemXLPanel>();

@@ -52,7 +52,8 @@ TEST_F(GemPictures, TheUpgradeAndTheWashTabs) {
     ASSERT_NE(dynamic_cast<GemXLPanel*>(view->panelHost()->getChildren().front().get()), nullptr);
     const engine::ImageData after = pictures_.shoot("city.suit_gem.gem.wash");
     // The upgrade panel's feed button is gone with it.
-    EXPECT_NE(test::WindowPictures::pixel(before, probe), test::WindowPictures::pixel(after, probe));
+    EXPECT_NE(test::WindowPictures::pixel(before, probe),
+              test::WindowPictures::pixel(after, probe));
 }
 
 }  // namespace

@@ -25,8 +25,10 @@ TEST_F(GemRules, EntriesKnowTheirBoundHeroBaseAttributeAndGroup) {
     Value second = gemRecord(70016, 1, 2, 3);
     // The first base line of attribute 1 to 3 is read, here a second line ahead of the main one.
     second.get(6).asTable().insertAt(1, makeList({2, 2, 5, 10}));
-    setGems(makeMap({{"1", gemRecord(70015, 1, 1, 2)}, {"2", second},
-                     {"3", gemRecord(70012, 1, 0, 1)}, {"4", gemRecord(70012, 1, -1, 1)},
+    setGems(makeMap({{"1", gemRecord(70015, 1, 1, 2)},
+                     {"2", second},
+                     {"3", gemRecord(70012, 1, 0, 1)},
+                     {"4", gemRecord(70012, 1, -1, 1)},
                      {"version", 3}}));
     const std::vector<gem::Entry> entries = gem::choiceEntries();
     ASSERT_EQ(entries.size(), 3u);  // not the negative holder, not the other key

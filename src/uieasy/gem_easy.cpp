@@ -1,11 +1,13 @@
 #include "uieasy/gem_easy.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
 #include "base/format.h"
 #include "base/log.h"
 #include "base/number.h"
+#include "config/gear.h"
 #include "config/tsv.h"
 #include "def/app_def.h"
 #include "engine/ui/image_view.h"
@@ -35,6 +37,7 @@ constexpr int64_t kExtraLine = 3;
 constexpr int64_t kMainLine = 1;
 constexpr int64_t kDefaultLineQuality = 2;
 constexpr std::string_view kOpenLevels = "GEM_OTHER_ATTR_OPEN_LEVEL";
+constexpr std::string_view kEatConversion = "GEM_EAT_EXP_CONVERSION";
 constexpr std::string_view kSignPicture = "res/ui/Resources/5_xiaotubiao_yq/gem_xilian_%s.astc";
 constexpr std::string_view kIconBg = "taozhuang_yq/bs_bj_%s.astc";
 constexpr std::string_view kIconMask = "taozhuang_yq/bs_bj_mengban.astc";
@@ -51,11 +54,21 @@ bool extraActive(const Value& openLevels, size_t n, double level) {
     return open && level >= *open;
 }
 
+// The gem's lines; entries that are no lists, or whose kind is not 1 to 3, are skipped.
 std::vector<Value> linesOf(const Value& gem) {
     std::vector<Value> out;
     if (const ::Table* lines = gem.get(6).tablePtr())
-        lines->forEachIndex([&](int64_t, const Value& line) { out.push_back(line); });
+        lines->forEachIndex([&](int64_t, const Value& line) {
+            const int64_t kind = line.isTable() ? line.getInt(2) : 0;
+            if (kind >= 1 && kind <= kExtraLine) out.push_back(line);
+        });
     return out;
+}
+
+// A line's quality: 2 to 6 as given, anything else 2.
+int64_t lineQuality(const Value& line) {
+    const int64_t q = line.getInt(5, kDefaultLineQuality);
+    return q >= 2 && q <= 6 ? q : kDefaultLineQuality;
 }
 
 std::vector<Value> extraLinesOf(const Value& gem) {
@@ -189,18 +202,20 @@ std::optional<std::vector<GemWashSlot>> gemGetAttrRelated(const Value& gemId) {
         if (lines[i].getInt(2) == kExtraLine) extraAt.push_back(static_cast<int64_t>(i) + 1);
     const Value openLevels = easy::settingInForce(kOpenLevels);
     const double level = gem->getNumber(1);
+    // One slot per lock flag and per extra line: a short flag list reads false for the rest.
+    const Value locks = gem->get(9);
+    const ::Table* lockList = locks.tablePtr();
+    const size_t count = std::max(lockList ? lockList->length() : size_t{0}, extraAt.size());
     std::vector<GemWashSlot> out;
-    if (const ::Table* locks = gem->get(9).tablePtr()) {
-        locks->forEachIndex([&](int64_t n, const Value& lock) {
-            GemWashSlot slot;
-            slot.isLock = lock.truthy();
-            slot.isActive = extraActive(openLevels, static_cast<size_t>(n), level);
-            if (static_cast<size_t>(n) <= extraAt.size()) {
-                slot.idx = extraAt[n - 1];
-                slot.quality = lines[slot.idx - 1].getInt(5, kDefaultLineQuality);
-            }
-            out.push_back(slot);
-        });
+    for (size_t n = 1; n <= count; ++n) {
+        GemWashSlot slot;
+        slot.isLock = gemFlagSet(locks.get(static_cast<int64_t>(n)));
+        slot.isActive = extraActive(openLevels, n, level);
+        if (n <= extraAt.size()) {
+            slot.idx = extraAt[n - 1];
+            slot.quality = lineQuality(lines[slot.idx - 1]);
+        }
+        out.push_back(slot);
     }
     return out;
 }
@@ -264,6 +279,57 @@ bool gemSort(const Value& a, const Value& b) {
     return locka && !lockb;
 }
 
+bool gemFlagSet(const Value& flag) {
+    return flag.isNumber() ? flag.asNumber() != 0 : flag.truthy();
+}
+
+std::optional<double> gemEatExp(const Value& gemId) {
+    std::optional<double> held = gemGetUpCostExp(gemId);
+    if (!held) return std::nullopt;
+    return *held * easy::settingInForce(kEatConversion).toNumber(1);
+}
+
+bool gemIsFood(const Value& gemId, const Value& targetId) {
+    std::optional<Value> gem = gemGetOneData(gemId);
+    if (!gem || deepEquals(gemId, targetId)) return false;
+    return gem->getNumber(7) == 0 && !gemFlagSet(gem->get(8));
+}
+
+std::optional<GemProjection> gemProjectLevel(const Value& targetId, double food) {
+    std::optional<Value> gem = gemGetOneData(targetId);
+    if (!gem) return std::nullopt;
+    std::optional<GemRows> rows = rowsOf(*gem);
+    if (!rows) return std::nullopt;
+    const int64_t level = gem->getInt(1);
+    const int64_t maxLevel = rows->gem.getInt("maxLevel");
+    const double total = cumulativeExp(rows->levels, level) + gem->getNumber(2) + food;
+    int64_t reached = 1;
+    for (int64_t lv = 1; lv <= maxLevel; ++lv) {
+        if (cumulativeExp(rows->levels, lv) > total) break;
+        reached = lv;
+    }
+    reached = std::max(reached, level);
+    return GemProjection{reached, reached >= maxLevel};
+}
+
+GemWashOrder gemWashOrder(const Value& gemRow, const std::vector<GemWashSlot>& slots,
+                          const std::vector<bool>& ticked) {
+    GemWashOrder order;
+    for (size_t k = 0; k < order.lock.size(); ++k) {
+        if (k >= slots.size() || slots[k].idx <= 0 || !slots[k].isActive) continue;
+        ++order.total;
+        if (k < ticked.size() && ticked[k]) {
+            order.lock[k] = true;
+            ++order.count;
+        } else {
+            order.idx.push_back(slots[k].idx - 1);
+        }
+    }
+    order.cost = config::gemWashCost(gemRow, order.total, order.count);
+    if (order.count >= order.total) order.cost.count = 0;
+    return order;
+}
+
 void gemRefreshAttr(const Value& gemId, const std::vector<GemBaseLabels>& base,
                     const std::vector<GemExtraLabels>& extra, const GemLabelStyle& style) {
     if (gemId.isNil()) return;
@@ -309,7 +375,7 @@ void gemRefreshAttr(const Value& gemId, const std::vector<GemBaseLabels>& base,
         const bool hasLine = n <= extraLines.size();
         const Value line = hasLine ? extraLines[n - 1] : Value();
         const bool active = extraActive(openLevels, n, level);
-        const int64_t quality = line.getInt(5, kDefaultLineQuality);
+        const int64_t quality = lineQuality(line);
         if (set.lab) {
             if (!hasLine) {
                 set.lab->setVisible(false);
@@ -343,7 +409,7 @@ void gemRefreshAttr(const Value& gemId, const std::vector<GemBaseLabels>& base,
         if (set.imgSign) {
             const bool lit = active && hasLine && !line.get(5).isNil();
             spritetool::loadTextureEx(set.imgSign,
-                                      formatText(kSignPicture, lit ? line.getInt(5) : 0));
+                                      formatText(kSignPicture, lit ? lineQuality(line) : 0));
         }
     }
 }

@@ -7,6 +7,7 @@
 // from the gem level GEM_OTHER_ATTR_OPEN_LEVEL gives it. Nothing here sends a request or keeps
 // state between calls.
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -15,6 +16,7 @@
 
 #include "base/ref.h"
 #include "base/value.h"
+#include "config/item_count.h"
 #include "def/ui_def.h"
 #include "engine/node.h"
 #include "uieasy/item_easy.h"
@@ -68,6 +70,36 @@ bool gemIsEmpty();
 // higher wash level, more lines, locked first. Gems that cannot be looked up go after the
 // others; ties compare false both ways.
 bool gemSort(const Value& a, const Value& b);
+
+// A gem's lock (position 8) or a line's lock flag (position 9): true, or a number other than 0.
+bool gemFlagSet(const Value& flag);
+
+// The experience a gem gives when eaten: its own total (gemGetUpCostExp) times
+// GEM_EAT_EXP_CONVERSION, 1 without the row; not rounded.
+std::optional<double> gemEatExp(const Value& gemId);
+// Whether a gem may be fed to the target: free (position 7 absent or 0), unlocked, not the
+// target itself.
+bool gemIsFood(const Value& gemId, const Value& targetId);
+
+struct GemProjection {
+    int64_t level = 1;   // never below the gem's level
+    bool atMax = false;  // the projection reached maxLevel: no more food may be marked
+};
+// The level the target reaches with `food` more experience: the highest level whose cumulative
+// experience the held experience plus food reaches.
+std::optional<GemProjection> gemProjectLevel(const Value& targetId, double food);
+
+// One wash: of the five line slots, the active ones with a line count in total; ticked ones are
+// kept (lock), the others are washed (idx: their zero-based places in the line list).
+struct GemWashOrder {
+    int64_t count = 0;       // kept lines
+    int64_t total = 0;       // active lines
+    config::ItemCount cost;  // 0 stones when every active line is kept
+    std::vector<int64_t> idx;
+    std::array<bool, 5> lock{};
+};
+GemWashOrder gemWashOrder(const Value& gemRow, const std::vector<GemWashSlot>& slots,
+                          const std::vector<bool>& ticked);
 
 // Label sets of gemRefreshAttr; a null label is left out.
 struct GemBaseLabels {

@@ -570,4 +570,20 @@ TEST_F(DriveRun, TheJoinDriveAppliesToAGuildAndEntersItsScene) {
     EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos);
 }
 
+TEST_F(DriveRun, TheGemDriveFeedsWashesSocketsAndOpensGemOreAgainstTheVeteran) {
+    const std::string drive = kDemoDir + "/gem-drive.json";
+    auto run = client({"--debug", "2", "--drive", test::demoLoginDrive(), "--drive", drive},
+                      kDemoDir + "/demo-veteran.json");
+    SCOPED_TRACE("stdout:\n" + run.out + "\nstderr:\n" + run.err);
+    ASSERT_FALSE(run.timedOut);
+    EXPECT_EQ(run.status, 0);
+    for (const char* line : {"[NET] send gem/eat", "[NET] send gem/wash",
+                             "[NET] send treasure/wearGem", "[NET] send items/use"})
+        EXPECT_NE(run.out.find(line), std::string::npos) << line;
+    EXPECT_NE(run.out.find("[drive] " + drive + " step " +
+                           std::to_string(test::demoDriveSteps("gem-drive.json"))),
+              std::string::npos);
+    EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos);
+}
+
 }  // namespace

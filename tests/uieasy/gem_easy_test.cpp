@@ -3,16 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
 #include "base/log.h"
+#include "config/tsv.h"
 #include "engine/ui/image_view.h"
 #include "engine/ui/text.h"
 #include "kit_widgets.h"
 #include "log_capture.h"
 #include "strict_weak_order.h"
 #include "uieasy/table.h"
+#include "utils/easy/config.h"
 #include "utils_ui/ui/labeltool.h"
 
 namespace {
@@ -310,6 +313,146 @@ TEST_F(Gems, DisplayDataAndTheSmallIconNameTheGemByQualityAndMainAttribute) {
               ui::UNKNOWN_COMMON_ICON);
     EXPECT_TRUE(has(*gemCreateGemItemUI(Value(99999), Value(1)), "lab_error"));
     EXPECT_FALSE(gemCreateGemItemUI(Value(), Value(1)));
+}
+
+TEST_F(Gems, EatenGemsGiveTheirExperienceTimesTheConversion) {
+    addGem(1, 1, makeList({line(1, 1, 5)}));                              // base experience 100
+    addGem(2, 3, makeList({line(1, 1, 5)}), kGemItem3).set(2, Value(4));  // 200 + 30 + 40 + 4
+    EXPECT_EQ(*gemEatExp(Value(1)), 50);
+    EXPECT_EQ(*gemEatExp(Value(2)), 137);
+    EXPECT_FALSE(gemEatExp(Value(9)));
+    // Without the row the factor is 1.
+    Value config = alterConfigs->config;
+    const Value kept = config.get("GEM_EAT_EXP_CONVERSION");
+    config.set("GEM_EAT_EXP_CONVERSION", Value());
+    EXPECT_EQ(*gemEatExp(Value(1)), 100);
+    config.set("GEM_EAT_EXP_CONVERSION", kept);
+}
+
+TEST_F(Gems, TheProjectedLevelIsTheLastWhoseCumulativeExperienceTheTotalReaches) {
+    // Quality 2 cumulates 0, 20, 45, 75 ...; quality 3 reaches level 10 with 110 from level 9.
+    addGem(1, 1, makeList({line(1, 1, 5)}));
+    addGem(2, 9, makeList({line(1, 1, 5)}), kGemItem3);
+    addGem(3, 10, makeList({line(1, 1, 5)}));
+    const struct {
+        int64_t gem;
+        double food;
+        int64_t level;
+        bool atMax;
+    } cases[] = {
+        {1, 0, 1, false},   {1, 44, 2, false},  {1, 45, 3, false},  {1, 74.5, 3, false},
+        {2, 109, 9, false}, {2, 110, 10, true}, {2, 900, 10, true}, {3, 0, 10, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "gem " << c.gem << " food " << c.food);
+        const GemProjection p = *gemProjectLevel(Value(c.gem), c.food);
+        EXPECT_EQ(p.level, c.level);
+        EXPECT_EQ(p.atMax, c.atMax);
+    }
+    EXPECT_FALSE(gemProjectLevel(Value(9), 10));
+}
+
+TEST_F(Gems, FoodIsFreeUnlockedAndNotTheTarget) {
+    addGem(1, 1, makeList({line(1, 1, 5)}));
+    addGem(2, 1, makeList({line(1, 1, 5)})).set(8, Value(1));
+    addGem(3, 1, makeList({line(1, 1, 5)}), kGemItem, 901);
+    addGem(4, 1, makeList({line(1, 1, 5)}), kGemItem, -1);
+    addGem(5, 1, makeList({line(1, 1, 5)})).set(8, Value(false));
+    addGem(6, 1, makeList({line(1, 1, 5)})).set(8, Value(0));  // as the server sends "unlocked"
+    const struct {
+        int64_t gem;
+        bool food;
+    } cases[] = {{1, true}, {2, false}, {3, false}, {4, false},
+                 {5, true}, {6, true},  {7, false}, {9, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.gem);
+        EXPECT_EQ(gemIsFood(Value(c.gem), Value(7)), c.food);
+    }
+    EXPECT_FALSE(gemIsFood(Value(1), Value(1)));
+}
+
+TEST_F(Gems, AWashKeepsTheTickedActiveLinesAndPaysForEach) {
+    // Five extra lines leading, the main line last; level 10 opens them all.
+    Value lines = fiveExtras();
+    Value reordered = makeList({});
+    for (int64_t i = 2; i <= 6; ++i)
+        reordered.asTable().append(lines.get(i));
+    reordered.asTable().append(lines.get(1));
+    const Value q5 = tsv::commonRow("gem", Value(70015));
+    const Value q4 = tsv::commonRow("gem", Value(70014));
+    addGem(1, 10, reordered.deepCopy(), 70015).set(9, makeList({0, 0, 0, 0, 0}));
+    addGem(2, 5, reordered.deepCopy(), 70016).set(9, makeList({1}));  // lines 1 and 2 active
+    const std::vector<GemWashSlot> all = *gemGetAttrRelated(Value(1));
+    const std::vector<GemWashSlot> two = *gemGetAttrRelated(Value(2));
+    EXPECT_FALSE(all[0].isLock);  // a flag of 0 is no lock
+    ASSERT_EQ(two.size(), 5u);    // a short flag list reads false for the rest
+    EXPECT_TRUE(two[0].isLock);
+    EXPECT_FALSE(two[4].isLock);
+    const struct {
+        const char* name;
+        Value row;
+        const std::vector<GemWashSlot>* slots;
+        std::vector<bool> ticked;
+        int64_t count, total, cost;
+        std::vector<int64_t> idx;
+        std::array<bool, 5> lock;
+    } cases[] = {
+        {"q5 none kept", q5, &all, {}, 0, 5, 4, {0, 1, 2, 3, 4}, {}},
+        {"q5 two kept",
+         q5,
+         &all,
+         {false, true, false, true},
+         2,
+         5,
+         12,
+         {0, 2, 4},
+         {false, true, false, true, false}},
+        {"q4 one kept", q4, &all, {true}, 1, 5, 4, {1, 2, 3, 4}, {true}},
+        {"all kept",
+         q5,
+         &all,
+         {true, true, true, true, true},
+         5,
+         5,
+         0,
+         {},
+         {true, true, true, true, true}},
+        {"inactive lines neither wash nor keep",
+         q5,
+         &two,
+         {true, false, true, true},
+         1,
+         2,
+         8,
+         {1},
+         {true}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const GemWashOrder o = gemWashOrder(c.row, *c.slots, c.ticked);
+        EXPECT_EQ(o.count, c.count);
+        EXPECT_EQ(o.total, c.total);
+        EXPECT_EQ(o.cost.id, 991);
+        EXPECT_EQ(o.cost.count, c.cost);
+        EXPECT_EQ(o.idx, c.idx);
+        EXPECT_EQ(o.lock, c.lock);
+    }
+    const GemWashOrder none = gemWashOrder(q5, {}, {});
+    EXPECT_EQ(none.total, 0);
+    EXPECT_EQ(none.cost.count, 0);
+}
+
+TEST_F(Gems, LinesOfTheWrongShapeAreSkippedAndOddQualitiesReadTwo) {
+    Value lines = makeList(
+        {line(5, 3, 1, 10, 9), Value("bad"), line(6, 7, 2), line(7, 3, 3, 10, 6), line(1, 1, 10)});
+    addGem(1, 4, lines).set(9, makeList({0, 0}));
+    const std::vector<GemWashSlot> slots = *gemGetAttrRelated(Value(1));
+    ASSERT_EQ(slots.size(), 2u);
+    EXPECT_EQ(slots[0].quality, 2);
+    EXPECT_EQ(slots[1].quality, 6);
+    EXPECT_EQ(slots[1].idx, 2);  // the place among the lines that count
+    EXPECT_EQ(*gemGetOneDataAllActiveAttr(Value(1)),
+              (std::map<int64_t, double>{{1, 10}, {5, 1}, {7, 3}}));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "base/number.h"
 #include "equip_replies.h"
 #include "gear_replies.h"
+#include "gem_replies.h"
 #include "skill_replies.h"
 #include "star_up_replies.h"
 
@@ -195,6 +196,7 @@ Result<Value> loginData(const std::string& tablesDir) {
     addProfileRecords(modules);
     addBagRecords(items, modules);
     addGearRecords(items, modules);
+    addGemRecords(items, modules);
 
     Value store = makeMap({{"0", player}, {"1", items}, {"2", cards}, {"3", modules}});
     return makeMap({{"time", kLoginTime},

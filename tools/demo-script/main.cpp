@@ -37,6 +37,7 @@
 #include "drawevent_replies.h"
 #include "equip_replies.h"
 #include "gear_replies.h"
+#include "gem_replies.h"
 #include "guild_join_replies.h"
 #include "guild_replies.h"
 #include "hero_tabs_replies.h"
@@ -522,6 +523,7 @@ Result<Value> demoScript(long seconds) {
     addExchangeReplies(actions);
     demo::addBagReplies(actions);
     demo::addGearReplies(actions, *player);
+    demo::addGemReplies(actions, *player);
     addFusionReplies(actions);
     addProfileReplies(actions);
     addPopupReplies(actions);
@@ -903,6 +905,7 @@ int main(int argc, char** argv) {
                         JsonStyle::Pretty},
              std::tuple{(folder / "suit-drive.json").string(), demo::gearDrive(),
                         JsonStyle::Pretty},
+             std::tuple{(folder / "gem-drive.json").string(), demo::gemDrive(), JsonStyle::Pretty},
              std::tuple{(folder / "hero-tabs-drive.json").string(), demo::heroTabsDrive(),
                         JsonStyle::Pretty},
              std::tuple{(folder / "pub-drive.json").string(), demo::pubDrive(), JsonStyle::Pretty},

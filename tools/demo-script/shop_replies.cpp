@@ -115,8 +115,9 @@ void addShopReplies(const Value& actions) {
 
     // The junk sale goes before the bag's own sales.
     Value sold = reply(
-        makeMap({{"autoStore", makeMap({{"0", makeMap({{"silver", 100000}})},
-                                        {"1", makeMap({{"601", 0}, {"691", 0}, {"692", 0}})}})}}));
+        makeMap({{"autoStore",
+                  makeMap({{"0", makeMap({{"silver", 100000}})},
+                           {"1", makeMap({{"601", 0}, {"691", 0}, {"692", 0}, {"991", 0}})}})}}));
     Value sales = makeList({choice(makeMap({{"items", makeMap({{"691", 3}})}}), sold)});
     if (const ::Table* bag = actions.get("items/sell").tablePtr())
         bag->forEachIndex([&](int64_t, const Value& r) { sales.asTable().append(r); });
@@ -135,7 +136,7 @@ Value shopDrive() {
         makeMap({{"tap", "city.view/btn_jishi_1"}}),
         makeMap({{"wait", "city.shop.shop_sell_useless/btn_confirm"}}),
         makeMap(
-            {{"expect", "city.shop.shop_sell_useless/node_silver/lab_count"}, {"text", "10400"}}),
+            {{"expect", "city.shop.shop_sell_useless/node_silver/lab_count"}, {"text", "11400"}}),
         makeMap({{"tap", "city.shop.shop_sell_useless/btn_confirm"}}),
         makeMap({{"expect", "city.shop.shop_sell_useless"}, {"visible", false}}),
         makeMap({{"wait", at("li_items/row_2/node_item_1")}}),

@@ -35,15 +35,6 @@ constexpr double kIconsDelay = 0.1;
 constexpr double kHintDelay = 0.1;
 constexpr double kFadeSeconds = 0.5;
 
-// A copy of the row template, shown, of the given height (its own when none is given).
-Ref<engine::Widget> rowOf(const engine::Widget& model, std::optional<double> height = {}) {
-    Ref<engine::Widget> row = refCast<engine::Widget>(model.clone());
-    row->setVisible(true);
-    row->setCascadeOpacity(engine::Cascade::On);
-    if (height) row->setContentSize({model.getContentSize().width, *height});
-    return row;
-}
-
 }  // namespace
 
 void AwardsView::bindNodes() {
@@ -158,7 +149,8 @@ engine::Task AwardsView::buildIcons() {
     const int n = static_cast<int>(entries_.size());
     const double width = nodeItem_->getContentSize().width;
     const double firstX = awards::firstColumnX(width, std::min(n, kColumns), kColumnStep);
-    list_->pushBackCustomItem(rowOf(*nodeItem_, n <= kColumns ? kShortSpacer : kLongSpacer));
+    list_->pushBackCustomItem(
+        awards::rowOf(*nodeItem_, n <= kColumns ? kShortSpacer : kLongSpacer));
 
     uieasy::ItemIconParams params;
     params.light1 = true;
@@ -168,7 +160,7 @@ engine::Task AwardsView::buildIcons() {
     Ref<engine::Widget> row;
     for (int k = 1; k <= n; ++k) {
         if (k % kColumns == 1) {
-            row = rowOf(*nodeItem_);
+            row = awards::rowOf(*nodeItem_);
             list_->pushBackCustomItem(row);
         }
         const awards::Entry& entry = entries_[k - 1];

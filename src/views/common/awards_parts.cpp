@@ -39,6 +39,14 @@ double firstColumnX(double width, int columns, double step) {
     return centre - std::floor((columns - 1) / 2.0) * step;
 }
 
+Ref<engine::Widget> rowOf(const engine::Widget& model, std::optional<double> height) {
+    Ref<engine::Widget> row = refCast<engine::Widget>(model.clone());
+    row->setVisible(true);
+    row->setCascadeOpacity(engine::Cascade::On);
+    if (height) row->setContentSize({model.getContentSize().width, *height});
+    return row;
+}
+
 void runTitleEntrance(engine::Node& title) {
     using namespace engine::actions;
     title.setVisible(true);

@@ -4,6 +4,7 @@
 // the "item_get" reveal effect, and pictures named by callers kept inside the package.
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "base/ref.h"
@@ -11,6 +12,7 @@
 #include "engine/geometry.h"
 #include "engine/node.h"
 #include "engine/skeleton_animation.h"
+#include "engine/ui/widget.h"
 
 namespace awards {
 
@@ -30,6 +32,9 @@ std::vector<Entry> entries(const Value& rewardSet);
 
 // The x of the first of `columns` columns `step` apart, centred on width / 2.
 double firstColumnX(double width, int columns, double step);
+
+// A copy of the row template, shown, of the given height (its own when none is given).
+Ref<engine::Widget> rowOf(const engine::Widget& model, std::optional<double> height = {});
 
 // The title picture's entrance: shown at once, after 0.1 s it grows from its scale to 0.8 while
 // fading in (0.2 s), and 0.22 s after that start settles to scale 1 (0.15 s).

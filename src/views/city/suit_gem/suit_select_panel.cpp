@@ -18,6 +18,7 @@
 #include "utils_ui/extends/widget_ex.h"
 #include "views/city/suit_gem/suit_request.h"
 #include "views/city/suit_gem/suit_rules.h"
+#include "views/city/suit_gem/suit_side_panel.h"
 
 namespace {
 
@@ -188,14 +189,10 @@ void SuitSelectPanel::selectItem(size_t index) {
     if (index >= items_.size()) return;
     const Item& item = items_[index];
     if (selection_) selection_->removeFromParent();
-    Ref<engine::Node> mark = tplSelect_->clone();
-    mark->setName("img_selected");
-    mark->setVisible(true);
-    mark->setScale(kSelectScale);
-    mark->setPosition(
-        {item.cell->getContentSize().width / 2, item.cell->getContentSize().height / 2});
-    item.cell->addChild(mark, -1);
-    selection_ = mark.get();
+    selection_ = suit::markBehind(
+        *tplSelect_, *item.cell, "img_selected",
+        {item.cell->getContentSize().width / 2, item.cell->getContentSize().height / 2},
+        kSelectScale);
     chosen_ = item.instanceId;
     chosenTreasure_ = item.treasureId;
     chosenWearer_ = item.wearer;

@@ -173,25 +173,10 @@ void SuitView::buildHeroList(const Value& wanted) {
     heroCells_.clear();
     heroMarker_ = nullptr;
     std::vector<Value>& heroes = heroOrder_;
-    heroes.clear();
-    if (gGameModel)
-        gGameModel->cards().getAllCards().walk([&](const Value& id, const Value&) {
-            heroes.push_back(id);
-            return true;
-        });
-    std::sort(heroes.begin(), heroes.end(), uieasy::sortOwnCard);
+    heroes = suit::ownHeroesInOrder();
     const double width = heroList_->getContentSize().width;
     for (const Value& id : heroes) {
-        Ref<engine::Widget> cell = engine::Widget::create();
-        cell->setName("hero_" + key(id));
-        cell->setContentSize({width, kCellHeight});
-        cell->setTouchEnabled(true);
-        if (Ref<engine::Widget> head = uieasy::createOwnHeroHead(id, makeMap({{"level", true}}))) {
-            head->setName("head");
-            head->setScale(kHeadScale);
-            head->setPosition({width / 2, kCellHeight / 2 + 20});
-            cell->addChild(head);
-        }
+        Ref<engine::Widget> cell = suit::heroListCell(id, {width, kCellHeight}, kHeadScale);
         Ref<engine::Node> marks = engine::Node::create();
         marks->setName("node_marks");
         marks->setPosition({width / 2, 18});
@@ -420,32 +405,8 @@ void SuitView::selectSlot(SlotKind kind, int64_t position) {
 }
 
 void SuitView::openPanel(std::string_view view, std::vector<Value> args) {
-    const auto children = nodeRight_->getChildren();
-    if (children.size() > 1) {
-        for (const Ref<engine::Node>& c : children)
-            if (auto* v = dynamic_cast<ViewBase*>(c.get()))
-                v->onClose();
-            else
-                c->removeFromParent();
-        nodeRight_->removeAllChildren();
-    } else if (children.size() == 1) {
-        engine::Node* shown = children.front().get();
-        auto* panel = dynamic_cast<suit::SidePanel*>(shown);
-        if (panel && panel->getViewName() == view) {
-            panel->resetView(Args(args.data(), args.size()));
-            return;
-        }
-        if (auto* v = dynamic_cast<ViewBase*>(shown))
-            v->onClose();
-        else
-            shown->removeFromParent();
-    }
-    if (!gGameUI) return;
-    // A panel that is not built yet gives null (logged): the host stays empty.
-    Ref<ViewBase> panel = gGameUI->createView(view, nodeRight_);
-    if (!panel) return;
-    panel->init(std::move(args));
-    if (initialising_) return;
+    ViewBase* panel = suit::showSidePanel(*nodeRight_, view, std::move(args));
+    if (!panel || initialising_) return;
     const engine::Vec2 at = panel->getPosition();
     panel->setPosition({at.x + kSlideFrom, at.y});
     panel->runAction(engine::actions::moveTo(kSlideSeconds, at));

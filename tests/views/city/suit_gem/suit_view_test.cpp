@@ -28,6 +28,7 @@
 #include "utils/message.h"
 #include "views/city/baowu/baowu_star_up.h"
 #include "views/city/city_fixture.h"
+#include "views/city/suit_gem/suit_gem_info_panel.h"
 #include "views/city/suit_gem/suit_info_panel.h"
 #include "views/city/suit_gem/suit_select_panel.h"
 #include "views/city/suit_gem/suit_up_panel.h"
@@ -279,10 +280,11 @@ TEST_F(SuitViewTest, ASelectionRoutesTheSidePanelAndASecondTapRepointsIt) {
 TEST_F(SuitViewTest, SwitchingHerosKeepsTheSelectedKindAndPosition) {
     setPlayer({{"level", 60}});
     open(1);
-    // Hero 1's gem: its panel is not built, so the host stays empty with the marker placed.
+    // Hero 1's gem: its panel, with the marker placed.
     tapSlot(SlotKind::Gem, 1);
     EXPECT_EQ(view_->markedSlot(), std::pair(SlotKind::Gem, int64_t{1}));
-    EXPECT_EQ(panel(), nullptr);
+    ASSERT_NE(panel<SuitGemInfoPanel>(), nullptr);
+    EXPECT_EQ(panel<SuitGemInfoPanel>()->gemId(), Value(7));
     // Hero 3 has no treasure there: the toast, the totals, nothing marked.
     tapNode(view_->heroCell(Value(3)));
     EXPECT_THAT(toasts(), ElementsAre(langtool::getStr(Value("not_equip_suit"))));

@@ -541,6 +541,10 @@ TEST_F(DriveRun, TheLadderDriveOpensTheOfficialRankAndItsRulesAndReplaysAgainstT
     EXPECT_EQ(run.out.find("[NET] send buySomeThing/buyOfficialFightTimes"), std::string::npos);
     EXPECT_NE(run.out.find("[drive] " + drive + " step " +
                            std::to_string(test::demoDriveSteps("ladder-drive.json"))),
+              std::string::npos);
+    EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos);
+}
+
 TEST_F(DriveRun, TheSocialDriveSendsAWorldMessageFromTheStrip) {
     const std::string drive = kDemoDir + "/social-drive.json";
     auto run = client({"--debug", "2", "--drive", test::demoLoginDrive(), "--drive", drive});

@@ -528,7 +528,6 @@ TEST_F(DriveRun, TheHeroTabsDriveWalksTheFiveTabsAgainstTheVeteran) {
     EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos);
 }
 
-
 TEST_F(DriveRun, TheWeaponDriveStrengthensRecastsAndSavesWeaponOne) {
     const std::string drive = kDemoDir + "/weapon-drive.json";
     auto run = client({"--debug", "2", "--drive", test::demoLoginDrive(), "--drive", drive});

@@ -40,7 +40,7 @@ Value keptLines() {
 Value firstWeapon(int64_t level, const Value& lines, const Value& pending = Value()) {
     Value entry = makeList({level, 2, 40, kHero, lines});
     if (!pending.isNil()) entry.asTable().append(pending);
-    return makeMap({{"20", makeMap({{"1", entry}})}});
+    return makeMap({{"3", makeMap({{"20", makeMap({{"1", entry}})}})}});
 }
 
 }  // namespace
@@ -70,7 +70,7 @@ void addWeaponReplies(const Value& actions, const Value& loginData) {
     const Value player = loginData.get("autoStore").get("0");
     const double silver = player.getNumber("silver", 0);
 
-    Value forged = makeMap({{"20", makeMap({{"2", makeList({1, 1, 0, 0})}})},
+    Value forged = makeMap({{"3", makeMap({{"20", makeMap({{"2", makeList({1, 1, 0, 0})}})}})},
                             {"1", makeMap({{"651", 0}, {"652", 0}, {"658", 0}, {"5102", 0}})},
                             {"0", makeMap({{"silver", silver - 10000}})}});
     actions.set("weapon/active",
@@ -103,9 +103,9 @@ Value weaponDrive() {
     return makeList({
         step("scrollTo", "city.view/btn_zhuzaosuo_1"),
         step("tap", "city.view/btn_zhuzaosuo_1"),
+        // The list opens on page 1, its tab chosen (so disabled).
         step("wait", list + "list_1/tile_1"),
-        step("tap", list + "btn_page_1"),
-        step("wait", list + "list_1/tile_1"),
+        makeMap({{"expect", list + "list_2"}, {"visible", false}}),
         expect(list + "list_1/tile_1/lab_name", "Azure Fang +12"),
         step("tap", list + "list_1/tile_1"),
         step("wait", info + "btn_strengthen"),

@@ -17,7 +17,7 @@ void addWeaponLogin(const Value& loginData);
 // 1 as the strengthening left it.
 void addWeaponReplies(const Value& actions, const Value& loginData);
 
-// From the city: the weapon building, page 1, weapon 1 strengthened once, the recast tab, lines
+// From the city: the weapon building on page 1, weapon 1 strengthened once, the recast tab, lines
 // 1 and 2 checked, recast and saved, and both screens closed.
 Value weaponDrive();
 

@@ -34,6 +34,11 @@ double Easing::apply(double t) const {
             double u = 2 - 2 * t;
             return 1 - u * u * u / 2;
         }
+        case EasingKind::QuadInOut: {
+            if (t < 0.5) return 2 * t * t;
+            double u = 2 - 2 * t;
+            return 1 - u * u / 2;
+        }
         case EasingKind::BackIn: {
             const double s = kBackOvershoot;
             return t * t * ((s + 1) * t - s);
@@ -71,6 +76,7 @@ std::optional<EasingKind> easingKindByName(std::string_view name) {
         {"cubicactionin", EasingKind::CubicIn},
         {"cubicactionout", EasingKind::CubicOut},
         {"cubicactioninout", EasingKind::CubicInOut},
+        {"quadactioninout", EasingKind::QuadInOut},
         {"in", EasingKind::In},
         {"out", EasingKind::Out},
         {"backin", EasingKind::BackIn},

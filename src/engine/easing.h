@@ -5,6 +5,7 @@
 //   In(rate)    t^rate                           Out(rate)   t^(1 / rate)
 //   CubicIn     t^3                              CubicOut    (t - 1)^3 + 1
 //   CubicInOut  4 t^3 below 1/2, else 1 - (2 - 2t)^3 / 2
+//   QuadInOut   2 t^2 below 1/2, else 1 - (2 - 2t)^2 / 2
 //   BackIn      t^2 ((s + 1) t - s)              BackOut     u^2 ((s + 1) u + s) + 1, u = t - 1
 //               with the overshoot s = 1.70158
 //   ElasticIn   -2^(10 u) sin((u - p/4) 2 pi / p), u = t - 1       (0 and 1 map to themselves)
@@ -28,6 +29,7 @@ enum class EasingKind {
     CubicIn,
     CubicOut,
     CubicInOut,
+    QuadInOut,
     BackIn,
     BackOut,
     ElasticIn,

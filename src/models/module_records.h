@@ -11,6 +11,7 @@ enum class ModulesRecord : int64_t {
     teamModule = 2,     // server-saved teams by TEAM_TYPE
     flagModule = 3,     // one-off flags and times by key
     vipGiftModule = 4,  // VIP gifts bought, by VIP level
+    powerModule = 9,    // combat powers shown: `weapon` by weapon id
     mainTaskModule = 10,
     dungeonModule = 11,   // story progress by dungeon type and chapter
     activityModule = 12,  // progress per activity id

@@ -53,6 +53,7 @@
 #include "star_up_replies.h"
 #include "tower_replies.h"
 #include "trial_replies.h"
+#include "weapon_replies.h"
 
 namespace {
 
@@ -249,7 +250,7 @@ void addSweepReplies(const Value& actions) {
 // fragment with its reward; a weapon's exchange answers without one.
 void addExchangeReplies(const Value& actions) {
     const Value heroCounts = makeMap({{"1", makeMap({{"984", 35}, {"101", 4}})}});
-    const Value weaponCounts = makeMap({{"1", makeMap({{"986", 35}, {"5101", 4}})}});
+    const Value weaponCounts = makeMap({{"1", makeMap({{"986", 35}, {"5101", 9}})}});
     actions.set(
         "items/use",
         makeList({makeMap({{"when", makeMap({{"param", 10}})},
@@ -501,6 +502,7 @@ Result<Value> demoScript(long seconds) {
     demo::addTowerRecords(*player);
     demo::addGuildLogin(*player);
     demo::addSocialLogin(*player);
+    demo::addWeaponLogin(*player);
     Value loginData = makeMap({{"code", 0}, {"message", ""}, {"data", *player}});
     Value actions = makeMap({{"player/getLoginData", loginData}});
     addRoleCreation(actions);
@@ -549,6 +551,7 @@ Result<Value> demoScript(long seconds) {
     demo::addDrawEventReplies(actions);
     demo::addOfficialReplies(actions);
     demo::addSocialReplies(actions);
+    demo::addWeaponReplies(actions, *player);
     // A broken run must not leave the server behind for long; reconnections are few.
     Value limits = makeMap({{"seconds", seconds}, {"connections", 20}});
     Value script = makeMap({{"limits", limits}, {"ws", ws}});
@@ -940,6 +943,8 @@ int main(int argc, char** argv) {
              std::tuple{(folder / "draw-event-drive.json").string(), demo::drawEventDrive(),
                         JsonStyle::Pretty},
              std::tuple{(folder / "ladder-drive.json").string(), demo::ladderDrive(),
+                        JsonStyle::Pretty},
+             std::tuple{(folder / "weapon-drive.json").string(), demo::weaponDrive(),
                         JsonStyle::Pretty},
          }) {
         if (Result<void> written = writeJson(path, value, style); !written) {

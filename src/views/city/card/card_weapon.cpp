@@ -27,6 +27,7 @@
 #include "utils_ui/extends/widget_ex.h"
 #include "utils_ui/ui/nodetool.h"
 #include "views/city/card/card_detail_star_skin/card_star_up.h"
+#include "views/city/weapon/weapon_rules.h"
 
 namespace {
 
@@ -43,17 +44,6 @@ void setText(engine::Node* node, std::string_view text, ui::Color color) {
     if (!t) return;
     t->setString(text);
     t->setTextColor(uieasy::parts::color4(color));
-}
-
-// The attribute's name and its value, a percentage with "%".
-std::optional<std::string> attrLine(const Value& attrId, double value) {
-    if (!attrId.isIntegral()) return std::nullopt;
-    const auto name = game::ATTR_NUM.find(attrId.asInt());
-    if (!name) return std::nullopt;
-    const auto rule = game::ATTRS.find(*name);
-    const bool percent = rule && !rule->format.empty();
-    return langtool::getStr(Value(std::string(*name))) + " +" + numberToText(value) +
-           (percent ? "%" : "");
 }
 
 }  // namespace
@@ -147,7 +137,7 @@ void CardWeaponPanel::redraw() {
         std::optional<std::string> text;
         if (attrId.isIntegral())
             if (const auto name = game::ATTR_NUM.find(attrId.asInt()))
-                text = attrLine(attrId, mains.getNumber(std::string(*name), 0));
+                text = weapon::attrText(attrId, Value(mains.getNumber(std::string(*name), 0)));
         if (label) label->setVisible(text.has_value());
         if (text) setText(label, *text, ui::TEXT_COLOR[9]);
     }
@@ -165,7 +155,7 @@ void CardWeaponPanel::redraw() {
             const auto [attr, grade] = uieasy::getWeaponWashAttrQuality(
                 row.get("attrTableId"), line.get(1), line.get(2).toNumber());
             const auto colour = ui::ITEM_QUALITY_COLOR_DARK.find(grade);
-            const std::optional<std::string> text = attrLine(line.get(1), line.get(2).toNumber());
+            const std::optional<std::string> text = weapon::attrText(line.get(1), line.get(2));
             setText(label, text.value_or(""), colour ? *colour : ui::TEXT_COLOR[9]);
         } else if (how == LineShow::Locked) {
             setText(label,

@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "log_capture.h"
 #include "settings/build_settings.h"
 #include "stub_views.h"
 #include "utils/easy/config.h"
@@ -42,7 +41,8 @@ TEST_F(TaskObtainWayTest, EachTypeOpensItsScreen) {
                            "city.pub.pub_new", "city.chongzhi.chongzhi", "city.chongzhi.jiaoyisuo",
                            "city.shop.shop", "city.harem.harem_atlas", "city.liliansuo.liliansuo",
                            "city.liliansuo.liliansuo_cbdk_preview",
-                           "city.liliansuo.liliansuo_wdsy_entrance", "city.task.task"});
+                           "city.liliansuo.liliansuo_wdsy_entrance", "city.task.task",
+                           "city.weapon.weapon"});
     const struct {
         int64_t type;
         const char* opened;
@@ -55,6 +55,7 @@ TEST_F(TaskObtainWayTest, EachTypeOpensItsScreen) {
         {27, "city.pub.pub_new 1"},
         {28, "city.harem.harem_atlas"},
         {31, "city.shop.shop"},
+        {34, "city.weapon.weapon"},
         {151, "city.shop.shop"},
         {33, "city.card.card"},
         {48, "city.card.card"},
@@ -96,12 +97,6 @@ TEST_F(TaskObtainWayTest, SilentTypesClosedFeaturesAndTypesWithoutARoute) {
     route(Value(20));
     ASSERT_EQ(toasts().size(), 1u);
     EXPECT_EQ(toasts()[0], editorEnabled() ? "任务类型：20 没有配置跳转！！" : kNoRoute);
-    clearScreens();
-    // The weapon screen is not in the client yet: the no-route tip and a log line naming it.
-    test::LogCapture log;
-    route(Value(34));
-    EXPECT_THAT(toasts(), ElementsAre(kNoRoute));
-    EXPECT_TRUE(log.contains("city.weapon.weapon"));
     clearScreens();
     // The task screen on top is not stacked again.
     route(Value(49));

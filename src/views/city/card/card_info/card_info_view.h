@@ -13,6 +13,7 @@
 #include "base/ref.h"
 #include "engine/geometry.h"
 #include "mvc/view_base.h"
+#include "views/common/redrawn_parent.h"
 
 namespace engine {
 class Button;
@@ -21,7 +22,7 @@ class Widget;
 
 class CardInfoPanel;
 
-class CardInfoView final : public ViewBase {
+class CardInfoView final : public ViewBase, public RedrawnParent {
 public:
     static constexpr ResourceFile<CardInfoView> RESOURCE_FILENAME{"ui_card_info"};
     static constexpr std::string_view kViewName = "city.card.card_info.card_info";
@@ -42,7 +43,7 @@ public:
     void onCreate(Args args) override;
 
     void onChangePage(std::string_view tabWidget);
-    void resetView();
+    void resetView() override;
     void checkRedDot();
     // Whether the tab of that id shows its badge for the hero's red-dot record.
     static bool tabBadge(int64_t tabId, const Value& info);

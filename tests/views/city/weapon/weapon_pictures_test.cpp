@@ -53,8 +53,10 @@ TEST_F(WeaponPictures, TheListAndBothPagesOfTheWeaponScreen) {
     advance(0.5);
     const engine::ImageData recast = pictures_.shoot("city.weapon.weapon_info@recast");
     // The forge button gives way to the recast page, whose recast button stands there too; the
-    // experience bar is drawn only on the recast page.
-    const Vec2 bar = centre(*info.getResourceNode("panel_cz.bar_exp"));
+    // experience bar is drawn only on the recast page: a point near its start lies in its filled
+    // part (40 of the next level's experience).
+    const engine::Node& barNode = *info.getResourceNode("panel_cz.bar_exp");
+    const Vec2 bar = barNode.convertToWorldSpace(Vec2(10, barNode.getContentSize().height / 2));
     EXPECT_NE(test::WindowPictures::pixel(forge, bar), test::WindowPictures::pixel(recast, bar));
     EXPECT_NE(test::WindowPictures::pixel(forge, button),
               test::WindowPictures::pixel(forge, {button.x, button.y + 200}));

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "base/json.h"
+#include "english_pack.h"
 #include "store_fixture.h"
 
 namespace {
@@ -226,7 +227,8 @@ TEST(WeaponRules, TheRecastCostsWashCostPerLineAndChecksInOrder) {
                 ElementsAre(0, 2));
 }
 
-class WeaponAttrText : public fixture::ShippedPack {};
+// Texts in English whatever language an earlier case left.
+class WeaponAttrText : public fixture::EnglishShippedPack {};
 
 TEST_F(WeaponAttrText, ValuesShowAsStoredAndPercentagesCarryTheSign) {
     const struct {

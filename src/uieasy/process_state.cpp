@@ -1,7 +1,7 @@
 #include "uieasy/process_state.h"
 
-#include "uieasy/guanpin_easy.h"
 #include "uieasy/chat_easy.h"
+#include "uieasy/guanpin_easy.h"
 #include "uieasy/host.h"
 #include "uieasy/pub_easy.h"
 #include "uieasy/recharge_easy.h"

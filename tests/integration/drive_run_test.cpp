@@ -545,13 +545,17 @@ TEST_F(DriveRun, TheLadderDriveOpensTheOfficialRankAndItsRulesAndReplaysAgainstT
     EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos);
 }
 
-TEST_F(DriveRun, TheSocialDriveSendsAWorldMessageFromTheStrip) {
+TEST_F(DriveRun, TheSocialDriveSendsAWorldMessageFromTheStripAndFollowsThroughTheTabs) {
     const std::string drive = kDemoDir + "/social-drive.json";
     auto run = client({"--debug", "2", "--drive", test::demoLoginDrive(), "--drive", drive});
     SCOPED_TRACE("stdout:\n" + run.out + "\nstderr:\n" + run.err);
     ASSERT_FALSE(run.timedOut);
     EXPECT_EQ(run.status, 0);
-    EXPECT_NE(run.out.find("[NET] send chat/sendChat"), std::string::npos);
+    for (const char* line : {"[NET] send chat/sendChat", "[NET] send friend/getClientListBase",
+                             "[NET] send friend/openSearchPage", "[NET] send replayList/getList",
+                             "[NET] send friend/getHotList", "[NET] send friend/getPlayerInfo",
+                             "[NET] send friend/unWatch", "[NET] send friend/watch"})
+        EXPECT_NE(run.out.find(line), std::string::npos) << line;
     EXPECT_NE(run.out.find("[drive] " + drive + " step " +
                            std::to_string(test::demoDriveSteps("social-drive.json"))),
               std::string::npos);

@@ -37,6 +37,37 @@ Value ok() {
     return makeMap({{"code", 0}, {"message", ""}, {"data", makeTable()}});
 }
 
+Value okWith(const Value& data) {
+    return makeMap({{"code", 0}, {"message", ""}, {"data", data}});
+}
+
+// A row of the follows screen's lists: the public data with level, last login, power and fans.
+Value listed(int64_t id, const char* name, int64_t level, const char* loginTime, int64_t cp,
+             int64_t followers) {
+    Value p = who(id, name, level, 3);
+    p.set("loginTime", loginTime);
+    p.set("cp", cp);
+    p.set("followers", followers);
+    return p;
+}
+
+// The follows screen's news: 3 Cai followed the demo player, 2 the demo player beat Ann in a
+// friendly duel (the ranked arena's playable replay), 1 Bo beat the demo player.
+Value friendNews() {
+    auto entry = [](const Value& first, const Value& second, const Value& pk, int64_t win,
+                    int64_t minutesBefore, int64_t replayId) {
+        return makeMap(
+            {{"replayId", replayId},
+             {"playerData1", first},
+             {"playerData2", second},
+             {"serverData",
+              makeMap({{"pk", pk}, {"win", win}, {"time", kLoginTime - minutesBefore * 60}})}});
+    };
+    return makeMap({{"3", entry(who(kCai, "Cai", 33, 1), me(), Value(false), 0, 5, 0)},
+                    {"2", entry(me(), who(kAnn, "Ann", 42, 3), Value(true), 1, 90, 9010)},
+                    {"1", entry(who(kBo, "Bo", 55, 8), me(), Value(true), 1, 3000, 9002)}});
+}
+
 }  // namespace
 
 void addSocialLogin(const Value& loginData) {
@@ -52,6 +83,8 @@ void addSocialLogin(const Value& loginData) {
     store.get("5").set("6", makeMap({{"d1", line(who(kCai, "Cai", 33, 1), 12, "Donate today")}}));
     Value mine = line(me(), 5, "Thanks for the help");
     mine.set("toPlayer", who(kAnn, "Ann", 42, 3));
+    // The demo player follows Ann and has four fans.
+    store.get("3").set("17", makeMap({{"watch", makeList({kAnn})}, {"followers", 4}}));
     store.get("3").set(
         "43",
         makeMap({{"p1", line(who(kAnn, "Ann", 42, 3), 8, "Want to duel later?")}, {"p2", mine}}));
@@ -82,12 +115,38 @@ void addSocialReplies(const Value& actions) {
               makeMap({{"autoStore",
                         makeMap({{"3", makeMap({{"17", makeMap({{"watch", ids}})}})}})}})}});
     };
-    actions.set("friend/watch", watch(makeList({kAnn})));
+    Value followCai = watch(makeList({kAnn, kCai}));
+    followCai.set("when", makeMap({{"targetPlayerId", kCai}}));
+    actions.set("friend/watch", makeList({followCai, watch(makeList({kAnn}))}));
+    actions.set("friend/search",
+                makeMap({{"code", 0}, {"message", ""}, {"data", makeMap({{"show", ann}})}}));
+
+    // The follows screen's tabs.
+    const Value annRow = listed(kAnn, "Ann", 42, "2025-12-31 23:10:00", 48200, 31);
+    const Value boRow = listed(kBo, "Bo", 55, "2025-12-30 08:00:00", 91500, 120);
+    const Value caiRow = listed(kCai, "Cai", 33, "2025-12-31 23:55:00", 21000, 9);
+    actions.set("friend/getClientListBase", okWith(makeMap({{"list", makeList({annRow})}})));
+    actions.set("friend/openSearchPage", okWith(makeMap({{"list", makeList({boRow, caiRow})}})));
+    actions.set(
+        "friend/getHotList",
+        okWith(makeMap(
+            {{"list", makeList({boRow, annRow, caiRow,
+                                listed(500030, "Dana", 29, "2025-12-29 12:00:00", 15000, 4)})}})));
+    // The news joins the replay lists' choice, ahead of its default.
+    Value news = okWith(friendNews());
+    news.set("when", makeMap({{"replayType", 5}}));
+    Value lists = makeList({news});
+    if (const ::Table* earlier = actions.get("replayList/getList").tablePtr())
+        earlier->forEach([&](const Value&, const Value& reply) { lists.asTable().append(reply); });
+    actions.set("replayList/getList", lists);
+    actions.set("chat/shareReplay", ok());
     actions.set("friend/unWatch", watch(makeList({})));
 }
 
 Value socialDrive() {
     constexpr const char* kChat = "city.chat.chat";
+    constexpr const char* kFriend = "city.friend.friend";
+    constexpr const char* kCard = "common.player_info";
     auto at = [](const char* view, const std::string& path) {
         return std::string(view) + "/" + path;
     };
@@ -106,6 +165,33 @@ Value socialDrive() {
         makeMap({{"expect", at(kChat, "lab_tip")}, {"text", ""}}),
         makeMap({{"tapOutside", kChat}}),
         makeMap({{"expect", kChat}, {"visible", false}}),
+        // The follows button through the tabs: Cai followed from the recommendation, the follow
+        // notice ignored, the hot list's Ann into her card, unfollowed and followed again.
+        makeMap({{"tap", "city.view/btn_friend"}}),
+        makeMap({{"wait", at(kFriend, "list_follow/panel_row_player")}}),
+        makeMap({{"expect", at(kFriend, "lab_focus_num")}, {"text", "Following:1/30"}}),
+        makeMap({{"expect", at(kFriend, "lab_fans_num")}, {"text", "Fans:4"}}),
+        makeMap({{"tap", at(kFriend, "btn_tab_search")}}),
+        makeMap({{"tap", at(kFriend, "list_search/panel_row_player[2]/btn_follow")}}),
+        makeMap({{"tap", "common.message_box/btn_confirm"}}),
+        makeMap({{"expect", at(kFriend, "list_search/panel_row_player[2]/btn_follow")},
+                 {"visible", false}}),
+        makeMap({{"tap", at(kFriend, "btn_tab_news")}}),
+        makeMap({{"expect", at(kFriend, "list_news/panel_row_news[1]/lab_text")},
+                 {"text", "[S5]-Cai followed you."}}),
+        makeMap({{"tap", at(kFriend, "list_news/panel_row_news[1]/btn_ignore")}}),
+        makeMap({{"expect", at(kFriend, "list_news/panel_row_news[1]/lab_text")},
+                 {"text", "You challenged [S2]-Ann: won"}}),
+        makeMap({{"tap", at(kFriend, "btn_tab_hot")}}),
+        makeMap({{"expect", at(kFriend, "list_hot/panel_row_hot[2]/lab_name")}, {"text", "Ann"}}),
+        makeMap({{"tap", at(kFriend, "list_hot/panel_row_hot[2]")}}),
+        makeMap({{"tap", at(kCard, "btn_unfollow")}}),
+        makeMap({{"tap", at(kCard, "btn_follow")}}),
+        makeMap({{"wait", at(kCard, "btn_unfollow")}}),
+        makeMap({{"tapOutside", kCard}}),
+        makeMap({{"expect", kCard}, {"visible", false}}),
+        makeMap({{"tap", at(kFriend, "btn_close")}}),
+        makeMap({{"expect", kFriend}, {"visible", false}}),
     });
 }
 

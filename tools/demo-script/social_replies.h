@@ -8,15 +8,21 @@
 namespace demo {
 
 // Adds the world chat to the login data's account members and the server, guild and private
-// chat records to its store (serverExInfo 1, guildExInfo 6, modules 43).
+// chat records to its store (serverExInfo 1, guildExInfo 6, modules 43), and the followed
+// players and fans (modules 17).
 void addSocialLogin(const Value& loginData);
 
 // The replies of "chat/sendChat" (refused with code 5 for the text "spam", accepted otherwise),
-// "friend/getPlayerInfo" (Ann's card, whoever is asked for), "friend/watch" and "friend/unWatch".
+// "friend/getPlayerInfo" and "friend/search" (Ann's card, whoever is asked for), "friend/watch"
+// and "friend/unWatch", the follows screen's lists (following, recommendation, hot list), its
+// news ("replayList/getList" of type 5, joined to the replay lists' choice) and
+// "chat/shareReplay".
 void addSocialReplies(const Value& actions);
 
 // From the city: the strip into the chat screen, a message typed and sent on the world tab, the
-// private tab, and the close.
+// private tab, and the close; then the follows button through the four tabs, a follow from the
+// recommendation, an ignored follow notice and the hot list into a card with an unfollow and a
+// follow, and the close.
 Value socialDrive();
 
 }  // namespace demo

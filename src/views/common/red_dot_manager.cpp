@@ -62,7 +62,9 @@ int64_t numberOr0(const Value& v) {
 // The account's server badge record; nil when absent or of another kind.
 Value badgeRecord() {
     if (!gGameModel || gGameModel->isCleaned()) return Value();
-    const Value record = gGameModel->account().get("redDot");
+    // data() first: a flag set on the record must land in the model's own table, not in one it
+    // still shares with the merged reply.
+    const Value record = gGameModel->account().data().get("redDot");
     return record.isTable() ? record : Value();
 }
 

@@ -562,6 +562,22 @@ TEST_F(DriveRun, TheSocialDriveSendsAWorldMessageFromTheStripAndFollowsThroughTh
     EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos);
 }
 
+TEST_F(DriveRun, TheMailDriveTakesOneMailThenAllAndDeletesTheReadOnes) {
+    const std::string drive = kDemoDir + "/social2-drive.json";
+    auto run = client({"--debug", "2", "--drive", test::demoLoginDrive(), "--drive", drive});
+    SCOPED_TRACE("stdout:\n" + run.out + "\nstderr:\n" + run.err);
+    ASSERT_FALSE(run.timedOut);
+    EXPECT_EQ(run.status, 0);
+    for (const char* line :
+         {"[NET] send mail/getMailList", "[NET] send mail/read", "[NET] send mail/getReward",
+          "[NET] send mail/whileGetReward", "[NET] send mail/whileDelete"})
+        EXPECT_NE(run.out.find(line), std::string::npos) << line;
+    EXPECT_NE(run.out.find("[drive] " + drive + " step " +
+                           std::to_string(test::demoDriveSteps("social2-drive.json"))),
+              std::string::npos);
+    EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos);
+}
+
 TEST_F(DriveRun, TheJoinDriveAppliesToAGuildAndEntersItsScene) {
     const std::string drive = kDemoDir + "/join-drive.json";
     auto run = client({"--debug", "2", "--drive", test::demoLoginDrive(), "--drive", drive},

@@ -551,6 +551,7 @@ Result<Value> demoScript(long seconds) {
     demo::addDrawEventReplies(actions);
     demo::addOfficialReplies(actions);
     demo::addSocialReplies(actions);
+    demo::addMailReplies(actions);
     demo::addWeaponReplies(actions, *player);
     // A broken run must not leave the server behind for long; reconnections are few.
     Value limits = makeMap({{"seconds", seconds}, {"connections", 20}});
@@ -905,6 +906,8 @@ int main(int argc, char** argv) {
                         JsonStyle::Pretty},
              std::tuple{(folder / "bag-drive.json").string(), demo::bagDrive(), JsonStyle::Pretty},
              std::tuple{(folder / "social-drive.json").string(), demo::socialDrive(),
+                        JsonStyle::Pretty},
+             std::tuple{(folder / "social2-drive.json").string(), demo::mailDrive(),
                         JsonStyle::Pretty},
              std::tuple{(folder / "suit-drive.json").string(), demo::gearDrive(),
                         JsonStyle::Pretty},

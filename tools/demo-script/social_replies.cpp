@@ -143,6 +143,44 @@ void addSocialReplies(const Value& actions) {
     actions.set("friend/unWatch", watch(makeList({})));
 }
 
+void addMailReplies(const Value& actions) {
+    auto mail = [](int64_t id, int64_t type, int64_t state, const std::string& subject,
+                   const char* content, const char* date) {
+        return makeMap({{"id", id},
+                        {"type", type},
+                        {"state", state},
+                        {"subject", subject},
+                        {"from", "Demo Server"},
+                        {"content", content},
+                        {"date", date}});
+    };
+    Value gift = mail(103, 1, 0, "Login gift",
+                      "Thank you for playing. Here is a #C3#small#R# gift.", "2025-12-31 20:00:00");
+    gift.set("items", makeMap({{"10002", 100}, {"901", 2}}));
+    Value bonus =
+        mail(100, 1, 1, "Arena bonus", "Your arena rank earned these.", "2025-12-30 10:00:00");
+    bonus.set("items", makeMap({{"10001", 2000}}));
+    Value taken = mail(104, 1, 2, "Taken reward", "You took these already.", "2025-12-29 10:00:00");
+    taken.set("items", makeMap({{"10001", 500}}));
+    Value gone = mail(105, 1, 3, "Gone", "Taken one by one before.", "2025-12-28 10:00:00");
+    gone.set("items", makeMap({{"10001", 1}}));
+    // 107's subject is 28 bytes; 108's is ten three-byte characters.
+    const Value list = makeList(
+        {gift, bonus, taken, gone,
+         mail(101, 0, 0, "Welcome", "Welcome to the demo server.", "2025-12-31 08:00:00"),
+         mail(102, 0, 1, "Maintenance", "The server rests on Monday.", "2025-12-27 08:00:00"),
+         mail(107, 0, 0, "Arena season ends on Sunday!", "Fight while you can.",
+              "2025-12-31 23:00:00"),
+         mail(108, 0, 1,
+              "\xe5\x85\xac\xe4\xbc\x9a\xe6\x88\x98\xe5\x85\xac\xe4\xbc\x9a"
+              "\xe6\x88\x98\xe5\x85\xac\xe4\xbc\x9a\xe6\x88\x98\xe5\x85\xac",
+              "The guild war news.", "2025-12-26 08:00:00")});
+    actions.set("mail/getMailList", okWith(makeMap({{"mailList", list}})));
+    for (const char* name : {"mail/read", "mail/getReward", "mail/delete", "mail/whileDelete"})
+        actions.set(name, ok());
+    actions.set("mail/whileGetReward", okWith(makeMap({{"reward", makeMap({{"10001", 2000}})}})));
+}
+
 Value socialDrive() {
     constexpr const char* kChat = "city.chat.chat";
     constexpr const char* kFriend = "city.friend.friend";
@@ -192,6 +230,37 @@ Value socialDrive() {
         makeMap({{"expect", kCard}, {"visible", false}}),
         makeMap({{"tap", at(kFriend, "btn_close")}}),
         makeMap({{"expect", kFriend}, {"visible", false}}),
+    });
+}
+
+Value mailDrive() {
+    constexpr const char* kMail = "city.mail.mail";
+    constexpr const char* kAwards = "common.awards_display";
+    auto at = [](const char* view, const std::string& path) {
+        return std::string(view) + "/" + path;
+    };
+    return makeList({
+        makeMap({{"tap", "city.view/btn_yx"}}),
+        makeMap({{"wait", at(kMail, "list_mail/panel_line[1]")}}),
+        makeMap({{"expect", at(kMail, "lab_date")}, {"text", "2025-12-26"}}),
+        // Lines 108, 107, 104, 103, 102, 101, 100: the gift mail 103 taken.
+        makeMap({{"tap", at(kMail, "list_mail/panel_line[4]")}}),
+        makeMap({{"expect", at(kMail, "lab_title")}, {"text", "Login gift"}}),
+        makeMap({{"tap", at(kMail, "btn_get")}}),
+        makeMap({{"wait", kAwards}}),
+        makeMap({{"frames", 90}}),  // the display takes taps after a second
+        makeMap({{"tapOutside", kAwards}}),
+        makeMap({{"expect", kAwards}, {"visible", false}}),
+        makeMap({{"tap", at(kMail, "btn_get_all")}}),
+        makeMap({{"wait", kAwards}}),
+        makeMap({{"frames", 90}}),  // the display takes taps after a second
+        makeMap({{"tapOutside", kAwards}}),
+        makeMap({{"expect", kAwards}, {"visible", false}}),
+        makeMap({{"tap", at(kMail, "btn_delete_all")}}),
+        makeMap({{"tap", "common.message_box/btn_confirm"}}),
+        makeMap({{"expect", at(kMail, "list_mail/panel_line[3]")}, {"visible", false}}),
+        makeMap({{"tap", at(kMail, "btn_close")}}),
+        makeMap({{"expect", kMail}, {"visible", false}}),
     });
 }
 

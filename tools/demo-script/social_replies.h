@@ -19,10 +19,19 @@ void addSocialLogin(const Value& loginData);
 // "chat/shareReplay".
 void addSocialReplies(const Value& actions);
 
+// The mailbox's replies: "mail/getMailList" with text mails unread and read (one subject of 28
+// bytes, one of three-byte characters), item mails in states 0, 1, 2 and 3, and the five other
+// mail requests (the take-all's reward 2000 silver).
+void addMailReplies(const Value& actions);
+
 // From the city: the strip into the chat screen, a message typed and sent on the world tab, the
 // private tab, and the close; then the follows button through the four tabs, a follow from the
 // recommendation, an ignored follow notice and the hot list into a card with an unfollow and a
 // follow, and the close.
 Value socialDrive();
+
+// From the city: the mail button, the gift mail taken, the rest taken all and the read mails
+// deleted, the close.
+Value mailDrive();
 
 }  // namespace demo

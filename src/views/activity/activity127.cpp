@@ -78,6 +78,21 @@ void setShown(engine::Node& node, std::string_view path, bool shown) {
     if (engine::Node* n = node.getChildByPath(path)) n->setVisible(shown);
 }
 
+// The endless beat of a cell's second-claim mark. It runs only while the mark shows, so hidden
+// cells hold still.
+void pulse(engine::Node& cell, bool on) {
+    engine::Node* mark = nodetool::get(cell, "img_coutinue");
+    if (!mark) return;
+    mark->stopActionsByTag(kPulseTag);
+    mark->setScale(1);
+    if (!on) return;
+    Ref<engine::Action> beat = engine::actions::repeatForever(
+        engine::actions::sequence({engine::actions::scaleTo(kPulseSeconds, kPulseUp),
+                                   engine::actions::scaleTo(kPulseSeconds, kPulseDown)}));
+    beat->setTag(kPulseTag);
+    mark->runAction(beat);
+}
+
 void drawTag(engine::Node& node, std::string_view name, int tag) {
     if (engine::Node* n = nodetool::get(node, name)) activity::setPartTag(n, tag);
 }
@@ -333,13 +348,6 @@ void Activity127::buildCell(int64_t day, const activity127::Day& entry) {
     node->setTouchEnabled(true);
     uitool::addUITouchEventListenerEnded(
         node.get(), [this, day](engine::Widget&) { onClickItem(day); }, kPressScale);
-    if (engine::Node* pulse = nodetool::get(*node, "img_coutinue")) {
-        Ref<engine::Action> beat = engine::actions::repeatForever(
-            engine::actions::sequence({engine::actions::scaleTo(kPulseSeconds, kPulseUp),
-                                       engine::actions::scaleTo(kPulseSeconds, kPulseDown)}));
-        beat->setTag(kPulseTag);
-        pulse->runAction(beat);
-    }
     drawTag(*node, "img_bg", kTagBackground);
     drawTag(*node, "img_can_receive", kTagCanReceive);
     drawTag(*node, "img_selected", kTagSelected);
@@ -408,6 +416,7 @@ void Activity127::resetShow() {
         engine::Widget& node = *c.node;
         for (const char* part : {"img_can_receive", "img_selected", "img_coutinue", "img_mask"})
             setShown(node, part, false);
+        pulse(node, false);
         switch (judgeThisDayItemState(c.day)) {
             case ItemState::CanReceive1:
                 setShown(node, "img_can_receive", true);
@@ -418,6 +427,7 @@ void Activity127::resetShow() {
             case ItemState::CanReceive2:
                 setShown(node, "img_can_receive", true);
                 setShown(node, "img_coutinue", true);
+                pulse(node, true);
                 break;
             case ItemState::UnReceive:
                 break;

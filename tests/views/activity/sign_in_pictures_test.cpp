@@ -78,10 +78,12 @@ TEST_F(SignInPictures, TheSignInAndTheGridPages) {
     auto* grid = dynamic_cast<Activity310*>(hub->pageView(2));
     ASSERT_NE(grid, nullptr);
     const engine::ImageData cells = pictures_.shoot("activity.activity310");
-    // Day 1 is claimed, day 2 claimable, day 4 not yet.
-    const Vec2 claimed = centre(grid->cellWidget(1));
-    const Vec2 bright = centre(grid->cellWidget(2));
-    const Vec2 waiting = centre(grid->cellWidget(4));
+    // Day 1 is claimed, day 2 claimable, day 4 not yet: their backgrounds differ beside the
+    // icons, which are alike.
+    const Vec2 beside{-100, 0};
+    const Vec2 claimed = centre(grid->cellWidget(1)) + beside;
+    const Vec2 bright = centre(grid->cellWidget(2)) + beside;
+    const Vec2 waiting = centre(grid->cellWidget(4)) + beside;
     EXPECT_NE(test::WindowPictures::pixel(cells, claimed),
               test::WindowPictures::pixel(cells, bright));
     EXPECT_NE(test::WindowPictures::pixel(cells, bright),

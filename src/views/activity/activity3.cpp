@@ -37,6 +37,7 @@ const mvc::ViewRegistration<Activity3> kRegistration{Activity3::kViewName};
 constexpr std::string_view kTag = "[activity]";
 constexpr std::string_view kRecheckTip = "unsatisfied_receiving_condition";
 constexpr std::string_view kAsyncAdding = "isInAsyncAdding_";
+constexpr std::string_view kFirstAdded = "firstAdded_";
 constexpr double kNoNeed = 9999;
 constexpr double kListTopPadding = 5;
 constexpr double kRowGap = 3;
@@ -188,6 +189,9 @@ void Activity3::onCreate(Args args) {
                  if (reason != AsyncLoad::Reason::Finished || !list_) return;
                  list_->setUserField(kAsyncAdding, Value());
                  list_->jumpToTop();
+                 // The handler takes its first event as the one that only marks the list: the
+                 // mark is set here so that this call sets the visible rows.
+                 list_->setUserField(kFirstAdded, Value(true));
                  (void)uieasy::hideListItemsOnScroll(scrollEvent(*list_));
              },
              static_cast<int>(std::max<int64_t>(count, 1)), 2);

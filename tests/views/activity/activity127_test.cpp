@@ -188,16 +188,20 @@ TEST_F(SignIn, TheVipSecondClaimAsksForTheLevelFirst) {
     serve(sixDays(3),
           makeMap({{"dailySign/sign",
                     signMerge("26", R"({"signTimes": 5, "signDoneType": 2, "sign2": 6})")}}));
-    test::StubViews stubs({"common.message_box"});
+    test::StubViews stubs({"common.message_box", "city.chongzhi.chongzhi"});
     world().player({{"vip", 2}});
     Activity127* page = open(127, R"({"signTimes": 5, "signDoneType": 1, "sign2": 6})");
     ASSERT_NE(page, nullptr);
     tapNode(page->cellWidget(5));
     advance(0.3);
     ASSERT_EQ(stubs.opened().size(), 1u);
-    EXPECT_EQ(stubs.opened()[0].args.at(0).getString("content"),
-              "The second claim of this day needs VIP 3. Recharge now?");
+    const Value box = stubs.opened()[0].args.at(0);
+    EXPECT_EQ(box.getString("content"), "The second claim of this day needs VIP 3. Recharge now?");
     EXPECT_TRUE(sent("dailySign/sign").empty());
+    // Its confirm leads to the recharge store.
+    box.get("yesCb").call({});
+    advance(0.3);
+    EXPECT_EQ(stubs.opened().back().name, "city.chongzhi.chongzhi");
     clearScreens();
 
     world().player({{"vip", 3}});
@@ -237,6 +241,35 @@ TEST_F(SignIn, TheSignAndTheReSignMoveTodaysCell) {
     EXPECT_EQ(cells(*page),
               (std::vector<std::string>{"mask", "mask", "mask", "mask", "mask", "mask"}));
     EXPECT_EQ(buttons(*page), "");
+}
+
+TEST_F(SignIn, WithEveryDaySignedTheSignStillSends) {
+    serve(sixDays(),
+          makeMap({{"dailySign/sign", signMerge("26", R"({"signTimes": 6, "signDoneType": 1,
+                                                         "sign2": 6})")}}));
+    Activity127* page = open(127, R"({"signTimes": 6, "signDoneType": 0, "sign2": 6})");
+    ASSERT_NE(page, nullptr);
+    tapNode(page->shownPanel()->getChildByName("btn_sign"));
+    ASSERT_TRUE(settle());
+    EXPECT_THAT(sent("dailySign/sign"), ElementsAre("{}"));
+}
+
+TEST_F(SignIn, AMissingReSignPriceShowsZeroAndStillAsksTheCurrencyCheck) {
+    startServer(makeMap({{"activity/getPlayerActivityData",
+                          dataReply(127, makeMap({{"dailySignConfigData", sixDays()}}))},
+                         {"dailySign/reSign",
+                          signMerge("26", R"({"signTimes": 6, "signDoneType": 1, "sign2": 6})")}}));
+    world().activity(RawActivity(127));
+    world().module(26, R"({"signTimes": 5, "signDoneType": 1, "sign2": 6})");
+    ui_->stackUI(Activity127::kViewName, {Value(127)});
+    settle();
+    advance(0.6);
+    auto* page = dynamic_cast<Activity127*>(ui_->getStackViewByName(Activity127::kViewName));
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(buttons(*page), "fix 0");
+    tapNode(page->shownPanel()->getChildByName("btn_fix"));
+    ASSERT_TRUE(settle());
+    EXPECT_THAT(sent("dailySign/reSign"), ElementsAre("{}"));
 }
 
 TEST_F(SignIn, AReSignShortOfGoldSendsNothing) {

@@ -196,8 +196,12 @@ TEST_F(LoginDayList, OnlyRowsInTheVisibleBandShow) {
     Activity3* page = open(57, rows({1, 2, 3, 4, 5, 6, 7, 8, 9, 10}), "{}", kBegin + 10);
     ASSERT_NE(page, nullptr);
     ASSERT_EQ(page->builtRowCount(), 10u);
-    EXPECT_TRUE(shownNode(page->rowWidget(1)));
-    EXPECT_FALSE(shownNode(page->rowWidget(10)));
+    // The list shows four rows and a part of the fifth.
+    std::vector<bool> shown;
+    for (int64_t i = 1; i <= 10; ++i)
+        shown.push_back(shownNode(page->rowWidget(i)));
+    EXPECT_EQ(shown,
+              (std::vector<bool>{true, true, true, true, true, false, false, false, false, false}));
     auto* list = dynamic_cast<engine::ListView*>(page->getResourceNode("list"));
     ASSERT_NE(list, nullptr);
     list->jumpToBottom();

@@ -331,6 +331,34 @@ TEST_F(SignIn, AFailedDataRequestRemovesThePageSilently) {
     EXPECT_EQ(ui_->messageLayer().getChildrenCount(), 0u);
 }
 
+TEST_F(SignIn, InsideTheHubAPageThatClosedItselfIsMadeAnewOnItsTab) {
+    startServer(makeMap(
+        {{"activity/getPlayerActivityData",
+          makeList({makeMap({{"code", 5}, {"message", "busy"}}),
+                    makeMap({{"code", 0},
+                             {"data", makeMap({{"dailySignConfigData", sixDays()}})}})})}}));
+    world()
+        .activity(RawActivity(127).order(2))
+        .activity(RawActivity(310).order(1))
+        .module(26, R"({"signTimes": 4, "signDoneType": 0, "sign2": 6})");
+    Activity* hub = openHub({Value(2)});
+    ASSERT_NE(hub, nullptr);
+    ASSERT_TRUE(settle());
+    advance(0.3);
+    EXPECT_EQ(hub->pageView(1), nullptr);
+    EXPECT_EQ(ui_->messageLayer().getChildrenCount(), 0u);
+    tapNode(hub->pageBtns()[1]);
+    advance(0.6);
+    tapNode(hub->pageBtns()[0]);
+    ASSERT_TRUE(settle());
+    advance(0.6);
+    auto* page = dynamic_cast<Activity127*>(hub->pageView(1));
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(page->built());
+    EXPECT_TRUE(shownNode(page->getResourceNode()));
+    EXPECT_EQ(sent("activity/getPlayerActivityData").size(), 2u);
+}
+
 TEST_F(SignIn, AMonthWithoutDaysShowsNoCellsAndTheSignDoesNothing) {
     serve(Value("none"));
     Activity127* page = open(127, R"({"signTimes": 0, "signDoneType": 0, "sign2": 1})");

@@ -27,6 +27,7 @@ enum class ModulesRecord : int64_t {
     trickModule = 23,     // bonus: team tricks (field 1 level, field 2 parts)
     skinModule = 24,
     towerModule = 25,
+    dailySignModule = 26,  // the monthly sign-in: signTimes, signDoneType, sign2, reSignTimes
     mallModule = 27,
     featuredDrawModule = 30,
     companionModule = 31,  // bonus: companions by card id
@@ -43,7 +44,8 @@ enum class ModulesRecord : int64_t {
     officialModule = 45,
     trainingModule = 46,  // pending training results by hero id, changes under keys 0 to 4
     peakTeamModule = 52,
-    guideModule = 61,  // field 1 finished guides, field 2 unlock animations shown (sets)
+    dailySignNewModule = 60,  // the newer sign-in: as 26, and rewardLine of the sign counts
+    guideModule = 61,         // field 1 finished guides, field 2 unlock animations shown (sets)
     guildFarmModule = 62,
     guildSkillModule = 63,  // bonus: personal guild technology (`skillLevel` by tree 2 and 3)
     guildExploreModule = 64,

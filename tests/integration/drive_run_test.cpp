@@ -625,4 +625,20 @@ TEST_F(DriveRun, TheWeaponDriveStrengthensRecastsAndSavesWeaponOne) {
     EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos);
 }
 
+TEST_F(DriveRun, TheSignInDriveClaimsLoginDaysSignsAndTakesTheMealStamina) {
+    const std::string drive = kDemoDir + "/sign-in-drive.json";
+    auto run = client({"--debug", "2", "--drive", test::demoLoginDrive(), "--drive", drive});
+    SCOPED_TRACE("stdout:\n" + run.out + "\nstderr:\n" + run.err);
+    ASSERT_FALSE(run.timedOut);
+    EXPECT_EQ(run.status, 0);
+    for (const char* line :
+         {"[NET] send activity/getPlayerActivityData", "[NET] send dailySign/sign",
+          "[NET] send dailySign/reSign", "[NET] send activity/getReward"})
+        EXPECT_NE(run.out.find(line), std::string::npos) << line;
+    EXPECT_NE(run.out.find("[drive] " + drive + " step " +
+                           std::to_string(test::demoDriveSteps("sign-in-drive.json"))),
+              std::string::npos);
+    EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos);
+}
+
 }  // namespace

@@ -48,6 +48,7 @@
 #include "recharge_replies.h"
 #include "replay_replies.h"
 #include "shop_replies.h"
+#include "sign_in_replies.h"
 #include "skill_replies.h"
 #include "social_replies.h"
 #include "star_up_replies.h"
@@ -545,10 +546,12 @@ Result<Value> demoScript(long seconds) {
     demo::addActHubReplies(actions);
     demo::addShopLogin(*player);
     demo::addDrawEventLogin(*player);
+    demo::addSignInLogin(*player, demo::kLoginTime);
     demo::addShopReplies(actions);
     demo::addGuildReplies(actions);
     demo::addGuildJoinReplies(actions);
     demo::addDrawEventReplies(actions);
+    demo::addSignInReplies(actions);
     demo::addOfficialReplies(actions);
     demo::addSocialReplies(actions);
     demo::addMailReplies(actions);
@@ -932,6 +935,8 @@ int main(int argc, char** argv) {
              std::tuple{(folder / "activity-drive.json").string(), demo::activityHubDrive(),
                         JsonStyle::Pretty},
              std::tuple{(folder / "shops-drive.json").string(), demo::shopDrive(),
+                        JsonStyle::Pretty},
+             std::tuple{(folder / "sign-in-drive.json").string(), demo::signInDrive(),
                         JsonStyle::Pretty},
              std::tuple{(folder / "tower-drive.json").string(), demo::towerDrive(),
                         JsonStyle::Pretty},

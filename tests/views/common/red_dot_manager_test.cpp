@@ -454,9 +454,10 @@ TEST_F(RedDotManagerTest, TheDemoLoginHasARechargeTierToClaim) {
     net_->doServerLogic("player/getLoginData", {});
     ASSERT_TRUE(settle());
     EXPECT_TRUE(manager_->isShowRedDot(Value(102)));
-    EXPECT_THAT(kept(*manager_, 1), ElementsAre("10+", "11+", "176+"));
+    EXPECT_THAT(kept(*manager_, 1), ElementsAre("3+", "10+", "11+", "176+"));
     EXPECT_TRUE(manager_->isShowRedDot(Value(101)));
-    EXPECT_THAT(kept(*manager_, 2), ElementsAre("135+"));
+    // 145 is signed today; the login-day grid 310 has no claim rule of the badges.
+    EXPECT_THAT(kept(*manager_, 2), ElementsAre("51+", "126+", "127+", "135+", "145-", "310-"));
 }
 
 TEST(CollectionBadge, ReadsCanActivateItemsAndReceivableBoxes) {

@@ -61,9 +61,8 @@ void GPChaoGongPanel::onCreate(Args args) {
 void GPChaoGongPanel::setLastTime() {
     const auto allowance =
         static_cast<int64_t>(uieasy::getFunctionTimesData(Value(kWorshipTimesId)));
-    labLastTime_->setString(
-        langtool::formatStr("ui_military_chaogong_time", std::max<int64_t>(worshipsLeft(), 0),
-                            allowance));
+    labLastTime_->setString(langtool::formatStr("ui_military_chaogong_time",
+                                                std::max<int64_t>(worshipsLeft(), 0), allowance));
 }
 
 std::vector<GPChaoGongPanel::Worship> GPChaoGongPanel::getWorshipData() {
@@ -116,8 +115,8 @@ void GPChaoGongPanel::refreshItem(engine::Widget& item, const Worship& worship) 
             if (has) count->setString("x" + std::to_string(rewards[k - 1].count));
         }
     }
-    const config::TributeCheck check =
-        config::tributeCheck(worship.row, false, [](int64_t) { return 0; }, 1);
+    const config::TributeCheck check = config::tributeCheck(
+        worship.row, false, [](int64_t) { return 0; }, 1);
     auto* button = partOf<engine::Button>(item, "btn_chaogong");
     if (engine::Node* free = nodetool::get(item, "lab_free")) free->setVisible(check.free);
     if (engine::Node* price = button ? nodetool::get(*button, "node_need_price") : nullptr) {
@@ -135,7 +134,8 @@ void GPChaoGongPanel::refreshItem(engine::Widget& item, const Worship& worship) 
     }
     if (button) {
         const Worship kept = worship;
-        widgetex::onClick(*button, [this, kept](const widgetex::ClickPayload&) { onChaoGong(kept); });
+        widgetex::onClick(*button,
+                          [this, kept](const widgetex::ClickPayload&) { onChaoGong(kept); });
     }
 }
 
@@ -144,9 +144,7 @@ void GPChaoGongPanel::onChaoGong(const Worship& worship) {
     const bool ownSeat = !own.isNil() && own == topOfficialId_;
     const config::TributeCheck check = config::tributeCheck(
         worship.row, ownSeat,
-        [](int64_t id) {
-            return static_cast<int64_t>(uieasy::getCurrencyOrItemCount(Value(id)));
-        },
+        [](int64_t id) { return static_cast<int64_t>(uieasy::getCurrencyOrItemCount(Value(id))); },
         worshipsLeft());
     switch (check.refusal) {
         case config::TributeRefusal::OwnRank:

@@ -61,8 +61,7 @@ void GPDetailRank::initRankList() {
     Value kept = makeTable();
     for (const Value& e : entries)
         kept.asTable().append(e);
-    asyncFor([this, kept] { return buildRows(kept); }, {}, static_cast<int>(seats_),
-             kRowsPerFrame);
+    asyncFor([this, kept] { return buildRows(kept); }, {}, static_cast<int>(seats_), kRowsPerFrame);
 }
 
 engine::Task GPDetailRank::buildRows(Value holders) {

@@ -215,8 +215,7 @@ Ref<engine::Widget> GPInfoPanel::makeRow(const Value& entry) {
             const Value team = guanpin_rules::heroList(heros);
             engine::Widget* at = head.get();
             widgetex::onClick(*head, [team, at](const widgetex::ClickPayload&) {
-                uieasy::showTipsView(Value(ui::TIPS_TYPE["team"]), makeMap({{"heros", team}}),
-                                     at);
+                uieasy::showTipsView(Value(ui::TIPS_TYPE["team"]), makeMap({{"heros", team}}), at);
             });
             holder->addChild(head);
         }
@@ -228,8 +227,7 @@ Ref<engine::Widget> GPInfoPanel::makeRow(const Value& entry) {
                         uieasy::getActualServerIDString(entry.get("playerId")));
     }
     if (engine::Text* power = textIn(*row, "lab_cp"))
-        power->setString(
-            langtool::formatStr("ui_military_cp_1", guanpin_rules::teamPower(heros)));
+        power->setString(langtool::formatStr("ui_military_cp_1", guanpin_rules::teamPower(heros)));
     if (engine::Node* panel = nodetool::get(*row, "panel_renown")) {
         engine::Text* renown = textIn(*panel, "lab_renown");
         engine::Node* icon = nodetool::get(*panel, "img_renown");
@@ -289,8 +287,7 @@ void GPInfoPanel::setDownUI() {
     labCost_->setString(std::to_string(guanpin_rules::rowNumber(row, "costRenown")));
     const bool possible = guanpin_rules::promotionPossible(row, level_, held_, playerLevel(),
                                                            ownRenown(), protectEnd_, now());
-    const guanpin_rules::PromotionView view =
-        guanpin_rules::promotionView(level_, held_, possible);
+    const guanpin_rules::PromotionView view = guanpin_rules::promotionView(level_, held_, possible);
     btnPromote_->setVisible(view.button != guanpin_rules::PromoteButton::Hidden);
     const bool enabled = view.button == guanpin_rules::PromoteButton::Enabled;
     btnPromote_->setEnabled(enabled);
@@ -349,13 +346,12 @@ void GPInfoPanel::onPromote() {
     if (!box) return;
     const WeakRef<ViewBase> weak = weakSelf();
     const int64_t cost = guanpin_rules::rowNumber(levelRow(level_), "costRenown");
-    box->init({makeMap(
-        {{"content", langtool::formatStr("ui_military_jinsheng_ok", cost)},
-         {"yesCb", Value::function([weak](Args) -> Value {
-              if (auto* p = dynamic_cast<Panel*>(weak.get())) p->onPromoteYes();
-              return Value();
-          })},
-         {"noCb", Value::function([](Args) -> Value { return Value(); })}})});
+    box->init({makeMap({{"content", langtool::formatStr("ui_military_jinsheng_ok", cost)},
+                        {"yesCb", Value::function([weak](Args) -> Value {
+                             if (auto* p = dynamic_cast<Panel*>(weak.get())) p->onPromoteYes();
+                             return Value();
+                         })},
+                        {"noCb", Value::function([](Args) -> Value { return Value(); })}})});
     promoteBox_ = WeakRef<ViewBase>(box);
 }
 

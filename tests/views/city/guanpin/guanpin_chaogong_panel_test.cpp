@@ -61,9 +61,9 @@ TEST_F(GPChaoGongPanelTest, TheRowsShowTheirTextsRewardsAndPricesInKeyOrder) {
     worshipsUsed(0);
     GPChaoGongPanel* p = open();
     ASSERT_NE(p, nullptr);
-    EXPECT_EQ(dynamic_cast<engine::Text*>(p->getResourceNode("panel_box.lab_last_time"))
-                  ->getString(),
-              "Homage left today: 1/1");
+    EXPECT_EQ(
+        dynamic_cast<engine::Text*>(p->getResourceNode("panel_box.lab_last_time"))->getString(),
+        "Homage left today: 1/1");
     const std::vector<engine::Widget*> r = rows(*p);
     ASSERT_EQ(r.size(), 2u);
     EXPECT_EQ(textIn(*r[0], "lab_desc"), "A modest homage");
@@ -92,11 +92,13 @@ TEST_F(GPChaoGongPanelTest, AWorshipIsCheckedInOrderThenSentAndItsRewardsShown) 
     test::StubViews stubs({"common.awards_display", "common.message_box"});
     startServer(makeMap(
         {{"official/worship",
-          makeMap({{"code", 0},
-                   {"data",
-                    makeMap({{"autoStore",
-                              makeMap({{"3", makeMap({{"40", makeMap({{"10129", makeMap(
-                                                                          {{"1", 1}})}})}})}})}})}})}}));
+          makeMap(
+              {{"code", 0},
+               {"data",
+                makeMap({{"autoStore",
+                          makeMap({{"3", makeMap({{"40",
+                                                   makeMap({{"10129",
+                                                             makeMap({{"1", 1}})}})}})}})}})}})}}));
     openCity();
     const std::vector<GPChaoGongPanel::Worship> worships = GPChaoGongPanel::getWorshipData();
     ASSERT_EQ(worships.size(), 2u);
@@ -133,9 +135,9 @@ TEST_F(GPChaoGongPanelTest, AWorshipIsCheckedInOrderThenSentAndItsRewardsShown) 
     const Value shownRewards = stubs.opened()[1].args.at(0);
     EXPECT_TRUE(deepEquals(shownRewards, makeList({makeList({910, 1}), makeList({925, 10})})))
         << shownRewards.describe();
-    EXPECT_EQ(dynamic_cast<engine::Text*>(p->getResourceNode("panel_box.lab_last_time"))
-                  ->getString(),
-              "Homage left today: 0/1");
+    EXPECT_EQ(
+        dynamic_cast<engine::Text*>(p->getResourceNode("panel_box.lab_last_time"))->getString(),
+        "Homage left today: 0/1");
     // None left now: the tip, and nothing sent.
     setPlayer({{"silver", 100000}});
     p->onChaoGong(worships[1]);
@@ -149,7 +151,7 @@ TEST_F(GPChaoGongPanelTest, ARowWithoutACostIsFreeAndBadRewardsAreSkipped) {
     Value store = tsv::store().deepCopy();
     Value table = makeTable();
     table.set(Value(1), makeMap({{"describe", "ui_military_free"},
-                                {"reward", makeList({Value("x"), makeList({925, 5})})}}));
+                                 {"reward", makeList({Value("x"), makeList({925, 5})})}}));
     table.set(Value(2), Value("broken"));
     store.get("common").set("guanpin_worship", table);
     tsv::setStore(store);

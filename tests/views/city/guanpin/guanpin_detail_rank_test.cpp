@@ -83,8 +83,7 @@ TEST_F(GPDetailRankTest, TheFirstThreeRanksShowBadgesAndFramesLaterOnesNumbers) 
                 EXPECT_EQ(textIn(row, "fnt_rank"), std::to_string(rank));
             }
             EXPECT_EQ(textIn(row, "lab_name"), "Holder " + std::to_string(rank));
-            EXPECT_EQ(textIn(row, "lab_renown"),
-                      "Renown: " + std::to_string(40000 - 1000 * rank));
+            EXPECT_EQ(textIn(row, "lab_renown"), "Renown: " + std::to_string(40000 - 1000 * rank));
             EXPECT_NE(nodetool::get(*row, "node_head.node_player_head"), nullptr);
         }
         clearScreens();

@@ -166,8 +166,8 @@ TEST_F(GPInfoPanelTest, ThePromotionPartForEachShownAndHeldLevel) {
             EXPECT_EQ(textAt(*p, "down.lab_des"), c.condition);
         }
         EXPECT_EQ(shown(*p, "down.node_desc.node_cost_renown"), c.cost);
-        const std::string cost = std::to_string(
-            tsv::commonRow("guanpin", Value(c.shown)).getInt("costRenown"));
+        const std::string cost =
+            std::to_string(tsv::commonRow("guanpin", Value(c.shown)).getInt("costRenown"));
         EXPECT_EQ(textAt(*p, "down.node_desc.node_cost_renown.lab_need_cost_renown"), cost);
         closeAll();
     }
@@ -259,10 +259,10 @@ TEST_F(GPInfoPanelTest, RowsAreCentredBelowFourAndShowNamePowerAndRenown) {
     // The two rows stand in the middle of the list: as much room above as below.
     auto* list = dynamic_cast<engine::ListView*>(at(*p, "right.list_player"));
     const double h = list->getContentSize().height;
-    const double top = h - (r[0]->getPositionY() + r[0]->getContentSize().height *
-                                                        (1 - r[0]->getAnchorPoint().y));
-    const double bottom = r[1]->getPositionY() - r[1]->getContentSize().height *
-                                                     r[1]->getAnchorPoint().y;
+    const double top =
+        h - (r[0]->getPositionY() + r[0]->getContentSize().height * (1 - r[0]->getAnchorPoint().y));
+    const double bottom =
+        r[1]->getPositionY() - r[1]->getContentSize().height * r[1]->getAnchorPoint().y;
     EXPECT_GT(top, 50);
     EXPECT_NEAR(top, bottom, 1);
     // A head's tap shows the entry's heroes in the team tips.
@@ -302,11 +302,15 @@ TEST_F(GPInfoPanelTest, BadEntriesAreSkippedOrReadAsNothing) {
 
 TEST_F(GPInfoPanelTest, AChallengeChecksTheEntryAndTheLevelsThenLaunchesOrBuysFirst) {
     test::StubViews stubs({std::string(kSelect), std::string(kBox), "common.gold.no_gold_tip"});
-    start(makeMap({{"buySomeThing/buyOfficialFightTimes",
-                    makeMap({{"code", 0},
-                             {"data", makeMap({{"autoStore",
-                                                makeMap({{"3", makeMap({{"40",
-                                                  makeMap({{"10125", makeMap({{"1", 4}})}})}})}})}})}})}}));
+    start(makeMap(
+        {{"buySomeThing/buyOfficialFightTimes",
+          makeMap(
+              {{"code", 0},
+               {"data",
+                makeMap({{"autoStore",
+                          makeMap({{"3", makeMap({{"40",
+                                                   makeMap({{"10125",
+                                                             makeMap({{"1", 4}})}})}})}})}})}})}}));
     official(5, 1100);
     challengesUsed(0);
     struct Case {
@@ -374,8 +378,8 @@ TEST_F(GPInfoPanelTest, AChallengeChecksTheEntryAndTheLevelsThenLaunchesOrBuysFi
 
 TEST_F(GPInfoPanelTest, APromotionNeedsATeamThenAsksInsideThePanelAndLaunches) {
     test::StubViews stubs({std::string(kSelect), std::string(kBox), "common.gold.no_gold_tip"});
-    start(makeMap({{"buySomeThing/buyOfficialFightTimes",
-                    makeMap({{"code", 0}, {"data", makeTable()}})}}));
+    start(makeMap(
+        {{"buySomeThing/buyOfficialFightTimes", makeMap({{"code", 0}, {"data", makeTable()}})}}));
     official(5, 1200);
     challengesUsed(0);
     GPInfoPanel* p = open(Value(6), Value(5));

@@ -25,6 +25,7 @@
 #include "uieasy/guanpin_easy.h"
 #include "uieasy/head_easy.h"
 #include "uieasy/item_easy.h"
+#include "uieasy/process_data_easy_times.h"
 #include "uieasy/screen_host.h"
 #include "uieasy/tips_easy.h"
 #include "utils/easy/config.h"
@@ -356,16 +357,29 @@ void GPInfoPanel::onPromote() {
 }
 
 void GPInfoPanel::onPromoteYes() {
-    GuanPinView* l = ladder();
-    if (!l) return;
-    if (l->getLastCount() > 0) {
-        buyChallTimeCallBack();
-        return;
-    }
     const WeakRef<ViewBase> weak = weakSelf();
-    l->onBuyChallTime([weak] {
+    withChallenge([weak] {
         if (auto* p = dynamic_cast<Panel*>(weak.get())) p->buyChallTimeCallBack();
     });
+}
+
+void GPInfoPanel::withChallenge(std::function<void()> then) {
+    GuanPinView* l = ladder();
+    if (!l) {
+        // Opened by name without the ladder: the counter decides, and there is no purchase box.
+        if (uieasy::getLastTimeById(Value(uieasy::getGPConfig().ChallengeTimesID)) > 0) {
+            then();
+        } else {
+            logf(LogLevel::Warn, kTag, "level {}: no challenge left and no ladder to buy one",
+                 level_);
+        }
+        return;
+    }
+    if (l->getLastCount() > 0) {
+        then();
+        return;
+    }
+    l->onBuyChallTime(std::move(then));
 }
 
 Value GPInfoPanel::closeThisPanel() {
@@ -394,20 +408,13 @@ void GPInfoPanel::onChallenge(const Value& entry) {
         uieasy::showTip(langtool::getStr(*tip));
         return;
     }
-    GuanPinView* l = ladder();
-    if (!l) return;
     const WeakRef<ViewBase> weak = weakSelf();
-    auto fire = [weak, entry] {
+    withChallenge([weak, entry] {
         auto* p = dynamic_cast<Panel*>(weak.get());
         if (!p) return;
         p->launch(uieasy::getGPConfig().TZInstanceId,
                   makeMap({{"enemyGpLevel", p->level_}, {"enemyData", entry}}), "btn_challenge");
-    };
-    if (l->getLastCount() > 0) {
-        fire();
-        return;
-    }
-    l->onBuyChallTime(fire);
+    });
 }
 
 void GPInfoPanel::maxLvProtectCountDown() {

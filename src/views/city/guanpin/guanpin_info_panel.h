@@ -13,6 +13,7 @@
 // the panel and goes with it.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -64,6 +65,8 @@ public:
 
 private:
     GuanPinView* ladder() const;
+    // Runs `then` with a challenge left, after the ladder's purchase box when none is.
+    void withChallenge(std::function<void()> then);
     void launch(int64_t instanceId, Value params, std::string_view control);
     Value closeThisPanel();
     Ref<engine::Widget> makeRow(const Value& entry);

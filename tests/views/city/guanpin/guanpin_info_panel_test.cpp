@@ -506,4 +506,23 @@ TEST_F(GPInfoPanelTest, TheForgedWinExistsOnlyWithDeveloperAids) {
     }
 }
 
+TEST_F(GPInfoPanelTest, OpenedByNameWithoutTheLadderTheCounterAloneDecides) {
+    test::StubViews stubs({std::string(kSelect), std::string(kBox)});
+    start();
+    official(5, 1100);
+    for (const int64_t used : {0, 5}) {
+        SCOPED_TRACE(used);
+        challengesUsed(used);
+        ui_->stackUI(kInfo, {Value(false), Value(7), Value(5), twoPlayers(), Value(false)});
+        advance(0.6);
+        auto* p = dynamic_cast<GPInfoPanel*>(ui_->getStackTopView());
+        ASSERT_NE(p, nullptr);
+        p->onChallenge(twoPlayers().get(1));
+        // No purchase box without the ladder.
+        ASSERT_EQ(stubs.opened().size(), 1u);
+        EXPECT_EQ(stubs.opened()[0].name, kSelect);
+        clearScreens();
+    }
+}
+
 }  // namespace

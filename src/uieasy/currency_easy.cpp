@@ -50,6 +50,8 @@ bool isGeneric(const Value& id) {
 void openOnce(std::string_view view, const Value& id) {
     const ScreenHost& h = screenHost();
     if (h.isTheViewInTop && h.isTheViewInTop(view)) return;
+    // A source screen not built yet answers with the not-built tip.
+    if (h.viewBuilt && !h.viewBuilt(view, "")) return;
     if (h.stackUI) h.stackUI(view, {id});
 }
 

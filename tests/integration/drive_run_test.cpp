@@ -528,14 +528,16 @@ TEST_F(DriveRun, TheHeroTabsDriveWalksTheFiveTabsAgainstTheVeteran) {
     EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos);
 }
 
-TEST_F(DriveRun, TheLadderDriveOpensTheOfficialRankAndItsRulesAndReplaysAgainstTheVeteran) {
+TEST_F(DriveRun, TheLadderDriveOpensTheOfficialRankItsLevelInfoAndAPromotionAgainstTheVeteran) {
     const std::string drive = kDemoDir + "/ladder-drive.json";
     auto run = client({"--debug", "2", "--drive", test::demoLoginDrive(), "--drive", drive},
                       kDemoDir + "/demo-veteran.json");
     SCOPED_TRACE("stdout:\n" + run.out + "\nstderr:\n" + run.err);
     ASSERT_FALSE(run.timedOut);
     EXPECT_EQ(run.status, 0);
-    for (const char* line : {"[NET] send official/clientGetData", "[NET] send replayList/getList"})
+    for (const char* line : {"[NET] send official/clientGetData", "[NET] send replayList/getList",
+                             "[NET] send official/getList", "[NET] send official/levelUpBegin",
+                             "[NET] send official/levelUpEnd"})
         EXPECT_NE(run.out.find(line), std::string::npos) << line;
     // Challenges are left, so the purchase sends nothing.
     EXPECT_EQ(run.out.find("[NET] send buySomeThing/buyOfficialFightTimes"), std::string::npos);

@@ -148,7 +148,7 @@ void addArenaEndReplies(const Value& actions) {
                                                    {"winReward", makeMap({{"101", 1}})}})));
     actions.set("pvpPeak/roundEnd", ok(makeMap({{"rank", 4}, {"score", 1488}})));
     // The promotion fight merges the new official level before the panel reads it.
-    const Value promoted = makeMap({{"3", makeMap({{"45", makeMap({{"level", 6}})}})}});
+    const Value promoted = makeMap({{"3", makeMap({{"45", makeMap({{"level", 7}})}})}});
     actions.set("official/levelUpEnd", ok(makeMap({{"renown", 120}, {"autoStore", promoted}})));
     actions.set("official/fightEnd", ok(makeMap({{"renown", 35}})));
 }

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "base/format.h"
+#include "base/number.h"
+#include "config/official_rank.h"
 #include "utils/foo/time.h"
 #include "utils/langtool.h"
 
@@ -13,6 +15,8 @@ namespace {
 
 constexpr int64_t kDay = 86400;
 constexpr int64_t kUpperReward = 10;
+// The slot of a server hero array that holds its combat power.
+constexpr int64_t kPowerSlot = 9;
 
 int64_t wholeOf(const Value& v) {
     return v.isNumber() ? v.toInt() : 0;
@@ -99,6 +103,69 @@ std::vector<std::pair<Value, Value>> rewardPairs(const Value& row) {
         out.emplace_back(id, count.isNumber() ? count : Value(0));
     }
     return out;
+}
+
+std::string levelDisplayName(const Value& row) {
+    if (!row.isTable()) return {};
+    std::string out;
+    for (const char* key : {"levelSuperName", "levelName"}) {
+        const Value text = row.get(key);
+        if (text.isString()) out += langtool::getStr(text.asString());
+    }
+    return out;
+}
+
+PromotionView promotionView(int64_t shown, int64_t held, bool possible) {
+    if (shown < held) return {PromoteButton::Hidden, false, true};
+    PromotionView v = possible ? PromotionView{PromoteButton::Enabled, false, true}
+                               : PromotionView{PromoteButton::Disabled, true, false};
+    if (shown == held) v.button = PromoteButton::Hidden;
+    return v;
+}
+
+bool promotionPossible(const Value& shownRow, int64_t shown, int64_t held, int64_t playerLevel,
+                       int64_t renown, std::optional<int64_t> protectEnd, int64_t now) {
+    // Only a holder of level 14 waits for the top official's protection to end.
+    const bool protectedTop = held == kMaxLevel - 1 && protectEnd && *protectEnd > now;
+    Value rows = makeTable();
+    rows.set(Value(shown), shownRow);
+    return config::promotionCheck(rows, shown, playerLevel, renown, held, protectedTop).allowed;
+}
+
+std::optional<std::string> challengeRefusal(bool ownEntry, int64_t held, int64_t shown) {
+    if (ownEntry) return "ui_military_operate_can_not_ziji";
+    if (held - shown >= 3) return "ui_military_can_not_challenge";
+    if (shown - held >= 3) return "ui_military_can_not_challenge_1";
+    return std::nullopt;
+}
+
+int64_t teamPower(const Value& heros) {
+    if (!heros.isTable()) return 0;
+    int64_t sum = 0;
+    heros.asTable().forEach([&](const Value&, const Value& hero) {
+        if (hero.isTable()) sum += wholeOf(hero.get(kPowerSlot));
+    });
+    return sum;
+}
+
+Value heroList(const Value& heros) {
+    Value out = makeTable();
+    if (!heros.isTable()) return out;
+    std::vector<std::pair<double, Value>> byId;
+    heros.asTable().forEach([&](const Value& id, const Value& hero) {
+        // Ids read as numbers whether the map kept them as numbers or as their text.
+        const Value n = numericKey(id);
+        if (hero.isTable()) byId.emplace_back(n.isNumber() ? n.asNumber() : 0, hero);
+    });
+    std::stable_sort(byId.begin(), byId.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& entry : byId)
+        out.asTable().append(entry.second);
+    return out;
+}
+
+int64_t entryNumber(const Value& entry, const char* key) {
+    return entry.isTable() ? wholeOf(entry.get(key)) : 0;
 }
 
 }  // namespace guanpin_rules

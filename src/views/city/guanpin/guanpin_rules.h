@@ -63,4 +63,37 @@ std::optional<std::string> promotionAnimation(const Value& levelBefore);
 // that is no number is 0.
 std::vector<std::pair<Value, Value>> rewardPairs(const Value& row);
 
+// --- The level info panel -----------------------------------------------------------------------
+
+// The display name of a level's row: the text of `levelSuperName` (when it has one) followed by
+// the text of `levelName`; empty for no row.
+std::string levelDisplayName(const Value& row);
+
+enum class PromoteButton { Hidden, Enabled, Disabled };
+struct PromotionView {
+    PromoteButton button = PromoteButton::Hidden;
+    bool condition = false;  // `lab_des` naming the level below the shown one
+    bool cost = false;       // "node_desc.node_cost_renown"
+};
+// The promotion part for the shown and held levels and whether the promotion is possible.
+PromotionView promotionView(int64_t shown, int64_t held, bool possible);
+// Whether a promotion to the shown level is possible: the row's needs are met, it is at most one
+// above the held level, and not (held 14 while the top official's protection runs).
+bool promotionPossible(const Value& shownRow, int64_t shown, int64_t held, int64_t playerLevel,
+                       int64_t renown, std::optional<int64_t> protectEnd, int64_t now);
+
+// The tip that refuses a challenge of the entry at the shown level, in the order: the player's
+// own entry, a level three or more below the held one, three or more above; nothing when
+// allowed.
+std::optional<std::string> challengeRefusal(bool ownEntry, int64_t held, int64_t shown);
+
+// The sum of slot 9 (combat power) of every hero array of `heros` (hero id to array); heroes,
+// slots or a map of the wrong kind count 0.
+int64_t teamPower(const Value& heros);
+// The hero arrays of `heros` as a list in ascending hero id, for the team tips; entries that are
+// no list are left out.
+Value heroList(const Value& heros);
+// A whole number of an entry (`renown`, `score`), 0 when missing or of another kind.
+int64_t entryNumber(const Value& entry, const char* key);
+
 }  // namespace guanpin_rules

@@ -55,6 +55,7 @@ constexpr std::string_view kLevelList = "official/getList";
 constexpr std::string_view kBuy = "buySomeThing/buyOfficialFightTimes";
 constexpr std::string_view kReplays = "replayList/getList";
 constexpr std::string_view kInfoView = "city.guanpin.guanpin_info";
+constexpr std::string_view kWorshipView = "city.guanpin.guanpin_chaogong";
 constexpr std::string_view kSelectHeros = "common.select_heros.select_heros";
 constexpr std::string_view kHelpView = "common.help_view";
 constexpr std::string_view kReplayView = "city.pvp.pvp_replay";
@@ -157,6 +158,7 @@ void GuanPinView::onCreate(Args args) {
     widgetex::onClick(*aniTouch_, [this](const widgetex::ClickPayload&) {
         requestListInfo(guanpin_rules::kMaxLevel);
     });
+    widgetex::onClick(*labTopName_, [this](const widgetex::ClickPayload&) { tapTopOfficial(); });
     const bool editor = editorEnabled();
     btnUp_->setVisible(editor);
     btnDown_->setVisible(editor);
@@ -542,6 +544,13 @@ std::optional<newbie_guide::Focus> GuanPinView::guideFocus(std::string_view kind
 void GuanPinView::tapTeam() {
     stackFromControl("btn_buzhen", kSelectHeros, {Value(uieasy::getGPConfig().TZInstanceId)});
     postMsg("MsgGuideClick", Value("btn_buzhen"));
+}
+
+void GuanPinView::tapTopOfficial() {
+    const Value dominate = ladderData_.isTable() ? ladderData_.get("dominate") : Value();
+    const Value id = dominate.isTable() ? dominate.get("playerId") : Value();
+    if (id.isNil()) return;
+    stackFromControl("lab_guanpin15_name", kWorshipView, {id});
 }
 
 void GuanPinView::tapHelp() {

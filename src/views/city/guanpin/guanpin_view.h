@@ -5,7 +5,7 @@
 // the held level, its rewards and the next level's needs; the ladder lights the levels held,
 // marks the next one and the one that opens hero training, and counts down the top official's
 // protection. The player buys challenges, sets the official rank team, reads the rules and the
-// replays.
+// replays. A level opens its level info panel; the top official's name opens the worship panel.
 //
 // Order: onCreate builds the ladder once per construction (initUI), then resetData reads the
 // official rank record (45) and redraws both panels. After a battle the stack is rebuilt:
@@ -63,7 +63,7 @@ public:
     void setLeftUI();
     void setRightUI();
     void setChallengeTime();
-    // The level info of the level; until that panel exists it answers "Coming soon.".
+    // "official/getList" for the level, then its level info panel.
     void requestListInfo(int64_t level);
     void onAddChallengeTime();
     // The purchase box, the payment check and the request; the continuation runs once after an
@@ -80,6 +80,8 @@ public:
                                                   const Value& y) override;
 
     void tapTeam();
+    // The worship panel of the top official; nothing without one.
+    void tapTopOfficial();
     void tapHelp();
     void tapReplays();
     void tapUp();

@@ -1,6 +1,7 @@
 // The ladder's rules over the official rank record, the level rows and the clock: the markers of
 // each held level, the needs at their edge, the scroll jump, the protection and reset clocks, the
-// promotion animation of the level held before, the rewards of a row and the top official.
+// promotion animation of the level held before, the rewards of a row and the top official; the
+// level info panel's promotion state, challenge order and team power.
 
 #include "views/city/guanpin/guanpin_rules.h"
 
@@ -11,6 +12,7 @@
 #include <string>
 
 #include "english_pack.h"
+#include "utils/langtool.h"
 
 namespace {
 
@@ -168,6 +170,128 @@ TEST_F(GuanpinRules, TheTopOfficialIsNamedOnlyWithAPlayerId) {
         SCOPED_TRACE(dominate.describe());
         EXPECT_EQ(guanpin_rules::topOfficialName(dominate), "No top official yet");
     }
+}
+
+TEST_F(GuanpinRules, ThePromotionPartFollowsTheShownLevelAgainstTheHeldOne) {
+    using guanpin_rules::PromoteButton;
+    struct Case {
+        int64_t shown, held;
+        bool possible;
+        PromoteButton button;
+        bool condition, cost;
+    };
+    for (const Case& c : {
+             Case{3, 5, true, PromoteButton::Hidden, false, true},
+             Case{3, 5, false, PromoteButton::Hidden, false, true},
+             Case{5, 5, true, PromoteButton::Hidden, false, true},
+             Case{14, 14, false, PromoteButton::Hidden, true, false},
+             Case{6, 5, true, PromoteButton::Enabled, false, true},
+             Case{7, 5, false, PromoteButton::Disabled, true, false},
+         }) {
+        SCOPED_TRACE(testing::Message() << c.shown << " held " << c.held << " " << c.possible);
+        const guanpin_rules::PromotionView v =
+            guanpin_rules::promotionView(c.shown, c.held, c.possible);
+        EXPECT_EQ(v.button, c.button);
+        EXPECT_EQ(v.condition, c.condition);
+        EXPECT_EQ(v.cost, c.cost);
+    }
+}
+
+TEST_F(GuanpinRules, APromotionNeedsTheRowsNeedsTheNextLevelAndNoProtectionAtFourteen) {
+    const Value row = makeMap({{"needLevel", 29}, {"needRenown", 2000}});
+    constexpr int64_t now = 1000000;
+    struct Case {
+        const char* name;
+        int64_t shown, held, level, renown;
+        std::optional<int64_t> end;
+        bool possible;
+    };
+    for (const Case& c : {
+             Case{"met", 7, 6, 29, 2000, std::nullopt, true},
+             Case{"one renown short", 7, 6, 29, 1999, std::nullopt, false},
+             Case{"two levels up", 7, 5, 60, 9000, std::nullopt, false},
+             Case{"held level itself", 7, 7, 60, 9000, std::nullopt, true},
+             Case{"protected top", 15, 14, 80, 9000, now + 60, false},
+             Case{"protection over", 15, 14, 80, 9000, now - 1, true},
+             // Only a holder of 14 waits for the protection.
+             Case{"top holder during protection", 15, 15, 80, 9000, now + 60, true},
+         }) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(
+            guanpin_rules::promotionPossible(row, c.shown, c.held, c.level, c.renown, c.end, now),
+            c.possible);
+    }
+    EXPECT_FALSE(guanpin_rules::promotionPossible(Value(), 7, 6, 60, 9000, std::nullopt, now));
+}
+
+TEST_F(GuanpinRules, AChallengeReachesTwoLevelsEitherWayAndNeverTheOwnEntry) {
+    struct Case {
+        bool own;
+        int64_t held, shown;
+        std::optional<std::string> tip;
+    };
+    for (const Case& c : {
+             Case{true, 5, 5, "ui_military_operate_can_not_ziji"},
+             Case{true, 5, 9, "ui_military_operate_can_not_ziji"},
+             Case{false, 5, 2, "ui_military_can_not_challenge"},
+             Case{false, 5, 3, std::nullopt},
+             Case{false, 5, 7, std::nullopt},
+             Case{false, 5, 8, "ui_military_can_not_challenge_1"},
+             Case{false, 0, 2, std::nullopt},
+         }) {
+        SCOPED_TRACE(testing::Message() << c.own << " " << c.held << " " << c.shown);
+        EXPECT_EQ(guanpin_rules::challengeRefusal(c.own, c.held, c.shown), c.tip);
+    }
+}
+
+TEST_F(GuanpinRules, TeamPowerSumsSlotNineAndCountsWrongKindsZero) {
+    auto hero = [](const Value& power) {
+        Value h = makeList({3, 1, 1, 1, 30, 0, makeTable(), makeTable()});
+        h.set(Value(9), power);
+        return h;
+    };
+    struct Case {
+        const char* name;
+        Value heros;
+        int64_t power;
+    };
+    for (const Case& c : {
+             Case{"two heroes", makeMap({{"3", hero(Value(3200))}, {"4", hero(Value(2300))}}),
+                  5500},
+             Case{"a power text", makeMap({{"3", hero(Value("3200"))}, {"4", hero(Value(100))}}),
+                  100},
+             Case{"an entry that is no array", makeMap({{"3", Value(7)}, {"4", hero(Value(100))}}),
+                  100},
+             Case{"heroes that are a number", Value(12), 0},
+             Case{"no heroes", Value(), 0},
+         }) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(guanpin_rules::teamPower(c.heros), c.power);
+    }
+}
+
+TEST_F(GuanpinRules, TheTeamTipsListTheHeroArraysByHeroId) {
+    const Value a = makeList({65, 1});
+    const Value b = makeList({4, 1});
+    const Value list = guanpin_rules::heroList(makeMap({{"65", a}, {"4", b}, {"9", Value("x")}}));
+    ASSERT_EQ(list.asTable().length(), 2);
+    EXPECT_TRUE(deepEquals(list.get(1), b));
+    EXPECT_TRUE(deepEquals(list.get(2), a));
+    EXPECT_EQ(guanpin_rules::heroList(Value(3)).asTable().length(), 0);
+}
+
+TEST_F(GuanpinRules, EntryNumbersAndDisplayNamesOfBadRecords) {
+    EXPECT_EQ(guanpin_rules::entryNumber(makeMap({{"renown", 2400}}), "renown"), 2400);
+    for (const Value& entry : {makeMap({{"renown", "2400"}}), makeTable(), Value("x")}) {
+        SCOPED_TRACE(entry.describe());
+        EXPECT_EQ(guanpin_rules::entryNumber(entry, "renown"), 0);
+    }
+    EXPECT_EQ(guanpin_rules::levelDisplayName(makeMap({{"levelName", "guanpin_name6"}})),
+              langtool::getStr("guanpin_name6"));
+    EXPECT_EQ(guanpin_rules::levelDisplayName(
+                  makeMap({{"levelSuperName", "guanpin_name1"}, {"levelName", "guanpin_name6"}})),
+              langtool::getStr("guanpin_name1") + langtool::getStr("guanpin_name6"));
+    EXPECT_EQ(guanpin_rules::levelDisplayName(Value()), "");
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The official rank ladder on the real view stack against the loopback server: the ladder's
 // look for each held level (lit and grey levels, markers, the own head, the scroll jump), the
 // left panel, the protection countdown, the challenge purchase, the promotion after a battle,
-// the rebuild, the other controls, the guide hook and the editor aids.
+// the rebuild, the level info and worship openers, the other controls, the guide hook and the
+// editor aids.
 
 #include "views/city/guanpin/guanpin_view.h"
 
@@ -16,6 +17,7 @@
 #include "engine/skeleton_animation.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image_view.h"
+#include "engine/ui/scroll_view.h"
 #include "engine/ui/text.h"
 #include "settings/build_settings.h"
 #include "stub_views.h"
@@ -488,22 +490,56 @@ TEST_F(GuanPinViewTest, TheTeamRulesAndReplayControls) {
     EXPECT_EQ(stubs.opened().size(), 3u);
 }
 
-TEST_F(GuanPinViewTest, TheLevelInfoIsNotBuiltYetSoALevelTapSendsNothing) {
+TEST_F(GuanPinViewTest, ALevelTapOpensTheLevelInfoWithTheLadderItsListAndTheProtection) {
+    test::StubViews stubs({"city.guanpin.guanpin_info"});
+    const Value list = makeList({makeMap({{"playerId", 500701}, {"name", "Amber"}})});
+    start(
+        makeMap({{"official/getList", makeList({makeMap({{"when", makeMap({{"level", 14}})},
+                                                         {"code", 0},
+                                                         {"data", makeMap({{"list", list}})}}),
+                                                makeMap({{"code", 0}, {"data", makeTable()}})})}}));
+    setPlayer({{"level", 70}});
+    official(14, 2100);
+    const int64_t now = static_cast<int64_t>(timetool::getTime());
+    GuanPinView* v = open(ladderData(Value(now - 3600)));
+    ASSERT_NE(v, nullptr);
+    // The held level's icon is in view after the scroll jump.
+    engine::touch::tap(engine::touch::centreOf(*itemPart(*v, 14, "btn_icon")));
+    ASSERT_TRUE(settle());
+    ASSERT_EQ(stubs.opened().size(), 1u);
+    const std::vector<Value>& args = stubs.opened()[0].args;
+    ASSERT_EQ(args.size(), 5u);
+    EXPECT_EQ(args[0].objectPtr(), static_cast<RefCounted*>(v));
+    EXPECT_EQ(args[1], Value(14));
+    EXPECT_EQ(args[2], Value(14));
+    EXPECT_EQ(jsonEncode(args[3]), jsonEncode(list));
+    EXPECT_EQ(args[4], Value(now - 3600 + 8 * 3600));
+    // A reply without a list opens the level with an empty one.
+    v->requestListInfo(15);
+    ASSERT_TRUE(settle());
+    ASSERT_EQ(stubs.opened().size(), 2u);
+    EXPECT_EQ(stubs.opened()[1].args[1], Value(15));
+    EXPECT_TRUE(stubs.opened()[1].args[3].isTable());
+    EXPECT_EQ(stubs.opened()[1].args[3].asTable().length(), 0);
+}
+
+TEST_F(GuanPinViewTest, TheTopOfficialsNameOpensTheWorshipOnlyWhenThereIsOne) {
+    test::StubViews stubs({"city.guanpin.guanpin_chaogong"});
     start();
-    official(6, 2100);
     GuanPinView* v = open();
     ASSERT_NE(v, nullptr);
-    for (const char* path : {"node6", "top"}) {
-        SCOPED_TRACE(path);
-        ui_->messageLayer().removeAllChildren();
-        if (std::string(path) == "top")
-            v->requestListInfo(15);
-        else
-            engine::touch::tap(engine::touch::centreOf(*itemPart(*v, 6, "btn_icon")));
-        advance(0.1);
-        EXPECT_THAT(toasts(), ElementsAre("Coming soon."));
-    }
-    EXPECT_TRUE(sentOf("official/getList").empty());
+    dynamic_cast<engine::ScrollView*>(at(*v, "sc_bg"))->jumpToTop();
+    advance(0.1);
+    engine::touch::tap(engine::touch::centreOf(*at(*v, "sc_bg.lab_guanpin15_name")));
+    advance(0.1);
+    ASSERT_EQ(stubs.opened().size(), 1u);
+    EXPECT_THAT(stubs.opened()[0].args, ElementsAre(Value(9)));
+    clearScreens();
+    v = open(makeMap({{"dominate", makeMap({{"name", "Nobody"}})}}));
+    ASSERT_NE(v, nullptr);
+    v->tapTopOfficial();
+    advance(0.1);
+    EXPECT_EQ(stubs.opened().size(), 1u);
 }
 
 TEST_F(GuanPinViewTest, TheGuideHookGivesTheWorldRectangleOfALevelsIcon) {

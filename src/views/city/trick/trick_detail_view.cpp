@@ -246,6 +246,9 @@ void TrickDetailView::drawBoard() {
     uieasy::trickSetEffectDetail(nodeBaseDesc_, {Value(state_.id), Value(0), false},
                                  {kBaseDescFont, ui::TEXT_COLOR[4]});
     uieasy::trickRefreshAddition(listStars_, starLineTemplate_, state_);
+    // The lines are clones of the hidden template.
+    for (size_t i = 0; i < listStars_->getItemCount(); ++i)
+        listStars_->getItem(i)->setVisible(true);
 }
 
 void TrickDetailView::drawAction() {
@@ -254,9 +257,8 @@ void TrickDetailView::drawAction() {
     panelUnlock_->setVisible(!state_.isActive);
     if (state_.isActive && !state_.isMax) {
         const int64_t cap = trickRow(state_.id, state_.level).getInt("maxLevel");
-        labeltool::setString(*labCondition_,
-                             langtool::formatStr(Value("trick_upgrade_condition"),
-                                                 "+" + std::to_string(cap)));
+        labeltool::setString(*labCondition_, langtool::formatStr(Value("trick_upgrade_condition"),
+                                                                 "+" + std::to_string(cap)));
         if (!glow_) glow_ = uieasy::addDefBtnEffect(btnStarUp_);
         if (glow_) glow_->setVisible(state_.canUp);
     }
@@ -269,9 +271,9 @@ void TrickDetailView::drawAction() {
             uieasy::ItemIconParams params;
             params.total = cost.get(2).toNumber(0);
             params.cmp = true;
-            Ref<engine::Node> item = uieasy::createItem(
-                cost.get(1), Value(uieasy::getCurrencyOrItemCount(cost.get(1))),
-                Value(ui::ITEM_SHOW_TYPE["common"]), params);
+            Ref<engine::Node> item =
+                uieasy::createItem(cost.get(1), Value(uieasy::getCurrencyOrItemCount(cost.get(1))),
+                                   Value(ui::ITEM_SHOW_TYPE["common"]), params);
             if (item) {
                 item->setName("cost_item");
                 item->setScale(kCostScale);
@@ -293,11 +295,10 @@ void TrickDetailView::onPartTap(size_t index) {
         uieasy::showTip(langtool::getStr(Value("trick_unlock_to_watch_component")));
         return;
     }
-    stackFromControl(fmt::format("node_part_{}", index + 1), kPartView,
-                     {uieasy::margs::handle(Ref<engine::Node>(getResourceNode())),
-                      Value(state_.id),
-                      uieasy::trickStateRecord(state_).get("allPart").get(
-                          static_cast<int64_t>(index) + 1)});
+    stackFromControl(
+        fmt::format("node_part_{}", index + 1), kPartView,
+        {uieasy::margs::handle(Ref<engine::Node>(getResourceNode())), Value(state_.id),
+         uieasy::trickStateRecord(state_).get("allPart").get(static_cast<int64_t>(index) + 1)});
 }
 
 void TrickDetailView::unlock() {
@@ -321,8 +322,7 @@ void TrickDetailView::starUp() {
     if (!gGameNet) return;
     const Value fromCp = uieasy::hostPlayer().get("cp");
     gGameNet->doServerLogic(
-        "trick/star",
-        [this, fromCp](const Value&) { playSuccess(Animation::StarUp, fromCp); },
+        "trick/star", [this, fromCp](const Value&) { playSuccess(Animation::StarUp, fromCp); },
         {Value(state_.id)}, ReplyOwner(this));
 }
 
@@ -346,22 +346,22 @@ void TrickDetailView::playSuccess(Animation animation, const Value& fromCp) {
     glowRing_->setScale(1);
     turnForever(glowRing_, 1, kGlowTurn);
     fastRings();
-    glowRing_->runAction(act::sequence(
-        {act::scaleTo(kGlowSeconds, kGlowScale), act::call([weak = weakSelf()] {
-             Ref<ViewBase> self = weak.lock();
-             auto* view = dynamic_cast<TrickDetailView*>(self.get());
-             if (!view) return;
-             view->playEffect(
-                 std::string(kEffectAnimation) + std::to_string(view->state_.allPart.size()),
-                 Animation::StarUp);
-         })}));
+    glowRing_->runAction(
+        act::sequence({act::scaleTo(kGlowSeconds, kGlowScale), act::call([weak = weakSelf()] {
+                           Ref<ViewBase> self = weak.lock();
+                           auto* view = dynamic_cast<TrickDetailView*>(self.get());
+                           if (!view) return;
+                           view->playEffect(std::string(kEffectAnimation) +
+                                                std::to_string(view->state_.allPart.size()),
+                                            Animation::StarUp);
+                       })}));
 }
 
 void TrickDetailView::showCpChange(const Value& fromCp) {
     if (!fromCp.isNumber()) return;
     const engine::Size win = engine::Director::instance().getWinSize();
-    uieasy::showZDLChange(makeMap(
-        {{"fromCp", fromCp}, {"pos", makeMap({{"x", win.width / 3}, {"y", kCpRise}})}}));
+    uieasy::showZDLChange(
+        makeMap({{"fromCp", fromCp}, {"pos", makeMap({{"x", win.width / 3}, {"y", kCpRise}})}}));
 }
 
 engine::SkeletonAnimation* TrickDetailView::unlockEffect() {
@@ -413,11 +413,13 @@ void TrickDetailView::flyParts() {
         light->setOpacity(0);
         light->setScale(kLightScale);
         light->setPosition(cell->getPosition());
-        act::Parts steps{act::delay(kLightStep * static_cast<double>(i)), act::show(),
-                         act::call([cell] { cell->setVisible(false); }), act::fadeIn(kLightFade),
-                         act::spawn({act::moveTo(kLightFly, centre),
-                                     act::scaleTo(kLightFly, kLightEndScale)}),
-                         act::hide()};
+        act::Parts steps{
+            act::delay(kLightStep * static_cast<double>(i)),
+            act::show(),
+            act::call([cell] { cell->setVisible(false); }),
+            act::fadeIn(kLightFade),
+            act::spawn({act::moveTo(kLightFly, centre), act::scaleTo(kLightFly, kLightEndScale)}),
+            act::hide()};
         if (i == last) steps.push_back(act::call([glow = glowRing_] { glow->setVisible(false); }));
         light->runAction(act::sequence(std::move(steps)));
     }

@@ -202,8 +202,7 @@ void TrickPartPanel::levelUp() {
     bool covered = true;
     if (const ::Table* checks = part_.result.get("check").tablePtr())
         checks->forEachIndex([&](int64_t, const Value& check) {
-            if (!covered || !check.get("isCurrency").truthy() || check.get("pass").truthy())
-                return;
+            if (!covered || !check.get("isCurrency").truthy() || check.get("pass").truthy()) return;
             covered = false;
             uieasy::showCurrencyAccess(check.get("id"));
         });

@@ -37,8 +37,8 @@ void TrickResultPopup::onCreate(Args args) {
     const Value record = args.size() > 1 ? args[1] : Value();
     state_ = uieasy::trickStateOf(record);
     star_ = record.isTable() && record.get("level").isNumber() ? state_.level : defaultStar();
-    const bool known = record.isTable() && alterConfigs &&
-                       alterConfigs->trick.get(state_.id).get(star_).isTable();
+    const bool known =
+        record.isTable() && alterConfigs && alterConfigs->trick.get(state_.id).get(star_).isTable();
     if (!known) {
         closeSoon();
         return;
@@ -69,8 +69,7 @@ void TrickResultPopup::playEntrance() {
     };
     options.process2 = [weak = weakSelf()](engine::Node&) {
         Ref<ViewBase> self = weak.lock();
-        if (auto* popup = dynamic_cast<TrickResultPopup*>(self.get()))
-            popup->entranceEnded_ = true;
+        if (auto* popup = dynamic_cast<TrickResultPopup*>(self.get())) popup->entranceEnded_ = true;
     };
     uieasy::playPopupWinCommonAni1(panelMain_, nodeEffect_, imgTitle_, labCloseTip_,
                                    std::move(options));

@@ -51,8 +51,8 @@ std::vector<engine::Vec2> partPlaces(size_t count, engine::Vec2 centre) {
                 {centre.x + kSide, centre.y + kBelow}};
     std::vector<engine::Vec2> out;
     for (size_t i = 0; i < count; ++i)
-        out.push_back({centre.x + kSide * (static_cast<double>(i) - (count - 1) / 2.0),
-                       centre.y + kBelow});
+        out.push_back(
+            {centre.x + kSide * (static_cast<double>(i) - (count - 1) / 2.0), centre.y + kBelow});
     return out;
 }
 

@@ -1,7 +1,7 @@
 #include "views/city/trick/trick_view.h"
 
-#include <algorithm>
 #include <fmt/format.h>
+#include <algorithm>
 
 #include "app/uieasy_link.h"
 #include "def/ui_def.h"
@@ -44,8 +44,7 @@ void TrickView::onCreate(Args) {
         *btnClose_, [this](const widgetex::ClickPayload&) { onClose(); }, kClickInterval,
         TapSound(ui::SOUND_NAME["back"]));
     widgetex::onClick(*btnRules_, [](const widgetex::ClickPayload&) {
-        stackFromControl("btn_rules", kHelpView,
-                         {makeMap({{"startId", std::string(kHelpStart)}})});
+        stackFromControl("btn_rules", kHelpView, {makeMap({{"startId", std::string(kHelpStart)}})});
     });
     for (int t = 1; t <= kTabs; ++t)
         widgetex::onClick(*tabs_[t - 1],
@@ -70,10 +69,10 @@ void TrickView::resetView() {
     int64_t unlocked = 0;
     for (const auto& [id, s] : states_)
         if (s.isActive) ++unlocked;
-    labeltool::setString(*labCount_,
-                         fmt::format("{} {}/{}",
-                                     langtool::getStr(Value("trick_number_of_unlocked_tricks")),
-                                     unlocked, states_.size()));
+    labeltool::setString(
+        *labCount_,
+        fmt::format("{} {}/{}", langtool::getStr(Value("trick_number_of_unlocked_tricks")),
+                    unlocked, states_.size()));
     // The page in view stays in view; the first build shows the first tab.
     chooseTab(tab_ == 0 ? 1 : tab_);
 }
@@ -106,9 +105,9 @@ void TrickView::fillPage(int type) {
         }
         engine::Widget* cell = cellAt(k);
         const size_t row = k / kCellsPerRow;
-        cell->setPosition(
-            {column * static_cast<double>(k % kCellsPerRow) + column / 2,
-             height - static_cast<double>(row) * (cellSize.height + kRowGap) - cellSize.height / 2});
+        cell->setPosition({column * static_cast<double>(k % kCellsPerRow) + column / 2,
+                           height - static_cast<double>(row) * (cellSize.height + kRowGap) -
+                               cellSize.height / 2});
         fillCell(*cell, page_[k]);
         cell->setVisible(true);
     }
@@ -135,8 +134,7 @@ void TrickView::fillCell(engine::Widget& cell, const uieasy::TrickState& state) 
     uieasy::TrickStarOption stars;
     stars.scale = kStarScale;
     options.star = stars;
-    uieasy::trickRefreshIcon(&cell, {Value(state.id), Value(state.level), state.isActive},
-                             options);
+    uieasy::trickRefreshIcon(&cell, {Value(state.id), Value(state.level), state.isActive}, options);
     if (engine::Node* badge = cell.getChildByName("img_badge"))
         badge->setVisible(trick::showsBadge(state));
 }

@@ -364,12 +364,14 @@ void TrickDetailView::showCpChange(const Value& fromCp) {
         makeMap({{"fromCp", fromCp}, {"pos", makeMap({{"x", win.width / 3}, {"y", kCpRise}})}}));
 }
 
-engine::SkeletonAnimation* TrickDetailView::unlockEffect() {
+engine::SkeletonAnimation* TrickDetailView::unlockEffect(const std::string& first) {
     if (auto* made =
             dynamic_cast<engine::SkeletonAnimation*>(nodeEffect_->getChildByName("sp_unlock")))
         return made;
     uieasy::SpineParams params;
     params.scale = kEffectScale;
+    params.anim = first;
+    params.loop = false;
     Ref<engine::SkeletonAnimation> effect = uieasy::createCommonSpine(
         formatText(ui::SPINE_EFFECT_PATH, kEffectName, kEffectName), params);
     if (!effect) return nullptr;
@@ -380,7 +382,7 @@ engine::SkeletonAnimation* TrickDetailView::unlockEffect() {
 }
 
 void TrickDetailView::playEffect(const std::string& name, Animation animation) {
-    engine::SkeletonAnimation* effect = unlockEffect();
+    engine::SkeletonAnimation* effect = unlockEffect(name);
     // An effect without the animation (or without its file) would never complete: the
     // completion runs at once, so the blocker never stays and the popup still opens.
     if (!effect || effect->isFallback() || !effect->hasAnimation(name)) {

@@ -14,6 +14,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -84,7 +85,8 @@ private:
     void drawBoard();
     void drawAction();
     void showCpChange(const Value& fromCp);
-    engine::SkeletonAnimation* unlockEffect();
+    // The effect, made hidden on first use with the animation it plays first.
+    engine::SkeletonAnimation* unlockEffect(const std::string& first);
     // Plays the effect's animation, or runs the completion at once when it has none.
     void playEffect(const std::string& name, Animation animation);
     void flyParts();

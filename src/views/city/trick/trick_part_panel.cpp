@@ -75,6 +75,8 @@ void TrickPartPanel::onCreate(Args args) {
     if (!nodeEffect_->getChildByName("sp_update")) {
         uieasy::SpineParams params;
         params.scale = kEffectScale;
+        params.anim = std::string(kEffectAnimation);
+        params.loop = false;
         if (Ref<engine::SkeletonAnimation> effect = uieasy::createCommonSpine(
                 formatText(ui::SPINE_GUILD_PATH, kEffectName, kEffectName), params)) {
             effect->setName("sp_update");

@@ -59,14 +59,13 @@ void addTrickReplies(const Value& actions, const Value& loginData) {
     actions.set("trick/active", makeList({when(makeMap({{"trickId", 2}}), ok(unlocked)), refusal}));
 
     // A merge replaces a trick's entry whole.
-    const Value starred = store(makeMap({{"1", trickRecord(2, firstParts(6))}}),
-                                makeMap({{"cp", cp + 3 * kCpStep}}));
+    const Value starred =
+        store(makeMap({{"1", trickRecord(2, firstParts(6))}}), makeMap({{"cp", cp + 3 * kCpStep}}));
     actions.set("trick/star", makeList({when(makeMap({{"trickId", 1}}), ok(starred)), refusal}));
 
-    const Value raised =
-        store(makeMap({{"1", trickRecord(1, firstParts(6))}}),
-              makeMap({{"silver", silver - kPartSilver}, {"cp", cp + kCpStep}}),
-              makeMap({{std::to_string(kPartItem), kPartItems - kPartCost}}));
+    const Value raised = store(makeMap({{"1", trickRecord(1, firstParts(6))}}),
+                               makeMap({{"silver", silver - kPartSilver}, {"cp", cp + kCpStep}}),
+                               makeMap({{std::to_string(kPartItem), kPartItems - kPartCost}}));
     // The first level-up is taken (the drive's part 13), every later one refused.
     actions.set("trick/partLevelUp", makeList({ok(raised), refusal}));
 }

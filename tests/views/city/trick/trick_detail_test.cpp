@@ -161,8 +161,8 @@ TEST_F(TrickDetail, AStarUpWithAPartBelowTheCapTellsTheCapAndSendsNothing) {
 
 TEST_F(TrickDetail, AnUnlockBlocksTouchesUntilTheEffectEndsThenOpensItsPopupWithTheNewState) {
     test::StubViews stubs(kPopups);
-    startServer(makeMap({{"trick/active",
-                          ok(R"({"3": {"23": {"1": [0, {"11": 0, "12": 0, "13": 0}]}},
+    startServer(
+        makeMap({{"trick/active", ok(R"({"3": {"23": {"1": [0, {"11": 0, "12": 0, "13": 0}]}},
                                  "0": {"gold": 100, "cp": 4500}})")}}));
     setPlayer({{"gold", 300}});
     TrickDetailView* v = openDetail(1);
@@ -209,7 +209,8 @@ TEST_F(TrickDetail, ARefusedRequestStartsNothing) {
 
 TEST_F(TrickDetail, AStarUpFliesThePartsInAndOpensTheStarPopupAfterTheEffect) {
     test::StubViews stubs(kPopups);
-    startServer(makeMap({{"trick/star", ok(R"({"3": {"23": {"1": [2, {"11": 6, "12": 6, "13": 6}]}}})")}}));
+    startServer(
+        makeMap({{"trick/star", ok(R"({"3": {"23": {"1": [2, {"11": 6, "12": 6, "13": 6}]}}})")}}));
     setTricks(R"({"1": [1, {"11": 6, "12": 6, "13": 6}]})");
     TrickDetailView* v = openDetail(1);
     EXPECT_TRUE(v->glowShown());

@@ -121,8 +121,8 @@ TEST_F(TrickPart, TheObtainButtonAndTheCostIconOpenTheObtainWayOfTheItem) {
 }
 
 TEST_F(TrickPart, TheLevelUpToTheCapSwitchesToTheNoteAndTheDetailGlowsAfterTheClose) {
-    startServer(makeMap({{"trick/partLevelUp",
-                          ok(R"({"3": {"23": {"1": [1, {"13": 6}]}}, "1": {"671": 8},
+    startServer(
+        makeMap({{"trick/partLevelUp", ok(R"({"3": {"23": {"1": [1, {"13": 6}]}}, "1": {"671": 8},
                                  "0": {"silver": 4000}})")}}));
     setItems({{"671", 20}});
     setPlayer({{"silver", 10000}});
@@ -176,9 +176,11 @@ TEST_F(TrickPart, AMalformedCostShowsNoButtonAndSendsNothing) {
 
 TEST_F(TrickPart, BadArgumentsOrAVanishedTrickCloseAndEveryClosePostsTheResetMessage) {
     Closings closings;
-    const std::vector<std::vector<Value>> bad = {
-        {}, {Value(), Value(1)}, {Value(), Value("1"), makeMap({{"id", 13}})},
-        {Value(), Value(1), Value(13)}, {Value(), Value(2), makeMap({{"id", 21}})}};
+    const std::vector<std::vector<Value>> bad = {{},
+                                                 {Value(), Value(1)},
+                                                 {Value(), Value("1"), makeMap({{"id", 13}})},
+                                                 {Value(), Value(1), Value(13)},
+                                                 {Value(), Value(2), makeMap({{"id", 21}})}};
     for (const auto& args : bad) {
         SCOPED_TRACE(args.size());
         closings.count = 0;

@@ -63,8 +63,8 @@ TEST_F(TrickPopups, TheStarPopupIgnoresTapsDuringItsEntranceUnlessTwoSecondsPass
 TEST_F(TrickPopups, AStateWithoutARowAtItsStarClosesThePopupAtOnce) {
     for (std::string_view view : {TrickUnlockPanel::kViewName, TrickUpPanel::kViewName}) {
         SCOPED_TRACE(view);
-        for (const Value& state : {Value(), makeMap({{"id", 1}, {"level", 9}}),
-                                   makeMap({{"id", 99}, {"level", 1}})}) {
+        for (const Value& state :
+             {Value(), makeMap({{"id", 1}, {"level", 9}}), makeMap({{"id", 99}, {"level", 1}})}) {
             ui_->stackUI(view, {Value(), state});
             advance(0.1);
             EXPECT_EQ(ui_->getStackViewByName(view), nullptr) << state.describe();

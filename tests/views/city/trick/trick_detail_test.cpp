@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "app/game_ui.h"
+#include "engine/director.h"
 #include "engine/skeleton_animation.h"
 #include "engine/ui/button.h"
 #include "trick_fixture.h"
@@ -173,8 +174,13 @@ TEST_F(TrickDetail, AnUnlockBlocksTouchesUntilTheEffectEndsThenOpensItsPopupWith
     EXPECT_TRUE(v->blocked());
     EXPECT_TRUE(v->shown().isActive);  // refreshed at once
     EXPECT_THAT(stubs.opened(), IsEmpty());
+    // The power change stands at a third of the screen's width, 180 up, counting from 4321.
     engine::Node* counter = ui_->messageLayer().getChildByName("nodeZongZL");
     ASSERT_NE(counter, nullptr);
+    const engine::Size win = engine::Director::instance().getWinSize();
+    EXPECT_DOUBLE_EQ(counter->getPositionX(), win.width / 3);
+    EXPECT_DOUBLE_EQ(counter->getPositionY(), 180);
+    EXPECT_EQ(textOf(counter->getChildByName("labZZL")), "4321");
     advance(1.6);  // ui_qmshengxing3 lasts 1.5 s
     EXPECT_FALSE(v->blocked());
     ASSERT_EQ(stubs.opened().size(), 1u);

@@ -47,11 +47,21 @@ int64_t maxStar() {
     return easy::settingInForce("TRICK_MAX_STAR").toInt(0);
 }
 
-// A cost of one pair or a list of pairs, as a list of pairs.
+bool isCostPair(const Value& pair) {
+    return pair.isTable() && pair.get(1).isNumber() && pair.get(2).isNumber();
+}
+
+// A cost of one pair or a list of pairs, as a list of pairs; nil for anything else, so that a
+// malformed cost offers nothing rather than a level-up that costs nothing.
 Value costList(const Value& cost) {
     if (!cost.isTable()) return Value();
-    if (cost.get(1).isNumber()) return makeList({cost});
-    return cost;
+    if (cost.get(1).isNumber()) return isCostPair(cost) ? makeList({cost}) : Value();
+    const ::Table& pairs = cost.asTable();
+    if (pairs.length() == 0 || pairs.length() != pairs.size()) return Value();
+    bool allPairs = true;
+    pairs.forEachIndex(
+        [&](int64_t, const Value& pair) { allPairs = allPairs && isCostPair(pair); });
+    return allPairs ? cost : Value();
 }
 
 Value trickRow(const TrickRef& trick) {
@@ -529,6 +539,14 @@ Value additionRecord(const TrickAddition& a) {
 }
 
 }  // namespace
+
+Value trickStateRecord(const TrickState& state) {
+    return stateRecord(state);
+}
+
+TrickState trickStateOf(const Value& record) {
+    return stateOf(record);
+}
 
 void addTrickEasy(Table& table) {
     table.setFunction(kModule, "trickGetConfig",

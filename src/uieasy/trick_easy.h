@@ -134,6 +134,10 @@ void trickShowPartAddition(engine::Node* container, const engine::Node* rowTempl
 void trickRefreshAddition(engine::ListView* list, const engine::Node* lineTemplate,
                           const TrickState& state);
 
+// A state as the record the table's members and the trick screens' arguments carry, and back.
+Value trickStateRecord(const TrickState& state);
+TrickState trickStateOf(const Value& record);
+
 // The module's members in the table.
 void addTrickEasy(Table& table);
 

@@ -104,6 +104,38 @@ TEST_F(Tricks, APartCanBeLevelledWhenItsItemsAreHeldWhateverTheSilver) {
     EXPECT_FALSE(trickDataHandler()->at(1).redDot);
 }
 
+// A malformed cost must not read as a free level: it offers no level-up at all.
+TEST_F(Tricks, ACostThatIsNotAListOfPairsGivesNoResultAndNoLevelUp) {
+    unlock(1, 1, makeMap({{11, 0}}));
+    items_.set(671, Value(50));
+    currencies_.set(10001, Value(100000));
+    const Value row = alterConfigs->trick_part.get(11).get(1);
+    const Value kept = row.get("cost");
+    const struct {
+        const char* name;
+        Value cost;
+        bool offered;
+    } cases[] = {
+        {"the list of pairs", makeList({makeList({671, 2}), makeList({10001, 1000})}), true},
+        {"one bare pair", makeList({671, 2}), true},
+        {"a text", Value("671,2"), false},
+        {"a pair without its count", makeList({makeList({671})}), false},
+        {"a count that is no number", makeList({makeList({671, "two"})}), false},
+        {"an empty list", makeTable(), false},
+        {"a map of pairs", makeMap({{"a", makeList({671, 2})}}), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        row.set("cost", c.cost);
+        const TrickState state = trickDataHandler()->at(1);
+        const TrickPartState* p = part(state, 11);
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(p->result.isTable(), c.offered);
+        EXPECT_EQ(p->canUp, c.offered);
+    }
+    row.set("cost", kept);
+}
+
 TEST_F(Tricks, PartBonusSumsTheLevelsFromZeroAndReportsTheRowsValueType) {
     const TrickAddition zero = trickPartAddition(Value(11), Value(0), WithNext::Yes);
     EXPECT_EQ(zero.id, Value(5));

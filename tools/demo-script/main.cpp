@@ -54,6 +54,7 @@
 #include "star_up_replies.h"
 #include "tower_replies.h"
 #include "trial_replies.h"
+#include "trick_replies.h"
 #include "weapon_replies.h"
 
 namespace {
@@ -503,6 +504,7 @@ Result<Value> demoScript(long seconds) {
     demo::addTowerRecords(*player);
     demo::addGuildLogin(*player);
     demo::addSocialLogin(*player);
+    demo::addTrickLogin(*player);
     demo::addWeaponLogin(*player);
     Value loginData = makeMap({{"code", 0}, {"message", ""}, {"data", *player}});
     Value actions = makeMap({{"player/getLoginData", loginData}});
@@ -555,6 +557,7 @@ Result<Value> demoScript(long seconds) {
     demo::addOfficialReplies(actions);
     demo::addSocialReplies(actions);
     demo::addMailReplies(actions);
+    demo::addTrickReplies(actions, *player);
     demo::addWeaponReplies(actions, *player);
     // A broken run must not leave the server behind for long; reconnections are few.
     Value limits = makeMap({{"seconds", seconds}, {"connections", 20}});
@@ -951,6 +954,8 @@ int main(int argc, char** argv) {
              std::tuple{(folder / "draw-event-drive.json").string(), demo::drawEventDrive(),
                         JsonStyle::Pretty},
              std::tuple{(folder / "ladder-drive.json").string(), demo::ladderDrive(),
+                        JsonStyle::Pretty},
+             std::tuple{(folder / "trick-drive.json").string(), demo::trickDrive(),
                         JsonStyle::Pretty},
              std::tuple{(folder / "weapon-drive.json").string(), demo::weaponDrive(),
                         JsonStyle::Pretty},

@@ -136,7 +136,7 @@ Value shopDrive() {
         makeMap({{"tap", "city.view/btn_jishi_1"}}),
         makeMap({{"wait", "city.shop.shop_sell_useless/btn_confirm"}}),
         makeMap(
-            {{"expect", "city.shop.shop_sell_useless/node_silver/lab_count"}, {"text", "29200"}}),
+            {{"expect", "city.shop.shop_sell_useless/node_silver/lab_count"}, {"text", "32200"}}),
         makeMap({{"tap", "city.shop.shop_sell_useless/btn_confirm"}}),
         makeMap({{"expect", "city.shop.shop_sell_useless"}, {"visible", false}}),
         makeMap({{"wait", at("li_items/row_2/node_item_1")}}),

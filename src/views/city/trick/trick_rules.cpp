@@ -1,0 +1,84 @@
+#include "views/city/trick/trick_rules.h"
+
+#include "utils/easy/config.h"
+
+namespace trick {
+
+namespace {
+
+// Offsets from the centre of the part places.
+constexpr double kAbove = 230;
+constexpr double kBelow = -170;
+constexpr double kSide = 230;
+constexpr double kUpper = 150;
+
+}  // namespace
+
+bool showsBadge(const uieasy::TrickState& state) {
+    return state.redDot || state.canUp;
+}
+
+bool tabHasBadge(const uieasy::TrickStates& states, int64_t type) {
+    for (const auto& [id, s] : states)
+        if (s.type == type && showsBadge(s)) return true;
+    return false;
+}
+
+Value stateArg(const uieasy::TrickState& state) {
+    return uieasy::trickStateRecord(state);
+}
+
+std::optional<int64_t> trickIdOf(const Value& arg) {
+    if (!arg.isTable() || !arg.get("id").isNumber()) return std::nullopt;
+    return arg.get("id").toInt();
+}
+
+int64_t stepIndex(int64_t index, int64_t step, int64_t count) {
+    if (count <= 0) return 1;
+    const int64_t zeroBased = ((index - 1 + step) % count + count) % count;
+    return zeroBased + 1;
+}
+
+std::vector<engine::Vec2> partPlaces(size_t count, engine::Vec2 centre) {
+    if (count == 3)
+        return {{centre.x, centre.y + kAbove},
+                {centre.x - kSide, centre.y + kBelow},
+                {centre.x + kSide, centre.y + kBelow}};
+    if (count == 4)
+        return {{centre.x - kSide, centre.y + kUpper},
+                {centre.x + kSide, centre.y + kUpper},
+                {centre.x - kSide, centre.y + kBelow},
+                {centre.x + kSide, centre.y + kBelow}};
+    std::vector<engine::Vec2> out;
+    for (size_t i = 0; i < count; ++i)
+        out.push_back(
+            {centre.x + kSide * (static_cast<double>(i) - (count - 1) / 2.0), centre.y + kBelow});
+    return out;
+}
+
+std::optional<std::vector<CostPair>> nextLevelCost(const Value& partId, int64_t level) {
+    if (!alterConfigs) return std::nullopt;
+    const Value row = alterConfigs->trick_part.get(partId).get(level + 1);
+    if (!row.isTable()) return std::nullopt;
+    Value cost = row.get("cost");
+    if (cost.isTable() && cost.get(1).isNumber()) cost = makeList({cost});
+    const ::Table* pairs = cost.tablePtr();
+    if (!pairs || pairs->length() == 0 || pairs->length() != pairs->size()) return std::nullopt;
+    std::vector<CostPair> out;
+    bool ok = true;
+    pairs->forEachIndex([&](int64_t, const Value& pair) {
+        if (!pair.isTable() || !pair.get(1).isNumber() || !pair.get(2).isNumber()) {
+            ok = false;
+            return;
+        }
+        out.push_back({pair.get(1), pair.get(2).asNumber()});
+    });
+    if (!ok) return std::nullopt;
+    return out;
+}
+
+bool hasCostResult(const uieasy::TrickPartState& part) {
+    return part.result.isTable();
+}
+
+}  // namespace trick

@@ -25,6 +25,7 @@
 
 #include "act_hub_replies.h"
 #include "activity_replies.h"
+#include "altar_replies.h"
 #include "arena_replies.h"
 #include "bag_replies.h"
 #include "base/file.h"
@@ -503,6 +504,7 @@ Result<Value> demoScript(long seconds) {
     demo::addGuildLogin(*player);
     demo::addSocialLogin(*player);
     demo::addWeaponLogin(*player);
+    demo::addAltarLogin(*player);
     Value loginData = makeMap({{"code", 0}, {"message", ""}, {"data", *player}});
     Value actions = makeMap({{"player/getLoginData", loginData}});
     addRoleCreation(actions);
@@ -552,6 +554,7 @@ Result<Value> demoScript(long seconds) {
     demo::addOfficialReplies(actions);
     demo::addSocialReplies(actions);
     demo::addWeaponReplies(actions, *player);
+    demo::addAltarReplies(actions);
     // A broken run must not leave the server behind for long; reconnections are few.
     Value limits = makeMap({{"seconds", seconds}, {"connections", 20}});
     Value script = makeMap({{"limits", limits}, {"ws", ws}});
@@ -941,6 +944,8 @@ int main(int argc, char** argv) {
              std::tuple{(folder / "demo-noguild.json").string(), demo::noGuildScript(*script),
                         JsonStyle::Compact},
              std::tuple{(folder / "draw-event-drive.json").string(), demo::drawEventDrive(),
+                        JsonStyle::Pretty},
+             std::tuple{(folder / "altar-drive.json").string(), demo::altarDrive(),
                         JsonStyle::Pretty},
              std::tuple{(folder / "ladder-drive.json").string(), demo::ladderDrive(),
                         JsonStyle::Pretty},

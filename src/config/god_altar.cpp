@@ -75,12 +75,12 @@ GodAction godAction(const std::optional<GodState>& state) {
 
 bool godActionAvailable(GodAction action, double sparCount) {
     switch (action) {
-    case GodAction::Activate:
-        return sparCount > 0;
-    case GodAction::Break:
-        return true;
-    case GodAction::None:
-        break;
+        case GodAction::Activate:
+            return sparCount > 0;
+        case GodAction::Break:
+            return true;
+        case GodAction::None:
+            break;
     }
     return false;
 }
@@ -119,15 +119,13 @@ int64_t godPercent(double fraction) {
 
 std::string godSkillValueText(const Value& skillRow, int64_t level) {
     const double value = skillRow.getNumber("upValue") * static_cast<double>(level);
-    if (skillRow.getInt("valueType") == kPercentType)
-        return formatText("%d%%", godPercent(value));
+    if (skillRow.getInt("valueType") == kPercentType) return formatText("%d%%", godPercent(value));
     return plainNumber(value);
 }
 
 std::string godAttrBonusText(const Value& attrRow) {
     const double value = attrRow.getNumber("upValue");
-    if (attrRow.getInt("valueType") == kPercentType)
-        return formatText("+%d%%", godPercent(value));
+    if (attrRow.getInt("valueType") == kPercentType) return formatText("+%d%%", godPercent(value));
     return "+" + plainNumber(value);
 }
 

@@ -67,8 +67,8 @@ TEST_F(GodAltarShipped, StateAndActionOfAGod) {
          GodAction::Activate},
         {"level not a number", R"({"1": ["four", [5, 5, 5, 5, 5]]})", 0, false, true, false,
          "5/5 5/5 5/5 5/5 5/5 ", GodAction::Activate},
-        {"attribute levels not numbers", R"({"1": [1, ["x", {}, 5, 5, 5]]})", 1, true, false,
-         false, "0/5 0/5 5/5 5/5 5/5 ", GodAction::None},
+        {"attribute levels not numbers", R"({"1": [1, ["x", {}, 5, 5, 5]]})", 1, true, false, false,
+         "0/5 0/5 5/5 5/5 5/5 ", GodAction::None},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -25,8 +25,9 @@ Value gods(const Value& one, const Value& two = Value()) {
 
 // A merge of the gods record and the spar left.
 Value merged(const Value& godMap, int64_t spar) {
-    return makeMap({{"autoStore", makeMap({{"0", makeMap({{"spar", spar}})},
-                                           {"3", makeMap({{"13", makeMap({{"god", godMap}})}})}})}});
+    return makeMap(
+        {{"autoStore", makeMap({{"0", makeMap({{"spar", spar}})},
+                                {"3", makeMap({{"13", makeMap({{"god", godMap}})}})}})}});
 }
 
 Value when(const Value& fields, const Value& reply) {
@@ -51,14 +52,13 @@ void addAltarLogin(const Value& loginData) {
 
 void addAltarReplies(const Value& actions) {
     const Value newGod = makeList({1, makeList({0, 0, 0, 0, 0}), 0});
-    actions.set("god/active",
-                makeList({when(makeMap({{"godId", 2}}),
-                               ok(merged(gods(godOne(4, 17), newGod), kSpar - 1))),
-                          refused("this god cannot be activated")}));
+    actions.set(
+        "god/active",
+        makeList({when(makeMap({{"godId", 2}}), ok(merged(gods(godOne(4, 17), newGod), kSpar - 1))),
+                  refused("this god cannot be activated")}));
     actions.set("god/worship",
                 makeList({ok(merged(gods(godOne(4, 18)), kSpar - 1)),
-                          ok(merged(gods(godOne(4, 19)), kSpar - 2)),
-                          refused("not enough spar")}));
+                          ok(merged(gods(godOne(4, 19)), kSpar - 2)), refused("not enough spar")}));
     actions.set("god/break",
                 makeList({when(makeMap({{"godId", 1}}), ok(merged(gods(godOne(5, 20)), kSpar))),
                           refused("the attributes are not at their caps")}));
@@ -76,25 +76,25 @@ Value altarDrive() {
         makeMap({{"tap", "city.view/btn_jitan"}}),
         makeMap({{"wait", at(kAltar, "node_attr_level/node_attr_1")}}),
         // God 1 is selected first: level 4, attribute 1 at 17 of 20.
-        makeMap({{"expect", at(kAltar, "lab_shenmo_name")},
-                 {"text", "Breaker of Blades - Lv.4"}}),
-        makeMap({{"expect", at(kAltar, "node_attr_level/node_attr_1/lab_level")},
-                 {"text", "17/20"}}),
+        makeMap({{"expect", at(kAltar, "lab_shenmo_name")}, {"text", "Breaker of Blades - Lv.4"}}),
+        makeMap(
+            {{"expect", at(kAltar, "node_attr_level/node_attr_1/lab_level")}, {"text", "17/20"}}),
         makeMap({{"expect", at(kAltar, "node_active_or_up")}, {"visible", false}}),
         makeMap({{"tap", at(kAltar, "node_attr_level/node_attr_1")}}),
         makeMap({{"wait", at(kAttrPopup, "panel_right/btn_up")}}),
         makeMap({{"tap", at(kAttrPopup, "panel_right/btn_up")}}),
         makeMap({{"expect", at(kAttrPopup, "panel_left/lab_curr_level")}, {"text", "Lv.18"}}),
+        // The combat power change shows over the popup for a moment.
+        makeMap({{"frames", 90}}),
         makeMap({{"tap", at(kAttrPopup, "panel_right/btn_up")}}),
         makeMap({{"expect", at(kAttrPopup, "panel_left/lab_curr_level")}, {"text", "Lv.19"}}),
         makeMap({{"tapOutside", kAttrPopup}}),
         makeMap({{"expect", kAttrPopup}, {"visible", false}}),
-        makeMap({{"expect", at(kAltar, "node_attr_level/node_attr_1/lab_level")},
-                 {"text", "19/20"}}),
+        makeMap(
+            {{"expect", at(kAltar, "node_attr_level/node_attr_1/lab_level")}, {"text", "19/20"}}),
         // God 2: not active, the activation with spar left.
         makeMap({{"tap", at(kAltar, "node_shenmo_icon/node_2/template_shenmo_icon")}}),
-        makeMap({{"expect", at(kAltar, "node_attr_level/node_attr_1/lab_level")},
-                 {"text", "0/5"}}),
+        makeMap({{"expect", at(kAltar, "node_attr_level/node_attr_1/lab_level")}, {"text", "0/5"}}),
         makeMap({{"tap", at(kAltar, "node_active_or_up/img_active_or_up")}}),
         makeMap({{"wait", kUpPopup}, {"timeout", 15}}),
         makeMap({{"tapOutside", kUpPopup}}),

@@ -52,8 +52,9 @@ void SMAttrUpPanel::bindNodes() {
 void SMAttrUpPanel::onCreate(Args args) {
     slot_ = args.size() > 1 ? args[1].toInt() : 0;
     godId_ = args.size() > 2 ? args[2].toInt() : 0;
-    key_ = args.size() > 3 && args[3].isString() ? std::string(args[3].asString())
-                                                 : altar::godLook(godId_).value_or(altar::GodLook{}).key;
+    key_ = args.size() > 3 && args[3].isString()
+               ? std::string(args[3].asString())
+               : altar::godLook(godId_).value_or(altar::GodLook{}).key;
     openingLevel_.reset();
     closing_ = false;
     addSwallowTouchLayer();

@@ -124,11 +124,8 @@ void putRichText(engine::Node* holder, std::string_view markup, std::string_view
 namespace altar {
 
 std::optional<GodLook> godLook(int64_t godId) {
-    static const std::array<GodLook, 5> kLooks{{{"shentu", 17},
-                                                {"yulei", 7},
-                                                {"fenghuo", 10},
-                                                {"qibing", 8},
-                                                {"fuzhu", 6}}};
+    static const std::array<GodLook, 5> kLooks{
+        {{"shentu", 17}, {"yulei", 7}, {"fenghuo", 10}, {"qibing", 8}, {"fuzhu", 6}}};
     if (godId < 1 || godId > static_cast<int64_t>(kLooks.size())) return std::nullopt;
     return kLooks[static_cast<size_t>(godId - 1)];
 }
@@ -271,7 +268,8 @@ void SMJTView::onCreate(Args) {
         }
         const size_t index = icons_.size();
         icon->setTouchEnabled(true);
-        widgetex::onClick(*icon, [this, index](const widgetex::ClickPayload&) { selectGod(index); });
+        widgetex::onClick(*icon,
+                          [this, index](const widgetex::ClickPayload&) { selectGod(index); });
         icons_.push_back({icon.get(), slot});
     }
 
@@ -286,8 +284,8 @@ void SMJTView::onCreate(Args) {
     actionButton_->stopActionsByTag(kPulseTag);
     actionBig_->stopActionsByTag(kPulseTag);
     actionButton_->setScale(1);
-    Ref<engine::Action> pulse = act::repeatForever(act::sequence(
-        {act::scaleTo(kPulseTime, kPulseScale), act::scaleTo(kPulseTime, 1)}));
+    Ref<engine::Action> pulse = act::repeatForever(
+        act::sequence({act::scaleTo(kPulseTime, kPulseScale), act::scaleTo(kPulseTime, 1)}));
     pulse->setTag(kPulseTag);
     actionButton_->runAction(pulse);
     actionBig_->setOpacity(0);
@@ -388,9 +386,8 @@ void SMJTView::drawSpar() {
 void SMJTView::drawIconLabels() {
     for (const Icon& icon : icons_) {
         const Value entry = gods_.get(icon.godId);
-        const int64_t level = entry.isTable() && entry.get(int64_t{1}).isNumber()
-                                  ? entry.get(int64_t{1}).toInt()
-                                  : 0;
+        const int64_t level =
+            entry.isTable() && entry.get(int64_t{1}).isNumber() ? entry.get(int64_t{1}).toInt() : 0;
         setLabel(icon.widget, "lab_shenmo_level",
                  level > 0 ? altar::levelText(level) : langtool::getStr(Value("inactivated")));
     }
@@ -399,22 +396,23 @@ void SMJTView::drawIconLabels() {
 void SMJTView::drawName() {
     const bool active = state_ && state_->isActive;
     const std::string name = langtool::getStr(row_.get("name"));
-    labName_->setString(active ? formatText("%s - %s", name, altar::levelText(state_->godLv))
-                               : formatText("%s - %s", name,
-                                            langtool::getStr(Value("inactivated"))));
+    labName_->setString(active
+                            ? formatText("%s - %s", name, altar::levelText(state_->godLv))
+                            : formatText("%s - %s", name, langtool::getStr(Value("inactivated"))));
     labName_->setTextColor(colourOf(look_.nameColour ? look_.nameColour : 1));
 }
 
 void SMJTView::drawBless() {
     nodeCombo_->removeAllChildren();
     const Value bless = row_.get("blessId");
+    if (bless.isNil()) return;
     if (!bless.isNumber() && !bless.isTable()) {
         logf(LogLevel::Warn, kTag, "god {}: blessId is neither a number nor a list", godId_);
         return;
     }
     const double width = uieasy::createHeroCombo(nodeCombo_, bless, kComboScale);
-    Ref<engine::Text> text = engine::Text::create(
-        langtool::getStr(Value("shenmo_combo_addition")), "", kComboFont);
+    Ref<engine::Text> text =
+        engine::Text::create(langtool::getStr(Value("shenmo_combo_addition")), "", kComboFont);
     text->setName("lab_combo_addition");
     text->setAnchorPoint({0, 0.5});
     text->setPosition({width + 10, 0});
@@ -477,9 +475,9 @@ void SMJTView::drawAttrNodes(bool switched) {
     for (AttrNode& a : attrs_) {
         if (switched) a.selected->setVisible(false);
         a.pipHolder->setVisible(true);
-        const Value row =
-            a.entry ? config::godAttrRowAt(tables, a.entry->id, std::max<int64_t>(1, a.entry->attrLv))
-                    : Value();
+        const Value row = a.entry ? config::godAttrRowAt(tables, a.entry->id,
+                                                         std::max<int64_t>(1, a.entry->attrLv))
+                                  : Value();
         a.name->setString(langtool::getStr(row.get("attrName")));
         a.level->setString(
             formatText("%d/%d", a.entry ? a.entry->attrLv : 0, a.entry ? a.entry->attrMax : 0));
@@ -508,9 +506,8 @@ void SMJTView::drawAction() {
     if (action == GodAction::Activate) {
         tipBg_->setVisible(true);
         const Value cost = row_.get("activeId");
-        const int64_t need = cost.isTable() && cost.get(int64_t{2}).isNumber()
-                                 ? cost.get(int64_t{2}).toInt()
-                                 : -1;
+        const int64_t need =
+            cost.isTable() && cost.get(int64_t{2}).isNumber() ? cost.get(int64_t{2}).toInt() : -1;
         putRichText(tipBg_,
                     langtool::formatStr("tip_cost_js_active",
                                         static_cast<int64_t>(std::floor(sparCount())), need),
@@ -722,9 +719,9 @@ void SMJTView::tapRespec() {
         uieasy::showTip(langtool::getStr(Value("shop_price_unknown")));
         return;
     }
-    const std::string text = altar::respecConfirmText(
-        config::godRespecCount(*state_), state_->resetTimes, price->amount,
-        uieasy::getCurrencyName(price->currency));
+    const std::string text =
+        altar::respecConfirmText(config::godRespecCount(*state_), state_->resetTimes, price->amount,
+                                 uieasy::getCurrencyName(price->currency));
     const WeakRef<ViewBase> weak = weakSelf();
     const int64_t godId = godId_;
     const uieasy::Price cost = *price;

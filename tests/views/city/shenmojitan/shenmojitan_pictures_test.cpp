@@ -15,8 +15,9 @@ using engine::Vec2;
 class AltarPictures : public test::ArenaPicturesFixture {
 protected:
     SMJTView* openAltar() {
-        setRecord(ModulesRecord::godModule,
-                  makeMap({{"god", makeMap({{"1", makeList({4, makeList({17, 20, 15, 16, 19})})}})}}));
+        setRecord(
+            ModulesRecord::godModule,
+            makeMap({{"god", makeMap({{"1", makeList({4, makeList({17, 20, 15, 16, 19})})}})}}));
         setPlayer({{"spar", 60}});
         ui_->stackUI(SMJTView::kViewName);
         advance(1.0);
@@ -34,10 +35,10 @@ TEST_F(AltarPictures, GodOneDrawsItsLitFragmentsAndPips) {
     const Vec2 dark = centre(*view->getResourceNode("node_fragment.img_frag_5"));
     EXPECT_NE(pixel(shot, lit), pixel(shot, dark));
     // Attribute 2 holds all five pips, attribute 3 none.
-    const Vec2 full =
-        centre(*view->getResourceNode("node_attr_level.node_attr_2.node_attr_jingshi.node_jingshi_1"));
-    const Vec2 empty =
-        centre(*view->getResourceNode("node_attr_level.node_attr_3.node_attr_jingshi.node_jingshi_1"));
+    const Vec2 full = centre(
+        *view->getResourceNode("node_attr_level.node_attr_2.node_attr_jingshi.node_jingshi_1"));
+    const Vec2 empty = centre(
+        *view->getResourceNode("node_attr_level.node_attr_3.node_attr_jingshi.node_jingshi_1"));
     EXPECT_NE(pixel(shot, full), pixel(shot, empty));
 }
 

@@ -27,10 +27,11 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
 Value godsMerge(const Value& gods, int64_t spar) {
-    return makeMap({{"code", 0},
-                    {"data", makeMap({{"autoStore",
-                                       makeMap({{"0", makeMap({{"spar", spar}})},
-                                                {"3", makeMap({{"13", makeMap({{"god", gods}})}})}})}})}});
+    return makeMap(
+        {{"code", 0},
+         {"data", makeMap({{"autoStore",
+                            makeMap({{"0", makeMap({{"spar", spar}})},
+                                     {"3", makeMap({{"13", makeMap({{"god", gods}})}})}})}})}});
 }
 
 Value god(int64_t level, std::vector<int64_t> attrs, int64_t resets = 0) {
@@ -55,8 +56,10 @@ protected:
         setPlayer({{"spar", spar}});
     }
     void price(const char* cost) {
-        merge(makeMap({{"config", makeMap({{"price", makeMap({{"28", makeMap({{"priceId", "28"},
-                                                                              {"cost", cost}})}})}})}}));
+        merge(makeMap(
+            {{"config",
+              makeMap(
+                  {{"price", makeMap({{"28", makeMap({{"priceId", "28"}, {"cost", cost}})}})}})}}));
     }
     SMJTView* open() {
         ui_->stackUI(SMJTView::kViewName);
@@ -119,7 +122,8 @@ TEST_F(AltarTest, WithNoGodActiveTheFirstGodShowsItsActivation) {
     EXPECT_FALSE(v->iconNode(1)->getChildByName("img_selected")->isVisible());
     // Slots 3 to 6 have no god rows: locked, never selectable.
     EXPECT_EQ(v->iconNode(2), nullptr);
-    EXPECT_TRUE(at(*v, "node_shenmo_icon.node_3")->getChildByName("template_shenmo_icon")
+    EXPECT_TRUE(at(*v, "node_shenmo_icon.node_3")
+                    ->getChildByName("template_shenmo_icon")
                     ->getChildByName("img_lock")
                     ->isVisible());
     EXPECT_EQ(fragments(*v), 0);
@@ -271,8 +275,7 @@ TEST_F(AltarTest, ARefusedActionLeavesTheButtonAsItWas) {
 }
 
 TEST_F(AltarTest, TheAttributePopupRaisesToTheCapThenTipsAndRefreshesTheAltarOnce) {
-    start(makeMap(
-        {{"god/worship", godsMerge(makeMap({{"1", god(4, {20, 20, 20, 20, 20})}}), 5)}}));
+    start(makeMap({{"god/worship", godsMerge(makeMap({{"1", god(4, {20, 20, 20, 20, 20})}}), 5)}}));
     gods(makeMap({{"1", god(4, {19, 20, 20, 20, 20})}}), 6);
     MessageLog refreshes;
     refreshes.listen({"shenmojitan_attr_refresh_view"});
@@ -409,8 +412,8 @@ TEST(AltarTexts, RespecConfirmationIsFreeOnlyForTheFirstFreeReset) {
         if (std::string_view(c.key) == "tip_xidian_cost_free")
             EXPECT_EQ(text, langtool::formatStr(c.key, 41));
         else
-            EXPECT_EQ(text, langtool::formatStr(c.key, 41,
-                                                std::to_string(static_cast<int>(c.amount)) + "Gold"));
+            EXPECT_EQ(text, langtool::formatStr(
+                                c.key, 41, std::to_string(static_cast<int>(c.amount)) + "Gold"));
     }
 }
 

@@ -54,13 +54,13 @@ void addAltarReplies(const Value& actions) {
     const Value newGod = makeList({1, makeList({0, 0, 0, 0, 0}), 0});
     actions.set(
         "god/active",
-        makeList({when(makeMap({{"godId", 2}}), ok(merged(gods(godOne(4, 17), newGod), kSpar - 1))),
+        makeList({when(makeMap({{"godId", 2}}), ok(merged(gods(godOne(4, 19), newGod), kSpar - 3))),
                   refused("this god cannot be activated")}));
     actions.set("god/worship",
                 makeList({ok(merged(gods(godOne(4, 18)), kSpar - 1)),
                           ok(merged(gods(godOne(4, 19)), kSpar - 2)), refused("not enough spar")}));
     actions.set("god/break",
-                makeList({when(makeMap({{"godId", 1}}), ok(merged(gods(godOne(5, 20)), kSpar))),
+                makeList({when(makeMap({{"godId", 1}}), ok(merged(gods(godOne(5, 20)), kSpar - 3))),
                           refused("the attributes are not at their caps")}));
     Value reset = merged(gods(makeList({1, makeList({0, 0, 0, 0, 0}), 1})), kSpar + 76);
     reset.set("reward", makeMap({{"10019", 77}}));
@@ -100,12 +100,16 @@ Value altarDrive() {
         makeMap({{"tapOutside", kUpPopup}}),
         makeMap({{"expect", kUpPopup}, {"visible", false}}),
         makeMap({{"expect", at(kAltar, "lab_shenmo_name")}, {"text", "Lord of Storms - Lv.1"}}),
-        // The first respec is free; the reply carries no data, so no award shows.
+        // The first respec is free.
         makeMap({{"tap", at(kAltar, "btn_xidian")}}),
         makeMap({{"wait", "common.message_box/btn_confirm"}}),
         makeMap({{"tap", "common.message_box/btn_confirm"}}),
         makeMap({{"expect", "common.message_box"}, {"visible", false}}),
-        makeMap({{"frames", 10}}),
+        // The reply's data holds no reward: the award display opens on an empty set.
+        makeMap({{"wait", "common.awards_display"}}),
+        makeMap({{"frames", 90}}),  // the display takes taps after a second
+        makeMap({{"tapOutside", "common.awards_display"}}),
+        makeMap({{"expect", "common.awards_display"}, {"visible", false}}),
         makeMap({{"tap", at(kAltar, "btn_end")}}),
         makeMap({{"expect", kAltar}, {"visible", false}}),
     });

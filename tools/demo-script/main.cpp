@@ -504,7 +504,6 @@ Result<Value> demoScript(long seconds) {
     demo::addGuildLogin(*player);
     demo::addSocialLogin(*player);
     demo::addWeaponLogin(*player);
-    demo::addAltarLogin(*player);
     Value loginData = makeMap({{"code", 0}, {"message", ""}, {"data", *player}});
     Value actions = makeMap({{"player/getLoginData", loginData}});
     addRoleCreation(actions);
@@ -547,6 +546,8 @@ Result<Value> demoScript(long seconds) {
     demo::addActHubReplies(actions);
     demo::addShopLogin(*player);
     demo::addDrawEventLogin(*player);
+    // After the shop, which sets the server price table anew.
+    demo::addAltarLogin(*player);
     demo::addShopReplies(actions);
     demo::addGuildReplies(actions);
     demo::addGuildJoinReplies(actions);

@@ -281,20 +281,7 @@ void SMJTView::onCreate(Args) {
         widgetex::onClick(*a.node, [this, slot](const widgetex::ClickPayload&) { tapAttr(slot); });
     }
 
-    actionButton_->stopActionsByTag(kPulseTag);
-    actionBig_->stopActionsByTag(kPulseTag);
-    actionButton_->setScale(1);
-    Ref<engine::Action> pulse = act::repeatForever(
-        act::sequence({act::scaleTo(kPulseTime, kPulseScale), act::scaleTo(kPulseTime, 1)}));
-    pulse->setTag(kPulseTag);
-    actionButton_->runAction(pulse);
-    actionBig_->setOpacity(0);
-    actionBig_->setScale(1);
-    Ref<engine::Action> glow = act::repeatForever(act::sequence(
-        {act::spawn({act::scaleTo(kPulseTime, kBigScale), act::fadeTo(kPulseTime, kBigOpacity)}),
-         act::spawn({act::scaleTo(kPulseTime, 1), act::fadeTo(kPulseTime, 0)})}));
-    glow->setTag(kPulseTag);
-    actionBig_->runAction(glow);
+    pulsing_ = false;
     actionButton_->setTouchEnabled(true);
     widgetex::onClick(*actionButton_, [this](const widgetex::ClickPayload&) { tapAction(); });
 
@@ -500,9 +487,32 @@ void SMJTView::drawBoard() {
     }
 }
 
+// The button pulses without end while it shows; a hidden one rests, so a still screen is still.
+void SMJTView::pulse(bool on) {
+    if (on == pulsing_) return;
+    pulsing_ = on;
+    actionButton_->stopActionsByTag(kPulseTag);
+    actionBig_->stopActionsByTag(kPulseTag);
+    actionButton_->setScale(1);
+    actionBig_->setScale(1);
+    actionBig_->setOpacity(0);
+    if (!on) return;
+    Ref<engine::Action> beat = act::repeatForever(
+        act::sequence({act::scaleTo(kPulseTime, kPulseScale), act::scaleTo(kPulseTime, 1)}));
+    beat->setTag(kPulseTag);
+    actionButton_->runAction(beat);
+    Ref<engine::Action> glow = act::repeatForever(act::sequence(
+        {act::spawn({act::scaleTo(kPulseTime, kBigScale), act::fadeTo(kPulseTime, kBigOpacity)}),
+         act::spawn({act::scaleTo(kPulseTime, 1), act::fadeTo(kPulseTime, 0)})}));
+    glow->setTag(kPulseTag);
+    actionBig_->runAction(glow);
+}
+
 void SMJTView::drawAction() {
     const GodAction action = config::godAction(state_);
     actionNode_->setVisible(action != GodAction::None);
+    pulse(action == GodAction::Break ||
+          (action == GodAction::Activate && config::godActionAvailable(action, sparCount())));
     if (action == GodAction::Activate) {
         tipBg_->setVisible(true);
         const Value cost = row_.get("activeId");
@@ -598,6 +608,7 @@ void SMJTView::tapAction() {
             if (auto* view = dynamic_cast<SMJTView*>(self.get())) {
                 view->busy_ = false;
                 view->actionNode_->setVisible(false);
+                view->pulse(false);
                 view->readState();
                 if (breakthrough)
                     view->playBurst([weak] {

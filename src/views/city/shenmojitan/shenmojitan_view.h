@@ -140,6 +140,7 @@ private:
     void onActionDone(bool breakthrough);
     void playReveal(bool breakthrough);
     void block(bool on);
+    void pulse(bool on);
 
     engine::Button* btnEnd_ = nullptr;
     engine::Button* btnRespec_ = nullptr;
@@ -178,4 +179,5 @@ private:
     Value row_;
     Value skillRow_;
     bool busy_ = false;
+    bool pulsing_ = false;
 };

@@ -263,7 +263,6 @@ void SMJTView::onCreate(Args) {
             clip->setName("node_portrait");
             clip->setPosition(
                 {icon->getContentSize().width / 2, icon->getContentSize().height / 2});
-            clip->setLocalZOrder(-1);
             icon->addChild(clip);
         }
         const size_t index = icons_.size();

@@ -528,6 +528,23 @@ TEST_F(DriveRun, TheHeroTabsDriveWalksTheFiveTabsAgainstTheVeteran) {
     EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos);
 }
 
+TEST_F(DriveRun, TheAltarDriveRaisesAnAttributeActivatesAGodAndResetsIt) {
+    const std::string drive = kDemoDir + "/altar-drive.json";
+    auto run = client({"--debug", "2", "--drive", test::demoLoginDrive(), "--drive", drive});
+    SCOPED_TRACE("stdout:\n" + run.out + "\nstderr:\n" + run.err);
+    ASSERT_FALSE(run.timedOut);
+    EXPECT_EQ(run.status, 0);
+    for (const char* line :
+         {"[NET] send god/worship", "[NET] send god/active", "[NET] send god/reset"})
+        EXPECT_NE(run.out.find(line), std::string::npos) << line;
+    // God 1 is not at its caps, so no breakthrough is sent.
+    EXPECT_EQ(run.out.find("[NET] send god/break"), std::string::npos);
+    EXPECT_NE(run.out.find("[drive] " + drive + " step " +
+                           std::to_string(test::demoDriveSteps("altar-drive.json"))),
+              std::string::npos);
+    EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos);
+}
+
 TEST_F(DriveRun, TheLadderDriveOpensTheOfficialRankItsLevelInfoAndAPromotionAgainstTheVeteran) {
     const std::string drive = kDemoDir + "/ladder-drive.json";
     auto run = client({"--debug", "2", "--drive", test::demoLoginDrive(), "--drive", drive},

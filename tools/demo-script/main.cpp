@@ -25,6 +25,7 @@
 
 #include "act_hub_replies.h"
 #include "activity_replies.h"
+#include "altar_replies.h"
 #include "arena_replies.h"
 #include "bag_replies.h"
 #include "base/file.h"
@@ -549,6 +550,8 @@ Result<Value> demoScript(long seconds) {
     demo::addShopLogin(*player);
     demo::addDrawEventLogin(*player);
     demo::addSignInLogin(*player, demo::kLoginTime);
+    // After the shop, which sets the server price table anew.
+    demo::addAltarLogin(*player);
     demo::addShopReplies(actions);
     demo::addGuildReplies(actions);
     demo::addGuildJoinReplies(actions);
@@ -559,6 +562,7 @@ Result<Value> demoScript(long seconds) {
     demo::addMailReplies(actions);
     demo::addTrickReplies(actions, *player);
     demo::addWeaponReplies(actions, *player);
+    demo::addAltarReplies(actions);
     // A broken run must not leave the server behind for long; reconnections are few.
     Value limits = makeMap({{"seconds", seconds}, {"connections", 20}});
     Value script = makeMap({{"limits", limits}, {"ws", ws}});
@@ -952,6 +956,8 @@ int main(int argc, char** argv) {
              std::tuple{(folder / "demo-noguild.json").string(), demo::noGuildScript(*script),
                         JsonStyle::Compact},
              std::tuple{(folder / "draw-event-drive.json").string(), demo::drawEventDrive(),
+                        JsonStyle::Pretty},
+             std::tuple{(folder / "altar-drive.json").string(), demo::altarDrive(),
                         JsonStyle::Pretty},
              std::tuple{(folder / "ladder-drive.json").string(), demo::ladderDrive(),
                         JsonStyle::Pretty},

@@ -109,7 +109,13 @@ void godPart(Table& out, const Value& godRecord, const ExtLookups& lookups) {
             addByName(*sums, skillRow.get("attrId"), skillRow.get("upValue"));
         });
 
-        Value targets = checkTableData(row.get("blessId")).data;
+        const Value bless = row.get("blessId");
+        if (!bless.isNumber() && !bless.isTable()) {
+            logf(LogLevel::Warn, "[Warning]", "god {}: blessId is neither a number nor a list",
+                 numberToText(godId));
+            return;
+        }
+        Value targets = checkTableData(bless).data;
         Value skillId = row.get("skillId");
         targets.asTable().forEachIndex([&](int64_t, const Value& target) {
             if (!skillId.isNil()) {

@@ -178,6 +178,7 @@ private:
     engine::Text* labRewardState_ = nullptr;
 
     engine::Button* btnTrick_ = nullptr;
+    engine::Button* btnAltar_ = nullptr;
     engine::Button* btnBag_ = nullptr;
     engine::Button* btnHeroes_ = nullptr;
     engine::Button* btnChapters_ = nullptr;

@@ -58,6 +58,7 @@ constexpr std::string_view kRankView = "city.rank.rank";
 constexpr std::string_view kNoticeView = "city.gonggao";
 constexpr std::string_view kRewardView = "common.function_open_reward";
 constexpr std::string_view kTrickView = "city.trick.trick";
+constexpr std::string_view kAltarView = "city.shenmojitan.shenmojitan";
 constexpr std::string_view kBagView = "city.bag.bag";
 constexpr std::string_view kHeroesView = "city.card.card";
 constexpr std::string_view kChaptersView = "city.zone.chapter";
@@ -123,6 +124,7 @@ void CityView::bindButtonNodes() {
     labRewardState_ = bind<engine::Text>("lab_fr_state");
 
     btnTrick_ = bind<engine::Button>("btn_trick");
+    btnAltar_ = bind<engine::Button>("btn_jitan");
     btnBag_ = bind<engine::Button>("btn_bag");
     btnHeroes_ = bind<engine::Button>("btn_wujiang");
     btnChapters_ = bind<engine::Button>("btn_fubeng");
@@ -331,6 +333,11 @@ void CityView::initRightBtns() {
         [](const widgetex::ClickPayload&) {
             openFeature(kStratagemsFunction, "btn_trick", kTrickView);
         },
+        kButtonGuard);
+    // The sample has no feature row for the altar, so it is always open.
+    widgetex::onClick(
+        *btnAltar_,
+        [](const widgetex::ClickPayload&) { stackFromControl("btn_jitan", kAltarView); },
         kButtonGuard);
     widgetex::onClick(
         *btnBag_, [](const widgetex::ClickPayload&) { stackFromControl("btn_bag", kBagView); },

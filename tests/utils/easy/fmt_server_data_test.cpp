@@ -217,6 +217,36 @@ TEST_F(FormatExtData, TitleAndFrames) {
                  R"({"hp":150,"attack":20})");
 }
 
+TEST_F(FormatExtData, GodsAddUpPerComboType) {
+    lookups_.jisi = json(R"({"1": {"1": {"blessId": [1, 2], "attr1": [501, 5], "attr2": [502, 5]},
+                                   "2": {"blessId": [1, 2], "attr1": [501, 10]}},
+                            "2": {"3": {"blessId": 1, "attr1": [501, 15]}},
+                            "3": {"1": {"blessId": "all", "attr1": [501, 5]}}})");
+    lookups_.jisiSkill = json(R"({"501": {"1": {"attrId": 7, "upValue": 8},
+                                          "2": {"attrId": 7, "upValue": 16}},
+                                 "502": {"1": {"attrId": 4, "upValue": 50}}})");
+    struct Case {
+        const char* gods;
+        const char* godAttrs;
+    };
+    const Case cases[] = {
+        // Two gods blessing combo type 1 add up there.
+        {R"({"1": [1, [2, 1]], "2": [3, [1]]})",
+         R"({"1":{"defence":24,"hp":50},"2":{"defence":16,"hp":50}})"},
+        // Entries that are no lists and levels that are no numbers give nothing.
+        {R"({"1": 2, "2": ["three", [1]]})", "{}"},
+        // A level without a row, an attribute level without a row.
+        {R"({"1": [5, [1]], "2": [3, [9]]})", "{}"},
+        // A blessId that is neither a number nor a list blesses nothing.
+        {R"({"3": [1, [1]]})", "{}"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.gods);
+        Value source = makeMap({{"god", makeMap({{"god", json(c.gods)}})}});
+        EXPECT_VALUE(formatExtData(source, lookups_).get("godAttrs"), c.godAttrs);
+    }
+}
+
 TEST_F(FormatExtData, EveryOtherSource) {
     lookups_.trickPartAttr =
         json(R"({"11": {"2": {"hp": 10}}, "12": {"1": {"hp": 1, "crit": 2}}})");

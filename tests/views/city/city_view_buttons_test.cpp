@@ -64,6 +64,7 @@ std::vector<Control> controls() {
         {"btn_gonggao", "city.gonggao", false, "bulletin/getBulletinList", "", 2},
         {"panel_left.panel_function_reward", "common.function_open_reward"},
         {"btn_trick", "city.trick.trick", true},
+        {"btn_jitan", "city.shenmojitan.shenmojitan"},
         {"btn_bag", "city.bag.bag"},
         {"btn_wujiang", "city.card.card", false, "", "btn_wujiang"},
         {"btn_fubeng", "city.zone.chapter", false, "", "btn_fubeng"},

@@ -317,6 +317,11 @@ void FriendView::fillPlayerRow(engine::Widget& row, const Value& entry) {
             *follow, [this, id](const widgetex::ClickPayload&) { followFromSearch(id); },
             kButtonInterval);
     }
+    openCardOnTap(row, id);
+}
+
+// A tap on the row asks for the player's card and opens it.
+void FriendView::openCardOnTap(engine::Widget& row, const Value& id) {
     uitool::TouchOptions options;
     options.scale = kRowPressScale;
     uitool::addUITouchEventListener(
@@ -398,20 +403,7 @@ void FriendView::fillHotRow(engine::Widget& row, size_t rank, const Value& entry
     setText(row, "lab_fans",
             formatText("%s:%s", langtool::getStr("fans_number"),
                        numberToText(entry.isTable() ? entry.get("followers") : Value())));
-    uitool::TouchOptions options;
-    options.scale = kRowPressScale;
-    uitool::addUITouchEventListener(
-        &row,
-        [this, id](engine::Widget&) {
-            if (!gGameNet || id.isNil()) return;
-            gGameNet->doServerLogic(
-                "friend/getPlayerInfo",
-                [](const Value& reply) {
-                    stackFromControl(kControl, kPlayerInfo, {reply.get("data")});
-                },
-                {id}, ReplyOwner(this));
-        },
-        kClickInterval, {}, options);
+    openCardOnTap(row, id);
 }
 
 void FriendView::setNewsDot() {

@@ -65,6 +65,7 @@ private:
     engine::Widget& rowAt(Tab tab, size_t index);
     void fillPlayerRow(engine::Widget& row, const Value& entry);
     bool fillNewsRow(engine::Widget& row, const Value& entry);
+    void openCardOnTap(engine::Widget& row, const Value& id);
     void fillHotRow(engine::Widget& row, size_t rank, const Value& entry);
     void setNewsDot();
     void markHandled(const Value& entry);

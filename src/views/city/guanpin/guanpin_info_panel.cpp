@@ -183,25 +183,7 @@ void GPInfoPanel::setLeftUI() {
     labNeedRenown_->setString("/" + std::to_string(needRenown));
     setTextColor(*labCurRenown_, renown < needRenown ? 18 : 10);
 
-    nodeReward_->removeAllChildren();
-    double x = 0;
-    for (const auto& [itemId, count] : guanpin_rules::rewardPairs(row)) {
-        Ref<engine::Node> icon = uieasy::createItem(itemId, count);
-        if (!icon) continue;
-        icon->setScale(kRewardScale);
-        icon->setName("item_" + itemId.describe());
-        const double w = icon->getContentSize().width * kRewardScale;
-        icon->setPosition({x + w / 2, 0});
-        x += w + kRewardGap;
-        if (auto* widget = dynamic_cast<engine::Widget*>(icon.get())) {
-            const Value id = itemId;
-            widgetex::onClick(*widget, [id, widget](const widgetex::ClickPayload&) {
-                uieasy::showTipsView(Value(ui::TIPS_TYPE["item"]), makeMap({{"itemId", id}}),
-                                     widget);
-            });
-        }
-        nodeReward_->addChild(icon);
-    }
+    drawGuanpinRewards(*nodeReward_, row, kRewardScale, kRewardGap);
 }
 
 Ref<engine::Widget> GPInfoPanel::makeRow(const Value& entry) {

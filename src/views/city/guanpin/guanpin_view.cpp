@@ -316,17 +316,21 @@ void GuanPinView::setLeftUI() {
 }
 
 void GuanPinView::drawRewards() {
-    nodeReward_->removeAllChildren();
     const Value row = held_ > 0 ? tsv::commonRow("guanpin", Value(held_)) : Value();
+    drawGuanpinRewards(*nodeReward_, row, kRewardScale, kRewardGap);
+}
+
+void drawGuanpinRewards(engine::Node& into, const Value& row, double scale, double gap) {
+    into.removeAllChildren();
     double x = 0;
     for (const auto& [itemId, count] : guanpin_rules::rewardPairs(row)) {
         Ref<engine::Node> icon = uieasy::createItem(itemId, count);
         if (!icon) continue;
-        icon->setScale(kRewardScale);
+        icon->setScale(scale);
         icon->setName("item_" + itemId.describe());
-        const double w = icon->getContentSize().width * kRewardScale;
+        const double w = icon->getContentSize().width * scale;
         icon->setPosition({x + w / 2, 0});
-        x += w + kRewardGap;
+        x += w + gap;
         if (auto* widget = dynamic_cast<engine::Widget*>(icon.get())) {
             const Value id = itemId;
             widgetex::onClick(*widget, [id, widget](const widgetex::ClickPayload&) {
@@ -334,7 +338,7 @@ void GuanPinView::drawRewards() {
                                      widget);
             });
         }
-        nodeReward_->addChild(icon);
+        into.addChild(icon);
     }
 }
 

@@ -34,6 +34,10 @@ class Text;
 class Widget;
 }  // namespace engine
 
+// The rewards of a `guanpin` row side by side in `into` from x 0, in place of what it held, each
+// icon scaled and `gap` apart and opening its item's tip.
+void drawGuanpinRewards(engine::Node& into, const Value& row, double scale, double gap);
+
 class GuanPinView final : public ViewBase, public newbie_guide::FocusScreen {
 public:
     static constexpr ResourceFile<GuanPinView> RESOURCE_FILENAME{"ui_guanpin"};

@@ -212,15 +212,8 @@ bool Activity3::checkReceiveCondition(int64_t idx) const {
 }
 
 engine::Task Activity3::buildRows() {
-    std::vector<std::pair<int64_t, Value>> pending;
-    uieasy::activity_rows::walkRows(itemInfoTb_, [&](int64_t position, const Value& row) {
-        pending.emplace_back(position, row);
-        return false;
-    });
-    for (const auto& [position, row] : pending) {
-        buildRow(position, row);
-        co_await asyncYeild();
-    }
+    return buildRowsInTurn(itemInfoTb_,
+                           [this](int64_t position, const Value& row) { buildRow(position, row); });
 }
 
 void Activity3::buildRow(int64_t position, const Value& data) {

@@ -11,6 +11,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/widget.h"
 #include "uieasy/activity_easy.h"
+#include "uieasy/activity_easy_rows.h"
 #include "uieasy/box_easy.h"
 #include "uieasy/item_easy.h"
 #include "uieasy/tips_easy.h"
@@ -50,6 +51,19 @@ void ActivityPage::takePageArgs(Args args) {
     // Inside the hub, the hub's own layer takes the taps beside its widgets; a layer of the
     // page would cover the hub's tabs.
     if (!insideHub_ && onFirstInitFlag()) addSwallowTouchLayer();
+}
+
+engine::Task ActivityPage::buildRowsInTurn(Value rows,
+                                           std::function<void(int64_t, const Value&)> build) {
+    std::vector<std::pair<int64_t, Value>> pending;
+    uieasy::activity_rows::walkRows(rows, [&](int64_t position, const Value& row) {
+        pending.emplace_back(position, row);
+        return false;
+    });
+    for (const auto& [position, row] : pending) {
+        build(position, row);
+        co_await asyncYeild();
+    }
 }
 
 std::pair<std::string, std::string> countdownTexts(double secondsLeft) {

@@ -62,6 +62,10 @@ protected:
     // Takes the arguments of init: the activity id and the hub root (absent when stacked
     // alone, where a tap beside the page closes it). Pages call it first in their onCreate.
     void takePageArgs(Args args);
+    // The view's task that builds the rows at 1, 2, ... up to the first gap, one a frame: the
+    // rows are read once, at the start, so a row built later takes no row added meanwhile.
+    static engine::Task buildRowsInTurn(Value rows,
+                                        std::function<void(int64_t, const Value&)> build);
 
 private:
     Value activityId_;

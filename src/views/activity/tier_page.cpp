@@ -90,18 +90,8 @@ void TierPage::readRecords() {
 }
 
 engine::Task TierPage::buildRows() {
-    // The rows are read once: a row built later takes its claimed state from the records of
-    // the start of the build.
-    const Value rows = itemInfoTb_;
-    std::vector<std::pair<int64_t, Value>> pending;
-    uieasy::activity_rows::walkRows(rows, [&](int64_t position, const Value& row) {
-        pending.emplace_back(position, row);
-        return false;
-    });
-    for (const auto& [position, row] : pending) {
-        buildRow(position, row);
-        co_await asyncYeild();
-    }
+    return buildRowsInTurn(itemInfoTb_,
+                           [this](int64_t position, const Value& row) { buildRow(position, row); });
 }
 
 void TierPage::buildRow(int64_t position, const Value& data) {

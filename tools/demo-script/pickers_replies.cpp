@@ -40,9 +40,10 @@ void addPickersReplies(const Value& actions, const Value& loginData) {
     const Value weapons = store.get("3").get("20");
     const double cp = store.get("0").getNumber("cp", 0);
     const std::string worn = std::to_string(kWornWeapon);
-    Value wear = makeMap({{"3", makeMap({{"20", makeMap({{worn, wornBy(weapons, kWornWeapon, kHero)},
-                                                          {"1", wornBy(weapons, 1, 0)}})}})},
-                          {"0", makeMap({{"cp", cp + kPowerGain}})}});
+    Value wear =
+        makeMap({{"3", makeMap({{"20", makeMap({{worn, wornBy(weapons, kWornWeapon, kHero)},
+                                                {"1", wornBy(weapons, 1, 0)}})}})},
+                 {"0", makeMap({{"cp", cp + kPowerGain}})}});
     actions.set("weapon/wear",
                 makeList({when(makeMap({{"weaponId", kWornWeapon}, {"heroId", kHero}}), ok(wear)),
                           refused()}));
@@ -105,7 +106,7 @@ Value pickersDrive() {
         step("tap", tricks + "panel_board/btn_equip"),
         hidden(kTricks),
         step("wait", std::string(kSelect) + "/panel_bottom/node_trick"),
-        step("wait", std::string(kSelect) + "/panel_bottom/node_trick/node_stars/node_star"),
+        step("wait", std::string(kSelect) + "/panel_bottom/node_trick/node_stars/spStar5"),
     });
 }
 

@@ -20,7 +20,7 @@ const mvc::ViewRegistration<TrickSelectPanel> kRegistration{TrickSelectPanel::kV
 
 constexpr std::string_view kDevCloseMessage = "trick_select_view_close";
 constexpr std::string_view kSectionNames[] = {"list_sections.panel_unlocked",
-                                               "list_sections.panel_locked"};
+                                              "list_sections.panel_locked"};
 constexpr double kCellStarScale = 0.5;
 constexpr double kBaseDescFont = 18;
 
@@ -94,15 +94,14 @@ void TrickSelectPanel::fillSection(int section, const std::vector<uieasy::TrickS
         cell->setVisible(true);
         cell->setAnchorPoint({0.5, 0.5});
         const size_t row = k / kCellsPerRow;
-        cell->setPosition({column * static_cast<double>(k % kCellsPerRow) + column / 2,
-                           height - static_cast<double>(row) * cellSize.height -
-                               cellSize.height / 2});
+        cell->setPosition(
+            {column * static_cast<double>(k % kCellsPerRow) + column / 2,
+             height - static_cast<double>(row) * cellSize.height - cellSize.height / 2});
         uieasy::TrickIconOptions options;
         options.name = true;
         options.star = uieasy::TrickStarOption{kCellStarScale, {0, 0}, {0, 0}};
         uieasy::trickRefreshIcon(
-            cell.get(), {Value(states[k].id), Value(states[k].level), states[k].isActive},
-            options);
+            cell.get(), {Value(states[k].id), Value(states[k].level), states[k].isActive}, options);
         cell->setTouchEnabled(true);
         const size_t at = offset + k;
         uitool::addUITouchEventListenerEnded(
@@ -136,6 +135,8 @@ void TrickSelectPanel::focus(size_t k) {
     frame_->removeFromParent();
     const engine::Size size = cell->getContentSize();
     frame_->setPosition({size.width / 2, size.height / 2});
+    // Behind the cell's own pictures, so only its border shows around them.
+    frame_->setLocalZOrder(-1);
     cell->addChild(frame_);
     drawBoard();
 }

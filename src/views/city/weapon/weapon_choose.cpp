@@ -77,9 +77,9 @@ void WeaponChoose::onCreate(Args args) {
     if (!getChildByName(kSwallowLayerName)) addSwallowTouchLayer();
     if (gGameUI) gGameUI->showUniqueDarkBGLayer();
     doEnterAni();
-    for (engine::Node* n : {static_cast<engine::Node*>(titleTemplate_),
-                            static_cast<engine::Node*>(rowTemplate_),
-                            static_cast<engine::Node*>(tileTemplate_), frameTemplate_})
+    for (engine::Node* n :
+         {static_cast<engine::Node*>(titleTemplate_), static_cast<engine::Node*>(rowTemplate_),
+          static_cast<engine::Node*>(tileTemplate_), frameTemplate_})
         n->setVisible(false);
     const Value card = args.empty() ? Value() : args[0];
     if (!card.isNumber()) {
@@ -131,8 +131,8 @@ engine::Task WeaponChoose::initWeapons() {
                 Ref<engine::Widget> title = refCast<engine::Widget>(titleTemplate_->clone());
                 title->setName(fmt::format("panel_title_{}", g));
                 title->setVisible(true);
-                setText(title->getChildByName("lab_title"), langtool::getStr(Value(kGroupTitles[g - 1])),
-                        ui::TEXT_COLOR[9]);
+                setText(title->getChildByName("lab_title"),
+                        langtool::getStr(Value(kGroupTitles[g - 1])), ui::TEXT_COLOR[9]);
                 listWeapons_->pushBackCustomItem(title);
             }
             if (k % kTilesPerRow == 0) {
@@ -163,9 +163,8 @@ Ref<engine::Widget> WeaponChoose::makeTile(int64_t weaponId) {
     uieasy::ItemIconParams params;
     params.iconScale = kIconScale;
     if (engine::Node* holder = tile->getChildByName("node_item"))
-        if (Ref<engine::Node> item =
-                uieasy::createItem(row.get("weaponItemId"), Value(1),
-                                   Value(ui::ITEM_SHOW_TYPE["common"]), params)) {
+        if (Ref<engine::Node> item = uieasy::createItem(
+                row.get("weaponItemId"), Value(1), Value(ui::ITEM_SHOW_TYPE["common"]), params)) {
             item->setName("item");
             holder->addChild(item);
         }
@@ -201,6 +200,8 @@ void WeaponChoose::showSelectKuang(engine::Widget& tile) {
     frame_->removeFromParent();
     const engine::Size size = tile.getContentSize();
     frame_->setPosition({size.width / 2, size.height / 2});
+    // Behind the cell's own pictures, so only its border shows around them.
+    frame_->setLocalZOrder(-1);
     tile.addChild(frame_);
 }
 
@@ -238,8 +239,8 @@ void WeaponChoose::initWeaponInfo() {
             colour ? *colour : ui::TEXT_COLOR[9]);
     uieasy::loadQualificationImage(imgQuality_, grade);
 
-    const Value levelAttrs = accConfigs ? accConfigs->weapon_attr.get(Value(id)).get(Value(entry.level))
-                                        : Value();
+    const Value levelAttrs =
+        accConfigs ? accConfigs->weapon_attr.get(Value(id)).get(Value(entry.level)) : Value();
     const auto mains = weapon::mainLines(row, entry, levelAttrs);
     for (int i = 0; i < weapon::kMaxMainAttr; ++i) {
         mains_[i]->setVisible(mains[i].has_value());

@@ -72,9 +72,9 @@ TEST_F(TrickPictures, TheSelectionFramesTheFocusedCellBesideItsBoard) {
     ASSERT_FALSE(v->lockedCells().empty());
     const engine::ImageData shot = pictures_.shoot("city.trick.trick_select");
     ASSERT_EQ(shot.width, 1280);
-    // The frame's border on the focused cell, against the same place of a locked cell.
+    // The frame's border beside the focused cell, against the same place of a locked cell.
     auto corner = [](const engine::Node& cell) {
-        return cell.convertToWorldSpace(Vec2(6, cell.getContentSize().height / 2));
+        return cell.convertToWorldSpace(Vec2(-4, cell.getContentSize().height / 2));
     };
     EXPECT_NE(test::WindowPictures::pixel(shot, corner(*v->unlockedCells()[0])),
               test::WindowPictures::pixel(shot, corner(*v->lockedCells()[0])));

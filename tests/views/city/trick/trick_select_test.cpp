@@ -20,12 +20,13 @@ using ::testing::IsEmpty;
 // Every "trick_equip_change": its one argument as JSON, or "nothing" without one.
 struct Announcements {
     Announcements() {
-        message::regMessage(TrickSelectPanel::kChangeMessage, this,
-                            [](Announcements& self, std::string_view, Args args) {
-                                self.lines.push_back(args.empty() ? "nothing"
-                                                                  : jsonEncode(args[0]) +
-                                                                        (args.size() > 1 ? " ..." : ""));
-                            });
+        message::regMessage(
+            TrickSelectPanel::kChangeMessage, this,
+            [](Announcements& self, std::string_view, Args args) {
+                self.lines.push_back(args.empty()
+                                         ? "nothing"
+                                         : jsonEncode(args[0]) + (args.size() > 1 ? " ..." : ""));
+            });
     }
     ~Announcements() { message::unRegTargetMessages(this); }
     std::vector<std::string> lines;

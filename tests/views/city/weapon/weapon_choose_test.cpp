@@ -118,11 +118,11 @@ TEST_F(WeaponChooseTest, GroupsStandFromTheHighestGradeWithTitlesAndFiveTilesARo
     WeaponChoose* v = open();
     ASSERT_NE(v, nullptr);
     ASSERT_TRUE(v->built());
-    EXPECT_THAT(listed(*v),
-                ElementsAre("title Legendary weapons", "row tile_4", "title Epic weapons",
-                            "row tile_3", "title Rare weapons", "row tile_2",
-                            "title Common weapons", "row tile_1 tile_5 tile_11 tile_12 tile_13",
-                            "row tile_14 tile_15"));
+    EXPECT_THAT(
+        listed(*v),
+        ElementsAre("title Legendary weapons", "row tile_4", "title Epic weapons", "row tile_3",
+                    "title Rare weapons", "row tile_2", "title Common weapons",
+                    "row tile_1 tile_5 tile_11 tile_12 tile_13", "row tile_14 tile_15"));
     EXPECT_EQ(v->tileOf(99), nullptr);
     // The first weapon of the highest group is selected, with the frame on its tile.
     EXPECT_EQ(v->selected(), 4);
@@ -176,8 +176,8 @@ TEST_F(WeaponChooseTest, TheDetailShowsThePoseLevelAndMainValuesOfTheEntry) {
             Value(accConfigs->weapon_attr.get(Value(2)).get(Value(level)).getNumber("hp", 0)));
     };
     const std::string base = numberToText(row.get("baseAttrNum1"));
-    const std::string name = langtool::getStr(
-        tsv::commonRow("item", row.get("weaponItemId")).get("itemName"));
+    const std::string name =
+        langtool::getStr(tsv::commonRow("item", row.get("weaponItemId")).get("itemName"));
     const struct {
         const char* entry;
         const char* pose;

@@ -75,7 +75,7 @@ TEST_F(WeaponPictures, TheChoiceFramesTheSelectedTileBesideItsDetail) {
     ASSERT_EQ(shot.width, 1280);
     // The frame's border on the selected tile, against the same place of the other tile.
     auto edge = [](const engine::Node& tile) {
-        return tile.convertToWorldSpace(Vec2(2, tile.getContentSize().height / 2));
+        return tile.convertToWorldSpace(Vec2(-4, tile.getContentSize().height / 2));
     };
     EXPECT_NE(test::WindowPictures::pixel(shot, edge(*v->tileOf(3))),
               test::WindowPictures::pixel(shot, edge(*v->tileOf(1))));

@@ -44,6 +44,7 @@
 #include "hero_tabs_replies.h"
 #include "official_replies.h"
 #include "peak_replies.h"
+#include "pickers_replies.h"
 #include "program_args.h"
 #include "pub_replies.h"
 #include "recharge_replies.h"
@@ -562,6 +563,7 @@ Result<Value> demoScript(long seconds) {
     demo::addMailReplies(actions);
     demo::addTrickReplies(actions, *player);
     demo::addWeaponReplies(actions, *player);
+    demo::addPickersReplies(actions, *player);
     demo::addAltarReplies(actions);
     // A broken run must not leave the server behind for long; reconnections are few.
     Value limits = makeMap({{"seconds", seconds}, {"connections", 20}});
@@ -964,6 +966,8 @@ int main(int argc, char** argv) {
              std::tuple{(folder / "trick-drive.json").string(), demo::trickDrive(),
                         JsonStyle::Pretty},
              std::tuple{(folder / "weapon-drive.json").string(), demo::weaponDrive(),
+                        JsonStyle::Pretty},
+             std::tuple{(folder / "pickers-drive.json").string(), demo::pickersDrive(),
                         JsonStyle::Pretty},
          }) {
         if (Result<void> written = writeJson(path, value, style); !written) {

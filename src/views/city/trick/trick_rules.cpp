@@ -1,5 +1,8 @@
 #include "views/city/trick/trick_rules.h"
 
+#include <algorithm>
+#include <tuple>
+
 #include "utils/easy/config.h"
 
 namespace trick {
@@ -79,6 +82,40 @@ std::optional<std::vector<CostPair>> nextLevelCost(const Value& partId, int64_t 
 
 bool hasCostResult(const uieasy::TrickPartState& part) {
     return part.result.isTable();
+}
+
+int64_t teamTrickOf(const Value& arg) {
+    if (!arg.isNumber()) return 0;
+    const int64_t id = arg.toInt(0);
+    return id > 0 ? id : 0;
+}
+
+SelectSections selectSections(const uieasy::TrickStates& states) {
+    SelectSections out;
+    for (const auto& [id, state] : states) {
+        if (!alterConfigs || !alterConfigs->trick.get(id).get(0).isTable()) continue;
+        (state.isActive ? out.unlocked : out.locked).push_back(state);
+    }
+    // An aptitude that is no number sorts as 0, so the order stays a strict weak one.
+    auto before = [](const uieasy::TrickState& a, const uieasy::TrickState& b) {
+        return std::tuple(a.qualification.toNumber(0), -a.id) <
+               std::tuple(b.qualification.toNumber(0), -b.id);
+    };
+    std::sort(out.unlocked.begin(), out.unlocked.end(), before);
+    std::sort(out.locked.begin(), out.locked.end(), before);
+    return out;
+}
+
+std::optional<size_t> openingFocus(const SelectSections& sections, int64_t equipped) {
+    const size_t total = sections.unlocked.size() + sections.locked.size();
+    if (total == 0) return std::nullopt;
+    for (size_t k = 0; k < total; ++k) {
+        const uieasy::TrickState& s = k < sections.unlocked.size()
+                                          ? sections.unlocked[k]
+                                          : sections.locked[k - sections.unlocked.size()];
+        if (equipped > 0 && s.id == equipped) return k;
+    }
+    return 0;
 }
 
 }  // namespace trick

@@ -44,4 +44,20 @@ std::optional<std::vector<CostPair>> nextLevelCost(const Value& partId, int64_t 
 // The part state's cost result as the level-up reads it: nothing when it has none.
 bool hasCostResult(const uieasy::TrickPartState& part);
 
+// The trick a team carries, from the selection's argument: a number above 0; anything else
+// counts as no trick (0).
+int64_t teamTrickOf(const Value& arg);
+
+// The selection's two sections: the unlocked and the locked tricks, each by `qualification`
+// ascending and at equal aptitude by trick id descending. States whose trick has no star-0 row
+// are left out.
+struct SelectSections {
+    std::vector<uieasy::TrickState> unlocked;
+    std::vector<uieasy::TrickState> locked;
+};
+SelectSections selectSections(const uieasy::TrickStates& states);
+// The position of the focus at opening in the cells (unlocked first, then locked): the
+// equipped trick's cell, else the first; nothing without cells.
+std::optional<size_t> openingFocus(const SelectSections& sections, int64_t equipped);
+
 }  // namespace trick

@@ -129,6 +129,51 @@ bool hasPending(const Entry& entry) {
     return t && !t->empty();
 }
 
+ChooseGroups chooseGroups(const Value& weapons, const Value& weaponTable) {
+    ChooseGroups groups;
+    const Table* t = weapons.tablePtr();
+    if (!t || !weaponTable.isTable()) return groups;
+    t->forEach([&](const Value& key, const Value&) {
+        const std::optional<double> id = numberOrNumericText(key);
+        if (!id || *id != static_cast<double>(static_cast<int64_t>(*id))) return;
+        const Value row = weaponTable.get(static_cast<int64_t>(*id));
+        if (!row.isTable()) return;
+        const int64_t group = row.getInt("weaponQualification", 0) - kGroupGradeBase;
+        if (group < 1 || group > kChooseGroups) return;
+        groups[group - 1].push_back(static_cast<int64_t>(*id));
+    });
+    for (auto& g : groups) {
+        std::sort(g.begin(), g.end());
+        g.erase(std::unique(g.begin(), g.end()), g.end());
+    }
+    return groups;
+}
+
+std::optional<int64_t> firstChosen(const ChooseGroups& groups) {
+    for (int g = kChooseGroups; g >= 1; --g)
+        if (!groups[g - 1].empty()) return groups[g - 1].front();
+    return std::nullopt;
+}
+
+bool hasLevelField(const Entry& entry) {
+    return !entry.record.get(1).isNil();
+}
+
+std::array<std::optional<MainLine>, kMaxMainAttr> mainLines(const Value& row, const Entry& entry,
+                                                            const Value& levelAttrs) {
+    std::array<std::optional<MainLine>, kMaxMainAttr> out;
+    const bool levelled = hasLevelField(entry);
+    for (int n = 1; n <= kMaxMainAttr; ++n) {
+        const Value attr = row.get(fmt::format("baseAttrId{}", n));
+        const auto name = attrName(attr);
+        if (!name) continue;
+        const Value value = levelled ? Value(levelAttrs.getNumber(std::string(*name), 0))
+                                     : row.get(fmt::format("baseAttrNum{}", n));
+        out[n - 1] = MainLine{attr, value.isNumber() ? value : Value(int64_t{0})};
+    }
+    return out;
+}
+
 std::vector<int64_t> cycleList(const Value& weaponTable) {
     std::vector<std::pair<int64_t, int64_t>> keyed;
     if (const Table* t = weaponTable.tablePtr())

@@ -68,6 +68,29 @@ int shownLineCount(const SecondaryLines& lines);
 // Whether field 6 holds anything.
 bool hasPending(const Entry& entry);
 
+// The weapon choice's groups: group n (1 to 4) holds the weapons of the record whose design row
+// has quality grade 13 + n, in ascending id. Hidden weapons are listed; entries without a row
+// (or with a key that is no id) are not.
+inline constexpr int kChooseGroups = 4;
+inline constexpr int64_t kGroupGradeBase = 13;
+using ChooseGroups = std::array<std::vector<int64_t>, kChooseGroups>;
+ChooseGroups chooseGroups(const Value& weapons, const Value& weaponTable);
+// The first weapon of the highest group that holds one.
+std::optional<int64_t> firstChosen(const ChooseGroups& groups);
+
+// Whether the entry holds field 1: the weapon then stands in its forged pose and its main values
+// come from `weapon_attr` at its level.
+bool hasLevelField(const Entry& entry);
+// A main line of the choice's detail: with field 1 the value of `levelAttrs` (the `weapon_attr`
+// record of the weapon at its level, by attribute name), else the row's `baseAttrNum<n>`.
+// Nothing for a line whose attribute is absent or names no attribute.
+struct MainLine {
+    Value attr;
+    Value value;
+};
+std::array<std::optional<MainLine>, kMaxMainAttr> mainLines(const Value& row, const Entry& entry,
+                                                            const Value& levelAttrs);
+
 // Every weapon with a design row whose `hide` is not 1, by qualification then id.
 std::vector<int64_t> cycleList(const Value& weaponTable);
 // The index of the weapon in the list; 0 when it is not there.

@@ -8,6 +8,7 @@
 #include "stub_views.h"
 #include "views/city/card/card_weapon.h"
 #include "views/city/card/hero_tabs_fixture.h"
+#include "views/city/weapon/weapon_choose.h"
 
 namespace {
 
@@ -101,6 +102,34 @@ TEST_F(CardWeaponTest, ARemovalCountsFromThePowerAtThatPress) {
     EXPECT_THAT(cpPosts_, ElementsAre(R"({"fromCp":9100,"id":1})"));
     EXPECT_TRUE(shownNode(*panel, "panel_none"));
     EXPECT_EQ(panel->weaponId(), std::nullopt);
+}
+
+TEST_F(CardWeaponTest, EquipOpensTheChoiceWhoseWearRedrawsTheHubsTab) {
+    setRecord(ModulesRecord::weaponModule, weapon3(0));
+    setPlayer({{"cp", Value(9000)}});
+    CardWeaponPanel* panel = open(makeMap(
+        {{"weapon/wear", test::okReply(makeMap(
+                             {{"autoStore", makeMap({{"0", makeMap({{"cp", 9600}})},
+                                                     {"3", makeMap({{"20", weapon3(1)}})}})}}))}}));
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(shownNode(*panel, "panel_none"));
+    tapAt(*panel->getResourceNode("panel_none.btn_equip"));
+    advance(0.3);
+    auto* choice = dynamic_cast<WeaponChoose*>(ui_->getStackTopView());
+    ASSERT_NE(choice, nullptr);
+    EXPECT_EQ(choice->getStackParent(), hub_);
+    EXPECT_EQ(choice->selected(), 3);
+    engine::touch::tap(engine::touch::centreOf(*choice->getResourceNode("panel_detail.btn_wear")));
+    ASSERT_TRUE(settle());
+    advance(0.1);
+    EXPECT_THAT(sent("weapon/wear"), ElementsAre(R"({"weaponId":3,"heroId":1})"));
+    EXPECT_EQ(ui_->getStackViewByName(WeaponChoose::kViewName), nullptr);
+    EXPECT_THAT(cpPosts_, ElementsAre(R"({"fromCp":9000,"id":1})"));
+    // The hub's resetView redrew the tab with the worn weapon.
+    CardWeaponPanel* tab = current<CardWeaponPanel>();
+    ASSERT_NE(tab, nullptr);
+    EXPECT_EQ(tab->weaponId(), 3);
+    EXPECT_FALSE(shownNode(*tab, "panel_none"));
 }
 
 }  // namespace

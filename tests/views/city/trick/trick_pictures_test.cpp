@@ -1,13 +1,15 @@
 // The trick list, a locked and an unlocked trick detail and the part panel drawn in a real window
 // on a virtual display of the test's own (Xvfb), over the shipped content and the city's player
 // holding trick 1 at star 1. The pictures are kept under build/test/views_pictures/ to be looked
-// at; the checks read the pixels of a cell, of the centre and of the part panel.
+// at; the checks read the pixels of a cell, of the centre and of the part panel, and of the team's
+// trick selection with its focus frame and board.
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "trick_fixture.h"
+#include "views/city/trick/trick_select_panel.h"
 #include "window_pictures.h"
 #include "xvfb.h"
 
@@ -59,6 +61,27 @@ TEST_F(TrickPictures, TheListALockedAndAnUnlockedDetailAndThePartPanel) {
     const Vec2 levelUp = centre(*part->getResourceNode("panel_main.btn_level_up"));
     EXPECT_NE(test::WindowPictures::pixel(panel, levelUp),
               test::WindowPictures::pixel(shut, levelUp));
+}
+
+TEST_F(TrickPictures, TheSelectionFramesTheFocusedCellBesideItsBoard) {
+    ui_->stackUI(TrickSelectPanel::kViewName, {Value(1)});
+    advance(0.6);
+    auto* v = dynamic_cast<TrickSelectPanel*>(ui_->getStackViewByName(TrickSelectPanel::kViewName));
+    ASSERT_NE(v, nullptr);
+    ASSERT_EQ(v->unlockedCells().size(), 1u);
+    ASSERT_FALSE(v->lockedCells().empty());
+    const engine::ImageData shot = pictures_.shoot("city.trick.trick_select");
+    ASSERT_EQ(shot.width, 1280);
+    // The frame's border beside the focused cell, against the same place of a locked cell.
+    auto corner = [](const engine::Node& cell) {
+        return cell.convertToWorldSpace(Vec2(-4, cell.getContentSize().height / 2));
+    };
+    EXPECT_NE(test::WindowPictures::pixel(shot, corner(*v->unlockedCells()[0])),
+              test::WindowPictures::pixel(shot, corner(*v->lockedCells()[0])));
+    // The unload button of the team's trick stands out from the board around it.
+    const Vec2 button = centre(*v->getResourceNode("panel_board.btn_unload"));
+    EXPECT_NE(test::WindowPictures::pixel(shot, button),
+              test::WindowPictures::pixel(shot, {button.x, button.y + 120}));
 }
 
 }  // namespace

@@ -1,12 +1,14 @@
 // The weapon list and both pages of the weapon screen drawn in a real window on a virtual display
 // of the test's own (Xvfb), over the shipped content and the city's player holding two weapons.
 // The pictures are kept under build/test/views_pictures/ to be looked at; the checks read the
-// pixels of a tile, of the forge panel and of the recast panel.
+// pixels of a tile, of the forge panel and of the recast panel, and of the weapon choice with its
+// selected tile and detail panel.
 
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "views/city/weapon/weapon_choose.h"
 #include "weapon_fixture.h"
 #include "window_pictures.h"
 #include "xvfb.h"
@@ -60,6 +62,27 @@ TEST_F(WeaponPictures, TheListAndBothPagesOfTheWeaponScreen) {
     EXPECT_NE(test::WindowPictures::pixel(forge, bar), test::WindowPictures::pixel(recast, bar));
     EXPECT_NE(test::WindowPictures::pixel(forge, button),
               test::WindowPictures::pixel(forge, {button.x, button.y + 200}));
+}
+
+TEST_F(WeaponPictures, TheChoiceFramesTheSelectedTileBesideItsDetail) {
+    ui_->stackUI(WeaponChoose::kViewName, {Value(1)});
+    advance(0.6);
+    auto* v = dynamic_cast<WeaponChoose*>(ui_->getStackViewByName(WeaponChoose::kViewName));
+    ASSERT_NE(v, nullptr);
+    ASSERT_TRUE(v->built());
+    ASSERT_EQ(v->selected(), 3);
+    const engine::ImageData shot = pictures_.shoot("city.weapon.weapon_choose");
+    ASSERT_EQ(shot.width, 1280);
+    // The frame's border on the selected tile, against the same place of the other tile.
+    auto edge = [](const engine::Node& tile) {
+        return tile.convertToWorldSpace(Vec2(-4, tile.getContentSize().height / 2));
+    };
+    EXPECT_NE(test::WindowPictures::pixel(shot, edge(*v->tileOf(3))),
+              test::WindowPictures::pixel(shot, edge(*v->tileOf(1))));
+    // The wear button of the free weapon stands out from the panel above it.
+    const Vec2 button = centre(*v->getResourceNode("panel_detail.btn_wear"));
+    EXPECT_NE(test::WindowPictures::pixel(shot, button),
+              test::WindowPictures::pixel(shot, {button.x, button.y + 100}));
 }
 
 }  // namespace

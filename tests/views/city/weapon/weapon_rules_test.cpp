@@ -5,6 +5,9 @@
 
 #include "views/city/weapon/weapon_rules.h"
 
+#include <array>
+#include <optional>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -144,6 +147,65 @@ TEST(WeaponRules, TheCycleIsByQualificationThenIdWithoutHiddenWeaponsAndWraps) {
         EXPECT_EQ(weapon::stepIndex(s.from, cycle.size(), s.delta), s.to);
     }
     EXPECT_EQ(weapon::stepIndex(0, 0, 1), 0u);
+}
+
+TEST(WeaponRules, TheChoiceGroupsByGradeInIdOrderWithHiddenWeaponsAndWithoutRowless) {
+    const Value rows = json(R"({"1": {"weaponQualification": 14}, "2": {"weaponQualification": 15},
+        "5": {"weaponQualification": 14, "hide": 1}, "4": {"weaponQualification": 17},
+        "7": {"weaponQualification": 13}, "8": {"weaponQualification": 14}})");
+    const struct {
+        const char* name;
+        const char* weapons;
+        std::array<std::vector<int64_t>, 4> groups;
+        std::optional<int64_t> first;
+    } cases[] = {
+        {"every grade",
+         R"({"8": [1], "4": [], "5": [], "1": [2], "2": [0], "9": [3]})",
+         {{{1, 5, 8}, {2}, {}, {4}}},
+         4},
+        {"the highest grade empty", R"({"2": [], "1": []})", {{{1}, {2}, {}, {}}}, 2},
+        {"a grade outside the four and no row", R"({"7": [], "9": []})", {}, std::nullopt},
+        {"no record", "[]", {}, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const weapon::ChooseGroups groups = weapon::chooseGroups(json(c.weapons), rows);
+        for (int g = 0; g < 4; ++g)
+            EXPECT_EQ(groups[g], c.groups[g]) << "group " << g + 1;
+        EXPECT_EQ(weapon::firstChosen(groups), c.first);
+    }
+}
+
+TEST(WeaponRules, MainLinesReadTheLevelTableWithFieldOneElseTheBaseValues) {
+    const Value row = json(
+        R"({"baseAttrId1": 5, "baseAttrNum1": 300, "baseAttrId2": 4, "baseAttrNum2": 1800,
+            "baseAttrId3": 999, "baseAttrNum3": 7})");
+    const Value levelAttrs = json(R"({"attack": 520, "hp": 2100})");
+    const struct {
+        const char* entry;
+        Value attack, hp;
+    } cases[] = {
+        {R"({"1": [0]})", Value(520.0), Value(2100.0)},
+        {R"({"1": [3, 1]})", Value(520.0), Value(2100.0)},
+        {R"({"1": []})", Value(300), Value(1800)},
+        {R"({"1": {"4": 2}})", Value(300), Value(1800)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.entry);
+        const weapon::Entry e = weapon::entryOf(json(c.entry), Value(1));
+        const auto lines = weapon::mainLines(row, e, levelAttrs);
+        ASSERT_TRUE(lines[0] && lines[1]);
+        EXPECT_EQ(lines[0]->attr.toInt(), 5);
+        EXPECT_EQ(lines[0]->value.toNumber(), c.attack.toNumber());
+        EXPECT_EQ(lines[1]->value.toNumber(), c.hp.toNumber());
+        // An attribute number that names no attribute has no line.
+        EXPECT_FALSE(lines[2]);
+    }
+    // A levelled weapon whose level table lacks the attribute reads 0.
+    const auto bare =
+        weapon::mainLines(row, weapon::entryOf(json(R"({"1": [2]})"), Value(1)), Value());
+    ASSERT_TRUE(bare[0]);
+    EXPECT_EQ(bare[0]->value.toNumber(), 0);
 }
 
 TEST(WeaponRules, MaterialsAreTheItemsInOrderThenTheChipsAndSkipRowsWithoutACount) {

@@ -21,6 +21,7 @@
 #include "utils/langtool.h"
 #include "utils_storage/user_data.h"
 #include "utils_ui/ui/nodetool.h"
+#include "views/city/trick/trick_select_panel.h"
 #include "views/common/select_heros/bottom_controller.h"
 #include "views/common/team_setting.h"
 
@@ -605,6 +606,41 @@ TEST_F(SelectHerosViewTest, OnlyItsOwnStackSizeShowsIt) {
     EXPECT_FALSE(s.isVisible());
     message::postMessage("MsgViewClose", Value(s.stackIndex), Value("other"));
     EXPECT_TRUE(s.isVisible());
+}
+
+// The trick selection stacked over the screen: its close sets the edited team's trick, or takes
+// it off and hides the bar's trick icon.
+TEST_F(SelectHerosViewTest, TheTrickSelectionsCloseSetsOrTakesOffTheTeamsTrick) {
+    SelectHerosView& s = open(10101, R"({"fight": true})");
+    engine::Node* icon = s.barNodes().trick;
+    ASSERT_NE(icon, nullptr);
+    auto selection = [&](std::vector<Value> args) {
+        ui_->stackUI(TrickSelectPanel::kViewName, std::move(args));
+        test::pumpFrames(40);
+        auto* panel =
+            dynamic_cast<TrickSelectPanel*>(ui_->getStackViewByName(TrickSelectPanel::kViewName));
+        EXPECT_NE(panel, nullptr);
+        return panel;
+    };
+    TrickSelectPanel* panel = selection({});
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(panel->focusedId().has_value());
+    const int64_t first = *panel->focusedId();
+    engine::touch::tap(engine::touch::centreOf(*panel->getResourceNode("panel_board.btn_equip")));
+    test::pumpFrames(5);
+    EXPECT_EQ(ui_->getStackViewByName(TrickSelectPanel::kViewName), nullptr);
+    EXPECT_EQ(jsonEncode(s.bottomController().currPlan()), "[" + std::to_string(first) + "]");
+    EXPECT_TRUE(icon->isVisible());
+
+    panel = selection({Value(first)});
+    ASSERT_NE(panel, nullptr);
+    engine::touch::tap(engine::touch::centreOf(*panel->getResourceNode("panel_board.btn_unload")));
+    test::pumpFrames(5);
+    engine::touch::tap({10, 10});
+    test::pumpFrames(5);
+    EXPECT_EQ(ui_->getStackViewByName(TrickSelectPanel::kViewName), nullptr);
+    EXPECT_EQ(jsonEncode(s.bottomController().currPlan()), "{}");
+    EXPECT_FALSE(icon->isVisible());
 }
 
 }  // namespace

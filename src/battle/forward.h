@@ -26,6 +26,7 @@ class RecordingBattleView;
 class ResultLink;
 class Scene;
 class Skill;
+struct SkillTimelines;
 class SpriteProxy;
 class ViewProxy;
 

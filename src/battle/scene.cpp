@@ -268,6 +268,7 @@ void Scene::onClean() {
     allBuffMap.clear();
     needToDelBuffTb.clear();
     buffStore.clear();
+    skillTimelines.reset();
     flyObjStore_.clear();
     allHeros.clear();
 }

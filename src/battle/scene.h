@@ -223,6 +223,8 @@ public:
     // Every buff made in the battle, freed only by onClean; the scene's own instance ids.
     std::vector<std::unique_ptr<BuffModel>> buffStore;
     int64_t buffIDCounter = 0;
+    // The skill timelines built in this battle (battle/skill/skill.h), made on first use.
+    std::unique_ptr<SkillTimelines> skillTimelines;
     std::vector<int64_t> needToDelBuffTb;
     std::map<int64_t, Ref<FuncTimer>> funcTimerMap;
     int64_t funcTimerIdx = 0;

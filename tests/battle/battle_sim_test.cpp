@@ -2,6 +2,7 @@
 // over the shipped content: the sample battles with skills to their ends, the same every run.
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -127,6 +128,18 @@ TEST(BattleSimRun, SampleBattlesRunToTheirEndsAlikeInEveryRunViewAndFrameRate) {
         EXPECT_EQ(resultLine(c.battle, {"--view", "recording"}), line) << "with a view";
         EXPECT_EQ(resultLine(c.battle, {"--fps", "30"}), line) << "two ticks a frame";
     }
+}
+
+TEST(BattleSimRun, TimingGoesToStandardErrorAndLeavesTheLinesAsTheyWere) {
+    const std::vector<std::string> args{
+        BATTLE_SIM_PATH, "--root", SHIPPED_ROOT, "--battle", kFixtures + "arena_3v3.json",
+        "--runs",        "2",      "--timing"};
+    const test::ProcessRun run = test::runProcess(args, 240);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, resultLine("arena_3v3.json", {"--runs", "2"}));
+    static const std::regex kTiming(
+        R"(battle-sim: load [0-9.]+ ms, battles [0-9.]+ ms, digest [0-9.]+ ms\n$)");
+    EXPECT_TRUE(std::regex_search(run.err, kTiming)) << run.err;
 }
 
 TEST(BattleSimRun, AStoryBattleAdvancesItsWavesAndCountsItsStarsByOwnDeaths) {

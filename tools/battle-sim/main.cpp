@@ -4,7 +4,7 @@
 //
 //     battle-sim --root DIR --battle FILE.json [--seed N] [--ticks N] [--trace]
 //                [--fps N] [--view null|recording] [--runs N] [--auto] [--pass]
-//                [--beside FILE.json [--beside-seed N]]
+//                [--beside FILE.json [--beside-seed N]] [--timing]
 //
 // DIR holds the content (design tables under DIR/res/config). --seed replaces the record's seed.
 // --ticks runs at most N ticks (at a frame rate below 60, up to the frame that reaches N);
@@ -18,7 +18,9 @@
 // end, and shows the end view at once; it comes out as the same battle stepped tick by tick with
 // --auto up to that tick (--ticks of the pass run's ticks). --beside runs a second battle record
 // in the same process, a tick of one and then a tick of the other, and prints its line after
-// this battle's: each comes out as it does alone. --beside-seed replaces its seed. Log lines go
+// this battle's: each comes out as it does alone. --beside-seed replaces its seed. --timing
+// prints one line on standard error after the runs: the ms spent loading (tables, records,
+// event-time tables), in the battles and in the digest, apart. Log lines go
 // to standard error. --help prints the usage. Bad arguments or input give one line on standard
 // error (an unknown option the usage after it) and exit 2.
 //
@@ -33,6 +35,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/clock.h"
 #include "base/file.h"
 #include "base/json.h"
 #include "base/log.h"
@@ -55,7 +58,7 @@ namespace {
 constexpr std::string_view kUsage =
     "usage: battle-sim --root DIR --battle FILE.json [--seed N] [--ticks N] [--trace] [--fps N]\n"
     "                  [--view null|recording] [--runs N] [--auto] [--pass]\n"
-    "                  [--beside FILE.json [--beside-seed N]]\n"
+    "                  [--beside FILE.json [--beside-seed N]] [--timing]\n"
     "runs one battle record headless and prints its result line (docs/battle-sim.md)\n";
 
 struct Options {
@@ -71,6 +74,7 @@ struct Options {
     int64_t runs = 1;
     bool autoFight = false;
     bool pass = false;
+    bool timing = false;
     std::string beside;
     std::optional<int64_t> besideSeed;
 };
@@ -105,6 +109,8 @@ Result<Options> parse(int argc, char** argv) {
             o.autoFight = true;
         } else if (a == "--pass") {
             o.pass = true;
+        } else if (a == "--timing") {
+            o.timing = true;
         } else if (a == "--root" || a == "--battle" || a == "--seed" || a == "--ticks" ||
                    a == "--fps" || a == "--view" || a == "--runs" || a == "--beside" ||
                    a == "--beside-seed") {
@@ -162,6 +168,9 @@ std::string jsonText(const std::string& s) {
     return jsonEncode(Value(s));
 }
 
+// Seconds spent hashing the ticks' states, counted under --timing.
+double digestSeconds = 0;
+
 // One battle of a run: its model, view and digest, stepped a frame at a time.
 class Battle {
 public:
@@ -174,7 +183,9 @@ public:
         model_.initScene();
         scene_ = model_.getScene();
         scene_->setTickObserver([this](const battle::Scene& scene, int64_t tick) {
+            const double t0 = o_.timing ? clocks::monotonicSeconds() : 0;
             battle::addSceneState(digest_, scene, tick);
+            if (o_.timing) digestSeconds += clocks::monotonicSeconds() - t0;
             if (o_.trace) std::printf("%s\n", battle::sceneStateText(scene, tick).c_str());
         });
         if (o.autoFight) {
@@ -252,6 +263,7 @@ int main(int argc, char** argv) {
     const Options& o = *parsed;
     if (o.help) return program_args::printUsage(kUsage);
     if (!o.unknown.empty()) return program_args::refuseOption("battle-sim", o.unknown, kUsage);
+    const double start = clocks::monotonicSeconds();
     setLogSink([](LogLevel, std::string_view line) {
         std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
     });
@@ -270,8 +282,14 @@ int main(int argc, char** argv) {
     }
     battle::setSpineEventRoot(o.root);
 
+    const double loaded = clocks::monotonicSeconds();
     bool stoppedAtMaximum = false;
     for (int64_t run = 0; run < o.runs; ++run)
         stoppedAtMaximum = runBattles(*data, beside, o) || stoppedAtMaximum;
+    if (o.timing) {
+        const double battles = clocks::monotonicSeconds() - loaded - digestSeconds;
+        std::fprintf(stderr, "battle-sim: load %.3f ms, battles %.3f ms, digest %.3f ms\n",
+                     (loaded - start) * 1e3, battles * 1e3, digestSeconds * 1e3);
+    }
     return stoppedAtMaximum ? 1 : 0;
 }

@@ -49,8 +49,9 @@ Value formatBuffDatas(const Value& x) {
 
 bool isDebuffGroup(const Value& groupIds) {
     bool debuff = false;
-    formatBuffDatas(groupIds).asTable().forEachIndex(
-        [&](int64_t, const Value& g) { debuff = debuff || (g.isIntegral() && g.asInt() == -1); });
+    forEachBuffData(groupIds, [&](int64_t, const Value& g) {
+        debuff = debuff || (g.isIntegral() && g.asInt() == -1);
+    });
     return debuff;
 }
 
@@ -112,7 +113,8 @@ Value getBuffAddArgs(int64_t buffId, const FormulaEnv& env, const Value& extraIn
 Value canAddBuff(Scene& scene, int64_t buffId, ObjectModel* holder, ObjectModel* caster,
                  Value& args) {
     if (!holder) return Value();
-    Value row = buffRow(buffId).deepCopy();
+    // Read in place; the buff gets its own copy once it may land.
+    const Value row = buffRow(buffId);
     if (!row.isTable()) return Value();
     if (holder->isDeath() && !row.get("canAdd2Dead").truthy()) return Value();
     if (caster && caster->hasBuffState("blind")) return Value();
@@ -141,7 +143,7 @@ Value canAddBuff(Scene& scene, int64_t buffId, ObjectModel* holder, ObjectModel*
     if (!row.get("groupIds").isNil() && holder->hasSpecialState(Special::noDebuff) && debuff)
         return Value();
 
-    const Value groups = formatBuffDatas(row.get("groupIds"));
+    const Value groups = row.get("groupIds");
     BuffModel* existing = nullptr;
     int64_t sameCount = 0;
     for (size_t i = 0; i < holder->buffs.buffIdTb.size(); ++i) {
@@ -153,11 +155,9 @@ Value canAddBuff(Scene& scene, int64_t buffId, ObjectModel* holder, ObjectModel*
             continue;
         }
         bool refused = false;
-        formatBuffDatas(b->buffCfg.get("immuneBuffs"))
-            .asTable()
-            .forEachIndex(
-                [&](int64_t, const Value& e) { refused = refused || e == Value(buffId); });
-        groups.asTable().forEachIndex([&](int64_t, const Value& g) {
+        forEachBuffData(b->buffCfg.get("immuneBuffs"),
+                        [&](int64_t, const Value& e) { refused = refused || e == Value(buffId); });
+        forEachBuffData(groups, [&](int64_t, const Value& g) {
             refused = refused || (g.isIntegral() && b->immuneGroupIdHash.contains(g.asInt()));
         });
         if (refused) return Value();
@@ -199,7 +199,7 @@ Value canAddBuff(Scene& scene, int64_t buffId, ObjectModel* holder, ObjectModel*
         for (int64_t uid : side.keys())
             if (ObjectModel* u = side.find(uid)) u->clearBuff(type);
     }
-    return row;
+    return row.deepCopy();
 }
 
 BuffModel* addBuffToHero(Scene& scene, int64_t buffId, ObjectModel* holder, ObjectModel* caster,

@@ -34,6 +34,15 @@ void targetAddOneBuff(ObjectModel* caster, ObjectModel& target, const Value& buf
 
 // A list gives a copy of it, absent an empty list, anything else a list holding it.
 Value formatBuffDatas(const Value& x);
+// fn(index, entry) for each entry of formatBuffDatas(x), without the copy; fn must not change x.
+template <class F>
+void forEachBuffData(const Value& x, F&& fn) {
+    if (x.isTable()) {
+        x.asTable().forEachIndex(fn);
+    } else if (!x.isNil()) {
+        fn(int64_t{1}, x);
+    }
+}
 // The groups hold -1.
 bool isDebuffGroup(const Value& groupIds);
 

@@ -15,7 +15,7 @@ constexpr double kAbortRecover = 1000;
 
 std::set<int64_t> idSet(const Value& v) {
     std::set<int64_t> out;
-    formatBuffDatas(v).asTable().forEachIndex([&](int64_t, const Value& e) {
+    forEachBuffData(v, [&](int64_t, const Value& e) {
         if (e.isIntegral()) out.insert(e.asInt());
     });
     return out;

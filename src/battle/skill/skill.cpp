@@ -111,7 +111,7 @@ Skill::Skill(Scene* ownScene, ObjectModel* owner, int64_t skillId, int64_t skill
     env.set("skillLevel", level);
     env.set("skillRealLevel", realLevel);
     initSkillPowers();
-    initSkillNodes();
+    timeline = sharedTimeline();
 }
 
 Skill::Skill(Bare, Scene* ownScene, ObjectModel* owner, int64_t skillId, Value cfg)
@@ -122,6 +122,8 @@ Skill::Skill(Bare, Scene* ownScene, ObjectModel* owner, int64_t skillId, Value c
       level(1),
       skillCfg(cfg.isTable() ? std::move(cfg) : makeTable()),
       env(ownScene, owner) {
+    static const std::shared_ptr<const Timeline> kNoNodes = std::make_shared<Timeline>();
+    timeline = kNoNodes;
     script_ = makeRef<SkillScript>(this);
     env.set("skill", Value::object(Ref<RefCounted>(script_.get())));
     env.set("skillId", id);
@@ -146,21 +148,15 @@ void Skill::initSkillPowers() {
 
 // --- The timeline --------------------------------------------------------------------------------
 
-void Skill::setAnimationEvents(const std::string& action) {
-    if (skillEvents.contains(action)) return;
-    std::map<std::string, std::vector<double>>& kept = skillEvents[action];
-    const SpineEventList* list =
-        caster ? spineEventCache().events(caster->identity.aniName, action) : nullptr;
-    if (!list) return;
-    for (const SpineEvent& e : *list)
-        kept[e.name].push_back(e.time * 1000);
-}
+namespace {
 
-double Skill::getActionEventTime(const std::string& action, const std::string& event,
-                                 int64_t occurrence) const {
-    if (isPassiveSkill) return 0;
-    auto a = skillEvents.find(action);
-    if (a == skillEvents.end()) return 0;
+using EventTimes = std::map<std::string, std::map<std::string, std::vector<double>>>;
+
+double eventTime(const EventTimes& events, bool passive, const std::string& action,
+                 const std::string& event, int64_t occurrence) {
+    if (passive) return 0;
+    auto a = events.find(action);
+    if (a == events.end()) return 0;
     auto e = a->second.find(event);
     if (e == a->second.end() || e->second.empty()) return 0;
     const std::vector<double>& times = e->second;
@@ -169,7 +165,40 @@ double Skill::getActionEventTime(const std::string& action, const std::string& e
     return times.front();
 }
 
-void Skill::initSkillNodes() {
+// Converts the events of an animation of the look's table into ms, once per animation.
+void convertEvents(EventTimes& events, const ObjectModel* caster, const std::string& action) {
+    if (events.contains(action)) return;
+    std::map<std::string, std::vector<double>>& kept = events[action];
+    const SpineEventList* list =
+        caster ? spineEventCache().events(caster->identity.aniName, action) : nullptr;
+    if (!list) return;
+    for (const SpineEvent& e : *list)
+        kept[e.name].push_back(e.time * 1000);
+}
+
+}  // namespace
+
+double Skill::getActionEventTime(const std::string& action, const std::string& event,
+                                 int64_t occurrence) const {
+    return eventTime(timeline->events, isPassiveSkill, action, event, occurrence);
+}
+
+std::shared_ptr<const Skill::Timeline> Skill::sharedTimeline() const {
+    if (!scene) return buildTimeline();
+    if (!scene->skillTimelines) scene->skillTimelines = std::make_unique<SkillTimelines>();
+    std::shared_ptr<const Timeline>& slot =
+        scene->skillTimelines->built[{id, caster ? caster->identity.aniName : "", isPassiveSkill}];
+    if (!slot) slot = buildTimeline();
+    return slot;
+}
+
+std::shared_ptr<const Skill::Timeline> Skill::buildTimeline() const {
+    auto built = std::make_shared<Timeline>();
+    std::vector<Node>& allNodes = built->nodes;
+    EventTimes& events = built->events;
+    auto timeOf = [&](const std::string& action, const std::string& event, int64_t occurrence) {
+        return eventTime(events, isPassiveSkill, action, event, occurrence);
+    };
     std::string current;
     double start = 0, last = 0;  // B and T: the current animation's start, the last node's time
     int64_t lastKey = id - 1;
@@ -186,9 +215,9 @@ void Skill::initSkillNodes() {
             if (runTime.asNumber() == 0) {
                 start = last;
             } else if (runTime.asNumber() == 1) {
-                start += getActionEventTime(previous, "endani", 1);
+                start += timeOf(previous, "endani", 1);
             }
-            setAnimationEvents(current);
+            convertEvents(events, caster, current);
         }
 
         std::vector<Value> entries;
@@ -204,7 +233,7 @@ void Skill::initSkillNodes() {
             double base = start;
             if (source.isString()) {
                 event = source.asString();
-                base += getActionEventTime(current, event, static_cast<int64_t>(k));
+                base += timeOf(current, event, static_cast<int64_t>(k));
             } else {
                 base += source.toNumber(0);
             }
@@ -223,7 +252,7 @@ void Skill::initSkillNodes() {
         }
     }
     if (!isPassiveSkill && (allNodes.empty() || allNodes.back().event != "endani")) {
-        const double end = start + getActionEventTime(current, "endani", 1);
+        const double end = start + timeOf(current, "endani", 1);
         if (last < end) {
             allNodes.push_back({lastKey + 1, end, current, "endani", Value(), 1, nullptr});
             last = end;
@@ -231,7 +260,7 @@ void Skill::initSkillNodes() {
             logf(LogLevel::Warn, "", " [skill] [warning]: nodeTime > aniTime, check it!!!");
         }
     }
-    skillTime = last;
+    built->time = last;
     for (size_t i = 0; i < allNodes.size(); ++i) {
         const Value pause = allNodes[i].nodeCfg.get("viewPause");
         if (pause.isNil()) continue;
@@ -240,6 +269,7 @@ void Skill::initSkillNodes() {
             allNodes[i + 1].nodeCfg.set("viewPause", pause);
         break;
     }
+    return built;
 }
 
 // --- The cast ------------------------------------------------------------------------------------
@@ -280,6 +310,7 @@ void Skill::update(double dtMs) {
             caster->body.vproxy.call("playSkillStartEffect", skillType);
     }
     curSkillTime += dtMs;
+    const std::vector<Node>& allNodes = timeline->nodes;
     while (curNodeOrderIdx <= allNodes.size() &&
            curSkillTime >= allNodes[curNodeOrderIdx - 1].time) {
         const size_t index = curNodeOrderIdx++;
@@ -317,10 +348,10 @@ void Skill::addMp() {
 
 // --- Firing a node -------------------------------------------------------------------------------
 
-finder::Units Skill::nodeTargets(size_t index) {
-    const Node& node = allNodes[index - 1];
-    const Value typeValue = node.nodeCfg.get("targetType");
-    const Value args = node.nodeCfg.get("targetArgs");
+finder::Units Skill::nodeTargets(size_t index, const NodeReads& reads) {
+    const std::vector<Node>& allNodes = timeline->nodes;
+    const Value& typeValue = reads.targetType;
+    const Value& args = reads.targetArgs;
     if (typeValue.isNil() || !caster) return {};
     const finder::Caster from = finder::casterOf(*caster);
     switch (const int64_t type = typeValue.toInt(0)) {
@@ -392,16 +423,16 @@ Skill::NodeReads::NodeReads(const Value& nodeRow) : row(nodeRow) {
 }
 
 void Skill::onNodeTrigger(size_t index) {
-    Node& node = allNodes[index - 1];
+    const std::vector<Node>& allNodes = timeline->nodes;  // never changed once built
+    const Node& node = allNodes[index - 1];
     if (!node.nodeCfg.isTable() || !caster) return;
     const Value& row = node.nodeCfg;
     if (!node.reads) node.reads = std::make_shared<const NodeReads>(row);
-    const std::shared_ptr<const NodeReads> keep = node.reads;  // the node list may change
-    const NodeReads& r = *keep;
+    const NodeReads& r = *node.reads;
     env.set("loopIdx", node.loopIdx);
 
     finder::Units targets;
-    if (!r.targetType.isNil() || !r.targetArgs.isNil()) targets = nodeTargets(index);
+    if (!r.targetType.isNil() || !r.targetArgs.isNil()) targets = nodeTargets(index, r);
     allNodeTargets[node.nodeId] = targets;
 
     if (const Value cond = r.conditions; !cond.isNil()) {
@@ -609,7 +640,8 @@ double Skill::getRange() const {
 }
 
 double Skill::getEndInterval() const {
-    return skillCfg.get("interval").toNumber(0) * 1000;
+    if (!interval_) interval_ = skillCfg.get("interval").toNumber(0) * 1000;
+    return *interval_;
 }
 
 double Skill::getDmg2Mp() const {
@@ -722,9 +754,10 @@ void PSkill::onTriggerPSkill() {
         scene->getEventManager().dropEvent(*pSkillType, eventIdx);
         eventIdx = 0;
     }
+    const std::vector<Node>& allNodes = timeline->nodes;
     if (allNodes.empty() || !scene) return;
     cleanData();
-    if (skillTime != 0) {
+    if (timeline->time != 0) {
         if (caster) caster->addPSkillTrigger(id);
         return;
     }

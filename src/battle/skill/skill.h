@@ -34,6 +34,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -71,7 +72,17 @@ public:
         std::string event;   // the event that timed it, "" for a number
         Value nodeCfg;       // a copy of the row, with nodeId; nil for the closing node
         int64_t loopIdx = 1;
-        std::shared_ptr<const NodeReads> reads;  // nodeCfg's, from the node's first trigger
+        // nodeCfg's, from the node's first trigger by any unit sharing the timeline.
+        mutable std::shared_ptr<const NodeReads> reads;
+    };
+    // The nodes of a skill id for one look (the caster's event-time table), with the skill's
+    // length and the events of the animations it converted, in ms. Built once per scene and
+    // shared by every unit of that look holding the skill (Scene::skillTimelines); never changed
+    // once built.
+    struct Timeline {
+        std::vector<Node> nodes;
+        double time = 0;
+        std::map<std::string, std::map<std::string, std::vector<double>>> events;
     };
 
     // The row copy is used when given (a copy of the design row), else the row is looked up.
@@ -112,10 +123,8 @@ public:
     // The same record read as a hit reads it; the record itself is made only for a screen.
     damageHandler::DamageInfo getSkillDamageInfo(const Value& percentage = Value()) const;
 
-    // Converts the events of an animation of the caster's table into ms, once per animation.
-    void setAnimationEvents(const std::string& action);
     // The ms of that occurrence of the event (the first when there are fewer); 0 for a passive
-    // skill, an animation never converted or an event it lacks.
+    // skill, an animation the timeline never converted or an event it lacks.
     double getActionEventTime(const std::string& action, const std::string& event,
                               int64_t occurrence = 1) const;
 
@@ -148,8 +157,9 @@ public:
     int64_t level;
     int64_t realLevel = 0;  // level plus the HERO_MAX_SKILL_CLEVEL entry of orderIdx
     Value skillCfg;
-    mutable std::optional<double> range_;   // getRange's reading of skillCfg
-    mutable std::optional<double> dmg2Mp_;  // getDmg2Mp's
+    mutable std::optional<double> range_;     // getRange's reading of skillCfg
+    mutable std::optional<double> dmg2Mp_;    // getDmg2Mp's
+    mutable std::optional<double> interval_;  // getEndInterval's
     int64_t skillType = 0;
     int64_t skillDamageType = 1;
     std::optional<int64_t> orderIdx;  // 1 to 4; 5 reads as 1
@@ -162,9 +172,7 @@ public:
         double fixPower = 0;
         double awakePower = 1;
     } skillPowerTb;
-    std::vector<Node> allNodes;
-    double skillTime = 0;
-    std::map<std::string, std::map<std::string, std::vector<double>>> skillEvents;
+    std::shared_ptr<const Timeline> timeline;  // never null
 
     // The cast.
     size_t curNodeOrderIdx = 1;  // the next node to fire, from 1
@@ -182,8 +190,10 @@ public:
 
 private:
     void initSkillPowers();
-    void initSkillNodes();
-    finder::Units nodeTargets(size_t nodeIndex);
+    // The scene's timeline for this skill and look, built on first use.
+    std::shared_ptr<const Timeline> sharedTimeline() const;
+    std::shared_ptr<const Timeline> buildTimeline() const;
+    finder::Units nodeTargets(size_t nodeIndex, const NodeReads& reads);
     void addMp();
     // The node's follow-up skill; true when the firing ends here.
     bool castFollowUp(const Value& castSkill);
@@ -241,6 +251,12 @@ protected:
 
 private:
     void registerTrigger();
+};
+
+// A scene's built skill timelines by skill id, the caster's look and whether the skill is
+// passive (a passive skill reads every event time as 0).
+struct SkillTimelines {
+    std::map<std::tuple<int64_t, std::string, bool>, std::shared_ptr<const Skill::Timeline>> built;
 };
 
 }  // namespace battle

@@ -223,7 +223,7 @@ TEST_F(SkillTest, TheTimelineIsBuiltFromTheRowsAndTheAnimationEvents) {
         Skill skill(&scene, caster, timelineId(i), 1);
         std::vector<double> times;
         std::vector<std::string> events;
-        for (const Skill::Node& n : skill.allNodes) {
+        for (const Skill::Node& n : skill.timeline->nodes) {
             times.push_back(n.time);
             events.push_back(n.event);
         }
@@ -231,7 +231,7 @@ TEST_F(SkillTest, TheTimelineIsBuiltFromTheRowsAndTheAnimationEvents) {
         for (size_t k = 0; k < times.size(); ++k)
             EXPECT_NEAR(times[k], c.times[k], 1e-9) << k;
         EXPECT_EQ(events, c.events);
-        EXPECT_EQ(skill.skillTime, c.times.empty() ? 0 : c.times.back());
+        EXPECT_EQ(skill.timeline->time, c.times.empty() ? 0 : c.times.back());
         EXPECT_EQ(logs.count(LogLevel::Error, " [skill] [error]: skill node runTime error"),
                   c.errors);
         EXPECT_EQ(logs.count(LogLevel::Warn, " [skill] [warning]: nodeTime > aniTime"), c.warnings);
@@ -240,25 +240,25 @@ TEST_F(SkillTest, TheTimelineIsBuiltFromTheRowsAndTheAnimationEvents) {
 
 TEST_F(SkillTest, NodesKeepTheirRowsWithTheViewPauseMovedOnAndTheGrantOnTheLastRepeat) {
     Skill main(&scene, caster, 7100, 1);
-    ASSERT_EQ(main.allNodes.size(), 4u);
-    EXPECT_TRUE(main.allNodes[0].nodeCfg.get("viewPause").isNil());
-    EXPECT_EQ(main.allNodes[1].nodeCfg.get("viewPause"), Value(1));
-    EXPECT_EQ(main.allNodes[1].nodeCfg.get("nodeId"), Value(7101));
-    const Skill::Node& closing = main.allNodes[3];
+    ASSERT_EQ(main.timeline->nodes.size(), 4u);
+    EXPECT_TRUE(main.timeline->nodes[0].nodeCfg.get("viewPause").isNil());
+    EXPECT_EQ(main.timeline->nodes[1].nodeCfg.get("viewPause"), Value(1));
+    EXPECT_EQ(main.timeline->nodes[1].nodeCfg.get("nodeId"), Value(7101));
+    const Skill::Node& closing = main.timeline->nodes[3];
     EXPECT_EQ(closing.nodeId, 7103);
     EXPECT_EQ(closing.action, "skill1");
     EXPECT_TRUE(closing.nodeCfg.isNil());
 
     Skill looped(&scene, caster, timelineId(3), 1);  // loop [0, 100, 100]
-    EXPECT_EQ(looped.allNodes[1].loopIdx, 2);
+    EXPECT_EQ(looped.timeline->nodes[1].loopIdx, 2);
     Skill granted(&scene, caster, 7400, 1);
-    EXPECT_EQ(granted.allNodes[0].nodeCfg.get("addMpHere"), Value(true));
+    EXPECT_EQ(granted.timeline->nodes[0].nodeCfg.get("addMpHere"), Value(true));
 
     // A look without a table reads every time as 0.
     caster->identity.aniName = "nosuch";
     Skill blind(&scene, caster, 7000, 1);
-    ASSERT_EQ(blind.allNodes.size(), 2u) << "no closing node";
-    EXPECT_EQ(blind.allNodes[1].time, 0);
+    ASSERT_EQ(blind.timeline->nodes.size(), 2u) << "no closing node";
+    EXPECT_EQ(blind.timeline->nodes[1].time, 0);
 }
 
 // A node's reads take every entry they name from the row (one walk over it), nil for the rest,
@@ -306,6 +306,35 @@ TEST(SkillNodeReads, EveryEntryIsTakenByItsKey) {
     EXPECT_EQ(bare.damageMode, 2);
     EXPECT_EQ(bare.damageVal, Value(0.5));
     EXPECT_TRUE(bare.damageForce);
+}
+
+TEST_F(SkillTest, UnitsOfOneLookShareASkillsTimelineWithinTheirScene) {
+    ObjectModel* twin = make(2);  // the caster's look
+    Skill first(&scene, caster, 7000, 1);
+    Skill second(&scene, twin, 7000, 1);
+    EXPECT_EQ(first.timeline, second.timeline);
+    // Each cast keeps its own clock over the shared nodes.
+    first.startSkill(target);
+    for (int i = 0; i < 10; ++i)
+        first.update(game::FRAME_TICK);
+    auto [hits, ticks] = cast(second, target);
+    EXPECT_EQ(hits, std::vector<int>{ticksFor(533.3)});
+    EXPECT_DOUBLE_EQ(first.curSkillTime, 10 * game::FRAME_TICK) << "the first cast runs on";
+
+    twin->identity.aniName = "nosuch";
+    Skill blind(&scene, twin, 7000, 1);
+    EXPECT_NE(blind.timeline, first.timeline) << "another look times the nodes anew";
+    EXPECT_EQ(blind.timeline->nodes.size(), 2u);
+
+    battle::Scene other;
+    other.init(battleData(12, {}, {}));
+    ObjectModel* there = other.gate->createRoleObjAndInit(1, heroCard(1, 1));
+    ASSERT_NE(there, nullptr);
+    Skill elsewhere(&other, there, 7000, 1);
+    EXPECT_NE(elsewhere.timeline, first.timeline) << "a scene builds its own";
+    other.onClean();
+    EXPECT_EQ(other.skillTimelines, nullptr);
+    EXPECT_EQ(elsewhere.timeline->nodes.size(), first.timeline->nodes.size());
 }
 
 TEST_F(SkillTest, LevelsAndTheDamageValue) {

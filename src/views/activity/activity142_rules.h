@@ -32,14 +32,14 @@ Price readPrice(const Value& cell);
 
 // `activityTask`, positions 1, 2, 3, 6, 8, 11, 13 and 14; not a list reads empty.
 struct Settings {
-    Value premiumPrice;            // 1
-    Value levelPrice;              // 2
-    int64_t levelsPerPurchase = 0; // 3
+    Value premiumPrice;                // 1
+    Value levelPrice;                  // 2
+    int64_t levelsPerPurchase = 0;     // 3
     int64_t refreshLimit[2] = {0, 0};  // 6: daily, weekly
-    int64_t activeType = -1;       // 8
-    Value premiumBackground;       // 11: nil or 1 for the standard one
-    std::vector<Value> premiumItems;  // 13, split at "|"
-    Value bigAward;                // 14, nil when absent
+    int64_t activeType = -1;           // 8
+    Value premiumBackground;           // 11: nil or 1 for the standard one
+    std::vector<Value> premiumItems;   // 13, split at "|"
+    Value bigAward;                    // 14, nil when absent
 };
 Settings readSettings(const Value& activityTask);
 // The refresh purchase limit of a task type (1 or 2); 0 for any other.

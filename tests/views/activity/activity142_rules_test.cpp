@@ -183,16 +183,15 @@ TEST(PassTrack, LevelShowListStartAndPreview) {
         int64_t level, exp, need;
         int percent;
     };
-    for (const Case& c : std::vector<Case>{{0, 0, 101, 0},
-                                           {5, 60, 106, 56},
-                                           {29, 200, 130, 153},
-                                           {30, 70, 0, 0}}) {
+    for (const Case& c :
+         std::vector<Case>{{0, 0, 101, 0}, {5, 60, 106, 56}, {29, 200, 130, 153}, {30, 70, 0, 0}}) {
         SCOPED_TRACE(c.level);
         const LevelShow s = levelShow(r, c.level, c.exp);
         EXPECT_EQ(s.need, c.need);
         EXPECT_EQ(s.percent, c.percent);
     }
-    for (int64_t level : {0, 1, 5}) EXPECT_EQ(listPercent(level, 30), 0) << level;
+    for (int64_t level : {0, 1, 5})
+        EXPECT_EQ(listPercent(level, 30), 0) << level;
     EXPECT_DOUBLE_EQ(listPercent(6, 30), 20);
     EXPECT_DOUBLE_EQ(listPercent(30, 30), 100);
     EXPECT_EQ(listPercent(8, 0), 0);
@@ -219,8 +218,8 @@ TEST(PassChanges, ThePollReportsTheFirstChangeOnly) {
              {"a block of levels", R"({"level": 15})", Change::BuyLevel, false},
              {"another rise waits", R"({"level": 7})", Change::None, false},
              {"no level at all", R"({})", Change::None, false},
-             {"an open task moved", R"({"level": 5, "task": {"1": {"1": [6, 0]}}})",
-              Change::Task, false},
+             {"an open task moved", R"({"level": 5, "task": {"1": {"1": [6, 0]}}})", Change::Task,
+              false},
              {"a task done", R"({"level": 6, "task": {"1": {"1": [6, 0], "2": [10, 1]}}})",
               Change::Task, true},
              {"tasks only in the record",
@@ -270,8 +269,7 @@ TEST(PassTasks, RowsShowTargetsAndStandOpenBeforeDoneByID) {
         {9, {0, false}}, {2, {10, false}}, {5, {1, true}}, {1, {4, false}}, {3, {0, false}}};
     EXPECT_THAT(taskOrder(tasks, [&](int64_t) { return ten; }), ElementsAre(1, 3, 9, 2, 5));
     // Without a design row the target is 1.
-    EXPECT_THAT(taskOrder(tasks, [](int64_t) { return TaskDesign{}; }),
-                ElementsAre(3, 9, 1, 2, 5));
+    EXPECT_THAT(taskOrder(tasks, [](int64_t) { return TaskDesign{}; }), ElementsAre(3, 9, 1, 2, 5));
 }
 
 TEST(PassTasks, ARefreshFindsTheNewTaskOrKeepsTheSameID) {
@@ -302,10 +300,10 @@ TEST(PassPanels, PremiumIconsThreeOnTheFirstLineAndTheRestOnTheSecond) {
         const Place p = premiumIconPlace(k, 100);
         at.emplace_back(p.x, p.y);
     }
-    EXPECT_THAT(at, ElementsAre(std::pair{0.0, 0.0}, std::pair{178.0, 0.0},
-                                std::pair{356.0, 0.0}, std::pair{0.0, -137.0},
-                                std::pair{178.0, -137.0}, std::pair{356.0, -137.0},
-                                std::pair{534.0, -137.0}, std::pair{712.0, -137.0}));
+    EXPECT_THAT(
+        at, ElementsAre(std::pair{0.0, 0.0}, std::pair{178.0, 0.0}, std::pair{356.0, 0.0},
+                        std::pair{0.0, -137.0}, std::pair{178.0, -137.0}, std::pair{356.0, -137.0},
+                        std::pair{534.0, -137.0}, std::pair{712.0, -137.0}));
     EXPECT_DOUBLE_EQ(aheadIconX(0, 100, 1140), 570 - 460 - 13);
     EXPECT_DOUBLE_EQ(aheadIconX(4, 100, 1140), 570 - 460 - 13 + 4 * 230);
 }

@@ -155,7 +155,8 @@ void Activity142::onCreate(Args args) {
     trackBuilt_ = false;
     trackAdding_ = false;
     trackMovedOnce_ = false;
-    for (auto& rows : taskRows_) rows.clear();
+    for (auto& rows : taskRows_)
+        rows.clear();
 
     viewSchedule([this] { poll(); }, kPollInterval, kFirstPoll);
     regMsg("push_functionType_13", [this](std::string_view, Args a) { onDelivered(a); });
@@ -171,7 +172,8 @@ ChangeFound Activity142::checkServerDataChanged() const {
 }
 
 void Activity142::initView() {
-    for (engine::Widget* p : panelTasks_) p->setVisible(false);
+    for (engine::Widget* p : panelTasks_)
+        p->setVisible(false);
     rowTemplate_->setVisible(false);
     kuangTemplate_->setVisible(false);
     expTemplate_->setVisible(false);
@@ -222,7 +224,8 @@ void Activity142::showPage(std::string_view page) {
         pageButtons_[i]->setBright(!chosen);
     }
     panelAwards_->setVisible(false);
-    for (engine::Widget* p : panelTasks_) p->setVisible(false);
+    for (engine::Widget* p : panelTasks_)
+        p->setVisible(false);
     if (page == kDailyPage)
         showPageTask(kDaily);
     else if (page == kWeeklyPage)
@@ -294,8 +297,7 @@ void Activity142::showPageTZL() {
             trackBuilt_ = true;
             resetAwardsShow();
             trackList_->forceDoLayout();
-            trackList_->jumpToPercentHorizontal(
-                listPercent(serverData_.level, rows_.size()));
+            trackList_->jumpToPercentHorizontal(listPercent(serverData_.level, rows_.size()));
             showAwardsPreview();
             selectBigAwardItem();
         },
@@ -454,13 +456,13 @@ void Activity142::showPanelLeft(const Value& itemId) {
         circle->setName("circle");
         spinetool::play(circle.get(), "animation", spinetool::Loop::Yes);
         circle->setOpacity(0);
-        circle->runAction(engine::actions::ease(engine::actions::fadeIn(kCircleFade),
-                                                engine::Easing::of(engine::EasingKind::CubicInOut)));
+        circle->runAction(
+            engine::actions::ease(engine::actions::fadeIn(kCircleFade),
+                                  engine::Easing::of(engine::EasingKind::CubicInOut)));
         showcasePos_->addChild(circle);
     }
 
-    const bool hero = type == game::ITEM_TYPE["Card"] ||
-                      type == game::ITEM_TYPE["CardFragments"] ||
+    const bool hero = type == game::ITEM_TYPE["Card"] || type == game::ITEM_TYPE["CardFragments"] ||
                       type == game::ITEM_TYPE["Skin"] || type == game::ITEM_TYPE["SkinFragments"];
     const bool weapon =
         type == game::ITEM_TYPE["ShenBing"] || type == game::ITEM_TYPE["ShenBingFragments"];
@@ -480,8 +482,8 @@ void Activity142::showPanelLeft(const Value& itemId) {
         figure = uieasy::createBigHeroSpine(heroId, params);
         if (figure) uieasy::playCardSound(heroId, "introductionVoice", kVoiceDelay);
     } else if (weapon) {
-        const Value number = type == game::ITEM_TYPE["ShenBing"] ? item.get("attribute2")
-                                                                 : item.get("attribute1");
+        const Value number =
+            type == game::ITEM_TYPE["ShenBing"] ? item.get("attribute2") : item.get("attribute1");
         std::string name = "weapon_" + textOrNumberText(number);
         if (!engine::pictureExists(formatText("res/spine/weapon/%s/%s.astc", name, name)))
             name = std::string(uieasy::kDefaultWeapon);
@@ -551,11 +553,11 @@ void Activity142::getExp(bool levelPurchase, bool animate) {
     if (!animate) return;
     const int n = levelPurchase ? 30 : 10;
     const double step = levelPurchase ? 0.01 : 0.03;
-    const engine::Vec2 from =
-        convertToNodeSpace(panelAwards_->getParent()->convertToWorldSpace(panelAwards_->getPosition())) +
-        engine::Vec2{kIconLift, kIconLift};
-    const engine::Vec2 to =
-        convertToNodeSpace(panelLevel_->getParent()->convertToWorldSpace(panelLevel_->getPosition()));
+    const engine::Vec2 from = convertToNodeSpace(panelAwards_->getParent()->convertToWorldSpace(
+                                  panelAwards_->getPosition())) +
+                              engine::Vec2{kIconLift, kIconLift};
+    const engine::Vec2 to = convertToNodeSpace(
+        panelLevel_->getParent()->convertToWorldSpace(panelLevel_->getPosition()));
     for (int k = 1; k <= n; ++k) {
         Ref<engine::Node> icon = expTemplate_->clone();
         if (!icon) continue;

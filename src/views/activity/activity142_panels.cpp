@@ -103,13 +103,13 @@ void PassPurchasePanel::setBuyButton(const Value& priceCell, int64_t vip,
     costText_->setString(priceText);
     const int64_t rechargeId = price.rechargeId;
     const std::string key(confirmKey);
-    widgetex::onClick(*btnBuy_, [weak, rechargeId, vip, key,
-                                 priceText](const widgetex::ClickPayload&) {
-        uieasy::recharge(Value(kPassProduct), Value(rechargeId), makeMap({{"vip", vip}}),
-                         langtool::formatStr(Value(key), priceText), [weak](const Value&) {
-                             if (ViewBase* self = weak.get()) self->onClose();
-                         });
-    });
+    widgetex::onClick(
+        *btnBuy_, [weak, rechargeId, vip, key, priceText](const widgetex::ClickPayload&) {
+            uieasy::recharge(Value(kPassProduct), Value(rechargeId), makeMap({{"vip", vip}}),
+                             langtool::formatStr(Value(key), priceText), [weak](const Value&) {
+                                 if (ViewBase* self = weak.get()) self->onClose();
+                             });
+        });
 }
 
 // ---- The premium pass
@@ -233,17 +233,17 @@ void BuyLevelUp::onCreate(Args args) {
     }
     list_->addEventListener([](engine::ScrollView& l, engine::ScrollEventType type) {
         if (type != engine::ScrollEventType::ContainerMoved) return;
-        (void)uieasy::hideListItemsOnScroll(makeMap(
-            {{"name", "CONTAINER_MOVED"},
-             {"target", uieasy::margs::handle(Ref<engine::Node>(&l))}}));
+        (void)uieasy::hideListItemsOnScroll(
+            makeMap({{"name", "CONTAINER_MOVED"},
+                     {"target", uieasy::margs::handle(Ref<engine::Node>(&l))}}));
     });
 
     const bool strelo = app::CHANNEL.value_or(std::string()) == "strelo";
     const int64_t n = static_cast<int64_t>(rewardCount_);
     const std::string desc =
-        strelo ? langtool::formatStr(Value("activity142_up_desc"), level + 10, n)
-               : langtool::formatStr(Value("activity142_up_desc"), s.levelsPerPurchase,
-                                     level + 10, n);
+        strelo
+            ? langtool::formatStr(Value("activity142_up_desc"), level + 10, n)
+            : langtool::formatStr(Value("activity142_up_desc"), s.levelsPerPurchase, level + 10, n);
     descHolder_->removeAllChildren();
     const ui::Color c = ui::TEXT_COLOR[1];
     if (Ref<engine::RichText> text =

@@ -224,7 +224,8 @@ void Activity142::buyRefresh(int64_t type) {
 
 std::vector<int64_t> Activity142::taskIds(int64_t type) const {
     std::vector<int64_t> ids;
-    for (const TaskRow& row : taskRows_[slot(type)]) ids.push_back(row.id);
+    for (const TaskRow& row : taskRows_[slot(type)])
+        ids.push_back(row.id);
     return ids;
 }
 

@@ -89,12 +89,8 @@ protected:
         advance(1.2);  // the track is built two rows a frame
         return dynamic_cast<Activity142*>(ui_->getStackViewByName(Activity142::kViewName));
     }
-    static engine::Node* at(ViewBase& s, std::string_view path) {
-        return s.getResourceNode(path);
-    }
-    static std::string text(ViewBase& s, std::string_view path) {
-        return textOf(at(s, path));
-    }
+    static engine::Node* at(ViewBase& s, std::string_view path) { return s.getResourceNode(path); }
+    static std::string text(ViewBase& s, std::string_view path) { return textOf(at(s, path)); }
     // "free/premium" per row: L locked, C claimable, D claimed, from the column pictures.
     static std::vector<std::string> looks(Activity142& s) {
         std::vector<std::string> out;
@@ -146,8 +142,8 @@ TEST_F(PassScreen, TheTrackShowsLevelLooksAndStartsByLevel) {
         ASSERT_NE(s, nullptr);
         ASSERT_TRUE(s->trackBuilt());
         EXPECT_EQ(text(*s, "panel_level.lab_exp"), c.exp);
-        EXPECT_DOUBLE_EQ(
-            dynamic_cast<engine::LoadingBar*>(at(*s, "panel_level.bar"))->getPercent(), c.bar);
+        EXPECT_DOUBLE_EQ(dynamic_cast<engine::LoadingBar*>(at(*s, "panel_level.bar"))->getPercent(),
+                         c.bar);
         EXPECT_NEAR(listPercent(*s), c.percent, 1e-6);
         EXPECT_EQ(claimEnabled(*s), c.claimable);
         s->onClose();
@@ -181,10 +177,10 @@ TEST_F(PassScreen, ThePassButtonOpensAPanelOrTipsAtTheTop) {
         std::vector<std::string> opened;
         std::vector<std::string> tips;
     };
-    for (const Case& c : std::vector<Case>{
-             {R"({"level": 30})", {kPremium}, {}},
-             {R"({"level": 30, "vip": 1})", {}, {"The pass is at its highest level"}},
-             {R"({"level": 12, "vip": 1})", {kLevels}, {}}}) {
+    for (const Case& c :
+         std::vector<Case>{{R"({"level": 30})", {kPremium}, {}},
+                           {R"({"level": 30, "vip": 1})", {}, {"The pass is at its highest level"}},
+                           {R"({"level": 12, "vip": 1})", {kLevels}, {}}}) {
         SCOPED_TRACE(c.record);
         record(c.record);
         Activity142* s = open();
@@ -192,7 +188,8 @@ TEST_F(PassScreen, ThePassButtonOpensAPanelOrTipsAtTheTop) {
         tapNode(at(*s, "panel_level.btn_hjl"));
         advance(0.1);
         std::vector<std::string> names;
-        for (const test::StubOpening& o : stubs.opened()) names.push_back(o.name);
+        for (const test::StubOpening& o : stubs.opened())
+            names.push_back(o.name);
         EXPECT_EQ(names, c.opened);
         EXPECT_EQ(toasts(), c.tips);
         if (!stubs.opened().empty()) {
@@ -221,10 +218,12 @@ TEST_F(PassScreen, ThePreviewOffersTheNextBigRowAndKeepsTheLastWithoutOne) {
 TEST_F(PassScreen, AClaimRenewsTheSnapshotAndEveryRowsLook) {
     Value claim = makeMap(
         {{"code", 0},
-         {"data", makeMap({{"reward", makeMap({{"10001", 1500}})},
-                           {"autoStore", makeMap({{"3", makeMap({{"39", makeMap({{"rewardLine",
-                                                                                 makeList({1, 2, 3,
-                                                                                           "vip_1"})}})}})}})}})}});
+         {"data",
+          makeMap({{"reward", makeMap({{"10001", 1500}})},
+                   {"autoStore",
+                    makeMap({{"3",
+                              makeMap({{"39", makeMap({{"rewardLine",
+                                                        makeList({1, 2, 3, "vip_1"})}})}})}})}})}});
     startServer(makeMap({{"activityTask/getReward", claim}}));
     test::StubViews stubs({kAwards});
     record(R"({"level": 3, "vip": 1, "rewardLine": [1]})");
@@ -376,8 +375,7 @@ TEST_F(PassScreen, ARefreshReplacesItsRowInPlaceOrTipsWithNoneLeft) {
 }
 
 TEST_F(PassScreen, BoughtRefreshesChargeByPriceRowAndStopAtTheLimit) {
-    Value bought = makeMap({{"code", 0},
-                            {"data", makeMap({{"autoStore", json(R"({"3": {"39": {
+    Value bought = makeMap({{"code", 0}, {"data", makeMap({{"autoStore", json(R"({"3": {"39": {
                                 "times": {"2": 1}, "buyTimes": {"2": 2}}}})")}})}});
     startServer(makeMap({{"activityTask/buyFlushTimes", bought}}));
     merge(json(R"({"config": {"price": {"31": {"priceId": "31", "cost": "10002,40|10002,80"}}}})"));
@@ -389,7 +387,8 @@ TEST_F(PassScreen, BoughtRefreshesChargeByPriceRowAndStopAtTheLimit) {
     advance(0.1);
     s->buyRefresh(2);
     advance(0.1);
-    ViewBase* box = dynamic_cast<ViewBase*>(ui_->messageLayer().getChildByName("common.message_box"));
+    ViewBase* box =
+        dynamic_cast<ViewBase*>(ui_->messageLayer().getChildByName("common.message_box"));
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->initArgs()[0].getString("content"),
               "Spend 80 gold on one refresh? (1 left to buy)");
@@ -412,11 +411,12 @@ TEST_F(PassScreen, ADeliveredPurchaseOfThePassShowsItsRewardOverThePanel) {
     Activity142* s = open();
     ASSERT_NE(s, nullptr);
     const auto post = [](int64_t product) {
-        message::postMessage("push_functionType_13",
-                             makeMap({{"functionType", 13},
-                                      {"productId", product},
-                                      {"activityTask",
-                                       makeMap({{"reward", makeMap({{Value(int64_t{10002}), Value(50)}})}})}}));
+        message::postMessage(
+            "push_functionType_13",
+            makeMap({{"functionType", 13},
+                     {"productId", product},
+                     {"activityTask",
+                      makeMap({{"reward", makeMap({{Value(int64_t{10002}), Value(50)}})}})}}));
     };
     post(7);
     advance(0.2);
@@ -443,7 +443,8 @@ TEST_F(PassPanels, AnItemPriceAsksThenBuysAndCloses) {
     EXPECT_TRUE(shownNode(at(*p, "panel_main.btn_buy.img_cost")));
     tapNode(at(*p, "panel_main.btn_buy"));
     advance(0.1);
-    ViewBase* box = dynamic_cast<ViewBase*>(ui_->messageLayer().getChildByName("common.message_box"));
+    ViewBase* box =
+        dynamic_cast<ViewBase*>(ui_->messageLayer().getChildByName("common.message_box"));
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->initArgs()[0].getString("content"), "Spend 980 diamonds?");
     EXPECT_THAT(sent("activityTask/buy"), IsEmpty());
@@ -455,14 +456,16 @@ TEST_F(PassPanels, AnItemPriceAsksThenBuysAndCloses) {
 }
 
 TEST_F(PassPanels, PremiumRewardsStandThreeOnLineOneAndTheRestOnLineTwo) {
-    ui_->stackUI(kPremium, {Value(142), settings(R"("10002,500")", "12",
-                                                 R"("10001|10002|10011|969|970|972|901")"),
-                            Value(969)});
+    ui_->stackUI(
+        kPremium,
+        {Value(142), settings(R"("10002,500")", "12", R"("10001|10002|10011|969|970|972|901")"),
+         Value(969)});
     advance(0.6);
     auto* p = dynamic_cast<Huangjinling*>(ui_->getStackViewByName(kPremium));
     ASSERT_NE(p, nullptr);
     std::vector<double> ys;
-    for (const Ref<engine::Node>& icon : at(*p, "panel_main.panel_right.node_item_pos")->getChildren())
+    for (const Ref<engine::Node>& icon :
+         at(*p, "panel_main.panel_right.node_item_pos")->getChildren())
         ys.push_back(icon->getPositionY());
     ASSERT_EQ(ys.size(), 7u);
     EXPECT_TRUE(std::all_of(ys.begin(), ys.begin() + 3, [](double y) { return y == 0; }));
@@ -473,7 +476,8 @@ TEST_F(PassPanels, PremiumRewardsStandThreeOnLineOneAndTheRestOnLineTwo) {
 }
 
 TEST_F(PassPanels, ARechargePriceShowsTheCurrencyAndGoesToThePurchaseFlow) {
-    startServer(makeMap({{"recharge/recharge", makeMap({{"code", 0}, {"data", makeMap({{"orderId", "o1"}})}})}}));
+    startServer(makeMap(
+        {{"recharge/recharge", makeMap({{"code", 0}, {"data", makeMap({{"orderId", "o1"}})}})}}));
     ui_->stackUI(kLevels, {Value(142), settings(R"("10002,500")", "12"), levelRows()});
     advance(0.6);
     auto* p = dynamic_cast<BuyLevelUp*>(ui_->getStackViewByName(kLevels));
@@ -483,7 +487,8 @@ TEST_F(PassPanels, ARechargePriceShowsTheCurrencyAndGoesToThePurchaseFlow) {
     EXPECT_FALSE(cost.empty());
     tapNode(at(*p, "panel_main.btn_buy"));
     advance(0.1);
-    ViewBase* box = dynamic_cast<ViewBase*>(ui_->messageLayer().getChildByName("common.message_box"));
+    ViewBase* box =
+        dynamic_cast<ViewBase*>(ui_->messageLayer().getChildByName("common.message_box"));
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->initArgs()[0].getString("content"), "Buy pass levels for " + cost + "?");
     box->initArgs()[0].get("yesCb").call(Args{});
@@ -520,8 +525,10 @@ TEST_F(PassPanels, TheLevelPanelListsTheRowsThatExistAndItsDescription) {
         auto* p = dynamic_cast<BuyLevelUp*>(ui_->getStackViewByName(kLevels));
         ASSERT_NE(p, nullptr);
         EXPECT_EQ(p->rewardCount(), c.rewards);
-        EXPECT_EQ(dynamic_cast<engine::ListView*>(at(*p, "panel_main.list"))->getItemCount(), c.lines);
-        auto* desc = dynamic_cast<engine::RichText*>(at(*p, "panel_main.node_desc")->getChildByName("desc"));
+        EXPECT_EQ(dynamic_cast<engine::ListView*>(at(*p, "panel_main.list"))->getItemCount(),
+                  c.lines);
+        auto* desc =
+            dynamic_cast<engine::RichText*>(at(*p, "panel_main.node_desc")->getChildByName("desc"));
         ASSERT_NE(desc, nullptr);
         EXPECT_EQ(desc->getLaidOutText(), c.desc);
         // A tap beside the panel closes it.

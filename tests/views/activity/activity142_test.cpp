@@ -406,6 +406,45 @@ TEST_F(PassScreen, BoughtRefreshesChargeByPriceRowAndStopAtTheLimit) {
     EXPECT_EQ(ui_->messageLayer().getChildByName("common.message_box"), nullptr);
 }
 
+TEST_F(PassScreen, BuyingPastThePriceRowsEndChargesItsLastEntry) {
+    merge(json(R"({"config": {"price": {"30": {"priceId": "30", "cost": "10002,20|10002,50"}}}})"));
+    for (int bought : {0, 1, 2}) {
+        SCOPED_TRACE(bought);
+        record(R"({"times": {"1": 0}, "buyTimes": {"1": )" + std::to_string(bought) + "}}");
+        Activity142* s = open();
+        ASSERT_NE(s, nullptr);
+        s->showPage("btn_daily_task");
+        s->buyRefresh(1);
+        advance(0.1);
+        auto* box =
+            dynamic_cast<ViewBase*>(ui_->messageLayer().getChildByName("common.message_box"));
+        ASSERT_NE(box, nullptr);
+        const char* cost = bought == 0 ? "20" : "50";
+        EXPECT_EQ(box->initArgs()[0].getString("content"),
+                  "Spend " + std::string(cost) + " gold on one refresh? (" +
+                      std::to_string(3 - bought) + " left to buy)");
+        clearScreens();
+    }
+}
+
+TEST_F(PassScreen, RepliesOfTheWrongShapeOpenAnEmptyTrack) {
+    record(R"({"level": "high", "task": [1, 2], "rewardLine": "all"})");
+    for (const char* data :
+         {R"("none")", R"({"activityTask": "x", "activityTaskRewardOriginal": 3})",
+          R"({"activityTask": [], "activityTaskRewardOriginal": [{"level": 1}]})"}) {
+        SCOPED_TRACE(data);
+        Activity142* s = open(json(data));
+        ASSERT_NE(s, nullptr);
+        EXPECT_TRUE(s->trackBuilt());
+        EXPECT_FALSE(claimEnabled(*s));
+        EXPECT_EQ(text(*s, "panel_level.lab_exp"), "0/0");
+        s->showPage("btn_daily_task");
+        EXPECT_THAT(s->taskIds(1), IsEmpty());
+        s->onClose();
+        advance(0.2);
+    }
+}
+
 TEST_F(PassScreen, ADeliveredPurchaseOfThePassShowsItsRewardOverThePanel) {
     record(R"({"level": 5})");
     Activity142* s = open();

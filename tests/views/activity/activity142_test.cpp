@@ -13,6 +13,7 @@
 #include "activity_fixture.h"
 #include "base/json.h"
 #include "base/random.h"
+#include "engine/skeleton_animation.h"
 #include "engine/ui/image_view.h"
 #include "engine/ui/list_view.h"
 #include "engine/ui/loading_bar.h"
@@ -213,6 +214,49 @@ TEST_F(PassScreen, ThePreviewOffersTheNextBigRowAndKeepsTheLastWithoutOne) {
     EXPECT_EQ(s->curPreviewIdx(), 0);
     EXPECT_EQ(text(*s, "panel_awards.panel_preview.lab_level"), "Grand reward at Lv.30");
     EXPECT_NE(at(*s, "panel_awards.panel_preview.node_item1")->getChildByName("item"), nullptr);
+}
+
+TEST_F(PassScreen, TheShowcaseShowsAFigureByItemType) {
+    // A weapon whose picture the package lacks falls back to the default weapon.
+    const Value items = tsv::store().get("common").get("item");
+    items.set(Value(59999), makeMap({{"itemName", "item_name_5001"},
+                                     {"itemDesc", "item_desc_5001"},
+                                     {"itemType", 17},
+                                     {"attribute2", 424242}}));
+    record(R"({"level": 1})");
+    Activity142* s = open();
+    ASSERT_NE(s, nullptr);
+    engine::Node* pos = at(*s, "panel_left.node_pos");
+    auto figure = [&]() -> std::string {
+        engine::Node* f = pos->getChildByName("figure");
+        if (!f) return "none";
+        if (auto* sk = dynamic_cast<engine::SkeletonAnimation*>(f)) return sk->getRequestedFile();
+        return "icon at " + std::to_string(static_cast<int>(f->getPositionY()));
+    };
+    struct Case {
+        int64_t itemId;
+        std::string figure;
+    };
+    for (const Case& c :
+         std::vector<Case>{{5001, "res/spine/weapon/weapon_1/weapon_1.skel"},
+                           {5102, "res/spine/weapon/weapon_2/weapon_2.skel"},
+                           {59999, "res/spine/weapon/weapon_11011/weapon_11011.skel"},
+                           {969, "icon at 200"}}) {
+        SCOPED_TRACE(c.itemId);
+        s->showPanelLeft(Value(c.itemId));
+        EXPECT_EQ(figure(), c.figure);
+        EXPECT_NE(pos->getChildByName("circle"), nullptr);
+    }
+    // A hero's skin shows the hero's large figure; an unknown item changes nothing.
+    s->showPanelLeft(Value(8011));
+    auto* hero = dynamic_cast<engine::SkeletonAnimation*>(pos->getChildByName("figure"));
+    ASSERT_NE(hero, nullptr);
+    EXPECT_NE(hero->getRequestedFile().find("_big"), std::string::npos);
+    const std::string name = text(*s, "panel_left.lab_name");
+    s->showPanelLeft(Value(777777));
+    EXPECT_EQ(pos->getChildByName("figure"), hero);
+    EXPECT_EQ(text(*s, "panel_left.lab_name"), name);
+    items.set(Value(59999), Value());
 }
 
 TEST_F(PassScreen, AClaimRenewsTheSnapshotAndEveryRowsLook) {

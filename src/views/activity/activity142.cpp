@@ -6,6 +6,7 @@
 
 #include "app/game_net.h"
 #include "app/game_ui.h"
+#include "app/top_bar_view.h"
 #include "app/uieasy_link.h"
 #include "base/format.h"
 #include "base/log.h"
@@ -138,6 +139,7 @@ void Activity142::onCreate(Args args) {
     widgetex::onClick(
         *btnEnd_, [this](const widgetex::ClickPayload&) { onClose(); }, kClickInterval,
         TapSound("back"));
+    if (TopBarView* bar = gGameUI ? gGameUI->topUI() : nullptr) bar->aniEnter({});
 
     // initData
     const Value reply = responseData_.isTable() ? responseData_ : Value();

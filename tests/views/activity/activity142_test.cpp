@@ -19,6 +19,7 @@
 #include "engine/ui/loading_bar.h"
 #include "stub_views.h"
 #include "utils/easy/config.h"
+#include "utils/foo/time.h"
 #include "utils/message.h"
 #include "utils_ui/ui/nodetool.h"
 #include "utils_ui/ui/widget.h"
@@ -147,6 +148,26 @@ TEST_F(PassScreen, TheTrackShowsLevelLooksAndStartsByLevel) {
                          c.bar);
         EXPECT_NEAR(listPercent(*s), c.percent, 1e-6);
         EXPECT_EQ(claimEnabled(*s), c.claimable);
+        s->onClose();
+        advance(0.2);
+    }
+}
+
+TEST_F(PassScreen, TheDaysLeftCountWholeDaysAndNoEndReadsForever) {
+    const double now = timetool::getTime();
+    struct Case {
+        std::optional<double> end;
+        const char* text;
+    };
+    for (const Case& c : std::vector<Case>{{now + 3 * 86400 + 100, "3 day(s) left"},
+                                           {now + 3600, "0 day(s) left"},
+                                           {now - 3600, "0 day(s) left"},
+                                           {std::nullopt, "No end date"}}) {
+        SCOPED_TRACE(c.text);
+        world().activity(RawActivity(142).end(c.end));
+        Activity142* s = open();
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(text(*s, "panel_level.lab_time"), c.text);
         s->onClose();
         advance(0.2);
     }

@@ -130,8 +130,8 @@ void Huangjinling::onCreate(Args args) {
     widgetex::onClick(*btnClose_, [this](const widgetex::ClickPayload&) { onClose(); });
     if (gGameUI) gGameUI->showUniqueDarkBGLayer();
     setActiveType(s);
-    // NOTE: no alternative background is named; position 11 picks one by its value and the
-    // standard one stays when that picture is not in the package.
+    // NOTE: position 11 other than 1 picks the picture "hjl_bg_<value>"; the standard background
+    // stays when the package lacks it.
     if (alternativeBackground(s)) {
         const std::string picture =
             formatText(kAlternativeBackground, textOrNumberText(s.premiumBackground));

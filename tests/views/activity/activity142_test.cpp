@@ -280,6 +280,32 @@ TEST_F(PassScreen, TheShowcaseShowsAFigureByItemType) {
     items.set(Value(59999), Value());
 }
 
+TEST_F(PassScreen, TheSelectionFrameFollowsTheTappedIconAndLeavesAChangedPreview) {
+    record(R"({"level": 3})");
+    Activity142* s = open();
+    ASSERT_NE(s, nullptr);
+    auto frames = [&](engine::Node& parent) {
+        size_t n = 0;
+        for (const Ref<engine::Node>& c : parent.getChildren())
+            if (c->getName() == "kuang") ++n;
+        return n;
+    };
+    engine::Widget& row2 = *s->trackRows()[1];
+    engine::Node& preview = *at(*s, "panel_awards.panel_preview");
+    tapNode(row2.getChildByName("node_item2")->getChildByName("item"));
+    advance(0.1);
+    EXPECT_EQ(frames(row2), 1u);
+    EXPECT_EQ(text(*s, "panel_left.lab_name"), "Gold");
+    tapNode(preview.getChildByName("node_item1")->getChildByName("item"));
+    advance(0.1);
+    EXPECT_EQ(frames(row2), 0u);
+    EXPECT_EQ(frames(preview), 1u);
+    EXPECT_EQ(text(*s, "panel_left.lab_name"), "Silver");
+    // A new preview row takes the frame away with its old contents.
+    s->showAwardsPreview(10);
+    EXPECT_EQ(frames(preview), 0u);
+}
+
 TEST_F(PassScreen, AClaimRenewsTheSnapshotAndEveryRowsLook) {
     Value claim = makeMap(
         {{"code", 0},

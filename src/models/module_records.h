@@ -36,6 +36,7 @@ enum class ModulesRecord : int64_t {
     frameModule = 35,      // bonus: owned head frames
     chaosModule = 36,
     guildPersonalModule = 37,
+    passRecord = 39,   // the activity pass: vip, level, exp, rewardLine, task, times, buyTimes
     timesModule = 40,  // daily counters; field 1 the used count
     statModule = 41,
     randBoxModule = 42,      // the chaos trial's reward boxes by box id

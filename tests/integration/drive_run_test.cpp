@@ -690,4 +690,20 @@ TEST_F(DriveRun, ThePickersDriveWearsAndTakesOffAWeaponAndEquipsATeamsTrick) {
     EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos);
 }
 
+TEST_F(DriveRun, ThePassDriveClaimsRefreshesAndBuysThePremiumPass) {
+    const std::string drive = kDemoDir + "/pass-drive.json";
+    auto run = client({"--debug", "2", "--drive", test::demoLoginDrive(), "--drive", drive});
+    SCOPED_TRACE("stdout:\n" + run.out + "\nstderr:\n" + run.err);
+    ASSERT_FALSE(run.timedOut);
+    EXPECT_EQ(run.status, 0);
+    for (const char* line :
+         {"[NET] send activityTask/getReward", "[NET] send activityTask/flushTask",
+          "[NET] send activityTask/buyFlushTimes", "[NET] send activityTask/buy"})
+        EXPECT_NE(run.out.find(line), std::string::npos) << line;
+    EXPECT_NE(run.out.find("[drive] " + drive + " step " +
+                           std::to_string(test::demoDriveSteps("pass-drive.json"))),
+              std::string::npos);
+    EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos);
+}
+
 }  // namespace

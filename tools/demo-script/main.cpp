@@ -43,6 +43,7 @@
 #include "guild_replies.h"
 #include "hero_tabs_replies.h"
 #include "official_replies.h"
+#include "pass_replies.h"
 #include "peak_replies.h"
 #include "pickers_replies.h"
 #include "program_args.h"
@@ -553,11 +554,13 @@ Result<Value> demoScript(long seconds) {
     demo::addSignInLogin(*player, demo::kLoginTime);
     // After the shop, which sets the server price table anew.
     demo::addAltarLogin(*player);
+    demo::addPassLogin(*player);
     demo::addShopReplies(actions);
     demo::addGuildReplies(actions);
     demo::addGuildJoinReplies(actions);
     demo::addDrawEventReplies(actions);
     demo::addSignInReplies(actions);
+    demo::addPassReplies(actions);
     demo::addOfficialReplies(actions);
     demo::addSocialReplies(actions);
     demo::addMailReplies(actions);
@@ -928,6 +931,8 @@ int main(int argc, char** argv) {
                         JsonStyle::Pretty},
              std::tuple{(folder / "pub-drive.json").string(), demo::pubDrive(), JsonStyle::Pretty},
              std::tuple{(folder / "arena-drive.json").string(), demo::arenaDrive(),
+                        JsonStyle::Pretty},
+             std::tuple{(folder / "pass-drive.json").string(), demo::passDrive(),
                         JsonStyle::Pretty},
              std::tuple{(folder / "peak-drive.json").string(), demo::peakDrive(),
                         JsonStyle::Pretty},

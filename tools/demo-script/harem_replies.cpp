@@ -15,7 +15,8 @@ constexpr const char* kAwards = "common.awards_display";
 constexpr int64_t kCpGain = 60;
 
 Value entry(int64_t level, int64_t gf, int64_t mood, const Value& claimed = makeList({})) {
-    return makeMap({{"gfLevel", level}, {"gf", gf}, {"ep", 0}, {"mood", mood}, {"moodLine", claimed}});
+    return makeMap(
+        {{"gfLevel", level}, {"gf", gf}, {"ep", 0}, {"mood", mood}, {"moodLine", claimed}});
 }
 
 Value when(const Value& fields, const Value& reply) {
@@ -52,21 +53,19 @@ void addHaremReplies(const Value& actions, const Value& loginData) {
         if (!playerChange.isNil()) store.set("0", playerChange);
         return makeMap({{"autoStore", store}});
     };
-    actions.set(
-        "harem/giveGift",
-        makeList({when(makeMap({{"haremId", 10}, {"itemId", 951}}),
-                       ok(merged("10", entry(4, 0, 0), makeMap({{"951", 4}}),
-                                 makeMap({{"cp", cp + kCpGain}})))),
-                  when(makeMap({{"haremId", 19}, {"itemId", 951}}),
-                       ok(merged("19", entry(4, 60, 50), makeMap({{"951", 3}}), Value()))),
-                  refused("not a gift of this companion")}));
+    actions.set("harem/giveGift",
+                makeList({when(makeMap({{"haremId", 10}, {"itemId", 951}}),
+                               ok(merged("10", entry(4, 0, 0), makeMap({{"951", 4}}),
+                                         makeMap({{"cp", cp + kCpGain}})))),
+                          when(makeMap({{"haremId", 19}, {"itemId", 951}}),
+                               ok(merged("19", entry(4, 60, 50), makeMap({{"951", 3}}), Value()))),
+                          refused("not a gift of this companion")}));
     Value claimed = ok(merged("19", entry(4, 20, 50, makeList({1})), Value(),
                               makeMap({{"silver", silver + 5000}})));
     claimed.get("data").set("reward", makeMap({{"10001", 5000}}));
     actions.set(
         "harem/getMoodReward",
-        makeList({when(makeMap({{"haremId", 19}, {"idx", 1}}),
-                       claimed),
+        makeList({when(makeMap({{"haremId", 19}, {"idx", 1}}), claimed),
                   when(makeMap({{"haremId", 10}, {"idx", 1}}),
                        ok(merged("10", entry(3, 150, 50, makeList({1})), Value(), Value()))),
                   refused("the chest is not ready")}));
@@ -75,9 +74,9 @@ void addHaremReplies(const Value& actions, const Value& loginData) {
 Value haremDrive() {
     auto slot = [&](int n) { return at(kAtlas, "pv_atlas/view_node/node_" + std::to_string(n)); };
     return makeList({
-        makeMap({{"wait", "city.view/btn_hougong"}}),
-        makeMap({{"scrollTo", "city.view/btn_hougong"}}),
-        makeMap({{"tap", "city.view/btn_hougong"}}),
+        makeMap({{"wait", "city.view/btn_hougong_1"}}),
+        makeMap({{"scrollTo", "city.view/btn_hougong_1"}}),
+        makeMap({{"tap", "city.view/btn_hougong_1"}}),
         makeMap({{"wait", at(kAtlas, "btn_right")}}),
         makeMap({{"expect", at(kAtlas, "btn_left")}, {"visible", false}}),
         makeMap({{"expect", at(kAtlas, "lab_harem_number")}, {"text", "3/10"}}),
@@ -111,6 +110,7 @@ Value haremDrive() {
         makeMap({{"expect", at(kGift, "panel_mood/lab_mode_num")}, {"text", "50"}}),
         makeMap({{"tap", at(kGift, "panel_mood/node_pos1/panel_touch")}}),
         makeMap({{"wait", kAwards}}),
+        makeMap({{"frames", 90}}),  // the display takes taps after a second
         makeMap({{"tapOutside", kAwards}}),
         makeMap({{"expect", kAwards}, {"visible", false}}),
         makeMap({{"expect", at(kGift, "panel_mood/node_pos1/ani_chest")}}),

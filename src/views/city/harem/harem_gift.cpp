@@ -229,10 +229,10 @@ void HaremGift::resetRoleInfo(KeepFigure keep) {
 void HaremGift::refreshTotalLevel() {
     labTotal_->setString(std::to_string(allNowLevel_));
     if (allNowLevel_ == allLastLevel()) return;
-    stackFromControl("btn_gift", kLoveUpView,
-                     {Value(cardId_), makeMap({{"allLevel", allLastLevel()},
-                                               {"gfLevel", cur_.gfOldLevel},
-                                               {"cp", oldCp_}})});
+    stackFromControl(
+        "btn_gift", kLoveUpView,
+        {Value(cardId_),
+         makeMap({{"allLevel", allLastLevel()}, {"gfLevel", cur_.gfOldLevel}, {"cp", oldCp_}})});
 }
 
 void HaremGift::refreshGiftList() {
@@ -277,7 +277,8 @@ Ref<engine::Widget> HaremGift::createHaremItem(int64_t itemId, int64_t count) {
     if (engine::Node* holder = cell->getChildByName("node_item")) {
         uieasy::ItemIconParams params;
         params.iconScale = kItemScale;
-        if (Ref<engine::Node> icon = uieasy::createItem(Value(itemId), Value(count), Value(), params)) {
+        if (Ref<engine::Node> icon =
+                uieasy::createItem(Value(itemId), Value(count), Value(), params)) {
             icon->setName("item_icon");
             holder->addChild(icon);
         }
@@ -319,8 +320,8 @@ void HaremGift::onGift() {
             panelEffect_->stopAllActions();
             panelEffect_->setVisible(true);
             panelEffect_->setOpacity(255);
-            panelEffect_->runAction(act::sequence(
-                {act::delay(kEffectHold), act::fadeOut(kEffectFade), act::hide()}));
+            panelEffect_->runAction(
+                act::sequence({act::delay(kEffectHold), act::fadeOut(kEffectFade), act::hide()}));
             const int64_t gain = entry().getInt("gf") - gfBefore;
             if (gain > 0) showAddTip(gain);
             resetData();
@@ -336,15 +337,14 @@ void HaremGift::onBuyGift(int64_t itemId) {
         stackFromControl("li_no_gift", kBuyView, {Value(itemId)});
         return;
     }
-    uieasy::showMessageBox(
-        makeMap({{"content", langtool::getStr(Value("harem_buy_gift_times"))},
-                 {"yesText", langtool::getStr(Value("ui_vip_check_vip"))},
-                 {"yesCb", Value::function([](Args) {
-                      stackFromControl("li_no_gift", kRechargeView,
-                                       {Value(), Value(kRechargeVipPage)});
-                      return Value();
-                  })},
-                 {"noCb", true}}));
+    uieasy::showMessageBox(makeMap(
+        {{"content", langtool::getStr(Value("harem_buy_gift_times"))},
+         {"yesText", langtool::getStr(Value("ui_vip_check_vip"))},
+         {"yesCb", Value::function([](Args) {
+              stackFromControl("li_no_gift", kRechargeView, {Value(), Value(kRechargeVipPage)});
+              return Value();
+          })},
+         {"noCb", true}}));
 }
 
 void HaremGift::onLeft() {
@@ -366,9 +366,9 @@ void HaremGift::showAddTip(int64_t amount) {
     panelAddTip_->setVisible(true);
     panelAddTip_->setOpacity(255);
     panelAddTip_->setScale(1);
-    panelAddTip_->runAction(act::sequence(
-        {act::scaleTo(kTipPop, kTipPopScale), act::scaleTo(kTipPop, 1), act::delay(kTipHold),
-         act::fadeOut(kTipFade), act::hide()}));
+    panelAddTip_->runAction(
+        act::sequence({act::scaleTo(kTipPop, kTipPopScale), act::scaleTo(kTipPop, 1),
+                       act::delay(kTipHold), act::fadeOut(kTipFade), act::hide()}));
 }
 
 void HaremGift::onChangeRole(int64_t cardId) {
@@ -382,7 +382,8 @@ void HaremGift::resetXinqing() {
     const int64_t cap = std::max<int64_t>(1, loveCfg_.getInt("moodMax"));
     labMoodNum_->setString(std::to_string(m.shown));
     labMood_->setString(langtool::getStr(Value(formatText("harem_mood_level%d", m.level))));
-    const std::string_view outline = kMoodOutline[static_cast<size_t>(std::clamp<int64_t>(m.level, 1, 3) - 1)];
+    const std::string_view outline =
+        kMoodOutline[static_cast<size_t>(std::clamp<int64_t>(m.level, 1, 3) - 1)];
     setOutline(*labMoodNum_, outline);
     setOutline(*labMood_, outline);
     barMood_->setPercent(std::floor(static_cast<double>(m.shown) / static_cast<double>(cap) * 100));

@@ -7,9 +7,9 @@
 #include "engine/ui/text.h"
 #include "models/module_records.h"
 #include "mvc/view_registry.h"
-#include "uieasy/screen_host.h"
 #include "settings/display.h"
 #include "uieasy/box_easy.h"
+#include "uieasy/screen_host.h"
 #include "views/city/harem/harem_rules.h"
 
 namespace {
@@ -42,8 +42,7 @@ void LoveUp::onCreate(Args args) {
 }
 
 void LoveUp::attribute() {
-    const Value record =
-        uieasy::hostModule(recordNumber(ModulesRecord::companionModule));
+    const Value record = uieasy::hostModule(recordNumber(ModulesRecord::companionModule));
     const int64_t total = harem::totalFavourLevel(record);
     labLevelBefore_->setString(std::to_string(before_.getInt("gfLevel")));
     labLevelLater_->setString(std::to_string(record.get(cardId_).getInt("gfLevel")));
@@ -56,7 +55,7 @@ void LoveUp::attribute() {
 
 void LoveUp::showCPChange() {
     const engine::Size screen = gDisplay.newFrameSize;
-    uieasy::showZDLChange(makeMap(
-        {{"fromCp", before_.get("cp")},
-         {"pos", makeMap({{"x", screen.width / 2 - kCpLeftOfCentre}, {"y", kCpY}})}}));
+    uieasy::showZDLChange(
+        makeMap({{"fromCp", before_.get("cp")},
+                 {"pos", makeMap({{"x", screen.width / 2 - kCpLeftOfCentre}, {"y", kCpY}})}}));
 }

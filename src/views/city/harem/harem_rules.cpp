@@ -63,8 +63,8 @@ Fragments fragments(int64_t owned, const Value& need) {
     const int64_t n = need.isNumber() ? std::max<int64_t>(0, need.toInt()) : 0;
     Fragments f;
     f.text = formatText("%d/%d", owned, n);
-    f.percent = n > 0 ? std::min(100.0, static_cast<double>(owned) / static_cast<double>(n) * 100)
-                      : 0;
+    f.percent =
+        n > 0 ? std::min(100.0, static_cast<double>(owned) / static_cast<double>(n) * 100) : 0;
     return f;
 }
 

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "config/tsv.h"
 #include "engine/skeleton_animation.h"
 #include "engine/ui/button.h"
 #include "engine/ui/list_view.h"
 #include "engine/ui/loading_bar.h"
 #include "engine/ui/text.h"
 #include "stub_views.h"
-#include "config/tsv.h"
 #include "uieasy/process_data_easy_lookups.h"
 #include "utils/easy/config.h"
 #include "utils/langtool.h"
@@ -94,16 +94,14 @@ protected:
     void tapAt(ViewBase& v, std::string_view path) { tapNode(v.getResourceNode(path)); }
     std::vector<std::string> giftCells(HaremGift& g) {
         std::vector<std::string> out;
-        for (engine::Widget* w : dynamic_cast<engine::ListView*>(
-                                     g.getResourceNode("panel_gift.li_gift"))
-                                     ->getItems())
+        for (engine::Widget* w :
+             dynamic_cast<engine::ListView*>(g.getResourceNode("panel_gift.li_gift"))->getItems())
             out.push_back(w->getName());
         return out;
     }
     engine::Widget* giftCell(HaremGift& g, int64_t item) {
-        for (engine::Widget* w : dynamic_cast<engine::ListView*>(
-                                     g.getResourceNode("panel_gift.li_gift"))
-                                     ->getItems())
+        for (engine::Widget* w :
+             dynamic_cast<engine::ListView*>(g.getResourceNode("panel_gift.li_gift"))->getItems())
             if (w->getName() == "gift_" + std::to_string(item)) return w;
         return nullptr;
     }
@@ -142,8 +140,8 @@ TEST_F(HaremTest, TheAtlasListsTheActiveFirstFiveToAPageWithItsArrows) {
     }
     tapAt(*a, "btn_left");
     EXPECT_EQ(a->pageIndex(), 1u);
-    EXPECT_EQ(dynamic_cast<engine::Text*>(tile(*a, 2)->getChildByName("node_own")->getChildByName(
-                                              "lab_level"))
+    EXPECT_EQ(dynamic_cast<engine::Text*>(
+                  tile(*a, 2)->getChildByName("node_own")->getChildByName("lab_level"))
                   ->getString(),
               "4");
 }
@@ -278,8 +276,8 @@ TEST_F(HaremTest, TheFavourRowShowsProgressAndAMissingNeedAsAFullBar) {
     // No owned gift: the purchase list of 959 and 960 and a disabled give button.
     EXPECT_FALSE(shown(*g, "panel_gift.li_gift"));
     EXPECT_TRUE(shown(*g, "panel_gift.li_no_gift"));
-    EXPECT_FALSE(dynamic_cast<engine::Button*>(g->getResourceNode("panel_gift.btn_gift"))
-                     ->isEnabled());
+    EXPECT_FALSE(
+        dynamic_cast<engine::Button*>(g->getResourceNode("panel_gift.btn_gift"))->isEnabled());
     std::vector<std::string> buy;
     for (engine::Widget* w :
          dynamic_cast<engine::ListView*>(g->getResourceNode("panel_gift.li_no_gift"))->getItems())
@@ -334,8 +332,8 @@ TEST_F(HaremTest, TheLastGiftOfAllShowsThePurchaseListAndDisablesTheGiveButton) 
     advance(0.2);
     EXPECT_FALSE(shown(*g, "panel_gift.li_gift"));
     EXPECT_TRUE(shown(*g, "panel_gift.li_no_gift"));
-    EXPECT_FALSE(dynamic_cast<engine::Button*>(g->getResourceNode("panel_gift.btn_gift"))
-                     ->isEnabled());
+    EXPECT_FALSE(
+        dynamic_cast<engine::Button*>(g->getResourceNode("panel_gift.btn_gift"))->isEnabled());
 }
 
 TEST_F(HaremTest, AGiftOpensOneLevelUpPopupOnlyWhenTheTotalChanges) {
@@ -352,8 +350,8 @@ TEST_F(HaremTest, AGiftOpensOneLevelUpPopupOnlyWhenTheTotalChanges) {
         return reply;
     };
     const std::vector<Case> cases = {
-        {"a level up", 10, companionMerge(10, entry(4, 0), fewer(4), makeMap({{"cp", 4400}})),
-         true, false},
+        {"a level up", 10, companionMerge(10, entry(4, 0), fewer(4), makeMap({{"cp", 4400}})), true,
+         false},
         {"favour only", 19, companionMerge(19, entry(4, 60), fewer(3)), false, true},
         {"no entry in the merge", 24,
          makeMap({{"code", 0}, {"data", makeMap({{"autoStore", makeMap({{"1", fewer(2)}})}})}}),
@@ -401,7 +399,10 @@ TEST_F(HaremTest, BrowsingWrapsAroundTheActiveCompanions) {
         std::vector<int64_t> right, left;
     };
     const std::vector<Case> cases = {
-        {"three", makeMap({{"10", entry(3)}, {"19", entry(4)}, {"24", entry(3)}}), 24, {10, 19},
+        {"three",
+         makeMap({{"10", entry(3)}, {"19", entry(4)}, {"24", entry(3)}}),
+         24,
+         {10, 19},
          {10, 24}},
         {"one", makeMap({{"19", entry(4)}}), 19, {19, 19}, {19, 19}},
     };
@@ -409,8 +410,7 @@ TEST_F(HaremTest, BrowsingWrapsAroundTheActiveCompanions) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         clearScreens();
-        setRecord(ModulesRecord::companionModule,
-                  makeMap({{"10", 0}, {"19", 0}, {"24", 0}}));
+        setRecord(ModulesRecord::companionModule, makeMap({{"10", 0}, {"19", 0}, {"24", 0}}));
         setRecord(ModulesRecord::companionModule, c.record);
         auto* g = open<HaremGift>(kGiftView, {Value(c.from)});
         ASSERT_NE(g, nullptr);
@@ -494,7 +494,8 @@ TEST_F(HaremTest, MoodSetsTheLevelAndTheChests) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mood);
         clearScreens();
-        setRecord(ModulesRecord::companionModule, makeMap({{"10", entry(3, 0, c.mood, c.claimed)}}));
+        setRecord(ModulesRecord::companionModule,
+                  makeMap({{"10", entry(3, 0, c.mood, c.claimed)}}));
         auto* g = open<HaremGift>(kGiftView, {Value(10)});
         ASSERT_NE(g, nullptr);
         EXPECT_EQ(textAt(*g, "panel_mood.lab_mode_num"), c.number);
@@ -547,18 +548,17 @@ TEST_F(HaremTest, ThePopupShowsTheLevelsTheBonusOfTheNewTotalAndClosesOnAnyTap) 
     start();
     setRecord(ModulesRecord::companionModule,
               makeMap({{"10", entry(4)}, {"19", entry(4)}, {"24", entry(3)}}));
-    auto* up = open<LoveUp>(kLoveUp, {Value(10), makeMap({{"allLevel", 10},
-                                                           {"gfLevel", 3},
-                                                           {"cp", 4000}})});
+    auto* up = open<LoveUp>(kLoveUp,
+                            {Value(10), makeMap({{"allLevel", 10}, {"gfLevel", 3}, {"cp", 4000}})});
     ASSERT_NE(up, nullptr);
     std::vector<std::string> got;
-    for (const char* l : {"panel_bg.lab_level_befor", "panel_bg.lab_level_later",
-                          "panel_bg.lab_alllevel_befor_1", "panel_bg.lab_alllevel_later_2",
-                          "panel_bg.lab_hp", "panel_bg.lab_wg", "panel_bg.lab_fg",
-                          "panel_bg.lab_wf", "panel_bg.lab_ff"})
+    for (const char* l :
+         {"panel_bg.lab_level_befor", "panel_bg.lab_level_later", "panel_bg.lab_alllevel_befor_1",
+          "panel_bg.lab_alllevel_later_2", "panel_bg.lab_hp", "panel_bg.lab_wg", "panel_bg.lab_fg",
+          "panel_bg.lab_wf", "panel_bg.lab_ff"})
         got.push_back(textAt(*up, l));
-    EXPECT_EQ(got, (std::vector<std::string>{"3", "4", "10", "11", "+132", "+61", "+86", "+40",
-                                             "+34"}));
+    EXPECT_EQ(got,
+              (std::vector<std::string>{"3", "4", "10", "11", "+132", "+61", "+86", "+40", "+34"}));
     tapAt(*up, "panel_bg");
     advance(0.5);
     EXPECT_NE(ui_->getStackTopView(), up);

@@ -1,5 +1,6 @@
 #include "views/city/harem/harem_atlas.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -133,7 +134,10 @@ Ref<engine::Widget> HaremAtlas::refreshHaremItem(int64_t cardId) {
     tile->setName("template_one");
     const Value record = uieasy::hostModule(recordNumber(ModulesRecord::companionModule));
     const Value entry = record.get(cardId);
-    const bool active = entry.isTable();
+    // Membership as read at opening; the level is read anew.
+    const auto listed = std::find_if(harms_.begin(), harms_.end(),
+                                     [cardId](const Companion& c) { return c.cardId == cardId; });
+    const bool active = listed != harms_.end() ? listed->active : entry.isTable();
     const std::string portrait = formatText(kPortrait, cardId);
     auto* icon = dynamic_cast<engine::ImageView*>(tile->getChildByName("img_icon"));
     if (icon) {

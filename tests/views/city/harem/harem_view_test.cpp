@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "config/tsv.h"
+#include "engine/label.h"
 #include "engine/skeleton_animation.h"
 #include "engine/ui/button.h"
 #include "engine/ui/list_view.h"
@@ -548,8 +549,10 @@ TEST_F(HaremTest, ThePopupShowsTheLevelsTheBonusOfTheNewTotalAndClosesOnAnyTap) 
     start();
     setRecord(ModulesRecord::companionModule,
               makeMap({{"10", entry(4)}, {"19", entry(4)}, {"24", entry(3)}}));
-    auto* up = open<LoveUp>(kLoveUp,
-                            {Value(10), makeMap({{"allLevel", 10}, {"gfLevel", 3}, {"cp", 4000}})});
+    // Stacked without the helper's wait, so the counter is seen before it starts.
+    ui_->stackUI(kLoveUp, {Value(10), makeMap({{"allLevel", 10}, {"gfLevel", 3}, {"cp", 4000}})});
+    advance(0.1);
+    auto* up = dynamic_cast<LoveUp*>(ui_->getStackTopView());
     ASSERT_NE(up, nullptr);
     std::vector<std::string> got;
     for (const char* l :
@@ -559,6 +562,14 @@ TEST_F(HaremTest, ThePopupShowsTheLevelsTheBonusOfTheNewTotalAndClosesOnAnyTap) 
         got.push_back(textAt(*up, l));
     EXPECT_EQ(got,
               (std::vector<std::string>{"3", "4", "10", "11", "+132", "+61", "+86", "+40", "+34"}));
+    // The combat power runs from the previous value to the player's current one.
+    engine::Node* counter = ui_->messageLayer().getChildByName("nodeZongZL");
+    ASSERT_NE(counter, nullptr);
+    auto* number = dynamic_cast<engine::Label*>(counter->getChildByName("labZZL"));
+    ASSERT_NE(number, nullptr);
+    EXPECT_EQ(number->getString(), "4000");
+    advance(1.0);
+    EXPECT_EQ(number->getString(), "4321");
     tapAt(*up, "panel_bg");
     advance(0.5);
     EXPECT_NE(ui_->getStackTopView(), up);

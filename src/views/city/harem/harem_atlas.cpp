@@ -1,7 +1,6 @@
 #include "views/city/harem/harem_atlas.h"
 
 #include <algorithm>
-#include <cmath>
 #include <string>
 
 #include "app/game_ui.h"

@@ -40,7 +40,6 @@ namespace {
 const mvc::ViewRegistration<HaremGift> kRegistration{HaremGift::kViewName};
 
 namespace act = engine::actions;
-using Screen = HaremGift;
 
 constexpr std::string_view kTag = "[harem]";
 constexpr std::string_view kGive = "harem/giveGift";

@@ -282,10 +282,8 @@ Ref<engine::Widget> HaremGift::createHaremItem(int64_t itemId, int64_t count) {
             holder->addChild(icon);
         }
     }
-    if (auto* value = dynamic_cast<engine::Text*>(cell->getChildByName("lab_value"))) {
-        const Value text = tsv::commonRow("item", itemId).get("attribute1");
-        value->setString(text.isString() ? langtool::getStr(text) : text.describe());
-    }
+    if (auto* value = dynamic_cast<engine::Text*>(cell->getChildByName("lab_value")))
+        value->setString(harem_rules::giftValueText(itemId));
     return cell;
 }
 

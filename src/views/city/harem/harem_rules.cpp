@@ -98,6 +98,10 @@ std::vector<int64_t> giftItemIds() {
     return out;
 }
 
+std::string giftValueText(int64_t itemId) {
+    return langtool::getStr(tsv::commonRow("item", itemId).get("attribute1"));
+}
+
 std::optional<Value> chestContents(const Value& row, int chest) {
     const Value cell = row.get("rewardMood" + std::to_string(chest));
     const Table* list = cell.tablePtr();

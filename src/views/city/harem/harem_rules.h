@@ -50,6 +50,9 @@ FavourBar favourBar(int64_t cardId, const Value& entry);
 // that has not; by quality, then id.
 std::vector<int64_t> giftItemIds();
 inline constexpr std::array<int64_t, 2> kBuyItemIds = {959, 960};
+// The favour text of a gift: the string of its `attribute1`, which shows as it stands when it is
+// no key.
+std::string giftValueText(int64_t itemId);
 
 // A chest's contents from `rewardMood1`/`rewardMood2`: a list of {item id, count} pairs; nothing
 // when the cell is not such a list.

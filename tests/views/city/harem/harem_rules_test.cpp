@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/json.h"
+#include "def/app_def.h"
 #include "store_fixture.h"
 #include "utils/langtool.h"
 
@@ -106,6 +107,24 @@ TEST(HaremRules, TheGiftScanStopsAtTheFirstIdThatIsNoGift) {
         "954": {"itemType": 14, "itemQuality": 2}
     })"}});
     EXPECT_EQ(harem_rules::giftItemIds(), (std::vector<int64_t>{952, 951}));
+}
+
+TEST(HaremRules, AGiftsFavourTextIsItsKeysTextOrTheValueAsItStands) {
+    fixture::ScopedStore store(
+        {{"item", R"({
+        "951": {"itemType": 14, "attribute1": "harem_gift_value_951"},
+        "952": {"itemType": 14, "attribute1": "plain words"},
+        "953": {"itemType": 14, "attribute1": 30},
+        "954": {"itemType": 14}
+    })"}},
+        {{"string_map", R"({"harem_gift_value_951": {"en": "Favour +10"}})"}});
+    const std::string language = app::LANGUAGE;
+    app::LANGUAGE = "en";
+    EXPECT_EQ(harem_rules::giftValueText(951), "Favour +10");
+    app::LANGUAGE = language;
+    EXPECT_EQ(harem_rules::giftValueText(952), "plain words");
+    EXPECT_EQ(harem_rules::giftValueText(953), "30");
+    EXPECT_EQ(harem_rules::giftValueText(954), "");
 }
 
 TEST(HaremRules, ChestContentsAreAListOfPairsOrNothing) {

@@ -445,7 +445,7 @@ const std::vector<TableSchema>& allTables() {
                {"itemAni", Text, Optional},
                {"itemLight", Whole, Optional},
                {"itemPrice", Whole, Optional},
-               {"attribute*", Number | List}}),
+               {"attribute*", Number | List | Text}}),
         table("jisi", Common, Ids,
               {{"id", Whole},
                {"level", Whole},

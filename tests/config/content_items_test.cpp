@@ -225,6 +225,12 @@ std::vector<std::string> itemFaults() {
         }
         if (type == itemType("ShenBingFragments") && !tsv::commonRow("weapon", a1).isTable())
             fault("attribute1 names no weapon");
+        // A companion gift's attribute1 is the key of its favour text; any other item's
+        // attributes are numbers or lists.
+        if (type == itemType("HGGiftProp") &&
+            (!a1.isString() || !tsv::dataRow("string_map", a1).isTable()))
+            fault("attribute1 is not a string_map key");
+        if (type != itemType("HGGiftProp") && a1.isString()) fault("attribute1 is a text");
         if (type == itemType("Treasure") && !tsv::commonRow("treasure", id).isTable())
             fault("no treasure row");
         if (type == itemType("TreasureFragments") &&

@@ -41,6 +41,7 @@
 #include "gem_replies.h"
 #include "guild_join_replies.h"
 #include "guild_replies.h"
+#include "harem_replies.h"
 #include "hero_tabs_replies.h"
 #include "official_replies.h"
 #include "pass_replies.h"
@@ -509,6 +510,7 @@ Result<Value> demoScript(long seconds) {
     demo::addSocialLogin(*player);
     demo::addTrickLogin(*player);
     demo::addWeaponLogin(*player);
+    demo::addHaremLogin(*player);
     Value loginData = makeMap({{"code", 0}, {"message", ""}, {"data", *player}});
     Value actions = makeMap({{"player/getLoginData", loginData}});
     addRoleCreation(actions);
@@ -568,6 +570,7 @@ Result<Value> demoScript(long seconds) {
     demo::addWeaponReplies(actions, *player);
     demo::addPickersReplies(actions, *player);
     demo::addAltarReplies(actions);
+    demo::addHaremReplies(actions, *player);
     // A broken run must not leave the server behind for long; reconnections are few.
     Value limits = makeMap({{"seconds", seconds}, {"connections", 20}});
     Value script = makeMap({{"limits", limits}, {"ws", ws}});
@@ -967,6 +970,8 @@ int main(int argc, char** argv) {
              std::tuple{(folder / "altar-drive.json").string(), demo::altarDrive(),
                         JsonStyle::Pretty},
              std::tuple{(folder / "ladder-drive.json").string(), demo::ladderDrive(),
+                        JsonStyle::Pretty},
+             std::tuple{(folder / "harem-drive.json").string(), demo::haremDrive(),
                         JsonStyle::Pretty},
              std::tuple{(folder / "trick-drive.json").string(), demo::trickDrive(),
                         JsonStyle::Pretty},

@@ -30,12 +30,6 @@ Value merged(const Value& godMap, int64_t spar) {
                                 {"3", makeMap({{"13", makeMap({{"god", godMap}})}})}})}});
 }
 
-Value when(const Value& fields, const Value& reply) {
-    Value r = reply.deepCopy();
-    r.set("when", fields);
-    return r;
-}
-
 std::string at(const char* view, const char* node) {
     return std::string(view) + "/" + node;
 }

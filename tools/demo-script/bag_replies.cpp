@@ -3,6 +3,7 @@
 #include <string>
 
 #include "demo_player.h"
+#include "reply_helpers.h"
 
 namespace demo {
 namespace {
@@ -38,25 +39,11 @@ Value treasure(int64_t id, int64_t level, int64_t hero, int64_t star, Value gemI
     return makeList({level, id, hero, star, std::move(gemIds)});
 }
 
-Value ok(const Value& data) {
-    return makeMap({{"code", 0}, {"message", ""}, {"data", data}});
-}
-
-Value refused(const char* message) {
-    return makeMap({{"code", 5}, {"message", message}});
-}
-
 Value store(const Value& items, const Value& modules = Value()) {
     Value s = makeTable();
     if (!items.isNil()) s.set("1", items);
     if (!modules.isNil()) s.set("3", modules);
     return s;
-}
-
-Value when(const Value& fields, const Value& reply) {
-    Value r = reply.deepCopy();
-    r.set("when", fields);
-    return r;
 }
 
 }  // namespace

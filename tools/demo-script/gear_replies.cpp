@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "reply_helpers.h"
+
 namespace demo {
 namespace {
 
@@ -16,20 +18,6 @@ Value key(int64_t n) {
 // Treasure record: level, treasure id, wearer, star, gems.
 Value treasure(int64_t id, int64_t level, int64_t hero, int64_t star, Value gems = makeList({})) {
     return makeList({level, id, hero, star, std::move(gems)});
-}
-
-Value ok(const Value& autoStore) {
-    return makeMap({{"code", 0}, {"message", ""}, {"data", makeMap({{"autoStore", autoStore}})}});
-}
-
-Value refused(const char* message) {
-    return makeMap({{"code", 5}, {"message", message}});
-}
-
-Value when(const Value& fields, const Value& reply) {
-    Value r = reply.deepCopy();
-    r.set("when", fields);
-    return r;
 }
 
 // The merge of a reply: treasure entries and the hero index, the player's fields, items.
@@ -70,51 +58,52 @@ void addGearReplies(const Value& actions, const Value& loginData) {
     const double cp = loginData.get("autoStore").get("0").getNumber("cp", 0);
     const Value silver = loginData.get("autoStore").get("0").get("silver");
     auto power = [cp](double gain) { return makeMap({{"cp", cp + gain}}); };
-    actions.set("treasure/whileWear",
-                makeList({when(makeMap({{"heroId", kHero}, {"treasureIds", makeList({1})}}),
-                               ok(store(makeMap({{"1", treasure(40001, 12, kHero, 0)},
-                                                 {"heros", heroIndex(makeList({1, 2, 3}))}})))),
-                          when(makeMap({{"heroId", kHero}}),
-                               ok(store(makeMap({{"4", treasure(40004, 5, kHero, 0)},
-                                                 {"heros", heroIndex(makeList({2, 3, 6, 4}))}}),
-                                        power(420)))),
-                          refused("these treasures cannot be worn now")}));
-    actions.set("treasure/wear",
-                makeList({when(makeMap({{"treasureId", 3}, {"heroId", kHero}}),
-                               ok(store(makeMap({{"3", treasure(40003, 10, kHero, 0)},
-                                                 {"heros", heroIndex(makeList({2, 3, 6, 4}))}}),
-                                        power(420)))),
-                          when(makeMap({{"treasureId", 5}, {"heroId", kHero}}),
-                               ok(store(makeMap({{"5", treasure(40002, 3, kHero, 0)}})))),
-                          refused("this treasure cannot be worn now")}));
+    actions.set(
+        "treasure/whileWear",
+        makeList({when(makeMap({{"heroId", kHero}, {"treasureIds", makeList({1})}}),
+                       okStore(store(makeMap({{"1", treasure(40001, 12, kHero, 0)},
+                                              {"heros", heroIndex(makeList({1, 2, 3}))}})))),
+                  when(makeMap({{"heroId", kHero}}),
+                       okStore(store(makeMap({{"4", treasure(40004, 5, kHero, 0)},
+                                              {"heros", heroIndex(makeList({2, 3, 6, 4}))}}),
+                                     power(420)))),
+                  refused("these treasures cannot be worn now")}));
+    actions.set(
+        "treasure/wear",
+        makeList({when(makeMap({{"treasureId", 3}, {"heroId", kHero}}),
+                       okStore(store(makeMap({{"3", treasure(40003, 10, kHero, 0)},
+                                              {"heros", heroIndex(makeList({2, 3, 6, 4}))}}),
+                                     power(420)))),
+                  when(makeMap({{"treasureId", 5}, {"heroId", kHero}}),
+                       okStore(store(makeMap({{"5", treasure(40002, 3, kHero, 0)}})))),
+                  refused("this treasure cannot be worn now")}));
     // Taking 40002 off is refused, so a one-click unwear of hero 1 stops after its first step.
     actions.set("treasure/unWear",
                 makeList({when(makeMap({{"treasureId", 3}}),
-                               ok(store(makeMap({{"3", treasure(40003, 10, 0, 0)},
-                                                 {"heros", heroIndex(makeList({2, 6, 4}))}}),
-                                        power(120)))),
+                               okStore(store(makeMap({{"3", treasure(40003, 10, 0, 0)},
+                                                      {"heros", heroIndex(makeList({2, 6, 4}))}}),
+                                             power(120)))),
                           when(makeMap({{"treasureId", 4}}),
-                               ok(store(makeMap({{"4", treasure(40004, 5, 0, 0)}})))),
+                               okStore(store(makeMap({{"4", treasure(40004, 5, 0, 0)}})))),
                           when(makeMap({{"treasureId", 2}}), refused("this treasure is bound")),
                           refused("this treasure cannot be taken off now")}));
-    actions.set(
-        "treasure/strengthen",
-        makeList(
-            {when(makeMap({{"treasureId", 4}}),
-                  ok(store(makeMap({{"4", treasure(40004, 6, kHero, 0)}}),
-                           makeMap({{"cp", cp + 440}, {"silver", silver.toNumber(0) - 1000}})))),
-             when(makeMap({{"treasureId", 2}}),
-                  ok(store(makeMap({{"2", treasure(40002, 26, kHero, 0)}}),
-                           makeMap({{"silver", silver.toNumber(0) - 3000}})))),
-             refused("this treasure cannot be strengthened now")}));
+    actions.set("treasure/strengthen",
+                makeList({when(makeMap({{"treasureId", 4}}),
+                               okStore(store(makeMap({{"4", treasure(40004, 6, kHero, 0)}}),
+                                             makeMap({{"cp", cp + 440},
+                                                      {"silver", silver.toNumber(0) - 1000}})))),
+                          when(makeMap({{"treasureId", 2}}),
+                               okStore(store(makeMap({{"2", treasure(40002, 26, kHero, 0)}}),
+                                             makeMap({{"silver", silver.toNumber(0) - 3000}})))),
+                          refused("this treasure cannot be strengthened now")}));
     actions.set(
         "treasure/star",
-        makeList(
-            {when(makeMap({{"treasureId", 6}}),
-                  ok(store(makeMap({{"6", treasure(40013, 100, kHero, 1, makeList({kStarGem}))}}),
+        makeList({when(makeMap({{"treasureId", 6}}),
+                       okStore(store(
+                           makeMap({{"6", treasure(40013, 100, kHero, 1, makeList({kStarGem}))}}),
                            makeMap({{"cp", cp + 520}, {"silver", silver.toNumber(0) - 100000}}),
                            makeMap({{"50013", 0}})))),
-             refused("this treasure cannot rise a star now")}));
+                  refused("this treasure cannot rise a star now")}));
 }
 
 Value gearDrive() {

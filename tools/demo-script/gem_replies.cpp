@@ -51,12 +51,6 @@ Value store(const Value& gems, const Value& treasures = Value(), const Value& pl
     return s;
 }
 
-Value when(const Value& fields, const Value& reply) {
-    Value r = reply.deepCopy();
-    r.set("when", fields);
-    return r;
-}
-
 // Treasure record: level, treasure id, wearer, star, gems.
 Value treasure(int64_t id, int64_t level, int64_t hero, Value gems) {
     return makeList({level, id, hero, 0, std::move(gems)});

@@ -19,12 +19,6 @@ Value entry(int64_t level, int64_t gf, int64_t mood, const Value& claimed = make
         {{"gfLevel", level}, {"gf", gf}, {"ep", 0}, {"mood", mood}, {"moodLine", claimed}});
 }
 
-Value when(const Value& fields, const Value& reply) {
-    Value r = reply.deepCopy();
-    r.set("when", fields);
-    return r;
-}
-
 std::string at(const char* view, const std::string& node) {
     return std::string(view) + "/" + node;
 }

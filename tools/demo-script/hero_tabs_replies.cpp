@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "reply_helpers.h"
+
 namespace demo {
 namespace {
 
@@ -12,16 +14,6 @@ constexpr int64_t kSkinSlot = 13;
 constexpr int64_t kBondSlot = 10;
 constexpr int64_t kTrainedSlot = 11;
 constexpr int64_t kWeapon = 3;
-
-Value ok(const Value& autoStore) {
-    return makeMap({{"code", 0}, {"message", ""}, {"data", makeMap({{"autoStore", autoStore}})}});
-}
-
-Value when(const Value& fields, const Value& reply) {
-    Value r = reply.deepCopy();
-    r.set("when", fields);
-    return r;
-}
 
 // Hero 1's array as the login sends it with one slot changed.
 Value heroWith(const Value& loginData, int64_t slot, const Value& value) {
@@ -73,39 +65,41 @@ void addHeroTabsVeteran(const Value& loginData) {
 void addHeroTabsReplies(const Value& actions, const Value& loginData) {
     actions.set("skin/active",
                 makeList({when(makeMap({{"skinId", kHeldSkin}}),
-                               ok(makeMap({{"3", makeMap({{"24", makeMap({{"8011", 1}})}})},
-                                           {"1", makeMap({{"8011", 0}})}}))),
+                               okStore(makeMap({{"3", makeMap({{"24", makeMap({{"8011", 1}})}})},
+                                                {"1", makeMap({{"8011", 0}})}}))),
                           makeMap({{"code", 5}, {"message", "this skin is not held"}})}));
     actions.set(
         "skin/wear",
-        makeList({when(makeMap({{"skinId", kHeldSkin}}), ok(heroWearing(loginData, kHeldSkin))),
-                  when(makeMap({{"skinId", kWornSkin}}), ok(heroWearing(loginData, kWornSkin)))}));
-    actions.set("skin/unWear", ok(heroWearing(loginData, 0)));
+        makeList(
+            {when(makeMap({{"skinId", kHeldSkin}}), okStore(heroWearing(loginData, kHeldSkin))),
+             when(makeMap({{"skinId", kWornSkin}}), okStore(heroWearing(loginData, kWornSkin)))}));
+    actions.set("skin/unWear", okStore(heroWearing(loginData, 0)));
 
     const Value player = loginData.get("autoStore").get("0");
     const double cp = player.getNumber("cp", 0);
     const double silver = player.getNumber("silver", 0);
     Value bonded = heroWith(loginData, kBondSlot, makeMap({{"101", 3}}));
     bonded.set("0", makeMap({{"cp", cp + 300}, {"silver", silver - 100000}}));
-    actions.set("heros/connectLevelUp", ok(bonded));
+    actions.set("heros/connectLevelUp", okStore(bonded));
     actions.set(
         "heros/culture",
-        ok(makeMap(
+        okStore(makeMap(
             {{"3", makeMap({{"46", makeMap({{std::to_string(kHero), changes({2, 1, 0, 0, 1})}})}})},
              {"1", makeMap({{"925", 0}})}})));
     Value saved = heroWith(loginData, kTrainedSlot, makeList({2, 1, 0, 0, 1}));
     saved.set("3", makeMap({{"46", makeMap({{std::to_string(kHero), makeTable()}})}}));
     saved.set("0", makeMap({{"cp", cp + 120}}));
-    actions.set("heros/cultureEnd", ok(saved));
+    actions.set("heros/cultureEnd", okStore(saved));
     Value removed =
         makeMap({{"3", makeMap({{"20", weapon(0)}})}, {"0", makeMap({{"cp", cp - 400}})}});
-    actions.set("weapon/unWear", ok(removed));
+    actions.set("weapon/unWear", okStore(removed));
     // The first treasure of hero 1 comes off; the gear's replies refuse the next.
     if (Value unwear = actions.get("treasure/unWear"); unwear.isTable()) {
         Value first = when(
             makeMap({{"treasureId", 6}}),
-            ok(makeMap({{"3", makeMap({{"22", makeMap({{"6", makeList({100, 40013, 0, 0,
-                                                                       makeList({4})})}})}})}})));
+            okStore(
+                makeMap({{"3", makeMap({{"22", makeMap({{"6", makeList({100, 40013, 0, 0,
+                                                                        makeList({4})})}})}})}})));
         unwear.asTable().insertAt(1, first);
     }
 }

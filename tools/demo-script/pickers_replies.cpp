@@ -2,26 +2,14 @@
 
 #include <string>
 
+#include "reply_helpers.h"
+
 namespace demo {
 namespace {
 
 constexpr int64_t kHero = 1;
 constexpr int64_t kWornWeapon = 2;
 constexpr int64_t kPowerGain = 500;
-
-Value ok(const Value& autoStore) {
-    return makeMap({{"code", 0}, {"message", ""}, {"data", makeMap({{"autoStore", autoStore}})}});
-}
-
-Value when(const Value& fields, const Value& reply) {
-    Value r = reply.deepCopy();
-    r.set("when", fields);
-    return r;
-}
-
-Value refused() {
-    return makeMap({{"code", 5}, {"message", "weapon request refused"}});
-}
 
 // A weapon entry of the login with field 4 set; the merge replaces an entry whole.
 Value wornBy(const Value& weapons, int64_t id, int64_t hero) {
@@ -44,16 +32,17 @@ void addPickersReplies(const Value& actions, const Value& loginData) {
         makeMap({{"3", makeMap({{"20", makeMap({{worn, wornBy(weapons, kWornWeapon, kHero)},
                                                 {"1", wornBy(weapons, 1, 0)}})}})},
                  {"0", makeMap({{"cp", cp + kPowerGain}})}});
-    actions.set("weapon/wear",
-                makeList({when(makeMap({{"weaponId", kWornWeapon}, {"heroId", kHero}}), ok(wear)),
-                          refused()}));
+    actions.set(
+        "weapon/wear",
+        makeList({when(makeMap({{"weaponId", kWornWeapon}, {"heroId", kHero}}), okStore(wear)),
+                  refused("weapon request refused")}));
     Value unWear = makeTable();
     for (int64_t id : {kWornWeapon, int64_t{1}})
-        unWear.asTable().append(
-            when(makeMap({{"weaponId", id}}),
-                 ok(makeMap({{"3", makeMap({{"20", makeMap({{std::to_string(id),
+        unWear.asTable().append(when(
+            makeMap({{"weaponId", id}}),
+            okStore(makeMap({{"3", makeMap({{"20", makeMap({{std::to_string(id),
                                                              wornBy(weapons, id, 0)}})}})}}))));
-    unWear.asTable().append(refused());
+    unWear.asTable().append(refused("weapon request refused"));
     actions.set("weapon/unWear", unWear);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// Small makers shared by the demo's reply files: an accepted reply with its data, a refusal, and
-// a record of a parent made when it is missing.
+// Small makers shared by the demo's reply files: an accepted reply with its data or its merge, a
+// refusal, a reply given only to a request with the fields, and a record of a parent made when it
+// is missing.
 
 #include "base/value.h"
 
@@ -8,6 +9,18 @@ namespace demo {
 
 inline Value ok(const Value& data) {
     return makeMap({{"code", 0}, {"message", ""}, {"data", data}});
+}
+
+// An accepted reply whose data is the merge into the player's records.
+inline Value okStore(const Value& autoStore) {
+    return ok(makeMap({{"autoStore", autoStore}}));
+}
+
+// The reply, given only to a request whose fields match.
+inline Value when(const Value& fields, const Value& reply) {
+    Value r = reply.deepCopy();
+    r.set("when", fields);
+    return r;
 }
 
 inline Value refused(const char* why) {

@@ -24,12 +24,6 @@ Value firstParts(int64_t last) {
     return makeMap({{"11", 6}, {"12", 6}, {"13", last}});
 }
 
-Value when(const Value& fields, const Value& reply) {
-    Value r = reply.deepCopy();
-    r.set("when", fields);
-    return r;
-}
-
 Value store(const Value& modules, const Value& player, const Value& items = Value()) {
     Value autoStore = makeMap({{"3", makeMap({{"23", modules}})}, {"0", player}});
     if (!items.isNil()) autoStore.set("1", items);

@@ -2,26 +2,14 @@
 
 #include <string>
 
+#include "reply_helpers.h"
+
 namespace demo {
 namespace {
 
 constexpr int64_t kHero = 1;
 constexpr int64_t kStones = 30;
 constexpr int64_t kStonesPerLine = 5;  // weapon 1's washCost
-
-Value ok(const Value& autoStore) {
-    return makeMap({{"code", 0}, {"message", ""}, {"data", makeMap({{"autoStore", autoStore}})}});
-}
-
-Value when(const Value& fields, const Value& reply) {
-    Value r = reply.deepCopy();
-    r.set("when", fields);
-    return r;
-}
-
-Value refused() {
-    return makeMap({{"code", 5}, {"message", "weapon request refused"}});
-}
 
 // Weapon 1's lines 1 and 2: strength and critical rate.
 Value firstLines() {
@@ -73,24 +61,26 @@ void addWeaponReplies(const Value& actions, const Value& loginData) {
     Value forged = makeMap({{"3", makeMap({{"20", makeMap({{"2", makeList({1, 1, 0, 0})}})}})},
                             {"1", makeMap({{"651", 0}, {"652", 0}, {"658", 0}, {"5102", 0}})},
                             {"0", makeMap({{"silver", silver - 10000}})}});
-    actions.set("weapon/active",
-                makeList({when(makeMap({{"weaponId", 2}}), ok(forged)), refused()}));
+    actions.set("weapon/active", makeList({when(makeMap({{"weaponId", 2}}), okStore(forged)),
+                                           refused("weapon request refused")}));
 
     Value raised = firstWeapon(13, firstLines());
     raised.set("1", makeMap({{"651", 0}, {"653", 0}, {"658", 0}, {"5101", 0}}));
     raised.set("0", makeMap({{"silver", silver - 3000}}));
-    actions.set("weapon/levelUp",
-                makeList({when(makeMap({{"weaponId", 1}}), ok(raised)), refused()}));
+    actions.set("weapon/levelUp", makeList({when(makeMap({{"weaponId", 1}}), okStore(raised)),
+                                            refused("weapon request refused")}));
 
     Value washed = firstWeapon(13, firstLines(), firstResult());
     washed.set("1", makeMap({{"657", kStones - 2 * kStonesPerLine}}));
-    actions.set("weapon/wash", makeList({when(makeMap({{"weaponId", 1}}), ok(washed)), refused()}));
+    actions.set("weapon/wash", makeList({when(makeMap({{"weaponId", 1}}), okStore(washed)),
+                                         refused("weapon request refused")}));
 
     actions.set(
         "weapon/washEnd",
-        makeList({when(makeMap({{"weaponId", 1}, {"save", 1}}), ok(firstWeapon(13, keptLines()))),
-                  when(makeMap({{"weaponId", 1}, {"save", 0}}), ok(firstWeapon(13, firstLines()))),
-                  refused()}));
+        makeList(
+            {when(makeMap({{"weaponId", 1}, {"save", 1}}), okStore(firstWeapon(13, keptLines()))),
+             when(makeMap({{"weaponId", 1}, {"save", 0}}), okStore(firstWeapon(13, firstLines()))),
+             refused("weapon request refused")}));
 }
 
 Value weaponDrive() {

@@ -8,6 +8,7 @@
 #include "def/ui_def.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
+#include "mvc/close_soon.h"
 #include "uieasy/btn_easy.h"
 #include "uieasy/item_easy.h"
 #include "uieasy/widget_parts.h"
@@ -78,16 +79,6 @@ void CountDialog::redraw() {
     if (controls_.ten) uieasy::setBtnStateND(controls_.ten, kSmallLook, s.ten);
     if (controls_.max) uieasy::setBtnStateND(controls_.max, kSmallLook, s.max);
     onCountChanged();
-}
-
-void CountDialog::closeSoon() {
-    if (engine::Node* layout = getResourceNode()) layout->setVisible(false);
-    viewSchedule(
-        [this] {
-            onClose();
-            return false;
-        },
-        0, 0);
 }
 
 void fillItemHeader(const Value& itemId, double owned, engine::Node* iconHolder, engine::Text* name,

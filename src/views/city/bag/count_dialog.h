@@ -42,7 +42,6 @@ protected:
     // The frame, the limits and the wired controls; the count starts at the limits' start.
     void setUp(const Limits& limits, const Controls& controls);
     // Closes the dialog in the next frame (an opening check that failed).
-    void closeSoon();
     // Redraws what the count shows beyond the label (the sale's total).
     virtual void onCountChanged() {}
     // The use and sale dialogs' nodes under "panel_box": the four step buttons, OK, the count,

@@ -8,6 +8,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/text.h"
+#include "mvc/close_soon.h"
 #include "mvc/view_registry.h"
 #include "uieasy/arrange_easy.h"
 #include "uieasy/box_easy.h"
@@ -51,7 +52,7 @@ void ItemChoosePanel::onCreate(Args args) {
     setUp(limits, {btnSub_, btnAdd_, btnAddTen_, btnAddMax_, labCount_, CountLabel::Alone});
     if (!limits.closeTip.empty()) {
         uieasy::showTip(langtool::getStr(Value(limits.closeTip)));
-        closeSoon();
+        closeViewSoon(*this);
         return;
     }
     frameTemplate_->setVisible(false);

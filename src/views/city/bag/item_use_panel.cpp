@@ -4,6 +4,7 @@
 #include "config/tsv.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
+#include "mvc/close_soon.h"
 #include "mvc/view_registry.h"
 #include "uieasy/box_easy.h"
 #include "utils/langtool.h"
@@ -40,12 +41,12 @@ void ItemUsePanel::onCreate(Args args) {
     setUp(limits, stepperControls());
     if (!limits.closeTip.empty()) {
         uieasy::showTip(langtool::getStr(Value(limits.closeTip)));
-        closeSoon();
+        closeViewSoon(*this);
         return;
     }
     if (limits.useAtOnce) {
         bag::useGemOre(itemId_, 1);
-        closeSoon();
+        closeViewSoon(*this);
         return;
     }
     bag::fillItemHeader(itemId_, owned, nodeIcon_, labName_, labHas_);

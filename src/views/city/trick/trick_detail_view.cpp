@@ -14,6 +14,7 @@
 #include "engine/skeleton_animation.h"
 #include "engine/ui/button.h"
 #include "engine/ui/list_view.h"
+#include "mvc/close_soon.h"
 #include "mvc/view_registry.h"
 #include "settings/build_settings.h"
 #include "uieasy/box_easy.h"
@@ -467,13 +468,7 @@ bool TrickDetailView::glowShown() const {
 
 void TrickDetailView::closeSoon() {
     closing_ = true;
-    if (engine::Node* layout = getResourceNode()) layout->setVisible(false);
-    viewSchedule(
-        [this] {
-            onClose();
-            return false;
-        },
-        0, 0);
+    closeViewSoon(*this);
 }
 
 void TrickDetailView::onClose() {

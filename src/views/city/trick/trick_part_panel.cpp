@@ -11,6 +11,7 @@
 #include "def/ui_def.h"
 #include "engine/skeleton_animation.h"
 #include "engine/ui/button.h"
+#include "mvc/close_soon.h"
 #include "mvc/view_registry.h"
 #include "settings/build_settings.h"
 #include "uieasy/card_spine_easy.h"
@@ -230,13 +231,7 @@ void TrickPartPanel::obtain() {
 
 void TrickPartPanel::closeSoon() {
     closing_ = true;
-    if (engine::Node* layout = getResourceNode()) layout->setVisible(false);
-    viewSchedule(
-        [this] {
-            onClose();
-            return false;
-        },
-        0, 0);
+    closeViewSoon(*this);
 }
 
 void TrickPartPanel::onClose() {

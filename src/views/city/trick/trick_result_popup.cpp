@@ -1,6 +1,7 @@
 #include "views/city/trick/trick_result_popup.h"
 
 #include "engine/layer.h"
+#include "mvc/close_soon.h"
 #include "uieasy/ani_easy.h"
 #include "uieasy/common_easy.h"
 #include "utils/easy/config.h"
@@ -77,11 +78,5 @@ void TrickResultPopup::playEntrance() {
 
 void TrickResultPopup::closeSoon() {
     closing_ = true;
-    if (engine::Node* layout = getResourceNode()) layout->setVisible(false);
-    viewSchedule(
-        [this] {
-            onClose();
-            return false;
-        },
-        0, 0);
+    closeViewSoon(*this);
 }

@@ -7,6 +7,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/list_view.h"
 #include "engine/ui/widget.h"
+#include "mvc/close_soon.h"
 #include "mvc/view_registry.h"
 #include "settings/build_settings.h"
 #include "uieasy/box_easy.h"
@@ -55,7 +56,7 @@ void TrickSelectPanel::onCreate(Args args) {
 
     const std::optional<uieasy::TrickStates> states = uieasy::trickDataHandler();
     if (!states) {
-        closeSoon();
+        closeViewSoon(*this);
         return;
     }
     // A rebuilt layout holds none of the cells made before.
@@ -176,16 +177,6 @@ void TrickSelectPanel::equip() {
 void TrickSelectPanel::unload() {
     equipped_ = 0;
     drawBoard();
-}
-
-void TrickSelectPanel::closeSoon() {
-    if (engine::Node* layout = getResourceNode()) layout->setVisible(false);
-    viewSchedule(
-        [this] {
-            onClose();
-            return false;
-        },
-        0, 0);
 }
 
 void TrickSelectPanel::onClose() {

@@ -56,7 +56,6 @@ private:
     engine::Widget* cellAt(size_t k) const;
     void fillSection(int section, const std::vector<uieasy::TrickState>& states);
     void drawBoard();
-    void closeSoon();
 
     engine::ListView* listSections_ = nullptr;
     std::array<engine::Widget*, 2> sectionPanels_{};

@@ -7,6 +7,7 @@
 #include "def/ui_def.h"
 #include "engine/ui/button.h"
 #include "engine/ui/scroll_view.h"
+#include "mvc/close_soon.h"
 #include "mvc/view_registry.h"
 #include "uieasy/btn_easy.h"
 #include "utils/easy/config.h"
@@ -62,7 +63,7 @@ void TrickView::onCreate(Args) {
 void TrickView::resetView() {
     std::optional<uieasy::TrickStates> states = uieasy::trickDataHandler();
     if (!states) {
-        closeSoon();
+        closeViewSoon(*this);
         return;
     }
     states_ = std::move(*states);
@@ -151,14 +152,4 @@ std::vector<engine::Widget*> TrickView::shownCells() const {
     for (engine::Widget* c : cells_)
         if (c->isVisible()) out.push_back(c);
     return out;
-}
-
-void TrickView::closeSoon() {
-    if (engine::Node* layout = getResourceNode()) layout->setVisible(false);
-    viewSchedule(
-        [this] {
-            onClose();
-            return false;
-        },
-        0, 0);
 }

@@ -54,7 +54,6 @@ private:
     void fillCell(engine::Widget& cell, const uieasy::TrickState& state);
     engine::Widget* cellAt(size_t k);
     void onCellTap(size_t k);
-    void closeSoon();
 
     engine::Button* btnClose_ = nullptr;
     engine::Button* btnRules_ = nullptr;

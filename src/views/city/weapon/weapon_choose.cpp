@@ -15,6 +15,7 @@
 #include "engine/ui/list_view.h"
 #include "engine/ui/text.h"
 #include "engine/ui/widget.h"
+#include "mvc/close_soon.h"
 #include "mvc/view_registry.h"
 #include "uieasy/card_easy.h"
 #include "uieasy/card_spine_easy.h"
@@ -84,7 +85,7 @@ void WeaponChoose::onCreate(Args args) {
     const Value card = args.empty() ? Value() : args[0];
     if (!card.isNumber()) {
         logf(LogLevel::Warn, kTag, "the card id is not a number; closing");
-        closeSoon();
+        closeViewSoon(*this);
         return;
     }
     heroId_ = card.toInt();
@@ -302,14 +303,4 @@ void WeaponChoose::unWear() {
 void WeaponChoose::train() {
     if (!selected_) return;
     stackFromControl("btn_train", kInfoView, {Value(*selected_), Value(2)});
-}
-
-void WeaponChoose::closeSoon() {
-    if (engine::Node* layout = getResourceNode()) layout->setVisible(false);
-    viewSchedule(
-        [this] {
-            onClose();
-            return false;
-        },
-        0, 0);
 }

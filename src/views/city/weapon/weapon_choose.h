@@ -69,7 +69,6 @@ private:
     void select(int64_t weaponId, engine::Widget& tile);
     void drawHolder(engine::Widget& tile, int64_t wearer);
     Ref<engine::Widget> makeTile(int64_t weaponId);
-    void closeSoon();
 
     engine::ListView* listWeapons_ = nullptr;
     engine::Widget* titleTemplate_ = nullptr;

@@ -44,8 +44,9 @@ Value rewardRows() {
     return makeList({
         rewardRow(1, 1, makeList({makeList({1, 1}), makeList({10002, 500})})),
         rewardRow(2, 3, makeList({makeList({10002, 300}), makeList({10001, 30000})})),
-        rewardRow(4, 10, makeList({makeList({10002, 200}), makeList({10001, 20000}),
-                                   makeList({""}), makeList({981, 2})})),
+        rewardRow(4, 10,
+                  makeList({makeList({10002, 200}), makeList({10001, 20000}), makeList({""}),
+                            makeList({981, 2})})),
         rewardRow(11, 100, makeList({makeList({10001, 10000})})),
     });
 }
@@ -81,14 +82,12 @@ Value enemyList(bool withConfig) {
 }
 
 Value flushedList() {
-    return makeMap(
-        {{"list", board()},
-         {"my", makeMap({{"rank", 5}, {"score", 1216}})},
-         {"pkData",
-          makeList({opponent(500230, "Frost Lynx", 1250, 7, 100006,
-                             makeMap({{"6", hero(6, 52, 8800)}})),
-                    opponent(500231, "Red Gale", 1190, 11, 100007,
-                             makeMap({{"7", hero(7, 49, 8000)}}))})}});
+    return makeMap({{"list", board()},
+                    {"my", makeMap({{"rank", 5}, {"score", 1216}})},
+                    {"pkData", makeList({opponent(500230, "Frost Lynx", 1250, 7, 100006,
+                                                  makeMap({{"6", hero(6, 52, 8800)}})),
+                                         opponent(500231, "Red Gale", 1190, 11, 100007,
+                                                  makeMap({{"7", hero(7, 49, 8000)}}))})}});
 }
 
 }  // namespace
@@ -102,13 +101,12 @@ void addWeatherReplies(const Value& actions) {
     config.set("when", makeMap({{"getConfig", 1}}));
     Value flushed = ok(flushedList());
     flushed.set("when", makeMap({{"flush", 1}}));
-    actions.set("pvpWeather/clientGetEnemyList",
-                makeList({config, flushed, ok(enemyList(false))}));
+    actions.set("pvpWeather/clientGetEnemyList", makeList({config, flushed, ok(enemyList(false))}));
     // One token bought: the day's purchase counted and the token added.
-    const Value bought = makeMap(
-        {{"autoStore",
-          makeMap({{"1", makeMap({{"981", 3}})},
-                   {"3", makeMap({{"40", makeMap({{"10062", makeMap({{"1", 1}})}})}})}})}});
+    const Value bought =
+        makeMap({{"autoStore",
+                  makeMap({{"1", makeMap({{"981", 3}})},
+                           {"3", makeMap({{"40", makeMap({{"10062", makeMap({{"1", 1}})}})}})}})}});
     actions.set("buySomeThing/buyPvpWeatherToken",
                 makeList({ok(bought), refused("no more tokens can be bought today")}));
     Value fight = ok(makeMap({{"randSeed", 1011}}));
@@ -153,8 +151,8 @@ Value weatherDrive() {
         makeMap({{"wait", at(kResult, "btn_back")}, {"timeout", 120}}),
         makeMap({{"tap", at(kResult, "btn_back")}}),
         makeMap({{"wait", at(kArena, "node_enemy_1/btn_fight")}, {"timeout", 30}}),
-        makeMap({{"expect", at(kArena, "panel_left/panel_my_rank/lab_my_score")},
-                 {"text", "1216"}}),
+        makeMap(
+            {{"expect", at(kArena, "panel_left/panel_my_rank/lab_my_score")}, {"text", "1216"}}),
     });
 }
 

@@ -81,8 +81,8 @@ void send(Screen& screen, std::string_view name, std::vector<Value> args,
 }
 
 double boughtToday() {
-    const Value v = uieasy::getModelModulesData(Value(kTimesModule), Value(PVPFYYWView::Buy),
-                                                Value(1));
+    const Value v =
+        uieasy::getModelModulesData(Value(kTimesModule), Value(PVPFYYWView::Buy), Value(1));
     return v.isNumber() ? v.asNumber() : 0;
 }
 
@@ -282,9 +282,8 @@ void PVPFYYWView::refreshLeft() {
         }
     }
     const Value own = fyyw_rules::ownRow(rewardTsv_, myRank_);
-    reward_row::fill(*nodeRankReward_,
-                     fyyw_rules::rewardPlaces(own, fyyw_rules::FreePlace::Skip), {},
-                     kRewardScale, kRewardGap);
+    reward_row::fill(*nodeRankReward_, fyyw_rules::rewardPlaces(own, fyyw_rules::FreePlace::Skip),
+                     {}, kRewardScale, kRewardGap);
 
     liRank_->removeAllItems();
     int64_t place = 0;
@@ -509,15 +508,15 @@ void PVPFYYWView::onAddTimes() {
     const uieasy::Price cost = *price;
     uieasy::checkCurrencyEnoughAndCall(cost.currency, Value(cost.amount), [weak, cost, left] {
         if (!dynamic_cast<Screen*>(weak.get())) return;
-        uieasy::showMessageBox(makeMap(
-            {{"content", langtool::formatStr("pvp_fyyw_buy_token", 1,
-                                             static_cast<int64_t>(cost.amount),
-                                             static_cast<int64_t>(left))},
-             {"yesCb", Value::function([weak](Args) -> Value {
-                  if (auto* s = dynamic_cast<Screen*>(weak.get())) s->buyToken();
-                  return Value();
-              })},
-             {"noCb", true}}));
+        uieasy::showMessageBox(
+            makeMap({{"content", langtool::formatStr("pvp_fyyw_buy_token", 1,
+                                                     static_cast<int64_t>(cost.amount),
+                                                     static_cast<int64_t>(left))},
+                     {"yesCb", Value::function([weak](Args) -> Value {
+                          if (auto* s = dynamic_cast<Screen*>(weak.get())) s->buyToken();
+                          return Value();
+                      })},
+                     {"noCb", true}}));
     });
 }
 
@@ -555,14 +554,14 @@ void PVPFYYWView::tapNewOpponents() {
 
 void PVPFYYWView::tapChangeTeam() {
     const WeakRef<ViewBase> weak = weakSelf();
-    const Value params = makeMap({{"limitCombo", limitComboValue()},
-                                  {"func1", Value::function([weak](Args) -> Value {
-                                       if (auto* s = dynamic_cast<Screen*>(weak.get())) {
-                                           s->showLayout();
-                                           s->refreshMy();
-                                       }
-                                       return Value();
-                                   })}});
+    const Value params = makeMap(
+        {{"limitCombo", limitComboValue()}, {"func1", Value::function([weak](Args) -> Value {
+                                                 if (auto* s = dynamic_cast<Screen*>(weak.get())) {
+                                                     s->showLayout();
+                                                     s->refreshMy();
+                                                 }
+                                                 return Value();
+                                             })}});
     stackFromControl("btn_change", kSelectHeros, {Value(instanceId_), params});
 }
 
@@ -585,8 +584,8 @@ void PVPFYYWView::tapRule() {
     Value rows = makeTable();
     for (const Value& row : rewardTsv_)
         rows.asTable().append(row);
-    const Value brackets = uieasy::exchangeRewardTsvInHelpView(
-        rows, Value(game::DUNGEON_TYPE_NAME["fengyunPVP"]));
+    const Value brackets =
+        uieasy::exchangeRewardTsvInHelpView(rows, Value(game::DUNGEON_TYPE_NAME["fengyunPVP"]));
     stackFromControl("btn_rule", kHelpView,
                      {makeMap({{"startId", kHelpStart}, {"serverTsv", brackets}})});
 }

@@ -122,9 +122,12 @@ TEST(FyywRules, ARankThatIsNoNumberIsNotRankedAndAScoreOfAnotherKindIsZero) {
         double score;
     };
     const Case cases[] = {
-        {R"({"rank": 5, "score": 1216})", 6, 1216}, {R"({"rank": 0})", 1, 0},
-        {R"({"rank": -1, "score": 30})", 0, 30},    {R"({"rank": "5", "score": "12"})", 0, 0},
-        {"{}", 0, 0},                               {"[]", 0, 0},
+        {R"({"rank": 5, "score": 1216})", 6, 1216},
+        {R"({"rank": 0})", 1, 0},
+        {R"({"rank": -1, "score": 30})", 0, 30},
+        {R"({"rank": "5", "score": "12"})", 0, 0},
+        {"{}", 0, 0},
+        {"[]", 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.my);

@@ -58,12 +58,12 @@ Value opponent(int64_t id, int64_t rank, const Value& score) {
 // A reply with the board of five, the player at place 6 and two opponents; with the
 // configuration of weather 3 and combos 1 and 2.
 Value enemyList(bool config, const Value& myRank = Value(5)) {
-    Value d = makeMap({{"list", json(R"([{"name": "A", "score": 90}, {"name": "B", "score": 80},
+    Value d = makeMap(
+        {{"list", json(R"([{"name": "A", "score": 90}, {"name": "B", "score": 80},
                                          {"name": "C", "score": 70}, {"name": "D", "score": 60},
                                          {"name": "E"}])")},
-                       {"my", makeMap({{"rank", myRank}, {"score", 1216}})},
-                       {"pkData", makeList({opponent(7, 9, Value(1310)),
-                                            opponent(8, 4, Value("lots"))})}});
+         {"my", makeMap({{"rank", myRank}, {"score", 1216}})},
+         {"pkData", makeList({opponent(7, 9, Value(1310)), opponent(8, 4, Value("lots"))})}});
     if (config) {
         d.set("rewardOriginalTsvData", json(kRewards));
         d.set("lineTsvData", json("[1, 20260101, 20260108, 3, [1, 2]]"));
@@ -80,8 +80,10 @@ protected:
         model.hero(1, {.level = 30}).hero(2, {.level = 30});
         model.module(2, makeMap({{"2", makeMap({{"heros", makeList({1, 2, 99})}})}}));
         model.module(40, makeMap({{"10061", makeMap({{"1", 2}})}, {"10062", makeMap({{"1", 0}})}}));
-        model.serverTable("price", makeMap({{"1", makeMap({{"priceId", "8"},
-                                                           {"cost", "10002,50|10002,100|10002,200"}})}}));
+        model.serverTable(
+            "price",
+            makeMap(
+                {{"1", makeMap({{"priceId", "8"}, {"cost", "10002,50|10002,100|10002,200"}})}}));
         model.serverInfo(11, makeMap({{"2", makeMap({{"status", 1}, {"endTimer", 0}})}}));
         merge(model.reply());
     }
@@ -117,16 +119,15 @@ protected:
         return out;
     }
     void counters(double usedFree, double bought, double tokens) {
-        setRecord(ModulesRecord::timesModule,
-                  makeMap({{"10061", makeMap({{"1", usedFree}})},
-                           {"10062", makeMap({{"1", bought}})}}));
+        setRecord(ModulesRecord::timesModule, makeMap({{"10061", makeMap({{"1", usedFree}})},
+                                                       {"10062", makeMap({{"1", bought}})}}));
         merge(makeMap({{"autoStore", makeMap({{"1", makeMap({{"981", tokens}})}})}}));
     }
 };
 
 TEST_F(PVPFYYWViewTest, ARefreshWithoutConfigurationKeepsWeatherCombosAndRewards) {
-    start(makeMap({{"pvpWeather/clientGetEnemyList", makeMap({{"code", 0},
-                                                              {"data", enemyList(false)}})}}));
+    start(makeMap(
+        {{"pvpWeather/clientGetEnemyList", makeMap({{"code", 0}, {"data", enemyList(false)}})}}));
     PVPFYYWView* v = open(enemyList(true));
     ASSERT_NE(v, nullptr);
     EXPECT_EQ(v->weather(), 3);
@@ -165,8 +166,10 @@ TEST_F(PVPFYYWViewTest, TheLeftPanelShowsTheBracketsRewardsTheBoardAndTheOwnLine
         const char* ownRank;
     };
     const Case cases[] = {
-        {"place 6: places 1, 2 and 4 of 4-10", Value(5),
-         {"item_10002", "item_10001", "item_981"}, "6"},
+        {"place 6: places 1, 2 and 4 of 4-10",
+         Value(5),
+         {"item_10002", "item_10001", "item_981"},
+         "6"},
         {"unranked: the bracket holding 0", Value(-1), {"item_10001"}, "Not ranked"},
         {"a rank that is no number", Value("5"), {"item_10001"}, "Not ranked"},
     };
@@ -224,7 +227,7 @@ TEST_F(PVPFYYWViewTest, TheCounterAndTheFightCountFreeChallengesThenTokens) {
             EXPECT_EQ(textAt(*v, "panel_times.node_no_times.lab_token_name"), "Tokens");
             EXPECT_EQ(textAt(*v, "panel_times.node_no_times.lab_token_num"), c.counter);
             EXPECT_THAT(childNames(*v, "panel_times.node_no_times.node_token_icon"),
-                      ElementsAre("img_token"));
+                        ElementsAre("img_token"));
         }
         const size_t before = stubs.opened().size();
         v->tapFight(1);

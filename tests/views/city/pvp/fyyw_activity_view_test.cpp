@@ -125,8 +125,8 @@ TEST_F(FYYWActivityViewTest, WithoutRowsTheListIsEmptyAndNoShowcaseStands) {
 }
 
 TEST_F(FYYWActivityViewTest, CloseAndGoPostExactlyOneChainMessageFromTheChainAndNoneElse) {
-    startServer(makeMap({{"pvpWeather/clientGetEnemyList",
-                          makeMap({{"code", 0}, {"data", makeTable()}})}}));
+    startServer(makeMap(
+        {{"pvpWeather/clientGetEnemyList", makeMap({{"code", 0}, {"data", makeTable()}})}}));
     openCity();
     setPlayer({{"level", 60}});
     struct Case {

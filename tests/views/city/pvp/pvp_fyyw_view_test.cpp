@@ -8,6 +8,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -366,9 +367,25 @@ TEST_F(PVPFYYWViewTest, TheMapFillsItsThreeLayersThenHidesTheStaticBackground) {
     EXPECT_TRUE(shown(*v, "panel_bg.img_bg"));
     advance(0.6);
     EXPECT_FALSE(shown(*v, "panel_bg.img_bg"));
-    EXPECT_FALSE(childNames(*v, "panel_bg.panel_bg_1").empty());
-    EXPECT_FALSE(childNames(*v, "panel_bg.panel_bg_2").empty());
-    EXPECT_FALSE(childNames(*v, "panel_bg.panel_bg_3").empty());
+    // long and closePendant behind, mid and midPendant in the middle, close, longPendant and
+    // frontPendant in front; the element without res shows the missing-res ground.
+    struct Layer {
+        const char* path;
+        std::vector<std::string> has;
+    };
+    for (const Layer& l :
+         {Layer{"panel_bg.panel_bg_1", {"res/map/sky.astc", "res/spine/map_torch/map_torch.skel"}},
+          Layer{"panel_bg.panel_bg_2", {"res/map/hills.astc", "res/particle/map_leaves.plist"}},
+          Layer{"panel_bg.panel_bg_3",
+                {"res/map/map_weather/ground_part.astc", "res/map/caodi2.astc",
+                 "res/particle/sample_sparkle.plist"}}}) {
+        SCOPED_TRACE(l.path);
+        std::vector<std::string> drawn;
+        for (const Ref<engine::Node>& c : at(*v, l.path)->getChildren())
+            drawn.push_back(c->inspectPicture().value_or(c->typeName()));
+        for (const std::string& want : l.has)
+            EXPECT_NE(std::find(drawn.begin(), drawn.end(), want), drawn.end()) << want;
+    }
 
     // A weather whose instance has no map row keeps the static background.
     Value other = enemyList(true);

@@ -122,8 +122,8 @@ void addWeatherVeteran(const Value& loginData) {
     times.set("10061", makeMap({{"1", 2}, {"3", kLoginTime + 86400}}));
     times.set("10062", makeMap({{"1", 0}}));
     tableOf(store, "1").set("981", 2);
-    // The weather defence team: heroes 1 and 2 (combos 1 and 2 of the event).
-    tableOf(modules, "2").set("2", makeMap({{"heros", makeList({1, 2})}}));
+    // The weather defence team: heroes 1 and 4 (of combos 1 and 2, the event's).
+    tableOf(modules, "2").set("2", makeMap({{"heros", makeList({1, 4})}}));
     tableOf(tableOf(loginData, "config"), "price")
         .set("8", makeMap({{"priceId", "8"}, {"cost", "10002,50|10002,100|10002,200"}}));
 }
@@ -146,7 +146,14 @@ Value weatherDrive() {
         makeMap({{"expect", at(kArena, "panel_left/panel_my_rank/lab_my_rank")}, {"text", "6"}}),
         makeMap({{"tap", at(kArena, "node_enemy_1/btn_fight")}}),
         makeMap({{"wait", at(kSelect, "btn_fire")}}),
+        // Heroes 1 and 7, of the allowed combos 1 and 2, in the front row.
+        makeMap({{"wait", at(kSelect, "hero_1001")}}),
+        makeMap({{"tap", at(kSelect, "hero_1001")}}),
+        makeMap({{"tap", at(kSelect, "hero_1007")}}),
         makeMap({{"tap", at(kSelect, "btn_fire")}}),
+        // Two of five places: the box asks once.
+        makeMap({{"wait", "common.message_box/btn_confirm"}}),
+        makeMap({{"tap", "common.message_box/btn_confirm"}}),
         makeMap({{"wait", "battle.view"}, {"timeout", 30}}),
         makeMap({{"wait", at(kResult, "btn_back")}, {"timeout", 120}}),
         makeMap({{"tap", at(kResult, "btn_back")}}),

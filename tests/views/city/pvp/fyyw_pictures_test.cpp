@@ -19,8 +19,8 @@ using engine::Vec2;
 class WeatherPictures : public test::ArenaPicturesFixture {
 protected:
     static Value args(const char* name) {
-        auto text = readWholeFile(std::string(GAME_FIXTURES_DIR) + "/screens/" + name +
-                                  ".args.json");
+        auto text =
+            readWholeFile(std::string(GAME_FIXTURES_DIR) + "/screens/" + name + ".args.json");
         EXPECT_TRUE(text);
         auto v = text ? jsonDecode(*text) : Result<Value>(Error{"unread"});
         EXPECT_TRUE(v);

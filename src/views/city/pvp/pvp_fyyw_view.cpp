@@ -202,6 +202,7 @@ void PVPFYYWView::onRebuild() {
             s.refreshLeft();
             s.updateRedDot();
             s.cantFight_ = false;
+            s.cantFightLogged_ = false;
         },
         [](Screen&) { return true; });
 }
@@ -458,7 +459,9 @@ Value PVPFYYWView::limitComboValue() const {
 
 void PVPFYYWView::tapFight(size_t slot) {
     if (cantFight_) {
-        logf(LogLevel::Info, kTag, "fight ignored: the list is being fetched again");
+        if (!cantFightLogged_)
+            logf(LogLevel::Info, kTag, "fight ignored until the list is fetched again");
+        cantFightLogged_ = true;
         return;
     }
     const Value opponent = opponentAt(slot);

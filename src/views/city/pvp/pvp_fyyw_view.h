@@ -144,6 +144,7 @@ private:
     double freeTimes_ = 0;
     double tokenCount_ = 0;
     bool cantFight_ = false;
+    bool cantFightLogged_ = false;
     bool buyPending_ = false;
     bool refreshPending_ = false;
 };

@@ -319,8 +319,12 @@ TEST_F(PVPFYYWViewTest, BuyingATokenNeedsNoFreeChallengeAndAPurchaseLeft) {
 }
 
 TEST_F(PVPFYYWViewTest, TheOtherButtonsOpenTheirScreensWithTheirArguments) {
-    test::StubViews stubs({std::string(kSelect), "common.help_view", "city.rank.rank"});
-    start();
+    test::StubViews stubs(
+        {std::string(kSelect), "common.help_view", "city.rank.rank", "city.pvp.pvp_replay"});
+    start(makeMap(
+        {{"replayList/getList",
+          makeList({makeMap({{"code", 0}, {"data", makeMap({{"1", makeMap({{"id", 5}})}})}}),
+                    makeMap({{"code", 0}, {"data", makeTable()}})})}}));
     PVPFYYWView* v = open(enemyList(true));
     ASSERT_NE(v, nullptr);
     v->tapChangeTeam();
@@ -349,6 +353,23 @@ TEST_F(PVPFYYWViewTest, TheOtherButtonsOpenTheirScreensWithTheirArguments) {
     ASSERT_EQ(stubs.opened().size(), 3u);
     EXPECT_EQ(stubs.opened()[2].name, "city.rank.rank");
     EXPECT_EQ(stubs.opened()[2].args.at(0), Value(99998));
+    ui_->closeAllStackUI();
+
+    // The replays of kind 2; none: the tip.
+    v = open(enemyList(true));
+    ASSERT_NE(v, nullptr);
+    v->tapRecord();
+    ASSERT_TRUE(settle());
+    ASSERT_EQ(stubs.opened().size(), 4u);
+    EXPECT_EQ(stubs.opened()[3].name, "city.pvp.pvp_replay");
+    EXPECT_EQ(stubs.opened()[3].args.at(1), Value(2));
+    EXPECT_EQ(sentOf("replayList/getList")[0].get("replayType"), Value(2));
+    ui_->closeAllStackUI();
+    v = open(enemyList(true));
+    ASSERT_NE(v, nullptr);
+    v->tapRecord();
+    ASSERT_TRUE(settle());
+    EXPECT_THAT(toasts(), Contains("No replays yet."));
 }
 
 TEST_F(PVPFYYWViewTest, TheTimeLeftStopsAtZeroAfterTheEnd) {

@@ -9,11 +9,15 @@
 #include "base/log.h"
 #include "base/number.h"
 #include "config/tsv.h"
+#include "def/game_def.h"
 #include "def/ui_def.h"
 #include "engine/actions.h"
+#include "engine/skeleton_animation.h"
+#include "engine/skeleton_data.h"
 #include "engine/ui/list_view.h"
 #include "engine/ui/text.h"
 #include "engine/ui/widget.h"
+#include "uieasy/card_spine_easy.h"
 #include "uieasy/currency_easy.h"
 #include "uieasy/item_easy.h"
 #include "uieasy/item_easy_widgets.h"
@@ -28,6 +32,10 @@
 namespace uieasy {
 
 namespace {
+
+constexpr std::string_view kShowcaseHeroAnim = "skill1";
+constexpr std::string_view kShowcaseHeroLoop = "stand";
+constexpr std::string_view kShowcaseTreasureAnim = "animation";
 
 constexpr std::string_view kModule = "shop_easy";
 constexpr std::string_view kTag = "[shop]";
@@ -385,7 +393,50 @@ void shopPlayRightDialogAni(engine::Node* node, Delayed delayed) {
 
 // ---- Table -----------------------------------------------------------------------------------
 
+ShowcaseItem shopShowItemLogic(const Value& itemId, const Value& count) {
+    const Value row = itemId.isNil() ? Value() : tsv::commonRow("item", itemId);
+    if (!row.isTable()) return {};
+    const int64_t type = row.getInt("itemType");
+    ShowcaseItem out{nullptr, type};
+    if (type == game::ITEM_TYPE["Card"] || type == game::ITEM_TYPE["Skin"]) {
+        SpineParams p;
+        p.anim = std::string(kShowcaseHeroAnim);
+        p.loop = false;
+        Value cardId = itemId;
+        if (type == game::ITEM_TYPE["Skin"]) {
+            cardId = row.get("attribute1");
+            p.skinId = itemId.toInt(0);
+        }
+        Ref<engine::SkeletonAnimation> hero = createBigHeroSpine(cardId, p);
+        if (hero) hero->addAnimation(0, kShowcaseHeroLoop, true);
+        out.node = hero;
+    } else if (type == game::ITEM_TYPE["ShenBing"]) {
+        out.node = createWeaponSpine(itemId);
+    } else if (type == game::ITEM_TYPE["Treasure"]) {
+        const std::string name = "baowu_" + itemId.describe();
+        const std::string path = formatText(ui::SPINE_TREASURE_PATH, name, name);
+        if (engine::skeletonExists(path)) {
+            SpineParams p;
+            p.anim = std::string(kShowcaseTreasureAnim);
+            p.loop = true;
+            out.node = createCommonSpine(path, p);
+        }
+    }
+    if (!out.node) {
+        if (type == game::ITEM_TYPE["Card"] || type == game::ITEM_TYPE["Skin"]) return out;
+        out.node = createItem(itemId, count);
+    }
+    return out;
+}
+
 void addShopEasy(Table& table) {
+    // ({itemId, count}): the node's handle and the item type
+    table.setFunction(kModule, "shopShowItemLogic", [](Args a) {
+        const Value item = margs::at(a, 0);
+        const ShowcaseItem shown =
+            item.isTable() ? shopShowItemLogic(item.get(1), item.get(2)) : ShowcaseItem{};
+        return makeList({margs::handle(shown.node), Value(shown.itemType)});
+    });
     // (template, count)
     table.setFunction(kModule, "createObjectPool", [](Args a) {
         Ref<engine::Widget> templ(dynamic_cast<engine::Widget*>(margs::node(margs::at(a, 0))));

@@ -111,6 +111,17 @@ enum class Delayed { No, Yes };
 // Hides the node, then scales it up from 0.1 while it wobbles twice, 10 then 5 degrees.
 void shopPlayRightDialogAni(engine::Node* node, Delayed delayed);
 
+// The showcase of an item {item id, count}: a hero or a skin as the large hero figure (the skin's
+// hero in its look) playing "skill1" once and then looping "stand", a weapon as its figure
+// looping "stand2", a treasure as its looping "animation" when it has a skeleton, anything else
+// (a treasure without one too) as the item icon. The node is null for an id without an `item`
+// row or a hero without a figure; the type is the row's `itemType` (0 without a row).
+struct ShowcaseItem {
+    Ref<engine::Node> node;
+    int64_t itemType = 0;
+};
+ShowcaseItem shopShowItemLogic(const Value& itemId, const Value& count);
+
 // The module's members in the table.
 void addShopEasy(Table& table);
 

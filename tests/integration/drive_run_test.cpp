@@ -720,4 +720,24 @@ TEST_F(DriveRun, TheHaremDriveGivesAGiftThatRaisesAFavourLevelAndClaimsAMoodChes
     EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos);
 }
 
+TEST_F(DriveRun, TheWeatherDriveGoesFromThePromotionIntoAFightAndBackAgainstTheVeteran) {
+    // The battle plays in real time: the veteran's script keeps the server up long enough.
+    const std::string drive = kDemoDir + "/weather-drive.json";
+    auto run = client({"--drive", test::demoLoginDrive(), "--drive", drive},
+                      kDemoDir + "/demo-veteran.json");
+    SCOPED_TRACE("stdout:\n" + run.out + "\nstderr:\n" + run.err);
+    ASSERT_FALSE(run.timedOut);
+    EXPECT_EQ(run.status, 0);
+    const size_t fight = run.out.find("[NET] send pvpWeather/fight\n");
+    const size_t end = run.out.find("[NET] send pvpWeather/fightEnd");
+    ASSERT_NE(fight, std::string::npos);
+    ASSERT_NE(end, std::string::npos);
+    // The rebuilt arena fetches its list again.
+    EXPECT_NE(run.out.find("[NET] send pvpWeather/clientGetEnemyList", end), std::string::npos);
+    EXPECT_NE(run.out.find("[drive] " + drive + " step " +
+                           std::to_string(test::demoDriveSteps("weather-drive.json"))),
+              std::string::npos);
+    EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos);
+}
+
 }  // namespace

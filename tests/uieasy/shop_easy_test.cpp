@@ -7,6 +7,7 @@
 
 #include "base/number.h"
 #include "config/tsv.h"
+#include "engine/skeleton_animation.h"
 #include "engine/ui/list_view.h"
 #include "engine/ui/text.h"
 #include "engine/ui/widget.h"
@@ -297,6 +298,49 @@ TEST_F(ShopKit, TheUnlockCostIsGoldAtTheSettingInForceAndNothingWithoutIt) {
     tsv::common("config").set("SHOP_MYSTERY_OPEN_PRICE", Value());
     easy::loadConfig();
     EXPECT_FALSE(uieasy::shopGetUnlockCost());
+}
+
+TEST_F(ShopKit, TheShowcaseShowsEachItemKindInItsOwnFigure) {
+    struct Case {
+        const char* name;
+        int64_t itemId;
+        int64_t type;
+        const char* file;  // the skeleton; null: an item icon
+        const char* playing;
+    };
+    const Case cases[] = {
+        {"a hero plays skill1 first", 1, 1, "res/spine/hero_big/hero1_big/hero1_big.skel",
+         "skill1"},
+        {"a skin in its look", 8011, 11, nullptr, "skill1"},
+        {"a weapon", 5001, 17, "res/spine/weapon/weapon_1/weapon_1.skel", "stand2"},
+        {"a treasure with its skeleton", 40013, 20, "res/spine/baowu/baowu_40013/baowu_40013.skel",
+         "animation"},
+        {"a treasure without one: its icon", 40001, 20, nullptr, nullptr},
+        {"a currency: its icon", 10002, 3, nullptr, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const uieasy::ShowcaseItem shown = uieasy::shopShowItemLogic(Value(c.itemId), Value(1));
+        EXPECT_EQ(shown.itemType, c.type);
+        ASSERT_TRUE(shown.node);
+        auto* spine = dynamic_cast<engine::SkeletonAnimation*>(shown.node.get());
+        if (!c.playing) {
+            EXPECT_EQ(spine, nullptr);
+            continue;
+        }
+        ASSERT_NE(spine, nullptr);
+        if (c.file) {
+            EXPECT_EQ(spine->getFile(), c.file);
+        }
+        EXPECT_EQ(spine->getCurrentAnimationName(), c.playing);
+    }
+    // The hero's skill plays once; "stand" is queued after it.
+    const uieasy::ShowcaseItem hero = uieasy::shopShowItemLogic(Value(1), Value(1));
+    auto* spine = dynamic_cast<engine::SkeletonAnimation*>(hero.node.get());
+    ASSERT_NE(spine, nullptr);
+    ASSERT_TRUE(spine->getCurrent());
+    EXPECT_FALSE(spine->getCurrent()->getLoop());
+    EXPECT_FALSE(uieasy::shopShowItemLogic(Value(424242), Value(1)).node);
 }
 
 }  // namespace

@@ -215,7 +215,7 @@ constexpr ModuleMembers kListedMembers[] = {
     {"shop_easy",
      "createObjectPool getM74FmtData mysteryShopCanShow mysteryShopIsActive shopGetGoodsCost "
      "shopGetRefreshToken shopGetUnlockCost shopPlayRightDialogAni shopRefreshCost "
-     "shopRefreshGoods shopRefreshNeedItems"},
+     "shopRefreshGoods shopRefreshNeedItems shopShowItemLogic"},
 };
 
 TEST(UieasyModules, TheLoadedTableHoldsEveryListedMemberUnderItsModule) {

@@ -60,6 +60,7 @@
 #include "trial_replies.h"
 #include "trick_replies.h"
 #include "weapon_replies.h"
+#include "weather_replies.h"
 
 namespace {
 
@@ -332,8 +333,10 @@ Value timeLimitGift() {
 // The popups' requests: the weather arena's settings (then a refusal), the gift's diamond pack,
 // a store purchase of its money pack (delivered by push 13) and the rating reward.
 void addPopupReplies(const Value& actions) {
+    Value weatherConfig = demo::weatherConfig();
+    weatherConfig.set("season", 1);
     actions.set("pvpWeather/getConfig",
-                makeList({makeMap({{"code", 0}, {"data", makeMap({{"season", 1}})}}),
+                makeList({makeMap({{"code", 0}, {"data", weatherConfig}}),
                           makeMap({{"code", 5}, {"message", "the weather arena is closed"}})}));
     auto bought = [](const char* key) {
         return makeMap({{"3", makeMap({{"67", makeMap({{"buyRecord", makeList({key})}})}})}});
@@ -458,6 +461,8 @@ Value veteranScript(const Value& script) {
     demo::addGearVeteran(copy.get("ws").get("actions").get("player/getLoginData").get("data"));
     demo::addHeroTabsVeteran(copy.get("ws").get("actions").get("player/getLoginData").get("data"));
     demo::addOfficialVeteran(copy.get("ws").get("actions").get("player/getLoginData").get("data"));
+    demo::addWeatherVeteran(copy.get("ws").get("actions").get("player/getLoginData").get("data"));
+    demo::addWeatherReplies(copy.get("ws").get("actions"));
     demo::addHeroTabsReplies(copy.get("ws").get("actions"),
                              copy.get("ws").get("actions").get("player/getLoginData").get("data"));
     return copy;
@@ -947,6 +952,8 @@ int main(int argc, char** argv) {
                         JsonStyle::Compact},
              std::tuple{(folder / "demo-veteran.json").string(), veteranScript(*script),
                         JsonStyle::Compact},
+             std::tuple{(folder / "weather-drive.json").string(), demo::weatherDrive(),
+                        JsonStyle::Pretty},
              std::tuple{(folder / "trial-drive.json").string(), demo::trialDrive(),
                         JsonStyle::Pretty},
              std::tuple{(folder / "activity-drive.json").string(), demo::activityHubDrive(),

@@ -1,37 +1,14 @@
 #include "views/battle/module/stage.h"
 
-#include "base/format.h"
 #include "base/log.h"
 #include "config/tsv.h"
-#include "def/ui_def.h"
 #include "engine/actions.h"
-#include "engine/content_files.h"
-#include "engine/particle_system.h"
-#include "settings/build_settings.h"
-#include "utils_ui/cache/cache.h"
-#include "utils_ui/ui/node_func.h"
-#include "utils_ui/ui/spinetool.h"
-#include "utils_ui/ui/spritetool.h"
-#include "views/battle/battle_res.h"
+#include "views/battle/module/map_placement.h"
 #include "views/battle/view.h"
 
 namespace battleview {
 
 namespace {
-
-constexpr std::string_view kTag = "[Stage]";
-
-std::optional<std::string> checkedRes(const Value& res) {
-    return confinedRes(res, kTag, "element");
-}
-
-bool hasDot(std::string_view s) {
-    return s.find('.') != std::string_view::npos;
-}
-
-bool isSkeletonFile(std::string_view s) {
-    return s.find(".skel") != std::string_view::npos || s.find(".json") != std::string_view::npos;
-}
 
 double numberOr(const Value& v, double def) {
     return v.isNumber() ? v.asNumber() : def;
@@ -66,20 +43,11 @@ engine::Node& Stage::node(StageLayer layer) const {
 }
 
 std::optional<std::string> Stage::groundPath(std::string_view mapName, const Value& res) {
-    std::optional<std::string> name = checkedRes(res);
-    if (!name) return std::nullopt;
-    const std::string_view pattern = hasDot(*name) ? ui::MAP_PATH0 : ui::MAP_PATH;
-    const std::string own = formatText(pattern, std::string(mapName) + "/" + *name);
-    if (!mapName.empty() && engine::content::isConfined(own) && isImageExist(own)) return own;
-    return formatText(pattern, *name);
+    return map_placement::groundPath(mapName, res);
 }
 
 std::optional<std::string> Stage::decorationPath(const Value& res) {
-    std::optional<std::string> name = checkedRes(res);
-    if (!name) return std::nullopt;
-    if (!hasDot(*name)) return formatText(ui::PARTICLE_PATH, *name);
-    if (!isSkeletonFile(*name)) return formatText(ui::PARTICLE_PATH0, *name);
-    return formatText(ui::SPINE_PATH0, *name);
+    return map_placement::decorationPath(res);
 }
 
 void Stage::onAddGroundByCfg(std::string_view mapName) {
@@ -92,91 +60,16 @@ void Stage::onAddGroundByCfg(std::string_view mapName) {
     curMapName_ = std::string(mapName);
     mapWidth_ = numberOr(row.get("mapWidth"), kDesignWidth);
     const Value tile = row.get("tile");
-    addElements(row.get("close"), Kind::Ground, *close_, tile);
-    addElements(row.get("mid"), Kind::Ground, *mid_, tile);
-    addElements(row.get("long"), Kind::Ground, *far_, tile);
-    addElements(row.get("closePendant"), Kind::Decoration, *close_, tile);
-    addElements(row.get("midPendant"), Kind::Decoration, *mid_, tile);
-    addElements(row.get("longPendant"), Kind::Decoration, *far_, tile);
-    addElements(row.get("frontPendant"), Kind::Decoration, *front_, tile);
+    for (const map_placement::Part& part : map_placement::kParts)
+        map_placement::addPart(curMapName_, row.get(Value(part.field)), part.kind,
+                               layerNode(part.field), tile);
 }
 
-void Stage::addElements(const Value& field, Kind kind, engine::Node& into, const Value& tile) {
-    if (field.isNil()) return;
-    // A list of elements, or one element (a record or a plain text).
-    const bool isList = field.isTable() && field.asTable().length() > 0;
-    if (!isList) {
-        addElement(field, kind, into, tile);
-        return;
-    }
-    for (size_t i = 1; i <= field.asTable().length(); ++i)
-        addElement(field.get(static_cast<int64_t>(i)), kind, into, tile);
-}
-
-void Stage::addElement(const Value& element, Kind kind, engine::Node& into, const Value& tile) {
-    Value e = element;
-    if (e.isString()) e = makeMap({{"res", element}});
-    if (!e.isTable()) {
-        logf(LogLevel::Warn, kTag, "map {}: element skipped, no record: {}", curMapName_,
-             element.describe());
-        return;
-    }
-    const Value res = e.get("res");
-    std::optional<std::string> path;
-    if (res.isNil()) {
-        path = std::string(kMissingResPath);
-    } else {
-        path = kind == Kind::Ground ? groundPath(curMapName_, res) : decorationPath(res);
-    }
-    if (!path) return;
-    const double x = numberOr(e.get("x"), 0);
-    const double y = numberOr(e.get("y"), 0);
-    drawCopies(*path, e, into, x, y);
-    if (!tile.isTable() || e.get("noTile").truthy()) return;
-    const double step = numberOr(tile.get(1), 0);
-    const Value count = tile.get(2);
-    const int64_t n = count.isNumber() ? count.toInt(1) : 1;
-    for (int64_t i = 1; i <= n; ++i)
-        drawCopies(*path, e, into, x + static_cast<double>(i) * step, y);
-}
-
-void Stage::drawCopies(const std::string& path, const Value& element, engine::Node& into, double x,
-                       double y) {
-    const double scale = numberOr(element.get("s"), 1);
-    const int z = static_cast<int>(numberOr(element.get("z"), 0));
-    const int64_t extra =
-        element.get("frontTile").isNumber() ? element.get("frontTile").toInt(0) : 0;
-    const bool mirrored = element.get("f").truthy();
-    for (int64_t k = 1; k <= extra + 1; ++k) {
-        // The preload's node of the path when it made one.
-        Ref<engine::Node> copy = gCache.getBattleSprite(path);
-        if (!copy) copy = spritetool::create(path);
-        if (!copy) continue;
-        copy->setAnchorPoint({0, 0});
-        copy->setScale(scale);
-        into.addChild(copy, z);
-        const double w = copy->getBoundingBox().size.width;
-        double at = x + static_cast<double>(k - 1) * w;
-        if (mirrored) {
-            copy->setScaleX(-scale);
-            at += w;
-        }
-        copy->setPosition(at, y);
-        if (auto* particles = dynamic_cast<engine::ParticleSystem*>(copy.get()))
-            particles->setPositionType(engine::ParticleSystem::PositionType::Grouped);
-        if (isSpineSprite(copy.get())) {
-            const Value action = element.get("action");
-            const Value loop = element.get("loop");
-            spinetool::play(
-                copy.get(), action.isString() ? action.asString() : "play",
-                loop.isBool() && !loop.asBool() ? spinetool::Loop::No : spinetool::Loop::Yes);
-        }
-        if (developerAids()) {
-            const engine::Size size = copy->getContentSize();
-            logf(LogLevel::Debug, kTag, "{}: {} x {}, {} KB", path, size.width, size.height,
-                 size.width * size.height * 4 / 1024);
-        }
-    }
+engine::Node& Stage::layerNode(std::string_view field) const {
+    if (field == "close" || field == "closePendant") return *close_;
+    if (field == "mid" || field == "midPendant") return *mid_;
+    if (field == "long" || field == "longPendant") return *far_;
+    return *front_;
 }
 
 void Stage::resetStage() {

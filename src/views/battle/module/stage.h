@@ -4,13 +4,9 @@
 // front), and moves the map layers and the battle world to the next battle area, the far and
 // middle layers by their parallax share.
 //
-// A row's element fields (`close`, `mid`, `long` as ground; `closePendant`, `midPendant`,
-// `longPendant`, `frontPendant` as decoration) each hold a list of elements, one element record
-// or a plain text (the element {res = text}). An element is drawn frontTile + 1 times side by
-// side and, when the row has `tile` {step, count} and the element is not `noTile`, again at each
-// of count steps to the right. A map without a row is drawn from the fallback row (a single
-// close ground "caodi2.astc"). A `res` that is not a text, is absolute or holds a ".." step is
-// logged and the element skipped; an element that is neither a record nor a text likewise.
+// The map's parts are placed by map_placement (map_placement.h): ground and decoration of the
+// close and front layers on their nodes, the middle and far ones on theirs. A map without a row
+// is drawn from the fallback row (a single close ground "caodi2.astc").
 
 #include <optional>
 #include <string>
@@ -33,7 +29,7 @@ enum class StageMove { Animated, Instant };
 class Stage final : public BattleModule {
 public:
     static constexpr std::string_view kFallbackGround = "caodi2.astc";
-    static constexpr std::string_view kMissingResPath = "res/map/caodi2.astc";
+    static constexpr std::string_view kMissingResPath = "res/map/caodi2.astc";  // no res
     static constexpr double kDesignWidth = 1920;
     // The action tag of the layers' moves: a new move stops only the move before it.
     static constexpr int kMoveTag = 0x5354;
@@ -64,11 +60,9 @@ public:
     static std::optional<std::string> decorationPath(const Value& res);
 
 private:
-    enum class Kind { Ground, Decoration };
-    void addElements(const Value& field, Kind kind, engine::Node& into, const Value& tile);
-    void addElement(const Value& element, Kind kind, engine::Node& into, const Value& tile);
-    void drawCopies(const std::string& path, const Value& element, engine::Node& into, double x,
-                    double y);
+    // The node of a row's part: close and closePendant the close layer, mid and midPendant the
+    // middle, long and longPendant the far, frontPendant the front.
+    engine::Node& layerNode(std::string_view field) const;
     double parallax(std::string_view field, double dx) const;
 
     BattleView& view_;

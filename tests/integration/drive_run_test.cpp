@@ -153,7 +153,7 @@ TEST_F(DriveRun, TheVeteransArenaHubShowsTheRunningWeatherEventAndPeakSeason) {
         {"expect": "city.pvp.pvp/panel_dfjj/lab_time_title", "text": "Qualifier ends in"},
         {"frames": 90},
         {"expect": "city.pvp.pvp/panel_fyyw/lab_time", "text": "1 d"}])");
-    auto run = client({"--drive", test::demoLoginDrive(), "--drive", hub},
+    auto run = client({"--drive", test::veteranLoginDrive(), "--drive", hub},
                       kDemoDir + "/demo-veteran.json");
     SCOPED_TRACE("stdout:\n" + run.out + "\nstderr:\n" + run.err);
     ASSERT_FALSE(run.timedOut);
@@ -185,7 +185,7 @@ TEST_F(DriveRun, TheDrawDriveSummonsAHeroAndClosesItsReveal) {
 
 TEST_F(DriveRun, TheBagDriveUsesSellsAndLocksAgainstTheVeteran) {
     const std::string drive = kDemoDir + "/bag-drive.json";
-    auto run = client({"--debug", "2", "--drive", test::demoLoginDrive(), "--drive", drive},
+    auto run = client({"--debug", "2", "--drive", test::veteranLoginDrive(), "--drive", drive},
                       kDemoDir + "/demo-veteran.json");
     SCOPED_TRACE("stdout:\n" + run.out + "\nstderr:\n" + run.err);
     ASSERT_FALSE(run.timedOut);
@@ -310,7 +310,7 @@ TEST_F(DriveRun, OpenWritesTheTreeOfTheStackedView) {
 
 TEST_F(DriveRun, TheSuitDriveWearsStrengthensStarsUpAndTakesOffAgainstTheVeteran) {
     const std::string drive = kDemoDir + "/suit-drive.json";
-    auto run = client({"--debug", "2", "--drive", test::demoLoginDrive(), "--drive", drive},
+    auto run = client({"--debug", "2", "--drive", test::veteranLoginDrive(), "--drive", drive},
                       kDemoDir + "/demo-veteran.json");
     SCOPED_TRACE("stdout:\n" + run.out + "\nstderr:\n" + run.err);
     ASSERT_FALSE(run.timedOut);
@@ -447,7 +447,7 @@ TEST_F(DriveRun, TheTowerDriveClimbsFromFloorFiveToSix) {
 
 TEST_F(DriveRun, ThePeakDriveMatchesFightsARoundAndComesBackToTheMatch) {
     const std::string drive = kDemoDir + "/peak-drive.json";
-    auto run = client({"--debug", "2", "--drive", test::demoLoginDrive(), "--drive", drive},
+    auto run = client({"--debug", "2", "--drive", test::veteranLoginDrive(), "--drive", drive},
                       kDemoDir + "/demo-veteran.json");
     SCOPED_TRACE("stdout:\n" + run.out + "\nstderr:\n" + run.err);
     ASSERT_FALSE(run.timedOut);
@@ -467,7 +467,7 @@ TEST_F(DriveRun, ThePeakDriveMatchesFightsARoundAndComesBackToTheMatch) {
 
 TEST_F(DriveRun, TheChaosDriveClaimsAChestFightsAndTakesAFreeItemAgainstTheVeteran) {
     const std::string drive = kDemoDir + "/chaos-drive.json";
-    auto run = client({"--debug", "2", "--drive", test::demoLoginDrive(), "--drive", drive},
+    auto run = client({"--debug", "2", "--drive", test::veteranLoginDrive(), "--drive", drive},
                       kDemoDir + "/demo-veteran.json");
     SCOPED_TRACE("stdout:\n" + run.out + "\nstderr:\n" + run.err);
     ASSERT_FALSE(run.timedOut);
@@ -512,7 +512,7 @@ TEST_F(DriveRun, TheDrawEventDriveClaimsAChestAndSpinsTheWheel) {
 }
 TEST_F(DriveRun, TheHeroTabsDriveWalksTheFiveTabsAgainstTheVeteran) {
     const std::string drive = kDemoDir + "/hero-tabs-drive.json";
-    auto run = client({"--debug", "2", "--drive", test::demoLoginDrive(), "--drive", drive},
+    auto run = client({"--debug", "2", "--drive", test::veteranLoginDrive(), "--drive", drive},
                       kDemoDir + "/demo-veteran.json");
     SCOPED_TRACE("stdout:\n" + run.out + "\nstderr:\n" + run.err);
     ASSERT_FALSE(run.timedOut);
@@ -547,7 +547,7 @@ TEST_F(DriveRun, TheAltarDriveRaisesAnAttributeActivatesAGodAndResetsIt) {
 
 TEST_F(DriveRun, TheLadderDriveOpensTheOfficialRankItsLevelInfoAndAPromotionAgainstTheVeteran) {
     const std::string drive = kDemoDir + "/ladder-drive.json";
-    auto run = client({"--debug", "2", "--drive", test::demoLoginDrive(), "--drive", drive},
+    auto run = client({"--debug", "2", "--drive", test::veteranLoginDrive(), "--drive", drive},
                       kDemoDir + "/demo-veteran.json");
     SCOPED_TRACE("stdout:\n" + run.out + "\nstderr:\n" + run.err);
     ASSERT_FALSE(run.timedOut);
@@ -615,7 +615,7 @@ TEST_F(DriveRun, TheJoinDriveAppliesToAGuildAndEntersItsScene) {
 
 TEST_F(DriveRun, TheGemDriveFeedsWashesSocketsAndOpensGemOreAgainstTheVeteran) {
     const std::string drive = kDemoDir + "/gem-drive.json";
-    auto run = client({"--debug", "2", "--drive", test::demoLoginDrive(), "--drive", drive},
+    auto run = client({"--debug", "2", "--drive", test::veteranLoginDrive(), "--drive", drive},
                       kDemoDir + "/demo-veteran.json");
     SCOPED_TRACE("stdout:\n" + run.out + "\nstderr:\n" + run.err);
     ASSERT_FALSE(run.timedOut);
@@ -662,7 +662,7 @@ TEST_F(DriveRun, TheSignInDriveClaimsLoginDaysSignsAndTakesTheMealStamina) {
 
 TEST_F(DriveRun, TheTrickDriveRaisesAPartStarsUpAndUnlocksAgainstTheVeteran) {
     const std::string drive = kDemoDir + "/trick-drive.json";
-    auto run = client({"--debug", "2", "--drive", test::demoLoginDrive(), "--drive", drive},
+    auto run = client({"--debug", "2", "--drive", test::veteranLoginDrive(), "--drive", drive},
                       kDemoDir + "/demo-veteran.json");
     SCOPED_TRACE("stdout:\n" + run.out + "\nstderr:\n" + run.err);
     ASSERT_FALSE(run.timedOut);
@@ -723,7 +723,7 @@ TEST_F(DriveRun, TheHaremDriveGivesAGiftThatRaisesAFavourLevelAndClaimsAMoodChes
 TEST_F(DriveRun, TheWeatherDriveGoesFromThePromotionIntoAFightAndBackAgainstTheVeteran) {
     // The battle plays in real time: the veteran's script keeps the server up long enough.
     const std::string drive = kDemoDir + "/weather-drive.json";
-    auto run = client({"--drive", test::demoLoginDrive(), "--drive", drive},
+    auto run = client({"--drive", test::veteranLoginDrive(), "--drive", drive},
                       kDemoDir + "/demo-veteran.json");
     SCOPED_TRACE("stdout:\n" + run.out + "\nstderr:\n" + run.err);
     ASSERT_FALSE(run.timedOut);

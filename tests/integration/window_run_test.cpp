@@ -275,8 +275,8 @@ TEST(WindowRun, TheBagShowsItsFirstTabAndItsGemTab) {
                    {"wait": "city.bag.bag/city.bag.bag_panel_gem/btn_lock"}, {"frames": 40},
                    {"shot": ")" + gems +
                                    R"("}])"));
-    auto run = client.run(
-        {"--drive", test::demoLoginDrive(), "--drive", drive, "--frames", std::to_string(kFrames)});
+    auto run = client.run({"--drive", test::veteranLoginDrive(), "--drive", drive, "--frames",
+                           std::to_string(kFrames)});
     SCOPED_TRACE("stdout:\n" + run.out.substr(0, 4000) + "\nstderr:\n" + run.err);
     ASSERT_FALSE(run.timedOut);
     ASSERT_EQ(run.status, 0);

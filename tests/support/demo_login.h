@@ -19,6 +19,10 @@ inline std::string demoDrive(const std::string& name) {
 inline std::string demoLoginDrive() {
     return demoDrive("login-drive.json");
 }
+// The same for the veteran's script, whose start-up popups end with the weather promotion.
+inline std::string veteranLoginDrive() {
+    return demoDrive("veteran-login-drive.json");
+}
 // Sets the password the login drive types, for the child processes the test starts.
 inline void setDemoPassword() {
     ::setenv(kDemoPasswordEnv, "drive_pass_1", 1);

@@ -673,13 +673,21 @@ void addTopBarSteps(const Value& steps, const Value& player) {
 }
 
 // The start-up popups on arrival in the city: each sample picture, tapped once its first moment
-// has passed, then the queue gone.
-Value popupDrive() {
+// has passed, then, for the veteran (whose weather event runs with its features open), the weather
+// arena's promotion closed by its close button, then the queue gone.
+Value popupDrive(bool weatherPromotion = false) {
     Value steps = makeTable();
     for (int picture = 0; picture < 2; ++picture) {
         steps.asTable().append(makeMap({{"wait", "city.popup.popup_ad/panel_ad/img_ad"}}));
         steps.asTable().append(makeMap({{"frames", 30}}));
         steps.asTable().append(makeMap({{"tap", "city.popup.popup_ad/panel_ad/img_ad"}}));
+        steps.asTable().append(makeMap({{"frames", 2}}));
+    }
+    if (weatherPromotion) {
+        constexpr const char* kClose = "city.pvp.pvp_fyyw_activity/panel_main/btn_close";
+        steps.asTable().append(makeMap({{"wait", kClose}}));
+        steps.asTable().append(makeMap({{"frames", 30}}));
+        steps.asTable().append(makeMap({{"tap", kClose}}));
         steps.asTable().append(makeMap({{"frames", 2}}));
     }
     steps.asTable().append(makeMap({{"expect", "city.popup.popup"}, {"visible", false}}));
@@ -914,6 +922,8 @@ int main(int argc, char** argv) {
              std::tuple{std::string(argv[1]), *script, JsonStyle::Compact},
              std::tuple{(folder / "login-drive.json").string(), concat(loginDrive(), popupDrive()),
                         JsonStyle::Pretty},
+             std::tuple{(folder / "veteran-login-drive.json").string(),
+                        concat(loginDrive(), popupDrive(true)), JsonStyle::Pretty},
              std::tuple{(folder / "demo-drive.json").string(),
                         concat(concat(concat(demoDrive(player), rosterDrive()), profileDrive()),
                                taskDrive()),

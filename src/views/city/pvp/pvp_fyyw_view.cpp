@@ -41,6 +41,7 @@
 #include "views/battle/module/map_placement.h"
 #include "views/city/pvp/arena_request.h"
 #include "views/city/pvp/arena_rules.h"
+#include "views/city/pvp/arena_team.h"
 #include "views/city/pvp/fyyw_rules.h"
 #include "views/city/pvp/weather_status.h"
 #include "views/common/red_dot_manager.h"
@@ -63,7 +64,6 @@ constexpr std::string_view kWeatherIcon = "pvp_yq/fyyw/tianqi_icon_%s.astc";
 constexpr std::string_view kWeatherText = "ui_pvp_weather_label_%s";
 constexpr std::string_view kShowcaseName = "node_showcase";
 constexpr int64_t kTimesModule = 40;
-constexpr int64_t kTeamModule = 2;
 constexpr int64_t kWeatherTeam = 2;
 constexpr int64_t kServerEventModule = 11;
 constexpr int64_t kWeatherEvent = 2;
@@ -87,9 +87,7 @@ double boughtToday() {
 }
 
 Value defenceHeroes() {
-    const Value team = uieasy::hostModule(kTeamModule).get(kWeatherTeam);
-    const Value heros = team.isTable() ? team.get("heros") : Value();
-    return heros.isTable() ? heros : Value();
+    return arena_team::defenceHeroes(kWeatherTeam);
 }
 
 Value weatherEvent() {
@@ -364,39 +362,7 @@ void PVPFYYWView::refreshEnemy() {
 }
 
 void PVPFYYWView::refreshMy() {
-    nodeMyTeam_->removeAllChildren();
-    const Value heros = defenceHeroes();
-    double power = 0;
-    if (heros.isTable()) {
-        struct Head {
-            Value id;
-            Ref<engine::Widget> node;
-        };
-        std::vector<Head> heads;
-        heros.asTable().forEachIndex([&](int64_t, const Value& id) {
-            const uieasy::Host& host = uieasy::host();
-            const std::optional<Value> owned = host.getCard ? host.getCard(id) : std::nullopt;
-            if (!owned || !owned->isTable()) return;
-            const Value kv = *owned;
-            Ref<engine::Widget> head = uieasy::createOwnHeroHead(
-                id, makeMap({{"star", kv.get("star")}, {"starStep", kv.get("starStep")}}));
-            if (!head) return;
-            power += kv.get("cp").isNumber() ? kv.get("cp").asNumber() : 0;
-            head->setName("head_" + id.describe());
-            heads.push_back({id, head});
-        });
-        std::stable_sort(heads.begin(), heads.end(), [](const Head& a, const Head& b) {
-            return uieasy::sortHerosInTeamByCardId(a.id, b.id);
-        });
-        double x = 0;
-        for (auto it = heads.rbegin(); it != heads.rend(); ++it) {
-            it->node->setScale(kHeadScale);
-            it->node->setAnchorPoint({0, 0.5});
-            it->node->setPosition({x, 0});
-            nodeMyTeam_->addChild(it->node);
-            x += it->node->getContentSize().width * kHeadScale + kHeadGap;
-        }
-    }
+    const double power = arena_team::layHeads(*nodeMyTeam_, defenceHeroes(), kHeadScale, kHeadGap);
     labMyPower_->setString(formatText("%d", static_cast<int64_t>(power)));
 }
 

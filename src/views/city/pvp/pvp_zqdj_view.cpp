@@ -36,6 +36,7 @@
 #include "utils_ui/extends/widget_ex.h"
 #include "views/city/pvp/arena_request.h"
 #include "views/city/pvp/arena_rules.h"
+#include "views/city/pvp/arena_team.h"
 #include "views/common/red_dot_manager.h"
 #include "views/common/reward_row.h"
 
@@ -55,7 +56,7 @@ constexpr std::string_view kShopView = "city.shop.shop";
 constexpr std::string_view kMemoView = "city.pvp.pvp_change_memo";
 constexpr std::string_view kHelpView = "common.help_view";
 constexpr int64_t kTimesModule = 40;
-constexpr int64_t kTeamModule = 2;
+constexpr int64_t kArenaTeam = 1;
 constexpr int64_t kHelpStart = 2700;
 
 using Screen = PVPZQDJView;
@@ -72,9 +73,7 @@ double counterField(int64_t counter) {
 }
 
 Value defenceHeroes() {
-    const Value team = uieasy::hostModule(kTeamModule).get(1);
-    const Value heros = team.isTable() ? team.get("heros") : Value();
-    return heros.isTable() ? heros : Value();
+    return arena_team::defenceHeroes(kArenaTeam);
 }
 
 }  // namespace
@@ -242,36 +241,7 @@ void PVPZQDJView::refreshEnemy() {
 void PVPZQDJView::refreshMy() {
     const Value heros = defenceHeroes();
     if (!heros.isTable() || heros.asTable().length() == 0) return;
-    nodeMyTeam_->removeAllChildren();
-    struct Head {
-        Value id;
-        Ref<engine::Widget> node;
-    };
-    std::vector<Head> heads;
-    double power = 0;
-    heros.asTable().forEachIndex([&](int64_t, const Value& id) {
-        const uieasy::Host& host = uieasy::host();
-        const std::optional<Value> owned = host.getCard ? host.getCard(id) : std::nullopt;
-        if (!owned || !owned->isTable()) return;
-        const Value kv = *owned;
-        Ref<engine::Widget> head = uieasy::createOwnHeroHead(
-            id, makeMap({{"star", kv.get("star")}, {"starStep", kv.get("starStep")}}));
-        if (!head) return;
-        power += kv.get("cp").isNumber() ? kv.get("cp").asNumber() : 0;
-        head->setName("head_" + id.describe());
-        heads.push_back({id, head});
-    });
-    std::stable_sort(heads.begin(), heads.end(), [](const Head& a, const Head& b) {
-        return uieasy::sortHerosInTeamByCardId(a.id, b.id);
-    });
-    double x = 0;
-    for (auto it = heads.rbegin(); it != heads.rend(); ++it) {
-        it->node->setScale(kHeadScale);
-        it->node->setAnchorPoint({0, 0.5});
-        it->node->setPosition({x, 0});
-        nodeMyTeam_->addChild(it->node);
-        x += it->node->getContentSize().width * kHeadScale + kHeadGap;
-    }
+    const double power = arena_team::layHeads(*nodeMyTeam_, heros, kHeadScale, kHeadGap);
     labMyPower_->setString(formatText("%d", static_cast<int64_t>(power)));
 }
 

@@ -250,4 +250,77 @@ StarUpCheck treasureStarUpCheck(const Value& starRows, int64_t star, int64_t lev
     return out;
 }
 
+std::vector<StrengthenPlan> treasureOneClickPlan(const std::vector<StrengthenPlanInput>& worn,
+                                                 int64_t playerLevel) {
+    std::vector<StrengthenPlan> plans;
+    std::optional<int64_t> lowestStage;
+    for (const StrengthenPlanInput& in : worn) {
+        StrengthenPlan p;
+        p.cap = static_cast<int64_t>(
+            std::floor(static_cast<double>(playerLevel) * in.row.getNumber("strengthenLevel")));
+        p.level = in.level;
+        p.stage = in.level / kBandWidth;
+        p.maxed = in.level >= p.cap;
+        if (!p.maxed) p.steps = std::min((p.stage + 1) * kBandWidth, p.cap) - in.level;
+        if (std::optional<TreasureCost> c =
+                costPair(in.bands.get((p.stage + 1) * kBandWidth).get("cost")))
+            p.cost = {c->id, c->amount * static_cast<double>(p.steps)};
+        lowestStage = std::min(lowestStage.value_or(p.stage), p.stage);
+        plans.push_back(std::move(p));
+    }
+    for (StrengthenPlan& p : plans)
+        p.rises = p.stage == lowestStage && p.steps != 0;
+    return plans;
+}
+
+std::vector<TreasureCost> treasureOneClickTotal(const std::vector<StrengthenPlan>& plans) {
+    std::vector<TreasureCost> total;
+    for (const StrengthenPlan& p : plans) {
+        if (!p.rises) continue;
+        auto same = std::find_if(total.begin(), total.end(), [&](const TreasureCost& c) {
+            return c.id.asNumber() == p.cost.id.asNumber();
+        });
+        if (same == total.end())
+            total.push_back(p.cost);
+        else
+            same->amount += p.cost.amount;
+    }
+    return total;
+}
+
+RecastReturn treasureRecastReturn(const Value& row, const Value& bands, const Value& starRows,
+                                  int64_t level, int64_t star) {
+    RecastReturn out;
+    auto add = [&](const TreasureCost& c) {
+        if (c.id.isIntegral()) out.amounts[c.id.asInt()] += c.amount;
+    };
+    if (std::optional<TreasureCost> f =
+            costPair(makeList({row.get("composeFragmentId"), row.get("composeFragmentNum")})))
+        add(*f);
+    for (int64_t k = 2; k <= level; ++k) {
+        const Value cost = bands.get(treasureBandKey(k)).get("cost");
+        if (cost.isNil()) continue;
+        if (std::optional<TreasureCost> c = costPair(cost))
+            add(*c);
+        else
+            out.badCost = true;
+    }
+    for (int64_t s = 1; s <= star; ++s) {
+        const Value cost = starRows.get(s).get("cost");
+        if (cost.isNil()) continue;
+        const Table* pairs = cost.tablePtr();
+        if (!pairs) {
+            out.badCost = true;
+            continue;
+        }
+        pairs->forEachIndex([&](int64_t, const Value& pair) {
+            if (std::optional<TreasureCost> c = costPair(pair))
+                add(*c);
+            else
+                out.badCost = true;
+        });
+    }
+    return out;
+}
+
 }  // namespace config

@@ -142,4 +142,39 @@ struct StarUpCheck {
 StarUpCheck treasureStarUpCheck(const Value& starRows, int64_t star, int64_t level,
                                 const std::function<double(const Value&)>& owned);
 
+// One worn treasure's part in a one-click strengthen: every worn treasure of the lowest ten-level
+// stage rises to the next multiple of 10, or to its cap.
+struct StrengthenPlanInput {
+    Value row;    // the `treasure` row
+    Value bands;  // levelMax -> `treasure_strengthen` row
+    int64_t level = 0;
+};
+struct StrengthenPlan {
+    int64_t cap = 0;  // player level x the row's `strengthenLevel`
+    int64_t level = 0;
+    int64_t stage = 0;  // level / 10
+    bool maxed = false;
+    int64_t steps = 0;
+    // The band of the target stage's cost times the steps; {0, 0} without that row or cost.
+    TreasureCost cost{Value(int64_t{0}), 0};
+    bool rises = false;  // of the lowest stage among all plans, maxed ones included, with steps
+};
+std::vector<StrengthenPlan> treasureOneClickPlan(const std::vector<StrengthenPlanInput>& worn,
+                                                 int64_t playerLevel);
+
+// The costs of the rising plans by currency, in the order the currencies first appear: costs of
+// different currencies are never added together.
+std::vector<TreasureCost> treasureOneClickTotal(const std::vector<StrengthenPlan>& plans);
+
+// What went into a treasure, which a recast returns a share of: its composing fragments, the
+// strengthen cost of every level from 2 to `level` (the band covering each level), and the
+// `treasure_star` cost of every star from 1 to `star`; item or currency id -> amount, by
+// ascending id. A cost that is not a list of {id, amount} pairs adds nothing and sets `badCost`.
+struct RecastReturn {
+    std::map<int64_t, double> amounts;
+    bool badCost = false;
+};
+RecastReturn treasureRecastReturn(const Value& row, const Value& bands, const Value& starRows,
+                                  int64_t level, int64_t star);
+
 }  // namespace config

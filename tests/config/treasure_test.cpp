@@ -294,3 +294,110 @@ TEST(TreasureRules, StarUpNeedsTheNextRowItsLevelAndEveryCostPair) {
 }
 
 }  // namespace
+
+namespace {
+
+// Strengthen bands of silver 10001 at 1000 times the band number, and a gold band 60.
+Value planBands() {
+    Value bands = makeTable();
+    for (int64_t band = 1; band <= 20; ++band)
+        bands.set(band * 10,
+                  makeMap({{"cost", makeList({band == 6 ? 10002 : 10001, band * 1000})}}));
+    return bands;
+}
+
+// "level -> new level (steps x band cost)" of each plan, "=" for one that does not rise.
+std::string planText(const std::vector<config::StrengthenPlan>& plans) {
+    std::string out;
+    for (const config::StrengthenPlan& p : plans) {
+        out += std::to_string(p.level) + (p.rises ? "->" + std::to_string(p.level + p.steps) : "=");
+        out += "(" + numberToText(p.cost.amount) + ") ";
+    }
+    return out;
+}
+
+}  // namespace
+
+// Only the treasures of the lowest ten-level stage rise, to the next multiple of 10 or their
+// cap, at the cost of the band they rise into; a capped lowest stage holds everything back.
+TEST(TreasureRules, OneClickRaisesTheLowestStage) {
+    const Value row = makeMap({{"strengthenLevel", 2}});
+    const struct {
+        std::vector<int64_t> levels;
+        int64_t playerLevel;
+        const char* plan;
+    } cases[] = {
+        {{15, 20, 31, 40}, 40, "15->20(10000) 20=(30000) 31=(36000) 40=(50000) "},
+        {{20, 20}, 40, "20->30(30000) 20->30(30000) "},
+        {{75}, 39, "75->78(24000) "},
+        {{80, 80}, 40, "80=(0) 80=(0) "},
+        {{28, 30}, 14, "28=(0) 30=(0) "},
+        {{5, 55}, 40, "5->10(5000) 55=(30000) "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.levels));
+        std::vector<config::StrengthenPlanInput> worn;
+        for (int64_t level : c.levels)
+            worn.push_back({row, planBands(), level});
+        EXPECT_EQ(planText(config::treasureOneClickPlan(worn, c.playerLevel)), c.plan);
+    }
+    // The lowest stage at its cap while a higher stage could rise: nothing rises.
+    std::vector<config::StrengthenPlanInput> held = {
+        {makeMap({{"strengthenLevel", 1}}), planBands(), 20}, {row, planBands(), 35}};
+    EXPECT_EQ(planText(config::treasureOneClickPlan(held, 20)), "20=(0) 35=(20000) ");
+    // A row without a cost plans {0, 0} and rises nothing extra into the total.
+    std::vector<config::StrengthenPlanInput> noCost = {{row, makeTable(), 3}};
+    const auto plans = config::treasureOneClickPlan(noCost, 40);
+    ASSERT_EQ(plans.size(), 1u);
+    EXPECT_EQ(plans[0].cost.id, Value(0));
+    EXPECT_EQ(plans[0].cost.amount, 0);
+}
+
+TEST(TreasureRules, OneClickTotalKeepsCurrenciesApart) {
+    const Value row = makeMap({{"strengthenLevel", 2}});
+    std::vector<config::StrengthenPlanInput> worn = {
+        {row, planBands(), 51}, {row, planBands(), 55}, {row, planBands(), 70}};
+    Value silverBands = planBands();
+    silverBands.set(60, makeMap({{"cost", makeList({10001, 100})}}));
+    worn.push_back({row, silverBands, 52});
+    const auto total = config::treasureOneClickTotal(config::treasureOneClickPlan(worn, 60));
+    ASSERT_EQ(total.size(), 2u);
+    EXPECT_EQ(total[0].id, Value(10002));
+    EXPECT_EQ(total[0].amount, 6000 * 9 + 6000 * 5);
+    EXPECT_EQ(total[1].id, Value(10001));
+    EXPECT_EQ(total[1].amount, 100 * 8);
+}
+
+// The return map: the fragments, each level's band cost from level 2, each star's cost pairs.
+TEST(TreasureRules, RecastReturnsWhatWentIn) {
+    const Value row = makeMap({{"composeFragmentId", 50001}, {"composeFragmentNum", 10}});
+    const Value stars = json(R"({"1": {"cost": [[50013, 30], [10001, 1000]]},
+                                 "2": {"cost": [[50013, 60]]}, "3": {"cost": 7}})");
+    const struct {
+        int64_t level, star;
+        const char* amounts;
+        bool bad;
+    } cases[] = {
+        {1, 0, "50001:10 ", false},
+        {25, 0, "10001:44000 50001:10 ", false},
+        {1, 2, "10001:1000 50001:10 50013:90 ", false},
+        {1, 3, "10001:1000 50001:10 50013:90 ", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.level) + " star " + std::to_string(c.star));
+        const config::RecastReturn r =
+            config::treasureRecastReturn(row, planBands(), stars, c.level, c.star);
+        std::string text;
+        for (const auto& [id, amount] : r.amounts)
+            text += std::to_string(id) + ":" + numberToText(amount) + " ";
+        // planBands' band 10 costs 1000, 20 costs 2000, 30 costs 3000.
+        EXPECT_EQ(text, c.amounts);
+        EXPECT_EQ(r.badCost, c.bad);
+    }
+    // A strengthen cost that is not a pair is left out and noted.
+    Value bands = makeTable();
+    bands.set(10, makeMap({{"cost", makeList({10001})}}));
+    const config::RecastReturn r = config::treasureRecastReturn(row, bands, Value(), 3, 0);
+    EXPECT_TRUE(r.badCost);
+    EXPECT_EQ(r.amounts.size(), 1u);
+}

@@ -740,4 +740,20 @@ TEST_F(DriveRun, TheWeatherDriveGoesFromThePromotionIntoAFightAndBackAgainstTheV
     EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos);
 }
 
+TEST_F(DriveRun, TheWorkshopDriveRecastsDismantlesAndStrengthensAgainstTheVeteran) {
+    const std::string drive = kDemoDir + "/workshop-drive.json";
+    auto run = client({"--drive", test::veteranLoginDrive(), "--drive", drive},
+                      kDemoDir + "/demo-veteran.json");
+    SCOPED_TRACE("stdout:\n" + run.out + "\nstderr:\n" + run.err);
+    ASSERT_FALSE(run.timedOut);
+    EXPECT_EQ(run.status, 0);
+    for (const char* request :
+         {"treasure/dismantling", "items/dismantlingManyItems", "treasure/whileStrengthen"})
+        EXPECT_NE(run.out.find(std::string("[NET] send ") + request), std::string::npos) << request;
+    EXPECT_NE(run.out.find("[drive] " + drive + " step " +
+                           std::to_string(test::demoDriveSteps("workshop-drive.json"))),
+              std::string::npos);
+    EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos);
+}
+
 }  // namespace

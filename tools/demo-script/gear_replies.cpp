@@ -36,6 +36,9 @@ Value heroIndex(const Value& worn) {
 
 void addGearRecords(const Value& items, const Value& modules) {
     items.set("50013", 30);
+    // The workshop's fragments to dismantle.
+    items.set("50001", 12);
+    items.set("50005", 3);
     modules.set("22", makeMap({{"1", treasure(40001, 12, 0, 0)},
                                {"2", treasure(40002, 25, kHero, 0)},
                                {"3", treasure(40003, 10, kHero, 0)},
@@ -44,6 +47,9 @@ void addGearRecords(const Value& items, const Value& modules) {
                                {"6", treasure(40013, 100, kHero, 0, makeList({kStarGem}))},
                                {"8", treasure(40008, 1, 0, 0)},
                                {"9", treasure(40012, 1, kOtherHero, 0)},
+                               // Free treasures of the workshop's recast page.
+                               {"10", treasure(40001, 25, 0, 0)},
+                               {"11", treasure(40004, 1, 0, 0)},
                                {"heros", heroIndex(makeList({2, 3, 6}))}}));
     // The bag's socketed gem sits in the star-up treasure.
     if (Value gem = modules.get("44").get(key(kStarGem)); gem.isTable()) gem.set(7, 6);

@@ -8,7 +8,8 @@ namespace demo {
 
 // Replaces the bag's treasure record 22 with the gear's: hero 1 wears 40013 (level 100, star 0,
 // holding gem 4), 40002 (level 25) and 40003 (level 10); 40001, 40002 (level 3), 40004 and 40008
-// are free; hero 2 wears 40012; 30 of fragment 50013.
+// are free, and for the workshop 40001 at level 25 (entry 10) and 40004 at level 1 (entry 11);
+// hero 2 wears 40012; 30 of fragment 50013, 12 of 50001 and 3 of 50005.
 void addGearRecords(const Value& items, const Value& modules);
 
 // The veteran's hero 1 at level 30, so that 40004 fits it and 40008 (level 35) does not.

@@ -61,6 +61,7 @@
 #include "trick_replies.h"
 #include "weapon_replies.h"
 #include "weather_replies.h"
+#include "workshop_replies.h"
 
 namespace {
 
@@ -574,6 +575,7 @@ Result<Value> demoScript(long seconds) {
     demo::addTrickReplies(actions, *player);
     demo::addWeaponReplies(actions, *player);
     demo::addPickersReplies(actions, *player);
+    demo::addWorkshopReplies(actions, *player);
     demo::addAltarReplies(actions);
     demo::addHaremReplies(actions, *player);
     // A broken run must not leave the server behind for long; reconnections are few.
@@ -995,6 +997,8 @@ int main(int argc, char** argv) {
              std::tuple{(folder / "weapon-drive.json").string(), demo::weaponDrive(),
                         JsonStyle::Pretty},
              std::tuple{(folder / "pickers-drive.json").string(), demo::pickersDrive(),
+                        JsonStyle::Pretty},
+             std::tuple{(folder / "workshop-drive.json").string(), demo::workshopDrive(),
                         JsonStyle::Pretty},
          }) {
         if (Result<void> written = writeJson(path, value, style); !written) {

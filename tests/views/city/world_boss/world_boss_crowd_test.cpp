@@ -5,6 +5,7 @@
 #include <cmath>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -118,8 +119,9 @@ protected:
         return "";
     }
 
-    fixture::ScopedStore store_{{{"card", R"({"1": {"cardAni": "hero1"}, "2": {"cardAni": "hero2"}})"},
-                                 {"card_handbook", R"({"1": {"isOpen": 1}})"}}};
+    fixture::ScopedStore store_{
+        {{"card", R"({"1": {"cardAni": "hero1"}, "2": {"cardAni": "hero2"}})"},
+         {"card_handbook", R"({"1": {"isOpen": 1}})"}}};
     double r_ = 0;
     FakeLobby lobby_;
     Ref<engine::Node> pump_;
@@ -293,9 +295,9 @@ TEST_F(WorldBossCrowdTest, TargetDraws) {
         std::optional<int64_t> high;
         int64_t target;
     };
-    const Case cases[] = {{0, std::nullopt, 5}, {0.999, std::nullopt, 10}, {0.01, 0, 4},
-                          {0.999, 0, 1},        {0, 0, 5},                 {0.01, -5, 4},
-                          {0.999, -5, -4},      {0.5, -5, 0}};
+    const Case cases[] = {
+        {0, std::nullopt, 5}, {0.999, std::nullopt, 10}, {0.01, 0, 4}, {0.999, 0, 1}, {0, 0, 5},
+        {0.01, -5, 4},        {0.999, -5, -4},           {0.5, -5, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "r " << c.r << " high " << c.high.value_or(99));
         r_ = c.r;
@@ -360,6 +362,33 @@ TEST_F(WorldBossCrowdTest, AFullQueueIsCutToTheNewestFive) {
     crowd_->refreshComeGo();
     ASSERT_EQ(crowd_->ComeGoUI.size(), 1u);
     EXPECT_EQ(headLevel(*crowd_->ComeGoUI[0]), "21");
+}
+
+TEST_F(WorldBossCrowdTest, AvatarsThatFoughtLeaveTheCrowdByThemselves) {
+    lobby_.lobby = Value(world_boss_lobby::Battle);
+    lobby_.state.init.reset();
+    Table& room = lobby_.room.get("roomSomePlayerList").asTable();
+    room.append(record(11));
+    room.append(record(12));
+    fill(2);
+    ASSERT_EQ(crowd_->NPCList.size(), 2u);
+    EXPECT_EQ(crowd_->NPCUsed, (std::set<int64_t>{11, 12}));
+    crowd_->NPCMax = 0;
+    crowd_->ComeGo.clear();
+    bool walked = false;
+    for (int second = 0; second < 20 && !crowd_->NPCList.empty(); ++second) {
+        crowd_->checkNPCNeed();
+        crowd_->refreshNPCZOrder();
+        walked = walked || !crowd_->NPCZOrderChange.empty();
+        wait(1);
+    }
+    EXPECT_TRUE(walked);
+    EXPECT_TRUE(crowd_->NPCList.empty());
+    EXPECT_TRUE(crowd_->NPCUsed.empty());
+    EXPECT_EQ(lobby_.layer->getChildrenCount(), 0u);
+    ASSERT_EQ(crowd_->ComeGo.size(), 2u);
+    EXPECT_EQ(crowd_->ComeGo[0].kind, Kind::Go);
+    EXPECT_EQ(crowd_->ComeGo[1].kind, Kind::Go);
 }
 
 TEST_F(WorldBossCrowdTest, WalkingAvatarsTakeTheirDepthEachTick) {

@@ -38,6 +38,7 @@
 #include "uieasy/treasure_easy.h"
 #include "uieasy/trick_easy.h"
 #include "uieasy/txt_easy.h"
+#include "uieasy/world_boss_easy.h"
 #include "uieasy/zone_easy.h"
 
 namespace uieasy {
@@ -79,7 +80,7 @@ constexpr std::array<Module, 41> kModules{{
     {"trick_easy", addTrickEasy, "trick_easy.cpp"},
     {"treasure_easy", addTreasureEasy, "treasure_easy.cpp"},
     {"shop_easy", addShopEasy, "shop_easy.cpp"},
-    {"world_boss_easy"},
+    {"world_boss_easy", addWorldBossEasy, "world_boss_easy.cpp"},
     {"rank_easy"},
     {"chat_easy", addChatEasy, "chat_easy.cpp"},
     {"pub_easy", addPubEasy, "pub_easy.cpp"},

@@ -30,6 +30,7 @@
 #include "utils/message.h"
 #include "utils_ui/cache/cache.h"
 #include "utils_ui/extends/widget_ex.h"
+#include "views/city/world_boss/world_boss_config.h"
 #include "views/common/select_heros/select_heros_battle.h"
 
 namespace {
@@ -45,9 +46,6 @@ constexpr std::string_view kNamingDialog = "city.myinfo.activation_team_name";
 constexpr std::string_view kGuideClick = "MsgGuideClick";
 constexpr std::string_view kLockName = "img_lock";
 constexpr std::string_view kRentPriceSetting = "GUILD_GARRISON_PRICE";
-// The world boss: 3 heroes, one more per boss killed today, up to 6 kills.
-constexpr int64_t kWorldBossBase = 3;
-constexpr int64_t kMaxKillTimes = 6;
 // Slot 9 of a hero array: its combat power.
 constexpr int64_t kHeroArrayCp = 9;
 // The trick cell of the bar: the icon's and its stars' scales, and the stars' offset.
@@ -183,9 +181,8 @@ void BottomController::initData() {
     maxSelect_ = SelectHerosScreen::Config::MaxSelect;
     if (isWorldBoss()) {
         const Value kills = screen_.params().get("killTimes");
-        const int64_t today =
-            kills.isIntegral() ? std::clamp<int64_t>(kills.asInt(), 0, kMaxKillTimes) : 0;
-        maxSelect_ = static_cast<size_t>(kWorldBossBase + today);
+        maxSelect_ = static_cast<size_t>(
+            world_boss_config::teamSize(kills.isIntegral() ? kills.asInt() : 0));
     }
 }
 

@@ -24,7 +24,7 @@
 #include "utils/easy/derived_build.h"
 #include "utils/easy/fmt_server_data.h"
 #include "utils/message.h"
-#include "views/common/select_heros/world_boss_config.h"
+#include "views/city/world_boss/world_boss_config.h"
 
 namespace select_heros_battle {
 
@@ -32,7 +32,6 @@ namespace {
 
 constexpr std::string_view kTag = "[select_heros_battle]";
 constexpr int64_t kMaxTeam = 9;
-constexpr int64_t kWorldBossBaseTeam = 3;
 constexpr int64_t kWorldBossHeroes = 9;
 constexpr int64_t kGuildBossHeroes = 5;
 constexpr int64_t kChaosEnemyModulo = 100;
@@ -460,7 +459,7 @@ Value getPlayer1Data(const FightLaunchContext& context, const Value& excludedHer
                                 .record(ServerExRecord::worldBossDailyModule)
                                 .get("dateKillBossTimes");
         const int64_t today = kills.isNumber() ? std::max<int64_t>(0, kills.toInt()) : 0;
-        limit = kWorldBossBaseTeam + std::min(world_boss_config::MaxKillTimes, today);
+        limit = world_boss_config::teamSize(today);
     }
     Value heros = makeTable();
     std::string dropped;

@@ -69,8 +69,8 @@ void addGuildHallLogin(const Value& loginData) {
     personal.set("ctbtDaily", 120);
     personal.set("ctbtOtherDaily", 80);
     personal.set("beiWorshipSilver", 2000);
-    const Value focus = tableOf(modules, "17");
-    tableOf(focus, "watch").asTable().append(Value(kAldren));
+    // The guild's contribution today, under the field the hall reads.
+    tableOf(tableOf(loginData.get("autoStore"), "5"), "2").set("ctbtDaily", 120);
 }
 
 void addGuildHallReplies(const Value& actions) {
@@ -96,8 +96,21 @@ void addGuildHallReplies(const Value& actions) {
         "guildAccuse/vote",
         okStore(makeMap({{"5", makeMap({{"1", makeTable()},
                                         {"13", impeachment(makeList({kCorvin, kPlayerId}))}})}})));
-    for (const auto& [name, ids] : {std::pair{"friend/watch", makeList({kAldren})},
-                                    std::pair{"friend/unWatch", makeList({})}}) {
+    // The followed of the login, with Aldren added or without him.
+    const Value login = actions.get("player/getLoginData")
+                            .get("data")
+                            .get("autoStore")
+                            .get("3")
+                            .get("17")
+                            .get("watch");
+    Value followed = makeList({});
+    if (login.isTable())
+        login.asTable().forEach(
+            [&](const Value&, const Value& id) { followed.asTable().append(id); });
+    Value withAldren = followed.deepCopy();
+    withAldren.asTable().append(Value(kAldren));
+    for (const auto& [name, ids] :
+         {std::pair{"friend/watch", withAldren}, std::pair{"friend/unWatch", followed}}) {
         Value choices = makeList({when(makeMap({{"targetPlayerId", kAldren}}), watchReply(ids))});
         const Value earlier = actions.get(name);
         if (earlier.isTable() && earlier.get("code").isNil())

@@ -171,7 +171,7 @@ void GuildHallView::onBeforeInit() {
 void GuildHallView::onCreate(Args) {
     const bool first = onFirstInitFlag();
     if (first) guild_panel::open(*this);
-    members_ = uieasy::getGuildData().value_or(std::vector<guild_hall::Member>{});
+    takeMembers();
     log_.reset();
     logPending_ = false;
     widgetex::onClick(*btnClose_, [this](const widgetex::ClickPayload&) {
@@ -214,6 +214,24 @@ void GuildHallView::onCreate(Args) {
     }
     drawBadges();
     choosePage(Page::Detail);
+}
+
+void GuildHallView::takeMembers() {
+    if (uieasy::guildClientData().isTable()) {
+        members_ = uieasy::getGuildData().value_or(std::vector<guild_hall::Member>{});
+        return;
+    }
+    // Opened before the guild scene filled the member cache: fill it and redraw.
+    members_.clear();
+    const WeakRef<ViewBase> weak = weakSelf();
+    uieasy::updateGuildData(
+        [weak] {
+            auto* self = dynamic_cast<GuildHallView*>(weak.get());
+            if (!self) return;
+            self->members_ = uieasy::getGuildData().value_or(std::vector<guild_hall::Member>{});
+            self->drawPage();
+        },
+        false);
 }
 
 void GuildHallView::holdTip(engine::Button& button, engine::Node& tip) {

@@ -65,6 +65,7 @@ private:
     void fetchLog();
     void drawBadges();
     void onMembersChanged();
+    void takeMembers();
     void buildManagement();
     void holdTip(engine::Button& button, engine::Node& tip);
 

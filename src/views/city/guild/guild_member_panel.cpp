@@ -135,7 +135,22 @@ void GuildMemberPanel::onCreate(Args args) {
             onClose();
         });
     if (isList()) {
-        members_ = uieasy::getGuildData().value_or(std::vector<guild_hall::Member>{});
+        members_.clear();
+        if (uieasy::guildClientData().isTable()) {
+            members_ = uieasy::getGuildData().value_or(std::vector<guild_hall::Member>{});
+        } else {
+            // Opened before the guild scene filled the member cache: redraw once it is.
+            const WeakRef<ViewBase> weak = weakSelf();
+            uieasy::updateGuildData(
+                [weak] {
+                    auto* self = dynamic_cast<GuildMemberPanel*>(weak.get());
+                    if (!self) return;
+                    self->members_ =
+                        uieasy::getGuildData().value_or(std::vector<guild_hall::Member>{});
+                    self->drawList(false);
+                },
+                false);
+        }
         for (int i = 0; i < 3; ++i)
             if (auto* b =
                     dynamic_cast<engine::Button*>(getResourceNode(kListPanel + kSortButtons[i])))

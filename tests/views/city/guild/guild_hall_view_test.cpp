@@ -159,33 +159,29 @@ TEST_F(GuildHall, DeputiesManageButNotNoticesOrDismissal) {
 }
 
 TEST_F(GuildHall, QuittingAsksByJobAndMembers) {
-    startServer(makeMap(
-        {{"guild/getGuildClientMembersShowData",
-          shows({{kMe, makeMap({{"name", "Me"}})}, {500013, makeMap({{"name", "Other"}})}})}}));
+    // The member refreshes in turn: two members, the player alone, two members.
+    const Value two =
+        shows({{kMe, makeMap({{"name", "Me"}})}, {500013, makeMap({{"name", "Other"}})}});
+    startServer(makeMap({{"guild/getGuildClientMembersShowData",
+                          makeList({two, shows({{kMe, makeMap({{"name", "Me"}})}}), two})}}));
     struct Case {
         const char* name;
         int64_t job;
-        bool alone;
         std::string tip;
         std::string box;
     };
     const Case cases[] = {
-        {"head with others", 0, false, langtool::getStr("ui_guild_quit2"), ""},
-        {"head alone", 0, true, "", langtool::getStr("ui_guild_quit")},
-        {"member", 2, false, "", langtool::getStr("ui_guild_quit1")},
+        {"head with others", 0, langtool::getStr("ui_guild_quit2"), ""},
+        {"head alone", 0, "", langtool::getStr("ui_guild_quit")},
+        {"member", 2, "", langtool::getStr("ui_guild_quit1")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         uieasy::resetGuildData();
         join(c.job);
-        if (!c.alone) {
-            uieasy::updateGuildData({}, false);
-            ASSERT_TRUE(settle());
-        } else {
-            // A cache of the player alone.
-            server_.received.clear();
-        }
+        // The hall fills the empty member cache itself.
         GuildHallView& hall = open<GuildHallView>(kHall);
+        ASSERT_TRUE(settle());
         hall.quit();
         advance(0.1);
         if (!c.tip.empty()) {

@@ -274,13 +274,66 @@ TEST_F(GuildHall, TheNoticeEditorCountsRefusesAndMarks) {
     EXPECT_THAT(toasts(), ElementsAre(langtool::getStr("pvp_change_memo_tip_1")));
     EXPECT_THAT(sent("guild/changeGuildBaseData"), IsEmpty());
 
-    field.setString("Hello guild");
+    // Forbidden words are masked, and the marker goes last.
+    field.setString("No cheat here");
     editor.confirm();
     ASSERT_TRUE(settle());
     EXPECT_THAT(sent("guild/changeGuildBaseData"),
-                ElementsAre(R"({"baseData":{"inNotice":"Hello guilda"}})"));
+                ElementsAre(R"({"baseData":{"inNotice":"No ***** herea"}})"));
     advance(0.1);
     EXPECT_FALSE(ui_->getStackViewByName(kNotice));
+}
+
+TEST_F(GuildHall, TheWorshipPageCollectsOnlyEarnedSilver) {
+    join(2);
+    startServer(makeMap(
+        {{"guild/getWorshipReward",
+          test::okReply(makeMap(
+              {{"autoStore",
+                makeMap({{"3", makeMap({{"37", makeMap({{"beiWorshipSilver", 0}})}})}})}}))}}));
+    auto collect = [&](GuildHallView& hall) {
+        return at<engine::Button>(hall, "panel_main.panel_worship.btn_collect");
+    };
+    GuildHallView& empty = open<GuildHallView>(kHall);
+    empty.choosePage(Page::MoBai);
+    EXPECT_FALSE(collect(empty)->isEnabled());
+    clearScreens();
+
+    merge(makeMap({{"autoStore",
+                    makeMap({{"3", makeMap({{"37", makeMap({{"beiWorshipSilver", 2000}})}})}})}}));
+    GuildHallView& hall = open<GuildHallView>(kHall);
+    hall.choosePage(Page::MoBai);
+    ASSERT_TRUE(collect(hall)->isEnabled());
+    hall.collectWorship();
+    ASSERT_TRUE(settle());
+    advance(0.1);
+    EXPECT_THAT(toasts(), Contains(langtool::getStr("ui_guild_get_reward_suss")));
+    EXPECT_FALSE(collect(hall)->isEnabled());
+}
+
+TEST_F(GuildHall, FollowingSwapsTheLabel) {
+    join(2, {{500013, 2}});
+    auto watched = [](const Value& ids) {
+        return test::okReply(makeMap(
+            {{"autoStore", makeMap({{"3", makeMap({{"17", makeMap({{"watch", ids}})}})}})}}));
+    };
+    startServer(makeMap({{"friend/watch", watched(makeList({500013}))},
+                         {"friend/unWatch", watched(makeList({}))}}));
+    GuildMemberPanel& panel =
+        open<GuildMemberPanel>(kInfo, {Value(500013), makeMap({{"name", "Other"}})});
+    const std::string path = "panel_member_info.btn_follow.lab_title";
+    EXPECT_EQ(label(panel, path), langtool::getUIStr("sm_guild_follow"));
+    for (const char* action : {"friend/watch", "friend/unWatch"}) {
+        SCOPED_TRACE(action);
+        panel.tapButton(guild_hall::InfoButton::Follow);
+        answerBox("btn_confirm");
+        ASSERT_TRUE(settle());
+        advance(0.1);
+        EXPECT_THAT(sent(action), ElementsAre(R"({"targetPlayerId":500013})"));
+        EXPECT_EQ(label(panel, path), langtool::getUIStr(std::string(action) == "friend/watch"
+                                                             ? "sm_guild_follow_cancel"
+                                                             : "sm_guild_follow"));
+    }
 }
 
 TEST_F(GuildHall, JobChangesCarryTheirJobsAndTheDeputyCap) {

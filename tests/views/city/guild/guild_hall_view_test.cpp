@@ -14,6 +14,7 @@
 #include "engine/ui/loading_bar.h"
 #include "engine/ui/text.h"
 #include "engine/ui/text_field.h"
+#include "scoped_env.h"
 #include "stub_views.h"
 #include "uieasy/widget_parts.h"
 #include "utils/foo/time.h"
@@ -217,18 +218,28 @@ TEST_F(GuildHall, WorshipButtonsStandOnlyByHigherMembers) {
     EXPECT_THAT(worship, ElementsAre(true, false, false));
 }
 
-TEST_F(GuildHall, TheLogIsFetchedOnceUntilMembersChange) {
+TEST_F(GuildHall, TheLogShowsNewestFirstAndIsFetchedOnceUntilMembersChange) {
+    test::ScopedEnv tz("TZ", "UTC");
     join(0);
-    const Value log =
-        makeMap({{"1", makeMap({{"logTimer", 1767225600}, {"type", 2}, {"playerName", "Emrys"}})},
-                 {"2", "not a record"}});
+    const auto now = static_cast<int64_t>(timetool::getTime());
+    const int64_t midnight = now - now % 86400;
+    const Value log = makeMap(
+        {{"1", makeMap({{"logTimer", midnight + 1}, {"type", 2}, {"playerName", "Emrys"}})},
+         {"2", "not a record"},
+         {"3", makeMap({{"logTimer", midnight - 3600}, {"type", 4}, {"playerName", "Fenna"}})}});
     startServer(makeMap({{"guildFunctionLog/getFunctionLog", test::okReply(log)}}));
     GuildHallView& hall = open<GuildHallView>(kHall);
     hall.choosePage(Page::Log);
     ASSERT_TRUE(settle());
     advance(0.1);
     EXPECT_THAT(sent("guildFunctionLog/getFunctionLog"), ElementsAre(R"({"type":3})"));
-    ASSERT_GE(hall.logList()->getItems().size(), 1u);
+    std::vector<std::string> rows;
+    for (const auto& row : hall.logList()->getItems()) {
+        auto* date = dynamic_cast<engine::Text*>(nodetool::get(*row, "lab_date"));
+        auto* name = dynamic_cast<engine::Text*>(nodetool::get(*row, "lab_name"));
+        rows.push_back(date->isVisible() ? date->getString() : name->getString());
+    }
+    EXPECT_THAT(rows, ElementsAre("Emrys", guild_hall::logDate(midnight - 3600), "Fenna"));
     hall.choosePage(Page::Detail);
     hall.choosePage(Page::Log);
     ASSERT_TRUE(settle());

@@ -358,6 +358,7 @@ void GuildHallView::drawMemberCount() {
 
 void GuildHallView::drawMembers() {
     const double kept = listMembers_->getInnerContainerPosition().y;
+    const bool drawn = !listMembers_->getItems().empty();
     listMembers_->removeAllItems();
     std::vector<guild_hall::Member> sorted = members_;
     guild_hall::sortHallMembers(sorted);
@@ -417,7 +418,7 @@ void GuildHallView::drawMembers() {
         listMembers_->pushBackCustomItem(row);
     }
     listMembers_->forceDoLayout();
-    if (std::isfinite(kept))
+    if (drawn && std::isfinite(kept))
         listMembers_->setInnerContainerPosition({0, kept});
     else
         listMembers_->jumpToTop();

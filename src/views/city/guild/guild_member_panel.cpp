@@ -199,6 +199,7 @@ void GuildMemberPanel::chooseSort(ListSort sort) {
 
 void GuildMemberPanel::drawList(bool top) {
     const double kept = listMember_->getInnerContainerPosition().y;
+    const bool drawn = !listMember_->getItems().empty();
     listMember_->removeAllItems();
     std::vector<guild_hall::Member> sorted = members_;
     guild_hall::sortMemberList(sorted, sort_);
@@ -243,7 +244,7 @@ void GuildMemberPanel::drawList(bool top) {
         formatText("%s/%s", members.isTable() ? static_cast<int64_t>(members.asTable().size()) : 0,
                    static_cast<int64_t>(uieasy::getMyGuildMaxCount())));
     listMember_->forceDoLayout();
-    if (!top && std::isfinite(kept))
+    if (!top && drawn && std::isfinite(kept))
         listMember_->setInnerContainerPosition({0, kept});
     else
         listMember_->jumpToTop();

@@ -347,6 +347,47 @@ TEST_F(GuildHall, FollowingSwapsTheLabel) {
     }
 }
 
+TEST_F(GuildHall, MemberListsOpenAndChangeTabsAtTheTopAndKeepTheirPlaceOnChanges) {
+    join(0);
+    Value m = makeTable();
+    for (int64_t i = 0; i < 12; ++i)
+        m.set(std::to_string(500012 + i),
+              makeMap({{"name", "M" + std::to_string(i)}, {"level", 10 + i}, {"last7dayCtbt", i}}));
+    startServer(makeMap(
+        {{"guild/getGuildClientMembersShowData", test::okReply(makeMap({{"membersShow", m}}))}}));
+    uieasy::updateGuildData({}, false);
+    ASSERT_TRUE(settle());
+    GuildMemberPanel& panel = open<GuildMemberPanel>(kList, {Value(true)});
+    engine::ListView& list = *panel.list();
+    ASSERT_EQ(list.getItems().size(), 12u);
+    auto y = [&] { return list.getInnerContainerPosition().y; };
+    const double first = y();
+    list.jumpToBottom();
+    const double bottom = y();
+    ASSERT_NE(first, bottom);  // the rows overflow the list
+    list.jumpToTop();
+    EXPECT_DOUBLE_EQ(first, y());  // the list opened at the top
+
+    list.jumpToPercentVertical(50);
+    panel.chooseSort(guild_hall::ListSort::Contribution);
+    EXPECT_DOUBLE_EQ(y(), first);
+    list.jumpToPercentVertical(50);
+    const double middle = y();
+    message::postMessage("guild_member_count_change");
+    ASSERT_TRUE(settle());
+    advance(0.1);
+    EXPECT_DOUBLE_EQ(y(), middle);
+
+    // The hall's roster opens at the top too.
+    clearScreens();
+    GuildHallView& hall = open<GuildHallView>(kHall);
+    engine::ListView& roster = *hall.memberList();
+    ASSERT_EQ(roster.getItems().size(), 12u);
+    const double opened = roster.getInnerContainerPosition().y;
+    roster.jumpToTop();
+    EXPECT_DOUBLE_EQ(roster.getInnerContainerPosition().y, opened);
+}
+
 TEST_F(GuildHall, JobChangesCarryTheirJobsAndTheDeputyCap) {
     // The head with three deputies (the design table's cap) and a common member.
     join(0, {{500013, 1}, {500014, 1}, {500015, 1}, {500016, 2}});

@@ -451,6 +451,30 @@ TEST_F(GuildHall, ExpellingADeputyIsRefusedAndAnOtherSentThenClosed) {
     EXPECT_FALSE(ui_->getStackViewByName(kInfo));
 }
 
+TEST_F(GuildHall, AnImpeachmentOfALongAbsentHeadStartsAndClosesThePanel) {
+    join(2, {{500013, 0}});
+    startServer(makeMap({{"guildAccuse/startAccuse", test::okReply()}}));
+    GuildMemberPanel& recent = open<GuildMemberPanel>(
+        kInfo, {Value(500013), makeMap({{"name", "Head"}, {"loginTime", "2099-01-01 00:00:00"}})});
+    EXPECT_THAT(recent.shownButtons(), Contains(guild_hall::InfoButton::Impeach));
+    recent.tapButton(guild_hall::InfoButton::Impeach);
+    EXPECT_THAT(toasts(),
+                ElementsAre(langtool::formatStr(Value("guild_impeach_time_not_enough"), 72)));
+    EXPECT_EQ(boxes(), 0);
+    clearScreens();
+
+    GuildMemberPanel& absent = open<GuildMemberPanel>(
+        kInfo, {Value(500013), makeMap({{"name", "Head"}, {"loginTime", "2020-01-01 00:00:00"}})});
+    absent.tapButton(guild_hall::InfoButton::Impeach);
+    EXPECT_EQ(boxText(), langtool::formatStr(Value("guild_whether_to_impeach"), 36));
+    answerBox("btn_confirm");
+    ASSERT_TRUE(settle());
+    advance(0.1);
+    EXPECT_THAT(sent("guildAccuse/startAccuse"), ElementsAre("{}"));
+    EXPECT_THAT(toasts(), Contains(langtool::getStr("guild_begin_impeach")));
+    EXPECT_FALSE(ui_->getStackViewByName(kInfo));
+}
+
 TEST_F(GuildHall, TheVoteShowsCountsOnceVotedAndEnds) {
     join(2, {{500013, 0}});
     const double now = timetool::getTime();

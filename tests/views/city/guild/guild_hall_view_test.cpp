@@ -475,6 +475,23 @@ TEST_F(GuildHall, AnImpeachmentOfALongAbsentHeadStartsAndClosesThePanel) {
     EXPECT_FALSE(ui_->getStackViewByName(kInfo));
 }
 
+TEST_F(GuildHall, TheGuildBossEventStopsQuittingDismissalAndExpelling) {
+    join(0, {{500013, 2}});
+    // The guild boss event runs (entry 11 of server record 11).
+    merge(makeMap(
+        {{"autoStore",
+          makeMap({{"4", makeMap({{"11", makeMap({{"11", makeMap({{"status", 1}})}})}})}})}}));
+    startServer();
+    GuildHallView& hall = open<GuildHallView>(kHall);
+    hall.quit();
+    hall.dismiss();
+    GuildMemberPanel& panel = open<GuildMemberPanel>(kInfo, {Value(500013), makeTable()});
+    panel.tapButton(guild_hall::InfoButton::Expel);
+    const std::string during = langtool::getStr("guild_fb_cant_do_behaviour_in_duration");
+    EXPECT_THAT(toasts(), ElementsAre(during, during, during));
+    EXPECT_EQ(boxes(), 0);
+}
+
 TEST_F(GuildHall, TheVoteShowsCountsOnceVotedAndEnds) {
     join(2, {{500013, 0}});
     const double now = timetool::getTime();

@@ -756,4 +756,20 @@ TEST_F(DriveRun, TheWorkshopDriveRecastsDismantlesAndStrengthensAgainstTheVetera
     EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos);
 }
 
+TEST_F(DriveRun, TheHallDriveReadsTheLogAndAppointsAThirdDeputyAgainstTheVeteran) {
+    const std::string drive = kDemoDir + "/hall-drive.json";
+    auto run = client({"--debug", "2", "--drive", test::veteranLoginDrive(), "--drive", drive},
+                      kDemoDir + "/demo-veteran.json");
+    SCOPED_TRACE("stdout:\n" + run.out + "\nstderr:\n" + run.err);
+    ASSERT_FALSE(run.timedOut);
+    EXPECT_EQ(run.status, 0);
+    for (const char* line :
+         {"[NET] send guildFunctionLog/getFunctionLog", "[NET] send guild/changeJob"})
+        EXPECT_NE(run.out.find(line), std::string::npos) << line;
+    EXPECT_NE(run.out.find("[drive] " + drive + " step " +
+                           std::to_string(test::demoDriveSteps("hall-drive.json"))),
+              std::string::npos);
+    EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos);
+}
+
 }  // namespace

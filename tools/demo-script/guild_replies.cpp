@@ -38,11 +38,16 @@ struct Member {
     const char* name;
     int64_t job;
     int64_t level;
+    const char* loginTime;  // server zone
+    int64_t officeLevel;
 };
 constexpr Member kMembers[] = {
-    {kPlayerId, "Demo Player", 0, 30}, {kPlayerId + 1, "Aldren", 1, 42},
-    {kPlayerId + 2, "Brisa", 1, 38},   {kPlayerId + 3, "Corvin", 2, 27},
-    {kPlayerId + 4, "Dalia", 2, 25},   {kPlayerId + 5, "Emrys", 2, 21},
+    {kPlayerId, "Demo Player", 0, 30, "2026-01-01 07:59:00", 0},
+    {kPlayerId + 1, "Aldren", 1, 42, "2026-01-01 02:00:00", 3},
+    {kPlayerId + 2, "Brisa", 1, 38, "2025-12-30 21:15:00", 0},
+    {kPlayerId + 3, "Corvin", 2, 27, "2026-01-01 06:30:00", 0},
+    {kPlayerId + 4, "Dalia", 2, 25, "2025-12-28 10:00:00", 0},
+    {kPlayerId + 5, "Emrys", 2, 21, "2025-12-20 18:40:00", 0},
 };
 
 Value membersRecord() {
@@ -63,10 +68,10 @@ Value membersShow() {
                                                 {"cp", 12000 + 1500 * i},
                                                 {"job", m.job},
                                                 {"dailyTotalCtbt", 40 * (6 - i)},
-                                                {"loginTime", "2026-01-01 09:00:00"},
+                                                {"loginTime", m.loginTime},
                                                 {"last7dayCtbt", 600 - 50 * i},
                                                 {"last7dayTechnologyCtbt", 300 - 20 * i},
-                                                {"officeLevel", 0}}));
+                                                {"officeLevel", m.officeLevel}}));
         ++i;
     }
     return show;

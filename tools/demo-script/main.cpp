@@ -39,6 +39,7 @@
 #include "equip_replies.h"
 #include "gear_replies.h"
 #include "gem_replies.h"
+#include "guild_hall_replies.h"
 #include "guild_join_replies.h"
 #include "guild_replies.h"
 #include "harem_replies.h"
@@ -517,6 +518,7 @@ Result<Value> demoScript(long seconds) {
     demo::addTrickLogin(*player);
     demo::addWeaponLogin(*player);
     demo::addHaremLogin(*player);
+    demo::addGuildHallLogin(*player);
     Value loginData = makeMap({{"code", 0}, {"message", ""}, {"data", *player}});
     Value actions = makeMap({{"player/getLoginData", loginData}});
     addRoleCreation(actions);
@@ -578,6 +580,7 @@ Result<Value> demoScript(long seconds) {
     demo::addWorkshopReplies(actions, *player);
     demo::addAltarReplies(actions);
     demo::addHaremReplies(actions, *player);
+    demo::addGuildHallReplies(actions);
     // A broken run must not leave the server behind for long; reconnections are few.
     Value limits = makeMap({{"seconds", seconds}, {"connections", 20}});
     Value script = makeMap({{"limits", limits}, {"ws", ws}});
@@ -999,6 +1002,8 @@ int main(int argc, char** argv) {
              std::tuple{(folder / "pickers-drive.json").string(), demo::pickersDrive(),
                         JsonStyle::Pretty},
              std::tuple{(folder / "workshop-drive.json").string(), demo::workshopDrive(),
+                        JsonStyle::Pretty},
+             std::tuple{(folder / "hall-drive.json").string(), demo::hallDrive(),
                         JsonStyle::Pretty},
          }) {
         if (Result<void> written = writeJson(path, value, style); !written) {

@@ -244,20 +244,27 @@ void PlayerInfoPanel::fillLineup() {
            winRate(show_));
 }
 
-void PlayerInfoPanel::follow(bool watch) {
+void player_info::sendFollow(ViewBase& owner, bool watch, const Value& playerId, const Value& show,
+                             std::function<void()> done) {
     if (!gGameNet) return;
-    const Value id = show_.get("playerId");
     gGameNet->doServerLogic(
         watch ? "friend/watch" : "friend/unWatch",
-        [this, watch, id](const Value&) {
+        [watch, playerId, show, done = std::move(done)](const Value&) {
             uieasy::showTip(langtool::getStr(watch ? "focus_success" : "focus_cancel_success"));
-            btnFollow_->setVisible(!watch);
-            btnUnfollow_->setVisible(watch);
-            message::postMessage(watch ? "friend_watch_player" : "friend_unWatch_player", id,
-                                 show_);
-            followed_ = uieasy::judegIsWatch(id);
+            message::postMessage(watch ? "friend_watch_player" : "friend_unWatch_player", playerId,
+                                 show);
+            if (done) done();
         },
-        {id}, ReplyOwner(this));
+        {playerId}, ReplyOwner(&owner));
+}
+
+void PlayerInfoPanel::follow(bool watch) {
+    const Value id = show_.get("playerId");
+    player_info::sendFollow(*this, watch, id, show_, [this, watch, id] {
+        btnFollow_->setVisible(!watch);
+        btnUnfollow_->setVisible(watch);
+        followed_ = uieasy::judegIsWatch(id);
+    });
 }
 
 void PlayerInfoPanel::duel() {

@@ -7,11 +7,22 @@
 // its end plays the opening animation. Whether the player is followed is read at opening and
 // after each follow or unfollow; both post their message for the follows screen.
 
+#include <functional>
 #include <vector>
 
 #include "base/value.h"
 #include "engine/ui/button.h"
 #include "mvc/view_base.h"
+
+namespace player_info {
+
+// Follows (watch) or unfollows a player for the owning screen: "friend/watch" or
+// "friend/unWatch", then the tip and "friend_watch_player" or "friend_unWatch_player" with the
+// id and show, then done.
+void sendFollow(ViewBase& owner, bool watch, const Value& playerId, const Value& show,
+                std::function<void()> done);
+
+}  // namespace player_info
 
 class PlayerInfoPanel final : public ViewBase {
 public:

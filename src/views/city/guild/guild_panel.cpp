@@ -50,3 +50,20 @@ void payThen(const config::GuildActionCheck& check, std::string_view what,
 }
 
 }  // namespace guild_panel
+
+namespace guild_panel {
+
+void confirmThen(const std::string& content, const ViewBase& panel,
+                 std::function<void(ViewBase&)> then) {
+    const WeakRef<ViewBase> weak = panel.weakSelf();
+    uieasy::showMessageBox(makeMap({{"content", content},
+                                    {"yesText", "sm_confirm"},
+                                    {"noText", "sm_cancel"},
+                                    {"yesCb", Value::function([weak, then](Args) {
+                                         if (Ref<ViewBase> self = weak.lock()) then(*self);
+                                         return Value();
+                                     })},
+                                    {"noCb", Value::function([](Args) { return Value(); })}}));
+}
+
+}  // namespace guild_panel

@@ -4,6 +4,7 @@
 // the shared layout "ui_guild_hall_tips", showing only their own panel of it.
 
 #include <functional>
+#include <string>
 #include <string_view>
 
 #include "config/guild.h"
@@ -24,5 +25,13 @@ void showIcon(engine::Node& holder, const Value& iconId, double scale);
 // through the shortage prompt (a cost of 0 needs none) and the send runs.
 void payThen(const config::GuildActionCheck& check, std::string_view what,
              std::function<void()> send);
+
+}  // namespace guild_panel
+
+namespace guild_panel {
+
+// A yes/no message box with the content; yes runs `then` with the panel while it is still open.
+void confirmThen(const std::string& content, const ViewBase& panel,
+                 std::function<void(ViewBase&)> then);
 
 }  // namespace guild_panel

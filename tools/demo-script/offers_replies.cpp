@@ -78,9 +78,9 @@ void addOffersLogin(const Value& player) {
     const DemoActivity listed = offer(179, "Recharge Gifts",
                                       {{"8", "3", "3", "0", "10002,120|969,1", ""},
                                        {"9", "", "1", "0", "10002,260", "Hero Pack"}});
-    const DemoActivity service = offer(
-        305, "Customer Service",
-        {{"100", "", "Dear player, our VIP service is here for you.", "", "10002,500"}}, false);
+    const DemoActivity service =
+        offer(305, "Customer Service",
+              {{"100", "", "Our VIP service is here for you.", "", "10002,500"}}, false);
     const DemoActivity tiered3 = offer(306, "First Recharge Heroes",
                                        {{"1", "6", "6 USD", "4,1", "1,1|10002,100"},
                                         {"2", "30", "30 USD", "2", "10002,300|969,2"},
@@ -234,6 +234,16 @@ Value offersDrive() {
         makeMap({{"expect", at(k179, "panel_item_1/lab_item_title")}, {"text", "Starter Gift"}}),
         makeMap({{"tap", at(k179, "btn_close")}}),
         makeMap({{"expect", k179}, {"visible", false}}),
+        // The customer-service page: its reward claimed once.
+        makeMap({{"open", k305}, {"args", makeList({305})}}),
+        makeMap({{"wait", at(k305, "btn_receive")}}),
+        makeMap({{"tap", at(k305, "btn_receive")}}),
+    }));
+    add(awardsClosed());
+    add(makeList({
+        makeMap({{"expect", at(k305, "img_received")}}),
+        makeMap({{"tap", at(k305, "btn_close")}}),
+        makeMap({{"expect", k305}, {"visible", false}}),
     }));
     return steps;
 }

@@ -5,22 +5,31 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "activity_fixture.h"
+#include "base/file.h"
 #include "base/format.h"
 #include "base/random.h"
+#include "case_folder.h"
 #include "def/app_def.h"
+#include "engine/file_utils.h"
 #include "engine/native_bridge.h"
 #include "engine/skeleton_animation.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image_view.h"
+#include "frame_pump.h"
+#include "loopback_server.h"
 #include "stub_views.h"
 #include "utils/foo/time.h"
 #include "utils/message.h"
 #include "views/activity/activity14.h"
 #include "views/activity/activity160.h"
+#include "views/activity/activity305.h"
 #include "views/activity/activity_packs.h"
 #include "views/activity/activity_tiers.h"
 
@@ -659,6 +668,158 @@ TEST_F(Tiers306, FromTheChainTheCloseMovesItOnOnce) {
         advance(0.3);
     }
     EXPECT_THAT(posted_, ElementsAre("msgOnNextPopUp"));
+}
+
+// ---- Customer service
+
+// A PNG of 2 x 3 pixels as far as its header goes.
+std::string tinyPng() {
+    std::string png("\x89PNG\r\n\x1a\n", 8);
+    png += std::string("\0\0\0\x0d", 4) + "IHDR" + std::string("\0\0\0\x02\0\0\0\x03", 8);
+    png += std::string("\x08\x06\0\0\0", 5) + "crc.";
+    return png;
+}
+
+class Service : public Offers {
+protected:
+    // The picture server: each path answers with the tiny picture under its status, "plain.png"
+    // with a text, "slow.png" late.
+    void startPictures() {
+        const auto folder = test::caseFolder("pictures");
+        ASSERT_TRUE(writeFileAtomic((folder / "tiny.png").string(), tinyPng()));
+        Value get = makeTable();
+        for (int status : {200, 206, 207})
+            get.set("img/s" + std::to_string(status) + ".png",
+                    makeMap({{"status", status}, {"file", "tiny.png"}}));
+        get.set("img/s404.png", makeMap({{"status", 404}, {"body", "gone"}}));
+        get.set("img/plain.png", makeMap({{"body", "not a picture"}}));
+        get.set("img/slow.png", makeMap({{"delay", 0.3}, {"file", "tiny.png"}}));
+        pictures_.start(makeMap({{"get", get}}), folder.string());
+    }
+    std::string address(const std::string& path) const {
+        return "http://" + pictures_.host() + "/" + path;
+    }
+    Activity305* openWith(const std::string& picture, const char* progress = "{}") {
+        world().activity(RawActivity(305).rows(
+            makeList({makeList({"100", picture, "Call us any time", "", "10002,500|969,1"})})));
+        world().progress(305, progress);
+        auto* s = open<Activity305>(Activity305::kViewName, {Value(305)});
+        if (s) test::pumpUntil([&] { return !s->fetching(); }, 200);
+        advance(0.1);
+        return s;
+    }
+    static bool pictureShown(Activity305& s) {
+        return s.getResourceNode("node_vr_code")->getChildByName("img_vr_code") != nullptr;
+    }
+
+    test::LoopbackServer pictures_;
+};
+
+TEST_F(Service, ThePictureIsKeptForStatuses200To206AndReadFromTheCacheAfterwards) {
+    startPictures();
+    struct Case {
+        const char* path;
+        bool shown;
+    } cases[] = {
+        {"img/s200.png", true},  {"img/s206.png", true},   {"img/s207.png", false},
+        {"img/s404.png", false}, {"img/plain.png", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        Activity305* s = openWith(address(c.path));
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(pictureShown(*s), c.shown);
+        EXPECT_EQ(std::filesystem::exists(offers::ContactPictureCache::pathOf(address(c.path))),
+                  c.shown);
+        clearScreens();
+    }
+    const size_t asked = pictures_.requests.size();
+    EXPECT_EQ(asked, 5u);
+    // Another address with the same last segment shows the picture kept under that name.
+    Activity305* s = openWith("http://elsewhere.invalid/other/s200.png");
+    ASSERT_NE(s, nullptr);
+    EXPECT_TRUE(pictureShown(*s));
+    EXPECT_EQ(pictures_.requests.size(), asked);
+    clearScreens();
+    // No address: nothing shown, nothing asked.
+    s = openWith("");
+    ASSERT_NE(s, nullptr);
+    EXPECT_FALSE(pictureShown(*s));
+    EXPECT_EQ(pictures_.requests.size(), asked);
+}
+
+TEST_F(Service, HostileAddressesStayInsideTheCacheFolder) {
+    const std::string folder = engine::FileUtils::instance().writablePath() +
+                               std::string(offers::ContactPictureCache::kFolder);
+    struct Case {
+        std::string address;
+        bool digest;
+    } cases[] = {
+        {"http://h/a/qr_code-1.png", false},
+        {"http://h/a/..", true},
+        {"http://h/a/.hidden", true},
+        {"http://h/a\\b", true},
+        {"http://h/", true},
+        {"http://h/p.png?x=1", true},
+        {"http://h/" + std::string(65, 'a'), true},
+        {"http://h/" + std::string(64, 'a'), false},
+        {"ftp://h/../../etc/passwd", false},  // "passwd", inside the folder, and never fetched
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.address);
+        const std::string name = offers::ContactPictureCache::fileName(c.address);
+        EXPECT_EQ(name.size() == 64 &&
+                      name.find_first_not_of("0123456789abcdef") == std::string::npos &&
+                      c.address.find(name) == std::string::npos,
+                  c.digest)
+            << name;
+        EXPECT_EQ(name.find('/'), std::string::npos);
+        EXPECT_EQ(offers::ContactPictureCache::pathOf(c.address), folder + name);
+    }
+    EXPECT_FALSE(offers::ContactPictureCache::fetchable("ftp://h/a.png"));
+    EXPECT_FALSE(offers::ContactPictureCache::fetchable("file:///etc/passwd"));
+    EXPECT_TRUE(offers::ContactPictureCache::fetchable("https://h/a.png"));
+}
+
+TEST_F(Service, ACompletionAfterTheCloseTouchesNothingAndTheClaimMarksTheReward) {
+    startPictures();
+    startServer(makeMap(
+        {{"activity/getReward", claimReply(305, R"({"rewardLine": [1]})", R"({"10002": 500})")}}));
+    world().activity(RawActivity(305).rows(
+        makeList({makeList({"100", address("img/slow.png"), "Call us", "", "10002,500|969,1"})})));
+    world().progress(305, R"({"rewardLine": []})");
+    ui_->stackUI(Activity305::kViewName, {Value(305)});
+    advance(0.05);
+    auto* s = dynamic_cast<Activity305*>(ui_->getStackViewByName(Activity305::kViewName));
+    ASSERT_NE(s, nullptr);
+    ASSERT_TRUE(s->fetching());
+    s->onClose();
+    // The late answer arrives after the page went.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    advance(0.2);
+    EXPECT_EQ(ui_->getStackViewByName(Activity305::kViewName), nullptr);
+    EXPECT_TRUE(std::filesystem::exists(
+        offers::ContactPictureCache::pathOf(address("img/slow.png"))));  // kept all the same
+
+    s = openWith(address("img/slow.png"));
+    ASSERT_NE(s, nullptr);
+    EXPECT_TRUE(pictureShown(*s));
+    EXPECT_EQ(textOf(at(*s, "lab_info")), "Call us any time");
+    EXPECT_EQ(at(*s, "node_rewards")->getChildren().size(), 2u);
+    EXPECT_TRUE(enabled(at(*s, "btn_receive")));
+    EXPECT_FALSE(shownNode(at(*s, "img_received")));
+    tapNode(at(*s, "btn_receive"));
+    settle();
+    advance(0.3);
+    EXPECT_THAT(sent("activity/getReward"), ElementsAre(R"({"type":305,"idx":1})"));
+    EXPECT_FALSE(enabled(at(*s, "btn_receive")));
+    EXPECT_TRUE(shownNode(at(*s, "img_received")));
+    clearScreens();
+
+    s = openWith("", R"({"rewardLine": [1]})");
+    ASSERT_NE(s, nullptr);
+    EXPECT_FALSE(enabled(at(*s, "btn_receive")));
+    EXPECT_TRUE(shownNode(at(*s, "img_received")));
 }
 
 }  // namespace

@@ -12,10 +12,12 @@
 #include <vector>
 
 #include "activity_fixture.h"
+#include "app/lib.h"
 #include "base/file.h"
 #include "base/format.h"
 #include "base/random.h"
 #include "case_folder.h"
+#include "config/tsv.h"
 #include "def/app_def.h"
 #include "engine/file_utils.h"
 #include "engine/native_bridge.h"
@@ -820,6 +822,50 @@ TEST_F(Service, ACompletionAfterTheCloseTouchesNothingAndTheClaimMarksTheReward)
     ASSERT_NE(s, nullptr);
     EXPECT_FALSE(enabled(at(*s, "btn_receive")));
     EXPECT_TRUE(shownNode(at(*s, "img_received")));
+}
+
+// ---- The start-up chain
+
+// The real chain over a popup table of one row: each offer opens from its row with the chain's
+// arguments, and its close moves the chain on, which then ends.
+TEST_F(Offers, EachOfferOpensFromItsChainRowAndItsCloseEndsTheChain) {
+    struct Case {
+        int64_t funcId;
+        int64_t id;
+        const char* view;
+        Value rows;
+    } cases[] = {
+        {1, 151, "activity.activity151", makeList({makeList({"1", "6", "Six", "", "10002,1"})})},
+        {4, 160, "activity.activity160", makeList({makeList({"", "", "", "", "10002,1"})})},
+        {7, 171, "activity.activity171",
+         makeList({makeList({"0", "3", "1", "1", "10002,1", "A"})})},
+        {11, 179, "activity.activity179",
+         makeList({makeList({"8", "3", "1", "0", "10002,1", "B"})})},
+        {17, 306, "activity.activity306", makeList({makeList({"1", "6", "One", "", "10002,1"})})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.view);
+        posted_.clear();
+        tsv::store().get("data").set(
+            "popup", fixture::table(R"({"1": {"priority": 1, "typeId": 2, "funcId": )" +
+                                    std::to_string(c.funcId) + "}}"));
+        gvars.set("popupViewShowed", Value());
+        world().activity(RawActivity(c.id).rows(c.rows));
+        world().progress(c.id, R"({"rewardLine": []})");
+        openCity();
+        advance(0.6);
+        auto* offer = ui_->getStackViewByName(c.view);
+        ASSERT_NE(offer, nullptr);
+        tapNode(offer->getResourceNode("btn_close"));
+        advance(0.5);
+        EXPECT_EQ(ui_->getStackViewByName(c.view), nullptr);
+        EXPECT_EQ(ui_->getStackViewByName("city.popup.popup"), nullptr);
+        EXPECT_THAT(posted_, ElementsAre("msgOnNextPopUp"));
+        world().end(c.id);
+        clearScreens();
+        ui_->switchUI("test.plain");
+        advance(0.1);
+    }
 }
 
 }  // namespace

@@ -387,7 +387,7 @@ void Activity175::press(int64_t index) {
         buy(index);
         return;
     }
-    uieasy::showTip(kSoldOutTip);
+    uieasy::showTip(langtool::getStr(Value(kSoldOutTip)));
 }
 
 void Activity175::onDelivered(const Value& push) {

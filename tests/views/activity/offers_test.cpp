@@ -407,7 +407,7 @@ TEST_F(Packs, BundlesStandSideBySideAndASoldOutPressTips) {
     closeAwards();
     s->press(2);
     advance(0.1);
-    EXPECT_THAT(toasts(), ElementsAre("不满足领取条件啊"));
+    EXPECT_THAT(toasts(), ElementsAre("This reward's condition is not met yet."));
 }
 
 TEST_F(Packs, TheShowcaseTurnsEveryOneAndAHalfSecondsAndPlainTitlesShowNone) {

@@ -2,6 +2,7 @@
 
 #include "models/account.h"
 #include "models/game_model.h"
+#include "models/server_ex_info.h"
 
 namespace test {
 
@@ -18,6 +19,14 @@ void ScopedAccount::set(std::string_view key, Value value) {
 
 Value ScopedAccount::get(std::string_view key) const {
     return model_->account().get(Value(key));
+}
+
+bool ScopedAccount::activityRefresh() const {
+    return model_->serverExInfo().getActivityRefresh();
+}
+
+void ScopedAccount::setActivityRefresh(bool refresh) {
+    model_->serverExInfo().setActivityRefresh(refresh);
 }
 
 void ScopedAccount::modelSync(std::string_view modelName, const Value& data) {

@@ -27,6 +27,9 @@ public:
     void modelSync(std::string_view modelName, const Value& data);
     // The model's merge of a reply's or push's data, for the server link's NetModel.
     std::function<void(const Value& data, bool isPush)> merge();
+    // The server records' activity-list change flag, on which the city rebuilds its icons.
+    bool activityRefresh() const;
+    void setActivityRefresh(bool refresh);
 
 private:
     std::unique_ptr<GameModel> model_;

@@ -262,9 +262,14 @@ TEST(ScriptReplies, GetsAreAnsweredByPathThenFromTheStaticFolder) {
     ASSERT_TRUE(writeFileAtomic((folder / "servers.json").string(),
                                 R"({"url": "http://127.0.0.1:{port}/", "ws": "{port}"})"));
     ASSERT_TRUE(writeFileAtomic((folder / "plain.json").string(), R"({"url": "{port}"})"));
+    ASSERT_TRUE(writeFileAtomic((folder / "pic.bin").string(), std::string("\x89PNG\0\x01", 6)));
     ScriptedServer s(R"({
       "templates": ["servers.json"],
       "get": {
+        "img/partial.png": {"status": 206, "file": "pic.bin"},
+        "img/multi.png": {"status": 207, "file": "pic.bin"},
+        "img/lost.png": {"file": "none.bin"},
+        "img/out.png": {"file": "../pic.bin"},
         "notice/today.json": [{"when": {"lang": "en"}, "body": {"text": "Hello", "rows": []}},
                               {"status": 503, "body": "closed"}],
         "plain.json": {"status": 404, "body": "gone"},
@@ -286,6 +291,12 @@ TEST(ScriptReplies, GetsAreAnsweredByPathThenFromTheStaticFolder) {
              Case{"/plain.json", 404, "gone"},
              Case{"/slow.txt", 200, "late"},
              Case{"/missing.json", 404, "not found"},
+             // A scripted file: its bytes with the entry's status; a missing one or one outside
+             // the folder 404.
+             Case{"/img/partial.png", 206, std::string("\x89PNG\0\x01", 6)},
+             Case{"/img/multi.png", 207, std::string("\x89PNG\0\x01", 6)},
+             Case{"/img/lost.png", 404, "not found"},
+             Case{"/img/out.png", 404, "not found"},
          }) {
         SCOPED_TRACE(c.target);
         const engine::HttpResponse r = s.http(engine::HttpMethod::Get, c.target);

@@ -44,6 +44,7 @@
 #include "guild_replies.h"
 #include "harem_replies.h"
 #include "hero_tabs_replies.h"
+#include "offers_replies.h"
 #include "official_replies.h"
 #include "pass_replies.h"
 #include "peak_replies.h"
@@ -581,6 +582,8 @@ Result<Value> demoScript(long seconds) {
     demo::addAltarReplies(actions);
     demo::addHaremReplies(actions, *player);
     demo::addGuildHallReplies(actions);
+    demo::addOffersLogin(*player);
+    demo::addOffersReplies(actions);
     // A broken run must not leave the server behind for long; reconnections are few.
     Value limits = makeMap({{"seconds", seconds}, {"connections", 20}});
     Value script = makeMap({{"limits", limits}, {"ws", ws}});
@@ -992,6 +995,8 @@ int main(int argc, char** argv) {
              std::tuple{(folder / "altar-drive.json").string(), demo::altarDrive(),
                         JsonStyle::Pretty},
              std::tuple{(folder / "ladder-drive.json").string(), demo::ladderDrive(),
+                        JsonStyle::Pretty},
+             std::tuple{(folder / "offers-drive.json").string(), demo::offersDrive(),
                         JsonStyle::Pretty},
              std::tuple{(folder / "harem-drive.json").string(), demo::haremDrive(),
                         JsonStyle::Pretty},

@@ -133,8 +133,17 @@ private:
             http::request<http::string_body> shape;
             shape.keep_alive(keep);
             shape.version(version);
-            self->respond(shape, static_cast<int>(entry.getInt("status", 200)), replyBody(entry),
-                          "application/json");
+            const int status = static_cast<int>(entry.getInt("status", 200));
+            // A static file sent as its bytes with the entry's status.
+            if (const Value file = entry.get("file"); file.isString()) {
+                auto path = self->st_->opt.staticDir.empty()
+                                ? Result<std::string>(Error{"no static folder"})
+                                : engine::confinePath(self->st_->opt.staticDir, file.asString());
+                auto bytes = path ? readWholeFile(*path) : Result<std::string>(path.error());
+                if (!bytes) return self->respond(shape, 404, "not found", "text/plain");
+                return self->respond(shape, status, std::move(*bytes), contentType(*path));
+            }
+            self->respond(shape, status, replyBody(entry), "application/json");
         };
         double delay = entry.getNumber("delay");
         if (!(delay > 0)) return reply();

@@ -153,6 +153,7 @@ private:
         flag(r, "silence", in);
         flag(r, "stall", in);
         number(r, "status", in);
+        text(r, "file", in);
         if (const Value w = r.get("when"); !w.isNil() && !isRecord(w))
             fail(in + "when is not a record");
         if (const Value c = r.get("close"); !c.isNil()) {
@@ -184,7 +185,7 @@ private:
 
 // The server's own members of a reply record, never written into the reply.
 constexpr std::string_view kControlMembers[] = {"delay", "text",   "silence", "stall", "push",
-                                                "close", "status", "body",    "when"};
+                                                "close", "status", "body",    "when",  "file"};
 
 bool isControlMember(const Value& key) {
     if (!key.isString()) return false;

@@ -28,8 +28,6 @@ constexpr std::string_view kChestPath = "res/spine/common/chest/chest%s.skel";
 constexpr std::string_view kOpenAnimation = "baoxiang_3";
 constexpr std::string_view kChainView = "city.popup.popup";
 constexpr std::string_view kTimeTextName = "time_text";
-constexpr double kTimeTextSize = 30;
-constexpr int64_t kTimeTextColour = 21;
 
 std::string_view stateAnimation(draw_event::ChestState state) {
     switch (state) {
@@ -100,7 +98,7 @@ std::string timeLeftText(std::string_view key, double secondsLeft) {
 }
 
 void TimeText::start(ViewBase& view, engine::Node* holder, engine::Text* forever,
-                     const Value& endTime, std::string key) {
+                     const Value& endTime, std::string key, std::optional<Scheduler::Tag> tag) {
     key_ = std::move(key);
     holder_ = WeakRef<engine::Node>(holder);
     end_ = endTime.isNumber() ? std::optional<double>(endTime.asNumber()) : std::nullopt;
@@ -110,17 +108,16 @@ void TimeText::start(ViewBase& view, engine::Node* holder, engine::Text* forever
     }
     if (forever) forever->setString("");
     refresh();
-    view.viewSchedule([this] { refresh(); }, 1, 1);
+    view.viewSchedule([this] { refresh(); }, 1, 1, tag);
 }
 
 void TimeText::refresh() {
     engine::Node* holder = holder_.get();
     if (!holder || !end_) return;
     if (engine::Node* old = holder->getChildByName(kTimeTextName)) old->removeFromParent();
-    const ui::Color c = ui::TEXT_COLOR[kTimeTextColour];
-    Ref<engine::RichText> text =
-        richtext::createByStr(timeLeftText(key_, *end_ - timetool::getTime()), kTimeTextSize,
-                              engine::Color3B{c.r, c.g, c.b});
+    const ui::Color c = ui::TEXT_COLOR[colour_];
+    Ref<engine::RichText> text = richtext::createByStr(
+        timeLeftText(key_, *end_ - timetool::getTime()), size_, engine::Color3B{c.r, c.g, c.b});
     if (!text) return;
     text->setName(std::string(kTimeTextName));
     text->setAnchorPoint({0, 0.5});

@@ -10,6 +10,7 @@
 //   chain runs after it closed). A popup opened outside the chain posts nothing and runs its
 //   continuation itself.
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -69,9 +70,15 @@ std::string timeLeftText(std::string_view key, double secondsLeft);
 class TimeText {
 public:
     // Without a numeric end, `forever` shows "date_forever" and nothing runs; otherwise the text
-    // goes into the holder now and every second on a schedule of the view.
+    // goes into the holder now and every second on a schedule of the view (under the tag, when
+    // given, replacing the schedule of an earlier start).
     void start(ViewBase& view, engine::Node* holder, engine::Text* forever, const Value& endTime,
-               std::string key);
+               std::string key, std::optional<Scheduler::Tag> tag = {});
+    // The size and text colour of the rich text (30 and colour 21 unless set before start).
+    void setLook(double size, int64_t colour) {
+        size_ = size;
+        colour_ = colour;
+    }
     bool endless() const { return !end_; }
 
 private:
@@ -80,6 +87,8 @@ private:
     std::optional<double> end_;
     std::string key_;
     WeakRef<engine::Node> holder_;
+    double size_ = 30;
+    int64_t colour_ = 21;
 };
 
 // ---- The start-up chain

@@ -158,8 +158,8 @@ void GonggaoPanel::initShow() {
     }
     const Value playerId = uieasy::hostPlayer().get("playerId");
     if (city_)
-        record_ = gonggao_rules::readRecord(userdata::getLocalData(
-            userdata::keyWith(userdata::KEY.GG_REWARD_RECORD, playerId)));
+        record_ = gonggao_rules::readRecord(
+            userdata::getLocalData(userdata::keyWith(userdata::KEY.GG_REWARD_RECORD, playerId)));
     for (size_t n = 1; n <= notices_.size(); ++n) {
         const Value& notice = notices_[n - 1];
         Ref<engine::Button> button = refCast<engine::Button>(titleTemplate_->clone());
@@ -230,9 +230,9 @@ void GonggaoPanel::showRightPanel(size_t position) {
     listContent_->removeAllItems();
     const Value content = notice.get("content");
     if (!content.isNil()) {
-        richtext::RichBlock body = richtext::createWithWidth(
-            uieasy::fmtServerPushStr(content), kBodyTextSize, kBodyWidth,
-            colour3(ui::TEXT_COLOR[9]), std::nullopt, kBodyLineSpacing);
+        richtext::RichBlock body =
+            richtext::createWithWidth(uieasy::fmtServerPushStr(content), kBodyTextSize, kBodyWidth,
+                                      colour3(ui::TEXT_COLOR[9]), std::nullopt, kBodyLineSpacing);
         if (body.widget) {
             Ref<engine::Widget> holder = engine::Layout::create();
             holder->setContentSize({kBodyWidth, body.size.height + kBodyInset});
@@ -312,8 +312,8 @@ void GonggaoPanel::initAnim() {
         params.anim = "";
         if (Ref<engine::SkeletonAnimation> board = uieasy::createCommonSpine(kBoardSpine, params)) {
             board->setName("spine_effect");
-            board->setPosition({panel_->getContentSize().width / 2,
-                                panel_->getContentSize().height / 2});
+            board->setPosition(
+                {panel_->getContentSize().width / 2, panel_->getContentSize().height / 2});
             nodeAni_->addChild(board);
             const WeakRef<engine::SkeletonAnimation> weak(board.get());
             engine::performWithDelay(
@@ -353,13 +353,15 @@ void GonggaoPanel::initAnim() {
         jumper->setPosition(kJumperAt);
         nodeAni_->addChild(jumper);
     }
-    engine::performWithDelay(
-        *this,
+    // On the view's scheduler rather than as an action: until the first flight nothing of the
+    // board moves, so a still picture of it has the birds parked.
+    viewSchedule(
         [this] {
             playBirdAnim();
             scheduleJump();
+            return false;
         },
-        kFirstFlight);
+        kFirstFlight, kFirstFlight);
 }
 
 void GonggaoPanel::playBirdAnim() {
@@ -376,13 +378,12 @@ void GonggaoPanel::playBirdAnim() {
         bird->stopAllActions();
         bird->setPosition({1000 + a, -100 + b});
         act::Parts steps = {act::delay(static_cast<double>(i - 1) * kBirdStagger),
-                                    act::moveTo(static_cast<double>(seconds),
-                                                        {-500 + c, 300 + d})};
+                            act::moveTo(static_cast<double>(seconds), {-500 + c, 300 + d})};
         if (i == count)
             steps.push_back(act::call([this] {
                 const double rest = static_cast<double>(randomWhole(3, 5, 0));
-                Ref<engine::Action> next = act::sequence(
-                    {act::delay(rest), act::call([this] { playBirdAnim(); })});
+                Ref<engine::Action> next =
+                    act::sequence({act::delay(rest), act::call([this] { playBirdAnim(); })});
                 next->setTag(kFlightTag);
                 nodeAni_->stopActionsByTag(kFlightTag);
                 nodeAni_->runAction(next);
@@ -392,21 +393,20 @@ void GonggaoPanel::playBirdAnim() {
 }
 
 void GonggaoPanel::scheduleJump() {
-    Ref<engine::Action> wait = act::sequence(
-        {act::delay(kJumpEvery), act::call([this] {
-             scheduleJump();
-             engine::SkeletonAnimation* j = jumper_;
-             if (!j) return;
-             j->setScale(kFigureScale);
-             j->setPosition(kJumperAt);
-             j->setAnimation(0, "jump2", false);
-             j->setCompleteListener([j](engine::TrackEntry&) {
-                 j->setCompleteListener({});
-                 j->setScale(kJumperFarScale);
-                 j->setPosition(kJumperFarAt);
-                 j->setAnimation(0, "jump2", false);
-             });
-         })});
+    Ref<engine::Action> wait = act::sequence({act::delay(kJumpEvery), act::call([this] {
+                                                  scheduleJump();
+                                                  engine::SkeletonAnimation* j = jumper_;
+                                                  if (!j) return;
+                                                  j->setScale(kFigureScale);
+                                                  j->setPosition(kJumperAt);
+                                                  j->setAnimation(0, "jump2", false);
+                                                  j->setCompleteListener([j](engine::TrackEntry&) {
+                                                      j->setCompleteListener({});
+                                                      j->setScale(kJumperFarScale);
+                                                      j->setPosition(kJumperFarAt);
+                                                      j->setAnimation(0, "jump2", false);
+                                                  });
+                                              })});
     wait->setTag(kJumpTag);
     nodeAni_->stopActionsByTag(kJumpTag);
     nodeAni_->runAction(wait);

@@ -41,9 +41,8 @@ std::vector<Value> orderNotices(const Value& notices) {
             logf(LogLevel::Warn, kTag, "notice {} is not a record; skipped", textOrNumberText(key));
         }
     });
-    std::stable_sort(out.begin(), out.end(), [](const Value& a, const Value& b) {
-        return orderKey(a) < orderKey(b);
-    });
+    std::stable_sort(out.begin(), out.end(),
+                     [](const Value& a, const Value& b) { return orderKey(a) < orderKey(b); });
     return out;
 }
 
@@ -63,9 +62,8 @@ std::vector<std::pair<Value, Value>> noticeItems(const Value& notice) {
     items->forEach([&](const Value& id, const Value& count) {
         if (count.isNumber()) out.emplace_back(id, count);
     });
-    std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) {
-        return itemKey(a.first) < itemKey(b.first);
-    });
+    std::sort(out.begin(), out.end(),
+              [](const auto& a, const auto& b) { return itemKey(a.first) < itemKey(b.first); });
     return out;
 }
 

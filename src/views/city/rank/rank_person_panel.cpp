@@ -62,7 +62,8 @@ void RankPersonPanel::bindNodes() {
     scBoard_ = bind<engine::ScrollView>("sc_board");
     podium_ = bind<engine::Widget>("sc_board.panel_podium");
     for (int n = 1; n <= 3; ++n)
-        places_[n - 1] = bind<engine::Widget>("sc_board.panel_podium.panel_place_" + std::to_string(n));
+        places_[n - 1] =
+            bind<engine::Widget>("sc_board.panel_podium.panel_place_" + std::to_string(n));
 }
 
 void RankPersonPanel::onCreate(Args) {
@@ -70,8 +71,8 @@ void RankPersonPanel::onCreate(Args) {
     scBoard_->setVisible(false);
 }
 
-void RankPersonPanel::init(const Value& data, const Value& images,
-                           Ref<engine::Widget> lineTemplate, Ref<engine::Widget> ownLine) {
+void RankPersonPanel::init(const Value& data, const Value& images, Ref<engine::Widget> lineTemplate,
+                           Ref<engine::Widget> ownLine) {
     template_ = std::move(lineTemplate);
     ownLine_ = std::move(ownLine);
     if (ownLine_) {
@@ -142,8 +143,8 @@ void RankPersonPanel::layoutContent() {
     for (const Ref<engine::Widget>& line : lines_)
         linesHeight += line->getContentSize().height;
     if (lines_.size() > 1) linesHeight += kLineGap * static_cast<double>(lines_.size() - 1);
-    const double height = std::max(kMinContentHeight, kTopGap + kPodiumGap + podiumHeight +
-                                                          kPodiumGap + linesHeight);
+    const double height =
+        std::max(kMinContentHeight, kTopGap + kPodiumGap + podiumHeight + kPodiumGap + linesHeight);
     scBoard_->setInnerContainerSize({kContentWidth, height});
     double top = height - kTopGap;
     podium_->setAnchorPoint({0.5, 1});
@@ -240,9 +241,8 @@ void RankPersonPanel::refreshOneItem(engine::Widget& line, const Value& entry, i
     rank_line::drawBackground(line, place);
     rank_line::drawPlayer(line, entry);
     if (auto* value = child<engine::Text>(line, "lab_value"))
-        value->setString(
-            formatText("%s:%s", langtool::getStr("combat_power"),
-                       rank_line::numberText(entry.get("score"))));
+        value->setString(formatText("%s:%s", langtool::getStr("combat_power"),
+                                    rank_line::numberText(entry.get("score"))));
     if (&line == ownLine_.get()) return;
     uitool::TouchOptions options;
     options.scale = kPressedScale;
@@ -255,10 +255,11 @@ void RankPersonPanel::refreshOneItem(engine::Widget& line, const Value& entry, i
 void RankPersonPanel::refreshMy() {
     if (!ownLine_) return;
     const Value player = uieasy::hostPlayer();
-    const Value entry = makeMap({{"avatar", player.get("avatar")},
-                                 {"vip", player.get("vip")},
-                                 {"name", player.get("name")},
-                                 {"score", player.get("cp").isNil() ? Value(-1) : player.get("cp")}});
+    const Value entry =
+        makeMap({{"avatar", player.get("avatar")},
+                 {"vip", player.get("vip")},
+                 {"name", player.get("name")},
+                 {"score", player.get("cp").isNil() ? Value(-1) : player.get("cp")}});
     ownLine_->setTouchEnabled(false);
     const rank_rules::ReadList read = rank_rules::readList(data_);
     refreshOneItem(*ownLine_, entry, read.myRank ? *read.myRank + 1 : 0);

@@ -61,7 +61,7 @@ std::string joined(std::string_view caption, const Value& value) {
 std::pair<std::string, GameNet::ArgList> requestOf(int64_t list, bool finalStage) {
     auto ranked = [](int64_t type, Value arg1 = Value(0)) {
         return std::pair<std::string, GameNet::ArgList>{"rankList/clientGetRankList",
-                                            {Value(type), std::move(arg1), Value(0)}};
+                                                        {Value(type), std::move(arg1), Value(0)}};
     };
     if (list == RANK_TYPE["PersonCPAll"]) return {"rankList/clientGetCpGlobalRankList", {}};
     if (list == RANK_TYPE["FYYWWorld"]) return {"pvpWeather/getCrossRankList", {}};
@@ -74,16 +74,16 @@ std::pair<std::string, GameNet::ArgList> requestOf(int64_t list, bool finalStage
         const Value record = host.serverExInfo ? host.serverExInfo(kGuildInstanceRecord) : Value();
         const Value guild = host.guildInfo ? host.guildInfo() : Value();
         return ranked(list, Value(rank_rules::guildInstanceArg(record.get(4).get("configId"),
-                                                                guild.get("guildId"))));
+                                                               guild.get("guildId"))));
     }
     return ranked(list);
 }
 
 bool finalStageNow() {
     const uieasy::ScreenHost& host = uieasy::screenHost();
-    const Value events =
-        host.serverExInfo ? host.serverExInfo(recordNumber(ServerExRecord::serverEventModule))
-                          : Value();
+    const Value events = host.serverExInfo
+                             ? host.serverExInfo(recordNumber(ServerExRecord::serverEventModule))
+                             : Value();
     const Value status = events.get(4).get("status");
     return status.isNumber() && (status.asNumber() == 3 || status.asNumber() == 4);
 }
@@ -112,7 +112,8 @@ void RankView::bindNodes() {
     }
     for (const rank_rules::RankList& list : rank_rules::menu()) {
         const std::string at = "list_menu.btn_list_" + std::to_string(list.number);
-        listButtons_[list.number] = {bind<engine::Button>(at), bind<engine::Text>(at + ".lab_list")};
+        listButtons_[list.number] = {bind<engine::Button>(at),
+                                     bind<engine::Text>(at + ".lab_list")};
     }
 }
 
@@ -194,8 +195,8 @@ void RankView::initView(const Value& open) {
     listRank_->setItemsMargin(kLineGap);
     listRank_->setPadding(0, kLineTop, 0, 0);
 
-    const int64_t wanted = open.isNumber() ? static_cast<int64_t>(open.asNumber())
-                                           : RANK_TYPE["PersonCP"];
+    const int64_t wanted =
+        open.isNumber() ? static_cast<int64_t>(open.asNumber()) : RANK_TYPE["PersonCP"];
     const rank_rules::RankList* list = rank_rules::listOf(wanted);
     if (!list || !listButtons_[wanted].shown) return;
     onChangeRankType(list->group, wanted);
@@ -236,7 +237,8 @@ void RankView::onChangeRankType(int group, int64_t list) {
     listMenu_->forceDoLayout();
     const Group& chosen = groups_[group - 1];
     if (chosen.lists.empty()) return;
-    const bool known = std::find(chosen.lists.begin(), chosen.lists.end(), list) != chosen.lists.end();
+    const bool known =
+        std::find(chosen.lists.begin(), chosen.lists.end(), list) != chosen.lists.end();
     onChangePage(known ? list : chosen.lists.front());
     listMenu_->jumpToPercentVertical(chosen.percent);
 }
@@ -376,9 +378,8 @@ void RankView::refreshMy(int64_t list, const Value& data) {
                            {"name", player.get("name")},
                            {"vip", player.get("vip")},
                            {"playerId", player.get("playerId")},
-                           {"title", titles.get("playerTitle").isNil()
-                                         ? Value(int64_t{-1})
-                                         : titles.get("playerTitle")},
+                           {"title", titles.get("playerTitle").isNil() ? Value(int64_t{-1})
+                                                                       : titles.get("playerTitle")},
                            {"score", my.get("score").isNil() ? Value(0) : my.get("score")}});
     if (list == RANK_TYPE["PVP"]) entry.set("cp", player.get("cp"));
     if (list == RANK_TYPE["GuildInstanceGuild"]) {
@@ -393,8 +394,8 @@ void RankView::refreshMy(int64_t list, const Value& data) {
     panelMy_->setVisible(true);
 }
 
-void RankView::refreshOneItem(engine::Widget& line, const Value& entry, int64_t place,
-                              int64_t list, bool own) {
+void RankView::refreshOneItem(engine::Widget& line, const Value& entry, int64_t place, int64_t list,
+                              bool own) {
     rank_line::drawPlace(line, place);
     rank_line::drawBackground(line, place);
     const rank_rules::RankList* row = rank_rules::listOf(list);
@@ -412,8 +413,7 @@ void RankView::refreshOneItem(engine::Widget& line, const Value& entry, int64_t 
             engine::Widget* at = &line;
             widgetex::onClick(*button, [this, entry, at](const widgetex::ClickPayload&) {
                 const Value target = entry.get("playerId");
-                if (!uieasy::rankCanZan(target, Value(game::ZAN_TYPE["pvp"])) || !gGameNet)
-                    return;
+                if (!uieasy::rankCanZan(target, Value(game::ZAN_TYPE["pvp"])) || !gGameNet) return;
                 gGameNet->doServerLogic(
                     "zan/zan",
                     [this, entry, at](const Value& reply) {
@@ -446,7 +446,8 @@ void RankView::refreshOneItemAccType(engine::Widget& line, const Value& entry, i
     if (!value) return;
     const Value score = entry.get("score");
     if (list == RANK_TYPE["PVP"]) {
-        value->setString(langtool::formatStr("ui_military_cp", rank_line::numberText(entry.get("cp"))));
+        value->setString(
+            langtool::formatStr("ui_military_cp", rank_line::numberText(entry.get("cp"))));
     } else if (list == RANK_TYPE["GuildGX"] || list == RANK_TYPE["GuildCP"]) {
         if (extra) {
             extra->setVisible(true);

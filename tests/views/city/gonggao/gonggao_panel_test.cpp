@@ -172,7 +172,8 @@ TEST_F(NoticeBoard, TheCitysBoardOrdersMarksTheFirstAndKeepsItsRecord) {
     EXPECT_TRUE(view->getResourceNode("panel_gonggao.panel_reward")->isVisible());
     EXPECT_TRUE(view->getResourceNode("panel_gonggao.panel_reward.btn_get")->isVisible());
     EXPECT_EQ(view->getResourceNode("panel_gonggao.list_content")->getContentSize().height, 375);
-    EXPECT_EQ(view->getResourceNode("panel_gonggao.panel_reward.node_items")->getChildren().size(), 2u);
+    EXPECT_EQ(view->getResourceNode("panel_gonggao.panel_reward.node_items")->getChildren().size(),
+              2u);
     // The shown title is off, so a second tap does nothing.
     EXPECT_FALSE(view->titles().getItems()[1]->isEnabled());
     closeOutside();
@@ -196,7 +197,8 @@ TEST_F(NoticeBoard, AClaimHidesTheButtonStampsTicksAndShowsTheRewardLater) {
     EXPECT_TRUE(stubs.opened().empty());
     EXPECT_FALSE(view->getResourceNode("panel_gonggao.panel_reward.btn_get")->isVisible());
     EXPECT_TRUE(view->getResourceNode("panel_gonggao.panel_reward.img_claimed")->isVisible());
-    for (const Ref<engine::Node>& icon : view->getResourceNode("panel_gonggao.panel_reward.node_items")->getChildren())
+    for (const Ref<engine::Node>& icon :
+         view->getResourceNode("panel_gonggao.panel_reward.node_items")->getChildren())
         EXPECT_NE(nodetool::get(*icon, "img_tick"), nullptr);
     EXPECT_THAT(dots(*view), ElementsAre(false, false, true));
     advance(0.2);
@@ -235,7 +237,8 @@ TEST_F(NoticeBoard, WithoutNoticesTheBoardSaysSoAndStoresNothing) {
         GonggaoPanel* view = board();
         ASSERT_NE(view, nullptr);
         EXPECT_TRUE(view->getResourceNode("panel_gonggao.panel_empty")->isVisible());
-        EXPECT_NE(nodetool::get(*view->getResourceNode("panel_gonggao.panel_empty"), "rich_empty"), nullptr);
+        EXPECT_NE(nodetool::get(*view->getResourceNode("panel_gonggao.panel_empty"), "rich_empty"),
+                  nullptr);
         closeOutside();
         EXPECT_EQ(board(), nullptr);
         EXPECT_TRUE(userdata::getLocalData(key(userdata::KEY.GG_MAX_ID)).isNil());

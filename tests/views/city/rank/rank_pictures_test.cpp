@@ -28,8 +28,9 @@ Value rankReply(int count) {
     Value list = makeTable();
     for (int64_t i = 1; i <= count; ++i)
         list.set(i, entry(600000 + i, 90000 - 1000 * i));
-    return makeMap({{"code", 0},
-                    {"data", makeMap({{"list", list}, {"my", makeMap({{"rank", 6}, {"score", 5}})}})}});
+    return makeMap(
+        {{"code", 0},
+         {"data", makeMap({{"list", list}, {"my", makeMap({{"rank", 6}, {"score", 5}})}})}});
 }
 
 class SocialBoardPictures : public test::CityFixture {
@@ -64,7 +65,8 @@ TEST_F(SocialBoardPictures, TheNoticeBoardThePowerBoardAndAnArenaList) {
                         {"content", "Claim the #C3#gift#R# below."},
                         {"flag", makeMap({{"leftFlag", 3}})},
                         {"items", makeMap({{"10002", 100}})}})},
-         {"2", makeMap({{"id", 2}, {"orderId", 5}, {"title", "Version 1.2"}, {"content", "News."}})}});
+         {"2",
+          makeMap({{"id", 2}, {"orderId", 5}, {"title", "Version 1.2"}, {"content", "News."}})}});
     ui_->stackUI(GonggaoPanel::kViewName, {notices, Value(true)});
     advance(1);
     auto* board = dynamic_cast<GonggaoPanel*>(ui_->getStackTopView());

@@ -52,7 +52,8 @@ Value reply(const Value& list, const Value& my = Value()) {
     return makeMap({{"code", 0}, {"data", data}});
 }
 Value ranked(int64_t type, const Value& r) {
-    return makeMap({{"when", makeMap({{"rankType", type}})}, {"code", r.get("code")},
+    return makeMap({{"when", makeMap({{"rankType", type}})},
+                    {"code", r.get("code")},
                     {"data", r.get("data")}});
 }
 
@@ -165,7 +166,9 @@ protected:
         advance(0.5);
     }
     size_t sentCount(std::string_view action) const { return sent(action).size(); }
-    static engine::Node* at(engine::Node& n, std::string_view name) { return nodetool::get(n, name); }
+    static engine::Node* at(engine::Node& n, std::string_view name) {
+        return nodetool::get(n, name);
+    }
     static std::string textAt(engine::Node& n, std::string_view name) {
         auto* t = dynamic_cast<engine::Text*>(nodetool::get(n, name));
         return t ? t->getString() : "<none>";
@@ -185,7 +188,8 @@ TEST_F(Rankings, FromTheCityThePowerGroupHoldsTheLocalListOnTheBoard) {
                 ElementsAre(R"({"rankType":21,"arg1":0,"arg2":0})"));
     // The cross-server list is off in this channel: one list, the short background.
     EXPECT_THAT(view->shownLists(1), ElementsAre(21));
-    EXPECT_EQ(view->getResourceNode("list_menu.btn_group_1.img_group_bg")->getContentSize().height, 97);
+    EXPECT_EQ(view->getResourceNode("list_menu.btn_group_1.img_group_bg")->getContentSize().height,
+              97);
     RankPersonPanel* board = view->board();
     ASSERT_NE(board, nullptr);
     EXPECT_TRUE(board->isVisible());
@@ -197,8 +201,7 @@ TEST_F(Rankings, FromTheCityThePowerGroupHoldsTheLocalListOnTheBoard) {
     EXPECT_EQ(textAt(*board->place(3), "lab_power"), "");
     EXPECT_TRUE(visibleAt(*board->place(1), "btn_zan"));
     EXPECT_EQ(textAt(*board->place(1), "lab_power"), "Power 1000");
-    EXPECT_GE(board->scroll().getInnerContainerSize().height,
-              RankPersonPanel::kMinContentHeight);
+    EXPECT_GE(board->scroll().getInnerContainerSize().height, RankPersonPanel::kMinContentHeight);
     // Revisiting a power list asks again; a list that is not shown opens nothing.
     view->onChangePage(21);
     ASSERT_TRUE(settle());
@@ -216,7 +219,8 @@ TEST_F(Rankings, TheCrossServerListJoinsThePowerGroupWhereTheChannelOpensIt) {
     RankView* view = open(Value(22));
     ASSERT_NE(view, nullptr);
     EXPECT_THAT(view->shownLists(1), ElementsAre(21, 22));
-    EXPECT_EQ(view->getResourceNode("list_menu.btn_group_1.img_group_bg")->getContentSize().height, 195);
+    EXPECT_EQ(view->getResourceNode("list_menu.btn_group_1.img_group_bg")->getContentSize().height,
+              195);
     EXPECT_EQ(sentCount("rankList/clientGetCpGlobalRankList"), 1u);
     ASSERT_NE(view->board(), nullptr);
     EXPECT_EQ(view->board()->lines().size(), 2u);
@@ -257,8 +261,9 @@ TEST_F(Rankings, OutsideAGuildTheInstancePlayerListIsEmptyAndUnrequested) {
     engine::Node* own = view->getResourceNode("panel_right.panel_my");
     EXPECT_TRUE(own->isVisible());
     EXPECT_TRUE(visibleAt(*own, "img_rank"));
-    EXPECT_NE(dynamic_cast<engine::ImageView*>(at(*own, "img_rank"))->getPictureName().find(
-                  "weishangbang"),
+    EXPECT_NE(dynamic_cast<engine::ImageView*>(at(*own, "img_rank"))
+                  ->getPictureName()
+                  .find("weishangbang"),
               std::string::npos);
 }
 

@@ -20,6 +20,7 @@
 #include "uieasy/member_args.h"
 #include "uieasy/sound_easy.h"
 #include "uieasy/widget_parts.h"
+#include "utils/foo/math.h"
 #include "utils_ui/ui/labeltool.h"
 #include "utils_ui/ui/spinetool.h"
 #include "utils_ui/ui/widget.h"
@@ -248,9 +249,9 @@ constexpr double kMemoPause = 1;
 void nextMemo(const WeakRef<Node>& holder, const std::vector<WeakRef<Node>>& bubbles) {
     Ref<Node> h = holder.lock();
     if (!h || bubbles.empty()) return;
-    const auto pick =
-        static_cast<size_t>(generalRandom().nextInt(1, static_cast<int64_t>(bubbles.size())) - 1);
-    if (Ref<Node> bubble = bubbles[pick].lock()) {
+    const int64_t picked = memoPick(bubbles.size());
+    if (picked < 1 || picked > static_cast<int64_t>(bubbles.size())) return;
+    if (Ref<Node> bubble = bubbles[static_cast<size_t>(picked - 1)].lock()) {
         bubble->stopActionsByTag(kMemoAnimTag);
         bubble->setVisible(true);
         bubble->setOpacity(0);
@@ -268,12 +269,20 @@ void nextMemo(const WeakRef<Node>& holder, const std::vector<WeakRef<Node>>& bub
 
 }  // namespace
 
+int64_t memoPick(size_t count) {
+    const double r = easymath::getRandomInRange(1, static_cast<double>(count));
+    return static_cast<int64_t>(std::floor(r + 0.5));
+}
+
 void showMemoAnim(Node* holder, const std::vector<Node*>& bubbles) {
-    if (!holder) return;
+    if (!holder || bubbles.empty()) return;
     holder->stopActionsByTag(kMemoAnimTag);
     std::vector<WeakRef<Node>> held;
     for (Node* b : bubbles)
-        if (b) held.emplace_back(b);
+        if (b) {
+            b->stopActionsByTag(kMemoAnimTag);
+            held.emplace_back(b);
+        }
     const WeakRef<Node> weakHolder(holder);
     Ref<engine::Action> start =
         act::sequence({act::delay(kMemoAnimStart),

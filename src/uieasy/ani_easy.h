@@ -64,12 +64,16 @@ void stripViewEnterAni(const std::vector<engine::Node*>& nodes, double duration 
                        std::function<void(engine::Node&)> cb = {});
 
 // The declaration bubbles of a screen: stops the holder's earlier cycle; 5 s later one bubble
-// picked at random (the kit's general generator) fades in over 0.4 s, stays 3.2 s, fades out
-// over 0.4 s and hides, and after a pause of 1 s the next is picked. Bubbles that are gone by
-// then are passed over; the cycle ends with the holder.
+// picked by memoPick fades in over 0.4 s, stays 3.2 s, fades out over 0.4 s and hides, and after
+// a pause of 1 s the next is picked. Bubbles that are gone by then are passed over; the cycle
+// ends with the holder, or when the pick names no bubble.
 inline constexpr int kMemoAnimTag = 0x4d454d4f;
 inline constexpr double kMemoAnimStart = 5;
 void showMemoAnim(engine::Node* holder, const std::vector<engine::Node*>& bubbles);
+// The position (from 1) of the bubble shown next among count: a real number from the screen
+// generator (easymath::getRandomInRange, seeded by the device clock) between 1 and count, plus
+// 0.5, rounded down; the first and the last get half the chance of the others.
+int64_t memoPick(size_t count);
 
 struct BurstOptions {
     int zOrder = 0;

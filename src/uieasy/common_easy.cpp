@@ -10,6 +10,7 @@
 #include "base/random.h"
 #include "base/utf8.h"
 #include "config/tsv.h"
+#include "def/game_def.h"
 #include "def/ui_def.h"
 #include "engine/actions.h"
 #include "engine/label.h"
@@ -19,9 +20,13 @@
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/table_view.h"
 #include "settings/display.h"
+#include "uieasy/box_easy.h"
 #include "uieasy/common_easy_guide.h"
 #include "uieasy/member_args.h"
+#include "uieasy/process_data_easy_times.h"
+#include "uieasy/screen_host.h"
 #include "uieasy/sound_easy.h"
+#include "utils/langtool.h"
 #include "utils_ui/cache/shader_cache.h"
 #include "utils_ui/ui/labeltool.h"
 #include "utils_ui/ui/screen.h"
@@ -35,6 +40,10 @@ using engine::Vec2;
 namespace act = engine::actions;
 
 constexpr std::string_view kModule = "common_easy";
+// The like record of `modules` and the daily allowances of the two like kinds.
+constexpr int64_t kLikeRecord = 5;
+constexpr int64_t kPvpLikeTimes = 10060;
+constexpr int64_t kCpLikeTimes = 10082;
 constexpr std::string_view kTag = "[uieasy]";
 constexpr std::string_view kMoved = "CONTAINER_MOVED";
 constexpr std::string_view kAsyncAdding = "isInAsyncAdding_";
@@ -448,8 +457,34 @@ engine::ProgressTimer::Type progressType(const Value& v) {
 
 }  // namespace
 
+bool rankCanZan(const Value& playerId, const Value& kind) {
+    if (playerId.isNil() || kind.isNil()) return false;
+    const Value liked = hostModule(kLikeRecord).get(kind).get(2);
+    const ::Table* list = liked.tablePtr();
+    const double given = list ? static_cast<double>(list->length()) : 0;
+    double allowance = 0;
+    if (kind.isNumber() && kind.asNumber() == game::ZAN_TYPE["pvp"])
+        allowance = getFunctionTimesData(Value(kPvpLikeTimes));
+    else if (kind.isNumber() && kind.asNumber() == game::ZAN_TYPE["cp"])
+        allowance = getFunctionTimesData(Value(kCpLikeTimes));
+    if (allowance <= given) {
+        showTip(langtool::getStr("zan_times_reached_the_upper_limit"));
+        return false;
+    }
+    bool already = false;
+    if (list)
+        list->forEachIndex([&](int64_t, const Value& id) { already = already || id == playerId; });
+    if (already) {
+        showTip(langtool::getStr("already_liked_today"));
+        return false;
+    }
+    return true;
+}
+
 void addCommonEasy(Table& table) {
     using margs::at;
+    table.setFunction(kModule, "rankCanZan",
+                      [](Args args) { return Value(rankCanZan(at(args, 0), at(args, 1))); });
     // (options {node, size, fCell, fSize, fRefresh, direction (1 vertical, 0 horizontal), anchor,
     // pos, name, fScroll, fZoom, fTouch}); the handlers get the view's handle first.
     table.setFunction(kModule, "createTableView", [](Args args) {

@@ -121,4 +121,10 @@ Value randomTable(const Value& list, std::optional<int> count = {});
 // The module's members in the table: these and those of common_easy_guide.h.
 void addCommonEasy(Table& table);
 
+// Whether a like of the player of that kind (game::ZAN_TYPE: pvp 1, cp 2) may be sent today: the
+// kind's daily allowance (function_times 10060 for pvp, 10082 for cp, none for another kind)
+// must be above the likes given today (field 2 of the kind's entry in modules record 5), and the
+// player not among them. A refusal shows its tip; the allowance is tested first.
+bool rankCanZan(const Value& playerId, const Value& kind);
+
 }  // namespace uieasy

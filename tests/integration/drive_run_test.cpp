@@ -581,7 +581,7 @@ TEST_F(DriveRun, TheSocialDriveSendsAWorldMessageFromTheStripAndFollowsThroughTh
     EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos);
 }
 
-TEST_F(DriveRun, TheMailDriveTakesOneMailThenAllAndDeletesTheReadOnes) {
+TEST_F(DriveRun, TheMailDriveTakesMailsClaimsANoticeAndLikesOnTheRankings) {
     const std::string drive = kDemoDir + "/social2-drive.json";
     auto run = client({"--debug", "2", "--drive", test::demoLoginDrive(), "--drive", drive});
     SCOPED_TRACE("stdout:\n" + run.out + "\nstderr:\n" + run.err);
@@ -589,7 +589,9 @@ TEST_F(DriveRun, TheMailDriveTakesOneMailThenAllAndDeletesTheReadOnes) {
     EXPECT_EQ(run.status, 0);
     for (const char* line :
          {"[NET] send mail/getMailList", "[NET] send mail/read", "[NET] send mail/getReward",
-          "[NET] send mail/whileGetReward", "[NET] send mail/whileDelete"})
+          "[NET] send mail/whileGetReward", "[NET] send mail/whileDelete",
+          "[NET] send bulletin/getBulletinList", "[NET] send bulletin/getBulletinReward",
+          "[NET] send rankList/clientGetRankList", "[NET] send zan/zan"})
         EXPECT_NE(run.out.find(line), std::string::npos) << line;
     EXPECT_NE(run.out.find("[drive] " + drive + " step " +
                            std::to_string(test::demoDriveSteps("social2-drive.json"))),

@@ -262,17 +262,31 @@ Value heroReplies() {
 }
 
 Value cityReplies() {
+    // Listed as 2, 8, 3: the higher order first, then the lower id; 8 carries a reward.
     Value notices =
-        makeMap({{"1", makeMap({{"id", 1},
-                                {"orderId", 2},
+        makeMap({{"3", makeMap({{"id", 3},
+                                {"orderId", 5},
                                 {"title", "Welcome to the city"},
                                 {"content", "Every feature of the game opens from the city."},
                                 {"flag", makeMap({{"leftFlag", 2}})}})},
-                 {"2", makeMap({{"id", 2},
-                                {"orderId", 1},
+                 {"8", makeMap({{"id", 8},
+                                {"orderId", 9},
                                 {"title", "A gift for the new season"},
-                                {"content", "Claim the gift below."},
-                                {"items", makeMap({{"10002", 100}})}})}});
+                                {"content", "Claim the #C3#gift#R# below."},
+                                {"flag", makeMap({{"leftFlag", 3}})},
+                                {"items", makeMap({{"10002", 100}, {"10001", 5000}})}})},
+                 {"2", makeMap({{"id", 2},
+                                {"orderId", 9},
+                                {"title", "Version 1.2"},
+                                {"content", "The rankings and the notice board are open."},
+                                {"flag", makeMap({{"leftFlag", 1}})}})}});
+    // The merged reply sets the notice's claimed flag, as the game server does.
+    const Value claim = makeMap(
+        {{"when", makeMap({{"bulletinId", 8}})},
+         {"code", 0},
+         {"data", makeMap({{"autoStore",
+                            makeMap({{"3", makeMap({{"3", makeMap({{"bulletinReward8", 1}})}})}})},
+                           {"reward", makeMap({{"10002", 100}, {"10001", 5000}})}})}});
     // The merged reply sets the link's reward flag, as the game server does.
     auto linkReward = [](const char* type, const char* flag) {
         return makeMap(
@@ -285,6 +299,7 @@ Value cityReplies() {
     return makeMap(
         {{"bulletin/getBulletinList",
           makeMap({{"code", 0}, {"data", makeMap({{"bulletinList", notices}})}})},
+         {"bulletin/getBulletinReward", makeList({claim})},
          {"player/getOpenLinkReward", makeList({linkReward("fanpage", "linkRewardfanpage"),
                                                 linkReward("facebook", "linkRewardfacebook")})}});
 }

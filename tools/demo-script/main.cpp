@@ -490,8 +490,12 @@ void addLoginMembers(Value& script) {
 std::vector<std::pair<std::string, Value>> loginStaticFiles() {
     Value list = makeList({makeList(
         {0, "Demo Server", "127.0.0.1:{port}", 1, 0, kDemoServerId, "2026-01-01 10:00"})});
-    Value memo = makeMap(
-        {{"title", "Welcome"}, {"content", "The demo server runs on this machine. Have fun!"}});
+    Value memo = makeMap({{"1", makeMap({{"id", 1},
+                                         {"orderId", 1},
+                                         {"title", "Welcome"},
+                                         {"content",
+                                          "The demo server runs on this machine. "
+                                          "Have fun!"}})}});
     return {{"static/serverlist.json", list}, {"static/memo.txt", memo}};
 }
 
@@ -575,6 +579,7 @@ Result<Value> demoScript(long seconds) {
     demo::addOfficialReplies(actions);
     demo::addSocialReplies(actions);
     demo::addMailReplies(actions);
+    demo::addRankReplies(actions);
     demo::addTrickReplies(actions, *player);
     demo::addWeaponReplies(actions, *player);
     demo::addPickersReplies(actions, *player);

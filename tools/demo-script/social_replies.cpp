@@ -3,6 +3,7 @@
 #include <string>
 
 #include "demo_player.h"
+#include "reply_helpers.h"
 
 namespace demo {
 namespace {
@@ -181,6 +182,69 @@ void addMailReplies(const Value& actions) {
     actions.set("mail/whileGetReward", okWith(makeMap({{"reward", makeMap({{"10001", 2000}})}})));
 }
 
+void addRankReplies(const Value& actions) {
+    auto player = [](int64_t id, const char* name, int64_t score, int64_t likes, const char* memo) {
+        return makeMap({{"playerId", id},
+                        {"name", name},
+                        {"avatar", 100001},
+                        {"vip", 3},
+                        {"privacy", 1},
+                        {"level", 40},
+                        {"title", 0},
+                        {"score", score},
+                        {"cp", score},
+                        {"zanNumber", likes},
+                        {"memo", std::string(memo) + "a"}});
+    };
+    auto players = [&](int64_t count, int64_t top) {
+        Value list = makeTable();
+        for (int64_t i = 1; i <= count; ++i)
+            list.set(i, player(600000 + i, ("Player " + std::to_string(i)).c_str(),
+                               top - 1000 * (i - 1), 10 - i, "Come and fight"));
+        return list;
+    };
+    auto guild = [](int64_t avatar, const char* name, int64_t level, int64_t score) {
+        return makeMap({{"avatar", avatar},
+                        {"name", name},
+                        {"level", level},
+                        {"score", score},
+                        {"headName", "Ann"},
+                        {"membersNum", 20},
+                        {"maxMembersNum", 30},
+                        {"outNotice", "Welcome"}});
+    };
+    auto rankData = [](const Value& list, int64_t myRank, int64_t myScore) {
+        return okWith(
+            makeMap({{"list", list}, {"my", makeMap({{"rank", myRank}, {"score", myScore}})}}));
+    };
+    auto ranked = [](int64_t type, const Value& reply) {
+        return when(makeMap({{"rankType", type}}), reply);
+    };
+    const Value guilds =
+        makeList({guild(1, "Dawn", 5, 90000), guild(2, "Dusk", 4, 70000), guild(0, "", 1, 100)});
+    actions.set(
+        "rankList/clientGetRankList",
+        makeList(
+            {ranked(21, rankData(players(6, 90000), -1, 0)), ranked(1, rankData(guilds, -1, 0)),
+             ranked(2, rankData(guilds, -1, 0)), ranked(4, rankData(players(8, 50000), 5, 20)),
+             ranked(11, rankData(players(5, 300000), -1, 0)), ranked(12, rankData(guilds, -1, 0)),
+             ranked(23, rankData(players(3, 5000), 1, 4000))}));
+    actions.set("rankList/clientGetCpGlobalRankList", rankData(players(2, 120000), -1, 0));
+    actions.set("pvpWeather/getCrossRankList", rankData(players(4, 800), -1, 0));
+    actions.set("pvpWeather/getLocalServerRankList", rankData(players(3, 600), -1, 0));
+    actions.set("pvpPeak/getScoreRankList", rankData(players(4, 2000), -1, 0));
+    // The final stage's three boards of 16; the demo player stands third on board 2.
+    Value boards = makeTable();
+    for (int64_t b = 1; b <= 3; ++b) {
+        Value board = players(16, 16000 * (4 - b));
+        if (b == 2) board.set(3, player(kPlayerId, "Demo", 9999, 0, "Me"));
+        boards.set(b, board);
+    }
+    actions.set("pvpPeak/getFinalRankList", okWith(makeMap({{"list", boards}})));
+    actions.set("guildInstance/getGlobalRankList", rankData(guilds, -1, 0));
+    actions.set("zan/zan", okWith(makeMap({{"reward", makeMap({{"10001", 100}})}})));
+}
+
 Value socialDrive() {
     constexpr const char* kChat = "city.chat.chat";
     constexpr const char* kFriend = "city.friend.friend";
@@ -235,6 +299,9 @@ Value socialDrive() {
 
 Value mailDrive() {
     constexpr const char* kMail = "city.mail.mail";
+    constexpr const char* kNotice = "city.gonggao";
+    constexpr const char* kRank = "city.rank.rank";
+    constexpr const char* kBoard = "city.rank.rank_person_cp";
     constexpr const char* kAwards = "common.awards_display";
     auto at = [](const char* view, const std::string& path) {
         return std::string(view) + "/" + path;
@@ -261,6 +328,34 @@ Value mailDrive() {
         makeMap({{"expect", at(kMail, "list_mail/panel_line[3]")}, {"visible", false}}),
         makeMap({{"tap", at(kMail, "btn_close")}}),
         makeMap({{"expect", kMail}, {"visible", false}}),
+        // The notice board: notices 2, 8, 3; the gift of notice 8 claimed.
+        makeMap({{"tap", "city.view/btn_gonggao"}}),
+        makeMap({{"wait", at(kNotice, "list_title/btn_title[2]")}}),
+        makeMap({{"expect", at(kNotice, "lab_heading")}, {"text", "Version 1.2"}}),
+        makeMap({{"tap", at(kNotice, "list_title/btn_title[2]")}}),
+        makeMap({{"expect", at(kNotice, "lab_heading")}, {"text", "A gift for the new season"}}),
+        makeMap({{"tap", at(kNotice, "btn_get")}}),
+        makeMap({{"wait", kAwards}}),
+        makeMap({{"frames", 90}}),
+        makeMap({{"tapOutside", kAwards}}),
+        makeMap({{"expect", at(kNotice, "img_claimed")}, {"visible", true}}),
+        makeMap({{"tapOutside", kNotice}}),
+        makeMap({{"expect", kNotice}, {"visible", false}}),
+        // The rankings: the power board, the ranked arena list and a like.
+        makeMap({{"tap", "city.view/btn_rank"}}),
+        makeMap({{"wait", at(kRank, std::string(kBoard) + "/panel_place_1")}}),
+        makeMap({{"wait", at(kRank, "btn_group_3")}}),
+        makeMap({{"tap", at(kRank, "btn_group_3")}}),
+        makeMap({{"wait", at(kRank, "list_rank/panel_line[1]")}}),
+        makeMap({{"frames", 10}}),
+        makeMap({{"tap", at(kRank, "list_rank/panel_line[2]/btn_zan")}}),
+        makeMap({{"wait", kAwards}}),
+        makeMap({{"frames", 90}}),
+        makeMap({{"tapOutside", kAwards}}),
+        makeMap({{"expect", at(kRank, "list_rank/panel_line[2]/btn_zan/lab_zan")},
+                 {"text", "Likes:9"}}),
+        makeMap({{"tap", at(kRank, "btn_close")}}),
+        makeMap({{"expect", kRank}, {"visible", false}}),
     });
 }
 

@@ -24,6 +24,10 @@ void addSocialReplies(const Value& actions);
 // mail requests (the take-all's reward 2000 silver).
 void addMailReplies(const Value& actions);
 
+// The rankings' replies: every list of the menu (the final boards as three lists of 16, the demo
+// player third on board 2; a disbanded guild on the guild lists) and "zan/zan".
+void addRankReplies(const Value& actions);
+
 // From the city: the strip into the chat screen, a message typed and sent on the world tab, the
 // private tab, and the close; then the follows button through the four tabs, a follow from the
 // recommendation, an ignored follow notice and the hot list into a card with an unfollow and a
@@ -31,7 +35,8 @@ void addMailReplies(const Value& actions);
 Value socialDrive();
 
 // From the city: the mail button, the gift mail taken, the rest taken all and the read mails
-// deleted, the close.
+// deleted, the close; the notice button, the gift notice claimed, the close; the rank button,
+// the power board, the ranked arena list, a like, the close.
 Value mailDrive();
 
 }  // namespace demo

@@ -483,11 +483,14 @@ TEST_F(LoginSequence, ANoticeThatDoesNotDecodeShowsThatThereIsNone) {
     tapLogin();
     ASSERT_TRUE(test::pumpUntil([&] { return stacked("city.gonggao"); }, kWatchdogFrames));
     EXPECT_TRUE(app::MEMO.isNil());
-    auto* content = dynamic_cast<engine::Text*>(stackedNode("city.gonggao", "lab_content"));
-    ASSERT_NE(content, nullptr);
-    EXPECT_EQ(content->getString(), "There is no notice now.");
-    // A tap closes it; the notice button opens it again, fetching it anew.
-    tapAfterCover(stackedNode("city.gonggao", "panel_notice"));
+    engine::Node* empty = stackedNode("city.gonggao", "panel_empty");
+    ASSERT_NE(empty, nullptr);
+    EXPECT_TRUE(empty->isVisible());
+    EXPECT_NE(findNamed(*empty, "rich_empty"), nullptr);
+    // A tap beside the board closes it; the notice button opens it again, fetching it anew.
+    test::pumpFrames(30);
+    engine::touch::tap({20, 20});
+    test::pumpFrames(5);
     EXPECT_FALSE(stacked("city.gonggao"));
     EXPECT_EQ(requests(kMemoGet), 1u);
 }

@@ -30,8 +30,6 @@ constexpr double kLineGap = 8;
 constexpr double kTitleHeight = 70;
 constexpr double kBottomMargin = 20;
 constexpr int64_t kSkillIds = 100;
-// Shown for a skill bonus whose row has no short description.
-constexpr std::string_view kNoSkillText = "\xe9\x94\x9f\xe6\x96\xa4\xe6\x8b\xb7";
 
 Value suitRows(int64_t suitId) {
     return alterConfigs ? alterConfigs->treasure_suit.get(suitId) : Value();
@@ -43,10 +41,11 @@ std::string effectText(const Value& id, const Value& value) {
         const auto attr = uieasy::getAttrNameAndValue(id, value);
         return attr ? formatText("%s +%s", attr->first, attr->second) : std::string();
     }
+    // A skill without a short description shows no effect, as the kit's suit lines do.
     const Value skill = tsv::commonRow("skill_common", value);
     if (skill.isTable() && !skill.get("desc_short").isNil())
         return langtool::getStr(skill.get("desc"));
-    return std::string(kNoSkillText);
+    return std::string();
 }
 
 }  // namespace

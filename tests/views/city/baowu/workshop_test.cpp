@@ -413,19 +413,17 @@ TEST_F(Workshop, SuitEffectsByForm) {
     }
 }
 
-TEST(WorkshopSuitEffects, ASkillWithoutAShortTextShowsTheFixedText) {
+TEST(WorkshopSuitEffects, ASkillWithoutAShortTextShowsNoEffect) {
     ASSERT_TRUE(tsv::load(GAME_RES_DIR "/config").ok());
     easy::loadConfig();
     const auto blocks = BWSuitEffPanel::blocks({{4, {4, -1}}});
     ASSERT_EQ(blocks.size(), 2u);
     ASSERT_FALSE(blocks[1].lines.empty());
     const Value skill = tsv::commonRow("skill_common", 120);
-    if (!skill.isTable() || skill.get("desc_short").isNil())
-        EXPECT_NE(blocks[1].lines[0].text.find("\xe9\x94\x9f\xe6\x96\xa4\xe6\x8b\xb7"),
-                  std::string::npos);
-    else
-        EXPECT_NE(blocks[1].lines[0].text.find(langtool::getStr(skill.get("desc"))),
-                  std::string::npos);
+    const std::string effect =
+        skill.isTable() && !skill.get("desc_short").isNil() ? langtool::getStr(skill.get("desc"))
+                                                             : std::string();
+    EXPECT_EQ(blocks[1].lines[0].text, "0" + langtool::getStr("star") + ": " + effect);
     easy::resetDerivedLookups();
 }
 

@@ -1,5 +1,7 @@
 #include "uieasy/treasure_easy.h"
 
+#include "uieasy/card_spine_easy.h"
+
 #include <tuple>
 
 #include "base/format.h"
@@ -226,6 +228,17 @@ void treasureSetIconAndName(engine::Node* cell, const TreasureEntry& entry) {
     labeltool::setString(*name, langtool::getStr(item.get("itemName")));
     if (auto c = ui::TREASURE_QUALITY_COLOR.find(row.getInt("qualification")))
         labelEffect::color(*name, parts::color4(*c));
+}
+
+Ref<engine::SkeletonAnimation> treasureEquipEffect(std::string name) {
+    SpineParams params;
+    params.anim = "stand";
+    Ref<engine::SkeletonAnimation> effect = createCommonSpine(
+        formatText(ui::SPINE_TREASURE_UI_PATH, "treasure_equip", "treasure_equip"), params);
+    if (!effect) return effect;
+    effect->setName(std::move(name));
+    effect->setVisible(false);
+    return effect;
 }
 
 void treasureSetSuitAddition(engine::Node* container, const Value& suitRow,

@@ -17,6 +17,7 @@
 #include "base/value.h"
 #include "def/ui_def.h"
 #include "engine/node.h"
+#include "engine/skeleton_animation.h"
 #include "uieasy/function_enter_easy.h"
 #include "uieasy/gem_easy.h"
 #include "uieasy/table.h"
@@ -100,6 +101,10 @@ void treasureSetStarUp(engine::Node* panel, const Value& instanceId, const Value
 // at the bottom and no gem marks. Nothing without an argument or the item row.
 Ref<engine::Node> treasureSuitViewItemUI(const Value& instanceId, const Value& treasureId,
                                          std::optional<int> renderTag = std::nullopt);
+
+// The treasure screens' wear effect "treasure_equip" ("stand", "t_up", "t_out", "t_upgrade"),
+// hidden, playing "stand", with the name; null when it cannot be made.
+Ref<engine::SkeletonAnimation> treasureEquipEffect(std::string name);
 
 // The module's members in the table.
 void addTreasureEasy(Table& table);

@@ -23,20 +23,19 @@ void addWorkshopReplies(const Value& actions, const Value& loginData) {
     const double silver = player.getNumber("silver", 0);
     const double iron = player.getNumber("iron", 0);
 
-    Value recast = ok(makeMap(
-        {{"reward", makeMap({{"50001", 5}, {"10001", 22000}})},
-         {"autoStoreDel", makeMap({{"3", makeMap({{"22", makeMap({{std::to_string(kRecast), 1}})}})}})},
-         {"autoStore", makeMap({{"0", makeMap({{"silver", silver + 22000}})},
-                                {"1", makeMap({{"50001", 12 + 5}})}})}}));
-    actions.set("treasure/dismantling",
-                makeList({when(makeMap({{"treasureId", kRecast}}), recast),
-                          refused("this treasure cannot be recast now")}));
+    Value recast =
+        ok(makeMap({{"reward", makeMap({{"50001", 5}, {"10001", 22000}})},
+                    {"autoStoreDel",
+                     makeMap({{"3", makeMap({{"22", makeMap({{std::to_string(kRecast), 1}})}})}})},
+                    {"autoStore", makeMap({{"0", makeMap({{"silver", silver + 22000}})},
+                                           {"1", makeMap({{"50001", 12 + 5}})}})}}));
+    actions.set("treasure/dismantling", makeList({when(makeMap({{"treasureId", kRecast}}), recast),
+                                                  refused("this treasure cannot be recast now")}));
 
     const Value kinds = makeList({50001, 50005, 50013});
-    Value dismantled =
-        ok(makeMap({{"autoStoreDel",
-                     makeMap({{"1", makeMap({{"50001", 1}, {"50005", 1}, {"50013", 1}})}})},
-                    {"autoStore", makeMap({{"0", makeMap({{"iron", iron + kIron}})}})}}));
+    Value dismantled = ok(makeMap(
+        {{"autoStoreDel", makeMap({{"1", makeMap({{"50001", 1}, {"50005", 1}, {"50013", 1}})}})},
+         {"autoStore", makeMap({{"0", makeMap({{"iron", iron + kIron}})}})}}));
     actions.set("items/dismantlingManyItems",
                 makeList({when(makeMap({{"items", kinds}}), dismantled),
                           refused("these fragments cannot be dismantled now")}));
@@ -44,10 +43,9 @@ void addWorkshopReplies(const Value& actions, const Value& loginData) {
     actions.set(
         "treasure/whileStrengthen",
         makeList({when(makeMap({{"heroId", kHero}}),
-                       okStore(makeMap({{"3", makeMap({{"22", makeMap({{"3", treasure(40003, 20,
-                                                                                     kHero)}})}})},
-                                        {"0", makeMap({{"cp", cp + 300},
-                                                       {"silver", silver - 20000}})}}))),
+                       okStore(makeMap(
+                           {{"3", makeMap({{"22", makeMap({{"3", treasure(40003, 20, kHero)}})}})},
+                            {"0", makeMap({{"cp", cp + 300}, {"silver", silver - 20000}})}}))),
                   refused("these treasures cannot be strengthened now")}));
 }
 
@@ -109,9 +107,11 @@ Value workshopDrive() {
         step("wait", at(kSuit, "city.suit_gem.suit_info/btn_strengthen")),
         step("tap", at(kSuit, "city.suit_gem.suit_info/btn_strengthen")),
         step("wait", at(kOneClick, "btn_strengthen")),
-        makeMap({{"expect", at(kOneClick, "panel_equip_3/panel_level/lab_next_level")}, {"text", "Lv.20"}}),
+        makeMap({{"expect", at(kOneClick, "panel_equip_3/panel_level/lab_next_level")},
+                 {"text", "Lv.20"}}),
         step("tap", at(kOneClick, "btn_strengthen")),
-        makeMap({{"expect", at(kOneClick, "panel_equip_3/panel_level/lab_level")}, {"text", "Lv.20"}}),
+        makeMap(
+            {{"expect", at(kOneClick, "panel_equip_3/panel_level/lab_level")}, {"text", "Lv.20"}}),
         step("tapOutside", kOneClick),
         hidden(kOneClick),
         step("tap", at(kSuit, "btn_end")),

@@ -33,8 +33,9 @@ void setText(engine::Node* node, const std::string& text) {
 BWMasterPanel::State BWMasterPanel::compute(const std::vector<int64_t>& wornLevels,
                                             const Value& masterTable) {
     State s;
-    const int64_t rows = std::min<int64_t>(uieasy::treasureGetConfig().MaxMasterLv,
-                                           masterTable.tablePtr() ? static_cast<int64_t>(masterTable.tablePtr()->length()) : 0);
+    const int64_t rows = std::min<int64_t>(
+        uieasy::treasureGetConfig().MaxMasterLv,
+        masterTable.tablePtr() ? static_cast<int64_t>(masterTable.tablePtr()->length()) : 0);
     if (!wornLevels.empty())
         s.lowestLevel = *std::min_element(wornLevels.begin(), wornLevels.end());
     s.masterLevel = std::min(s.lowestLevel / kStage, rows);

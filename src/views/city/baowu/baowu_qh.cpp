@@ -76,13 +76,8 @@ void BWQHPanel::onClose() {
 engine::Node* BWQHPanel::effectOf(size_t pos) {
     engine::Widget* cell = positions_[pos];
     if (engine::Node* made = cell->getChildByName(kEffect)) return made;
-    uieasy::SpineParams params;
-    params.anim = "stand";
-    Ref<engine::SkeletonAnimation> effect = uieasy::createCommonSpine(
-        formatText(ui::SPINE_TREASURE_UI_PATH, "treasure_equip", "treasure_equip"), params);
+    Ref<engine::SkeletonAnimation> effect = uieasy::treasureEquipEffect(std::string(kEffect));
     if (!effect) return nullptr;
-    effect->setName(std::string(kEffect));
-    effect->setVisible(false);
     if (engine::Node* holder = cell->getChildByName("img_icon_bg"))
         effect->setPosition(holder->getPosition());
     cell->addChild(effect, 2);
@@ -123,7 +118,8 @@ void BWQHPanel::draw(bool first) {
         const bool has = !byPos[i].id.isNil();
         if (engine::Node* change = cell->getChildByName("panel_level")) change->setVisible(has);
         if (!has) {
-            setText(cell->getChildByName("lab_name"), langtool::getStr(posName + std::to_string(i + 1)));
+            setText(cell->getChildByName("lab_name"),
+                    langtool::getStr(posName + std::to_string(i + 1)));
             continue;
         }
         if (first) {
@@ -156,12 +152,12 @@ void BWQHPanel::drawCost() {
     double x = 0;
     std::vector<Ref<engine::Node>> widgets;
     for (const config::TreasureCost& c : total_) {
-        Ref<engine::Node> widget = uieasy::createCYNCommonUI(
-            c.id, Value(c.amount),
-            makeMap({{"scale", kCostScale},
-                     {"fontSize", kCostFont},
-                     {"abbr", true},
-                     {"total", uieasy::getCurrencyCount(c.id)}}));
+        Ref<engine::Node> widget =
+            uieasy::createCYNCommonUI(c.id, Value(c.amount),
+                                      makeMap({{"scale", kCostScale},
+                                               {"fontSize", kCostFont},
+                                               {"abbr", true},
+                                               {"total", uieasy::getCurrencyCount(c.id)}}));
         if (!widget) continue;
         widget->setName("node_currency_" + c.id.describe());
         widget->setAnchorPoint({0, 0.5});
@@ -214,9 +210,10 @@ void BWQHPanel::onStrengthened(const Value& fromCp) {
         }
     }
     if (fromCp != suit::playerCp()) {
-        const engine::Vec2 at = btnStrengthen_->convertToWorldSpace(
-            {btnStrengthen_->getContentSize().width / 2, btnStrengthen_->getContentSize().height / 2});
-        uieasy::showZDLChange(
-            makeMap({{"fromCp", fromCp}, {"pos", makeMap({{"x", at.x + kCpDx}, {"y", at.y + kCpDy}})}}));
+        const engine::Vec2 at =
+            btnStrengthen_->convertToWorldSpace({btnStrengthen_->getContentSize().width / 2,
+                                                 btnStrengthen_->getContentSize().height / 2});
+        uieasy::showZDLChange(makeMap(
+            {{"fromCp", fromCp}, {"pos", makeMap({{"x", at.x + kCpDx}, {"y", at.y + kCpDy}})}}));
     }
 }

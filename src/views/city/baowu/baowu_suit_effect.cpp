@@ -76,8 +76,7 @@ std::vector<BWSuitEffPanel::Block> BWSuitEffPanel::blocks(const std::map<int64_t
         const Value base = rows.get(0);
         if (!base.isTable()) continue;
         const Value firstPiece = base.get("allSuitId").get(1);
-        const bool starred =
-            alterConfigs && alterConfigs->treasure_star.get(firstPiece).isTable();
+        const bool starred = alterConfigs && alterConfigs->treasure_star.get(firstPiece).isTable();
         for (int64_t n : {2, 4}) {
             if (t.count < n) continue;
             Block b;
@@ -92,10 +91,10 @@ std::vector<BWSuitEffPanel::Block> BWSuitEffPanel::blocks(const std::map<int64_t
                 const Value bonus = row.get(idCell);
                 const Value value = row.get(valueCell);
                 if (!row.isTable() || bonus.isNil() || value.isNil()) continue;
-                b.lines.push_back({s,
-                                   formatText("%d%s: %s", s, langtool::getStr("star"),
-                                              effectText(bonus, value)),
-                                   s == t.star});
+                b.lines.push_back(
+                    {s,
+                     formatText("%d%s: %s", s, langtool::getStr("star"), effectText(bonus, value)),
+                     s == t.star});
             }
             out.push_back(std::move(b));
         }

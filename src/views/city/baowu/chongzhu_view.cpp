@@ -267,8 +267,7 @@ void ChongZhuView::updateIcons() {
         Ref<engine::Widget> cell = makeCell("fj_" + std::to_string(id), icon, [weak, item] {
             if (auto* self = dynamic_cast<ChongZhuView*>(weak.get())) self->toggleFragment(item);
         });
-        uieasy::createItemDarkTickMask(icon.get(),
-                                       {game::ITEM_TYPE["TreasureFragments"], 0, {}});
+        uieasy::createItemDarkTickMask(icon.get(), {game::ITEM_TYPE["TreasureFragments"], 0, {}});
         fragmentIcons_[id] = {cell, false};
     }
 }
@@ -319,7 +318,8 @@ void ChongZhuView::layIcons(const std::vector<int64_t>& keys, int page) {
         if (!icon) continue;
         const double col = static_cast<double>(n % kPerLine);
         const double row = static_cast<double>(n / kPerLine);
-        icon->cell->setPosition({kLeft + col * (kCell + kGapX), height - kTop - row * (kCell + kGapY)});
+        icon->cell->setPosition(
+            {kLeft + col * (kCell + kGapX), height - kTop - row * (kCell + kGapY)});
         ++n;
     }
 }
@@ -383,8 +383,8 @@ void ChongZhuView::selectForRecast(int64_t instanceId) {
     const Value stars = alterConfigs ? alterConfigs->treasure_star.get(treasureId) : Value();
     config::RecastReturn ret = config::treasureRecastReturn(row, bands, stars, level, star);
     if (ret.badCost)
-        logf(LogLevel::Warn, kTag, "{}: treasure {} has a cost that is no list of pairs",
-             kViewName, treasureId.describe());
+        logf(LogLevel::Warn, kTag, "{}: treasure {} has a cost that is no list of pairs", kViewName,
+             treasureId.describe());
     Value gemId = record->get(5).get(1);
     if (!gemId.isNumber() || gemId.asNumber() == 0) gemId = Value();
     choice_ = Preview{instanceId, std::move(ret.amounts), gemId};
@@ -540,8 +540,7 @@ void ChongZhuView::drawSlots() {
                 }
             }
         }
-        if (id != 0)
-            ironTotal_ += tsv::commonRow("item", id).getNumber("attribute2") * owned(id);
+        if (id != 0) ironTotal_ += tsv::commonRow("item", id).getNumber("attribute2") * owned(id);
     }
     labeltool::setString(*ironLabel_, numberToText(ironTotal_));
 }
@@ -579,16 +578,15 @@ void ChongZhuView::dismantle() {
         return;
     }
     const WeakRef<ViewBase> weak = weakSelf();
-    uieasy::showMessageBox(
-        makeMap({{"content", langtool::getStr("chongzhu_please_think_think")},
-                 {"yesText", "sm_confirm"},
-                 {"noText", "sm_cancel"},
-                 {"yesCb", Value::function([weak, ids](Args) {
-                      if (auto* self = dynamic_cast<ChongZhuView*>(weak.get()))
-                          self->sendDismantle(ids);
-                      return Value();
-                  })},
-                 {"noCb", Value::function([](Args) { return Value(); })}}));
+    uieasy::showMessageBox(makeMap({{"content", langtool::getStr("chongzhu_please_think_think")},
+                                    {"yesText", "sm_confirm"},
+                                    {"noText", "sm_cancel"},
+                                    {"yesCb", Value::function([weak, ids](Args) {
+                                         if (auto* self = dynamic_cast<ChongZhuView*>(weak.get()))
+                                             self->sendDismantle(ids);
+                                         return Value();
+                                     })},
+                                    {"noCb", Value::function([](Args) { return Value(); })}}));
 }
 
 void ChongZhuView::sendDismantle(std::vector<int64_t> ids) {
@@ -606,7 +604,8 @@ void ChongZhuView::sendDismantle(std::vector<int64_t> ids) {
         },
         [](std::optional<int64_t>, const std::optional<std::string>&, const Value&) {
             // The skipped refresh is given back, so the bar's next redraw is not lost.
-            if (TopBarView* b = gGameUI ? gGameUI->topUI() : nullptr) b->setStopUIRefreshOnce(false);
+            if (TopBarView* b = gGameUI ? gGameUI->topUI() : nullptr)
+                b->setStopUIRefreshOnce(false);
             return true;
         },
         {list}, ReplyOwner(this));
@@ -617,8 +616,7 @@ void ChongZhuView::afterDismantle(std::vector<int64_t> kinds) {
     for (size_t i = 0; i < kSlots; ++i) {
         if (slots_[i] == 0 || !slotEffects_[i]) continue;
         slotEffects_[i]->setVisible(true);
-        slotEffects_[i]->setAnimation(0, i == 0 ? "stand" : "stand" + std::to_string(i + 1),
-                                      false);
+        slotEffects_[i]->setAnimation(0, i == 0 ? "stand" : "stand" + std::to_string(i + 1), false);
     }
     const WeakRef<ViewBase> weak = weakSelf();
     const size_t count = kinds.size();
@@ -635,8 +633,7 @@ void ChongZhuView::afterDismantle(std::vector<int64_t> kinds) {
         options.finalCb = [] {
             if (TopBarView* bar = gGameUI ? gGameUI->topUI() : nullptr) bar->refresh();
         };
-        uieasy::CYNBurstIntoOneAni(self, Value(kIron),
-                                   static_cast<double>(kCoinsPerKind * count),
+        uieasy::CYNBurstIntoOneAni(self, Value(kIron), static_cast<double>(kCoinsPerKind * count),
                                    CurrencyPanel{kIronPanel}, options);
         self->updateIcons();
         self->showPage(self->page_);

@@ -88,8 +88,8 @@ private:
     void sendDismantle(std::vector<int64_t> ids);
     Icon* iconOf(int page, int64_t key);
     engine::SkeletonAnimation* skeleton(engine::Node* parent, std::string_view folder,
-                                        std::string_view name, std::string_view anim,
-                                        double scale, int z);
+                                        std::string_view name, std::string_view anim, double scale,
+                                        int z);
 
     engine::Button* btnEnd_ = nullptr;
     engine::Button* btnRecastTab_ = nullptr;

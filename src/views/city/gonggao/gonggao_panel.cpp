@@ -28,6 +28,7 @@
 #include "utils_ui/ui/nodetool.h"
 #include "utils_ui/ui/richtext.h"
 #include "views/city/gonggao/gonggao_rules.h"
+#include "views/common/reward_row.h"
 
 namespace {
 
@@ -36,7 +37,6 @@ const mvc::ViewRegistration<GonggaoPanel> kRegistration{GonggaoPanel::kViewName}
 constexpr std::string_view kBoardSpine = "res/spine/login/gonggao_ui/gonggao_ui.skel";
 constexpr std::string_view kBirdSpine = "res/spine/main/main_npc/npc_5.skel";
 constexpr std::string_view kJumperSpine = "res/spine/main/main_npc/npc_jump.skel";
-constexpr std::string_view kTick = "activity_yq/duli/dl_142/tzl_gou.astc";
 namespace act = engine::actions;
 
 constexpr double kTitleGap = 3;
@@ -255,27 +255,12 @@ void GonggaoPanel::showRightPanel(size_t position) {
     double x = 0;
     for (const auto& [id, count] : items) {
         uieasy::ItemIconParams params;
-        Ref<engine::Node> icon = uieasy::createItem(id, count, Value(0), params);
+        Ref<engine::Node> icon = reward_row::icon(id, count, params, kItemScale, taken);
         if (!icon) continue;
-        icon->setScale(kItemScale);
         const double w = icon->getContentSize().width * kItemScale;
         icon->setAnchorPoint({0.5, 0.5});
         icon->setPositionX(x + w / 2);
         x += w + kItemGap;
-        if (auto* widget = dynamic_cast<engine::Widget*>(icon.get())) {
-            const Value tip = makeMap({{"itemId", id}, {"count", count}});
-            widgetex::onClick(*widget, [tip, widget](const widgetex::ClickPayload&) {
-                uieasy::showTipsView(Value(ui::TIPS_TYPE["item"]), tip, widget);
-            });
-        }
-        if (taken) {
-            uieasy::itemYaAnEnabled(icon.get(), uieasy::Dark::Yes);
-            Ref<engine::Sprite> tick = engine::Sprite::create(kTick);
-            const engine::Size size = icon->getContentSize();
-            tick->setPosition({size.width / 2, size.height / 2});
-            tick->setName("img_tick");
-            icon->addChild(tick);
-        }
         nodeItems_->addChild(icon);
     }
 }

@@ -22,6 +22,7 @@
 #include "utils_ui/ui/richtext.h"
 #include "views/city/mail/mail_badge.h"
 #include "views/city/mail/mail_rules.h"
+#include "views/common/reward_row.h"
 
 namespace {
 
@@ -30,7 +31,6 @@ const mvc::ViewRegistration<MailView> kRegistration{MailView::kViewName};
 constexpr std::string_view kItemMailIcon = "3_lingsansucai_yq/youxiang_wp.astc";
 constexpr std::string_view kUnreadIcon = "3_lingsansucai_yq/youxiang_wd.astc";
 constexpr std::string_view kReadIcon = "3_lingsansucai_yq/youxiang_yd.astc";
-constexpr std::string_view kTick = "activity_yq/duli/dl_142/tzl_gou.astc";
 constexpr double kListPadding = 10;
 constexpr double kArrowGap = 20;
 constexpr double kItemScale = 0.9;
@@ -215,24 +215,8 @@ void MailView::refreshRigthPage(const Value& mail) {
         if (!count.isNumber()) continue;
         uieasy::ItemIconParams params;
         params.light = true;
-        Ref<engine::Node> icon = uieasy::createItem(id, count, Value(0), params);
+        Ref<engine::Node> icon = reward_row::icon(id, count, params, kItemScale, taken);
         if (!icon) continue;
-        icon->setScale(kItemScale);
-        if (auto* w = dynamic_cast<engine::Widget*>(icon.get())) {
-            engine::Widget* at = w;
-            const Value tip = makeMap({{"itemId", id}, {"count", count}});
-            widgetex::onClick(*w, [tip, at](const widgetex::ClickPayload&) {
-                uieasy::showTipsView(Value(ui::TIPS_TYPE["item"]), tip, at);
-            });
-        }
-        if (taken) {
-            uieasy::itemYaAnEnabled(icon.get(), uieasy::Dark::Yes);
-            Ref<engine::Sprite> tick = engine::Sprite::create(kTick);
-            const engine::Size size = icon->getContentSize();
-            tick->setPosition({size.width / 2, size.height / 2});
-            tick->setName("img_tick");
-            icon->addChild(tick);
-        }
         width += icon->getContentSize().width * kItemScale;
         icons.push_back(icon);
     }

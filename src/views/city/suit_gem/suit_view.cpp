@@ -336,13 +336,8 @@ void SuitView::playWearEffect(int64_t position) {
     const std::string name = "spine_eff_" + std::to_string(position);
     auto* effect = dynamic_cast<engine::SkeletonAnimation*>(centre_->getChildByName(name));
     if (!effect) {
-        uieasy::SpineParams params;
-        params.anim = "stand";
-        Ref<engine::SkeletonAnimation> made = uieasy::createCommonSpine(
-            formatText(ui::SPINE_TREASURE_UI_PATH, "treasure_equip", "treasure_equip"), params);
+        Ref<engine::SkeletonAnimation> made = uieasy::treasureEquipEffect(name);
         if (!made) return;
-        made->setName(name);
-        made->setVisible(false);
         const Slot& s = slot(SlotKind::Treasure, position);
         made->setPosition(s.node->getPosition());
         centre_->addChild(made, s.node->getLocalZOrder() + 10);

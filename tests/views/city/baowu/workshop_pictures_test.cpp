@@ -5,10 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include "views/city/suit_gem/suit_records.h"
 #include "utils/easy/config.h"
 #include "views/city/baowu/chongzhu_view.h"
 #include "views/city/city_fixture.h"
+#include "views/city/suit_gem/suit_records.h"
 #include "window_pictures.h"
 
 namespace {
@@ -21,9 +21,10 @@ public:
         merge(makeMap(
             {{"autoStore",
               makeMap({{"1", makeMap({{"50001", 12}, {"50005", 3}, {"50013", 30}})},
-                       {"3", makeMap({{"22", makeMap({{"1", test::treasureEntry(40001, 25, 0)},
-                                                      {"2", test::treasureEntry(40004, 1, 0)},
-                                                      {"3", test::treasureEntry(40008, 1, 0)}})}})}})}}));
+                       {"3", makeMap({{"22",
+                                       makeMap({{"1", test::treasureEntry(40001, 25, 0)},
+                                                {"2", test::treasureEntry(40004, 1, 0)},
+                                                {"3", test::treasureEntry(40008, 1, 0)}})}})}})}}));
         pictures_.open();
     }
     void TearDown() override {

@@ -46,14 +46,12 @@ public:
     void SetUp() override {
         CityFixture::SetUp();
         easy::loadConfig();
-        merge(makeMap({{"autoStore",
-                        makeMap({{"2", makeMap({{"1", test::suitHero(1, 30)},
-                                                {"2", test::suitHero(2, 25)}})}})}}));
+        merge(makeMap({{"autoStore", makeMap({{"2", makeMap({{"1", test::suitHero(1, 30)},
+                                                             {"2", test::suitHero(2, 25)}})}})}}));
         setPlayer({{"level", 40}});
-        message::regMessage(BWQHPanel::kResetCenter, this,
-                            [](Workshop& self, std::string_view n, Args) {
-                                self.posted_.emplace_back(n);
-                            });
+        message::regMessage(
+            BWQHPanel::kResetCenter, this,
+            [](Workshop& self, std::string_view n, Args) { self.posted_.emplace_back(n); });
     }
     void TearDown() override {
         message::unRegTargetMessages(this);
@@ -137,10 +135,11 @@ TEST_F(Workshop, MasterShowsEachPositionsWayToTheTargetRow) {
 }
 
 TEST_F(Workshop, MasterAtTheTop) {
-    auto& top = open<BWMasterPanel>(
-        BWMasterPanel::kViewName, {Value(1)},
-        makeMap({{"1", entry(40001, 175, 1)}, {"2", entry(40002, 180, 1)},
-                 {"3", entry(40003, 200, 1)}, {"4", entry(40004, 176, 1)}}));
+    auto& top = open<BWMasterPanel>(BWMasterPanel::kViewName, {Value(1)},
+                                    makeMap({{"1", entry(40001, 175, 1)},
+                                             {"2", entry(40002, 180, 1)},
+                                             {"3", entry(40003, 200, 1)},
+                                             {"4", entry(40004, 176, 1)}}));
     EXPECT_EQ(top.state().masterLevel, 16);
     EXPECT_EQ(textAt("lab_tip"), langtool::getStr("reached_the_highest_level"));
     for (const char* pos : {"panel_equip_1", "panel_equip_4"})
@@ -153,18 +152,18 @@ TEST_F(Workshop, MasterAtTheTop) {
 
 Value strengthenedReply() {
     return ok(makeMap(
-        {{"autoStore",
-          makeMap({{"3", makeMap({{"22", makeMap({{"1", entry(40001, 20, 1)}})}})},
-                   {"0", makeMap({{"cp", 999999}}) }})}}));
+        {{"autoStore", makeMap({{"3", makeMap({{"22", makeMap({{"1", entry(40001, 20, 1)}})}})},
+                                {"0", makeMap({{"cp", 999999}})}})}}));
 }
 
 TEST_F(Workshop, OneClickRaisesTheLowestStageAndPostsOnClose) {
     setPlayer({{"silver", 1000000}});
-    auto& view = open<BWQHPanel>(
-        BWQHPanel::kViewName, {Value(1), Value(true)},
-        makeMap({{"1", entry(40001, 15, 1)}, {"2", entry(40002, 20, 1)},
-                 {"3", entry(40003, 31, 1)}, {"4", entry(40004, 40, 1)}}),
-        makeMap({{"treasure/whileStrengthen", strengthenedReply()}}));
+    auto& view = open<BWQHPanel>(BWQHPanel::kViewName, {Value(1), Value(true)},
+                                 makeMap({{"1", entry(40001, 15, 1)},
+                                          {"2", entry(40002, 20, 1)},
+                                          {"3", entry(40003, 31, 1)},
+                                          {"4", entry(40004, 40, 1)}}),
+                                 makeMap({{"treasure/whileStrengthen", strengthenedReply()}}));
     EXPECT_EQ(textAt("panel_equip_1.panel_level.lab_next_level"), langtool::getStr("level") + "20");
     EXPECT_EQ(textAt("panel_equip_2.panel_level.lab_next_level"), langtool::getStr("level") + "20");
     ASSERT_TRUE(view.plans()[0]);
@@ -206,9 +205,9 @@ TEST_F(Workshop, OneClickWithNothingToRaiseSendsNothingAndCloseStaysQuiet) {
 
 TEST_F(Workshop, ARefusedOneClickLeavesLevelsAndTheFlag) {
     setPlayer({{"silver", 1000000}});
-    auto& view = open<BWQHPanel>(BWQHPanel::kViewName, {Value(1)},
-                                 makeMap({{"1", entry(40001, 15, 1)}}),
-                                 makeMap({{"treasure/whileStrengthen", refused()}}));
+    auto& view =
+        open<BWQHPanel>(BWQHPanel::kViewName, {Value(1)}, makeMap({{"1", entry(40001, 15, 1)}}),
+                        makeMap({{"treasure/whileStrengthen", refused()}}));
     view.strengthen();
     ASSERT_TRUE(settle());
     EXPECT_EQ(sent("treasure/whileStrengthen").size(), 1u);
@@ -221,11 +220,10 @@ TEST_F(Workshop, ARefusedOneClickLeavesLevelsAndTheFlag) {
 TEST_F(Workshop, RecastPreviewsHalfOfWhatWentIn) {
     setRecord(ModulesRecord::gemModule,
               makeMap({{"7", makeList({3, 0, 0, 0, 70013, makeList({}), 2, 0, makeList({})})}}));
-    auto& view = open<ChongZhuView>(
-        ChongZhuView::kViewName, {},
-        makeMap({{"1", entry(40001, 25, 0)},
-                 {"2", entry(40004, 1, 0, 0, makeList({7}))},
-                 {"3", entry(40002, 30, 1)}}));
+    auto& view = open<ChongZhuView>(ChongZhuView::kViewName, {},
+                                    makeMap({{"1", entry(40001, 25, 0)},
+                                             {"2", entry(40004, 1, 0, 0, makeList({7}))},
+                                             {"3", entry(40002, 30, 1)}}));
     EXPECT_EQ(textAt("panel_cz.lab_return"),
               langtool::formatStr(Value("chongzhu_tip_return"), "50%"));
     // Worn treasures are not listed.
@@ -242,8 +240,8 @@ TEST_F(Workshop, RecastPreviewsHalfOfWhatWentIn) {
 }
 
 TEST_F(Workshop, NoFreeTreasureShowsNothingAndTheButtonAsks) {
-    auto& view = open<ChongZhuView>(ChongZhuView::kViewName, {},
-                                    makeMap({{"1", entry(40001, 25, 1)}}));
+    auto& view =
+        open<ChongZhuView>(ChongZhuView::kViewName, {}, makeMap({{"1", entry(40001, 25, 1)}}));
     EXPECT_TRUE(shownAt("panel_nothing"));
     EXPECT_FALSE(view.recastChoice());
     view.recast();
@@ -251,9 +249,9 @@ TEST_F(Workshop, NoFreeTreasureShowsNothingAndTheButtonAsks) {
 }
 
 TEST_F(Workshop, ARefusedRecastOnlyLiftsTheBlocker) {
-    auto& view = open<ChongZhuView>(ChongZhuView::kViewName, {},
-                                    makeMap({{"1", entry(40001, 25, 0)}}),
-                                    makeMap({{"treasure/dismantling", refused()}}));
+    auto& view =
+        open<ChongZhuView>(ChongZhuView::kViewName, {}, makeMap({{"1", entry(40001, 25, 0)}}),
+                           makeMap({{"treasure/dismantling", refused()}}));
     view.recast();
     EXPECT_TRUE(view.blocked());
     ASSERT_TRUE(settle());
@@ -264,12 +262,13 @@ TEST_F(Workshop, ARefusedRecastOnlyLiftsTheBlocker) {
 }
 
 TEST_F(Workshop, ARecastRemovesTheIconAndShowsTheAward) {
-    const Value reply = ok(makeMap(
-        {{"reward", makeMap({{"50001", 5}})},
-         {"autoStoreDel", makeMap({{"3", makeMap({{"22", makeMap({{"1", 1}})}})}})}}));
-    auto& view = open<ChongZhuView>(ChongZhuView::kViewName, {},
-                                    makeMap({{"1", entry(40001, 25, 0)}, {"2", entry(40004, 1, 0)}}),
-                                    makeMap({{"treasure/dismantling", reply}}));
+    const Value reply =
+        ok(makeMap({{"reward", makeMap({{"50001", 5}})},
+                    {"autoStoreDel", makeMap({{"3", makeMap({{"22", makeMap({{"1", 1}})}})}})}}));
+    auto& view =
+        open<ChongZhuView>(ChongZhuView::kViewName, {},
+                           makeMap({{"1", entry(40001, 25, 0)}, {"2", entry(40004, 1, 0)}}),
+                           makeMap({{"treasure/dismantling", reply}}));
     view.selectForRecast(1);
     view.recast();
     ASSERT_TRUE(settle());
@@ -316,8 +315,8 @@ TEST_F(Workshop, SlotsHoldSixKindsAndQuickSelectFillsTheRest) {
 
 TEST_F(Workshop, DismantleAsksForRareKindsSendsSlotOrderAndFliesCoins) {
     setItems(makeMap({{"50001", 4}, {"50002", 1}, {"50013", 3}}));
-    const Value reply = ok(makeMap(
-        {{"autoStoreDel", makeMap({{"1", makeMap({{"50002", 1}, {"50001", 1}})}})}}));
+    const Value reply =
+        ok(makeMap({{"autoStoreDel", makeMap({{"1", makeMap({{"50002", 1}, {"50001", 1}})}})}}));
     auto& view = open<ChongZhuView>(ChongZhuView::kViewName, {}, makeTable(),
                                     makeMap({{"items/dismantlingManyItems", reply}}));
     view.showPage(ChongZhuView::kDismantlePage);
@@ -334,8 +333,7 @@ TEST_F(Workshop, DismantleAsksForRareKindsSendsSlotOrderAndFliesCoins) {
     const int before = images();
     view.dismantle();
     ASSERT_TRUE(settle());
-    EXPECT_THAT(sent("items/dismantlingManyItems"),
-                ElementsAre(R"({"items":[50002,50001]})"));
+    EXPECT_THAT(sent("items/dismantlingManyItems"), ElementsAre(R"({"items":[50002,50001]})"));
     EXPECT_TRUE(view.blocked());
     advance(2.5);
     EXPECT_FALSE(view.blocked());
@@ -377,11 +375,16 @@ std::vector<std::string> blockShape(const std::vector<BWSuitEffPanel::Block>& bl
 TEST_F(Workshop, SuitEffectsByForm) {
     // Hero 1: three pieces of suit 4 at stars 2, 3 and 1 and a piece of suit 1; hero 2 all four
     // of suit 4; hero 3 two of the unstarred suit 1; hero 4 nothing.
-    const Value record = makeMap({{"1", entry(40013, 1, 1, 2)}, {"2", entry(40014, 1, 1, 3)},
-                                  {"3", entry(40015, 1, 1, 1)}, {"4", entry(40004, 1, 1, 0)},
-                                  {"5", entry(40013, 1, 2, 2)}, {"6", entry(40014, 1, 2, 3)},
-                                  {"7", entry(40015, 1, 2, 1)}, {"8", entry(40016, 1, 2, 4)},
-                                  {"9", entry(40001, 1, 3)},    {"10", entry(40002, 1, 3)}});
+    const Value record = makeMap({{"1", entry(40013, 1, 1, 2)},
+                                  {"2", entry(40014, 1, 1, 3)},
+                                  {"3", entry(40015, 1, 1, 1)},
+                                  {"4", entry(40004, 1, 1, 0)},
+                                  {"5", entry(40013, 1, 2, 2)},
+                                  {"6", entry(40014, 1, 2, 3)},
+                                  {"7", entry(40015, 1, 2, 1)},
+                                  {"8", entry(40016, 1, 2, 4)},
+                                  {"9", entry(40001, 1, 3)},
+                                  {"10", entry(40002, 1, 3)}});
     const struct {
         const char* name;
         std::vector<Value> args;
@@ -420,9 +423,9 @@ TEST(WorkshopSuitEffects, ASkillWithoutAShortTextShowsNoEffect) {
     ASSERT_EQ(blocks.size(), 2u);
     ASSERT_FALSE(blocks[1].lines.empty());
     const Value skill = tsv::commonRow("skill_common", 120);
-    const std::string effect =
-        skill.isTable() && !skill.get("desc_short").isNil() ? langtool::getStr(skill.get("desc"))
-                                                             : std::string();
+    const std::string effect = skill.isTable() && !skill.get("desc_short").isNil()
+                                   ? langtool::getStr(skill.get("desc"))
+                                   : std::string();
     EXPECT_EQ(blocks[1].lines[0].text, "0" + langtool::getStr("star") + ": " + effect);
     easy::resetDerivedLookups();
 }

@@ -155,13 +155,8 @@ void CardBWPanel::redraw(Animate animate, bool readWorn) {
 engine::Node* CardBWPanel::effectOf(int pos) {
     engine::Widget* node = positions_[static_cast<size_t>(pos - 1)];
     if (engine::Node* made = node->getChildByName(kEffect)) return made;
-    uieasy::SpineParams params;
-    params.anim = "stand";
-    Ref<engine::SkeletonAnimation> effect = uieasy::createCommonSpine(
-        formatText(ui::SPINE_TREASURE_UI_PATH, "treasure_equip", "treasure_equip"), params);
+    Ref<engine::SkeletonAnimation> effect = uieasy::treasureEquipEffect(std::string(kEffect));
     if (!effect) return nullptr;
-    effect->setName(std::string(kEffect));
-    effect->setVisible(false);
     const engine::Size s = node->getContentSize();
     effect->setPosition({s.width / 2, s.height / 2});
     node->addChild(effect, 2);

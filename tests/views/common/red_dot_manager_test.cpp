@@ -456,8 +456,10 @@ TEST_F(RedDotManagerTest, TheDemoLoginHasARechargeTierToClaim) {
     EXPECT_TRUE(manager_->isShowRedDot(Value(102)));
     EXPECT_THAT(kept(*manager_, 1), ElementsAre("3+", "10+", "11+", "176+"));
     EXPECT_TRUE(manager_->isShowRedDot(Value(101)));
-    // 145 is signed today; the login-day grid 310 has no claim rule of the badges.
-    EXPECT_THAT(kept(*manager_, 2), ElementsAre("51+", "126+", "127+", "135+", "145-", "310-"));
+    // 145 is signed today; the login-day grid 310 has no claim rule of the badges; the first
+    // recharge's reward (14) waits to be claimed.
+    EXPECT_THAT(kept(*manager_, 2),
+                ElementsAre("14+", "51+", "126+", "127+", "135+", "145-", "310-"));
 }
 
 TEST(CollectionBadge, ReadsCanActivateItemsAndReceivableBoxes) {

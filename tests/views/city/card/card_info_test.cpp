@@ -208,7 +208,7 @@ TEST_F(CardInfoTest, ATabWithoutItsPanelKeepsTheCurrentOne) {
     CardDetailPanel* panel = detail(*hub);
     guides_.lines.clear();
     // Every tab's panel is built; a panel of a later change is asked through the hub message.
-    message::postMessage("card_info_switch_view", Value("city.baowu.baowu_master"));
+    message::postMessage("card_info_switch_view", Value("city.card.not_built_panel"));
     advance(0.1);
     EXPECT_EQ(hub->curPageTag(), "btn_detail");
     EXPECT_EQ(detail(*hub), panel);

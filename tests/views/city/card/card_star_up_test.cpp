@@ -417,7 +417,7 @@ TEST_F(CardStarUpTest, ASwitchToAPanelNotBuiltKeepsTheShownOneAndDetailsGoBack) 
     CardStarUpPanel* panel = openTab();
     ASSERT_NE(panel, nullptr);
     // A screen of a later change asked as a right panel.
-    message::postMessage("card_info_switch_view", Value("city.baowu.baowu_master"));
+    message::postMessage("card_info_switch_view", Value("city.card.not_built_panel"));
     advance(0.1);
     EXPECT_EQ(tab(), panel);
     EXPECT_THAT(toasts(), ElementsAre("Coming soon."));

@@ -437,22 +437,16 @@ TEST_F(PVPZQDJViewTest, TheOtherButtons) {
     EXPECT_EQ(help.get("serverTsv").get(1).get("max"), Value(3));
 }
 
-TEST_F(PVPZQDJViewTest, ScreensNotBuiltYetShowTheComingSoonToast) {
+TEST_F(PVPZQDJViewTest, TheRankButtonOpensTheArenaList) {
+    test::StubViews stubs({"city.rank.rank"});
     start();
     PVPZQDJView* v = open(enemyList(makeList({opponent(7, Value(3))})));
     ASSERT_NE(v, nullptr);
-    // The replay list, the declaration editor and the shop are built (their own tests); the
-    // rankings are not.
-    for (const char* button : {"btn_rank"}) {
-        SCOPED_TRACE(button);
-        ui_->messageLayer().removeAllChildren();
-        engine::Node* b = at(*v, button);
-        ASSERT_NE(b, nullptr);
-        engine::touch::tap(engine::touch::centreOf(*b));
-        advance(0.1);
-        EXPECT_THAT(toasts(), ElementsAre("Coming soon."));
-        EXPECT_EQ(ui_->getStackTopView(), v);
-    }
+    engine::Node* b = at(*v, "btn_rank");
+    ASSERT_NE(b, nullptr);
+    engine::touch::tap(engine::touch::centreOf(*b));
+    advance(0.1);
+    EXPECT_THAT(stubs.openedLines(), ElementsAre("city.rank.rank 4"));
 }
 
 TEST_F(PVPZQDJViewTest, ARebuildFetchesTheListAndClosesWithoutData) {

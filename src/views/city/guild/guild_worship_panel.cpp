@@ -71,8 +71,7 @@ void GuildWorshipPanel::onCreate(Args args) {
         const Value row = choiceRow(c);
         if (engine::Node* holder = nodetool::get(*panel, "node_icon")) {
             holder->removeAllChildren();
-            if (Ref<engine::Node> icon = uieasy::createItem(icons.get(c - 1)))
-                holder->addChild(icon);
+            if (Ref<engine::Node> icon = uieasy::createItem(icons.get(c))) holder->addChild(icon);
         }
         if (auto* lab = dynamic_cast<engine::Text*>(nodetool::get(*panel, "lab_strength")))
             lab->setString(langtool::formatStr(Value("ui_guild_get_strength"),

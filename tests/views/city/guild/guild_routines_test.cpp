@@ -4,14 +4,18 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <string>
 #include <vector>
 
 #include "developer_build.h"
+#include "engine/ui/image_view.h"
 #include "engine/ui/text.h"
 #include "engine/ui/text_field.h"
 #include "settings/build_settings.h"
 #include "stub_views.h"
+#include "uieasy/item_easy_widgets.h"
 #include "utils/langtool.h"
 #include "views/city/guild/guild_donate_panel.h"
 #include "views/city/guild/guild_panels_fixture.h"
@@ -174,6 +178,28 @@ TEST_F(GuildRoutines, WorshipChecksTheLevelAndTheCost) {
         // The dialog stays open after a worship.
         EXPECT_TRUE(ui_->getStackViewByName(kWorship));
         clearScreens();
+    }
+}
+
+// The three choices draw the worship items in their order.
+TEST_F(GuildRoutines, WorshipChoicesShowTheirItems) {
+    uieasy::loadAllIconPlist();
+    GuildWorshipPanel& panel = openWorship(40);
+    for (int c = 1; c <= 3; ++c) {
+        SCOPED_TRACE(c);
+        engine::Node* holder = panel.getResourceNode("panel_worship.panel_worship_" +
+                                                     std::to_string(c) + ".node_icon");
+        ASSERT_NE(holder, nullptr);
+        std::function<engine::Node*(engine::Node&)> find = [&](engine::Node& n) -> engine::Node* {
+            for (const Ref<engine::Node>& child : n.getChildren()) {
+                if (child->getName() == "img_icon") return child.get();
+                if (engine::Node* deeper = find(*child)) return deeper;
+            }
+            return nullptr;
+        };
+        auto* picture = dynamic_cast<engine::ImageView*>(find(*holder));
+        ASSERT_NE(picture, nullptr);
+        EXPECT_EQ(picture->getPictureName(), "item_icon/" + std::to_string(909 + c) + ".astc");
     }
 }
 

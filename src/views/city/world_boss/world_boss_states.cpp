@@ -165,8 +165,10 @@ void WordBossWaitState::onEnter(Args args) {
     if (!view_) return;
     const bool flag = !args.empty() && args[0].truthy();
     setShown(view_, "panel_up.img_title", true);
-    if (view_->fsm.getLastState() == nullptr) reset(flag);
-    else resetForChange(flag);
+    if (view_->fsm.getLastState() == nullptr)
+        reset(flag);
+    else
+        resetForChange(flag);
     setShown(view_, "panel_title", true);
     setShown(view_, "panel_count_down", true);
     placeInfo(view_, kWaitInfoY);
@@ -195,23 +197,30 @@ void WordBossWaitState::resetForChange(bool flag) {
         if (view_->crowd().NPCList.empty()) return;
         setShown(view_, "panel_cant_touch", true);
         if (root)
-            engine::performWithDelay(*root, [weak] {
-                auto* v = dynamic_cast<WorldBossView*>(weak.get());
-                if (!v) return;
-                steerCrowd(v, {NPC::State::Ghost, NPC::State::Wait}, NPC::State::Find,
-                           Value(NPC::State::Wait));
-                setShown(v, "panel_cant_touch", false);
-            }, 0.5);
+            engine::performWithDelay(
+                *root,
+                [weak] {
+                    auto* v = dynamic_cast<WorldBossView*>(weak.get());
+                    if (!v) return;
+                    steerCrowd(v, {NPC::State::Ghost, NPC::State::Wait}, NPC::State::Find,
+                               Value(NPC::State::Wait));
+                    setShown(v, "panel_cant_touch", false);
+                },
+                0.5);
     } else if (next) {
         steerCrowd(view_, {NPC::State::Ghost, NPC::State::Die}, NPC::State::Die);
         if (root)
-            engine::performWithDelay(*root, [weak] {
-                auto* v = dynamic_cast<WorldBossView*>(weak.get());
-                if (!v) return;
-                v->resetBoss();
-                if (auto* s = dynamic_cast<WordBossWaitState*>(v->waitState.get())) s->refreshTitle();
-                setShown(v, "panel_cant_touch", false);
-            }, 2);
+            engine::performWithDelay(
+                *root,
+                [weak] {
+                    auto* v = dynamic_cast<WorldBossView*>(weak.get());
+                    if (!v) return;
+                    v->resetBoss();
+                    if (auto* s = dynamic_cast<WordBossWaitState*>(v->waitState.get()))
+                        s->refreshTitle();
+                    setShown(v, "panel_cant_touch", false);
+                },
+                2);
     } else if (id && event.get("bossDie").truthy()) {
         steerCrowd(view_, {NPC::State::Ghost, NPC::State::Die}, NPC::State::Celebrate);
     } else if (id) {
@@ -231,7 +240,8 @@ void WordBossWaitState::refreshTitle() {
     }
     const Value event = view_->getCurrWorldBossStatus();
     if (auto* tip = partOf<engine::ImageView>(view_, "panel_count_down.img_tip")) {
-        if (event.isTable() && !event.get("nextId").isNil()) tip->loadTexture(wbc::WaitCountDown);
+        if (event.isTable() && !event.get("nextId").isNil())
+            tip->loadTexture(wbc::WaitCountDown);
         else if (event.isTable() && !event.get("id").isNil())
             tip->loadTexture(wbc::WaitAwardCountDown);
     }
@@ -284,16 +294,19 @@ void WordBossWaitState::onUpdate() {
             WorldBossView* v = view_;
             if (!event.get("nextId").isNil()) {
                 if (r < -10)
-                    v->refreshViewData([v] { v->fsm.changeState(Value(world_boss_lobby::Battle)); });
+                    v->refreshViewData(
+                        [v] { v->fsm.changeState(Value(world_boss_lobby::Battle)); });
             } else if (!event.get("id").isNil()) {
-                v->refreshViewData([v] { v->fsm.changeState(Value(world_boss_lobby::Wait), true); });
+                v->refreshViewData(
+                    [v] { v->fsm.changeState(Value(world_boss_lobby::Wait), true); });
             } else {
                 Ref<ViewBase> keep(v);
                 v->onClose();
                 return;
             }
         } else if (clock) {
-            clock->setString(r < 0 ? std::string("00:00:00") : timetool::number2FormatClock(Value(r)));
+            clock->setString(r < 0 ? std::string("00:00:00")
+                                   : timetool::number2FormatClock(Value(r)));
         }
     }
     if (NPCChangeCD > 0) {
@@ -323,9 +336,8 @@ WordBossBattleState::WordBossBattleState(WorldBossView* view, int64_t code)
     for (bool guild : {true, false})
         if (auto* b = partOf<engine::Button>(
                 view_, guild ? "panel_fight_rank.btn_jt_rank" : "panel_fight_rank.btn_gr_rank"))
-            widgetex::onClick(*b, [this, guild](const widgetex::ClickPayload&) {
-                changeRankPage(guild);
-            });
+            widgetex::onClick(
+                *b, [this, guild](const widgetex::ClickPayload&) { changeRankPage(guild); });
     changeRankPage(false);
     if (auto* clock = partOf<engine::Text>(view_, "node_boss_hp.img_crazy_bt.lab_crazy_time"))
         clock->setString("0");
@@ -352,8 +364,10 @@ void WordBossBattleState::tapGuildFighters() {
 void WordBossBattleState::onEnter(Args) {
     if (!view_) return;
     setShown(view_, "panel_up.img_title", false);
-    if (view_->fsm.getLastState() == nullptr) reset();
-    else resetForChange();
+    if (view_->fsm.getLastState() == nullptr)
+        reset();
+    else
+        resetForChange();
     setShown(view_, "panel_fight_rank", true);
     setShown(view_, "node_fight_functions", true);
     setShown(view_, "node_boss_hp", true);
@@ -365,10 +379,14 @@ void WordBossBattleState::onEnter(Args) {
     refreshRank();
     setBg(view_, WorldBossView::kBattleBg);
     const WeakRef<ViewBase> weak = view_->weakSelf();
-    engine::performWithDelay(*view_, [weak] {
-        auto* v = dynamic_cast<WorldBossView*>(weak.get());
-        if (v && v->fsm.getCurrStateCode() == Value(world_boss_lobby::Battle)) v->setWeatherEffect();
-    }, 0.1);
+    engine::performWithDelay(
+        *view_,
+        [weak] {
+            auto* v = dynamic_cast<WorldBossView*>(weak.get());
+            if (v && v->fsm.getCurrStateCode() == Value(world_boss_lobby::Battle))
+                v->setWeatherEffect();
+        },
+        0.1);
 }
 
 void WordBossBattleState::reset() {
@@ -460,8 +478,7 @@ void WordBossBattleState::refreshRank() {
                     }
                     s2->request = false;
                 },
-                fail, {Value(wbc::RankType2), Value(0), Value(0)},
-                ReplyOwner(weak.get()));
+                fail, {Value(wbc::RankType2), Value(0), Value(0)}, ReplyOwner(weak.get()));
         },
         fail, {Value(wbc::RankType1), Value(0), Value(0)}, ReplyOwner(view_));
 }
@@ -488,9 +505,9 @@ void WordBossBattleState::refreshRankUI() {
     if (!view_ || !view_->data().isTable()) return;
     const Value reward = view_->data().get("worldBossReward");
     const Value lines = dRank.get(guildPage_ ? "guild" : "person");
-    const Value bands = reward.isTable() ? reward.get(guildPage_ ? wbc::AwardType::JunTuan
-                                                                 : wbc::AwardType::Person)
-                                         : Value();
+    const Value bands =
+        reward.isTable() ? reward.get(guildPage_ ? wbc::AwardType::JunTuan : wbc::AwardType::Person)
+                         : Value();
     const Value own = dRank.get(guildPage_ ? "myGuild" : "my");
     for (int64_t i = 1; i <= wbc::MaxRankCount; ++i) {
         const std::string at = formatText("panel_fight_rank.panel_rank.rank_%d", i);

@@ -212,35 +212,39 @@ void WorldBossView::onCreate(Args args) {
     const WeakRef<ViewBase> weak = weakSelf();
     widgetex::onClick(*btnGj_, [this, weak](const widgetex::ClickPayload&) {
         const double sub = subTime_;
-        engine::performWithDelay(*this, [this, weak, sub] {
-            if (!weak.get()) return;
-            hangUpView = WeakRef<ViewBase>(stackFromControl("btn_gj", kHangUpView, {Value(sub)}).get());
-        }, 0);
+        engine::performWithDelay(
+            *this,
+            [this, weak, sub] {
+                if (!weak.get()) return;
+                hangUpView =
+                    WeakRef<ViewBase>(stackFromControl("btn_gj", kHangUpView, {Value(sub)}).get());
+            },
+            0);
     });
     widgetex::onClick(*btnRule_, [this](const widgetex::ClickPayload&) {
         const Value reward = data_.get("worldBossReward");
-        engine::performWithDelay(*this, [reward] {
-            stackFromControl("btn_rule", kRuleView, {reward});
-        }, 0);
+        engine::performWithDelay(
+            *this, [reward] { stackFromControl("btn_rule", kRuleView, {reward}); }, 0);
     });
     widgetex::onClick(*btnAward_, [this](const widgetex::ClickPayload&) {
         const Value reward = data_.get("worldBossReward");
         if (reward.isNil()) return;
-        engine::performWithDelay(*this, [reward] {
-            stackFromControl("btn_award", kAwardView, {reward, Value(killTimes())});
-        }, 0);
+        engine::performWithDelay(
+            *this,
+            [reward] {
+                stackFromControl("btn_award", kAwardView, {reward, Value(killTimes())});
+            },
+            0);
     });
     if (gGameUI)
         if (Ref<ViewBase> chat = gGameUI->createView(kChatFloat, this)) chat->init({Value(true)});
     labDetail_->setTextAreaSize({kDetailWrap, 0});
     nodeTest_->setVisible(developerAids());
 
-    regMsg(wbc::PushEventName1, [this](std::string_view, Args a) {
-        onStatusPush(a.empty() ? Value() : a[0]);
-    });
-    regMsg(wbc::PushEventName6, [this](std::string_view, Args a) {
-        onRoomPush(a.empty() ? Value() : a[0]);
-    });
+    regMsg(wbc::PushEventName1,
+           [this](std::string_view, Args a) { onStatusPush(a.empty() ? Value() : a[0]); });
+    regMsg(wbc::PushEventName6,
+           [this](std::string_view, Args a) { onRoomPush(a.empty() ? Value() : a[0]); });
     regMsg("world_boss_refresh_my_state", [this](std::string_view, Args) { refreshMyState(); });
     regMsg("world_boss_show_view", [this](std::string_view, Args) { showResourceNode(true); });
 
@@ -263,11 +267,10 @@ void WorldBossView::onCreate(Args args) {
     const Value avatar = player.get("avatar");
     const Value name = player.get("name");
     const Value guildName = guild.isTable() ? guild.get("name") : Value();
-    const Value record =
-        makeMap({{"avatar", avatar.isNumber() ? avatar : Value(1)},
-                 {"name", name.isString() ? name : Value("")},
-                 {"guildName", guildName.isString() && uieasy::hostInGuild() ? guildName
-                                                                             : Value("")}});
+    const Value record = makeMap(
+        {{"avatar", avatar.isNumber() ? avatar : Value(1)},
+         {"name", name.isString() ? name : Value("")},
+         {"guildName", guildName.isString() && uieasy::hostInGuild() ? guildName : Value("")}});
     nodeMy_ = WorldBossNPC::create(this, record, Value(WorldBossNPC::MyState::Wait));
     panelSpine_->addChild(nodeMy_);
     // The cost widget of the revive panel.
@@ -295,9 +298,13 @@ void WorldBossView::onCreate(Args args) {
         },
         1, 0);
     panelCantTouch_->setVisible(false);
+    opening_ = true;
+    engine::performWithDelay(
+        *this, [this] { opening_ = false; }, kEntranceSeconds);
     auto* manager = gGameUI ? dynamic_cast<RedDotManager*>(gGameUI->redDotManager()) : nullptr;
-    uieasy::addRedDot(btnAward_, kRedDotPos,
-                      manager && manager->isShowRedDot(Value(game::RED_DOT_TYPE["worldBossReward"])));
+    uieasy::addRedDot(
+        btnAward_, kRedDotPos,
+        manager && manager->isShowRedDot(Value(game::RED_DOT_TYPE["worldBossReward"])));
     if (!onFirstInitFlag()) refreshViewData([this] { refreshBossHP(); });
 }
 
@@ -307,6 +314,11 @@ void WorldBossView::onViewCleanup() {
     crowd_->dropLoad();
     if (nodeMy_) nodeMy_->detachOwner();
     if (auto* wait = dynamic_cast<WordBossWaitState*>(waitState.get())) wait->removeRank3();
+}
+
+bool WorldBossView::isOpening() const {
+    const auto* battle = dynamic_cast<const WordBossBattleState*>(battleState.get());
+    return opening_ || request_ || (battle && battle->request);
 }
 
 void WorldBossView::onClose() {
@@ -354,8 +366,7 @@ std::pair<double, int64_t> WorldBossView::getGuildAddAndLen() const {
 }
 
 double WorldBossView::boughtBonuses() const {
-    const Value v =
-        uieasy::getModelModulesData(Value(kTimesModule), Value(wbc::TimeID), Value(1));
+    const Value v = uieasy::getModelModulesData(Value(kTimesModule), Value(wbc::TimeID), Value(1));
     return v.isNumber() ? v.asNumber() : 0;
 }
 
@@ -527,12 +538,15 @@ void WorldBossView::tapBonus() {
 void WorldBossView::openSelection() {
     const WeakRef<ViewBase> weak = weakSelf();
     const Value options = selectionOptions(data_);
-    engine::performWithDelay(*this, [weak, options] {
-        auto* self = dynamic_cast<WorldBossView*>(weak.get());
-        if (!self || !gGameUI) return;
-        self->selectHerosView =
-            WeakRef<ViewBase>(gGameUI->stackUI(kSelectHeros, {Value(wbc::instanceId), options}).get());
-    }, 0);
+    engine::performWithDelay(
+        *this,
+        [weak, options] {
+            auto* self = dynamic_cast<WorldBossView*>(weak.get());
+            if (!self || !gGameUI) return;
+            self->selectHerosView = WeakRef<ViewBase>(
+                gGameUI->stackUI(kSelectHeros, {Value(wbc::instanceId), options}).get());
+        },
+        0);
 }
 
 void WorldBossView::tapArrange() {
@@ -557,9 +571,12 @@ void WorldBossView::goToFight() {
     fightLocked_ = true;
     btnFight_->setTouchEnabled(false);
     const WeakRef<ViewBase> weak = weakSelf();
-    engine::performWithDelay(*this, [weak] {
-        if (auto* s = dynamic_cast<WorldBossView*>(weak.get())) s->launchFight();
-    }, t);
+    engine::performWithDelay(
+        *this,
+        [weak] {
+            if (auto* s = dynamic_cast<WorldBossView*>(weak.get())) s->launchFight();
+        },
+        t);
 }
 
 void WorldBossView::launchFight() {
@@ -700,7 +717,8 @@ void WorldBossView::setWeatherEffect() {
     const WeakRef<ViewBase> weak = weakSelf();
     asyncFor([this, row, name]() { return buildWeather(row, name); },
              [weak](double, AsyncLoad::Reason) {
-                 if (auto* s = dynamic_cast<WorldBossView*>(weak.get())) s->panelBg_->setVisible(true);
+                 if (auto* s = dynamic_cast<WorldBossView*>(weak.get()))
+                     s->panelBg_->setVisible(true);
              },
              kWeatherBudget, kWeatherStepsPerFrame);
 }

@@ -33,9 +33,7 @@ class Text;
 class Widget;
 }  // namespace engine
 
-class WorldBossView final : public ViewBase,
-                            public WorldBossCrowdHost,
-                            public WorldBossNPCOwner {
+class WorldBossView final : public ViewBase, public WorldBossCrowdHost, public WorldBossNPCOwner {
 public:
     static constexpr ResourceFile<WorldBossView> RESOURCE_FILENAME{"ui_world_boss"};
     static constexpr std::string_view kViewName = "city.world_boss.world_boss";
@@ -45,6 +43,7 @@ public:
     static constexpr double kSlideSeconds = 0.3;
     static constexpr double kHeadScale = 0.75;
     static constexpr int64_t kGold = 10002;
+    static constexpr double kEntranceSeconds = 1.5;
 
     WorldBossView();
     ~WorldBossView() override;
@@ -54,6 +53,8 @@ public:
     void onCreate(Args args) override;
     void onViewCleanup() override;
     void onClose() override;
+    // The entrance: the first seconds of the crowd and a ranking refresh under way.
+    bool isOpening() const override;
 
     // Controls.
     void goToFight();
@@ -171,4 +172,5 @@ private:
     bool rankOut_ = false;
     std::optional<int64_t> builtWeather_;
     bool weatherBuiltOnce_ = false;
+    bool opening_ = false;
 };

@@ -48,10 +48,8 @@ TEST(WorldBossRankWindow, KeepsFourLinesAroundTheOwnPlace) {
         std::vector<std::string> shown;
     };
     const Case cases[] = {
-        {Value(0), {"1*", "2", "3", "4"}},
-        {Value(11), {"9", "10", "11", "12*"}},
-        {Value(4), {"2", "3", "4", "5*"}},
-        {Value(20), {"1", "2", "3", "4"}},
+        {Value(0), {"1*", "2", "3", "4"}}, {Value(11), {"9", "10", "11", "12*"}},
+        {Value(4), {"2", "3", "4", "5*"}}, {Value(20), {"1", "2", "3", "4"}},
         {Value(), {"1", "2", "3", "4"}},
     };
     for (const Case& c : cases) {
@@ -75,9 +73,10 @@ TEST(WorldBossRankWindow, TheFirstBandHoldingThePlaceGivesItsRewards) {
 }
 
 TEST(WorldBossWaitCrowd, TheUpperBoundGrowsAsTheBossComesNear) {
-    const std::pair<double, int64_t> cases[] = {
-        {-5, 10}, {200, 10}, {300, 10}, {400, 5}, {420, 5}, {500, 0}, {600, 0}, {700, -5}};
-    for (const auto& [left, bound] : cases) EXPECT_EQ(waitCrowdUpperBound(left), bound) << left;
+    const std::pair<double, int64_t> cases[] = {{-5, 10}, {200, 10}, {300, 10}, {400, 5},
+                                                {420, 5}, {500, 0},  {600, 0},  {700, -5}};
+    for (const auto& [left, bound] : cases)
+        EXPECT_EQ(waitCrowdUpperBound(left), bound) << left;
 }
 
 class WorldBossViewTest : public test::CityFixture {

@@ -10,39 +10,38 @@ namespace {
 constexpr int64_t kBoss = 2501;
 
 Value room() {
-    return makeMap({{"time", kLoginTime},
-                    {"bossInfo", makeMap({{"hp", 5000}, {"hpMax", 20000}, {"level", 60},
-                                          {"weather", 3}})},
-                    {"worldBossReward",
-                     makeList({makeList({makeList({1, 1, makeMap({{"10002", 500}})}),
-                                         makeList({2, 10, makeMap({{"10002", 200}})}),
-                                         makeList({11, 0, makeMap({{"10001", 5000}})})}),
-                               makeList({makeList({1, 1, makeMap({{"10002", 300}})}),
-                                         makeList({2, 0, makeMap({{"10001", 3000}})})})})},
-                    {"list", makeList({makeMap({{"playerId", 700001},
-                                                {"avatar", 100003},
-                                                {"name", "Storm Rider"},
-                                                {"guildName", "Dawn"},
-                                                {"level", 70}}),
-                                       makeMap({{"playerId", 700002},
-                                                {"avatar", 100002},
-                                                {"name", "Blue Heron"},
-                                                {"guildName", ""},
-                                                {"level", 66}}),
-                                       makeMap({{"playerId", 700003},
-                                                {"avatar", 100001},
-                                                {"name", "Ash Fang"},
-                                                {"guildName", "Dawn"},
-                                                {"level", 64}})})},
-                    {"roomSomePlayerList", makeList({makeMap({{"playerId", 700011},
-                                                              {"avatar", 100004},
-                                                              {"name", "Kite Runner"},
-                                                              {"level", 40}}),
-                                                     makeMap({{"playerId", 700012},
-                                                              {"avatar", 100005},
-                                                              {"name", "Old Oak"},
-                                                              {"level", 41}})})},
-                    {"guildFightMumber", makeMap({{"7", makeList({700001, 700003, 700005})}})}});
+    return makeMap(
+        {{"time", kLoginTime},
+         {"bossInfo", makeMap({{"hp", 5000}, {"hpMax", 20000}, {"level", 60}, {"weather", 3}})},
+         {"worldBossReward", makeList({makeList({makeList({1, 1, makeMap({{"10002", 500}})}),
+                                                 makeList({2, 10, makeMap({{"10002", 200}})}),
+                                                 makeList({11, 0, makeMap({{"10001", 5000}})})}),
+                                       makeList({makeList({1, 1, makeMap({{"10002", 300}})}),
+                                                 makeList({2, 0, makeMap({{"10001", 3000}})})})})},
+         {"list", makeList({makeMap({{"playerId", 700001},
+                                     {"avatar", 100003},
+                                     {"name", "Storm Rider"},
+                                     {"guildName", "Dawn"},
+                                     {"level", 70}}),
+                            makeMap({{"playerId", 700002},
+                                     {"avatar", 100002},
+                                     {"name", "Blue Heron"},
+                                     {"guildName", ""},
+                                     {"level", 66}}),
+                            makeMap({{"playerId", 700003},
+                                     {"avatar", 100001},
+                                     {"name", "Ash Fang"},
+                                     {"guildName", "Dawn"},
+                                     {"level", 64}})})},
+         {"roomSomePlayerList", makeList({makeMap({{"playerId", 700011},
+                                                   {"avatar", 100004},
+                                                   {"name", "Kite Runner"},
+                                                   {"level", 40}}),
+                                          makeMap({{"playerId", 700012},
+                                                   {"avatar", 100005},
+                                                   {"name", "Old Oak"},
+                                                   {"level", 41}})})},
+         {"guildFightMumber", makeMap({{"7", makeList({700001, 700003, 700005})}})}});
 }
 
 Value rankReply(bool guild) {
@@ -53,8 +52,9 @@ Value rankReply(bool guild) {
     for (int i = 0; i < n; ++i)
         list.asTable().append(
             makeMap({{"name", guild ? guilds[i] : names[i]}, {"score", 90000 - i * 12000}}));
-    return ok(makeMap({{"my", guild ? makeMap({{"score", 0}}) : makeMap({{"rank", 2}, {"score", 66000}})},
-                       {"list", list}}));
+    return ok(
+        makeMap({{"my", guild ? makeMap({{"score", 0}}) : makeMap({{"rank", 2}, {"score", 66000}})},
+                 {"list", list}}));
 }
 
 }  // namespace
@@ -72,8 +72,9 @@ void addWorldBossLogin(const Value& loginData) {
 void addWorldBossVeteran(const Value& loginData) {
     const Value store = tableOf(loginData, "autoStore");
     const Value events = tableOf(tableOf(store, "4"), "11");
-    events.set("1", makeMap({{"status", 1}, {"bossDie", false}, {"id", 1},
-                             {"endTimer", kLoginTime + 3600}}));
+    events.set(
+        "1",
+        makeMap({{"status", 1}, {"bossDie", false}, {"id", 1}, {"endTimer", kLoginTime + 3600}}));
     tableOf(store, "4").set("12", makeMap({{"dateKillBossTimes", 2}}));
     const Value modules = tableOf(store, "3");
     modules.set("21", makeMap({{"fightCool", 0},
@@ -90,12 +91,13 @@ Value worldBossRoom() {
 void addWorldBossReplies(const Value& actions) {
     actions.set("worldBoss/get", ok(room()));
     actions.set("worldBoss/closeWorldBossPage", ok(makeTable()));
-    actions.set("rankList/clientGetRankList",
-                makeList({when(makeMap({{"rankType", 11}}), rankReply(false)),
-                          when(makeMap({{"rankType", 12}}), rankReply(true)),
-                          refused("no such ranking")}));
-    actions.set("worldBoss/buyDamageUp",
-                okStore(makeMap({{"3", makeMap({{"40", makeMap({{"10071", makeMap({{"1", 3}})}})}})}})));
+    actions.set(
+        "rankList/clientGetRankList",
+        makeList({when(makeMap({{"rankType", 11}}), rankReply(false)),
+                  when(makeMap({{"rankType", 12}}), rankReply(true)), refused("no such ranking")}));
+    actions.set(
+        "worldBoss/buyDamageUp",
+        okStore(makeMap({{"3", makeMap({{"40", makeMap({{"10071", makeMap({{"1", 3}})}})}})}})));
     actions.set("worldBoss/clearFightCool",
                 okStore(makeMap({{"3", makeMap({{"21", makeMap({{"fightCool", 0}})}})}})));
     actions.set("worldBoss/getGuildFightMember",
@@ -104,8 +106,9 @@ void addWorldBossReplies(const Value& actions) {
                                             {"message", ""},
                                             {"battleId", "world_boss_1"},
                                             {"data", makeMap({{"randSeed", 2026}})}}));
-    actions.set("worldBoss/fightEnd",
-                okStore(makeMap({{"3", makeMap({{"21", makeMap({{"fightCool", kLoginTime + 30}})}})}})));
+    actions.set(
+        "worldBoss/fightEnd",
+        okStore(makeMap({{"3", makeMap({{"21", makeMap({{"fightCool", kLoginTime + 30}})}})}})));
 }
 
 void addWorldBossPushes(const Value& ws) {
@@ -115,12 +118,13 @@ void addWorldBossPushes(const Value& ws) {
         {{"after", 5},
          {"every", 20},
          {"count", 3},
-         {"message", ok(makeMap({{"functionType", 6},
-                                 {"functionInType", 0},
-                                 {"bossInfo", makeMap({{"hp", 4800}, {"hpMax", 20000},
-                                                       {"level", 60}, {"weather", 3}})},
-                                 {"guildFightMumber",
-                                  makeMap({{"7", makeList({700001, 700003, 700005})}})}}))}}));
+         {"message",
+          ok(makeMap(
+              {{"functionType", 6},
+               {"functionInType", 0},
+               {"bossInfo",
+                makeMap({{"hp", 4800}, {"hpMax", 20000}, {"level", 60}, {"weather", 3}})},
+               {"guildFightMumber", makeMap({{"7", makeList({700001, 700003, 700005})}})}}))}}));
 }
 
 }  // namespace demo

@@ -25,7 +25,8 @@ protected:
         merge(model.reply());
     }
     static Value args(const std::string& name) {
-        auto text = readWholeFile(std::string(GAME_FIXTURES_DIR) + "/screens/" + name + ".args.json");
+        auto text =
+            readWholeFile(std::string(GAME_FIXTURES_DIR) + "/screens/" + name + ".args.json");
         EXPECT_TRUE(text);
         auto v = text ? jsonDecode(*text) : Result<Value>(Error{"unread"});
         EXPECT_TRUE(v);

@@ -191,3 +191,104 @@ TEST_F(WorldBossViewTest, OutsideTheBattleTheFightAndTheBonusGiveTheTip) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(WorldBossViewTest, TheRevivePanelAndTheHangUpMarksFollowTheRecord) {
+    startServer();
+    openCity();
+    event(json(R"({"status": 1, "bossDie": false, "id": 1})"));
+    struct Case {
+        double coolAhead;  // 0: no cooldown
+        bool hook;
+        bool ghost, fight, marks, revive;
+    };
+    const Case cases[] = {
+        {30, false, true, true, false, true},
+        {0, false, false, true, false, false},
+        {30, true, true, false, true, false},
+    };
+    for (const Case& c : cases) {
+        const double cool = c.coolAhead > 0 ? timetool::getTime() + c.coolAhead : 0;
+        test::BadgeModel model;
+        model.module(21, makeMap({{"fightCool", cool}, {"hook", c.hook}}));
+        merge(model.reply());
+        WorldBossView* v = open(data());
+        ASSERT_NE(v, nullptr);
+        const std::string at = std::to_string(c.coolAhead) + (c.hook ? " hook" : "");
+        EXPECT_EQ(v->nodeMy()->stateCode() == Value(WorldBossNPC::MyState::Ghost), c.ghost) << at;
+        EXPECT_EQ(shown(*v, "node_fight_functions.btn_fight"), c.fight) << at;
+        EXPECT_EQ(shown(*v, "node_fight_functions.img_hang_up"), c.marks) << at;
+        EXPECT_EQ(shown(*v, "node_fight_functions.btn_fight.panel_back"), c.revive) << at;
+        if (c.revive) {
+            EXPECT_EQ(textAt(*v, "node_fight_functions.btn_fight.panel_back.lab_back_time"), "30s");
+            advance(31);
+            EXPECT_EQ(v->nodeMy()->stateCode(), Value(WorldBossNPC::MyState::Wait));
+            EXPECT_FALSE(shown(*v, "node_fight_functions.btn_fight.panel_back"));
+        }
+        v->onClose();
+        advance(0.3);
+    }
+}
+
+TEST_F(WorldBossViewTest, ARoomPushSetsTheHpAndIsIgnoredWithoutABoss) {
+    startServer();
+    openCity();
+    event(json(R"({"status": 1, "bossDie": false, "id": 1})"));
+    WorldBossView* v = open(data());
+    ASSERT_NE(v, nullptr);
+    v->data().set("guildFightMumber", json(R"({"7": [1, 2]})"));
+    v->onRoomPush(json(R"({"functionInType": 0, "bossInfo": {"hp": 10000, "hpMax": 20000}})"));
+    EXPECT_EQ(textAt(*v, "node_boss_hp.lab_percent"), "50.00%");
+    EXPECT_TRUE(v->data().get("guildFightMumber").isNil());
+    // Without numbers, or with hpMax 0, the HP stays as it was.
+    v->onRoomPush(json(R"({"functionInType": 0, "bossInfo": {"hp": "x", "hpMax": 20000}})"));
+    v->onRoomPush(json(R"({"functionInType": 0, "bossInfo": {"hp": 1, "hpMax": 0}})"));
+    EXPECT_EQ(textAt(*v, "node_boss_hp.lab_percent"), "50.00%");
+    v->data().set("bossInfo", Value());
+    v->onRoomPush(json(R"({"functionInType": 0, "bossInfo": {"hp": 1, "hpMax": 4}})"));
+    EXPECT_TRUE(v->data().get("bossInfo").isNil());
+}
+
+TEST_F(WorldBossViewTest, TheWaitCountdownRefreshesOnlyTenSecondsPastTheAnnouncedBoss) {
+    Value reply = data();
+    startServer(makeMap({{"worldBoss/get", makeMap({{"code", 0}, {"data", reply}})}}));
+    openCity();
+    const double now = timetool::getTime();
+    event(makeMap({{"status", 2}, {"id", 1}, {"nextId", 2}, {"endTimer", now - 5}}));
+    WorldBossView* v = open(data());
+    ASSERT_NE(v, nullptr);
+    advance(1.1);
+    EXPECT_EQ(textAt(*v, "panel_count_down.lab_count_down"), "00:00:00");
+    EXPECT_THAT(received(), ::testing::Not(Contains("worldBoss/get")));
+    // The refresh brings the battle once the boss is more than 10 s late.
+    event(makeMap({{"status", 2}, {"id", 1}, {"nextId", 2}, {"endTimer", now - 12}}));
+    advance(1.5);
+    EXPECT_THAT(received(), Contains("worldBoss/get"));
+    EXPECT_EQ(v->fsm.getCurrStateCode(), Value(1));
+}
+
+TEST_F(WorldBossViewTest, SevenAvatarsReadWithoutASpaceInBattleAndWithOneInWait) {
+    startServer();
+    openCity();
+    for (const auto& [e, text] : {std::pair{R"({"status": 1, "bossDie": false, "id": 1})", ":7"},
+                                  std::pair{R"({"status": 2, "id": 1})", ": 7"}}) {
+        event(json(e));
+        WorldBossView* v = open(data());
+        ASSERT_NE(v, nullptr);
+        // The crowd as the load would leave it: seven robots.
+        for (const Ref<WorldBossNPC>& npc : v->crowd().NPCList)
+            npc->removeFromParent();
+        v->crowd().NPCList.clear();
+        for (int i = 0; i < 7; ++i)
+            v->crowd().NPCList.push_back(
+                WorldBossNPC::create(&v->crowd(), Value(), Value(WorldBossNPC::State::Wait)));
+        v->crowd().NPCMax = 7;
+        v->fsm.onUpdate();
+        EXPECT_EQ(textAt(*v, "panel_info.lab_count"), text) << e;
+        v->onClose();
+        advance(0.3);
+    }
+}
+
+}  // namespace

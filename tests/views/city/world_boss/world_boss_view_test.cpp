@@ -13,11 +13,13 @@
 #include "badge_model.h"
 #include "base/json.h"
 #include "engine/ui/text.h"
+#include "stub_views.h"
 #include "utils/easy/config.h"
 #include "utils/foo/time.h"
 #include "views/city/city_fixture.h"
 #include "views/city/world_boss/world_boss_config.h"
 #include "views/city/world_boss/world_boss_states.h"
+#include "views/common/select_heros/select_heros_data.h"
 
 namespace {
 
@@ -289,6 +291,57 @@ TEST_F(WorldBossViewTest, SevenAvatarsReadWithoutASpaceInBattleAndWithOneInWait)
         v->onClose();
         advance(0.3);
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WorldBossViewTest, WithoutALineUpTheFightTipsAndOpensTheSelectionNextFrame) {
+    test::StubViews stubs({"common.select_heros.select_heros"});
+    startServer();
+    openCity();
+    event(json(R"({"status": 1, "bossDie": false, "id": 1})"));
+    WorldBossView* v = open(data());
+    ASSERT_NE(v, nullptr);
+    v->goToFight();
+    EXPECT_TRUE(stubs.opened().empty());
+    advance(0.1);
+    ASSERT_EQ(stubs.opened().size(), 1u);
+    EXPECT_EQ(stubs.opened()[0].args.at(0), Value(90000));
+    EXPECT_TRUE(stubs.opened()[0].args.at(1).get("killTimes").isNumber());
+    EXPECT_EQ(toasts().size(), 1u);
+    EXPECT_FALSE(v->fightLocked());
+}
+
+TEST_F(WorldBossViewTest, WithALineUpTheAvatarWalksThenTheFightIsSent) {
+    test::BadgeModel model;
+    for (int64_t id = 1; id <= 5; ++id)
+        model.hero(id, {.level = 30});
+    merge(model.reply());
+    setPlayer({{"guildId", 7}});
+    startServer(makeMap({{"worldBoss/fight", makeMap({{"code", 5}, {"message", "kept here"}})}}));
+    openCity();
+    std::optional<select_heros_data::TeamStore> store =
+        select_heros_data::reset(Value(90000), false);
+    ASSERT_TRUE(store);
+    store->saveToLocal(makeMap({{"heros", makeList({1, 2, 3, 4, 5})}}), [] {});
+    event(json(R"({"status": 1, "bossDie": false, "id": 1})"));
+    Value d = data();
+    d.set("guildFightMumber", json(R"({"7": [11, 12, 13]})"));
+    WorldBossView* v = open(d);
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(textAt(*v, "node_fight_functions.panel_gr.lab_addition"), ":10%");
+    EXPECT_EQ(v->getGuildAddAndLen(), (std::pair<double, int64_t>{3, 3}));
+    v->goToFight();
+    EXPECT_TRUE(v->fightLocked());
+    // The button takes no touch during the walk: a second tap changes nothing.
+    v->goToFight();
+    advance(0.5);
+    EXPECT_THAT(received(), ::testing::Not(Contains("worldBoss/fight")));
+    advance(0.6);
+    EXPECT_THAT(received(), Contains("worldBoss/fight"));
+    EXPECT_FALSE(v->fightLocked());
 }
 
 }  // namespace

@@ -1013,6 +1013,8 @@ int main(int argc, char** argv) {
                         JsonStyle::Pretty},
              std::tuple{(folder / "workshop-drive.json").string(), demo::workshopDrive(),
                         JsonStyle::Pretty},
+             std::tuple{(folder / "wb-drive.json").string(), demo::worldBossDrive(),
+                        JsonStyle::Pretty},
              std::tuple{(folder / "hall-drive.json").string(), demo::hallDrive(),
                         JsonStyle::Pretty},
          }) {

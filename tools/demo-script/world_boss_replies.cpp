@@ -1,5 +1,7 @@
 #include "world_boss_replies.h"
 
+#include <string>
+
 #include "demo_player.h"
 #include "reply_helpers.h"
 
@@ -125,6 +127,35 @@ void addWorldBossPushes(const Value& ws) {
                {"bossInfo",
                 makeMap({{"hp", 4800}, {"hpMax", 20000}, {"level", 60}, {"weather", 3}})},
                {"guildFightMumber", makeMap({{"7", makeList({700001, 700003, 700005})}})}}))}}));
+}
+
+Value worldBossDrive() {
+    constexpr const char* kLobby = "city.world_boss.world_boss";
+    constexpr const char* kSelect = "common.select_heros.select_heros";
+    auto at = [](const char* view, const char* node) { return std::string(view) + "/" + node; };
+    Value steps = makeList({
+        makeMap({{"open", kLobby}, {"args", makeList({room()})}}),
+        makeMap({{"wait", at(kLobby, "node_fight_functions/btn_fight")}}),
+        makeMap({{"expect", at(kLobby, "node_boss_hp/lab_percent")}, {"text", "25.00%"}}),
+        makeMap({{"expect", at(kLobby, "node_fight_functions/panel_gr/lab_addition")},
+                 {"text", ":10%"}}),
+        // No line-up yet: the tip, then the selection, which keeps five heroes.
+        makeMap({{"tap", at(kLobby, "node_fight_functions/btn_fight")}}),
+        makeMap({{"wait", at(kSelect, "btn_fire")}}),
+    });
+    for (const char* cell : {"hero_3065", "hero_2024", "hero_1019", "hero_3018", "hero_2010"})
+        steps.asTable().append(makeMap({{"tap", at(kSelect, cell)}}));
+    for (const Value& step : {
+             makeMap({{"tap", at(kSelect, "btn_fire")}}),
+             makeMap({{"expect", kSelect}, {"visible", false}}),
+             makeMap({{"wait", at(kLobby, "node_fight_functions/btn_fight")}}),
+             makeMap({{"tap", at(kLobby, "node_fight_functions/btn_fight")}}),
+             makeMap({{"wait", "battle.view"}, {"timeout", 30}}),
+             // The battle ends back in the city, which rebuilds the lobby over it.
+             makeMap({{"wait", at(kLobby, "node_boss_hp/lab_percent")}, {"timeout", 180}}),
+         })
+        steps.asTable().append(step);
+    return steps;
 }
 
 }  // namespace demo

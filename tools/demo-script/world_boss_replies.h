@@ -23,4 +23,8 @@ Value worldBossRoom();
 void addWorldBossReplies(const Value& actions);
 void addWorldBossPushes(const Value& ws);
 
+// Against the veteran: the lobby opened with the room, the fight without a line-up (the tip and
+// the selection keeping five heroes), the fight again, the battle and the lobby rebuilt after it.
+Value worldBossDrive();
+
 }  // namespace demo

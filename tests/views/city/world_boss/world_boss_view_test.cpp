@@ -7,6 +7,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -342,6 +343,55 @@ TEST_F(WorldBossViewTest, WithALineUpTheAvatarWalksThenTheFightIsSent) {
     advance(0.6);
     EXPECT_THAT(received(), Contains("worldBoss/fight"));
     EXPECT_FALSE(v->fightLocked());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WorldBossViewTest, TheRankingsRefreshAsAPairOnEntryAndEverySixtyOneTicks) {
+    const Value person = json(R"({"code": 0, "data": {"my": {"rank": 0, "score": 90},
+        "list": [{"name": "A", "score": 90}, {"name": "B", "score": 80},
+                 {"name": "C", "score": 70}, {"name": "D", "score": 60}, {"name": "E"}]}})");
+    const Value guild = json(R"({"code": 0, "data": {"my": {"rank": 1, "score": 5},
+        "list": [{"name": "G1", "score": 9}, {"name": "G2", "score": 5}]}})");
+    person.set("when", makeMap({{"rankType", 11}}));
+    guild.set("when", makeMap({{"rankType", 12}}));
+    startServer(makeMap({{"rankList/clientGetRankList", makeList({person, guild})}}));
+    openCity();
+    event(json(R"({"status": 1, "bossDie": false, "id": 1})"));
+    Value d = data();
+    d.set("worldBossReward", json(R"([[[1, 1, {"10002": 500}], [2, 0, {"10001": 9}]],
+                                      [[1, 1, {"10002": 300}], [2, 0, {"10001": 3}]]])"));
+    WorldBossView* v = open(d);
+    ASSERT_NE(v, nullptr);
+    auto sends = [&] {
+        const std::vector<std::string> r = received();
+        return std::count(r.begin(), r.end(), "rankList/clientGetRankList");
+    };
+    EXPECT_EQ(sends(), 2);
+    const std::string rows = "panel_fight_rank.panel_rank.";
+    EXPECT_EQ(textAt(*v, rows + "rank_1.lab_name"), "A");
+    EXPECT_EQ(textAt(*v, rows + "rank_4.lab_no"), "4");
+    EXPECT_FALSE(shown(*v, rows + "rank_5"));
+    // Place 1 previews the first band of the personal page.
+    engine::Node* awards = v->getResourceNode("panel_fight_rank.node_awards");
+    ASSERT_EQ(awards->getChildren().size(), 1u);
+    EXPECT_EQ(awards->getChildren().front()->getName(), "award_10002");
+    // The guild page shows the guild lines and the guild bands (place 2: the second band).
+    auto* battle = dynamic_cast<WordBossBattleState*>(v->battleState.get());
+    ASSERT_NE(battle, nullptr);
+    battle->changeRankPage(true);
+    EXPECT_EQ(textAt(*v, rows + "rank_2.lab_name"), "G2");
+    EXPECT_FALSE(shown(*v, rows + "rank_3"));
+    EXPECT_EQ(awards->getChildren().front()->getName(), "award_10001");
+    // The first tick runs on the frame after the entry, so the 61st tick comes 60 s after it.
+    advance(58.8);
+    EXPECT_EQ(sends(), 2);
+    advance(1.2);
+    EXPECT_EQ(sends(), 4);
+    // After the refresh the guild page is still the one shown.
+    EXPECT_EQ(textAt(*v, rows + "rank_1.lab_name"), "G1");
 }
 
 }  // namespace

@@ -240,6 +240,17 @@ void WorldBossView::onCreate(Args args) {
         if (Ref<ViewBase> chat = gGameUI->createView(kChatFloat, this)) chat->init({Value(true)});
     labDetail_->setTextAreaSize({kDetailWrap, 0});
     nodeTest_->setVisible(developerAids());
+    if (developerAids()) {
+        for (const auto& [name, code] :
+             {std::pair{"node_test.btn_test_wait", world_boss_lobby::Wait},
+              std::pair{"node_test.btn_test_battle", world_boss_lobby::Battle}})
+            if (auto* b = dynamic_cast<engine::Widget*>(part(name)))
+                widgetex::onClick(*b, [this, code = code](const widgetex::ClickPayload&) {
+                    fsm.changeState(Value(code));
+                });
+        if (auto* b = dynamic_cast<engine::Widget*>(part("node_test.btn_test_fight")))
+            widgetex::onClick(*b, [this](const widgetex::ClickPayload&) { goToFight(); });
+    }
 
     regMsg(wbc::PushEventName1,
            [this](std::string_view, Args a) { onStatusPush(a.empty() ? Value() : a[0]); });

@@ -13,6 +13,7 @@
 
 #include "badge_model.h"
 #include "base/json.h"
+#include "engine/ui/image_view.h"
 #include "engine/ui/text.h"
 #include "stub_views.h"
 #include "utils/easy/config.h"
@@ -392,6 +393,62 @@ TEST_F(WorldBossViewTest, TheRankingsRefreshAsAPairOnEntryAndEverySixtyOneTicks)
     EXPECT_EQ(sends(), 4);
     // After the refresh the guild page is still the one shown.
     EXPECT_EQ(textAt(*v, rows + "rank_1.lab_name"), "G1");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WorldBossViewTest, TheWeatherShowsOnlyForAWeatherWithAnInstance) {
+    startServer();
+    openCity();
+    event(json(R"({"status": 1, "bossDie": false, "id": 1})"));
+    struct Case {
+        const char* boss;
+        bool shown;
+        const char* icon;
+    };
+    const Case cases[] = {
+        {R"({"hp": 1, "hpMax": 2, "weather": 8})", false, ""},
+        {R"({"hp": 1, "hpMax": 2})", true, "pvp_yq/fyyw/tianqi_icon_1.astc"},
+        {R"({"hp": 1, "hpMax": 2, "weather": 3})", true, "pvp_yq/fyyw/tianqi_icon_3.astc"},
+    };
+    for (const Case& c : cases) {
+        Value d = data();
+        d.set("bossInfo", json(c.boss));
+        WorldBossView* v = open(d);
+        ASSERT_NE(v, nullptr);
+        EXPECT_EQ(shown(*v, "panel_weather"), c.shown) << c.boss;
+        EXPECT_EQ(textAt(*v, "panel_weather.lab_detail").empty(), !c.shown) << c.boss;
+        if (c.shown) {
+            auto* icon =
+                dynamic_cast<engine::ImageView*>(v->getResourceNode("panel_weather.img_weather"));
+            ASSERT_NE(icon, nullptr);
+            EXPECT_EQ(icon->getPictureName(), c.icon) << c.boss;
+        }
+        v->onClose();
+        advance(0.3);
+    }
+}
+
+TEST_F(WorldBossViewTest, TheRankPanelSlidesOutAndBack) {
+    startServer();
+    openCity();
+    event(json(R"({"status": 1, "bossDie": false, "id": 1})"));
+    WorldBossView* v = open(data());
+    ASSERT_NE(v, nullptr);
+    engine::Node* panel = v->getResourceNode("panel_fight_rank");
+    engine::Node* arrow = v->getResourceNode("panel_fight_rank.btn_rank.img_arrow");
+    const double width = v->getResourceNode("panel_fight_rank.img_bg")->getContentSize().width;
+    const double m = world_boss_config::margin();
+    v->tapRankSlide();
+    advance(0.4);
+    EXPECT_NEAR(panel->getPositionX(), 10 - width - m, 1e-6);
+    EXPECT_EQ(arrow->getRotation(), 270);
+    v->tapRankSlide();
+    advance(0.4);
+    EXPECT_NEAR(panel->getPositionX(), -m, 1e-6);
+    EXPECT_EQ(arrow->getRotation(), 90);
 }
 
 }  // namespace

@@ -452,3 +452,37 @@ TEST_F(WorldBossViewTest, TheRankPanelSlidesOutAndBack) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(WorldBossViewTest, APhaseEndSteersTheCrowdByTheEvent) {
+    startServer();
+    openCity();
+    struct Case {
+        const char* event;
+        int64_t code;
+    };
+    const Case cases[] = {
+        {R"({"status": 2, "id": 1, "nextId": 2, "endTimer": 0})", WorldBossNPC::State::Die},
+        {R"({"status": 1, "bossDie": true, "id": 1, "endTimer": 0})",
+         WorldBossNPC::State::Celebrate},
+        {R"({"status": 2, "id": 1, "endTimer": 0})", WorldBossNPC::State::StandBy},
+    };
+    for (const Case& c : cases) {
+        event(json(R"({"status": 1, "bossDie": false, "id": 1})"));
+        WorldBossView* v = open(data());
+        ASSERT_NE(v, nullptr);
+        Ref<WorldBossNPC> npc =
+            WorldBossNPC::create(&v->crowd(), Value(), Value(WorldBossNPC::State::Wait));
+        v->avatarLayer()->addChild(npc);
+        v->crowd().NPCList.push_back(npc);
+        event(json(c.event));
+        v->onStatusPush(makeTable());
+        EXPECT_EQ(v->fsm.getCurrStateCode(), Value(0)) << c.event;
+        EXPECT_EQ(npc->stateCode(), Value(c.code)) << c.event;
+        v->onClose();
+        advance(0.3);
+    }
+}
+
+}  // namespace

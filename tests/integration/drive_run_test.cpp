@@ -788,4 +788,23 @@ TEST_F(DriveRun, TheOffersDriveClaimsTheFirstRechargeADayAGiftAndBuysAPackToItsL
     EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos);
 }
 
+TEST_F(DriveRun, TheWorldBossDriveSavesALineUpFightsTheBossAndComesBackToTheLobby) {
+    const std::string drive = kDemoDir + "/wb-drive.json";
+    auto run = client({"--debug", "2", "--drive", test::veteranLoginDrive(), "--drive", drive},
+                      kDemoDir + "/demo-veteran.json");
+    SCOPED_TRACE("stdout:\n" + run.out + "\nstderr:\n" + run.err);
+    ASSERT_FALSE(run.timedOut);
+    EXPECT_EQ(run.status, 0);
+    for (const char* line : {"[NET] send rankList/clientGetRankList", "[NET] send worldBoss/fight"})
+        EXPECT_NE(run.out.find(line), std::string::npos) << line;
+    // The rebuilt lobby asks for its data again after the battle.
+    const size_t fight = run.out.find("[NET] send worldBoss/fight");
+    ASSERT_NE(fight, std::string::npos);
+    EXPECT_NE(run.out.find("[NET] send worldBoss/get", fight), std::string::npos);
+    EXPECT_NE(run.out.find("[drive] " + drive + " step " +
+                           std::to_string(test::demoDriveSteps("wb-drive.json"))),
+              std::string::npos);
+    EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos);
+}
+
 }  // namespace

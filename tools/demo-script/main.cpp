@@ -64,6 +64,7 @@
 #include "weapon_replies.h"
 #include "weather_replies.h"
 #include "workshop_replies.h"
+#include "world_boss_replies.h"
 
 namespace {
 
@@ -466,6 +467,8 @@ Value veteranScript(const Value& script) {
     demo::addOfficialVeteran(copy.get("ws").get("actions").get("player/getLoginData").get("data"));
     demo::addWeatherVeteran(copy.get("ws").get("actions").get("player/getLoginData").get("data"));
     demo::addWeatherReplies(copy.get("ws").get("actions"));
+    demo::addWorldBossVeteran(copy.get("ws").get("actions").get("player/getLoginData").get("data"));
+    demo::addWorldBossPushes(copy.get("ws"));
     demo::addHeroTabsReplies(copy.get("ws").get("actions"),
                              copy.get("ws").get("actions").get("player/getLoginData").get("data"));
     return copy;
@@ -589,6 +592,8 @@ Result<Value> demoScript(long seconds) {
     demo::addGuildHallReplies(actions);
     demo::addOffersLogin(*player);
     demo::addOffersReplies(actions);
+    demo::addWorldBossLogin(*player);
+    demo::addWorldBossReplies(actions);
     // A broken run must not leave the server behind for long; reconnections are few.
     Value limits = makeMap({{"seconds", seconds}, {"connections", 20}});
     Value script = makeMap({{"limits", limits}, {"ws", ws}});
@@ -1012,6 +1017,8 @@ int main(int argc, char** argv) {
              std::tuple{(folder / "pickers-drive.json").string(), demo::pickersDrive(),
                         JsonStyle::Pretty},
              std::tuple{(folder / "workshop-drive.json").string(), demo::workshopDrive(),
+                        JsonStyle::Pretty},
+             std::tuple{(folder / "wb-drive.json").string(), demo::worldBossDrive(),
                         JsonStyle::Pretty},
              std::tuple{(folder / "hall-drive.json").string(), demo::hallDrive(),
                         JsonStyle::Pretty},

@@ -93,10 +93,18 @@ Value worldBossRoom() {
 void addWorldBossReplies(const Value& actions) {
     actions.set("worldBoss/get", ok(room()));
     actions.set("worldBoss/closeWorldBossPage", ok(makeTable()));
-    actions.set(
-        "rankList/clientGetRankList",
-        makeList({when(makeMap({{"rankType", 11}}), rankReply(false)),
-                  when(makeMap({{"rankType", 12}}), rankReply(true)), refused("no such ranking")}));
+    // The lobby's two lists go before the rankings screen's other lists, which stay.
+    Value ranks = makeList({when(makeMap({{"rankType", 11}}), rankReply(false)),
+                            when(makeMap({{"rankType", 12}}), rankReply(true))});
+    if (const ::Table* others = actions.get("rankList/clientGetRankList").tablePtr())
+        others->forEachIndex([&](int64_t, const Value& reply) {
+            const Value type = reply.get("when").get("rankType");
+            if (!type.isNumber() || (type.asNumber() != 11 && type.asNumber() != 12))
+                ranks.asTable().append(reply);
+        });
+    else
+        ranks.asTable().append(refused("no such ranking"));
+    actions.set("rankList/clientGetRankList", ranks);
     actions.set(
         "worldBoss/buyDamageUp",
         okStore(makeMap({{"3", makeMap({{"40", makeMap({{"10071", makeMap({{"1", 3}})}})}})}})));

@@ -18,8 +18,9 @@ void addWorldBossVeteran(const Value& loginData);
 // three leaders, two players in the room and three fighters of guild 7.
 Value worldBossRoom();
 
-// "worldBoss/get", the rankings 11 and 12, the bonus, the revive, the close, the guild fighters,
-// the fight and its end; and the room push of in-type 0 in `ws.pushes`.
+// "worldBoss/get", the rankings 11 and 12 (ahead of the rankings screen's lists), the bonus, the
+// revive, the close, the guild fighters, the fight and its end; and the room push of in-type 0 in
+// `ws.pushes`.
 void addWorldBossReplies(const Value& actions);
 void addWorldBossPushes(const Value& ws);
 

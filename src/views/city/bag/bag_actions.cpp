@@ -46,9 +46,13 @@ int64_t playerLevel() {
     return level ? static_cast<int64_t>(*level) : 0;
 }
 
+Value ownedItems() {
+    return gGameModel ? gGameModel->items().getItems() : makeTable();
+}
+
 BagSources currentSources() {
     BagSources s;
-    s.items = gGameModel ? gGameModel->items().getItems() : makeTable();
+    s.items = ownedItems();
     const std::optional<uieasy::TreasureList> treasures =
         uieasy::treasureGetData(uieasy::Copy::Yes);
     s.treasures = treasures ? treasures->treasures : makeTable();

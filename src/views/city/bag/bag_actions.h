@@ -20,6 +20,8 @@ inline constexpr std::string_view kGemOreView = "city.baowu.gem_smash_stone";
 // The player's data as the bag lists it: the live item map and copies of the treasure, free gem
 // and timed records.
 BagSources currentSources();
+// The player's live item map (item id -> count); empty without a model.
+Value ownedItems();
 // The player's record of that number; nil without a model.
 Value playerRecord(int64_t number);
 double ownedCount(const Value& itemId);

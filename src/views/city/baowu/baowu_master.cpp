@@ -15,6 +15,7 @@
 #include "utils/langtool.h"
 #include "utils_ui/ui/labeltool.h"
 #include "utils_ui/ui/nodetool.h"
+#include "views/city/suit_gem/suit_rules.h"
 
 namespace {
 
@@ -74,12 +75,8 @@ void BWMasterPanel::draw(const Value& heroId) {
     std::array<uieasy::TreasureEntry, kPositions> byPos;
     std::array<int64_t, kPositions> levels{};
     std::vector<int64_t> wornLevels;
-    for (const uieasy::TreasureEntry& e : uieasy::treasureGetBWDataInCard(heroId)) {
-        const Value row = tsv::commonRow("treasure", e.data.get(2));
-        const Value pos = row.get("position");
-        if (!pos.isIntegral() || pos.asInt() < 1 || pos.asInt() > kPositions) continue;
-        const size_t i = static_cast<size_t>(pos.asInt() - 1);
-        if (!byPos[i].id.isNil()) continue;
+    for (const auto& [pos, e] : suit::indexByPosition(uieasy::treasureGetBWDataInCard(heroId))) {
+        const size_t i = static_cast<size_t>(pos - 1);
         byPos[i] = e;
         levels[i] = e.data.getInt(1, 1);
         wornLevels.push_back(levels[i]);

@@ -25,6 +25,7 @@
 #include "utils_ui/ui/labeltool.h"
 #include "utils_ui/ui/richtext.h"
 #include "views/city/suit_gem/suit_request.h"
+#include "views/city/suit_gem/suit_rules.h"
 
 namespace {
 
@@ -89,17 +90,13 @@ void BWQHPanel::draw(bool first) {
     std::vector<config::StrengthenPlanInput> inputs;
     std::vector<size_t> inputPos;
     const Value bands = alterConfigs ? alterConfigs->treasure_strengthen : Value();
-    for (const uieasy::TreasureEntry& e : uieasy::treasureGetBWDataInCard(heroId_)) {
-        const Value treasureId = e.data.get(2);
-        const Value row = tsv::commonRow("treasure", treasureId);
-        const Value pos = row.get("position");
-        if (!pos.isIntegral() || pos.asInt() < 1 || pos.asInt() > kPositions) continue;
-        const size_t i = static_cast<size_t>(pos.asInt() - 1);
-        if (!byPos[i].id.isNil()) continue;
+    for (const auto& [pos, e] : suit::indexByPosition(uieasy::treasureGetBWDataInCard(heroId_))) {
+        const size_t i = static_cast<size_t>(pos - 1);
         byPos[i] = e;
+        const Value treasureId = e.data.get(2);
         const Value own = bands.get(treasureId);
         if (!own.isTable()) continue;
-        inputs.push_back({row, own, e.data.getInt(1, 1)});
+        inputs.push_back({tsv::commonRow("treasure", treasureId), own, e.data.getInt(1, 1)});
         inputPos.push_back(i);
     }
     const std::vector<config::StrengthenPlan> plans =

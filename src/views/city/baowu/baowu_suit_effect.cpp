@@ -18,6 +18,7 @@
 #include "utils/langtool.h"
 #include "utils_ui/ui/labeltool.h"
 #include "utils_ui/ui/nodetool.h"
+#include "views/city/suit_gem/suit_blocks.h"
 
 namespace {
 
@@ -57,14 +58,8 @@ std::map<int64_t, BWSuitEffPanel::Tally> BWSuitEffPanel::tally(const Value& id, 
         return out;
     }
     if (id.isNil()) return out;
-    for (const uieasy::TreasureEntry& e : uieasy::treasureGetBWDataInCard(id)) {
-        const Value suitId = tsv::commonRow("treasure", e.data.get(2)).get("suitId");
-        if (!suitId.isIntegral()) continue;
-        const int64_t star = e.data.getInt(4, 0);
-        auto [it, first] = out.try_emplace(suitId.asInt(), Tally{0, star});
-        it->second.count += 1;
-        it->second.star = std::min(it->second.star, star);
-    }
+    for (const suit::SuitGroup& g : suit::suitGroups(uieasy::treasureGetBWDataInCard(id)))
+        out[g.suitId] = {g.count, g.star};
     return out;
 }
 

@@ -67,10 +67,6 @@ Value treasureRow(const Value& treasureId) {
     return tsv::commonRow("treasure", treasureId);
 }
 
-Value items() {
-    return bag::currentSources().items;
-}
-
 double owned(int64_t itemId) {
     return bag::ownedCount(Value(itemId));
 }
@@ -243,7 +239,7 @@ void ChongZhuView::updateIcons() {
 
     // Dismantle: owned fragment kinds.
     std::map<int64_t, double> fragments;
-    const Value held = items();
+    const Value held = bag::ownedItems();
     if (const Table* t = held.tablePtr())
         t->forEach([&](const Value& key, const Value& count) {
             if (!key.isNumber() || count.toNumber(0) <= 0) return;

@@ -104,18 +104,18 @@ TEST_F(ContentTables1, AllowanceAndResetTables) {
 
 TEST_F(ContentTables1, TaskTables) {
     Value daily = tsv::common("daily_task");
-    // No row 17: a walk from 1 stops at 16, a walk over all entries sees 19 rows.
+    // No row 17: a walk from 1 stops at 16, a walk over all entries sees 20 rows.
     size_t walked = 0;
     daily.asTable().forEachIndex([&](int64_t, const Value&) { ++walked; });
     EXPECT_EQ(walked, 16u);
-    EXPECT_EQ(daily.asTable().size(), 19u);
+    EXPECT_EQ(daily.asTable().size(), 20u);
     EXPECT_TRUE(daily.get(17).isNil());
     int64_t points = 0;
     daily.asTable().forEach([&](const Value& id, const Value& row) {
         points += row.getInt("addActivityNum");
         EXPECT_TRUE(task_judgment::isDailyCondition(row.getInt("type"))) << id.describe();
     });
-    EXPECT_EQ(points, 220);
+    EXPECT_EQ(points, 230);
 
     Value chests = tsv::common("daily_task_activity");
     EXPECT_EQ(chests.asTable().length(), 4u);

@@ -37,7 +37,7 @@ TEST_F(DailyTaskShipped, ListFilteredThenCompleteFirstThenById) {
          90,
          makeTable(),
          makeTable(),
-         {7, 8, 9, 11, 14, 15, 16, 18, 19, 20}},
+         {7, 8, 9, 11, 14, 15, 16, 18, 19, 20, 21}},
         {"level and stages",
          12,
          someStages,

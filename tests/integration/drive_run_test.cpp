@@ -788,6 +788,8 @@ TEST_F(DriveRun, TheOffersDriveClaimsTheFirstRechargeADayAGiftAndBuysAPackToItsL
     EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos);
 }
 
+// From the task screen's world boss task into the lobby, a fight and the rebuilt lobby, then the
+// lobby without a boss and a refused opening that leaves the task screen.
 TEST_F(DriveRun, TheWorldBossDriveSavesALineUpFightsTheBossAndComesBackToTheLobby) {
     const std::string drive = kDemoDir + "/wb-drive.json";
     auto run = client({"--debug", "2", "--drive", test::veteranLoginDrive(), "--drive", drive},
@@ -801,6 +803,9 @@ TEST_F(DriveRun, TheWorldBossDriveSavesALineUpFightsTheBossAndComesBackToTheLobb
     const size_t fight = run.out.find("[NET] send worldBoss/fight");
     ASSERT_NE(fight, std::string::npos);
     EXPECT_NE(run.out.find("[NET] send worldBoss/get", fight), std::string::npos);
+    EXPECT_NE(run.out.find("[NET] push {\"code\":0,\"data\":{\"functionType\":1", fight),
+              std::string::npos);
+    EXPECT_NE(run.out.find("onServerError message:world boss closed"), std::string::npos);
     EXPECT_NE(run.out.find("[drive] " + drive + " step " +
                            std::to_string(test::demoDriveSteps("wb-drive.json"))),
               std::string::npos);

@@ -59,6 +59,15 @@ Value rankReply(bool guild) {
                  {"list", list}}));
 }
 
+// The store of the event open and its boss alive, ending an hour after login.
+Value openEvent() {
+    return makeMap(
+        {{"4", makeMap({{"11", makeMap({{"1", makeMap({{"status", 1},
+                                                       {"bossDie", false},
+                                                       {"id", 1},
+                                                       {"endTimer", kLoginTime + 3600}})}})}})}});
+}
+
 }  // namespace
 
 void addWorldBossLogin(const Value& loginData) {
@@ -73,10 +82,7 @@ void addWorldBossLogin(const Value& loginData) {
 
 void addWorldBossVeteran(const Value& loginData) {
     const Value store = tableOf(loginData, "autoStore");
-    const Value events = tableOf(tableOf(store, "4"), "11");
-    events.set(
-        "1",
-        makeMap({{"status", 1}, {"bossDie", false}, {"id", 1}, {"endTimer", kLoginTime + 3600}}));
+    tableOf(tableOf(store, "4"), "11").set("1", openEvent().get("4").get("11").get("1"));
     tableOf(store, "4").set("12", makeMap({{"dateKillBossTimes", 2}}));
     const Value modules = tableOf(store, "3");
     modules.set("21", makeMap({{"fightCool", 0},
@@ -91,7 +97,18 @@ Value worldBossRoom() {
 }
 
 void addWorldBossReplies(const Value& actions) {
-    actions.set("worldBoss/get", ok(room()));
+    // In turn: the lobby from the task screen and again after the battle (followed by a status
+    // push: the event still open), then one answer without the boss, one refused, and the room
+    // from then on.
+    Value noBoss = room();
+    noBoss.set("bossInfo", Value());
+    Value rebuilt = ok(room());
+    rebuilt.set("push", makeMap({{"code", 0},
+                                 {"data", makeMap({{"functionType", 1},
+                                                   {"functionInType", 0},
+                                                   {"autoStore", openEvent()}})}}));
+    actions.set("worldBoss/get", makeList({ok(room()), rebuilt, ok(noBoss),
+                                           refused("world boss closed"), ok(room())}));
     actions.set("worldBoss/closeWorldBossPage", ok(makeTable()));
     // The lobby's two lists go before the rankings screen's other lists, which stay.
     Value ranks = makeList({when(makeMap({{"rankType", 11}}), rankReply(false)),
@@ -121,6 +138,8 @@ void addWorldBossReplies(const Value& actions) {
         okStore(makeMap({{"3", makeMap({{"21", makeMap({{"fightCool", kLoginTime + 30}})}})}})));
 }
 
+// A room push of the HP every 20 s, the HP as the room's, so that the drive's readings hold
+// whether it comes before them or after.
 void addWorldBossPushes(const Value& ws) {
     Value pushes = ws.get("pushes");
     if (!pushes.isTable()) ws.set("pushes", pushes = makeTable());
@@ -128,29 +147,43 @@ void addWorldBossPushes(const Value& ws) {
         {{"after", 5},
          {"every", 20},
          {"count", 3},
-         {"message",
-          ok(makeMap(
-              {{"functionType", 6},
-               {"functionInType", 0},
-               {"bossInfo",
-                makeMap({{"hp", 4800}, {"hpMax", 20000}, {"level", 60}, {"weather", 3}})},
-               {"guildFightMumber", makeMap({{"7", makeList({700001, 700003, 700005})}})}}))}}));
+         {"message", ok(makeMap({{"functionType", 6},
+                                 {"functionInType", 0},
+                                 {"bossInfo", room().get("bossInfo")},
+                                 {"guildFightMumber",
+                                  makeMap({{"7", makeList({700001, 700003, 700005})}})}}))}}));
 }
 
 Value worldBossDrive() {
     constexpr const char* kLobby = "city.world_boss.world_boss";
     constexpr const char* kSelect = "common.select_heros.select_heros";
+    constexpr const char* kTask = "city.task.task";
     auto at = [](const char* view, const char* node) { return std::string(view) + "/" + node; };
-    Value steps = makeList({
-        makeMap({{"open", kLobby}, {"args", makeList({room()})}}),
-        makeMap({{"wait", at(kLobby, "node_fight_functions/btn_fight")}}),
-        makeMap({{"expect", at(kLobby, "node_boss_hp/lab_percent")}, {"text", "25.00%"}}),
-        makeMap({{"expect", at(kLobby, "node_fight_functions/panel_gr/lab_addition")},
-                 {"text", ":10%"}}),
-        // No line-up yet: the tip, then the selection, which keeps five heroes.
-        makeMap({{"tap", at(kLobby, "node_fight_functions/btn_fight")}}),
-        makeMap({{"wait", at(kSelect, "btn_fire")}}),
+    // The city's task screen: the world boss task's go button opens the lobby.
+    const std::string row = std::string(kTask) + "/panel_daily/list_daily/panel_template[18]";
+    const Value goFromTasks = makeList({
+        makeMap({{"expect", row + "/txt_name"}, {"text", "World boss"}}),
+        makeMap({{"scrollTo", row + "/btn_go"}}),
+        makeMap({{"tap", row + "/btn_go"}}),
     });
+    auto append = [](Value& to, const Value& from) {
+        from.asTable().forEachIndex([&](int64_t, const Value& step) { to.asTable().append(step); });
+    };
+    Value steps = makeList({
+        makeMap({{"tap", "city.view/btn_task"}}),
+        makeMap({{"wait", row + "/txt_name"}}),
+    });
+    append(steps, goFromTasks);
+    for (const Value& step : {
+             makeMap({{"wait", at(kLobby, "node_fight_functions/btn_fight")}}),
+             makeMap({{"expect", at(kLobby, "node_boss_hp/lab_percent")}, {"text", "25.00%"}}),
+             makeMap({{"expect", at(kLobby, "node_fight_functions/panel_gr/lab_addition")},
+                      {"text", ":10%"}}),
+             // No line-up yet: the tip, then the selection, which keeps five heroes.
+             makeMap({{"tap", at(kLobby, "node_fight_functions/btn_fight")}}),
+             makeMap({{"wait", at(kSelect, "btn_fire")}}),
+         })
+        steps.asTable().append(step);
     for (const char* cell : {"hero_3065", "hero_2024", "hero_1019", "hero_3018", "hero_2010"})
         steps.asTable().append(makeMap({{"tap", at(kSelect, cell)}}));
     for (const Value& step : {
@@ -161,6 +194,29 @@ Value worldBossDrive() {
              makeMap({{"wait", "battle.view"}, {"timeout", 30}}),
              // The battle ends back in the city, which rebuilds the lobby over it.
              makeMap({{"wait", at(kLobby, "node_boss_hp/lab_percent")}, {"timeout", 180}}),
+             makeMap({{"expect", at(kLobby, "node_boss_hp/lab_percent")}, {"text", "25.00%"}}),
+             makeMap({{"tap", at(kLobby, "btn_end")}}),
+             makeMap({{"expect", kLobby}, {"visible", false}}),
+         })
+        steps.asTable().append(step);
+    // The third answer has no boss: the lobby opens without its HP.
+    append(steps, goFromTasks);
+    for (const Value& step : {
+             makeMap({{"wait", at(kLobby, "btn_end")}}),
+             makeMap({{"expect", at(kLobby, "node_boss_hp/lab_percent")}, {"text", ""}}),
+             makeMap({{"tap", at(kLobby, "btn_end")}}),
+             makeMap({{"expect", kLobby}, {"visible", false}}),
+         })
+        steps.asTable().append(step);
+    // The fourth is refused: the error panel, the task screen under it.
+    append(steps, goFromTasks);
+    for (const Value& step : {
+             makeMap({{"wait", "common.message_box/btn_confirm"}}),
+             makeMap({{"tap", "common.message_box/btn_confirm"}}),
+             makeMap({{"expect", "common.message_box"}, {"visible", false}}),
+             makeMap({{"expect", kLobby}, {"visible", false}}),
+             makeMap({{"tap", std::string(kTask) + "/btn_end"}}),
+             makeMap({{"expect", kTask}, {"visible", false}}),
          })
         steps.asTable().append(step);
     return steps;

@@ -812,4 +812,22 @@ TEST_F(DriveRun, TheWorldBossDriveSavesALineUpFightsTheBossAndComesBackToTheLobb
     EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos);
 }
 
+// From the lobby: hang-up on and off, chest 2 claimed, the rules' day page, the guild fighters.
+TEST_F(DriveRun, TheWorldBossPanelsDriveSwitchesHangUpClaimsAChestAndReadsTheRules) {
+    const std::string drive = kDemoDir + "/wb-panels-drive.json";
+    auto run = client({"--debug", "2", "--drive", test::veteranLoginDrive(), "--drive", drive},
+                      kDemoDir + "/demo-veteran.json");
+    SCOPED_TRACE("stdout:\n" + run.out + "\nstderr:\n" + run.err);
+    ASSERT_FALSE(run.timedOut);
+    EXPECT_EQ(run.status, 0);
+    for (const char* line :
+         {"[NET] send worldBoss/hook", "[NET] send worldBoss/closeHook",
+          "[NET] send worldBoss/getOpenHeroSiteReward", "[NET] send worldBoss/getGuildFightMember"})
+        EXPECT_NE(run.out.find(line), std::string::npos) << line;
+    EXPECT_NE(run.out.find("[drive] " + drive + " step " +
+                           std::to_string(test::demoDriveSteps("wb-panels-drive.json"))),
+              std::string::npos);
+    EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos);
+}
+
 }  // namespace

@@ -1020,6 +1020,8 @@ int main(int argc, char** argv) {
                         JsonStyle::Pretty},
              std::tuple{(folder / "wb-drive.json").string(), demo::worldBossDrive(),
                         JsonStyle::Pretty},
+             std::tuple{(folder / "wb-panels-drive.json").string(), demo::worldBossPanelsDrive(),
+                        JsonStyle::Pretty},
              std::tuple{(folder / "hall-drive.json").string(), demo::hallDrive(),
                         JsonStyle::Pretty},
          }) {

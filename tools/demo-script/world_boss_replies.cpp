@@ -11,15 +11,28 @@ namespace {
 
 constexpr int64_t kBoss = 2501;
 
+// The reward tables: personal and guild ranking bands, the kill rewards and the six team-size
+// chests (ids 4 to 9).
+Value rewards() {
+    Value chests = makeTable();
+    for (int64_t id = 4; id <= 9; ++id)
+        chests.set(std::to_string(id),
+                   makeList({id, 0, makeMap({{"10002", 20 * (id - 3)}, {"10001", 1000 * id}})}));
+    return makeList(
+        {makeList({makeList({1, 1, makeMap({{"10002", 500}}), makeMap({{"10001", 10000}})}),
+                   makeList({2, 10, makeMap({{"10002", 200}}), makeTable()}),
+                   makeList({11, -1, makeMap({{"10001", 5000}}), makeTable()})}),
+         makeList({makeList({1, 1, makeMap({{"10002", 300}}), makeTable()}),
+                   makeList({2, -1, makeMap({{"10001", 3000}}), makeTable()})}),
+         makeList({0, 0, makeMap({{"10002", 50}})}), makeList({0, 0, makeMap({{"10001", 2000}})}),
+         chests});
+}
+
 Value room() {
     return makeMap(
         {{"time", kLoginTime},
          {"bossInfo", makeMap({{"hp", 5000}, {"hpMax", 20000}, {"level", 60}, {"weather", 3}})},
-         {"worldBossReward", makeList({makeList({makeList({1, 1, makeMap({{"10002", 500}})}),
-                                                 makeList({2, 10, makeMap({{"10002", 200}})}),
-                                                 makeList({11, 0, makeMap({{"10001", 5000}})})}),
-                                       makeList({makeList({1, 1, makeMap({{"10002", 300}})}),
-                                                 makeList({2, 0, makeMap({{"10001", 3000}})})})})},
+         {"worldBossReward", rewards()},
          {"list", makeList({makeMap({{"playerId", 700001},
                                      {"avatar", 100003},
                                      {"name", "Storm Rider"},
@@ -74,10 +87,19 @@ void addWorldBossLogin(const Value& loginData) {
     const Value config = tableOf(loginData, "config");
     Value rows = makeTable();
     for (int64_t day = 1; day <= 7; ++day)
-        rows.set(std::to_string(day), makeList({day, day, 1, kBoss}));
+        rows.set(std::to_string(day), makeList({day, "12:00", "12:30", kBoss}));
+    // Day 1 has a second boss in the evening.
+    rows.set("8", makeList({1, "20:00", "20:30", kBoss}));
     config.set("worldBoss", rows);
     tableOf(config, "price")
         .set("26", makeMap({{"priceId", "26"}, {"cost", "10002,20|10002,40|10002,80|10002,160"}}));
+    tableOf(tableOf(loginData, "autoStore"), "3")
+        .set("21", makeMap({{"fightCool", 0},
+                            {"hook", false},
+                            {"highDamage", 12000},
+                            {"damage", 30000},
+                            {"damages", makeMap({{"1", 12000}})},
+                            {"rewardLine", makeList({4})}}));
 }
 
 void addWorldBossVeteran(const Value& loginData) {
@@ -85,10 +107,6 @@ void addWorldBossVeteran(const Value& loginData) {
     tableOf(tableOf(store, "4"), "11").set("1", openEvent().get("4").get("11").get("1"));
     tableOf(store, "4").set("12", makeMap({{"dateKillBossTimes", 2}}));
     const Value modules = tableOf(store, "3");
-    modules.set("21", makeMap({{"fightCool", 0},
-                               {"hook", false},
-                               {"damages", makeMap({{"1", 12000}})},
-                               {"rewardLine", makeList({4})}}));
     tableOf(modules, "40").set("10071", makeMap({{"1", 2}, {"3", kLoginTime + 86400}}));
 }
 
@@ -128,7 +146,33 @@ void addWorldBossReplies(const Value& actions) {
     actions.set("worldBoss/clearFightCool",
                 okStore(makeMap({{"3", makeMap({{"21", makeMap({{"fightCool", 0}})}})}})));
     actions.set("worldBoss/getGuildFightMember",
-                ok(makeList({makeMap({{"name", "Storm Rider"}, {"level", 70}})})));
+                ok(makeList({makeMap({{"name", "Storm Rider"}, {"score", 42000}}),
+                             makeMap({{"name", "Ash Fang"}, {"score", 31000}}),
+                             makeMap({{"name", "Demo Player"}, {"score", 30000}}),
+                             makeMap({{"name", "Reed Walker"}, {"score", 9000}})})));
+    // Hang-up: on (the first answer with the server time, later ones without), and off.
+    auto hook = [](bool on, bool withTime) {
+        Value data = makeMap(
+            {{"autoStore",
+              makeMap({{"3",
+                        makeMap({{"21", makeMap({{"hook", on},
+                                                 {"hookBeginTimer", on ? kLoginTime : 0}})}})}})}});
+        if (withTime) data.set("time", kLoginTime);
+        return ok(data);
+    };
+    actions.set("worldBoss/hook", makeList({hook(true, true), hook(true, false)}));
+    actions.set("worldBoss/closeHook", hook(false, true));
+    // Chest 2 (id 5) pays and joins the opened ones; any other is refused.
+    actions.set(
+        "worldBoss/getOpenHeroSiteReward",
+        makeList(
+            {when(makeMap({{"idx", 5}}),
+                  ok(makeMap(
+                      {{"reward", makeMap({{"10002", 40}, {"10001", 5000}})},
+                       {"autoStore",
+                        makeMap({{"3", makeMap({{"21", makeMap({{"rewardLine",
+                                                                 makeList({4, 5})}})}})}})}}))),
+             refused("the chest is not ready")}));
     actions.set("worldBoss/fight", makeMap({{"code", 0},
                                             {"message", ""},
                                             {"battleId", "world_boss_1"},
@@ -220,6 +264,64 @@ Value worldBossDrive() {
          })
         steps.asTable().append(step);
     return steps;
+}
+
+Value worldBossPanelsDrive() {
+    constexpr const char* kLobby = "city.world_boss.world_boss";
+    constexpr const char* kHang = "city.world_boss.world_boss_hang_up";
+    constexpr const char* kChests = "city.world_boss.world_boss_qxjj";
+    constexpr const char* kRules = "city.world_boss.world_boss_rule";
+    constexpr const char* kGuild = "city.world_boss.world_boss_guild_list";
+    constexpr const char* kAwards = "common.awards_display";
+    auto at = [](const char* view, const char* node) { return std::string(view) + "/" + node; };
+    return makeList({
+        makeMap({{"open", kLobby}, {"args", makeList({room()})}}),
+        makeMap({{"wait", at(kLobby, "node_fight_functions/btn_gj")}}),
+        // Hang-up: off with its price, on with the damage, off again.
+        makeMap({{"tap", at(kLobby, "node_fight_functions/btn_gj")}}),
+        makeMap({{"wait", at(kHang, "btn_hang_up")}}),
+        makeMap({{"expect", at(kHang, "panel_damage/panel_cost")}}),
+        makeMap({{"tap", at(kHang, "btn_hang_up")}}),
+        makeMap({{"wait", at(kHang, "panel_damage/panel_settlement")}}),
+        makeMap({{"expect", at(kHang, "panel_settlement/lab_damage")}, {"text", "12000"}}),
+        makeMap({{"expect", at(kHang, "panel_settlement/lab_total_damage")}, {"text", "30000"}}),
+        makeMap({{"frames", 70}}),
+        makeMap({{"tap", at(kHang, "btn_hang_up")}}),
+        makeMap({{"wait", at(kHang, "panel_damage/panel_cost")}}),
+        makeMap({{"tapOutside", kHang}}),
+        makeMap({{"expect", kHang}, {"visible", false}}),
+        // The chests: chest 2 is ready and pays.
+        makeMap({{"wait", at(kLobby, "btn_award")}}),
+        makeMap({{"tap", at(kLobby, "btn_award")}}),
+        makeMap({{"wait", at(kChests, "panel_award/node_award_2")}}),
+        makeMap({{"tap", at(kChests, "panel_award/node_award_2")}}),
+        makeMap({{"wait", kAwards}}),
+        makeMap({{"frames", 90}}),
+        makeMap({{"tapOutside", kAwards}}),
+        makeMap({{"expect", kAwards}, {"visible", false}}),
+        makeMap({{"tapOutside", kChests}}),
+        makeMap({{"expect", kChests}, {"visible", false}}),
+        // The rules and day 1 with its two bosses.
+        makeMap({{"wait", at(kLobby, "btn_rule")}}),
+        makeMap({{"tap", at(kLobby, "btn_rule")}}),
+        makeMap({{"wait", at(kRules, "li_pages/btn_page_2")}}),
+        makeMap({{"tap", at(kRules, "li_pages/btn_page_2")}}),
+        makeMap({{"wait", at(kRules, "li_content/panel_award_2")}}),
+        makeMap({{"expect", at(kRules, "panel_award_1/lab_week_num")}, {"text", "Day 1"}}),
+        makeMap({{"expect", at(kRules, "panel_award_2/lab_time")}, {"text", "20:00-20:30"}}),
+        makeMap({{"tapOutside", kRules}}),
+        makeMap({{"expect", kRules}, {"visible", false}}),
+        // The guild fighters.
+        makeMap({{"wait", at(kLobby, "node_fight_functions/panel_jt")}}),
+        makeMap({{"tap", at(kLobby, "node_fight_functions/panel_jt")}}),
+        makeMap({{"wait", at(kGuild, "li_guild/row_4")}}),
+        makeMap({{"expect", at(kGuild, "row_1/lab_name")}, {"text", "Storm Rider"}}),
+        makeMap({{"expect", at(kGuild, "row_4/lab_no")}, {"text", "4"}}),
+        makeMap({{"tapOutside", kGuild}}),
+        makeMap({{"expect", kGuild}, {"visible", false}}),
+        makeMap({{"tap", at(kLobby, "btn_end")}}),
+        makeMap({{"expect", kLobby}, {"visible", false}}),
+    });
 }
 
 }  // namespace demo

@@ -20,6 +20,7 @@
 #include "uieasy/trick_easy.h"
 #include "utils/message.h"
 #include "utils_storage/user_data.h"
+#include "views/city/world_boss/world_boss_qxjj.h"
 #include "views/common/collection_service.h"
 
 namespace {
@@ -142,7 +143,6 @@ void RedDotManager::init() {
     cacheCheck_ = {};
     cacheCardsFragCount_.reset();
     activity_.clear();
-    qxjjConfig_ = {};
     cards_.reset();
     for (std::string_view name : {"currencyRefresh", "itemRefresh", "levelChange", "data_change"})
         message::regMessage(name, this, [](RedDotManager& self, std::string_view n, Args a) {
@@ -206,10 +206,7 @@ bool RedDotManager::worldBossTest() const {
     if (!open(141)) return false;
     const Value claimed = uieasy::hostModule(kWorldBossRecord).get("rewardLine");
     const Value daily = serverInfo(kWorldBossDailyInfo);
-    const int64_t kills = numberOr0(daily.get("dateKillBossTimes"));
-    for (int64_t i = 1; i <= qxjjConfig_.MaxBox; ++i)
-        if (!records::containsId(claimed, i + qxjjConfig_.BaseNo) && i <= kills) return true;
-    return false;
+    return WorldBossQXJJPanel::anyReady(numberOr0(daily.get("dateKillBossTimes")), claimed);
 }
 
 bool RedDotManager::taskTest() const {

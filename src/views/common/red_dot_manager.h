@@ -23,12 +23,6 @@ class RedDotManager final : public UiModule, public RedDotCards {
 public:
     // The show types of the activity badges.
     enum ActivityType : int64_t { XS = 1, FL = 2, CB = 3, SJ = 200, SJ2 = 400 };
-    // The world boss team-reward boxes: box i (1 to MaxBox) is reward number i + BaseNo.
-    struct QxjjConfig {
-        int64_t BaseNo = 3;
-        int64_t MaxBox = 6;
-    };
-
     ~RedDotManager() override;
 
     void init() override;
@@ -67,8 +61,6 @@ public:
         int64_t SBCount = 0;
     };
     const Counts& cacheCheck() const { return cacheCheck_; }
-    const QxjjConfig& qxjjConfig() const { return qxjjConfig_; }
-
     // The per-hero badge entries and cost caches.
     bool upateAllCardsRedDot() { return cards_.upateAllCardsRedDot(); }
     std::optional<Value> getCardCache(const Value& cardId) const override {
@@ -96,6 +88,5 @@ private:
     Counts cacheCheck_;
     std::optional<std::map<int64_t, std::pair<Value, int64_t>>> cacheCardsFragCount_;
     std::map<int64_t, Value> activity_;
-    QxjjConfig qxjjConfig_;
     CardRedDotCache cards_;
 };

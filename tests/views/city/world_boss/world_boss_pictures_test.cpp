@@ -1,6 +1,6 @@
 // The world boss lobby drawn in a real window on a virtual display of the test's own (Xvfb) over
 // the city: the battle state with its fight controls, the wait state with its countdown and
-// podium, from the golden trees' arguments.
+// podium, from the golden trees' arguments; hang-up switched on, and the team-size chests.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +10,8 @@
 #include "base/file.h"
 #include "base/json.h"
 #include "views/city/pvp/arena_pictures.h"
+#include "views/city/world_boss/world_boss_hang_up.h"
+#include "views/city/world_boss/world_boss_qxjj.h"
 #include "views/city/world_boss/world_boss_view.h"
 
 namespace {
@@ -57,6 +59,36 @@ TEST_F(WorldBossPictures, TheBattleDrawsItsControlsAndTheWaitItsCountdown) {
     // The fight button stands only in the battle, the countdown only in the wait.
     EXPECT_NE(pixel(battleShot, fight), pixel(waitShot, fight));
     EXPECT_NE(pixel(battleShot, clock), pixel(waitShot, clock));
+}
+
+TEST_F(WorldBossPictures, HangUpOnShowsItsDamageAndTheChestsTheirStates) {
+    test::BadgeModel model;
+    model.module(21, makeMap({{"hook", true},
+                              {"highDamage", 12000},
+                              {"damage", 30000},
+                              {"hookBeginTimer", 0},
+                              {"rewardLine", makeList({4})}}));
+    merge(model.reply());
+    ui_->stackUI(WorldBossHUPanel::kViewName, {Value(0)});
+    advance(1.5);
+    auto* hang = dynamic_cast<WorldBossHUPanel*>(ui_->getStackTopView());
+    ASSERT_NE(hang, nullptr);
+    ASSERT_TRUE(hang->getResourceNode("panel_damage.panel_settlement")->isVisible());
+    const engine::Vec2 chest = centre(*hang->getResourceNode("btn_hang_up"));
+    const engine::ImageData hangShot = pictures_.shoot("city.world_boss.world_boss_hang_up@on");
+    ASSERT_EQ(hangShot.width, 1280);
+    hang->onClose();
+    advance(0.5);
+
+    const Value qxjj = args("city.world_boss.world_boss_qxjj");
+    ui_->stackUI(WorldBossQXJJPanel::kViewName, {qxjj.get(1), qxjj.get(2)});
+    advance(1.0);
+    auto* chests = dynamic_cast<WorldBossQXJJPanel*>(ui_->getStackTopView());
+    ASSERT_NE(chests, nullptr);
+    const engine::ImageData chestShot = pictures_.shoot("city.world_boss.world_boss_qxjj");
+    ASSERT_EQ(chestShot.width, 1280);
+    // The hang-up button stands where the chests' panel shows its bar and chests.
+    EXPECT_NE(pixel(hangShot, chest), pixel(chestShot, chest));
 }
 
 }  // namespace

@@ -4,8 +4,8 @@
 
 #include "app/game_ui.h"
 #include "base/format.h"
-#include "base/number.h"
 #include "base/log.h"
+#include "base/number.h"
 #include "engine/ui/image_view.h"
 #include "engine/ui/list_view.h"
 #include "engine/ui/widget.h"
@@ -67,7 +67,8 @@ void WorldBossGuildPanel::onCreate(Args args) {
         Ref<engine::Widget> row = nodetool::cloneShown(*template_);
         if (!row) continue;
         row->setName("row_" + std::to_string(r.place));
-        if (engine::Node* name = row->getChildByName("lab_name")) labeltool::setString(*name, r.name);
+        if (engine::Node* name = row->getChildByName("lab_name"))
+            labeltool::setString(*name, r.name);
         if (engine::Node* damage = row->getChildByName("lab_damage"))
             labeltool::setString(*damage, r.damage);
         const bool icon = r.place <= kIconPlaces;

@@ -18,9 +18,9 @@
 #include "uieasy/box_easy.h"
 #include "uieasy/screen_host.h"
 #include "utils/langtool.h"
+#include "utils_ui/extends/widget_ex.h"
 #include "utils_ui/ui/labeltool.h"
 #include "utils_ui/ui/spinetool.h"
-#include "utils_ui/extends/widget_ex.h"
 #include "views/city/world_boss/world_boss_config.h"
 
 namespace {
@@ -106,9 +106,9 @@ void WorldBossQXJJPanel::initView() {
         if (!node) continue;
         node->setTag(static_cast<int>(chestId(n)));
         const std::string file =
-            formatText(ui::SPINE_COMMON_PATH, "chest",
-                       "chest" + std::to_string((n + 1) / 2));
-        if (Ref<engine::SkeletonAnimation> chest = engine::SkeletonAnimation::createWithFile(file)) {
+            formatText(ui::SPINE_COMMON_PATH, "chest", "chest" + std::to_string((n + 1) / 2));
+        if (Ref<engine::SkeletonAnimation> chest =
+                engine::SkeletonAnimation::createWithFile(file)) {
             chest->setName(std::string(kSkeletonName));
             chest->setScale(kChestScale);
             chest->setPosition({node->getContentSize().width / 2, 0});
@@ -117,7 +117,8 @@ void WorldBossQXJJPanel::initView() {
             node->addChild(chest);
         }
         if (engine::Node* label = node->getChildByName("lab_no"))
-            labeltool::setString(*label, langtool::formatStr(Value("tip_number_person"), chestId(n)));
+            labeltool::setString(*label,
+                                 langtool::formatStr(Value("tip_number_person"), chestId(n)));
         if (auto* widget = dynamic_cast<engine::Widget*>(node)) {
             widget->setTouchEnabled(true);
             widgetex::onClick(*widget, [this, n](const widgetex::ClickPayload&) { clickBox(n); });

@@ -62,7 +62,8 @@ std::vector<std::pair<Value, Value>> itemsOf(const Value& set) {
 
 std::vector<std::pair<Value, Value>> itemsOf(const Value& a, const Value& b) {
     std::vector<std::pair<Value, Value>> items = itemsOf(a);
-    for (auto& item : itemsOf(b)) items.push_back(std::move(item));
+    for (auto& item : itemsOf(b))
+        items.push_back(std::move(item));
     return items;
 }
 
@@ -132,9 +133,11 @@ void WorldBossRulePanel::onCreate(Args args) {
     std::vector<std::string> lines;
     for (int64_t i = 1; i <= row.getInt("number", 0); ++i) {
         Value lineArgs[] = {Value(2), Value(i)};
-        lines.push_back(langtool::getStr(Value(formatText(explain, Args(lineArgs, 2), MissingArg::Empty))));
+        lines.push_back(
+            langtool::getStr(Value(formatText(explain, Args(lineArgs, 2), MissingArg::Empty))));
     }
-    for (size_t i = 0; i < lines.size(); ++i) ruleText_ += (i ? "\n" : "") + lines[i];
+    for (size_t i = 0; i < lines.size(); ++i)
+        ruleText_ += (i ? "\n" : "") + lines[i];
     initView();
 }
 
@@ -156,7 +159,8 @@ void WorldBossRulePanel::initView() {
         button->setName("btn_page_" + std::to_string(i + 1));
         if (engine::Node* label = button->getChildByName("sm_rule"))
             labeltool::setString(*label, titles_[i]);
-        widgetex::onClick(*button, [this, i](const widgetex::ClickPayload&) { onChangePage(i + 1); });
+        widgetex::onClick(*button,
+                          [this, i](const widgetex::ClickPayload&) { onChangePage(i + 1); });
         pages_->pushBackCustomItem(button);
         buttons_.push_back(button);
     }
@@ -173,7 +177,8 @@ void WorldBossRulePanel::onChangePage(size_t page) {
         buttons_[i]->setEnabled(!selected);
         buttons_[i]->setBright(!selected);
         if (auto* label = dynamic_cast<engine::Text*>(buttons_[i]->getChildByName("sm_rule"))) {
-            label->setTextColor(uieasy::parts::color4(ui::TEXT_COLOR[selected ? kOnText : kOffText]));
+            label->setTextColor(
+                uieasy::parts::color4(ui::TEXT_COLOR[selected ? kOnText : kOffText]));
             label->enableOutline(
                 uieasy::parts::color4(ui::OUTLINE_COLOR[selected ? kOnOutline : kOffOutline]),
                 kOutline);
@@ -209,9 +214,9 @@ void WorldBossRulePanel::showAwards(int64_t day) {
             labeltool::setString(*week, langtool::getStr(Value(formatText("ui_help_day_%d", day))));
         if (engine::Node* time = up->getChildByName("lab_time")) {
             const Value start = row.get(2);
-            labeltool::setString(*time, formatText("%s-%s", start.isNil() ? std::string("0")
-                                                                          : textOf(start),
-                                                   textOf(row.get(3))));
+            labeltool::setString(
+                *time, formatText("%s-%s", start.isNil() ? std::string("0") : textOf(start),
+                                  textOf(row.get(3))));
         }
         double height = 0;
         if (engine::Node* gr = up->getChildByName("node_gr_rank_award"))

@@ -37,8 +37,8 @@ TEST(WorldBossHangUp, TheNextStrikeCountsFromTheStartInWholeIntervals) {
     struct Case {
         double now, start, left;
     };
-    const Case cases[] = {{1130, 1000, 50}, {1120, 1000, 60}, {1000, 1000, 60},
-                          {1001, 1000, 59}, {990, 1000, 10}};
+    const Case cases[] = {
+        {1130, 1000, 50}, {1120, 1000, 60}, {1000, 1000, 60}, {1001, 1000, 59}, {990, 1000, 10}};
     for (const Case& c : cases)
         EXPECT_EQ(WorldBossHUPanel::secondsToStrike(c.now, c.start, 60), c.left) << c.now;
 }
@@ -81,13 +81,11 @@ TEST(WorldBossGuildRows, ListsKeyedFromZeroOrOneGiveTheSameRows) {
 TEST(WorldBossRules, RankRanges) {
     const std::string future = langtool::getStr("ui_help_future");
     const std::pair<const char*, std::string> cases[] = {
-        {"[1, 1]", "1:"},
-        {"[2, 3]", "2-3:"},
-        {"[11, -1]", "11" + future + ":"},
-        {"[3, 2]", ""},
-        {R"(["a", 2])", ""},
+        {"[1, 1]", "1:"}, {"[2, 3]", "2-3:"},  {"[11, -1]", "11" + future + ":"},
+        {"[3, 2]", ""},   {R"(["a", 2])", ""},
     };
-    for (const auto& [row, text] : cases) EXPECT_EQ(WorldBossRulePanel::rankRange(json(row)), text) << row;
+    for (const auto& [row, text] : cases)
+        EXPECT_EQ(WorldBossRulePanel::rankRange(json(row)), text) << row;
 }
 
 class WorldBossPanels : public test::CityFixture {
@@ -138,15 +136,12 @@ protected:
 };
 
 TEST_F(WorldBossPanels, HangUpCountsDownToTheNextStrikeAndSwitchesOff) {
-    startServer(makeMap({{"worldBoss/closeHook",
-                          json(R"({"code": 0, "data": {"time": 1767225600,
+    startServer(makeMap({{"worldBoss/closeHook", json(R"({"code": 0, "data": {"time": 1767225600,
                                    "autoStore": {"3": {"21": {"hook": false}}}}})")}}));
     openCity();
     const double now = timetool::getTime();
-    record(makeMap({{"hook", true},
-                    {"highDamage", 1200},
-                    {"damage", 3000},
-                    {"hookBeginTimer", now - 130}}));
+    record(makeMap(
+        {{"hook", true}, {"highDamage", 1200}, {"damage", 3000}, {"hookBeginTimer", now - 130}}));
     auto* v = open<WorldBossHUPanel>(WorldBossHUPanel::kViewName, {Value(0)});
     ASSERT_NE(v, nullptr);
     EXPECT_TRUE(shown(*v, "panel_damage.panel_settlement"));
@@ -186,8 +181,8 @@ TEST_F(WorldBossPanels, HangUpRefusesWithoutDamageAndClosesWithoutItsState) {
 }
 
 TEST_F(WorldBossPanels, ChestsPreviewLockedOnesAndClaimAReadyOneAtItsOpening) {
-    startServer(makeMap({{"worldBoss/getOpenHeroSiteReward",
-                          json(R"({"code": 0, "data": {"reward": {"10002": 40},
+    startServer(makeMap(
+        {{"worldBoss/getOpenHeroSiteReward", json(R"({"code": 0, "data": {"reward": {"10002": 40},
                                    "autoStore": {"3": {"21": {"rewardLine": [4, 5]}}}}})")}}));
     openCity();
     record(makeMap({{"rewardLine", json("[4]")}}));
@@ -219,8 +214,7 @@ TEST_F(WorldBossPanels, ChestsPreviewLockedOnesAndClaimAReadyOneAtItsOpening) {
     EXPECT_THAT(received(), Not(Contains("worldBoss/getOpenHeroSiteReward")));
     advance(1.0);
     ASSERT_TRUE(settle());
-    EXPECT_EQ(sent("worldBoss/getOpenHeroSiteReward"),
-              (std::vector<std::string>{R"({"idx":5})"}));
+    EXPECT_EQ(sent("worldBoss/getOpenHeroSiteReward"), (std::vector<std::string>{R"({"idx":5})"}));
 }
 
 TEST_F(WorldBossPanels, WithoutTheirDataThePanelsClose) {

@@ -64,6 +64,8 @@ engine::Node* createItemDarkTickMask(engine::Node* icon, const TickMaskOptions& 
     Ref<engine::Sprite> mask =
         spritetool::scale9Create(isFragmentType(o.itemType) ? kFragmentMask : kOtherMask, {},
                                  {size.width - 5, size.height - 5});
+    // Centred on the icon's background, as the background itself is.
+    mask->setAnchorPoint({0.5, 0.5});
     if (engine::Node* bg = icon->getChildByName(ui::IconName["ImgBg"]))
         mask->setPosition(bg->getPosition());
     mask->setName("panel_tick");

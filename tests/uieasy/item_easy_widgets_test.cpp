@@ -47,6 +47,11 @@ TEST_F(ItemWidgets, TheTickMaskIsMadeOncePerIcon) {
     EXPECT_EQ(at(*fragment, "panel_tick").picture, "res/ui/Resources/baowu_yq/cz_yaan.astc");
     EXPECT_FALSE(at(*fragment, "panel_tick").visible);
     EXPECT_EQ(at(*fragment, "panel_tick.img_tick").drawTag, 31);
+    // The mask covers the background, centre on centre.
+    const engine::Rect maskBox = mask->getBoundingBox();
+    const engine::Rect bgBox = fragment->getChildByName("img_bg")->getBoundingBox();
+    EXPECT_NEAR(maskBox.getMinX() + maskBox.getMaxX(), bgBox.getMinX() + bgBox.getMaxX(), 1e-9);
+    EXPECT_NEAR(maskBox.getMinY() + maskBox.getMaxY(), bgBox.getMinY() + bgBox.getMaxY(), 1e-9);
     Ref<engine::Node> equipment = icon(kEquipment);
     createItemDarkTickMask(equipment.get(), {});
     EXPECT_EQ(at(*equipment, "panel_tick").picture, "res/ui/Resources/baowu_yq/cz_yaan_1.astc");

@@ -111,7 +111,7 @@ void addGuildJoinReplies(const Value& actions) {
         "guild/donate",
         makeList({ok(routineMerge(kDonateTimes,
                                   makeMap({{"silver", kSilver - 10000}, {"guildCoin", 1010}}),
-                                  makeMap({{"dailyCtbt", 15}}))),
+                                  makeMap({{"ctbtDaily", 15}}))),
                   refused("no donations left today")}));
     actions.set("guild/worship",
                 makeList({ok(routineMerge(kWorshipTimes, makeMap({{"gold", kGold}}),

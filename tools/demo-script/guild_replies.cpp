@@ -104,7 +104,7 @@ void addGuildLogin(const Value& loginData) {
                             {"inNotice", "Welcome to the Demo Guild.a"},
                             {"outNotice", "A guild of the demo server.a"}}));
     store.set("5", makeMap({{"1", membersRecord()},
-                            {"2", makeMap({{"dailyCtbt", 120}})},
+                            {"2", makeMap({{"ctbtDaily", 120}})},
                             {"11", technologyRecord(3)}}));
     store.get("3").set("63", ownTechnology(2));
 }

@@ -522,6 +522,8 @@ void ChongZhuView::drawSlots() {
                 if (Ref<engine::Node> icon = uieasy::createItem(Value(id), Value(owned(id)))) {
                     Ref<engine::Widget> hit = engine::Widget::create();
                     hit->setName("slot_item");
+                    // Covers the slot from its corner, so the icon sits on the slot's centre.
+                    hit->setAnchorPoint({0, 0});
                     hit->setContentSize(slot->getContentSize());
                     hit->setTouchEnabled(true);
                     icon->setScale(kIconScale);

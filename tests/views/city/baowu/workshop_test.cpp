@@ -297,6 +297,12 @@ TEST_F(Workshop, SlotsHoldSixKindsAndQuickSelectFillsTheRest) {
         view.toggleFragment(id);
     view.quickSelect();
     EXPECT_THAT(view.slots(), ElementsAre(50003, 50001, 50002, 50004, 50005, 50006));
+    // A filled slot's touch area covers the slot itself.
+    engine::Node* slot = view.getResourceNode("panel_pos.img_pos_1");
+    ASSERT_NE(slot, nullptr);
+    engine::Node* item = slot->getChildByName("slot_item");
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->getBoundingBox(), engine::Rect({0, 0}, slot->getContentSize()));
     view.toggleFragment(50007);
     EXPECT_THAT(toasts(), ElementsAre(langtool::getStr("chongzhu_selected_is_max")));
     view.toggleFragment(50001);

@@ -20,12 +20,6 @@ const mvc::ViewRegistration<WorldBossGuildPanel> kRegistration{WorldBossGuildPan
 
 constexpr std::string_view kPlaceIcon = "rank_yq/icon_rank_%s.astc";
 
-std::string textOf(const Value& v, std::string_view fallback) {
-    if (v.isNil()) return std::string(fallback);
-    if (v.isNumber()) return formatText("%d", v.toInt());
-    return v.describe();
-}
-
 }  // namespace
 
 std::vector<WorldBossGuildPanel::Row> WorldBossGuildPanel::rows(const Value& list) {
@@ -40,7 +34,8 @@ std::vector<WorldBossGuildPanel::Row> WorldBossGuildPanel::rows(const Value& lis
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<Row> out;
     for (const auto& [key, entry] : entries)
-        out.push_back({textOf(entry.get("name"), ""), textOf(entry.get("score"), "0"),
+        out.push_back({textOrNumberText(entry.get("name")),
+                       entry.get("score").isNil() ? "0" : textOrNumberText(entry.get("score")),
                        static_cast<int>(out.size()) + 1});
     return out;
 }

@@ -7,6 +7,7 @@
 #include "app/game_ui.h"
 #include "base/format.h"
 #include "base/log.h"
+#include "base/number.h"
 #include "engine/ui/text.h"
 #include "mvc/close_soon.h"
 #include "mvc/view_registry.h"
@@ -125,9 +126,10 @@ void WorldBossHUPanel::refreshDamage() {
     const Value record = bossRecord();
     const Value high = record.isTable() ? record.get("highDamage") : Value();
     if (high.isNil()) return;
-    labeltool::setString(*labDamage_, high.describe());
+    labeltool::setString(*labDamage_, textOrNumberText(high));
     const Value total = record.get("damage");
-    labeltool::setString(*labTotalDamage_, total.isNil() ? std::string("0") : total.describe());
+    labeltool::setString(*labTotalDamage_,
+                         total.isNil() ? std::string("0") : textOrNumberText(total));
     const double start = numberOr0(record.get("hookBeginTimer")) + subTime_;
     time_ = secondsToStrike(timetool::getTime(), start, damageGap_);
 }

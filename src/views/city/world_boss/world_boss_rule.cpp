@@ -5,6 +5,7 @@
 #include "app/game_ui.h"
 #include "base/format.h"
 #include "base/log.h"
+#include "base/number.h"
 #include "config/tsv.h"
 #include "def/ui_def.h"
 #include "engine/ui/button.h"
@@ -44,11 +45,6 @@ constexpr int kOffText = 8;
 constexpr int kOffOutline = 14;
 constexpr double kOutline = 2;
 
-std::string textOf(const Value& v) {
-    if (v.isNumber()) return formatText("%d", v.toInt());
-    return v.isNil() ? std::string() : v.describe();
-}
-
 // The reward set's {item, count} pairs by ascending item id.
 std::vector<std::pair<Value, Value>> itemsOf(const Value& set) {
     std::vector<std::pair<Value, Value>> items;
@@ -86,11 +82,11 @@ std::string WorldBossRulePanel::rankRange(const Value& row) {
     const Value first = row.get(1);
     const Value last = row.get(2);
     if (!first.isNumber() || !last.isNumber()) return std::string();
-    if (first.asNumber() == last.asNumber()) return textOf(first) + ":";
+    if (first.asNumber() == last.asNumber()) return textOrNumberText(first) + ":";
     if (last.asNumber() == -1)
-        return formatText("%s%s:", textOf(first), langtool::getStr("ui_help_future"));
+        return formatText("%s%s:", textOrNumberText(first), langtool::getStr("ui_help_future"));
     if (first.asNumber() < last.asNumber())
-        return formatText("%s-%s:", textOf(first), textOf(last));
+        return formatText("%s-%s:", textOrNumberText(first), textOrNumberText(last));
     return std::string();
 }
 
@@ -215,8 +211,9 @@ void WorldBossRulePanel::showAwards(int64_t day) {
         if (engine::Node* time = up->getChildByName("lab_time")) {
             const Value start = row.get(2);
             labeltool::setString(
-                *time, formatText("%s-%s", start.isNil() ? std::string("0") : textOf(start),
-                                  textOf(row.get(3))));
+                *time,
+                formatText("%s-%s", start.isNil() ? std::string("0") : textOrNumberText(start),
+                           textOrNumberText(row.get(3))));
         }
         double height = 0;
         if (engine::Node* gr = up->getChildByName("node_gr_rank_award"))

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "def/game_def.h"
 #include "shipped_tables.h"
@@ -54,18 +55,30 @@ TEST_F(TextContent, CommonSkillTextsTakeTheirArguments) {
     }
 }
 
-// Every text of every help page row (its `explain` key formatted with 0 to `number`) is written,
-// and the pages of a block follow each other: a gap would end the block early.
+// Every text of every help page row is written: a help page's `explain` key formatted with 0 to
+// `number`, a two-number key (the world boss rules) with 1, 1 (the titles) and 2, 1 to `number`
+// (the rule lines); and the pages of a block follow each other: a gap would end the block early.
 TEST_F(TextContent, EveryHelpPageHasItsTexts) {
     size_t pages = 0;
     tsv::data("help_page").asTable().forEach([&](const Value& id, const Value& row) {
         SCOPED_TRACE(id.describe());
         ++pages;
         const std::string explain = row.getString("explain");
-        ASSERT_EQ(count(explain, "%s"), 1u);
-        for (int64_t j = 0; j <= row.getInt("number"); ++j) {
+        const size_t numbers = count(explain, "%s");
+        ASSERT_TRUE(numbers == 1 || numbers == 2);
+        std::vector<std::vector<int64_t>> args;
+        if (numbers == 1)
+            for (int64_t j = 0; j <= row.getInt("number"); ++j)
+                args.push_back({j});
+        else {
+            args.push_back({1, 1});
+            for (int64_t j = 1; j <= row.getInt("number"); ++j)
+                args.push_back({2, j});
+        }
+        for (const std::vector<int64_t>& a : args) {
             std::string key = explain;
-            key.replace(key.find("%s"), 2, std::to_string(j));
+            for (int64_t n : a)
+                key.replace(key.find("%s"), 2, std::to_string(n));
             EXPECT_TRUE(tsv::dataRow("string_map", Value(key)).get("en").isString()) << key;
         }
         const int64_t block = id.asInt() / 100 * 100;

@@ -19,15 +19,22 @@ std::string at(const char* view, const std::string& node) {
     return std::string(view) + "/" + node;
 }
 
-Value equipPage1() { return makeList({202, 203}); }
-Value skins() { return makeList({8011, 8021, 8031, 8041, 8051, 8061, 8012, 8022}); }
-Value groupsPage1() { return makeMap({{"1", 3}}); }
+Value equipPage1() {
+    return makeList({202, 203});
+}
+Value skins() {
+    return makeList({8011, 8021, 8031, 8041, 8051, 8061, 8012, 8022});
+}
+Value groupsPage1() {
+    return makeMap({{"4", 3}});
+}
 
 Value record() {
     return makeMap({{"level", 2},
                     {"exp", 150},
                     {"1_1", equipPage1()},
                     {"1_2", makeList({211, 221})},
+                    {"3_14", makeList({5001})},
                     {"4_1", skins()},
                     {"5_1", groupsPage1()},
                     {"subTypeReward", makeList({})},
@@ -55,13 +62,12 @@ void addCollectionReplies(const Value& actions) {
     actions.set(
         "atlas/active",
         makeList({when(makeMap({{"type", 1}, {"subType", 1}, {"itemId", 201}}),
-                       merged(makeMap({{"1_1", equip}, {"exp", 155}}),
-                              makeMap({{"10001", 1000}}))),
-                  when(makeMap({{"type", 5}, {"subType", 1}, {"itemId", 1}}),
-                       merged(makeMap({{"5_1", makeMap({{"1", 4}})}, {"exp", 190}}),
+                       merged(makeMap({{"1_1", equip}, {"exp", 155}}), makeMap({{"10001", 1000}}))),
+                  when(makeMap({{"type", 5}, {"subType", 1}, {"itemId", 4}}),
+                       merged(makeMap({{"5_1", makeMap({{"4", 4}})}, {"exp", 190}}),
                               makeMap({{"602", 50}}))),
                   when(makeMap({{"type", 5}, {"subType", 1}, {"itemId", 3}}),
-                       merged(makeMap({{"5_1", makeMap({{"1", 3}, {"3", 1}})}, {"exp", 160}}))),
+                       merged(makeMap({{"5_1", makeMap({{"4", 3}, {"3", 1}})}, {"exp", 160}}))),
                   when(makeMap({{"type", 4}, {"subType", 1}, {"itemId", 8014}}),
                        merged(makeMap({{"4_1", skin}, {"exp", 250}}), makeMap({{"10002", 20}}))),
                   refused("this cannot be activated")}));
@@ -75,23 +81,24 @@ void addCollectionReplies(const Value& actions) {
                                merged(makeMap({{"subTypeReward", makeList({"1_1"})}}),
                                       makeMap({{"4204", 5}}))),
                           refused("the page is not complete")}));
-    actions.set("atlas/levelUp",
-                makeList({merged(makeMap({{"level", 3}, {"exp", 10}}), makeMap({{"10002", 140}}))}));
+    actions.set(
+        "atlas/levelUp",
+        makeList({merged(makeMap({{"level", 3}, {"exp", 10}}), makeMap({{"10002", 140}}))}));
 }
 
 Value collectionDrive() {
     const std::string equip = at(kMain, "list_type/panel_type_1");
     return makeList({
-        makeMap({{"wait", "city.view/btn_collection"}}),
-        makeMap({{"scrollTo", "city.view/btn_collection"}}),
-        makeMap({{"tap", "city.view/btn_collection"}}),
+        makeMap({{"wait", "city.view/btn_collection_1"}}),
+        makeMap({{"scrollTo", "city.view/btn_collection_1"}}),
+        makeMap({{"tap", "city.view/btn_collection_1"}}),
         makeMap({{"wait", equip}}),
         makeMap({{"expect", equip + "/node_box/box_chest1/lab_num"}, {"text", "4/78"}}),
         makeMap({{"expect", equip + "/node_box/box_chest2/lab_num"}, {"text", "4/157"}}),
         makeMap({{"expect", at(kMain, "panel_level/lab_level")}, {"text", "Lv. 2/40"}}),
         makeMap({{"frames", 40}}),
         makeMap({{"tap", equip}}),
-        makeMap({{"wait", at(kCommon, "list_page/btn_page_1")}}),
+        makeMap({{"wait", at(kCommon, "list_page/btn_page_2")}}),
         makeMap({{"expect", at(kCommon, "panel_reward/lab_progress")}, {"text", "2/19"}}),
         makeMap({{"expect", at(kCommon, "panel_center/btn_get")}}),
         makeMap({{"tap", at(kCommon, "list_page/btn_page_2")}}),
@@ -100,10 +107,11 @@ Value collectionDrive() {
         makeMap({{"expect", kCommon}, {"visible", false}}),
         makeMap({{"wait", at(kMain, "list_type/panel_type_5")}}),
         makeMap({{"tap", at(kMain, "list_type/panel_type_5")}}),
-        makeMap({{"wait", at(kGroups, "pv_group/view_1/group_1")}}),
+        makeMap({{"wait", at(kGroups, "pv_group/view_1/group_4")}}),
         makeMap({{"expect", at(kGroups, "panel_reward/lab_progress")}, {"text", "1/17"}}),
-        makeMap({{"expect", at(kGroups, "pv_group/view_1/group_1/lab_stage")}, {"text", "Stage 3"}}),
-        makeMap({{"tap", at(kGroups, "pv_group/view_1/group_1/lab_name")}}),
+        makeMap(
+            {{"expect", at(kGroups, "pv_group/view_1/group_4/lab_stage")}, {"text", "Stage 3"}}),
+        makeMap({{"tap", at(kGroups, "pv_group/view_1/group_4/lab_name")}}),
         makeMap({{"wait", at(kDetail, "panel_bg/list_info/stage_4")}}),
         makeMap({{"expect", at(kDetail, "panel_bg/panel_group/panel_up")}}),
         makeMap({{"frames", 40}}),

@@ -26,9 +26,9 @@ Value json(std::string_view text) {
 
 // What the player holds, as the hosts hand it to the service.
 struct Holdings {
-    std::map<int64_t, Value> modules;      // record number -> record
-    std::map<int64_t, double> items;       // item id -> count
-    std::map<int64_t, Value> cards;        // hero id -> {star, level, quality}
+    std::map<int64_t, Value> modules;  // record number -> record
+    std::map<int64_t, double> items;   // item id -> count
+    std::map<int64_t, Value> cards;    // hero id -> {star, level, quality}
 
     void install() {
         uieasy::ScreenHost sh;
@@ -160,14 +160,16 @@ TEST_F(CollectionState, PageRewardsAndChestsCountTheActivations) {
     } cases[] = {
         {"no record", "null", {0, 0, 0, 0}},
         {"half of 9 is 4", R"({"1_1": [1, 2, 3, 4]})", {0, 0, 1, 0}},
-        {"page 1 complete, full at 8 of 9", R"({"1_1": [1, 2, 3, 4, 5], "1_2": [6, 7, 8]})",
+        {"page 1 complete, full at 8 of 9",
+         R"({"1_1": [1, 2, 3, 4, 5], "1_2": [6, 7, 8]})",
          {1, 0, 1, 1}},
         {"taken rewards win over counts",
-         R"({"1_2": [6], "subTypeReward": ["1_2"], "typeReward": ["1_1"]})", {0, 2, 2, 0}},
+         R"({"1_2": [6], "subTypeReward": ["1_2"], "typeReward": ["1_1"]})",
+         {0, 2, 2, 0}},
         {"members of the wrong kind count none",
-         R"({"1_1": {"a": 1}, "1_2": "6,7,8,9", "subTypeReward": "1_1"})", {0, 0, 0, 0}},
-        {"ids that are not numbers are skipped", R"({"1_1": ["a", "b", 3, 4, 5]})",
+         R"({"1_1": {"a": 1}, "1_2": "6,7,8,9", "subTypeReward": "1_1"})",
          {0, 0, 0, 0}},
+        {"ids that are not numbers are skipped", R"({"1_1": ["a", "b", 3, 4, 5]})", {0, 0, 0, 0}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -189,22 +191,38 @@ TEST_F(CollectionState, HeroGroupStatesByStageRows) {
     } cases[] = {
         {"one hero missing", "{}", {{1, card(1, 1, 1)}}, collection::kUnActive},
         {"all owned", "{}", {{1, card(1, 1, 1)}, {2, card(1, 1, 1)}}, collection::kCanActive},
-        {"stage 1, row 2 needs level 30", R"({"5_1": {"1": 1}})",
-         {{1, card(1, 30, 1)}, {2, card(1, 29, 1)}}, collection::kActive},
-        {"stage 1, both at level 30", R"({"5_1": {"1": 1}})",
-         {{1, card(1, 30, 1)}, {2, card(1, 31, 1)}}, collection::kCanUp},
-        {"stage 2, quality 5", R"({"5_1": {"1": 2}})", {{1, card(1, 1, 5)}, {2, card(1, 1, 5)}},
-         collection::kCanUp},
-        {"stage 2, a hero gone", R"({"5_1": {"1": 2}})", {{1, card(9, 99, 9)}},
+        {"stage 1, row 2 needs level 30",
+         R"({"5_1": {"1": 1}})",
+         {{1, card(1, 30, 1)}, {2, card(1, 29, 1)}},
          collection::kActive},
-        {"an unknown type passes", R"({"5_1": {"1": 3}})", {{1, card(0, 0, 0)}, {2, card(0, 0, 0)}},
+        {"stage 1, both at level 30",
+         R"({"5_1": {"1": 1}})",
+         {{1, card(1, 30, 1)}, {2, card(1, 31, 1)}},
          collection::kCanUp},
-        {"a row without type does not", R"({"5_1": {"1": 4}})",
-         {{1, card(9, 99, 9)}, {2, card(9, 99, 9)}}, collection::kActive},
-        {"the last stage", R"({"5_1": {"1": 5}})", {{1, card(9, 99, 9)}, {2, card(9, 99, 9)}},
+        {"stage 2, quality 5",
+         R"({"5_1": {"1": 2}})",
+         {{1, card(1, 1, 5)}, {2, card(1, 1, 5)}},
+         collection::kCanUp},
+        {"stage 2, a hero gone",
+         R"({"5_1": {"1": 2}})",
+         {{1, card(9, 99, 9)}},
          collection::kActive},
-        {"a stage that is no number", R"({"5_1": {"1": "2"}})",
-         {{1, card(1, 1, 1)}, {2, card(1, 1, 1)}}, collection::kCanActive},
+        {"an unknown type passes",
+         R"({"5_1": {"1": 3}})",
+         {{1, card(0, 0, 0)}, {2, card(0, 0, 0)}},
+         collection::kCanUp},
+        {"a row without type does not",
+         R"({"5_1": {"1": 4}})",
+         {{1, card(9, 99, 9)}, {2, card(9, 99, 9)}},
+         collection::kActive},
+        {"the last stage",
+         R"({"5_1": {"1": 5}})",
+         {{1, card(9, 99, 9)}, {2, card(9, 99, 9)}},
+         collection::kActive},
+        {"a stage that is no number",
+         R"({"5_1": {"1": "2"}})",
+         {{1, card(1, 1, 1)}, {2, card(1, 1, 1)}},
+         collection::kCanActive},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -274,19 +292,27 @@ TEST_F(CollectionState, BadgeFromGroupsOnAnyPageChestsAndTheLevel) {
         std::map<int64_t, Value> cards;
         bool badge;
     } cases[] = {
-        {"nothing", R"({"5_1": {"1": 5, "2": 5}, "5_2": {"1": 5}, )" + settled + R"(, "5_2"]})",
-         {}, false},
+        {"nothing",
+         R"({"5_1": {"1": 5, "2": 5}, "5_2": {"1": 5}, )" + settled + R"(, "5_2"]})",
+         {},
+         false},
         {"a group to activate on page 2 (closed)",
-         R"({"5_1": {"1": 5, "2": 5}, )" + settled + R"(, "5_2"]})", {{1, card(1, 1, 1)}}, true},
+         R"({"5_1": {"1": 5, "2": 5}, )" + settled + R"(, "5_2"]})",
+         {{1, card(1, 1, 1)}},
+         true},
         {"a group to raise is no badge",
          R"({"5_1": {"1": 1, "2": 5}, "5_2": {"1": 5}, )" + settled + R"(, "5_2"]})",
-         {{1, card(1, 30, 1)}, {2, card(1, 30, 1)}}, false},
-        {"a full chest", R"({"5_1": {"1": 5, "2": 5}, "5_2": {"1": 5}, )" + settled + "]}", {},
+         {{1, card(1, 30, 1)}, {2, card(1, 30, 1)}},
+         false},
+        {"a full chest",
+         R"({"5_1": {"1": 5, "2": 5}, "5_2": {"1": 5}, )" + settled + "]}",
+         {},
          true},
         {"the level reward",
          R"({"level": 1, "exp": 100, "5_1": {"1": 5, "2": 5}, "5_2": {"1": 5}, )" + settled +
              R"(, "5_2"]})",
-         {}, true},
+         {},
+         true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -320,9 +346,7 @@ TEST_F(ShippedCollection, ChestThresholdsOfTheShippedTotals) {
     easy::loadConfig();
     Holdings have;
     have.install();
-    const struct {
-        int64_t category, total;
-    } cases[] = {{1, 157}, {3, 31}, {5, 27}};
+    const struct { int64_t category, total; } cases[] = {{1, 157}, {3, 31}, {5, 27}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.category);
         int64_t total = 0;

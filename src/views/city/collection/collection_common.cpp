@@ -75,9 +75,8 @@ void setTabColour(engine::Button& button, int text, int outline) {
 
 // Up 10 in 0.5 s, down 20 in 1 s, up 10 in 0.5 s, forever.
 void floatForever(engine::Node& node) {
-    node.runAction(act::repeatForever(act::sequence({act::moveBy(0.5, {0, 10}),
-                                                     act::moveBy(1, {0, -20}),
-                                                     act::moveBy(0.5, {0, 10})})));
+    node.runAction(act::repeatForever(act::sequence(
+        {act::moveBy(0.5, {0, 10}), act::moveBy(1, {0, -20}), act::moveBy(0.5, {0, 10})})));
 }
 
 }  // namespace
@@ -143,7 +142,8 @@ void CollectionCommonView::onCreate(Args args) {
         setTabColour(*b, colours.other, colours.otherOutline);
         listPage_->pushBackCustomItem(b);
         const int64_t subType = row.getInt("subType");
-        pages_.push_back({b.get(), index, subType, collection_rules::pageQuality(category_, subType)});
+        pages_.push_back(
+            {b.get(), index, subType, collection_rules::pageQuality(category_, subType)});
         const size_t at = pages_.size() - 1;
         widgetex::onClick(*b, [this, at](const widgetex::ClickPayload&) { selectPage(at); });
     }
@@ -158,8 +158,7 @@ void CollectionCommonView::onCreate(Args args) {
 
     widgetex::onClick(*panelTouch_, [this](const widgetex::ClickPayload&) { tryActivate(); });
     widgetex::onClick(*btnGet_, [this](const widgetex::ClickPayload&) { onGet(); });
-    widgetex::onClick(*panelRewardTouch_,
-                      [this](const widgetex::ClickPayload&) { onRewardTap(); });
+    widgetex::onClick(*panelRewardTouch_, [this](const widgetex::ClickPayload&) { onRewardTap(); });
     regMsg("red_dot_update", [this](std::string_view, Args) {
         readState();
         readPage();
@@ -177,8 +176,9 @@ void CollectionCommonView::readPage() {
     if (page_ >= pages_.size()) return;
     const PageButton& p = pages_[page_];
     const std::vector<Value> rows = collection::pageRows(category_);
-    pageRow_ = p.index - 1 < static_cast<int64_t>(rows.size()) ? rows[static_cast<size_t>(p.index - 1)]
-                                                             : makeTable();
+    pageRow_ = p.index - 1 < static_cast<int64_t>(rows.size())
+                   ? rows[static_cast<size_t>(p.index - 1)]
+                   : makeTable();
     activated_ = makeTable();
     count_ = 0;
     if (const Table* t = record_.get(collection::pageKey(category_, p.subType)).tablePtr())
@@ -210,7 +210,8 @@ void CollectionCommonView::selectPage(size_t index) {
     }
     const int64_t q = pages_[index].quality + 11;
     for (engine::Widget* panel : {panelInfoH_, panelInfoV_})
-        if (auto* quality = dynamic_cast<engine::ImageView*>(panel->getChildByName("img_quality"))) {
+        if (auto* quality =
+                dynamic_cast<engine::ImageView*>(panel->getChildByName("img_quality"))) {
             uieasy::loadQualificationImage(quality, Value(q));
             quality->setVisible(q >= kFirstQualification);
         }
@@ -254,8 +255,10 @@ void CollectionCommonView::buildGrid() {
             widgetex::onClick(*w, [this, id](const widgetex::ClickPayload&) { selectItem(id); });
         }
     }
-    if (!gridIds_.empty()) selectItem(gridIds_.front());
-    else drawCenter();
+    if (!gridIds_.empty())
+        selectItem(gridIds_.front());
+    else
+        drawCenter();
 }
 
 engine::Node* CollectionCommonView::iconOf(int64_t itemId) const {
@@ -323,8 +326,8 @@ void CollectionCommonView::drawCenter() {
         std::string n = "weapon_" + numberToText(row.get("attribute2"));
         if (!engine::ResourceManifest::instance().hasPicture(formatText(kWeaponImage, n, n)))
             n = std::string(kFallbackWeapon);
-        if (Ref<engine::SkeletonAnimation> anim =
-                engine::SkeletonAnimation::createWithFile(formatText(ui::SPINE_WEAPON_PATH, n, n))) {
+        if (Ref<engine::SkeletonAnimation> anim = engine::SkeletonAnimation::createWithFile(
+                formatText(ui::SPINE_WEAPON_PATH, n, n))) {
             anim->setAnimation(0, active ? "stand2" : "stand1", true);
             anim->setScale(kWeaponScale);
             anim->setPositionY(kWeaponRaise);
@@ -333,10 +336,10 @@ void CollectionCommonView::drawCenter() {
         }
     }
     if (!picture) {
-        picture = uieasy::createItem(Value(itemId_), Value(0),
-                                     Value(itemType_ == collection::kItemEquipment
-                                               ? ui::ITEM_SHOW_TYPE["small"]
-                                               : ui::ITEM_SHOW_TYPE["common"]));
+        picture = uieasy::createItem(
+            Value(itemId_), Value(0),
+            Value(itemType_ == collection::kItemEquipment ? ui::ITEM_SHOW_TYPE["small"]
+                                                          : ui::ITEM_SHOW_TYPE["common"]));
         if (picture) picture->setScale(kPictureScale);
     }
     if (!picture) return;
@@ -361,17 +364,17 @@ void CollectionCommonView::tryActivate() {
             return;
         }
         const WeakRef<ViewBase> weak = weakSelf();
-        uieasy::showMessageBox(makeMap(
-            {{"content", langtool::formatStr(Value("tujian_equip_active_tip_2"),
-                                             static_cast<int64_t>(held))},
-             {"yesText", "sm_confirm"},
-             {"noText", "sm_cancel"},
-             {"autoClose", true},
-             {"yesCb", Value::function([weak](Args) {
-                  if (auto* self = dynamic_cast<CollectionCommonView*>(weak.get()))
-                      self->sendActivation();
-                  return Value();
-              })}}));
+        uieasy::showMessageBox(
+            makeMap({{"content", langtool::formatStr(Value("tujian_equip_active_tip_2"),
+                                                     static_cast<int64_t>(held))},
+                     {"yesText", "sm_confirm"},
+                     {"noText", "sm_cancel"},
+                     {"autoClose", true},
+                     {"yesCb", Value::function([weak](Args) {
+                          if (auto* self = dynamic_cast<CollectionCommonView*>(weak.get()))
+                              self->sendActivation();
+                          return Value();
+                      })}}));
         return;
     }
     if (itemType_ == collection::kItemTreasure) {
@@ -401,8 +404,9 @@ void CollectionCommonView::sendActivation() {
             state_ = collection::redDot();
             readPage();
             if (engine::Node* icon = iconOf(id)) {
-                uieasy::itemDarkCommon(icon, uieasy::Dark::No,
-                                       {std::string(kSelectedName), std::string(uieasy::kRedDotName)});
+                uieasy::itemDarkCommon(
+                    icon, uieasy::Dark::No,
+                    {std::string(kSelectedName), std::string(uieasy::kRedDotName)});
                 if (engine::Node* dot = icon->getChildByName(uieasy::kRedDotName))
                     dot->removeFromParent();
             }
@@ -438,8 +442,8 @@ void CollectionCommonView::drawReward() {
     const Value reward = pageRow_.get("subTypeReward");
     uieasy::ItemIconParams params;
     params.light = complete_;
-    Ref<engine::Node> icon = uieasy::createItem(reward.get(int64_t{1}), reward.get(int64_t{2}),
-                                                Value(0), params);
+    Ref<engine::Node> icon =
+        uieasy::createItem(reward.get(int64_t{1}), reward.get(int64_t{2}), Value(0), params);
     if (!icon) return;
     icon->setName("reward_icon");
     icon->setScale(kRewardScale);

@@ -83,8 +83,7 @@ void CollectionGroupView::onCreate(Args) {
     panelAttr_->setVisible(false);
     summarySize_ = panelAttr_->getContentSize();
     widgetex::onClick(*btnRule_, [this](const widgetex::ClickPayload&) { toggleSummary(); });
-    widgetex::onClick(*panelRewardTouch_,
-                      [this](const widgetex::ClickPayload&) { onRewardTap(); });
+    widgetex::onClick(*panelRewardTouch_, [this](const widgetex::ClickPayload&) { onRewardTap(); });
 
     listPage_->removeAllItems();
     pageButtons_.clear();
@@ -137,9 +136,9 @@ void CollectionGroupView::recordPictures() {
                                                {"scale", hero->getScale()},
                                                {"zOrder", hero->getLocalZOrder()}}));
                     });
-                byGroup.set(group, makeMap({{"spBgFrame", pictureOf(panel->getChildByName(
-                                                              "img_pic_bg"))},
-                                            {"cards", cards}}));
+                byGroup.set(group,
+                            makeMap({{"spBgFrame", pictureOf(panel->getChildByName("img_pic_bg"))},
+                                     {"cards", cards}}));
             });
         pictures_.set(page, byGroup);
     });
@@ -246,8 +245,8 @@ void CollectionGroupView::drawReward() {
     const Value reward = pageRow_.get("subTypeReward");
     uieasy::ItemIconParams params;
     params.light = complete_;
-    Ref<engine::Node> icon = uieasy::createItem(reward.get(int64_t{1}), reward.get(int64_t{2}),
-                                                Value(0), params);
+    Ref<engine::Node> icon =
+        uieasy::createItem(reward.get(int64_t{1}), reward.get(int64_t{2}), Value(0), params);
     if (!icon) return;
     icon->setName("reward_icon");
     icon->setScale(kRewardScale);
@@ -352,8 +351,7 @@ void CollectionGroupView::toggleSummary() {
             if (!shown || !name || !value) continue;
             name->setString(collection_picture::attrName(entries[i + j].first.toInt()));
             value->setString(" +" + numberToText(entries[i + j].second));
-            value->setPositionX(name->getPositionX() + name->getContentSize().width +
-                                kNameToValue);
+            value->setPositionX(name->getPositionX() + name->getContentSize().width + kNameToValue);
         }
         height += row->getContentSize().height;
         rows.push_back(row);

@@ -156,7 +156,8 @@ void CollectionEventPanel::onCreate(Args args) {
     widgetex::onClick(
         *btnClose_, [this](const widgetex::ClickPayload&) { onClose(); }, kClickInterval,
         TapSound(ui::SOUND_NAME["back"]));
-    for (engine::Widget* t : {templateHeroTitle_, templateHero_, templateStageTitle_, templateStage_})
+    for (engine::Widget* t :
+         {templateHeroTitle_, templateHero_, templateStageTitle_, templateStage_})
         t->setVisible(false);
     row_ = collection_picture::groupRow(page_, group_);
     maxStage_ = collection::numberOr0(row_.get("maxLevel"));
@@ -387,10 +388,10 @@ void CollectionEventActivePanel::onCreate(Args args) {
     stamp->runAction(act::sequence(
         {act::delay(kFlyDelay + kStampAfter), act::call([stamp] { stamp->setScale(kStampFrom); }),
          act::show(), act::ease(act::scaleTo(kStampSeconds, kStampTo), inOut)}));
-    bg->runAction(act::sequence({act::delay(kFlyDelay + kStampAfter + kShakeAfter),
-                                 act::moveBy(kShakeStep, {5, 5}), act::moveBy(kShakeStep, {-10, -10}),
-                                 act::moveBy(kShakeStep, {10, 10}),
-                                 act::moveBy(kShakeStep, {-10, -10})}));
+    bg->runAction(
+        act::sequence({act::delay(kFlyDelay + kStampAfter + kShakeAfter),
+                       act::moveBy(kShakeStep, {5, 5}), act::moveBy(kShakeStep, {-10, -10}),
+                       act::moveBy(kShakeStep, {10, 10}), act::moveBy(kShakeStep, {-10, -10})}));
 }
 
 void CollectionEventUpPanel::onCreate(Args args) {

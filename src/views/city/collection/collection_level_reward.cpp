@@ -53,8 +53,7 @@ void CollectionLvRewardsPanel::onCreate(Args) {
         if (auto* label = dynamic_cast<engine::Text*>(row->getChildByName("lab_level")))
             label->setString(langtool::formatStr(Value("tujian_level"), r.level));
         if (auto* label = dynamic_cast<engine::Text*>(row->getChildByName("lab_exp")))
-            label->setString(
-                formatText("%s/%s", exp, collection::numberOr0(levelRow.get("exp"))));
+            label->setString(formatText("%s/%s", exp, collection::numberOr0(levelRow.get("exp"))));
         row->getChildByName("img_received")->setVisible(r.received);
         engine::Node* holder = row->getChildByName("node_reward");
         double x = 0;

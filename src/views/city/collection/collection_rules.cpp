@@ -47,8 +47,8 @@ Value pairAsMap(const Value& pair) {
 Value chestPreview(int64_t category, int64_t line) {
     const std::vector<Value> rows = collection::pageRows(category);
     if (rows.empty()) return Value();
-    return pairAsMap(rows.front().get(line == collection::kLineHalf ? "type50reward"
-                                                                      : "type100reward"));
+    return pairAsMap(
+        rows.front().get(line == collection::kLineHalf ? "type50reward" : "type100reward"));
 }
 
 int64_t pageQuality(int64_t category, int64_t subType) {
@@ -87,7 +87,9 @@ std::vector<int64_t> placedGroups(int64_t page) {
     return out;
 }
 
-engine::Vec2 groupSlot(size_t k) { return kSlots[k % kGroupsPerView]; }
+engine::Vec2 groupSlot(size_t k) {
+    return kSlots[k % kGroupsPerView];
+}
 
 std::vector<int64_t> stageOrder(int64_t stage, int64_t maxStage) {
     std::vector<int64_t> out;
@@ -112,8 +114,7 @@ std::vector<SkinEntry> skinEntries() {
                         const Value hero = row.get("attribute1");
                         const int64_t heroId = hero.isNumber() ? hero.toInt() : -1;
                         if (alterConfigs->skinMap.get(heroId).get(id).isNil()) return;
-                        out.push_back({id.toInt(), heroId, quality.toInt(),
-                                       page.getInt("subType"),
+                        out.push_back({id.toInt(), heroId, quality.toInt(), page.getInt("subType"),
                                        collection::numberOr0(page.get("exp")),
                                        row.getString("itemName")});
                     });

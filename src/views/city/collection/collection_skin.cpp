@@ -62,8 +62,7 @@ void CollectionEventView::onCreate(Args args) {
     if (TopBarView* bar = gGameUI ? gGameUI->topUI() : nullptr) bar->noAniEnter({});
     templateRow_->setVisible(false);
     templateCard_->setVisible(false);
-    widgetex::onClick(*panelRewardTouch_,
-                      [this](const widgetex::ClickPayload&) { onRewardTap(); });
+    widgetex::onClick(*panelRewardTouch_, [this](const widgetex::ClickPayload&) { onRewardTap(); });
     regMsg("red_dot_update", [this](std::string_view, Args) { draw(); });
     makeCards();
     draw();
@@ -101,7 +100,8 @@ void CollectionEventView::makeCards() {
         if (auto* tip = dynamic_cast<engine::Text*>(card->getChildByName("lab_tip")))
             tip->setString(langtool::getUIStr("sm_active_item_exp") + std::to_string(e.exp));
         const auto& frames = engine::SpriteFrameCache::instance();
-        for (const auto& [node, key] : {std::pair{"img_card_bg", "Bg"}, std::pair{"img_frame", "Frame"}}) {
+        for (const auto& [node, key] :
+             {std::pair{"img_card_bg", "Bg"}, std::pair{"img_frame", "Frame"}}) {
             const std::string frame = formatText(res.getString(key), e.quality + 11);
             if (auto* image = dynamic_cast<engine::ImageView*>(card->getChildByName(node)))
                 if (frames.getSpriteFrameByName(frame))
@@ -171,8 +171,8 @@ void CollectionEventView::drawReward() {
     const Value reward = pageRow_.get("subTypeReward");
     uieasy::ItemIconParams params;
     params.light = pageState_ == collection::kCanReceive;
-    Ref<engine::Node> icon = uieasy::createItem(reward.get(int64_t{1}), reward.get(int64_t{2}),
-                                                Value(0), params);
+    Ref<engine::Node> icon =
+        uieasy::createItem(reward.get(int64_t{1}), reward.get(int64_t{2}), Value(0), params);
     if (!icon) return;
     icon->setName("reward_icon");
     icon->setScale(kRewardScale);
@@ -221,8 +221,7 @@ void CollectionEventView::onRewardTap() {
         [this](const Value& reply) {
             const Value reward = reply.get("data").get("reward");
             if (reward.isTable())
-                uieasy::delayAni(this, 0,
-                                 [reward](engine::Node&) { uieasy::showAwards(reward); });
+                uieasy::delayAni(this, 0, [reward](engine::Node&) { uieasy::showAwards(reward); });
             collection::refeshTJOne(collection::kSkin);
             draw();
         },

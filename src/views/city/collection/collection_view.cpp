@@ -185,8 +185,7 @@ void CollectionView::drawPanel(Panel& p) {
                 "%s/%s", progress.count,
                 chest.line == collection::kLineHalf ? progress.total / 2 : progress.total));
     }
-    uieasy::addRedDot(p.widget, std::nullopt,
-                      collection::categoryHasCanActive(state_, p.category));
+    uieasy::addRedDot(p.widget, std::nullopt, collection::categoryHasCanActive(state_, p.category));
 }
 
 void CollectionView::onPanelTap(const Panel& panel) {
@@ -229,7 +228,9 @@ void CollectionView::onChestTap(int64_t category, int64_t line) {
                        });
 }
 
-bool CollectionView::levelChestTakesTaps() const { return panelChest_->isTouchEnabled(); }
+bool CollectionView::levelChestTakesTaps() const {
+    return panelChest_->isTouchEnabled();
+}
 
 void CollectionView::drawLevel() {
     const int64_t level = collection::numberOr0(record_.get("level"));
@@ -245,27 +246,25 @@ void CollectionView::drawLevel() {
     if (ready && levelAnim_) levelAnim_->setAnimation(0, "baoxiang_2", true);
     const Value need = levels.get(level).get("exp");
     const double e = need.isNumber() && need.toNumber() != 0 ? need.toNumber() : 1;
-    barLevel_->setPercent(static_cast<double>(collection::numberOr0(record_.get("exp"))) / e *
-                          100);
+    barLevel_->setPercent(static_cast<double>(collection::numberOr0(record_.get("exp"))) / e * 100);
 }
 
 void CollectionView::onLevelChestTap() {
     if (!levelChestTakesTaps()) return;
     WeakRef<ViewBase> self = weakSelf();
-    uieasy::openBoxAni(levelAnim_ ? static_cast<engine::Node*>(levelAnim_) : nodeChest_,
-                       [this, self] {
-                           if (!self || !gGameNet) return;
-                           gGameNet->doServerLogic(
-                               "atlas/levelUp",
-                               [this](const Value& reply) {
-                                   const Value reward = reply.get("data").get("reward");
-                                   if (reward.isTable())
-                                       uieasy::delayAni(this, 0, [reward](engine::Node&) {
-                                           uieasy::showAwards(reward);
-                                       });
-                                   readState();
-                                   drawLevel();
-                               },
-                               {}, ReplyOwner(this));
-                       });
+    uieasy::openBoxAni(
+        levelAnim_ ? static_cast<engine::Node*>(levelAnim_) : nodeChest_, [this, self] {
+            if (!self || !gGameNet) return;
+            gGameNet->doServerLogic(
+                "atlas/levelUp",
+                [this](const Value& reply) {
+                    const Value reward = reply.get("data").get("reward");
+                    if (reward.isTable())
+                        uieasy::delayAni(this, 0,
+                                         [reward](engine::Node&) { uieasy::showAwards(reward); });
+                    readState();
+                    drawLevel();
+                },
+                {}, ReplyOwner(this));
+        });
 }

@@ -30,7 +30,13 @@ TEST(CollectionLevelList, StartsAfterTheLevelAndMarksTheReachedOnes) {
         int64_t level;
         std::vector<int64_t> order, received;
     } cases[] = {
-        {5, [] { auto v = range(6, 40); for (int64_t i : range(2, 5)) v.push_back(i); return v; }(),
+        {5,
+         [] {
+             auto v = range(6, 40);
+             for (int64_t i : range(2, 5))
+                 v.push_back(i);
+             return v;
+         }(),
          range(2, 5)},
         {0, range(2, 40), {}},
         {40, range(2, 40), range(2, 40)},

@@ -89,6 +89,7 @@ std::map<int64_t, engine::Sprite*> draw(engine::Node& panel, const Value& row,
         Ref<engine::Sprite> s = engine::Sprite::createOrPlaceholder(card.get("spFrame").asString());
         if (!s) return;
         s->setName("hero_" + numberToText(id));
+        s->setAnchorPoint({0.5, 0.5});  // as the pictures' layout places them
         s->setPosition({card.getNumber("x"), card.getNumber("y")});
         s->setScale(card.getNumber("scale", 1));
         icons->addChild(s, static_cast<int>(card.getInt("zOrder")));

@@ -65,8 +65,8 @@ TEST_F(CollectionPictures, AnItemPageDimsTheItemsNotActivated) {
 
 TEST_F(CollectionPictures, AGroupPageDrawsItsPicturesWithTheHeroesNotOwnedDark) {
     // Hero 1 owned, hero 4 not: group 1 of page 1.
-    merge(makeMap({{"autoStore",
-                    makeMap({{"2", makeMap({{"1", makeList({1, 3, 0, 3, 30, "0"})}})}})}}));
+    merge(makeMap(
+        {{"autoStore", makeMap({{"2", makeMap({{"1", makeList({1, 3, 0, 3, 30, "0"})}})}})}}));
     auto* v = open<CollectionGroupView>(CollectionGroupView::kViewName, {Value(5)});
     ASSERT_NE(v, nullptr);
     const engine::ImageData shot = pictures_.shoot("city.collection.collection_event");

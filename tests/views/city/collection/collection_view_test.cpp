@@ -20,7 +20,6 @@
 #include "utils/easy/config.h"
 #include "utils/langtool.h"
 #include "views/city/city_fixture.h"
-#include "views/common/message_box.h"
 #include "views/city/collection/collection_common.h"
 #include "views/city/collection/collection_event.h"
 #include "views/city/collection/collection_event_popups.h"
@@ -28,6 +27,7 @@
 #include "views/city/collection/collection_skin.h"
 #include "views/city/collection/collection_view.h"
 #include "views/common/collection_service.h"
+#include "views/common/message_box.h"
 
 namespace {
 
@@ -143,8 +143,7 @@ TEST_F(CollectionTest, AReadyChestClaimsAtItsOpenEventAndAnUnreachedOnePreviews)
     Value rec = filled(1, 78);
     Value claimed = rec.deepCopy();
     claimed.set("typeReward", makeList({"1_1"}));
-    actions.set("atlas/getTypeLineReward",
-                collectionMerge(claimed, makeMap({{"2143", 1}})));
+    actions.set("atlas/getTypeLineReward", collectionMerge(claimed, makeMap({{"2143", 1}})));
     start(actions);
     record(rec);
     auto* v = open<CollectionView>(CollectionView::kViewName);
@@ -213,10 +212,9 @@ TEST_F(CollectionTest, APanelOpensItsCategoryAndAClosingScreenRedrawsThePanels) 
         ui_->getStackTopView()->onClose();
         advance(0.3);
     }
-    EXPECT_THAT(stubs.openedLines(),
-                ElementsAre("city.collection.collection_common 1",
-                            "city.collection.collection_skin 4",
-                            "city.collection.collection_event 5"));
+    EXPECT_THAT(stubs.openedLines(), ElementsAre("city.collection.collection_common 1",
+                                                 "city.collection.collection_skin 4",
+                                                 "city.collection.collection_event 5"));
     EXPECT_EQ(v->panels()[0].chests[0].label->getString(), "1/78");
     v->onPanelTap(v->panels()[0]);
     advance(0.3);
@@ -247,7 +245,7 @@ TEST_F(CollectionTest, TheCardBadgeCountsGroupsToActivateNotGroupsToRaise) {
         bool badge;
     } cases[] = {
         {R"({"5_1": {"4": 3}})", false},  // stage 4 in reach: CanUp
-        {R"({})", true},                   // group 4 can be activated
+        {R"({})", true},                  // group 4 can be activated
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.record);
@@ -264,13 +262,18 @@ TEST_F(CollectionTest, TheCardBadgeCountsGroupsToActivateNotGroupsToRaise) {
 
 TEST_F(CollectionTest, EquipmentAsksWithTheHeldCountTreasuresSendAtOnce) {
     Value actions = makeTable();
-    actions.set("atlas/active",
-                makeList({makeMap({{"when", makeMap({{"type", 1}})},
-                                   {"code", 0},
-                                   {"data", makeMap({{"autoStore",
-                                                      makeMap({{"3", makeMap({{"73",
-                                                                               makeMap({{"1_1", makeList({201})}})}})}})}})}}),
-                          collectionMerge(makeMap({{"2_13", makeList({40001})}}))}));
+    actions.set(
+        "atlas/active",
+        makeList(
+            {makeMap(
+                 {{"when", makeMap({{"type", 1}})},
+                  {"code", 0},
+                  {"data",
+                   makeMap(
+                       {{"autoStore",
+                         makeMap(
+                             {{"3", makeMap({{"73", makeMap({{"1_1", makeList({201})}})}})}})}})}}),
+             collectionMerge(makeMap({{"2_13", makeList({40001})}}))}));
     start(actions);
     merge(makeMap({{"autoStore", makeMap({{"1", makeMap({{"201", 2}})}})}}));
     auto* v = open<CollectionCommonView>(CollectionCommonView::kViewName, {Value(1)});
@@ -397,8 +400,8 @@ TEST_F(CollectionTest, AnActivationToastsOpensItsPopupAndRedrawsLater) {
 TEST_F(CollectionTest, TheDetailListsTheUnreachedStagesFirstAndRaisesTheGroup) {
     test::StubViews stubs({"city.collection.collection_event_up"});
     Value actions = makeTable();
-    actions.set("atlas/active", collectionMerge(makeMap({{"5_1", makeMap({{"4", 4}})}}),
-                                                makeMap({{"602", 50}})));
+    actions.set("atlas/active",
+                collectionMerge(makeMap({{"5_1", makeMap({{"4", 4}})}}), makeMap({{"602", 50}})));
     start(actions);
     heroes({hero(5, 3), hero(18, 3)});
     record(makeMap({{"5_1", makeMap({{"4", 3}})}}));
@@ -421,9 +424,10 @@ TEST_F(CollectionTest, TheDetailListsTheUnreachedStagesFirstAndRaisesTheGroup) {
     EXPECT_DOUBLE_EQ(arrow(d->stageRows()[0]), 270);
     EXPECT_DOUBLE_EQ(d->stageRows()[1].widget->getContentSize().height, 60);
     EXPECT_DOUBLE_EQ(arrow(d->stageRows()[1]), 90);
-    EXPECT_EQ(textOf(d->stageRows()[4].widget->getChildByName("node_content")->getChildByName(
-                  "lab_state")),
-              langtool::getStr("active"));
+    EXPECT_EQ(
+        textOf(
+            d->stageRows()[4].widget->getChildByName("node_content")->getChildByName("lab_state")),
+        langtool::getStr("active"));
     EXPECT_TRUE(d->upArea()->isVisible());
     d->onStageUp();
     ASSERT_TRUE(settle());

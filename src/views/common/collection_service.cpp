@@ -189,7 +189,8 @@ Value getOwnSuitHash() {
         state().set("OwnSuitItemIdHash", hash);
     }
     if (const ::Table* t = uieasy::hostModule(kTreasureRecord).tablePtr())
-        t->forEach([&](const Value&, const Value& entry) {
+        t->forEach([&](const Value& key, const Value& entry) {
+            if (!key.isIntegral()) return;  // the numbered entries only
             const Value id = entry.isTable() ? entry.get(int64_t{2}) : Value();
             if (id.isIntegral()) hash.set(id.toInt(), true);
         });

@@ -143,8 +143,10 @@ TEST_F(CollectionState, ItemStatesByTypeFollowWhatThePlayerHolds) {
 }
 
 TEST_F(CollectionState, TreasuresOnceSeenStayOwned) {
-    have_.modules[22] = json(R"({"1": [7, 4001], "2": "broken"})");
+    // Only the numbered entries are treasures; "heros" holds who wears what.
+    have_.modules[22] = json(R"({"1": [7, 4001], "2": "broken", "heros": {"1": [1], "2": 4002}})");
     EXPECT_EQ(stateAt({"TJItems", 2, 4001}), collection::kCanActive);
+    EXPECT_EQ(stateAt({"TJItems", 2, 4002}), collection::kUnActive);
     have_.modules[22] = json("{}");  // dismantled
     EXPECT_EQ(stateAt({"TJItems", 2, 4001}), collection::kCanActive);
     EXPECT_TRUE(collection::getOwnSuitHash().get(4001).truthy());

@@ -438,6 +438,25 @@ TEST_F(CollectionTest, TheDetailListsTheUnreachedStagesFirstAndRaisesTheGroup) {
     EXPECT_EQ(stubs.opened()[0].args[2].toInt(), 4);
 }
 
+TEST_F(CollectionTest, ARefusedStageUpChangesNothing) {
+    test::StubViews stubs({"city.collection.collection_event_up"});
+    Value actions = makeTable();
+    actions.set("atlas/active", makeMap({{"code", 5}, {"message", "no"}}));
+    start(actions);
+    heroes({hero(5, 3), hero(18, 3)});
+    record(makeMap({{"5_1", makeMap({{"4", 3}})}}));
+    auto* d = open<CollectionEventPanel>(CollectionEventPanel::kViewName,
+                                         {Value(5), Value(1), Value(4), Value()});
+    ASSERT_NE(d, nullptr);
+    d->onStageUp();
+    ASSERT_TRUE(settle());
+    advance(0.3);
+    EXPECT_EQ(sent("atlas/active").size(), 1u);
+    EXPECT_EQ(d->stage(), 3);
+    EXPECT_TRUE(d->upArea()->isVisible());
+    EXPECT_TRUE(stubs.opened().empty());
+}
+
 TEST_F(CollectionTest, TheStageUpAndActivationPopups) {
     start();
     auto* up = open<CollectionEventUpPanel>(CollectionEventUpPanel::kViewName,

@@ -33,6 +33,7 @@
 #include "base/number.h"
 #include "base/value.h"
 #include "chaos_replies.h"
+#include "collection_replies.h"
 #include "demo_player.h"
 #include "draw_replies.h"
 #include "drawevent_replies.h"
@@ -526,6 +527,7 @@ Result<Value> demoScript(long seconds) {
     demo::addTrickLogin(*player);
     demo::addWeaponLogin(*player);
     demo::addHaremLogin(*player);
+    demo::addCollectionLogin(*player);
     demo::addGuildHallLogin(*player);
     Value loginData = makeMap({{"code", 0}, {"message", ""}, {"data", *player}});
     Value actions = makeMap({{"player/getLoginData", loginData}});
@@ -589,6 +591,7 @@ Result<Value> demoScript(long seconds) {
     demo::addWorkshopReplies(actions, *player);
     demo::addAltarReplies(actions);
     demo::addHaremReplies(actions, *player);
+    demo::addCollectionReplies(actions);
     demo::addGuildHallReplies(actions);
     demo::addOffersLogin(*player);
     demo::addOffersReplies(actions);
@@ -1023,6 +1026,8 @@ int main(int argc, char** argv) {
              std::tuple{(folder / "wb-panels-drive.json").string(), demo::worldBossPanelsDrive(),
                         JsonStyle::Pretty},
              std::tuple{(folder / "hall-drive.json").string(), demo::hallDrive(),
+                        JsonStyle::Pretty},
+             std::tuple{(folder / "collection-drive.json").string(), demo::collectionDrive(),
                         JsonStyle::Pretty},
          }) {
         if (Result<void> written = writeJson(path, value, style); !written) {

@@ -144,6 +144,8 @@ void RedDotManager::init() {
     cacheCardsFragCount_.reset();
     activity_.clear();
     cards_.reset();
+    // A rebuilt client starts its collection state, the treasures seen with it, anew.
+    collection::resetState();
     for (std::string_view name : {"currencyRefresh", "itemRefresh", "levelChange", "data_change"})
         message::regMessage(name, this, [](RedDotManager& self, std::string_view n, Args a) {
             self.customEventHandler(n, a);

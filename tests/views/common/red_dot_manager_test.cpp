@@ -389,7 +389,8 @@ TEST_F(RedDotManagerTest, EachMovedCountRefreshesItsCollectionAndPostsTheCollect
     updates_.lines.clear();
     merge(reply);
     EXPECT_THAT(updates_.lines, IsEmpty());
-    EXPECT_FALSE(manager_->isShowRedDot(Value(91)));  // no collection state yet
+    // The weapon now held can be activated in the collection.
+    EXPECT_TRUE(manager_->isShowRedDot(Value(91)));
 }
 
 // The kept claim answers of a show type, as "id+" or "id-", in id order.

@@ -808,3 +808,18 @@ TEST_F(DriveRun, TheWorldBossDriveSavesALineUpFightsTheBossAndComesBackToTheLobb
 }
 
 }  // namespace
+
+TEST_F(DriveRun, TheMallDriveReachesTheMallFromAnItemSourceAndBuysAndClaimsTheBox) {
+    const std::string drive = kDemoDir + "/mall-drive.json";
+    auto run = client({"--debug", "2", "--drive", test::demoLoginDrive(), "--drive", drive});
+    SCOPED_TRACE("stdout:\n" + run.out + "\nstderr:\n" + run.err);
+    ASSERT_FALSE(run.timedOut);
+    EXPECT_EQ(run.status, 0);
+    for (const char* line :
+         {"[NET] send mall/get", "[NET] send mall/buy", "[NET] send mall/getBoxReward"})
+        EXPECT_NE(run.out.find(line), std::string::npos) << line;
+    EXPECT_NE(run.out.find("[drive] " + drive + " step " +
+                           std::to_string(test::demoDriveSteps("mall-drive.json"))),
+              std::string::npos);
+    EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos);
+}

@@ -95,8 +95,8 @@ Value mallParsePrice(const Value& price) {
     std::string text = textOrNumberText(price);
     if (const size_t bar = text.find('|'); bar != std::string::npos) text.resize(bar);
     const size_t comma = text.find(',');
-    const std::string parts[] = {text.substr(0, comma),
-                                 comma == std::string::npos ? std::string() : text.substr(comma + 1)};
+    const std::string parts[] = {
+        text.substr(0, comma), comma == std::string::npos ? std::string() : text.substr(comma + 1)};
     for (int64_t i = 0; i < 2; ++i) {
         const std::optional<double> n = numberOrNumericText(Value(parts[i]));
         if (!n) continue;
@@ -192,8 +192,8 @@ void mallBuyGoods(const Value& row, std::optional<int64_t> count, std::function<
     const int64_t times = count.value_or(1);
     const Value goodsId = row.get("goodsId");
     if (times < 1) {
-        logWarn(kTag, formatText("goods %s: a purchase of %s sends nothing", goodsId.describe(),
-                                 times));
+        logWarn(kTag,
+                formatText("goods %s: a purchase of %s sends nothing", goodsId.describe(), times));
         return;
     }
     const std::optional<double> price = getMallPrice(row);
@@ -213,8 +213,8 @@ void mallBuyGoods(const Value& row, std::optional<int64_t> count, std::function<
         const ScreenHost& h = screenHost();
         if (!h.recharge) return;
         h.recharge(Value(game::RECHARGE_ID["mall"]), list.get(int64_t{1}),
-                   makeMap({{"mallGoodsId", goodsId}}),
-                   langtool::getStr("chongzhi_tip_check_buy"), [done](const Value&) {
+                   makeMap({{"mallGoodsId", goodsId}}), langtool::getStr("chongzhi_tip_check_buy"),
+                   [done](const Value&) {
                        if (done) later(done, kRechargeDoneDelay);
                    });
     }
@@ -223,17 +223,18 @@ void mallBuyGoods(const Value& row, std::optional<int64_t> count, std::function<
 void addShopMallEasy(Table& table) {
     table.setFunction(kModule, "mallGetConfig", [](Args) {
         const MallConfig& c = mallGetConfig();
-        return makeMap({{"CYNID", c.CYNID},
-                        {"CostGiftID", c.CostGiftID},
-                        {"DefMaxBuyTimes", c.DefMaxBuyTimes},
-                        {"ModuleId", c.ModuleId},
-                        {"MysteryModuleId", c.MysteryModuleId},
-                        {"Goods", makeMap({{"Common", c.Goods.Common}, {"Random", c.Goods.Random}})},
-                        {"Flush", makeMap({{"No", c.Flush.No},
-                                           {"Day", c.Flush.Day},
-                                           {"Week", c.Flush.Week},
-                                           {"Month", c.Flush.Month}})},
-                        {"Pay", makeMap({{"Game", c.Pay.Game}, {"RMB", c.Pay.RMB}})}});
+        return makeMap(
+            {{"CYNID", c.CYNID},
+             {"CostGiftID", c.CostGiftID},
+             {"DefMaxBuyTimes", c.DefMaxBuyTimes},
+             {"ModuleId", c.ModuleId},
+             {"MysteryModuleId", c.MysteryModuleId},
+             {"Goods", makeMap({{"Common", c.Goods.Common}, {"Random", c.Goods.Random}})},
+             {"Flush", makeMap({{"No", c.Flush.No},
+                                {"Day", c.Flush.Day},
+                                {"Week", c.Flush.Week},
+                                {"Month", c.Flush.Month}})},
+             {"Pay", makeMap({{"Game", c.Pay.Game}, {"RMB", c.Pay.RMB}})}});
     });
     table.setFunction(kModule, "getMallPrice", [](Args a) {
         const std::optional<double> p = getMallPrice(margs::at(a, 0));
@@ -262,8 +263,7 @@ void addShopMallEasy(Table& table) {
         const std::optional<double> n = margs::dataNumber(margs::at(a, 1));
         const Value done = margs::at(a, 2);
         mallBuyGoods(margs::at(a, 0),
-                     n ? std::optional<int64_t>(static_cast<int64_t>(*n)) : std::nullopt,
-                     [done] {
+                     n ? std::optional<int64_t>(static_cast<int64_t>(*n)) : std::nullopt, [done] {
                          if (done.isFunction()) done.call({});
                      });
     });

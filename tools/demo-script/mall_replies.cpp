@@ -27,28 +27,13 @@ Value pairs(std::initializer_list<std::pair<int64_t, int64_t>> list) {
 // One goods row with the fields every row carries; `extra` adds or overrides.
 Value goods(int64_t id, int64_t page, const char* pageName, int64_t sort, const char* name,
             const char* price, const Value& items, const Value& extra = Value()) {
-    Value row = makeMap({{"goodsId", id},
-                         {"pageId", page},
-                         {"pageName", pageName},
-                         {"sort", sort},
-                         {"name", name},
-                         {"itemId", ""},
-                         {"goods", items},
-                         {"price", price},
-                         {"payType", 1},
-                         {"discount", ""},
-                         {"maxBuyTimes", ""},
-                         {"flushType", 0},
-                         {"emptyHide", 0},
-                         {"beginTime", ""},
-                         {"endTime", ""},
-                         {"timeType", 1},
-                         {"pageVip", 0},
-                         {"vipShow", 0},
-                         {"offline", 0},
-                         {"detailId", 0},
-                         {"batch", 0},
-                         {"buyActiveType", 0}});
+    Value row =
+        makeMap({{"goodsId", id},  {"pageId", page},    {"pageName", pageName}, {"sort", sort},
+                 {"name", name},   {"itemId", ""},      {"goods", items},       {"price", price},
+                 {"payType", 1},   {"discount", ""},    {"maxBuyTimes", ""},    {"flushType", 0},
+                 {"emptyHide", 0}, {"beginTime", ""},   {"endTime", ""},        {"timeType", 1},
+                 {"pageVip", 0},   {"vipShow", 0},      {"offline", 0},         {"detailId", 0},
+                 {"batch", 0},     {"buyActiveType", 0}});
     if (const ::Table* t = extra.tablePtr())
         t->forEach([&](const Value& k, const Value& v) { row.set(k, v); });
     return row;
@@ -106,15 +91,14 @@ void addMallReplies(const Value& actions) {
     actions.set("mall/get", ok(makeMap({{"mallTsvData", mallRows()}})));
     Value daily = ok(makeMap({{"reward", makeMap({{"10001", 1000}})},
                               {"autoStore", record27(makeMap({{"101", makeMap({{"1", 1}})}}))}}));
-    actions.set("mall/buy",
-                makeList({when(makeMap({{"goodsId", 101}}), daily),
-                          when(makeMap({{"goodsId", 108}}), ok(makeTable())),
-                          refused("this goods is not on sale now")}));
-    actions.set("mall/getBoxReward",
-                ok(makeMap({{"reward", makeMap({{"10002", 100}, {"901", 10}})},
-                            {"autoStore", record27(makeMap(
-                                              {{std::to_string(kGiftPage),
-                                                makeMap({{"3", 250}, {"1", 200}})}}))}})));
+    actions.set("mall/buy", makeList({when(makeMap({{"goodsId", 101}}), daily),
+                                      when(makeMap({{"goodsId", 108}}), ok(makeTable())),
+                                      refused("this goods is not on sale now")}));
+    actions.set(
+        "mall/getBoxReward",
+        ok(makeMap({{"reward", makeMap({{"10002", 100}, {"901", 10}})},
+                    {"autoStore", record27(makeMap({{std::to_string(kGiftPage),
+                                                     makeMap({{"3", 250}, {"1", 200}})}}))}})));
 }
 
 // From the city, the item sources of a mall item opened by name, its mall row's go button, the

@@ -89,8 +89,7 @@ PreparedMall prepareRows(const Value& mallTsvData, double vip, double openingDay
                 if (days) r.set(bound, openingDay + *days * kDaySeconds);
             }
         }
-        out.timed.push_back(
-            {id, uieasy::isInLimitTime(r.get("beginTime"), r.get("endTime"))});
+        out.timed.push_back({id, uieasy::isInLimitTime(r.get("beginTime"), r.get("endTime"))});
     }
     std::sort(out.pages.begin(), out.pages.end(),
               [](const Page& a, const Page& b) { return a.id < b.id; });
@@ -170,18 +169,17 @@ GiftBox giftBox(const Value& giftRow, const Value& record27) {
                    numberOrNumericText(record.get(int64_t{1})).value_or(0);
     const double per = box.price && *box.price != 0 ? *box.price : 1;
     const double most = numberOrNumericText(giftRow.get("maxBuyTimes")).value_or(0);
-    box.boxes = static_cast<int64_t>(std::floor(std::clamp(box.progress / per, 0.0,
-                                                           std::max(0.0, most))));
+    box.boxes =
+        static_cast<int64_t>(std::floor(std::clamp(box.progress / per, 0.0, std::max(0.0, most))));
     return box;
 }
 
 int64_t allowance(const Value& row, const Value& record27, double holding) {
     const double unlimited = static_cast<double>(uieasy::mallGetConfig().DefMaxBuyTimes);
-    const double left =
-        uieasy::shopMallIsLimit(row.get("maxBuyTimes"))
-            ? numberOrNumericText(row.get("maxBuyTimes")).value_or(unlimited) -
-                  boughtSlot(row, record27)
-            : unlimited;
+    const double left = uieasy::shopMallIsLimit(row.get("maxBuyTimes"))
+                            ? numberOrNumericText(row.get("maxBuyTimes")).value_or(unlimited) -
+                                  boughtSlot(row, record27)
+                            : unlimited;
     const std::optional<double> price = uieasy::getMallPrice(row);
     if (!price || *price == 0) return 0;
     const double affordable = std::floor(holding / *price);

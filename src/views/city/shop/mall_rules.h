@@ -65,7 +65,7 @@ struct GiftBox {
     std::optional<int64_t> currency;  // none: real-money spending counts
     std::optional<double> price;      // per box
     double progress = 0;
-    int64_t boxes = 0;                // claimable now
+    int64_t boxes = 0;  // claimable now
 };
 GiftBox giftBox(const Value& giftRow, const Value& record27);
 

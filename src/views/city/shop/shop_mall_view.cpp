@@ -121,7 +121,8 @@ void ShopMallView::onCreate(Args args) {
     }
     if (TopBarView* bar = gGameUI ? gGameUI->topUI() : nullptr) {
         TopBarShow show;
-        show.showSlots = std::vector<CurrencySlot>{CurrencySlot{1}, CurrencySlot{2}, CurrencySlot{3}};
+        show.showSlots =
+            std::vector<CurrencySlot>{CurrencySlot{1}, CurrencySlot{2}, CurrencySlot{3}};
         bar->aniEnter(show);
     }
     widgetex::onClick(*btnEnd_, [this](const widgetex::ClickPayload&) {
@@ -146,7 +147,8 @@ void ShopMallView::onCreate(Args args) {
         badges.set("mall", rows);
     }
 
-    const Value openDate = gGameModel ? gGameModel->account().data().get("openServerDate") : Value();
+    const Value openDate =
+        gGameModel ? gGameModel->account().data().get("openServerDate") : Value();
     openingDay_ = static_cast<double>(
         timetool::getLocalTimestamp2ByStr(textOrNumberText(openDate) + " 00:00:00").value_or(0));
     const double now = timetool::getTime();
@@ -194,9 +196,8 @@ void ShopMallView::onCreate(Args args) {
         refreshCard(id);
         refreshRedDot();
     });
-    regMsg("push_functionType_13", [this](std::string_view, Args a) {
-        onDelivered(a.empty() ? Value() : a[0]);
-    });
+    regMsg("push_functionType_13",
+           [this](std::string_view, Args a) { onDelivered(a.empty() ? Value() : a[0]); });
 }
 
 void ShopMallView::onClose() {
@@ -257,8 +258,8 @@ void ShopMallView::buildCard(int64_t goodsId) {
             goods.asTable().forEachIndex([&](int64_t i, const Value& pair) {
                 if (!pair.isTable()) pairs = false;
                 if (!pairs || i > 3) return;
-                if (Ref<engine::Node> icon = uieasy::createItem(pair.get(int64_t{1}),
-                                                                pair.get(int64_t{2}))) {
+                if (Ref<engine::Node> icon =
+                        uieasy::createItem(pair.get(int64_t{1}), pair.get(int64_t{2}))) {
                     icon->setScale(kIconScale);
                     icons.push_back(icon);
                 }
@@ -323,9 +324,8 @@ void ShopMallView::buildCard(int64_t goodsId) {
     }
 
     if (auto* buy = dynamic_cast<engine::Button*>(nodetool::get(*w, "btn_buy")))
-        widgetex::onClick(*buy, [this, goodsId](const widgetex::ClickPayload&) {
-            onBuyCard(goodsId);
-        });
+        widgetex::onClick(*buy,
+                          [this, goodsId](const widgetex::ClickPayload&) { onBuyCard(goodsId); });
     w->setTouchEnabled(true);
     widgetex::onClick(*w, [this, goodsId](const widgetex::ClickPayload&) { openPanel(goodsId); });
     refreshCard(goodsId);
@@ -351,9 +351,9 @@ void ShopMallView::refreshCard(int64_t goodsId) {
                               : flush == 2 ? "mall_goods_limit_week"
                               : flush == 3 ? "mall_goods_limit_month"
                                            : "mall_goods_limit_forever";
-            text = langtool::formatStr(key, open, "#R#",
-                                       " " + numberToText(bought) + "/" +
-                                           textOrNumberText(r->get("maxBuyTimes")));
+            text = langtool::formatStr(
+                key, open, "#R#",
+                " " + numberToText(bought) + "/" + textOrNumberText(r->get("maxBuyTimes")));
         } else {
             text = open + langtool::getStr("mall_goods_no_limit") + "#R#";
         }
@@ -365,11 +365,14 @@ void ShopMallView::refreshCard(int64_t goodsId) {
     }
 
     if (engine::Node* badge = nodetool::get(*w, "img_limit")) {
-        auto set = [](const Value& v) { return !v.isNil() && !(v.isString() && v.asString().empty()); };
+        auto set = [](const Value& v) {
+            return !v.isNil() && !(v.isString() && v.asString().empty());
+        };
         badge->setVisible(set(r->get("beginTime")) && set(r->get("endTime")));
     }
 
-    const bool soldOut = limited && bought >= numberOrNumericText(r->get("maxBuyTimes")).value_or(0) &&
+    const bool soldOut = limited &&
+                         bought >= numberOrNumericText(r->get("maxBuyTimes")).value_or(0) &&
                          r->getInt("emptyHide", 0) == 0;
     engine::Node* mask = nodetool::get(*w, "panel_mask");
     if (soldOut) {
@@ -435,9 +438,8 @@ void ShopMallView::resetPages() {
     listTags_->requestDoLayout();
     if (tabs_.empty()) return;
     const bool requested =
-        requestedPage_ && std::any_of(tabs_.begin(), tabs_.end(), [this](const auto& t) {
-            return t.first == *requestedPage_;
-        });
+        requestedPage_ && std::any_of(tabs_.begin(), tabs_.end(),
+                                      [this](const auto& t) { return t.first == *requestedPage_; });
     selectPage(requested ? *requestedPage_ : tabs_.front().first);
 }
 
@@ -470,8 +472,8 @@ void ShopMallView::selectPage(int64_t pageId) {
     std::vector<int64_t> shown;
     for (auto& [id, w] : cards_) {
         const Value& r = mall_.rows[id];
-        const bool visible = r.getInt("pageId", 0) == pageId &&
-                             mall::canShowThisGoods(r, mall_.rows, bought);
+        const bool visible =
+            r.getInt("pageId", 0) == pageId && mall::canShowThisGoods(r, mall_.rows, bought);
         w->setVisible(visible);
         if (visible) shown.push_back(id);
     }
@@ -521,8 +523,8 @@ void ShopMallView::refreshCostGift() {
     panelGift_->setVisible(true);
     const mall::GiftBox box = mall::giftBox(mall_.giftRow, record27());
     labTip_->setString(langtool::formatStr(
-        "mall_cost_gift_tip", box.currency ? uieasy::getCurrencyName(Value(*box.currency))
-                                           : langtool::getStr("cash")));
+        "mall_cost_gift_tip",
+        box.currency ? uieasy::getCurrencyName(Value(*box.currency)) : langtool::getStr("cash")));
     if (!giftDrawn_) {
         giftDrawn_ = true;
         const engine::Vec2 centre{panelItem_->getContentSize().width / 2,
@@ -579,12 +581,16 @@ void ShopMallView::refreshCostGift() {
 
 void ShopMallView::onGetGift() {
     const mall::GiftBox box = mall::giftBox(mall_.giftRow, record27());
-    const double per = box.price ? *box.price : static_cast<double>(uieasy::mallGetConfig().CostGiftID);
+    const double per =
+        box.price ? *box.price : static_cast<double>(uieasy::mallGetConfig().CostGiftID);
     const WeakRef<ViewBase> weak = weakSelf();
     if (box.progress < per) {
         const Value goods = mall_.giftRow.get("goods");
         engine::performWithDelay(
-            *this, [goods] { uieasy::showAwards(goods, Value(), Value(langtool::getStr("tip_reward_content"))); },
+            *this,
+            [goods] {
+                uieasy::showAwards(goods, Value(), Value(langtool::getStr("tip_reward_content")));
+            },
             kAwardDelay);
         return;
     }
@@ -598,7 +604,8 @@ void ShopMallView::onGetGift() {
             Ref<ViewBase> self = weak.lock();
             auto* view = dynamic_cast<ShopMallView*>(self.get());
             if (!view || !view->getParent()) return;
-            engine::performWithDelay(*view, [view] { view->refreshCostGift(); }, kAwardDelay);
+            engine::performWithDelay(
+                *view, [view] { view->refreshCostGift(); }, kAwardDelay);
         },
         [](std::optional<int64_t>, const std::optional<std::string>&, const Value&) {
             return true;
@@ -641,7 +648,8 @@ void ShopMallView::onDelivered(const Value& push) {
         }
     }
     refreshRedDot();
-    engine::performWithDelay(*this, [reward] { uieasy::showAwards(reward); }, kAwardDelay);
+    engine::performWithDelay(
+        *this, [reward] { uieasy::showAwards(reward); }, kAwardDelay);
 }
 
 void ShopMallView::onTimer() {
@@ -659,7 +667,8 @@ void ShopMallView::onTimer() {
         const Value begin = r.get("beginTime"), end = r.get("endTime");
         if (admitted && begin.isNumber() && end.isNumber() && begin.asNumber() <= now &&
             now <= end.asNumber())
-            if (auto* lab = dynamic_cast<engine::Text*>(nodetool::get(*cards_[t.goodsId], "lab_time")))
+            if (auto* lab =
+                    dynamic_cast<engine::Text*>(nodetool::get(*cards_[t.goodsId], "lab_time")))
                 lab->setString(textOrNumberText(uieasy::getDayOrTimeAccStampForMall(
                     numberValue(end.asNumber() - now), uieasy::WithUnit::Yes)));
     }
@@ -670,7 +679,8 @@ void ShopMallView::onTimer() {
         const Value openDate =
             gGameModel ? gGameModel->account().data().get("openServerDate") : Value();
         openingDay_ = static_cast<double>(
-            timetool::getLocalTimestamp2ByStr(textOrNumberText(openDate) + " 00:00:00").value_or(0));
+            timetool::getLocalTimestamp2ByStr(textOrNumberText(openDate) + " 00:00:00")
+                .value_or(0));
         refreshCostGift();
     }
 }

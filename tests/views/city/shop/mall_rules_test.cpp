@@ -103,8 +103,8 @@ TEST_F(MallRules, SoldOutAndVisibilityFollowRecord27) {
 }
 
 TEST_F(MallRules, TheGiftBoxCountsWholeBoxesUpToItsMaximum) {
-    const Value gift = goods(9, 10000000,
-                             makeMap({{"price", makeList({10002, 100})}, {"maxBuyTimes", 5}}));
+    const Value gift =
+        goods(9, 10000000, makeMap({{"price", makeList({10002, 100})}, {"maxBuyTimes", 5}}));
     const Value record = makeMap({{10000000, makeMap({{3, 250}, {1, 0}})}});
     const mall::GiftBox box = mall::giftBox(gift, record);
     EXPECT_EQ(box.boxes, 2);
@@ -112,8 +112,8 @@ TEST_F(MallRules, TheGiftBoxCountsWholeBoxesUpToItsMaximum) {
     EXPECT_EQ(box.price, 100);
     EXPECT_EQ(box.currency, 10002);
     EXPECT_EQ(mall::giftBox(gift, makeMap({{10000000, makeMap({{3, 5000}})}})).boxes, 5);
-    const Value cash = goods(9, 10000000, makeMap({{"price", 30}, {"payType", 2},
-                                                   {"maxBuyTimes", 5}}));
+    const Value cash =
+        goods(9, 10000000, makeMap({{"price", 30}, {"payType", 2}, {"maxBuyTimes", 5}}));
     EXPECT_FALSE(mall::giftBox(cash, record).currency.has_value());
     EXPECT_EQ(mall::giftBox(cash, record).boxes, 5);
 }

@@ -31,8 +31,7 @@ void layoutIcons(engine::ScrollView* list, const std::vector<Ref<engine::Node>>&
         cellH = std::max(cellH, icon->getBoundingBox().size.height);
     }
     const size_t lines = (icons.size() + 2) / 3;
-    const double height =
-        std::max(view.height, static_cast<double>(lines) * (cellH + down) + down);
+    const double height = std::max(view.height, static_cast<double>(lines) * (cellH + down) + down);
     list->setInnerContainerSize({view.width, height});
     for (size_t i = 0; i < icons.size(); ++i) {
         const size_t line = i / 3;
@@ -41,9 +40,9 @@ void layoutIcons(engine::ScrollView* list, const std::vector<Ref<engine::Node>>&
             static_cast<double>(inLine) * cellW + static_cast<double>(inLine - 1) * across;
         const double x = view.width / 2 - rowWidth / 2 + cellW / 2 +
                          static_cast<double>(i % 3) * (cellW + across);
-        const double y = lines == 1 ? height / 2
-                                    : height - down - cellH / 2 -
-                                          static_cast<double>(line) * (cellH + down);
+        const double y =
+            lines == 1 ? height / 2
+                       : height - down - cellH / 2 - static_cast<double>(line) * (cellH + down);
         icons[i]->setPosition(x, y);
         list->getInnerContainer()->addChild(icons[i]);
     }

@@ -77,9 +77,8 @@ void ShopMallBuyCommonPanel::onCreate(Args args) {
     const Value currency = price.isTable() ? price.get(int64_t{1}) : Value();
     const std::optional<double> one = uieasy::getMallPrice(row_);
     free_ = !one || *one == 0;
-    buyMaxTimes_ = mall::allowance(
-        row_, uieasy::hostModule(uieasy::mallGetConfig().ModuleId),
-        currency.isNil() ? 0 : uieasy::getCurrencyCount(currency));
+    buyMaxTimes_ = mall::allowance(row_, uieasy::hostModule(uieasy::mallGetConfig().ModuleId),
+                                   currency.isNil() ? 0 : uieasy::getCurrencyCount(currency));
     imgIcon_->setVisible(!free_);
 
     const bool batch = row_.getInt("batch", 0) == 1 &&
@@ -112,8 +111,7 @@ void ShopMallBuyCommonPanel::drawGoods() {
             params.nameColor = true;
             params.colorStyle = uieasy::NameColors::Dark;
             const Value id = pair.get(int64_t{1});
-            Ref<engine::Node> icon =
-                uieasy::createItem(id, pair.get(int64_t{2}), Value(0), params);
+            Ref<engine::Node> icon = uieasy::createItem(id, pair.get(int64_t{2}), Value(0), params);
             if (!icon) return;
             icon->setName("item_" + std::to_string(i));
             icon->setScale(kIconScale);
@@ -134,8 +132,8 @@ int64_t ShopMallBuyCommonPanel::count() const {
 }
 
 void ShopMallBuyCommonPanel::addOrSub(int64_t step, bool toMax) {
-    const int64_t next = mall::batchStep(count(), step, buyMaxTimes_,
-                                         toMax ? mall::Step::ToMax : mall::Step::By);
+    const int64_t next =
+        mall::batchStep(count(), step, buyMaxTimes_, toMax ? mall::Step::ToMax : mall::Step::By);
     labCount_->setString(std::to_string(next));
     btnAdd_->setEnabled(next < buyMaxTimes_);
     btnSub_->setEnabled(next > 1);

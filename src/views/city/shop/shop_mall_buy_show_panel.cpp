@@ -55,14 +55,12 @@ void ShopMallBuyShowPanel::onBeforeInit() {
     useParentAsBg_ = 1;
 }
 
-std::optional<ShopMallBuyShowPanel::Figure> ShopMallBuyShowPanel::heroFigure(
-    const Value& itemId) {
+std::optional<ShopMallBuyShowPanel::Figure> ShopMallBuyShowPanel::heroFigure(const Value& itemId) {
     const Value row = tsv::commonRow("item", itemId);
     const int64_t type = row.getInt("itemType", 0);
     if (type == game::ITEM_TYPE["Card"]) return Figure{itemId, 0};
     if (type == game::ITEM_TYPE["CardFragments"]) return Figure{row.get("attribute1"), 0};
-    if (type == game::ITEM_TYPE["Skin"])
-        return Figure{row.get("attribute1"), itemId.toInt(0)};
+    if (type == game::ITEM_TYPE["Skin"]) return Figure{row.get("attribute1"), itemId.toInt(0)};
     if (type == game::ITEM_TYPE["SkinFragments"]) {
         const Value skin = row.get("attribute1");
         return Figure{tsv::commonRow("item", skin).get("attribute1"), skin.toInt(0)};
@@ -131,8 +129,7 @@ void ShopMallBuyShowPanel::onCreate(Args args) {
 void ShopMallBuyShowPanel::select(size_t index) {
     if (index < 1 || index > icons_.size()) return;
     marker_ = uieasy::changeSelectedOnlyOneItem(icons_[index - 1].get(), marker_);
-    const Value itemId =
-        row_.get("goods").get(static_cast<int64_t>(index)).get(int64_t{1});
+    const Value itemId = row_.get("goods").get(static_cast<int64_t>(index)).get(int64_t{1});
     nodeShow_->removeAllChildren();
     if (Ref<engine::Node> shown = showcase(itemId)) {
         shown->setName("showcase");
@@ -174,8 +171,8 @@ Ref<engine::Node> ShopMallBuyShowPanel::showcase(const Value& itemId) {
             uieasy::SpineParams p;
             p.anim = "animation";
             p.loop = true;
-            if (Ref<engine::SkeletonAnimation> t = uieasy::createCommonSpine(
-                    formatText(ui::SPINE_TREASURE_PATH, name, name), p))
+            if (Ref<engine::SkeletonAnimation> t =
+                    uieasy::createCommonSpine(formatText(ui::SPINE_TREASURE_PATH, name, name), p))
                 return t;
         }
     }

@@ -21,8 +21,7 @@ class Text;
 
 class ShopMallBuyShowPanel final : public ViewBase {
 public:
-    static constexpr ResourceFile<ShopMallBuyShowPanel> RESOURCE_FILENAME{
-        "ui_shop_mall_item_show"};
+    static constexpr ResourceFile<ShopMallBuyShowPanel> RESOURCE_FILENAME{"ui_shop_mall_item_show"};
     static constexpr std::string_view kViewName = "city.shop.shop_mall_buy_show";
 
     void bindNodes() override;

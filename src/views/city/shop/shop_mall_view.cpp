@@ -667,8 +667,8 @@ void ShopMallView::onTimer() {
         const Value begin = r.get("beginTime"), end = r.get("endTime");
         if (admitted && begin.isNumber() && end.isNumber() && begin.asNumber() <= now &&
             now <= end.asNumber())
-            if (auto* lab =
-                    dynamic_cast<engine::Text*>(nodetool::get(*cards_[t.goodsId], "lab_time")))
+            if (auto* lab = dynamic_cast<engine::Text*>(
+                    nodetool::get(*cards_[t.goodsId], "img_limit.lab_time")))
                 lab->setString(textOrNumberText(uieasy::getDayOrTimeAccStampForMall(
                     numberValue(end.asNumber() - now), uieasy::WithUnit::Yes)));
     }

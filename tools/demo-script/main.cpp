@@ -597,6 +597,8 @@ Result<Value> demoScript(long seconds) {
     demo::addWorldBossReplies(actions);
     demo::addMallLogin(*player);
     demo::addMallReplies(actions);
+    demo::addMysteryLogin(*player);
+    demo::addMysteryReplies(actions);
     // A broken run must not leave the server behind for long; reconnections are few.
     Value limits = makeMap({{"seconds", seconds}, {"connections", 20}});
     Value script = makeMap({{"limits", limits}, {"ws", ws}});
@@ -1026,6 +1028,8 @@ int main(int argc, char** argv) {
              std::tuple{(folder / "hall-drive.json").string(), demo::hallDrive(),
                         JsonStyle::Pretty},
              std::tuple{(folder / "mall-drive.json").string(), demo::mallDrive(),
+                        JsonStyle::Pretty},
+             std::tuple{(folder / "mystery-drive.json").string(), demo::mysteryDrive(),
                         JsonStyle::Pretty},
          }) {
         if (Result<void> written = writeJson(path, value, style); !written) {

@@ -131,4 +131,82 @@ Value mallDrive() {
     });
 }
 
+namespace {
+
+constexpr int64_t kMysteryRecord = 49;
+
+Value mysteryGoods(int64_t item, int64_t count, int64_t price, bool soldOut, double discount) {
+    return makeList({item, count, makeMap({{"10002", price}}), soldOut, discount});
+}
+
+// Pages 3, 1 and 2 as the server lists them: page 1 with a goods at 0.8 of 999, page 2 from
+// VIP 6, page 3 refreshed by a token; the opening ends two hours after login and the goods are
+// renewed a minute after it.
+Value mysteryRecord(const char* sign) {
+    return makeMap(
+        {{"pages", makeList({3, 1, 2})},
+         {"1", makeMap({{"pageName", "smsd_page1_%s.astc"},
+                        {"pageAni", ""},
+                        {"vipLimit", 0},
+                        {"flushType", 0},
+                        {"goods", makeList({mysteryGoods(901, 5, 999, false, 0.8),
+                                            mysteryGoods(984, 1, 100, false, 1)})}})},
+         {"2", makeMap({{"pageName", "smsd_page2"},
+                        {"vipLimit", 6},
+                        {"flushType", 0},
+                        {"goods", makeList({mysteryGoods(901, 20, 3000, false, 0.5)})}})},
+         {"3", makeMap({{"pageName", "smsd_page3"},
+                        {"vipLimit", 0},
+                        {"flushType", 1},
+                        {"flushItemId", 983},
+                        {"goods", makeList({mysteryGoods(10001, 5000, 50, true, 1)})}})},
+         {"goodsSign", sign},
+         {"endTimer", kLoginTime + 7200},
+         {"nextFlushTimer", kLoginTime + 60}});
+}
+
+}  // namespace
+
+void addMysteryLogin(const Value& loginData) {
+    const Value modules = tableOf(tableOf(loginData, "autoStore"), "3");
+    modules.set(std::to_string(kMysteryRecord), mysteryRecord("demo-49a"));
+}
+
+void addMysteryReplies(const Value& actions) {
+    Value renewed = mysteryRecord("demo-49b");
+    renewed.set("nextFlushTimer", kLoginTime + 86400);
+    actions.set("shopMystery/flush",
+                okStore(makeMap({{"3", makeMap({{std::to_string(kMysteryRecord), renewed}})}})));
+    actions.set("shopMystery/buy",
+                ok(makeMap({{"reward", makeMap({{"901", 5}})},
+                            {"autoStore", makeMap({{"0", makeMap({{"gold", 4201}})}})}})));
+    actions.set("buySomeThing/openMysteryShop",
+                okStore(makeMap({{"3", makeMap({{"3", makeMap({{"shopMystery", 1}})}})}})));
+}
+
+// From the city, the mystery shop's building (its overlay, which lies over btn_smsd), page 2 and
+// back to page 1, the discounted goods bought from
+// the buy panel at its discounted price, then the shop closed.
+Value mysteryDrive() {
+    constexpr const char* kShop = "city.shop.shop_mystery";
+    const std::string cell = std::string(kShop) + "/li_items/row_1/node_item_1";
+    return makeList({
+        makeMap({{"wait", "city.view/btn_smsd_1"}}),
+        makeMap({{"tap", "city.view/btn_smsd_1"}}),
+        makeMap({{"wait", std::string(kShop) + "/btn_tag_2"}}),
+        makeMap({{"tap", std::string(kShop) + "/btn_tag_2"}}),
+        makeMap({{"tap", std::string(kShop) + "/btn_tag_1"}}),
+        makeMap({{"wait", cell + "/lab_discounted"}}),
+        makeMap({{"expect", cell + "/lab_discounted"}, {"text", "799"}}),
+        makeMap({{"tap", cell}}),
+        makeMap({{"wait", "city.shop.shop_buy/btn_buy"}}),
+        makeMap(
+            {{"expect", "city.shop.shop_buy/node_price/node_currency/lab_count"}, {"text", "799"}}),
+        makeMap({{"tap", "city.shop.shop_buy/btn_buy"}}),
+        makeMap({{"expect", "city.shop.shop_buy"}, {"visible", false}}),
+        makeMap({{"tap", std::string(kShop) + "/btn_end"}}),
+        makeMap({{"expect", kShop}, {"visible", false}}),
+    });
+}
+
 }  // namespace demo

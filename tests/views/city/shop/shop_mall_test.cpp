@@ -79,8 +79,8 @@ protected:
         return b && b->isEnabled();
     }
     static bool dotted(ShopMallView& mall, int64_t page) {
-        engine::Node* tab = mall.getResourceNode()->getChildByPath("li_tags.tab_" +
-                                                                   std::to_string(page));
+        engine::Node* tab =
+            mall.getResourceNode()->getChildByPath("li_tags.tab_" + std::to_string(page));
         engine::Node* dot = tab ? tab->getChildByName("sp_red_dot") : nullptr;
         return dot && dot->isVisible();
     }
@@ -108,11 +108,12 @@ protected:
 TEST_F(ShopMall, TabsFollowTheVisibleCardsByPageIdAndFreeGoodsDotTheirTab) {
     startServer();
     auto& mall = stack<ShopMallView>(
-        kMall, {tsvData({goods(1, 3, "10002,0"), goods(2, 1, "abc"), goods(3, 2, "10002,5",
-                                                                          makeMap({{"vipShow", 8}})),
-                         goods(4, 5, "10002,5", makeMap({{"offline", 1}})),
-                         goods(5, 4, "10002,5", makeMap({{"beginTime", timetool::getTime() + 500}}))}),
-                Value()});
+        kMall,
+        {tsvData({goods(1, 3, "10002,0"), goods(2, 1, "abc"),
+                  goods(3, 2, "10002,5", makeMap({{"vipShow", 8}})),
+                  goods(4, 5, "10002,5", makeMap({{"offline", 1}})),
+                  goods(5, 4, "10002,5", makeMap({{"beginTime", timetool::getTime() + 500}}))}),
+         Value()});
     ASSERT_TRUE(mall.cardsReady());
     EXPECT_EQ(mall.tabPages(), (std::vector<int64_t>{1, 3}));
     EXPECT_EQ(mall.currentPage(), 1);
@@ -136,12 +137,16 @@ TEST_F(ShopMall, TheRequestedPageIsSelectedAndWithoutMallDataTheScreenCloses) {
 }
 
 TEST_F(ShopMall, BoughtUpHiddenGoodsVanishAtTheNextTabSelectionAndTheirSuccessorShows) {
-    startServer(makeMap({{"mall/buy",
-                          makeMap({{"code", 0},
-                                   {"data", makeMap({{"reward", makeMap({{"10001", 5}})},
-                                                     {"autoStore",
-                                                      makeMap({{"3", makeMap({{"27",
-                                                                               makeMap({{"1", makeMap({{"1", 1}})}})}})}})}})}})}}));
+    startServer(makeMap(
+        {{"mall/buy",
+          makeMap(
+              {{"code", 0},
+               {"data",
+                makeMap({{"reward", makeMap({{"10001", 5}})},
+                         {"autoStore",
+                          makeMap({{"3",
+                                    makeMap({{"27",
+                                              makeMap({{"1", makeMap({{"1", 1}})}})}})}})}})}})}}));
     auto& mall = stack<ShopMallView>(
         kMall, {tsvData({goods(1, 1, "10002,0", makeMap({{"maxBuyTimes", 1}, {"emptyHide", 1}})),
                          goods(2, 1, "10002,7", makeMap({{"beforeGoodsId", 1}}))}),
@@ -163,16 +168,16 @@ TEST_F(ShopMall, BoughtUpHiddenGoodsVanishAtTheNextTabSelectionAndTheirSuccessor
 
 TEST_F(ShopMall, AWindowOpeningWhileOpenShowsItsCardWithinASecondKeepingTheScroll) {
     startServer();
-    std::initializer_list<Value> many = {goods(1, 1, "10002,1"), goods(2, 1, "10002,1"),
-                                         goods(3, 1, "10002,1"), goods(4, 1, "10002,1"),
-                                         goods(5, 1, "10002,1"), goods(6, 1, "10002,1"),
-                                         goods(7, 1, "10002,1"), goods(8, 1, "10002,1"),
-                                         goods(9, 1, "10002,1"), goods(10, 1, "10002,1"),
-                                         goods(11, 1, "10002,1"), goods(12, 1, "10002,1")};
+    std::initializer_list<Value> many = {
+        goods(1, 1, "10002,1"),  goods(2, 1, "10002,1"),  goods(3, 1, "10002,1"),
+        goods(4, 1, "10002,1"),  goods(5, 1, "10002,1"),  goods(6, 1, "10002,1"),
+        goods(7, 1, "10002,1"),  goods(8, 1, "10002,1"),  goods(9, 1, "10002,1"),
+        goods(10, 1, "10002,1"), goods(11, 1, "10002,1"), goods(12, 1, "10002,1")};
     Value data = tsvData(many);
     data.get("mallTsvData")
-        .set(20, goods(20, 1, "10002,1", makeMap({{"beginTime", timetool::getTime() + 1.5},
-                                                   {"endTime", timetool::getTime() + 3 * 86400}})));
+        .set(20, goods(20, 1, "10002,1",
+                       makeMap({{"beginTime", timetool::getTime() + 1.5},
+                                {"endTime", timetool::getTime() + 3 * 86400}})));
     auto& mall = stack<ShopMallView>(kMall, {data, Value()});
     EXPECT_FALSE(shown(mall, 20));
     auto* list = dynamic_cast<engine::ScrollView*>(at(mall, "sc_items"));
@@ -182,8 +187,8 @@ TEST_F(ShopMall, AWindowOpeningWhileOpenShowsItsCardWithinASecondKeepingTheScrol
         list->getInnerContainerSize().height + list->getInnerContainerPosition().y;
     advance(2.6);
     EXPECT_TRUE(shown(mall, 20));
-    EXPECT_NEAR(list->getInnerContainerSize().height + list->getInnerContainerPosition().y,
-                fromTop, 1e-6);
+    EXPECT_NEAR(list->getInnerContainerSize().height + list->getInnerContainerPosition().y, fromTop,
+                1e-6);
     auto* countdown = dynamic_cast<engine::Text*>(
         mall.card(20)->getChildByName("img_limit")->getChildByName("lab_time"));
     ASSERT_TRUE(countdown);
@@ -227,8 +232,8 @@ TEST_F(ShopMall, APurchaseDeliveredByPushShowsItsRewardEvenWithEveryGoodsHidden)
 
 TEST_F(ShopMall, TheBatchPanelStepsWithinItsAllowance) {
     startServer(makeMap({{"mall/buy", makeMap({{"code", 0}, {"data", makeTable()}})}}));
-    const Value batch = makeMap({{"batch", 1}, {"price", makeList({10002, 1000})},
-                                 {"maxBuyTimes", 10}});
+    const Value batch =
+        makeMap({{"batch", 1}, {"price", makeList({10002, 1000})}, {"maxBuyTimes", 10}});
     auto& panel = stack<ShopMallBuyCommonPanel>(kCommon, {goods(1, 1, "", batch)});
     EXPECT_EQ(panel.buyMaxTimes(), 5);  // 5000 gold at 1000 each, 10 left
     EXPECT_EQ(panel.count(), 1);
@@ -269,13 +274,13 @@ TEST_F(ShopMall, TheBatchPanelStepsWithinItsAllowance) {
 }
 
 TEST_F(ShopMall, ThePanelTellsTheMallAfterAPurchaseWhenItCloses) {
-    startServer(makeMap({{"mall/buy", makeMap({{"code", 0},
-                                               {"data", makeMap({{"reward", makeMap({{"10001", 1}})}})}})}}));
+    startServer(makeMap(
+        {{"mall/buy",
+          makeMap({{"code", 0}, {"data", makeMap({{"reward", makeMap({{"10001", 1}})}})}})}}));
     std::vector<std::string> posted;
-    message::regMessage("shop_mall_buy_goods", this,
-                        [&](ShopMall&, std::string_view, Args a) {
-                            posted.push_back(a[0].describe());
-                        });
+    message::regMessage("shop_mall_buy_goods", this, [&](ShopMall&, std::string_view, Args a) {
+        posted.push_back(a[0].describe());
+    });
     auto& panel = stack<ShopMallBuyCommonPanel>(
         kCommon, {goods(7, 1, "", makeMap({{"price", makeList({10002, 10})}}))});
     auto* buy = at(panel, "panel_bg.btn_buy");

@@ -90,14 +90,14 @@ TEST_F(MallPictures, TheMysteryShop) {
         return makeList({item, 5, makeMap({{"10002", price}}), false, d});
     };
     merge49(makeMap({{"pages", makeList({2, 1})},
-                       {"1", makeMap({{"pageName", "smsd_page1"},
-                                      {"goods", makeList({cell(901, 999, 0.8), cell(984, 100, 1),
-                                                          cell(10001, 50, 0.5)})}})},
-                       {"2", makeMap({{"pageName", "smsd_page2"},
-                                      {"vipLimit", 6},
-                                      {"goods", makeList({cell(901, 3000, 1)})}})},
-                       {"goodsSign", "p49"},
-                       {"endTimer", test::kCityServerTime + 7200}}));
+                     {"1", makeMap({{"pageName", "smsd_page1"},
+                                    {"goods", makeList({cell(901, 999, 0.8), cell(984, 100, 1),
+                                                        cell(10001, 50, 0.5)})}})},
+                     {"2", makeMap({{"pageName", "smsd_page2"},
+                                    {"vipLimit", 6},
+                                    {"goods", makeList({cell(901, 3000, 1)})}})},
+                     {"goodsSign", "p49"},
+                     {"endTimer", test::kCityServerTime + 7200}}));
     ui_->stackUI("city.shop.shop_mystery", {Value(1)});
     advance(1);
     auto* shop = dynamic_cast<SMShopView*>(ui_->getStackViewByName("city.shop.shop_mystery"));

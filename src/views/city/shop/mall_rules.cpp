@@ -60,7 +60,8 @@ PreparedMall prepareRows(const Value& mallTsvData, double vip, double openingDay
         if (*idOf(row.get("pageId")) == giftPage) {
             if (out.giftRow.isNil()) {
                 Value gift = row.deepCopy();
-                if (gift.getInt("payType", 0) == uieasy::mallGetConfig().Pay.Game)
+                if (gift.getInt("payType", 0) == uieasy::mallGetConfig().Pay.Game &&
+                    !gift.get("price").isTable())
                     gift.set("price", uieasy::mallParsePrice(gift.get("price")));
                 out.giftRow = gift;
             }
@@ -68,7 +69,8 @@ PreparedMall prepareRows(const Value& mallTsvData, double vip, double openingDay
         }
         Value r = row.deepCopy();
         if (!r.get("goodsId").isNumber()) r.set("goodsId", id);
-        r.set("price", uieasy::mallParsePrice(r.get("price")));
+        // A row prepared before (a screen built again) keeps its pair.
+        if (!r.get("price").isTable()) r.set("price", uieasy::mallParsePrice(r.get("price")));
         if (!isSet(r.get("beginTime"))) r.set("beginTime", "");
         if (!isSet(r.get("endTime"))) r.set("endTime", "");
         out.rows[id] = r;

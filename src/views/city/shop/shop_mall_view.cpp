@@ -136,17 +136,6 @@ void ShopMallView::onCreate(Args args) {
     tabTemplate_->setVisible(false);
     cardTemplate_->setVisible(false);
 
-    // The city's badge reads the rows as this screen stores them.
-    if (gGameModel) {
-        Value account = gGameModel->account().data();
-        Value badges = account.get("redDot");
-        if (!badges.isTable()) {
-            badges = makeTable();
-            account.set("redDot", badges);
-        }
-        badges.set("mall", rows);
-    }
-
     const Value openDate =
         gGameModel ? gGameModel->account().data().get("openServerDate") : Value();
     openingDay_ = static_cast<double>(
@@ -157,9 +146,19 @@ void ShopMallView::onCreate(Args args) {
     todayStartDevice_ = clocks::deviceTime();
 
     mall_ = mall::prepareRows(rows, uieasy::hostPlayer().getNumber("vip", 0), openingDay_);
-    // The badge needs the parsed prices.
-    for (const auto& [id, r] : mall_.rows)
-        rows.set(id, r);
+    // The city's badge reads the rows as this screen prepared them, with their prices parsed.
+    if (gGameModel) {
+        Value account = gGameModel->account().data();
+        Value badges = account.get("redDot");
+        if (!badges.isTable()) {
+            badges = makeTable();
+            account.set("redDot", badges);
+        }
+        Value prepared = makeTable();
+        for (const auto& [id, r] : mall_.rows)
+            prepared.set(id, r);
+        badges.set("mall", prepared);
+    }
 
     cards_.clear();
     soldOutShown_.clear();

@@ -16,6 +16,7 @@
 #include "models/module_records.h"
 #include "stub_views.h"
 #include "utils/foo/time.h"
+#include "utils/langtool.h"
 #include "utils/message.h"
 #include "views/city/city_fixture.h"
 #include "views/city/shop/shop_mall_buy_common_panel.h"
@@ -134,6 +135,18 @@ TEST_F(ShopMall, TheRequestedPageIsSelectedAndWithoutMallDataTheScreenCloses) {
     ui_->stackUI(kMall, {makeTable()});
     advance(0.3);
     EXPECT_EQ(ui_->getStackViewByName(kMall), nullptr);
+}
+
+TEST_F(ShopMall, TheCityBadgeGetsThePreparedRowsAndARebuildKeepsThePrices) {
+    startServer();
+    const Value data = tsvData({goods(1, 1, "10002,0"), goods(2, 1, "10002,40")});
+    auto& mall = stack<ShopMallView>(kMall, {data, Value()});
+    EXPECT_EQ(jsonEncode(account_->get("redDot").get("mall").get(2).get("price")), "[10002,40]");
+    const std::vector<Value> again = {data, Value()};
+    mall.onCreate(again);  // as after a battle
+    advance(0.5);
+    EXPECT_EQ(textAt(mall, "sc_items.item_1.btn_buy.lab_value"), langtool::getStr("free"));
+    EXPECT_EQ(jsonEncode(account_->get("redDot").get("mall").get(2).get("price")), "[10002,40]");
 }
 
 TEST_F(ShopMall, BoughtUpHiddenGoodsVanishAtTheNextTabSelectionAndTheirSuccessorShows) {

@@ -39,8 +39,10 @@ Value record(double nextFlush = 0) {
          {"2", makeMap({{"pageName", "smsd_page2"},
                         {"vipLimit", 6},
                         {"goods", makeList({cell(901, 3000, Value(1))})}})},
-         {"3", makeMap({{"pageName", "smsd_page3"}, {"goods", makeList({cell(901, 10, Value(1))})}})},
-         {"6", makeMap({{"pageName", "smsd_page6"}, {"goods", makeList({cell(901, 10, Value(1))})}})},
+         {"3",
+          makeMap({{"pageName", "smsd_page3"}, {"goods", makeList({cell(901, 10, Value(1))})}})},
+         {"6",
+          makeMap({{"pageName", "smsd_page6"}, {"goods", makeList({cell(901, 10, Value(1))})}})},
          {"goodsSign", "s1"},
          {"endTimer", test::kCityServerTime + 7200}});
     if (nextFlush > 0) r.set("nextFlushTimer", nextFlush);
@@ -58,7 +60,8 @@ protected:
         merge(makeMap({{"autoStore", makeMap({{"3", makeMap({{"49", r}})}})}}));
     }
     void unlockForGood() {
-        merge(makeMap({{"autoStore", makeMap({{"3", makeMap({{"3", makeMap({{"shopMystery", 1}})}})}})}}));
+        merge(makeMap(
+            {{"autoStore", makeMap({{"3", makeMap({{"3", makeMap({{"shopMystery", 1}})}})}})}}));
     }
     SMShopView& open(const Value& tag = Value()) {
         ui_->stackUI(kShop, {tag});
@@ -119,8 +122,8 @@ TEST_F(MysteryShop, ADiscountShowsItsBadgeTheStruckPriceAndTheBuyPanelChargesIt)
         EXPECT_EQ(copy ? copy->getString() : std::string(), c.discounted);
         EXPECT_EQ(currency->getChildByName("img_strike") != nullptr, *c.discounted != 0);
     }
-    auto* badge = dynamic_cast<engine::Text*>(
-        shop.goodsCell(1)->getChildByPath("img_discount.lab_discount"));
+    auto* badge =
+        dynamic_cast<engine::Text*>(shop.goodsCell(1)->getChildByPath("img_discount.lab_discount"));
     EXPECT_EQ(badge->getString().substr(0, 1), "8");
     EXPECT_EQ(shop.goodsCell(1)->getUserField("goods").get("discountCost").getNumber("price"), 799);
     engine::touch::tap(engine::touch::centreOf(*shop.goodsCell(1)));
@@ -137,7 +140,8 @@ TEST_F(MysteryShop, AVipPageBadgesItsGoodsAndTheBuyPanelRefusesALowerPlayer) {
     SMShopView& shop = open(Value(2));
     engine::Node* vip = shop.goodsCell(1)->getChildByName("img_vip");
     EXPECT_TRUE(vip->isVisible());
-    EXPECT_EQ(dynamic_cast<engine::Text*>(vip->getChildByPath("panel_lab.lab_vip"))->getString(), "6");
+    EXPECT_EQ(dynamic_cast<engine::Text*>(vip->getChildByPath("panel_lab.lab_vip"))->getString(),
+              "6");
     engine::touch::tap(engine::touch::centreOf(*shop.goodsCell(1)));
     advance(0.5);
     auto* panel = dynamic_cast<ShopBuyPanel*>(ui_->getStackViewByName(kBuy));
@@ -170,7 +174,8 @@ TEST_F(MysteryShop, TheUnlockIsRefusedBelowTheVipLevelOrWithoutGoldAndThenShowsT
         {{"buySomeThing/openMysteryShop",
           makeMap({{"code", 0},
                    {"data", makeMap({{"autoStore",
-                                      makeMap({{"3", makeMap({{"3", makeMap({{"shopMystery", 1}})}})}})}})}})}}));
+                                      makeMap({{"3", makeMap({{"3", makeMap({{"shopMystery",
+                                                                              1}})}})}})}})}})}}));
     Value row = tsv::commonRow("function_on", Value(92));
     const Value before = row.get("openVip");
     row.set("openVip", 6);
@@ -208,7 +213,8 @@ TEST_F(MysteryShop, TheTimedRenewalShowsTheFirstPageAndLeavesAPanelOverAnotherPa
     startServer(makeMap(
         {{"shopMystery/flush",
           makeMap({{"code", 0},
-                   {"data", makeMap({{"autoStore", makeMap({{"3", makeMap({{"49", renewed}})}})}})}})}}));
+                   {"data",
+                    makeMap({{"autoStore", makeMap({{"3", makeMap({{"49", renewed}})}})}})}})}}));
     SMShopView& shop = open(Value(3));
     engine::touch::tap(engine::touch::centreOf(*shop.goodsCell(1)));
     advance(0.5);

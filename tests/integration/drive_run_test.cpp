@@ -809,14 +809,14 @@ TEST_F(DriveRun, TheWorldBossDriveSavesALineUpFightsTheBossAndComesBackToTheLobb
 
 }  // namespace
 
-TEST_F(DriveRun, TheMallDriveReachesTheMallFromAnItemSourceAndBuysAndClaimsTheBox) {
+TEST_F(DriveRun, TheMallDriveReachesTheMallFromAnItemSourceBuysClaimsTheBoxAndGetsAPackByPush) {
     const std::string drive = kDemoDir + "/mall-drive.json";
     auto run = client({"--debug", "2", "--drive", test::demoLoginDrive(), "--drive", drive});
     SCOPED_TRACE("stdout:\n" + run.out + "\nstderr:\n" + run.err);
     ASSERT_FALSE(run.timedOut);
     EXPECT_EQ(run.status, 0);
-    for (const char* line :
-         {"[NET] send mall/get", "[NET] send mall/buy", "[NET] send mall/getBoxReward"})
+    for (const char* line : {"[NET] send mall/get", "[NET] send mall/buy",
+                             "[NET] send mall/getBoxReward", "[NET] send recharge/recharge"})
         EXPECT_NE(run.out.find(line), std::string::npos) << line;
     EXPECT_NE(run.out.find("[drive] " + drive + " step " +
                            std::to_string(test::demoDriveSteps("mall-drive.json"))),

@@ -99,11 +99,28 @@ void addMallReplies(const Value& actions) {
         ok(makeMap({{"reward", makeMap({{"10002", 100}, {"901", 10}})},
                     {"autoStore", record27(makeMap({{std::to_string(kGiftPage),
                                                      makeMap({{"3", 250}, {"1", 200}})}}))}})));
+
+    // The real-money pack 107 on the local path: the order's reply, then its delivery by push 13.
+    Value recharges = actions.get("recharge/recharge");
+    if (!recharges.isTable() || !recharges.get(int64_t{1}).isTable())
+        actions.set("recharge/recharge", recharges = makeList({}));
+    Value pack = ok(makeMap({{"orderId", "demo-order-mall-107"},
+                             {"autoStore", record27(makeMap({{"107", makeMap({{"1", 1}})}}))}}));
+    pack.set("when", makeMap({{"productParam", makeMap({{"mallGoodsId", 107}})}}));
+    pack.set("push",
+             makeMap({{"code", 0},
+                      {"data",
+                       makeMap({{"functionType", 13},
+                                {"orderId", "demo-order-mall-107"},
+                                {"productId", 6},
+                                {"mall", makeMap({{"mallReward",
+                                                   makeMap({{"10002", 300}, {"901", 20}})}})}})}}));
+    recharges.asTable().insertAt(0, pack);
 }
 
 // From the city, the item sources of a mall item opened by name, its mall row's go button, the
 // mall on its first page: the free daily goods bought and its reward closed, the spend-gift box
-// claimed, then the mall closed.
+// claimed, the real-money pack of page 3 bought and delivered by push, then the mall closed.
 Value mallDrive() {
     constexpr const char* kPanel = "common.obtain_way.obtain_way";
     const std::string row = std::string(kPanel) + "/common.obtain_way.obtain_way_main/get_32";
@@ -126,6 +143,14 @@ Value mallDrive() {
         makeMap({{"frames", 90}}),
         makeMap({{"tapOutside", "common.awards_display"}}),
         makeMap({{"expect", at("panel_gift/bar_cost/lab_bar")}, {"text", "50/100"}}),
+        makeMap({{"tap", at("li_tags/tab_3")}}),
+        makeMap({{"wait", at("sc_items/item_107/btn_buy")}}),
+        makeMap({{"tap", at("sc_items/item_107/btn_buy")}}),
+        makeMap({{"wait", "common.message_box/panel_box/btn_confirm"}}),
+        makeMap({{"tap", "common.message_box/panel_box/btn_confirm"}}),
+        makeMap({{"wait", "common.awards_display"}}),
+        makeMap({{"frames", 90}}),
+        makeMap({{"tapOutside", "common.awards_display"}}),
         makeMap({{"tap", at("btn_end")}}),
         makeMap({{"expect", kMall}, {"visible", false}}),
     });

@@ -79,7 +79,7 @@ constexpr std::array<Module, 41> kModules{{
     {"gem_easy", addGemEasy, "gem_easy.cpp"},
     {"trick_easy", addTrickEasy, "trick_easy.cpp"},
     {"treasure_easy", addTreasureEasy, "treasure_easy.cpp"},
-    {"shop_easy", addShopEasy, "shop_easy.cpp"},
+    {"shop_easy", addShopEasy, "shop_easy.cpp shop_easy_mall.cpp"},
     {"world_boss_easy", addWorldBossEasy, "world_boss_easy.cpp"},
     {"rank_easy"},
     {"chat_easy", addChatEasy, "chat_easy.cpp"},

@@ -24,6 +24,7 @@
 #include "uieasy/member_args.h"
 #include "uieasy/process_data_easy_times.h"
 #include "uieasy/screen_host.h"
+#include "uieasy/shop_easy_mall.h"
 #include "utils/easy/config.h"
 #include "utils/foo/time.h"
 #include "utils/langtool.h"
@@ -430,6 +431,7 @@ ShowcaseItem shopShowItemLogic(const Value& itemId, const Value& count) {
 }
 
 void addShopEasy(Table& table) {
+    addShopMallEasy(table);
     // ({itemId, count}): the node's handle and the item type
     table.setFunction(kModule, "shopShowItemLogic", [](Args a) {
         const Value item = margs::at(a, 0);

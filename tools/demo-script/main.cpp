@@ -45,6 +45,7 @@
 #include "guild_replies.h"
 #include "harem_replies.h"
 #include "hero_tabs_replies.h"
+#include "mall_replies.h"
 #include "offers_replies.h"
 #include "official_replies.h"
 #include "pass_replies.h"
@@ -597,6 +598,10 @@ Result<Value> demoScript(long seconds) {
     demo::addOffersReplies(actions);
     demo::addWorldBossLogin(*player);
     demo::addWorldBossReplies(actions);
+    demo::addMallLogin(*player);
+    demo::addMallReplies(actions);
+    demo::addMysteryLogin(*player);
+    demo::addMysteryReplies(actions);
     // A broken run must not leave the server behind for long; reconnections are few.
     Value limits = makeMap({{"seconds", seconds}, {"connections", 20}});
     Value script = makeMap({{"limits", limits}, {"ws", ws}});
@@ -1028,6 +1033,10 @@ int main(int argc, char** argv) {
              std::tuple{(folder / "hall-drive.json").string(), demo::hallDrive(),
                         JsonStyle::Pretty},
              std::tuple{(folder / "collection-drive.json").string(), demo::collectionDrive(),
+                        JsonStyle::Pretty},
+             std::tuple{(folder / "mall-drive.json").string(), demo::mallDrive(),
+                        JsonStyle::Pretty},
+             std::tuple{(folder / "mystery-drive.json").string(), demo::mysteryDrive(),
                         JsonStyle::Pretty},
          }) {
         if (Result<void> written = writeJson(path, value, style); !written) {

@@ -17,6 +17,7 @@
 #include "uieasy/process_data_easy_times.h"
 #include "uieasy/red_dot_easy.h"
 #include "uieasy/screen_host.h"
+#include "uieasy/shop_easy_mall.h"
 #include "uieasy/trick_easy.h"
 #include "utils/message.h"
 #include "utils_storage/user_data.h"
@@ -100,36 +101,6 @@ Value serverInfo(int64_t id) {
 
 bool hasText(const Value& v) {
     return !v.isNil() && !(v.isString() && v.asString().empty());
-}
-
-// A mall time (seconds) that is set; nothing for an empty or absent one. A time that reads as no
-// number never lets the window open.
-std::optional<double> mallTime(const Value& v) {
-    if (!hasText(v)) return std::nullopt;
-    return v.toNumber(std::numeric_limits<double>::quiet_NaN());
-}
-
-// The goods' window is open now; true when neither end is set.
-bool canShowInThisTime(const Value& goods) {
-    const double now = clocks::serverTime();
-    const std::optional<double> begin = mallTime(goods.get("beginTime"));
-    const std::optional<double> end = mallTime(goods.get("endTime"));
-    return (!begin || *begin <= now) && (!end || now <= *end);
-}
-
-// The goods' price as a number; nothing when it has none.
-std::optional<double> getMallPrice(const Value& goods) {
-    const Value price = goods.get("price");
-    if (price.isNumber()) return price.toNumber();
-    if (price.isTable()) {
-        const Value amount = price.get(int64_t{2});
-        if (amount.isNumber()) return amount.toNumber();
-    }
-    return std::nullopt;
-}
-
-bool shopMallIsLimit(const Value& maxBuyTimes) {
-    return hasText(maxBuyTimes) && maxBuyTimes.toNumber(0) > 0;
 }
 
 }  // namespace
@@ -272,15 +243,15 @@ bool RedDotManager::mallTest() const {
         if (shows || !g.isTable()) return;
         if (g.getNumber("pageVip", 0) > vip || g.getNumber("vipShow", 0) > vip) return;
         if (g.get("offline").toNumber(0) == 1) return;
-        const std::optional<double> price = getMallPrice(g);
+        const std::optional<double> price = uieasy::getMallPrice(g);
         if (price && *price != 0) return;
         const Value limit = g.get("maxBuyTimes");
-        if (!shopMallIsLimit(limit)) {
+        if (!uieasy::shopMallIsLimit(limit)) {
             shows = true;
             return;
         }
         const bool windowed = hasText(g.get("beginTime")) || hasText(g.get("endTime"));
-        if (windowed && !canShowInThisTime(g)) return;
+        if (windowed && !uieasy::canShowInThisTime(g)) return;
         shows = numberOr0(bought.get(g.get("goodsId")).get(int64_t{1})) < limit.toNumber(0);
     });
     return shows;

@@ -48,14 +48,16 @@ protected:
         merge(makeMap({{"autoStore", makeMap({{std::to_string(kind),
                                                makeMap({{std::to_string(id), data}})}})}}));
     }
-    // A mall goods entry; times 0 leave the window unset.
+    // A mall goods entry paid in gold, its price prepared as the mall stores it; times 0 leave
+    // the window unset.
     static Value goods(int64_t id, int64_t price, int64_t limit, int64_t begin = 0,
                        int64_t end = 0) {
         Value g = makeMap({{"goodsId", id},
                            {"pageVip", 0},
                            {"vipShow", 0},
                            {"offline", 0},
-                           {"price", price},
+                           {"payType", 1},
+                           {"price", makeList({10002, price})},
                            {"maxBuyTimes", limit}});
         if (begin) g.set("beginTime", begin);
         if (end) g.set("endTime", end);

@@ -315,7 +315,7 @@ TEST_F(ShopKit, TheShowcaseShowsEachItemKindInItsOwnFigure) {
         {"a weapon", 5001, 17, "res/spine/weapon/weapon_1/weapon_1.skel", "stand2"},
         {"a treasure with its skeleton", 40013, 20, "res/spine/baowu/baowu_40013/baowu_40013.skel",
          "animation"},
-        {"a treasure without one: its icon", 40001, 20, nullptr, nullptr},
+        {"a treasure without one: its icon", 40002, 20, nullptr, nullptr},
         {"a currency: its icon", 10002, 3, nullptr, nullptr},
     };
     for (const Case& c : cases) {

@@ -507,11 +507,14 @@ TEST_F(CityButtons, NoTwoControlsOverlapAndEachLiesOnTheScreen) {
     auto onScreen = [](const engine::Rect& r) {
         return r.getMinX() >= 0 && r.getMinY() >= 0 && r.getMaxX() <= 1920 && r.getMaxY() <= 1080;
     };
-    // The fixed controls: every button outside the scene, and the panels that take taps.
+    // The fixed controls: every button outside the scene, and the panels that take taps. The
+    // activity strip's icons that are not in it (and its templates) wait hidden off their rows.
     std::vector<std::pair<std::string, engine::Rect>> fixed;
+    engine::Node* strip = node("panel_up");
     std::function<void(engine::Node&)> collect = [&](engine::Node& n) {
         for (const Ref<engine::Node>& child : n.getChildren()) {
             if (child.get() == &scene()) continue;
+            if (!child->isVisible() && strip->isAncestorOf(child.get())) continue;
             if (dynamic_cast<engine::Button*>(child.get()))
                 fixed.push_back({child->getName(), rectOf(*child)});
             collect(*child);

@@ -30,7 +30,8 @@ DemoActivity running(int64_t id, const char* title, std::vector<std::vector<std:
 Value onlineClaim(int64_t idx, const Value& claimed, const Value& reward) {
     Value data = makeMap(
         {{"autoStore",
-          makeMap({{"3", makeMap({{"12", makeMap({{"124", makeMap({{"rewardLine", claimed}})}})}})}})}});
+          makeMap({{"3",
+                    makeMap({{"12", makeMap({{"124", makeMap({{"rewardLine", claimed}})}})}})}})}});
     if (!reward.isNil()) data.set("reward", reward);
     return when(makeMap({{"type", 124}, {"idx", idx}}), ok(data));
 }
@@ -42,9 +43,9 @@ Value step(const char* kind, const std::string& target) {
 }  // namespace
 
 void addCityStripLogin(const Value& player) {
-    const DemoActivity featured =
-        running(81, "Featured Hero", {{"1", "", "", "", "10002,100"}});
-    const DemoActivity sale = running(121, "Flash Sale", {{"1", "", "", "", "10001,1000"}}, 2 * kHour);
+    const DemoActivity featured = running(81, "Featured Hero", {{"1", "", "", "", "10002,100"}});
+    const DemoActivity sale =
+        running(121, "Flash Sale", {{"1", "", "", "", "10001,1000"}}, 2 * kHour);
     const DemoActivity online = running(124, "Online Rewards",
                                         {{"1", "", "", "", "10001,500"},
                                          {"67", "", "", "", "10002,20|969,1"},
@@ -64,7 +65,8 @@ void addCityStripLogin(const Value& player) {
     auto keep = [&](const char* entry, const Value& state) {
         if (events.get(entry).isNil()) events.set(entry, state);
     };
-    keep("1", makeMap({{"status", 1}, {"bossDie", false}, {"id", 1}, {"endTimer", kLoginTime + kHour}}));
+    keep("1",
+         makeMap({{"status", 1}, {"bossDie", false}, {"id", 1}, {"endTimer", kLoginTime + kHour}}));
     keep("2", makeMap({{"status", 1}, {"isStop", 0}, {"endTimer", kLoginTime + kDay + 2 * kHour}}));
     keep("4", makeMap({{"status", 2}, {"endTimer", kLoginTime + 5 * kHour}}));
     keep("11", makeMap({{"status", 1}, {"endTimer", kLoginTime + 3 * kHour}}));
@@ -81,14 +83,14 @@ void addCityStripReplies(const Value& actions) {
 
 Value cityStripDrive() {
     return makeList({
-        step("wait", "city.view/btn_online.timeNode.sm_kelingqu"),
+        step("wait", "city.view/btn_online/timeNode/sm_kelingqu"),
         step("tap", "city.view/btn_online"),
         step("wait", kAwards),
         makeMap({{"frames", 90}}),  // the display takes taps after a second
         makeMap({{"tapOutside", kAwards}}),
         makeMap({{"expect", kAwards}, {"visible", false}}),
-        step("wait", "city.view/btn_online.timeNode.lab_cd"),
-        makeMap({{"expect", "city.view/btn_online.timeNode.sm_kelingqu"}, {"visible", false}}),
+        step("wait", "city.view/btn_online/timeNode/lab_cd"),
+        makeMap({{"expect", "city.view/btn_online/timeNode/sm_kelingqu"}, {"visible", false}}),
     });
 }
 

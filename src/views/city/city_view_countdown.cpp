@@ -248,8 +248,8 @@ void CityView::onlineRewardTap() {
     engine::Widget* icon = stripIcon("btn_online");
     const std::optional<uieasy::OnlineReward> entry = uieasy::getActivity124Data();
     if (!icon || !entry) return;
-    const bool due = icon->getUserField("needOnlineTime").isNumber() &&
-                     icon->getUserField("isTimeOut").truthy();
+    const bool due =
+        icon->getUserField("needOnlineTime").isNumber() && icon->getUserField("isTimeOut").truthy();
     if (!due) {
         uieasy::showAwards(rewardMap(entry->rewards), Value(), Value(""));
         return;
@@ -283,9 +283,14 @@ void CityView::checkWorldBossCountDown(bool skipPictures) {
     if (!state.isTable() || !icon) return;
     if (!skipPictures) {
         const std::optional<int64_t> boss = uieasy::WBGetCurrBossId();
-        if (boss == 2501 || boss == 2502)
-            icon->loadTextures("shijieboss_yq/jiuweilaixi_n.astc", "shijieboss_yq/jiuweilaixi_s.astc",
+        if (boss == 2501 || boss == 2502) {
+            // The picture fills the icon's box: the strip has placed the icon by that width.
+            const engine::Size box = icon->getContentSize();
+            icon->loadTextures("shijieboss_yq/jiuweilaixi_n.astc",
+                               "shijieboss_yq/jiuweilaixi_s.astc",
                                "shijieboss_yq/jiuweilaixi_s.astc");
+            icon->setContentSize(box);
+        }
     }
     const std::optional<int64_t> status = statusOf(state);
     engine::Node* spine = icon->getChildByName(kSpineEff);
@@ -370,7 +375,8 @@ void CityView::checkDFYWCountDown() {
     }
     icon->setVisible(true);
     CountDown fn = [](CityView& city, std::string_view key) {
-        setLabel(city.stripIcon(key), kCountLabel, dayOrClock(remainingTo(serverEvent(kPeakEvent))));
+        setLabel(city.stripIcon(key), kCountLabel,
+                 dayOrClock(remainingTo(serverEvent(kPeakEvent))));
     };
     countDownFuncs_["btn_dfpvp"] = fn;
     fn(*this, "btn_dfpvp");

@@ -89,8 +89,7 @@ void CityView::delayProcessLogic() {
     runAction(act::sequence({act::delay(kEntryFirstDelay), act::call([this] { runEntryStep(1); }),
                              act::delay(kEntryStepDelay), act::call([this] { runEntryStep(2); }),
                              act::delay(kEntryStepDelay), act::call([this] { runEntryStep(3); }),
-                             act::delay(kEntryStepDelay),
-                             act::call([this] { runEntryStep(4); })}));
+                             act::delay(kEntryStepDelay), act::call([this] { runEntryStep(4); })}));
 }
 
 void CityView::runEntryStep(int step) {

@@ -109,8 +109,9 @@ Tap requestThen(std::string_view request, std::vector<Value> requestArgs, std::s
 
 // "activity/getPlayerActivityData" for the activity, then its screen with (id, data).
 Tap playerDataThen(int64_t id, std::string_view view) {
-    return requestThen(kPlayerData, {Value(id)}, view,
-                       [id](const Value& data) { return std::vector<Value>{Value(id), data}; });
+    return requestThen(kPlayerData, {Value(id)}, view, [id](const Value& data) {
+        return std::vector<Value>{Value(id), data};
+    });
 }
 
 // The same request without a type, then the activity hub with fixed arguments.
@@ -198,11 +199,15 @@ const std::vector<CityView::StripIcon>& CityView::stripIcons() {
         {1, "btn_shenjiangzhaomu", runs(81), playerDataThen(81, "activity.activity81"), 81},
         {1, "btn_zhuanpan", runs(79),
          requestThen("trunTable/get", {Value(0)}, "activity.activity79",
-                     [](const Value& d) { return std::vector<Value>{Value(79), d}; }),
+                     [](const Value& d) {
+                         return std::vector<Value>{Value(79), d};
+                     }),
          79},
         {1, "btn_kuafuzhuanpan", runs(122),
          requestThen("trunTable/get", {Value(1)}, "activity.activity79",
-                     [](const Value& d) { return std::vector<Value>{Value(122), d, Value(true)}; }),
+                     [](const Value& d) {
+                         return std::vector<Value>{Value(122), d, Value(true)};
+                     }),
          122},
         {1, "btn_miaosha", runs(121), playerDataThen(121, "activity.activity121")},
         {1, "btn_fyyw", uieasy::checkCityFYYWIconShow, weatherTap},
@@ -212,11 +217,15 @@ const std::vector<CityView::StripIcon>& CityView::stripIcons() {
         {1, "btn_month_card", runs(83), hubThen({Value(2), Value(83)})},
         {1, "btn_draw_card_reward", runs(152),
          requestThen("timeLimitDrawCard/get", {Value(0)}, "activity.activity152",
-                     [](const Value& d) { return std::vector<Value>{Value(152), d, Value(0)}; }),
+                     [](const Value& d) {
+                         return std::vector<Value>{Value(152), d, Value(0)};
+                     }),
          152},
         {1, "btn_draw_card_reward_all", runs(153),
          requestThen("timeLimitDrawCard/get", {Value(1)}, "activity.activity152",
-                     [](const Value& d) { return std::vector<Value>{Value(153), d, Value(1)}; }),
+                     [](const Value& d) {
+                         return std::vector<Value>{Value(153), d, Value(1)};
+                     }),
          153},
         {1, "btn_czlb", runs(171), stackOnly("activity.activity171", {Value(171)}), 171},
         {1, "btn_czlb179", runs(179), stackOnly("activity.activity179", {Value(179)}), 179},

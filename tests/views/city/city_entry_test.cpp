@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "city_fixture.h"
-#include "models/plain_models.h"
 #include "engine/native_bridge.h"
+#include "models/plain_models.h"
 #include "utils/foo/time.h"
 #include "utils/message.h"
 
@@ -129,12 +129,11 @@ TEST_F(CityEntry, AGiftOfferedUnderAStackedScreenOpensAfterItClosesTheHighestSti
     advance(0.1);
     stubs.clear();
     const double now = timetool::getTime();
-    setRecord(ModulesRecord::timedGiftModule,
-              makeMap({{"record", makeList({"3_1", "8_1", "9_1"})},
-                       {"3_1", makeList({now + 600, makeTable()})},
-                       {"8_1", makeList({now + 600, makeTable()})},
-                       // Gift 9's first pack has ended.
-                       {"9_1", makeList({now - 5, makeTable()})}}));
+    setRecord(ModulesRecord::timedGiftModule, makeMap({{"record", makeList({"3_1", "8_1", "9_1"})},
+                                                       {"3_1", makeList({now + 600, makeTable()})},
+                                                       {"8_1", makeList({now + 600, makeTable()})},
+                                                       // Gift 9's first pack has ended.
+                                                       {"9_1", makeList({now - 5, makeTable()})}}));
     message::postMessage("levelChange");
     advance(1);
     EXPECT_THAT(stubs.opened(), IsEmpty());
@@ -171,9 +170,9 @@ TEST_F(CityEntry, EachBadgeRowShowsOnItsControlWhenItsTypeIsDue) {
 TEST_F(CityEntry, TheArenaOverlayShowsWithEitherOfItsTypes) {
     startServer();
     openCity();
-    for (const auto& [due, shown] : {std::pair{std::set<int64_t>{3}, true},
-                                     std::pair{std::set<int64_t>{4}, true},
-                                     std::pair{std::set<int64_t>{}, false}}) {
+    for (const auto& [due, shown] :
+         {std::pair{std::set<int64_t>{3}, true}, std::pair{std::set<int64_t>{4}, true},
+          std::pair{std::set<int64_t>{}, false}}) {
         city_->setRedDotSource([due](int64_t type) { return due.contains(type); });
         city_->checkRedDotList(1);
         EXPECT_EQ(badgeShown("btn_pvp_1"), shown);
@@ -203,7 +202,8 @@ TEST_F(CityEntry, TheServiceButtonShowsOnceTheFirstThresholdIsReached) {
     test::StubViews stubs({"city.popup.popup", "activity.activity305"});
     const double now = timetool::getTime();
     Value rows = makeList({makeList({"100", "", "", "", "10002,500"})});
-    Value raw = makeList({305, 305, 0, "Service", 1, "", now - 100, now + 86400, "", makeTable(), rows});
+    Value raw =
+        makeList({305, 305, 0, "Service", 1, "", now - 100, now + 86400, "", makeTable(), rows});
     merge(makeMap({{"autoStore", makeMap({{"4", makeMap({{"8", makeMap({{"305", raw}})}})}})}}));
     setPlayer({{"totalRecharge", 99}});
     openCity();
@@ -220,8 +220,8 @@ TEST_F(CityEntry, TheServiceButtonShowsOnceTheFirstThresholdIsReached) {
 
 TEST_F(CityEntry, TheSevenDayIconGetsItsBadgeAfterTheFirstCreation) {
     const double now = timetool::getTime();
-    Value raw = makeList({161, 161, 0, "Seven", 1, "", now - 86400, now + 86400, "", makeTable(),
-                          makeList({})});
+    Value raw = makeList(
+        {161, 161, 0, "Seven", 1, "", now - 86400, now + 86400, "", makeTable(), makeList({})});
     merge(makeMap({{"autoStore", makeMap({{"4", makeMap({{"8", makeMap({{"161", raw}})}})}})}}));
     startServer();
     openCity();

@@ -94,7 +94,8 @@ protected:
     }
     std::string giftText(std::string_view name) const {
         engine::Node* icon = giftIcon(name);
-        auto* t = icon ? dynamic_cast<engine::Text*>(icon->getChildByPath("timeNode.lab_cd")) : nullptr;
+        auto* t =
+            icon ? dynamic_cast<engine::Text*>(icon->getChildByPath("timeNode.lab_cd")) : nullptr;
         return t ? t->getString() : "<none>";
     }
 };
@@ -145,7 +146,8 @@ TEST_F(CityStrip, EachRowHoldsItsIconsInTableOrder) {
 }
 
 TEST_F(CityStrip, IconsPackFromTheRightFiveApart) {
-    setEvents(makeMap({{"1", makeMap({{"status", 1}, {"endTimer", timetool::getTime() + kHour}})}}));
+    setEvents(
+        makeMap({{"1", makeMap({{"status", 1}, {"endTimer", timetool::getTime() + kHour}})}}));
     setActivities({{81, activity(81, -kDay, kDay)}});
     startServer();
     city();
@@ -190,16 +192,17 @@ TEST_F(CityStrip, TheSevenDayEventShowsOnItsSeventhDayNotItsEighth) {
 struct TapCase {
     const char* icon;
     int64_t activity;
-    const char* request;    // "" for none
-    const char* sent;       // the request's fields
-    const char* opened;     // the stub's line
+    const char* request;  // "" for none
+    const char* sent;     // the request's fields
+    const char* opened;   // the stub's line
 };
 
 TEST_F(CityStrip, EachIconSendsItsRequestAndOpensItsScreen) {
     const std::vector<TapCase> cases = {
         {"btn_shenjiangzhaomu", 81, "activity/getPlayerActivityData", R"({"type":81})",
          "activity.activity81 81 {\"v\":1}"},
-        {"btn_zhuanpan", 79, "trunTable/get", R"({"global":0})", "activity.activity79 79 {\"v\":1}"},
+        {"btn_zhuanpan", 79, "trunTable/get", R"({"global":0})",
+         "activity.activity79 79 {\"v\":1}"},
         {"btn_kuafuzhuanpan", 122, "trunTable/get", R"({"global":1})",
          "activity.activity79 122 {\"v\":1} true"},
         {"btn_yajian", 143, "activity/getPlayerActivityData", R"({"type":143})",
@@ -271,7 +274,8 @@ TEST_F(CityStrip, ARefusedRequestOpensNothingAndAMissingScreenSendsNothing) {
 }
 
 TEST_F(CityStrip, TheWeatherPromotionOpensOnlyWithReplyData) {
-    setEvents(makeMap({{"2", makeMap({{"status", 1}, {"endTimer", timetool::getTime() + kHour}})}}));
+    setEvents(
+        makeMap({{"2", makeMap({{"status", 1}, {"endTimer", timetool::getTime() + kHour}})}}));
     startServer(makeMap({{"pvpWeather/getConfig",
                           makeList({makeMap({{"code", 0}}),
                                     makeMap({{"code", 0}, {"data", makeMap({{"id", 3}})}})})}}));
@@ -288,8 +292,8 @@ TEST_F(CityStrip, TheWeatherPromotionOpensOnlyWithReplyData) {
 }
 
 TEST_F(CityStrip, ACancelledTouchOnAFirstRechargeIconStillOpensItsScreen) {
-    Value rows = makeList({makeList({"1", "6", "", "", "10002,100"}),
-                           makeList({"1", "6", "", "", "10002,100"})});
+    Value rows = makeList(
+        {makeList({"1", "6", "", "", "10002,100"}), makeList({"1", "6", "", "", "10002,100"})});
     setActivities({{151, activity(151, -kDay, kDay, rows)}});
     setRecord(ModulesRecord::activityModule,
               makeMap({{"151", makeMap({{"rewardLine", makeList({1})}})}}));
@@ -308,8 +312,9 @@ TEST_F(CityStrip, ACancelledTouchOnAFirstRechargeIconStillOpensItsScreen) {
 }
 
 TEST_F(CityStrip, ThePeakIconMarksTheCityAndTheGuildIconEntersAFrameLater) {
-    setEvents(makeMap({{"4", makeMap({{"status", 1}, {"endTimer", timetool::getTime() + kHour}})},
-                       {"11", makeMap({{"status", 1}, {"endTimer", timetool::getTime() + kHour}})}}));
+    setEvents(
+        makeMap({{"4", makeMap({{"status", 1}, {"endTimer", timetool::getTime() + kHour}})},
+                 {"11", makeMap({{"status", 1}, {"endTimer", timetool::getTime() + kHour}})}}));
     startServer();
     test::StubViews stubs({"city.pvp.dfyw.dfyw_popup", "city.guild.guild_join"});
     city();
@@ -362,8 +367,8 @@ TEST_F(CityStrip, CollapseMovesTheRowsAwayAndExpandBringsThemBackWhileCountdowns
 
 TEST_F(CityStrip, APlainCountdownShowsWholeDaysOrTheClock) {
     startServer();
-    for (const auto& [left, shown] : {std::pair{2 * kDay + 3 * kHour + 30, "2 d"},
-                                      std::pair{3 * kHour + 0.5, "03:00:00"}}) {
+    for (const auto& [left, shown] :
+         {std::pair{2 * kDay + 3 * kHour + 30, "2 d"}, std::pair{3 * kHour + 0.5, "03:00:00"}}) {
         SCOPED_TRACE(shown);
         setActivities({{81, activity(81, -kDay, left)}});
         city();
@@ -397,24 +402,27 @@ protected:
     // Entries of 1 minute and 1 h 5 min, and one of 2 h; the first already played.
     void SetUp() override {
         CityStrip::SetUp();
-        setActivities({{124, activity(124, -kDay, kDay,
-                                      makeList({makeList({"0", "", "", "", "10001,500"}),
-                                                makeList({"65", "", "", "", "10002,20|969,1"})}))}});
+        setActivities(
+            {{124, activity(124, -kDay, kDay,
+                            makeList({makeList({"0", "", "", "", "10001,500"}),
+                                      makeList({"65", "", "", "", "10002,20|969,1"})}))}});
         setRecord(ModulesRecord::activityModule,
                   makeMap({{"124", makeMap({{"rewardLine", makeList({})}})}}));
     }
     static Value claim(int64_t idx, const Value& line, bool reward) {
         Value data = makeMap(
             {{"autoStore",
-              makeMap({{"3", makeMap({{"12", makeMap({{"124", makeMap({{"rewardLine", line}})}})}})}})}});
+              makeMap({{"3", makeMap({{"12",
+                                       makeMap({{"124", makeMap({{"rewardLine", line}})}})}})}})}});
         if (reward) data.set("reward", makeMap({{"10001", 500}}));
-        return makeMap({{"when", makeMap({{"type", 124}, {"idx", idx}})}, {"code", 0}, {"data", data}});
+        return makeMap(
+            {{"when", makeMap({{"type", 124}, {"idx", idx}})}, {"code", 0}, {"data", data}});
     }
 };
 
 TEST_F(CityOnline, TheClaimableEntryIsClaimedAndTheNextCountsWithoutHours) {
-    startServer(makeMap({{"activity/getReward",
-                          makeList({claim(1, makeList({1}), true), claim(2, makeList({1, 2}), false)})}}));
+    startServer(makeMap({{"activity/getReward", makeList({claim(1, makeList({1}), true),
+                                                          claim(2, makeList({1, 2}), false)})}}));
     test::StubViews stubs({"common.awards_display"});
     city();
     ASSERT_TRUE(find("btn_online")->isVisible());
@@ -423,7 +431,8 @@ TEST_F(CityOnline, TheClaimableEntryIsClaimedAndTheNextCountsWithoutHours) {
     tapIcon("btn_online");
     settle();
     EXPECT_THAT(sent("activity/getReward"), ElementsAre(R"({"type":124,"idx":1})"));
-    EXPECT_THAT(openedJson(stubs), ElementsAre("common.awards_display {\"10001\":500} nil nil nil nil"));
+    EXPECT_THAT(openedJson(stubs),
+                ElementsAre("common.awards_display {\"10001\":500} nil nil nil nil"));
     clearScreens();
     advance(1.1);
     EXPECT_EQ(childText("btn_online", "timeNode.lab_cd").substr(0, 3), "04:");
@@ -481,7 +490,8 @@ TEST_F(CityOnlineLast, AFailedClaimChangesNothing) {
 // --- Event displays ----------------------------------------------------------------------------
 
 TEST_F(CityStrip, APushedWeatherEndHidesTheIconAtOnceAndRebuildsAFrameLater) {
-    setEvents(makeMap({{"2", makeMap({{"status", 1}, {"endTimer", timetool::getTime() + kDay + kHour}})}}));
+    setEvents(makeMap(
+        {{"2", makeMap({{"status", 1}, {"endTimer", timetool::getTime() + kDay + kHour}})}}));
     startServer();
     city();
     ASSERT_TRUE(find("btn_fyyw")->isVisible());

@@ -30,11 +30,12 @@ protected:
 
 TEST_F(CityStripPictures, BothRowsWithTheirCountdownsThenCollapsed) {
     const double now = timetool::getTime();
-    Value running = makeMap(
-        {{"81", activity(81, -86400, 2 * 86400 + 3600)},
-         {"121", activity(121, 2 * 3600, 86400)},
-         {"124", activity(124, -86400, 86400, makeList({makeList({"65", "", "", "", "10001,500"})}))},
-         {"175", activity(175, -86400, 3 * 3600)}});
+    Value running =
+        makeMap({{"81", activity(81, -86400, 2 * 86400 + 3600)},
+                 {"121", activity(121, 2 * 3600, 86400)},
+                 {"124", activity(124, -86400, 86400,
+                                  makeList({makeList({"65", "", "", "", "10001,500"})}))},
+                 {"175", activity(175, -86400, 3 * 3600)}});
     Value events = makeMap({{"2", makeMap({{"status", 1}, {"endTimer", now + 86400 + 3600}})},
                             {"11", makeMap({{"status", 1}, {"endTimer", now + 3 * 3600}})}});
     merge(makeMap({{"autoStore", makeMap({{"4", makeMap({{"8", running}, {"11", events}})}})}}));

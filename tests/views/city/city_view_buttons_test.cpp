@@ -224,7 +224,10 @@ TEST_F(CityButtons, TwoTapsWithinTheGuardOpenOnce) {
 
 TEST_F(CityButtons, APressLightsBothWidgetsOfABuildingAndTheReleaseRestoresThem) {
     test::StubViews stubs({"city.pvp.pvp"});
-    openCity();
+    // Before the entry sequence's badge tiers.
+    city_ = Ref<CityView>(dynamic_cast<CityView*>(ui_->switchUI("city.view").get()));
+    ASSERT_TRUE(city_);
+    advance(0.4);
     auto picture = [&](const char* name) {
         return dynamic_cast<engine::Sprite*>(node<engine::Button>(name)->getVirtualRenderer());
     };

@@ -13,6 +13,8 @@
 #include "engine/resource_manifest.h"
 #include "engine/sprite.h"
 #include "engine/ui/image_view.h"
+#include "uieasy/activity_easy.h"
+#include "uieasy/box_easy.h"
 #include "uieasy/member_args.h"
 #include "uieasy/process_data_easy_times.h"
 #include "uieasy/screen_host.h"
@@ -195,6 +197,21 @@ bool canIImpeach() {
     const Value last = hostModule(kFlagModule).get("accuseEndTimer");
     const double since = timetool::getTime() - (last.isNumber() ? last.toNumber() : 0);
     return cooling < since;
+}
+
+void goInfoGuildFBView() {
+    constexpr std::string_view kGuildBossView = "city.guild.guild_fb.guild_fb";
+    if (!checkCityJTFBIsOpen()) {
+        showTip(langtool::getStr("guild_is_not_open_tip"));
+        return;
+    }
+    const ScreenHost& h = screenHost();
+    if (!h.viewBuilt || !h.viewBuilt(kGuildBossView, "guildInstance/clientEnter")) return;
+    if (!h.doServerLogic) return;
+    h.doServerLogic("guildInstance/clientEnter", {}, [](const Value& reply) {
+        const ScreenHost& host = screenHost();
+        if (host.stackUI) host.stackUI(kGuildBossView, {reply.get("data")});
+    });
 }
 
 void updateGuildData(std::function<void()> onDone, bool full) {

@@ -82,7 +82,7 @@ TEST(DemoRun, TheLogsAmountFollowsDebugQuietAndLog) {
         bool replyTexts;
     };
     const Case cases[] = {
-        {"a release build's level", {"--debug", "0"}, 60, false},
+        {"a release build's level", {"--debug", "0"}, 70, false},
         {"the developer level", {"--debug", "2"}, 250, true},
         {"quiet", {"--quiet"}, 1, false},
         {"quiet with a log file", {"--quiet", "--debug", "0", "--log", logFile}, 1, false},

@@ -34,6 +34,7 @@
 #include "base/value.h"
 #include "chaos_replies.h"
 #include "collection_replies.h"
+#include "city_strip_replies.h"
 #include "demo_player.h"
 #include "draw_replies.h"
 #include "drawevent_replies.h"
@@ -602,6 +603,8 @@ Result<Value> demoScript(long seconds) {
     demo::addMallReplies(actions);
     demo::addMysteryLogin(*player);
     demo::addMysteryReplies(actions);
+    demo::addCityStripLogin(*player);
+    demo::addCityStripReplies(actions);
     // A broken run must not leave the server behind for long; reconnections are few.
     Value limits = makeMap({{"seconds", seconds}, {"connections", 20}});
     Value script = makeMap({{"limits", limits}, {"ws", ws}});
@@ -950,10 +953,12 @@ int main(int argc, char** argv) {
                         JsonStyle::Pretty},
              std::tuple{(folder / "veteran-login-drive.json").string(),
                         concat(loginDrive(), popupDrive(true)), JsonStyle::Pretty},
-             std::tuple{(folder / "demo-drive.json").string(),
+             std::tuple{
+                 (folder / "demo-drive.json").string(),
+                 concat(demo::cityStripDrive(),
                         concat(concat(concat(demoDrive(player), rosterDrive()), profileDrive()),
-                               taskDrive()),
-                        JsonStyle::Pretty},
+                               taskDrive())),
+                 JsonStyle::Pretty},
              std::tuple{(folder / "launch-drive.json").string(), launchDrive(), JsonStyle::Pretty},
              std::tuple{(folder / "hub-drive.json").string(), hubDrive(), JsonStyle::Pretty},
              std::tuple{(folder / "common-drive.json").string(), commonDrive(), JsonStyle::Pretty},

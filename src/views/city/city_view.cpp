@@ -17,11 +17,13 @@
 #include "models/game_model.h"
 #include "models/modules.h"
 #include "models/plain_models.h"
+#include "models/server_ex_info.h"
 #include "mvc/view_registry.h"
 #include "settings/build_settings.h"
 #include "settings/display.h"
 #include "uieasy/box_easy.h"
 #include "uieasy/common_easy_guide.h"
+#include "uieasy/function_enter_easy.h"
 #include "uieasy/head_easy.h"
 #include "uieasy/process_data_easy_lookups.h"
 #include "uieasy/sound_easy.h"
@@ -58,7 +60,8 @@ constexpr std::string_view kForcedRenameView = "login.name_force_change";
 constexpr std::string_view kPopupQueueView = "city.popup.popup";
 constexpr std::string_view kGiftView = "common.time_limit_gift";
 constexpr std::string_view kLevelUpView = "common.my_level_up";
-constexpr double kLevelUpCheckDelay = 0.5;
+constexpr double kStripBuildDelay = 0.1;
+constexpr int64_t kGiftFunction = 207;
 constexpr int64_t kStoryDungeon = 1;
 
 constexpr std::string_view kVipServiceButton = "node_head.btn_vip_meinv";
@@ -94,13 +97,12 @@ void CityView::onCreate(Args) {
         // The scene spans the display, its left edge at the screen's.
         scene_->setContentSize({gDisplay.newFrameSize.width, scene_->getContentSize().height});
         scene_->setPositionX(scene_->getPositionX() + gDisplay.border_left);
-        // FIXME: the seven-day icon's badge comes with the activity icon strip, which shows the
-        // icon; until then the icon stays hidden and has none.
+        engine::performWithDelay(
+            *this, [this] { showSevenDayBadge(); }, kSevenDayBadgeDelay);
     }
     initHeadBtns();
     initBuildingsBtns();
     initLeftBtns();
-    logDebug(kTag, "the activity icon strip is not built yet: skipped");
     initRightBtns();
     initDownBtns();
     chatFloat_ = gGameUI ? gGameUI->createView(kChatFloatView, this) : nullptr;
@@ -114,15 +116,16 @@ void CityView::onCreate(Args) {
     viewSchedule([this] { onOneSecond(); }, 1, 1);
     registerMessages();
     countDownFuncs_.clear();
+    engine::performWithDelay(
+        *this, [this] { initUpBtns(); }, kStripBuildDelay);
     logDebug(kTag, "the city's scene effects and walking characters are not built yet: skipped");
-    logDebug(kTag, "the feature unlock animations are not built yet: skipped");
-    logDebug(kTag, "the badge tiers are not built yet: skipped");
     if (!lastPlayerLv_) {
         const Value player = cityPlayer();
         lastPlayerLv_ = player.getInt("level");
         lastPlayerVipLv_ = player.getInt("vip");
         playerTotalRecharge_ = player.getNumber("totalRecharge");
     }
+    if (!seenGiftPacks_) seenGiftPacks_ = giftPackKeys();
     uieasy::playMusic(ui::MUSIC_NAME["city"]);
     startWithForcedRename();
 }
@@ -162,25 +165,6 @@ void CityView::startWithForcedRename() {
     delayProcessLogic();
 }
 
-void CityView::delayProcessLogic() {
-    // FIXME: the rest of the entry sequence (the next unlock animation, the badge tiers) comes
-    // with its own work.
-    if (!entrySequenceLogged_) logDebug(kTag, "the entry sequence is not built yet: skipped");
-    entrySequenceLogged_ = true;
-    engine::performWithDelay(
-        *this, [this] { checkLevelUp(); }, kLevelUpCheckDelay);
-    // The city becomes the root only once its creation is done: the guide and the popups wait a
-    // frame; a guide that starts keeps the popups back.
-    engine::performWithDelay(
-        *this,
-        [this] {
-            checkGuide();
-            checkNewTimeLimitGift();
-            showPopUpViews();
-        },
-        0);
-}
-
 void CityView::checkGuide() {
     if (!gGameUI || gGameUI->getUIRoot() != this || gGameUI->getUIStackTopIdx() > 0) return;
     const int64_t point = ui::NEWBIE_GUIDE_CHECK_POINT_TYPE["city"];
@@ -202,10 +186,12 @@ void CityView::checkGuide() {
 }
 
 void CityView::checkLevelUp() {
-    if (!gGameUI || gGameUI->getUIRoot() != this || gGameUI->getUIStackTopIdx() > 0) return;
+    // At any stack size: a level reached under a stacked screen is announced at once.
+    if (!gGameUI || gGameUI->getUIRoot() != this) return;
     const Value player = cityPlayer();
     const Value level = player.get("level");
     if (!level.isNumber()) return;
+    if (!lastPlayerLv_ || *lastPlayerLv_ < level.toInt()) lastPlayerLv_ = level.toInt();
     const std::string key =
         userdata::keyWith(userdata::KEY.CITY_LAST_LEVEL, player.get("playerId"));
     const Value seen = userdata::getLocalData(key);
@@ -230,20 +216,28 @@ void CityView::showPopUpViews() {
     gGameUI->stackUI(kPopupQueueView);
 }
 
-void CityView::checkNewTimeLimitGift() {
-    const Value gifts = cityRecord(ModulesRecord::timedGiftModule);
+std::set<std::string> CityView::giftPackKeys() {
     std::set<std::string> keys;
-    if (const ::Table* offered = gifts.get("record").tablePtr())
+    if (const ::Table* offered =
+            cityRecord(ModulesRecord::timedGiftModule).get("record").tablePtr())
         offered->forEach([&](const Value&, const Value& key) {
             if (key.isString()) keys.insert(std::string(key.asString()));
         });
-    const bool firstLook = !seenGiftPacks_;
+    return keys;
+}
+
+void CityView::checkNewTimeLimitGift() {
+    if (!seenGiftPacks_) return;
+    std::set<std::string> keys = giftPackKeys();
     bool fresh = false;
     for (const std::string& key : keys)
-        if (!firstLook && !seenGiftPacks_->contains(key)) fresh = true;
-    if (firstLook) seenGiftPacks_.emplace();
-    seenGiftPacks_->insert(keys.begin(), keys.end());
+        if (!seenGiftPacks_->contains(key)) fresh = true;
+    // The set now offered replaces the one seen: a key offered again later counts as new.
+    *seenGiftPacks_ = std::move(keys);
     if (!fresh || !gGameUI || gGameUI->getUIRoot() != this) return;
+    if (!uieasy::functionOn(Value(kGiftFunction)).open) return;
+    initUpBtns();
+    const Value gifts = cityRecord(ModulesRecord::timedGiftModule);
     if (std::optional<int64_t> id = gift::highestOpenGift(gifts, timetool::getTime()))
         gGameUI->stackUI(kGiftView, {Value(*id)});
 }
@@ -256,6 +250,20 @@ void CityView::registerMessages() {
         refershMyinfo();
     });
     regMsg("levelChange", [this](std::string_view, Args) { delayProcessLogic(); });
+    regMsg("red_dot_update",
+           [this](std::string_view, Args args) { onRedDotUpdate(argAt(args, 0)); });
+    regMsg("msgRightUpBtnsRefresh", [this](std::string_view, Args) { initUpBtns(); });
+    regMsg("shenjiang_refresh", [this](std::string_view, Args) {
+        if (palyIconsHash_.contains("btn_shenjiangzhaomu")) refreshFeaturedHero();
+    });
+    regMsg("push_functionType_1", [this](std::string_view, Args) {
+        checkWorldBossCountDown();
+        checkFYYWCountDown();
+        checkDFYWCountDown();
+        checkGuildFBCountDown();
+        engine::performWithDelay(
+            *this, [this] { initUpBtns(); }, 0);
+    });
     regMsg("paomadeng_refresh", [this](std::string_view, Args args) {
         const Value text = argAt(args, 0);
         if (!text.isString()) {
@@ -311,11 +319,9 @@ void CityView::onOneSecond() {
         refreshClock();
     }
     checkBuildingsFuncOpen();
-    // A function may change the map while it runs.
-    const std::vector<std::pair<std::string, CountDown>> funcs(countDownFuncs_.begin(),
-                                                               countDownFuncs_.end());
-    for (const auto& [key, fn] : funcs)
-        if (fn) fn(*this, key);
+    if (gGameModel && !gGameModel->isCleaned() && gGameModel->serverExInfo().getActivityRefresh())
+        initUpBtns();
+    updateCountDown();
 }
 
 // --- The head area -----------------------------------------------------------------------------
@@ -326,6 +332,22 @@ Value CityView::cityPlayer() {
 
 Value CityView::cityRecord(ModulesRecord record) {
     return gGameModel && !gGameModel->isCleaned() ? gGameModel->modules().record(record) : Value();
+}
+
+Value CityView::cityServerRecord(ServerExRecord record) {
+    return gGameModel && !gGameModel->isCleaned() ? gGameModel->serverExInfo().record(record)
+                                                  : Value();
+}
+
+Value CityView::runningActivity(int64_t id) {
+    return gGameModel && !gGameModel->isCleaned()
+               ? gGameModel->serverExInfo().activityList().get(id)
+               : Value();
+}
+
+void CityView::clearActivityRefresh() {
+    if (gGameModel && !gGameModel->isCleaned())
+        gGameModel->serverExInfo().setActivityRefresh(false);
 }
 
 bool CityView::onChannel(std::string_view channel) {

@@ -17,9 +17,13 @@
 // - Every button checks its feature and its screen before it sends or stacks anything: a
 //   closed feature shows its reason, a screen that is not built yet the toast of the view
 //   stack's rule (viewBuilt, app/uieasy_link.h).
-// - The parts of the hub that come with later work (the activity icon strip, the entry
-//   sequence's steps and badges, the unlock animations, the city's scene effects, the chat
-//   strip) are skipped with one log line each.
+// - The activity icon strip runs across the top in two rows (city_view_strip.cpp), its
+//   countdowns and event displays on the one-second schedule (city_view_countdown.cpp).
+// - Every arrival (creation, a closed screen, a level change) runs the entry sequence: the
+//   data-change tips at any stack size, then, with nothing stacked, the guide, badges, gift and
+//   popup steps (city_view_entry.cpp).
+// - The parts of the hub that come with later work (the unlock animations, the city's scene
+//   effects) are skipped with one log line each.
 
 #include <functional>
 #include <map>
@@ -117,6 +121,80 @@ public:
     // when the gift record's `record` holds a pack key not seen before.
     void checkNewTimeLimitGift();
 
+    // The player record, a modules or server record and a running activity's formatted record
+    // of the running model; nil without one.
+    static Value cityPlayer();
+    static Value cityRecord(ModulesRecord record);
+    static Value cityServerRecord(ServerExRecord record);
+    static Value runningActivity(int64_t id);
+    static bool onChannel(std::string_view channel);
+
+    // --- The activity icon strip ------------------------------------------------------------
+    // A strip icon: its row (1 or 2), widget name, when it shows and what its tap does.
+    struct StripIcon {
+        int row;
+        std::string_view name;
+        std::function<bool()> shown;
+        std::function<void(CityView& city, engine::Widget& icon)> tap;
+        // The activity of a plain countdown; 0 for none.
+        int64_t plainCountDown = 0;
+    };
+    static const std::vector<StripIcon>& stripIcons();
+    static constexpr std::string_view kGiftIconPrefix = "btn_time_limit_gift_";
+    static constexpr double kIconGap = 5;
+    static constexpr double kRowCollapseSeconds = 0.2;
+    static constexpr double kRowFollowDelay = 0.15;
+    static constexpr double kRowFollowSeconds = 0.1;
+    static constexpr double kRowElasticPeriod = 2;
+    static constexpr double kGuildBossEnterDelay = 0.3;
+
+    // Builds the strip: both rows filled from the icon table, packed from their right ends,
+    // their taps, pictures and countdowns set up.
+    void initUpBtns();
+    void checkRightUpPlayIcons();
+    // A strip icon by name (the layout's or a gift icon); null when the rows lack it.
+    engine::Widget* stripIcon(std::string_view name) const;
+    const std::vector<std::string>& playIcons(int row) const {
+        return playIcons_[row == 1 ? 0 : 1];
+    }
+    bool isStripExpanded() const { return rightUpBtnIsZhankaiState_; }
+    void collapseStrip();
+    void expandStrip();
+    // Redraws the featured hero of the draw icon.
+    void refreshFeaturedHero();
+
+    // --- Countdowns and event states --------------------------------------------------------
+    void checkCountDownFuncs();
+    void updateCountDown() { onOneSecondCountDowns(); }
+    void checkWorldBossCountDown(bool skipPictures = false);
+    void checkFYYWCountDown();
+    void checkDFYWCountDown();
+    void checkGuildFBCountDown();
+    void checkLimitTimeGift();
+    void checkLimitTimeGiftCountDown();
+    // The online reward icon's tap: a claim once its time is reached, else a preview.
+    void onlineRewardTap();
+
+    // --- Entry sequence and badges ----------------------------------------------------------
+    // Steps of the entry sequence, after the first wait and then apart.
+    static constexpr double kEntryFirstDelay = 0.5;
+    static constexpr double kEntryStepDelay = 0.1;
+    static constexpr double kSevenDayBadgeDelay = 0.2;
+    struct RedDotEntry {
+        int64_t type;
+        std::string_view control;
+        engine::Vec2 position;
+    };
+    static const std::vector<RedDotEntry>& redDotTier(int tier);
+    void checkDataChangeTip();
+    void checkRedDotList(int tier);
+    void checkActivity305();
+    // "red_dot_update": every tier that lists the type is tested again, once.
+    void onRedDotUpdate(const Value& type);
+    // Where the badge tiers ask whether a badge is due; empty: the red-dot manager.
+    using RedDotSource = std::function<bool(int64_t type)>;
+    void setRedDotSource(RedDotSource source) { redDotSource_ = std::move(source); }
+
 private:
     struct BuildingNodes {
         const Building* building = nullptr;
@@ -124,10 +202,9 @@ private:
         engine::Button* overlay = nullptr;
     };
 
-    // The player record and a modules record of the running model; nil without one.
-    static Value cityPlayer();
-    static Value cityRecord(ModulesRecord record);
-    static bool onChannel(std::string_view channel);
+    static void clearActivityRefresh();
+    // The pack keys that the gift record's `record` lists now.
+    static std::set<std::string> giftPackKeys();
 
     void bindButtonNodes();
     void registerMessages();
@@ -154,6 +231,23 @@ private:
         return dynamic_cast<T*>(layoutNode(name));
     }
     engine::Node* layoutNode(std::string_view name) const;
+
+    // The strip's row node (1 or 2).
+    engine::Node* rowNode(int row) const;
+    void layoutRow(int row);
+    void setUpStripIcon(const StripIcon& icon, engine::Widget& widget);
+    void setUpIconPictures();
+    void setUpFirstRechargeIcon(engine::Widget& widget, std::string_view view, int64_t activity);
+    void moveRow(engine::Node& row, engine::Vec2 to, double delay, double seconds, bool elastic);
+    void onOneSecondCountDowns();
+    // A fresh copy of the time template on the icon, replacing an earlier one.
+    engine::Node* addTimeNode(engine::Node& icon);
+    void setUpPlainCountDown(std::string_view name, int64_t activity);
+    void setUpFlashSaleCountDown();
+    void setUpOnlineCountDown();
+    void removeGiftIcon(const std::string& name);
+    void runEntryStep(int step);
+    void showSevenDayBadge();
 
     engine::ScrollView* scene_ = nullptr;
     engine::Layout* panelAvatar_ = nullptr;
@@ -206,4 +300,12 @@ private:
     std::optional<int64_t> curPoint_;
     // The time-limited gift pack keys already seen, from the first look on.
     std::optional<std::set<std::string>> seenGiftPacks_;
+    std::vector<std::string> playIcons_[2];
+    std::set<std::string, std::less<>> palyIconsHash_;
+    bool rightUpBtnIsZhankaiState_ = true;
+    // The gift icons the strip made, by name.
+    std::map<std::string, Ref<engine::Widget>, std::less<>> giftIcons_;
+    bool serviceTapSet_ = false;
+    RedDotSource redDotSource_;
+    int giftRebuilds_ = 0;
 };

@@ -173,12 +173,13 @@ protected:
         return out;
     }
 
-    // The city as the root, its screen-edge panels slid in.
+    // The city as the root, its screen-edge panels slid in and its entry sequence's guide and
+    // popup steps (0.5 and 0.6 s) run.
     CityView& openCity() {
         Ref<ViewBase> root = ui_->switchUI("city.view");
         city_ = Ref<CityView>(dynamic_cast<CityView*>(root.get()));
         EXPECT_TRUE(city_);
-        advance(0.4);
+        advance(0.7);
         return *city_;
     }
     void advance(double seconds) {

@@ -224,7 +224,10 @@ TEST_F(CityButtons, TwoTapsWithinTheGuardOpenOnce) {
 
 TEST_F(CityButtons, APressLightsBothWidgetsOfABuildingAndTheReleaseRestoresThem) {
     test::StubViews stubs({"city.pvp.pvp"});
-    openCity();
+    // Before the entry sequence's badge tiers.
+    city_ = Ref<CityView>(dynamic_cast<CityView*>(ui_->switchUI("city.view").get()));
+    ASSERT_TRUE(city_);
+    advance(0.4);
     auto picture = [&](const char* name) {
         return dynamic_cast<engine::Sprite*>(node<engine::Button>(name)->getVirtualRenderer());
     };
@@ -507,11 +510,14 @@ TEST_F(CityButtons, NoTwoControlsOverlapAndEachLiesOnTheScreen) {
     auto onScreen = [](const engine::Rect& r) {
         return r.getMinX() >= 0 && r.getMinY() >= 0 && r.getMaxX() <= 1920 && r.getMaxY() <= 1080;
     };
-    // The fixed controls: every button outside the scene, and the panels that take taps.
+    // The fixed controls: every button outside the scene, and the panels that take taps. The
+    // activity strip's icons that are not in it (and its templates) wait hidden off their rows.
     std::vector<std::pair<std::string, engine::Rect>> fixed;
+    engine::Node* strip = node("panel_up");
     std::function<void(engine::Node&)> collect = [&](engine::Node& n) {
         for (const Ref<engine::Node>& child : n.getChildren()) {
             if (child.get() == &scene()) continue;
+            if (!child->isVisible() && strip->isAncestorOf(child.get())) continue;
             if (dynamic_cast<engine::Button*>(child.get()))
                 fixed.push_back({child->getName(), rectOf(*child)});
             collect(*child);

@@ -309,7 +309,10 @@ TEST_F(CityShell, AForcedRenameComesFirstWithTheCallbackThatStartsTheEntrySequen
     setDebugLevel(2);
     test::LogCapture log;
     stubs.opened()[0].args[0].call({});
-    EXPECT_TRUE(log.contains("the entry sequence is not built yet"));
+    // The sequence's first step checks the guides of the next story stage.
+    EXPECT_FALSE(log.contains("check guide instanceId="));
+    advance(0.6);
+    EXPECT_TRUE(log.contains("check guide instanceId="));
     setDebugLevel(level);
     app::IN_NAME_FORCE_CHANGE = false;
 }

@@ -259,7 +259,8 @@ TEST_F(LordUpPanelTest, TheCityOpensThePanelWhenTheLevelIsAboveTheOneItSawLast) 
         {"first look", Value(), false, false},
         {"level 29 seen", Value(29), false, true},
         {"level 30 seen", Value(30), false, false},
-        {"a screen stacked", Value(29), true, false},
+        // The panel opens over a stacked screen as well.
+        {"a screen stacked", Value(29), true, true},
     };
     startServer();
     for (const Case& c : cases) {

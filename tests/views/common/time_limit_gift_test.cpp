@@ -246,7 +246,7 @@ TEST_F(GiftPanel, TheCityOpensTheHighestOpenGiftForAPackKeyItHasNotSeen) {
     more.set("9_1", makeList({test::kCityServerTime + 60, makeMap({{"name", "New"}})}));
     setRecord(ModulesRecord::timedGiftModule, more);
     message::postMessage("levelChange");
-    advance(0.1);
+    advance(0.6);
     EXPECT_THAT(stubs.openedLines(), ElementsAre("common.time_limit_gift 9"));
     EXPECT_EQ(gift::highestOpenGift(more, test::kCityServerTime + 61), 7);
 }

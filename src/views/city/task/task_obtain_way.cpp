@@ -14,6 +14,7 @@
 #include "settings/build_settings.h"
 #include "uieasy/box_easy.h"
 #include "uieasy/function_enter_easy.h"
+#include "uieasy/guild_easy.h"
 #include "uieasy/zone_easy.h"
 #include "utils/langtool.h"
 
@@ -72,11 +73,9 @@ void storyRoute(int64_t feature, int64_t dungeonType) {
         kLevelDelay);
 }
 
-// The guild boss instance, once the guild screen opened. FIXME: the guild boss entry comes with
-// the guild screens; until then this road ends in the no-route tip.
+// The guild boss instance, once the guild screen opened.
 void enterGuildBoss() {
-    logWarn("[Task]", "the guild boss instance is not in the client yet");
-    noRouteTip();
+    uieasy::goInfoGuildFBView();
 }
 
 void entry(int64_t feature, uieasy::EntryCallback callback = {}) {

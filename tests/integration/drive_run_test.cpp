@@ -830,4 +830,19 @@ TEST_F(DriveRun, TheWorldBossPanelsDriveSwitchesHangUpClaimsAChestAndReadsTheRul
     EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos);
 }
 
+TEST_F(DriveRun, ThePurchaseDriveClaimsAMonthCardAndBuysAndClaimsTheGrowthFund) {
+    const std::string drive = kDemoDir + "/purchase-drive.json";
+    auto run = client({"--debug", "2", "--drive", test::demoLoginDrive(), "--drive", drive});
+    SCOPED_TRACE("stdout:\n" + run.out + "\nstderr:\n" + run.err);
+    ASSERT_FALSE(run.timedOut);
+    EXPECT_EQ(run.status, 0);
+    for (const char* line :
+         {"[NET] send monthCard/getCardDailyReward", "[NET] send activity/getReward"})
+        EXPECT_NE(run.out.find(line), std::string::npos) << line;
+    EXPECT_NE(run.out.find("[drive] " + drive + " step " +
+                           std::to_string(test::demoDriveSteps("purchase-drive.json"))),
+              std::string::npos);
+    EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos);
+}
+
 }  // namespace

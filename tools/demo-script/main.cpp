@@ -51,6 +51,7 @@
 #include "pickers_replies.h"
 #include "program_args.h"
 #include "pub_replies.h"
+#include "purchase_replies.h"
 #include "recharge_replies.h"
 #include "replay_replies.h"
 #include "shop_replies.h"
@@ -594,6 +595,8 @@ Result<Value> demoScript(long seconds) {
     demo::addOffersReplies(actions);
     demo::addWorldBossLogin(*player);
     demo::addWorldBossReplies(actions);
+    demo::addPurchaseLogin(*player);
+    demo::addPurchaseReplies(actions);
     // A broken run must not leave the server behind for long; reconnections are few.
     Value limits = makeMap({{"seconds", seconds}, {"connections", 20}});
     Value script = makeMap({{"limits", limits}, {"ws", ws}});
@@ -1023,6 +1026,8 @@ int main(int argc, char** argv) {
              std::tuple{(folder / "wb-panels-drive.json").string(), demo::worldBossPanelsDrive(),
                         JsonStyle::Pretty},
              std::tuple{(folder / "hall-drive.json").string(), demo::hallDrive(),
+                        JsonStyle::Pretty},
+             std::tuple{(folder / "purchase-drive.json").string(), demo::purchaseDrive(),
                         JsonStyle::Pretty},
          }) {
         if (Result<void> written = writeJson(path, value, style); !written) {

@@ -1,0 +1,167 @@
+#include "purchase_replies.h"
+
+#include <string>
+#include <vector>
+
+#include "activity_replies.h"
+#include "demo_player.h"
+#include "reply_helpers.h"
+
+namespace demo {
+
+namespace {
+
+constexpr int64_t kDay = 86400;
+constexpr int64_t kCardExpiry = kLoginTime + 10 * kDay;
+constexpr const char* kAwards = "common.awards_display";
+constexpr const char* kHub = "activity.activity";
+
+DemoActivity welfare(int64_t id, const char* title, std::vector<std::vector<std::string>> rows) {
+    return DemoActivity{.id = id,
+                        .title = title,
+                        .order = 0,
+                        .rows = std::move(rows),
+                        .hasBegin = true,
+                        .beginFromLogin = -2 * kDay,
+                        .hasEnd = true,
+                        .endFromLogin = 5 * kDay + 7200};
+}
+
+Value progressMerge(int64_t id, const Value& progress) {
+    return makeMap({{"3", makeMap({{"12", makeMap({{std::to_string(id), progress}})}})}});
+}
+
+Value cardMerge(int64_t id, bool taken) {
+    return makeMap({{"3", makeMap({{"28", makeMap({{std::to_string(id),
+                                                    makeList({kCardExpiry, taken})}})}})}});
+}
+
+Value card(int64_t priceType, const Value& price, int64_t day, const Value& buyReward,
+           const Value& daily) {
+    Value row = makeMap({{"priceType", priceType},
+                         {"price", price},
+                         {"day", day},
+                         {"dailyReward", daily},
+                         {"buyActiveType", 3}});
+    if (!buyReward.isNil()) row.set("buyReward", buyReward);
+    return row;
+}
+
+Value awardsClosed() {
+    return makeList({makeMap({{"wait", kAwards}}),
+                     makeMap({{"frames", 90}}),  // the display takes taps after a second
+                     makeMap({{"tapOutside", kAwards}}),
+                     makeMap({{"expect", kAwards}, {"visible", false}})});
+}
+
+std::string at(const std::string& path) {
+    return std::string(kHub) + "/" + path;
+}
+
+}  // namespace
+
+void addPurchaseLogin(const Value& player) {
+    const DemoActivity fund = welfare(82, "Growth Fund",
+                                      {{"10011", "300", "20,200", "3", "10011,200"},
+                                       {"", "", "30,300", "", "10011,300"},
+                                       {"", "", "40,400", "", "10002,400"}});
+    const DemoActivity cards = welfare(83, "Month Cards", {{"101|103"}});
+    const Value store = tableOf(player, "autoStore");
+    const Value running = tableOf(tableOf(store, "4"), "8");
+    for (const DemoActivity* a : {&fund, &cards})
+        running.set(std::to_string(a->id), activityArray(*a, kLoginTime));
+    tableOf(tableOf(store, "3"), "12").set("82", makeTable());
+    tableOf(tableOf(store, "3"), "28")
+        .set("101", makeList({kCardExpiry, false}));
+
+    const Value monthly = makeList({makeList({10011, 100}), makeList({10001, 5000})});
+    Value rows = makeMap(
+        {{"101", card(1, Value(14), 30, makeList({makeList({10011, 300})}), monthly)},
+         {"102", card(1, Value(15), 90, makeList({makeList({10011, 980})}),
+                      makeList({makeList({10011, 150}), makeList({10001, 8000}),
+                                makeList({969, 1})}))},
+         {"103", card(2, makeList({10011, 300}), 7, Value(), makeList({makeList({10001, 3000})}))}});
+    const char* pictures[] = {"101", "102", "103"};
+    for (const char* id : pictures)
+        rows.get(id).set("img", std::string("activity_yq/fuli/fl_83/card_") + id);
+    tableOf(player, "config").set("monthCard", rows);
+}
+
+void addPurchaseReplies(const Value& actions) {
+    Value claims = actions.get("activity/getReward");
+    if (!claims.isTable()) actions.set("activity/getReward", claims = makeList({}));
+    claims.asTable().append(when(makeMap({{"type", 82}, {"idx", 0}}),
+                                 okStore(progressMerge(82, makeMap({{"active", true}})))));
+    claims.asTable().append(when(
+        makeMap({{"type", 82}, {"idx", 1}}),
+        ok(makeMap({{"autoStore", progressMerge(82, makeMap({{"active", true},
+                                                             {"rewardLine", makeList({1})}}))},
+                    {"reward", makeMap({{"10011", 200}})}}))));
+
+    actions.set("monthCard/getCardDailyReward",
+                makeList({when(makeMap({{"monthCardId", 101}}),
+                               ok(makeMap({{"autoStore", cardMerge(101, true)},
+                                           {"reward", makeMap({{"10011", 100}, {"10001", 5000}})}})))}));
+    actions.set("monthCard/buy", makeList({when(makeMap({{"monthCardId", 103}}),
+                                                refused("This card is not on sale"))}));
+
+    Value recharges = actions.get("recharge/recharge");
+    if (!recharges.isTable() || !recharges.get(int64_t{1}).isTable())
+        actions.set("recharge/recharge", recharges = makeList({}));
+    Value bought = ok(makeMap({{"orderId", "demo-order-card-102"},
+                               {"autoStore", cardMerge(102, false)}}));
+    bought.set("when", makeMap({{"productParam", makeMap({{"monthCardId", 102}})}}));
+    bought.set("push",
+               makeMap({{"code", 0},
+                        {"data", makeMap({{"functionType", 13},
+                                          {"productId", 15},
+                                          {"monthCard",
+                                           makeMap({{"buyMonthCardReward",
+                                                     makeMap({{"10011", 980}})}})}})}}));
+    recharges.asTable().insertAt(0, bought);
+}
+
+Value purchaseDrive() {
+    Value steps = makeList({makeMap({{"wait", "city.view"}})});
+    auto add = [&](const Value& more) {
+        more.asTable().forEachIndex([&](int64_t, const Value& s) { steps.asTable().append(s); });
+    };
+    const std::string cards = "activity.activity83/";
+    const std::string fund = "activity.activity82/";
+    add(makeList({
+        // The month cards: card 101's daily reward claimed.
+        makeMap({{"open", kHub}, {"args", makeList({2, 83})}}),
+        makeMap({{"wait", at(cards + "panel1/btn_get")}}),
+        makeMap({{"expect", at(cards + "panel1/btn_get/lab_buy")}, {"text", "Ready to claim"}}),
+        makeMap({{"expect", at(cards + "panel2/btn_buy")}}),
+        makeMap({{"tap", at(cards + "panel1/btn_get")}}),
+    }));
+    add(awardsClosed());
+    add(makeList({
+        makeMap({{"expect", at(cards + "panel1/btn_get/lab_buy")}, {"text", "Already claimed"}}),
+        makeMap({{"tap", at("btn_end")}}),
+        makeMap({{"expect", kHub}, {"visible", false}}),
+        // The growth fund bought with recharged gold, then its first row claimed.
+        makeMap({{"open", kHub}, {"args", makeList({2, 82})}}),
+        makeMap({{"wait", at(fund + "panel_item_1/lab_condition")}}),
+        makeMap({{"expect", at(fund + "panel_item_1/lab_condition")}, {"text", "Reach level 20"}}),
+        makeMap({{"tap", at(fund + "panel_down/btn_buy")}}),
+        makeMap({{"wait", "common.message_box/btn_confirm"}}),
+        makeMap({{"tap", "common.message_box/btn_confirm"}}),
+        makeMap({{"wait", "common.message_box/btn_confirm"}}),
+        makeMap({{"tap", "common.message_box/btn_confirm"}}),
+        makeMap({{"wait", at(fund + "panel_item_1/btn_receive")}}),
+        makeMap({{"expect", at(fund + "panel_down/btn_buy/lab_buy")}, {"text", "Bought"}}),
+        makeMap({{"tap", at(fund + "panel_item_1/btn_receive")}}),
+    }));
+    add(awardsClosed());
+    add(makeList({
+        makeMap({{"expect", at(fund + "panel_item_1/node_get")}}),
+        makeMap({{"expect", at(fund + "panel_item_3/lab_condition")}, {"text", "Reach level 40"}}),
+        makeMap({{"tap", at("btn_end")}}),
+        makeMap({{"expect", kHub}, {"visible", false}}),
+    }));
+    return steps;
+}
+
+}  // namespace demo

@@ -32,8 +32,9 @@ Value progressMerge(int64_t id, const Value& progress) {
 }
 
 Value cardMerge(int64_t id, bool taken) {
-    return makeMap({{"3", makeMap({{"28", makeMap({{std::to_string(id),
-                                                    makeList({kCardExpiry, taken})}})}})}});
+    return makeMap(
+        {{"3",
+          makeMap({{"28", makeMap({{std::to_string(id), makeList({kCardExpiry, taken})}})}})}});
 }
 
 Value card(int64_t priceType, const Value& price, int64_t day, const Value& buyReward,
@@ -71,16 +72,16 @@ void addPurchaseLogin(const Value& player) {
     for (const DemoActivity* a : {&fund, &cards})
         running.set(std::to_string(a->id), activityArray(*a, kLoginTime));
     tableOf(tableOf(store, "3"), "12").set("82", makeTable());
-    tableOf(tableOf(store, "3"), "28")
-        .set("101", makeList({kCardExpiry, false}));
+    tableOf(tableOf(store, "3"), "28").set("101", makeList({kCardExpiry, false}));
 
     const Value monthly = makeList({makeList({10011, 100}), makeList({10001, 5000})});
     Value rows = makeMap(
         {{"101", card(1, Value(14), 30, makeList({makeList({10011, 300})}), monthly)},
-         {"102", card(1, Value(15), 90, makeList({makeList({10011, 980})}),
-                      makeList({makeList({10011, 150}), makeList({10001, 8000}),
-                                makeList({969, 1})}))},
-         {"103", card(2, makeList({10011, 300}), 7, Value(), makeList({makeList({10001, 3000})}))}});
+         {"102",
+          card(1, Value(15), 90, makeList({makeList({10011, 980})}),
+               makeList({makeList({10011, 150}), makeList({10001, 8000}), makeList({969, 1})}))},
+         {"103",
+          card(2, makeList({10011, 300}), 7, Value(), makeList({makeList({10001, 3000})}))}});
     const char* pictures[] = {"101", "102", "103"};
     for (const char* id : pictures)
         rows.get(id).set("img", std::string("activity_yq/fuli/fl_83/card_") + id);
@@ -94,30 +95,32 @@ void addPurchaseReplies(const Value& actions) {
                                  okStore(progressMerge(82, makeMap({{"active", true}})))));
     claims.asTable().append(when(
         makeMap({{"type", 82}, {"idx", 1}}),
-        ok(makeMap({{"autoStore", progressMerge(82, makeMap({{"active", true},
-                                                             {"rewardLine", makeList({1})}}))},
+        ok(makeMap({{"autoStore",
+                     progressMerge(82, makeMap({{"active", true}, {"rewardLine", makeList({1})}}))},
                     {"reward", makeMap({{"10011", 200}})}}))));
 
-    actions.set("monthCard/getCardDailyReward",
-                makeList({when(makeMap({{"monthCardId", 101}}),
-                               ok(makeMap({{"autoStore", cardMerge(101, true)},
-                                           {"reward", makeMap({{"10011", 100}, {"10001", 5000}})}})))}));
-    actions.set("monthCard/buy", makeList({when(makeMap({{"monthCardId", 103}}),
-                                                refused("This card is not on sale"))}));
+    actions.set(
+        "monthCard/getCardDailyReward",
+        makeList({when(makeMap({{"monthCardId", 101}}),
+                       ok(makeMap({{"autoStore", cardMerge(101, true)},
+                                   {"reward", makeMap({{"10011", 100}, {"10001", 5000}})}})))}));
+    actions.set(
+        "monthCard/buy",
+        makeList({when(makeMap({{"monthCardId", 103}}), refused("This card is not on sale"))}));
 
     Value recharges = actions.get("recharge/recharge");
     if (!recharges.isTable() || !recharges.get(int64_t{1}).isTable())
         actions.set("recharge/recharge", recharges = makeList({}));
-    Value bought = ok(makeMap({{"orderId", "demo-order-card-102"},
-                               {"autoStore", cardMerge(102, false)}}));
+    Value bought =
+        ok(makeMap({{"orderId", "demo-order-card-102"}, {"autoStore", cardMerge(102, false)}}));
     bought.set("when", makeMap({{"productParam", makeMap({{"monthCardId", 102}})}}));
-    bought.set("push",
-               makeMap({{"code", 0},
-                        {"data", makeMap({{"functionType", 13},
-                                          {"productId", 15},
-                                          {"monthCard",
-                                           makeMap({{"buyMonthCardReward",
-                                                     makeMap({{"10011", 980}})}})}})}}));
+    bought.set(
+        "push",
+        makeMap({{"code", 0},
+                 {"data", makeMap({{"functionType", 13},
+                                   {"productId", 15},
+                                   {"monthCard", makeMap({{"buyMonthCardReward",
+                                                           makeMap({{"10011", 980}})}})}})}}));
     recharges.asTable().insertAt(0, bought);
 }
 

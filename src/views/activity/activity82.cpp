@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <string>
 
+#include "app/uieasy_link.h"
 #include "base/format.h"
 #include "base/number.h"
-#include "app/uieasy_link.h"
 #include "config/tsv.h"
 #include "def/ui_def.h"
 #include "engine/sprite_frame_cache.h"
@@ -54,8 +54,8 @@ struct FundLook {
 const FundLook& lookOf(int64_t id) {
     static const FundLook level{"activity82_condition_text", "activity_yq/fuli/fl_82/fl_82.astc",
                                 false};
-    static const FundLook login{"activity188_condition_text",
-                                "activity_yq/fuli/fl_188/fl_188.astc", true};
+    static const FundLook login{"activity188_condition_text", "activity_yq/fuli/fl_188/fl_188.astc",
+                                true};
     return id == 188 ? login : level;
 }
 
@@ -89,8 +89,8 @@ void centreLine(const std::vector<engine::Node*>& nodes, double gap, double x) {
     if (shown.empty()) return;
     const double width = uieasy::setNodesInOneLine(shown, gap);
     const engine::Node* first = shown.front();
-    const double left = first->getPositionX() -
-                        first->getContentSize().width * first->getScaleX() * first->getAnchorPoint().x;
+    const double left = first->getPositionX() - first->getContentSize().width * first->getScaleX() *
+                                                    first->getAnchorPoint().x;
     const double shift = x - width / 2 - left;
     for (engine::Node* n : shown)
         n->setPositionX(n->getPositionX() + shift);
@@ -197,7 +197,8 @@ void Activity82::initView() {
 }
 
 engine::Task Activity82::buildRows() {
-    return buildRowsInTurn(rows_, [this](int64_t index, const Value& row) { buildRow(index, row); });
+    return buildRowsInTurn(rows_,
+                           [this](int64_t index, const Value& row) { buildRow(index, row); });
 }
 
 void Activity82::buildRow(int64_t index, const Value& row) {
@@ -218,7 +219,8 @@ void Activity82::buildRow(int64_t index, const Value& row) {
             gold->loadTexture(formatText(ui::ITEM_ICON, coinOf(firstId)));
     }
     if (amount)
-        amount->setString(rewards.empty() ? std::string() : textOrNumberText(rewards.front().second));
+        amount->setString(rewards.empty() ? std::string()
+                                          : textOrNumberText(rewards.front().second));
     centreLine({gold, sign, amount}, kGoldGap, panelItem_->getContentSize().width / 2);
     if (auto* desc = dynamic_cast<engine::Text*>(nodetool::get(*node, "lab_price_desc")))
         desc->setString(langtool::formatStr(Value("activity82_item_text"),
@@ -256,10 +258,10 @@ void Activity82::setListItemState(engine::Widget& row, int64_t index, bool claim
 }
 
 void Activity82::showBuyPanel() {
-    labBuyCondition_->setString(
-        buyNeedVip_ == 0
-            ? std::string()
-            : langtool::formatStr(Value("activity82_buy_vip_desc"), numberToText(Value(buyNeedVip_))));
+    labBuyCondition_->setString(buyNeedVip_ == 0
+                                    ? std::string()
+                                    : langtool::formatStr(Value("activity82_buy_vip_desc"),
+                                                          numberToText(Value(buyNeedVip_))));
     labActiveType_->setVisible(false);
     const double centre = btnBuy_->getContentSize().width / 2;
     if (purchase::fundBought(serverData_)) {
@@ -276,8 +278,8 @@ void Activity82::showBuyPanel() {
             langtool::getStr(Value("activity82_RMB_buy_tip")) + "    " +
             langtool::getStr(Value("buy_active_type_" + numberToText(purchase_.activeType))));
         imgCost_->setVisible(false);
-        labBuy_->setString(langtool::formatStr(Value("currency_str"),
-                                               numberToText(Value(purchase_.cost))));
+        labBuy_->setString(
+            langtool::formatStr(Value("currency_str"), numberToText(Value(purchase_.cost))));
         centreLine({labBuy_}, 0, centre);
     } else {
         imgCost_->setVisible(true);

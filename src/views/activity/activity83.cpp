@@ -184,8 +184,8 @@ void Activity83::initView() {
         setShown(nodetool::get(*panel, "btn_buy.img_price"), !realMoney);
         setShown(nodetool::get(*panel, "btn_buy.lab_price"), !realMoney);
         if (realMoney) {
-            const std::optional<double> p =
-                numberOf(tsv::commonRow("recharge", Value(numberOf(price).value_or(0))).get("price"));
+            const std::optional<double> p = numberOf(
+                tsv::commonRow("recharge", Value(numberOf(price).value_or(0))).get("price"));
             setText(*panel, "btn_buy.lab_price_real",
                     p ? langtool::formatStr(Value("currency_str"), numberToText(Value(*p)))
                       : std::string("???"));
@@ -199,9 +199,9 @@ void Activity83::initView() {
             if (icon && amount) {
                 const double width = uieasy::setNodesInOneLine({icon, amount}, kPriceGap);
                 if (engine::Node* button = nodetool::get(*panel, "btn_buy")) {
-                    const double shift =
-                        (button->getContentSize().width - width) / 2 - icon->getPositionX() +
-                        icon->getContentSize().width * icon->getAnchorPoint().x;
+                    const double shift = (button->getContentSize().width - width) / 2 -
+                                         icon->getPositionX() +
+                                         icon->getContentSize().width * icon->getAnchorPoint().x;
                     icon->setPositionX(icon->getPositionX() + shift);
                     amount->setPositionX(amount->getPositionX() + shift);
                 }
@@ -213,8 +213,8 @@ void Activity83::initView() {
             if (img.isString()) bg->loadTexture(std::string(img.asString()) + ".astc");
         }
         const Value entry = owned.get(info_[k]);
-        const std::string days = entry.isNil() ? textOrNumberText(card.get("day"))
-                                               : std::to_string(daysLeftOf(entry));
+        const std::string days =
+            entry.isNil() ? textOrNumberText(card.get("day")) : std::to_string(daysLeftOf(entry));
         setText(*panel, "lab_time", days + langtool::getStr(Value("tian")));
 
         const Value buyReward = card.get("buyReward");
@@ -227,8 +227,7 @@ void Activity83::initView() {
 
         if (engine::Node* awards = nodetool::get(*panel, "node_awards")) {
             const Value daily = card.get("dailyReward");
-            const double scale =
-                purchase::awardScale(offers::rewardPairs(daily).size(), iconWidth);
+            const double scale = purchase::awardScale(offers::rewardPairs(daily).size(), iconWidth);
             rewardIcons(*awards, daily, scale, purchase::kAwardGap);
         }
         tagParts(*panel);
@@ -294,9 +293,8 @@ void Activity83::rearrangeItems() {
     const std::vector<engine::Widget*> items = list_->getItems();
     for (engine::Widget* item : items)
         width += item->getContentSize().width;
-    list_->setPadding(
-        purchase::centringPadding(list_->getContentSize().width, width, items.size()),
-        list_->getTopPadding(), list_->getRightPadding(), list_->getBottomPadding());
+    list_->setPadding(purchase::centringPadding(list_->getContentSize().width, width, items.size()),
+                      list_->getTopPadding(), list_->getRightPadding(), list_->getBottomPadding());
     list_->forceDoLayout();
 }
 
@@ -313,13 +311,12 @@ void Activity83::buy(int64_t cardId) {
     const Value price = card.get("price");
     if (!price.isTable()) return;
     const WeakRef<ViewBase> self = weakSelf();
-    uieasy::checkCurrencyEnoughAndCall(price.get(int64_t{1}), price.get(int64_t{2}),
-                                       [self, this, cardId] {
-                                           if (!self.get() || !gGameNet) return;
-                                           gGameNet->doServerLogic(
-                                               "monthCard/buy", [](const Value&) {},
-                                               {Value(cardId)}, ReplyOwner(this));
-                                       });
+    uieasy::checkCurrencyEnoughAndCall(
+        price.get(int64_t{1}), price.get(int64_t{2}), [self, this, cardId] {
+            if (!self.get() || !gGameNet) return;
+            gGameNet->doServerLogic(
+                "monthCard/buy", [](const Value&) {}, {Value(cardId)}, ReplyOwner(this));
+        });
 }
 
 void Activity83::claim(int64_t position, int64_t cardId) {

@@ -43,10 +43,10 @@ double centringPadding(double listWidth, double itemsWidth, size_t count);
 
 struct FundPurchase {
     bool realMoney = false;
-    int64_t currencyId = 0;                // the currency paid (0 for real money or when absent)
-    double cost = 0;                       // the amount, or the recharge row's price
-    std::optional<int64_t> rechargeId;     // the recharge product of a real-money fund
-    Value activeType;                      // row 1 field 4, 0 when absent
+    int64_t currencyId = 0;             // the currency paid (0 for real money or when absent)
+    double cost = 0;                    // the amount, or the recharge row's price
+    std::optional<int64_t> rechargeId;  // the recharge product of a real-money fund
+    Value activeType;                   // row 1 field 4, 0 when absent
 };
 // Row 1 of the fund: field 1 the currency (1 real money), field 2 the product or the amount.
 FundPurchase fundPurchase(const Value& rows);

@@ -29,6 +29,8 @@ double numberOr(const Value& v, double otherwise) {
 Value cardsOnSale(const Value& activityRows) {
     Value set = makeTable();
     const Value ids = activityRows.get(int64_t{1}).get(int64_t{1});
+    // A single card arrives as a bare id.
+    if (const std::optional<int64_t> one = wholeNumber(ids)) set.set(*one, true);
     if (!ids.isTable()) return set;
     ids.asTable().forEach([&](const Value&, const Value& id) {
         if (const std::optional<int64_t> n = wholeNumber(id)) set.set(*n, true);

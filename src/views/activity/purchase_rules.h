@@ -18,7 +18,8 @@ namespace purchase {
 std::vector<int64_t> shownCards(const Value& cardRows, const Value& onSale, const Value& owned);
 // The purchase kind of the card with the highest id; -1 without cards or without a number there.
 int64_t cardActiveType(const Value& cardRows);
-// The card ids on sale: field 1 of row 1 of the activity's rows, as a set; empty when absent.
+// The card ids on sale: field 1 of row 1 of the activity's rows (a list, or one bare id), as a
+// set; empty when absent.
 Value cardsOnSale(const Value& activityRows);
 
 enum class CardState { NotOwned, Claimable, Taken, Renewable };

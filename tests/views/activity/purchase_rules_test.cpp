@@ -10,8 +10,8 @@
 
 namespace {
 
-using ::testing::ElementsAre;
 using purchase::CardState;
+using ::testing::ElementsAre;
 
 Value entry(double expiry, bool taken) {
     return makeList({expiry, taken});
@@ -27,6 +27,10 @@ TEST(MonthCardRules, CardsOnSaleOrOwnedShowByAscendingId) {
     EXPECT_THAT(purchase::shownCards(rows, purchase::cardsOnSale(makeTable()), owned),
                 ElementsAre(102));
     EXPECT_THAT(purchase::shownCards(makeTable(), onSale, owned), ElementsAre());
+    // One card on sale arrives as a bare id.
+    EXPECT_THAT(purchase::shownCards(rows, purchase::cardsOnSale(fixture::table(R"({"1": [104]})")),
+                                     makeTable()),
+                ElementsAre(104));
 }
 
 TEST(MonthCardRules, ThePurchaseKindComesFromTheHighestCard) {
@@ -148,8 +152,7 @@ TEST(GrowthFundRules, BoughtAndRowPictures) {
     EXPECT_TRUE(purchase::fundBought(fixture::table(R"({"active": 1})")));
     EXPECT_FALSE(purchase::fundBought(fixture::table(R"({"active": false})")));
     EXPECT_FALSE(purchase::fundBought(makeTable()));
-    EXPECT_EQ(purchase::fundRowPicture(Value(10002), 2),
-              "activity_yq/fuli/fl_188/jb_icon_2.astc");
+    EXPECT_EQ(purchase::fundRowPicture(Value(10002), 2), "activity_yq/fuli/fl_188/jb_icon_2.astc");
     EXPECT_EQ(purchase::fundRowPicture(Value(10011), 3),
               "activity_yq/fuli/fl_82/fl_82_icon_3.astc");
     EXPECT_FALSE(purchase::fundRowPicture(Value(10001), 1));

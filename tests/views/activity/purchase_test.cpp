@@ -160,7 +160,8 @@ TEST_F(PurchasePages, ACardPurchaseRebuildsOnlyWithPurchaseRewards) {
     } quiet[] = {
         {"no card part", makeMap({{"functionType", 13}, {"productId", 15}})},
         {"no purchase reward", fixture::table(R"({"monthCard": {}})")},
-        {"an empty purchase reward", fixture::table(R"({"monthCard": {"buyMonthCardReward": {}}})")},
+        {"an empty purchase reward",
+         fixture::table(R"({"monthCard": {"buyMonthCardReward": {}}})")},
     };
     for (const Case& c : quiet) {
         SCOPED_TRACE(c.what);
@@ -169,8 +170,9 @@ TEST_F(PurchasePages, ACardPurchaseRebuildsOnlyWithPurchaseRewards) {
         EXPECT_EQ(page->stateOf(2), CardState::NotOwned);
         EXPECT_FALSE(awardsShown());
     }
-    message::postMessage("push_functionType_13",
-                         fixture::table(R"({"monthCard": {"buyMonthCardReward": {"10011": 980}}})"));
+    message::postMessage(
+        "push_functionType_13",
+        fixture::table(R"({"monthCard": {"buyMonthCardReward": {"10011": 980}}})"));
     advance(1.2);
     EXPECT_EQ(page->stateOf(2), CardState::NotOwned);
     advance(0.2);
@@ -179,9 +181,9 @@ TEST_F(PurchasePages, ACardPurchaseRebuildsOnlyWithPurchaseRewards) {
 }
 
 TEST_F(PurchasePages, ACardIsBoughtWithMoneyOrCurrency) {
-    startServer(makeMap({{"monthCard/buy", makeMap({{"code", 0}, {"data", makeTable()}})},
-                         {"recharge/recharge",
-                          makeMap({{"code", 0}, {"data", makeMap({{"orderId", "o-1"}})}})}}));
+    startServer(makeMap(
+        {{"monthCard/buy", makeMap({{"code", 0}, {"data", makeTable()}})},
+         {"recharge/recharge", makeMap({{"code", 0}, {"data", makeMap({{"orderId", "o-1"}})}})}}));
     world().player({{"rechargeGold", Value(600)}});
     cards("101|103", "{}");
     Activity83* page = openCards();
@@ -283,8 +285,9 @@ TEST_F(GrowthFund, ACurrencyPurchaseShowsBuySuccessOnceBought) {
     startServer(makeMap(
         {{"activity/getReward",
           makeMap({{"code", 0},
-                   {"data", makeMap({{"autoStore", fixture::table(
-                                                       R"({"3": {"12": {"82": {"active": true}}}})")}})}})}}));
+                   {"data", makeMap({{"autoStore",
+                                      fixture::table(
+                                          R"({"3": {"12": {"82": {"active": true}}}})")}})}})}}));
     world().player({{"vip", Value(5)}, {"rechargeGold", Value(600)}});
     fund(82, "10011", "300", "{}");
     Activity82* page = openFund(82);
@@ -316,8 +319,7 @@ TEST_F(GrowthFund, OnlyThePushForTheFundsProductShowsThePurchase) {
     message::postMessage("push_functionType_13", fixture::table(R"({"activity": {}})"));
     advance(0.2);
     EXPECT_NE(textOf(at(*page, "panel_down.btn_buy.lab_buy")), "Bought");
-    message::postMessage("push_functionType_13",
-                         fixture::table(R"({"productId": 14,
+    message::postMessage("push_functionType_13", fixture::table(R"({"productId": 14,
                                             "activity": {"reward": {"10011": 200}}})"));
     advance(0.2);
     EXPECT_EQ(textOf(at(*page, "panel_down.btn_buy.lab_buy")), "Bought");

@@ -13,6 +13,7 @@ namespace {
 
 constexpr int64_t kDay = 86400;
 constexpr int64_t kCardExpiry = kLoginTime + 10 * kDay;
+constexpr int64_t kPrivilegeEnd = kLoginTime + 7 * kDay;
 constexpr const char* kAwards = "common.awards_display";
 constexpr const char* kHub = "activity.activity";
 
@@ -67,11 +68,18 @@ void addPurchaseLogin(const Value& player) {
                                        {"", "", "30,300", "", "10011,300"},
                                        {"", "", "40,400", "", "10002,400"}});
     const DemoActivity cards = welfare(83, "Month Cards", {{"101|103"}});
+    const DemoActivity privilege =
+        welfare(174, "Privilege Days",
+                {{"16", "3", "7"},
+                 {"0", "", "", "name_1", "10011,50|10001,2000"},
+                 {"17", "", "", "name_2", "10011,200|969,1|970,1|972,1|10001,3000"},
+                 {"18", "", "", "name_3", "10002,300"}});
     const Value store = tableOf(player, "autoStore");
     const Value running = tableOf(tableOf(store, "4"), "8");
-    for (const DemoActivity* a : {&fund, &cards})
+    for (const DemoActivity* a : {&fund, &cards, &privilege})
         running.set(std::to_string(a->id), activityArray(*a, kLoginTime));
     tableOf(tableOf(store, "3"), "12").set("82", makeTable());
+    tableOf(tableOf(store, "3"), "12").set("174", makeMap({{"recordBuy", makeTable()}}));
     tableOf(tableOf(store, "3"), "28").set("101", makeList({kCardExpiry, false}));
 
     const Value monthly = makeList({makeList({10011, 100}), makeList({10001, 5000})});
@@ -99,6 +107,18 @@ void addPurchaseReplies(const Value& actions) {
                      progressMerge(82, makeMap({{"active", true}, {"rewardLine", makeList({1})}}))},
                     {"reward", makeMap({{"10011", 200}})}}))));
 
+    claims.asTable().append(
+        when(makeMap({{"type", 174}, {"idx", 2}, {"times", 1}}),
+             ok(makeMap(
+                 {{"autoStore", progressMerge(174, makeMap({{"recordBuy", makeMap({{"2", 1}})}}))},
+                  {"reward", makeMap({{"10011", 50}, {"10001", 2000}})}}))));
+    claims.asTable().append(when(
+        makeMap({{"type", 174}, {"idx", 3}, {"times", 1}}),
+        ok(makeMap(
+            {{"autoStore", progressMerge(174, makeMap({{"recordBuy", makeMap({{"2", 1}, {"3", 1}})},
+                                                       {"stillTimer", kPrivilegeEnd}}))},
+             {"reward", makeMap({{"10011", 200}, {"969", 1}})}}))));
+
     actions.set(
         "monthCard/getCardDailyReward",
         makeList({when(makeMap({{"monthCardId", 101}}),
@@ -122,6 +142,18 @@ void addPurchaseReplies(const Value& actions) {
                                    {"monthCard", makeMap({{"buyMonthCardReward",
                                                            makeMap({{"10011", 980}})}})}})}}));
     recharges.asTable().insertAt(0, bought);
+    Value privilege =
+        ok(makeMap({{"orderId", "demo-order-174-1"},
+                    {"autoStore", progressMerge(174, makeMap({{"recordBuy", makeMap({{"2", 1}})},
+                                                              {"stillTimer", kPrivilegeEnd}}))}}));
+    privilege.set("when",
+                  makeMap({{"productParam", makeMap({{"activityType", 174}, {"innerId", 1}})}}));
+    privilege.set("push",
+                  makeMap({{"code", 0},
+                           {"data", makeMap({{"functionType", 13},
+                                             {"productId", 16},
+                                             {"activity", makeMap({{"activityType", 174}})}})}}));
+    recharges.asTable().insertAt(0, privilege);
 }
 
 Value purchaseDrive() {
@@ -131,6 +163,7 @@ Value purchaseDrive() {
     };
     const std::string cards = "activity.activity83/";
     const std::string fund = "activity.activity82/";
+    const std::string days = "activity.activity174/";
     add(makeList({
         // The month cards: card 101's daily reward claimed.
         makeMap({{"open", kHub}, {"args", makeList({2, 83})}}),
@@ -161,6 +194,29 @@ Value purchaseDrive() {
     add(makeList({
         makeMap({{"expect", at(fund + "panel_item_1/node_get")}}),
         makeMap({{"expect", at(fund + "panel_item_3/lab_condition")}, {"text", "Reach level 40"}}),
+        makeMap({{"tap", at("btn_end")}}),
+        makeMap({{"expect", kHub}, {"visible", false}}),
+        // The privilege days: the free row taken, the privilege bought, a paid row claimed.
+        makeMap({{"open", kHub}, {"args", makeList({2, 174})}}),
+        makeMap({{"wait", at(days + "panel_item_2/btn_buy")}}),
+        makeMap({{"expect", at(days + "panel_item_2/btn_buy/lab_state")}, {"text", "Free"}}),
+        makeMap({{"expect", at(days + "panel_item_3/btn_buy/lab_state")}, {"text", "49.99"}}),
+        makeMap({{"tap", at(days + "panel_item_2/btn_buy")}}),
+    }));
+    add(awardsClosed());
+    add(makeList({
+        makeMap({{"wait", at(days + "panel_item_2/img_bought")}}),
+        makeMap({{"tap", at(days + "btn_buy_days")}}),
+        makeMap({{"wait", "common.message_box/btn_confirm"}}),
+        makeMap({{"tap", "common.message_box/btn_confirm"}}),
+        makeMap({{"expect", at(days + "lab_desc_1")}, {"text", "Privilege active: 7 days left"}}),
+        makeMap(
+            {{"expect", at(days + "panel_item_3/btn_buy/lab_state")}, {"text", "Ready to claim"}}),
+        makeMap({{"tap", at(days + "panel_item_3/btn_buy")}}),
+    }));
+    add(awardsClosed());
+    add(makeList({
+        makeMap({{"wait", at(days + "panel_item_3/img_bought")}}),
         makeMap({{"tap", at("btn_end")}}),
         makeMap({{"expect", kHub}, {"visible", false}}),
     }));

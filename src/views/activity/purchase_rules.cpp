@@ -1,6 +1,7 @@
 #include "views/activity/purchase_rules.h"
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 #include <string>
 
@@ -145,6 +146,25 @@ std::optional<std::string> fundRowPicture(const Value& rewardItemId, int64_t ind
     if (id == 10002) return "activity_yq/fuli/fl_188/jb_icon_" + n + ".astc";
     if (id == 10011) return "activity_yq/fuli/fl_82/fl_82_icon_" + n + ".astc";
     return std::nullopt;
+}
+
+// ---- Privilege days
+
+int64_t privilegeDaysLeft(const Value& stillTimer, double now) {
+    const double left = std::max(0.0, numberOr(stillTimer, 0) - now);
+    return static_cast<int64_t>(std::ceil(left / 86400));
+}
+
+PrivilegeRow privilegeRow(const Value& row, int64_t index, const Value& progress, double now) {
+    if (numberOr(progress.get("recordBuy").get(index), 0) > 0) return PrivilegeRow::Taken;
+    const bool free = numberOr(row.get(int64_t{1}), 0) == 0;
+    if (free || numberOr(progress.get("stillTimer"), 0) - now > 0) return PrivilegeRow::Claim;
+    return PrivilegeRow::Buy;
+}
+
+std::pair<double, double> privilegeCell(int64_t k) {
+    const double x = (k == 1 || k == 3) ? -0.5 : 0.5;
+    return {x, -static_cast<double>((k - 1) / 2)};
 }
 
 }  // namespace purchase

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "base/value.h"
@@ -74,5 +76,19 @@ bool fundBought(const Value& progress);
 
 // The picture of a row by its first reward: gold and recharged gold have one; nothing else.
 std::optional<std::string> fundRowPicture(const Value& rewardItemId, int64_t index);
+
+// ---- Privilege days
+
+// The whole days left of the privilege ending at stillTimer (0 when it is no number): a begun
+// day counts whole; 0 once it has ended.
+int64_t privilegeDaysLeft(const Value& stillTimer, double now);
+enum class PrivilegeRow { Buy = 1, Claim = 2, Taken = 3 };
+// A reward row (2 on): taken once recordBuy[index] is above 0; else claimed when it is free
+// (product 0 or none) or the privilege lasts; else bought.
+PrivilegeRow privilegeRow(const Value& row, int64_t index, const Value& progress, double now);
+
+// The reward grid of the privilege rows: icon k (from 1) at column -0.5 for k 1 and 3, +0.5
+// otherwise, and line -floor((k - 1) / 2), in cells.
+std::pair<double, double> privilegeCell(int64_t k);
 
 }  // namespace purchase

@@ -191,13 +191,13 @@ void Activity174::setBtnBuyDaysState() {
     const double bought = numberOf(first.get(int64_t{3})).value_or(0);
     const int64_t left = daysLeft();
     if (auto* caption = dynamic_cast<engine::Text*>(btnBuyDays_->getChildByName("lab_btn_name")))
-        caption->setString(langtool::formatStr(
-            Value(left > 0 ? "activity174_btn_name_2" : "activity174_btn_name"), price,
-            numberToText(Value(bought))));
-    labDesc_->setString(left > 0 ? langtool::formatStr(Value("activity174_title_desc"),
-                                                       std::to_string(left))
-                                 : langtool::formatStr(Value("activity174_btn_desc"),
-                                                       numberToText(Value(bought - 1))));
+        caption->setString(
+            langtool::formatStr(Value(left > 0 ? "activity174_btn_name_2" : "activity174_btn_name"),
+                                price, numberToText(Value(bought))));
+    labDesc_->setString(
+        left > 0
+            ? langtool::formatStr(Value("activity174_title_desc"), std::to_string(left))
+            : langtool::formatStr(Value("activity174_btn_desc"), numberToText(Value(bought - 1))));
 }
 
 void Activity174::refreshAllItems() {

@@ -159,4 +159,47 @@ TEST(GrowthFundRules, BoughtAndRowPictures) {
     EXPECT_FALSE(purchase::fundRowPicture(Value(), 1));
 }
 
+TEST(PrivilegeRules, DaysLeftCountABegunDay) {
+    const double now = 1767225600;
+    EXPECT_EQ(purchase::privilegeDaysLeft(Value(now + 1), now), 1);
+    EXPECT_EQ(purchase::privilegeDaysLeft(Value(now + 86400), now), 1);
+    EXPECT_EQ(purchase::privilegeDaysLeft(Value(now + 86401), now), 2);
+    EXPECT_EQ(purchase::privilegeDaysLeft(Value(now - 5), now), 0);
+    EXPECT_EQ(purchase::privilegeDaysLeft(Value(), now), 0);
+    EXPECT_EQ(purchase::privilegeDaysLeft(Value("soon"), now), 0);
+}
+
+TEST(PrivilegeRules, RowStates) {
+    using purchase::PrivilegeRow;
+    const double now = 1767225600;
+    const Value paid = makeList({17});
+    const Value free = makeList({0});
+    struct Case {
+        const char* what;
+        Value row;
+        const char* progress;
+        PrivilegeRow state;
+    } cases[] = {
+        {"free", free, R"({})", PrivilegeRow::Claim},
+        {"free, taken", free, R"({"recordBuy": [0, 1]})", PrivilegeRow::Taken},
+        {"paid without the privilege", paid, R"({})", PrivilegeRow::Buy},
+        {"paid, privilege ended", paid, R"({"stillTimer": 1767225000})", PrivilegeRow::Buy},
+        {"paid, privilege lasts", paid, R"({"stillTimer": 1767225601})", PrivilegeRow::Claim},
+        {"paid, no-number timer", paid, R"({"stillTimer": "x"})", PrivilegeRow::Buy},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(purchase::privilegeRow(c.row, 2, fixture::table(c.progress), now), c.state);
+    }
+}
+
+TEST(PrivilegeRules, RewardsGoTwoByTwo) {
+    const std::pair<double, double> expected[] = {{-0.5, 0}, {0.5, 0},  {-0.5, -1},
+                                                  {0.5, -1}, {0.5, -2}, {0.5, -2}};
+    for (int64_t k = 1; k <= 6; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(purchase::privilegeCell(k), expected[k - 1]);
+    }
+}
+
 }  // namespace

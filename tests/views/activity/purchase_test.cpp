@@ -13,6 +13,7 @@
 #include "utils/foo/time.h"
 #include "utils/message.h"
 #include "utils_ui/ui/nodetool.h"
+#include "views/activity/activity174.h"
 #include "views/activity/activity82.h"
 #include "views/activity/activity83.h"
 
@@ -57,6 +58,10 @@ protected:
         return w && w->isEnabled();
     }
     double now() const { return timetool::getTime(); }
+    void closeAwardsIfAny() {
+        if (ViewBase* a = ui_->getStackViewByName(kAwards)) a->onClose();
+        advance(0.3);
+    }
 
     // Cards 101 and 102 for money (products 14 and 15), 103 for 300 recharged gold.
     void cards(std::string_view onSale, const std::string& owned) {
@@ -324,6 +329,113 @@ TEST_F(GrowthFund, OnlyThePushForTheFundsProductShowsThePurchase) {
     advance(0.2);
     EXPECT_EQ(textOf(at(*page, "panel_down.btn_buy.lab_buy")), "Bought");
     EXPECT_TRUE(awardsShown());
+}
+
+// ---- Privilege days
+
+class PrivilegeDays : public PurchasePages {
+protected:
+    // The privilege (product 16, 7 days), a free row, a paid row (product 17) of five rewards.
+    void privilege(const std::string& progress) {
+        world().activity(RawActivity(174).rows(makeList({
+            makeList({"16", "3", "7"}),
+            makeList({"0", "", "", "name_1", "10011,50"}),
+            makeList({"17", "", "", "name_2", "10011,1|10002,2|10001,3|10011,4|10002,5"}),
+        })));
+        world().progress(174, progress);
+    }
+    Activity174* openDays() { return openPage<Activity174>(Activity174::kViewName, 174); }
+    static engine::Node* rowPart(Activity174& page, int64_t index, std::string_view path) {
+        engine::Widget* row = page.rowWidget(index);
+        return row ? nodetool::get(*row, path) : nullptr;
+    }
+};
+
+TEST_F(PrivilegeDays, TheButtonReadsTheDaysLeftOrTheDaysBought) {
+    privilege(R"({"stillTimer": )" + std::to_string(static_cast<int64_t>(now()) + 1) + "}");
+    Activity174* page = openDays();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->daysLeft(), 1);
+    EXPECT_EQ(textOf(at(*page, "lab_desc_1")), "Privilege active: 1 days left");
+    EXPECT_EQ(textOf(at(*page, "btn_buy_days.lab_btn_name")), "29.99: 7 more days");
+    EXPECT_TRUE(shownNode(at(*page, "btn_buy_days.spine_glow")));
+    clearScreens();
+    privilege("{}");
+    page = openDays();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->daysLeft(), 0);
+    EXPECT_EQ(textOf(at(*page, "lab_desc_1")), "Bonus: 6 extra days");
+    EXPECT_EQ(textOf(at(*page, "btn_buy_days.lab_btn_name")), "29.99 for 7 days");
+    // Five rewards two by two: the fifth on the right of the third line.
+    engine::Node* awards = rowPart(*page, 3, "node_awards");
+    ASSERT_NE(awards, nullptr);
+    ASSERT_EQ(awards->getChildren().size(), 5u);
+    const engine::Vec2 first = awards->getChildren()[0]->getPosition();
+    const engine::Vec2 fifth = awards->getChildren()[4]->getPosition();
+    EXPECT_GT(fifth.x, first.x);
+    EXPECT_LT(fifth.y, awards->getChildren()[2]->getPosition().y);
+}
+
+TEST_F(PrivilegeDays, AFreeRowIsTakenWithoutPaymentAndAPaidRowBuysWithItsIndex) {
+    startServer(makeMap(
+        {{"activity/getReward",
+          makeMap({{"code", 0},
+                   {"data",
+                    makeMap({{"autoStore",
+                              fixture::table(R"({"3": {"12": {"174": {"recordBuy": {"2": 1}}}}})")},
+                             {"reward", fixture::table(R"({"10011": 50})")}})}})},
+         {"recharge/recharge", makeMap({{"code", 0}, {"data", makeMap({{"orderId", "o-1"}})}})}}));
+    privilege("{}");
+    Activity174* page = openDays();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(textOf(rowPart(*page, 2, "btn_buy.lab_state")), "Free");
+    EXPECT_EQ(textOf(rowPart(*page, 3, "btn_buy.lab_state")), "49.99");
+    tapNode(rowPart(*page, 2, "btn_buy"));
+    settle();
+    advance(0.3);
+    EXPECT_THAT(sent("activity/getReward"), ElementsAre(R"({"type":174,"idx":2,"times":1})"));
+    EXPECT_TRUE(shownNode(rowPart(*page, 2, "img_bought")));
+    EXPECT_FALSE(shownNode(rowPart(*page, 2, "btn_buy")));
+    EXPECT_THAT(sent("recharge/recharge"), IsEmpty());
+    clearScreens();
+    // Without the privilege the paid row is bought with its own index.
+    page = openDays();
+    ASSERT_NE(page, nullptr);
+    tapNode(rowPart(*page, 3, "btn_buy"));
+    advance(0.1);
+    ViewBase* box = messageBox();
+    ASSERT_NE(box, nullptr);
+    box->initArgs()[0].get("yesCb").call(Args{});
+    settle();
+    ASSERT_EQ(sent("recharge/recharge").size(), 1u);
+    const std::string order = sent("recharge/recharge")[0];
+    EXPECT_NE(order.find(R"("innerId":3)"), std::string::npos) << order;
+    EXPECT_NE(order.find(R"("activityType":174)"), std::string::npos) << order;
+}
+
+TEST_F(PrivilegeDays, WhileThePrivilegeLastsAPaidRowIsClaimedAndAnyPushRedraws) {
+    startServer(
+        makeMap({{"activity/getReward",
+                  makeMap({{"code", 0},
+                           {"data", makeMap({{"reward", fixture::table(R"({"10011": 1})")}})}})}}));
+    const std::string lasting =
+        R"({"stillTimer": )" + std::to_string(static_cast<int64_t>(now()) + 3 * 86400) + "}";
+    privilege(lasting);
+    Activity174* page = openDays();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(textOf(rowPart(*page, 3, "btn_buy.lab_state")), "Ready to claim");
+    tapNode(rowPart(*page, 3, "btn_buy"));
+    settle();
+    EXPECT_THAT(sent("activity/getReward"), ElementsAre(R"({"type":174,"idx":3,"times":1})"));
+    closeAwardsIfAny();
+    // The privilege ended and another activity's purchase arrived: redrawn, nothing shown.
+    world().progress(174, "{}");
+    message::postMessage("push_functionType_13",
+                         fixture::table(R"({"activity": {"activityType": 171,
+                                                         "reward": {"10002": 5}}})"));
+    advance(0.3);
+    EXPECT_EQ(textOf(rowPart(*page, 3, "btn_buy.lab_state")), "49.99");
+    EXPECT_FALSE(awardsShown());
 }
 
 }  // namespace

@@ -76,8 +76,24 @@ void addPurchaseLogin(const Value& player) {
                  {"18", "", "", "name_3", "10002,300"}});
     const Value store = tableOf(player, "autoStore");
     const Value running = tableOf(tableOf(store, "4"), "8");
-    for (const DemoActivity* a : {&fund, &cards, &privilege})
+    const DemoActivity festival = welfare(200, "Festival", {});
+    const DemoActivity gifts = welfare(
+        205, "Festival Gifts",
+        {{"0", "3", "1", "0", "10001,2000|10003,20"}, {"19", "", "2", "0", "10011,980|969,2"}});
+    std::vector<std::vector<std::string>> days;
+    for (int day = 1; day <= 7; ++day)
+        days.push_back({"980,300", std::to_string(day), "", "", "10011,500|10001,1000"});
+    const DemoActivity dayGift = welfare(206, "Daily Deal", days);
+    const DemoActivity stamped = welfare(207, "Festival Packs",
+                                         {{"0", "3", "1", "0", "10001,1000"},
+                                          {"19", "", "1", "0", "10011,980|969,1|970,1|10003,10"}});
+    for (const DemoActivity* a : {&fund, &cards, &privilege, &festival, &gifts, &dayGift, &stamped})
         running.set(std::to_string(a->id), activityArray(*a, kLoginTime));
+    running.get("200").set(int64_t{10},
+                           makeList({makeList({"jieri", "ui_activity_jr", "festival_1", "5|7"})}));
+    tableOf(tableOf(store, "3"), "12").set("205", makeMap({{"recordBuy", makeTable()}}));
+    tableOf(tableOf(store, "3"), "12").set("207", makeMap({{"recordBuy", makeMap({{"2", 1}})}}));
+    tableOf(tableOf(store, "3"), "12").set("206", makeMap({{"exchange", makeList({1})}}));
     tableOf(tableOf(store, "3"), "12").set("82", makeTable());
     tableOf(tableOf(store, "3"), "12").set("174", makeMap({{"recordBuy", makeTable()}}));
     tableOf(tableOf(store, "3"), "28").set("101", makeList({kCardExpiry, false}));
@@ -107,6 +123,15 @@ void addPurchaseReplies(const Value& actions) {
                      progressMerge(82, makeMap({{"active", true}, {"rewardLine", makeList({1})}}))},
                     {"reward", makeMap({{"10011", 200}})}}))));
 
+    claims.asTable().append(
+        when(makeMap({{"type", 205}, {"idx", 1}}),
+             ok(makeMap(
+                 {{"autoStore", progressMerge(205, makeMap({{"recordBuy", makeMap({{"1", 1}})}}))},
+                  {"reward", makeMap({{"10001", 2000}, {"10003", 20}})}}))));
+    claims.asTable().append(when(
+        makeMap({{"type", 206}, {"idx", 3}}),
+        ok(makeMap({{"autoStore", progressMerge(206, makeMap({{"exchange", makeList({1, 3})}}))},
+                    {"reward", makeMap({{"10011", 500}, {"10001", 1000}})}}))));
     claims.asTable().append(
         when(makeMap({{"type", 174}, {"idx", 2}, {"times", 1}}),
              ok(makeMap(
@@ -164,6 +189,9 @@ Value purchaseDrive() {
     const std::string cards = "activity.activity83/";
     const std::string fund = "activity.activity82/";
     const std::string days = "activity.activity174/";
+    const std::string gifts = "activity.activity205/";
+    const std::string deal = "activity.activity206/";
+    const std::string packs = "activity.activity207/";
     add(makeList({
         // The month cards: card 101's daily reward claimed.
         makeMap({{"open", kHub}, {"args", makeList({2, 83})}}),
@@ -217,6 +245,34 @@ Value purchaseDrive() {
     add(awardsClosed());
     add(makeList({
         makeMap({{"wait", at(days + "panel_item_3/img_bought")}}),
+        makeMap({{"tap", at("btn_end")}}),
+        makeMap({{"expect", kHub}, {"visible", false}}),
+        // The festival hub: the free gift, the day's gift with its confirmation, the packs.
+        makeMap({{"open", kHub}, {"args", makeList({200, 205})}}),
+        makeMap({{"wait", at(gifts + "panel_item_1/btn_buy")}}),
+        makeMap({{"expect", at(gifts + "panel_item_2/lab_desc")}, {"text", "Festival tier 99.99"}}),
+        makeMap({{"tap", at(gifts + "panel_item_1/btn_buy")}}),
+    }));
+    add(awardsClosed());
+    add(makeList({
+        makeMap({{"expect", at(gifts + "panel_item_1/btn_buy/lab_state")}, {"text", "Bought"}}),
+        makeMap({{"tap", at("btn_end")}}),
+        makeMap({{"expect", kHub}, {"visible", false}}),
+        makeMap({{"open", kHub}, {"args", makeList({200, 206})}}),
+        makeMap({{"wait", at(deal + "btn_buy")}}),
+        makeMap({{"expect", at(deal + "lab_old")}, {"text", "980"}}),
+        makeMap({{"tap", at(deal + "btn_buy")}}),
+        makeMap({{"wait", "common.message_box/btn_confirm"}}),
+        makeMap({{"tap", "common.message_box/btn_confirm"}}),
+    }));
+    add(awardsClosed());
+    add(makeList({
+        makeMap({{"expect", at(deal + "btn_buy/sm_receive")}, {"text", "Bought"}}),
+        makeMap({{"tap", at("btn_end")}}),
+        makeMap({{"expect", kHub}, {"visible", false}}),
+        makeMap({{"open", kHub}, {"args", makeList({200, 207})}}),
+        makeMap({{"wait", at(packs + "panel_item_1/btn_buy")}}),
+        makeMap({{"expect", at(packs + "panel_item_2/img_bought")}}),
         makeMap({{"tap", at("btn_end")}}),
         makeMap({{"expect", kHub}, {"visible", false}}),
     }));

@@ -50,7 +50,8 @@ void setText(engine::Node* node, const std::string& text) {
 }
 
 std::optional<double> rechargePrice(const Value& productId) {
-    return numberOf(tsv::commonRow("recharge", Value(numberOf(productId).value_or(0))).get("price"));
+    return numberOf(
+        tsv::commonRow("recharge", Value(numberOf(productId).value_or(0))).get("price"));
 }
 
 bool freeRow(const Value& row) {
@@ -74,7 +75,7 @@ namespace festival {
 int64_t subDay(double now, double begin, int64_t rows) {
     if (rows <= 0) return 0;
     const int64_t day = static_cast<int64_t>(std::floor((now - begin) / 86400)) + 1;
-    return std::clamp<int64_t>(day, 1, rows);
+    return std::min(day, rows);
 }
 
 std::optional<std::string> giftTitle(int64_t page, int64_t id) {
@@ -110,8 +111,7 @@ void GiftListPage::onCreate(Args args) {
         refreshAllItems();
         const Value push = a.empty() ? Value() : a[0];
         const Value part = push.isTable() ? push.get("activity") : Value();
-        if (!part.isTable() || numberOf(part.get("activityType")) != numberOf(activityId()))
-            return;
+        if (!part.isTable() || numberOf(part.get("activityType")) != numberOf(activityId())) return;
         Value reward = part.get("reward");
         if (!reward.isTable()) reward = makeTable();
         engine::performWithDelay(
@@ -151,9 +151,9 @@ void GiftListPage::initView() {
         item->setName("panel_item_" + std::to_string(index));
         if (!stampStyle())
             setText(nodetool::get(*item, "lab_desc"),
-                    freeRow(row) ? langtool::getStr(Value("price_free"))
-                                 : priceOr(rechargePrice(row.get(int64_t{1})),
-                                           "activity205_item_text"));
+                    freeRow(row)
+                        ? langtool::getStr(Value("price_free"))
+                        : priceOr(rechargePrice(row.get(int64_t{1})), "activity205_item_text"));
         if (engine::Node* holder = nodetool::get(*item, "node_awards")) {
             holder->removeAllChildren();
             double x = 0;
@@ -162,14 +162,14 @@ void GiftListPage::initView() {
                 Ref<engine::Node> icon = rewardIcon(itemId, count, stampStyle() ? 0.8 : 0.95);
                 if (!icon) continue;
                 const engine::Size raw = icon->getContentSize();
-                const engine::Size size{raw.width * icon->getScale(), raw.height * icon->getScale()};
+                const engine::Size size{raw.width * icon->getScale(),
+                                        raw.height * icon->getScale()};
                 if (stampStyle()) {
                     const int64_t line = k / 3;
                     const int64_t column = k % 3;
-                    icon->setPosition({5 + size.width / 2 + static_cast<double>(column) *
-                                                                (size.width + 10),
-                                       -size.height / 2 - static_cast<double>(line) *
-                                                              (size.height + 25)});
+                    icon->setPosition(
+                        {5 + size.width / 2 + static_cast<double>(column) * (size.width + 10),
+                         -size.height / 2 - static_cast<double>(line) * (size.height + 25)});
                 } else {
                     icon->setPosition({x + size.width * icon->getAnchorPoint().x, 0});
                     x += size.width + 12;
@@ -207,11 +207,11 @@ void GiftListPage::setListItemState(engine::Widget& item, int64_t index) {
     const offers::PackState s = offers::packState(row, index, progress_);
     const Value kind = row.get(int64_t{4});
     setText(nodetool::get(item, "lab_progress"),
-            formatText("%s %s/%s",
-                       langtool::getStr(Value("activity205_btn_text_" +
-                                              (numberOf(kind) ? numberToText(kind)
-                                                              : std::string("0")))),
-                       numberToText(Value(s.bought)), numberToText(Value(s.limit))));
+            formatText(
+                "%s %s/%s",
+                langtool::getStr(Value("activity205_btn_text_" +
+                                       (numberOf(kind) ? numberToText(kind) : std::string("0")))),
+                numberToText(Value(s.bought)), numberToText(Value(s.limit))));
     auto* button = dynamic_cast<engine::Button*>(nodetool::get(item, "btn_buy"));
     engine::Node* caption = nodetool::get(item, "btn_buy.lab_state");
     const bool buyable = s.canBuy();
@@ -219,13 +219,13 @@ void GiftListPage::setListItemState(engine::Widget& item, int64_t index) {
         setShown(button, buyable);
         setShown(nodetool::get(item, "img_bought"), !buyable);
         if (buyable)
-            setText(caption, freeRow(row) ? langtool::getStr(Value("price_free"))
-                                          : priceOr(rechargePrice(row.get(int64_t{1})),
-                                                    "currency_str"));
+            setText(caption, freeRow(row)
+                                 ? langtool::getStr(Value("price_free"))
+                                 : priceOr(rechargePrice(row.get(int64_t{1})), "currency_str"));
         return;
     }
-    setText(caption, buyable ? langtool::getUIStr(Value("sm_buy_1"))
-                             : langtool::getStr(Value("bought")));
+    setText(caption,
+            buyable ? langtool::getUIStr(Value("sm_buy_1")) : langtool::getStr(Value("bought")));
     if (button) {
         button->setEnabled(buyable);
         button->setBright(buyable);
@@ -273,8 +273,7 @@ void Activity206::initData() {
     record_ = uieasy::activityRecord(activityId());
     rows_ = uieasy::activityRows(activityId());
     progress_ = uieasy::activityProgress(activityId());
-    subDay_ = festival::subDay(timetool::getTime(),
-                               numberOf(record_.get("beginTime")).value_or(0),
+    subDay_ = festival::subDay(timetool::getTime(), numberOf(record_.get("beginTime")).value_or(0),
                                uieasy::activity_rows::rowCount(rows_));
 }
 

@@ -25,7 +25,8 @@ class Widget;
 }  // namespace engine
 
 namespace festival {
-// min(floor((now - begin) / 86400) + 1, rows); 1 before the begin, and 0 without rows.
+// min(floor((now - begin) / 86400) + 1, rows): 0 or less before the begin (no day row), 0
+// without rows.
 int64_t subDay(double now, double begin, int64_t rows);
 // The title picture of a gift list's activity id; nothing for an id of neither table.
 std::optional<std::string> giftTitle(int64_t page, int64_t activityId);

@@ -8,6 +8,7 @@
 #include "engine/ui/list_view.h"
 #include "utils/foo/time.h"
 #include "views/activity/activity83.h"
+#include "views/activity/festival_gifts.h"
 #include "window_pictures.h"
 
 namespace {
@@ -55,6 +56,29 @@ TEST_F(PurchasePictures, TheMonthCardsSideBySide) {
     const Vec2 bare = engine::touch::centreOf(*page->getResourceNode("img_bg")) + Vec2(0, 330);
     EXPECT_NE(test::WindowPictures::pixel(shot, engine::touch::centreOf(*get)),
               test::WindowPictures::pixel(shot, bare));
+}
+
+TEST_F(PurchasePictures, TheDayGiftWithItsStruckPrice) {
+    Value days = makeTable();
+    for (int day = 1; day <= 7; ++day)
+        days.asTable().append(
+            makeList({"980,300", std::to_string(day), "", "", "10011,500|10001,1000"}));
+    world().activity(RawActivity(206)
+                         .begin(timetool::getTime() - 2 * 86400)
+                         .end(timetool::getTime() + 3 * 86400)
+                         .rows(days));
+    world().progress(206, R"({"exchange": [1]})");
+    ui_->stackUI(Activity206::kViewName, {Value(206)});
+    advance(1);
+    auto* page = dynamic_cast<Activity206*>(ui_->getStackViewByName(Activity206::kViewName));
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->subDay(), 3);
+    const engine::ImageData shot = pictures_.shoot("activity.activity206");
+    ASSERT_EQ(shot.width, 1280);
+    engine::Node* buy = page->getResourceNode("btn_buy");
+    ASSERT_NE(buy, nullptr);
+    EXPECT_NE(test::WindowPictures::pixel(shot, engine::touch::centreOf(*buy)),
+              test::WindowPictures::pixel(shot, engine::touch::centreOf(*buy) + Vec2(0, 90)));
 }
 
 }  // namespace

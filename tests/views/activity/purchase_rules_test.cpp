@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "store_fixture.h"
+#include "views/activity/festival_gifts.h"
 #include "views/activity/purchase_rules.h"
 
 namespace {
@@ -200,6 +201,25 @@ TEST(PrivilegeRules, RewardsGoTwoByTwo) {
         SCOPED_TRACE(k);
         EXPECT_EQ(purchase::privilegeCell(k), expected[k - 1]);
     }
+}
+
+TEST(FestivalRules, TheDayGiftsDayIsCappedAtTheRows) {
+    const double begin = 1767225600;
+    EXPECT_EQ(festival::subDay(begin, begin, 7), 1);
+    EXPECT_EQ(festival::subDay(begin + 86399, begin, 7), 1);
+    EXPECT_EQ(festival::subDay(begin + 86400, begin, 7), 2);
+    EXPECT_EQ(festival::subDay(begin + 10 * 86400, begin, 7), 7);
+    EXPECT_LE(festival::subDay(begin - 1, begin, 7), 0);  // before the begin: no day row
+    EXPECT_EQ(festival::subDay(begin, begin, 0), 0);
+}
+
+TEST(FestivalRules, GiftTitlesByPageAndId) {
+    EXPECT_EQ(festival::giftTitle(205, 85), "activity_yq/huodong/hd_85.astc");
+    EXPECT_EQ(festival::giftTitle(205, 405), "activity_yq/huodong/hd_205.astc");
+    EXPECT_EQ(festival::giftTitle(207, 173), "activity_yq/huodong/hd_173.astc");
+    EXPECT_EQ(festival::giftTitle(207, 303), "activity_yq/huodong/hd_207.astc");
+    EXPECT_FALSE(festival::giftTitle(205, 87));
+    EXPECT_FALSE(festival::giftTitle(207, 84));
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "views/activity/activity174.h"
 #include "views/activity/activity82.h"
 #include "views/activity/activity83.h"
+#include "views/activity/festival_gifts.h"
 
 namespace {
 
@@ -436,6 +437,112 @@ TEST_F(PrivilegeDays, WhileThePrivilegeLastsAPaidRowIsClaimedAndAnyPushRedraws) 
     advance(0.3);
     EXPECT_EQ(textOf(rowPart(*page, 3, "btn_buy.lab_state")), "49.99");
     EXPECT_FALSE(awardsShown());
+}
+
+// ---- Festival gifts
+
+class FestivalGifts : public PurchasePages {
+protected:
+    // A free gift of limit 1 and a paid one (product 19) of limit 2.
+    void gifts(int64_t id, std::string_view progress) {
+        world().activity(RawActivity(id).rows(makeList({
+            makeList({"0", "3", "1", "0", "10001,2000"}),
+            makeList({"19", "", "2", "0", "10011,980|10001,1|10002,2|10003,3"}),
+        })));
+        world().progress(id, progress);
+    }
+    static engine::Node* rowPart(GiftListPage& page, int64_t index, std::string_view path) {
+        engine::Widget* row = page.rowWidget(index);
+        return row ? nodetool::get(*row, path) : nullptr;
+    }
+};
+
+TEST_F(FestivalGifts, ASoldOutGiftIsDisabledOn205AndStampedOn207) {
+    gifts(205, R"({"recordBuy": {"1": 1}})");
+    auto* list = openPage<Activity205>(Activity205::kViewName, 205);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(textOf(rowPart(*list, 1, "btn_buy.lab_state")), "Bought");
+    EXPECT_FALSE(enabled(rowPart(*list, 1, "btn_buy")));
+    EXPECT_EQ(textOf(rowPart(*list, 1, "lab_progress")), "Recharged 1/1");
+    EXPECT_EQ(textOf(rowPart(*list, 2, "lab_desc")), "Festival tier 99.99");
+    EXPECT_TRUE(enabled(rowPart(*list, 2, "btn_buy")));
+    clearScreens();
+    gifts(207, R"({"recordBuy": {"1": 1}})");
+    auto* stamped = openPage<Activity207>(Activity207::kViewName, 207);
+    ASSERT_NE(stamped, nullptr);
+    EXPECT_FALSE(shownNode(rowPart(*stamped, 1, "btn_buy")));
+    EXPECT_TRUE(shownNode(rowPart(*stamped, 1, "img_bought")));
+    EXPECT_EQ(textOf(rowPart(*stamped, 2, "btn_buy.lab_state")), "99.99");
+    // Four rewards three to a line: the fourth starts the second line.
+    engine::Node* awards = rowPart(*stamped, 2, "node_awards");
+    ASSERT_NE(awards, nullptr);
+    ASSERT_EQ(awards->getChildren().size(), 4u);
+    EXPECT_EQ(awards->getChildren()[3]->getPositionX(), awards->getChildren()[0]->getPositionX());
+    EXPECT_LT(awards->getChildren()[3]->getPositionY(), awards->getChildren()[0]->getPositionY());
+}
+
+TEST_F(FestivalGifts, AFreeGiftIsClaimedWithoutAPurchaseAndOtherPushesOnlyRedraw) {
+    startServer(makeMap(
+        {{"activity/getReward",
+          makeMap({{"code", 0},
+                   {"data",
+                    makeMap({{"autoStore",
+                              fixture::table(R"({"3": {"12": {"205": {"recordBuy": {"1": 1}}}}})")},
+                             {"reward", fixture::table(R"({"10001": 2000})")}})}})}}));
+    gifts(205, "{}");
+    auto* page = openPage<Activity205>(Activity205::kViewName, 205);
+    ASSERT_NE(page, nullptr);
+    tapNode(rowPart(*page, 1, "btn_buy"));
+    settle();
+    advance(0.3);
+    EXPECT_THAT(sent("activity/getReward"), ElementsAre(R"({"type":205,"idx":1})"));
+    EXPECT_THAT(sent("recharge/recharge"), IsEmpty());
+    EXPECT_EQ(textOf(rowPart(*page, 1, "btn_buy.lab_state")), "Bought");
+    closeAwardsIfAny();
+    world().progress(205, R"({"recordBuy": {"1": 1, "2": 2}})");
+    message::postMessage("push_functionType_13",
+                         fixture::table(R"({"activity": {"activityType": 207,
+                                                         "reward": {"10002": 5}}})"));
+    advance(0.3);
+    EXPECT_EQ(textOf(rowPart(*page, 2, "btn_buy.lab_state")), "Bought");
+    EXPECT_FALSE(awardsShown());
+    message::postMessage("push_functionType_13",
+                         fixture::table(R"({"activity": {"activityType": 205,
+                                                         "reward": {"10002": 5}}})"));
+    advance(0.3);
+    EXPECT_TRUE(awardsShown());
+}
+
+TEST_F(FestivalGifts, TheDayGiftFollowsTheDaysSinceTheBegin) {
+    std::vector<Value> rows;
+    Value days = makeTable();
+    for (int day = 1; day <= 7; ++day)
+        days.asTable().append(makeList({"980,300", std::to_string(day), "", "", "10011,500"}));
+    struct Case {
+        const char* what;
+        double beginAgo;
+        int64_t day;
+        const char* old;
+    } cases[] = {
+        {"day 1", 10, 1, "980"},
+        {"ten days into seven rows", 10 * kDay, 7, "980"},
+        {"before the begin", -kDay, 0, "???"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        world().activity(RawActivity(206).begin(now() - c.beginAgo).rows(days.deepCopy()));
+        world().progress(206, R"({"exchange": []})");
+        auto* page = openPage<Activity206>(Activity206::kViewName, 206);
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(page->subDay(), c.day);
+        EXPECT_EQ(textOf(at(*page, "lab_old")), c.old);
+        // Without an end time no time shows at all.
+        EXPECT_FALSE(shownNode(at(*page, "panel_time.sm_yongjiu_time")));
+        tapNode(at(*page, "btn_buy"));
+        advance(0.1);
+        EXPECT_EQ(messageBox() != nullptr, c.day > 0);
+        clearScreens();
+    }
 }
 
 }  // namespace

@@ -830,7 +830,7 @@ TEST_F(DriveRun, TheWorldBossPanelsDriveSwitchesHangUpClaimsAChestAndReadsTheRul
     EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos);
 }
 
-TEST_F(DriveRun, ThePurchaseDriveClaimsAMonthCardAndBuysAndClaimsTheGrowthFund) {
+TEST_F(DriveRun, ThePurchaseDriveTakesTheWelfareAndFestivalPurchases) {
     const std::string drive = kDemoDir + "/purchase-drive.json";
     auto run = client({"--debug", "2", "--drive", test::demoLoginDrive(), "--drive", drive});
     SCOPED_TRACE("stdout:\n" + run.out + "\nstderr:\n" + run.err);

@@ -29,6 +29,7 @@ enum class ModulesRecord : int64_t {
     towerModule = 25,
     dailySignModule = 26,  // the monthly sign-in: signTimes, signDoneType, sign2, reSignTimes
     mallModule = 27,
+    monthCardModule = 28,  // month cards by card id: [1] expiry, [2] today's reward taken
     featuredDrawModule = 30,
     companionModule = 31,  // bonus: companions by card id
     rentModule = 33,       // `rent`: the garrison heroes rented, by owner

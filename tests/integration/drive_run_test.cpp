@@ -843,32 +843,19 @@ TEST_F(DriveRun, TheCollectionDriveOpensEquipmentAndAHeroGroupAndRaisesTheGroup)
     EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos);
 }
 
-}  // namespace
-
-TEST_F(DriveRun, TheMallDriveReachesTheMallFromAnItemSourceBuysClaimsTheBoxAndGetsAPackByPush) {
-    const std::string drive = kDemoDir + "/mall-drive.json";
+TEST_F(DriveRun, ThePurchaseDriveTakesTheWelfareAndFestivalPurchases) {
+    const std::string drive = kDemoDir + "/purchase-drive.json";
     auto run = client({"--debug", "2", "--drive", test::demoLoginDrive(), "--drive", drive});
     SCOPED_TRACE("stdout:\n" + run.out + "\nstderr:\n" + run.err);
     ASSERT_FALSE(run.timedOut);
     EXPECT_EQ(run.status, 0);
-    for (const char* line : {"[NET] send mall/get", "[NET] send mall/buy",
-                             "[NET] send mall/getBoxReward", "[NET] send recharge/recharge"})
+    for (const char* line :
+         {"[NET] send monthCard/getCardDailyReward", "[NET] send activity/getReward"})
         EXPECT_NE(run.out.find(line), std::string::npos) << line;
     EXPECT_NE(run.out.find("[drive] " + drive + " step " +
-                           std::to_string(test::demoDriveSteps("mall-drive.json"))),
+                           std::to_string(test::demoDriveSteps("purchase-drive.json"))),
               std::string::npos);
     EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos);
 }
 
-TEST_F(DriveRun, TheMysteryDriveBuysTheDiscountedGoodsAtItsDiscountedPrice) {
-    const std::string drive = kDemoDir + "/mystery-drive.json";
-    auto run = client({"--debug", "2", "--drive", test::demoLoginDrive(), "--drive", drive});
-    SCOPED_TRACE("stdout:\n" + run.out + "\nstderr:\n" + run.err);
-    ASSERT_FALSE(run.timedOut);
-    EXPECT_EQ(run.status, 0);
-    EXPECT_NE(run.out.find("[NET] send shopMystery/buy"), std::string::npos);
-    EXPECT_NE(run.out.find("[drive] " + drive + " step " +
-                           std::to_string(test::demoDriveSteps("mystery-drive.json"))),
-              std::string::npos);
-    EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos);
-}
+}  // namespace

@@ -54,6 +54,7 @@
 #include "pickers_replies.h"
 #include "program_args.h"
 #include "pub_replies.h"
+#include "purchase_replies.h"
 #include "recharge_replies.h"
 #include "replay_replies.h"
 #include "shop_replies.h"
@@ -605,6 +606,8 @@ Result<Value> demoScript(long seconds) {
     demo::addMysteryReplies(actions);
     demo::addCityStripLogin(*player);
     demo::addCityStripReplies(actions);
+    demo::addPurchaseLogin(*player);
+    demo::addPurchaseReplies(actions);
     // A broken run must not leave the server behind for long; reconnections are few.
     Value limits = makeMap({{"seconds", seconds}, {"connections", 20}});
     Value script = makeMap({{"limits", limits}, {"ws", ws}});
@@ -1042,6 +1045,8 @@ int main(int argc, char** argv) {
              std::tuple{(folder / "mall-drive.json").string(), demo::mallDrive(),
                         JsonStyle::Pretty},
              std::tuple{(folder / "mystery-drive.json").string(), demo::mysteryDrive(),
+                        JsonStyle::Pretty},
+             std::tuple{(folder / "purchase-drive.json").string(), demo::purchaseDrive(),
                         JsonStyle::Pretty},
          }) {
         if (Result<void> written = writeJson(path, value, style); !written) {

@@ -65,8 +65,8 @@ void addCityStripLogin(const Value& player) {
     auto keep = [&](const char* entry, const Value& state) {
         if (events.get(entry).isNil()) events.set(entry, state);
     };
-    keep("1",
-         makeMap({{"status", 1}, {"bossDie", false}, {"id", 1}, {"endTimer", kLoginTime + kHour}}));
+    // The world boss event is the veteran's (the new account's world boss goldens choose their
+    // state from their own data).
     keep("2", makeMap({{"status", 1}, {"isStop", 0}, {"endTimer", kLoginTime + kDay + 2 * kHour}}));
     keep("4", makeMap({{"status", 2}, {"endTimer", kLoginTime + 5 * kHour}}));
     keep("11", makeMap({{"status", 1}, {"endTimer", kLoginTime + 3 * kHour}}));

@@ -45,8 +45,10 @@ TEST_F(CityBuildingsDrive, EachBuildingIsTappedTheFarOnesAfterAScroll) {
     for (const CityView::Building& b : CityView::buildings())
         if (!b.view.empty()) views.emplace_back(b.view);
     views.emplace_back("city.guanpin.guanpin_bg");
-    // The guild building of a player without a guild opens the join screen.
+    // The guild building of a player without a guild opens the join screen; the mystery shop
+    // opens, or offers its unlock in a message box.
     views.emplace_back("city.guild.guild_join");
+    views.emplace_back("city.shop.shop_mystery");
     test::StubViews stubs(views);
     for (const CityView::Building& b : CityView::buildings()) {
         SCOPED_TRACE(std::string(b.button));
@@ -69,7 +71,11 @@ TEST_F(CityBuildingsDrive, EachBuildingIsTappedTheFarOnesAfterAScroll) {
             << last_;
         advance(0.3);
         // The tap reached the building: its screen opened, or the city said why not.
-        EXPECT_TRUE(!stubs.opened().empty() || !toasts().empty());
+        bool asked = false;
+        for (const Ref<engine::Node>& child : ui_->messageLayer().getChildren())
+            if (auto* view = dynamic_cast<ViewBase*>(child.get()))
+                asked = asked || view->getViewName() == "common.message_box";
+        EXPECT_TRUE(!stubs.opened().empty() || !toasts().empty() || asked);
         clearScreens();
     }
 }

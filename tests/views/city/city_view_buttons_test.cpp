@@ -182,11 +182,10 @@ TEST_F(CityButtons, AControlWhoseScreenIsNotBuiltSaysSoLogsItAndSendsNothing) {
     startServer(actions());
     openEverything();
     openCity();
-    int unbuilt = 0;
+    // Every control's screen is built now; the loop holds a control added before its screen.
     for (const Control& c : controls()) {
         // A screen that is built answers its control (the stub cases above).
         if (mvc::findView(c.view)) continue;
-        ++unbuilt;
         SCOPED_TRACE(c.widget);
         test::LogCapture log;
         server_.received.clear();
@@ -201,7 +200,6 @@ TEST_F(CityButtons, AControlWhoseScreenIsNotBuiltSaysSoLogsItAndSendsNothing) {
         EXPECT_THAT(received(), IsEmpty());
         clearScreens();
     }
-    EXPECT_GT(unbuilt, 0);
 }
 
 TEST_F(CityButtons, TwoTapsWithinTheGuardOpenOnce) {

@@ -493,12 +493,13 @@ TEST_F(GuanPinViewTest, TheTeamRulesAndReplayControls) {
 TEST_F(GuanPinViewTest, ALevelTapOpensTheLevelInfoWithTheLadderItsListAndTheProtection) {
     test::StubViews stubs({"city.guanpin.guanpin_info"});
     const Value list = makeList({makeMap({{"playerId", 500701}, {"name", "Amber"}})});
+    // The level before the city opens: a rise after it opens the level-up panel over the ladder.
+    setPlayer({{"level", 70}});
     start(
         makeMap({{"official/getList", makeList({makeMap({{"when", makeMap({{"level", 14}})},
                                                          {"code", 0},
                                                          {"data", makeMap({{"list", list}})}}),
                                                 makeMap({{"code", 0}, {"data", makeTable()}})})}}));
-    setPlayer({{"level", 70}});
     official(14, 2100);
     const int64_t now = static_cast<int64_t>(timetool::getTime());
     GuanPinView* v = open(ladderData(Value(now - 3600)));

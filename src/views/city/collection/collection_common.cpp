@@ -32,6 +32,7 @@
 #include "utils/langtool.h"
 #include "utils_ui/extends/widget_ex.h"
 #include "utils_ui/ui/uitool.h"
+#include "views/city/collection/collection_reward_area.h"
 #include "views/city/collection/collection_rules.h"
 #include "views/common/collection_service.h"
 
@@ -54,7 +55,7 @@ constexpr std::string_view kFallbackWeapon = "weapon_11011";
 constexpr std::string_view kSelectedName = "img_selected";
 constexpr std::string_view kPictureName = "item_picture";
 constexpr int64_t kFirstQualification = 14;
-constexpr double kWeaponScale = 0.8, kWeaponRaise = 10, kRewardScale = 0.7;
+constexpr double kWeaponScale = 0.8, kWeaponRaise = 10;
 constexpr engine::Color3B kDimPicture{100, 100, 100};
 constexpr int kDimOpacity = 120;
 
@@ -433,30 +434,12 @@ void CollectionCommonView::onGet() {
 }
 
 void CollectionCommonView::drawReward() {
-    const int64_t max = collection::numberOr0(pageRow_.get("maxNumber"));
-    labProgress_->setString(formatText("%s/%s", count_, max));
-    barReward_->setPercent(collection_rules::percent(count_, max));
-    nodeReward_->removeAllChildren();
-    imgReceived_->setVisible(received_);
-    if (received_) return;
-    const Value reward = pageRow_.get("subTypeReward");
-    uieasy::ItemIconParams params;
-    params.light = complete_;
-    Ref<engine::Node> icon =
-        uieasy::createItem(reward.get(int64_t{1}), reward.get(int64_t{2}), Value(0), params);
-    if (!icon) return;
-    icon->setName("reward_icon");
-    icon->setScale(kRewardScale);
-    nodeReward_->addChild(icon);
+    collection_reward::draw({labProgress_, barReward_, nodeReward_, imgReceived_}, pageRow_, count_,
+                            complete_, received_);
 }
 
 void CollectionCommonView::onRewardTap() {
-    if (received_) return;
-    if (!complete_) {
-        const Value preview = collection_rules::pairAsMap(pageRow_.get("subTypeReward"));
-        if (preview.isTable()) uieasy::showAwards(preview, Value(false), Value(""));
-        return;
-    }
+    if (!collection_reward::tapClaims(pageRow_, complete_, received_)) return;
     if (!gGameNet || page_ >= pages_.size()) return;
     gGameNet->doServerLogic(
         "atlas/getSubTypeFullReward",

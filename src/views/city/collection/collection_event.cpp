@@ -29,6 +29,7 @@
 #include "utils_ui/extends/widget_ex.h"
 #include "utils_ui/ui/uitool.h"
 #include "views/city/collection/collection_event_popups.h"
+#include "views/city/collection/collection_reward_area.h"
 #include "views/city/collection/collection_rules.h"
 #include "views/common/collection_service.h"
 
@@ -38,7 +39,7 @@ const mvc::ViewRegistration<CollectionGroupView> kRegistration{CollectionGroupVi
 
 constexpr std::string_view kTag = "collection";
 constexpr std::string_view kPicturesLayout = "ui_tujian_card_zhaopian";
-constexpr double kCurrentFont = 38, kOtherFont = 34, kRewardScale = 0.7, kBadgeScale = 2;
+constexpr double kCurrentFont = 38, kOtherFont = 34, kBadgeScale = 2;
 constexpr double kNameToValue = 10;
 
 void setTextOf(engine::Node* parent, std::string_view name, const std::string& text) {
@@ -236,30 +237,12 @@ void CollectionGroupView::refreshGroups() {
 }
 
 void CollectionGroupView::drawReward() {
-    const int64_t max = collection::numberOr0(pageRow_.get("maxNumber"));
-    labProgress_->setString(formatText("%s/%s", count_, max));
-    barReward_->setPercent(collection_rules::percent(count_, max));
-    nodeReward_->removeAllChildren();
-    imgReceived_->setVisible(received_);
-    if (received_) return;
-    const Value reward = pageRow_.get("subTypeReward");
-    uieasy::ItemIconParams params;
-    params.light = complete_;
-    Ref<engine::Node> icon =
-        uieasy::createItem(reward.get(int64_t{1}), reward.get(int64_t{2}), Value(0), params);
-    if (!icon) return;
-    icon->setName("reward_icon");
-    icon->setScale(kRewardScale);
-    nodeReward_->addChild(icon);
+    collection_reward::draw({labProgress_, barReward_, nodeReward_, imgReceived_}, pageRow_, count_,
+                            complete_, received_);
 }
 
 void CollectionGroupView::onRewardTap() {
-    if (received_) return;
-    if (!complete_) {
-        const Value preview = collection_rules::pairAsMap(pageRow_.get("subTypeReward"));
-        if (preview.isTable()) uieasy::showAwards(preview, Value(false), Value(""));
-        return;
-    }
+    if (!collection_reward::tapClaims(pageRow_, complete_, received_)) return;
     if (!gGameNet) return;
     gGameNet->doServerLogic(
         "atlas/getSubTypeFullReward",

@@ -66,10 +66,9 @@ void addCityStripLogin(const Value& player) {
         if (events.get(entry).isNil()) events.set(entry, state);
     };
     // The world boss event is the veteran's (the new account's world boss goldens choose their
-    // state from their own data).
+    // state from their own data); the new account has no guild, so no guild boss event either.
     keep("2", makeMap({{"status", 1}, {"isStop", 0}, {"endTimer", kLoginTime + kDay + 2 * kHour}}));
     keep("4", makeMap({{"status", 2}, {"endTimer", kLoginTime + 5 * kHour}}));
-    keep("11", makeMap({{"status", 1}, {"endTimer", kLoginTime + 3 * kHour}}));
 }
 
 void addCityStripReplies(const Value& actions) {

@@ -171,6 +171,30 @@ void hideOffScreenViewItemsSC(const Value& event) {
     hideBySpan(event, Rows::Children);
 }
 
+Value scrollMovedEvent(engine::ScrollView& list) {
+    return makeMap({{"name", std::string(kMoved)}, {"target", margs::handle(Ref<Node>(&list))}});
+}
+
+void hideListItemsWhileScrolling(engine::ScrollView& list) {
+    list.addEventListener([](engine::ScrollView& moved, engine::ScrollEventType type) {
+        if (type == engine::ScrollEventType::ContainerMoved)
+            (void)hideListItemsOnScroll(scrollMovedEvent(moved));
+    });
+}
+
+void beginAsyncListFill(engine::ScrollView& list) {
+    list.setUserField(kAsyncAdding, Value(true));
+}
+
+void endAsyncListFill(engine::ScrollView& list) {
+    list.setUserField(kAsyncAdding, Value());
+    list.jumpToTop();
+    // The handler takes its first event as the one that only marks the list: the mark is set
+    // here so that this call sets the visible rows.
+    list.setUserField(kFirstAdded, Value(true));
+    (void)hideListItemsOnScroll(scrollMovedEvent(list));
+}
+
 void getSplicingString(Node* parent, const std::vector<TextPiece>& pieces) {
     if (!parent) return;
     double x = 0;

@@ -57,6 +57,14 @@ Ref<engine::TableView> createTableView(const TableViewOptions& options);
 // children of a scroll view instead of the items of a list view.
 std::optional<int> hideListItemsOnScroll(const Value& event);
 std::optional<int> hideSCItemsOnScroll(const Value& event);
+// The "CONTAINER_MOVED" event of a list, as the handlers above read it.
+Value scrollMovedEvent(engine::ScrollView& list);
+// Keeps the rows of a list outside its view hidden while it scrolls (the list's one listener).
+void hideListItemsWhileScrolling(engine::ScrollView& list);
+// A list filled a few rows a frame: the handlers leave it alone until the fill ends; the end
+// jumps to the top and sets the visible rows.
+void beginAsyncListFill(engine::ScrollView& list);
+void endAsyncListFill(engine::ScrollView& list);
 // Shows the rows whose vertical world span meets the target's.
 void hideOffScreenViewItems(const Value& event);
 void hideOffScreenViewItemsSC(const Value& event);

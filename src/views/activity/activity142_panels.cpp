@@ -231,12 +231,7 @@ void BuyLevelUp::onCreate(Args args) {
         icon->setPosition({aheadIconX(i % kIconsPerLine, w, lineSize.width), lineSize.height / 2});
         line->addChild(icon);
     }
-    list_->addEventListener([](engine::ScrollView& l, engine::ScrollEventType type) {
-        if (type != engine::ScrollEventType::ContainerMoved) return;
-        (void)uieasy::hideListItemsOnScroll(
-            makeMap({{"name", "CONTAINER_MOVED"},
-                     {"target", uieasy::margs::handle(Ref<engine::Node>(&l))}}));
-    });
+    uieasy::hideListItemsWhileScrolling(*list_);
 
     const bool strelo = app::CHANNEL.value_or(std::string()) == "strelo";
     const int64_t n = static_cast<int64_t>(rewardCount_);

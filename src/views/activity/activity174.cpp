@@ -162,13 +162,9 @@ void Activity174::onCreate(Args args) {
         readData();
         setBtnBuyDaysState();
         refreshAllItems();
-        const Value push = a.empty() ? Value() : a[0];
-        const Value part = push.isTable() ? push.get("activity") : Value();
-        if (!part.isTable() || numberOf(part.get("activityType")) != 174.0) return;
-        const Value reward = part.get("reward");
-        if (!reward.isTable() || reward.asTable().empty()) return;
-        engine::performWithDelay(
-            *this, [reward] { uieasy::showAwards(reward); }, kRefreshDelay);
+        const std::optional<Value> rewards =
+            activity::deliveredRewards(a.empty() ? Value() : a[0], 174.0);
+        if (rewards && !rewards->asTable().empty()) activity::showAwardsSoon(*this, *rewards);
     });
 }
 

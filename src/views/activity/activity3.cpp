@@ -36,8 +36,6 @@ const mvc::ViewRegistration<Activity3> kRegistration{Activity3::kViewName};
 
 constexpr std::string_view kTag = "[activity]";
 constexpr std::string_view kRecheckTip = "unsatisfied_receiving_condition";
-constexpr std::string_view kAsyncAdding = "isInAsyncAdding_";
-constexpr std::string_view kFirstAdded = "firstAdded_";
 constexpr double kNoNeed = 9999;
 constexpr double kListTopPadding = 5;
 constexpr double kRowGap = 3;
@@ -52,11 +50,6 @@ constexpr int kTagLine = 2;
 constexpr int kTagClaimed = 3;
 constexpr int kTagClaim = 4;
 constexpr int kTagText = 5;
-
-Value scrollEvent(engine::ScrollView& list) {
-    return makeMap(
-        {{"name", "CONTAINER_MOVED"}, {"target", uieasy::margs::handle(Ref<engine::Node>(&list))}});
-}
 
 void setShown(engine::Node& row, std::string_view name, bool shown) {
     if (engine::Node* n = nodetool::get(row, name)) n->setVisible(shown);
@@ -176,23 +169,15 @@ void Activity3::onCreate(Args args) {
     list_->setPadding(0, kListTopPadding, 0, 0);
     list_->setItemsMargin(kRowGap);
     activity::drawRowsGrouped(*list_);
-    list_->addEventListener([](engine::ScrollView& list, engine::ScrollEventType type) {
-        if (type == engine::ScrollEventType::ContainerMoved)
-            (void)uieasy::hideListItemsOnScroll(scrollEvent(list));
-    });
-    list_->setUserField(kAsyncAdding, Value(true));
+    uieasy::hideListItemsWhileScrolling(*list_);
+    uieasy::beginAsyncListFill(*list_);
     panelItem_->setVisible(false);
     setShown(*panelItem_, "img_get", false);
     const int64_t count = uieasy::activity_rows::rowCount(itemInfoTb_);
     asyncFor([this] { return buildRows(); },
              [this](double, AsyncLoad::Reason reason) {
                  if (reason != AsyncLoad::Reason::Finished || !list_) return;
-                 list_->setUserField(kAsyncAdding, Value());
-                 list_->jumpToTop();
-                 // The handler takes its first event as the one that only marks the list: the
-                 // mark is set here so that this call sets the visible rows.
-                 list_->setUserField(kFirstAdded, Value(true));
-                 (void)uieasy::hideListItemsOnScroll(scrollEvent(*list_));
+                 uieasy::endAsyncListFill(*list_);
              },
              static_cast<int>(std::max<int64_t>(count, 1)), 2);
 }

@@ -35,8 +35,6 @@ namespace {
 
 const mvc::ViewRegistration<Activity82> kRegistration{Activity82::kViewName};
 
-constexpr std::string_view kAsyncAdding = "isInAsyncAdding_";
-constexpr std::string_view kFirstAdded = "firstAdded_";
 constexpr std::string_view kRechargeView = "city.chongzhi.chongzhi";
 constexpr int64_t kFundFunction = 205;
 constexpr int64_t kLoginDaysRecord = 42;
@@ -61,11 +59,6 @@ const FundLook& lookOf(int64_t id) {
 
 int64_t idOf(const Value& id) {
     return static_cast<int64_t>(numberOf(id).value_or(0));
-}
-
-Value scrollEvent(engine::ScrollView& list) {
-    return makeMap(
-        {{"name", "CONTAINER_MOVED"}, {"target", uieasy::margs::handle(Ref<engine::Node>(&list))}});
 }
 
 void setShown(engine::Node& root, std::string_view name, bool shown) {
@@ -174,11 +167,8 @@ void Activity82::initView() {
     list_->setScrollBarEnabled(false);
     list_->setPadding(kListPadding, kListPadding, 0, 0);
     activity::drawRowsGrouped(*list_);
-    list_->addEventListener([](engine::ScrollView& list, engine::ScrollEventType type) {
-        if (type == engine::ScrollEventType::ContainerMoved)
-            (void)uieasy::hideListItemsOnScroll(scrollEvent(list));
-    });
-    list_->setUserField(kAsyncAdding, Value(true));
+    uieasy::hideListItemsWhileScrolling(*list_);
+    uieasy::beginAsyncListFill(*list_);
     panelItem_->setVisible(false);
     setShown(*panelItem_, "lab_condition", false);
     setShown(*panelItem_, "node_get", false);
@@ -187,10 +177,7 @@ void Activity82::initView() {
     asyncFor([this] { return buildRows(); },
              [this](double, AsyncLoad::Reason reason) {
                  if (reason != AsyncLoad::Reason::Finished || !list_) return;
-                 list_->setUserField(kAsyncAdding, Value());
-                 list_->jumpToTop();
-                 list_->setUserField(kFirstAdded, Value(true));
-                 (void)uieasy::hideListItemsOnScroll(scrollEvent(*list_));
+                 uieasy::endAsyncListFill(*list_);
              },
              static_cast<int>(std::max<int64_t>(count, 1)), 2);
     showBuyPanel();

@@ -169,13 +169,9 @@ std::string PackScreen::activeTypeText(std::string_view missing) const {
 }
 
 void PackScreen::showDeliveredRewards(const Value& push, bool onlyOwn) {
-    const Value part = push.isTable() ? push.get("activity") : Value();
-    if (!part.isTable()) return;
-    if (onlyOwn && numberOf(part.get("activityType")) != numberOf(activityId_)) return;
-    Value reward = part.get("reward");
-    if (!reward.isTable()) reward = makeTable();
-    engine::performWithDelay(
-        *this, [reward] { uieasy::showAwards(reward); }, kRefreshDelay);
+    const std::optional<Value> rewards =
+        activity::deliveredRewards(push, onlyOwn ? numberOf(activityId_) : std::nullopt);
+    if (rewards) activity::showAwardsSoon(*this, *rewards);
 }
 
 void PackScreen::onClose() {

@@ -7,6 +7,7 @@
 #include "base/log.h"
 #include "base/number.h"
 #include "def/ui_def.h"
+#include "engine/actions.h"
 #include "engine/node.h"
 #include "engine/ui/text.h"
 #include "engine/ui/widget.h"
@@ -24,6 +25,9 @@
 namespace activity {
 
 namespace {
+
+// A push's award display waits for the page's own redraw.
+constexpr double kAwardsDelay = 0.1;
 
 constexpr double kDaySeconds = 86400;
 // The countdown's timer of its view, so that a rebuild replaces it.
@@ -149,6 +153,19 @@ void setPartTag(engine::Node* part, int tag) {
     part->setDrawTag(tag);
     for (const Ref<engine::Node>& child : part->getChildren())
         child->setDrawTag(tag);
+}
+
+std::optional<Value> deliveredRewards(const Value& push, std::optional<double> activityId) {
+    const Value part = push.isTable() ? push.get("activity") : Value();
+    if (!part.isTable()) return std::nullopt;
+    if (activityId && numberOf(part.get("activityType")) != *activityId) return std::nullopt;
+    const Value reward = part.get("reward");
+    return reward.isTable() ? reward : makeTable();
+}
+
+void showAwardsSoon(engine::Node& node, const Value& rewards) {
+    engine::performWithDelay(
+        node, [rewards] { uieasy::showAwards(rewards); }, kAwardsDelay);
 }
 
 void drawRowsGrouped(engine::Widget& list) {

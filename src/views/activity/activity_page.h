@@ -107,6 +107,12 @@ void fillRewardRow(engine::Node& holder, const Value& rewards, int renderTag);
 void claimWithRecheck(ActivityPage& page, int64_t idx, const std::function<bool()>& recheck,
                       std::function<void()> claimed);
 
+// The rewards a purchase push 13 delivers ("activity".reward, an empty table without one);
+// nothing when the push has no activity part or, given an id, names another activity.
+std::optional<Value> deliveredRewards(const Value& push, std::optional<double> activityId);
+// The award display of the rewards a tenth of a second later, while the node lives.
+void showAwardsSoon(engine::Node& node, const Value& rewards);
+
 // Render tags: the node and its direct children take the tag; the list draws its rows' parts
 // in tag groups.
 void setPartTag(engine::Node* part, int tag);

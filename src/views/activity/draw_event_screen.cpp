@@ -48,11 +48,6 @@ void setText(engine::Node& node, std::string_view name, const std::string& text)
     if (auto* t = part<engine::Text>(node, name)) t->setString(text);
 }
 
-Value scrollEvent(engine::ScrollView& list) {
-    return makeMap(
-        {{"name", "CONTAINER_MOVED"}, {"target", uieasy::margs::handle(Ref<engine::Node>(&list))}});
-}
-
 }  // namespace
 
 void DrawEventScreen::bindShared() {
@@ -301,10 +296,7 @@ void DrawEventScreen::setRank() {
         listRank_->pushBackCustomItem(node);
     }
     if (look.cooperative) {
-        listRank_->addEventListener([](engine::ScrollView& list, engine::ScrollEventType type) {
-            if (type == engine::ScrollEventType::ContainerMoved)
-                (void)uieasy::hideListItemsOnScroll(scrollEvent(list));
-        });
+        uieasy::hideListItemsWhileScrolling(*listRank_);
         listRank_->jumpToTop();
     }
     myRank_->setString(draw_event::myRankText(draw_event::standing(rankList_)));

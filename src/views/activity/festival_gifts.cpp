@@ -109,13 +109,9 @@ void GiftListPage::onCreate(Args args) {
     regMsg("push_functionType_13", [this](std::string_view, Args a) {
         initData();
         refreshAllItems();
-        const Value push = a.empty() ? Value() : a[0];
-        const Value part = push.isTable() ? push.get("activity") : Value();
-        if (!part.isTable() || numberOf(part.get("activityType")) != numberOf(activityId())) return;
-        Value reward = part.get("reward");
-        if (!reward.isTable()) reward = makeTable();
-        engine::performWithDelay(
-            *this, [reward] { uieasy::showAwards(reward); }, kRefreshDelay);
+        const std::optional<Value> rewards =
+            activity::deliveredRewards(a.empty() ? Value() : a[0], numberOf(activityId()));
+        if (rewards) activity::showAwardsSoon(*this, *rewards);
     });
 }
 

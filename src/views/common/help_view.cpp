@@ -49,8 +49,6 @@ constexpr int kRenderBudget = 100;
 constexpr std::string_view kDefaultTestId = "100";
 #endif
 // The list's flag while rows are added: scroll events then hide nothing (screen_helpers.h).
-constexpr std::string_view kAsyncAdding = "isInAsyncAdding_";
-constexpr std::string_view kFirstAdded = "firstAdded_";
 
 engine::Color4B textColour(int index, int fallback) {
     const ui::Color c = ui::TEXT_COLOR.find(index).value_or(ui::TEXT_COLOR[fallback]);
@@ -60,11 +58,6 @@ engine::Color4B textColour(int index, int fallback) {
 engine::Color4B outlineColour(int index) {
     const ui::Color c = ui::OUTLINE_COLOR[index];
     return {c.r, c.g, c.b, c.a};
-}
-
-Value scrollEvent(engine::ScrollView& list) {
-    return makeMap(
-        {{"name", "CONTAINER_MOVED"}, {"target", uieasy::margs::handle(Ref<engine::Node>(&list))}});
 }
 
 // The icon of an item that has a row, its taps showing the item's tips; null otherwise.
@@ -148,10 +141,7 @@ void HelpView::onCreate(Args args) {
 
     list_->setScrollBarEnabled(false);
     list_->setItemsMargin(kRowsMargin);
-    list_->addEventListener([](engine::ScrollView& list, engine::ScrollEventType type) {
-        if (type == engine::ScrollEventType::ContainerMoved)
-            (void)uieasy::hideListItemsOnScroll(scrollEvent(list));
-    });
+    uieasy::hideListItemsWhileScrolling(*list_);
     nodeItem_->setVisible(false);
     tabModel_->setVisible(false);
     brackets_ = readBrackets(args_.get("serverTsv"));
@@ -268,16 +258,13 @@ void HelpView::showPage(int64_t p) {
 void HelpView::render(Page page) {
     list_->removeAllItems();
     list_->jumpToTop();
-    list_->setUserField(kAsyncAdding, Value(true));
+    uieasy::beginAsyncListFill(*list_);
     // The task keeps its own copy of the page, so a rebuild of the page data cannot pull it
     // from under a rendering; starting this one ends the one before.
     asyncFor([this, page = std::move(page)]() -> engine::Task { return renderLines(page); },
              [this](double, AsyncLoad::Reason reason) {
                  if (reason != AsyncLoad::Reason::Finished) return;
-                 list_->setUserField(kAsyncAdding, Value());
-                 list_->jumpToTop();
-                 list_->setUserField(kFirstAdded, Value(true));
-                 (void)uieasy::hideListItemsOnScroll(scrollEvent(*list_));
+                 uieasy::endAsyncListFill(*list_);
              },
              kRenderBudget, 1);
 }

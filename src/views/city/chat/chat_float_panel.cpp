@@ -73,12 +73,7 @@ void ChatFloatPanel::onCreate(Args) {
     list_->setScrollBarEnabled(false);
     list_->setItemsMargin(kItemsMargin);
     list_->setPadding(0, kTopPadding, 0, 0);
-    list_->addEventListener([](engine::ScrollView& view, engine::ScrollEventType type) {
-        if (type != engine::ScrollEventType::ContainerMoved) return;
-        (void)uieasy::hideListItemsOnScroll(
-            makeMap({{"name", "CONTAINER_MOVED"},
-                     {"target", uieasy::margs::handle(Ref<engine::Node>(&view))}}));
-    });
+    uieasy::hideListItemsWhileScrolling(*list_);
     widgetex::onClick2(*list_, [this](const widgetex::ClickPayload&) { openChat(); });
     widgetex::onClick(*panelFold_, [this](const widgetex::ClickPayload&) { toggleFold(); });
     unfolded_ = false;

@@ -176,12 +176,7 @@ void ChatView::onCreate(Args args) {
 
     list_->setScrollBarEnabled(false);
     list_->setItemsMargin(kItemsMargin);
-    list_->addEventListener([](engine::ScrollView& view, engine::ScrollEventType type) {
-        if (type != engine::ScrollEventType::ContainerMoved) return;
-        (void)uieasy::hideListItemsOnScroll(
-            makeMap({{"name", "CONTAINER_MOVED"},
-                     {"target", uieasy::margs::handle(Ref<engine::Node>(&view))}}));
-    });
+    uieasy::hideListItemsWhileScrolling(*list_);
     input_->setMaxLengthEnabled(true);
     input_->setMaxLength(static_cast<int>(kInputLimit));
     input_->addEventListener([this](engine::TextField&, engine::TextFieldEventType type) {

@@ -123,12 +123,7 @@ void ChooseHeadSettings::onCreate(Args args) {
         engine::ListView* list = listOf(p);
         list->removeAllItems();
         list->setItemsMargin(kRowSpacing[p - 1]);
-        list->addEventListener([](engine::ScrollView& view, engine::ScrollEventType type) {
-            if (type != engine::ScrollEventType::ContainerMoved) return;
-            (void)uieasy::hideListItemsOnScroll(
-                makeMap({{"name", "CONTAINER_MOVED"},
-                         {"target", uieasy::margs::handle(Ref<engine::Node>(&view))}}));
-        });
+        uieasy::hideListItemsWhileScrolling(*list);
     }
     widgetex::onClick(*tabs_[0], [this](const widgetex::ClickPayload&) {
         if (uieasy::functionOn(Value(kHeadFunction), uieasy::ShowTip::Yes).open) showPage(1);

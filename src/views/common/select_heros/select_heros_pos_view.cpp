@@ -61,11 +61,6 @@ bool owned(int64_t heroId) {
     return gGameModel && gGameModel->cards().isOwnCard(Value(heroId));
 }
 
-Value scrollEventOf(engine::ListView& list) {
-    return makeMap(
-        {{"name", "CONTAINER_MOVED"}, {"target", uieasy::margs::handle(Ref<engine::Node>(&list))}});
-}
-
 }  // namespace
 
 void SelectHerosPosView::bindNodes() {
@@ -112,11 +107,7 @@ void SelectHerosPosView::onCreate(Args args) {
         placePoints();
     }
     list_->setScrollBarEnabled(false);
-    list_->addEventListener([](engine::ScrollView& list, engine::ScrollEventType type) {
-        if (type != engine::ScrollEventType::ContainerMoved) return;
-        if (auto* l = dynamic_cast<engine::ListView*>(&list))
-            (void)uieasy::hideListItemsOnScroll(scrollEventOf(*l));
-    });
+    uieasy::hideListItemsWhileScrolling(*list_);
     launch_ = FightLaunchContext{};
     launch_.instanceId = instanceId_;
     launch_.params = params_;

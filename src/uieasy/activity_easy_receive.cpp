@@ -11,6 +11,7 @@
 #include "base/log.h"
 #include "base/number.h"
 #include "uieasy/activity_easy.h"
+#include "uieasy/activity_easy_days.h"
 #include "uieasy/activity_easy_rows.h"
 #include "uieasy/box_easy.h"
 #include "uieasy/currency_easy.h"
@@ -201,32 +202,9 @@ bool signIn(const Activity& a) {
     return numberOf(record.get("signDoneType")) == 0.0;
 }
 
-// The costs of an exchange row: a list of {item id, count}, one pair unwrapped; none owned
-// when the cell is no list.
-bool ownsCosts(const Value& cell) {
-    const ::Table* t = cell.tablePtr();
-    if (!t) return false;
-    std::vector<Value> pairs;
-    if (t->get(1).isTable()) {
-        for (size_t i = 1; i <= t->length(); ++i)
-            pairs.push_back(t->get(static_cast<int64_t>(i)));
-    } else {
-        pairs.push_back(cell);
-    }
-    return std::all_of(pairs.begin(), pairs.end(), [](const Value& p) {
-        return whetherOwnCountMoreThanNeed2(p.get(1), p.get(2));
-    });
-}
-
 bool exchange(const Activity& a) {
-    const Value made = a.progress.get("exchange");
-    double used = 0;
-    if (const ::Table* t = made.tablePtr())
-        t->forEach([&](const Value&, const Value& v) { used += numberOf(v).value_or(0); });
-    if (fieldOr(a.rows.get(1), 1, 0) <= used) return false;
-    return walkRows(a.rows, [&](int64_t i, const Value& row) {
-        return fieldOr(row, 2, 0) > memberOr(made, Value(i)) && ownsCosts(row.get(3));
-    });
+    return walkRows(a.rows,
+                    [&](int64_t i, const Value&) { return canExchange(a.rows, a.progress, i); });
 }
 
 bool targets(const Activity& a) {
@@ -236,18 +214,8 @@ bool targets(const Activity& a) {
 }
 
 bool dailyRecharge(const Activity& a) {
-    const Value byDay = a.progress.get("recordRecharge");
-    const int64_t n = activity_rows::rowCount(a.rows);
-    auto met = [&](const Value& row) {
-        return fieldOr(row, 2, 0) <= memberOr(byDay, Value(fieldOr(row, 1, 0)));
-    };
-    int64_t metRows = 0;
-    bool claimable = walkRows(a.rows, [&](int64_t i, const Value& row) {
-        if (met(row)) ++metRows;
-        return i < n && a.unclaimed(i) && met(row);
-    });
-    if (claimable) return true;
-    return n > 0 && a.unclaimed(n) && static_cast<double>(metRows) >= fieldOr(a.rows.get(n), 2, 0);
+    return a.anyUnclaimed(
+        [&](int64_t i, const Value&) { return dailyRechargeMet(a.rows, a.progress, i); });
 }
 
 bool vipLevel(const Activity& a) {
@@ -276,32 +244,11 @@ bool monthCards(const Activity&) {
 }
 
 bool rechargeDays(const Activity& a) {
-    const Value byDay = a.progress.get("recordRecharge");
-    const std::set<double> today = numberSet(a.progress.get("todayRewardLine"));
-    std::map<int64_t, std::vector<std::pair<int64_t, Value>>> groups;
-    walkRows(a.rows, [&](int64_t i, const Value& row) {
-        const std::optional<double> group = field(row, 3);
-        if (group && *group == std::floor(*group))
-            groups[static_cast<int64_t>(*group)].push_back({i, row});
-        return false;
-    });
-    const double recharged = memberOr(byDay, Value(a.dayNumber()));
-    for (int64_t g = 1; groups.contains(g); ++g) {
-        const auto& rows = groups[g];
-        const auto& [first, firstRow] = rows.front();
-        const double need = fieldOr(firstRow, 2, 0);
-        if (!today.contains(static_cast<double>(first)) && need <= recharged) return true;
-        int64_t reached = 0;
-        if (const ::Table* t = byDay.tablePtr())
-            t->forEach([&](const Value&, const Value& v) {
-                if (numberOf(v).value_or(0) >= need) ++reached;
-            });
-        for (size_t k = 2; k <= rows.size(); ++k) {
-            const int64_t position = first + static_cast<int64_t>(k) - 1;
-            if (a.unclaimed(position) &&
-                fieldOr(rows[k - 1].second, 1, kNoField) <= static_cast<double>(reached))
-                return true;
-        }
+    for (const DaysTier& tier : rechargeDayTiers(a.rows)) {
+        const DaysTierState s = rechargeDayTierState(tier, a.progress, a.dayNumber());
+        if (s.daily == RowState::Claimable ||
+            std::find(s.chests.begin(), s.chests.end(), RowState::Claimable) != s.chests.end())
+            return true;
     }
     return false;
 }

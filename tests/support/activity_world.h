@@ -107,6 +107,11 @@ public:
               makeMap({{"3", makeMap({{std::to_string(number), fixture::table(json)}})}})}}));
         return *this;
     }
+    // Owned item counts by item id (JSON), merged into the items model.
+    ActivityWorld& items(std::string_view json) {
+        merge(makeMap({{"autoStore", makeMap({{"1", fixture::table(json)}})}}));
+        return *this;
+    }
     // A server table (serverTsv), rows as JSON.
     ActivityWorld& serverTable(std::string_view name, std::string_view json) {
         merge(makeMap({{"config", makeMap({{std::string(name), fixture::table(json)}})}}));

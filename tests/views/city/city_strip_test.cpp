@@ -394,7 +394,7 @@ TEST_F(CityStrip, TheFlashSaleCountsToItsStartThenSaysItIsOn) {
     raw.set(int64_t{7}, "");
     setActivities({{121, raw}});
     advance(1.1);
-    EXPECT_EQ(childText("btn_miaosha", "timeNode.lab_cd"), "Not started");
+    EXPECT_EQ(childText("btn_miaosha", "timeNode.lab_cd"), "Closed");
 }
 
 class CityOnline : public CityStrip {

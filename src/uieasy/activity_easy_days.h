@@ -36,9 +36,9 @@ enum class RowState { Locked = 0, Claimable = 1, Claimed = 2 };
 struct DaysTierState {
     double todayAmount = 0;
     RowState daily = RowState::Locked;
-    int64_t countingDays = 0;       // days of `recordRecharge` with at least the tier amount
-    std::vector<RowState> chests;   // by chest
-    double maxDays = 1;             // the largest chest's days, at least 1
+    int64_t countingDays = 0;      // days of `recordRecharge` with at least the tier amount
+    std::vector<RowState> chests;  // by chest
+    double maxDays = 1;            // the largest chest's days, at least 1
 };
 // Today's day number and the progress record ({recordRecharge, rewardLine, todayRewardLine}).
 DaysTierState rechargeDayTierState(const DaysTier& tier, const Value& progress, int64_t today);

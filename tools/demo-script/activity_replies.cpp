@@ -1,5 +1,7 @@
 #include "activity_replies.h"
 
+#include "reply_helpers.h"
+
 namespace demo {
 
 namespace {
@@ -50,6 +52,24 @@ void addActivityLogin(const Value& loginData, int64_t loginTime) {
     tableAt(tableAt(store, "4"), "8").set("10", activityArray(recharge, loginTime));
     tableAt(tableAt(store, "3"), "12")
         .set("10", makeMap({{"totalRecharge", "300"}, {"rewardLine", makeList({"1"})}}));
+}
+
+Value progressMerge(int64_t id, const Value& progress) {
+    return makeMap({{"3", makeMap({{"12", makeMap({{std::to_string(id), progress}})}})}});
+}
+
+Value claimReply(int64_t type, int64_t idx, const Value& progress, const Value& reward) {
+    Value data = makeMap({{"autoStore", progressMerge(type, progress)}});
+    if (!reward.isNil()) data.set("reward", reward);
+    return when(makeMap({{"type", type}, {"idx", idx}}), ok(data));
+}
+
+Value awardsClosedSteps() {
+    constexpr const char* kAwards = "common.awards_display";
+    return makeList({makeMap({{"wait", kAwards}}),
+                     makeMap({{"frames", 90}}),  // the display takes taps after a second
+                     makeMap({{"tapOutside", kAwards}}),
+                     makeMap({{"expect", kAwards}, {"visible", false}})});
 }
 
 }  // namespace demo

@@ -28,6 +28,14 @@ struct DemoActivity {
 // clientShowTime, display configuration, rows. An absent time is sent as "".
 Value activityArray(const DemoActivity& a, int64_t loginTime);
 
+// The merge (autoStore) that replaces the activity's progress record (modules record 12) whole.
+Value progressMerge(int64_t id, const Value& progress);
+// "activity/getReward" {type, idx} answered with that merge and, when given, the reward.
+Value claimReply(int64_t type, int64_t idx, const Value& progress, const Value& reward = Value());
+// A drive's steps once a claim was sent: the award display shown, a second for it to take taps,
+// then closed by a tap beside it.
+Value awardsClosedSteps();
+
 // The login's activities in serverExInfo record 8 and their progress in modules record 12:
 // activity 10, recharge tiers of 100, 300 and 600 recharged gold, 300 recharged during it and
 // the first tier claimed, so that its second tier can be claimed.

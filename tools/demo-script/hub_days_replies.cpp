@@ -12,7 +12,6 @@ namespace demo {
 namespace {
 
 constexpr int64_t kDay = 86400;
-constexpr const char* kAwards = "common.awards_display";
 constexpr const char* kHub = "activity.activity";
 
 DemoActivity running(int64_t id, const char* title, int64_t beginFromLogin,
@@ -27,22 +26,11 @@ DemoActivity running(int64_t id, const char* title, int64_t beginFromLogin,
                         .endFromLogin = 3 * kDay + 7200};
 }
 
-Value progressMerge(int64_t id, const Value& progress) {
-    return makeMap({{"3", makeMap({{"12", makeMap({{std::to_string(id), progress}})}})}});
-}
-
 Value byDay(std::initializer_list<std::pair<const char*, int64_t>> days) {
     Value out = makeTable();
     for (const auto& [day, amount] : days)
         out.set(day, amount);
     return out;
-}
-
-Value awardsClosed() {
-    return makeList({makeMap({{"wait", kAwards}}),
-                     makeMap({{"frames", 90}}),  // the display takes taps after a second
-                     makeMap({{"tapOutside", kAwards}}),
-                     makeMap({{"expect", kAwards}, {"visible", false}})});
 }
 
 std::string at(const std::string& path) {
@@ -52,15 +40,14 @@ std::string at(const std::string& path) {
 }  // namespace
 
 void addHubDaysLogin(const Value& player) {
-    const DemoActivity days =
-        running(89, "Recharge Days", -3 * kDay - kDay / 2,
-                {{"", "30", "1", "activity89_tier_1", "10001,2000|10003,10"},
-                 {"2", "", "1", "", "10011,50"},
-                 {"3", "", "1", "", "10011,100|969,1"},
-                 {"5", "", "1", "", "10011,200|970,1"},
-                 {"", "98", "2", "activity89_tier_2", "10001,5000|10003,20"},
-                 {"2", "", "2", "", "10011,100"},
-                 {"3", "", "2", "", "10011,300"}});
+    const DemoActivity days = running(89, "Recharge Days", -3 * kDay - kDay / 2,
+                                      {{"", "30", "1", "activity89_tier_1", "10001,2000|10003,10"},
+                                       {"2", "", "1", "", "10011,50"},
+                                       {"3", "", "1", "", "10011,100|969,1"},
+                                       {"5", "", "1", "", "10011,200|970,1"},
+                                       {"", "98", "2", "activity89_tier_2", "10001,5000|10003,20"},
+                                       {"2", "", "2", "", "10011,100"},
+                                       {"3", "", "2", "", "10011,300"}});
     std::vector<std::vector<std::string>> targets;
     for (int day = 1; day <= 5; ++day)
         targets.push_back({std::to_string(day), "30", "", "", "10001,1000|10003,5"});
@@ -72,9 +59,9 @@ void addHubDaysLogin(const Value& player) {
                                            {"", "1", "984,10", "", "10011,100"}});
     const DemoActivity stamina = running(20, "Stamina Deals", -kDay, {{"2"}});
     const DemoActivity multiplier = running(43, "Double Recharge", -kDay, {{"2"}});
-    const DemoActivity drops = running(92, "Extra Drops", -kDay,
-                                       {{"1", "", "", "", "901,1|902,1|903,1"},
-                                        {"2", "", "", "", "984,1|969,1"}});
+    const DemoActivity drops =
+        running(92, "Extra Drops", -kDay,
+                {{"1", "", "", "", "901,1|902,1|903,1"}, {"2", "", "", "", "984,1|969,1"}});
     const DemoActivity bonus = running(148, "Gold Bonus", -kDay, {{"1.2"}});
     const DemoActivity calendar =
         running(144, "Calendar", -kDay,
@@ -90,9 +77,9 @@ void addHubDaysLogin(const Value& player) {
     progress.set("89", makeMap({{"recordRecharge", byDay({{"1", 30}, {"2", 10}, {"4", 60}})},
                                 {"rewardLine", makeList({})},
                                 {"todayRewardLine", makeList({})}}));
-    progress.set("61", makeMap({{"recordRecharge",
-                                 byDay({{"1", 30}, {"2", 50}, {"3", 10}, {"4", 30}})},
-                                {"rewardLine", makeList({})}}));
+    progress.set("61",
+                 makeMap({{"recordRecharge", byDay({{"1", 30}, {"2", 50}, {"3", 10}, {"4", 30}})},
+                          {"rewardLine", makeList({})}}));
     progress.set("29", makeMap({{"exchange", makeMap({{"1", 1}})}}));
 }
 
@@ -100,9 +87,7 @@ void addHubDaysReplies(const Value& actions) {
     Value claims = actions.get("activity/getReward");
     if (!claims.isTable()) actions.set("activity/getReward", claims = makeList({}));
     auto claim = [&](int64_t type, int64_t idx, const Value& progress, const Value& reward) {
-        claims.asTable().append(when(makeMap({{"type", type}, {"idx", idx}}),
-                                     ok(makeMap({{"autoStore", progressMerge(type, progress)},
-                                                 {"reward", reward}}))));
+        claims.asTable().append(claimReply(type, idx, progress, reward));
     };
     const Value recharged = byDay({{"1", 30}, {"2", 10}, {"4", 60}});
     claim(89, 1,
@@ -124,9 +109,9 @@ void addHubDaysReplies(const Value& actions) {
         when(makeMap({{"type", 61}, {"idx", 2}}), refused("This target is already claimed")));
     Value exchanged = progressMerge(29, makeMap({{"exchange", makeMap({{"1", 2}})}}));
     exchanged.set("1", makeMap({{"901", 10}}));
-    claims.asTable().append(when(
-        makeMap({{"type", 29}, {"idx", 1}}),
-        ok(makeMap({{"autoStore", exchanged}, {"reward", makeMap({{"10001", 5000}})}}))));
+    claims.asTable().append(
+        when(makeMap({{"type", 29}, {"idx", 1}}),
+             ok(makeMap({{"autoStore", exchanged}, {"reward", makeMap({{"10001", 5000}})}}))));
 }
 
 Value hubDaysDrive() {
@@ -151,11 +136,11 @@ Value hubDaysDrive() {
         makeMap({{"wait", at(days + "btn_receive")}}),
         makeMap({{"tap", at(days + "btn_receive")}}),
     }));
-    add(awardsClosed());
+    add(awardsClosedSteps());
     add(makeList({
         makeMap({{"tap", at(days + "panel_progress/node_baoxiang_2")}}),
     }));
-    add(awardsClosed());
+    add(awardsClosedSteps());
     add(makeList({
         // The daily targets: the grand prize for three days.
         makeMap({{"tap", at("btn_end")}}),
@@ -165,7 +150,7 @@ Value hubDaysDrive() {
         makeMap({{"expect", at(daily + "lab_gold")}, {"text", "3 d"}}),
         makeMap({{"tap", at(daily + "panel_item_dajiang/btn_lingqu")}}),
     }));
-    add(awardsClosed());
+    add(awardsClosedSteps());
     add(makeList({
         makeMap({{"expect", at(daily + "panel_item_dajiang/img_get")}}),
         // The exchange: row 1 once more, its count and the total follow.
@@ -176,10 +161,11 @@ Value hubDaysDrive() {
         makeMap({{"expect", at(exchange + "lab_left_count")}, {"text", "4/5"}}),
         makeMap({{"tap", at(exchange + "panel_item_1/btn_lingqu")}}),
     }));
-    add(awardsClosed());
+    add(awardsClosedSteps());
     add(makeList({
         makeMap({{"expect", at(exchange + "lab_left_count")}, {"text", "3/5"}}),
-        makeMap({{"expect", at(exchange + "panel_item_1/lab_desc")}, {"text", "Exchanges left: 1/3"}}),
+        makeMap(
+            {{"expect", at(exchange + "panel_item_1/lab_desc")}, {"text", "Exchanges left: 1/3"}}),
         // The notices: the stamina deals lead to a screen not built yet; the calendar.
         makeMap({{"tap", at("btn_end")}}),
         makeMap({{"expect", kHub}, {"visible", false}}),
@@ -198,7 +184,8 @@ Value hubDaysDrive() {
         // The gold bonus leads to the gold exchange and back.
         makeMap({{"open", kHub}, {"args", makeList({2, 148})}}),
         makeMap({{"wait", at(bonus + "btn_go")}}),
-        makeMap({{"expect", at(bonus + "label_desc")}, {"text", "Gold purchases give 20 percent more"}}),
+        makeMap({{"expect", at(bonus + "label_desc")},
+                 {"text", "Gold purchases give 20 percent more"}}),
         makeMap({{"tap", at(bonus + "btn_go")}}),
         makeMap({{"wait", "common.gold.get_gold"}}),
         makeMap({{"tapOutside", "common.gold.get_gold"}}),

@@ -12,7 +12,6 @@ namespace demo {
 namespace {
 
 constexpr int64_t kDay = 86400;
-constexpr const char* kAwards = "common.awards_display";
 constexpr const char* k151 = "activity.activity151";
 constexpr const char* k160 = "activity.activity160";
 constexpr const char* k171 = "activity.activity171";
@@ -31,23 +30,6 @@ DemoActivity offer(int64_t id, const char* title, std::vector<std::vector<std::s
                         .beginFromLogin = -2 * kDay,
                         .hasEnd = ends,
                         .endFromLogin = 4 * kDay + 3600};
-}
-
-Value progressMerge(int64_t id, const Value& progress) {
-    return makeMap({{"3", makeMap({{"12", makeMap({{std::to_string(id), progress}})}})}});
-}
-
-Value claim(int64_t type, int64_t idx, const Value& progress, const Value& reward) {
-    Value data = makeMap({{"autoStore", progressMerge(type, progress)}});
-    if (!reward.isNil()) data.set("reward", reward);
-    return when(makeMap({{"type", type}, {"idx", idx}}), ok(data));
-}
-
-Value awardsClosed() {
-    return makeList({makeMap({{"wait", kAwards}}),
-                     makeMap({{"frames", 90}}),  // the display takes taps after a second
-                     makeMap({{"tapOutside", kAwards}}),
-                     makeMap({{"expect", kAwards}, {"visible", false}})});
 }
 
 std::string at(const char* view, const std::string& path) {
@@ -117,19 +99,20 @@ void addOffersReplies(const Value& actions) {
     Value claims = actions.get("activity/getReward");
     if (!claims.isTable()) actions.set("activity/getReward", claims = makeList({}));
     for (const Value& c : {
-             claim(14, 1, makeMap({{"totalRecharge", 6}, {"rewardLine", makeList({1})}}),
-                   makeMap({{"10002", 300}, {"969", 2}})),
-             claim(151, 2,
-                   makeMap({{"totalRecharge", 6},
-                            {"rewardLine", makeList({1, 2})},
-                            {"activeLine", makeList({"2025-12-31"})}}),
-                   makeMap({{"10002", 100}, {"969", 1}})),
+             claimReply(14, 1, makeMap({{"totalRecharge", 6}, {"rewardLine", makeList({1})}}),
+                        makeMap({{"10002", 300}, {"969", 2}})),
+             claimReply(151, 2,
+                        makeMap({{"totalRecharge", 6},
+                                 {"rewardLine", makeList({1, 2})},
+                                 {"activeLine", makeList({"2025-12-31"})}}),
+                        makeMap({{"10002", 100}, {"969", 1}})),
              when(makeMap({{"type", 151}, {"idx", 7}}), refused("The chest is not reached yet")),
-             claim(160, 1, makeMap({{"rewardLine", makeList({1})}}),
-                   makeMap({{"10002", 200}, {"10001", 20000}})),
-             claim(171, 1, makeMap({{"recordBuy", makeMap({{"1", 1}, {"2", 1}})}}),
-                   makeMap({{"10001", 5000}})),
-             claim(305, 1, makeMap({{"rewardLine", makeList({1})}}), makeMap({{"10002", 500}})),
+             claimReply(160, 1, makeMap({{"rewardLine", makeList({1})}}),
+                        makeMap({{"10002", 200}, {"10001", 20000}})),
+             claimReply(171, 1, makeMap({{"recordBuy", makeMap({{"1", 1}, {"2", 1}})}}),
+                        makeMap({{"10001", 5000}})),
+             claimReply(305, 1, makeMap({{"rewardLine", makeList({1})}}),
+                        makeMap({{"10002", 500}})),
          })
         claims.asTable().append(c);
 
@@ -166,7 +149,7 @@ Value offersDrive() {
             {{"expect", at(kHub, "activity.activity14/btn_ok/lab_btn_name")}, {"text", "Claim"}}),
         makeMap({{"tap", at(kHub, "activity.activity14/btn_ok")}}),
     }));
-    add(awardsClosed());
+    add(awardsClosedSteps());
     add(makeList({
         makeMap(
             {{"expect", at(kHub, "activity.activity14/btn_ok/lab_btn_name")}, {"text", "Claimed"}}),
@@ -179,7 +162,7 @@ Value offersDrive() {
         makeMap({{"expect", at(k151, "day_3/btn_get")}}),
         makeMap({{"tap", at(k151, "day_2/btn_get")}}),
     }));
-    add(awardsClosed());
+    add(awardsClosedSteps());
     add(makeList({
         makeMap({{"expect", at(k151, "day_2/img_get")}}),
         makeMap({{"tap", at(k151, "btn_tag_2")}}),
@@ -189,7 +172,7 @@ Value offersDrive() {
         makeMap({{"wait", at(k151, "node_box_spine")}}),
         makeMap({{"tap", at(k151, "node_box_spine")}}),
     }));
-    add(awardsClosed());
+    add(awardsClosedSteps());
     add(makeList({
         makeMap({{"tap", at(k151, "btn_close")}}),
         makeMap({{"expect", k151}, {"visible", false}}),
@@ -198,7 +181,7 @@ Value offersDrive() {
         makeMap({{"wait", at(k160, "btn_ok")}}),
         makeMap({{"tap", at(k160, "btn_ok")}}),
     }));
-    add(awardsClosed());
+    add(awardsClosedSteps());
     add(makeList({
         makeMap({{"expect", k160}, {"visible", false}}),
         // The gift packs: the free pack claimed, then pack 2 bought to its limit.
@@ -207,7 +190,7 @@ Value offersDrive() {
         makeMap({{"expect", at(k171, "lab_times")}, {"text", "Purchases: 0/1"}}),
         makeMap({{"tap", at(k171, "btn_buy")}}),
     }));
-    add(awardsClosed());
+    add(awardsClosedSteps());
     add(makeList({
         makeMap({{"wait", at(k171, "img_bought")}}),
         makeMap({{"tap", at(k171, "btn_tag_2")}}),
@@ -217,7 +200,7 @@ Value offersDrive() {
         makeMap({{"wait", "common.message_box/btn_confirm"}}),
         makeMap({{"tap", "common.message_box/btn_confirm"}}),
     }));
-    add(awardsClosed());
+    add(awardsClosedSteps());
     add(makeList({
         makeMap({{"wait", at(k171, "img_bought")}}),
         makeMap({{"expect", at(k171, "lab_times")}, {"text", "Purchases: 2/2"}}),
@@ -239,7 +222,7 @@ Value offersDrive() {
         makeMap({{"wait", at(k305, "btn_receive")}}),
         makeMap({{"tap", at(k305, "btn_receive")}}),
     }));
-    add(awardsClosed());
+    add(awardsClosedSteps());
     add(makeList({
         makeMap({{"expect", at(k305, "img_received")}}),
         makeMap({{"tap", at(k305, "btn_close")}}),

@@ -14,7 +14,6 @@ namespace {
 constexpr int64_t kDay = 86400;
 constexpr int64_t kCardExpiry = kLoginTime + 10 * kDay;
 constexpr int64_t kPrivilegeEnd = kLoginTime + 7 * kDay;
-constexpr const char* kAwards = "common.awards_display";
 constexpr const char* kHub = "activity.activity";
 
 DemoActivity welfare(int64_t id, const char* title, std::vector<std::vector<std::string>> rows) {
@@ -26,10 +25,6 @@ DemoActivity welfare(int64_t id, const char* title, std::vector<std::vector<std:
                         .beginFromLogin = -2 * kDay,
                         .hasEnd = true,
                         .endFromLogin = 5 * kDay + 7200};
-}
-
-Value progressMerge(int64_t id, const Value& progress) {
-    return makeMap({{"3", makeMap({{"12", makeMap({{std::to_string(id), progress}})}})}});
 }
 
 Value cardMerge(int64_t id, bool taken) {
@@ -47,13 +42,6 @@ Value card(int64_t priceType, const Value& price, int64_t day, const Value& buyR
                          {"buyActiveType", 3}});
     if (!buyReward.isNil()) row.set("buyReward", buyReward);
     return row;
-}
-
-Value awardsClosed() {
-    return makeList({makeMap({{"wait", kAwards}}),
-                     makeMap({{"frames", 90}}),  // the display takes taps after a second
-                     makeMap({{"tapOutside", kAwards}}),
-                     makeMap({{"expect", kAwards}, {"visible", false}})});
 }
 
 std::string at(const std::string& path) {
@@ -200,7 +188,7 @@ Value purchaseDrive() {
         makeMap({{"expect", at(cards + "panel2/btn_buy")}}),
         makeMap({{"tap", at(cards + "panel1/btn_get")}}),
     }));
-    add(awardsClosed());
+    add(awardsClosedSteps());
     add(makeList({
         makeMap({{"expect", at(cards + "panel1/btn_get/lab_buy")}, {"text", "Already claimed"}}),
         makeMap({{"tap", at("btn_end")}}),
@@ -218,7 +206,7 @@ Value purchaseDrive() {
         makeMap({{"expect", at(fund + "panel_down/btn_buy/lab_buy")}, {"text", "Bought"}}),
         makeMap({{"tap", at(fund + "panel_item_1/btn_receive")}}),
     }));
-    add(awardsClosed());
+    add(awardsClosedSteps());
     add(makeList({
         makeMap({{"expect", at(fund + "panel_item_1/node_get")}}),
         makeMap({{"expect", at(fund + "panel_item_3/lab_condition")}, {"text", "Reach level 40"}}),
@@ -231,7 +219,7 @@ Value purchaseDrive() {
         makeMap({{"expect", at(days + "panel_item_3/btn_buy/lab_state")}, {"text", "49.99"}}),
         makeMap({{"tap", at(days + "panel_item_2/btn_buy")}}),
     }));
-    add(awardsClosed());
+    add(awardsClosedSteps());
     add(makeList({
         makeMap({{"wait", at(days + "panel_item_2/img_bought")}}),
         makeMap({{"tap", at(days + "btn_buy_days")}}),
@@ -242,7 +230,7 @@ Value purchaseDrive() {
             {{"expect", at(days + "panel_item_3/btn_buy/lab_state")}, {"text", "Ready to claim"}}),
         makeMap({{"tap", at(days + "panel_item_3/btn_buy")}}),
     }));
-    add(awardsClosed());
+    add(awardsClosedSteps());
     add(makeList({
         makeMap({{"wait", at(days + "panel_item_3/img_bought")}}),
         makeMap({{"tap", at("btn_end")}}),
@@ -253,7 +241,7 @@ Value purchaseDrive() {
         makeMap({{"expect", at(gifts + "panel_item_2/lab_desc")}, {"text", "Festival tier 99.99"}}),
         makeMap({{"tap", at(gifts + "panel_item_1/btn_buy")}}),
     }));
-    add(awardsClosed());
+    add(awardsClosedSteps());
     add(makeList({
         makeMap({{"expect", at(gifts + "panel_item_1/btn_buy/lab_state")}, {"text", "Bought"}}),
         makeMap({{"tap", at("btn_end")}}),
@@ -265,7 +253,7 @@ Value purchaseDrive() {
         makeMap({{"wait", "common.message_box/btn_confirm"}}),
         makeMap({{"tap", "common.message_box/btn_confirm"}}),
     }));
-    add(awardsClosed());
+    add(awardsClosedSteps());
     add(makeList({
         makeMap({{"expect", at(deal + "btn_buy/sm_receive")}, {"text", "Bought"}}),
         makeMap({{"tap", at("btn_end")}}),

@@ -142,7 +142,8 @@ void Activity144::onCreate(Args args) {
             const Value picture = row.get(3);
             // A name that is no text loads the placeholder.
             spritetool::loadTextureEx(
-                tag, formatText(kPictures, picture.isString() ? std::string(picture.asString()) : std::string()));
+                tag, formatText(kPictures, picture.isString() ? std::string(picture.asString())
+                                                              : std::string()));
         }
         rows_.push_back(std::move(r));
         showItemTime(*rows_.back().node, rows_.size() - 1);

@@ -29,7 +29,6 @@ namespace {
 const mvc::ViewRegistration<Activity29> kRegistration{Activity29::kViewName};
 
 constexpr std::string_view kSourceView = "common.obtain_way.obtain_way";
-constexpr std::string_view kRecheckTip = "不满足领取条件啊";
 constexpr std::string_view kCostName = "need_item_";
 constexpr double kIconScale = 0.95;
 constexpr double kIconGap = 7;
@@ -215,14 +214,9 @@ void Activity29::setListItemState(engine::Widget& node, int64_t position) {
 }
 
 void Activity29::exchange(int64_t position) {
-    if (!checkReceiveCondition(position)) {
-        uieasy::showTip(langtool::getStr(Value(kRecheckTip)));
-        return;
-    }
-    WeakRef<ViewBase> weak = weakSelf();
-    uieasy::getActivityReward(activityId(), Value(position), [weak, this](const Value&) {
-        if (weak.get()) resetShow();
-    });
+    activity::claimWithRecheck(
+        *this, position, [this, position] { return checkReceiveCondition(position); },
+        [this] { resetShow(); });
 }
 
 void Activity29::resetShow() {

@@ -116,8 +116,8 @@ void NoticePage::bindGo(std::string_view view, std::vector<Value> args) {
 void Activity20::initView() {
     // The count enters the text only as a number; anything else counts 0.
     const Value count(notice::firstValue(rows()).value_or(0));
-    const std::string text = formatText(langtool::getStr(Value("activity20_desc")),
-                                        Args(&count, 1), MissingArg::Empty);
+    const std::string text =
+        formatText(langtool::getStr(Value("activity20_desc")), Args(&count, 1), MissingArg::Empty);
     if (engine::Node* holder = getResourceNode("node_desc")) {
         richtext::RichBlock block =
             richtext::createWithWidth(text, kDescFontSize, holder->getContentSize().width);

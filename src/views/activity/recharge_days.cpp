@@ -35,9 +35,7 @@ const mvc::ViewRegistration<Activity89> kRegistration89{Activity89::kViewName};
 const mvc::ViewRegistration<Activity61> kRegistration61{Activity61::kViewName};
 
 constexpr std::string_view kRechargeView = "city.chongzhi.chongzhi";
-constexpr std::string_view kDaysPicture =
-    "activity_yq/huodong/hd_89_90_91/hd_ljcz_days_%s.astc";
-constexpr std::string_view kRecheckTip = "不满足领取条件啊";
+constexpr std::string_view kDaysPicture = "activity_yq/huodong/hd_89_90_91/hd_ljcz_days_%s.astc";
 constexpr int64_t kChestLook = 3;
 constexpr int64_t kChosenColour = 1;
 constexpr int64_t kOtherColour = 8;
@@ -223,28 +221,30 @@ void Activity89::setTodayShow(int64_t tier) {
     if (engine::Text* gold = textIn(panelDay_, "lab_gold"))
         gold->setString(formatText("%s/%s %s", numberToText(Value(state.todayAmount)),
                                    numberToText(Value(t ? t->amount : 0)), unit));
-    auto* button =
-        panelDay_ ? dynamic_cast<engine::Button*>(nodetool::get(*panelDay_, "btn_receive")) : nullptr;
+    auto* button = panelDay_
+                       ? dynamic_cast<engine::Button*>(nodetool::get(*panelDay_, "btn_receive"))
+                       : nullptr;
     if (!button) return;
     const bool claimable = state.daily == uieasy::RowState::Claimable;
     button->setEnabled(claimable);
     button->setBright(claimable);
     if (engine::Text* label = textIn(button, "lab_receive"))
-        label->setString(langtool::getStr(Value(
-            std::string("activity89_btn_name_") +
-            (state.daily == uieasy::RowState::Claimed ? "2" : "1"))));
+        label->setString(
+            langtool::getStr(Value(std::string("activity89_btn_name_") +
+                                   (state.daily == uieasy::RowState::Claimed ? "2" : "1"))));
     if (!claimable || !t) return;
     const int64_t index = t->firstIndex;
     widgetex::onClick(
         *button,
         [this, button, index](const widgetex::ClickPayload&) {
             WeakRef<ViewBase> weak = weakSelf();
-            uieasy::getActivityReward(activityId(), Value(index), [weak, this, button](const Value&) {
-                if (!weak.get()) return;
-                button->setEnabled(false);
-                button->setBright(false);
-                readData();
-            });
+            uieasy::getActivityReward(activityId(), Value(index),
+                                      [weak, this, button](const Value&) {
+                                          if (!weak.get()) return;
+                                          button->setEnabled(false);
+                                          button->setBright(false);
+                                          readData();
+                                      });
         },
         kTapInterval);
 }
@@ -253,9 +253,9 @@ void Activity89::setBaoxiangShow(int64_t tier) {
     const uieasy::DaysTierState state = tierState(tier);
     for (size_t i = 0; i < chests_.size() && i < state.chests.size(); ++i)
         chests_[i].figure.setState(static_cast<draw_event::ChestState>(state.chests[i]));
-    if (auto* bar = panelProgress_ ? dynamic_cast<engine::LoadingBar*>(
-                                         nodetool::get(*panelProgress_, "bar"))
-                                   : nullptr)
+    if (auto* bar = panelProgress_
+                        ? dynamic_cast<engine::LoadingBar*>(nodetool::get(*panelProgress_, "bar"))
+                        : nullptr)
         bar->setPercent(std::floor(static_cast<double>(state.countingDays) / state.maxDays * 100));
 }
 
@@ -412,19 +412,15 @@ void Activity61::setListItemState(engine::Widget& panel, int64_t position) {
     button->setBright(claimable);
     if (!claimable) return;
     widgetex::onClick(*button, [this, position](const widgetex::ClickPayload&) {
-        if (!checkReceiveCondition(position)) {
-            uieasy::showTip(langtool::getStr(Value(kRecheckTip)));
-            return;
-        }
-        WeakRef<ViewBase> weak = weakSelf();
-        uieasy::getActivityReward(activityId(), Value(position), [weak, this, position](const Value&) {
-            if (!weak.get()) return;
-            claimed_.insert(static_cast<double>(position));
-            if (engine::Widget* node = rowWidget(position)) {
-                setShown(nodetool::get(*node, "btn_lingqu"), false);
-                setShown(nodetool::get(*node, "img_get"), true);
-            }
-        });
+        activity::claimWithRecheck(
+            *this, position, [this, position] { return checkReceiveCondition(position); },
+            [this, position] {
+                claimed_.insert(static_cast<double>(position));
+                if (engine::Widget* node = rowWidget(position)) {
+                    setShown(nodetool::get(*node, "btn_lingqu"), false);
+                    setShown(nodetool::get(*node, "img_get"), true);
+                }
+            });
     });
 }
 

@@ -35,13 +35,16 @@ protected:
 
 TEST_F(HubDaysPictures, TheRechargeDaysWithTheirChestsAlongTheBar) {
     const double now = timetool::getTime();
-    world().activity(RawActivity(89).begin(now - 3.5 * kDay).end(now + 3 * kDay).rows(makeList({
-        makeList({"", "30", "1", "activity89_tier_1", "10001,2000|10003,10"}),
-        makeList({"2", "", "1", "", "10011,50"}),
-        makeList({"3", "", "1", "", "10011,100|969,1"}),
-        makeList({"5", "", "1", "", "10011,200|970,1"}),
-        makeList({"", "98", "2", "activity89_tier_2", "10001,5000"}),
-    })));
+    world().activity(RawActivity(89)
+                         .begin(now - 3.5 * kDay)
+                         .end(now + 3 * kDay)
+                         .rows(makeList({
+                             makeList({"", "30", "1", "activity89_tier_1", "10001,2000|10003,10"}),
+                             makeList({"2", "", "1", "", "10011,50"}),
+                             makeList({"3", "", "1", "", "10011,100|969,1"}),
+                             makeList({"5", "", "1", "", "10011,200|970,1"}),
+                             makeList({"", "98", "2", "activity89_tier_2", "10001,5000"}),
+                         })));
     world().progress(89, R"({"recordRecharge": {"1": 30, "2": 10, "4": 60}})");
     ui_->stackUI(Activity89::kViewName, {Value(89)});
     advance(1);
@@ -51,17 +54,19 @@ TEST_F(HubDaysPictures, TheRechargeDaysWithTheirChestsAlongTheBar) {
     ASSERT_EQ(shot.width, 1280);
     engine::Node* chest = page->getResourceNode("panel_progress.node_baoxiang_2");
     ASSERT_NE(chest, nullptr);
-    const Vec2 bare = engine::touch::centreOf(*page->getResourceNode("panel_progress")) +
-                      Vec2(0, 200);
+    const Vec2 bare =
+        engine::touch::centreOf(*page->getResourceNode("panel_progress")) + Vec2(0, 200);
     EXPECT_NE(test::WindowPictures::pixel(shot, engine::touch::centreOf(*chest)),
               test::WindowPictures::pixel(shot, bare));
 }
 
 TEST_F(HubDaysPictures, TheExchangeRowsWithTheirCostsAndRewards) {
-    world().activity(RawActivity(29).begin(timetool::getTime() - kDay).rows(makeList({
-        makeList({"5", "3", "901,2", "", "10001,5000"}),
-        makeList({"", "2", "901,3|984,10", "", "10003,20"}),
-    })));
+    world().activity(RawActivity(29)
+                         .begin(timetool::getTime() - kDay)
+                         .rows(makeList({
+                             makeList({"5", "3", "901,2", "", "10001,5000"}),
+                             makeList({"", "2", "901,3|984,10", "", "10003,20"}),
+                         })));
     world().progress(29, R"({"exchange": {"1": 1}})");
     ui_->stackUI(Activity29::kViewName, {Value(29)});
     advance(1);

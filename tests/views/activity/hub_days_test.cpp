@@ -44,14 +44,17 @@ protected:
     // Tier 1 of 30 with three daily rewards and chests of 2, 3 and 5 days; tier 2 of 98 with two
     // daily rewards and a chest of 2 days.
     void recharge89(double begin) {
-        world().activity(RawActivity(89).begin(begin).end(now() + 3 * kDay).rows(makeList({
-            makeList({"", "30", "1", "t1", "10001,2000|10003,10|969,1"}),
-            makeList({"2", "", "1", "", "10011,50"}),
-            makeList({"3", "", "1", "", "10011,100"}),
-            makeList({"5", "", "1", "", "10011,200"}),
-            makeList({"", "98", "2", "t2", "10001,5000|10003,20"}),
-            makeList({"2", "", "2", "", "10011,100"}),
-        })));
+        world().activity(RawActivity(89)
+                             .begin(begin)
+                             .end(now() + 3 * kDay)
+                             .rows(makeList({
+                                 makeList({"", "30", "1", "t1", "10001,2000|10003,10|969,1"}),
+                                 makeList({"2", "", "1", "", "10011,50"}),
+                                 makeList({"3", "", "1", "", "10011,100"}),
+                                 makeList({"5", "", "1", "", "10011,200"}),
+                                 makeList({"", "98", "2", "t2", "10001,5000|10003,20"}),
+                                 makeList({"2", "", "2", "", "10011,100"}),
+                             })));
         world().progress(89, R"({"recordRecharge": {"1": 30, "2": 10, "4": 60, "x": 99},
                                  "rewardLine": [], "todayRewardLine": []})");
     }
@@ -67,8 +70,8 @@ TEST_F(HubDaysPages, TheRechargeDaysCountDaysOfTheTierAmountAndOpenTheirChests) 
     EXPECT_EQ(s.todayAmount, 60);
     EXPECT_EQ(s.daily, RowState::Claimable);
     EXPECT_EQ(s.countingDays, 2);  // a key that is no number is left out
-    EXPECT_EQ(s.chests, (std::vector<RowState>{RowState::Claimable, RowState::Locked,
-                                               RowState::Locked}));
+    EXPECT_EQ(s.chests,
+              (std::vector<RowState>{RowState::Claimable, RowState::Locked, RowState::Locked}));
     EXPECT_EQ(s.maxDays, 5);
     auto* bar = dynamic_cast<engine::LoadingBar*>(page->getResourceNode("panel_progress.bar"));
     ASSERT_NE(bar, nullptr);
@@ -94,14 +97,15 @@ TEST_F(HubDaysPages, TheRechargeDaysStartAtDayZeroAndCountRechargedGoldForOtherI
     EXPECT_EQ(page->tierState(1).todayAmount, 0);
     EXPECT_FALSE(page->isLingShi());
     clearScreens();
-    world().activity(RawActivity(90).begin(now() - kDay).rows(makeList({
-        makeList({"", "30", "1", "t1", "10001,2000"}),
-    })));
+    world().activity(RawActivity(90)
+                         .begin(now() - kDay)
+                         .rows(makeList({
+                             makeList({"", "30", "1", "t1", "10001,2000"}),
+                         })));
     auto* other = openPage<Activity89>(Activity89::kViewName, 90);
     ASSERT_NE(other, nullptr);
     EXPECT_TRUE(other->isLingShi());
-    EXPECT_NE(textOf(other->getResourceNode("panel_day.lab_gold")).find("/30 "),
-              std::string::npos);
+    EXPECT_NE(textOf(other->getResourceNode("panel_day.lab_gold")).find("/30 "), std::string::npos);
     // Every tab of the layout shows for an id other than 89.
     EXPECT_TRUE(shownNode(other->getResourceNode("panel_task_btns.btn_task_3")));
 }
@@ -131,10 +135,12 @@ TEST_F(HubDaysPages, TheDailyTargetsMeetTheirDaysAndTheGrandPrize) {
 }
 
 TEST_F(HubDaysPages, TheDailyTargetsWithoutAnEndLeaveTheDayUnwritten) {
-    world().activity(RawActivity(61).begin(now() - kDay).rows(makeList({
-        makeList({"1", "30", "", "", "10001,1000"}),
-        makeList({"0", "1", "", "", "10011,300"}),
-    })));
+    world().activity(RawActivity(61)
+                         .begin(now() - kDay)
+                         .rows(makeList({
+                             makeList({"1", "30", "", "", "10001,1000"}),
+                             makeList({"0", "1", "", "", "10011,300"}),
+                         })));
     auto* page = openPage<Activity61>(Activity61::kViewName, 61);
     ASSERT_NE(page, nullptr);
     advance(1.5);
@@ -153,21 +159,24 @@ TEST_F(HubDaysPages, TheExchangeChecksTheTotalThenTheRowThenTheCosts) {
         const char* row2;
     };
     const std::vector<Case> cases = {
-        {"total used up", R"({"1": 3, "2": 2})", R"({"901": 99})", "0/5", "Exchanges left: 0/3", false,
-         "Exchanges left: 0/2"},
-        {"owns exactly the cost", R"({"1": 1})", R"({"901": 2})", "4/5", "Exchanges left: 2/3", true,
+        {"total used up", R"({"1": 3, "2": 2})", R"({"901": 99})", "0/5", "Exchanges left: 0/3",
+         false, "Exchanges left: 0/2"},
+        {"owns exactly the cost", R"({"1": 1})", R"({"901": 2})", "4/5", "Exchanges left: 2/3",
+         true, "Exchanges left: 2/2"},
+        {"one short", R"({"1": 1})", R"({"901": 1})", "4/5", "Exchanges left: 2/3", false,
          "Exchanges left: 2/2"},
-        {"one short", R"({"1": 1})", R"({"901": 1})", "4/5", "Exchanges left: 2/3", false, "Exchanges left: 2/2"},
-        {"more made than allowed", R"({"1": 7})", R"({"901": 99})", "0/5", "Exchanges left: 0/3", false,
-         "Exchanges left: 2/2"},
+        {"more made than allowed", R"({"1": 7})", R"({"901": 99})", "0/5", "Exchanges left: 0/3",
+         false, "Exchanges left: 2/2"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        world().activity(RawActivity(29).begin(now() - kDay).rows(makeList({
-            makeList({"5", "3", "901,2", "", "10001,5000"}),
-            makeList({"", "2", "901,3", "", "10003,20"}),
-            makeList({"", "", "984,10", "", "10011,100"}),
-        })));
+        world().activity(RawActivity(29)
+                             .begin(now() - kDay)
+                             .rows(makeList({
+                                 makeList({"5", "3", "901,2", "", "10001,5000"}),
+                                 makeList({"", "2", "901,3", "", "10003,20"}),
+                                 makeList({"", "", "984,10", "", "10011,100"}),
+                             })));
         world().progress(29, std::string(R"({"exchange": )") + c.exchange + "}");
         world().items(c.owned);
         auto* page = openPage<Activity29>(Activity29::kViewName, 29);
@@ -207,9 +216,9 @@ TEST_F(HubDaysPages, TheNoticesShowTheirNumbersInTheShortestForm) {
 }
 
 TEST_F(HubDaysPages, TheExtraDropsReadTheirRowsAndKeepOrLoadTheirPictures) {
-    const Value rows = makeList({makeList({"2", "", "", "", "901,1|902,1|903,1"}),
-                                 makeList({"1", "", "", "", "984,1|969,1"}),
-                                 makeList({"3", "", "", "", ""})});
+    const Value rows =
+        makeList({makeList({"2", "", "", "", "901,1|902,1|903,1"}),
+                  makeList({"1", "", "", "", "984,1|969,1"}), makeList({"3", "", "", "", ""})});
     EXPECT_EQ(notice::dropRowText(182, 1, rows.get(1)), "Extra drops in the story chapters");
     EXPECT_EQ(notice::dropRowText(182, 2, rows.get(2)), "Extra drops in the elite chapters");
     EXPECT_EQ(notice::dropRowText(92, 1, rows.get(1)), "Extra drops in the elite chapters");
@@ -229,10 +238,10 @@ TEST_F(HubDaysPages, TheExtraDropsReadTheirRowsAndKeepOrLoadTheirPictures) {
 }
 
 TEST_F(HubDaysPages, TheCalendarReadsItsTimesInTheServerZone) {
-    const int64_t start = timetool::getLocalTimestamp2(timetool::DateRecord{
-        .year = 2027, .month = 5, .day = 1, .hour = 10, .min = 0, .sec = 0});
-    const int64_t end = timetool::getLocalTimestamp2(timetool::DateRecord{
-        .year = 2027, .month = 5, .day = 3, .hour = 10, .min = 0, .sec = 0});
+    const int64_t start = timetool::getLocalTimestamp2(
+        timetool::DateRecord{.year = 2027, .month = 5, .day = 1, .hour = 10, .min = 0, .sec = 0});
+    const int64_t end = timetool::getLocalTimestamp2(
+        timetool::DateRecord{.year = 2027, .month = 5, .day = 3, .hour = 10, .min = 0, .sec = 0});
     const Value text = makeList({"2027.5.1 10:00:00", "2027.5.3 10:00:00", "a.astc"});
     const calendar::EventTimes t = calendar::eventTimes(text, Value());
     ASSERT_TRUE(t.start && t.end);
@@ -261,8 +270,7 @@ TEST_F(HubDaysPages, TheCalendarReadsItsTimesInTheServerZone) {
     const Value backwards = makeList({"2027.5.3", "2027.5.1", "c.astc"});
     const calendar::EventTimes b = calendar::eventTimes(backwards, Value());
     EXPECT_EQ(calendar::phaseAt(b, static_cast<double>(*b.start)), calendar::Phase::Ended);
-    EXPECT_EQ(calendar::phaseAt(b, static_cast<double>(*b.start - 1)),
-              calendar::Phase::NotStarted);
+    EXPECT_EQ(calendar::phaseAt(b, static_cast<double>(*b.start - 1)), calendar::Phase::NotStarted);
     for (const Value& bad : {makeList({"soon", "2027.5.1"}), makeList({0, 5})})
         EXPECT_EQ(calendar::phaseAt(calendar::eventTimes(bad, Value("2027-1-30")), 0),
                   calendar::Phase::Ended);

@@ -15,6 +15,7 @@ constexpr int64_t kDay = 86400;
 constexpr int64_t kHour = 3600;
 constexpr const char* kEvent = "activity.activity161";
 constexpr const char* kHub = "activity.activity";
+constexpr const char* kTasks = "activity.activity150";
 constexpr const char* kAwards = "common.awards_display";
 
 using Rows = std::vector<std::vector<std::string>>;
@@ -128,7 +129,8 @@ void addSevenDayLogin(const Value& player) {
     for (const DemoActivity& a : activities)
         running.set(std::to_string(a.id), activityArray(a, kLoginTime));
     const Value progress = tableOf(tableOf(store, "3"), "12");
-    progress.set("162", makeMap({{"recordDay", makeList({1, 2, 3})}, {"rewardLine", makeList({1})}}));
+    progress.set("162",
+                 makeMap({{"recordDay", makeList({1, 2, 3})}, {"rewardLine", makeList({1})}}));
     progress.set("163", makeMap({{"recordRecharge", makeMap({{"2", 60}})}}));
     progress.set("164", makeMap({{"totalRecharge", 100}}));
     progress.set("166", makeMap({{"record", makeMap({{"2001", 1}})}}));
@@ -141,9 +143,9 @@ void addSevenDayReplies(const Value& actions) {
     Value claims = actions.get("activity/getReward");
     if (!claims.isTable()) actions.set("activity/getReward", claims = makeList({}));
     Table& list = claims.asTable();
-    list.append(claim(162, 3,
-                      makeMap({{"recordDay", makeList({1, 2, 3})}, {"rewardLine", makeList({1, 3})}}),
-                      makeMap({{"10002", 50}, {"969", 1}})));
+    list.append(claim(
+        162, 3, makeMap({{"recordDay", makeList({1, 2, 3})}, {"rewardLine", makeList({1, 3})}}),
+        makeMap({{"10002", 50}, {"969", 1}})));
     list.append(claim(164, 1, makeMap({{"totalRecharge", 100}, {"rewardLine", makeList({1})}}),
                       makeMap({{"10002", 100}})));
     list.append(claim(165, 2, makeMap({{"exchange", makeList({2})}}),
@@ -202,6 +204,63 @@ Value sevenDayDrive() {
     for (const Value& s : {
              step("tap", in(kEvent, "btn_end")),
              makeMap({{"expect", kEvent}, {"visible", false}}),
+             // The events hub on the seven-day task page: day 2 first, its third category's
+             // task claimed.
+             step("wait", "city.view/btn_qiri"),
+             step("tap", "city.view/btn_qiri"),
+             step("wait", in(kHub, std::string(kTasks) + "/panel_task_btns/btn_task3")),
+             step("tap", in(kHub, std::string(kTasks) + "/panel_task_btns/btn_task3")),
+             step("wait", in(kHub, std::string(kTasks) + "/list_task/task_6/btn_go")),
+             makeMap({{"expect",
+                       in(kHub, std::string(kTasks) + "/list_task/task_6/btn_go/lab_btn_name")},
+                      {"text", "Ready to claim"}}),
+             step("tap", in(kHub, std::string(kTasks) + "/list_task/task_6/btn_go")),
+         })
+        steps.asTable().append(s);
+    closeAwards(steps);
+    for (const Value& s : {
+             makeMap({{"expect", in(kHub, std::string(kTasks) + "/list_task/task_6/img_get")}}),
+             // A task not met yet goes to where it is done, and back.
+             step("tap", in(kHub, std::string(kTasks) + "/panel_task_btns/btn_task2")),
+             step("wait", in(kHub, std::string(kTasks) + "/list_task/task_7/btn_go")),
+             makeMap({{"expect",
+                       in(kHub, std::string(kTasks) + "/list_task/task_7/btn_go/lab_btn_name")},
+                      {"text", "Go"}}),
+             step("tap", in(kHub, std::string(kTasks) + "/list_task/task_7/btn_go")),
+             step("wait", "city.pub.pub_new/btn_end"),
+             step("tap", "city.pub.pub_new/btn_end"),
+             makeMap({{"expect", "city.pub.pub_new"}, {"visible", false}}),
+             step("wait", in(kHub, std::string(kTasks) + "/list_task/task_7/btn_go")),
+             step("tap", in(kHub, "btn_end")),
+             makeMap({{"expect", kHub}, {"visible", false}}),
+             // The target page: the counter row claimed.
+             makeMap({{"open", kHub}, {"args", makeList({1, 52})}}),
+             step("wait", in(kHub, "activity.activity52/list/panel_item_4/btn_lingqu")),
+             makeMap({{"expect", in(kHub, "activity.activity52/list/panel_item_3/lab_desc")},
+                      {"text", "Tower floors passed (4/30)"}}),
+             step("tap", in(kHub, "activity.activity52/list/panel_item_4/btn_lingqu")),
+         })
+        steps.asTable().append(s);
+    closeAwards(steps);
+    for (const Value& s : {
+             makeMap({{"expect", in(kHub, "activity.activity52/list/panel_item_4/img_get")}}),
+             step("tap", in(kHub, "btn_end")),
+             makeMap({{"expect", kHub}, {"visible", false}}),
+             // The VIP-level page of VIP 5: rows of VIP 5 to 7, the first (position 3) claimed.
+             makeMap({{"open", kHub}, {"args", makeList({2, 62})}}),
+             step("wait", in(kHub, "activity.activity62/list/panel_item_3/btn_lingqu")),
+             makeMap({{"expect", in(kHub, "activity.activity62/list/panel_item_5/lab_desc")},
+                      {"text", "Reach VIP 7"}}),
+             makeMap({{"expect", in(kHub, "activity.activity62/list/panel_item_6")},
+                      {"visible", false}}),
+             step("tap", in(kHub, "activity.activity62/list/panel_item_3/btn_lingqu")),
+         })
+        steps.asTable().append(s);
+    closeAwards(steps);
+    for (const Value& s : {
+             makeMap({{"expect", in(kHub, "activity.activity62/list/panel_item_3/img_get")}}),
+             step("tap", in(kHub, "btn_end")),
+             makeMap({{"expect", kHub}, {"visible", false}}),
          })
         steps.asTable().append(s);
     return steps;

@@ -118,9 +118,9 @@ std::string descOf(const GatheredRow& row) {
         case seven_day::kTotalRechargeId:
             return langtool::formatStr(Value("activity10_item_text"), amount);
         default: {
-            const uieasy::RecordTarget t = uieasy::readRecordTarget(
-                row.row, uieasy::activityProgress(Value(row.source)),
-                uieasy::RecordReading::Display);
+            const uieasy::RecordTarget t =
+                uieasy::readRecordTarget(row.row, uieasy::activityProgress(Value(row.source)),
+                                         uieasy::RecordReading::Display);
             return langtool::formatStr(
                 Value("activity_task_desc_short_" + numberToText(row.row.get(int64_t{1}))),
                 numberToText(t.current), numberToText(t.target));
@@ -175,9 +175,9 @@ void Activity161::onCreate(Args) {
     widgetex::onClick(
         *btnEnd_, [this](const widgetex::ClickPayload&) { onClose(); }, kTapInterval,
         TapSound("back"));
-    for (engine::Widget* t : {static_cast<engine::Widget*>(tempDay_),
-                              static_cast<engine::Widget*>(tempTab_), lock_, item3_, item10_,
-                              chestTemplate_})
+    for (engine::Widget* t :
+         {static_cast<engine::Widget*>(tempDay_), static_cast<engine::Widget*>(tempTab_), lock_,
+          item3_, item10_, chestTemplate_})
         t->setVisible(false);
 
     readTabs();
@@ -247,9 +247,8 @@ void Activity161::refreshCountdown() {
     labelDay_->setString(day);
     labelHour_->setString(clock);
     if (labelDay_->isVisible()) {
-        const double dayRight = labelDay_->getPositionX() +
-                                labelDay_->getContentSize().width *
-                                    (1 - labelDay_->getAnchorPoint().x);
+        const double dayRight = labelDay_->getPositionX() + labelDay_->getContentSize().width *
+                                                                (1 - labelDay_->getAnchorPoint().x);
         labelHour_->setPositionX(dayRight + kClockGap +
                                  labelHour_->getContentSize().width *
                                      labelHour_->getAnchorPoint().x);
@@ -264,13 +263,12 @@ void Activity161::buildDayButtons() {
         auto* button = dynamic_cast<engine::Button*>(copy.get());
         if (!button) continue;
         button->setName("btn_day_" + std::to_string(days_[i].number));
-        setText(*button, "lab_name",
-                langtool::formatStr(Value("activity150_btn_name"),
-                                    std::to_string(days_[i].number)));
+        setText(
+            *button, "lab_name",
+            langtool::formatStr(Value("activity150_btn_name"), std::to_string(days_[i].number)));
         if (i < openDays_) {
             widgetex::onClick(
-                *button, [this, i](const widgetex::ClickPayload&) { selectDay(i); },
-                kTapInterval);
+                *button, [this, i](const widgetex::ClickPayload&) { selectDay(i); }, kTapInterval);
         } else {
             button->setTouchEnabled(false);
             gCache.setHSLGrayShader(*button);
@@ -361,8 +359,8 @@ void Activity161::fillRow(engine::Widget& item, const GatheredRow& row) {
     setText(item, "lab_desc", descOf(row));
     if (engine::Node* holder = nodetool::get(item, "node_awards"))
         showRewardsLeftToRight(*holder, row.row.get(int64_t{5}));
-    const bool recharge = row.source == seven_day::kDailyRechargeId ||
-                          row.source == seven_day::kTotalRechargeId;
+    const bool recharge =
+        row.source == seven_day::kDailyRechargeId || row.source == seven_day::kTotalRechargeId;
     auto* claim = part<engine::Button>(item, "btn_lingqu");
     auto* go = part<engine::Button>(item, "btn_go");
     engine::Node* got = nodetool::get(item, "img_get");
@@ -401,7 +399,9 @@ void Activity161::fillRow(engine::Widget& item, const GatheredRow& row) {
         if (go)
             widgetex::onClick(
                 *go,
-                [](const widgetex::ClickPayload&) { stackFromControl("btn_go", kRechargeView, {}); },
+                [](const widgetex::ClickPayload&) {
+                    stackFromControl("btn_go", kRechargeView, {});
+                },
                 kTapInterval);
     }
     const bool expired =
@@ -421,20 +421,18 @@ void Activity161::claimRow(const GatheredRow& row) {
         return;
     }
     const WeakRef<ViewBase> self = weakSelf();
-    uieasy::getActivityReward(Value(row.source), Value(row.index),
-                              [self, this, row](const Value& reply) {
-                                  if (!self.get()) return;
-                                  doneHere_.insert({row.source, row.index});
-                                  for (size_t i = 0; i < rows_.size() && i < rowWidgets_.size();
-                                       ++i)
-                                      if (rows_[i].source == row.source &&
-                                          rows_[i].index == row.index)
-                                          fillRow(*rowWidgets_[i], rows_[i]);
-                                  if (reply.get("data").get("reward").isNil()) return;
-                                  setBaoxiangShow();
-                                  refreshDayRedDot();
-                                  refreshCityRedDot();
-                              });
+    uieasy::getActivityReward(
+        Value(row.source), Value(row.index), [self, this, row](const Value& reply) {
+            if (!self.get()) return;
+            doneHere_.insert({row.source, row.index});
+            for (size_t i = 0; i < rows_.size() && i < rowWidgets_.size(); ++i)
+                if (rows_[i].source == row.source && rows_[i].index == row.index)
+                    fillRow(*rowWidgets_[i], rows_[i]);
+            if (reply.get("data").get("reward").isNil()) return;
+            setBaoxiangShow();
+            refreshDayRedDot();
+            refreshCityRedDot();
+        });
 }
 
 void Activity161::fillHalfPrice(const GatheredRow& row) {
@@ -564,8 +562,7 @@ void Activity161::buildChests() {
 void Activity161::setBaoxiangShow() {
     const Value progress = uieasy::activityProgress(Value(seven_day::kScoreId));
     const double score = numberOf(progress.get("record")).value_or(0);
-    const std::set<double> claimed =
-        uieasy::activity_rows::numberSet(progress.get("rewardLine"));
+    const std::set<double> claimed = uieasy::activity_rows::numberSet(progress.get("rewardLine"));
     for (Chest& c : chests_)
         c.figure.setState(seven_day::chestState(c.rowIndex, c.need, claimed, score));
     const double top = chests_.empty() ? 1 : chests_.back().need;
@@ -612,14 +609,14 @@ void Activity161::tapChest(size_t k) {
 
 void Activity161::showLook(int look) {
     look_ = look;
-    const Value pair = uieasy::activityRows(Value(seven_day::kScoreId))
-                           .get(int64_t{1})
-                           .get(int64_t{2});
+    const Value pair =
+        uieasy::activityRows(Value(seven_day::kScoreId)).get(int64_t{1}).get(int64_t{2});
     nodeSpine_->removeAllChildren();
     imgName_->loadTexture(formatText(kNamePicture, look == 1 ? std::string("dl_161_xuanchuan1")
                                                              : std::string("dl_161_xuanchuan2")));
     imgBig_->loadTextureNormal(look == 2 ? kBigNormal : kBigChosen);
-    const std::optional<double> card = pair.isTable() ? numberOf(pair.get(int64_t{1})) : std::nullopt;
+    const std::optional<double> card =
+        pair.isTable() ? numberOf(pair.get(int64_t{1})) : std::nullopt;
     if (!card) return;
     const Value cardId(static_cast<int64_t>(*card));
     const Value skin = look == 1 ? Value(int64_t{0}) : pair.get(int64_t{2});

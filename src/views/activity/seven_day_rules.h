@@ -81,8 +81,7 @@ std::optional<OfferPrice> offerPrice(const Value& row);
 
 // ---- Score chests (both screens)
 
-ChestState chestState(int64_t rowIndex, double need, const std::set<double>& claimed,
-                      double score);
+ChestState chestState(int64_t rowIndex, double need, const std::set<double>& claimed, double score);
 // The bar's percent: floor(score / top x 100), top read as 1 when it is not above 0.
 double chestBarPercent(double score, double top);
 // A chest's x on the bar: need / top x bar width - chest width / 2 (top at least 1).

@@ -61,8 +61,7 @@ void Activity150::bindNodes() {
     tempDay_ = bind<engine::Button>("temp_btn_day");
     lock_ = bind<engine::Widget>("img_suo");
     for (int i = 0; i < 3; ++i)
-        taskButtons_[i] =
-            bind<engine::Button>("panel_task_btns.btn_task" + std::to_string(i + 1));
+        taskButtons_[i] = bind<engine::Button>("panel_task_btns.btn_task" + std::to_string(i + 1));
     listTask_ = bind<engine::ListView>("list_task");
     taskTemplate_ = bind<engine::Widget>("node_task_item");
     bar_ = bind<engine::LoadingBar>("panel_progress.bar_score");
@@ -86,8 +85,8 @@ void Activity150::readData() {
 void Activity150::onCreate(Args args) {
     takePageArgs(args);
     if (!getChildByName(kSwallowLayerName)) addSwallowTouchLayer(SwallowTap::ignore());
-    for (engine::Widget* t : {static_cast<engine::Widget*>(tempDay_), lock_, taskTemplate_,
-                              chestTemplate_})
+    for (engine::Widget* t :
+         {static_cast<engine::Widget*>(tempDay_), lock_, taskTemplate_, chestTemplate_})
         t->setVisible(false);
     claimedHere_.clear();
     readData();
@@ -171,8 +170,10 @@ void Activity150::selectDay(int64_t day) {
     categories_.clear();
     // The days of the rows are their field 4; the buttons count 1 to N.
     auto it = plan_.days.begin();
-    if (day >= 1 && day <= plan_.dayCount()) std::advance(it, day - 1);
-    else it = plan_.days.end();
+    if (day >= 1 && day <= plan_.dayCount())
+        std::advance(it, day - 1);
+    else
+        it = plan_.days.end();
     if (it != plan_.days.end())
         for (const auto& [type, rows] : it->second)
             categories_.push_back(type);
@@ -182,9 +183,9 @@ void Activity150::selectDay(int64_t day) {
         b->setVisible(has);
         b->setEnabled(has);
         if (!has) continue;
-        setText(*b, "lab_name",
-                langtool::getStr(Value("activity150_task_type_name" +
-                                       std::to_string(categories_[k]))));
+        setText(
+            *b, "lab_name",
+            langtool::getStr(Value("activity150_task_type_name" + std::to_string(categories_[k]))));
         widgetex::onClick(*b, [this, k](const widgetex::ClickPayload&) { selectCategory(k); });
     }
     selectCategory(0);
@@ -236,20 +237,18 @@ void Activity150::fillTask(engine::Widget& item, int64_t rowIndex) {
     const uieasy::RecordTarget shown =
         uieasy::readRecordTarget(row, progress_, uieasy::RecordReading::Display);
     // Here a missing target reads 1.
-    const double target = row.get(int64_t{fieldOr(row, 1, 0) == 1003 ? 3 : 2}).isNil()
-                              ? 1
-                              : shown.target;
+    const double target =
+        row.get(int64_t{fieldOr(row, 1, 0) == 1003 ? 3 : 2}).isNil() ? 1 : shown.target;
     setText(item, "lab_jindu", numberToText(shown.current) + "/" + numberToText(target));
     if (auto* bar = part<engine::LoadingBar>(item, "bar"))
-        bar->setPercent(target > 0 ? std::clamp(std::floor(shown.current / target * 100), 0.0, 100.0)
-                                   : 100);
+        bar->setPercent(
+            target > 0 ? std::clamp(std::floor(shown.current / target * 100), 0.0, 100.0) : 100);
     auto* go = part<engine::Button>(item, "btn_go");
     engine::Node* got = nodetool::get(item, "img_get");
     if (!go) return;
-    const bool claimed =
-        claimedHere_.contains(rowIndex) ||
-        uieasy::activity_rows::numberSet(progress_.get("rewardLine"))
-            .contains(static_cast<double>(rowIndex));
+    const bool claimed = claimedHere_.contains(rowIndex) ||
+                         uieasy::activity_rows::numberSet(progress_.get("rewardLine"))
+                             .contains(static_cast<double>(rowIndex));
     if (claimed) {
         setShown(got, true);
         go->setVisible(false);
@@ -262,7 +261,8 @@ void Activity150::fillTask(engine::Widget& item, int64_t rowIndex) {
     auto* caption = part<engine::Text>(*go, "lab_btn_name");
     if (checkReceiveCondition(rowIndex)) {
         if (caption) caption->setString(langtool::getStr(Value("can_get")));
-        widgetex::onClick(*go, [this, rowIndex](const widgetex::ClickPayload&) { claim(rowIndex); });
+        widgetex::onClick(*go,
+                          [this, rowIndex](const widgetex::ClickPayload&) { claim(rowIndex); });
         return;
     }
     if (caption) caption->setString(langtool::getStr(Value("forward")));
@@ -277,15 +277,15 @@ void Activity150::claim(int64_t rowIndex) {
         return;
     }
     const WeakRef<ViewBase> self = weakSelf();
-    uieasy::getActivityReward(activityId(), Value(rowIndex), [self, this,
-                                                              rowIndex](const Value& reply) {
-        if (!self.get()) return;
-        readData();
-        claimedHere_.insert(rowIndex);
-        if (engine::Node* item = listTask_->getChildByName("task_" + std::to_string(rowIndex)))
-            if (auto* w = dynamic_cast<engine::Widget*>(item)) fillTask(*w, rowIndex);
-        if (!reply.get("data").get("reward").isNil()) setBaoxiangShow();
-    });
+    uieasy::getActivityReward(
+        activityId(), Value(rowIndex), [self, this, rowIndex](const Value& reply) {
+            if (!self.get()) return;
+            readData();
+            claimedHere_.insert(rowIndex);
+            if (engine::Node* item = listTask_->getChildByName("task_" + std::to_string(rowIndex)))
+                if (auto* w = dynamic_cast<engine::Widget*>(item)) fillTask(*w, rowIndex);
+            if (!reply.get("data").get("reward").isNil()) setBaoxiangShow();
+        });
 }
 
 void Activity150::taskGo(int64_t recordType) {
@@ -310,8 +310,7 @@ void Activity150::buildChests() {
         if (!chest.node) continue;
         const double w = chest.node->getContentSize().width;
         chest.node->setName("chest_" + std::to_string(chests_.size() + 1));
-        chest.node->setPosition(
-            {barLeft + seven_day::chestX(chest.need, top, barWidth, w), 0});
+        chest.node->setPosition({barLeft + seven_day::chestX(chest.need, top, barWidth, w), 0});
         setText(*chest.node, "lab_need_score", numberToText(chest.need));
         chest.figure.create(*chest.node, row.get(int64_t{3}));
         if (engine::SkeletonAnimation* f = chest.figure.figure())
@@ -328,8 +327,7 @@ void Activity150::buildChests() {
 
 void Activity150::setBaoxiangShow() {
     const double score = seven_day::taskScore(progress_);
-    const std::set<double> claimed =
-        uieasy::activity_rows::numberSet(progress_.get("rewardLine"));
+    const std::set<double> claimed = uieasy::activity_rows::numberSet(progress_.get("rewardLine"));
     for (Chest& c : chests_)
         c.figure.setState(seven_day::chestState(c.rowIndex, c.need, claimed, score));
     const double top = chests_.empty() ? 1 : chests_.back().need;

@@ -45,8 +45,8 @@ void Activity62::bindNodes() {
 
 void Activity62::initData() {
     itemInfoTb_ = uieasy::activityRows(activityId());
-    claimed_ = uieasy::activity_rows::numberSet(
-        uieasy::activityProgress(activityId()).get("rewardLine"));
+    claimed_ =
+        uieasy::activity_rows::numberSet(uieasy::activityProgress(activityId()).get("rewardLine"));
     lastVipLevel_ = playerVip();
 }
 

@@ -21,6 +21,13 @@ using uieasy::activity_rows::memberOr;
 using uieasy::activity_rows::numberSet;
 using uieasy::activity_rows::walkRows;
 
+// A member by number key, or by its text as JSON writes keys.
+double entryOr(const Value& record, int64_t key, double def) {
+    const Value byNumber = record.get(key);
+    if (!byNumber.isNil()) return numberOf(byNumber).value_or(def);
+    return memberOr(record, Value(std::to_string(key)), def);
+}
+
 bool inSet(const Value& list, int64_t index) {
     return numberSet(list).contains(static_cast<double>(index));
 }
@@ -100,7 +107,7 @@ bool rowDone(const GatheredRow& row, const Value& progress) {
 
 double rechargeProgress(const GatheredRow& row, const Value& progress) {
     if (row.source == kDailyRechargeId)
-        return memberOr(progress.get("recordRecharge"), Value(row.index), 0);
+        return entryOr(progress.get("recordRecharge"), row.index, 0);
     return memberOr(progress, Value("totalRecharge"), 0);
 }
 
@@ -200,7 +207,7 @@ bool recordChanged(const Value& record, const Value& copy) {
 double taskScore(const Value& progress) {
     const Value record = progress.get("record");
     if (!record.isTable()) return 0;
-    return memberOr(record, Value(int64_t{0}), 0);
+    return entryOr(record, 0, 0);
 }
 
 }  // namespace seven_day

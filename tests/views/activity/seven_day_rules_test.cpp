@@ -15,9 +15,9 @@
 
 namespace {
 
-using ::testing::ElementsAre;
 using seven_day::ChestState;
 using seven_day::GatheredRow;
+using ::testing::ElementsAre;
 
 Value json(std::string_view text) {
     auto v = jsonDecode(text);
@@ -43,8 +43,8 @@ TEST(SevenDayRules, TheDayShownFirstIsTheLastOpenDayOrTheFirstUnchosen) {
         size_t index;
         bool open;
     };
-    for (const Case& c : {Case{1, 0, false}, Case{2, 0, true}, Case{4, 1, true},
-                          Case{5, 2, true}, Case{9, 2, true}}) {
+    for (const Case& c : {Case{1, 0, false}, Case{2, 0, true}, Case{4, 1, true}, Case{5, 2, true},
+                          Case{9, 2, true}}) {
         SCOPED_TRACE(c.today);
         const auto first = seven_day::firstShownDay(days, c.today);
         ASSERT_TRUE(first);
@@ -86,7 +86,11 @@ TEST(SevenDayRules, RowsClaimAndTurnDoneByTheirSource) {
     };
     const Case cases[] = {
         {"login row of today, recorded", {162, 3, json(R"([3, 3])")}, login, 3, true, false},
-        {"login row recorded but of another day", {162, 3, json(R"([3, 3])")}, login, 4, false,
+        {"login row recorded but of another day",
+         {162, 3, json(R"([3, 3])")},
+         login,
+         4,
+         false,
          false},
         {"login row of today, not recorded", {162, 2, json(R"([2, 2])")}, login, 2, false, false},
         {"login row claimed", {162, 1, json(R"([1, 1])")}, login, 1, true, true},
@@ -98,8 +102,12 @@ TEST(SevenDayRules, RowsClaimAndTurnDoneByTheirSource) {
         {"offer not bought", {165, 1, json(R"([[600, 300], 1])")}, offers, 1, true, false},
         {"offer bought", {165, 2, json(R"([[600, 300], 3])")}, offers, 3, true, true},
         {"counter met", {166, 1, json(R"([2001, 3])")}, counter, 1, true, false},
-        {"counter without record never claims", {166, 2, json(R"([2002, 0])")}, counter, 1,
-         false, false},
+        {"counter without record never claims",
+         {166, 2, json(R"([2002, 0])")},
+         counter,
+         1,
+         false,
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -149,9 +157,10 @@ TEST(SevenDayRules, ARecordChangesWhenAnEntryIsNewOrDiffers) {
         const char* record;
         bool changed;
     };
-    for (const Case& c : {Case{R"({"0": 40, "2001": 1})", false}, Case{R"({"0": 60, "2001": 1})", true},
-                          Case{R"({"0": 40, "2001": 1, "2002": 0})", true}, Case{R"({"0": 40})", false},
-                          Case{R"(7)", false}}) {
+    for (const Case& c :
+         {Case{R"({"0": 40, "2001": 1})", false}, Case{R"({"0": 60, "2001": 1})", true},
+          Case{R"({"0": 40, "2001": 1, "2002": 0})", true}, Case{R"({"0": 40})", false},
+          Case{R"(7)", false}}) {
         SCOPED_TRACE(c.record);
         EXPECT_EQ(seven_day::recordChanged(json(c.record), copy), c.changed);
     }

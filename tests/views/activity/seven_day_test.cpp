@@ -68,7 +68,7 @@ protected:
         if (!shownNode(claim)) return "hidden";
         if (claim->isEnabled()) return "claim";
         return textOf(claim->getChildByName("lab_btn_name")) == "It has expired." ? "expired"
-                                                                                : "disabled";
+                                                                                  : "disabled";
     }
 };
 
@@ -82,7 +82,8 @@ TEST_F(SevenDay, OpenDaysAndTheDayShownFirstFollowToday) {
         std::vector<std::string> buttons;
     };
     for (const Case& c : {
-             Case{"before the first listed day", kBegin - 100, 1, 0, {"locked", "locked", "locked"}},
+             Case{
+                 "before the first listed day", kBegin - 100, 1, 0, {"locked", "locked", "locked"}},
              Case{"day 4", kBegin + 3 * kDay, 4, 1, {"open", "chosen", "locked"}},
              Case{"beyond the last day", kBegin + 20 * kDay, 21, 2, {"open", "open", "chosen"}},
          }) {
@@ -128,7 +129,8 @@ TEST_F(SevenDay, RowsShowTheirStateAndARefreshMeetsARechargeRow) {
 TEST_F(SevenDay, AChestAtItsNeedIsClaimableAndAnUnboughtOfferFlagsTheEvent) {
     event(rowsOf({{"1", "3", "Offer", "1"}, {"4", "3", "Locked offer", "4"}}));
     source(165, rowsOf({{"600,300", "4", "", "", "969,1"}}));
-    source(167, rowsOf({{"100", "1,0", "1", "", "10001,1"}, {"320", "", "2", "", "10001,1"},
+    source(167, rowsOf({{"100", "1,0", "1", "", "10001,1"},
+                        {"320", "", "2", "", "10001,1"},
                         {"600", "", "3", "", "10001,1"}}));
     world().progress(167, R"({"record": 320, "rewardLine": [1]})");
     Activity161* v = openEvent(kBegin + 10);
@@ -162,12 +164,12 @@ protected:
 
 TEST_F(VipPage, ShowsThreeLevelsAndRebuildsAfterAVipChange) {
     world().activity(RawActivity(62).rows(rowsOf({{"3", "", "", "", "10001,1"},
-                                                   {"4", "", "", "", "10001,1"},
-                                                   {"5", "", "", "", "10001,1"},
-                                                   {"6", "", "", "", "10001,1"},
-                                                   {"7", "", "", "", "10001,1"},
-                                                   {"8", "", "", "", "10001,1"},
-                                                   {"9", "", "", "", "10001,1"}})));
+                                                  {"4", "", "", "", "10001,1"},
+                                                  {"5", "", "", "", "10001,1"},
+                                                  {"6", "", "", "", "10001,1"},
+                                                  {"7", "", "", "", "10001,1"},
+                                                  {"8", "", "", "", "10001,1"},
+                                                  {"9", "", "", "", "10001,1"}})));
     world().player({{"vip", 5}});
     auto* page = openPage<Activity62>(Activity62::kViewName, 62);
     ASSERT_NE(page, nullptr);

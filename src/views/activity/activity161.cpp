@@ -128,13 +128,17 @@ std::string descOf(const GatheredRow& row) {
     }
 }
 
-// The badge of the city's `btn_qiri3` on the root view; a root without the button draws nothing.
-void showCityBadge(bool on) {
+// The badge of the city's `btn_qiri3` on the root view; a root without the button draws nothing
+// (logged once).
+void showCityBadge(bool on, bool& missingLogged) {
     ViewBase* root = gGameUI ? gGameUI->getUIRoot() : nullptr;
     engine::Node* layout = root ? root->getResourceNode() : nullptr;
     engine::Node* button = layout ? widgettool::member(*layout, kCityButton) : nullptr;
     if (!button) {
-        logf(LogLevel::Debug, kTag, "the root view has no {}; its badge is not drawn", kCityButton);
+        if (!missingLogged)
+            logf(LogLevel::Debug, kTag, "the root view has no {}; its badge is not drawn",
+                 kCityButton);
+        missingLogged = true;
         return;
     }
     uieasy::addRedDot(button, badgeSpot(*button), on);
@@ -481,7 +485,6 @@ void Activity161::buyOffer(const GatheredRow& row) {
 }
 
 void Activity161::resetShow() {
-    const WeakRef<ViewBase> self = weakSelf();
     engine::performWithDelay(
         *this,
         [this] {
@@ -524,7 +527,7 @@ void Activity161::refreshDayRedDot() {
 }
 
 void Activity161::refreshCityRedDot() {
-    showCityBadge(eventFlag() || checkJifenRedDotShow());
+    showCityBadge(eventFlag() || checkJifenRedDotShow(), cityBadgeLogged_);
 }
 
 void Activity161::buildChests() {

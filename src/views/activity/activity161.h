@@ -101,6 +101,7 @@ private:
     std::vector<Chest> chests_;
     int look_ = 1;
     std::optional<double> end_;
+    bool cityBadgeLogged_ = false;
 
     engine::Button* btnEnd_ = nullptr;
     engine::Node* panelTime_ = nullptr;

@@ -11,7 +11,9 @@
 #include "activity_fixture.h"
 #include "engine/ui/button.h"
 #include "engine/ui/list_view.h"
+#include "uieasy/red_dot_easy.h"
 #include "utils/message.h"
+#include "utils_ui/ui/widget.h"
 #include "views/activity/activity161.h"
 #include "views/activity/activity52.h"
 #include "views/activity/activity62.h"
@@ -143,6 +145,40 @@ TEST_F(SevenDay, AChestAtItsNeedIsClaimableAndAnUnboughtOfferFlagsTheEvent) {
     EXPECT_TRUE(v->eventFlag());
     EXPECT_FALSE(v->checkDayRedDotShow(0));
     EXPECT_TRUE(v->checkDayRedDotShow(1));
+}
+
+TEST_F(SevenDay, TheCityButtonShowsTheEventFlagOrTheChestFlag) {
+    event(rowsOf({{"1", "1", "Day 1", "1"}, {"4", "1", "Day 4", "4"}}));
+    source(167, rowsOf({{"100", "", "1", "", "10001,1"}}));
+    struct Case {
+        const char* name;
+        const char* total;
+        const char* chests;
+        bool badge;
+    };
+    source(164, rowsOf({{"100", "4", "", "", "10002,60"}}));
+    for (const Case& c : {
+             Case{"nothing to claim", R"({"totalRecharge": 50})", R"({"record": 50})", false},
+             Case{"a met tier of a locked day", R"({"totalRecharge": 100})", R"({"record": 50})",
+                  true},
+             Case{"a chest only", R"({"totalRecharge": 50})", R"({"record": 100})", true},
+         }) {
+        SCOPED_TRACE(c.name);
+        world().progress(164, c.total);
+        world().progress(167, c.chests);
+        world().at(kBegin + 10);
+        CityView& city = openCity();
+        engine::Node* button = city.getResourceNode()
+                                   ? widgettool::member(*city.getResourceNode(), "btn_qiri3")
+                                   : nullptr;
+        ASSERT_NE(button, nullptr);
+        ui_->stackUI(Activity161::kViewName, {Value(161)});
+        advance(0.6);
+        EXPECT_EQ(shownNode(button->getChildByName(uieasy::kRedDotName)), c.badge);
+        clearScreens();
+        ui_->switchUI("test.plain");
+        advance(0.1);
+    }
 }
 
 class VipPage : public test::ActivityFixture {

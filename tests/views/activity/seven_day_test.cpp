@@ -11,9 +11,11 @@
 #include "activity_fixture.h"
 #include "engine/ui/button.h"
 #include "engine/ui/list_view.h"
+#include "engine/ui/loading_bar.h"
 #include "uieasy/red_dot_easy.h"
 #include "utils/message.h"
 #include "utils_ui/ui/widget.h"
+#include "views/activity/activity150.h"
 #include "views/activity/activity161.h"
 #include "views/activity/activity52.h"
 #include "views/activity/activity62.h"
@@ -232,6 +234,129 @@ TEST_F(VipPage, TargetCounterWithoutRecordReadsZeroAndAClaimedRowShowsItsMark) {
     EXPECT_FALSE(dynamic_cast<engine::Button*>(counter->getChildByName("btn_lingqu"))->isEnabled());
     EXPECT_TRUE(shownNode(claimed->getChildByName("img_get")));
     EXPECT_FALSE(shownNode(claimed->getChildByName("btn_lingqu")));
+}
+
+class TaskPage : public test::ActivityFixture {
+protected:
+    void TearDown() override {
+        clearScreens();
+        ActivityFixture::TearDown();
+    }
+    // Day 1 with four categories, day 2 and 3; chests at 50 and 120.
+    void tasks(double begin, const char* progress) {
+        world().activity(RawActivity(150)
+                             .rows(rowsOf({{"1002", "100", "", "1", "10001,1", "1,0"},
+                                           {"2001", "5", "", "1", "10001,1"},
+                                           {"2002", "2", "", "1", "10001,1"},
+                                           {"2003", "2", "", "1", "10001,1"},
+                                           {"2001", "3", "", "2", "10001,1"},
+                                           {"2001", "3", "", "3", "10001,1"},
+                                           {"0", "50", "1", "", "10001,1"},
+                                           {"0", "120", "2", "", "10001,1"}}))
+                             .begin(begin)
+                             .end(begin + 7 * kDay));
+        world().progress(150, progress);
+    }
+    Activity150* open(double now) {
+        world().at(now);
+        Activity* hub = openHub({Value(1), Value(150)});
+        if (!hub) return nullptr;
+        if (engine::Node* centre = hub->getResourceNode("panel_center"))
+            for (const Ref<engine::Node>& child : centre->getChildren())
+                if (auto* p = dynamic_cast<Activity150*>(child.get())) return p;
+        return nullptr;
+    }
+    static engine::Node* task(Activity150& page, int64_t row) {
+        auto* list = dynamic_cast<engine::ListView*>(page.getResourceNode("list_task"));
+        return list ? list->getChildByName("task_" + std::to_string(row)) : nullptr;
+    }
+    // A screen stacked over the hub and closed again.
+    void comeBackFromAScreen() {
+        Ref<ViewBase> over = ui_->stackUI("test.plain", {});
+        advance(0.1);
+        if (over) over->onClose();
+        advance(0.1);
+    }
+    static std::vector<std::string> dayButtons(Activity150& page) {
+        std::vector<std::string> out;
+        auto* days = dynamic_cast<engine::ListView*>(page.getResourceNode("list_day"));
+        for (engine::Widget* b : days->getItems())
+            out.push_back(!b->isTouchEnabled() ? "locked" : b->isEnabled() ? "open" : "chosen");
+        return out;
+    }
+};
+
+TEST_F(TaskPage, DaysOpenUpToTodayAndADayShowsAtMostThreeCategories) {
+    tasks(kBegin, "{}");
+    Activity150* page = open(kBegin + 10);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->currentDay(), 1);
+    EXPECT_THAT(dayButtons(*page), ElementsAre("chosen", "locked", "locked"));
+    EXPECT_THAT(page->categories(), ElementsAre(1002, 2001, 2002, 2003));
+    auto* third = dynamic_cast<engine::Button*>(page->getResourceNode("panel_task_btns.btn_task3"));
+    ASSERT_NE(third, nullptr);
+    EXPECT_TRUE(third->isVisible());
+    EXPECT_EQ(textOf(third->getChildByName("lab_name")), "Tasks");
+    // A counter task without a record: 0, an empty bar, "forward".
+    page->selectCategory(1);
+    engine::Node* counter = task(*page, 2);
+    ASSERT_NE(counter, nullptr);
+    EXPECT_EQ(textOf(counter->getChildByName("lab_jindu")), "0/5");
+    EXPECT_EQ(dynamic_cast<engine::LoadingBar*>(counter->getChildByName("bar"))->getPercent(), 0);
+    EXPECT_EQ(textOf(counter->getChildByPath("btn_go.lab_btn_name")), "Go");
+    page->onClose();
+    clearScreens();
+
+    Activity150* late = open(kBegin + 9 * kDay);
+    ASSERT_NE(late, nullptr);
+    EXPECT_EQ(late->currentDay(), 3);
+    EXPECT_THAT(dayButtons(*late), ElementsAre("open", "open", "chosen"));
+}
+
+TEST_F(TaskPage, AClaimThatRaisesTheScoreOpensAChestAtOnce) {
+    tasks(kBegin, R"({"record": {"2001": 5}})");
+    Value data = makeMap(
+        {{"autoStore",
+          makeMap(
+              {{"3",
+                makeMap(
+                    {{"12", makeMap({{"150", makeMap({{"record", makeMap({{"0", 60}, {"2001", 5}})},
+                                                      {"rewardLine", makeList({2})}})}})}})}})},
+         {"reward", makeMap({{"10001", 1}})}});
+    startServer(makeMap({{"activity/getReward", makeMap({{"code", 0}, {"data", data}})}}));
+    Activity150* page = open(kBegin + 10);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->chestState(0), seven_day::ChestState::Locked);
+    page->selectCategory(1);
+    engine::Node* row = task(*page, 2);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(textOf(row->getChildByPath("btn_go.lab_btn_name")), "Ready to claim");
+    tapNode(row->getChildByName("btn_go"));
+    ASSERT_TRUE(settle());
+    advance(0.3);
+    EXPECT_THAT(sent("activity/getReward"), ElementsAre(R"({"type":150,"idx":2})"));
+    EXPECT_TRUE(shownNode(row->getChildByName("img_get")));
+    EXPECT_EQ(page->chestState(0), seven_day::ChestState::Claimable);
+}
+
+TEST_F(TaskPage, BackFromAJumpRedrawsOnlyWhenTheRecordChanged) {
+    tasks(kBegin, R"({"record": {"2001": 1}})");
+    Activity150* page = open(kBegin + 10);
+    ASSERT_NE(page, nullptr);
+    page->selectCategory(1);
+    ASSERT_EQ(page->currentDay(), 1);
+    comeBackFromAScreen();
+    // Nothing changed: the second category stays chosen.
+    auto* second =
+        dynamic_cast<engine::Button*>(page->getResourceNode("panel_task_btns.btn_task2"));
+    ASSERT_NE(second, nullptr);
+    EXPECT_FALSE(second->isEnabled());
+    world().progress(150, R"({"record": {"2001": 3}})");
+    comeBackFromAScreen();
+    // Progress made: the day shows again from its first category.
+    EXPECT_TRUE(second->isEnabled());
+    EXPECT_FALSE(dynamic_cast<engine::Button*>(page->getResourceNode("panel_task_btns.btn_task1"))
+                     ->isEnabled());
 }
 
 }  // namespace

@@ -183,6 +183,37 @@ TEST_F(SevenDay, TheCityButtonShowsTheEventFlagOrTheChestFlag) {
     }
 }
 
+TEST_F(SevenDay, AChestClaimedBeforeOnlyPreviewsAndOneOpenedHereIgnoresTaps) {
+    event(rowsOf({{"1", "1", "Day 1", "1"}}));
+    source(167, rowsOf({{"100", "", "1", "", "10001,1"}, {"300", "", "2", "", "10002,5"}}));
+    world().progress(167, R"({"record": 320, "rewardLine": [1]})");
+    Value data = makeMap(
+        {{"autoStore",
+          makeMap({{"3", makeMap({{"12", makeMap({{"167", makeMap({{"record", 320},
+                                                                   {"rewardLine",
+                                                                    makeList({1, 2})}})}})}})}})},
+         {"reward", makeMap({{"10002", 5}})}});
+    startServer(makeMap({{"activity/getReward", makeMap({{"code", 0}, {"data", data}})}}));
+    Activity161* v = openEvent(kBegin + 10);
+    ASSERT_NE(v, nullptr);
+    v->tapChest(0);
+    advance(0.3);
+    EXPECT_TRUE(sent("activity/getReward").empty());
+    EXPECT_NE(ui_->getStackViewByName("common.awards_display"), nullptr);
+    clearScreens();
+    v = openEvent(kBegin + 10);
+    ASSERT_NE(v, nullptr);
+    v->tapChest(1);
+    ASSERT_TRUE(settle());
+    advance(0.7);
+    EXPECT_THAT(sent("activity/getReward"), ElementsAre(R"({"type":167,"idx":2})"));
+    EXPECT_EQ(v->chestState(1), seven_day::ChestState::Claimed);
+    v->tapChest(1);
+    advance(0.3);
+    settle();
+    EXPECT_EQ(sent("activity/getReward").size(), 1u);
+}
+
 class VipPage : public test::ActivityFixture {
 protected:
     void TearDown() override {

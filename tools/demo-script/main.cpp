@@ -58,6 +58,7 @@
 #include "purchase_replies.h"
 #include "recharge_replies.h"
 #include "replay_replies.h"
+#include "seven_day_replies.h"
 #include "shop_replies.h"
 #include "sign_in_replies.h"
 #include "skill_replies.h"
@@ -611,6 +612,8 @@ Result<Value> demoScript(long seconds) {
     demo::addPurchaseReplies(actions);
     demo::addHubDaysLogin(*player);
     demo::addHubDaysReplies(actions);
+    demo::addSevenDayLogin(*player);
+    demo::addSevenDayReplies(actions);
     // A broken run must not leave the server behind for long; reconnections are few.
     Value limits = makeMap({{"seconds", seconds}, {"connections", 20}});
     Value script = makeMap({{"limits", limits}, {"ws", ws}});
@@ -1052,6 +1055,8 @@ int main(int argc, char** argv) {
              std::tuple{(folder / "purchase-drive.json").string(), demo::purchaseDrive(),
                         JsonStyle::Pretty},
              std::tuple{(folder / "recharge-days-drive.json").string(), demo::hubDaysDrive(),
+                        JsonStyle::Pretty},
+             std::tuple{(folder / "seven-day-drive.json").string(), demo::sevenDayDrive(),
                         JsonStyle::Pretty},
          }) {
         if (Result<void> written = writeJson(path, value, style); !written) {

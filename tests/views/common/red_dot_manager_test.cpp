@@ -457,14 +457,17 @@ TEST_F(RedDotManagerTest, TheDemoLoginHasARechargeTierToClaim) {
     net_->doServerLogic("player/getLoginData", {});
     ASSERT_TRUE(settle());
     EXPECT_TRUE(manager_->isShowRedDot(Value(102)));
-    // The seven-day tasks (150) have no claim of their own yet.
-    EXPECT_THAT(kept(*manager_, 1), ElementsAre("3+", "10+", "11+", "150-", "176+"));
+    // The seven-day tasks (150) have no claim of their own yet; the target page's counter row
+    // (52) is met; the recharge days (89), the daily targets (61) and the exchange (29) have a
+    // claim each; the notices and the calendar (20, 43, 92, 144) never do.
+    EXPECT_THAT(kept(*manager_, 1), ElementsAre("3+", "10+", "11+", "20-", "29+", "43-", "52+",
+                                                "61+", "89+", "92-", "144-", "150-", "176+"));
     EXPECT_TRUE(manager_->isShowRedDot(Value(101)));
     // 145 is signed today; the login-day grid 310 has no claim rule of the badges; the first
     // recharge's reward (14) waits to be claimed, as do the month card 101 (83) and the free
-    // privilege row (174); the growth fund (82) is not bought.
-    EXPECT_THAT(kept(*manager_, 2), ElementsAre("14+", "51+", "82-", "83+", "126+", "127+", "135+",
-                                                "145-", "174+", "310-"));
+    // privilege row (174) and the VIP 5 row (62); the growth fund (82) is not bought.
+    EXPECT_THAT(kept(*manager_, 2), ElementsAre("14+", "51+", "62+", "82-", "83+", "126+", "127+",
+                                                "135+", "145-", "148-", "174+", "310-"));
 }
 
 TEST(CollectionBadge, ReadsCanActivateItemsAndReceivableBoxes) {

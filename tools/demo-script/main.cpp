@@ -46,6 +46,7 @@
 #include "guild_replies.h"
 #include "harem_replies.h"
 #include "hero_tabs_replies.h"
+#include "lucky_draw_replies.h"
 #include "mall_replies.h"
 #include "offers_replies.h"
 #include "official_replies.h"
@@ -608,6 +609,8 @@ Result<Value> demoScript(long seconds) {
     demo::addCityStripReplies(actions);
     demo::addPurchaseLogin(*player);
     demo::addPurchaseReplies(actions);
+    demo::addLuckyDrawLogin(*player);
+    demo::addLuckyDrawReplies(actions);
     // A broken run must not leave the server behind for long; reconnections are few.
     Value limits = makeMap({{"seconds", seconds}, {"connections", 20}});
     Value script = makeMap({{"limits", limits}, {"ws", ws}});
@@ -1047,6 +1050,8 @@ int main(int argc, char** argv) {
              std::tuple{(folder / "mystery-drive.json").string(), demo::mysteryDrive(),
                         JsonStyle::Pretty},
              std::tuple{(folder / "purchase-drive.json").string(), demo::purchaseDrive(),
+                        JsonStyle::Pretty},
+             std::tuple{(folder / "lucky-draw-drive.json").string(), demo::luckyDrawDrive(),
                         JsonStyle::Pretty},
          }) {
         if (Result<void> written = writeJson(path, value, style); !written) {

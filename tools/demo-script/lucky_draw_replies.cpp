@@ -56,7 +56,8 @@ void addLuckyDrawLogin(const Value& player) {
     for (int hero = 1; hero <= 7; ++hero)
         pool.push_back({"1", hero == 1 ? "3,5" : "", "", "", std::to_string(hero) + ",1"});
     const DemoActivity featured = running(81, "Featured Hero", pool);
-    const DemoActivity token = running(143, "Token Draw", {{"65,24", "969,970,972,973,10001,10002,101"}});
+    const DemoActivity token =
+        running(143, "Token Draw", {{"65,24", "969,970,972,973,10001,10002,101"}});
     // Draw 3 (page 2); no start-up popup; the city icon opens the popup.
     const DemoActivity rateUp = running(168, "Rate Up", {{"3", "0,0", "1"}});
     const Value store = tableOf(player, "autoStore");
@@ -106,9 +107,8 @@ void addLuckyDrawReplies(const Value& actions) {
                 okStore(module(30, makeMap({{"firstHeros", 4}, {"flushTimes", 2}}))));
 
     Value tokenStore = module(12, makeMap({{"143", makeMap({{"times", 1}})}}));
-    Value single = ok(makeMap({{"rewardShow", groups({{65, 1}})},
-                               {"dragonSoulNum", 200},
-                               {"autoStore", tokenStore}}));
+    Value single = ok(makeMap(
+        {{"rewardShow", groups({{65, 1}})}, {"dragonSoulNum", 200}, {"autoStore", tokenStore}}));
     actions.set("eleganceRoom/draw",
                 makeList({when(makeMap({{"times", 1}}), single),
                           when(makeMap({{"times", 10}}), refused("Not enough tokens"))}));
@@ -120,7 +120,8 @@ Value luckyDrawDrive() {
     const std::string popup(kPopup);
     return makeList({
         step("wait", "city.view"),
-        makeMap({{"open", kFeatured}, {"args", makeList({81, makeMap({{"drawCardPrice", makeMap({{"972", 1}})}})})}}),
+        makeMap({{"open", kFeatured},
+                 {"args", makeList({81, makeMap({{"drawCardPrice", makeMap({{"972", 1}})}})})}}),
         step("wait", featured + "/btn_one"),
         makeMap({{"expect", featured + "/panel_hero/lab_hero_time"}, {"text", "02:03:04"}}),
         step("tap", featured + "/btn_one"),

@@ -135,8 +135,8 @@ std::string itemName(const Value& itemId) {
 }
 
 void showItemTip(const Value& itemId, engine::Node* node) {
-    uieasy::showTipsView(Value(ui::TIPS_TYPE["item"]),
-                         makeMap({{"itemId", itemId}, {"count", 0}}), node);
+    uieasy::showTipsView(Value(ui::TIPS_TYPE["item"]), makeMap({{"itemId", itemId}, {"count", 0}}),
+                         node);
 }
 
 // Empties the node and adds the hero's combination marks from `start`, then its name at their
@@ -188,14 +188,27 @@ void Activity81::bindNodes() {
     labHeroTime_ = bind<engine::Text>("panel_hero.lab_hero_time");
     heroPanel_ = bind("panel_hero");
     dailyPanel_ = bind("panel_daily");
-    for (const char* path :
-         {"panel_total.img_total", "btn_one.img_cost", "btn_one.lab_cost", "btn_ten.img_cost",
-          "btn_ten.lab_cost", "panel_hero.node_spine", "panel_hero.node_combo",
-          "panel_hero.node_skills", "panel_hero.node_click", "panel_hero.img_zizhi15",
-          "panel_hero.img_zizhi16", "panel_hero.img_zizhi17", "panel_daily.node_hero.img_1",
-          "panel_daily.node_hero.img_2", "panel_daily.node_hero.img_3", "panel_daily.node_name1",
-          "panel_daily.node_name2", "panel_daily.node_name3", "panel_daily.node_info1",
-          "panel_daily.node_info2", "panel_daily.node_info3"})
+    for (const char* path : {"panel_total.img_total",
+                             "btn_one.img_cost",
+                             "btn_one.lab_cost",
+                             "btn_ten.img_cost",
+                             "btn_ten.lab_cost",
+                             "panel_hero.node_spine",
+                             "panel_hero.node_combo",
+                             "panel_hero.node_skills",
+                             "panel_hero.node_click",
+                             "panel_hero.img_zizhi15",
+                             "panel_hero.img_zizhi16",
+                             "panel_hero.img_zizhi17",
+                             "panel_daily.node_hero.img_1",
+                             "panel_daily.node_hero.img_2",
+                             "panel_daily.node_hero.img_3",
+                             "panel_daily.node_name1",
+                             "panel_daily.node_name2",
+                             "panel_daily.node_name3",
+                             "panel_daily.node_info1",
+                             "panel_daily.node_info2",
+                             "panel_daily.node_info3"})
         bind(path);
 }
 
@@ -281,8 +294,7 @@ void Activity81::showCounts() {
     const std::optional<double> used = numberOrNumericText(record_.get("flushTimes"));
     const int64_t refreshLeft = std::max<int64_t>(
         0, totalRefreshCount_ - (used ? static_cast<int64_t>(*used) : int64_t{0}));
-    setLabel(labRefresh_,
-             langtool::formatStr(Value("activity81_refresh_count_desc"), refreshLeft));
+    setLabel(labRefresh_, langtool::formatStr(Value("activity81_refresh_count_desc"), refreshLeft));
 }
 
 void Activity81::showActivityTime() {
@@ -320,9 +332,9 @@ void Activity81::setPanelLeft() {
     }
     setHeroComboName(heroPanel_->getChildByName("node_combo"), hero);
 
-    const Value qualification = alterConfigs ? alterConfigs->card_attr.get(hero).get(int64_t{1})
-                                                   .get("qualification")
-                                             : Value();
+    const Value qualification =
+        alterConfigs ? alterConfigs->card_attr.get(hero).get(int64_t{1}).get("qualification")
+                     : Value();
     for (int64_t n = kFirstBadge; n <= kLastBadge; ++n)
         if (engine::Node* badge = heroPanel_->getChildByName("img_zizhi" + std::to_string(n)))
             badge->setVisible(numberOrNumericText(qualification) == static_cast<double>(n));
@@ -358,9 +370,8 @@ void Activity81::setPanelLeft() {
     }
     if (auto* click = dynamic_cast<engine::Widget*>(heroPanel_->getChildByName("node_click"))) {
         click->setTouchEnabled(true);
-        widgetex::onClick(*click, [hero, click](const widgetex::ClickPayload&) {
-            showItemTip(hero, click);
-        });
+        widgetex::onClick(
+            *click, [hero, click](const widgetex::ClickPayload&) { showItemTip(hero, click); });
     }
 }
 
@@ -399,13 +410,13 @@ void Activity81::setPanelRight() {
 
 void Activity81::openPreview() {
     if (!gGameUI) return;
-    const Value params = makeMap(
-        {{"title", makeMap({{"style", 2}, {"text", "activity81_yulan_title"}})},
-         {"center", makeMap({{"lineNum", 6},
-                             {"showBottomCount", false},
-                             {"specailTag", makeMap({{"scale", 0.8},
-                                                     {"res", std::string(kUpTag)},
-                                                     {"data", upHeroes_}})}})}});
+    const Value params =
+        makeMap({{"title", makeMap({{"style", 2}, {"text", "activity81_yulan_title"}})},
+                 {"center", makeMap({{"lineNum", 6},
+                                     {"showBottomCount", false},
+                                     {"specailTag", makeMap({{"scale", 0.8},
+                                                             {"res", std::string(kUpTag)},
+                                                             {"data", upHeroes_}})}})}});
     gGameUI->stackUI(kAwardsView, {poolHeroes_, params});
 }
 
@@ -431,18 +442,16 @@ void Activity81::pull(int64_t times) {
             Value groups = reply.get("data").get("rewardShow");
             if (!groups.isTable()) groups = makeTable();
             const bool ten = times == 10;
-            Value center = makeMap({{"showBottomCount", false},
-                                    {"showCardSpine", true},
-                                    {"lineNum", ten ? 6 : 3}});
+            Value center = makeMap(
+                {{"showBottomCount", false}, {"showCardSpine", true}, {"lineNum", ten ? 6 : 3}});
             if (ten) {
                 center.set("separatorLine", true);
                 center.set("separatorLineText", langtool::getStr(Value("activity81_list_Tag_tip")));
             }
             if (gGameUI)
-                gGameUI->stackUI(kAwardsView,
-                                 {groups, makeMap({{"big", true},
-                                                   {"title", makeMap({{"style", 3}})},
-                                                   {"center", center}})});
+                gGameUI->stackUI(kAwardsView, {groups, makeMap({{"big", true},
+                                                                {"title", makeMap({{"style", 3}})},
+                                                                {"center", center}})});
         },
         [this](std::optional<int64_t>, const std::optional<std::string>&, const Value&) {
             busy_ = false;
@@ -464,24 +473,24 @@ void Activity81::refresh() {
     const Value item = price ? price->currency : Value(0);
     const double amount = price ? price->amount : 0;
     WeakRef<ViewBase> weak = weakSelf();
-    uieasy::showMessageBox(makeMap(
-        {{"content", langtool::formatStr(Value("activity81_refresh_tip"), numberToText(amount),
-                                         itemName(item))},
-         {"yesText", "sm_confirm"},
-         {"noText", "sm_cancel"},
-         {"autoClose", true},
-         {"yesCb", Value::function([weak, item, amount](Args) {
-              auto* self = dynamic_cast<Activity81*>(weak.get());
-              if (!self) return Value();
-              if (uieasy::getCurrencyOrItemCount(item) < amount) {
-                  uieasy::showTip(langtool::formatStr(Value("activity81_zuanshibuzu"),
-                                                      itemName(item)));
-                  return Value();
-              }
-              self->sendRefresh();
-              return Value();
-          })},
-         {"noCb", Value::function([](Args) { return Value(); })}}));
+    uieasy::showMessageBox(
+        makeMap({{"content", langtool::formatStr(Value("activity81_refresh_tip"),
+                                                 numberToText(amount), itemName(item))},
+                 {"yesText", "sm_confirm"},
+                 {"noText", "sm_cancel"},
+                 {"autoClose", true},
+                 {"yesCb", Value::function([weak, item, amount](Args) {
+                      auto* self = dynamic_cast<Activity81*>(weak.get());
+                      if (!self) return Value();
+                      if (uieasy::getCurrencyOrItemCount(item) < amount) {
+                          uieasy::showTip(
+                              langtool::formatStr(Value("activity81_zuanshibuzu"), itemName(item)));
+                          return Value();
+                      }
+                      self->sendRefresh();
+                      return Value();
+                  })},
+                 {"noCb", Value::function([](Args) { return Value(); })}}));
 }
 
 void Activity81::sendRefresh() {

@@ -137,11 +137,13 @@ TEST_F(LuckyDraw, TheFeaturedHeroShowsItsBadgeSkillsAndClockWithoutDays) {
     EXPECT_FALSE(s->getResourceNode("img_title")->isVisible());
     // Hero 3's star-1 qualification is 15.
     std::vector<bool> badges;
-    for (const char* b : {"panel_hero.img_zizhi15", "panel_hero.img_zizhi16", "panel_hero.img_zizhi17"})
+    for (const char* b :
+         {"panel_hero.img_zizhi15", "panel_hero.img_zizhi16", "panel_hero.img_zizhi17"})
         badges.push_back(s->getResourceNode(b)->isVisible());
     EXPECT_THAT(badges, ElementsAre(true, false, false));
     std::vector<std::string> skills;
-    for (const Ref<engine::Node>& icon : s->getResourceNode("panel_hero.node_skills")->getChildren())
+    for (const Ref<engine::Node>& icon :
+         s->getResourceNode("panel_hero.node_skills")->getChildren())
         skills.push_back(icon->getName());
     EXPECT_THAT(skills, ElementsAre("skill_2", "skill_3", "skill_4", "skill_5"));
     advance(1.1);
@@ -216,8 +218,8 @@ TEST_F(LuckyDraw, UsedUpRefreshesTipAndSendNothing) {
 }
 
 TEST_F(LuckyDraw, TheRefreshPricesByTheBoughtCountAndChecksTheHeldAmount) {
-    startServer(makeMap({{"drawCardGod/flush",
-                          json(R"({"code": 0, "data": {"autoStore": {"3": {"30":
+    startServer(
+        makeMap({{"drawCardGod/flush", json(R"({"code": 0, "data": {"autoStore": {"3": {"30":
                                  {"firstHeros": 4, "flushTimes": 6}}}}})")}}));
     world().serverTable("price", R"({"9": {"priceId": 9, "cost": [[10002, 50], [10002, 100]]}})");
     struct Case {
@@ -239,10 +241,9 @@ TEST_F(LuckyDraw, TheRefreshPricesByTheBoughtCountAndChecksTheHeldAmount) {
         ASSERT_NE(s, nullptr);
         const int before = sentCount("drawCardGod/flush");
         std::vector<std::string> posted;
-        message::regMessage("shenjiang_refresh", &posted,
-                            [](std::vector<std::string>& log, std::string_view n, Args) {
-                                log.emplace_back(n);
-                            });
+        message::regMessage(
+            "shenjiang_refresh", &posted,
+            [](std::vector<std::string>& log, std::string_view n, Args) { log.emplace_back(n); });
         tapNode(s->getResourceNode("btn_refresh"));
         advance(0.5);
         EXPECT_EQ(boxText(), c.text);
@@ -263,11 +264,11 @@ TEST_F(LuckyDraw, TheRefreshPricesByTheBoughtCountAndChecksTheHeldAmount) {
 
 TEST_F(LuckyDraw, ADrawShowsItsGroupsAndCountsOnePerRequestForThePlayerAndDay) {
     test::StubViews stubs({kAwards2});
-    startServer(makeMap(
-        {{"drawCardGod/draw",
-          makeList({json(R"({"when": {"drawTimes": 1}, "code": 0,
+    startServer(
+        makeMap({{"drawCardGod/draw",
+                  makeList({json(R"({"when": {"drawTimes": 1}, "code": 0,
                              "data": {"rewardShow": [{"3": 1}]}})"),
-                    json(R"({"when": {"drawTimes": 10}, "code": 0, "data": {}})")})}}));
+                            json(R"({"when": {"drawTimes": 10}, "code": 0, "data": {}})")})}}));
     items(R"({"972": 20})");
     Activity81* s = open81(R"({"firstHeros": 3})", price972());
     ASSERT_NE(s, nullptr);
@@ -299,9 +300,8 @@ TEST_F(LuckyDraw, ADrawShowsItsGroupsAndCountsOnePerRequestForThePlayerAndDay) {
 
 TEST_F(LuckyDraw, ADrawOrRefreshInFlightBlocksTheNextUntilItsReplyOrError) {
     startServer(makeMap(
-        {{"drawCardGod/draw",
-          makeList({json(R"({"code": 5, "message": "closed"})"),
-                    json(R"({"code": 0, "data": {"rewardShow": []}})")})},
+        {{"drawCardGod/draw", makeList({json(R"({"code": 5, "message": "closed"})"),
+                                        json(R"({"code": 0, "data": {"rewardShow": []}})")})},
          {"drawCardGod/flush", json(R"({"code": 0, "data": {}})")}}));
     test::StubViews stubs({kAwards2});
     items(R"({"972": 20})");

@@ -53,8 +53,8 @@ Placed arrange(size_t n, engine::Size icon, double width) {
 
 Value shownItem(const Value& itemId) {
     const Value row = tsv::commonRow("item", itemId);
-    if (row.getInt("itemType", 0) == game::ITEM_TYPE["Card"] && row.getNumber("itemQuality", 0) >= 6 &&
-        row.get("attribute1").isNumber())
+    if (row.getInt("itemType", 0) == game::ITEM_TYPE["Card"] &&
+        row.getNumber("itemQuality", 0) >= 6 && row.get("attribute1").isNumber())
         return row.get("attribute1");
     return itemId;
 }
@@ -102,8 +102,7 @@ void Activity143::bindNodes() {
     labTime_ = bind<engine::Text>("lab_activity_time");
     nodeLongHun_ = bind("node_longhun");
     for (const char* path :
-         {"btn_info", "btn_tujain", "btn_longhun",
-          "btn_one.img_bg", "btn_one.lab_times",
+         {"btn_info", "btn_tujain", "btn_longhun", "btn_one.img_bg", "btn_one.lab_times",
           "btn_one.lab_times_number", "btn_one.node_cyn", "btn_one.lab_free", "btn_ten.lab_times",
           "btn_ten.lab_times_number", "btn_ten.node_cyn"})
         bind(path);
@@ -147,8 +146,8 @@ void Activity143::onCreate(Args args) {
             cyn->removeAllChildren();
             uieasy::ItemIconParams params;
             params.iconScale = kSmallIconScale;
-            if (Ref<engine::Node> icon = uieasy::createItem(Value(token_draw::kToken), Value(0),
-                                                            Value(0), params))
+            if (Ref<engine::Node> icon =
+                    uieasy::createItem(Value(token_draw::kToken), Value(0), Value(0), params))
                 cyn->addChild(icon);
         }
         widgetex::onClick(*button,
@@ -220,8 +219,8 @@ void Activity143::fillGroup(engine::Widget* panel, const Value& field) {
 }
 
 void Activity143::refreshIsFree() {
-    const std::optional<double> times = numberOrNumericText(
-        uieasy::activityProgress(Value(token_draw::kActivityId)).get("times"));
+    const std::optional<double> times =
+        numberOrNumericText(uieasy::activityProgress(Value(token_draw::kActivityId)).get("times"));
     free_ = times.value_or(0) <= 0;
     for (const char* name : {"img_bg", "lab_times_number", "node_cyn", "lab_times"})
         if (engine::Node* n = btnOne_->getChildByName(name)) n->setVisible(!free_);
@@ -252,9 +251,10 @@ void Activity143::useToken(int64_t count) {
             const Value data = reply.get("data");
             const Value results = data.isTable() ? data.get("rewardShow") : Value();
             if (results.isNil()) return;
-            const std::optional<double> souls = data.get("dragonSoulNum").isNumber()
-                                                    ? std::optional(data.get("dragonSoulNum").toNumber())
-                                                    : std::nullopt;
+            const std::optional<double> souls =
+                data.get("dragonSoulNum").isNumber()
+                    ? std::optional(data.get("dragonSoulNum").toNumber())
+                    : std::nullopt;
             if (viewBuilt(kResultView) && gGameUI)
                 gGameUI->stackUI(kResultView, {results, Value(souls.value_or(0)), Value(count),
                                                Value(token_draw::kToken)});

@@ -48,28 +48,23 @@ private:
 
 class Activity168PopupPanel final : public DrawUpPopupPanel {
 public:
-    static constexpr ResourceFile<Activity168PopupPanel> RESOURCE_FILENAME{
-        "ui_activity_168_popup"};
+    static constexpr ResourceFile<Activity168PopupPanel> RESOURCE_FILENAME{"ui_activity_168_popup"};
 };
 class Activity169PopupPanel final : public DrawUpPopupPanel {
 public:
-    static constexpr ResourceFile<Activity169PopupPanel> RESOURCE_FILENAME{
-        "ui_activity_168_popup"};
+    static constexpr ResourceFile<Activity169PopupPanel> RESOURCE_FILENAME{"ui_activity_168_popup"};
 };
 class Activity170PopupPanel final : public DrawUpPopupPanel {
 public:
-    static constexpr ResourceFile<Activity170PopupPanel> RESOURCE_FILENAME{
-        "ui_activity_170_popup"};
+    static constexpr ResourceFile<Activity170PopupPanel> RESOURCE_FILENAME{"ui_activity_170_popup"};
 };
 class Activity178PopupPanel final : public DrawUpPopupPanel {
 public:
-    static constexpr ResourceFile<Activity178PopupPanel> RESOURCE_FILENAME{
-        "ui_activity_178_popup"};
+    static constexpr ResourceFile<Activity178PopupPanel> RESOURCE_FILENAME{"ui_activity_178_popup"};
 };
 class Activity187PopupPanel final : public DrawUpPopupPanel {
 public:
-    static constexpr ResourceFile<Activity187PopupPanel> RESOURCE_FILENAME{
-        "ui_activity_187_popup"};
+    static constexpr ResourceFile<Activity187PopupPanel> RESOURCE_FILENAME{"ui_activity_187_popup"};
 };
 class ActivityPopupPanel final : public DrawUpPopupPanel {
 public:

@@ -1,7 +1,11 @@
-// The featured-hero draw on the real view stack against the loopback server: its prices and
-// their item source, the featured hero and its countdown, the heroes of the day, the refresh
-// with its limits, price and message, the draws with their result dialog, the draw counter per
-// player and day, and the guard against a second request in flight.
+// The featured-hero draw, the token draw and the rate-up popups on the real view stack against
+// the loopback server. Featured draw: its prices and their item source, the featured hero and
+// its countdown, the heroes of the day, the refresh with its limits, price and message, the
+// draws with their result dialog, the draw counter per player and day, and the guard against a
+// second request in flight. Token draw: the free draw and the token checks, the showcase's
+// groups, the time left, the result screen and the dragon souls it hands back. Popups: the
+// chain messages from the chain and none from the city, the go to the recruitment page, the
+// festival's firework and request.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -14,12 +18,17 @@
 #include "config/tsv.h"
 #include "engine/skeleton_animation.h"
 #include "engine/ui/image_view.h"
+#include "engine/ui/list_view.h"
 #include "node_text.h"
 #include "stub_views.h"
+#include "uieasy/longhun_easy.h"
 #include "utils/easy/config.h"
 #include "utils/message.h"
 #include "utils_storage/user_data.h"
+#include "views/activity/activity143.h"
 #include "views/activity/activity81.h"
+#include "views/activity/activity_draw_up_popups.h"
+#include "views/city/pub/pub_draw_card.h"
 
 namespace {
 
@@ -36,6 +45,13 @@ Value json(std::string_view text) {
     auto v = jsonDecode(text);
     EXPECT_TRUE(v) << text;
     return v ? *v : Value();
+}
+
+Value argsList(const std::vector<Value>& args) {
+    Value list = makeList({});
+    for (const Value& a : args)
+        list.asTable().append(a);
+    return list;
 }
 
 // Pool heroes 1 to 4, heroes 3 and 5 at raised rates in row 1.
@@ -97,6 +113,15 @@ protected:
         tapNode(test::findNamed(*b->getResourceNode(), "btn_confirm"));
         settle();
         advance(0.2);
+    }
+    // Closes the stubs over the screen and the toasts.
+    void uncoverAll() {
+        for (int i = 0; i < 10 && ui_->getStackTopView() &&
+                        dynamic_cast<Activity143*>(ui_->getStackTopView()) == nullptr;
+             ++i)
+            ui_->getStackTopView()->onClose();
+        ui_->messageLayer().removeAllChildren();
+        advance(0.5);
     }
     int sentCount(std::string_view action) const {
         int n = 0;
@@ -320,6 +345,332 @@ TEST_F(LuckyDraw, ADrawOrRefreshInFlightBlocksTheNextUntilItsReplyOrError) {
     settle();
     EXPECT_EQ(sentCount("drawCardGod/draw"), 2);
     EXPECT_EQ(stubs.opened().size(), 1u);
+}
+
+// ---- The token draw
+
+class TokenDraw : public LuckyDraw {
+protected:
+    Activity143* open143(std::string_view progress, Value rows = defaultRows(),
+                         std::optional<double> end = kNow + 2 * kDay + 3 * 3600) {
+        world().activity(RawActivity(143).rows(std::move(rows)).end(end));
+        world().progress(143, progress);
+        ui_->stackUI(Activity143::kViewName, {Value(143), makeTable()});
+        advance(0.6);
+        return dynamic_cast<Activity143*>(ui_->getStackViewByName(Activity143::kViewName));
+    }
+    static Value defaultRows() {
+        return makeList({makeList({"65", "969,970,972,973,10001,10002,101"})});
+    }
+    static engine::Widget* group(Activity143& s, std::string_view name) {
+        auto* list = dynamic_cast<engine::ListView*>(s.getResourceNode("img_show_bg.li_show"));
+        for (engine::Widget* item : list->getItems())
+            if (item->getName() == name) return item;
+        return nullptr;
+    }
+    static std::vector<std::string> groupNames(Activity143& s) {
+        std::vector<std::string> names;
+        auto* list = dynamic_cast<engine::ListView*>(s.getResourceNode("img_show_bg.li_show"));
+        for (engine::Widget* item : list->getItems())
+            names.push_back(item->getName());
+        return names;
+    }
+};
+
+TEST_F(TokenDraw, TheFreeSingleDrawNeedsNoTokenWhileTheOthersNeedTheirCount) {
+    struct Case {
+        const char* progress;
+        const char* tokens;
+        bool free;
+        bool oneSent;
+        bool tenSent;
+    };
+    const Case cases[] = {
+        {R"({"times": 0})", R"({"971": 0})", true, true, false},
+        {R"({})", R"({"971": 0})", true, true, false},
+        {R"({"times": 1})", R"({"971": 9})", false, true, false},
+        {R"({"times": 1})", R"({"971": 0})", false, false, false},
+        {R"({"times": 2})", R"({"971": 10})", false, true, true},
+    };
+    test::StubViews stubs({kObtain, "city.pub.pub_draw_card"});
+    startServer(makeMap({{"eleganceRoom/draw", json(R"({"code": 0, "data": {}})")}}));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.progress) + " " + c.tokens);
+        items(c.tokens);
+        Activity143* s = open143(c.progress);
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(s->isFree(), c.free);
+        EXPECT_EQ(shownNode(s->getResourceNode("btn_one.lab_free")), c.free);
+        EXPECT_EQ(shownNode(s->getResourceNode("btn_one.lab_times")), !c.free);
+        EXPECT_EQ(label(*s, c.free ? "btn_one.lab_free" : "btn_one.lab_times"),
+                  c.free ? "Free 1/1" : "1 left");
+        stubs.clear();
+        const size_t before = sent("eleganceRoom/draw").size();
+        s->useToken(1);
+        settle();
+        s->useToken(10);
+        settle();
+        const std::vector<std::string> all = sent("eleganceRoom/draw");
+        const std::vector<std::string> now(all.begin() + static_cast<std::ptrdiff_t>(before),
+                                           all.end());
+        std::vector<std::string> expected;
+        if (c.oneSent) expected.push_back(R"({"times":1})");
+        if (c.tenSent) expected.push_back(R"({"times":10})");
+        EXPECT_EQ(now, expected);
+        size_t sources = 0;
+        for (const auto& opened : stubs.opened())
+            if (opened.name == kObtain) {
+                ++sources;
+                EXPECT_EQ(opened.args[0], Value(971));
+            }
+        EXPECT_EQ(sources, (c.oneSent ? 0u : 1u) + (c.tenSent ? 0u : 1u));
+        clearScreens();
+    }
+}
+
+TEST_F(TokenDraw, TheShowcaseCentresOneHeroLinesUpSevenItemsAndDropsAnEmptyGroup) {
+    Activity143* s = open143(R"({"times": 0})");
+    ASSERT_NE(s, nullptr);
+    engine::Widget* rare = group(*s, "panel_rare");
+    engine::Widget* common = group(*s, "panel_common");
+    ASSERT_NE(rare, nullptr);
+    ASSERT_NE(common, nullptr);
+    // Hero 65 is of quality 6: its item 165 shows, centred.
+    engine::Node* holder = rare->getChildByName("node_icon");
+    ASSERT_EQ(holder->getChildren().size(), 1u);
+    engine::Node* hero = holder->getChildByName("item_165");
+    ASSERT_NE(hero, nullptr);
+    EXPECT_DOUBLE_EQ(hero->getPositionX() + holder->getPositionX(), token_draw::kOriWidth / 2);
+    const double iconH = hero->getContentSize().height * hero->getScale();
+    EXPECT_DOUBLE_EQ(rare->getContentSize().height, 50 + iconH);
+    // Seven items: lines of three, three and one; two steps and one icon more height.
+    std::vector<double> ys;
+    for (const Ref<engine::Node>& icon : common->getChildByName("node_icon")->getChildren())
+        ys.push_back(icon->getPositionY());
+    const double step = iconH + token_draw::kIconGap;
+    EXPECT_THAT(ys, ElementsAre(0, 0, 0, -step, -step, -step, -2 * step));
+    EXPECT_DOUBLE_EQ(common->getContentSize().height, 50 + 2 * step + iconH);
+    EXPECT_DOUBLE_EQ(common->getContentSize().width, token_draw::kOriWidth);
+    s->onClose();
+    advance(0.2);
+
+    Activity143* rareOnly = open143(R"({"times": 0})", makeList({makeList({"65,24", ""})}));
+    ASSERT_NE(rareOnly, nullptr);
+    EXPECT_THAT(groupNames(*rareOnly), ElementsAre("panel_rare"));
+    std::vector<double> xs;
+    for (const Ref<engine::Node>& icon :
+         group(*rareOnly, "panel_rare")->getChildByName("node_icon")->getChildren())
+        xs.push_back(icon->getPositionX());
+    EXPECT_THAT(xs, ElementsAre(token_draw::kOriWidth / 3, token_draw::kOriWidth * 2 / 3));
+}
+
+TEST_F(TokenDraw, TheTimeLeftReadsDaysAndClockAndIsEmptyWithoutAnEnd) {
+    Activity143* s = open143(R"({"times": 0})");
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(label(*s, "lab_activity_time"), "Ends in:2 d 03:00:00");
+    advance(1.1);
+    EXPECT_EQ(label(*s, "lab_activity_time"), "Ends in:2 d 02:59:59");
+    EXPECT_EQ(token_draw::timeLeft(3600), "Ends in: 01:00:00");
+    s->onClose();
+    advance(0.2);
+    Activity143* endless = open143(R"({"times": 0})", defaultRows(), std::nullopt);
+    ASSERT_NE(endless, nullptr);
+    EXPECT_EQ(label(*endless, "lab_activity_time"), "");
+}
+
+TEST_F(TokenDraw, ADrawOpensTheResultWithItsSoulsAndTheSoulsFlyWhenItCloses) {
+    test::StubViews stubs({"city.pub.pub_draw_card"});
+    startServer(makeMap(
+        {{"eleganceRoom/draw",
+          makeList({json(R"({"code": 5, "message": "closed"})"),
+                    json(R"({"code": 0, "data": {"dragonSoulNum": 300}})"),
+                    json(R"({"code": 0, "data": {"rewardShow": [{"65": 1}], "dragonSoulNum": "x",
+                             "autoStore": {"3": {"12": {"143": {"times": 1}}}}}})"),
+                    json(R"({"code": 0, "data": {"rewardShow": [{"65": 1}],
+                             "dragonSoulNum": 200}})")})}}));
+    items(R"({"971": 20})");
+    Activity143* s = open143(R"({"times": 0})");
+    ASSERT_NE(s, nullptr);
+    // A refusal, then a reply without results: nothing opens, the draw stays free; a draw in
+    // flight blocks the next.
+    s->useToken(1);
+    s->useToken(1);
+    settle();
+    ui_->messageLayer().removeAllChildren();
+    s->useToken(1);
+    settle();
+    EXPECT_EQ(sent("eleganceRoom/draw").size(), 2u);
+    EXPECT_THAT(stubs.opened(), IsEmpty());
+    EXPECT_TRUE(s->isFree());
+    s->useToken(1);
+    settle();
+    ASSERT_EQ(stubs.opened().size(), 1u);
+    EXPECT_EQ(jsonEncode(argsList(stubs.opened()[0].args)), R"([[{"65":1}],0,1,971])");
+    EXPECT_FALSE(s->isFree());
+    EXPECT_TRUE(shownNode(s->getResourceNode("btn_one.lab_times")));
+    s->useToken(10);
+    settle();
+    ASSERT_EQ(stubs.opened().size(), 2u);
+    EXPECT_EQ(stubs.opened()[1].args[1], Value(200));
+    EXPECT_EQ(stubs.opened()[1].args[2], Value(10));
+    uncoverAll();
+
+    message::postMessage("pub_draw_card_panel_close", Value(0));
+    EXPECT_TRUE(s->getResourceNode("node_longhun")->getChildren().empty());
+    message::postMessage("pub_draw_card_panel_close", Value(200));
+    EXPECT_EQ(s->getResourceNode("node_longhun")->getChildren().size(), 10u);
+    EXPECT_THAT(toasts(), ElementsAre("Received 200 dragon souls"));
+    advance(1.5);
+    EXPECT_TRUE(s->getResourceNode("node_longhun")->getChildren().empty());
+}
+
+TEST(LongHun, TheIconsAreAHundredthOfTheAmountHeldBetweenTenAndAHundred) {
+    const std::pair<double, int64_t> cases[] = {{0, 0},     {-50, 0},     {1, 10},     {200, 10},
+                                                {1550, 15}, {10000, 100}, {99999, 100}};
+    for (const auto& [amount, icons] : cases)
+        EXPECT_EQ(uieasy::longHunIconCount(amount), icons) << amount;
+}
+
+TEST_F(TokenDraw, TheResultShowsEveryGroupsItemsAndItsCloseHandsBackTheSouls) {
+    std::vector<double> posted;
+    message::regMessage("pub_draw_card_panel_close", &posted,
+                        [](std::vector<double>& log, std::string_view, Args args) {
+                            log.push_back(args.empty() ? -1 : args[0].toNumber());
+                        });
+    struct Case {
+        Value results;
+        Value souls;
+        size_t shown;
+        double handed;
+    };
+    const Case cases[] = {
+        {json(R"([{"65": 1}, {"101": 5, "969": 2}, [[10001, 500]]])"), Value(200), 4, 200},
+        {json(R"({"65": 1})"), Value("many"), 0, 0},
+        {Value(7), Value(), 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(jsonEncode(c.results));
+        posted.clear();
+        ui_->stackUI(PubDrawCardPanel::kViewName, {c.results, c.souls, Value(1), Value(971)});
+        advance(0.6);
+        auto* p =
+            dynamic_cast<PubDrawCardPanel*>(ui_->getStackViewByName(PubDrawCardPanel::kViewName));
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(p->shownCount(), c.shown);
+        tapNode(p->getResourceNode("btn_sure"));
+        advance(0.3);
+        EXPECT_EQ(ui_->getStackViewByName(PubDrawCardPanel::kViewName), nullptr);
+        EXPECT_THAT(posted, ElementsAre(c.handed));
+    }
+    message::unRegMessage("pub_draw_card_panel_close", &posted);
+}
+
+// ---- The rate-up popups
+
+class DrawUpPopups : public LuckyDraw {
+protected:
+    void watch() {
+        for (const char* name : {"msgOnNextPopUp", "msgOnClosePopUp"})
+            message::regMessage(name, this, [](DrawUpPopups& self, std::string_view n, Args) {
+                self.posted_.push_back(std::string(n) + "@" +
+                                       std::to_string(self.stubs_.opened().size()));
+            });
+    }
+    void TearDown() override {
+        for (const char* name : {"msgOnNextPopUp", "msgOnClosePopUp"})
+            message::unRegMessage(name, this);
+        LuckyDraw::TearDown();
+    }
+    DrawUpPopupPanel* openPopup(std::string_view view, int64_t id, bool inChain) {
+        ui_->stackUI(view, {Value(id), Value(inChain)});
+        advance(0.6);
+        return dynamic_cast<DrawUpPopupPanel*>(ui_->getStackViewByName(view));
+    }
+    std::vector<std::string> posted_;
+    test::StubViews stubs_{{"city.pub.pub_new", "activity.activity"}};
+};
+
+TEST_F(DrawUpPopups, FromTheCityNeitherCloseNorGoPostsAndGoOpensThePromotedPage) {
+    watch();
+    world().activity(RawActivity(168).rows(makeList({makeList({"3", "0,0", "1"})})));
+    world().activity(RawActivity(169).rows(makeList({makeList({"", "0,0", "1"})})));
+    DrawUpPopupPanel* p = openPopup("activity.activity168_popup", 168, false);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(dynamic_cast<engine::ImageView*>(p->getResourceNode("img_bg"))->getPictureName(),
+              "popup_yq/chouka_popup_2.astc");
+    tapNode(p->getResourceNode("btn_close"));
+    advance(0.3);
+    EXPECT_EQ(ui_->getStackViewByName("activity.activity168_popup"), nullptr);
+    p = openPopup("activity.activity168_popup", 168, false);
+    ASSERT_NE(p, nullptr);
+    tapNode(p->getResourceNode("btn_go"));
+    advance(0.3);
+    EXPECT_THAT(posted_, IsEmpty());
+    EXPECT_THAT(stubs_.openedLines(), ElementsAre("city.pub.pub_new 2"));
+    clearScreens();
+    stubs_.clear();
+    // No draw id: the placeholder picture, and the go opens the first page.
+    p = openPopup("activity.activity169_popup", 169, false);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(dynamic_cast<engine::ImageView*>(p->getResourceNode("img_bg"))->getPictureName(),
+              "3_lingsansucai_yq/weizhi_avatar.astc");
+    tapNode(p->getResourceNode("btn_go"));
+    advance(0.3);
+    EXPECT_THAT(stubs_.openedLines(), ElementsAre("city.pub.pub_new"));
+}
+
+TEST_F(DrawUpPopups, InTheChainCloseMovesOnAndGoLeavesOnceBeforeThePageOpens) {
+    watch();
+    world().activity(RawActivity(168).rows(makeList({makeList({"3", "0,1", "1"})})));
+    DrawUpPopupPanel* p = openPopup("activity.activity_popup", 168, true);
+    ASSERT_NE(p, nullptr);
+    tapNode(p->getResourceNode("btn_close"));
+    advance(0.3);
+    p = openPopup("activity.activity_popup", 168, true);
+    ASSERT_NE(p, nullptr);
+    tapNode(p->getResourceNode("btn_go"));
+    advance(0.3);
+    EXPECT_THAT(posted_, ElementsAre("msgOnNextPopUp@0", "msgOnClosePopUp@0"));
+    EXPECT_THAT(stubs_.openedLines(), ElementsAre("city.pub.pub_new 2"));
+}
+
+TEST_F(DrawUpPopups, TheFestivalInTheChainShowsTheFireworkAndReachesTheHubAfterTheRequest) {
+    startServer(makeMap({{"activity/getPlayerActivityData",
+                          makeList({json(R"({"code": 0, "data": {}})"),
+                                    json(R"({"code": 5, "message": "closed"})")})}}));
+    watch();
+    world().activity(RawActivity(200).rows(makeList({makeList({"1"})})));
+    for (bool inChain : {false, true}) {
+        SCOPED_TRACE(inChain);
+        DrawUpPopupPanel* p = openPopup(ActivityPopupPanel::kViewName, 200, inChain);
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(p->getChildByName("firework") != nullptr, inChain);
+        p->close(DrawUpPopupPanel::Go::Yes);
+        clearScreens();
+    }
+    // Outside the chain: nothing posted, the hub once the request succeeded.
+    posted_.clear();
+    DrawUpPopupPanel* p = openPopup(ActivityPopupPanel::kViewName, 200, false);
+    ASSERT_NE(p, nullptr);
+    tapNode(p->getResourceNode("btn_go"));
+    EXPECT_THAT(stubs_.opened(), IsEmpty());
+    settle();
+    advance(0.2);
+    EXPECT_THAT(posted_, IsEmpty());
+    ASSERT_EQ(stubs_.opened().size(), 1u);
+    EXPECT_EQ(stubs_.opened()[0].name, "activity.activity");
+    EXPECT_EQ(stubs_.opened()[0].args[0], Value(200));
+    clearScreens();
+    stubs_.clear();
+    // In the chain: the chain is left first; a refused request opens nothing.
+    p = openPopup(ActivityPopupPanel::kViewName, 200, true);
+    ASSERT_NE(p, nullptr);
+    tapNode(p->getResourceNode("btn_go"));
+    settle();
+    advance(0.2);
+    EXPECT_THAT(posted_, ElementsAre("msgOnClosePopUp@0"));
+    EXPECT_THAT(sent("activity/getPlayerActivityData"), ElementsAre("{}", "{}"));
+    EXPECT_THAT(stubs_.opened(), IsEmpty());
 }
 
 }  // namespace

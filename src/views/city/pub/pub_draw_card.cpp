@@ -77,11 +77,11 @@ void PubDrawCardPanel::onCreate(Args args) {
         const size_t lines = (icons.size() + kPerLine - 1) / kPerLine;
         for (size_t i = 0; i < icons.size(); ++i) {
             const size_t line = i / kPerLine;
-            const size_t inLine =
-                line + 1 < lines ? kPerLine : icons.size() - line * kPerLine;
-            const double x = (static_cast<double>(i % kPerLine) -
-                              static_cast<double>(inLine - 1) / 2) * stepX;
-            const double y = (static_cast<double>(lines - 1) / 2 - static_cast<double>(line)) * stepY;
+            const size_t inLine = line + 1 < lines ? kPerLine : icons.size() - line * kPerLine;
+            const double x =
+                (static_cast<double>(i % kPerLine) - static_cast<double>(inLine - 1) / 2) * stepX;
+            const double y =
+                (static_cast<double>(lines - 1) / 2 - static_cast<double>(line)) * stepY;
             icons[i]->setName("result_" + std::to_string(i + 1));
             icons[i]->setPosition({x, y});
             results_->addChild(icons[i]);

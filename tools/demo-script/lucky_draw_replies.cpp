@@ -120,23 +120,24 @@ Value luckyDrawDrive() {
     const std::string popup(kPopup);
     return makeList({
         step("wait", "city.view"),
-        makeMap({{"open", kFeatured},
-                 {"args", makeList({81, makeMap({{"drawCardPrice", makeMap({{"972", 1}})}})})}}),
+        step("wait", "city.view/btn_shenjiangzhaomu"),
+        step("tap", "city.view/btn_shenjiangzhaomu"),
         step("wait", featured + "/btn_one"),
-        makeMap({{"expect", featured + "/panel_hero/lab_hero_time"}, {"text", "02:03:04"}}),
+        makeMap({{"expect", featured + "/btn_one/lab_cost"}, {"text", "1"}}),
         step("tap", featured + "/btn_one"),
         step("wait", kAwards),
         makeMap({{"frames", 120}}),  // the dialog takes taps after 1.5 s
         makeMap({{"tapOutside", kAwards}}),
         makeMap({{"expect", kAwards}, {"visible", false}}),
         step("tap", featured + "/btn_refresh"),
-        step("wait", std::string(kBox) + "/btn_yes"),
-        step("tap", std::string(kBox) + "/btn_yes"),
+        step("wait", std::string(kBox) + "/panel_box/btn_confirm"),
+        step("tap", std::string(kBox) + "/panel_box/btn_confirm"),
         makeMap({{"frames", 30}}),
         makeMap({{"expect", featured + "/lab_refresh_time"}, {"text", "Refreshes left: 28"}}),
         step("tap", featured + "/btn_close"),
         makeMap({{"expect", kFeatured}, {"visible", false}}),
-        makeMap({{"open", kToken}, {"args", makeList({143, makeTable()})}}),
+        step("wait", "city.view/btn_yajian"),
+        step("tap", "city.view/btn_yajian"),
         step("wait", token + "/btn_one"),
         makeMap({{"expect", token + "/btn_one/lab_free"}, {"visible", true}}),
         step("tap", token + "/btn_one"),
@@ -153,6 +154,7 @@ Value luckyDrawDrive() {
         step("wait", popup + "/btn_go"),
         step("tap", popup + "/btn_go"),
         makeMap({{"expect", kPopup}, {"visible", false}}),
+        step("wait", "city.pub.pub_new"),
     });
 }
 

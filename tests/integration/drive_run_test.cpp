@@ -884,4 +884,21 @@ TEST_F(DriveRun, TheSevenDayDriveClaimsBuysAndOpensAChest) {
     EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos);
 }
 
+TEST_F(DriveRun, TheLuckyDrawDriveDrawsOnBothEventsAndFollowsThePopup) {
+    const std::string drive = kDemoDir + "/lucky-draw-drive.json";
+    auto run = client({"--debug", "2", "--drive", test::demoLoginDrive(), "--drive", drive});
+    SCOPED_TRACE("stdout:\n" + run.out + "\nstderr:\n" + run.err);
+    ASSERT_FALSE(run.timedOut);
+    EXPECT_EQ(run.status, 0);
+    for (const char* line :
+         {"[NET] send drawCardGod/draw", "[NET] send drawCardGod/flush",
+          "[NET] send eleganceRoom/draw", "[UI Stack][PUSH]: city.pub.pub_draw_card",
+          "[UI Stack][PUSH]: city.pub.pub_new"})
+        EXPECT_NE(run.out.find(line), std::string::npos) << line;
+    EXPECT_NE(run.out.find("[drive] " + drive + " step " +
+                           std::to_string(test::demoDriveSteps("lucky-draw-drive.json"))),
+              std::string::npos);
+    EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos);
+}
+
 }  // namespace

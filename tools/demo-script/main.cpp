@@ -47,6 +47,7 @@
 #include "harem_replies.h"
 #include "hero_tabs_replies.h"
 #include "hub_days_replies.h"
+#include "lucky_draw_replies.h"
 #include "mall_replies.h"
 #include "offers_replies.h"
 #include "official_replies.h"
@@ -614,6 +615,8 @@ Result<Value> demoScript(long seconds) {
     demo::addHubDaysReplies(actions);
     demo::addSevenDayLogin(*player);
     demo::addSevenDayReplies(actions);
+    demo::addLuckyDrawLogin(*player);
+    demo::addLuckyDrawReplies(actions);
     // A broken run must not leave the server behind for long; reconnections are few.
     Value limits = makeMap({{"seconds", seconds}, {"connections", 20}});
     Value script = makeMap({{"limits", limits}, {"ws", ws}});
@@ -1057,6 +1060,8 @@ int main(int argc, char** argv) {
              std::tuple{(folder / "recharge-days-drive.json").string(), demo::hubDaysDrive(),
                         JsonStyle::Pretty},
              std::tuple{(folder / "seven-day-drive.json").string(), demo::sevenDayDrive(),
+                        JsonStyle::Pretty},
+             std::tuple{(folder / "lucky-draw-drive.json").string(), demo::luckyDrawDrive(),
                         JsonStyle::Pretty},
          }) {
         if (Result<void> written = writeJson(path, value, style); !written) {

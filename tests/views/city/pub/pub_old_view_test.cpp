@@ -113,10 +113,10 @@ TEST_F(OldPub, TheTokenDrawPanelShowsOnlyWhileItsActivityRuns) {
     test::ActivityWorld(*account_).activity(test::RawActivity(143));
     ASSERT_NE(openOld(), nullptr);
     EXPECT_TRUE(shown("panel_activity"));
-    // The activity's screen is not built: its tap only tells so and sends nothing.
+    // The token draw asks for its activity's data before it opens.
     tapAt("panel_activity");
     ASSERT_TRUE(settle());
-    EXPECT_THAT(received(), Not(Contains("activity/getPlayerActivityData")));
+    EXPECT_THAT(received(), Contains("activity/getPlayerActivityData"));
 }
 
 TEST_F(OldPub, TheDragonSoulsBurstFromTheLastPanel) {

@@ -55,6 +55,7 @@
 #include "program_args.h"
 #include "pub_replies.h"
 #include "purchase_replies.h"
+#include "races_replies.h"
 #include "recharge_replies.h"
 #include "replay_replies.h"
 #include "shop_replies.h"
@@ -608,6 +609,8 @@ Result<Value> demoScript(long seconds) {
     demo::addCityStripReplies(actions);
     demo::addPurchaseLogin(*player);
     demo::addPurchaseReplies(actions);
+    demo::addRacesLogin(*player);
+    demo::addRacesReplies(actions);
     // A broken run must not leave the server behind for long; reconnections are few.
     Value limits = makeMap({{"seconds", seconds}, {"connections", 20}});
     Value script = makeMap({{"limits", limits}, {"ws", ws}});
@@ -1047,6 +1050,8 @@ int main(int argc, char** argv) {
              std::tuple{(folder / "mystery-drive.json").string(), demo::mysteryDrive(),
                         JsonStyle::Pretty},
              std::tuple{(folder / "purchase-drive.json").string(), demo::purchaseDrive(),
+                        JsonStyle::Pretty},
+             std::tuple{(folder / "races-drive.json").string(), demo::racesDrive(),
                         JsonStyle::Pretty},
          }) {
         if (Result<void> written = writeJson(path, value, style); !written) {

@@ -59,10 +59,10 @@ Value progressMerge(int64_t id, const Value& progress) {
 }
 
 // A goods row: {item: count}, purchases allowed, stock, VIP, full price, {currency: price}, level.
-Value goods(const char* item, int64_t count, int64_t limit, int64_t have, int64_t vip,
-            int64_t full, int64_t price, int64_t level) {
-    return makeList({makeMap({{item, count}}), limit, have, vip, full,
-                     makeMap({{"10002", price}}), level});
+Value goods(const char* item, int64_t count, int64_t limit, int64_t have, int64_t vip, int64_t full,
+            int64_t price, int64_t level) {
+    return makeList(
+        {makeMap({{item, count}}), limit, have, vip, full, makeMap({{"10002", price}}), level});
 }
 
 }  // namespace
@@ -83,8 +83,8 @@ void addRacesLogin(const Value& player) {
         if (activities.get(std::to_string(a->id)).isNil())
             activities.set(std::to_string(a->id), activityArray(*a, kLoginTime));
     const Value progress = tableOf(tableOf(store, "3"), "12");
-    progress.set("181", makeMap({{"rewardLine", makeTable()}, {"discount", 0.85},
-                                 {"todayTrun", 0}}));
+    progress.set("181",
+                 makeMap({{"rewardLine", makeTable()}, {"discount", 0.85}, {"todayTrun", 0}}));
     progress.set("103", makeMap({{"times", 2}}));
     progress.set("121", makeMap({{"exchange", makeMap({{"1", 3}})}}));
     // The money cat's win log, server-wide.
@@ -111,22 +111,23 @@ void addRacesReplies(const Value& actions) {
     // The flash sale: three goods, the second sold out; a push 16 follows with new stock.
     Value sale = when(
         makeMap({{"type", 121}}),
-        ok(makeMap({{"seckillShopTsvData",
-                     makeList({goods("969", 1, 5, 50, 0, 199, 99, 0),
-                               goods("970", 2, 3, 20, 3, 500, 300, 0),
-                               goods("972", 1, 1, 10, 0, 980, 688, 80)})},
-                    {"seckillShop", makeMap({{"have", makeMap({{"1", 12}, {"2", 0}, {"3", 4}})}})}})));
-    sale.set("push", makeMap({{"code", 0},
-                              {"data", makeMap({{"functionType", 16},
-                                                {"seckillShop",
-                                                 makeMap({{"have", makeMap({{"1", 11},
-                                                                            {"2", 0},
-                                                                            {"3", 4}})}})}})}}));
-    Value shop = when(makeMap({{"type", 181}}),
-                      ok(makeMap({{"gShopConfigData",
-                                   makeList({goods("969", 1, 5, 0, 0, 0, 99, 0),
-                                             goods("970", 1, 2, 0, 0, 0, 500, 0),
-                                             goods("972", 1, 1, 0, 8, 0, 1000, 0)})}})));
+        ok(makeMap(
+            {{"seckillShopTsvData", makeList({goods("969", 1, 5, 50, 0, 199, 99, 0),
+                                              goods("970", 2, 3, 20, 3, 500, 300, 0),
+                                              goods("972", 1, 1, 10, 0, 980, 688, 80)})},
+             {"seckillShop", makeMap({{"have", makeMap({{"1", 12}, {"2", 0}, {"3", 4}})}})}})));
+    sale.set(
+        "push",
+        makeMap({{"code", 0},
+                 {"data",
+                  makeMap({{"functionType", 16},
+                           {"seckillShop",
+                            makeMap({{"have", makeMap({{"1", 11}, {"2", 0}, {"3", 4}})}})}})}}));
+    Value shop =
+        when(makeMap({{"type", 181}}),
+             ok(makeMap({{"gShopConfigData", makeList({goods("969", 1, 5, 0, 0, 0, 99, 0),
+                                                       goods("970", 1, 2, 0, 0, 0, 500, 0),
+                                                       goods("972", 1, 1, 0, 8, 0, 1000, 0)})}})));
     Value cat = when(makeMap({{"type", 103}}), ok(makeTable()));
     data.asTable().insertAt(1, cat);
     data.asTable().insertAt(1, shop);
@@ -136,15 +137,15 @@ void addRacesReplies(const Value& actions) {
     if (!claims.isTable()) actions.set("activity/getReward", claims = makeList({}));
     claims.asTable().insertAt(
         1, when(makeMap({{"type", 181}, {"idx", 0}}),
-                okStore(progressMerge(181, makeMap({{"rewardLine", makeTable()},
-                                                    {"discount", 0.8},
-                                                    {"todayTrun", 1}})))));
-    Value bought = ok(makeMap({{"reward", makeMap({{"969", 2}})},
-                               {"seckillShop", makeMap({{"have", makeTable()}})},
-                               {"autoStore", progressMerge(181, makeMap({{"rewardLine",
-                                                                          makeMap({{"1", 2}})},
-                                                                         {"discount", 0.8},
-                                                                         {"todayTrun", 1}}))}}));
+                okStore(progressMerge(
+                    181,
+                    makeMap({{"rewardLine", makeTable()}, {"discount", 0.8}, {"todayTrun", 1}})))));
+    Value bought =
+        ok(makeMap({{"reward", makeMap({{"969", 2}})},
+                    {"seckillShop", makeMap({{"have", makeTable()}})},
+                    {"autoStore", progressMerge(181, makeMap({{"rewardLine", makeMap({{"1", 2}})},
+                                                              {"discount", 0.8},
+                                                              {"todayTrun", 1}}))}}));
     claims.asTable().insertAt(1, when(makeMap({{"type", 181}, {"idx", 1}, {"times", 2}}), bought));
     claims.asTable().insertAt(
         1, when(makeMap({{"type", 103}, {"idx", 0}}),

@@ -211,9 +211,9 @@ void Activity119::showRanks() {
     const Value my = reply_.get("my");
     labMyRank_->setString(rank_board::ownRankText(my));
     const Value score = my.isTable() ? my.get("score") : Value();
-    labCondition_->setString(rank_board::pageScoreText(
-        id_, score.isNil() ? Value(int64_t{0}) : score,
-        rank_board::namesItem(id_) ? itemName() : std::string()));
+    labCondition_->setString(
+        rank_board::pageScoreText(id_, score.isNil() ? Value(int64_t{0}) : score,
+                                  rank_board::namesItem(id_) ? itemName() : std::string()));
     const Value me = uieasy::myPlayerId();
     for (int64_t p = 1; p <= 3; ++p) {
         engine::Node* slot = nodetool::get(*scRank_, "panel_rank_" + std::to_string(p));
@@ -273,8 +273,8 @@ void Activity119::showRewards() {
         ++count;
     const double rowHeight = templateReward_->getContentSize().height;
     const engine::Size view = scContent_->getContentSize();
-    const double height = std::max(view.height, rowHeight * static_cast<double>(count) +
-                                                    kContentTop + kContentBottom);
+    const double height = std::max(
+        view.height, rowHeight * static_cast<double>(count) + kContentTop + kContentBottom);
     scContent_->setInnerContainerSize({view.width, height});
     uieasy::ItemIconParams params;
     params.light = true;
@@ -340,8 +340,8 @@ void Activity119::openRankList() {
     if (!lines_.isTable() || lines_.asTable().empty() || !gGameUI) return;
     const rank_board::BoardKeys& keys = rank_board::boardKeys(id_);
     const std::string name = rank_board::namesItem(id_) ? itemName() : std::string();
-    gGameUI->stackUI(kRankListView, {Value(id_), lines_, Value(keys.score),
-                                     Value(keys.secondScore), Value(name)});
+    gGameUI->stackUI(kRankListView,
+                     {Value(id_), lines_, Value(keys.score), Value(keys.secondScore), Value(name)});
 }
 
 void Activity119::onClose() {
@@ -366,7 +366,8 @@ void ActivityRankListPanel::onCreate(Args args) {
     const int64_t id = args.empty() ? 0 : activityIdOf(args[0]);
     const Value lines = args.size() > 1 ? args[1] : Value();
     auto textArg = [&](size_t i) {
-        return args.size() > i && args[i].isString() ? std::string(args[i].asString()) : std::string();
+        return args.size() > i && args[i].isString() ? std::string(args[i].asString())
+                                                     : std::string();
     };
     const std::string scoreKey = textArg(2);
     const std::string secondKey = textArg(3);

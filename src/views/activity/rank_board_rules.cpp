@@ -184,8 +184,7 @@ std::string pageScoreText(int64_t activityId, const Value& score, std::string_vi
 
 std::pair<std::string, std::string> listScoreLines(int64_t activityId, std::string_view scoreKey,
                                                    std::string_view secondKey,
-                                                   std::string_view itemName,
-                                                   const Value& score) {
+                                                   std::string_view itemName, const Value& score) {
     const int64_t factor = packFactor(activityId);
     const auto [a, b] = splitScore(score, factor);
     auto second = [&] {

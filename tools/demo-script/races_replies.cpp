@@ -16,6 +16,11 @@ constexpr int64_t kHour = 3600;
 constexpr const char* kHub = "activity.activity";
 constexpr const char* kBoard = "activity.activity119";
 constexpr const char* kRankList = "activity.activity_rank_list";
+constexpr const char* kSale = "activity.activity121";
+constexpr const char* kShop = "activity.activity181";
+constexpr const char* kBuy = "activity.activity121_buy";
+constexpr const char* kTip = "common.tip";
+constexpr const char* kAwards = "common.awards_display";
 
 DemoActivity running(int64_t id, const char* title, std::vector<std::vector<std::string>> rows,
                      int64_t order = 0) {
@@ -178,6 +183,43 @@ Value racesDrive() {
         step("wait", page + "/lab_my_rank"),
         step("tap", std::string(kHub) + "/btn_end"),
         gone(kHub),
+
+        // The flash sale has not begun: every card tips so; leaving tells the server.
+        step("tap", "city.view/btn_miaosha"),
+        step("wait", std::string(kSale) + "/item_1"),
+        expectText(std::string(kSale) + "/item_2/lab_remain", "Stock: 0/20"),
+        frames(30),
+        step("tap", std::string(kSale) + "/item_1"),
+        expectText(std::string(kTip) + "/panel_tip/lab_tip", "The sale has not started yet."),
+        makeMap({{"expect", kTip}, {"visible", false}, {"timeout", 10}}),
+        step("tap", std::string(kSale) + "/btn_end"),
+        gone(kSale),
+
+        // The discount shop: a re-roll to 8, then two of goods 1 at 99 × 0.8.
+        step("tap", "city.view/btn_activity181"),
+        step("wait", std::string(kShop) + "/lab_all_discount"),
+        expectText(std::string(kShop) + "/lab_all_discount", "8.5"),
+        expectText(std::string(kShop) + "/item_1/lab_discount_price", "84"),
+        frames(30),
+        step("tap", std::string(kShop) + "/panel_right/btn_refresh_discount"),
+        step("wait", "common.message_box/btn_confirm"),
+        frames(30),
+        step("tap", "common.message_box/btn_confirm"),
+        expectText(std::string(kShop) + "/lab_all_discount", "8"),
+        makeMap({{"expect", kTip}, {"visible", false}, {"timeout", 10}}),
+        step("tap", std::string(kShop) + "/item_1"),
+        step("wait", std::string(kBuy) + "/btn_add"),
+        frames(30),
+        step("tap", std::string(kBuy) + "/btn_add"),
+        expectText(std::string(kBuy) + "/lab_number", "2"),
+        step("tap", std::string(kBuy) + "/btn_yes"),
+        step("wait", kAwards),
+        frames(90),  // the display takes taps after a second
+        makeMap({{"tapOutside", kAwards}}),
+        gone(kAwards),
+        gone(kBuy),
+        step("tap", std::string(kShop) + "/btn_end"),
+        gone(kShop),
     });
 }
 

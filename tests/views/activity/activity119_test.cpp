@@ -21,9 +21,9 @@ using test::RawActivity;
 using ::testing::ElementsAre;
 
 Value board(const Value& list, int64_t rank, int64_t score) {
-    return makeMap({{"code", 0},
-                    {"data", makeMap({{"list", list}, {"my", makeMap({{"rank", rank},
-                                                                      {"score", score}})}})}});
+    return makeMap(
+        {{"code", 0},
+         {"data", makeMap({{"list", list}, {"my", makeMap({{"rank", rank}, {"score", score}})}})}});
 }
 
 Value player(int64_t id, const char* name, int64_t score) {
@@ -53,8 +53,8 @@ protected:
 };
 
 TEST_F(RankingBoard, TheReplyBuildsTheTopThreeTheOwnRankAndTheRewardRows) {
-    startServer(makeMap({{"activity/getRankList",
-                          board(makeList({player(9, "Aria", 1200)}), 0, 1200)}}));
+    startServer(
+        makeMap({{"activity/getRankList", board(makeList({player(9, "Aria", 1200)}), 0, 1200)}}));
     Activity119* page = open(119);
     ASSERT_NE(page, nullptr);
     EXPECT_THAT(sent("activity/getRankList"), ElementsAre(R"({"type":119})"));
@@ -109,8 +109,7 @@ TEST_F(RankingBoard, OnlyAChangedGoldOrRechargedGoldRefreshesAndOnlyWhileVisible
 }
 
 TEST_F(RankingBoard, AFailedFirstRequestClosesThePageWithoutAPanel) {
-    startServer(makeMap(
-        {{"activity/getRankList", makeMap({{"code", 5}, {"message", "closed"}})}}));
+    startServer(makeMap({{"activity/getRankList", makeMap({{"code", 5}, {"message", "closed"}})}}));
     EXPECT_EQ(open(119), nullptr);
     EXPECT_EQ(ui_->getStackViewByName("common.error_box"), nullptr);
 }
@@ -144,9 +143,9 @@ TEST_F(RankingBoard, ThePermanentLabelCarriesTheEndedTextOrTheLastingOne) {
 
 TEST_F(RankingBoard, Board193TagsOnlyOtherPlayersWithTheirServer) {
     setPlayer({{"playerId", 500001}});
-    startServer(makeMap({{"activity/getRankList",
-                          board(makeList({player(500001, "Me", 9), player(1200007, "Kai", 7)}),
-                                0, 9)}}));
+    startServer(
+        makeMap({{"activity/getRankList",
+                  board(makeList({player(500001, "Me", 9), player(1200007, "Kai", 7)}), 0, 9)}}));
     Activity119* page = open(193);
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(text(*page, "sc_rank.panel_rank_1.lab_server"), "");

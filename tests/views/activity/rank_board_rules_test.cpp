@@ -52,32 +52,46 @@ TEST_F(RankBoardRules, BoardLinesFillRankedGapsDropUncoveredOnesAndKeepThree) {
     };
     const Value oneRow = fixture::table(R"({"1": [[1, 1], 0, 0, 0, [10002, 5]]})");
     const std::vector<Case> cases = {
-        {"an empty list gives three placeholders", 119, demoRows(), makeTable(),
+        {"an empty list gives three placeholders",
+         119,
+         demoRows(),
+         makeTable(),
          {"[]", at500, at500}},
         {"no list at all", 119, demoRows(), Value(), {"[]", at500, at500}},
-        {"a nameless entry at a ranked position shows its threshold", 119, demoRows(),
+        {"a nameless entry at a ranked position shows its threshold",
+         119,
+         demoRows(),
          makeList({entry("Aria", 9), makeMap({{"score", 5}}), entry("Cleo", 3)}),
          {"Aria", at500, "Cleo"}},
-        {"an entry that is no record is nameless", 119, demoRows(),
+        {"an entry that is no record is nameless",
+         119,
+         demoRows(),
          makeList({entry("Aria", 9), 17, entry("Cleo", 3), entry("Dan", 2)}),
          {"Aria", at500, "Cleo", "Dan"}},
-        {"a nameless entry at an uncovered position is dropped", 119, oneRow,
-         makeList({entry("Aria", 9), makeMap({{"score", 5}}), entry("Cleo", 3),
-                   entry("Dan", 2)}),
+        {"a nameless entry at an uncovered position is dropped",
+         119,
+         oneRow,
+         makeList({entry("Aria", 9), makeMap({{"score", 5}}), entry("Cleo", 3), entry("Dan", 2)}),
          {"Aria", "Cleo", "Dan"}},
-        {"fewer than three lines are filled from the next positions", 119, oneRow,
-         makeList({entry("Aria", 9)}), {"Aria", "[]", "[]"}},
-        {"a ranked position past the head takes its threshold", 119, demoRows(),
-         makeList({entry("Aria", 9), entry("Boris", 8), entry("Cleo", 7),
-                   makeMap({{"score", 1}})}),
+        {"fewer than three lines are filled from the next positions",
+         119,
+         oneRow,
+         makeList({entry("Aria", 9)}),
+         {"Aria", "[]", "[]"}},
+        {"a ranked position past the head takes its threshold",
+         119,
+         demoRows(),
+         makeList({entry("Aria", 9), entry("Boris", 8), entry("Cleo", 7), makeMap({{"score", 1}})}),
          {"Aria", "Boris", "Cleo", at300}},
-        {"the item boards leave every placeholder empty", 191, demoRows(),
-         makeList({entry("Aria", 9), makeMap({{"score", 5}})}), {"Aria", "[]", "[]"}},
+        {"the item boards leave every placeholder empty",
+         191,
+         demoRows(),
+         makeList({entry("Aria", 9), makeMap({{"score", 5}})}),
+         {"Aria", "[]", "[]"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_THAT(shown(rank_board::boardLines(c.id, c.rows, c.list)),
-                    ElementsAreArray(c.lines));
+        EXPECT_THAT(shown(rank_board::boardLines(c.id, c.rows, c.list)), ElementsAreArray(c.lines));
     }
 }
 

@@ -20,6 +20,7 @@ constexpr const char* kSale = "activity.activity121";
 constexpr const char* kShop = "activity.activity181";
 constexpr const char* kBuy = "activity.activity121_buy";
 constexpr const char* kTip = "common.tip";
+constexpr const char* kCat = "activity.activity103";
 constexpr const char* kAwards = "common.awards_display";
 
 DemoActivity running(int64_t id, const char* title, std::vector<std::vector<std::string>> rows,
@@ -220,6 +221,22 @@ Value racesDrive() {
         gone(kBuy),
         step("tap", std::string(kShop) + "/btn_end"),
         gone(kShop),
+
+        // The money cat: two pulls made of six at VIP 5; the third stakes 888 and wins 1234.
+        step("tap", "city.view/btn_cat"),
+        step("wait", std::string(kCat) + "/lab_count"),
+        expectText(std::string(kCat) + "/lab_count", "Pulls left: 4"),
+        expectText(std::string(kCat) + "/lab_cost", "888"),
+        expectText(std::string(kCat) + "/log_1/lab_name", "Mira"),
+        frames(30),
+        step("tap", std::string(kCat) + "/btn_start"),
+        makeMap({{"expect", std::string(kCat) + "/lab_count"},
+                 {"text", "Pulls left: 3"},
+                 {"timeout", 20}}),
+        expectText(std::string(kCat) + "/lab_cost", "2088"),
+        frames(90),
+        step("tap", std::string(kCat) + "/btn_close"),
+        gone(kCat),
     });
 }
 

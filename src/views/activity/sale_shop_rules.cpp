@@ -80,7 +80,8 @@ bool soldOutStamp(const SaleGoods& g, int64_t stock, int64_t bought, bool flashS
 Check flashSaleCheck(const SaleGoods& g, double beginTime, double now, const Player& p,
                      int64_t stock, int64_t bought) {
     if (beginTime > now) return {"activity121_time_not_touch", ""};
-    if (p.level < g.levelLimit) return {"activity_buy_level_not_enough", std::to_string(g.levelLimit)};
+    if (p.level < g.levelLimit)
+        return {"activity_buy_level_not_enough", std::to_string(g.levelLimit)};
     if (p.vip < g.vipLimit) return {"ui_vip_can_buy", std::to_string(g.vipLimit)};
     if (bought >= g.canBuyTimes) return {"activity_121_no_buy_times", ""};
     if (stock <= 0) return {"shop_goods_sold_out", ""};
@@ -88,7 +89,8 @@ Check flashSaleCheck(const SaleGoods& g, double beginTime, double now, const Pla
 }
 
 Check discountShopCheck(const SaleGoods& g, const Player& p, int64_t bought) {
-    if (p.level < g.levelLimit) return {"activity_buy_level_not_enough", std::to_string(g.levelLimit)};
+    if (p.level < g.levelLimit)
+        return {"activity_buy_level_not_enough", std::to_string(g.levelLimit)};
     if (p.vip < g.vipLimit) return {"ui_vip_can_buy", std::to_string(g.vipLimit)};
     if (bought >= g.canBuyTimes) return {"activity_121_no_buy_times", ""};
     return {};

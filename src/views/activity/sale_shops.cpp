@@ -85,9 +85,8 @@ std::string itemName(const Value& itemId) {
 }
 
 std::string timeText(std::string_view key, double seconds) {
-    return langtool::formatStr(
-        Value(key),
-        textOrNumberText(uieasy::getDayOrTimeAccStamp(Value(seconds), uieasy::WithUnit::Yes)));
+    return langtool::formatStr(Value(key), textOrNumberText(uieasy::getDayOrTimeAccStamp(
+                                               Value(seconds), uieasy::WithUnit::Yes)));
 }
 
 std::string canBuyText(int64_t left) {
@@ -194,8 +193,7 @@ sale_shop::Player SaleShop::player() const {
     return {p.getInt("level", 0), p.getInt("vip", 0)};
 }
 
-void SaleShop::strikePrice(engine::Node& holder, const sale_shop::SaleGoods& g,
-                           double full) const {
+void SaleShop::strikePrice(engine::Node& holder, const sale_shop::SaleGoods& g, double full) const {
     holder.removeAllChildren();
     Ref<engine::Node> cost = uieasy::createShopCost(costOf(g.cynId, full), makeTable(),
                                                     makeMap({{"renderTag", kTagCost}}));
@@ -292,10 +290,10 @@ void Activity121::refreshCard(engine::Widget& c, int64_t index, const sale_shop:
     const int64_t bought = sale_shop::countAt(bought_, index);
     setShown(nodetool::get(c, "img_bought"), sale_shop::soldOutStamp(g, stock, bought, true));
     setText(c, "lab_can_buy_times", canBuyText(g.canBuyTimes - bought));
-    setText(c, "lab_remain",
-            langtool::formatStr(Value("ui_item_extract_goods"),
-                                formatText("%s/%s", std::to_string(stock),
-                                           std::to_string(g.have))));
+    setText(
+        c, "lab_remain",
+        langtool::formatStr(Value("ui_item_extract_goods"),
+                            formatText("%s/%s", std::to_string(stock), std::to_string(g.have))));
 }
 
 void Activity121::onClose() {
@@ -327,7 +325,6 @@ void Activity121::tapCard(int64_t index) {
         gGameUI->stackUI(Activity121BuyPanel::kViewName,
                          {Value(id_), Value(index), rows.get(index), Value(stock), Value(bought)});
 }
-
 
 // ---- The discount shop
 
@@ -368,10 +365,9 @@ void Activity181::showTime() {
         return;
     }
     const double now = timetool::getTime();
-    labRemainTime_->setString(now > end.asNumber()
-                                  ? langtool::getStr(Value("activity144_time_desc3"))
-                                  : timeText("activity121_activity_time_desc",
-                                             end.asNumber() - now));
+    labRemainTime_->setString(
+        now > end.asNumber() ? langtool::getStr(Value("activity144_time_desc3"))
+                             : timeText("activity121_activity_time_desc", end.asNumber() - now));
 }
 
 void Activity181::fillCard(engine::Widget& c, int64_t, const sale_shop::SaleGoods& g) {
@@ -429,11 +425,11 @@ void Activity181::tapReroll() {
             {Value(id_), Value(int64_t{0})}, ReplyOwner(this));
         return Value();
     };
-    uieasy::showMessageBox(makeMap({{"content", langtool::formatStr(
-                                                    Value("activity181_refresh_tip2"),
-                                                    sale_shop::discountText(discount_))},
-                                    {"yesCb", Value::function(confirm)},
-                                    {"noCb", Value::function([](Args) { return Value(); })}}));
+    uieasy::showMessageBox(
+        makeMap({{"content", langtool::formatStr(Value("activity181_refresh_tip2"),
+                                                 sale_shop::discountText(discount_))},
+                 {"yesCb", Value::function(confirm)},
+                 {"noCb", Value::function([](Args) { return Value(); })}}));
 }
 
 // ---- The buy-count panel
@@ -457,8 +453,8 @@ void Activity121BuyPanel::bindNodes() {
 void Activity121BuyPanel::onCreate(Args args) {
     id_ = wholeArg(args, 0);
     index_ = wholeArg(args, 1);
-    goods_ = sale_shop::readGoods(args.size() > 2 ? args[2] : Value())
-                 .value_or(sale_shop::SaleGoods{});
+    goods_ =
+        sale_shop::readGoods(args.size() > 2 ? args[2] : Value()).value_or(sale_shop::SaleGoods{});
     const int64_t stock = wholeArg(args, 3);
     const int64_t bought = wholeArg(args, 4);
     discount_ = args.size() > 5 ? numberOrNumericText(args[5]).value_or(1) : 1;

@@ -164,8 +164,7 @@ private:
 
 class Activity181PopupPanel final : public ViewBase {
 public:
-    static constexpr ResourceFile<Activity181PopupPanel> RESOURCE_FILENAME{
-        "ui_activity_181_popup"};
+    static constexpr ResourceFile<Activity181PopupPanel> RESOURCE_FILENAME{"ui_activity_181_popup"};
     static constexpr std::string_view kViewName = "activity.activity181_popup";
 
     void bindNodes() override;

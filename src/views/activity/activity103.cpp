@@ -58,6 +58,15 @@ engine::Text* textIn(engine::Node& parent, std::string_view name) {
     return dynamic_cast<engine::Text*>(nodetool::get(parent, name));
 }
 
+// The progress record the reply merged for the activity; nil when it carries none.
+Value replyProgress(const Value& reply, int64_t id) {
+    auto at = [](const Value& t, int64_t key) {
+        const Value v = t.get(key);
+        return v.isNil() ? t.get(std::to_string(key)) : v;
+    };
+    return at(at(at(reply.get("data").get("autoStore"), 3), 12), id);
+}
+
 }  // namespace
 
 void Activity103::bindNodes() {
@@ -93,8 +102,8 @@ void Activity103::onCreate(Args args) {
     cat2_->setVisible(false);
     logTemplate_->setVisible(false);
     showTime();
-    labTotal_->setString(std::to_string(
-        static_cast<int64_t>(uieasy::getCurrencyCount(Value(kGold)))));
+    labTotal_->setString(
+        std::to_string(static_cast<int64_t>(uieasy::getCurrencyCount(Value(kGold)))));
     buildReel();
     setCounts();
     widgetex::onClick(
@@ -129,10 +138,9 @@ void Activity103::setCounts() {
         static_cast<int64_t>(uieasy::getFunctionTimesData(Value(kPullsTimesId), vip));
     const auto nextVip =
         static_cast<int64_t>(uieasy::getNextAddFunctionTimesNeedVip(Value(kPullsTimesId)));
-    const int64_t nextAllowed =
-        nextVip > 0 ? static_cast<int64_t>(
-                          uieasy::getFunctionTimesData(Value(kPullsTimesId), Value(nextVip)))
-                    : 0;
+    const int64_t nextAllowed = nextVip > 0 ? static_cast<int64_t>(uieasy::getFunctionTimesData(
+                                                  Value(kPullsTimesId), Value(nextVip)))
+                                            : 0;
     const money_cat::Count count =
         money_cat::countLine(made_, allowed, money_cat::tierCount(rows), nextVip, nextAllowed);
     canPull_ = count.canPull;
@@ -190,8 +198,7 @@ void Activity103::tapStart() {
             {{"content", langtool::getStr(Value("activity103_vip_tip"))},
              {"yesText", langtool::getStr(Value("ui_vip_check_vip"))},
              {"yesCb", Value::function([](Args) {
-                  stackFromControl("btn_start", kRechargeView,
-                                   {Value(), Value(kRechargeVipPage)});
+                  stackFromControl("btn_start", kRechargeView, {Value(), Value(kRechargeVipPage)});
                   return Value();
               })},
              {"noCb", true}}));
@@ -212,7 +219,7 @@ void Activity103::pull() {
         "activity/getReward",
         [this](const Value& reply) {
             inFlight_ = false;
-            made_ = money_cat::pullsMade(uieasy::activityProgress(Value(id_)), made_ + 1);
+            made_ = money_cat::pullsMade(replyProgress(reply, id_), made_ + 1);
             cat1_->setVisible(false);
             cat2_->setVisible(true);
             engine::performWithDelay(
@@ -238,9 +245,8 @@ void Activity103::spin(int64_t amount) {
     const std::array<int, money_cat::kColumns> target = money_cat::reelDigits(amount);
     const std::array<int, money_cat::kColumns> now = reelDigits();
     for (int i = 0; i < money_cat::kColumns; ++i)
-        columns_[static_cast<size_t>(i)].left =
-            money_cat::columnSteps(i + 1, now[static_cast<size_t>(i)],
-                                   target[static_cast<size_t>(i)]);
+        columns_[static_cast<size_t>(i)].left = money_cat::columnSteps(
+            i + 1, now[static_cast<size_t>(i)], target[static_cast<size_t>(i)]);
     for (int i = 0; i < money_cat::kColumns; ++i)
         step(i);
 }
@@ -322,8 +328,9 @@ void Activity103::flyCoins() {
                 engine::Sprite* letter = label->getLetter(i);
                 if (!letter) continue;
                 const int k = n - 1 - i;
-                letter->runAction(engine::actions::sequence({engine::actions::scaleTo(0.4 + 0.03 * k, 1.5),
-                                                    engine::actions::scaleTo(0.2 + 0.02 * k, 1)}));
+                letter->runAction(
+                    engine::actions::sequence({engine::actions::scaleTo(0.4 + 0.03 * k, 1.5),
+                                               engine::actions::scaleTo(0.2 + 0.02 * k, 1)}));
             }
         },
         kGoldShowDelay);

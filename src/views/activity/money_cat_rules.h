@@ -26,8 +26,7 @@ struct Count {
     std::vector<int64_t> args;
     bool canPull = false;
 };
-Count countLine(int64_t made, int64_t allowed, int64_t tiers, int64_t nextVip,
-                int64_t nextAllowed);
+Count countLine(int64_t made, int64_t allowed, int64_t tiers, int64_t nextVip, int64_t nextAllowed);
 
 // The pulls made from a progress record: `times`, or `absent` when there is none.
 int64_t pullsMade(const Value& progress, int64_t absent);

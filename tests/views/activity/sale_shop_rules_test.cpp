@@ -71,14 +71,32 @@ TEST(SaleChecks, TheFlashSaleChecksInTheirOrder) {
     };
     const double now = 1000;
     const std::vector<Case> cases = {
-        {"not begun, whatever else fails", goods(1, 9, 99), now + 1, {1, 0}, 0, 5,
-         "activity121_time_not_touch", ""},
+        {"not begun, whatever else fails",
+         goods(1, 9, 99),
+         now + 1,
+         {1, 0},
+         0,
+         5,
+         "activity121_time_not_touch",
+         ""},
         {"level", goods(1, 9, 40), now, {30, 0}, 0, 5, "activity_buy_level_not_enough", "40"},
         {"VIP names the goods' level", goods(1, 6), now, {30, 2}, 0, 5, "ui_vip_can_buy", "6"},
         {"limit reached", goods(3), now, {30, 2}, 0, 3, "activity_121_no_buy_times", ""},
-        {"a stale count past the limit", goods(3), now, {30, 2}, 5, 4,
-         "activity_121_no_buy_times", ""},
-        {"sold out after the other checks", goods(3), now, {30, 2}, 0, 0, "shop_goods_sold_out",
+        {"a stale count past the limit",
+         goods(3),
+         now,
+         {30, 2},
+         5,
+         4,
+         "activity_121_no_buy_times",
+         ""},
+        {"sold out after the other checks",
+         goods(3),
+         now,
+         {30, 2},
+         0,
+         0,
+         "shop_goods_sold_out",
          ""},
         {"open", goods(3), now, {30, 2}, 2, 1, "", ""},
     };
@@ -93,8 +111,7 @@ TEST(SaleChecks, TheFlashSaleChecksInTheirOrder) {
     EXPECT_TRUE(sale_shop::discountShopCheck(goods(3), {30, 2}, 2).ok());
     EXPECT_EQ(sale_shop::discountShopCheck(goods(3, 0, 50), {30, 2}, 2).tip,
               "activity_buy_level_not_enough");
-    EXPECT_EQ(sale_shop::discountShopCheck(goods(3), {30, 2}, 3).tip,
-              "activity_121_no_buy_times");
+    EXPECT_EQ(sale_shop::discountShopCheck(goods(3), {30, 2}, 3).tip, "activity_121_no_buy_times");
 }
 
 TEST(SaleChecks, TheStampShowsWithoutStockOrAtTheLimit) {

@@ -112,8 +112,8 @@ TEST_F(SaleShops, ThePanelClampsItsCountAndChargesTheRoundedUpTotal) {
     Activity121* sale = openSale(-60, fixture::table(R"({"1": 12, "2": 0})"));
     ASSERT_NE(sale, nullptr);
     tapCard(*sale, 1);
-    auto* panel = dynamic_cast<Activity121BuyPanel*>(
-        ui_->getStackViewByName(Activity121BuyPanel::kViewName));
+    auto* panel =
+        dynamic_cast<Activity121BuyPanel*>(ui_->getStackViewByName(Activity121BuyPanel::kViewName));
     ASSERT_NE(panel, nullptr);
     // A limit of 5 with 3 bought: 1 or 2.
     EXPECT_EQ(panel->max(), 2);
@@ -154,8 +154,8 @@ TEST_F(SaleShops, TheDiscountShopsPanelChargesPriceTimesCountTimesDiscountRounde
     EXPECT_THAT(sent("activity/getReward"), IsEmpty());
 
     tapCard(*shop, 1);
-    auto* panel = dynamic_cast<Activity121BuyPanel*>(
-        ui_->getStackViewByName(Activity121BuyPanel::kViewName));
+    auto* panel =
+        dynamic_cast<Activity121BuyPanel*>(ui_->getStackViewByName(Activity121BuyPanel::kViewName));
     ASSERT_NE(panel, nullptr);
     panel->change(1);
     EXPECT_EQ(priceOf(*panel), "169");
@@ -188,14 +188,14 @@ TEST_F(SaleShops, ThePopupsGoEndsTheChainAndOutsideItOnlyCloses) {
     };
     world().activity(RawActivity(181));
     world().progress(181, R"({"discount": 0.9})");
-    startServer(makeMap({{"activity/getPlayerActivityData",
-                          makeMap({{"code", 0}, {"data", makeTable()}})}}));
+    startServer(makeMap(
+        {{"activity/getPlayerActivityData", makeMap({{"code", 0}, {"data", makeTable()}})}}));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const size_t before = sent("activity/getPlayerActivityData").size();
         chain_.posted.clear();
-        ViewBase* popup = stack<ViewBase>(Activity181PopupPanel::kViewName,
-                                          {Value(181), Value(c.popup)});
+        ViewBase* popup =
+            stack<ViewBase>(Activity181PopupPanel::kViewName, {Value(181), Value(c.popup)});
         ASSERT_NE(popup, nullptr);
         EXPECT_EQ(textOf(popup->getResourceNode("panel_main.lab_discount")), "9");
         tapNode(popup->getResourceNode(c.button));
@@ -221,19 +221,24 @@ protected:
         return stack<Activity103>(Activity103::kViewName, {Value(103)});
     }
     void winLog(std::string_view json) {
-        merge(makeMap({{"autoStore",
-                        makeMap({{"4", makeMap({{"9", makeMap({{"1", fixture::table(json)}})}})}})}}));
+        merge(makeMap(
+            {{"autoStore",
+              makeMap({{"4", makeMap({{"9", makeMap({{"1", fixture::table(json)}})}})}})}}));
     }
 };
 
 TEST_F(MoneyCatScreen, A1234WinStopsTheColumnsRightToLeftOnItsDigits) {
     startServer(makeMap(
         {{"activity/getReward",
-          makeMap({{"code", 0},
-                   {"data", makeMap({{"rewardShow", makeMap({{"10002", 1234}})},
-                                     {"autoStore",
-                                      makeMap({{"3", makeMap({{"12", makeMap({{"103",
-                                                makeMap({{"times", 3}})}})}})}})}})}})}}));
+          makeMap(
+              {{"code", 0},
+               {"data",
+                makeMap(
+                    {{"rewardShow", makeMap({{"10002", 1234}})},
+                     {"autoStore",
+                      makeMap(
+                          {{"3", makeMap({{"12", makeMap({{"103", makeMap({{"times",
+                                                                            3}})}})}})}})}})}})}}));
     setPlayer({{"gold", 100000}, {"vip", 5}});
     Activity103* cat = openCat(2);
     ASSERT_NE(cat, nullptr);

@@ -193,6 +193,7 @@ std::array<int, money_cat::kColumns> Activity103::reelDigits() const {
 }
 
 void Activity103::tapStart() {
+    if (pulling_ || inFlight_) return;
     if (!canPull_) {
         uieasy::showMessageBox(makeMap(
             {{"content", langtool::getStr(Value("activity103_vip_tip"))},

@@ -66,9 +66,10 @@ TEST_F(RacesPictures, TheRankingBoardInItsHub) {
 }
 
 TEST_F(RacesPictures, TheMoneyCatAfterAPull) {
-    startServer(makeMap(
-        {{"activity/getReward",
-          makeMap({{"code", 0}, {"data", makeMap({{"rewardShow", makeMap({{"10002", 1234}})}})}})}}));
+    startServer(
+        makeMap({{"activity/getReward",
+                  makeMap({{"code", 0},
+                           {"data", makeMap({{"rewardShow", makeMap({{"10002", 1234}})}})}})}}));
     setPlayer({{"gold", 100000}, {"vip", 5}});
     world().activity(RawActivity(103).end(timetool::getTime() + 86400));
     world().progress(103, R"({"times": 2})");

@@ -64,6 +64,7 @@ enum class ModulesRecord : int64_t {
 enum class ServerExRecord : int64_t {
     serverChatModule = 1,
     activityListModule = 8,  // running activities by id, each an 11-slot array
+    moneyCatWinLog = 9,      // entry 1: the money cat's recent wins of all players
     serverEventModule = 11,  // 1 world boss, 2 weather arena, 4 peak season, 11 guild boss
     worldBossDailyModule = 12,
 };

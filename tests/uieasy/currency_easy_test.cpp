@@ -50,7 +50,10 @@ TEST_F(Currency, NumberForms) {
                            {1000, "1,000"},
                            {999, "999"},
                            {100000, "100,000"},
-                           {0, "0"}}) {
+                           {0, "0"},
+                           {84, "84"},
+                           {12345, "12,345"},
+                           {50, "50"}}) {
         SCOPED_TRACE(n);
         EXPECT_EQ(uieasy::getCommaNumber(Value(n)), text);
     }

@@ -81,6 +81,8 @@ void addHubDaysLogin(const Value& player) {
                  makeMap({{"recordRecharge", byDay({{"1", 30}, {"2", 50}, {"3", 10}, {"4", 30}})},
                           {"rewardLine", makeList({})}}));
     progress.set("29", makeMap({{"exchange", makeMap({{"1", 1}})}}));
+    // Product 7 was bought during the double recharge, so it keeps its own first-purchase bonus.
+    progress.set("43", makeMap({{"recordRecharge", makeList({7})}}));
 }
 
 void addHubDaysReplies(const Value& actions) {

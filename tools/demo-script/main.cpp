@@ -57,6 +57,7 @@
 #include "program_args.h"
 #include "pub_replies.h"
 #include "purchase_replies.h"
+#include "races_replies.h"
 #include "recharge_replies.h"
 #include "replay_replies.h"
 #include "seven_day_replies.h"
@@ -617,6 +618,8 @@ Result<Value> demoScript(long seconds) {
     demo::addSevenDayReplies(actions);
     demo::addLuckyDrawLogin(*player);
     demo::addLuckyDrawReplies(actions);
+    demo::addRacesLogin(*player);
+    demo::addRacesReplies(actions);
     // A broken run must not leave the server behind for long; reconnections are few.
     Value limits = makeMap({{"seconds", seconds}, {"connections", 20}});
     Value script = makeMap({{"limits", limits}, {"ws", ws}});
@@ -1062,6 +1065,8 @@ int main(int argc, char** argv) {
              std::tuple{(folder / "seven-day-drive.json").string(), demo::sevenDayDrive(),
                         JsonStyle::Pretty},
              std::tuple{(folder / "lucky-draw-drive.json").string(), demo::luckyDrawDrive(),
+                        JsonStyle::Pretty},
+             std::tuple{(folder / "races-drive.json").string(), demo::racesDrive(),
                         JsonStyle::Pretty},
          }) {
         if (Result<void> written = writeJson(path, value, style); !written) {

@@ -65,6 +65,7 @@
 #include "tower_replies.h"
 #include "trial_replies.h"
 #include "trick_replies.h"
+#include "unlock_replies.h"
 #include "weapon_replies.h"
 #include "weather_replies.h"
 #include "workshop_replies.h"
@@ -430,7 +431,11 @@ Value guideRecord(bool withFirstChains) {
         if (withFirstChains || std::find(kGuideFirstChains.begin(), kGuideFirstChains.end(), id) ==
                                    kGuideFirstChains.end())
             done.asTable().append(Value(id));
-    return makeMap({{"1", done}});
+    // Field 2: the unlock animations already shown.
+    Value shown = makeTable();
+    for (int64_t id : demo::shownUnlocks())
+        shown.asTable().append(Value(id));
+    return makeMap({{"1", done}, {"2", shown}});
 }
 
 void addGuideReplies(const Value& actions) {
@@ -475,6 +480,7 @@ Value veteranScript(const Value& script) {
     demo::addWorldBossPushes(copy.get("ws"));
     demo::addHeroTabsReplies(copy.get("ws").get("actions"),
                              copy.get("ws").get("actions").get("player/getLoginData").get("data"));
+    demo::addUnlockVeteran(copy.get("ws").get("actions").get("player/getLoginData").get("data"));
     return copy;
 }
 
@@ -1047,6 +1053,10 @@ int main(int argc, char** argv) {
              std::tuple{(folder / "mystery-drive.json").string(), demo::mysteryDrive(),
                         JsonStyle::Pretty},
              std::tuple{(folder / "purchase-drive.json").string(), demo::purchaseDrive(),
+                        JsonStyle::Pretty},
+             std::tuple{(folder / "demo-unlock.json").string(), demo::unlockScript(*script),
+                        JsonStyle::Compact},
+             std::tuple{(folder / "unlock-drive.json").string(), demo::unlockDrive(),
                         JsonStyle::Pretty},
          }) {
         if (Result<void> written = writeJson(path, value, style); !written) {

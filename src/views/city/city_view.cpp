@@ -116,8 +116,15 @@ void CityView::onCreate(Args) {
     viewSchedule([this] { onOneSecond(); }, 1, 1);
     registerMessages();
     countDownFuncs_.clear();
+    functionOn_.init(*this, scene_, uiWidget());
     engine::performWithDelay(
-        *this, [this] { initUpBtns(); }, kStripBuildDelay);
+        *this,
+        [this] {
+            initUpBtns();
+            // The strip's icons are targets too.
+            functionOn_.collectTargets();
+        },
+        kStripBuildDelay);
     logDebug(kTag, "the city's scene effects and walking characters are not built yet: skipped");
     if (!lastPlayerLv_) {
         const Value player = cityPlayer();

@@ -54,13 +54,11 @@ Value unlockScript(const Value& script) {
     const Value login = actions.get("player/getLoginData").get("data");
     tableOf(tableOf(tableOf(login, "autoStore"), "3"), "61")
         .set("2", listOf(without(shownUnlocks(), kUnshown)));
-    Value first =
-        when(makeMap({{"type", kReportType}, {"signIds", makeList({131})}}),
-             shownMerge(without(shownUnlocks(), {23})));
+    Value first = when(makeMap({{"type", kReportType}, {"signIds", makeList({131})}}),
+                       shownMerge(without(shownUnlocks(), {23})));
     first.set("delay", kFirstReportDelay);
-    const Value second =
-        when(makeMap({{"type", kReportType}, {"signIds", makeList({23})}}),
-             shownMerge(shownUnlocks()));
+    const Value second = when(makeMap({{"type", kReportType}, {"signIds", makeList({23})}}),
+                              shownMerge(shownUnlocks()));
     // Any other report: the guide's record as the demo answers it.
     actions.set(kReport, makeList({first, second, actions.get(kReport)}));
     return copy;

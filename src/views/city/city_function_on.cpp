@@ -131,9 +131,9 @@ void CityFunctionOn::addTargetsOf(engine::Node* container,
         const Value id = child->getUserField("_func_id");
         if (!id.isNumber() || id.toInt() <= 0) continue;
         const Value percent = child->getUserField("_percent");
-        marked[id.toInt()] = {WeakRef<engine::Node>(child.get()),
-                              percent.isNumber() ? std::optional<double>(percent.asNumber())
-                                                 : std::nullopt};
+        marked[id.toInt()] = {
+            WeakRef<engine::Node>(child.get()),
+            percent.isNumber() ? std::optional<double>(percent.asNumber()) : std::nullopt};
     }
 }
 
@@ -170,7 +170,6 @@ void CityFunctionOn::collectTargets() {
         if (auto it = marked.find(targetOf(id)); it != marked.end()) funcUIInfo_[id] = it->second;
 
     std::erase_if(needAnimFunction_, [&](int64_t id) { return !funcUIInfo_.contains(id); });
-
 }
 
 void CityFunctionOn::init(ViewBase& view, engine::ScrollView* scBg, engine::Node* layoutRoot) {
@@ -237,12 +236,11 @@ std::optional<double> CityFunctionOn::createAnimUIAndPlay(int64_t functionId, bo
 
     while (engine::Node* old = view->getChildByName(kLayerName))
         old->removeFromParent();
-    Ref<engine::LayerColor> layer = nodetool::addSwallowTouchesLayer(
-        *view,
-        SwallowTap([] {
+    Ref<engine::LayerColor> layer =
+        nodetool::addSwallowTouchesLayer(*view, SwallowTap([] {
             if (developerAids()) uieasy::showTip(kBusyTip);
         }),
-        {0, 0, 0, 0}, "close", kLayerName);
+                                         {0, 0, 0, 0}, "close", kLayerName);
     layer->setLocalZOrder(kLayerZOrder);
     layer->setCascadeOpacity(engine::Cascade::Off);
 
@@ -253,8 +251,7 @@ std::optional<double> CityFunctionOn::createAnimUIAndPlay(int64_t functionId, bo
     node->setUserField("test", test);
     Ref<engine::Node> bg = spritetool::create(kBackground);
     bg->setName("sp_bg");
-    Ref<engine::Node> icon =
-        pictureOrPlaceholder(pictureIn(kIconFolder, row.get("functionIcon")));
+    Ref<engine::Node> icon = pictureOrPlaceholder(pictureIn(kIconFolder, row.get("functionIcon")));
     icon->setName("sp_icon");
     Ref<engine::Node> title =
         pictureOrPlaceholder(pictureIn(kTitleFolder, row.get("functionNameImg")));
@@ -285,9 +282,9 @@ std::optional<double> CityFunctionOn::createAnimUIAndPlay(int64_t functionId, bo
     };
     if (percent && scBg &&
         std::abs(*percent - scBg->getScrolledPercentHorizontal()) >= kOffsetPercent) {
-        scBg->scrollToPercentHorizontal(*percent, kScrollTime,
-                                        engine::Attenuate::No);
-        layer->runAction(act::sequence({act::delay(kScrollTime + kScrollSettle), act::call(start)}));
+        scBg->scrollToPercentHorizontal(*percent, kScrollTime, engine::Attenuate::No);
+        layer->runAction(
+            act::sequence({act::delay(kScrollTime + kScrollSettle), act::call(start)}));
     } else {
         remaining -= kScrollTime;
         start();
@@ -310,8 +307,8 @@ void CityFunctionOn::playAnim(Ref<engine::Node> node, WeakRef<engine::Node> laye
         bg->setOpacity(0);
         bg->setScale(kBgStartScale);
         bg->setVisible(true);
-        bg->runAction(act::spawn({act::scaleTo(kBgGrowFrames * kFrame, 1),
-                                  act::fadeIn(kBgFadeFrames * kFrame)}));
+        bg->runAction(act::spawn(
+            {act::scaleTo(kBgGrowFrames * kFrame, 1), act::fadeIn(kBgFadeFrames * kFrame)}));
         for (engine::Node* part : {icon, title}) {
             part->setScale(kPopScale);
             part->setVisible(true);
@@ -340,8 +337,7 @@ void CityFunctionOn::flyToTarget(Ref<engine::Node> node, WeakRef<engine::Node> l
         engine::Node* to = target->second.node.get();
         destination = parent->convertToNodeSpace(to->convertToWorldSpaceAR({0, 0}));
         if (target->second.percent)
-            destination.y +=
-                to->getContentSize().height * std::abs(to->getAnchorPoint().y - 0.5);
+            destination.y += to->getContentSize().height * std::abs(to->getAnchorPoint().y - 0.5);
     }
     const engine::Vec2 from = node->getPosition();
     const double distance = std::hypot(destination.x - from.x, destination.y - from.y);

@@ -28,8 +28,7 @@ constexpr const char* kLayer = "layer_function_on_anim";
 Value idsWithout(std::vector<int64_t> drop) {
     Value ids = makeTable();
     test::shownUnlocks().asTable().forEach([&](const Value&, const Value& id) {
-        if (std::find(drop.begin(), drop.end(), id.toInt()) == drop.end())
-            ids.asTable().append(id);
+        if (std::find(drop.begin(), drop.end(), id.toInt()) == drop.end()) ids.asTable().append(id);
     });
     return ids;
 }
@@ -38,9 +37,10 @@ Value idsWithout(std::vector<int64_t> drop) {
 Value recorded(int64_t id, std::vector<int64_t> stillDue = {}) {
     Value reply = makeMap(
         {{"code", 0},
-         {"data", makeMap({{"autoStore",
-                            makeMap({{"3", makeMap({{"61", makeMap({{"2", idsWithout(
-                                                                              stillDue)}})}})}})}})}});
+         {"data",
+          makeMap(
+              {{"autoStore",
+                makeMap({{"3", makeMap({{"61", makeMap({{"2", idsWithout(stillDue)}})}})}})}})}});
     reply.set("when", makeMap({{"type", 2}, {"signIds", makeList({id})}}));
     return reply;
 }
@@ -111,9 +111,9 @@ TEST_F(CityFunctionOnTest, SubFeaturesFlyToTheirParentsTarget) {
         int64_t id;
         int64_t target;
     };
-    for (const Case c : {Case{21, 21}, Case{22, 21}, Case{27, 21}, Case{28, 28}, Case{41, 41},
-                         Case{42, 41}, Case{44, 41}, Case{45, 45}, Case{82, 81}, Case{83, 83},
-                         Case{122, 121}, Case{123, 123}})
+    for (const Case c :
+         {Case{21, 21}, Case{22, 21}, Case{27, 21}, Case{28, 28}, Case{41, 41}, Case{42, 41},
+          Case{44, 41}, Case{45, 45}, Case{82, 81}, Case{83, 83}, Case{122, 121}, Case{123, 123}})
         EXPECT_EQ(CityFunctionOn::targetOf(c.id), c.target) << c.id;
 }
 

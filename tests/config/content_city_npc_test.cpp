@@ -96,7 +96,8 @@ TEST_F(CityNpcContent, WalkersAndScriptedRowsNameFiguresWithTheirAnimationsAndTe
             lines->forEachIndex([&](int64_t, const Value& key) {
                 const std::string text(key.asString());
                 const std::string prefix = "main_scene_fixednpc_talk_";
-                if (text.starts_with(prefix)) fixedLines.insert(std::stoll(text.substr(prefix.size())));
+                if (text.starts_with(prefix))
+                    fixedLines.insert(std::stoll(text.substr(prefix.size())));
             });
     });
     EXPECT_EQ(fixedLines.size(), 27u);

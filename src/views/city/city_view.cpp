@@ -125,7 +125,9 @@ void CityView::onCreate(Args) {
             functionOn_.collectTargets();
         },
         kStripBuildDelay);
-    logDebug(kTag, "the city's scene effects and walking characters are not built yet: skipped");
+    effects_ = makeRef<CityEffectManager>(*this, cityTest_);
+    effects_->asyncLoadEffects();
+    initTestPanel();
     if (!lastPlayerLv_) {
         const Value player = cityPlayer();
         lastPlayerLv_ = player.getInt("level");
@@ -308,6 +310,7 @@ void CityView::registerMessages() {
 
 void CityView::onViewClose(int stackSize, std::string_view viewName) {
     if (stackSize == 0) {
+        if (effects_) effects_->onUpdate(0);
         if (chatFloat_) chatFloat_->setVisible(true);
         // The screen-edge panels slide in again, unless the closed screen is one that leaves the
         // city as it was.
@@ -326,6 +329,7 @@ void CityView::onOneSecond() {
         refreshClock();
     }
     checkBuildingsFuncOpen();
+    if (effects_ && gGameUI) effects_->onUpdate(gGameUI->getUIStackTopIdx());
     if (gGameModel && !gGameModel->isCleaned() && gGameModel->serverExInfo().getActivityRefresh())
         initUpBtns();
     updateCountDown();

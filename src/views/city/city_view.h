@@ -42,6 +42,7 @@
 #include "models/module_records.h"
 #include "mvc/function_on_player.h"
 #include "mvc/view_base.h"
+#include "views/city/city_effect_manager.h"
 #include "views/city/city_function_on.h"
 
 class CityView final : public ViewBase, public FunctionOnPlayer {
@@ -95,6 +96,9 @@ public:
 
     // --- Feature-unlock animations --------------------------------------------------------------
     CityFunctionOn& functionOnHandler() { return functionOn_; }
+    // The scene's characters of this creation; null before the first.
+    CityEffectManager* effectManager() const { return effects_.get(); }
+    CityTestManager& cityTest() { return cityTest_; }
     std::optional<double> createAnimUIAndPlay(int64_t functionId, bool test) override {
         return functionOn_.createAnimUIAndPlay(functionId, test);
     }
@@ -216,6 +220,9 @@ private:
     static std::set<std::string> giftPackKeys();
 
     void bindButtonNodes();
+    // The developer panel of the scene effects (city_view_effects.cpp).
+    void initTestPanel();
+    void playTestAnimation();
     void registerMessages();
     void onOneSecond();
     void onViewClose(int stackSize, std::string_view viewName);
@@ -317,4 +324,6 @@ private:
     RedDotSource redDotSource_;
     int giftRebuilds_ = 0;
     CityFunctionOn functionOn_;
+    CityTestManager cityTest_;
+    Ref<CityEffectManager> effects_;
 };

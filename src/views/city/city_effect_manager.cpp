@@ -56,8 +56,8 @@ double number(const Value& v, double fallback) {
 // --- Toggles -------------------------------------------------------------------------------------
 
 CityTestManager::CityTestManager()
-    : toggles_{{"NPCTouchArea", false}, {"NPCZOrder", false}, {"buildingEff", true},
-               {"buildingEffOpen", true}, {"moveNPC", true},      {"scriptNPC", true},
+    : toggles_{{"NPCTouchArea", false},   {"NPCZOrder", false}, {"buildingEff", true},
+               {"buildingEffOpen", true}, {"moveNPC", true},    {"scriptNPC", true},
                {"windEff", true}} {}
 
 Value CityTestManager::getConfig(std::string_view key) const {
@@ -94,15 +94,14 @@ std::string NPC::getActionName(engine::Vec2 offset, bool standing) {
 
 Ref<NPC> NPC::create(CityEffectManager& manager, Type type, std::string name, int confIndex,
                      Value conf) {
-    const bool noSteps = type == Type::Script && (!conf.get("conf").isTable() ||
-                                                  conf.get("conf").asTable().length() == 0);
+    const bool noSteps = type == Type::Script &&
+                         (!conf.get("conf").isTable() || conf.get("conf").asTable().length() == 0);
     if (name.empty() || !conf.isTable() || !manager.hasFigure(name) || noSteps) {
         logf(LogLevel::Error, kTag, "[error]npcName isn't exist {}", name);
         return {};
     }
     engine::SpriteFrameCache& cache = engine::SpriteFrameCache::instance();
-    if (!cache.hasSpriteFrame(CityEffectManager::kDefaultFrame) ||
-        !manager.firstFrame(name)) {
+    if (!cache.hasSpriteFrame(CityEffectManager::kDefaultFrame) || !manager.firstFrame(name)) {
         logf(LogLevel::Error, kTag, "[error]we have not own {} spine res", name);
         return {};
     }
@@ -130,7 +129,8 @@ NPC::NPC(CityEffectManager& manager, Type type, std::string name, int confIndex,
 }
 
 engine::Vec2 NPC::pointOf(const Value& pos) const {
-    return CityEffectManager::shifted({number(pos.get(int64_t{1}), 0), number(pos.get(int64_t{2}), 0)});
+    return CityEffectManager::shifted(
+        {number(pos.get(int64_t{1}), 0), number(pos.get(int64_t{2}), 0)});
 }
 
 void NPC::buildDialog() {
@@ -185,9 +185,9 @@ void NPC::showDialog() {
     dialog_->setPosition(getPosition());
     dialog_->setOpacity(255);
     dialog_->setVisible(true);
-    dialog_->runAction(act::sequence({act::delay(number(dialog.get("time"), kBubbleTime)),
-                                      act::fadeOut(kBubbleFade), act::hide(),
-                                      act::call([this] { taps_ = 0; })}));
+    dialog_->runAction(
+        act::sequence({act::delay(number(dialog.get("time"), kBubbleTime)),
+                       act::fadeOut(kBubbleFade), act::hide(), act::call([this] { taps_ = 0; })}));
 }
 
 void NPC::play(const std::string& anim, LoopCallback callback) {
@@ -226,7 +226,8 @@ void NPC::tickFrame() {
         }
     }
     if (frameIndex_ == 0) playing_ = true;
-    if (const Ref<engine::SpriteFrame>& frame = (*frames)[frameIndex_]) sprite_->setSpriteFrame(frame);
+    if (const Ref<engine::SpriteFrame>& frame = (*frames)[frameIndex_])
+        sprite_->setSpriteFrame(frame);
     ++frameIndex_;
 }
 
@@ -283,28 +284,25 @@ void NPC::nextLeg() {
     const engine::Vec2 to = pointOf(points.get(int64_t{step_ + 1}));
     const engine::Vec2 offset{to.x - getPositionX(), to.y - getPositionY()};
     const double seconds = std::hypot(offset.x, offset.y) * kWalkSecondsPerPixel;
-    const double pause =
-        easymath::getRandomInRange(0, kLegPause, confIndex_ * 100 + step_);
+    const double pause = easymath::getRandomInRange(0, kLegPause, confIndex_ * 100 + step_);
     const std::string walking = getActionName(offset);
-    runAction(act::sequence({act::delay(pause), act::call([this, offset, seconds, walking] {
-                                 if (seconds > 0) play(walking);
-                                 move(offset, seconds, [this, offset] {
-                                     ++step_;
-                                     const int total =
-                                         static_cast<int>(conf_.get("pos").asTable().length());
-                                     play(getActionName(offset, true));
-                                     if (step_ < total) {
-                                         runAction(act::sequence(
-                                             {act::delay(kNextLegDelay),
-                                              act::call([this] { nextLeg(); })}));
-                                         return;
-                                     }
-                                     fadeOut(kFadeOut, [this] {
-                                         if (CityEffectManager* m = manager_.get())
-                                             m->removeAniNode(*this, true);
-                                     });
-                                 });
-                             })}));
+    runAction(act::sequence(
+        {act::delay(pause), act::call([this, offset, seconds, walking] {
+             if (seconds > 0) play(walking);
+             move(offset, seconds, [this, offset] {
+                 ++step_;
+                 const int total = static_cast<int>(conf_.get("pos").asTable().length());
+                 play(getActionName(offset, true));
+                 if (step_ < total) {
+                     runAction(act::sequence(
+                         {act::delay(kNextLegDelay), act::call([this] { nextLeg(); })}));
+                     return;
+                 }
+                 fadeOut(kFadeOut, [this] {
+                     if (CityEffectManager* m = manager_.get()) m->removeAniNode(*this, true);
+                 });
+             });
+         })}));
 }
 
 void NPC::runStep(int index) {
@@ -321,8 +319,7 @@ void NPC::runStep(int index) {
     const Value idleAni = currConf_.get("idle_ani");
     if (idle > 0 && idleAni.isString()) {
         play(std::string(idleAni.asString()));
-        runAction(act::sequence(
-            {act::delay(idle), act::call([this] { playStepAnimation(); })}));
+        runAction(act::sequence({act::delay(idle), act::call([this] { playStepAnimation(); })}));
         return;
     }
     playStepAnimation();
@@ -480,7 +477,8 @@ CityEffectManager::CityEffectManager(ViewBase& view, const CityTestManager& test
 CityEffectManager::~CityEffectManager() = default;
 
 void CityEffectManager::hold(NPC& npc, bool on) {
-    for (engine::Node* n : {static_cast<engine::Node*>(&npc), static_cast<engine::Node*>(npc.sprite())}) {
+    for (engine::Node* n :
+         {static_cast<engine::Node*>(&npc), static_cast<engine::Node*>(npc.sprite())}) {
         if (!n) continue;
         if (on)
             n->pause();
@@ -595,17 +593,17 @@ void CityEffectManager::startBubbleFollower() {
     if (!layer) return;
     layer->stopActionsByTag(kBubbleFollowTag);
     WeakRef<CityEffectManager> self(this);
-    Ref<engine::Action> follow = act::repeatForever(act::sequence(
-        {act::delay(kBubbleFollow), act::call([self] {
-             CityEffectManager* m = self.get();
-             if (!m) return;
-             m->releaseOnceTheClockMoves();
-             if (m->coveredByScreen()) return;
-             for (const auto* list : {&m->moveNPC_, &m->scriptNPC_})
-                 for (const Ref<NPC>& npc : *list)
-                     if (engine::Node* bubble = npc->dialogNode())
-                         bubble->setPosition(npc->getPosition());
-         })}));
+    Ref<engine::Action> follow = act::repeatForever(
+        act::sequence({act::delay(kBubbleFollow), act::call([self] {
+                           CityEffectManager* m = self.get();
+                           if (!m) return;
+                           m->releaseOnceTheClockMoves();
+                           if (m->coveredByScreen()) return;
+                           for (const auto* list : {&m->moveNPC_, &m->scriptNPC_})
+                               for (const Ref<NPC>& npc : *list)
+                                   if (engine::Node* bubble = npc->dialogNode())
+                                       bubble->setPosition(npc->getPosition());
+                       })}));
     follow->setTag(kBubbleFollowTag);
     layer->runAction(follow);
 }
@@ -627,8 +625,10 @@ std::optional<int> CityEffectManager::getStartPos(int64_t salt) const {
         if (!used) free.push_back(i);
     }
     if (free.empty()) return std::nullopt;
-    const int64_t pick = easymath::getIntRandomInRange(1, static_cast<double>(free.size()) + 1, salt);
-    return free[static_cast<size_t>(std::clamp<int64_t>(pick, 1, static_cast<int64_t>(free.size())) - 1)];
+    const int64_t pick =
+        easymath::getIntRandomInRange(1, static_cast<double>(free.size()) + 1, salt);
+    return free[static_cast<size_t>(
+        std::clamp<int64_t>(pick, 1, static_cast<int64_t>(free.size())) - 1)];
 }
 
 Ref<NPC> CityEffectManager::createWalker(int64_t salt, std::vector<std::string>& candidates,
@@ -637,8 +637,8 @@ Ref<NPC> CityEffectManager::createWalker(int64_t salt, std::vector<std::string>&
     if (candidates.empty()) return {};
     const int64_t pick =
         easymath::getIntRandomInRange(1, static_cast<double>(candidates.size()) + 1, salt);
-    const size_t at =
-        static_cast<size_t>(std::clamp<int64_t>(pick, 1, static_cast<int64_t>(candidates.size())) - 1);
+    const size_t at = static_cast<size_t>(
+        std::clamp<int64_t>(pick, 1, static_cast<int64_t>(candidates.size())) - 1);
     const std::string name = candidates[at];
     candidates.erase(candidates.begin() + static_cast<std::ptrdiff_t>(at));
     usedUp = true;
@@ -667,9 +667,9 @@ Ref<NPC> CityEffectManager::createScriptNPC(int row) {
     const Value conf = npcConfs_.get(int64_t{row});
     const Value name = conf.get("npc");
     if (!layer) return {};
-    Ref<NPC> npc = NPC::create(*this, NPC::Type::Script,
-                               name.isString() ? std::string(name.asString()) : std::string(),
-                               row, conf);
+    Ref<NPC> npc =
+        NPC::create(*this, NPC::Type::Script,
+                    name.isString() ? std::string(name.asString()) : std::string(), row, conf);
     if (!npc) return {};
     scriptNPC_.push_back(npc);
     layer->addChild(npc);

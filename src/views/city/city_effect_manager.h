@@ -71,8 +71,8 @@ public:
     static constexpr double kDefaultSecondsPerPixel = 50;
 
     // Null (logged) for a name without frames or a figure whose first frame is missing.
-    static Ref<NPC> create(CityEffectManager& manager, Type type, std::string name,
-                           int confIndex, Value conf);
+    static Ref<NPC> create(CityEffectManager& manager, Type type, std::string name, int confIndex,
+                           Value conf);
     NPC(CityEffectManager& manager, Type type, std::string name, int confIndex, Value conf);
     const char* typeName() const override { return "NPC"; }
 
@@ -161,7 +161,9 @@ public:
     // with the scale 0.38 + 0.35 (z - 528) / 552.
     static void setScaleAndZorder(engine::Node& node, std::optional<double> y = {},
                                   std::optional<int> zOrder = {});
-    static engine::Vec2 shifted(engine::Vec2 point) { return {point.x + kOffsetX, point.y + kOffsetY}; }
+    static engine::Vec2 shifted(engine::Vec2 point) {
+        return {point.x + kOffsetX, point.y + kOffsetY};
+    }
     // Creates up to count walkers at once.
     void createMoveNPC(int count);
     void removeAniNode(NPC& npc, bool close);

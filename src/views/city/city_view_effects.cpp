@@ -28,10 +28,11 @@ void CityView::initTestPanel() {
     if (!panel) return;
     panel->setVisible(developerAids());
     if (!developerAids()) return;
-    auto* list = optionalNode<engine::Node>("li_city_effect");
+    auto* list = optionalNode<engine::Node>("node_test.li_city_effect");
     auto tapOf = [this](std::string_view name, std::function<void()> fn) {
         if (auto* button = optionalNode<engine::Button>(name))
-            widgetex::onClick(*button, [fn = std::move(fn)](const widgetex::ClickPayload&) { fn(); });
+            widgetex::onClick(*button,
+                              [fn = std::move(fn)](const widgetex::ClickPayload&) { fn(); });
     };
     tapOf("btn_city_effect", [list] {
         if (list) list->setVisible(!list->isVisible());

@@ -96,8 +96,9 @@ TEST_F(CityEffects, DepthFollowsYUnlessAZOrderIsGiven) {
         int zOrder;
         double scale;
     };
-    for (const Case c : {Case{0, {}, 1080, 0.73}, Case{552, {}, 528, 0.38},
-                         Case{0, 804, 804, 0.555}, Case{{}, {}, 1080 - 300, 0.38 + 0.35 * 252 / 552}}) {
+    for (const Case c :
+         {Case{0, {}, 1080, 0.73}, Case{552, {}, 528, 0.38}, Case{0, 804, 804, 0.555},
+          Case{{}, {}, 1080 - 300, 0.38 + 0.35 * 252 / 552}}) {
         Ref<engine::Node> node = makeRef<engine::Node>();
         node->setPositionY(300);
         CityEffectManager::setScaleAndZorder(*node, c.y, c.z);

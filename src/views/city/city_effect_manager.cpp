@@ -185,9 +185,12 @@ void NPC::showDialog() {
     dialog_->setPosition(getPosition());
     dialog_->setOpacity(255);
     dialog_->setVisible(true);
-    dialog_->runAction(
-        act::sequence({act::delay(number(dialog.get("time"), kBubbleTime)),
-                       act::fadeOut(kBubbleFade), act::hide(), act::call([this] { taps_ = 0; })}));
+    dialog_->runAction(act::sequence({act::delay(number(dialog.get("time"), kBubbleTime)),
+                                      act::fadeOut(kBubbleFade), act::hide(),
+                                      // The bubble lives on another layer than its character.
+                                      act::call([self = WeakRef<NPC>(this)] {
+                                          if (NPC* npc = self.get()) npc->taps_ = 0;
+                                      })}));
 }
 
 void NPC::play(const std::string& anim, LoopCallback callback) {

@@ -914,4 +914,29 @@ TEST_F(DriveRun, TheRacesDriveTakesTheRankingBoardsTheShopsAndTheMoneyCat) {
     EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos);
 }
 
+TEST_F(DriveRun, TheUnlockDrivePlaysBothDueAnimationsHighestFirstAndReportsEach) {
+    const std::string drive = kDemoDir + "/unlock-drive.json";
+    auto run = client({"--debug", "2", "--drive", test::demoLoginDrive(), "--drive", drive},
+                      kDemoDir + "/demo-unlock.json");
+    SCOPED_TRACE("stdout:\n" + run.out + "\nstderr:\n" + run.err);
+    ASSERT_FALSE(run.timedOut);
+    EXPECT_EQ(run.status, 0);
+    const size_t first = run.out.find("[city_function_on] plays 131");
+    const size_t second = run.out.find("[city_function_on] plays 23");
+    ASSERT_NE(first, std::string::npos);
+    ASSERT_NE(second, std::string::npos);
+    EXPECT_LT(first, second);
+    size_t reports = 0;
+    for (size_t at = run.out.find("[NET] send clientGuideSign/insertSign"); at != std::string::npos;
+         at = run.out.find("[NET] send clientGuideSign/insertSign", at + 1))
+        ++reports;
+    EXPECT_EQ(reports, 2u);
+    EXPECT_NE(run.out.find("\"61\":{\"2\":[21,23,41,81,91,101,121,131,141,181,401]}"),
+              std::string::npos);
+    EXPECT_NE(run.out.find("[drive] " + drive + " step " +
+                           std::to_string(test::demoDriveSteps("unlock-drive.json"))),
+              std::string::npos);
+    EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos);
+}
+
 }  // namespace

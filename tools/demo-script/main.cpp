@@ -69,6 +69,7 @@
 #include "tower_replies.h"
 #include "trial_replies.h"
 #include "trick_replies.h"
+#include "unlock_replies.h"
 #include "weapon_replies.h"
 #include "weather_replies.h"
 #include "workshop_replies.h"
@@ -434,7 +435,11 @@ Value guideRecord(bool withFirstChains) {
         if (withFirstChains || std::find(kGuideFirstChains.begin(), kGuideFirstChains.end(), id) ==
                                    kGuideFirstChains.end())
             done.asTable().append(Value(id));
-    return makeMap({{"1", done}});
+    // Field 2: the unlock animations already shown.
+    Value shown = makeTable();
+    for (int64_t id : demo::shownUnlocks())
+        shown.asTable().append(Value(id));
+    return makeMap({{"1", done}, {"2", shown}});
 }
 
 void addGuideReplies(const Value& actions) {
@@ -479,6 +484,7 @@ Value veteranScript(const Value& script) {
     demo::addWorldBossPushes(copy.get("ws"));
     demo::addHeroTabsReplies(copy.get("ws").get("actions"),
                              copy.get("ws").get("actions").get("player/getLoginData").get("data"));
+    demo::addUnlockVeteran(copy.get("ws").get("actions").get("player/getLoginData").get("data"));
     return copy;
 }
 
@@ -1067,6 +1073,10 @@ int main(int argc, char** argv) {
              std::tuple{(folder / "lucky-draw-drive.json").string(), demo::luckyDrawDrive(),
                         JsonStyle::Pretty},
              std::tuple{(folder / "races-drive.json").string(), demo::racesDrive(),
+                        JsonStyle::Pretty},
+             std::tuple{(folder / "demo-unlock.json").string(), demo::unlockScript(*script),
+                        JsonStyle::Compact},
+             std::tuple{(folder / "unlock-drive.json").string(), demo::unlockDrive(),
                         JsonStyle::Pretty},
          }) {
         if (Result<void> written = writeJson(path, value, style); !written) {

@@ -116,9 +116,18 @@ void CityView::onCreate(Args) {
     viewSchedule([this] { onOneSecond(); }, 1, 1);
     registerMessages();
     countDownFuncs_.clear();
+    functionOn_.init(*this, scene_, uiWidget());
     engine::performWithDelay(
-        *this, [this] { initUpBtns(); }, kStripBuildDelay);
-    logDebug(kTag, "the city's scene effects and walking characters are not built yet: skipped");
+        *this,
+        [this] {
+            initUpBtns();
+            // The strip's icons are targets too.
+            functionOn_.collectTargets();
+        },
+        kStripBuildDelay);
+    effects_ = makeRef<CityEffectManager>(*this, cityTest_);
+    effects_->asyncLoadEffects();
+    initTestPanel();
     if (!lastPlayerLv_) {
         const Value player = cityPlayer();
         lastPlayerLv_ = player.getInt("level");
@@ -301,6 +310,7 @@ void CityView::registerMessages() {
 
 void CityView::onViewClose(int stackSize, std::string_view viewName) {
     if (stackSize == 0) {
+        if (effects_) effects_->onUpdate(0);
         if (chatFloat_) chatFloat_->setVisible(true);
         // The screen-edge panels slide in again, unless the closed screen is one that leaves the
         // city as it was.
@@ -319,6 +329,7 @@ void CityView::onOneSecond() {
         refreshClock();
     }
     checkBuildingsFuncOpen();
+    if (effects_ && gGameUI) effects_->onUpdate(gGameUI->getUIStackTopIdx());
     if (gGameModel && !gGameModel->isCleaned() && gGameModel->serverExInfo().getActivityRefresh())
         initUpBtns();
     updateCountDown();

@@ -22,8 +22,9 @@
 // - Every arrival (creation, a closed screen, a level change) runs the entry sequence: the
 //   data-change tips at any stack size, then, with nothing stacked, the guide, badges, gift and
 //   popup steps (city_view_entry.cpp).
-// - The parts of the hub that come with later work (the unlock animations, the city's scene
-//   effects) are skipped with one log line each.
+// - Every creation re-initialises the feature-unlock animations (city_function_on.h), whose
+//   next due animation the entry sequence's first step asks for, and makes a new scene-effects
+//   manager (city_effect_manager.h).
 
 #include <functional>
 #include <map>
@@ -39,9 +40,12 @@
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/text.h"
 #include "models/module_records.h"
+#include "mvc/function_on_player.h"
 #include "mvc/view_base.h"
+#include "views/city/city_effect_manager.h"
+#include "views/city/city_function_on.h"
 
-class CityView final : public ViewBase {
+class CityView final : public ViewBase, public FunctionOnPlayer {
 public:
     static constexpr ResourceFile<CityView> RESOURCE_FILENAME{"ui_main"};
     static constexpr std::string_view kLayoutName = "ui_main";
@@ -89,6 +93,15 @@ public:
     // The level noted by the first creation; the entry sequence updates it.
     std::optional<int64_t> lastPlayerLv() const { return lastPlayerLv_; }
     bool isMenuCollapsed() const { return mIsToggleMenu_; }
+
+    // --- Feature-unlock animations --------------------------------------------------------------
+    CityFunctionOn& functionOnHandler() { return functionOn_; }
+    // The scene's characters of this creation; null before the first.
+    CityEffectManager* effectManager() const { return effects_.get(); }
+    CityTestManager& cityTest() { return cityTest_; }
+    std::optional<double> createAnimUIAndPlay(int64_t functionId, bool test) override {
+        return functionOn_.createAnimUIAndPlay(functionId, test);
+    }
 
     // --- The head area (names of the game) ----------------------------------------------------
     // Head, name with title, combat power, VIP level, the channel's points and binding button,
@@ -207,6 +220,9 @@ private:
     static std::set<std::string> giftPackKeys();
 
     void bindButtonNodes();
+    // The developer panel of the scene effects (city_view_effects.cpp).
+    void initTestPanel();
+    void playTestAnimation();
     void registerMessages();
     void onOneSecond();
     void onViewClose(int stackSize, std::string_view viewName);
@@ -295,7 +311,6 @@ private:
     std::optional<double> playerTotalRecharge_;
     std::function<void()> onRebuildFunc_;
     bool fromDFYWBtn_ = false;
-    bool entrySequenceLogged_ = false;
     int refreshCheckTick_ = kClockTicks;
     std::optional<int64_t> curPoint_;
     // The time-limited gift pack keys already seen, from the first look on.
@@ -308,4 +323,7 @@ private:
     bool serviceTapSet_ = false;
     RedDotSource redDotSource_;
     int giftRebuilds_ = 0;
+    CityFunctionOn functionOn_;
+    CityTestManager cityTest_;
+    Ref<CityEffectManager> effects_;
 };

@@ -99,9 +99,7 @@ void CityView::runEntryStep(int step) {
             checkDataChangeTip();
             if (!nothingStacked()) return;
             checkGuide();
-            if (!entrySequenceLogged_)
-                logDebug(kTag, "the feature unlock animations are not built yet: skipped");
-            entrySequenceLogged_ = true;
+            functionOn_.checkFunctionOn();
             checkRedDotList(1);
             checkNewTimeLimitGift();
             return;

@@ -15,6 +15,7 @@
 #include "engine/skeleton_animation.h"
 #include "engine/touch_dispatcher.h"
 #include "engine/ui/image_view.h"
+#include "mvc/function_on_player.h"
 #include "settings/build_settings.h"
 #include "uieasy/ani_easy.h"
 #include "uieasy/box_easy.h"
@@ -591,9 +592,13 @@ void NewbieGuide::playUnlockAnimation(uint64_t step) {
         guideOver(Record::Yes);
         return;
     }
-    // The city's feature-unlock handler is not built: the animation has no length.
     later(kUnlockDelay, step, [this, step] {
-        const double length = 0;
+        // The root view plays it when it is the city; elsewhere the step takes no time.
+        double length = 0;
+        const Value id = curGuideTypeArg_;
+        auto* player = gGameUI ? dynamic_cast<FunctionOnPlayer*>(gGameUI->getUIRoot()) : nullptr;
+        if (player && id.isNumber())
+            length = player->createAnimUIAndPlay(id.toInt(), false).value_or(0);
         later(std::max(0.0, length - kUnlockLead), step, [this] { advance(); });
     });
 }

@@ -48,6 +48,18 @@ inline Value passedChapters(int n) {
     return makeMap({{"1", chapters}});
 }
 
+// Every feature of the shipped `function_on` whose unlock animation plays in the city.
+inline Value shownUnlocks() {
+    Value ids = makeTable();
+    if (const Table* rows = tsv::common("function_on").tablePtr())
+        rows->forEach([&](const Value& id, const Value& row) {
+            const Value kind = row.get("cityAni");
+            if (kind.isNumber() && (kind.asNumber() == 1 || kind.asNumber() == 2))
+                ids.asTable().append(id);
+        });
+    return ids;
+}
+
 // The player of the tests: level 30, VIP 4, title 3, the first four story chapters passed, the
 // city's guide done.
 inline Value cityLoginData() {
@@ -66,8 +78,9 @@ inline Value cityLoginData() {
                              {"11", passedChapters(4)},
                              {"19", makeMap({{"playerTitle", 3}})},
                              {"69", makeMap({{"rewardLine", makeTable()}})},
-                             // The sample city guide is done: no chain holds the city.
-                             {"61", makeMap({{"1", makeList({201})}})}});
+                             // The sample city guide is done: no chain holds the city; every
+                             // feature's unlock animation was shown.
+                             {"61", makeMap({{"1", makeList({201})}, {"2", shownUnlocks()}})}});
     return makeMap(
         {{"time", kCityServerTime}, {"autoStore", makeMap({{"0", player}, {"3", modules}})}});
 }

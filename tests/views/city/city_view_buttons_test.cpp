@@ -516,6 +516,8 @@ TEST_F(CityButtons, NoTwoControlsOverlapAndEachLiesOnTheScreen) {
         for (const Ref<engine::Node>& child : n.getChildren()) {
             if (child.get() == &scene()) continue;
             if (!child->isVisible() && strip->isAncestorOf(child.get())) continue;
+            // The developer panel lies over the scene and shows only with the developer aids.
+            if (!child->isVisible() && child->getName() == "node_test") continue;
             if (dynamic_cast<engine::Button*>(child.get()))
                 fixed.push_back({child->getName(), rectOf(*child)});
             collect(*child);

@@ -493,3 +493,27 @@ TEST_F(GuideChainTest, BattleStepsPauseAndResumeTheBattle) {
 }
 
 }  // namespace
+
+namespace {
+
+// With the city as the root, the step plays the feature's animation 0.2 s in (131's office is in
+// view: 2.8 s) and goes on 0.7 s before that time is over.
+TEST_F(GuideChainTest, AnUnlockStepPlaysTheCitysAnimationAndGoesOnItsTimeLessALead) {
+    startServer();
+    openCity();
+    scene().jumpToPercentHorizontal(50);
+    setRows(makeMap({{"900", row({{"autoCheckPoint", kCity}, {"contents", makeList({3, 131})}})},
+                     {"901", row({{"contents", 0}})}}));
+    begin();
+    advance(0.16);
+    EXPECT_EQ(city_->getChildByName(CityFunctionOn::kLayerName), nullptr);
+    advance(0.08);
+    EXPECT_NE(city_->getChildByName(CityFunctionOn::kLayerName), nullptr);
+    advance(2.0);
+    ASSERT_TRUE(running());
+    EXPECT_EQ(chain()->currentId(), 900);
+    advance(0.2);
+    EXPECT_FALSE(running() && chain()->currentId() == 900);
+}
+
+}  // namespace

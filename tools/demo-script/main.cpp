@@ -475,6 +475,14 @@ Value veteranScript(const Value& script) {
     demo::addWorldBossPushes(copy.get("ws"));
     demo::addHeroTabsReplies(copy.get("ws").get("actions"),
                              copy.get("ws").get("actions").get("player/getLoginData").get("data"));
+    demo::addPeakVeteranReplies(copy.get("ws").get("actions"));
+    return copy;
+}
+
+// The veteran's script with the peak season in its round robin and the player on board 2.
+Value roundRobinScript(const Value& veteran) {
+    Value copy = veteran.deepCopy();
+    demo::addPeakRoundRobin(copy.get("ws").get("actions").get("player/getLoginData").get("data"));
     return copy;
 }
 
@@ -1048,6 +1056,10 @@ int main(int argc, char** argv) {
                         JsonStyle::Pretty},
              std::tuple{(folder / "purchase-drive.json").string(), demo::purchaseDrive(),
                         JsonStyle::Pretty},
+             std::tuple{(folder / "peak-boards-drive.json").string(), demo::peakBoardsDrive(),
+                        JsonStyle::Pretty},
+             std::tuple{(folder / "demo-roundrobin.json").string(),
+                        roundRobinScript(veteranScript(*script)), JsonStyle::Compact},
          }) {
         if (Result<void> written = writeJson(path, value, style); !written) {
             std::fprintf(stderr, "demo-script: %s\n", written.error().message.c_str());

@@ -714,8 +714,9 @@ void addTopBarSteps(const Value& steps, const Value& player) {
 
 // The start-up popups on arrival in the city: each sample picture, tapped once its first moment
 // has passed, then, for the veteran (whose weather event runs with its features open), the weather
-// arena's promotion closed by its close button, then the queue gone.
-Value popupDrive(bool weatherPromotion = false) {
+// arena's promotion closed by its close button and the peak arena's (its season runs) closed, or
+// left by its go button, then the queue gone.
+Value popupDrive(bool weatherPromotion = false, bool peakGo = false) {
     Value steps = makeTable();
     for (int picture = 0; picture < 2; ++picture) {
         steps.asTable().append(makeMap({{"wait", "city.popup.popup_ad/panel_ad/img_ad"}}));
@@ -728,6 +729,12 @@ Value popupDrive(bool weatherPromotion = false) {
         steps.asTable().append(makeMap({{"wait", kClose}}));
         steps.asTable().append(makeMap({{"frames", 30}}));
         steps.asTable().append(makeMap({{"tap", kClose}}));
+        steps.asTable().append(makeMap({{"frames", 2}}));
+        const std::string peak =
+            peakGo ? "city.pvp.dfyw.dfyw_popup/btn_go" : "city.pvp.dfyw.dfyw_popup/btn_close";
+        steps.asTable().append(makeMap({{"wait", peak}}));
+        steps.asTable().append(makeMap({{"frames", 30}}));
+        steps.asTable().append(makeMap({{"tap", peak}}));
         steps.asTable().append(makeMap({{"frames", 2}}));
     }
     steps.asTable().append(makeMap({{"expect", "city.popup.popup"}, {"visible", false}}));
@@ -1058,6 +1065,13 @@ int main(int argc, char** argv) {
                         JsonStyle::Pretty},
              std::tuple{(folder / "peak-boards-drive.json").string(), demo::peakBoardsDrive(),
                         JsonStyle::Pretty},
+             std::tuple{
+                 (folder / "peak-promo-drive.json").string(),
+                 concat(concat(loginDrive(), popupDrive(true, true)),
+                        makeList({makeMap({{"wait", "city.pvp.dfyw.dfyw_tuwei/btn_pipei"}})})),
+                 JsonStyle::Pretty},
+             std::tuple{(folder / "peak-roundrobin-drive.json").string(),
+                        demo::peakRoundRobinDrive(), JsonStyle::Pretty},
              std::tuple{(folder / "demo-roundrobin.json").string(),
                         roundRobinScript(veteranScript(*script)), JsonStyle::Compact},
          }) {

@@ -362,4 +362,48 @@ Value peakBoardsDrive() {
     });
 }
 
+Value peakRoundRobinDrive() {
+    constexpr const char* kHub = "city.pvp.pvp";
+    constexpr const char* kLobby = "city.pvp.dfyw.dfyw_tuwei";
+    constexpr const char* kBoards = "city.pvp.dfyw.dfyw_wait";
+    constexpr const char* kResults = "city.pvp.dfyw.dfyw_xhs_16_result";
+    constexpr const char* kRounds = "city.pvp.dfyw.dfyw_replay2";
+    auto at = [](const char* view, const char* node) { return std::string(view) + "/" + node; };
+    return makeList({
+        makeMap({{"wait", "city.view/btn_pvp_1"}}),
+        makeMap({{"tap", "city.view/btn_pvp_1"}}),
+        makeMap({{"wait", at(kHub, "panel_dfjj")}}),
+        makeMap({{"tap", at(kHub, "panel_dfjj")}}),
+        makeMap({{"wait", at(kLobby, "btn_zhanbao")}}),
+        // The boards open on the player's board 2.
+        makeMap({{"tap", at(kLobby, "btn_zhanbao")}}),
+        makeMap({{"wait", at(kBoards, "li_di/row_1/panel_entry_1/node_click")}}),
+        makeMap({{"expect", at(kBoards, "li_tian")}, {"visible", false}}),
+        makeMap({{"expect", at(kBoards, "lab_my_bang")}, {"text", "Your board: 2"}}),
+        makeMap({{"expect", at(kBoards, "li_di/row_3/panel_entry_1/lab_name")},
+                 {"text", "Demo Player"}}),
+        makeMap({{"tap", at(kBoards, "btn_ren")}}),
+        makeMap({{"wait", at(kBoards, "li_ren/row_2/panel_entry_1/img_medal")}}),
+        makeMap({{"expect", at(kBoards, "li_di")}, {"visible", false}}),
+        makeMap({{"tap", at(kBoards, "btn_di")}}),
+        makeMap({{"wait", at(kBoards, "li_di/row_1/panel_entry_1/node_click")}}),
+        // The first player's results: a won match of two rounds against the second.
+        makeMap({{"tap", at(kBoards, "li_di/row_1/panel_entry_1/node_click")}}),
+        makeMap({{"wait", at(kResults, "list_opponents/row_1/panel_opp_1/img_replay")}}),
+        makeMap({{"expect", at(kResults, "list_opponents/row_2/panel_opp_6")}}),
+        makeMap({{"expect", at(kResults, "list_opponents/row_2/panel_opp_7")}, {"visible", false}}),
+        makeMap({{"expect", at(kResults, "list_opponents/row_1/panel_opp_4/img_replay")},
+                 {"visible", false}}),
+        makeMap({{"tap", at(kResults, "list_opponents/row_1/panel_opp_1/img_replay")}}),
+        makeMap({{"wait", at(kRounds, "panel_team2")}}),
+        makeMap({{"expect", at(kRounds, "panel_team3")}, {"visible", false}}),
+        makeMap({{"tapOutside", kRounds}}),
+        makeMap({{"expect", kRounds}, {"visible", false}}),
+        makeMap({{"tapOutside", kResults}}),
+        makeMap({{"expect", kResults}, {"visible", false}}),
+        makeMap({{"tap", at(kBoards, "btn_end")}}),
+        makeMap({{"expect", kBoards}, {"visible", false}}),
+    });
+}
+
 }  // namespace demo

@@ -30,5 +30,8 @@ void addPeakRoundRobin(const Value& loginData);
 // From the city against the veteran's script: the lobby's reports and a match's rounds, the
 // rewards with the pool's claim, and the exchange of row 1.
 Value peakBoardsDrive();
+// Against the round-robin script: the lobby's reports button into the boards on board 2, the
+// tabs, a player's results and a result's rounds.
+Value peakRoundRobinDrive();
 
 }  // namespace demo

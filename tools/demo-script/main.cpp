@@ -714,8 +714,8 @@ void addTopBarSteps(const Value& steps, const Value& player) {
 
 // The start-up popups on arrival in the city: each sample picture, tapped once its first moment
 // has passed, then, for the veteran (whose weather event runs with its features open), the weather
-// arena's promotion closed by its close button and the peak arena's (its season runs) closed, or
-// left by its go button, then the queue gone.
+// arena's promotion closed by its close button and the peak arena's (its season runs; level 48 on)
+// closed, or left by its go button, then the queue gone.
 Value popupDrive(bool weatherPromotion = false, bool peakGo = false) {
     Value steps = makeTable();
     for (int picture = 0; picture < 2; ++picture) {

@@ -57,8 +57,9 @@ void drawHeads(engine::Node* holder, const Value& heros) {
     holder->removeAllChildren();
     std::map<int64_t, Value> byId;
     if (const ::Table* t = heros.tablePtr())
-        t->forEach([&](const Value& id, const Value& hero) {
-            if (dfyw_rules::isWhole(id) && hero.isTable()) byId[id.asInt()] = hero;
+        t->forEach([&](const Value& key, const Value& hero) {
+            const std::optional<int64_t> id = rules::wholeKey(key);
+            if (id && hero.isTable()) byId[*id] = hero;
         });
     double x = 0;
     for (const auto& [id, hero] : byId) {

@@ -20,13 +20,16 @@ bool finite(const Value& v) {
     return v.isNumber() && std::isfinite(v.asNumber());
 }
 
-// Numbers before texts; numbers by value, texts by their bytes; anything else last, as equal.
+// Whole keys (numbers or their texts) before other texts; whole keys by value, texts by their
+// bytes; anything else last, as equal.
 bool keyBefore(const Value& a, const Value& b) {
-    auto rank = [](const Value& v) { return finite(v) ? 0 : v.isString() ? 1 : 2; };
-    const int ra = rank(a);
-    const int rb = rank(b);
+    const std::optional<int64_t> na = wholeKey(a);
+    const std::optional<int64_t> nb = wholeKey(b);
+    auto rank = [](const Value& v, bool whole) { return whole ? 0 : v.isString() ? 1 : 2; };
+    const int ra = rank(a, na.has_value());
+    const int rb = rank(b, nb.has_value());
     if (ra != rb) return ra < rb;
-    if (ra == 0) return a.asNumber() < b.asNumber();
+    if (ra == 0) return *na < *nb;
     if (ra == 1) return a.asString() < b.asString();
     return false;
 }
@@ -56,8 +59,9 @@ std::optional<std::pair<int64_t, double>> onlyEntry(const Value& map) {
     std::optional<std::pair<int64_t, double>> found;
     if (const ::Table* t = map.tablePtr())
         t->forEach([&](const Value& key, const Value& amount) {
-            if (found || !dfyw_rules::isWhole(key)) return;
-            found = std::pair{key.asInt(), finite(amount) ? amount.asNumber() : 0};
+            const std::optional<int64_t> id = wholeKey(key);
+            if (found || !id) return;
+            found = std::pair{*id, finite(amount) ? amount.asNumber() : 0};
         });
     return found;
 }
@@ -66,6 +70,18 @@ std::optional<std::pair<int64_t, double>> onlyEntry(const Value& map) {
 
 bool sameNumber(const Value& a, const Value& b) {
     return finite(a) && finite(b) && a.asNumber() == b.asNumber();
+}
+
+std::optional<int64_t> wholeKey(const Value& key) {
+    if (dfyw_rules::isWhole(key)) return key.asInt();
+    if (!key.isString() || key.asString().empty() || key.asString().size() > 18)
+        return std::nullopt;
+    const std::string text(key.asString());
+    size_t i = text[0] == '-' ? 1 : 0;
+    if (i == text.size()) return std::nullopt;
+    for (; i < text.size(); ++i)
+        if (text[i] < '0' || text[i] > '9') return std::nullopt;
+    return std::stoll(text);
 }
 
 std::vector<Report> seasonReports(const Value& data, const Value& seasonId) {
@@ -218,18 +234,14 @@ std::vector<ExchangeRow> exchangeRows(const Value& exchangeTsvData) {
     std::vector<ExchangeRow> rows;
     if (const ::Table* t = exchangeTsvData.tablePtr())
         t->forEach([&](const Value& key, const Value& entry) {
-            Value id = key;
-            if (id.isString()) {
-                const int64_t n = limitOf(id);
-                id = std::to_string(n) == id.asString() ? Value(n) : Value();
-            }
-            if (!dfyw_rules::isWhole(id) || !entry.isTable()) {
+            const std::optional<int64_t> id = wholeKey(key);
+            if (!id || !entry.isTable()) {
                 logf(LogLevel::Warn, kTag, "exchange row {} skipped: {}", key.describe(),
                      entry.describe());
                 return;
             }
             ExchangeRow row;
-            row.id = id.asInt();
+            row.id = *id;
             if (auto cost = onlyEntry(dfyw_rules::indexed(entry, 1))) {
                 row.costItem = cost->first;
                 row.cost = cost->second;
@@ -265,19 +277,19 @@ std::vector<std::pair<int64_t, double>> rewardItems(const Value& rewards) {
     std::vector<std::pair<int64_t, double>> items;
     const ::Table* t = rewards.tablePtr();
     if (!t) return items;
+    // A list of (id, count) pairs when any entry is one; else a map id -> count.
+    bool pairs = false;
+    t->forEach([&](const Value&, const Value& value) { pairs = pairs || value.isTable(); });
     t->forEach([&](const Value& key, const Value& value) {
-        if (const ::Table* pair = value.tablePtr()) {
-            // A list of (id, count) pairs.
-            const Value id = pair->get(int64_t{1});
-            const Value count = pair->get(int64_t{2});
+        if (pairs) {
+            const Value id = value.isTable() ? value.get(int64_t{1}) : Value();
+            const Value count = value.isTable() ? value.get(int64_t{2}) : Value();
             if (dfyw_rules::isWhole(id))
                 items.emplace_back(id.asInt(), finite(count) ? count.asNumber() : 0);
             return;
         }
-        Value id = key;
-        if (id.isString()) id = Value(limitOf(id));
-        if (dfyw_rules::isWhole(id) && id.asInt() != 0)
-            items.emplace_back(id.asInt(), finite(value) ? value.asNumber() : 0);
+        const std::optional<int64_t> id = wholeKey(key);
+        if (id && *id != 0) items.emplace_back(*id, finite(value) ? value.asNumber() : 0);
     });
     std::sort(items.begin(), items.end());
     return items;

@@ -21,6 +21,8 @@ inline constexpr int64_t kRounds = 3;
 
 // Whether two values are the same finite number (7 and 7.0 alike).
 bool sameNumber(const Value& a, const Value& b);
+// A key as a whole number: a whole number, or a text that is one ("12"); nothing otherwise.
+std::optional<int64_t> wholeKey(const Value& key);
 
 // One record of the report list with its key.
 struct Report {

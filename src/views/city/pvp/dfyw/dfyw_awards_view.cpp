@@ -118,6 +118,13 @@ void showReward(const Value& data) {
     if (reward.isTable() && !reward.asTable().empty()) uieasy::showAwards(reward);
 }
 
+// Shows the list's rows inside its visible window and hides the others.
+void hideRowsOutside(engine::ScrollView& view) {
+    (void)uieasy::hideListItemsOnScroll(
+        makeMap({{"name", "CONTAINER_MOVED"},
+                 {"target", uieasy::margs::handle(Ref<engine::Node>(&view))}}));
+}
+
 }  // namespace
 
 // --- Rewards -----------------------------------------------------------------------------------
@@ -302,11 +309,10 @@ void DFYWExchangeView::onCreate(Args args) {
         drawRowCount(rowNodes_.size() - 1);
     }
     list_->addEventListener([](engine::ScrollView& view, engine::ScrollEventType type) {
-        if (type != engine::ScrollEventType::ContainerMoved) return;
-        (void)uieasy::hideListItemsOnScroll(
-            makeMap({{"name", "CONTAINER_MOVED"},
-                     {"target", uieasy::margs::handle(Ref<engine::Node>(&view))}}));
+        if (type == engine::ScrollEventType::ContainerMoved) hideRowsOutside(view);
     });
+    // The first event only marks the list; later ones show the rows in view.
+    hideRowsOutside(*list_);
 }
 
 void DFYWExchangeView::drawOwned() {

@@ -75,6 +75,13 @@ void drawHeads(engine::Node* holder, const Value& heros) {
     }
 }
 
+// Shows the list's rows inside its visible window and hides the others.
+void hideRowsOutside(engine::ScrollView& view) {
+    (void)uieasy::hideListItemsOnScroll(
+        makeMap({{"name", "CONTAINER_MOVED"},
+                 {"target", uieasy::margs::handle(Ref<engine::Node>(&view))}}));
+}
+
 }  // namespace
 
 void DFYWReplayView::showAsPopup() {
@@ -127,11 +134,10 @@ void DFYWReplayListView::onCreate(Args args) {
         addRow(r.summary);
     }
     list_->addEventListener([](engine::ScrollView& view, engine::ScrollEventType type) {
-        if (type != engine::ScrollEventType::ContainerMoved) return;
-        (void)uieasy::hideListItemsOnScroll(
-            makeMap({{"name", "CONTAINER_MOVED"},
-                     {"target", uieasy::margs::handle(Ref<engine::Node>(&view))}}));
+        if (type == engine::ScrollEventType::ContainerMoved) hideRowsOutside(view);
     });
+    // The first event only marks the list; later ones show the rows in view.
+    hideRowsOutside(*list_);
 }
 
 void DFYWReplayListView::addRow(const Value& summary) {

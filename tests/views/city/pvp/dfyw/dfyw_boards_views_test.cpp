@@ -345,6 +345,14 @@ TEST_F(DFYWBoardsViewsTest, ExchangeRowsCountWhatIsLeftAndAnExchangeRedrawsItsRo
     for (engine::Widget* row : r)
         visible.push_back(row->isVisible());
     EXPECT_THAT(visible, ElementsAre(true, true, true, true, true, false, false, false));
+    // Scrolled to the end, the last rows show.
+    auto* list = dynamic_cast<engine::ListView*>(v->getResourceNode("panel_box.list_exchange"));
+    list->jumpToBottom();
+    advance(0.1);
+    EXPECT_TRUE(r[5]->isVisible());
+    EXPECT_TRUE(r[7]->isVisible());
+    list->jumpToTop();
+    advance(0.1);
     EXPECT_EQ(rowText(*r[0], "lab_times"), "(0/3)");
     EXPECT_EQ(rowText(*r[1], "lab_times"), "(5/5)") << "a limit given as text";
     v->tapExchange(0);

@@ -939,4 +939,44 @@ TEST_F(DriveRun, TheUnlockDrivePlaysBothDueAnimationsHighestFirstAndReportsEach)
     EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos);
 }
 
+// The peak arena's drives: the script, the drive (after the veteran's login drive or with its
+// own login), the request lines it sends, and the drive's last step reached.
+class PeakDriveRun : public DriveRun {
+protected:
+    void runDrive(const char* script, const char* driveName, bool afterLogin,
+                  std::initializer_list<const char*> lines) {
+        const std::string drive = kDemoDir + "/" + driveName;
+        std::vector<std::string> args = {"--debug", "2"};
+        if (afterLogin) args.insert(args.end(), {"--drive", test::veteranLoginDrive()});
+        args.insert(args.end(), {"--drive", drive});
+        auto run = client(args, kDemoDir + "/" + script);
+        SCOPED_TRACE("stdout:\n" + run.out + "\nstderr:\n" + run.err);
+        ASSERT_FALSE(run.timedOut);
+        EXPECT_EQ(run.status, 0);
+        for (const char* line : lines)
+            EXPECT_NE(run.out.find(line), std::string::npos) << line;
+        EXPECT_NE(run.out.find("[drive] " + drive + " step " +
+                               std::to_string(test::demoDriveSteps(driveName))),
+                  std::string::npos);
+        EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos);
+    }
+};
+
+TEST_F(PeakDriveRun, TheBoardsDriveOpensAReportsRoundsClaimsThePoolAndExchangesOnce) {
+    runDrive("demo-veteran.json", "peak-boards-drive.json", true,
+             {"[NET] send replayList/getList", "[NET] send replay/get",
+              "[NET] send pvpPeak/getPoolReward", "[NET] send pvpPeak/exchange"});
+}
+
+TEST_F(PeakDriveRun, TheRoundRobinDriveOpensTheBoardsAPlayersResultsAndAResultsRounds) {
+    runDrive("demo-roundrobin.json", "peak-roundrobin-drive.json", true,
+             {"[NET] send pvpPeak/getFinalRankList",
+              "[NET] send pvpPeak/getFinalOnePlayerReplayList", "[NET] send replay/get"});
+}
+
+// The promotion's go in the start-up chain enters the peak arena once the chain has closed.
+TEST_F(PeakDriveRun, ThePromotionsGoInTheStartUpChainEntersTheLobby) {
+    runDrive("demo-veteran.json", "peak-promo-drive.json", false, {"[NET] send pvpPeak/enter"});
+}
+
 }  // namespace

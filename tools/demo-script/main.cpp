@@ -485,6 +485,14 @@ Value veteranScript(const Value& script) {
     demo::addHeroTabsReplies(copy.get("ws").get("actions"),
                              copy.get("ws").get("actions").get("player/getLoginData").get("data"));
     demo::addUnlockVeteran(copy.get("ws").get("actions").get("player/getLoginData").get("data"));
+    demo::addPeakVeteranReplies(copy.get("ws").get("actions"));
+    return copy;
+}
+
+// The veteran's script with the peak season in its round robin and the player on board 2.
+Value roundRobinScript(const Value& veteran) {
+    Value copy = veteran.deepCopy();
+    demo::addPeakRoundRobin(copy.get("ws").get("actions").get("player/getLoginData").get("data"));
     return copy;
 }
 
@@ -724,8 +732,9 @@ void addTopBarSteps(const Value& steps, const Value& player) {
 
 // The start-up popups on arrival in the city: each sample picture, tapped once its first moment
 // has passed, then, for the veteran (whose weather event runs with its features open), the weather
-// arena's promotion closed by its close button, then the queue gone.
-Value popupDrive(bool weatherPromotion = false) {
+// arena's promotion closed by its close button and the peak arena's (its season runs; level 48 on)
+// closed, or left by its go button, then the queue gone.
+Value popupDrive(bool weatherPromotion = false, bool peakGo = false) {
     Value steps = makeTable();
     for (int picture = 0; picture < 2; ++picture) {
         steps.asTable().append(makeMap({{"wait", "city.popup.popup_ad/panel_ad/img_ad"}}));
@@ -738,6 +747,12 @@ Value popupDrive(bool weatherPromotion = false) {
         steps.asTable().append(makeMap({{"wait", kClose}}));
         steps.asTable().append(makeMap({{"frames", 30}}));
         steps.asTable().append(makeMap({{"tap", kClose}}));
+        steps.asTable().append(makeMap({{"frames", 2}}));
+        const std::string peak =
+            peakGo ? "city.pvp.dfyw.dfyw_popup/btn_go" : "city.pvp.dfyw.dfyw_popup/btn_close";
+        steps.asTable().append(makeMap({{"wait", peak}}));
+        steps.asTable().append(makeMap({{"frames", 30}}));
+        steps.asTable().append(makeMap({{"tap", peak}}));
         steps.asTable().append(makeMap({{"frames", 2}}));
     }
     steps.asTable().append(makeMap({{"expect", "city.popup.popup"}, {"visible", false}}));
@@ -1078,6 +1093,17 @@ int main(int argc, char** argv) {
                         JsonStyle::Compact},
              std::tuple{(folder / "unlock-drive.json").string(), demo::unlockDrive(),
                         JsonStyle::Pretty},
+             std::tuple{(folder / "peak-boards-drive.json").string(), demo::peakBoardsDrive(),
+                        JsonStyle::Pretty},
+             std::tuple{
+                 (folder / "peak-promo-drive.json").string(),
+                 concat(concat(loginDrive(), popupDrive(true, true)),
+                        makeList({makeMap({{"wait", "city.pvp.dfyw.dfyw_tuwei/btn_pipei"}})})),
+                 JsonStyle::Pretty},
+             std::tuple{(folder / "peak-roundrobin-drive.json").string(),
+                        demo::peakRoundRobinDrive(), JsonStyle::Pretty},
+             std::tuple{(folder / "demo-roundrobin.json").string(),
+                        roundRobinScript(veteranScript(*script)), JsonStyle::Compact},
          }) {
         if (Result<void> written = writeJson(path, value, style); !written) {
             std::fprintf(stderr, "demo-script: %s\n", written.error().message.c_str());

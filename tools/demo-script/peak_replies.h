@@ -20,4 +20,18 @@ void addPeakVeteran(const Value& loginData);
 // hub's rebuild reopening the match at 1-0.
 Value peakDrive();
 
+// The veteran's peak reports of kind 3 with their rounds ("replayList/getList",
+// "replay/get"), the pool and tier reward claims (the second tier claim refused), the exchange
+// (accepted, then refused), the boards of 16, 15 and 3 players and a player's round-robin results.
+void addPeakVeteranReplies(const Value& actions);
+// The veteran's season in its round robin, the player on board 2.
+void addPeakRoundRobin(const Value& loginData);
+
+// From the city against the veteran's script: the lobby's reports and a match's rounds, the
+// rewards with the pool's claim, and the exchange of row 1.
+Value peakBoardsDrive();
+// Against the round-robin script: the lobby's reports button into the boards on board 2, the
+// tabs, a player's results and a result's rounds.
+Value peakRoundRobinDrive();
+
 }  // namespace demo

@@ -31,14 +31,14 @@ constexpr int64_t kBossLogEntry = 6;
 constexpr int64_t kPersonalModule = 68;
 
 constexpr std::array<std::string_view, 12> kBossFields{
-    "round",   "bossId",   "hp",      "scoreC",   "allMemberReward", "killReward",
-    "rewardTableId", "instanceId", "damageC", "enemyMP", "playerMP", "round1Monsters"};
+    "round",         "bossId",     "hp",      "scoreC",  "allMemberReward", "killReward",
+    "rewardTableId", "instanceId", "damageC", "enemyMP", "playerMP",        "round1Monsters"};
 // Elements taken as they arrive; the others are numbers.
-constexpr std::array<bool, 12> kKeptAsSent{false, false, false, false, true, true,
+constexpr std::array<bool, 12> kKeptAsSent{false, false, false, false, true,  true,
                                            true,  false, false, false, false, false};
 constexpr std::array<std::string_view, 11> kConfigFields{
-    "beginTimer", "endTimer", "minGuildLevel", "onceStamina", "maxChallengeTimes", "maxRound",
-    "planGroup",  "rewardGroup", "serverGroup", "id", "maxRewardRound"};
+    "beginTimer", "endTimer",    "minGuildLevel", "onceStamina", "maxChallengeTimes", "maxRound",
+    "planGroup",  "rewardGroup", "serverGroup",   "id",          "maxRewardRound"};
 
 Value& cache() {
     static Value data;

@@ -41,6 +41,7 @@
 #include "equip_replies.h"
 #include "gear_replies.h"
 #include "gem_replies.h"
+#include "guild_fb_replies.h"
 #include "guild_hall_replies.h"
 #include "guild_join_replies.h"
 #include "guild_replies.h"
@@ -473,6 +474,7 @@ Value veteranScript(const Value& script) {
     demo::addWeatherReplies(copy.get("ws").get("actions"));
     demo::addWorldBossVeteran(copy.get("ws").get("actions").get("player/getLoginData").get("data"));
     demo::addWorldBossPushes(copy.get("ws"));
+    demo::addGuildFBVeteran(copy.get("ws").get("actions").get("player/getLoginData").get("data"));
     demo::addHeroTabsReplies(copy.get("ws").get("actions"),
                              copy.get("ws").get("actions").get("player/getLoginData").get("data"));
     return copy;
@@ -608,6 +610,7 @@ Result<Value> demoScript(long seconds) {
     demo::addCityStripReplies(actions);
     demo::addPurchaseLogin(*player);
     demo::addPurchaseReplies(actions);
+    demo::addGuildFBReplies(actions);
     // A broken run must not leave the server behind for long; reconnections are few.
     Value limits = makeMap({{"seconds", seconds}, {"connections", 20}});
     Value script = makeMap({{"limits", limits}, {"ws", ws}});
@@ -716,6 +719,12 @@ Value popupDrive(bool weatherPromotion = false) {
         steps.asTable().append(makeMap({{"frames", 2}}));
     }
     if (weatherPromotion) {
+        // The veteran's guild boss event shows its promotion first.
+        constexpr const char* kBossClose = "city.guild.guild_fb.guild_fb_popup/btn_close";
+        steps.asTable().append(makeMap({{"wait", kBossClose}}));
+        steps.asTable().append(makeMap({{"frames", 30}}));
+        steps.asTable().append(makeMap({{"tap", kBossClose}}));
+        steps.asTable().append(makeMap({{"frames", 2}}));
         constexpr const char* kClose = "city.pvp.pvp_fyyw_activity/panel_main/btn_close";
         steps.asTable().append(makeMap({{"wait", kClose}}));
         steps.asTable().append(makeMap({{"frames", 30}}));
@@ -1047,6 +1056,8 @@ int main(int argc, char** argv) {
              std::tuple{(folder / "mystery-drive.json").string(), demo::mysteryDrive(),
                         JsonStyle::Pretty},
              std::tuple{(folder / "purchase-drive.json").string(), demo::purchaseDrive(),
+                        JsonStyle::Pretty},
+             std::tuple{(folder / "boss-drive.json").string(), demo::guildBossDrive(),
                         JsonStyle::Pretty},
          }) {
         if (Result<void> written = writeJson(path, value, style); !written) {

@@ -151,8 +151,8 @@ engine::SkeletonAnimation* GuildFBBossView::figure() const {
 
 void GuildFBBossView::addFigure() {
     if (figure()) return;
-    Ref<engine::SkeletonAnimation> f = guild_fb::bossFigure(
-        heroId_, "bossInfoScale", panelSpine_->getContentSize().width / 2);
+    Ref<engine::SkeletonAnimation> f =
+        guild_fb::bossFigure(heroId_, "bossInfoScale", panelSpine_->getContentSize().width / 2);
     if (f) {
         f->setName(std::string(kFigureName));
         panelSpine_->addChild(f);
@@ -200,11 +200,10 @@ void GuildFBBossView::fight() {
     const Value state = uieasy::guildFBBossState();
     Value record = boss_.isTable() ? boss_.deepCopy() : makeTable();
     record.set("round", Value(round_));
-    const Value params =
-        makeMap({{"fight", true},
-                 {"hpNow", uieasy::guildFBBossHp(state, bossId_)},
-                 {"hp", uieasy::guildFBBossHpMax(state, bossId_)},
-                 {"guild_instance", record}});
+    const Value params = makeMap({{"fight", true},
+                                  {"hpNow", uieasy::guildFBBossHp(state, bossId_)},
+                                  {"hp", uieasy::guildFBBossHpMax(state, bossId_)},
+                                  {"guild_instance", record}});
     stackFromControl("btn_fight", kSelectView, {boss_.get("instanceId"), params});
 }
 

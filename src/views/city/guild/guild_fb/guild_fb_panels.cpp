@@ -40,8 +40,7 @@ namespace {
 
 const mvc::ViewRegistration<GuildFBBossDetailPanel> kDetail{GuildFBBossDetailPanel::kViewName};
 const mvc::ViewRegistration<GuildFBCrusadeInfoPanel> kKillLog{GuildFBCrusadeInfoPanel::kViewName};
-const mvc::ViewRegistration<GuildFBDamageReportPanel> kReport{
-    GuildFBDamageReportPanel::kViewName};
+const mvc::ViewRegistration<GuildFBDamageReportPanel> kReport{GuildFBDamageReportPanel::kViewName};
 const mvc::ViewRegistration<GuildFBRewardPanel> kReward{GuildFBRewardPanel::kViewName};
 const mvc::ViewRegistration<GuildFBPopupPanel> kPopup{GuildFBPopupPanel::kViewName};
 
@@ -87,7 +86,8 @@ void requestDamageRank(const ViewBase& owner, int64_t round, int64_t bossId,
             const Value data = reply.get("data");
             if (!data.isNil()) then(data);
         },
-        {Value(kDamageRank), Value(text(personal.get("configId")) + "_" + text(guild.get("guildId"))),
+        {Value(kDamageRank),
+         Value(text(personal.get("configId")) + "_" + text(guild.get("guildId"))),
          Value(std::to_string(round) + "_" + std::to_string(bossId))},
         ReplyOwner(&owner));
 }
@@ -128,7 +128,8 @@ void GuildFBBossDetailPanel::onCreate(Args args) {
         const Value row = tsv::dataRow("skill", skill);
         if (!row.isTable()) continue;
         std::string path = formatText("res/img/skill_icon/%s.astc", row.getString("skillIcon"));
-        if (row.getString("skillIcon").empty() || !engine::ResourceManifest::instance().hasPicture(path))
+        if (row.getString("skillIcon").empty() ||
+            !engine::ResourceManifest::instance().hasPicture(path))
             path = std::string(kPlaceholder);
         Ref<engine::ImageView> icon = engine::ImageView::create(path);
         const int64_t index = i - 1;
@@ -267,8 +268,7 @@ void GuildFBDamageReportPanel::onCreate(Args args) {
                 if (medal) medal->loadTexture(formatText("rank_yq/icon_rank_%s.astc", place));
                 if (auto* frame = dynamic_cast<engine::Layout*>(row.get())) {
                     frame->setBackGroundImageScale9Enabled(false);
-                    frame->setBackGroundImage(
-                        formatText("1_kuangjiasucai_yq/hk_%s.astc", place));
+                    frame->setBackGroundImage(formatText("1_kuangjiasucai_yq/hk_%s.astc", place));
                 }
             } else if (no) {
                 no->setString(std::to_string(place));
@@ -357,23 +357,25 @@ void GuildFBPopupPanel::close(bool go) {
         return;
     }
     message::postMessage("msgOnClosePopUp", Value::function([](Args) -> Value {
-        // The chain has closed: the guild on the next frame, the event once it opened.
-        ViewBase* root = gGameUI ? gGameUI->getUIRoot() : nullptr;
-        if (!root) return Value();
-        engine::performWithDelay(
-            *root,
-            [weak = root->weakSelf()] {
-                uieasy::functionEnterMainView(
-                    Value(kGuildFeature),
-                    [weak](bool opened) {
-                        ViewBase* r = weak.get();
-                        if (!opened || !r) return;
-                        engine::performWithDelay(
-                            *r, [] { uieasy::goInfoGuildFBView(); }, kEnterDelay);
-                    },
-                    {}, "btn_go");
-            },
-            0);
-        return Value();
-    }));
+                             // The chain has closed: the guild on the next frame, the event once it
+                             // opened.
+                             ViewBase* root = gGameUI ? gGameUI->getUIRoot() : nullptr;
+                             if (!root) return Value();
+                             engine::performWithDelay(
+                                 *root,
+                                 [weak = root->weakSelf()] {
+                                     uieasy::functionEnterMainView(
+                                         Value(kGuildFeature),
+                                         [weak](bool opened) {
+                                             ViewBase* r = weak.get();
+                                             if (!opened || !r) return;
+                                             engine::performWithDelay(
+                                                 *r, [] { uieasy::goInfoGuildFBView(); },
+                                                 kEnterDelay);
+                                         },
+                                         {}, "btn_go");
+                                 },
+                                 0);
+                             return Value();
+                         }));
 }

@@ -65,15 +65,14 @@ void rewardIcons(engine::Node& holder, const Value& rewards, double scale) {
     std::vector<std::pair<Value, Value>> entries;
     if (const ::Table* t = rewards.tablePtr())
         t->forEach([&](const Value& id, const Value& count) { entries.emplace_back(id, count); });
-    std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
-        return a.first.toNumber() < b.first.toNumber();
-    });
+    std::sort(entries.begin(), entries.end(),
+              [](const auto& a, const auto& b) { return a.first.toNumber() < b.first.toNumber(); });
     double x = 0;
     for (const auto& [item, count] : entries) {
         Ref<engine::Node> icon = uieasy::createItem(item, count);
         if (!icon) continue;
-        icon->setName(formatText("item_%s", item.isString() ? std::string(item.asString())
-                                                            : item.describe()));
+        icon->setName(formatText("item_%s",
+                                 item.isString() ? std::string(item.asString()) : item.describe()));
         icon->setScale(scale);
         const double w = icon->getContentSize().width * scale;
         icon->setPosition({x + w / 2, 0});

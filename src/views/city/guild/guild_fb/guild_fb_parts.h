@@ -33,8 +33,7 @@ void setPicture(engine::ImageView& image, const std::string& path);
 
 // Fills "lab_round", "lab_challenge_times", "bar_stamina", "lab_percent" and the marks on
 // "node_add_one" of the bottom panel.
-void refreshBottom(engine::Node& bottom, int64_t round, const Value& personal,
-                   const Value& config);
+void refreshBottom(engine::Node& bottom, int64_t round, const Value& personal, const Value& config);
 
 // The ids of the player's heroes, ascending.
 std::vector<int64_t> ownedHeroIds();

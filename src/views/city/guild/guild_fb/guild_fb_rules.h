@@ -23,13 +23,13 @@ int64_t guildRound(const Value& state, int64_t fallback);
 
 // One slot of the main screen.
 struct SlotState {
-    bool shown = false;        // the lookup round has a boss of this id
-    double percent = 0;        // remaining HP, 0 to 100
-    bool alive = false;        // HP above 0
-    bool current = false;      // the first living boss
-    int nameOpacity = 255;     // 150 for a living boss after the current one
-    bool grey = false;         // the figure tinted grey
-    std::string animation;     // "stand" looping, "die" once
+    bool shown = false;     // the lookup round has a boss of this id
+    double percent = 0;     // remaining HP, 0 to 100
+    bool alive = false;     // HP above 0
+    bool current = false;   // the first living boss
+    int nameOpacity = 255;  // 150 for a living boss after the current one
+    bool grey = false;      // the figure tinted grey
+    std::string animation;  // "stand" looping, "die" once
 };
 std::array<SlotState, kCount> slotStates(const Value& bosses, const Value& state);
 
@@ -38,10 +38,10 @@ bool canFight(const Value& state, int64_t bossId);
 
 // The bottom counters of both full screens, from module record 68 and the configuration.
 struct Counters {
-    std::string challenges;    // "times/maxChallengeTimes"
-    double staminaPercent = 0; // costPveStamina / max(1, total) x 100
-    std::string stamina;       // "costPveStamina/total"
-    int64_t marks = 0;         // one per challenge
+    std::string challenges;     // "times/maxChallengeTimes"
+    double staminaPercent = 0;  // costPveStamina / max(1, total) x 100
+    std::string stamina;        // "costPveStamina/total"
+    int64_t marks = 0;          // one per challenge
 };
 Counters counters(const Value& personal, const Value& config);
 // The x of the i-th mark (1-based) on a stamina bar of that width.

@@ -102,8 +102,7 @@ void GuildFBView::onCreate(Args) {
         stackFromControl("btn_rule", kHelpView, {makeMap({{"startId", kHelpStart}})});
     });
     widgetex::onClick(*btnRank_, [](const widgetex::ClickPayload&) {
-        stackFromControl("btn_paiming", kRankView,
-                         {Value(game::RANK_TYPE["GuildInstanceGuild"])});
+        stackFromControl("btn_paiming", kRankView, {Value(game::RANK_TYPE["GuildInstanceGuild"])});
     });
     widgetex::onClick(*btnKillLog_, [this](const widgetex::ClickPayload&) { openKillLog(); });
     widgetex::onClick(*btnReward_, [](const widgetex::ClickPayload&) {
@@ -164,8 +163,8 @@ void GuildFBView::readData() {
         langtool::formatStr(Value("guild_fb_reward_tip"), config.getInt("maxRewardRound", 0)));
     const Value begin = config.get("beginTimer");
     const Value end = config.get("endTimer");
-    const std::string span =
-        guild_fb::deviceTimeText(begin.toNumber()) + " - " + guild_fb::deviceTimeText(end.toNumber());
+    const std::string span = guild_fb::deviceTimeText(begin.toNumber()) + " - " +
+                             guild_fb::deviceTimeText(end.toNumber());
     labTime_->setString(langtool::formatStr(Value("activity_duration"), span));
 }
 
@@ -178,8 +177,7 @@ void GuildFBView::buildSlots() {
         if (s.node->getUserField("guild_fb_built").truthy()) continue;
         s.node->setUserField("guild_fb_built", Value(true));
         const int64_t hero = uieasy::guildFBBossHeroId(boss);
-        guild_fb::setPicture(*s.name,
-                             uieasy::guildFBBossDisplay(hero).getString("nameVerRes"));
+        guild_fb::setPicture(*s.name, uieasy::guildFBBossDisplay(hero).getString("nameVerRes"));
         s.node->setTouchEnabled(true);
         const int64_t bossId = i + 1;
         widgetex::onClick(*s.node, [hero, bossId](const widgetex::ClickPayload&) {

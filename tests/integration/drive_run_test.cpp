@@ -858,4 +858,25 @@ TEST_F(DriveRun, ThePurchaseDriveTakesTheWelfareAndFestivalPurchases) {
     EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos);
 }
 
+// From the city through the guild into the guild boss event: boss 2 fought with five heroes, the
+// start before the battle and the end after it, and the rebuilt main screen entering the event
+// again.
+TEST_F(DriveRun, TheGuildBossDriveFightsBossTwoAndComesBackToTheRebuiltEvent) {
+    const std::string drive = kDemoDir + "/boss-drive.json";
+    auto run = client({"--debug", "2", "--drive", test::veteranLoginDrive(), "--drive", drive},
+                      kDemoDir + "/demo-veteran.json");
+    SCOPED_TRACE("stdout:\n" + run.out + "\nstderr:\n" + run.err);
+    ASSERT_FALSE(run.timedOut);
+    EXPECT_EQ(run.status, 0);
+    const size_t start = run.out.find("[NET] send guildInstance/start");
+    ASSERT_NE(start, std::string::npos);
+    const size_t end = run.out.find("[NET] send guildInstance/end", start);
+    ASSERT_NE(end, std::string::npos);
+    EXPECT_NE(run.out.find("[NET] send guildInstance/clientEnter", end), std::string::npos);
+    EXPECT_NE(run.out.find("[drive] " + drive + " step " +
+                           std::to_string(test::demoDriveSteps("boss-drive.json"))),
+              std::string::npos);
+    EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos);
+}
+
 }  // namespace

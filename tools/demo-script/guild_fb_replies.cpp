@@ -33,8 +33,8 @@ Value hpMaxMap() {
 }
 
 Value bossState(int64_t boss2) {
-    return makeMap({{"roundId", 2}, {"configId", kConfig}, {"hp", hpMap(boss2)},
-                    {"hpMax", hpMaxMap()}});
+    return makeMap(
+        {{"roundId", 2}, {"configId", kConfig}, {"hp", hpMap(boss2)}, {"hpMax", hpMaxMap()}});
 }
 
 Value logEntry(int64_t round, int64_t config, int64_t boss, const char* name, int64_t damage,
@@ -57,11 +57,11 @@ Value battleLog() {
         log.set(std::to_string(key++), logEntry(2, kConfig, i < 4 ? 1 : 2, names[i % 5],
                                                 9000 - 100 * i, kLoginTime - 600 * (i + 1), true));
     log.set(std::to_string(key++), logEntry(2, 9, 2, "Old Oak", 7000, kLoginTime - 300, true));
-    log.set(std::to_string(key++), logEntry(2, kConfig, 2, "Blue Heron", 6000, kLoginTime - 200,
-                                            false));
+    log.set(std::to_string(key++),
+            logEntry(2, kConfig, 2, "Blue Heron", 6000, kLoginTime - 200, false));
     for (int64_t i = 0; i < 2; ++i)
-        log.set(std::to_string(key++), logEntry(1, kConfig, 5, names[i], 12000,
-                                                kLoginTime - kDay - 600 * i, true));
+        log.set(std::to_string(key++),
+                logEntry(1, kConfig, 5, names[i], 12000, kLoginTime - kDay - 600 * i, true));
     return log;
 }
 
@@ -78,63 +78,67 @@ Value bossRows() {
 }
 
 Value enterData() {
-    return makeMap(
-        {{"bossTsv", bossRows()},
-         {"instanceConfig",
-          makeList({kLoginTime - kDay, kLoginTime + 3 * kDay, 2, 20, 5, 3, 1, 1, 1, 1, 3})},
-         {"rewardTsv", makeList({makeList({1, 1, makeMap({{"10002", 300}})}),
-                                 makeList({2, 3, makeMap({{"10002", 200}})}),
-                                 makeList({4, 10, makeMap({{"10001", 20000}})})})},
-         {"globalRewardTsv", makeList({makeList({1, 1, makeMap({{"10002", 1000}})}),
-                                       makeList({2, 5, makeMap({{"10002", 500}})}),
-                                       makeList({6, 20, makeMap({{"10001", 50000}})})})},
-         {"rank", 0}});
+    return makeMap({{"bossTsv", bossRows()},
+                    {"instanceConfig", makeList({kLoginTime - kDay, kLoginTime + 3 * kDay, 2, 20, 5,
+                                                 3, 1, 1, 1, 1, 3})},
+                    {"rewardTsv", makeList({makeList({1, 1, makeMap({{"10002", 300}})}),
+                                            makeList({2, 3, makeMap({{"10002", 200}})}),
+                                            makeList({4, 10, makeMap({{"10001", 20000}})})})},
+                    {"globalRewardTsv", makeList({makeList({1, 1, makeMap({{"10002", 1000}})}),
+                                                  makeList({2, 5, makeMap({{"10002", 500}})}),
+                                                  makeList({6, 20, makeMap({{"10001", 50000}})})})},
+                    {"rank", 0}});
 }
 
 Value damageRanking() {
     const char* names[] = {"Storm Rider", "Ash Fang", "Demo Player", "Reed Walker"};
     Value list = makeTable();
     for (int64_t i = 0; i < 4; ++i)
-        list.asTable().append(makeMap(
-            {{"name", names[i]}, {"score", 9000 - 2000 * i}, {"avatar", 100001 + i}}));
+        list.asTable().append(
+            makeMap({{"name", names[i]}, {"score", 9000 - 2000 * i}, {"avatar", 100001 + i}}));
     return ok(makeMap({{"list", list}}));
 }
 
 }  // namespace
+
+void addGuildFBLogin(const Value& loginData) {
+    tableOf(tableOf(loginData, "autoStore"), "5").set("12", bossState(32000));
+}
 
 void addGuildFBVeteran(const Value& loginData) {
     const Value store = tableOf(loginData, "autoStore");
     tableOf(tableOf(store, "4"), "11")
         .set("11", makeMap({{"status", 1}, {"endTimer", kLoginTime + 3 * kDay}}));
     const Value guild = tableOf(store, "5");
-    guild.set("12", bossState(32000));
     tableOf(guild, "9").set("6", battleLog());
-    tableOf(store, "3").set("68", makeMap({{"times", 3},
-                                           {"costPveStamina", 40},
-                                           {"configId", kConfig},
-                                           {"roundId", 2},
-                                           {"heros", makeList({1})}}));
+    tableOf(store, "3")
+        .set("68", makeMap({{"times", 3},
+                            {"costPveStamina", 40},
+                            {"configId", kConfig},
+                            {"roundId", 2},
+                            {"heros", makeList({1})}}));
 }
 
 void addGuildFBReplies(const Value& actions) {
     actions.set("guildInstance/clientEnter", ok(enterData()));
-    actions.set("guildInstance/clientGetBossDieLog",
-                makeList({ok(makeMap({{"logs", makeList({makeList({2, 1, kLoginTime - 2400}),
-                                                         makeList({1, 5, kLoginTime - kDay}),
-                                                         makeList({1, 4, kLoginTime - kDay - 900})})}})),
-                          ok(makeMap({{"logs", makeTable()}}))}));
-    Value ranks = makeList({when(makeMap({{"rankType", 22}, {"arg2", "2_5"}}),
-                                 ok(makeMap({{"list", makeTable()}}))),
-                            when(makeMap({{"rankType", 22}}), damageRanking())});
+    actions.set(
+        "guildInstance/clientGetBossDieLog",
+        makeList({ok(makeMap({{"logs", makeList({makeList({2, 1, kLoginTime - 2400}),
+                                                 makeList({1, 5, kLoginTime - kDay}),
+                                                 makeList({1, 4, kLoginTime - kDay - 900})})}})),
+                  ok(makeMap({{"logs", makeTable()}}))}));
+    Value ranks = makeList(
+        {when(makeMap({{"rankType", 22}, {"arg2", "2_5"}}), ok(makeMap({{"list", makeTable()}}))),
+         when(makeMap({{"rankType", 22}}), damageRanking())});
     if (const ::Table* others = actions.get("rankList/clientGetRankList").tablePtr())
         others->forEachIndex([&](int64_t, const Value& reply) { ranks.asTable().append(reply); });
     actions.set("rankList/clientGetRankList", ranks);
     // The fight: one challenge and 20 stamina counted, the team listed, boss 2 worn down.
-    Value start = okStore(makeMap(
-        {{"3", makeMap({{"68", makeMap({{"times", 2},
-                                        {"costPveStamina", 60},
-                                        {"heros", makeList({1, 65, 24, 19, 18, 10})}})}})},
-         {"5", makeMap({{"12", bossState(26000)}})}}));
+    Value start = okStore(
+        makeMap({{"3", makeMap({{"68", makeMap({{"times", 2},
+                                                {"costPveStamina", 60},
+                                                {"heros", makeList({1, 65, 24, 19, 18, 10})}})}})},
+                 {"5", makeMap({{"12", bossState(26000)}})}}));
     start.set("battleId", "guild_boss_1");
     start.get("data").set("randSeed", 2027);
     actions.set("guildInstance/start", start);

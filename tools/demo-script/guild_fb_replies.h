@@ -7,8 +7,11 @@
 
 namespace demo {
 
-// Into the veteran's login data: the event open for three days (record 11 entry 11), guild
-// record 12 (round 2 of configuration 1, boss 1 dead, bosses 2 to 5 at part of 50000 HP), module
+// Into every demo player's login data: guild record 12 (round 2 of configuration 1, boss 1 dead,
+// bosses 2 to 5 at part of 50000 HP), which only the event's screens read.
+void addGuildFBLogin(const Value& loginData);
+
+// Into the veteran's login data: the event open for three days (record 11 entry 11), module
 // record 68 (3 challenges left, 40 stamina counted, hero 1 used) and 25 entries of the battle
 // log (entry 6 of guild record 9): 21 of round 2 with their teams, one of another configuration,
 // one without a team and two of round 1.

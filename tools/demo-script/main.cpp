@@ -610,6 +610,7 @@ Result<Value> demoScript(long seconds) {
     demo::addCityStripReplies(actions);
     demo::addPurchaseLogin(*player);
     demo::addPurchaseReplies(actions);
+    demo::addGuildFBLogin(*player);
     demo::addGuildFBReplies(actions);
     // A broken run must not leave the server behind for long; reconnections are few.
     Value limits = makeMap({{"seconds", seconds}, {"connections", 20}});

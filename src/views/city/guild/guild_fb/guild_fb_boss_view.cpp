@@ -86,6 +86,7 @@ void GuildFBBossView::onCreate(Args args) {
     if (onFirstInitFlag()) addSwallowTouchLayer(SwallowTap::ignore());
     heroId_ = argInt(args, 0, -1);
     bossId_ = argInt(args, 1, 0);
+    guild_fb::adoptEventData(args, 2);
     widgetex::onClick(*btnEnd_, [this](const widgetex::ClickPayload&) {
         uieasy::playSound(ui::SOUND_NAME["back"]);
         onClose();

@@ -180,6 +180,7 @@ void GuildFBCrusadeInfoPanel::onCreate(Args args) {
     templateRound_->setVisible(false);
     templateRecord_->setVisible(false);
     list_->removeAllItems();
+    guild_fb::adoptEventData(args, 1);
     const Value logs = argAt(args, 0).get("logs");
     for (const guild_fb::KillLogRow& r : guild_fb::killLogRows(logs)) {
         if (r.header) {
@@ -239,6 +240,7 @@ void GuildFBDamageReportPanel::onCreate(Args args) {
     const int64_t bossId = argInt(args, 1, 0);
     const int64_t round = argInt(args, 2, 1);
     const Value data = argAt(args, 3);
+    guild_fb::adoptEventData(args, 4);
     guild_fb::setPicture(*imgName_, uieasy::guildFBBossDisplay(hero).getString("nameHorRes"));
     const Value boss = uieasy::guildFBBoss(round, bossId);
     const double hp = boss.isTable() ? boss.getNumber("hp", 0) : 0;
@@ -310,6 +312,7 @@ void GuildFBRewardPanel::onCreate(Args args) {
     bindClose(*this, *btnClose_);
     templateRecord_->setVisible(false);
     const bool global = argAt(args, 0).truthy();
+    guild_fb::adoptEventData(args, 1);
     const Value data = uieasy::getGuildFBData();
     const Value rows = data.get(global ? "globalRewardTsv" : "rewardTsv");
     labPs_->setString(langtool::getStr(global ? "guild_reward_tip_1" : "guild_reward_tip_2"));

@@ -118,6 +118,10 @@ void refreshBottom(engine::Node& bottom, int64_t round, const Value& personal,
     }
 }
 
+void adoptEventData(Args args, size_t index) {
+    if (args.size() > index && args[index].isTable()) uieasy::setGuildFBServerData(args[index]);
+}
+
 std::vector<int64_t> ownedHeroIds() {
     std::vector<int64_t> ids;
     if (!gGameModel) return ids;

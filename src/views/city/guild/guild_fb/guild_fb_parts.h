@@ -35,6 +35,10 @@ void setPicture(engine::ImageView& image, const std::string& path);
 // "node_add_one" of the bottom panel.
 void refreshBottom(engine::Node& bottom, int64_t round, const Value& personal, const Value& config);
 
+// An event record given after a screen's own arguments (the developer's --open) is parsed and
+// kept as the cached event data, as an entry would.
+void adoptEventData(Args args, size_t index);
+
 // The ids of the player's heroes, ascending.
 std::vector<int64_t> ownedHeroIds();
 

@@ -87,7 +87,8 @@ void GuildFBView::onBeforeInit() {
     useParentAsBg_ = 3;
 }
 
-void GuildFBView::onCreate(Args) {
+void GuildFBView::onCreate(Args args) {
+    guild_fb::adoptEventData(args, 0);
     if (onFirstInitFlag()) {
         addSwallowTouchLayer(SwallowTap::ignore());
         touchLayoutY_ = panelTouch_->getPositionY();

@@ -60,16 +60,16 @@ protected:
 };
 
 TEST_F(GuildFBKit, TheBossKeyNamesTheRoundAndBossWhateverTheElementsSay) {
-    uieasy::setGuildFBServerData(
-        makeMap({{"bossTsv", makeMap({{"3_2", bossArray(9, 9)}, {"x_1", bossArray(1, 1)},
-                                      {"4", bossArray(4, 1)}})}}));
+    uieasy::setGuildFBServerData(makeMap(
+        {{"bossTsv",
+          makeMap({{"3_2", bossArray(9, 9)}, {"x_1", bossArray(1, 1)}, {"4", bossArray(4, 1)}})}}));
     const Value tsv = uieasy::getGuildFBData().get("bossTsv");
     const Value boss = tsv.get(Value(3)).get(Value(2));
     ASSERT_TRUE(boss.isTable());
     // Keys that do not split into two numbers are skipped.
     EXPECT_EQ(tsv.asTable().size(), 1u);
     EXPECT_EQ(boss.getInt("round"), 9);
-    EXPECT_EQ(boss.getNumber("hp"), 50000);  // a number sent as a text
+    EXPECT_EQ(boss.getNumber("hp"), 50000);            // a number sent as a text
     EXPECT_EQ(boss.getString("rewardTableId"), "r7");  // kept as sent
     EXPECT_EQ(boss.getNumber("damageC"), 1.5);
     EXPECT_EQ(boss.getInt("instanceId"), 130101);
@@ -142,7 +142,8 @@ TEST_F(GuildFBKit, AGuildPastTheLastRoundMeetsTheLastRoundsBosses) {
 }
 
 TEST_F(GuildFBKit, BossHpReadsZeroWhenMissing) {
-    const Value state = makeMap({{"hp", makeMap({{1, 30}, {2, "x"}})}, {"hpMax", makeMap({{1, 90}})}});
+    const Value state =
+        makeMap({{"hp", makeMap({{1, 30}, {2, "x"}})}, {"hpMax", makeMap({{1, 90}})}});
     EXPECT_EQ(uieasy::guildFBBossHp(state, 1), 30);
     EXPECT_EQ(uieasy::guildFBBossHp(state, 2), 0);
     EXPECT_EQ(uieasy::guildFBBossHp(state, 3), 0);

@@ -193,8 +193,7 @@ void GuildFBBossView::tick() {
 
 void GuildFBBossView::fight() {
     if (!eventOpen()) return;
-    const Value times = uieasy::guildFBPersonal().get("times");
-    if (!times.isNil() && uieasy::margs::dataNumber(times, 0) <= 0) {
+    if (guild_fb::noChallengesLeft(uieasy::guildFBPersonal())) {
         uieasy::showTip(langtool::getStr("guild_fb_no_times_tip"));
         return;
     }

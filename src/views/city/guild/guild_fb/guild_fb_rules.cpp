@@ -60,6 +60,11 @@ bool canFight(const Value& state, int64_t bossId) {
     return bossId == 1 || uieasy::guildFBBossHp(state, bossId - 1) <= 0;
 }
 
+bool noChallengesLeft(const Value& personal) {
+    const Value times = personal.get("times");
+    return !times.isNil() && numberOr(times, 0) <= 0;
+}
+
 Counters counters(const Value& personal, const Value& config) {
     Counters c;
     const double times = numberOr(personal.get("times"), 0);

@@ -36,6 +36,10 @@ std::array<SlotState, kCount> slotStates(const Value& bosses, const Value& state
 // A boss can be fought when it lives and it is boss 1 or the boss before it is dead.
 bool canFight(const Value& state, int64_t bossId);
 
+// The fight is refused when module record 68 counts no challenges left; without a count the
+// server decides.
+bool noChallengesLeft(const Value& personal);
+
 // The bottom counters of both full screens, from module record 68 and the configuration.
 struct Counters {
     std::string challenges;     // "times/maxChallengeTimes"

@@ -171,7 +171,8 @@ TEST(GuildFBRules, KillLogHeadersComeBeforeEachNewRound) {
     for (const guild_fb::KillLogRow& r : guild_fb::killLogRows(logs))
         shape.push_back(r.header ? "round " + std::to_string(*r.header)
                                  : "boss " + std::to_string(r.entry.getInt(int64_t{2})));
-    EXPECT_EQ(shape, (std::vector<std::string>{"round 2", "boss 1", "boss 2", "round 1", "boss 5"}));
+    EXPECT_EQ(shape,
+              (std::vector<std::string>{"round 2", "boss 1", "boss 2", "round 1", "boss 5"}));
     EXPECT_TRUE(guild_fb::killLogRows(Value("x")).empty());
 }
 

@@ -176,14 +176,13 @@ TEST_F(GuildFBScreens, AGuildPastTheLastRoundShowsItsOwnRoundAndWithoutRankThePi
 TEST_F(GuildFBScreens, TheBattleRecordShowsTwentyRowsAndItsPanelToggles) {
     Value log = makeTable();
     for (int64_t i = 1; i <= 25; ++i)
-        log.set(std::to_string(i),
-                makeMap({{"roundId", 2},
-                         {"configId", 1},
-                         {"bossId", 2},
-                         {"playerName", "P" + std::to_string(i)},
-                         {"damage", 100 * i},
-                         {"logEndTimer", 1767225600 - 60 * i},
-                         {"pkData", makeMap({{"heros", makeList({3})}})}}));
+        log.set(std::to_string(i), makeMap({{"roundId", 2},
+                                            {"configId", 1},
+                                            {"bossId", 2},
+                                            {"playerName", "P" + std::to_string(i)},
+                                            {"damage", 100 * i},
+                                            {"logEndTimer", 1767225600 - 60 * i},
+                                            {"pkData", makeMap({{"heros", makeList({3})}})}}));
     merge(makeMap({{"autoStore", makeMap({{"5", makeMap({{"9", makeMap({{"6", log}})}})}})}}));
     auto* v = open<GuildFBView>(GuildFBView::kViewName);
     ASSERT_NE(v, nullptr);
@@ -214,8 +213,7 @@ TEST_F(GuildFBScreens, TheBattleRecordShowsTwentyRowsAndItsPanelToggles) {
 
 TEST_F(GuildFBScreens, LeavingTheGuildClosesEveryStackedScreen) {
     ASSERT_NE(open<GuildFBView>(GuildFBView::kViewName), nullptr);
-    ASSERT_NE(open<GuildFBBossView>(GuildFBBossView::kViewName, {Value(kBoss), Value(2)}),
-              nullptr);
+    ASSERT_NE(open<GuildFBBossView>(GuildFBBossView::kViewName, {Value(kBoss), Value(2)}), nullptr);
     setPlayer({{"guildId", 0}});
     message::postMessage("push_functionType_1");
     advance(0.2);
@@ -293,7 +291,9 @@ TEST_F(GuildFBScreens, TheFightIsRefusedWithoutChallengesOrOutsideTheEvent) {
     ui_->closeAllStackUI();
 
     v = open<GuildFBBossView>(GuildFBBossView::kViewName, {Value(kBoss), Value(2)});
-    merge(makeMap({{"autoStore", makeMap({{"4", makeMap({{"11", makeMap({{"11", makeMap({{"status", 2}})}})}})}})}}));
+    merge(makeMap(
+        {{"autoStore",
+          makeMap({{"4", makeMap({{"11", makeMap({{"11", makeMap({{"status", 2}})}})}})}})}}));
     personal(makeMap({{"times", 2}}));
     v->fight();
     v->simulate();
@@ -303,8 +303,8 @@ TEST_F(GuildFBScreens, TheFightIsRefusedWithoutChallengesOrOutsideTheEvent) {
 }
 
 TEST_F(GuildFBScreens, TheKillLogGroupsItsRowsByRound) {
-    const Value logs = makeMap(
-        {{"logs", makeList({makeList({2, 1, 100}), makeList({2, 2, 200}), makeList({1, 5, 300})})}});
+    const Value logs = makeMap({{"logs", makeList({makeList({2, 1, 100}), makeList({2, 2, 200}),
+                                                   makeList({1, 5, 300})})}});
     auto* v = open<GuildFBCrusadeInfoPanel>(GuildFBCrusadeInfoPanel::kViewName, {logs});
     ASSERT_NE(v, nullptr);
     auto* list = dynamic_cast<engine::ListView*>(v->getResourceNode("panel_box.li_list"));
@@ -321,9 +321,8 @@ TEST_F(GuildFBScreens, TheKillLogGroupsItsRowsByRound) {
 TEST_F(GuildFBScreens, TheDamageReportMarksTheFirstThreePlaces) {
     Value list = makeTable();
     for (int64_t i = 0; i < 4; ++i)
-        list.asTable().append(makeMap({{"name", "P" + std::to_string(i + 1)},
-                                       {"score", 500 - 100 * i},
-                                       {"avatar", 100001}}));
+        list.asTable().append(makeMap(
+            {{"name", "P" + std::to_string(i + 1)}, {"score", 500 - 100 * i}, {"avatar", 100001}}));
     // A guild at round 7 meets round 3's boss: its HP of 1000 makes the bars.
     auto* v = open<GuildFBDamageReportPanel>(
         GuildFBDamageReportPanel::kViewName,

@@ -2,7 +2,8 @@
 // GuildFBBossView ("city.guild.guild_fb.guild_fb_boss", layout "ui_guild_fb_entrance"), stacked
 // with (boss hero id, boss id): one boss of the guild's round with its HP, rewards and score,
 // the fight (unlocked once the boss before it is dead) and the simulated fight through the hero
-// selection, the boss detail, the damage report and the rank rewards.
+// selection, the boss detail, the damage report and the rank rewards. An event record after the
+// two arguments is kept first (--open).
 
 #include <cstdint>
 #include <string_view>

@@ -3,7 +3,8 @@
 // main screen: the five bosses of the guild's round (the lookup round of guild record 12's
 // roundId), their HP and states, the event's time, the guild's rank, the player's challenges
 // and stamina, and the guild's recent battles. Once a second it follows the records; after a
-// battle the rebuilt screen fetches the event again and posts "guild_fb_data_update".
+// battle the rebuilt screen fetches the event again and posts "guild_fb_data_update". Stacked by
+// the entry without arguments; an event record as the first argument is kept first (--open).
 
 #include <array>
 #include <cstdint>

@@ -24,9 +24,10 @@ Value eventData() {
         tsv.set("1_" + std::to_string(b),
                 makeList({1, b, 50000, 2, makeMap({{"10001", 5000}}), makeMap({{"10002", 100}}), 1,
                           130101, 1, 0, 0, "1902,1,1,60,2"}));
-    return makeMap({{"bossTsv", tsv},
-                    {"instanceConfig", makeList({1767139200, 1767484800, 1, 20, 5, 3, 1, 1, 1, 1, 3})},
-                    {"rank", 2}});
+    return makeMap(
+        {{"bossTsv", tsv},
+         {"instanceConfig", makeList({1767139200, 1767484800, 1, 20, 5, 3, 1, 1, 1, 1, 3})},
+         {"rank", 2}});
 }
 
 class GuildFBPictures : public test::CityFixture {
@@ -35,14 +36,19 @@ protected:
         CityFixture::SetUp();
         easy::loadConfig();
         setPlayer({{"guildId", 5}});
-        const Value hp = makeMap({{"1", 0}, {"2", 32000}, {"3", 41000}, {"4", 45000}, {"5", 48000}});
-        const Value max = makeMap({{"1", 50000}, {"2", 50000}, {"3", 50000}, {"4", 50000}, {"5", 50000}});
+        const Value hp =
+            makeMap({{"1", 0}, {"2", 32000}, {"3", 41000}, {"4", 45000}, {"5", 48000}});
+        const Value max =
+            makeMap({{"1", 50000}, {"2", 50000}, {"3", 50000}, {"4", 50000}, {"5", 50000}});
         merge(makeMap(
             {{"autoStore",
-              makeMap({{"6", makeMap({{"guildId", 5}, {"level", 3}})},
-                       {"5", makeMap({{"12", makeMap({{"roundId", 1}, {"configId", 1},
-                                                      {"hp", hp}, {"hpMax", max}})}})},
-                       {"3", makeMap({{"68", makeMap({{"times", 3}, {"costPveStamina", 40}})}})}})}}));
+              makeMap(
+                  {{"6", makeMap({{"guildId", 5}, {"level", 3}})},
+                   {"5", makeMap({{"12", makeMap({{"roundId", 1},
+                                                  {"configId", 1},
+                                                  {"hp", hp},
+                                                  {"hpMax", max}})}})},
+                   {"3", makeMap({{"68", makeMap({{"times", 3}, {"costPveStamina", 40}})}})}})}}));
         uieasy::setGuildFBServerData(eventData());
         ui_->switchUI("test.plain");
         startServer();
@@ -66,14 +72,15 @@ TEST_F(GuildFBPictures, TheMainScreenAndTheBossScreen) {
     const engine::ImageData page = pictures_.shoot(std::string(GuildFBView::kViewName));
     ASSERT_EQ(page.width, 1280);
     // The defeated mark of boss 1 stands out from the ground beside its slot.
-    const Vec2 mark = engine::touch::centreOf(
-        *main->getResourceNode("panel_bg.node_boss_1.img_fucked"));
+    const Vec2 mark =
+        engine::touch::centreOf(*main->getResourceNode("panel_bg.node_boss_1.img_fucked"));
     EXPECT_NE(test::WindowPictures::pixel(page, mark),
               test::WindowPictures::pixel(page, {mark.x, mark.y + 260}));
 
     ui_->stackUI(GuildFBBossView::kViewName, {Value(int64_t{1902}), Value(int64_t{2})});
     advance(1.5);
-    auto* boss = dynamic_cast<GuildFBBossView*>(ui_->getStackViewByName(GuildFBBossView::kViewName));
+    auto* boss =
+        dynamic_cast<GuildFBBossView*>(ui_->getStackViewByName(GuildFBBossView::kViewName));
     ASSERT_TRUE(boss);
     const engine::ImageData bossPage = pictures_.shoot(std::string(GuildFBBossView::kViewName));
     // The fight button differs from the same place of the main screen.

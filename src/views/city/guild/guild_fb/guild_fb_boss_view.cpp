@@ -211,11 +211,12 @@ void GuildFBBossView::simulate() {
     if (!eventOpen()) return;
     const Value state = uieasy::guildFBBossState();
     const double max = uieasy::guildFBBossHpMax(state, bossId_);
-    const Value params = makeMap({{"fight", true},
-                                  {"isTest", true},
-                                  {"hpNow", max},
-                                  {"hp", max},
-                                  {"guild_instance", boss_.isTable() ? boss_ : makeTable()}});
+    const Value params =
+        makeMap({{"fight", true},
+                 {"isTest", true},
+                 {"hpNow", max},
+                 {"hp", max},
+                 {"guild_instance", boss_.isTable() ? boss_.deepCopy() : makeTable()}});
     stackFromControl("btn_simulate", kSelectView, {boss_.get("instanceId"), params});
 }
 

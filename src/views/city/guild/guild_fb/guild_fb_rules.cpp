@@ -35,6 +35,11 @@ std::array<SlotState, kCount> slotStates(const Value& bosses, const Value& state
         SlotState& s = slots[static_cast<size_t>(i)];
         const int64_t id = i + 1;
         s.shown = bosses.get(Value(id)).isTable();
+        // A slot without a boss stays hidden; its HP is not read (nor logged as missing).
+        if (!s.shown) {
+            s.animation = "die";
+            continue;
+        }
         const double hp = uieasy::guildFBBossHp(state, id);
         const double max = uieasy::guildFBBossHpMax(state, id);
         s.percent = max > 0 ? std::clamp(hp / max * 100, 0.0, 100.0) : 0;

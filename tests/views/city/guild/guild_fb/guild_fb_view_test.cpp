@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,7 @@ Value hpRecord(int64_t round, std::vector<int64_t> hp) {
 
 struct Chain {
     std::vector<std::string> posted;
+    Value continuation;
 };
 
 class GuildFBScreens : public test::CityFixture {
@@ -82,10 +84,15 @@ protected:
         for (const char* name : {"msgOnNextPopUp", "msgOnClosePopUp"})
             message::regMessage(name, &chain_, [](Chain& self, std::string_view msg, Args args) {
                 self.posted.emplace_back(msg);
-                if (!args.empty() && args[0].isFunction()) self.posted.emplace_back("continuation");
+                if (!args.empty() && args[0].isFunction()) {
+                    self.posted.emplace_back("continuation");
+                    self.continuation = args[0];
+                }
             });
         ui_->switchUI("test.plain");
-        startServer();
+        startServer(makeMap(
+            {{"guild/getGuildClientData", makeMap({{"code", 0}, {"data", makeTable()}})},
+             {"guildInstance/clientEnter", makeMap({{"code", 0}, {"data", eventData()}})}}));
     }
     void TearDown() override {
         message::unRegTargetMessages(&chain_);
@@ -387,6 +394,29 @@ TEST_F(GuildFBScreens, ThePopupTellsTheChainWhatToDo) {
         EXPECT_EQ(chain_.posted, c.posted);
         EXPECT_EQ(ui_->getStackViewByName(GuildFBPopupPanel::kViewName), nullptr);
     }
+}
+
+// The chain's continuation after go: the guild on the next frame, the event 0.3 s after the
+// guild scene opened.
+TEST_F(GuildFBScreens, GoEntersTheGuildAndThenTheEvent) {
+    test::StubViews stubs({"city.guild.guild"});
+    auto* v = open<GuildFBPopupPanel>(GuildFBPopupPanel::kViewName);
+    ASSERT_NE(v, nullptr);
+    v->close(true);
+    advance(0.2);
+    ASSERT_TRUE(chain_.continuation.isFunction());
+    chain_.continuation.call({});
+    ASSERT_TRUE(settle());
+    advance(0.1);
+    ASSERT_EQ(stubs.openedLines(), std::vector<std::string>{"city.guild.guild"});
+    EXPECT_EQ(ui_->getStackViewByName(GuildFBView::kViewName), nullptr);
+    advance(0.3);
+    ASSERT_TRUE(settle());
+    advance(0.2);
+    const std::vector<std::string> actions = received();
+    EXPECT_NE(std::find(actions.begin(), actions.end(), "guildInstance/clientEnter"),
+              actions.end());
+    EXPECT_NE(ui_->getStackViewByName(GuildFBView::kViewName), nullptr);
 }
 
 }  // namespace

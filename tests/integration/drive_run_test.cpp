@@ -879,4 +879,22 @@ TEST_F(DriveRun, TheGuildBossDriveFightsBossTwoAndComesBackToTheRebuiltEvent) {
     EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos);
 }
 
+// The simulated fight of boss 2 with a hero that has fought already: the battle runs on seed 777
+// without any guild boss request.
+TEST_F(DriveRun, TheGuildBossSimulationSendsNoRequest) {
+    const std::string drive = kDemoDir + "/boss-sim-drive.json";
+    auto run = client({"--debug", "2", "--drive", test::veteranLoginDrive(), "--drive", drive},
+                      kDemoDir + "/demo-veteran.json");
+    SCOPED_TRACE("stdout:\n" + run.out + "\nstderr:\n" + run.err);
+    ASSERT_FALSE(run.timedOut);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(run.out.find("battle seed 777"), std::string::npos);
+    for (const char* line : {"[NET] send guildInstance/start", "[NET] send guildInstance/end"})
+        EXPECT_EQ(run.out.find(line), std::string::npos) << line;
+    EXPECT_NE(run.out.find("[drive] " + drive + " step " +
+                           std::to_string(test::demoDriveSteps("boss-sim-drive.json"))),
+              std::string::npos);
+    EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos);
+}
+
 }  // namespace

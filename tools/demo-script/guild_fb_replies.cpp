@@ -185,4 +185,32 @@ Value guildBossDrive() {
     return steps;
 }
 
+Value guildBossSimulationDrive() {
+    Value steps = makeList({
+        makeMap({{"wait", "city.view/btn_juntuan_1"}}),
+        makeMap({{"tap", "city.view/btn_juntuan_1"}}),
+        makeMap({{"wait", at(kScene, "btn_jtfb")}, {"timeout", 10}}),
+        makeMap({{"tap", at(kScene, "btn_jtfb")}}),
+        makeMap({{"wait", at(kMain, "node_boss_2")}, {"timeout", 10}}),
+        makeMap({{"tap", at(kMain, "node_boss_2")}}),
+        makeMap({{"wait", at(kBossView, "btn_simulate")}, {"timeout", 10}}),
+        makeMap({{"frames", 5}}),
+        makeMap({{"tap", at(kBossView, "btn_simulate")}}),
+        makeMap({{"wait", at(kSelect, "btn_fire")}, {"timeout", 10}}),
+    });
+    // Hero 1 has fought already; a simulated fight offers it too.
+    steps.asTable().append(makeMap({{"tap", at(kSelect, "hero_1001")}}));
+    for (const Value& step : {
+             makeMap({{"tap", at(kSelect, "btn_fire")}}),
+             // One hero: the box asks to go on with it.
+             makeMap({{"wait", "common.message_box/btn_confirm"}}),
+             makeMap({{"tap", "common.message_box/btn_confirm"}}),
+             makeMap({{"wait", "battle.view"}, {"timeout", 30}}),
+             // The battle runs with no request sent; the drive ends in it.
+             makeMap({{"frames", 120}}),
+         })
+        steps.asTable().append(step);
+    return steps;
+}
+
 }  // namespace demo

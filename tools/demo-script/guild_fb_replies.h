@@ -28,4 +28,8 @@ void addGuildFBReplies(const Value& actions);
 // with five heroes, the battle to its result, back to the rebuilt main screen.
 Value guildBossDrive();
 
+// Against the veteran, from the city: boss 2's simulated fight with hero 1 alone (which has
+// fought already), the box that goes on with one hero, and two seconds of the battle.
+Value guildBossSimulationDrive();
+
 }  // namespace demo

@@ -1060,6 +1060,8 @@ int main(int argc, char** argv) {
                         JsonStyle::Pretty},
              std::tuple{(folder / "boss-drive.json").string(), demo::guildBossDrive(),
                         JsonStyle::Pretty},
+             std::tuple{(folder / "boss-sim-drive.json").string(), demo::guildBossSimulationDrive(),
+                        JsonStyle::Pretty},
          }) {
         if (Result<void> written = writeJson(path, value, style); !written) {
             std::fprintf(stderr, "demo-script: %s\n", written.error().message.c_str());

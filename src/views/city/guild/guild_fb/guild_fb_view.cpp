@@ -175,8 +175,6 @@ void GuildFBView::buildSlots() {
         const Value boss = bosses_.get(Value(int64_t{i + 1}));
         s.node->setVisible(boss.isTable());
         if (!boss.isTable()) continue;
-        if (s.node->getUserField("guild_fb_built").truthy()) continue;
-        s.node->setUserField("guild_fb_built", Value(true));
         const int64_t hero = uieasy::guildFBBossHeroId(boss);
         guild_fb::setPicture(*s.name, uieasy::guildFBBossDisplay(hero).getString("nameVerRes"));
         s.node->setTouchEnabled(true);
@@ -185,6 +183,8 @@ void GuildFBView::buildSlots() {
             stackFromControl(formatText("node_boss_%s", bossId), kBossView,
                              {Value(hero), Value(bossId)});
         });
+        // A rebuild after a battle strips the figures; a slot that still has one keeps it.
+        if (figure(i)) continue;
         const WeakRef<ViewBase> weak = weakSelf();
         engine::performWithDelay(
             *this,

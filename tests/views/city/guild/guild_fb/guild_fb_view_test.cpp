@@ -169,6 +169,24 @@ TEST_F(GuildFBScreens, TheMainScreenMarksTheFirstLivingBossAndGreysTheOthers) {
     EXPECT_EQ(v->figure(1)->getCurrent().get(), die2);
 }
 
+// The stack is torn down for a battle and rebuilt after it: the figures come back and the event
+// is fetched again.
+TEST_F(GuildFBScreens, TheRebuiltMainScreenHasItsFiguresAndFetchesTheEvent) {
+    auto* v = open<GuildFBView>(GuildFBView::kViewName);
+    ASSERT_NE(v, nullptr);
+    ASSERT_NE(v->figure(1), nullptr);
+    v->tearDown();
+    EXPECT_EQ(v->figure(1), nullptr);
+    v->rebuild();
+    advance(1.5);
+    ASSERT_TRUE(settle());
+    for (int i = 0; i < 5; ++i)
+        EXPECT_NE(v->figure(i), nullptr) << i + 1;
+    const std::vector<std::string> actions = received();
+    EXPECT_NE(std::find(actions.begin(), actions.end(), "guildInstance/clientEnter"),
+              actions.end());
+}
+
 TEST_F(GuildFBScreens, AGuildPastTheLastRoundShowsItsOwnRoundAndWithoutRankThePicture) {
     guildState(hpRecord(7, {1000, 1000, 1000, 1000, 1000}));
     uieasy::setGuildFBServerData(eventData(Value()));

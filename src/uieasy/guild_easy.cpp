@@ -199,21 +199,6 @@ bool canIImpeach() {
     return cooling < since;
 }
 
-void goInfoGuildFBView() {
-    constexpr std::string_view kGuildBossView = "city.guild.guild_fb.guild_fb";
-    if (!checkCityJTFBIsOpen()) {
-        showTip(langtool::getStr("guild_is_not_open_tip"));
-        return;
-    }
-    const ScreenHost& h = screenHost();
-    if (!h.viewBuilt || !h.viewBuilt(kGuildBossView, "guildInstance/clientEnter")) return;
-    if (!h.doServerLogic) return;
-    h.doServerLogic("guildInstance/clientEnter", {}, [](const Value& reply) {
-        const ScreenHost& host = screenHost();
-        if (host.stackUI) host.stackUI(kGuildBossView, {reply.get("data")});
-    });
-}
-
 void updateGuildData(std::function<void()> onDone, bool full) {
     if (!hostInGuild()) return;
     const ScreenHost& h = screenHost();

@@ -88,10 +88,6 @@ bool canIImpeach();
 // short one; onDone runs after the cache took a reply's data. Outside a guild nothing is sent;
 // a reply without data keeps the cache and runs nothing.
 void updateGuildData(std::function<void()> onDone, bool full);
-// The guild boss instance: the tip "guild_is_not_open_tip" unless the guild boss event is open;
-// then its screen is tested before "guildInstance/clientEnter" is sent, and the screen stacked
-// with the reply's data.
-void goInfoGuildFBView();
 // A fresh list of {player id, member display record} by ascending player id; nullopt with an
 // empty cache, which starts a short refresh.
 std::optional<std::vector<std::pair<Value, Value>>> getGuildData();

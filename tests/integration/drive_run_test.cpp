@@ -979,4 +979,38 @@ TEST_F(PeakDriveRun, ThePromotionsGoInTheStartUpChainEntersTheLobby) {
     runDrive("demo-veteran.json", "peak-promo-drive.json", false, {"[NET] send pvpPeak/enter"});
 }
 
+TEST_F(DriveRun, TheGuildBossDriveFightsBossTwoAndComesBackToTheRebuiltEvent) {
+    const std::string drive = kDemoDir + "/boss-drive.json";
+    auto run = client({"--debug", "2", "--drive", test::veteranLoginDrive(), "--drive", drive},
+                      kDemoDir + "/demo-veteran.json");
+    SCOPED_TRACE("stdout:\n" + run.out + "\nstderr:\n" + run.err);
+    ASSERT_FALSE(run.timedOut);
+    EXPECT_EQ(run.status, 0);
+    const size_t start = run.out.find("[NET] send guildInstance/start");
+    ASSERT_NE(start, std::string::npos);
+    const size_t end = run.out.find("[NET] send guildInstance/end", start);
+    ASSERT_NE(end, std::string::npos);
+    EXPECT_NE(run.out.find("[NET] send guildInstance/clientEnter", end), std::string::npos);
+    EXPECT_NE(run.out.find("[drive] " + drive + " step " +
+                           std::to_string(test::demoDriveSteps("boss-drive.json"))),
+              std::string::npos);
+    EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos);
+}
+
+TEST_F(DriveRun, TheGuildBossSimulationSendsNoRequest) {
+    const std::string drive = kDemoDir + "/boss-sim-drive.json";
+    auto run = client({"--debug", "2", "--drive", test::veteranLoginDrive(), "--drive", drive},
+                      kDemoDir + "/demo-veteran.json");
+    SCOPED_TRACE("stdout:\n" + run.out + "\nstderr:\n" + run.err);
+    ASSERT_FALSE(run.timedOut);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(run.out.find("battle seed 777"), std::string::npos);
+    for (const char* line : {"[NET] send guildInstance/start", "[NET] send guildInstance/end"})
+        EXPECT_EQ(run.out.find(line), std::string::npos) << line;
+    EXPECT_NE(run.out.find("[drive] " + drive + " step " +
+                           std::to_string(test::demoDriveSteps("boss-sim-drive.json"))),
+              std::string::npos);
+    EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos);
+}
+
 }  // namespace

@@ -86,4 +86,31 @@ private:
     std::vector<Replaced> replaced_;
 };
 
+// Views taken out of the registry while the object lives, as if their screens were not built
+// yet; their registrations come back when it goes.
+class MissingViews {
+public:
+    explicit MissingViews(std::vector<std::string> names) {
+        for (std::string& name : names) {
+            mvc::ViewEntry placeholder{name, "", false, [] { return Ref<ViewBase>(); }};
+            std::optional<mvc::ViewEntry> previous = mvc::replaceView(std::move(placeholder));
+            mvc::restoreView(name, std::nullopt);
+            removed_.push_back({name, std::move(previous)});
+        }
+    }
+    ~MissingViews() {
+        for (auto it = removed_.rbegin(); it != removed_.rend(); ++it)
+            mvc::restoreView(it->name, std::move(it->previous));
+    }
+    MissingViews(const MissingViews&) = delete;
+    MissingViews& operator=(const MissingViews&) = delete;
+
+private:
+    struct Removed {
+        std::string name;
+        std::optional<mvc::ViewEntry> previous;
+    };
+    std::vector<Removed> removed_;
+};
+
 }  // namespace test

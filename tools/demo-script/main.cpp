@@ -41,6 +41,7 @@
 #include "equip_replies.h"
 #include "gear_replies.h"
 #include "gem_replies.h"
+#include "guild_fb_replies.h"
 #include "guild_hall_replies.h"
 #include "guild_join_replies.h"
 #include "guild_replies.h"
@@ -482,6 +483,7 @@ Value veteranScript(const Value& script) {
     demo::addWeatherReplies(copy.get("ws").get("actions"));
     demo::addWorldBossVeteran(copy.get("ws").get("actions").get("player/getLoginData").get("data"));
     demo::addWorldBossPushes(copy.get("ws"));
+    demo::addGuildFBVeteran(copy.get("ws").get("actions").get("player/getLoginData").get("data"));
     demo::addHeroTabsReplies(copy.get("ws").get("actions"),
                              copy.get("ws").get("actions").get("player/getLoginData").get("data"));
     demo::addUnlockVeteran(copy.get("ws").get("actions").get("player/getLoginData").get("data"));
@@ -634,6 +636,8 @@ Result<Value> demoScript(long seconds) {
     demo::addLuckyDrawReplies(actions);
     demo::addRacesLogin(*player);
     demo::addRacesReplies(actions);
+    demo::addGuildFBLogin(*player);
+    demo::addGuildFBReplies(actions);
     // A broken run must not leave the server behind for long; reconnections are few.
     Value limits = makeMap({{"seconds", seconds}, {"connections", 20}});
     Value script = makeMap({{"limits", limits}, {"ws", ws}});
@@ -743,6 +747,12 @@ Value popupDrive(bool weatherPromotion = false, bool peakGo = false) {
         steps.asTable().append(makeMap({{"frames", 2}}));
     }
     if (weatherPromotion) {
+        // The veteran's guild boss event shows its promotion first.
+        constexpr const char* kBossClose = "city.guild.guild_fb.guild_fb_popup/btn_close";
+        steps.asTable().append(makeMap({{"wait", kBossClose}}));
+        steps.asTable().append(makeMap({{"frames", 30}}));
+        steps.asTable().append(makeMap({{"tap", kBossClose}}));
+        steps.asTable().append(makeMap({{"frames", 2}}));
         constexpr const char* kClose = "city.pvp.pvp_fyyw_activity/panel_main/btn_close";
         steps.asTable().append(makeMap({{"wait", kClose}}));
         steps.asTable().append(makeMap({{"frames", 30}}));
@@ -1104,6 +1114,10 @@ int main(int argc, char** argv) {
                         demo::peakRoundRobinDrive(), JsonStyle::Pretty},
              std::tuple{(folder / "demo-roundrobin.json").string(),
                         roundRobinScript(veteranScript(*script)), JsonStyle::Compact},
+             std::tuple{(folder / "boss-drive.json").string(), demo::guildBossDrive(),
+                        JsonStyle::Pretty},
+             std::tuple{(folder / "boss-sim-drive.json").string(), demo::guildBossSimulationDrive(),
+                        JsonStyle::Pretty},
          }) {
         if (Result<void> written = writeJson(path, value, style); !written) {
             std::fprintf(stderr, "demo-script: %s\n", written.error().message.c_str());

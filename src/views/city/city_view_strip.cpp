@@ -18,7 +18,7 @@
 #include "uieasy/activity_easy.h"
 #include "uieasy/card_spine_easy.h"
 #include "uieasy/function_enter_easy.h"
-#include "uieasy/guild_easy.h"
+#include "uieasy/guild_fb_easy.h"
 #include "uieasy/process_data_easy_lookups.h"
 #include "uieasy/widget_parts.h"
 #include "utils/message.h"

@@ -27,6 +27,7 @@
 #include "uieasy/card_spine_easy.h"
 #include "uieasy/function_enter_easy.h"
 #include "uieasy/guild_easy.h"
+#include "uieasy/guild_fb_easy.h"
 #include "uieasy/process_data_easy_lookups.h"
 #include "uieasy/red_dot_easy.h"
 #include "uieasy/screen_host.h"
@@ -44,7 +45,6 @@ const mvc::ViewRegistration<GuildView> kRegistration{GuildView::kViewName};
 
 constexpr std::string_view kHallView = "city.guild.guild_hall";
 constexpr std::string_view kShopView = "city.shop.shop";
-constexpr std::string_view kBossView = "city.guild.guild_fb.guild_fb_main";
 constexpr std::string_view kVoteView = "city.guild.guild_vote";
 constexpr std::string_view kFigureName = "spine_my";
 constexpr std::string_view kNpcFigureName = "spine_hero";
@@ -124,9 +124,8 @@ void GuildView::onCreate(Args) {
         if (!uieasy::functionOnTrace(Value(kShopFeature), uieasy::ShowTip::Yes).open) return;
         stackFromControl("btn_shop", kShopView, {Value(game::SHOP_ID["junTuan"])});
     });
-    widgetex::onClick(*btnBoss_, [this](const widgetex::ClickPayload&) {
-        stackFromControl("btn_jtfb", kBossView);
-    });
+    widgetex::onClick(*btnBoss_,
+                      [this](const widgetex::ClickPayload&) { uieasy::goInfoGuildFBView(); });
     widgetex::onClick(*btnImpeach_, [this](const widgetex::ClickPayload&) {
         stackFromControl("btn_impeach", kVoteView);
     });

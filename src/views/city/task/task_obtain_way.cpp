@@ -14,7 +14,7 @@
 #include "settings/build_settings.h"
 #include "uieasy/box_easy.h"
 #include "uieasy/function_enter_easy.h"
-#include "uieasy/guild_easy.h"
+#include "uieasy/guild_fb_easy.h"
 #include "uieasy/zone_easy.h"
 #include "utils/langtool.h"
 

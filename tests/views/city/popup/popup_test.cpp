@@ -267,6 +267,7 @@ TEST_F(PopupQueue, MissingAndSilentPopupsAdvanceAndAGoActionEndsTheQueueFirst) {
     runActivity(152, makeList({makeList({1, 2})}));
     runActivity(153, makeList({makeList({1, 2})}));
     test::StubViews stubs({"activity.activity_limit_draw_popup"});
+    const test::MissingViews missing({"city.guild.guild_fb.guild_fb_popup"});
     startServer();
     openCity();
     advance(0.1);

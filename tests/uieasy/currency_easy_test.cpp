@@ -50,6 +50,8 @@ TEST_F(Currency, NumberForms) {
                            {1000, "1,000"},
                            {999, "999"},
                            {100000, "100,000"},
+                           {47190, "47,190"},
+                           {12, "12"},
                            {0, "0"}}) {
         SCOPED_TRACE(n);
         EXPECT_EQ(uieasy::getCommaNumber(Value(n)), text);

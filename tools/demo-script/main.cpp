@@ -39,6 +39,7 @@
 #include "draw_replies.h"
 #include "drawevent_replies.h"
 #include "equip_replies.h"
+#include "exchange_deal_replies.h"
 #include "gear_replies.h"
 #include "gem_replies.h"
 #include "guild_hall_replies.h"
@@ -473,6 +474,7 @@ Value veteranScript(const Value& script) {
     demo::addWeatherVeteran(copy.get("ws").get("actions").get("player/getLoginData").get("data"));
     demo::addWeatherReplies(copy.get("ws").get("actions"));
     demo::addWorldBossVeteran(copy.get("ws").get("actions").get("player/getLoginData").get("data"));
+    demo::addDealVeteran(copy.get("ws").get("actions").get("player/getLoginData").get("data"));
     demo::addWorldBossPushes(copy.get("ws"));
     demo::addHeroTabsReplies(copy.get("ws").get("actions"),
                              copy.get("ws").get("actions").get("player/getLoginData").get("data"));
@@ -611,6 +613,8 @@ Result<Value> demoScript(long seconds) {
     demo::addPurchaseReplies(actions);
     demo::addHubDaysLogin(*player);
     demo::addHubDaysReplies(actions);
+    demo::addDealLogin(*player);
+    demo::addDealReplies(actions);
     // A broken run must not leave the server behind for long; reconnections are few.
     Value limits = makeMap({{"seconds", seconds}, {"connections", 20}});
     Value script = makeMap({{"limits", limits}, {"ws", ws}});
@@ -1052,6 +1056,8 @@ int main(int argc, char** argv) {
              std::tuple{(folder / "purchase-drive.json").string(), demo::purchaseDrive(),
                         JsonStyle::Pretty},
              std::tuple{(folder / "recharge-days-drive.json").string(), demo::hubDaysDrive(),
+                        JsonStyle::Pretty},
+             std::tuple{(folder / "exchange-drive.json").string(), demo::dealDrive(),
                         JsonStyle::Pretty},
          }) {
         if (Result<void> written = writeJson(path, value, style); !written) {

@@ -13,8 +13,8 @@ constexpr const char* kDeal = "city.chongzhi.jiaoyisuo";
 constexpr const char* kSeveral = "city.chongzhi.jiaoyisuo_yl_lxgm";
 
 Value timesMerge(const char* timesId, int64_t used, const Value& player) {
-    return makeMap({{"0", player},
-                    {"3", makeMap({{"40", makeMap({{timesId, makeMap({{"1", used}})}})}})}});
+    return makeMap(
+        {{"0", player}, {"3", makeMap({{"40", makeMap({{timesId, makeMap({{"1", used}})}})}})}});
 }
 
 // buys silver buys; with the counter 10134 (the free buys) or 10057 at usedAfter.
@@ -23,9 +23,9 @@ Value silverReply(int64_t buys, const char* timesId, int64_t usedAfter, int64_t 
     Value shown = makeTable();
     for (int64_t i = 0; i < buys; ++i)
         shown.asTable().append(makeMap({{"10001", 47190 + i * 990}}));
-    Value data = makeMap(
-        {{"autoStore", timesMerge(timesId, usedAfter, makeMap({{"gold", gold}, {"silver", silver}}))},
-         {"rewardShow", shown}});
+    Value data = makeMap({{"autoStore", timesMerge(timesId, usedAfter,
+                                                   makeMap({{"gold", gold}, {"silver", silver}}))},
+                          {"rewardShow", shown}});
     return when(makeMap({{"buyTimes", buys}}), ok(data));
 }
 
@@ -56,24 +56,24 @@ void addDealVeteran(const Value& loginData) {
 void addDealReplies(const Value& actions) {
     actions.set("buySomeThing/buySilver",
                 makeList({silverReply(1, "10134", 1, 3200, 305190),
-                          silverReply(6, "10057", 10, 3080, 603000),
-                          refused("no such buy")}));
-    actions.set("buySomeThing/buyHeroExp",
-                makeList({when(makeMap({{"buyTimes", 1}}),
-                               ok(makeMap({{"autoStore", timesMerge("10053", 2,
-                                                                    makeMap({{"gold", 3160},
-                                                                             {"heroExp", 51200}}))},
-                                           {"rewardShow",
-                                            makeList({makeMap({{"10020", 6200}})})}}))),
-                          refused("no such buy")}));
-    actions.set("buySomeThing/buyPveStamina",
-                ok(makeMap({{"autoStore", timesMerge("10056", 1, makeMap({{"gold", 3150},
-                                                                          {"pveStamina", 200}}))},
-                            {"rewardShow", makeList({makeMap({{"10003", 120}})})}})));
+                          silverReply(6, "10057", 10, 3080, 603000), refused("no such buy")}));
+    actions.set(
+        "buySomeThing/buyHeroExp",
+        makeList({when(makeMap({{"buyTimes", 1}}),
+                       ok(makeMap(
+                           {{"autoStore",
+                             timesMerge("10053", 2, makeMap({{"gold", 3160}, {"heroExp", 51200}}))},
+                            {"rewardShow", makeList({makeMap({{"10020", 6200}})})}}))),
+                  refused("no such buy")}));
+    actions.set(
+        "buySomeThing/buyPveStamina",
+        ok(makeMap(
+            {{"autoStore", timesMerge("10056", 1, makeMap({{"gold", 3150}, {"pveStamina", 200}}))},
+             {"rewardShow", makeList({makeMap({{"10003", 120}})})}})));
     // Ahead of the other choices of "items/use".
-    Value uses = makeList({when(makeMap({{"itemId", 945}}),
-                                okStore(makeMap({{"0", makeMap({{"pveStamina", 230}})},
-                                                 {"1", makeMap({{"945", 2}})}})))});
+    Value uses = makeList({when(
+        makeMap({{"itemId", 945}}),
+        okStore(makeMap({{"0", makeMap({{"pveStamina", 230}})}, {"1", makeMap({{"945", 2}})}})))});
     if (const ::Table* old = actions.get("items/use").tablePtr())
         old->forEachIndex([&](int64_t, const Value& r) { uses.asTable().append(r); });
     actions.set("items/use", uses);
@@ -94,7 +94,8 @@ Value dealDrive() {
         // Then buy 5 of the day, with the guild's tenth more silver.
         makeMap({{"expect", at("panel_box/lab_count")}, {"text", "31/35"}}),
         makeMap({{"expect", at("panel_box/node_price/lab_amount")}, {"text", "47,190"}}),
-        makeMap({{"expect", at("panel_box/list_history/panel_history_item/lab_price")}, {"text", "Free"}}),
+        makeMap({{"expect", at("panel_box/list_history/panel_history_item/lab_price")},
+                 {"text", "Free"}}),
         // The multi-buy offers the rest of the tier, 5 to 10.
         step("tap", at("panel_box/btn_right")),
         step("wait", std::string(kSeveral) + "/panel_box/btn_ok"),

@@ -157,9 +157,9 @@ void StaminaConvertPanel::rebuild() {
         Ref<engine::Text> gain = engine::Text::create();
         gain->setName("lab_gain");
         gain->setFontSize(22);
-        gain->setString(langtool::formatStr(
-            "ui_use_item_add_stamina_num",
-            tsv::commonRow("item", Value(id)).getNumber("attribute2", 0)));
+        gain->setString(
+            langtool::formatStr("ui_use_item_add_stamina_num",
+                                tsv::commonRow("item", Value(id)).getNumber("attribute2", 0)));
         gain->setTextColor(uieasy::parts::color4(ui::TEXT_COLOR[kGainColour]));
         gain->setPosition({kCellSize / 2, 18});
         cell->addChild(gain);
@@ -170,7 +170,8 @@ void StaminaConvertPanel::rebuild() {
     const bool keep = std::find(items_.begin(), items_.end(), chosen_) != items_.end();
     const int64_t pick = keep ? chosen_ : (items_.empty() ? 0 : items_.front());
     chosen_ = 0;
-    if (pick != 0) choose(pick);
+    if (pick != 0)
+        choose(pick);
     else {
         recomputeMaximum();
         count_ = 1;
@@ -250,8 +251,7 @@ void StaminaConvertPanel::use() {
         weakSelf(), kUseRequest, {Value(chosen_), Value(count)},
         [gain](StaminaConvertPanel& panel, const Value&) {
             panel.rebuild();
-            uieasy::showTip(langtool::formatStr(
-                "ui_item_pve_tili_add", gain,
-                uieasy::hostPlayer().getInt("pveStamina", 0)));
+            uieasy::showTip(langtool::formatStr("ui_item_pve_tili_add", gain,
+                                                uieasy::hostPlayer().getInt("pveStamina", 0)));
         });
 }

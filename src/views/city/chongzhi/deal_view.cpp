@@ -58,17 +58,23 @@ int64_t setting(std::string_view name, int64_t fallback) {
 
 const char* receivedIcon(int tab) {
     switch (tab) {
-        case 2: return "5_xiaotubiao_yq/card_exp.astc";
-        case 3: return "5_xiaotubiao_yq/tili.astc";
-        default: return "5_xiaotubiao_yq/yinliang.astc";
+        case 2:
+            return "5_xiaotubiao_yq/card_exp.astc";
+        case 3:
+            return "5_xiaotubiao_yq/tili.astc";
+        default:
+            return "5_xiaotubiao_yq/yinliang.astc";
     }
 }
 
 std::string poolTip(const deal::Tab& tab) {
     switch (tab.number) {
-        case 2: return "ui_exp_pool_tips_5";
-        case 3: return "ui_tili_pool_tip";
-        default: return "ui_silver_pool_tip";
+        case 2:
+            return "ui_exp_pool_tips_5";
+        case 3:
+            return "ui_tili_pool_tip";
+        default:
+            return "ui_silver_pool_tip";
     }
 }
 
@@ -110,7 +116,8 @@ void DealView::onCreate(Args args) {
         arrowPlace_ = imgPriceArrow_->getPosition();
         for (int i = 0; i < 3; ++i) {
             const deal::Tab& t = deal::tabs()[static_cast<size_t>(i)];
-            labTabs_[i]->setString(langtool::getStr(Value("jiaoyisuo_tab_" + std::to_string(i + 1))));
+            labTabs_[i]->setString(
+                langtool::getStr(Value("jiaoyisuo_tab_" + std::to_string(i + 1))));
             widgetex::onClick(*btnTabs_[i],
                               [this, &t](const widgetex::ClickPayload&) { chooseTab(t); });
         }
@@ -118,8 +125,8 @@ void DealView::onCreate(Args args) {
         widgetex::onClick(*btnRight_, [this](const widgetex::ClickPayload&) { tapRight(); });
     }
     const Value currency = args.empty() ? Value() : args[0];
-    chooseTab(deal::tabOf(currency.isNumber() ? std::optional<int64_t>(currency.toInt())
-                                              : std::nullopt));
+    chooseTab(
+        deal::tabOf(currency.isNumber() ? std::optional<int64_t>(currency.toInt()) : std::nullopt));
 }
 
 deal::Inputs DealView::inputs(const deal::Tab& tab) const {
@@ -138,13 +145,16 @@ deal::Inputs DealView::inputs(const deal::Tab& tab) const {
     const bool inGuild = uieasy::hostInGuild();
     // Free buys and the silver bonus come from the guild technology.
     if (inGuild && tab.currency == deal::kSilver)
-        in.freeAllowance = static_cast<int64_t>(uieasy::getGuildTechnologValue(uieasy::guild::CXFL));
+        in.freeAllowance =
+            static_cast<int64_t>(uieasy::getGuildTechnologValue(uieasy::guild::CXFL));
     else if (inGuild && tab.currency == deal::kHeroExp)
-        in.freeAllowance = static_cast<int64_t>(uieasy::getGuildTechnologValue(uieasy::guild::LLFL));
+        in.freeAllowance =
+            static_cast<int64_t>(uieasy::getGuildTechnologValue(uieasy::guild::LLFL));
     in.playerLevel = player.getInt("level", 1);
     in.gold = player.getNumber("gold", 0);
     if (tab.currency == deal::kHeroExp) {
-        const int64_t level = std::min(in.playerLevel, setting("PLAYER_MAX_LEVEL", kDefaultMaxLevel));
+        const int64_t level =
+            std::min(in.playerLevel, setting("PLAYER_MAX_LEVEL", kDefaultMaxLevel));
         in.amountPerBuy = tsv::commonRow("buy_hero_exp", Value(level)).getInt("num", 0);
     } else if (tab.currency == deal::kStamina) {
         in.amountPerBuy = setting("BUY_PVE_STAMINA_NUM", 0);
@@ -203,15 +213,15 @@ void DealView::refresh() {
         labCount_->setString(formatText("%s/%s", state_.freeLeft, state_.freeAllowance));
     } else {
         labCountTitle_->setString(langtool::getUIStr("sm_today_num"));
-        labCount_->setString(
-            formatText("%s/%s", std::max<int64_t>(0, state_.allowance - state_.used),
-                       state_.allowance));
+        labCount_->setString(formatText(
+            "%s/%s", std::max<int64_t>(0, state_.allowance - state_.used), state_.allowance));
         labPrice_->setString(state_.priced ? uieasy::getCommaNumber(Value(state_.price)) : "?");
     }
     labAmount_->setString(uieasy::getCommaNumber(Value(state_.amount)));
     if (arrowPlace_)
-        uieasy::nodesCenter({imgPriceGold_, labPrice_, imgPriceArrow_, imgPriceCurrency_, labAmount_},
-                            *arrowPlace_, kRowGap);
+        uieasy::nodesCenter(
+            {imgPriceGold_, labPrice_, imgPriceArrow_, imgPriceCurrency_, labAmount_}, *arrowPlace_,
+            kRowGap);
 }
 
 bool DealView::buyCheck() {
@@ -250,8 +260,10 @@ void DealView::tapLeft() {
         Ref<ViewBase> self = weak.lock();
         if (!self || !self->getParent()) return;
         auto& view = static_cast<DealView&>(*self);
-        if (silver) view.buySilver(1);
-        else view.buyHeroExp(1);
+        if (silver)
+            view.buySilver(1);
+        else
+            view.buyHeroExp(1);
     });
 }
 
@@ -294,8 +306,8 @@ void DealView::tapRight() {
         uieasy::checkGoldEnoughAndCall(Value(*total), [weak, n, amount, total] {
             Ref<ViewBase> self = weak.lock();
             if (!self || !self->getParent()) return;
-            Value params = makeMap(
-                {{"content", langtool::formatStr("ui_expitem_tips", n, amount, *total)}});
+            Value params =
+                makeMap({{"content", langtool::formatStr("ui_expitem_tips", n, amount, *total)}});
             params.set("yesCb", Value::function([weak, n](Args) {
                            Ref<ViewBase> v = weak.lock();
                            if (v && v->getParent()) static_cast<DealView&>(*v).buyHeroExp(n);
@@ -322,32 +334,32 @@ void DealView::tapRight() {
 
 void DealView::buySilver(int64_t count) {
     if (!uieasy::functionOn(Value(kSilverFeature), uieasy::ShowTip::Yes).open) return;
-    const deal::TabState before = deal::tabState(deal::tabOf(deal::kSilver),
-                                                 inputs(deal::tabOf(deal::kSilver)));
+    const deal::TabState before =
+        deal::tabState(deal::tabOf(deal::kSilver), inputs(deal::tabOf(deal::kSilver)));
     const int64_t used = before.used;
     const bool free = before.freeLeftOver();
-    views::sendFromScreen<DealView>(
-        weakSelf(), kSilverRequest, {Value(count)},
-        [used, free](DealView& view, const Value& reply) {
-            const Value shown = reply.get("data").get("rewardShow");
-            const Table* list = shown.tablePtr();
-            if (!list) return;
-            view.refresh();
-            WeakRef<ViewBase> weak = view.weakSelf();
-            list->forEachIndex([&](int64_t i, const Value& entry) {
-                const Value silver = entry.isTable() ? entry.get(deal::kSilver) : entry;
-                view.viewSchedule(
-                    [weak, free, used, i, silver] {
-                        Ref<ViewBase> self = weak.lock();
-                        if (!self) return false;
-                        auto& v = static_cast<DealView&>(*self);
-                        v.addHistoryLine(free, used + i, silver);
-                        v.coinShower("yinliang", 3);
-                        return false;
-                    },
-                    0, kLineDelay * static_cast<double>(i - 1));
-            });
-        });
+    views::sendFromScreen<DealView>(weakSelf(), kSilverRequest, {Value(count)},
+                                    [used, free](DealView& view, const Value& reply) {
+                                        const Value shown = reply.get("data").get("rewardShow");
+                                        const Table* list = shown.tablePtr();
+                                        if (!list) return;
+                                        view.refresh();
+                                        WeakRef<ViewBase> weak = view.weakSelf();
+                                        list->forEachIndex([&](int64_t i, const Value& entry) {
+                                            const Value silver =
+                                                entry.isTable() ? entry.get(deal::kSilver) : entry;
+                                            view.viewSchedule(
+                                                [weak, free, used, i, silver] {
+                                                    Ref<ViewBase> self = weak.lock();
+                                                    if (!self) return false;
+                                                    auto& v = static_cast<DealView&>(*self);
+                                                    v.addHistoryLine(free, used + i, silver);
+                                                    v.coinShower("yinliang", 3);
+                                                    return false;
+                                                },
+                                                0, kLineDelay * static_cast<double>(i - 1));
+                                        });
+                                    });
 }
 
 void DealView::buyHeroExp(int64_t count) {

@@ -45,6 +45,7 @@
 #include "guild_hall_replies.h"
 #include "guild_join_replies.h"
 #include "guild_replies.h"
+#include "guild_rooms_replies.h"
 #include "harem_replies.h"
 #include "hero_tabs_replies.h"
 #include "hub_days_replies.h"
@@ -475,6 +476,8 @@ Value veteranScript(const Value& script) {
     demo::addWeatherReplies(copy.get("ws").get("actions"));
     demo::addWorldBossVeteran(copy.get("ws").get("actions").get("player/getLoginData").get("data"));
     demo::addDealVeteran(copy.get("ws").get("actions").get("player/getLoginData").get("data"));
+    demo::addGuildRoomsVeteran(
+        copy.get("ws").get("actions").get("player/getLoginData").get("data"));
     demo::addWorldBossPushes(copy.get("ws"));
     demo::addHeroTabsReplies(copy.get("ws").get("actions"),
                              copy.get("ws").get("actions").get("player/getLoginData").get("data"));
@@ -615,6 +618,8 @@ Result<Value> demoScript(long seconds) {
     demo::addHubDaysReplies(actions);
     demo::addDealLogin(*player);
     demo::addDealReplies(actions);
+    demo::addGuildRoomsLogin(*player);
+    demo::addGuildRoomsReplies(actions);
     // A broken run must not leave the server behind for long; reconnections are few.
     Value limits = makeMap({{"seconds", seconds}, {"connections", 20}});
     Value script = makeMap({{"limits", limits}, {"ws", ws}});
@@ -1058,6 +1063,8 @@ int main(int argc, char** argv) {
              std::tuple{(folder / "recharge-days-drive.json").string(), demo::hubDaysDrive(),
                         JsonStyle::Pretty},
              std::tuple{(folder / "exchange-drive.json").string(), demo::dealDrive(),
+                        JsonStyle::Pretty},
+             std::tuple{(folder / "guild-rooms-drive.json").string(), demo::guildRoomsDrive(),
                         JsonStyle::Pretty},
          }) {
         if (Result<void> written = writeJson(path, value, style); !written) {

@@ -36,7 +36,8 @@ TEST_F(DealPictures, TheSilverAndStaminaTabs) {
     // The tab's background stands out from the dark layer beside the box, and the price's
     // currency icon from the background around it.
     const Vec2 bg = engine::touch::centreOf(*view->getResourceNode("panel_box.img_bg"));
-    EXPECT_NE(test::WindowPictures::pixel(silver, bg), test::WindowPictures::pixel(silver, {40, bg.y}));
+    EXPECT_NE(test::WindowPictures::pixel(silver, bg),
+              test::WindowPictures::pixel(silver, {40, bg.y}));
     const Vec2 icon =
         engine::touch::centreOf(*view->getResourceNode("panel_box.node_price.img_price_currency"));
     EXPECT_NE(test::WindowPictures::pixel(silver, icon),

@@ -40,13 +40,14 @@ TEST_F(DealRules, SilverPricesAndAmountsByBuyNumber) {
         bool bonus;
         int64_t silver;
     } cases[] = {
-        {1, false, 35000},   {4, false, 39200}, {1, true, 38500},
-        {40, false, 75250},  // buy 40 is priced by the lower tier (22 to 40)
+        {1, false, 35000},  {4, false, 39200},
+        {1, true, 38500},   {40, false, 75250},  // buy 40 is priced by the lower tier (22 to 40)
         {41, false, 80850},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.n);
-        const auto m = deal::calculateMoney(c.n, 50, c.bonus ? tenthMore : buy_silver::SilverBonus{});
+        const auto m =
+            deal::calculateMoney(c.n, 50, c.bonus ? tenthMore : buy_silver::SilverBonus{});
         ASSERT_TRUE(m);
         EXPECT_EQ(m->silver, c.silver);
         EXPECT_EQ(m->gold, 20);
@@ -131,12 +132,11 @@ TEST_F(DealRules, ConversionMaximumWithinTheCeilingAndTheItemsHeld) {
         double stamina, each, owned;
         int64_t maximum;
     } cases[] = {
-        {490, 20, 5, 1},   // room 10 gives 0, raised to 1
-        {400, 30, 10, 3},  // room 100
-        {400, 30, 2, 2},   // the items held
-        {500, 30, 5, 1},   // no room
-        {620, 30, 5, 1},
-        {497, 0, 9, 3},  // an item without stamina counts 1
+        {490, 20, 5, 1},                   // room 10 gives 0, raised to 1
+        {400, 30, 10, 3},                  // room 100
+        {400, 30, 2, 2},                   // the items held
+        {500, 30, 5, 1},                   // no room
+        {620, 30, 5, 1},  {497, 0, 9, 3},  // an item without stamina counts 1
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stamina);

@@ -39,11 +39,13 @@ protected:
         easy::resetDerivedLookups();
     }
     void used(const char* timesId, int64_t n) {
-        merge(makeMap({{"autoStore",
-                        makeMap({{"3", makeMap({{"40", makeMap({{timesId, makeMap({{"1", n}})}})}})}})}}));
+        merge(makeMap(
+            {{"autoStore",
+              makeMap({{"3", makeMap({{"40", makeMap({{timesId, makeMap({{"1", n}})}})}})}})}}));
     }
     void hold(int64_t potions) {
-        merge(makeMap({{"autoStore", makeMap({{"1", makeMap({{std::to_string(kPotion), potions}})}})}}));
+        merge(makeMap(
+            {{"autoStore", makeMap({{"1", makeMap({{std::to_string(kPotion), potions}})}})}}));
     }
     template <class T>
     T& open(std::string_view name, std::vector<Value> args = {}) {
@@ -95,8 +97,8 @@ TEST_F(Deal, OpensOnTheTabOfTheCurrencyAndSilverOtherwise) {
 
 TEST_F(Deal, ASilverReplyAddsOneHistoryLinePerEntryATenthOfASecondApart) {
     used("10057", 4);
-    Value three = makeList({makeMap({{"10001", 42900}}), makeMap({{"10001", 43560}}),
-                            makeMap({{"10001", 44220}})});
+    Value three = makeList(
+        {makeMap({{"10001", 42900}}), makeMap({{"10001", 43560}}), makeMap({{"10001", 44220}})});
     startServer(makeMap({{DealView::kSilverRequest,
                           makeMap({{"code", 0}, {"data", makeMap({{"rewardShow", three}})}})}}));
     DealView& view = open<DealView>(DealView::kViewName);
@@ -173,11 +175,12 @@ TEST_F(Deal, TheMultiBuyOffersTheRestOfTheTierAndConfirmsWithCountAndGold) {
 TEST_F(Deal, TheConversionCountsWithinTheCeilingAndUsesTheChosenItem) {
     hold(5);
     setPlayer({{"pveStamina", 490}});
-    startServer(makeMap({{StaminaConvertPanel::kUseRequest,
-                          makeMap({{"code", 0},
-                                   {"data", makeMap({{"autoStore",
-                                                      makeMap({{"0", makeMap({{"pveStamina", 160}})},
-                                                               {"1", makeMap({{"945", 2}})}})}})}})}}));
+    startServer(makeMap(
+        {{StaminaConvertPanel::kUseRequest,
+          makeMap(
+              {{"code", 0},
+               {"data", makeMap({{"autoStore", makeMap({{"0", makeMap({{"pveStamina", 160}})},
+                                                        {"1", makeMap({{"945", 2}})}})}})}})}}));
     auto& panel = open<StaminaConvertPanel>(StaminaConvertPanel::kViewName, {Value(10003)});
     EXPECT_THAT(panel.items(), ElementsAre(kPotion));
     EXPECT_EQ(panel.chosen(), kPotion);

@@ -35,9 +35,10 @@ void addGuildRoomsLogin(const Value& loginData) {
 
 void addGuildRoomsVeteran(const Value& loginData) {
     const Value modules = tableOf(tableOf(loginData, "autoStore"), "3");
-    modules.set("62", makeMap({{"2", makeList({1, kRipePlanted, 0})},
-                               {"3", makeList({2, kLoginTime - kHour, 0})},
-                               {"4", makeList({0, kLoginTime - 7 * kHour, kLoginTime - 2 * kHour})}}));
+    modules.set("62",
+                makeMap({{"2", makeList({1, kRipePlanted, 0})},
+                         {"3", makeList({2, kLoginTime - kHour, 0})},
+                         {"4", makeList({0, kLoginTime - 7 * kHour, kLoginTime - 2 * kHour})}}));
 }
 
 void addGuildRoomsReplies(const Value& actions) {
@@ -46,13 +47,14 @@ void addGuildRoomsReplies(const Value& actions) {
                                okStore(farmMerge("1", makeList({0, kLoginTime, 0}),
                                                  makeMap({{"guildCoin", 960}})))),
                           refused("this land cannot be planted")}));
-    actions.set("guildFarming/harvest",
-                makeList({when(makeMap({{"idx", 2}}),
-                               ok(makeMap({{"autoStore",
-                                            farmMerge("2", makeList({1, kRipePlanted, kLoginTime}),
+    actions.set(
+        "guildFarming/harvest",
+        makeList(
+            {when(makeMap({{"idx", 2}}),
+                  ok(makeMap({{"autoStore", farmMerge("2", makeList({1, kRipePlanted, kLoginTime}),
                                                       makeMap({{"pveStamina", 108}}))},
-                                           {"reward", makeMap({{"10003", 30}})}}))),
-                          refused("nothing to harvest")}));
+                              {"reward", makeMap({{"10003", 30}})}}))),
+             refused("nothing to harvest")}));
 }
 
 Value guildRoomsDrive() {

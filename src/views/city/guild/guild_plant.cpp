@@ -59,12 +59,18 @@ namespace guild_plant {
 
 int stateNumber(config::LandState s) {
     switch (s) {
-        case config::LandState::Locked: return 0;
-        case config::LandState::Free: return 1;
-        case config::LandState::Growing: return 2;
-        case config::LandState::GrowingLate: return 3;
-        case config::LandState::Ripe: return 4;
-        case config::LandState::Resting: return 5;
+        case config::LandState::Locked:
+            return 0;
+        case config::LandState::Free:
+            return 1;
+        case config::LandState::Growing:
+            return 2;
+        case config::LandState::GrowingLate:
+            return 3;
+        case config::LandState::Ripe:
+            return 4;
+        case config::LandState::Resting:
+            return 5;
     }
     return 0;
 }
@@ -114,18 +120,15 @@ void GuildPlant::onCreate(Args) {
         for (int i = 0; i < guild_plant::kLands; ++i) {
             const int land = i + 1;
             Nodes& n = nodes_[static_cast<size_t>(i)];
-            widgetex::onClick(*n.plant, [this, land](const widgetex::ClickPayload&) {
-                tapPlant(land);
-            });
+            widgetex::onClick(*n.plant,
+                              [this, land](const widgetex::ClickPayload&) { tapPlant(land); });
             n.harvest->setTouchEnabled(true);
-            widgetex::onClick(*n.harvest, [this, land](const widgetex::ClickPayload&) {
-                tapHarvest(land);
-            });
+            widgetex::onClick(*n.harvest,
+                              [this, land](const widgetex::ClickPayload&) { tapHarvest(land); });
         }
         widgetex::onClick(*btnClose_, [this](const widgetex::ClickPayload&) { onClose(); });
         widgetex::onClick(*btnRule_, [this](const widgetex::ClickPayload&) {
-            stackFromControl("btn_rule", "common.help_view",
-                             {makeMap({{"startId", kHelpStart}})});
+            stackFromControl("btn_rule", "common.help_view", {makeMap({{"startId", kHelpStart}})});
         });
         regMsg(kRefreshMsg, [this](std::string_view, Args) { refresh(); });
     }
@@ -179,11 +182,11 @@ void GuildPlant::draw(int land) {
 
 void GuildPlant::showTimer(int land) {
     const guild_plant::Land& l = lands_[static_cast<size_t>(land - 1)];
-    const int64_t left = std::max<int64_t>(
-        0, l.showTime - static_cast<int64_t>(std::floor(timetool::getTime())));
+    const int64_t left =
+        std::max<int64_t>(0, l.showTime - static_cast<int64_t>(std::floor(timetool::getTime())));
     const char* key = l.state == 5 ? "jttt_state_tip2" : "jttt_state_tip1";
-    nodes_[static_cast<size_t>(land - 1)].timeText->setString(langtool::formatStr(
-        key, timetool::formatClock(left / 3600, left % 3600 / 60, left % 60)));
+    nodes_[static_cast<size_t>(land - 1)].timeText->setString(
+        langtool::formatStr(key, timetool::formatClock(left / 3600, left % 3600 / 60, left % 60)));
 }
 
 void GuildPlant::tapPlant(int land) {
@@ -231,11 +234,11 @@ void GuildPlantFei::onCreate(Args args) {
     highest_ = technology(kHighestFertiliser);
     for (int i = 0; i < 3; ++i) {
         const Value row = tsv::commonRow("guild_tuntian", Value(i));
-        tips_[static_cast<size_t>(i)]->setString(langtool::formatStr(
-            row.getString("notice"), row.getNumber("getPveStmina", 0)));
+        tips_[static_cast<size_t>(i)]->setString(
+            langtool::formatStr(row.getString("notice"), row.getNumber("getPveStmina", 0)));
         const bool usable = config::cropKindAllowed(i, highest_);
-        tips_[static_cast<size_t>(i)]->setTextColor(uieasy::parts::color4(
-            ui::TEXT_COLOR[usable ? kUsableColour : kUnusableColour]));
+        tips_[static_cast<size_t>(i)]->setTextColor(
+            uieasy::parts::color4(ui::TEXT_COLOR[usable ? kUsableColour : kUnusableColour]));
         boxes_[static_cast<size_t>(i)]->setSelected(i == 0);
     }
     choice_ = 0;
@@ -288,10 +291,10 @@ void GuildPlantFei::plant() {
     const int land = land_;
     const int level = choice_;
     uieasy::checkCurrencyEnoughAndCall(cost.get(1), cost.get(2), [weak, land, level] {
-        views::sendFromScreen<GuildPlantFei>(
-            weak, kPlant, {Value(land), Value(level)}, [](GuildPlantFei& panel, const Value&) {
-                panel.postMsg(GuildPlant::kRefreshMsg);
-                panel.onClose();
-            });
+        views::sendFromScreen<GuildPlantFei>(weak, kPlant, {Value(land), Value(level)},
+                                             [](GuildPlantFei& panel, const Value&) {
+                                                 panel.postMsg(GuildPlant::kRefreshMsg);
+                                                 panel.onClose();
+                                             });
     });
 }

@@ -47,9 +47,12 @@ protected:
             {{"autoStore",
               makeMap({{"6", makeMap({{"guildId", 5}, {"name", "G"}, {"level", 3}})},
                        {"5", makeMap({{"11", makeMap({{"level", makeMap({{"1", 3}})},
-                                                      {"skillLevel", makeMap({{"1", skills}})}})}})}})}}));
+                                                      {"skillLevel",
+                                                       makeMap({{"1", skills}})}})}})}})}}));
     }
-    void lands(const Value& record) { merge(makeMap({{"autoStore", makeMap({{"3", makeMap({{"62", record}})}})}})); }
+    void lands(const Value& record) {
+        merge(makeMap({{"autoStore", makeMap({{"3", makeMap({{"62", record}})}})}}));
+    }
     template <class T>
     T& open(std::string_view name, std::vector<Value> args = {}) {
         ui_->stackUI(name, std::move(args));
@@ -100,14 +103,18 @@ TEST_F(GuildPlantFixture, AHarvestRedrawsTheLandAndTipsTheStaminaGainedAndHeld) 
     lands(makeMap({{"1", makeList({1, now - kGrowth - 10, 0})}}));
     startServer(makeMap(
         {{GuildPlant::kHarvest,
-          makeMap({{"code", 0},
-                   {"data", makeMap({{"autoStore",
-                                      makeMap({{"0", makeMap({{"pveStamina", 80}})},
-                                               {"3", makeMap({{"62", makeMap({{"1", makeList({1, now - kGrowth - 10, now})}})}})}})},
-                                     {"reward", makeMap({{"10003", 30}})}})}})}}));
+          makeMap(
+              {{"code", 0},
+               {"data",
+                makeMap(
+                    {{"autoStore",
+                      makeMap({{"0", makeMap({{"pveStamina", 80}})},
+                               {"3", makeMap({{"62", makeMap({{"1", makeList({1, now - kGrowth - 10,
+                                                                              now})}})}})}})},
+                     {"reward", makeMap({{"10003", 30}})}})}})}}));
     GuildPlant& farm = open<GuildPlant>(GuildPlant::kViewName);
     ASSERT_EQ(farm.landState(1).state, 4);
-    farm.tapPlant(1);  // a ripe land has no plant
+    farm.tapPlant(1);    // a ripe land has no plant
     farm.tapHarvest(2);  // nor a free land a harvest
     EXPECT_THAT(sent(std::string(GuildPlant::kHarvest)), IsEmpty());
     farm.tapHarvest(1);

@@ -35,22 +35,27 @@ const char* explorationTip(ExplorationRefusal r) {
 
 LandStatus farmLand(int64_t land, double openLands, const Value& cropRow, int64_t plantTime,
                     int64_t harvestTime, int64_t now) {
-    if (static_cast<double>(land) > openLands) return {LandState::Locked, 0};
-    // The later of the two events decides: a harvest after the last planting means resting.
-    if (harvestTime > 0 && harvestTime >= plantTime) {
-        int64_t freeAt = harvestTime + cropRow.getInt("recoveryTime") * 60;
-        if (now < freeAt) return {LandState::Resting, freeAt};
-        return {LandState::Free, 0};
+    const LandStatus idle{
+        static_cast<double>(land) > openLands ? LandState::Locked : LandState::Free, 0};
+    // A crop without its row leaves the land idle.
+    if (!cropRow.isTable()) return idle;
+    // A harvest time decides while it is set: the land rests, then is idle again. Each state
+    // lasts up to and including its end second; a growing or resting crop shows even on a
+    // land the technology no longer opens.
+    if (harvestTime > 0) {
+        const int64_t freeAt = harvestTime + cropRow.getInt("recoveryTime") * 60;
+        if (now <= freeAt) return {LandState::Resting, freeAt};
+        return idle;
     }
     if (plantTime > 0) {
-        int64_t grow = cropRow.getInt("growthTime") * 60;
-        int64_t half = plantTime + grow / 2;
-        int64_t ripe = plantTime + grow;
-        if (now < half) return {LandState::Growing, half};
-        if (now < ripe) return {LandState::GrowingLate, ripe};
+        const int64_t grow = cropRow.getInt("growthTime") * 60;
+        const int64_t half = plantTime + grow / 2;
+        const int64_t ripe = plantTime + grow;
+        if (now <= half) return {LandState::Growing, half};
+        if (now <= ripe) return {LandState::GrowingLate, ripe};
         return {LandState::Ripe, 0};
     }
-    return {LandState::Free, 0};
+    return idle;
 }
 
 bool cropKindAllowed(int64_t kind, double highestKind) {

@@ -37,7 +37,9 @@ struct LandStatus {
     int64_t until = 0;  // server time the state ends; 0 when it lasts
 };
 // The state of farm land n (1 to 4) at server time now. cropRow: the `guild_tuntian` row of the
-// land's crop; plantTime, harvestTime: the land's record (0 when unset), in server seconds.
+// land's crop (nil: nothing planted); plantTime, harvestTime: the land's record (0 when unset),
+// in server seconds. A set harvest time decides over the plant time; each state lasts up to and
+// including its end second.
 LandStatus farmLand(int64_t land, double openLands, const Value& cropRow, int64_t plantTime,
                     int64_t harvestTime, int64_t now);
 

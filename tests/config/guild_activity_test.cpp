@@ -58,15 +58,27 @@ TEST_F(FarmShipped, LandStates) {
         {"harvested 479 minutes ago", 1, 4, t0 - 900 * minute, t0, t0 + 479 * minute,
          LandState::Resting},
         {"harvested 480 minutes ago", 1, 4, t0 - 900 * minute, t0, t0 + 480 * minute,
-         LandState::Free},
+         LandState::Resting},
+        {"harvested 480 minutes and a second ago", 1, 4, t0 - 900 * minute, t0,
+         t0 + 480 * minute + 1, LandState::Free},
         {"harvested 481 minutes ago", 1, 4, t0 - 900 * minute, t0, t0 + 481 * minute,
          LandState::Free},
         {"never planted", 2, 4, 0, 0, t0, LandState::Free},
         {"planted 100 minutes ago", 1, 4, t0, 0, t0 + 100 * minute, LandState::Growing},
         {"planted 130 minutes ago", 1, 4, t0, 0, t0 + 130 * minute, LandState::GrowingLate},
-        {"planted 240 minutes ago", 1, 4, t0, 0, t0 + 240 * minute, LandState::Ripe},
-        {"replanted after a harvest", 1, 4, t0 + 10, t0, t0 + 20, LandState::Growing},
+        {"planted 120 minutes ago", 1, 4, t0, 0, t0 + 120 * minute, LandState::Growing},
+        {"planted 120 minutes and a second ago", 1, 4, t0, 0, t0 + 120 * minute + 1,
+         LandState::GrowingLate},
+        {"planted 240 minutes ago", 1, 4, t0, 0, t0 + 240 * minute, LandState::GrowingLate},
+        {"planted 240 minutes and a second ago", 1, 4, t0, 0, t0 + 240 * minute + 1,
+         LandState::Ripe},
+        {"a harvest time decides over the plant time", 1, 4, t0 + 10, t0, t0 + 20,
+         LandState::Resting},
         {"land beyond the open ones", 3, 2, 0, 0, t0, LandState::Locked},
+        {"a growing crop on a land beyond the open ones", 3, 2, t0, 0, t0 + minute,
+         LandState::Growing},
+        {"a resting land beyond the open ones, rested", 3, 2, t0 - 900 * minute, t0,
+         t0 + 481 * minute, LandState::Locked},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -74,6 +86,9 @@ TEST_F(FarmShipped, LandStates) {
                   c.state);
     }
     EXPECT_EQ(config::farmLand(1, 4, crop, 0, t0, t0).until, t0 + 480 * minute);
+    // A crop without its row: the land is free, or locked beyond the open ones.
+    EXPECT_EQ(config::farmLand(1, 4, Value(), t0, 0, t0 + 1).state, LandState::Free);
+    EXPECT_EQ(config::farmLand(3, 2, Value(), t0, 0, t0 + 1).state, LandState::Locked);
 }
 
 TEST(FarmCrops, KindsUpToTheTechnologyValue) {

@@ -1013,4 +1013,32 @@ TEST_F(DriveRun, TheGuildBossSimulationSendsNoRequest) {
     EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos);
 }
 
+TEST_F(DriveRun, TheExchangeDriveBuysSilverFreeOnceThenSeveralAndVisitsTheStaminaTab) {
+    const std::string drive = kDemoDir + "/exchange-drive.json";
+    auto run = client({"--debug", "2", "--drive", test::demoLoginDrive(), "--drive", drive});
+    SCOPED_TRACE("stdout:\n" + run.out + "\nstderr:\n" + run.err);
+    ASSERT_FALSE(run.timedOut);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(run.out.find("[NET] send buySomeThing/buySilver"), std::string::npos);
+    EXPECT_NE(run.out.find("[drive] " + drive + " step " +
+                           std::to_string(test::demoDriveSteps("exchange-drive.json"))),
+              std::string::npos);
+    EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos);
+}
+
+TEST_F(DriveRun, TheGuildRoomsDriveHarvestsAndPlantsOnTheVeteransFarm) {
+    const std::string drive = kDemoDir + "/guild-rooms-drive.json";
+    auto run = client({"--debug", "2", "--drive", test::veteranLoginDrive(), "--drive", drive},
+                      kDemoDir + "/demo-veteran.json");
+    SCOPED_TRACE("stdout:\n" + run.out + "\nstderr:\n" + run.err);
+    ASSERT_FALSE(run.timedOut);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(run.out.find("[NET] send guildFarming/harvest"), std::string::npos);
+    EXPECT_NE(run.out.find("[NET] send guildFarming/plant"), std::string::npos);
+    EXPECT_NE(run.out.find("[drive] " + drive + " step " +
+                           std::to_string(test::demoDriveSteps("guild-rooms-drive.json"))),
+              std::string::npos);
+    EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos);
+}
+
 }  // namespace

@@ -53,6 +53,8 @@ TEST_F(Currency, NumberForms) {
                            {0, "0"},
                            {84, "84"},
                            {12345, "12,345"},
+                           {47190, "47,190"},
+                           {12, "12"},
                            {50, "50"}}) {
         SCOPED_TRACE(n);
         EXPECT_EQ(uieasy::getCommaNumber(Value(n)), text);

@@ -168,13 +168,16 @@ Value hubDaysDrive() {
         makeMap({{"expect", at(exchange + "lab_left_count")}, {"text", "3/5"}}),
         makeMap(
             {{"expect", at(exchange + "panel_item_1/lab_desc")}, {"text", "Exchanges left: 1/3"}}),
-        // The notices: the stamina deals lead to a screen not built yet; the calendar.
+        // The notices: the stamina deals lead to the exchange's stamina tab; the calendar.
         makeMap({{"tap", at("btn_end")}}),
         makeMap({{"expect", kHub}, {"visible", false}}),
         makeMap({{"open", kHub}, {"args", makeList({1, 20})}}),
         makeMap({{"wait", at(stamina + "btn_go")}}),
         makeMap({{"tap", at(stamina + "btn_go")}}),
-        makeMap({{"frames", 150}}),  // the not-built toast goes
+        makeMap({{"expect", "city.chongzhi.jiaoyisuo/panel_box/btn_left/lab_left"},
+                 {"text", "Use Items"}}),
+        makeMap({{"tapOutside", "city.chongzhi.jiaoyisuo"}}),
+        makeMap({{"expect", "city.chongzhi.jiaoyisuo"}, {"visible", false}}),
         makeMap({{"open", kHub}, {"args", makeList({1, 144})}}),
         makeMap({{"wait", at(calendar + "panel_item_1/lab_time_up")}}),
         makeMap({{"expect", at(calendar + "panel_item_1/lab_time_up")}, {"text", "Running"}}),

@@ -39,12 +39,14 @@
 #include "draw_replies.h"
 #include "drawevent_replies.h"
 #include "equip_replies.h"
+#include "exchange_deal_replies.h"
 #include "gear_replies.h"
 #include "gem_replies.h"
 #include "guild_fb_replies.h"
 #include "guild_hall_replies.h"
 #include "guild_join_replies.h"
 #include "guild_replies.h"
+#include "guild_rooms_replies.h"
 #include "harem_replies.h"
 #include "hero_tabs_replies.h"
 #include "hub_days_replies.h"
@@ -482,6 +484,9 @@ Value veteranScript(const Value& script) {
     demo::addWeatherVeteran(copy.get("ws").get("actions").get("player/getLoginData").get("data"));
     demo::addWeatherReplies(copy.get("ws").get("actions"));
     demo::addWorldBossVeteran(copy.get("ws").get("actions").get("player/getLoginData").get("data"));
+    demo::addDealVeteran(copy.get("ws").get("actions").get("player/getLoginData").get("data"));
+    demo::addGuildRoomsVeteran(
+        copy.get("ws").get("actions").get("player/getLoginData").get("data"));
     demo::addWorldBossPushes(copy.get("ws"));
     demo::addGuildFBVeteran(copy.get("ws").get("actions").get("player/getLoginData").get("data"));
     demo::addHeroTabsReplies(copy.get("ws").get("actions"),
@@ -638,6 +643,10 @@ Result<Value> demoScript(long seconds) {
     demo::addRacesReplies(actions);
     demo::addGuildFBLogin(*player);
     demo::addGuildFBReplies(actions);
+    demo::addDealLogin(*player);
+    demo::addDealReplies(actions);
+    demo::addGuildRoomsLogin(*player);
+    demo::addGuildRoomsReplies(actions);
     // A broken run must not leave the server behind for long; reconnections are few.
     Value limits = makeMap({{"seconds", seconds}, {"connections", 20}});
     Value script = makeMap({{"limits", limits}, {"ws", ws}});
@@ -1117,6 +1126,10 @@ int main(int argc, char** argv) {
              std::tuple{(folder / "boss-drive.json").string(), demo::guildBossDrive(),
                         JsonStyle::Pretty},
              std::tuple{(folder / "boss-sim-drive.json").string(), demo::guildBossSimulationDrive(),
+                        JsonStyle::Pretty},
+             std::tuple{(folder / "exchange-drive.json").string(), demo::dealDrive(),
+                        JsonStyle::Pretty},
+             std::tuple{(folder / "guild-rooms-drive.json").string(), demo::guildRoomsDrive(),
                         JsonStyle::Pretty},
          }) {
         if (Result<void> written = writeJson(path, value, style); !written) {

@@ -35,7 +35,6 @@ const mvc::ViewRegistration<Activity150> kRegistration{Activity150::kViewName};
 
 constexpr std::string_view kFailedTip = "不满足领取条件啊";
 constexpr double kGoInterval = 1;
-constexpr double kChestTapInterval = 0.5;
 constexpr double kClockGap = 10;
 
 using uieasy::activity_rows::fieldOr;
@@ -296,75 +295,33 @@ void Activity150::taskGo(int64_t recordType) {
 }
 
 void Activity150::buildChests() {
-    chests_.clear();
-    const double top =
-        plan_.scoreRows.empty() ? 1 : fieldOr(rows_.get(plan_.scoreRows.back()), 2, 1);
-    const double barWidth = bar_->getContentSize().width;
-    const double barLeft = bar_->getPositionX() - barWidth * bar_->getAnchorPoint().x;
+    std::vector<seven_day::ChestBar::Spec> specs;
     for (int64_t rowIndex : plan_.scoreRows) {
         const Value row = rows_.get(rowIndex);
-        Chest chest;
-        chest.rowIndex = rowIndex;
-        chest.need = fieldOr(row, 2, 0);
-        chest.node = nodetool::cloneShown(*chestTemplate_);
-        if (!chest.node) continue;
-        const double w = chest.node->getContentSize().width;
-        chest.node->setName("chest_" + std::to_string(chests_.size() + 1));
-        chest.node->setPosition({barLeft + seven_day::chestX(chest.need, top, barWidth, w), 0});
-        setText(*chest.node, "lab_need_score", numberToText(chest.need));
-        chest.figure.create(*chest.node, row.get(int64_t{3}));
-        if (engine::SkeletonAnimation* f = chest.figure.figure())
-            f->setPosition({w / 2, w / 5 + 6});
-        chest.node->setTouchEnabled(true);
-        const size_t k = chests_.size();
-        widgetex::onClick(
-            *chest.node, [this, k](const widgetex::ClickPayload&) { tapChest(k); },
-            kChestTapInterval);
-        chestHolder_->addChild(chest.node);
-        chests_.push_back(std::move(chest));
+        specs.push_back({rowIndex, fieldOr(row, 2, 0), row.get(int64_t{3}), row.get(int64_t{5})});
     }
+    seven_day::ChestBar::Place place;
+    place.top = plan_.scoreRows.empty() ? 1 : fieldOr(rows_.get(plan_.scoreRows.back()), 2, 1);
+    place.barWidth = bar_->getContentSize().width;
+    place.barLeft = bar_->getPositionX() - place.barWidth * bar_->getAnchorPoint().x;
+    chests_.build(*this, *chestHolder_, *chestTemplate_, specs, place,
+                  [this](size_t k) { tapChest(k); });
 }
 
 void Activity150::setBaoxiangShow() {
     const double score = seven_day::taskScore(progress_);
-    const std::set<double> claimed = uieasy::activity_rows::numberSet(progress_.get("rewardLine"));
-    for (Chest& c : chests_)
-        c.figure.setState(seven_day::chestState(c.rowIndex, c.need, claimed, score));
-    const double top = chests_.empty() ? 1 : chests_.back().need;
-    bar_->setPercent(seven_day::chestBarPercent(score, top));
+    chests_.setStates(score, uieasy::activity_rows::numberSet(progress_.get("rewardLine")));
+    bar_->setPercent(seven_day::chestBarPercent(score, chests_.top()));
     labScore_->setString(numberToText(score));
 }
 
 std::optional<seven_day::ChestState> Activity150::chestState(size_t k) const {
-    if (k >= chests_.size()) return std::nullopt;
-    return chests_[k].figure.state();
+    return chests_.state(k);
 }
 
 void Activity150::tapChest(size_t k) {
-    if (k >= chests_.size()) return;
-    for (size_t i = 0; i < chests_.size(); ++i)
-        setShown(nodetool::get(*chests_[i].node, "img_choose"), i == k);
-    Chest& chest = chests_[k];
-    if (chest.openedHere) return;
-    const Value row = rows_.get(chest.rowIndex);
-    if (chest.figure.state() != seven_day::ChestState::Claimable) {
-        uieasy::showAwards(offers::rewardMap(row.get(int64_t{5})), Value(), Value(""));
-        return;
-    }
-    if (!gGameNet) return;
-    gGameNet->doServerLogic(
-        "activity/getReward",
-        [this, k](const Value& reply) {
-            if (k >= chests_.size()) return;
-            Chest& c = chests_[k];
-            c.openedHere = true;
-            c.node->setTouchEnabled(false);
-            readData();
-            c.figure.open(*this, reply.get("data").get("reward"));
-            engine::performWithDelay(
-                *this, [this] { setBaoxiangShow(); }, activity::kChestRewardDelay);
-        },
-        {activityId(), Value(chest.rowIndex)}, ReplyOwner(this));
+    chests_.tap(
+        k, activityId(), [this] { readData(); }, [this] { setBaoxiangShow(); });
 }
 
 void Activity150::resetShow() {

@@ -15,6 +15,7 @@
 #include "base/value.h"
 #include "views/activity/activity_page.h"
 #include "views/activity/event_pieces.h"
+#include "views/activity/seven_day_chests.h"
 #include "views/activity/seven_day_rules.h"
 
 namespace engine {
@@ -51,14 +52,6 @@ public:
     std::optional<seven_day::ChestState> chestState(size_t k) const;
 
 private:
-    struct Chest {
-        int64_t rowIndex = 0;
-        double need = 0;
-        Ref<engine::Widget> node;
-        activity::ScoreChest figure;
-        bool openedHere = false;
-    };
-
     void readData();
     void buildDays();
     void buildChests();
@@ -76,7 +69,7 @@ private:
     int64_t curDay_ = 0;
     std::vector<int64_t> categories_;
     std::vector<engine::Button*> dayButtons_;
-    std::vector<Chest> chests_;
+    seven_day::ChestBar chests_;
     std::set<int64_t> claimedHere_;
     activity::EndCountdown countdown_;
 

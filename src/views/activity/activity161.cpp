@@ -48,7 +48,6 @@ constexpr std::string_view kBigNormal = "activity_yq/duli/dl_161/jifenjiangli_n.
 constexpr std::string_view kBigChosen = "activity_yq/duli/dl_161/jifenjiangli_s.astc";
 constexpr std::string_view kFailedTip = "不满足领取条件啊";
 constexpr double kTapInterval = 0.3;
-constexpr double kChestTapInterval = 0.5;
 constexpr double kIconGap = 5;
 constexpr double kClockGap = 5;
 constexpr double kChestY = 10;
@@ -532,82 +531,38 @@ void Activity161::refreshCityRedDot() {
 
 void Activity161::buildChests() {
     chestHolder_->removeAllChildren();
-    chests_.clear();
     const Value rows = uieasy::activityRows(Value(seven_day::kScoreId));
     const int64_t n = uieasy::activity_rows::rowCount(rows);
-    const double top = n > 0 ? fieldOr(rows.get(n), 1, 1) : 1;
-    const double barWidth = bar_->getContentSize().width;
-    chests_.reserve(static_cast<size_t>(n));
+    std::vector<seven_day::ChestBar::Spec> specs;
     for (int64_t i = 1; i <= n; ++i) {
         const Value row = rows.get(i);
-        Chest chest;
-        chest.rowIndex = i;
-        chest.need = fieldOr(row, 1, 0);
-        chest.node = nodetool::cloneShown(*chestTemplate_);
-        if (!chest.node) continue;
-        const double w = chest.node->getContentSize().width;
-        chest.node->setName("chest_" + std::to_string(i));
-        chest.node->setPosition({seven_day::chestX(chest.need, top, barWidth, w), kChestY});
-        setText(*chest.node, "lab_need_score", numberToText(chest.need));
-        chest.figure.create(*chest.node, row.get(int64_t{3}));
-        if (engine::SkeletonAnimation* f = chest.figure.figure())
-            f->setPosition({w / 2, w / 5 + 6});
-        chest.node->setTouchEnabled(true);
-        const size_t k = chests_.size();
-        widgetex::onClick(
-            *chest.node, [this, k](const widgetex::ClickPayload&) { tapChest(k); },
-            kChestTapInterval);
-        chestHolder_->addChild(chest.node);
-        chests_.push_back(std::move(chest));
+        specs.push_back({i, fieldOr(row, 1, 0), row.get(int64_t{3}), row.get(int64_t{5})});
     }
+    seven_day::ChestBar::Place place;
+    place.top = n > 0 ? fieldOr(rows.get(n), 1, 1) : 1;
+    place.barWidth = bar_->getContentSize().width;
+    place.y = kChestY;
+    chests_.build(*this, *chestHolder_, *chestTemplate_, specs, place,
+                  [this](size_t k) { tapChest(k); });
 }
 
 void Activity161::setBaoxiangShow() {
     const Value progress = uieasy::activityProgress(Value(seven_day::kScoreId));
     const double score = numberOf(progress.get("record")).value_or(0);
-    const std::set<double> claimed = uieasy::activity_rows::numberSet(progress.get("rewardLine"));
-    for (Chest& c : chests_)
-        c.figure.setState(seven_day::chestState(c.rowIndex, c.need, claimed, score));
-    const double top = chests_.empty() ? 1 : chests_.back().need;
-    bar_->setPercent(seven_day::chestBarPercent(score, top));
+    chests_.setStates(score, uieasy::activity_rows::numberSet(progress.get("rewardLine")));
+    bar_->setPercent(seven_day::chestBarPercent(score, chests_.top()));
     labScore_->setString(numberToText(score));
 }
 
 std::optional<seven_day::ChestState> Activity161::chestState(size_t k) const {
-    if (k >= chests_.size()) return std::nullopt;
-    return chests_[k].figure.state();
+    return chests_.state(k);
 }
 
 void Activity161::tapChest(size_t k) {
-    if (k >= chests_.size()) return;
-    for (size_t i = 0; i < chests_.size(); ++i)
-        setShown(nodetool::get(*chests_[i].node, "img_choose"), i == k);
-    Chest& chest = chests_[k];
-    if (chest.openedHere) return;
-    const Value row = uieasy::activityRows(Value(seven_day::kScoreId)).get(chest.rowIndex);
-    if (chest.figure.state() != seven_day::ChestState::Claimable) {
-        activity::previewChest(offers::rewardMap(row.get(int64_t{5})));
-        return;
-    }
-    if (!gGameNet) return;
-    const int64_t rowIndex = chest.rowIndex;
-    gGameNet->doServerLogic(
-        "activity/getReward",
-        [this, k](const Value& reply) {
-            if (k >= chests_.size()) return;
-            Chest& c = chests_[k];
-            c.openedHere = true;
-            c.node->setTouchEnabled(false);
-            c.figure.open(*this, reply.get("data").get("reward"));
-            engine::performWithDelay(
-                *this,
-                [this] {
-                    setBaoxiangShow();
-                    refreshCityRedDot();
-                },
-                activity::kChestRewardDelay);
-        },
-        {Value(seven_day::kScoreId), Value(rowIndex)}, ReplyOwner(this));
+    chests_.tap(k, Value(seven_day::kScoreId), {}, [this] {
+        setBaoxiangShow();
+        refreshCityRedDot();
+    });
 }
 
 void Activity161::showLook(int look) {

@@ -17,6 +17,7 @@
 #include "base/value.h"
 #include "mvc/view_base.h"
 #include "views/activity/event_pieces.h"
+#include "views/activity/seven_day_chests.h"
 #include "views/activity/seven_day_rules.h"
 
 namespace engine {
@@ -64,14 +65,6 @@ public:
     std::optional<seven_day::ChestState> chestState(size_t k) const;
 
 private:
-    struct Chest {
-        int64_t rowIndex = 0;
-        double need = 0;
-        Ref<engine::Widget> node;
-        activity::ScoreChest figure;
-        bool openedHere = false;
-    };
-
     void readTabs();
     void buildDayButtons();
     void buildChests();
@@ -98,7 +91,7 @@ private:
     std::set<std::pair<int64_t, int64_t>> doneHere_;
     std::vector<engine::Button*> dayButtons_;
     std::vector<engine::Button*> tabButtons_;
-    std::vector<Chest> chests_;
+    seven_day::ChestBar chests_;
     int look_ = 1;
     std::optional<double> end_;
     bool cityBadgeLogged_ = false;

@@ -121,9 +121,9 @@ TEST_F(GPChaoGongPanelTest, AWorshipIsCheckedInOrderThenSentAndItsRewardsShown) 
     ASSERT_EQ(stubs.opened().size(), 1u);
     EXPECT_EQ(stubs.opened()[0].name, "common.message_box");
     EXPECT_TRUE(sentOf("official/worship").empty());
-    // The exchange is not built yet: its confirm answers with the not-built tip.
+    // Its confirm opens the exchange on its silver tab.
     stubs.opened()[0].args.at(0).get("yesCb").call({});
-    EXPECT_THAT(toasts(), Contains("Coming soon."));
+    EXPECT_NE(ui_->getStackViewByName("city.chongzhi.jiaoyisuo"), nullptr);
     // The free row needs no silver and goes out.
     p->onChaoGong(worships[0]);
     ASSERT_TRUE(settle());

@@ -41,7 +41,8 @@ void ChestBar::build(ViewBase& view, engine::Node& holder, engine::Widget& model
         if (auto* need = dynamic_cast<engine::Text*>(nodetool::get(*chest.node, "lab_need_score")))
             need->setString(numberToText(spec.need));
         chest.figure.create(*chest.node, spec.look);
-        if (engine::SkeletonAnimation* f = chest.figure.figure()) f->setPosition({w / 2, w / 5 + 6});
+        if (engine::SkeletonAnimation* f = chest.figure.figure())
+            f->setPosition({w / 2, w / 5 + 6});
         chest.node->setTouchEnabled(true);
         const size_t k = chests_.size();
         WeakRef<ViewBase> weak = view.weakSelf();
@@ -82,8 +83,8 @@ void ChestBar::tap(size_t k, const Value& activityId, std::function<void()> clai
     ViewBase* view = view_;
     gGameNet->doServerLogic(
         "activity/getReward",
-        [this, k, view, claimed = std::move(claimed), opened = std::move(opened)](
-            const Value& reply) {
+        [this, k, view, claimed = std::move(claimed),
+         opened = std::move(opened)](const Value& reply) {
             if (k >= chests_.size()) return;
             Chest& c = chests_[k];
             c.openedHere = true;
@@ -91,7 +92,11 @@ void ChestBar::tap(size_t k, const Value& activityId, std::function<void()> clai
             if (claimed) claimed();
             c.figure.open(*view, reply.get("data").get("reward"));
             engine::performWithDelay(
-                *view, [opened] { if (opened) opened(); }, activity::kChestRewardDelay);
+                *view,
+                [opened] {
+                    if (opened) opened();
+                },
+                activity::kChestRewardDelay);
         },
         {activityId, Value(chest.spec.rowIndex)}, ReplyOwner(view));
 }

@@ -33,7 +33,7 @@ public:
         Value reward;
     };
     struct Place {
-        double top = 1;       // the need at the bar's end
+        double top = 1;  // the need at the bar's end
         double barWidth = 0;
         double barLeft = 0;
         double y = 0;

@@ -38,6 +38,14 @@ engine::Node* get(const engine::Node& node, int tag) {
     return node.getChildByTag(tag);
 }
 
+void setShown(engine::Node* node, bool shown) {
+    if (node) node->setVisible(shown);
+}
+
+void setShown(const engine::Node& node, std::string_view path, bool shown) {
+    setShown(get(node, path), shown);
+}
+
 Ref<engine::Widget> cloneShown(const engine::Widget& templ) {
     Ref<engine::Node> copy = templ.clone();
     auto* widget = dynamic_cast<engine::Widget*>(copy.get());

@@ -60,6 +60,9 @@ inline constexpr std::string_view kSwallowLayerName = "touchLayer_";
 engine::Node* get(const engine::Node& node, std::string_view path);
 // The child with the tag.
 engine::Node* get(const engine::Node& node, int tag);
+// Shows or hides the node; nothing for a null node or a path that finds none.
+void setShown(engine::Node* node, bool shown);
+void setShown(const engine::Node& node, std::string_view path, bool shown);
 // A shown copy of a hidden template widget (a list row, a cell); null when the copy is not a
 // widget.
 Ref<engine::Widget> cloneShown(const engine::Widget& templ);

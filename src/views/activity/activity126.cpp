@@ -46,9 +46,7 @@ T* part(engine::Node& panel, std::string_view path) {
     return dynamic_cast<T*>(panel.getChildByPath(path));
 }
 
-void setShown(engine::Node& panel, std::string_view path, bool shown) {
-    if (engine::Node* n = panel.getChildByPath(path)) n->setVisible(shown);
-}
+using nodetool::setShown;
 
 // The marker of window i among n shown: "pos_<arrangement>_<i>", arrangement 1, 2 or 3.
 std::string markerName(size_t rows, int64_t index) {

@@ -74,9 +74,7 @@ int64_t wholeOr(const Value& v, int64_t def) {
     return wholeOf(v).value_or(def);
 }
 
-void setShown(engine::Node& node, std::string_view path, bool shown) {
-    if (engine::Node* n = node.getChildByPath(path)) n->setVisible(shown);
-}
+using nodetool::setShown;
 
 // The endless beat of a cell's second-claim mark. It runs only while the mark shows, so hidden
 // cells hold still.

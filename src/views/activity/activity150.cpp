@@ -44,9 +44,7 @@ T* part(const engine::Node& node, std::string_view path) {
     return dynamic_cast<T*>(nodetool::get(node, path));
 }
 
-void setShown(engine::Node* node, bool shown) {
-    if (node) node->setVisible(shown);
-}
+using nodetool::setShown;
 
 void setText(const engine::Node& node, std::string_view path, const std::string& text) {
     if (auto* t = part<engine::Text>(node, path)) t->setString(text);
@@ -295,16 +293,17 @@ void Activity150::taskGo(int64_t recordType) {
 }
 
 void Activity150::buildChests() {
-    std::vector<seven_day::ChestBar::Spec> specs;
+    std::vector<seven_day::ChestBar::ChestRow> chestRows;
     for (int64_t rowIndex : plan_.scoreRows) {
         const Value row = rows_.get(rowIndex);
-        specs.push_back({rowIndex, fieldOr(row, 2, 0), row.get(int64_t{3}), row.get(int64_t{5})});
+        chestRows.push_back(
+            {rowIndex, fieldOr(row, 2, 0), row.get(int64_t{3}), row.get(int64_t{5})});
     }
     seven_day::ChestBar::Place place;
     place.top = plan_.scoreRows.empty() ? 1 : fieldOr(rows_.get(plan_.scoreRows.back()), 2, 1);
     place.barWidth = bar_->getContentSize().width;
     place.barLeft = bar_->getPositionX() - place.barWidth * bar_->getAnchorPoint().x;
-    chests_.build(*this, *chestHolder_, *chestTemplate_, specs, place,
+    chests_.build(*this, *chestHolder_, *chestTemplate_, chestRows, place,
                   [this](size_t k) { tapChest(k); });
 }
 

@@ -61,9 +61,7 @@ T* part(const engine::Node& node, std::string_view path) {
     return dynamic_cast<T*>(nodetool::get(node, path));
 }
 
-void setShown(engine::Node* node, bool shown) {
-    if (node) node->setVisible(shown);
-}
+using nodetool::setShown;
 
 void setText(const engine::Node& node, std::string_view path, const std::string& text) {
     if (auto* t = part<engine::Text>(node, path)) t->setString(text);
@@ -533,16 +531,16 @@ void Activity161::buildChests() {
     chestHolder_->removeAllChildren();
     const Value rows = uieasy::activityRows(Value(seven_day::kScoreId));
     const int64_t n = uieasy::activity_rows::rowCount(rows);
-    std::vector<seven_day::ChestBar::Spec> specs;
+    std::vector<seven_day::ChestBar::ChestRow> chestRows;
     for (int64_t i = 1; i <= n; ++i) {
         const Value row = rows.get(i);
-        specs.push_back({i, fieldOr(row, 1, 0), row.get(int64_t{3}), row.get(int64_t{5})});
+        chestRows.push_back({i, fieldOr(row, 1, 0), row.get(int64_t{3}), row.get(int64_t{5})});
     }
     seven_day::ChestBar::Place place;
     place.top = n > 0 ? fieldOr(rows.get(n), 1, 1) : 1;
     place.barWidth = bar_->getContentSize().width;
     place.y = kChestY;
-    chests_.build(*this, *chestHolder_, *chestTemplate_, specs, place,
+    chests_.build(*this, *chestHolder_, *chestTemplate_, chestRows, place,
                   [this](size_t k) { tapChest(k); });
 }
 

@@ -46,9 +46,7 @@ constexpr int kTagButton = 3;
 constexpr int kTagBought = 4;
 constexpr int kTagText = 5;
 
-void setShown(engine::Node* node, bool shown) {
-    if (node) node->setVisible(shown);
-}
+using nodetool::setShown;
 
 std::string priceText(const Value& productId) {
     const std::optional<double> p =

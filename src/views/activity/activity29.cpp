@@ -44,9 +44,7 @@ constexpr int kTagCaption = 5;
 constexpr int kTagText = 6;
 constexpr int kTagIcons = 10;
 
-void setShown(engine::Node* node, bool shown) {
-    if (node) node->setVisible(shown);
-}
+using nodetool::setShown;
 
 std::vector<Value> pairsOf(const Value& cell) {
     std::vector<Value> out;

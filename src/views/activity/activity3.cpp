@@ -51,9 +51,7 @@ constexpr int kTagClaimed = 3;
 constexpr int kTagClaim = 4;
 constexpr int kTagText = 5;
 
-void setShown(engine::Node& row, std::string_view name, bool shown) {
-    if (engine::Node* n = nodetool::get(row, name)) n->setVisible(shown);
-}
+using nodetool::setShown;
 
 // One icon per {item id, count} of the cell, left to right 5 apart from the holder's origin.
 void fillAwards(engine::Node& holder, const Value& rewards) {

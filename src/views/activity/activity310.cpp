@@ -41,9 +41,7 @@ constexpr int kTagDay = 50;
 constexpr int kTagClaimed = 51;
 constexpr int kTagTick = 52;
 
-void setShown(engine::Node& cell, std::string_view name, bool shown) {
-    if (engine::Node* n = nodetool::get(cell, name)) n->setVisible(shown);
-}
+using nodetool::setShown;
 
 }  // namespace
 

@@ -61,9 +61,7 @@ int64_t idOf(const Value& id) {
     return static_cast<int64_t>(numberOf(id).value_or(0));
 }
 
-void setShown(engine::Node& root, std::string_view name, bool shown) {
-    if (engine::Node* n = nodetool::get(root, name)) n->setVisible(shown);
-}
+using nodetool::setShown;
 
 std::optional<double> loginDays() {
     const Value stats = uieasy::hostModule(recordNumber(ModulesRecord::statModule));

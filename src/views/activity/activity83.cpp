@@ -53,9 +53,7 @@ void setText(engine::Node& root, std::string_view path, const std::string& text)
     if (auto* t = part<engine::Text>(root, path)) t->setString(text);
 }
 
-void setShown(engine::Node* node, bool shown) {
-    if (node) node->setVisible(shown);
-}
+using nodetool::setShown;
 
 Value ownedCards() {
     return uieasy::hostModule(recordNumber(ModulesRecord::monthCardModule));

@@ -75,9 +75,7 @@ void setText(engine::Node& root, std::string_view path, const std::string& text)
     if (auto* t = part<engine::Text>(root, path)) t->setString(text);
 }
 
-void setShown(engine::Node* node, bool shown) {
-    if (node) node->setVisible(shown);
-}
+using nodetool::setShown;
 
 std::string countText(const offers::PackState& s) {
     return numberToText(Value(s.bought)) + "/" + numberToText(Value(s.limit));

@@ -65,9 +65,7 @@ T* part(engine::Node& root, std::string_view path) {
     return dynamic_cast<T*>(nodetool::get(root, path));
 }
 
-void setShown(engine::Node* node, bool shown) {
-    if (node) node->setVisible(shown);
-}
+using nodetool::setShown;
 
 bool onDesktop() {
     return app::PLATFORM == app::Platform::Windows;

@@ -41,9 +41,7 @@ constexpr double kRefreshDelay = 0.1;
 constexpr double kListTop = 5;
 constexpr double kRowGap = 3;
 
-void setShown(engine::Node* node, bool shown) {
-    if (node) node->setVisible(shown);
-}
+using nodetool::setShown;
 
 void setText(engine::Node* node, const std::string& text) {
     if (auto* t = dynamic_cast<engine::Text*>(node)) t->setString(text);

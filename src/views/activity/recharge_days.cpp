@@ -50,9 +50,7 @@ engine::Text* textIn(engine::Node* panel, std::string_view name) {
     return panel ? dynamic_cast<engine::Text*>(nodetool::get(*panel, name)) : nullptr;
 }
 
-void setShown(engine::Node* node, bool shown) {
-    if (node) node->setVisible(shown);
-}
+using nodetool::setShown;
 
 void outline(engine::Text* label, int64_t colour, double size) {
     if (!label) return;

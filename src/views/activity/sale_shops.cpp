@@ -70,9 +70,7 @@ void setText(engine::Node& parent, std::string_view name, const std::string& tex
     if (engine::Text* t = textIn(parent, name)) t->setString(text);
 }
 
-void setShown(engine::Node* node, bool shown) {
-    if (node) node->setVisible(shown);
-}
+using nodetool::setShown;
 
 int64_t wholeArg(Args args, size_t i) {
     if (args.size() <= i) return 0;

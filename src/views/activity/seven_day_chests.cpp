@@ -22,25 +22,25 @@ constexpr double kChestTapInterval = 0.5;
 }  // namespace
 
 void ChestBar::build(ViewBase& view, engine::Node& holder, engine::Widget& model,
-                     const std::vector<Spec>& specs, const Place& place,
+                     const std::vector<ChestRow>& rows, const Place& place,
                      std::function<void(size_t)> tapped) {
     view_ = &view;
     tapped_ = std::move(tapped);
     chests_.clear();
-    chests_.reserve(specs.size());
-    for (const Spec& spec : specs) {
+    chests_.reserve(rows.size());
+    for (const ChestRow& r : rows) {
         Chest chest;
-        chest.spec = spec;
-        chest.need = spec.need;
+        chest.row = r;
+        chest.need = r.need;
         chest.node = nodetool::cloneShown(model);
         if (!chest.node) continue;
         const double w = chest.node->getContentSize().width;
         chest.node->setName("chest_" + std::to_string(chests_.size() + 1));
         chest.node->setPosition(
-            {place.barLeft + chestX(spec.need, place.top, place.barWidth, w), place.y});
+            {place.barLeft + chestX(r.need, place.top, place.barWidth, w), place.y});
         if (auto* need = dynamic_cast<engine::Text*>(nodetool::get(*chest.node, "lab_need_score")))
-            need->setString(numberToText(spec.need));
-        chest.figure.create(*chest.node, spec.look);
+            need->setString(numberToText(r.need));
+        chest.figure.create(*chest.node, r.look);
         if (engine::SkeletonAnimation* f = chest.figure.figure())
             f->setPosition({w / 2, w / 5 + 6});
         chest.node->setTouchEnabled(true);
@@ -59,7 +59,7 @@ void ChestBar::build(ViewBase& view, engine::Node& holder, engine::Widget& model
 
 void ChestBar::setStates(double score, const std::set<double>& claimed) {
     for (Chest& c : chests_)
-        c.figure.setState(chestState(c.spec.rowIndex, c.need, claimed, score));
+        c.figure.setState(chestState(c.row.rowIndex, c.need, claimed, score));
 }
 
 std::optional<ChestState> ChestBar::state(size_t k) const {
@@ -76,7 +76,7 @@ void ChestBar::tap(size_t k, const Value& activityId, std::function<void()> clai
     Chest& chest = chests_[k];
     if (chest.openedHere) return;
     if (chest.figure.state() != ChestState::Claimable) {
-        activity::previewChest(offers::rewardMap(chest.spec.reward));
+        activity::previewChest(offers::rewardMap(chest.row.reward));
         return;
     }
     if (!gGameNet) return;
@@ -98,7 +98,7 @@ void ChestBar::tap(size_t k, const Value& activityId, std::function<void()> clai
                 },
                 activity::kChestRewardDelay);
         },
-        {activityId, Value(chest.spec.rowIndex)}, ReplyOwner(view));
+        {activityId, Value(chest.row.rowIndex)}, ReplyOwner(view));
 }
 
 }  // namespace seven_day

@@ -26,7 +26,7 @@ namespace seven_day {
 
 class ChestBar {
 public:
-    struct Spec {
+    struct ChestRow {
         int64_t rowIndex = 0;
         double need = 0;
         Value look;
@@ -39,10 +39,10 @@ public:
         double y = 0;
     };
 
-    // Clones the model into the holder for each spec, named "chest_" + 1, 2, ...; a tap on
+    // Clones the model into the holder for each row, named "chest_" + 1, 2, ...; a tap on
     // chest k calls tapped(k).
     void build(ViewBase& view, engine::Node& holder, engine::Widget& model,
-               const std::vector<Spec>& specs, const Place& place,
+               const std::vector<ChestRow>& rows, const Place& place,
                std::function<void(size_t)> tapped);
     void setStates(double score, const std::set<double>& claimed);
     std::optional<ChestState> state(size_t k) const;
@@ -56,7 +56,7 @@ public:
 
 private:
     struct Chest {
-        Spec spec;
+        ChestRow row;
         double need = 0;
         Ref<engine::Widget> node;
         activity::ScoreChest figure;

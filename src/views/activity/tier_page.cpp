@@ -39,9 +39,7 @@ T* part(engine::Node& row, std::string_view name) {
     return dynamic_cast<T*>(nodetool::get(row, name));
 }
 
-void setShown(engine::Node& row, std::string_view name, bool shown) {
-    if (engine::Node* n = nodetool::get(row, name)) n->setVisible(shown);
-}
+using nodetool::setShown;
 
 }  // namespace
 

@@ -1,4 +1,5 @@
 #include "views/battle/view.h"
+#include "utils_ui/ui/nodetool.h"
 
 #include <algorithm>
 #include <cmath>
@@ -104,9 +105,7 @@ engine::Node* findByName(engine::Node& root, std::string_view name) {
     return nullptr;
 }
 
-void setShown(engine::Node* node, bool shown) {
-    if (node) node->setVisible(shown);
-}
+using nodetool::setShown;
 
 }  // namespace
 

@@ -1,4 +1,5 @@
 #include "views/battle/module/skill_info.h"
+#include "utils_ui/ui/nodetool.h"
 
 #include <algorithm>
 #include <cmath>
@@ -62,9 +63,7 @@ std::optional<double> fraction(const Value& v) {
     return std::isfinite(d) ? std::optional<double>(d) : std::nullopt;
 }
 
-void setShown(engine::Node* node, bool shown) {
-    if (node) node->setVisible(shown);
-}
+using nodetool::setShown;
 
 double percentOf(engine::Node* bar) {
     auto* b = dynamic_cast<engine::LoadingBar*>(bar);

@@ -89,9 +89,7 @@ void setText(engine::Node& parent, std::string_view name, const std::string& tex
     if (engine::Text* t = textOf(parent, name)) t->setString(text);
 }
 
-void setShown(engine::Node& parent, std::string_view name, bool shown) {
-    if (engine::Node* n = nodetool::get(parent, name)) n->setVisible(shown);
-}
+using nodetool::setShown;
 
 std::string amountText(const Value& v) {
     return v.isNil() ? std::string() : textOrNumberText(v);

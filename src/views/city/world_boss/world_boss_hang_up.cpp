@@ -1,4 +1,5 @@
 #include "views/city/world_boss/world_boss_hang_up.h"
+#include "utils_ui/ui/nodetool.h"
 
 #include <cmath>
 #include <string>
@@ -48,9 +49,7 @@ double settingOr(std::string_view name, double fallback) {
     return v.isNumber() && v.asNumber() > 0 ? v.asNumber() : fallback;
 }
 
-void setShown(engine::Node* node, bool shown) {
-    if (node) node->setVisible(shown);
-}
+using nodetool::setShown;
 
 }  // namespace
 

@@ -32,7 +32,8 @@ std::string garrisonKey(const Lender& who, int64_t cardId) {
 }
 
 Value showData(const Lender& who) {
-    return makeMap({{"playerId", who.id}, {"name", who.name}, {"avatar", 2 + 100000}, {"level", 40}});
+    return makeMap(
+        {{"playerId", who.id}, {"name", who.name}, {"avatar", 2 + 100000}, {"level", 40}});
 }
 
 Value garrison(const Lender& who, int64_t cardId, int64_t level, int64_t enterTimer,
@@ -66,12 +67,13 @@ Value helpTask(const Value& garrisonSlot) {
 
 Value helpLog() {
     return makeMap({
-        {"1", makeMap({{"player", showData(kAldren)}, {"job", 1},
-                       {"task", helpTask(makeList({3, 2, 1}))}})},
+        {"1",
+         makeMap(
+             {{"player", showData(kAldren)}, {"job", 1}, {"task", helpTask(makeList({3, 2, 1}))}})},
         // No requirement: quality 0, combo 1.
         {"2", makeMap({{"player", showData(kBrisa)}, {"job", 2}, {"task", helpTask(makeTable())}})},
-        {"3", makeMap({{"player", showData(kMe)}, {"job", 0},
-                       {"task", helpTask(makeList({5, 4, 1}))}})},
+        {"3",
+         makeMap({{"player", showData(kMe)}, {"job", 0}, {"task", helpTask(makeList({5, 4, 1}))}})},
     });
 }
 
@@ -86,11 +88,12 @@ void addGuildCampLogin(const Value& loginData) {
 }
 
 void addGuildCampReplies(const Value& actions) {
-    actions.set("guildCamp/garrsion",
-                makeList({when(makeMap({{"heroId", 3}}),
-                               okStore(campMerge(makeMap({{garrisonKey(kMe, 3),
-                                                           garrison(kMe, 3, 25, kLoginTime, 0, 0)}})))),
-                          refused("this hero cannot be lent now")}));
+    actions.set(
+        "guildCamp/garrsion",
+        makeList({when(makeMap({{"heroId", 3}}),
+                       okStore(campMerge(makeMap(
+                           {{garrisonKey(kMe, 3), garrison(kMe, 3, 25, kLoginTime, 0, 0)}})))),
+                  refused("this hero cannot be lent now")}));
     actions.set(
         "guildCamp/retrieveGarrison",
         makeList({when(makeMap({{"heroId", 2}}),
@@ -107,7 +110,8 @@ Value guildCampDrive() {
         makeMap({{"tap", "city.view/btn_juntuan_1"}}),
         makeMap({{"wait", at(kScene, "panel_npc_3")}}),
         makeMap({{"tap", at(kScene, "panel_npc_3")}}),
-        makeMap({{"wait", at(kCamp, "panel_camp/page_my/node_slots/slot3/btn_add")}, {"timeout", 10}}),
+        makeMap(
+            {{"wait", at(kCamp, "panel_camp/page_my/node_slots/slot3/btn_add")}, {"timeout", 10}}),
         makeMap({{"expect", at(kCamp, "panel_camp/page_my/node_slots/slot1/btn_retrieve")}}),
         // Hero 3 lent in the free slot; heroes 1 and 2 are marked lent already.
         makeMap({{"tap", at(kCamp, "panel_camp/page_my/node_slots/slot3/btn_add")}}),
@@ -128,7 +132,8 @@ Value guildCampDrive() {
         // The all tab without hero 2's garrison, then the help log.
         makeMap({{"tap", at(kCamp, "panel_camp/btn_all")}}),
         makeMap({{"expect", at(kCamp, "panel_camp/page_all/sv_all/all_500001_3")}}),
-        makeMap({{"expect", at(kCamp, "panel_camp/page_all/sv_all/all_500001_2")}, {"visible", false}}),
+        makeMap(
+            {{"expect", at(kCamp, "panel_camp/page_all/sv_all/all_500001_2")}, {"visible", false}}),
         makeMap({{"tap", at(kCamp, "panel_camp/btn_yuanzhu")}}),
         makeMap({{"wait", at(kCamp, "panel_camp/page_yuanzhu/li_help/help_3")}}),
         makeMap({{"tap", at(kCamp, "panel_camp/btn_close")}}),

@@ -71,13 +71,11 @@ int64_t nowSeconds() {
 }
 
 int64_t myId() {
-    return gGameModel ? static_cast<int64_t>(gGameModel->player().data().getNumber("playerId"))
-                      : 0;
+    return gGameModel ? static_cast<int64_t>(gGameModel->player().data().getNumber("playerId")) : 0;
 }
 
 Value garrisonRecord() {
-    return gGameModel ? gGameModel->guildExInfo().get(
-                            recordNumber(GuildExRecord::garrisonModule))
+    return gGameModel ? gGameModel->guildExInfo().get(recordNumber(GuildExRecord::garrisonModule))
                       : Value();
 }
 
@@ -113,9 +111,9 @@ void stopPulse(engine::Node& node) {
 void pulse(engine::Node& node) {
     if (node.getActionByTag(kPulseTag)) return;
     namespace a = engine::actions;
-    Ref<engine::RepeatForever> forever = a::repeatForever(
-        a::sequence({a::spawn({a::scaleTo(0.5, 1.1), a::fadeTo(0.5, 200)}),
-                     a::spawn({a::scaleTo(0.5, 0.9), a::fadeTo(0.5, 255)})}));
+    Ref<engine::RepeatForever> forever =
+        a::repeatForever(a::sequence({a::spawn({a::scaleTo(0.5, 1.1), a::fadeTo(0.5, 200)}),
+                                      a::spawn({a::scaleTo(0.5, 0.9), a::fadeTo(0.5, 255)})}));
     forever->setTag(kPulseTag);
     node.runAction(forever);
 }
@@ -169,8 +167,7 @@ std::vector<Garrison> garrisons(const Value& record) {
         if (!entry.isTable()) return;
         const std::optional<int64_t> card = cardIdOfKey(key);
         if (!card) {
-            logf(LogLevel::Warn, kTag, "garrison key {} names no card id: skipped",
-                 key.describe());
+            logf(LogLevel::Warn, kTag, "garrison key {} names no card id: skipped", key.describe());
             return;
         }
         const Value owner = entry.get("player").get("playerId");
@@ -263,8 +260,7 @@ bool passesFilter(int64_t cardId, const Value& kv, const Value& cardRow, const V
         } else if (field == "noPlayState") {
             if (want.truthy() && kv.get("playState").toNumber(0) != 0) pass = false;
         } else if (field == "noZhujun") {
-            if (want.truthy() && ownGarrisoned.count(cardId))
-                pass = false;
+            if (want.truthy() && ownGarrisoned.count(cardId)) pass = false;
         } else if (want.isNumber()) {
             if (kv.get(name).toNumber(0) < want.asNumber()) pass = false;
         }
@@ -301,7 +297,8 @@ void CampPanel::bindNodes() {
 }
 
 void CampPanel::onCreate(Args args) {
-    const int wanted = !args.empty() && args[0].isIntegral() ? static_cast<int>(args[0].asInt()) : 1;
+    const int wanted =
+        !args.empty() && args[0].isIntegral() ? static_cast<int>(args[0].asInt()) : 1;
     if (onFirstInitFlag()) {
         guild_panel::open(*this);
         widgetex::onClick(*btnClose_, [this](const widgetex::ClickPayload&) {
@@ -327,8 +324,7 @@ void CampPanel::onCreate(Args args) {
         for (size_t i = 0; i < count; ++i) {
             Ref<engine::Widget> s = nodetool::cloneShown(*templateSlot_);
             s->setName("slot" + std::to_string(i + 1));
-            s->setPosition(
-                {static_cast<double>(i) * (s->getContentSize().width + kSlotGap), 0});
+            s->setPosition({static_cast<double>(i) * (s->getContentSize().width + kSlotGap), 0});
             nodeSlots_->addChild(s);
             if (auto* add = dynamic_cast<engine::Widget*>(child(*s, "btn_add")))
                 widgetex::onClick(*add, [this, i](const widgetex::ClickPayload&) { tapSlot(i); });
@@ -375,8 +371,7 @@ void CampPanel::refreshGarrisons() {
     const int64_t me = myId();
     const int64_t now = nowSeconds();
     const std::vector<guild_camp::Garrison> all = guild_camp::garrisons(record);
-    const std::vector<guild_camp::Garrison> own =
-        guild_camp::ownGarrisons(all, me, slots_.size());
+    const std::vector<guild_camp::Garrison> own = guild_camp::ownGarrisons(all, me, slots_.size());
     for (size_t i = 0; i < slots_.size(); ++i)
         drawSlot(i, i < own.size() ? &own[i] : nullptr, now);
     drawAll(guild_camp::allTabOrder(all, me));
@@ -400,9 +395,8 @@ void CampPanel::drawSlot(size_t i, const guild_camp::Garrison* g, int64_t now) {
     engine::Node* add = child(s, "btn_add");
     if (add) add->setVisible(!g);
     pulseEmptySlot(i);
-    for (std::string_view name :
-         {"node_head", "sm_guild_camp_rent_times", "lab_rent_times", "sm_guild_camp_time",
-          "lab_time", "node_silver", "btn_retrieve"})
+    for (std::string_view name : {"node_head", "sm_guild_camp_rent_times", "lab_rent_times",
+                                  "sm_guild_camp_time", "lab_time", "node_silver", "btn_retrieve"})
         if (engine::Node* n = child(s, name)) n->setVisible(g != nullptr);
     if (!g) {
         putHead(child(s, "node_head"), nullptr);
@@ -462,7 +456,8 @@ void CampPanel::drawAll(const std::vector<guild_camp::Garrison>& all) {
 std::vector<engine::Widget*> CampPanel::allEntries() const {
     std::vector<engine::Widget*> out;
     for (const std::string& key : allOrder_)
-        if (auto at = allWidgets_.find(key); at != allWidgets_.end()) out.push_back(at->second.get());
+        if (auto at = allWidgets_.find(key); at != allWidgets_.end())
+            out.push_back(at->second.get());
     return out;
 }
 
@@ -470,8 +465,8 @@ Value CampPanel::ownList() const {
     const Value record = garrisonRecord();
     if (!record.isTable()) return Value();
     Value list = makeTable();
-    for (const guild_camp::Garrison& g : guild_camp::ownGarrisons(
-             guild_camp::garrisons(record), myId(), static_cast<size_t>(-1)))
+    for (const guild_camp::Garrison& g :
+         guild_camp::ownGarrisons(guild_camp::garrisons(record), myId(), static_cast<size_t>(-1)))
         list.asTable().append(makeList({g.key, g.entry}));
     return list;
 }
@@ -572,7 +567,8 @@ void GuildSelectHeroView::onCreate(Args args) {
         onClose();
     });
     const bool listed = !args.empty() && args[0].isTable();
-    for (engine::Button* b : posButtons_) b->setVisible(listed);
+    for (engine::Button* b : posButtons_)
+        b->setVisible(listed);
     grid_->setVisible(listed);
     if (!listed) return;
     for (size_t i = 0; i < posButtons_.size(); ++i) {
@@ -660,11 +656,11 @@ void GuildSelectHeroView::choosePosition(int pos) {
 }
 
 void GuildSelectHeroView::tapHero(int64_t cardId) {
-    views::sendFromScreen<GuildSelectHeroView>(
-        weakSelf(), kGarrison, {Value(cardId)}, [](GuildSelectHeroView& chooser, const Value&) {
-            chooser.onClose();
-            message::postMessage(CampPanel::kHerosChange);
-        });
+    views::sendFromScreen<GuildSelectHeroView>(weakSelf(), kGarrison, {Value(cardId)},
+                                               [](GuildSelectHeroView& chooser, const Value&) {
+                                                   chooser.onClose();
+                                                   message::postMessage(CampPanel::kHerosChange);
+                                               });
 }
 
 engine::Widget* GuildSelectHeroView::cell(int64_t cardId) const {

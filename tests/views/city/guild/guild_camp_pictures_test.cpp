@@ -36,16 +36,16 @@ protected:
         const double now = std::floor(timetool::getTime());
         merge(makeMap(
             {{"autoStore",
-              makeMap({{"6", makeMap({{"guildId", 5}, {"name", "G"}})},
-                       {"2", makeMap({{"19", hero(19)}, {"10", hero(10)}})},
-                       {"5", makeMap({{"5", makeMap({{"500012_19",
-                                                      makeMap({{"player",
-                                                                makeMap({{"playerId", kMe},
-                                                                         {"name", "Ann"}})},
-                                                               {"hero", hero(19)},
-                                                               {"enterTimer", now - 4000},
-                                                               {"rentTimes", 3},
-                                                               {"silverShow", 900}})}})}})}})}}));
+              makeMap(
+                  {{"6", makeMap({{"guildId", 5}, {"name", "G"}})},
+                   {"2", makeMap({{"19", hero(19)}, {"10", hero(10)}})},
+                   {"5", makeMap({{"5", makeMap({{"500012_19",
+                                                  makeMap({{"player", makeMap({{"playerId", kMe},
+                                                                               {"name", "Ann"}})},
+                                                           {"hero", hero(19)},
+                                                           {"enterTimer", now - 4000},
+                                                           {"rentTimes", 3},
+                                                           {"silverShow", 900}})}})}})}})}}));
         ui_->switchUI("test.plain");
         pictures_.open();
     }
@@ -67,11 +67,12 @@ TEST_F(GuildCampPictures, TheOwnTabShowsTheLentHeroBesideTheEmptySlots) {
     const engine::ImageData shot = pictures_.shoot("city.guild.guild_camp");
     ASSERT_EQ(shot.width, 1280);
     // The lent hero's retrieve button stands where an empty slot shows nothing.
-    const Vec2 retrieve = engine::touch::centreOf(*camp->getResourceNode(
-        "panel_camp.page_my.node_slots.slot1.btn_retrieve"));
+    const Vec2 retrieve = engine::touch::centreOf(
+        *camp->getResourceNode("panel_camp.page_my.node_slots.slot1.btn_retrieve"));
     const Vec2 emptyRow =
         retrieve + Vec2(camp->slot(1)->getPositionX() - camp->slot(0)->getPositionX(), 0);
-    EXPECT_NE(test::WindowPictures::pixel(shot, retrieve), test::WindowPictures::pixel(shot, emptyRow));
+    EXPECT_NE(test::WindowPictures::pixel(shot, retrieve),
+              test::WindowPictures::pixel(shot, emptyRow));
 }
 
 TEST_F(GuildCampPictures, TheChooserMarksTheLentHero) {

@@ -41,11 +41,12 @@ Value hero(int64_t cardId, int64_t quality, int64_t level, int64_t playState = 0
 }
 
 Value garrison(int64_t owner, int64_t cardId, int64_t level, double enterTimer = 0) {
-    return makeMap({{"player", makeMap({{"playerId", owner}, {"name", "P" + std::to_string(owner)}})},
-                    {"hero", hero(cardId, 3, level)},
-                    {"enterTimer", enterTimer},
-                    {"rentTimes", 2},
-                    {"silverShow", 123456}});
+    return makeMap(
+        {{"player", makeMap({{"playerId", owner}, {"name", "P" + std::to_string(owner)}})},
+         {"hero", hero(cardId, 3, level)},
+         {"enterTimer", enterTimer},
+         {"rentTimes", 2},
+         {"silverShow", 123456}});
 }
 
 std::string key(int64_t owner, int64_t cardId) {
@@ -77,9 +78,7 @@ protected:
     void garrisons(const Value& record) {
         merge(makeMap({{"autoStore", makeMap({{"5", makeMap({{"5", record}})}})}}));
     }
-    void heroes(const Value& cards) {
-        merge(makeMap({{"autoStore", makeMap({{"2", cards}})}}));
-    }
+    void heroes(const Value& cards) { merge(makeMap({{"autoStore", makeMap({{"2", cards}})}})); }
     int64_t now() const { return static_cast<int64_t>(std::floor(timetool::getTime())); }
     template <class T>
     T& open(std::string_view name, std::vector<Value> args = {}) {
@@ -107,8 +106,9 @@ TEST_F(CampFixture, TheCardIdIsTheWholeNumberAfterTheLastUnderscore) {
         Value key;
         std::optional<int64_t> card;
     } cases[] = {
-        {Value("500001_12"), 12}, {Value("a_b_7"), 7},   {Value("500001"), std::nullopt},
-        {Value("500001_"), std::nullopt}, {Value("5_x1"), std::nullopt}, {Value(12), std::nullopt},
+        {Value("500001_12"), 12},        {Value("a_b_7"), 7},
+        {Value("500001"), std::nullopt}, {Value("500001_"), std::nullopt},
+        {Value("5_x1"), std::nullopt},   {Value(12), std::nullopt},
         {Value(), std::nullopt},
     };
     for (const Case& c : cases) {
@@ -137,9 +137,9 @@ TEST_F(CampFixture, TheAllTabPutsOwnGarrisonsFirstByLevelThenCardId) {
                                   {key(kMe, 7), garrison(kMe, 7, 20)},
                                   {key(kMe, 1), garrison(kMe, 1, 40)},
                                   {key(kOther, 5), garrison(kOther, 5, 10)}});
-    EXPECT_THAT(keysOf(guild_camp::allTabOrder(guild_camp::garrisons(record), kMe)),
-                ElementsAre(key(kMe, 1), key(kMe, 7), key(kMe, 2), key(kOther, 5),
-                            key(kOther + 1, 9)));
+    EXPECT_THAT(
+        keysOf(guild_camp::allTabOrder(guild_camp::garrisons(record), kMe)),
+        ElementsAre(key(kMe, 1), key(kMe, 7), key(kMe, 2), key(kOther, 5), key(kOther + 1, 9)));
 }
 
 TEST_F(CampFixture, ARetrieveWaitsMoreThanTheSetting) {
@@ -152,13 +152,13 @@ TEST_F(CampFixture, ARetrieveWaitsMoreThanTheSetting) {
 
 TEST_F(CampFixture, HelpEntriesNeedAPlayerAndReadTheGarrisonSlot) {
     const Value slots = makeList({makeList({3, 1}), makeTable(), makeTable(), makeList({5, 4, 1})});
-    const Value data = makeMap(
-        {{"3", makeMap({{"player", makeMap({{"playerId", 1}})},
-                        {"task", makeList({1, 1, 0, 0, 0, makeTable(), slots})}})},
-         {"1", makeMap({{"player", makeMap({{"playerId", 2}})}, {"job", 1}})},
-         {"2", makeMap({{"job", 2}})},
-         {"4", Value("x")},
-         {"time", 5}});
+    const Value data =
+        makeMap({{"3", makeMap({{"player", makeMap({{"playerId", 1}})},
+                                {"task", makeList({1, 1, 0, 0, 0, makeTable(), slots})}})},
+                 {"1", makeMap({{"player", makeMap({{"playerId", 2}})}, {"job", 1}})},
+                 {"2", makeMap({{"job", 2}})},
+                 {"4", Value("x")},
+                 {"time", 5}});
     const std::vector<guild_camp::HelpEntry> entries = guild_camp::helpEntries(data);
     ASSERT_EQ(entries.size(), 2u);
     // By key; the entry without a task asks quality 0 and combo 1, a missing job reads 0.
@@ -245,10 +245,10 @@ TEST_F(CampFixture, OwnGarrisonsBeyondTheSlotsAreNotShownAndEmptySlotsOpenTheCho
     }
     EXPECT_EQ(camp.allEntries().size(), 5u);
 
-    merge(makeMap({{"autoStoreDel",
-                    makeMap({{"5", makeMap({{"5", makeMap({{key(kMe, 2), 1},
-                                                           {key(kMe, 3), 1},
-                                                           {key(kMe, 4), 1}})}})}})}}));
+    merge(makeMap(
+        {{"autoStoreDel", makeMap({{"5", makeMap({{"5", makeMap({{key(kMe, 2), 1},
+                                                                 {key(kMe, 3), 1},
+                                                                 {key(kMe, 4), 1}})}})}})}}));
     message::postMessage(CampPanel::kHerosChange);
     EXPECT_TRUE(shown(*camp.slot(1), "btn_add"));
     camp.tapSlot(0);  // a filled slot opens nothing
@@ -273,11 +273,11 @@ TEST_F(CampFixture, ARetrieveAtTheSettingTipsAndASecondLaterSendsAndRedrawsBothT
     test::StubViews stubs({"common.awards_display"});
     startServer(makeMap(
         {{CampPanel::kRetrieve,
-          makeMap({{"code", 0},
-                   {"data",
-                    makeMap({{"autoStoreDel",
-                              makeMap({{"5", makeMap({{"5", makeMap({{key(kMe, 2), 1}})}})}})},
-                             {"reward", makeMap({{"10001", 800}})}})}})}}));
+          makeMap(
+              {{"code", 0},
+               {"data", makeMap({{"autoStoreDel",
+                                  makeMap({{"5", makeMap({{"5", makeMap({{key(kMe, 2), 1}})}})}})},
+                                 {"reward", makeMap({{"10001", 800}})}})}})}}));
     garrisons(makeMap({{key(kMe, 2), garrison(kMe, 2, 20, static_cast<double>(now()) - 1800)},
                        {key(kOther, 5), garrison(kOther, 5, 20)}}));
     CampPanel& camp = open<CampPanel>(CampPanel::kViewName);
@@ -302,7 +302,8 @@ TEST_F(CampFixture, ARetrieveAtTheSettingTipsAndASecondLaterSendsAndRedrawsBothT
 }
 
 TEST_F(CampFixture, TheAllTabKeepsItsWidgetsAcrossRedraws) {
-    garrisons(makeMap({{key(kOther, 5), garrison(kOther, 5, 20)}, {key(kMe, 1), garrison(kMe, 1, 20)}}));
+    garrisons(
+        makeMap({{key(kOther, 5), garrison(kOther, 5, 20)}, {key(kMe, 1), garrison(kMe, 1, 20)}}));
     CampPanel& camp = open<CampPanel>(CampPanel::kViewName, {Value(CampPanel::kAllTab)});
     EXPECT_EQ(camp.tab(), CampPanel::kAllTab);
     ASSERT_EQ(camp.allEntries().size(), 2u);
@@ -315,6 +316,17 @@ TEST_F(CampFixture, TheAllTabKeepsItsWidgetsAcrossRedraws) {
     EXPECT_EQ(camp.allEntries()[2], other);
 }
 
+TEST_F(CampFixture, AHeroThatIsNotAListGivesAnEntryWithoutAHead) {
+    Value broken = garrison(kOther, 5, 20);
+    broken.set("hero", "x");
+    garrisons(makeMap({{key(kOther, 5), broken}, {key(kOther, 6), garrison(kOther, 6, 20)}}));
+    CampPanel& camp = open<CampPanel>(CampPanel::kViewName, {Value(CampPanel::kAllTab)});
+    ASSERT_EQ(camp.allEntries().size(), 2u);
+    EXPECT_TRUE(nodetool::get(*camp.allEntries()[0], "node_head")->getChildren().empty());
+    EXPECT_FALSE(nodetool::get(*camp.allEntries()[1], "node_head")->getChildren().empty());
+    EXPECT_EQ(text(*camp.allEntries()[0], "lab_name"), "P" + std::to_string(kOther));
+}
+
 TEST_F(CampFixture, TheHelpTabListsRequestsAndOpensTheChooserWithTheirFilter) {
     test::StubViews stubs({std::string(GuildSelectHeroView::kViewName)});
     const Value slots = makeList({makeTable(), makeTable(), makeTable(), makeList({4, 2, 1})});
@@ -322,18 +334,18 @@ TEST_F(CampFixture, TheHelpTabListsRequestsAndOpensTheChooserWithTheirFilter) {
         {{CampPanel::kHelpLog,
           makeMap({{"code", 0},
                    {"data",
-                    makeMap({{"1", makeMap({{"player", makeMap({{"playerId", kOther},
-                                                                 {"name", "Kay"}})},
-                                            {"job", 1},
-                                            {"task", makeList({4, 1, 1, 2, 0, makeTable(),
-                                                               slots})}})},
+                    makeMap({{"1",
+                              makeMap({{"player", makeMap({{"playerId", kOther}, {"name", "Kay"}})},
+                                       {"job", 1},
+                                       {"task", makeList({4, 1, 1, 2, 0, makeTable(), slots})}})},
                              {"2", makeMap({{"player", makeMap({{"playerId", kMe}})}})}})}})}}));
     CampPanel& camp = open<CampPanel>(CampPanel::kViewName, {Value(CampPanel::kHelpTab)});
     ASSERT_TRUE(settle());
     advance(0.1);
     EXPECT_THAT(sent(std::string(CampPanel::kHelpLog)), ElementsAre(R"({"type":5})"));
     ASSERT_EQ(camp.helpRows().size(), 2u);
-    auto* list = dynamic_cast<engine::ListView*>(camp.getResourceNode("panel_camp.page_yuanzhu.li_help"));
+    auto* list =
+        dynamic_cast<engine::ListView*>(camp.getResourceNode("panel_camp.page_yuanzhu.li_help"));
     ASSERT_NE(list, nullptr);
     ASSERT_EQ(list->getItemCount(), 2u);
     engine::Widget& row = *list->getItem(0);
@@ -378,10 +390,8 @@ TEST_F(CampFixture, TheChooserListsOnlyHeroesThatPassAndMarksTheGarrisonedOnes) 
     garrisons(makeMap({{key(kMe, 1), garrison(kMe, 1, 20)}}));
     GuildSelectHeroView& chooser = open<GuildSelectHeroView>(
         GuildSelectHeroView::kViewName,
-        {makeTable(), makeMap({{"noPlayState", true},
-                               {"noZhujun", true},
-                               {"quality", 3},
-                               {"combo", 2}})});
+        {makeTable(),
+         makeMap({{"noPlayState", true}, {"noZhujun", true}, {"quality", 3}, {"combo", 2}})});
     ASSERT_EQ(chooser.entries().size(), 1u);
     EXPECT_EQ(chooser.entries()[0].cardId, 33);
     EXPECT_EQ(chooser.cell(1), nullptr);
@@ -431,10 +441,13 @@ TEST_F(CampFixture, AGarrisonClosesTheChooserAndTheCampRedraws) {
     heroes(makeMap({{"19", hero(19, 3, 20)}}));
     startServer(makeMap(
         {{GuildSelectHeroView::kGarrison,
-          makeMap({{"code", 0},
-                   {"data", makeMap({{"autoStore",
-                                      makeMap({{"5", makeMap({{"5", makeMap({{key(kMe, 19),
-                                                                             garrison(kMe, 19, 20)}})}})}})}})}})}}));
+          makeMap(
+              {{"code", 0},
+               {"data",
+                makeMap({{"autoStore",
+                          makeMap({{"5", makeMap({{"5", makeMap({{key(kMe, 19),
+                                                                  garrison(kMe, 19,
+                                                                           20)}})}})}})}})}})}}));
     garrisons(makeMap({{key(kOther, 5), garrison(kOther, 5, 20)}}));
     CampPanel& camp = open<CampPanel>(CampPanel::kViewName);
     ASSERT_TRUE(shown(*camp.slot(0), "btn_add"));
@@ -451,8 +464,8 @@ TEST_F(CampFixture, AGarrisonClosesTheChooserAndTheCampRedraws) {
 
 TEST_F(CampFixture, AFailedGarrisonLeavesTheChooserOpen) {
     heroes(makeMap({{"19", hero(19, 3, 20)}}));
-    startServer(makeMap({{GuildSelectHeroView::kGarrison,
-                          makeMap({{"code", 5}, {"message", "no free slot"}})}}));
+    startServer(makeMap(
+        {{GuildSelectHeroView::kGarrison, makeMap({{"code", 5}, {"message", "no free slot"}})}}));
     GuildSelectHeroView& chooser =
         open<GuildSelectHeroView>(GuildSelectHeroView::kViewName, {makeTable()});
     chooser.tapHero(19);

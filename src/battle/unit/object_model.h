@@ -565,6 +565,9 @@ public:
         return "ObjectModel";
     }
     const ScriptClass* scriptClass() const override;
+    // As a script object reads them; while a buff row's formula runs, noted for its cache.
+    Value getMember(Symbol name) const override;
+    std::optional<Value> query(Symbol name, Args args) const override;
 
     // --- State ----------------------------------------------------------------------------------
     // The unit's fields by concern, one struct each; the scene, the gate, the unit's key and its

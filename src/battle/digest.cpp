@@ -116,10 +116,6 @@ void addSceneState(Digest& digest, const Scene& scene, int64_t tickNumber) {
     }
 }
 
-void Digest::addDouble(double v) {
-    addWord(std::bit_cast<uint64_t>(v));
-}
-
 void Digest::addWords(std::string_view text) {
     addWord(text.size());
     for (size_t i = 0; i < text.size(); i += 8) {

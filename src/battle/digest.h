@@ -4,6 +4,7 @@
 // same battle give the same digest; a run that simulates anything differently (a unit state, a
 // view call, an argument) gives another.
 
+#include <bit>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -33,7 +34,7 @@ public:
         h_ *= kPrime;
     }
     void addInt(int64_t v) { addWord(static_cast<uint64_t>(v)); }
-    void addDouble(double v);
+    void addDouble(double v) { addWord(std::bit_cast<uint64_t>(v)); }
     // A text of the state: its length, then its bytes eight to a word.
     void addWords(std::string_view text);
     uint64_t value() const { return h_; }

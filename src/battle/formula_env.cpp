@@ -14,15 +14,16 @@ const Symbol& sym(int which) {
     return names[which];
 }
 
+// A name already set is found by its text, so setting it again interns nothing.
 template <class T>
-void setSlot(std::vector<std::pair<Symbol, T>>& slots, Symbol name, T v) {
+void setSlot(std::vector<std::pair<Symbol, T>>& slots, std::string_view name, T v) {
     for (auto& slot : slots) {
-        if (slot.first == name) {
+        if (slot.first.text() == name) {
             slot.second = std::move(v);
             return;
         }
     }
-    slots.emplace_back(name, std::move(v));
+    slots.emplace_back(Symbol(name), std::move(v));
 }
 
 }  // namespace
@@ -32,11 +33,11 @@ Value unitValue(ObjectModel* unit) {
 }
 
 void FormulaEnv::set(std::string_view name, Value v) {
-    setSlot(values_, Symbol(name), std::move(v));
+    setSlot(values_, name, std::move(v));
 }
 
 void FormulaEnv::setUnit(std::string_view name, ObjectModel* unit) {
-    setSlot(units_, Symbol(name), unit);
+    setSlot(units_, name, unit);
 }
 
 Value FormulaEnv::lookup(Symbol name) const {

@@ -28,6 +28,8 @@ public:
     void setUnit(std::string_view name, ObjectModel* unit);
 
     Value lookup(Symbol name) const override;
+    Scene* scene() const { return scene_; }
+    ObjectModel* caster() const { return caster_; }
 
 private:
     Scene* scene_;

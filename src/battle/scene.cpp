@@ -9,6 +9,7 @@
 #include "battle/battle_config.h"
 #include "battle/buff/add_buffs.h"
 #include "battle/buff/buff_model.h"
+#include "battle/buff/buff_rows.h"
 #include "battle/gate/gate.h"
 #include "battle/nesting.h"
 #include "battle/skill/fly_obj.h"
@@ -269,6 +270,7 @@ void Scene::onClean() {
     needToDelBuffTb.clear();
     buffStore.clear();
     skillTimelines.reset();
+    buffRows.reset();
     flyObjStore_.clear();
     allHeros.clear();
 }

@@ -225,6 +225,10 @@ public:
     int64_t buffIDCounter = 0;
     // The skill timelines built in this battle (battle/skill/skill.h), made on first use.
     std::unique_ptr<SkillTimelines> skillTimelines;
+    // The buff rows read in this battle (battle/buff/buff_rows.h), made on first use.
+    std::unique_ptr<BuffRows> buffRows;
+    // Set while a buff row's formula is evaluated: the caster's reads are noted there.
+    FormulaReads* formulaReads = nullptr;
     std::vector<int64_t> needToDelBuffTb;
     std::map<int64_t, Ref<FuncTimer>> funcTimerMap;
     int64_t funcTimerIdx = 0;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "battle/buff/buff_model.h"
+#include "battle/buff/buff_rows.h"
 #include "battle/formula_env.h"
 #include "battle/gate/gate.h"
 #include "battle/nesting.h"
@@ -23,8 +24,10 @@ constexpr double kEndWithSkillSeconds = 9999;
 constexpr double kLevelChanceStep = 0.05;
 const std::string kUseLimit = "buffUseLimit";
 
-Value buffRow(int64_t id) {
-    return tsv::dataRow("buff", Value(id));
+const Symbol& envSymbol(int which) {
+    static const Symbol names[] = {Symbol("skillId"), Symbol("skillLevel"),
+                                   Symbol("skillRealLevel"), Symbol("addPower")};
+    return names[which];
 }
 
 bool isWord(std::string_view s) {
@@ -34,9 +37,14 @@ bool isWord(std::string_view s) {
     });
 }
 
-Value envName(const FormulaEnv& env, const char* name, Value def) {
-    Value v = env.lookup(Symbol(name));
+Value envName(const FormulaEnv& env, int which, Value def) {
+    Value v = env.lookup(envSymbol(which));
     return v.isNil() ? def : v;
+}
+
+// A formula cell's value: through the row's kept values where the scene has the row.
+Value cellValue(const Value& cell, BuffFormula* formula, const FormulaEnv& env) {
+    return formula ? formula->evaluate(env) : getFormulaVal(cell, env);
 }
 
 }  // namespace
@@ -57,21 +65,23 @@ bool isDebuffGroup(const Value& groupIds) {
 
 Value getBuffAddArgs(int64_t buffId, const FormulaEnv& env, const Value& extraIn,
                      const Value& override, const ObjectModel* target) {
-    Value row = buffRow(buffId);
+    Scene* scene = env.scene();
+    BuffRow* typed = scene ? buffRowsOf(*scene).findMutable(buffId) : nullptr;
+    Value row = typed ? typed->row : tsv::dataRow("buff", Value(buffId));
     if (!row.isTable()) row = makeTable();
     const Value extra = extraIn.isTable() ? extraIn : makeTable();
     Value args = makeTable();
 
-    Value prob = row.get("prob");
+    Value prob = typed ? typed->prob : row.get("prob");
     if (override.isTable() && !override.get("prob").isNil()) {
         prob = override.get("prob");
     } else if (prob.isString()) {
         if (prob.asString() == "calcWithLevel") {
             const double level = target ? double(target->identity.level) : 0;
-            const double real = envName(env, "skillRealLevel", Value(0)).toNumber(0);
+            const double real = envName(env, 2, Value(0)).toNumber(0);
             prob = 1 - std::max(0.0, level - real) * kLevelChanceStep;
         } else {
-            prob = getFormulaVal(prob, env);
+            prob = cellValue(prob, typed ? typed->probFormula.get() : nullptr, env);
         }
         prob = prob.toNumber(0) + extra.getNumber("prob", 0);
     } else if (prob.isNil()) {
@@ -79,13 +89,13 @@ Value getBuffAddArgs(int64_t buffId, const FormulaEnv& env, const Value& extraIn
     }
     args.set("prob", prob);
 
-    Value life = row.get("lifeTime");
+    Value life = typed ? typed->lifeTime : row.get("lifeTime");
     if (life.isString()) {
         if (life.asString() == "endWithSkill") {
             life = kEndWithSkillSeconds;
             args.set("delOnSkillEnd", true);
         } else {
-            life = getFormulaVal(life, env).toNumber(0);
+            life = cellValue(life, typed ? typed->lifeFormula.get() : nullptr, env).toNumber(0);
         }
         life = life.asNumber() + extra.getNumber("lifeTime", 0);
     } else if (!life.isNumber()) {
@@ -93,20 +103,20 @@ Value getBuffAddArgs(int64_t buffId, const FormulaEnv& env, const Value& extraIn
     }
     args.set("lifeTime", life);
 
-    Value value = row.get("value");
+    Value value = typed ? typed->value : row.get("value");
     if (value.isString()) {
         const std::string_view text = value.asString();
         if (isWord(text)) {
             if (std::optional<double> d = streval::numberToken(text)) value = *d;
         } else {
-            value = getFormulaVal(value, env);
+            value = cellValue(value, typed ? typed->valueFormula.get() : nullptr, env);
         }
     }
     args.set("value", value);
-    args.set("skillId", env.lookup(Symbol("skillId")));
-    args.set("skillLevel", envName(env, "skillLevel", Value(1)));
-    args.set("skillRealLevel", envName(env, "skillRealLevel", Value(0)));
-    args.set("addPower", envName(env, "addPower", Value(0)));
+    args.set("skillId", env.lookup(envSymbol(0)));
+    args.set("skillLevel", envName(env, 1, Value(1)));
+    args.set("skillRealLevel", envName(env, 2, Value(0)));
+    args.set("addPower", envName(env, 3, Value(0)));
     return args;
 }
 
@@ -114,11 +124,12 @@ Value canAddBuff(Scene& scene, int64_t buffId, ObjectModel* holder, ObjectModel*
                  Value& args) {
     if (!holder) return Value();
     // Read in place; the buff gets its own copy once it may land.
-    const Value row = buffRow(buffId);
-    if (!row.isTable()) return Value();
+    const BuffRow* typed = buffRowsOf(scene).find(buffId);
+    if (!typed) return Value();
+    const Value& row = typed->row;
     if (holder->isDeath() && !row.get("canAdd2Dead").truthy()) return Value();
     if (caster && caster->hasBuffState("blind")) return Value();
-    const bool debuff = isDebuffGroup(row.get("groupIds"));
+    const bool debuff = typed->debuff;
     if (debuff && holder->hasBuffState("reboundDebuff") &&
         !args.get("fromReboundDebuff").truthy()) {
         args.set("fromReboundDebuff", true);
@@ -194,7 +205,7 @@ Value canAddBuff(Scene& scene, int64_t buffId, ObjectModel* holder, ObjectModel*
     }
 
     if (row.get("onlyOneInFaction").truthy()) {
-        const std::string type = row.getString("buffType");
+        const std::string& type = typed->buffType;
         const IdMap<ObjectModel>& side = scene.getHerosMap(holder->identity.faction);
         for (int64_t uid : side.keys())
             if (ObjectModel* u = side.find(uid)) u->clearBuff(type);
@@ -204,7 +215,8 @@ Value canAddBuff(Scene& scene, int64_t buffId, ObjectModel* holder, ObjectModel*
 
 BuffModel* addBuffToHero(Scene& scene, int64_t buffId, ObjectModel* holder, ObjectModel* caster,
                          Value args) {
-    if (!buffRow(buffId).isTable()) return nullptr;
+    const BuffRow* typed = buffRowsOf(scene).find(buffId);
+    if (!typed) return nullptr;
     // A buff whose effect adds buffs in turn (its own id, say) is one level deeper each time.
     const NestedTrigger level(scene.nestedTriggerDepth, 0, "a buff added by a buff's effect");
     if (!level.entered()) return nullptr;
@@ -212,7 +224,7 @@ BuffModel* addBuffToHero(Scene& scene, int64_t buffId, ObjectModel* holder, Obje
     if (row.isNil()) return nullptr;
     args.set("lifeTime", args.getNumber("lifeTime", 0) * 1000);
     scene.buffStore.push_back(
-        std::make_unique<BuffModel>(scene, buffId, holder, caster, args, std::move(row)));
+        std::make_unique<BuffModel>(scene, *typed, holder, caster, args, std::move(row)));
     BuffModel* buff = scene.buffStore.back().get();
     holder->buffs.buffMap[buff->id] = buff;
     holder->buffs.buffIdTb.push_back(buff->id);

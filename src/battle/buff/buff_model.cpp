@@ -2,6 +2,7 @@
 
 #include "battle/buff/add_buffs.h"
 #include "battle/buff/buff_effects.h"
+#include "battle/buff/buff_rows.h"
 #include "battle/scene.h"
 #include "battle/skill/skill.h"
 #include "battle/unit/object_model.h"
@@ -34,6 +35,14 @@ bool isComboElementBuff(int64_t cfgId) {
 
 BuffModel::BuffModel(Scene& s, int64_t row, ObjectModel* h, ObjectModel* c, const Value& a,
                      Value rowCopy)
+    : BuffModel(s, row, h, c, a, std::move(rowCopy), nullptr) {}
+
+BuffModel::BuffModel(Scene& s, const BuffRow& row, ObjectModel* h, ObjectModel* c, const Value& a,
+                     Value rowCopy)
+    : BuffModel(s, row.id, h, c, a, std::move(rowCopy), &row) {}
+
+BuffModel::BuffModel(Scene& s, int64_t row, ObjectModel* h, ObjectModel* c, const Value& a,
+                     Value rowCopy, const BuffRow* typed)
     : id(++s.buffIDCounter),
       cfgId(row),
       buffCfg(std::move(rowCopy)),
@@ -51,10 +60,21 @@ BuffModel::BuffModel(Scene& s, int64_t row, ObjectModel* h, ObjectModel* c, cons
     lifeTime = args.getNumber("lifeTime", 0);
     delOnSkillEnd = args.get("delOnSkillEnd").truthy();
     value = args.get("value");
+    if (typed) {
+        groupIdHash = typed->groupIds;
+        immuneGroupIdHash = typed->immuneGroupIds;
+        buffType_ = typed->buffType;
+        buffName_ = typed->buffName;
+        handler_ = typed->handler;
+        attrType_ = typed->attrType;
+        return;
+    }
     groupIdHash = idSet(buffCfg.get("groupIds"));
     immuneGroupIdHash = idSet(buffCfg.get("immuneGroup"));
     buffType_ = buffCfg.getString("buffType");
     buffName_ = buffCfg.getString("buffName");
+    handler_ = buffHandlerOf(buffType_);
+    attrType_ = isAttrBuffType(buffType_);
 }
 
 void BuffModel::init() {
@@ -121,11 +141,10 @@ void BuffModel::update(double dtMs) {
 }
 
 void BuffModel::takeEffect(const Value& v, bool ending, bool isRepeat) {
-    const BuffHandler handler = buffHandlerOf(buffType_);
-    if (!handler) return;
+    if (!handler_) return;
     const bool wasOver = isOver_;
-    handler(*this, v, ending);
-    if (isRepeat || isAttrBuffType(buffType_)) return;
+    handler_(*this, v, ending);
+    if (isRepeat || attrType_) return;
     // A buff that ended inside its own add effect leaves no state behind.
     if (!ending && !wasOver && isOver_) return;
     holder->setBuffStateRecord(buffType_, ending, id);

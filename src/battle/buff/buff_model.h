@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "base/value.h"
+#include "battle/buff/buff_effects.h"
 #include "battle/formula_env.h"
 #include "battle/forward.h"
 
@@ -28,6 +29,10 @@ class BuffModel {
 public:
     // rowCopy is the buff's own copy of its row; args the evaluated adding arguments.
     BuffModel(Scene& scene, int64_t cfgId, ObjectModel* holder, ObjectModel* caster,
+              const Value& args, Value rowCopy);
+    // The same, with what the row gives read once in the scene's buff rows; rowCopy is a copy of
+    // row.row.
+    BuffModel(Scene& scene, const BuffRow& row, ObjectModel* holder, ObjectModel* caster,
               const Value& args, Value rowCopy);
 
     void init();
@@ -88,9 +93,14 @@ public:
     std::vector<ObjectModel*> dmg2HpTransferTargets;
 
 private:
+    BuffModel(Scene& scene, int64_t cfgId, ObjectModel* holder, ObjectModel* caster,
+              const Value& args, Value rowCopy, const BuffRow* row);
+
     bool isOver_ = false;
     std::string buffType_;
     std::string buffName_;
+    BuffHandler handler_ = nullptr;
+    bool attrType_ = false;
 };
 
 // The three combo element buffs (50 "combo_break", 51 "combo_water", 52 "combo_wind") show an

@@ -113,11 +113,23 @@ void ObjectModel::clearBuff(std::string_view type, std::optional<int64_t> cfgId,
 
 // --- Buff states -------------------------------------------------------------------------------
 
+namespace {
+
+template <class Records>
+auto* stateRecord(Records& records, std::string_view stateName) {
+    for (auto& [name, record] : records)
+        if (name == stateName) return &record;
+    return static_cast<decltype(&records.front().second)>(nullptr);
+}
+
+}  // namespace
+
 void ObjectModel::setBuffStateRecord(std::string_view stateName, bool ending, int64_t instanceId) {
-    auto it = buffs.buffStateRecords.find(stateName);
-    if (it == buffs.buffStateRecords.end())
-        it = buffs.buffStateRecords.emplace(std::string(stateName), BuffStateRecord{}).first;
-    BuffStateRecord& r = it->second;
+    BuffStateRecord* found = stateRecord(buffs.buffStateRecords, stateName);
+    if (!found)
+        found =
+            &buffs.buffStateRecords.emplace_back(std::string(stateName), BuffStateRecord{}).second;
+    BuffStateRecord& r = *found;
     if (ending) {
         if (r.count > 0) --buffs.liveStateCount;
         r.count = std::max(0, r.count - 1);
@@ -131,9 +143,8 @@ void ObjectModel::setBuffStateRecord(std::string_view stateName, bool ending, in
 
 const std::set<int64_t>* ObjectModel::liveBuffStateIds(std::string_view stateName) const {
     if (buffs.liveStateCount == 0) return nullptr;
-    auto it = buffs.buffStateRecords.find(stateName);
-    return it != buffs.buffStateRecords.end() && it->second.count > 0 ? &it->second.buffIds
-                                                                      : nullptr;
+    const BuffStateRecord* r = stateRecord(buffs.buffStateRecords, stateName);
+    return r && r->count > 0 ? &r->buffIds : nullptr;
 }
 
 bool ObjectModel::hasBuffState(std::string_view stateName) const {

@@ -5,6 +5,7 @@
 
 #include "base/log.h"
 #include "battle/battle_config.h"
+#include "battle/buff/buff_rows.h"
 #include "battle/damage_handler.h"
 #include "battle/event.h"
 #include "battle/gate/gate.h"
@@ -486,6 +487,18 @@ int ObjectModel::specialState(std::string_view state) const {
 // clang-format off
 #define UNIT_FIELD(group, n) field(#n, [](const ObjectModel& u) -> const auto& { return u.group.n; })
 // clang-format on
+
+Value ObjectModel::getMember(Symbol name) const {
+    Value v = ScriptObject::getMember(name);
+    if (scene && scene->formulaReads) scene->formulaReads->member(*this, name, v);
+    return v;
+}
+
+std::optional<Value> ObjectModel::query(Symbol name, Args args) const {
+    std::optional<Value> v = ScriptObject::query(name, args);
+    if (scene && scene->formulaReads) scene->formulaReads->query(*this, name, !args.empty(), v);
+    return v;
+}
 
 const ScriptClass* ObjectModel::scriptClass() const {
     static const Ref<ScriptClassOf<ObjectModel>> cls = [] {

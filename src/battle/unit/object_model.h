@@ -565,6 +565,9 @@ public:
         return "ObjectModel";
     }
     const ScriptClass* scriptClass() const override;
+    // As a script object reads them; while a buff row's formula runs, noted for its cache.
+    Value getMember(Symbol name) const override;
+    std::optional<Value> query(Symbol name, Args args) const override;
 
     // --- State ----------------------------------------------------------------------------------
     // The unit's fields by concern, one struct each; the scene, the gate, the unit's key and its
@@ -770,7 +773,8 @@ public:
         std::array<int, kSpecialStateNames.size()> SpecialStates{};
         std::map<int64_t, BuffModel*> buffMap;
         std::vector<int64_t> buffIdTb;
-        std::map<std::string, BuffStateRecord, std::less<>> buffStateRecords;
+        // By state name, in the order first set; a unit holds a few, so a walk finds one.
+        std::vector<std::pair<std::string, BuffStateRecord>> buffStateRecords;
         int64_t liveStateCount = 0;  // the records' counts summed: 0 answers every query at once
         std::vector<IntervalSpeState> intervalSpeStateTb;
         std::set<std::string, std::less<>> attrListeners;

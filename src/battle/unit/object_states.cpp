@@ -346,6 +346,7 @@ void ObjectModel::addPSkillTrigger(int64_t pSkillId) {
 
 void ObjectModel::setViewAction(std::string_view action, bool playOnce,
                                 std::string_view nextAction) {
+    if (!body.vproxy.hasView()) return;  // a headless unit makes no action values
     body.vproxy.call("setActionState", Value(action), playOnce,
                      nextAction.empty() ? Value() : Value(nextAction));
 }

@@ -1,0 +1,117 @@
+// The scene's buff rows: a formula's value is kept by the plain values it read and made anew when
+// one of them changes; formulas that read changing state are evaluated on every add.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "base/json.h"
+#include "battle/buff/buff_fixture.h"
+#include "battle/buff/buff_rows.h"
+#include "battle/scene.h"
+
+namespace {
+
+using battle::BuffFormula;
+using battle::BuffModel;
+using namespace battle_test;
+
+// Attack buffs of a long life whose value is a formula.
+class BuffRowsTest : public BuffScene {
+protected:
+    std::string buffs() const override {
+        Value rows = json(shippedBuffRows());
+        auto row = [&](int64_t id, const char* value) {
+            rows.set(std::to_string(id), makeMap({{"buffType", "attack"},
+                                                  {"lifeTime", 100},
+                                                  {"overlayType", 5},
+                                                  {"value", value}}));
+        };
+        row(9001, "caster:attack() * 0.1");
+        row(9002, "target:hpNow() * 0.01");
+        row(9003, "caster:hpNow() * 0.01");
+        row(9004, "skillLevel * 10");
+        row(9005, "math.floor(random() * 0) + 7");
+        row(9006, "caster.level + 1");
+        return jsonEncode(rows);
+    }
+    // The value a buff of that id lands with, from a onto e.
+    double landed(int64_t id, const battle::FormulaEnv* env = nullptr) {
+        BuffModel* buff = addOne(a, e, id, env);
+        EXPECT_NE(buff, nullptr) << id;
+        return buff ? buff->num() : -1;
+    }
+    const BuffFormula& valueFormula(int64_t id) {
+        const battle::BuffRow* row = battle::buffRowsOf(scene).find(id);
+        EXPECT_NE(row, nullptr);
+        EXPECT_NE(row->valueFormula, nullptr);
+        return *row->valueFormula;
+    }
+};
+
+TEST_F(BuffRowsTest, AValueIsKeptUntilTheCasterAttributeItReadsChanges) {
+    EXPECT_EQ(landed(9001), 10);
+    EXPECT_EQ(landed(9001), 10);
+    EXPECT_EQ(valueFormula(9001).evaluations(), 1) << "the second add takes the kept value";
+
+    BuffModel* raise = addOne(nullptr, a, 3005);  // attack +10
+    ASSERT_EQ(a->attack(), 110);
+    EXPECT_EQ(landed(9001), 11) << "the attack it read changed";
+    EXPECT_EQ(valueFormula(9001).evaluations(), 2);
+
+    raise->over();
+    ASSERT_EQ(a->attack(), 100);
+    EXPECT_EQ(landed(9001), 10);
+    EXPECT_EQ(valueFormula(9001).evaluations(), 2) << "the value of attack 100 is still kept";
+    EXPECT_EQ(valueFormula(9001).keptCount(), 2u);
+}
+
+TEST_F(BuffRowsTest, AValueIsKeptByTheCasterFieldAndTheEnvironmentNamesItReads) {
+    EXPECT_EQ(landed(9006), a->identity.level + 1);
+    a->identity.level += 5;
+    EXPECT_EQ(landed(9006), a->identity.level + 1);
+    EXPECT_EQ(valueFormula(9006).evaluations(), 2);
+
+    for (int64_t level : {1, 2, 1, 2}) {
+        const battle::FormulaEnv env = skillEnv(a, level);
+        EXPECT_EQ(landed(9004, &env), level * 10);
+    }
+    EXPECT_EQ(valueFormula(9004).evaluations(), 2) << "one for each level";
+}
+
+TEST_F(BuffRowsTest, FormulasReadingChangingStateAreEvaluatedOnEveryAdd) {
+    const struct {
+        int64_t id;
+        const char* reads;
+    } cases[] = {
+        {9002, "the target's current hit points"},
+        {9003, "the caster's current hit points"},
+        {9005, "the random generator"},
+    };
+    for (const auto& c : cases) {
+        landed(c.id);
+        landed(c.id);
+        EXPECT_EQ(valueFormula(c.id).evaluations(), 2) << c.reads;
+        EXPECT_EQ(valueFormula(c.id).keptCount(), 0u) << c.reads;
+    }
+
+    EXPECT_EQ(landed(9002), 10);
+    e->attrs.setCurHp(500);
+    EXPECT_EQ(landed(9002), 5) << "the value follows the target's hit points";
+
+    const uint64_t draws = scene.myrandom.draws();
+    EXPECT_EQ(landed(9005), 7);
+    EXPECT_EQ(scene.myrandom.draws(), draws + 1) << "each add draws";
+}
+
+TEST_F(BuffRowsTest, EachSceneKeepsItsOwnRowsUntilItIsCleaned) {
+    landed(9001);
+    battle::Scene other;
+    other.init(battleData(12, {}, {}));
+    EXPECT_NE(&battle::buffRowsOf(other), &battle::buffRowsOf(scene));
+    EXPECT_EQ(battle::buffRowsOf(other).find(9001)->valueFormula->evaluations(), 0);
+    EXPECT_EQ(battle::buffRowsOf(other).find(12345), nullptr) << "an id without a row";
+    scene.onClean();
+    EXPECT_EQ(scene.buffRows, nullptr);
+}
+
+}  // namespace

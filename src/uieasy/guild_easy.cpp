@@ -192,6 +192,21 @@ Value myPlayerId() {
     return hostPlayer().get("playerId");
 }
 
+std::optional<int64_t> garrisonCardId(const Value& key) {
+    std::string text;
+    if (key.isString())
+        text = std::string(key.asString());
+    else if (key.isIntegral())
+        text = std::to_string(key.asInt());
+    const size_t at = text.rfind('_');
+    if (at == std::string::npos || at + 1 >= text.size()) return std::nullopt;
+    const std::string tail = text.substr(at + 1);
+    if (!std::all_of(tail.begin(), tail.end(), [](char c) { return c >= '0' && c <= '9'; }) ||
+        tail.size() > 18)
+        return std::nullopt;
+    return std::stoll(tail);
+}
+
 bool canIImpeach() {
     const double cooling = setting("GUILD_ACCUSE_COOLING_HOUR", kDefaultCoolingHours) * 3600;
     const Value last = hostModule(kFlagModule).get("accuseEndTimer");

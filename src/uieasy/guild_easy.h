@@ -80,6 +80,8 @@ bool isOwnAdminRight(const Value& playerId);
 bool isOwnGuildCKRight(const Value& playerId);
 // The player's own id (nil without one).
 Value myPlayerId();
+// The card id of a garrison key: the whole number after its last "_".
+std::optional<int64_t> garrisonCardId(const Value& key);
 // True once the impeachment cool-down (GUILD_ACCUSE_COOLING_HOUR, 12 h without the setting)
 // lies strictly behind the last impeachment (field accuseEndTimer of module record 3).
 bool canIImpeach();

@@ -137,21 +137,6 @@ int64_t Garrison::level() const {
     return static_cast<int64_t>(entry.get("hero").get(kHeroLevel).toNumber(0));
 }
 
-std::optional<int64_t> cardIdOfKey(const Value& key) {
-    std::string text;
-    if (key.isString())
-        text = std::string(key.asString());
-    else if (key.isIntegral())
-        text = std::to_string(key.asInt());
-    const size_t at = text.rfind('_');
-    if (at == std::string::npos || at + 1 >= text.size()) return std::nullopt;
-    const std::string tail = text.substr(at + 1);
-    if (!std::all_of(tail.begin(), tail.end(), [](char c) { return c >= '0' && c <= '9'; }) ||
-        tail.size() > 18)
-        return std::nullopt;
-    return std::stoll(tail);
-}
-
 bool keyBefore(const Value& a, const Value& b) {
     const bool na = a.isNumber(), nb = b.isNumber();
     if (na != nb) return na;
@@ -165,7 +150,7 @@ std::vector<Garrison> garrisons(const Value& record) {
     if (!map) return out;
     map->forEach([&](const Value& key, const Value& entry) {
         if (!entry.isTable()) return;
-        const std::optional<int64_t> card = cardIdOfKey(key);
+        const std::optional<int64_t> card = uieasy::garrisonCardId(key);
         if (!card) {
             logf(LogLevel::Warn, kTag, "garrison key {} names no card id: skipped", key.describe());
             return;
@@ -584,8 +569,7 @@ void GuildSelectHeroView::build(const Value& list, const Value& filter) {
     std::set<int64_t> listed;
     if (const Table* pairs = list.tablePtr())
         pairs->forEachIndex([&](int64_t, const Value& pair) {
-            if (std::optional<int64_t> id = guild_camp::cardIdOfKey(pair.get(1)))
-                listed.insert(*id);
+            if (std::optional<int64_t> id = uieasy::garrisonCardId(pair.get(1))) listed.insert(*id);
         });
     std::set<int64_t> ownGarrisoned;
     const int64_t me = myId();

@@ -49,8 +49,6 @@ struct Garrison {
     int64_t level() const;
 };
 
-// The card id of a garrison key: the whole number after its last "_".
-std::optional<int64_t> cardIdOfKey(const Value& key);
 // Keys in a fixed order: whole numbers first by value, then texts.
 bool keyBefore(const Value& a, const Value& b);
 

@@ -502,11 +502,8 @@ RentedPart getZJPlayerData(const FightLaunchContext& context) {
     const Value garrisonId = context.chioceZJTeam.get(1);
     if (garrisonId.isNil()) return out;
     if (!gGameModel || gGameModel->isCleaned()) return out;
-    const std::string id = garrisonId.toString();
-    const size_t cut = id.find('_');
-    std::optional<Value> heroId =
-        cut == std::string::npos ? std::nullopt : parseFiniteNumber(id.substr(cut + 1));
-    if (!heroId || !heroId->isIntegral()) {
+    const std::optional<int64_t> heroId = uieasy::garrisonCardId(garrisonId);
+    if (!heroId) {
         logf(LogLevel::Warn, kTag, "garrison id {} names no hero", garrisonId.describe());
         return out;
     }

@@ -113,7 +113,7 @@ TEST_F(CampFixture, TheCardIdIsTheWholeNumberAfterTheLastUnderscore) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key.describe());
-        EXPECT_EQ(guild_camp::cardIdOfKey(c.key), c.card);
+        EXPECT_EQ(uieasy::garrisonCardId(c.key), c.card);
     }
 }
 

@@ -43,6 +43,7 @@
 #include "gear_replies.h"
 #include "gem_replies.h"
 #include "guild_fb_replies.h"
+#include "guild_gift_replies.h"
 #include "guild_hall_replies.h"
 #include "guild_join_replies.h"
 #include "guild_replies.h"
@@ -647,6 +648,8 @@ Result<Value> demoScript(long seconds) {
     demo::addDealReplies(actions);
     demo::addGuildRoomsLogin(*player);
     demo::addGuildRoomsReplies(actions);
+    demo::addGuildGiftLogin(*player);
+    demo::addGuildGiftReplies(actions);
     // A broken run must not leave the server behind for long; reconnections are few.
     Value limits = makeMap({{"seconds", seconds}, {"connections", 20}});
     Value script = makeMap({{"limits", limits}, {"ws", ws}});
@@ -1130,6 +1133,8 @@ int main(int argc, char** argv) {
              std::tuple{(folder / "exchange-drive.json").string(), demo::dealDrive(),
                         JsonStyle::Pretty},
              std::tuple{(folder / "guild-rooms-drive.json").string(), demo::guildRoomsDrive(),
+                        JsonStyle::Pretty},
+             std::tuple{(folder / "gift-drive.json").string(), demo::guildGiftDrive(),
                         JsonStyle::Pretty},
          }) {
         if (Result<void> written = writeJson(path, value, style); !written) {

@@ -69,18 +69,17 @@ void addGuildGiftReplies(const Value& actions) {
          {"1", makeMap({{std::to_string(kHero22Fragment), 5}})},
          {"3", makeMap({{"65", makeMap({{"2", 1}})},
                         {"40", makeMap({{std::to_string(kGiftTimes), makeMap({{"1", 1}})}})}})},
-         {"5", makeMap({{"10", makeMap({{"2", makeList({kCorvin, kLoginTime - 1800,
-                                                        kHero22Fragment, 3, 4})}})}})}}));
+         {"5", makeMap({{"10", makeMap({{"2", makeList({kCorvin, kLoginTime - 1800, kHero22Fragment,
+                                                        3, 4})}})}})}}));
     actions.set("guildGive/give",
                 makeList({when(makeMap({{"idx", 2}}), given), refused("this ask is closed")}));
     // The player's second ask: the ask counter spent.
     const Value asked = okStore(makeMap(
         {{"3", makeMap({{"40", makeMap({{std::to_string(kAskTimes), makeMap({{"1", 1}})}})}})},
-         {"5", makeMap({{"10", makeMap({{"4", makeList({kPlayerId, kLoginTime + 60,
-                                                        kHero30Fragment, 0, 1})}})}})}}));
-    actions.set("guildGive/askFor",
-                makeList({when(makeMap({{"itemId", kHero30Fragment}}), asked),
-                          refused("no asks left today")}));
+         {"5", makeMap({{"10", makeMap({{"4", makeList({kPlayerId, kLoginTime + 60, kHero30Fragment,
+                                                        0, 1})}})}})}}));
+    actions.set("guildGive/askFor", makeList({when(makeMap({{"itemId", kHero30Fragment}}), asked),
+                                              refused("no asks left today")}));
 }
 
 Value guildGiftDrive() {
@@ -97,12 +96,12 @@ Value guildGiftDrive() {
         // The ask of hero 30's fragments: not owned, enough held to summon it.
         makeMap({{"tap", at(kGift, "panel_bottom/btn_need")}}),
         makeMap({{"wait", at(kSelect, "sv_heros/template_gift[1]")}}),
-        makeMap({{"expect", at(kSelect, "sv_heros/template_gift[16]/lab_name")},
-                 {"text", "Hero 30"}}),
+        makeMap(
+            {{"expect", at(kSelect, "sv_heros/template_gift[16]/lab_name")}, {"text", "Hero 30"}}),
         // The middle tab: the four owned middle heroes, then hero 30.
         makeMap({{"tap", at(kSelect, "panel_left/btn_zhongjun")}}),
-        makeMap({{"expect", at(kSelect, "sv_heros/template_gift[5]/lab_name")},
-                 {"text", "Hero 30"}}),
+        makeMap(
+            {{"expect", at(kSelect, "sv_heros/template_gift[5]/lab_name")}, {"text", "Hero 30"}}),
         makeMap({{"expect", at(kSelect, "sv_heros/template_gift[6]")}, {"visible", false}}),
         makeMap({{"tap", at(kSelect, "sv_heros/template_gift[5]")}}),
         makeMap({{"expect", kSelect}, {"visible", false}}),
@@ -115,14 +114,15 @@ Value guildGiftDrive() {
         makeMap({{"wait", at(kBox, "btn_confirm")}}),
         makeMap({{"tap", at(kBox, "btn_confirm")}}),
         makeMap({{"expect", at(kGift, "li_items/template_need[3]/lab_percent")}, {"text", "3/4"}}),
-        makeMap({{"expect", at(kGift, "panel_bottom/lab_gift_times")}, {"text", "Gifts today: 2/3"}}),
+        makeMap(
+            {{"expect", at(kGift, "panel_bottom/lab_gift_times")}, {"text", "Gifts today: 2/3"}}),
         makeMap({{"frames", 150}}),  // the gift's tip goes
         makeMap({{"tap", at(kGift, "panel_bottom/btn_record")}}),
         makeMap({{"wait", kLog}}),
         makeMap({{"expect", at(kLog, "panel_bg/li_log/template_record[3]/lab_name_2")},
                  {"text", "Aldren"}}),
-        makeMap({{"expect", at(kLog, "panel_bg/li_log/template_record[1]/lab_name_2")},
-                 {"text", "?"}}),
+        makeMap(
+            {{"expect", at(kLog, "panel_bg/li_log/template_record[1]/lab_name_2")}, {"text", "?"}}),
         makeMap({{"tapOutside", kLog}}),
         makeMap({{"expect", kLog}, {"visible", false}}),
         makeMap({{"tap", at(kGift, "panel_top/btn_end")}}),

@@ -124,13 +124,13 @@ void GuildGiftView::onCreate(Args) {
 
 void GuildGiftView::refresh() {
     const uieasy::GiftTimes gifts = uieasy::getGuildGiftTimes();
-    labGiftTimes_->setString(formatText("%s%s/%s", langtool::getStr(Value("guild_gift_times_today")),
+    labGiftTimes_->setString(formatText("%s%s/%s",
+                                        langtool::getStr(Value("guild_gift_times_today")),
                                         whole(gifts.left), whole(gifts.total)));
     const Value askId(uieasy::guild::AskGiftTimesId);
-    labAskTimes_->setString(
-        formatText("%s%s/%s", langtool::getStr(Value("guild_ask_for_gift_times_today")),
-                   whole(uieasy::getLastTimeById(askId)),
-                   whole(uieasy::getFunctionTimesData(askId))));
+    labAskTimes_->setString(formatText(
+        "%s%s/%s", langtool::getStr(Value("guild_ask_for_gift_times_today")),
+        whole(uieasy::getLastTimeById(askId)), whole(uieasy::getFunctionTimesData(askId))));
 
     const uieasy::ScreenHost& host = uieasy::screenHost();
     const Value record = host.guildExInfo ? host.guildExInfo(guild_gift::kAskRecord) : Value();
@@ -161,8 +161,9 @@ void GuildGiftView::fillRow(engine::Widget& row, const guild_gift::Ask& ask) {
     const Value member = uieasy::getGuildMemberData(ask.playerId);
     uieasy::PlayerHeadParams head;
     head.iconScale = kHeadScale;
-    holdOnly(nodetool::get(row, "node_head"),
-             member.isTable() ? Ref<engine::Node>(uieasy::createPlayerHead(member, head)) : nullptr);
+    holdOnly(
+        nodetool::get(row, "node_head"),
+        member.isTable() ? Ref<engine::Node>(uieasy::createPlayerHead(member, head)) : nullptr);
     setText(nodetool::get(row, "lab_name"), member.isTable() ? member.getString("name") : "");
     holdOnly(nodetool::get(row, "node_item"), uieasy::createItem(ask.itemId));
     setText(nodetool::get(row, "lab_item_name"), itemName(ask.itemId));
@@ -220,26 +221,25 @@ void GuildGiftView::tapGift(const Value& askKey) {
     }
     const WeakRef<ViewBase> weak = weakSelf();
     const double coin = guild_gift::giftCoin(ask->itemId);
-    uieasy::showMessageBox(makeMap(
-        {{"content", langtool::formatStr(Value("guild_gift_tip"), itemName(ask->itemId),
-                                         whole(coin))},
-         {"yesText", "sm_confirm"},
-         {"noText", "sm_cancel"},
-         {"autoClose", true},
-         {"yesCb", Value::function([weak, askKey](Args) {
-              if (auto* self = dynamic_cast<GuildGiftView*>(weak.get())) self->give(askKey);
-              return Value();
-          })},
-         {"noCb", Value::function([](Args) { return Value(); })}}));
+    uieasy::showMessageBox(
+        makeMap({{"content",
+                  langtool::formatStr(Value("guild_gift_tip"), itemName(ask->itemId), whole(coin))},
+                 {"yesText", "sm_confirm"},
+                 {"noText", "sm_cancel"},
+                 {"autoClose", true},
+                 {"yesCb", Value::function([weak, askKey](Args) {
+                      if (auto* self = dynamic_cast<GuildGiftView*>(weak.get())) self->give(askKey);
+                      return Value();
+                  })},
+                 {"noCb", Value::function([](Args) { return Value(); })}}));
 }
 
 void GuildGiftView::give(const Value& askKey) {
-    views::sendFromScreen<GuildGiftView>(weakSelf(), kGive, {askKey},
-                                         [](GuildGiftView& view, const Value&) {
-                                             uieasy::showTip(
-                                                 langtool::getStr(Value("guild_gift_success")));
-                                             view.refresh();
-                                         });
+    views::sendFromScreen<GuildGiftView>(
+        weakSelf(), kGive, {askKey}, [](GuildGiftView& view, const Value&) {
+            uieasy::showTip(langtool::getStr(Value("guild_gift_success")));
+            view.refresh();
+        });
 }
 
 // ---- GuildGLPanel ----------------------------------------------------------------------------
@@ -268,8 +268,8 @@ void GuildGLPanel::onCreate(Args args) {
         setText(nodetool::get(*row, "lab_item_name"), itemName(e.itemId));
         uieasy::ItemIconParams icon;
         icon.iconScale = kLogIconScale;
-        holdOnly(nodetool::get(*row, "node_item_icon"), uieasy::createItem(e.itemId, Value(0),
-                                                                           Value(0), icon));
+        holdOnly(nodetool::get(*row, "node_item_icon"),
+                 uieasy::createItem(e.itemId, Value(0), Value(0), icon));
         layoutRow(*row);
         list_->pushBackCustomItem(row);
     }
@@ -322,8 +322,9 @@ void GuildGiftSelectView::bindNodes() {
         tabs_.push_back(bind<engine::Button>(std::string("panel_left.") + n));
     grid_ = bind<engine::ScrollView>("sv_heros");
     template_ = bind<engine::Widget>("template_gift");
-    for (const char* n : {"panel_top.btn_team_end", "panel_top.lab_top_tip", "panel_left.btn_zhujun",
-                          "panel_left.btn_yushe", "panel_bottom", "panel_team", "node_content"})
+    for (const char* n :
+         {"panel_top.btn_team_end", "panel_top.lab_top_tip", "panel_left.btn_zhujun",
+          "panel_left.btn_yushe", "panel_bottom", "panel_team", "node_content"})
         hidden_.push_back(bind<engine::Node>(n));
 }
 
@@ -340,7 +341,8 @@ void GuildGiftSelectView::onCreate(Args) {
                               [this, pos](const widgetex::ClickPayload&) { chooseTab(pos); });
         }
     }
-    for (engine::Node* n : hidden_) n->setVisible(false);
+    for (engine::Node* n : hidden_)
+        n->setVisible(false);
     template_->setVisible(false);
     grid_->setContentSize({kGridWidth, kGridHeight});
     grid_->setScrollBarEnabled(false);
@@ -369,13 +371,12 @@ void GuildGiftSelectView::chooseTab(int pos) {
     uieasy::btnTheChosenOne(buttons, Value(tabs_[static_cast<size_t>(pos)]->getName()));
     shown_ = guild_gift::tab(all_, pos);
 
-    for (engine::Node* old : std::vector<engine::Node*>(
-             [&] {
-                 std::vector<engine::Node*> cells;
-                 for (const Ref<engine::Node>& c : grid_->getInnerContainer()->getChildren())
-                     if (c->getName() == "template_gift") cells.push_back(c.get());
-                 return cells;
-             }()))
+    for (engine::Node* old : std::vector<engine::Node*>([&] {
+             std::vector<engine::Node*> cells;
+             for (const Ref<engine::Node>& c : grid_->getInnerContainer()->getChildren())
+                 if (c->getName() == "template_gift") cells.push_back(c.get());
+             return cells;
+         }()))
         grid_->removeChild(old);
 
     const engine::Size cell = template_->getContentSize();
@@ -404,13 +405,13 @@ void GuildGiftSelectView::chooseTab(int pos) {
         }
         Ref<engine::Widget> head;
         if (c.have) {
-            head = uieasy::createOwnHeroHead(
-                Value(c.heroId), makeMap({{"star", c.star},
-                                          {"level", c.level},
-                                          {"starStep", c.starStep},
-                                          {"quality", c.quality},
-                                          {"skin", c.skin},
-                                          {"renderTag", kHeadRenderTag}}));
+            head = uieasy::createOwnHeroHead(Value(c.heroId),
+                                             makeMap({{"star", c.star},
+                                                      {"level", c.level},
+                                                      {"starStep", c.starStep},
+                                                      {"quality", c.quality},
+                                                      {"skin", c.skin},
+                                                      {"renderTag", kHeadRenderTag}}));
         } else {
             head = uieasy::createOtherHeroHead(Value(c.heroId), makeMap({{"combo", true}}),
                                                kHeadRenderTag);
@@ -420,8 +421,7 @@ void GuildGiftSelectView::chooseTab(int pos) {
         setText(nodetool::get(*w, "lab_name"),
                 langtool::getStr(tsv::commonRow("item", Value(c.heroId)).get("itemName")));
         const double total = c.total.value_or(0);
-        setText(nodetool::get(*w, "lab_progress"),
-                formatText("%s/%s", whole(c.own), whole(total)));
+        setText(nodetool::get(*w, "lab_progress"), formatText("%s/%s", whole(c.own), whole(total)));
         if (auto* bar = dynamic_cast<engine::LoadingBar*>(nodetool::get(*w, "bar_progress"))) {
             const double of = c.total ? *c.total : 1;
             bar->setPercent(of == 0 ? 0 : std::clamp(c.own / of * 100, 0.0, 100.0));

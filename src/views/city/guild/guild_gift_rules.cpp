@@ -114,7 +114,8 @@ std::vector<Candidate> candidates(const CandidateSources& s) {
             c.cp = card.getNumber("cp", 0);
             c.own = c.itemId.isNil() ? 0 : s.held.get(c.itemId).toNumber(0);
             if (c.star <= 0 || c.star >= s.maxStar || c.itemId.isNil()) return;
-            const std::optional<Value> costs = s.starUpCost ? s.starUpCost(Value(hero)) : std::nullopt;
+            const std::optional<Value> costs =
+                s.starUpCost ? s.starUpCost(Value(hero)) : std::nullopt;
             if (const ::Table* list = costs ? costs->tablePtr() : nullptr)
                 list->forEachIndex([&](int64_t, const Value& entry) {
                     if (c.total || !(entry.get("id") == c.itemId)) return;
@@ -150,9 +151,9 @@ std::vector<Candidate> candidates(const CandidateSources& s) {
 bool shownBefore(const Candidate& a, const Candidate& b) {
     if (a.have != b.have) return a.have;
     if (a.have) {
-        for (auto [x, y] : {std::pair{a.level, b.level}, std::pair{a.cp, b.cp},
-                            std::pair{a.starStep, b.starStep}, std::pair{a.star, b.star},
-                            std::pair{a.quality, b.quality}})
+        for (auto [x, y] :
+             {std::pair{a.level, b.level}, std::pair{a.cp, b.cp}, std::pair{a.starStep, b.starStep},
+              std::pair{a.star, b.star}, std::pair{a.quality, b.quality}})
             if (x != y) return x > y;
         return a.heroId > b.heroId;
     }
@@ -191,7 +192,8 @@ std::vector<LogEntry> logEntries(const Value& data) {
     });
     std::vector<LogEntry> out;
     out.reserve(rows.size());
-    for (Keyed& r : rows) out.push_back(std::move(r.entry));
+    for (Keyed& r : rows)
+        out.push_back(std::move(r.entry));
     return out;
 }
 

@@ -11,11 +11,11 @@
 #include <string>
 
 #include "engine/ui/text.h"
+#include "stub_views.h"
 #include "utils/langtool.h"
-#include "views/common/message_box.h"
 #include "views/city/guild/guild_gift_rules.h"
 #include "views/city/guild/guild_panels_fixture.h"
-#include "stub_views.h"
+#include "views/common/message_box.h"
 
 namespace {
 
@@ -27,9 +27,7 @@ constexpr int64_t kT0 = 1767225600;
 
 class GuildGift : public test::GuildPanelsFixture {
 protected:
-    void member() {
-        merge(test::guildMembership());
-    }
+    void member() { merge(test::guildMembership()); }
     void asks(const Value& record) {
         merge(makeMap({{"autoStore", makeMap({{"5", makeMap({{"10", record}})}})}}));
     }
@@ -94,40 +92,42 @@ TEST_F(GuildGift, GiftRulesStopInTheirOrder) {
 }
 
 TEST_F(GuildGift, TheCoinFollowsTheHerosQualificationAndIsZeroWithoutARow) {
-    EXPECT_EQ(guild_gift::giftCoin(Value(101)), 20);  // hero 1, qualification 14
-    EXPECT_EQ(guild_gift::giftCoin(Value(103)), 30);  // hero 3, 15
-    EXPECT_EQ(guild_gift::giftCoin(Value(130)), 50);  // hero 30, 16
-    EXPECT_EQ(guild_gift::giftCoin(Value(107)), 200);  // hero 7, 17
-    EXPECT_EQ(guild_gift::giftCoin(Value(901)), 0);    // no hero
+    EXPECT_EQ(guild_gift::giftCoin(Value(101)), 20);    // hero 1, qualification 14
+    EXPECT_EQ(guild_gift::giftCoin(Value(103)), 30);    // hero 3, 15
+    EXPECT_EQ(guild_gift::giftCoin(Value(130)), 50);    // hero 30, 16
+    EXPECT_EQ(guild_gift::giftCoin(Value(107)), 200);   // hero 7, 17
+    EXPECT_EQ(guild_gift::giftCoin(Value(901)), 0);     // no hero
     EXPECT_EQ(guild_gift::giftCoin(Value(999999)), 0);  // no item
 }
 
 // A record keyed by numbers, as a decoded reply has it.
 Value numbered(std::initializer_list<std::pair<int64_t, Value>> entries) {
     Value t = makeTable();
-    for (const auto& [k, v] : entries) t.set(Value(k), v);
+    for (const auto& [k, v] : entries)
+        t.set(Value(k), v);
     return t;
 }
 
 // Owned heroes as CardKVData records.
 Value card(double level, double star, double cp = 1000, double starStep = 0) {
-    return makeMap({{"level", level},
-                    {"star", star},
-                    {"starStep", starStep},
-                    {"quality", 3},
-                    {"cp", cp}});
+    return makeMap(
+        {{"level", level}, {"star", star}, {"starStep", starStep}, {"quality", 3}, {"cp", cp}});
 }
 
 TEST_F(GuildGift, CandidatesAreOwnedHeroesBelowTheTopStarAndHandbookHeroesWithFragments) {
     guild_gift::CandidateSources s;
     s.handbook = tsv::common("card_handbook");
-    s.owned = numbered({{1, card(30, 7)},    // at the top star
-                        {2, card(30, 3)},    // next step costs 4 of fragment 102
-                        {3, card(30, 3)},    // next step costs no fragment
-                        {4, card(30, 3)},    // the cost entry has no count
-                        {91, card(40, 2)}}); // outside the open handbook
-    s.held = numbered({{102, Value(2)}, {103, Value(5)}, {122, Value(6)}, {130, Value(30)},
-                       {105, Value(0)}, {901, Value(4)}});
+    s.owned = numbered({{1, card(30, 7)},     // at the top star
+                        {2, card(30, 3)},     // next step costs 4 of fragment 102
+                        {3, card(30, 3)},     // next step costs no fragment
+                        {4, card(30, 3)},     // the cost entry has no count
+                        {91, card(40, 2)}});  // outside the open handbook
+    s.held = numbered({{102, Value(2)},
+                       {103, Value(5)},
+                       {122, Value(6)},
+                       {130, Value(30)},
+                       {105, Value(0)},
+                       {901, Value(4)}});
     s.starUpCost = [](const Value& hero) -> std::optional<Value> {
         if (hero == Value(2)) return makeList({makeMap({{"id", 102}, {"count", 4}})});
         if (hero == Value(3)) return makeList({makeMap({{"id", 10001}, {"count", 500}})});
@@ -136,13 +136,16 @@ TEST_F(GuildGift, CandidatesAreOwnedHeroesBelowTheTopStarAndHandbookHeroesWithFr
     };
     s.maxStar = 7;
     std::map<int64_t, guild_gift::Candidate> by;
-    for (const guild_gift::Candidate& c : guild_gift::candidates(s)) by[c.heroId] = c;
-    EXPECT_THAT([&] {
-        std::vector<int64_t> ids;
-        for (const auto& [id, c] : by) ids.push_back(id);
-        return ids;
-    }(),
-                ElementsAre(2, 3, 4, 22, 30, 91));
+    for (const guild_gift::Candidate& c : guild_gift::candidates(s))
+        by[c.heroId] = c;
+    EXPECT_THAT(
+        [&] {
+            std::vector<int64_t> ids;
+            for (const auto& [id, c] : by)
+                ids.push_back(id);
+            return ids;
+        }(),
+        ElementsAre(2, 3, 4, 22, 30, 91));
     EXPECT_EQ(by[2].own, 2);
     EXPECT_EQ(by[2].total, 4);
     EXPECT_EQ(by[3].own, 5);
@@ -181,26 +184,31 @@ TEST_F(GuildGift, TabsFilterByPositionAndOrderByTheChainThenId) {
         return c;
     };
     const std::vector<guild_gift::Candidate> all = {
-        other(40, false, 1),          other(10, true, 2),          owned(1, 30, 100, 1, 3, 2, 1),
-        owned(2, 30, 100, 1, 3, 3, 2), owned(3, 30, 100, 1, 4, 1, 3), owned(4, 30, 100, 2, 1, 1, 1),
-        owned(5, 30, 200, 0, 1, 1, 2), owned(6, 31, 0, 0, 1, 1, 3),  owned(7, 30, 100, 1, 3, 2, 1),
-        other(50, false, 3)};
+        other(40, false, 1),           other(10, true, 2),
+        owned(1, 30, 100, 1, 3, 2, 1), owned(2, 30, 100, 1, 3, 3, 2),
+        owned(3, 30, 100, 1, 4, 1, 3), owned(4, 30, 100, 2, 1, 1, 1),
+        owned(5, 30, 200, 0, 1, 1, 2), owned(6, 31, 0, 0, 1, 1, 3),
+        owned(7, 30, 100, 1, 3, 2, 1), other(50, false, 3)};
     auto ids = [](const std::vector<guild_gift::Candidate>& v) {
         std::vector<int64_t> out;
-        for (const auto& c : v) out.push_back(c.heroId);
+        for (const auto& c : v)
+            out.push_back(c.heroId);
         return out;
     };
     EXPECT_THAT(ids(guild_gift::tab(all, 0)), ElementsAre(6, 5, 4, 3, 2, 7, 1, 10, 50, 40));
     EXPECT_THAT(ids(guild_gift::tab(all, 1)), ElementsAre(4, 7, 1, 40));
     EXPECT_THAT(ids(guild_gift::tab(all, 2)), ElementsAre(5, 2, 10));
     EXPECT_THAT(ids(guild_gift::tab(all, 3)), ElementsAre(6, 3, 50));
-    for (const auto& a : all) EXPECT_FALSE(guild_gift::shownBefore(a, a));
+    for (const auto& a : all)
+        EXPECT_FALSE(guild_gift::shownBefore(a, a));
 }
 
 TEST_F(GuildGift, LogEntriesNewestFirstWithTheirOwnDatesAndAnUnknownReceiver) {
     const Value data = makeMap(
-        {{"1", makeMap({{"logEndTimer", kT0 - 86400 * 40}, {"playerName", "A"},
-                        {"targetPlayerName", "B"}, {"itemId", 101}})},
+        {{"1", makeMap({{"logEndTimer", kT0 - 86400 * 40},
+                        {"playerName", "A"},
+                        {"targetPlayerName", "B"},
+                        {"itemId", 101}})},
          {"2", makeMap({{"logEndTimer", kT0 + 3600}, {"playerName", "C"}, {"itemId", 122}})},
          {"3", makeMap({{"playerName", "no time"}})},
          {"4", Value(12)}});
@@ -218,8 +226,8 @@ TEST_F(GuildGift, LogEntriesNewestFirstWithTheirOwnDatesAndAnUnknownReceiver) {
 TEST_F(GuildGift, RowsAreKeptByAskKeyAndTheOwnAskShowsNoGiftButton) {
     member();
     items(makeMap({{"122", 3}}));
-    asks(makeMap({{"1", makeList({500013, kT0 - 60, 101, 1, 4})},
-                  {"2", makeList({kMe, kT0, 122, 0, 1})}}));
+    asks(makeMap(
+        {{"1", makeList({500013, kT0 - 60, 101, 1, 4})}, {"2", makeList({kMe, kT0, 122, 0, 1})}}));
     GuildGiftView& view = open<GuildGiftView>(GuildGiftView::kViewName);
     ASSERT_EQ(view.shownAsks().size(), 2u);
     engine::Widget* mine = view.rowOf(Value(2));
@@ -266,8 +274,8 @@ TEST_F(GuildGift, TheGiftRulesTipBeforeTheBoxAndTheConfirmationSends) {
     view.tapGift(Value(1));
     ASSERT_EQ(boxes(), 1);
     // The content names the fragment and hero 1's coin (qualification 14: 20).
-    const std::string want = langtool::formatStr(
-        Value("guild_gift_tip"), langtool::getStr(Value("item_name_101")), 20);
+    const std::string want =
+        langtool::formatStr(Value("guild_gift_tip"), langtool::getStr(Value("item_name_101")), 20);
     auto* shown = dynamic_cast<MessageBox*>(box());
     ASSERT_TRUE(shown);
     EXPECT_EQ(shown->contentText(), want);
@@ -284,7 +292,8 @@ TEST_F(GuildGift, NoGiftsLeftTipsFirst) {
     items(makeMap({{"101", 2}}));
     asks(makeMap({{"1", makeList({500013, kT0 - 60, 101, 1, 4})}}));
     merge(makeMap(
-        {{"autoStore", makeMap({{"3", makeMap({{"40", makeMap({{"10133", makeMap({{"1", 99}})}})}})}})}}));
+        {{"autoStore",
+          makeMap({{"3", makeMap({{"40", makeMap({{"10133", makeMap({{"1", 99}})}})}})}})}}));
     GuildGiftView& view = open<GuildGiftView>(GuildGiftView::kViewName);
     view.tapGift(Value(1));
     EXPECT_THAT(toasts(), ElementsAre(tip("guild_gift_times_today_is_max")));
@@ -303,7 +312,8 @@ TEST_F(GuildGift, TheAskButtonTipsWithoutAsksLeftAndTheLogWithoutDataOpensNothin
 
     GuildGiftView& again = open<GuildGiftView>(GuildGiftView::kViewName);
     merge(makeMap(
-        {{"autoStore", makeMap({{"3", makeMap({{"40", makeMap({{"10132", makeMap({{"1", 1}})}})}})}})}}));
+        {{"autoStore",
+          makeMap({{"3", makeMap({{"40", makeMap({{"10132", makeMap({{"1", 1}})}})}})}})}}));
     again.tapNeed();
     EXPECT_THAT(toasts(), ElementsAre(tip("dfyw_tip3")));
     ui_->messageLayer().removeAllChildren();
@@ -318,8 +328,10 @@ TEST_F(GuildGift, TheAskButtonTipsWithoutAsksLeftAndTheLogWithoutDataOpensNothin
 TEST_F(GuildGift, TheLogPanelListsTheGiftsNewestFirst) {
     GuildGLPanel& panel = open<GuildGLPanel>(
         GuildGLPanel::kViewName,
-        {makeMap({{"1", makeMap({{"logEndTimer", kT0 - 86400}, {"playerName", "A"},
-                                 {"targetPlayerName", "B"}, {"itemId", 101}})},
+        {makeMap({{"1", makeMap({{"logEndTimer", kT0 - 86400},
+                                 {"playerName", "A"},
+                                 {"targetPlayerName", "B"},
+                                 {"itemId", 101}})},
                   {"2", makeMap({{"logEndTimer", kT0}, {"playerName", "C"}, {"itemId", 122}})}})});
     ASSERT_EQ(panel.entries().size(), 2u);
     engine::Node* list = panel.getResourceNode("panel_bg.li_log");
@@ -346,7 +358,8 @@ TEST_F(GuildGift, TheSelectionAsksForAFragmentAndSendsNothingWithoutOne) {
     GuildGiftSelectView& select = open<GuildGiftSelectView>(GuildGiftSelectView::kViewName);
     ASSERT_EQ(select.tabShown(), 0);
     std::vector<int64_t> ids;
-    for (const auto& c : select.shown()) ids.push_back(c.heroId);
+    for (const auto& c : select.shown())
+        ids.push_back(c.heroId);
     EXPECT_THAT(ids, ElementsAre(30, 22));
     select.chooseTab(3);
     ASSERT_EQ(select.shown().size(), 1u);

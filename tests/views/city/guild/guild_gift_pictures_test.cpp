@@ -26,10 +26,12 @@ protected:
         const int64_t now = static_cast<int64_t>(timetool::getTime());
         merge(makeMap(
             {{"autoStore",
-              makeMap({{"1", makeMap({{"101", 3}})},
-                       {"6", makeMap({{"guildId", 5}, {"name", "G"}, {"level", 3}})},
-                       {"5", makeMap({{"10", makeMap({{"1", makeList({500013, now - 60, 101, 1, 4})},
-                                                      {"2", makeList({500012, now, 122, 0, 4})}})}})}})}}));
+              makeMap(
+                  {{"1", makeMap({{"101", 3}})},
+                   {"6", makeMap({{"guildId", 5}, {"name", "G"}, {"level", 3}})},
+                   {"5",
+                    makeMap({{"10", makeMap({{"1", makeList({500013, now - 60, 101, 1, 4})},
+                                             {"2", makeList({500012, now, 122, 0, 4})}})}})}})}}));
         ui_->switchUI("test.plain");
         pictures_.open();
     }

@@ -8,8 +8,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "def/app_def.h"
 #include "engine/ui/text.h"
 #include "stub_views.h"
 #include "utils/langtool.h"
@@ -349,6 +353,29 @@ TEST_F(GuildGift, TheLogPanelListsTheGiftsNewestFirst) {
         EXPECT_GT(x, last);
         last = x;
     }
+}
+
+TEST_F(GuildGift, OnStreloTheTwoExtraTextsJoinTheLogRow) {
+    app::CHANNEL = "strelo";
+    GuildGLPanel& panel = open<GuildGLPanel>(GuildGLPanel::kViewName,
+                                             {makeMap({{"1", makeMap({{"logEndTimer", kT0},
+                                                                      {"playerName", "A"},
+                                                                      {"targetPlayerName", "B"},
+                                                                      {"itemId", 101}})}})});
+    engine::Node* row = find(*panel.getResourceNode("panel_bg.li_log"), "template_record");
+    ASSERT_TRUE(row);
+    std::vector<std::pair<double, std::string>> parts;
+    for (const Ref<engine::Node>& c : row->getChildren())
+        if (auto* t = dynamic_cast<engine::Text*>(c.get()))
+            parts.emplace_back(t->getPositionX(), t->getString());
+    std::sort(parts.begin(), parts.end());
+    std::vector<std::string> texts;
+    for (const auto& p : parts)
+        texts.push_back(p.second);
+    EXPECT_THAT(texts,
+                ElementsAre("2026-1-1", "A", langtool::getUIStr("sm_gift_2"), "B", tip("strelo_aa"),
+                            langtool::getStr(Value("item_name_101")), tip("strelo_bb")));
+    EXPECT_GT(find(*row, "node_item_icon")->getPositionX(), parts.back().first);
 }
 
 TEST_F(GuildGift, TheSelectionAsksForAFragmentAndSendsNothingWithoutOne) {

@@ -90,6 +90,7 @@ Value guildGiftDrive() {
         makeMap({{"scrollTo", at(kScene, "panel_npc_5")}}),
         makeMap({{"tap", at(kScene, "panel_npc_5")}}),
         makeMap({{"wait", at(kGift, "li_items/template_need[1]/btn_gift")}, {"timeout", 10}}),
+        makeMap({{"expect", at(kGift, "li_items/template_need[1]/lab_name")}, {"text", "Aldren"}}),
         // The player's own ask has no gift button.
         makeMap({{"expect", at(kGift, "li_items/template_need[3]/btn_gift")}, {"visible", false}}),
         makeMap({{"expect", at(kGift, "li_items/template_need[2]/lab_percent")}, {"text", "2/4"}}),

@@ -100,6 +100,7 @@ TEST_F(GuildGift, TheCoinFollowsTheHerosQualificationAndIsZeroWithoutARow) {
     EXPECT_EQ(guild_gift::giftCoin(Value(103)), 30);    // hero 3, 15
     EXPECT_EQ(guild_gift::giftCoin(Value(130)), 50);    // hero 30, 16
     EXPECT_EQ(guild_gift::giftCoin(Value(107)), 200);   // hero 7, 17
+    EXPECT_EQ(guild_gift::giftCoin(Value(108)), 0);     // hero 8 has no qualification row
     EXPECT_EQ(guild_gift::giftCoin(Value(901)), 0);     // no hero
     EXPECT_EQ(guild_gift::giftCoin(Value(999999)), 0);  // no item
 }

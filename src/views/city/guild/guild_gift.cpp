@@ -371,12 +371,11 @@ void GuildGiftSelectView::chooseTab(int pos) {
     uieasy::btnTheChosenOne(buttons, Value(tabs_[static_cast<size_t>(pos)]->getName()));
     shown_ = guild_gift::tab(all_, pos);
 
-    for (engine::Node* old : std::vector<engine::Node*>([&] {
-             std::vector<engine::Node*> cells;
-             for (const Ref<engine::Node>& c : grid_->getInnerContainer()->getChildren())
-                 if (c->getName() == "template_gift") cells.push_back(c.get());
-             return cells;
-         }()))
+    // The cells of the last tab go; the layout's own hero cells stay hidden.
+    std::vector<engine::Node*> cells;
+    for (const Ref<engine::Node>& c : grid_->getInnerContainer()->getChildren())
+        if (c->getName() == "template_gift") cells.push_back(c.get());
+    for (engine::Node* old : cells)
         grid_->removeChild(old);
 
     const engine::Size cell = template_->getContentSize();

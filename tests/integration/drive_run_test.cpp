@@ -1056,4 +1056,19 @@ TEST_F(DriveRun, TheCampDriveLendsAHeroAndTakesTheOlderGarrisonBack) {
     EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos);
 }
 
+TEST_F(DriveRun, TheGiftDriveAsksForHero30AndGivesToCorvin) {
+    const std::string drive = kDemoDir + "/gift-drive.json";
+    auto run = client({"--debug", "2", "--drive", test::demoLoginDrive(), "--drive", drive});
+    SCOPED_TRACE("stdout:\n" + run.out + "\nstderr:\n" + run.err);
+    ASSERT_FALSE(run.timedOut);
+    EXPECT_EQ(run.status, 0);
+    for (const char* line : {"[NET] send guildGive/askFor", "[NET] send guildGive/give",
+                             "[NET] send guildFunctionLog/getFunctionLog"})
+        EXPECT_NE(run.out.find(line), std::string::npos) << line;
+    EXPECT_NE(run.out.find("[drive] " + drive + " step " +
+                           std::to_string(test::demoDriveSteps("gift-drive.json"))),
+              std::string::npos);
+    EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos);
+}
+
 }  // namespace

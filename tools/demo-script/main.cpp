@@ -44,6 +44,7 @@
 #include "gem_replies.h"
 #include "guild_camp_replies.h"
 #include "guild_fb_replies.h"
+#include "guild_gift_replies.h"
 #include "guild_hall_replies.h"
 #include "guild_join_replies.h"
 #include "guild_replies.h"
@@ -650,6 +651,8 @@ Result<Value> demoScript(long seconds) {
     demo::addGuildRoomsReplies(actions);
     demo::addGuildCampLogin(*player);
     demo::addGuildCampReplies(actions);
+    demo::addGuildGiftLogin(*player);
+    demo::addGuildGiftReplies(actions);
     // A broken run must not leave the server behind for long; reconnections are few.
     Value limits = makeMap({{"seconds", seconds}, {"connections", 20}});
     Value script = makeMap({{"limits", limits}, {"ws", ws}});
@@ -1135,6 +1138,8 @@ int main(int argc, char** argv) {
              std::tuple{(folder / "guild-rooms-drive.json").string(), demo::guildRoomsDrive(),
                         JsonStyle::Pretty},
              std::tuple{(folder / "camp-drive.json").string(), demo::guildCampDrive(),
+                        JsonStyle::Pretty},
+             std::tuple{(folder / "gift-drive.json").string(), demo::guildGiftDrive(),
                         JsonStyle::Pretty},
          }) {
         if (Result<void> written = writeJson(path, value, style); !written) {

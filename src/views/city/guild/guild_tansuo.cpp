@@ -24,6 +24,7 @@
 #include "mvc/close_soon.h"
 #include "mvc/view_registry.h"
 #include "uieasy/box_easy.h"
+#include "uieasy/currency_easy.h"
 #include "uieasy/guild_easy.h"
 #include "uieasy/head_easy.h"
 #include "uieasy/item_easy.h"
@@ -630,7 +631,7 @@ void GuildTansuoSelect::tapCandidate(size_t index) {
                  {"yesCb", Value::function([weak, c, price](Args) {
                       Ref<ViewBase> self = weak.lock();
                       if (!self || !self->getParent()) return Value();
-                      if (uieasy::hostItemCount(Value(kSilver)) < static_cast<double>(price)) {
+                      if (uieasy::getCurrencyCount(Value(kSilver)) < static_cast<double>(price)) {
                           uieasy::showTip(langtool::getStr(Value("tip_not_enough_coin")));
                           return Value();
                       }

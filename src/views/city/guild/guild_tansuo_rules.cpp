@@ -197,10 +197,13 @@ std::vector<Candidate> ownCandidates(const Value& heroes, int64_t quality, int64
     std::vector<Candidate> out;
     if (const Table* all = heroes.tablePtr())
         all->forEach([&](const Value& id, const Value& kv) {
-            if (!kv.isTable() || !id.isIntegral()) return;
-            if (!fits(kv.get("quality"), kv.get("playState"), id, quality, combo, chosen)) return;
+            const std::optional<int64_t> cardId = wholeKey(id);
+            if (!kv.isTable() || !cardId) return;
+            if (!fits(kv.get("quality"), kv.get("playState"), Value(*cardId), quality, combo,
+                      chosen))
+                return;
             Candidate c;
-            c.cardId = id.asInt();
+            c.cardId = *cardId;
             c.data = kv;
             c.level = whole(kv.get("level"));
             c.star = whole(kv.get("star"));
@@ -233,13 +236,13 @@ std::vector<std::pair<Value, Value>> helpEntries(const Value& data) {
             if (!entry.isTable() || !entry.get("player").isTable()) return;
             out.emplace_back(key, entry);
         });
-    // Numbers before texts; numbers by value, texts as written.
+    // Whole-number keys (numbers or texts of digits) by value first, then the others as written.
     std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) {
-        const bool an = a.first.isNumber();
-        const bool bn = b.first.isNumber();
-        if (an != bn) return an;
-        if (an) return a.first.asNumber() < b.first.asNumber();
-        return a.first.toString() < b.first.toString();
+        const std::optional<int64_t> an = wholeKey(a.first);
+        const std::optional<int64_t> bn = wholeKey(b.first);
+        if (an.has_value() != bn.has_value()) return an.has_value();
+        if (an) return *an < *bn;
+        return a.first.describe() < b.first.describe();
     });
     return out;
 }

@@ -466,6 +466,21 @@ TEST_F(GuildTansuoFixture, TheHelpListSendsWithoutHelpsLeftAndNeverForTheOwnEntr
     clearScreens();
 }
 
+TEST_F(GuildTansuoFixture, TheHelpRequestAsksTheGuildForTheGarrisonSlot) {
+    member(2);
+    startServer(makeMap({{GuildTansuoRenwu::kNeedHelp, test::okReply()}}));
+    const Value roles =
+        makeList({makeList({6, 5}), makeList({5, 5}), makeList({5, 6}), makeList({5, 5, 1})});
+    GuildTansuoRenwu& screen =
+        open<GuildTansuoRenwu>(GuildTansuoRenwu::kViewName, {Value(3), task(4, 0, 0, 0, roles)});
+    screen.askHelp();
+    ASSERT_TRUE(settle());
+    advance(0.1);
+    EXPECT_THAT(sent(std::string(GuildTansuoRenwu::kNeedHelp)), ElementsAre(R"({"taskIdx":3})"));
+    EXPECT_THAT(toasts(), ElementsAre(tip("jtts_help_tip")));
+    clearScreens();
+}
+
 TEST_F(GuildTansuoFixture, TheResetCountdownCrossesMidnightAndFetchesTwoSecondsAfterZero) {
     member(2);
     explore(makeList({task(1, 0, 0, 0, makeList({makeList({1, 1})}))}));

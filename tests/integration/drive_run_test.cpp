@@ -1071,4 +1071,20 @@ TEST_F(DriveRun, TheGiftDriveAsksForHero30AndGivesToCorvin) {
     EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos);
 }
 
+TEST_F(DriveRun, TheExplorationDriveRetreatsStartsATaskAndHelpsAMember) {
+    const std::string drive = kDemoDir + "/tansuo-drive.json";
+    auto run = client({"--debug", "2", "--drive", test::veteranLoginDrive(), "--drive", drive},
+                      kDemoDir + "/demo-veteran.json");
+    SCOPED_TRACE("stdout:\n" + run.out + "\nstderr:\n" + run.err);
+    ASSERT_FALSE(run.timedOut);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(run.out.find("[NET] send guildExploration/retreat"), std::string::npos);
+    EXPECT_NE(run.out.find("[NET] send guildExploration/start"), std::string::npos);
+    EXPECT_NE(run.out.find("[NET] send guildExploration/helpOther"), std::string::npos);
+    EXPECT_NE(run.out.find("[drive] " + drive + " step " +
+                           std::to_string(test::demoDriveSteps("tansuo-drive.json"))),
+              std::string::npos);
+    EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos);
+}
+
 }  // namespace

@@ -49,6 +49,7 @@
 #include "guild_join_replies.h"
 #include "guild_replies.h"
 #include "guild_rooms_replies.h"
+#include "guild_tansuo_replies.h"
 #include "harem_replies.h"
 #include "hero_tabs_replies.h"
 #include "hub_days_replies.h"
@@ -653,6 +654,8 @@ Result<Value> demoScript(long seconds) {
     demo::addGuildCampReplies(actions);
     demo::addGuildGiftLogin(*player);
     demo::addGuildGiftReplies(actions);
+    demo::addGuildTansuoLogin(*player);
+    demo::addGuildTansuoReplies(actions);
     // A broken run must not leave the server behind for long; reconnections are few.
     Value limits = makeMap({{"seconds", seconds}, {"connections", 20}});
     Value script = makeMap({{"limits", limits}, {"ws", ws}});
@@ -1140,6 +1143,8 @@ int main(int argc, char** argv) {
              std::tuple{(folder / "camp-drive.json").string(), demo::guildCampDrive(),
                         JsonStyle::Pretty},
              std::tuple{(folder / "gift-drive.json").string(), demo::guildGiftDrive(),
+                        JsonStyle::Pretty},
+             std::tuple{(folder / "tansuo-drive.json").string(), demo::guildTansuoDrive(),
                         JsonStyle::Pretty},
          }) {
         if (Result<void> written = writeJson(path, value, style); !written) {

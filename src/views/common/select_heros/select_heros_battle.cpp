@@ -19,6 +19,7 @@
 #include "mvc/view_base.h"
 #include "settings/build_settings.h"
 #include "uieasy/box_easy.h"
+#include "uieasy/guild_easy.h"
 #include "uieasy/preload_easy.h"
 #include "utils/easy/calc_attr.h"
 #include "utils/easy/derived_build.h"

@@ -42,6 +42,7 @@
 #include "exchange_deal_replies.h"
 #include "gear_replies.h"
 #include "gem_replies.h"
+#include "guild_box_replies.h"
 #include "guild_fb_replies.h"
 #include "guild_hall_replies.h"
 #include "guild_join_replies.h"
@@ -647,6 +648,8 @@ Result<Value> demoScript(long seconds) {
     demo::addDealReplies(actions);
     demo::addGuildRoomsLogin(*player);
     demo::addGuildRoomsReplies(actions);
+    demo::addGuildBoxLogin(*player);
+    demo::addGuildBoxReplies(actions);
     // A broken run must not leave the server behind for long; reconnections are few.
     Value limits = makeMap({{"seconds", seconds}, {"connections", 20}});
     Value script = makeMap({{"limits", limits}, {"ws", ws}});
@@ -1130,6 +1133,8 @@ int main(int argc, char** argv) {
              std::tuple{(folder / "exchange-drive.json").string(), demo::dealDrive(),
                         JsonStyle::Pretty},
              std::tuple{(folder / "guild-rooms-drive.json").string(), demo::guildRoomsDrive(),
+                        JsonStyle::Pretty},
+             std::tuple{(folder / "box-drive.json").string(), demo::guildBoxDrive(),
                         JsonStyle::Pretty},
          }) {
         if (Result<void> written = writeJson(path, value, style); !written) {

@@ -23,9 +23,8 @@ protected:
         uieasy::resetGuildData();
         setPlayer({{"guildId", 5}, {"militaryExploit", 300}});
         merge(makeMap(
-            {{"autoStore",
-              makeMap({{"6", makeMap({{"guildId", 5}, {"name", "G"}, {"level", 3}})},
-                       {"5", makeMap({{"7", makeMap({{"60003", 2}})}})}})}}));
+            {{"autoStore", makeMap({{"6", makeMap({{"guildId", 5}, {"name", "G"}, {"level", 3}})},
+                                    {"5", makeMap({{"7", makeMap({{"60003", 2}})}})}})}}));
         ui_->switchUI("test.plain");
         pictures_.open();
     }

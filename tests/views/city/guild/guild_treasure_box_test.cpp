@@ -13,9 +13,9 @@
 
 #include "base/random.h"
 #include "engine/touch_injection.h"
-#include "english_pack.h"
 #include "engine/ui/list_view.h"
 #include "engine/ui/text.h"
+#include "english_pack.h"
 #include "scoped_env.h"
 #include "stub_views.h"
 #include "uieasy/guild_easy.h"
@@ -203,10 +203,10 @@ protected:
         uieasy::resetGuildData();
         ui_->switchUI("test.plain");
         setPlayer({{"guildId", 5}, {"militaryExploit", 300}});
-        merge(makeMap(
-            {{"autoStore",
-              makeMap({{"6", makeMap({{"guildId", 5}, {"name", "G"}, {"level", 3}})},
-                       {"5", makeMap({{"7", makeMap({{"60003", 2}, {"60002", 4}})}})}})}}));
+        merge(
+            makeMap({{"autoStore",
+                      makeMap({{"6", makeMap({{"guildId", 5}, {"name", "G"}, {"level", 3}})},
+                               {"5", makeMap({{"7", makeMap({{"60003", 2}, {"60002", 4}})}})}})}}));
     }
     void TearDown() override {
         uieasy::resetGuildData();
@@ -219,21 +219,18 @@ protected:
     }
     // The log of type 2 and an opening that wins box 3 with two items.
     Value actions(const Value& openData) const {
-        return makeMap({{std::string(GuildTBPanel::kLog),
-                         makeMap({{"code", 0}, {"data", log()}})},
-                        {std::string(GuildTBPanel::kOpen),
-                         makeMap({{"code", 0}, {"data", openData}})}});
+        return makeMap(
+            {{std::string(GuildTBPanel::kLog), makeMap({{"code", 0}, {"data", log()}})},
+             {std::string(GuildTBPanel::kOpen), makeMap({{"code", 0}, {"data", openData}})}});
     }
     static Value won() {
         Value newLog = log();
         newLog.set("3", entry("Me", 60003, kT0 - kHour));
-        return makeMap(
-            {{"autoStore",
-              makeMap({{"0", makeMap({{"militaryExploit", 200}})},
-                       {"5", makeMap({{"7", makeMap({{"60003", 1}})},
-                                      {"9", makeMap({{"2", newLog}})}})}})},
-             {"boxId", 60003},
-             {"reward", makeMap({{"10002", 50}, {"945", 2}})}});
+        return makeMap({{"autoStore", makeMap({{"0", makeMap({{"militaryExploit", 200}})},
+                                               {"5", makeMap({{"7", makeMap({{"60003", 1}})},
+                                                              {"9", makeMap({{"2", newLog}})}})}})},
+                        {"boxId", 60003},
+                        {"reward", makeMap({{"10002", 50}, {"945", 2}})}});
     }
     GuildTBPanel& open() {
         ui_->stackUI(GuildTBPanel::kViewName);
@@ -351,8 +348,8 @@ TEST_F(GuildBoxPanel, APriceNotCoveredSendsNothing) {
 }
 
 TEST_F(GuildBoxPanel, AnEmptyLogShowsTheNoReceiverText) {
-    startServer(makeMap({{std::string(GuildTBPanel::kLog),
-                          makeMap({{"code", 0}, {"data", makeTable()}})}}));
+    startServer(makeMap(
+        {{std::string(GuildTBPanel::kLog), makeMap({{"code", 0}, {"data", makeTable()}})}}));
     GuildTBPanel& panel = open();
     EXPECT_THAT(panel.logRows(), IsEmpty());
     EXPECT_FALSE(panel.getResourceNode("panel_box.list_log")->isVisible());

@@ -417,7 +417,14 @@ void GuildTBPanel::onClose() {
     for (const Thrown& t : thrown_)
         if (engine::Widget* w = t.node.get(); w && w->getParent())
             guild_box::addRewards(sum, t.itemId, t.count);
+    // Closed before the highlight ended (the blocker takes the taps, other roads do not): the
+    // reward not yet thrown is shown with the rest.
+    if (playing())
+        for (const auto& [id, count] : uieasy::rewardItems(wonReward_))
+            guild_box::addRewards(sum, id, count);
     thrown_.clear();
+    steps_.clear();
+    nextStep_ = 0;
     ViewBase::onClose();
     if (sum.isTable()) uieasy::showAwards(sum);
 }

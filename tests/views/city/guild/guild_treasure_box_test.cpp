@@ -336,6 +336,21 @@ TEST_F(GuildBoxPanel, RepliesWithoutAKnownBoxOrARewardPlayNothing) {
     }
 }
 
+TEST_F(GuildBoxPanel, ClosedMidHighlightTheRewardStillShows) {
+    test::StubViews stubs({std::string(kAwards)});
+    startServer(actions(makeTable()));
+    GuildTBPanel& panel = open();
+    panel.play(makeMap({{"boxId", 60002}, {"reward", makeMap({{10002, 5}, {945, 1}})}}));
+    advance(1);
+    ASSERT_TRUE(panel.playing());
+    panel.onClose();
+    advance(0.1);
+    ASSERT_THAT(stubs.opened(), SizeIs(1));
+    const Value shown = awardsOf(stubs.opened()[0]);
+    EXPECT_EQ(shown.get(10002).toNumber(0), 5);
+    EXPECT_EQ(shown.get(945).toNumber(0), 1);
+}
+
 TEST_F(GuildBoxPanel, APriceNotCoveredSendsNothing) {
     setPlayer({{"militaryExploit", 99}});
     startServer(actions(won()));

@@ -1087,4 +1087,19 @@ TEST_F(DriveRun, TheExplorationDriveRetreatsStartsATaskAndHelpsAMember) {
     EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos);
 }
 
+TEST_F(DriveRun, TheBoxDriveOpensABoxAndPicksUpItsItemsOnTheVeteransGuild) {
+    const std::string drive = kDemoDir + "/box-drive.json";
+    auto run = client({"--debug", "2", "--drive", test::veteranLoginDrive(), "--drive", drive},
+                      kDemoDir + "/demo-veteran.json");
+    SCOPED_TRACE("stdout:\n" + run.out + "\nstderr:\n" + run.err);
+    ASSERT_FALSE(run.timedOut);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(run.out.find("[NET] send guildFunctionLog/getFunctionLog"), std::string::npos);
+    EXPECT_NE(run.out.find("[NET] send guildBox/open"), std::string::npos);
+    EXPECT_NE(run.out.find("[drive] " + drive + " step " +
+                           std::to_string(test::demoDriveSteps("box-drive.json"))),
+              std::string::npos);
+    EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos);
+}
+
 }  // namespace

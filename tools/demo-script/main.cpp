@@ -42,6 +42,7 @@
 #include "exchange_deal_replies.h"
 #include "gear_replies.h"
 #include "gem_replies.h"
+#include "guild_box_replies.h"
 #include "guild_camp_replies.h"
 #include "guild_fb_replies.h"
 #include "guild_gift_replies.h"
@@ -656,6 +657,8 @@ Result<Value> demoScript(long seconds) {
     demo::addGuildGiftReplies(actions);
     demo::addGuildTansuoLogin(*player);
     demo::addGuildTansuoReplies(actions);
+    demo::addGuildBoxLogin(*player);
+    demo::addGuildBoxReplies(actions);
     // A broken run must not leave the server behind for long; reconnections are few.
     Value limits = makeMap({{"seconds", seconds}, {"connections", 20}});
     Value script = makeMap({{"limits", limits}, {"ws", ws}});
@@ -1145,6 +1148,8 @@ int main(int argc, char** argv) {
              std::tuple{(folder / "gift-drive.json").string(), demo::guildGiftDrive(),
                         JsonStyle::Pretty},
              std::tuple{(folder / "tansuo-drive.json").string(), demo::guildTansuoDrive(),
+                        JsonStyle::Pretty},
+             std::tuple{(folder / "box-drive.json").string(), demo::guildBoxDrive(),
                         JsonStyle::Pretty},
          }) {
         if (Result<void> written = writeJson(path, value, style); !written) {

@@ -89,6 +89,13 @@ private:
     size_t bytes_ = 0;
 };
 
+// One stack per thread, reused so that small texts do not grow one each; the readers of every
+// kind take turns with it.
+MemberStack& sharedStack() {
+    thread_local MemberStack stack;
+    return stack;
+}
+
 // What a read does: build the values; only check that the text reads whole, building nothing;
 // or build them and give the text's pages back to the system behind the reading position.
 enum class Pass { Build, Check, BuildReleasing };
@@ -139,12 +146,6 @@ private:
     static constexpr size_t kShapesFrom = size_t{16} << 10;
     // A releasing read gives pages back once this much lies read behind it.
     static constexpr size_t kReleaseStep = size_t{1} << 20;
-
-    // One stack per thread, reused so that small texts do not grow one each.
-    static MemberStack& sharedStack() {
-        thread_local MemberStack stack;
-        return stack;
-    }
 
     // After a very large container the stack's room goes back, so that it does not stand beside
     // the values of the rest of the text.

@@ -37,9 +37,10 @@ using ReplyMerge = test::GameModelFixture;
 TEST_F(ReplyMerge, ALargeReplysTextIsGoneBeforeTheMergeEndsAndItsRecordsAreKept) {
     // Large enough to be given back page by page as it is read.
     const std::string notice(size_t{17} << 20, 'n');
-    std::string text = R"({"code":0,"a":1,"data":{"notice":")" + notice +
-                       R"(","autoStore":{"1":{"1001":"3","1002":4},"2":{"7":[7,2,1,1,1,0,[3,3,3,1],)"
-                       R"({"1":9}]},"3":{"20":{"1":5,"2":6}}}}})";
+    std::string text =
+        R"({"code":0,"a":1,"data":{"notice":")" + notice +
+        R"(","autoStore":{"1":{"1001":"3","1002":4},"2":{"7":[7,2,1,1,1,0,[3,3,3,1],)"
+        R"({"1":9}]},"3":{"20":{"1":5,"2":6}}}}})";
     gWatched = text.data();
     gWatchedReleased = false;
     // What the merge sees before its end: "itemRefresh" goes out after the records are merged.

@@ -58,6 +58,8 @@ public:
         std::destroy(data_ + n, data_ + size_);
         size_ = n;
     }
+    // Ends the stack at n without destroying the members past it, which moved out as their bytes.
+    void forget(size_t n) noexcept { size_ = n; }
     // The room for `values` members, at least the size: the pages past it go back to the system
     // (growPages to fewer bytes shrinks the mapping where it lies).
     void shrinkTo(size_t values) noexcept {
@@ -386,6 +388,7 @@ private:
         if (depth > kDirectMaxDepth) return fail();
         ++p_;
         const size_t base = stack_.size();
+        bool sawNull = false;
         skipSpace();
         if (p_ < end_ && *p_ == ']') {
             ++p_;
@@ -401,7 +404,10 @@ private:
             if constexpr (kStrict) {
                 if (v.isNil()) return fail();
             }
-            if constexpr (!kCheck) stack_.push_back(std::move(v));
+            if constexpr (!kCheck) {
+                sawNull = sawNull || v.isNil();
+                stack_.push_back(std::move(v));
+            }
             skipSpace();
             if (p_ == end_) return fail();
             if (*p_ == ',') {
@@ -414,6 +420,13 @@ private:
             }
         }
         if constexpr (kCheck) return Value(true);
+        if (!sawNull) {
+            // Every member appended: they move into the table whole.
+            Ref<Table> t = Table::listOfMoved({stack_.data() + base, stack_.size() - base});
+            stack_.forget(base);
+            trimStack();
+            return Value(std::move(t));
+        }
         // As the document path fills it: appends, then, after the first null, keys by position.
         Ref<Table> t = Table::make(stack_.size() - base);
         bool gap = false;

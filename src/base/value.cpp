@@ -513,6 +513,12 @@ Ref<Table> Table::list(std::initializer_list<Value> values) {
     return t;
 }
 
+Ref<Table> Table::listOfMoved(std::span<Value> values) {
+    Ref<Table> t = makeRef<Table>();
+    t->arr_.appendBytes(values.data(), values.size());
+    return t;
+}
+
 Ref<Table> Table::of(std::initializer_list<std::pair<Value, Value>> pairs) {
     // Records are built with their text keys' room (and index) made once.
     size_t named = 0;

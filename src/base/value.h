@@ -298,6 +298,9 @@ public:
     static Ref<Table> list(std::initializer_list<Value> values);
     // A table of key-value pairs.
     static Ref<Table> of(std::initializer_list<std::pair<Value, Value>> pairs);
+    // A list 1..n of values of which none is nil, moved in as their bytes (a Value holds no
+    // pointer into itself): the caller forgets the originals without destroying them.
+    static Ref<Table> listOfMoved(std::span<Value> values);
 
     Value get(const Value& key) const {
         const Value* v = find(key);

@@ -488,6 +488,10 @@ bool readDirect(std::string_view text, JsonNumbers numbers, JsonStrict strict,
     return read;
 }
 
+// Texts from this size on are given back page by page as they are read (jsonDecodeReleasing):
+// below it, the check that the one-pass reader reads the text whole costs more than the pages.
+constexpr size_t kReleaseWhileReading = size_t{16} << 20;
+
 // ---- writing ----
 
 void writeString(std::string& out, std::string_view s) {
@@ -648,6 +652,28 @@ Result<Value> jsonDecode(std::string_view text, JsonNumbers numbers) {
     Value direct;
     if (readDirect(text, numbers, JsonStrict::No, JsonRootKeys::Names, direct)) return direct;
     return jsonDecodeThroughDocument(text, numbers);
+}
+
+Result<Value> jsonDecodeReleasing(std::string& text, JsonNumbers numbers, std::string_view member,
+                                  const Value& memberIs) {
+    if (text.size() < kReleaseWhileReading ||
+        !decodeKernel().validate_utf8(text.data(), text.size()))
+        return jsonDecode(text, numbers);
+    // The text must read whole before its first page goes: nothing can read it again.
+    Value found;
+    if (!jsonReadsWhole(text, numbers, member, found) || (!member.empty() && !(found == memberIs)))
+        return jsonDecode(text, numbers);
+    Value out;
+    bool read = false;
+    {
+        std::optional<ValueArena> arena;
+        if (!valuemem::arenaOpen()) arena.emplace(text.size() * kArenaBytesPerByte);
+        read = jsonReadDirectReleasing(text, numbers, out);
+    }
+    valuemem::returnFreeMemory();
+    // The check read it whole: a second read of the same bytes gives up only on a fault here.
+    if (!read) return Error{"invalid JSON: a text that read whole did not read again"};
+    return out;
 }
 
 Result<Value> jsonDecodeThroughDocument(std::string_view text, JsonNumbers numbers) {

@@ -35,6 +35,14 @@ bool jsonTextIsObject(std::string_view text);
 // server replies are merged. When two keys read as one number, the later in the text wins.
 enum class JsonNumbers { AsWritten, FromText };
 [[nodiscard]] Result<Value> jsonDecode(std::string_view text, JsonNumbers numbers);
+// jsonDecode(text, numbers) of a text that its caller lets go of once it is read. A large text
+// that the one-pass reader reads whole, and whose root object's member `member` is the number
+// `memberIs` (any text when `member` is empty), gives its pages back as they are read, so that it
+// and its values never stand in memory whole together, and is empty on return; any other text is
+// left as it was, for its caller to read again.
+[[nodiscard]] Result<Value> jsonDecodeReleasing(std::string& text, JsonNumbers numbers,
+                                                std::string_view member = {},
+                                                const Value& memberIs = Value());
 // jsonDecode through simdjson's document alone: the road of every text that the one-pass reader
 // (base/json_reader.h) leaves, and the reference its tests compare it with.
 [[nodiscard]] Result<Value> jsonDecodeThroughDocument(std::string_view text, JsonNumbers numbers);

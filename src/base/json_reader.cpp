@@ -4,6 +4,8 @@
 #include <emmintrin.h>
 #endif
 
+#include <sys/mman.h>
+#include <unistd.h>
 #include <algorithm>
 #include <bit>
 #include <charconv>
@@ -56,6 +58,8 @@ public:
         std::destroy(data_ + n, data_ + size_);
         size_ = n;
     }
+    // Ends the stack at n without destroying the members past it, which moved out as their bytes.
+    void forget(size_t n) noexcept { size_ = n; }
     // The room for `values` members, at least the size: the pages past it go back to the system
     // (growPages to fewer bytes shrinks the mapping where it lies).
     void shrinkTo(size_t values) noexcept {
@@ -87,14 +91,29 @@ private:
     size_t bytes_ = 0;
 };
 
-template <JsonNumbers kNumbers, bool kStrict>
+// One stack per thread, reused so that small texts do not grow one each; the readers of every
+// kind take turns with it.
+MemberStack& sharedStack() {
+    thread_local MemberStack stack;
+    return stack;
+}
+
+// What a read does: build the values; only check that the text reads whole, building nothing;
+// or build them and give the text's pages back to the system behind the reading position.
+enum class Pass { Build, Check, BuildReleasing };
+
+template <JsonNumbers kNumbers, bool kStrict, Pass kPass = Pass::Build>
 class DirectReader {
+    static constexpr bool kCheck = kPass == Pass::Check;
+
 public:
     explicit DirectReader(std::string_view text)
         : p_(text.data()),
           end_(text.data() + text.size()),
+          released_(text.data()),
           stack_(sharedStack()),
-          shapes_(text.size() >= kShapesFrom ? std::make_unique<Ref<Table>[]>(kShapes) : nullptr) {}
+          shapes_(text.size() >= kShapesFrom && !kCheck ? std::make_unique<Ref<Table>[]>(kShapes)
+                                                        : nullptr) {}
     ~DirectReader() {
         stack_.resize(0);
         // A very large text's members go back; the next text reuses a smaller stack.
@@ -102,6 +121,11 @@ public:
     }
     DirectReader(const DirectReader&) = delete;
     DirectReader& operator=(const DirectReader&) = delete;
+
+    // The last value of the root object's member of that name that is a number, found by a
+    // check (nil when there is none).
+    void watchRootMember(std::string_view name) { watched_ = name; }
+    const Value& watchedValue() const { return watchedValue_; }
 
     // The value of the whole text; false when the reader gives up.
     bool read(Value& out, JsonRootKeys rootKeys) {
@@ -122,18 +146,28 @@ private:
     static constexpr size_t kNames = 64;
     static constexpr size_t kShapes = 16;
     static constexpr size_t kShapesFrom = size_t{16} << 10;
-
-    // One stack per thread, reused so that small texts do not grow one each.
-    static MemberStack& sharedStack() {
-        thread_local MemberStack stack;
-        return stack;
-    }
+    // A releasing read gives pages back once this much lies read behind it.
+    static constexpr size_t kReleaseStep = size_t{1} << 20;
 
     // After a very large container the stack's room goes back, so that it does not stand beside
     // the values of the rest of the text.
     void trimStack() {
         if (stack_.capacity() <= kKeptStack || stack_.capacity() / 4 < stack_.size()) return;
         stack_.shrinkTo(stack_.size() * 2);
+    }
+
+    // The whole pages of the text before the reading position go back to the system: nothing
+    // before it is read again, and no value points into the text.
+    void releaseBehind() {
+        if constexpr (kPass == Pass::BuildReleasing) {
+            if (static_cast<size_t>(p_ - released_) < kReleaseStep) return;
+            static const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+            const uintptr_t from =
+                (reinterpret_cast<uintptr_t>(released_) + page - 1) & ~(page - 1);
+            const uintptr_t to = reinterpret_cast<uintptr_t>(p_) & ~(page - 1);
+            if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
+            released_ = p_;
+        }
     }
 
     // How the member names of an object become keys: as the numbers give, or as design tables
@@ -163,6 +197,7 @@ private:
             case '"': {
                 std::string_view text;
                 if (!string(text)) return fail();
+                if constexpr (kCheck) return Value(true);
                 if constexpr (kNumbers == JsonNumbers::FromText)
                     return jsonkeys::numberOrText(text);
                 return Value(text);
@@ -353,12 +388,15 @@ private:
         if (depth > kDirectMaxDepth) return fail();
         ++p_;
         const size_t base = stack_.size();
+        bool sawNull = false;
         skipSpace();
         if (p_ < end_ && *p_ == ']') {
             ++p_;
+            if constexpr (kCheck) return Value(true);
             return Value(Table::make());
         }
         for (;;) {
+            releaseBehind();
             skipSpace();
             if (p_ == end_) return fail();
             Value v = value(depth);
@@ -366,7 +404,10 @@ private:
             if constexpr (kStrict) {
                 if (v.isNil()) return fail();
             }
-            stack_.push_back(std::move(v));
+            if constexpr (!kCheck) {
+                sawNull = sawNull || v.isNil();
+                stack_.push_back(std::move(v));
+            }
             skipSpace();
             if (p_ == end_) return fail();
             if (*p_ == ',') {
@@ -377,6 +418,14 @@ private:
             } else {
                 return fail();
             }
+        }
+        if constexpr (kCheck) return Value(true);
+        if (!sawNull) {
+            // Every member appended: they move into the table whole.
+            Ref<Table> t = Table::listOfMoved({stack_.data() + base, stack_.size() - base});
+            stack_.forget(base);
+            trimStack();
+            return Value(std::move(t));
         }
         // As the document path fills it: appends, then, after the first null, keys by position.
         Ref<Table> t = Table::make(stack_.size() - base);
@@ -403,14 +452,22 @@ private:
         skipSpace();
         if (p_ < end_ && *p_ == '}') {
             ++p_;
+            if constexpr (kCheck) return Value(true);
             return Value(Table::make());
         }
         for (;;) {
+            releaseBehind();
             skipSpace();
             if (p_ == end_ || *p_ != '"') return fail();
             std::string_view name;
             if (!string(name)) return fail();
-            Value k = key(name, keys);
+            bool watched = false;
+            Value k;
+            if constexpr (kCheck) {
+                watched = depth == 1 && !watched_.empty() && name == watched_;
+            } else {
+                k = key(name, keys);
+            }
             skipSpace();
             if (p_ == end_ || *p_ != ':') return fail();
             ++p_;
@@ -418,7 +475,10 @@ private:
             if (p_ == end_) return fail();
             Value v = value(depth);
             if (failed_) return Value();
-            if (!v.isNil()) {
+            if constexpr (kCheck) {
+                // A null drops the member: an earlier one stays.
+                if (watched && !v.isNil()) watchedValue_ = v.isNumber() ? v : Value(false);
+            } else if (!v.isNil()) {
                 stack_.push_back(std::move(k));
                 stack_.push_back(std::move(v));
             } else if constexpr (kStrict) {
@@ -435,6 +495,7 @@ private:
                 return fail();
             }
         }
+        if constexpr (kCheck) return Value(true);
         const size_t count = (stack_.size() - base) / 2;
         std::span<Value> pairs(stack_.data() + base, stack_.size() - base);
         // Members keyed 1, 2, ... fill the array part: sized when the keys run from 1 to the count.
@@ -471,7 +532,10 @@ private:
 
     const char* p_;
     const char* end_;
+    const char* released_;  // where the text's pages were last given back
     MemberStack& stack_;
+    std::string_view watched_;
+    Value watchedValue_;
     std::string scratch_;
     // Long member names read, made at the first (most replies have none).
     std::unique_ptr<Value[]> names_;
@@ -496,6 +560,38 @@ bool jsonReadDirect(std::string_view text, JsonNumbers numbers, JsonStrict stric
     } else {
         read = DirectReader<JsonNumbers::AsWritten, false>(text).read(out, rootKeys);
     }
+    if (!read) out = Value();
+    return read;
+}
+
+bool jsonReadsWhole(std::string_view text, JsonNumbers numbers, std::string_view rootMember,
+                    Value& memberValue) {
+    memberValue = Value();
+    Value ignored;
+    if (numbers == JsonNumbers::FromText) {
+        DirectReader<JsonNumbers::FromText, false, Pass::Check> reader(text);
+        reader.watchRootMember(rootMember);
+        if (!reader.read(ignored, JsonRootKeys::Names)) return false;
+        memberValue = reader.watchedValue();
+        return true;
+    }
+    DirectReader<JsonNumbers::AsWritten, false, Pass::Check> reader(text);
+    reader.watchRootMember(rootMember);
+    if (!reader.read(ignored, JsonRootKeys::Names)) return false;
+    memberValue = reader.watchedValue();
+    return true;
+}
+
+bool jsonReadDirectReleasing(std::string& text, JsonNumbers numbers, Value& out) {
+    bool read = false;
+    if (numbers == JsonNumbers::FromText) {
+        read = DirectReader<JsonNumbers::FromText, false, Pass::BuildReleasing>(text).read(
+            out, JsonRootKeys::Names);
+    } else {
+        read = DirectReader<JsonNumbers::AsWritten, false, Pass::BuildReleasing>(text).read(
+            out, JsonRootKeys::Names);
+    }
+    std::string().swap(text);
     if (!read) out = Value();
     return read;
 }

@@ -513,6 +513,12 @@ Ref<Table> Table::list(std::initializer_list<Value> values) {
     return t;
 }
 
+Ref<Table> Table::listOfMoved(std::span<Value> values) {
+    Ref<Table> t = makeRef<Table>();
+    t->arr_.appendBytes(values.data(), values.size());
+    return t;
+}
+
 Ref<Table> Table::of(std::initializer_list<std::pair<Value, Value>> pairs) {
     // Records are built with their text keys' room (and index) made once.
     size_t named = 0;
@@ -541,6 +547,7 @@ size_t Table::keyHash(const Value& key) noexcept {
 
 const Value* Table::findHash(const Value& key) const {
     if (!keys_) return nullptr;
+    ready();
     const Keys& k = *keys_;
     const Value* keys = k.at();
     if (k.indexSize == 0) {
@@ -583,6 +590,7 @@ Value Table::get(std::string_view key) const {
 }
 
 void Table::rehash(size_t minCapacity) {
+    ready();
     // The live entries, compacted into a block of this table's own, and a new index.
     const size_t cap = indexSizeFor(std::max(minCapacity, size_t{live_} + 1));
     Slots<Value> vals;
@@ -618,6 +626,7 @@ void Table::storeInEntry(size_t entry, Value v) {
 }
 
 void Table::setHash(const Value& key, Value v) {
+    ready();
     size_t h = 0;
     if (!keys_ || keys_->indexSize == 0) {
         for (size_t i = 0; i < vals_.size(); ++i) {
@@ -749,6 +758,7 @@ void Table::insertAt(size_t pos, Value v) {
 }
 
 void Table::clear() {
+    valuesTrue_ = false;
     Slots<Value> arr;
     Slots<Value> vals;
     arr.swap(arr_);
@@ -780,6 +790,7 @@ std::vector<Value> Table::keys() const {
 }
 
 Ref<Table> Table::shallowCopy(ShareKeys share) const {
+    ready();
     Ref<Table> t = makeRef<Table>();
     t->arr_ = arr_;
     t->vals_ = vals_;
@@ -804,7 +815,8 @@ Ref<Table> Table::deepCopy() const {
 }
 
 bool Table::fillNamed(std::span<Value> pairs, const Table* like) {
-    if (!arr_.empty() || !vals_.empty()) return false;
+    if (!arr_.empty() || !vals_.empty() || valuesTrue_) return false;
+    if (like) like->ready();
     const size_t n = pairs.size() / 2;
     // The keys of a table of the same names, shared.
     if (like && like->keys_ && like->live_ == n && like->vals_.size() == n &&
@@ -866,10 +878,36 @@ bool Table::fillNamed(std::span<Value> pairs, const Table* like) {
 }
 
 Table::Iterator Table::begin() const {
+    ready();
     return Iterator(this, 0);
 }
 Table::Iterator Table::end() const {
+    ready();
     return Iterator(this, arr_.size() + vals_.size());
+}
+
+bool Table::fillKeysAsSet(const Table& from, ShareKeys share) {
+    if (!arr_.empty() || !vals_.empty() || valuesTrue_) return false;
+    Slots<Value> arr;
+    arr.reserve(from.arr_.size());
+    for (const Value& v : from.arr_)
+        arr.push_back(v.isNil() ? Value() : Value(true));
+    // A set of another lazy set's keys is lazy as well.
+    takeKeysOf(from, share);
+    arr_.swap(arr);
+    holes_ = from.holes_;
+    live_ = from.live_;
+    valuesTrue_ = keys_ && keys_->size > 0;
+    return true;
+}
+
+void Table::makeTrueValues() const {
+    Slots<Value> vals;
+    vals.reserve(keys_->size);
+    for (size_t e = 0; e < keys_->size; ++e)
+        vals.push_back(keyAt(e).isNil() ? Value() : Value(true));
+    vals_.swap(vals);
+    valuesTrue_ = false;
 }
 
 void Table::Iterator::skip() {

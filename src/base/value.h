@@ -298,6 +298,9 @@ public:
     static Ref<Table> list(std::initializer_list<Value> values);
     // A table of key-value pairs.
     static Ref<Table> of(std::initializer_list<std::pair<Value, Value>> pairs);
+    // A list 1..n of values of which none is nil, moved in as their bytes (a Value holds no
+    // pointer into itself): the caller forgets the originals without destroying them.
+    static Ref<Table> listOfMoved(std::span<Value> values);
 
     Value get(const Value& key) const {
         const Value* v = find(key);
@@ -358,6 +361,12 @@ public:
     // nothing done, when this table has held keys, a key is of another kind or two of the keys are
     // the same.
     bool fillNamed(std::span<Value> pairs, const Table* like = nullptr);
+    // Gives a table that never held a key the keys of `from`, each with the value true: what
+    // fillFrom with a function giving true gives. The keys of the hash part are shared as `share`
+    // says, and their values are made only when the table is first read or changed, so a set of
+    // the keys of a large record that nothing reads costs no value per key. False (and nothing
+    // done) when this table has held keys.
+    bool fillKeysAsSet(const Table& from, ShareKeys share = ShareKeys::SameMemory);
 
     // The sequence length: the count of keys 1, 2, ... up to the first gap.
     size_t length() const noexcept;
@@ -429,6 +438,11 @@ private:
     void takeKeysOf(const Table& from, ShareKeys share);
     void migrateFromHash();
     void appendSlowPath(Value v);
+    // The values of a set made by fillKeysAsSet, made before vals_ is first used.
+    void ready() const {
+        if (valuesTrue_) makeTrueValues();
+    }
+    void makeTrueValues() const;
     Ref<Table> deepCopyAt(int depth) const;
     void rehash(size_t minCapacity);
     void trimArray();
@@ -437,11 +451,14 @@ private:
     static constexpr size_t kFirstEntries = 4;
 
     mutable int refCount_ = 0;
-    uint32_t live_ = 0;     // entries with a key
-    Slots<Value> arr_;      // keys 1..arr_.size(); nil slots are holes
-    Slots<Value> vals_;     // the values of the hash part by entry; nil for a removed entry
+    uint32_t live_ = 0;  // entries with a key
+    Slots<Value> arr_;   // keys 1..arr_.size(); nil slots are holes
+    // The values of the hash part by entry; nil for a removed entry. Empty while valuesTrue_.
+    mutable Slots<Value> vals_;
     Keys* keys_ = nullptr;  // their keys; null while there has been none
     uint32_t holes_ = 0;    // nil slots in arr_
+    // Every entry of the hash part holds true, and vals_ is not made yet (fillKeysAsSet).
+    mutable bool valuesTrue_ = false;
 };
 
 class Table::Iterator {
@@ -497,7 +514,8 @@ Value Value::get(const Value& key) const {
 
 template <class F>
 bool Table::fillFrom(const Table& from, F&& f, ShareKeys share) {
-    if (!arr_.empty() || !vals_.empty()) return false;
+    if (!arr_.empty() || !vals_.empty() || valuesTrue_) return false;
+    from.ready();
     // Filled apart and put in place at the end, so that a throw leaves this table as it was.
     Slots<Value> arr, vals;
     arr.reserve(from.arr_.size());
@@ -516,6 +534,8 @@ bool Table::fillFrom(const Table& from, F&& f, ShareKeys share) {
 
 inline bool Table::sameKeys(const Table& other) const noexcept {
     if (size() != other.size()) return false;
+    ready();
+    other.ready();
     // The key at the next walk position from pos on (nil at the end).
     auto next = [](const Table& t, size_t& pos) {
         const size_t n = t.arr_.size();
@@ -543,6 +563,7 @@ void Table::forEach(F&& f) const {
         if (!arr_[i].isNil()) f(Value(static_cast<int64_t>(i + 1)), arr_[i]);
     }
     // The block is read again at each entry: a removal in the callback may copy it.
+    ready();
     for (size_t i = 0; i < vals_.size(); ++i) {
         if (!keyAt(i).isNil()) f(keyAt(i), vals_[i]);
     }

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <stdexcept>
@@ -83,6 +84,14 @@ public:
             ::new (static_cast<void*>(data_ + size_)) T(std::forward<A>(args)...);
         }
         ++size_;
+    }
+    // Appends n elements moved in as their bytes, for a type whose objects hold no pointer into
+    // themselves: the originals are left to be forgotten, never destroyed.
+    void appendBytes(const T* from, size_t n) {
+        reserve(size_t{size_} + n);
+        std::memcpy(static_cast<void*>(data_ + size_), static_cast<const void*>(from),
+                    n * sizeof(T));
+        size_ += static_cast<uint32_t>(n);
     }
     void push_back(const T& v) { emplace_back(v); }
     void push_back(T&& v) { emplace_back(std::move(v)); }

@@ -78,10 +78,9 @@ void noteChanges(const Value& change, const Value& id, const Value& record) {
     if (!keys.isTable()) change.set(id, keys = makeTable());
     if (!r) return;
     // A new record shares the record's keys, wherever they lie: the change record lives for one
-    // merge, and the model mostly keeps the record anyway.
-    if (keys.asTable().fillFrom(
-            *r, [](const Value&) { return Value(true); }, ShareKeys::Always))
-        return;
+    // merge, and the model mostly keeps the record anyway. Its values are made only when a
+    // reader of the change record looks into the set.
+    if (keys.asTable().fillKeysAsSet(*r, ShareKeys::Always)) return;
     r->forEach([&](const Value& k, const Value&) { keys.set(k, Value(true)); });
 }
 

@@ -123,7 +123,8 @@ Result<Value> decodeServerText(std::string&& text) {
     // goes as soon as it is read: the values no longer point into it, and a large reply's
     // merge then has its memory.
     filterServerTextInPlace(text);
-    Result<Value> converted = jsonDecode(text, JsonNumbers::FromText);
+    // A large success reply's pages go as they are read (the refused ones are read again).
+    Result<Value> converted = jsonDecodeReleasing(text, JsonNumbers::FromText, "code", Value(0));
     if (converted && readCode(converted->get("code")) != 0) converted = jsonDecode(text);
     std::string().swap(text);
     return converted;

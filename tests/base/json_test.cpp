@@ -294,4 +294,52 @@ TEST(JsonRead, TextsOfEverySizeReadAlike) {
     }
 }
 
+// A large text that the one-pass reader reads whole, with the asked root member, goes while it is
+// read; every other text stays for its caller. What is read is what jsonDecode reads either way.
+TEST(JsonRead, ALargeTextIsReleasedWhileReadOnlyWhenItReadsWhole) {
+    // Records of long texts: large enough to be released, few values to read.
+    const std::string words(2000, 'w');
+    std::string records;
+    for (int i = 0; records.size() < (size_t{17} << 20); ++i)
+        records += (i ? ",\"" : "\"") + std::to_string(10000 + i) + "\":[\"" +
+                   std::to_string(i * 7) + "\",{\"lv\":3,\"state\":\"2\"},\"" + words + "\"]";
+    const std::string data = "\"data\":{" + records + "}";
+    const struct {
+        const char* name;
+        std::string text;
+        std::string_view member;
+        bool released;
+    } cases[] = {
+        {"a success", "{\"code\":0," + data + "}", "code", true},
+        {"no member asked", "[{" + data + "}]", "", true},
+        {"the code as a real", "{\"code\":0.0," + data + "}", "code", true},
+        {"a null code after it", "{\"code\":0," + data + ",\"code\":null}", "code", true},
+        {"a refusal", "{\"code\":5," + data + "}", "code", false},
+        {"the later code wins", "{\"code\":0," + data + ",\"code\":3}", "code", false},
+        {"the code as a text", "{\"code\":\"0\"," + data + "}", "code", false},
+        {"no code", "{" + data + "}", "code", false},
+        {"the code deeper down", "{\"x\":{\"code\":0}," + data + "}", "code", false},
+        {"a text the one-pass reader leaves", "{\"code\":0," + data + ",\"s\":\"\\ud83d\\ude00\"}",
+         "code", false},
+        {"invalid", "{\"code\":0," + data + ",}", "code", false},
+        {"a small text", "{\"code\":0,\"data\":{\"1\":\"7\"}}", "code", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Result<Value> expected = jsonDecode(c.text, JsonNumbers::FromText);
+        std::string text = c.text;
+        const Result<Value> read = jsonDecodeReleasing(text, JsonNumbers::FromText, c.member, 0);
+        EXPECT_EQ(text.empty(), c.released);
+        if (!c.released) {
+            EXPECT_EQ(text, c.text);
+        }
+        ASSERT_EQ(read.ok(), expected.ok());
+        if (!read) {
+            EXPECT_EQ(read.error().position, expected.error().position);
+            continue;
+        }
+        EXPECT_TRUE(deepEquals(*read, *expected));
+    }
+}
+
 }  // namespace

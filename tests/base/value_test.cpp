@@ -276,6 +276,94 @@ TEST(Table, FillFromTakesTheKeysOfAnotherTable) {
     EXPECT_TRUE(used->empty());
 }
 
+// A set of the keys of a table, made with its values left for later, reads, walks, copies and
+// changes as one filled with true at once; a change of either it or its source reaches neither
+// the other nor a copy.
+TEST(Table, AKeySetWithItsValuesLeftForLaterActsAsAFilledOne) {
+    auto source = [] {
+        Ref<Table> t = Table::make();
+        for (int i = 1; i <= 3; ++i)
+            t->set(i, i);
+        for (int i = 0; i < 20; ++i)
+            t->set("k" + std::to_string(i), i);
+        t->set("k4", Value());
+        return t;
+    };
+    struct Case {
+        const char* what;
+        std::function<Value(Table&)> act;  // the act, and what it gives
+    };
+    const Case cases[] = {
+        {"walked", [](Table&) { return Value(); }},
+        {"a key read", [](Table& t) { return t.get("k7"); }},
+        {"a removed key read", [](Table& t) { return t.get("k4"); }},
+        {"a number key read", [](Table& t) { return t.get(2); }},
+        {"a key set false", [](Table& t) { return t.set("k7", false), Value(); }},
+        {"a key removed", [](Table& t) { return t.set("k9", Value()), Value(); }},
+        {"a key added", [](Table& t) { return t.set("new", 5), Value(); }},
+        {"appended", [](Table& t) { return t.append(4), Value(); }},
+        {"cleared", [](Table& t) { return t.clear(), Value(); }},
+        {"its size", [](Table& t) { return Value(static_cast<int64_t>(t.size())); }},
+        {"iterated",
+         [](Table& t) {
+             std::string keys;
+             for (auto [k, v] : t)
+                 keys += k.describe() + "=" + v.describe() + ";";
+             return Value(keys);
+         }},
+        {"a slot changed",
+         [](Table& t) {
+             *t.slot(Value("k3")) = Value(9);
+             return Value();
+         }},
+        {"copied and the copy changed",
+         [](Table& t) {
+             Ref<Table> copy = t.shallowCopy();
+             copy->set("k1", Value());
+             return Value(walk(Value(copy)));
+         }},
+        {"deep copied", [](Table& t) { return Value(walk(Value(t.deepCopy()))); }},
+        {"filled into another",
+         [](Table& t) {
+             Ref<Table> other = makeRef<Table>();
+             other->fillFrom(t, [](const Value& v) { return v; });
+             return Value(walk(Value(other)));
+         }},
+        {"a set of it",
+         [](Table& t) {
+             Ref<Table> other = makeRef<Table>();
+             other->fillKeysAsSet(t);
+             other->set("k2", Value());
+             return Value(walk(Value(other)));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Ref<Table> from = source();
+        Ref<Table> lazy = makeRef<Table>();
+        ASSERT_TRUE(lazy->fillKeysAsSet(*from, ShareKeys::Always));
+        Ref<Table> eager = makeRef<Table>();
+        ASSERT_TRUE(eager->fillFrom(*from, [](const Value&) { return Value(true); }));
+        // The act is the set's first read or change.
+        EXPECT_EQ(walk(Value(c.act(*lazy))), walk(Value(c.act(*eager))));
+        EXPECT_EQ(walk(Value(lazy)), walk(Value(eager)));
+        // The source keeps its own keys and values, and a change of it reaches neither set.
+        EXPECT_EQ(walk(Value(from)), walk(Value(source())));
+        from->set("k0", Value());
+        from->set("k1", 5);
+        EXPECT_EQ(walk(Value(lazy)), walk(Value(eager)));
+    }
+    Ref<Table> from = source();
+    Ref<Table> lazy = makeRef<Table>();
+    ASSERT_TRUE(lazy->fillKeysAsSet(*from));
+    EXPECT_TRUE(lazy->sameKeys(*from));
+    // Only a table that never held a key takes them.
+    Ref<Table> used = Table::make();
+    used->set("x", 1);
+    EXPECT_FALSE(used->fillKeysAsSet(*from));
+    EXPECT_FALSE(lazy->fillKeysAsSet(*from));
+}
+
 // Tables that take the keys of another share them with it: a change of keys in any one of them
 // (the source, a taker, a copy of one, a table of the same names) reaches no other.
 TEST(Table, SharedKeysAreCopiedBeforeTheirFirstChange) {

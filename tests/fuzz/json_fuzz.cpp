@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "base/json.h"
+#include "base/json_reader.h"
 #include "base/log.h"
 
 namespace {
@@ -51,9 +52,30 @@ void editEveryTable(const Value& v) {
     t->set("added by the fuzzer", 1);
 }
 
+// The read that builds nothing takes a text whole exactly when the one-pass reader does, and
+// finds the root's last number member "code" as it reads; a releasing read of a text it takes
+// gives what the one-pass reader gives.
+void checkPasses(std::string_view text, JsonNumbers numbers) {
+    Value direct, found;
+    const bool read = jsonReadDirect(text, numbers, JsonStrict::No, JsonRootKeys::Names, direct);
+    if (jsonReadsWhole(text, numbers, "code", found) != read) std::abort();
+    if (!read) return;
+    // A text read as a number is no number to the check.
+    const Value code = direct.get("code");
+    const bool sameNumber = found.isNumber() && sameToTheBit(found, code);
+    const bool readFromText = numbers == JsonNumbers::FromText && found.isBool() && code.isNumber();
+    if (!sameNumber && !readFromText && (found.isNumber() || code.isNumber())) std::abort();
+    std::string copy(text);
+    Value released;
+    if (!jsonReadDirectReleasing(copy, numbers, released) || !copy.empty() ||
+        !sameToTheBit(released, direct))
+        std::abort();
+}
+
 // The checks named at the head of this file, on one text.
 void checkText(std::string_view text) {
     for (JsonNumbers numbers : {JsonNumbers::AsWritten, JsonNumbers::FromText}) {
+        checkPasses(text, numbers);
         Result<Value> v = jsonDecode(text, numbers);
         Result<Value> document = jsonDecodeThroughDocument(text, numbers);
         if (v.ok() != document.ok() || (v.ok() && !sameToTheBit(*v, *document))) std::abort();

@@ -47,6 +47,7 @@
 #include "guild_join_replies.h"
 #include "guild_replies.h"
 #include "guild_rooms_replies.h"
+#include "guild_warehouse_replies.h"
 #include "harem_replies.h"
 #include "hero_tabs_replies.h"
 #include "hub_days_replies.h"
@@ -647,6 +648,8 @@ Result<Value> demoScript(long seconds) {
     demo::addDealReplies(actions);
     demo::addGuildRoomsLogin(*player);
     demo::addGuildRoomsReplies(actions);
+    demo::addWarehouseLogin(*player);
+    demo::addWarehouseReplies(actions);
     // A broken run must not leave the server behind for long; reconnections are few.
     Value limits = makeMap({{"seconds", seconds}, {"connections", 20}});
     Value script = makeMap({{"limits", limits}, {"ws", ws}});
@@ -1130,6 +1133,8 @@ int main(int argc, char** argv) {
              std::tuple{(folder / "exchange-drive.json").string(), demo::dealDrive(),
                         JsonStyle::Pretty},
              std::tuple{(folder / "guild-rooms-drive.json").string(), demo::guildRoomsDrive(),
+                        JsonStyle::Pretty},
+             std::tuple{(folder / "warehouse-drive.json").string(), demo::warehouseDrive(),
                         JsonStyle::Pretty},
          }) {
         if (Result<void> written = writeJson(path, value, style); !written) {

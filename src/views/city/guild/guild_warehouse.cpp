@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "app/game_ui.h"
+#include "app/top_bar_view.h"
 #include "app/uieasy_link.h"
 #include "base/format.h"
 #include "config/tsv.h"
@@ -495,6 +496,12 @@ void WareHouseApply::onCreate(Args args) {
         if (gGameUI) gGameUI->showUniqueDarkBGLayer(1);
         doEnterAni();
         rowTemplate_->setVisible(false);
+    }
+    if (TopBarView* bar = gGameUI ? gGameUI->topUI() : nullptr) {
+        TopBarShow show;
+        show.showSlots =
+            std::vector<CurrencySlot>{CurrencySlot{1}, CurrencySlot{2}, CurrencySlot{3}};
+        bar->noAniEnter(show);
     }
     rebuild();
 }

@@ -27,13 +27,14 @@ protected:
         merge(makeMap(
             {{"autoStore",
               makeMap({{"6", makeMap({{"guildId", 5}, {"name", "G"}, {"level", 3}})},
-                       {"5", makeMap({{"1", makeMap({{me.describe(), makeMap({{"job", 2}})}})},
-                                      {"4", makeMap({{"store", makeMap({{"101", 5},
-                                                                        {"103", 2},
-                                                                        {"105", 8}})},
-                                                     {"apply", makeMap({{"k", makeMap({{"playerId", me},
-                                                                                       {"itemId", 103},
-                                                                                       {"num", 1}})}})}})}})}})}}));
+                       {"5",
+                        makeMap({{"1", makeMap({{me.describe(), makeMap({{"job", 2}})}})},
+                                 {"4",
+                                  makeMap({{"store", makeMap({{"101", 5}, {"103", 2}, {"105", 8}})},
+                                           {"apply",
+                                            makeMap({{"k", makeMap({{"playerId", me},
+                                                                    {"itemId", 103},
+                                                                    {"num", 1}})}})}})}})}})}}));
         ui_->switchUI("test.plain");
         pictures_.open();
     }

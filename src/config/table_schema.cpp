@@ -352,6 +352,8 @@ const std::vector<TableSchema>& allTables() {
                {"desc", Text}}),
         table("guild_levelup", Common, Sequence,
               {{"needCtbt", Whole}, {"maxCtbt", Whole}, {"dailyMaxCtbt", Whole}}),
+        table("guild_store", Common, Ids,
+              {{"canDonate", Whole}, {"donateGet", Whole}, {"buyCost", Whole}, {"notice", Text}}),
         table("guild_tansuo_gailv", Common, Ids, {{"id", Whole}, {"tsLv", Whole}, {"prob", Whole}}),
         table("guild_tansuo_jiangli", Common, Ids,
               {{"id", Whole}, {"rewardId", Whole}, {"reward", Pair | Pairs}}),

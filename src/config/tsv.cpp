@@ -25,7 +25,6 @@ namespace {
 
 constexpr const char* kUnloaded[] = {"activity_task",
                                      "battlepower",
-                                     "guild_store",
                                      "guild_storehouse",
                                      "guild_technology",
                                      "guild_technology_donate",
@@ -42,7 +41,7 @@ constexpr const char* kUnloaded[] = {"activity_task",
                                      "skin_item",
                                      "vip_function"};
 
-static_assert(std::size(kUnloaded) == 18);
+static_assert(std::size(kUnloaded) == 17);
 
 Value gStore;
 

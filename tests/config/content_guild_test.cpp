@@ -220,4 +220,19 @@ TEST_F(GuildContent, ExplorationFarmAndWarBuildings) {
     }
 }
 
+// The warehouse takes hero fragments only, each donated and taken out at a price above 0 (the
+// sample lacks the items of some rows: the screens show no such item).
+TEST_F(GuildContent, TheWarehouseTakesFragmentsAndPricesEveryRow) {
+    const Value rows = table("guild_store");
+    ASSERT_EQ(rows.asTable().size(), 32u);
+    rows.asTable().forEach([&](const Value& id, const Value& r) {
+        EXPECT_GT(r.getInt("buyCost"), 0) << id.describe();
+        EXPECT_GT(r.getInt("donateGet"), 0) << id.describe();
+        if (r.getInt("canDonate") != 1 || !row("item", id).isTable()) return;
+        EXPECT_EQ(row("item", id).getInt("itemType"), 2) << id.describe() << " is no fragment";
+    });
+    EXPECT_EQ(row("guild_store", 101).getInt("canDonate"), 1);
+    EXPECT_EQ(row("guild_store", 5005).getInt("canDonate"), 0);
+}
+
 }  // namespace

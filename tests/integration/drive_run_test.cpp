@@ -1102,4 +1102,19 @@ TEST_F(DriveRun, TheBoxDriveOpensABoxAndPicksUpItsItemsOnTheVeteransGuild) {
     EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos);
 }
 
+TEST_F(DriveRun, TheWarehouseDriveTakesOutDonatesApprovesAndReadsTheJournal) {
+    const std::string drive = kDemoDir + "/warehouse-drive.json";
+    auto run = client({"--debug", "2", "--drive", test::demoLoginDrive(), "--drive", drive});
+    SCOPED_TRACE("stdout:\n" + run.out + "\nstderr:\n" + run.err);
+    ASSERT_FALSE(run.timedOut);
+    EXPECT_EQ(run.status, 0);
+    for (const char* request : {"guildStore/exchange", "guildStore/donate", "guildStore/approve",
+                                "guildFunctionLog/getFunctionLog"})
+        EXPECT_NE(run.out.find(std::string("[NET] send ") + request), std::string::npos) << request;
+    EXPECT_NE(run.out.find("[drive] " + drive + " step " +
+                           std::to_string(test::demoDriveSteps("warehouse-drive.json"))),
+              std::string::npos);
+    EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos);
+}
+
 }  // namespace

@@ -51,6 +51,7 @@
 #include "guild_replies.h"
 #include "guild_rooms_replies.h"
 #include "guild_tansuo_replies.h"
+#include "guild_warehouse_replies.h"
 #include "harem_replies.h"
 #include "hero_tabs_replies.h"
 #include "hub_days_replies.h"
@@ -659,6 +660,8 @@ Result<Value> demoScript(long seconds) {
     demo::addGuildTansuoReplies(actions);
     demo::addGuildBoxLogin(*player);
     demo::addGuildBoxReplies(actions);
+    demo::addWarehouseLogin(*player);
+    demo::addWarehouseReplies(actions);
     // A broken run must not leave the server behind for long; reconnections are few.
     Value limits = makeMap({{"seconds", seconds}, {"connections", 20}});
     Value script = makeMap({{"limits", limits}, {"ws", ws}});
@@ -1150,6 +1153,8 @@ int main(int argc, char** argv) {
              std::tuple{(folder / "tansuo-drive.json").string(), demo::guildTansuoDrive(),
                         JsonStyle::Pretty},
              std::tuple{(folder / "box-drive.json").string(), demo::guildBoxDrive(),
+                        JsonStyle::Pretty},
+             std::tuple{(folder / "warehouse-drive.json").string(), demo::warehouseDrive(),
                         JsonStyle::Pretty},
          }) {
         if (Result<void> written = writeJson(path, value, style); !written) {

@@ -46,6 +46,7 @@ const mvc::ViewRegistration<GuildView> kRegistration{GuildView::kViewName};
 constexpr std::string_view kHallView = "city.guild.guild_hall";
 constexpr std::string_view kShopView = "city.shop.shop";
 constexpr std::string_view kVoteView = "city.guild.guild_vote";
+constexpr std::string_view kWarehouseView = "city.guild.guild_warehouse";
 constexpr std::string_view kFigureName = "spine_my";
 constexpr std::string_view kNpcFigureName = "spine_hero";
 constexpr std::string_view kMarkerSpine = "guild_dianji";
@@ -98,6 +99,7 @@ void GuildView::bindNodes() {
     labBossTime_ = bind<engine::Text>("panel_btn.btn_jtfb.lab_time");
     btnImpeach_ = bind<engine::Button>("panel_btn.btn_impeach");
     labImpeachTime_ = bind<engine::Text>("panel_btn.btn_impeach.lab_time");
+    btnWarehouse_ = bind<engine::Button>("panel_btn.btn_cangku");
     ground_ = bind<engine::ScrollView>("sv_ground");
     panelPlayer_ = bind<engine::Widget>("sv_ground.panel_player");
     for (int i = 0; i < guild_scene::kNpcCount; ++i)
@@ -128,6 +130,9 @@ void GuildView::onCreate(Args) {
                       [this](const widgetex::ClickPayload&) { uieasy::goInfoGuildFBView(); });
     widgetex::onClick(*btnImpeach_, [this](const widgetex::ClickPayload&) {
         stackFromControl("btn_impeach", kVoteView);
+    });
+    widgetex::onClick(*btnWarehouse_, [this](const widgetex::ClickPayload&) {
+        stackFromControl("btn_cangku", kWarehouseView);
     });
     if (TopBarView* bar = gGameUI ? gGameUI->topUI() : nullptr) {
         TopBarShow show;
@@ -272,6 +277,7 @@ void GuildView::buildFigures() {
 void GuildView::drawBadges() {
     uieasy::addRedDot(btnHall_, std::nullopt, badge("guildApply"));
     uieasy::addRedDot(npcs_[2], std::nullopt, badge("guildWareHouse"));
+    uieasy::addRedDot(btnWarehouse_, std::nullopt, badge("guildWareHouse"));
     uieasy::addRedDot(btnBoss_, std::nullopt, badge("guildFB"));
 }
 

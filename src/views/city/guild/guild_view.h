@@ -1,10 +1,10 @@
 #pragma once
 // GuildView ("city.guild.guild"): the guild's home screen. The player's figure walks the ground
 // to where the player taps; the seven NPCs stand for the guild's buildings and open them once
-// the figure reached them. The button row ("panel_btn") holds the shop, the guild boss and the
-// impeachment buttons: the shop's laid-out x starts the row, and each visible button after it
-// stands further left by the width of the one before plus 10 points. Later buildings add their
-// buttons to that panel in the order they should stand.
+// the figure reached them. The button row ("panel_btn") holds the shop, the guild boss, the
+// impeachment and the warehouse buttons: the shop's laid-out x starts the row, and each visible
+// button after it stands further left by the width of the one before plus 10 points. Later
+// buildings add their buttons to that panel in the order they should stand.
 //
 // While the scene is open, a once-a-second check runs the guild data check (guild_data_check.h),
 // refreshes the two timed buttons and keeps the figure's drawing order by its height.
@@ -73,6 +73,7 @@ private:
     engine::Text* labBossTime_ = nullptr;
     engine::Button* btnImpeach_ = nullptr;
     engine::Text* labImpeachTime_ = nullptr;
+    engine::Button* btnWarehouse_ = nullptr;
     engine::ScrollView* ground_ = nullptr;
     engine::Widget* panelPlayer_ = nullptr;
     std::array<engine::Widget*, guild_scene::kNpcCount> npcs_{};

@@ -257,6 +257,19 @@ TEST_F(GuildScreens, TheShopButtonNeedsTheCommonShopOpen) {
     EXPECT_THAT(stubs.openedLines(), ElementsAre("city.shop.shop 4"));
 }
 
+TEST_F(GuildScreens, TheWarehouseButtonStandsInTheRowAndOpensTheWarehouse) {
+    startServer();
+    test::StubViews stubs({"city.guild.guild_warehouse"});
+    GuildView& scene = openScene();
+    auto* shop = at<engine::Button>(scene, "panel_btn.btn_shop");
+    auto* warehouse = at<engine::Button>(scene, "panel_btn.btn_cangku");
+    ASSERT_TRUE(shop && warehouse);
+    EXPECT_EQ(warehouse->getPositionX(), shop->getPositionX() - shop->getContentSize().width - 10);
+    EXPECT_NE(warehouse->getChildByName("sp_red_dot"), nullptr);
+    tapNode(*warehouse);
+    EXPECT_THAT(stubs.openedLines(), ElementsAre("city.guild.guild_warehouse"));
+}
+
 TEST_F(GuildScreens, AStatusPushThatLeavesTheGuildClosesEveryStackedScreen) {
     startServer();
     openScene();

@@ -415,9 +415,16 @@ Table::Keys* Table::newKeys(size_t capacity, size_t indexSize) {
 }
 
 // The index for `entries` entries: a power of two from 8 on, at most three quarters full.
+bool Table::indexFits(size_t entries, size_t indexSize) noexcept {
+    // A large table's index may fill further: its four bytes a slot weigh against the entries,
+    // and a table of a million entries is mostly one filled once (a reply's item counts).
+    if (entries >= kDenseIndexFrom) return entries * 8 <= indexSize * 7;
+    return entries * 4 <= indexSize * 3;
+}
+
 size_t Table::indexSizeFor(size_t entries) noexcept {
     size_t size = 8;
-    while (size * 3 < entries * 4)
+    while (!indexFits(entries, size))
         size *= 2;
     return size;
 }
@@ -659,8 +666,9 @@ void Table::setHash(const Value& key, Value v) {
             }
         }
         if (v.isNil()) return;
-        // A new key: keep the index at most three quarters full, counting removed entries.
-        if ((vals_.size() + 1) * 4 > size_t{keys_->indexSize} * 3) rehash((live_ + 1) * 2);
+        // A new key: keep the index at most three quarters full (seven eighths when large),
+        // counting removed entries.
+        if (!indexFits(vals_.size() + 1, keys_->indexSize)) rehash((live_ + 1) * 2);
     }
     reserveEntry();
     Keys& k = *keys_;

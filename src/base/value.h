@@ -419,6 +419,8 @@ private:
     static size_t keyHash(const Value& key) noexcept;
     // A block of room for `capacity` keys, with an empty index of `indexSize` slots.
     static Keys* newKeys(size_t capacity, size_t indexSize = 0);
+    // Whether an index of `indexSize` slots is roomy enough for `entries` entries.
+    static bool indexFits(size_t entries, size_t indexSize) noexcept;
     static size_t indexSizeFor(size_t entries) noexcept;
     // newKeys, and room for as many values in `vals`.
     static Keys* newKeysAndValues(size_t room, size_t indexSize, Slots<Value>& vals);
@@ -447,6 +449,7 @@ private:
     void rehash(size_t minCapacity);
     void trimArray();
 
+    static constexpr size_t kDenseIndexFrom = size_t{1} << 16;  // entries of a fuller index
     static constexpr size_t kLinearMax = 8;  // entries searched linearly before an index is built
     static constexpr size_t kFirstEntries = 4;
 

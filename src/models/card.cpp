@@ -27,6 +27,18 @@ const CardAttrSource& Card::attrSource() {
 }
 
 void Card::syncUpdate(const Value& cardOriginData, Ownership ownership) {
+    settle();
+    // A new hero keeps only its array until it is first read: the heroes of a large reply are
+    // merged by the thousand and read later, one screen at a time.
+    if (cardOriginData.isTable() && membersUntouched() && heldOnlyBy(kvData_, 1) &&
+        kvData_.asTable().empty()) {
+        originData_ = ownership == Ownership::Taken ? cardOriginData : cardOriginData.deepCopy();
+        kvData_ = Value();
+        deferMembers();
+        dirty_ = true;
+        handleAfterSync(cardOriginData, SyncKind::Update);
+        return;
+    }
     // The card never changes originData, and hands out copies of it only.
     Value origin, kv;
     if (!cardOriginData.isTable()) {
@@ -63,9 +75,22 @@ void Card::syncUpdate(const Value& cardOriginData, Ownership ownership) {
     handleAfterSync(cardOriginData, SyncKind::Update);
 }
 
+void Card::makeMembers() {
+    // What syncUpdate does for a hero with untouched fields.
+    Value kv = formatCardData(originData_, ArrayTables::Shared);
+    mergeUpdateSharing(kv);
+    kvData_ = std::move(kv);
+    if (membersHeldOutside()) {
+        unshareTables();
+    } else {
+        markTablesShared();
+    }
+}
+
 void Card::calcAttrs() {
     const CardAttrSource& source = sourceSlot();
     if (!source.calcTotalKV) throw ClientError("Card: no attribute calculator installed");
+    settle();
     Value ext = source.extData ? source.extData() : makeTable();
     if (tablesShared()) unshareTables();
     ownRecord();
@@ -86,6 +111,7 @@ void Card::unshareTables() const {
 }
 
 Value Card::getKVAttr(std::string_view field) const {
+    settle();
     Value v = kvData_.get(field);
     if (tablesShared() && v.isTable()) unshareTables();
     return v;

@@ -41,12 +41,16 @@ public:
     Value getAttr(std::string_view name);
 
     // Deep copies, so callers may change them (the copy of originData goes back to modelSync).
-    Value getBattleData() const { return kvData_.deepCopy(); }
+    Value getBattleData() const {
+        settle();
+        return kvData_.deepCopy();
+    }
     Value getOriginData() const { return originData_.deepCopy(); }
     // One field of kvData ("skin" ...).
     Value getKVAttr(std::string_view field) const;
 
     const Value& kvData() const {
+        settle();
         if (tablesShared()) unshareTables();
         ownRecord();
         return kvData_;
@@ -61,6 +65,8 @@ private:
     // The record's list fields are originData's tables until one could be written or handed out
     // (kvData(), getKVAttr(), get(), data(), the calculator): originData is copied then.
     void unshareTables() const override;
+    // The record and the fields of a new hero, made from originData at their first use.
+    void makeMembers() override;
 
     mutable Value kvData_;
     mutable Value originData_;

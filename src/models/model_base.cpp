@@ -125,6 +125,27 @@ Table& ModelBase::ownAddedKeys() {
     return *addedKeys_;
 }
 
+bool ModelBase::membersUntouched() const {
+    return !membersDeferred_ && !membersShared_ && !tablesShared_ && heldOnlyBy(data_, 1) &&
+           data_.asTable().empty() && addedKeys_->empty();
+}
+
+void ModelBase::deferMembers() {
+    // The empty tables go too: a large reply's many heroes wait so for their first read.
+    data_ = Value();
+    addedKeys_ = Ref<Table>();
+    membersDeferred_ = true;
+}
+
+void ModelBase::settleDeferred() const {
+    // Members are made on the first read of a model that is otherwise held as constant.
+    auto& self = const_cast<ModelBase&>(*this);
+    self.membersDeferred_ = false;
+    self.data_ = makeTable();
+    self.addedKeys_ = Table::make();
+    self.makeMembers();
+}
+
 void ModelBase::ownMembersInPlace() const {
     data_ = Value(data_.asTable().shallowCopy());
     membersShared_ = false;
@@ -141,6 +162,7 @@ void ModelBase::mergeUpdateSharing(const Value& record) {
 void ModelBase::mergeInto(const Value& update, Ownership ownership, bool mayShare) {
     const Table* u = update.tablePtr();
     if (!u) return;
+    settle();
     const bool fromNone = addedKeys_->empty();
     Table* keys = nullptr;
     bool keep = false;
@@ -168,12 +190,14 @@ void ModelBase::mergeInto(const Value& update, Ownership ownership, bool mayShar
 }
 
 void ModelBase::mergeDelete(const Value& deletion) {
+    settle();
     if (const Table* d = deletion.tablePtr()) deleteByDepth(ownMembers(), *d, depth_);
 }
 
 void ModelBase::_syncUpdateInner(const Value& update, Ownership ownership) {
     const Table* u = update.tablePtr();
     if (!u) return;
+    settle();
     Value inner = data_.get(innerBase_);
     if (!inner.isTable()) {
         // The first update becomes the map: what merging it into an empty one gives, or, when
@@ -188,12 +212,14 @@ void ModelBase::_syncUpdateInner(const Value& update, Ownership ownership) {
 }
 
 void ModelBase::_syncDelInner(const Value& deletion) {
+    settle();
     const Table* d = deletion.tablePtr();
     Value inner = data_.get(innerBase_);
     if (d && inner.isTable()) deleteByDepth(inner.asTable(), *d, depth_);
 }
 
 void ModelBase::clean() {
+    settle();
     Table& members = ownMembers();
     addedKeys_->forEach([&](const Value& key, const Value&) { members.set(key, Value()); });
     addedKeys_ = Table::make();

@@ -64,18 +64,27 @@ public:
 
     // Reading the members.
     const Value& data() const {
+        settle();
         if (tablesShared_) unshareTables();
         if (membersShared_) ownMembersInPlace();
         return data_;
     }
     Value get(const Value& key) const {
+        settle();
         Value v = data_.get(key);
         if (tablesShared_ && v.isTable()) unshareTables();
         return v;
     }
-    int64_t getInt(const Value& key, int64_t def = 0) const { return data_.getInt(key, def); }
-    double getNumber(const Value& key, double def = 0) const { return data_.getNumber(key, def); }
+    int64_t getInt(const Value& key, int64_t def = 0) const {
+        settle();
+        return data_.getInt(key, def);
+    }
+    double getNumber(const Value& key, double def = 0) const {
+        settle();
+        return data_.getNumber(key, def);
+    }
     std::string getString(const Value& key, std::string_view def = {}) const {
+        settle();
         return data_.getString(key, def);
     }
     // A local change of one member that is no merge (clean() leaves it).
@@ -100,7 +109,10 @@ protected:
     void endMembersShare() const { membersShared_ = false; }
     // Whether a table that data() could hand out is reachable from outside the model: the member
     // table is held by more than the model and, while they are one, the subclass's record.
-    bool membersHeldOutside() const { return !heldOnlyBy(data_, membersShared_ ? 2 : 1); }
+    bool membersHeldOutside() const {
+        settle();
+        return !heldOnlyBy(data_, membersShared_ ? 2 : 1);
+    }
     // At merge depth 1, where merges and deletions replace members whole and never write into
     // them: the subclass marks that table members are also tables of a record of its own that
     // must not change. Before get() or data() hands one out, unshareTables() runs once; it must
@@ -109,6 +121,17 @@ protected:
     bool tablesShared() const { return tablesShared_; }
     void endTablesShare() const { tablesShared_ = false; }
     virtual void unshareTables() const {}
+    // Whether the members are as the model was made: empty, held by nothing else, no key added.
+    bool membersUntouched() const;
+    // For a model whose members are untouched: they are left unmade (no table at all) until first
+    // used. Before any read, change, merge or clean, makeMembers() runs once, on new empty members,
+    // and makes them as the deferred update would have.
+    void deferMembers();
+    virtual void makeMembers() {}
+    // Makes deferred members now.
+    void settle() const {
+        if (membersDeferred_) settleDeferred();
+    }
 
 private:
     // The key set, copied first when other models share it.
@@ -116,10 +139,12 @@ private:
     void mergeInto(const Value& update, Ownership ownership, bool mayShare);
     // The members, copied first while the subclass's record shares them.
     Table& ownMembers() {
+        settle();
         if (membersShared_) ownMembersInPlace();
         return data_.asTable();
     }
     void ownMembersInPlace() const;
+    void settleDeferred() const;
 
     mutable Value data_;
     // The top-level keys merges added; only ever changed through ownAddedKeys().
@@ -127,6 +152,7 @@ private:
     int depth_;
     mutable bool membersShared_ = false;
     mutable bool tablesShared_ = false;
+    mutable bool membersDeferred_ = false;
     // Every hero is a model: a pointer, where a std::string took 32 bytes.
     const char* innerBase_ = "innerBase";
 };

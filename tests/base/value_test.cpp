@@ -191,6 +191,42 @@ TEST(Table, ManyKeysSurviveRehashAndRemoval) {
     }
 }
 
+// A table of many entries keeps its index fuller: filled whole (as a reply's member list is)
+// or key by key, across the sizes where the index doubles, every key is found, removed and added.
+TEST(Table, LargeTablesFindEveryKeyAtEveryFill) {
+    for (int64_t n : {int64_t{65535}, int64_t{98304}, int64_t{114688}, int64_t{114689}}) {
+        SCOPED_TRACE(n);
+        std::vector<Value> pairs;
+        for (int64_t i = 0; i < n; ++i) {
+            pairs.emplace_back(10000 + i * 7);
+            pairs.emplace_back(i);
+        }
+        Ref<Table> filled = Table::make();
+        ASSERT_TRUE(filled->fillNamed(pairs));
+        Ref<Table> grown = Table::make();
+        for (int64_t i = 0; i < n; ++i)
+            grown->set(10000 + i * 7, i);
+        for (Table* t : {filled.get(), grown.get()}) {
+            for (int64_t i = 0; i < n; i += 3)
+                t->set(10000 + i * 7, Value());
+            for (int64_t i = 0; i < 1000; ++i)
+                t->set(-1 - i, i);
+            size_t found = 0;
+            for (int64_t i = 0; i < n; ++i) {
+                const Value v = t->get(10000 + i * 7);
+                if (i % 3 == 0) {
+                    EXPECT_TRUE(v.isNil()) << i;
+                } else if (v == Value(i)) {
+                    ++found;
+                }
+            }
+            EXPECT_EQ(found, static_cast<size_t>(n - (n + 2) / 3));
+            EXPECT_EQ(t->get(-1000), Value(999));
+            EXPECT_EQ(t->size(), found + 1000);
+        }
+    }
+}
+
 TEST(Table, InsertAndRemoveAtShiftTheSequence) {
     Ref<Table> t = Table::list({"a", "b", "c"});
     t->insertAt(2, "x");

@@ -237,6 +237,55 @@ TEST(Card, ListFieldsHandedOutNeverChangeTheArray) {
     EXPECT_EQ(copied.getOriginData().getPath({7, 1}), Value(3));
 }
 
+// A new hero's fields and record are made at their first use; whatever that use is, the hero
+// then reads as one whose fields were made by the update itself (one read before it).
+TEST(Card, ANewHerosFieldsMadeLaterReadAsMadeAtOnce) {
+    struct Case {
+        const char* what;
+        std::function<void(Card&)> firstUse;
+    };
+    const Case cases[] = {
+        {"none", [](Card&) {}},
+        {"a read", [](Card& c) { EXPECT_EQ(c.getInt("star"), 5); }},
+        {"the record", [](Card& c) { EXPECT_EQ(c.kvData().getInt("level"), 1); }},
+        {"the battle data", [](Card& c) { EXPECT_EQ(c.getBattleData().getInt("star"), 5); }},
+        {"a local change", [](Card& c) { c.set("star", 9); }},
+        {"a merge",
+         [](Card& c) {
+             c.ModelBase::syncUpdate(makeMap({{"exp", 9}}), {});
+         }},
+        {"a deletion",
+         [](Card& c) {
+             c.syncDel(makeMap({{"exp", 1}}));
+         }},
+        {"a clean", [](Card& c) { c.clean(); }},
+        {"the next update",
+         [](Card& c) {
+             c.syncUpdate(makeList({1001, 6, 2}));
+         }},
+    };
+    auto array = [] { return makeList({1001, 5, 1, 1, 1, 0, makeList({3, 3, 3, 1})}); };
+    for (Ownership ownership : {Ownership::Taken, Ownership::Shared}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            Card later, atOnce;
+            later.syncUpdate(array(), ownership);
+            EXPECT_EQ(later.getOriginData().get(2), Value(5));
+            atOnce.syncUpdate(makeList({1002}));
+            atOnce.getInt("star");
+            atOnce.syncUpdate(array(), ownership);
+            c.firstUse(later);
+            c.firstUse(atOnce);
+            EXPECT_TRUE(deepEquals(later.data(), atOnce.data())) << jsonEncode(later.data());
+            EXPECT_TRUE(deepEquals(later.kvData(), atOnce.kvData()));
+            EXPECT_TRUE(deepEquals(later.getOriginData(), atOnce.getOriginData()));
+            later.clean();
+            atOnce.clean();
+            EXPECT_TRUE(deepEquals(later.data(), atOnce.data())) << jsonEncode(later.data());
+        }
+    }
+}
+
 TEST(Card, AttributesWithoutACalculatorAreAProgrammingError) {
     Card card;
     card.syncUpdate(makeList({1001}));

@@ -2,10 +2,6 @@
 
 #include <fmt/format.h>
 
-#include <algorithm>
-#include <bit>
-#include <cstring>
-
 #include "base/json.h"
 #include "battle/gate/gate.h"
 #include "battle/scene.h"
@@ -91,7 +87,10 @@ std::string sceneStateText(const Scene& scene, int64_t tickNumber) {
     return out;
 }
 
-void addSceneState(Digest& digest, const Scene& scene, int64_t tickNumber) {
+void addSceneState(Digest& into, const Scene& scene, int64_t tickNumber) {
+    // Hashed in a local copy, which stays in a register: the words read from the units could
+    // otherwise alias the caller's digest, which would be stored and read back at every word.
+    Digest digest = into;
     digest.addInt(tickNumber);
     digest.addDouble(scene.tick);
     if (const Gate* gate = scene.gate.get()) {
@@ -114,15 +113,7 @@ void addSceneState(Digest& digest, const Scene& scene, int64_t tickNumber) {
             digest.addInt(state ? static_cast<int64_t>(*state) : 255);
         });
     }
-}
-
-void Digest::addWords(std::string_view text) {
-    addWord(text.size());
-    for (size_t i = 0; i < text.size(); i += 8) {
-        uint64_t word = 0;
-        std::memcpy(&word, text.data() + i, std::min<size_t>(8, text.size() - i));
-        addWord(word);
-    }
+    into = digest;
 }
 
 void Digest::add(std::string_view text) {

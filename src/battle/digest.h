@@ -4,8 +4,10 @@
 // same battle give the same digest; a run that simulates anything differently (a unit state, a
 // view call, an argument) gives another.
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -36,7 +38,14 @@ public:
     void addInt(int64_t v) { addWord(static_cast<uint64_t>(v)); }
     void addDouble(double v) { addWord(std::bit_cast<uint64_t>(v)); }
     // A text of the state: its length, then its bytes eight to a word.
-    void addWords(std::string_view text);
+    void addWords(std::string_view text) {
+        addWord(text.size());
+        for (size_t i = 0; i < text.size(); i += 8) {
+            uint64_t word = 0;
+            std::memcpy(&word, text.data() + i, std::min<size_t>(8, text.size() - i));
+            addWord(word);
+        }
+    }
     uint64_t value() const { return h_; }
     // 16 lower-case hexadecimal digits.
     std::string hex() const;

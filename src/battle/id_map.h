@@ -69,7 +69,7 @@ public:
     // keys(), made once until the map changes, which is quicker to walk than the map's tree.
     template <class Fn>
     void forEach(Fn&& fn) const {
-        if (!keys_) keys();
+        if (!keys_) snapshot();
         const std::vector<int64_t>& keys = keys_->items;
         const std::vector<T*>& values = values_->items;
         for (size_t i = 0; i < keys.size(); ++i)
@@ -77,18 +77,7 @@ public:
     }
 
     Keys keys() const {
-        if (!keys_) {
-            auto k = makeRef<SharedList<int64_t>>();
-            auto v = makeRef<SharedList<T*>>();
-            k->items.reserve(m_.size());
-            v->items.reserve(m_.size());
-            for (const auto& [key, value] : m_) {
-                k->items.push_back(key);
-                v->items.push_back(value);
-            }
-            keys_ = std::move(k);
-            values_ = std::move(v);
-        }
+        if (!keys_) snapshot();
         return Keys(keys_);
     }
 
@@ -108,6 +97,20 @@ public:
     }
 
 private:
+    // Builds keys_ and values_ from the map: kept out of keys(), whose usual path is inline.
+    [[gnu::noinline]] void snapshot() const {
+        auto k = makeRef<SharedList<int64_t>>();
+        auto v = makeRef<SharedList<T*>>();
+        k->items.reserve(m_.size());
+        v->items.reserve(m_.size());
+        for (const auto& [key, value] : m_) {
+            k->items.push_back(key);
+            v->items.push_back(value);
+        }
+        keys_ = std::move(k);
+        values_ = std::move(v);
+    }
+
     void changed() {
         keys_.reset();
         values_.reset();

@@ -143,8 +143,7 @@ void Scene::onNewRound() {
 
 // --- The tick ------------------------------------------------------------------------------------
 
-void Scene::removeQueuedFlyObjs() {
-    if (delFlyObjOrderTb.empty()) return;
+void Scene::removeQueuedFlyObjsNow() {
     std::vector<int64_t> queued;
     queued.swap(delFlyObjOrderTb);
     std::erase_if(allFlyObjOrderTb, [&](int64_t id) {
@@ -212,9 +211,10 @@ void Scene::runTick(double dtMs) {
     if (isAllEnd) return;
 
     removeQueuedFlyObjs();
-    walkFlyObjs([&](FlyObj& fly) {
-        if (!isWorldTimeStopped || fly.canUpdateOnWorldTimePause) fly.update(dtMs);
-    });
+    if (!allFlyObjOrderTb.empty())
+        walkFlyObjs([&](FlyObj& fly) {
+            if (!isWorldTimeStopped || fly.canUpdateOnWorldTimePause) fly.update(dtMs);
+        });
 
     // The ids as the walk began, in a buffer kept from tick to tick (taken out while in use).
     std::vector<int64_t> timerIds = std::move(timerWalk_);
@@ -276,18 +276,6 @@ void Scene::onClean() {
 }
 
 // --- Lookups -------------------------------------------------------------------------------------
-
-namespace {
-
-const IdMap<ObjectModel> kNoFaction;
-
-}  // namespace
-
-const IdMap<ObjectModel>& Scene::getHerosMap(int64_t faction) const {
-    if (faction == 1) return heros;
-    if (faction == 2) return enemyHeros;
-    return kNoFaction;
-}
 
 ObjectModel* Scene::getObject(std::optional<UnitId> id) const {
     if (!id) return nullptr;

@@ -85,7 +85,9 @@ public:
     void onClean();
 
     // --- Lookups (none draws or changes anything) ---------------------------------------------
-    const IdMap<ObjectModel>& getHerosMap(int64_t faction) const;
+    const IdMap<ObjectModel>& getHerosMap(int64_t faction) const {
+        return faction == 1 ? heros : faction == 2 ? enemyHeros : noFaction_;
+    }
     // A unit of either map that is not dead.
     ObjectModel* getObject(std::optional<UnitId> id) const;
     ObjectModel* getObjIncludeDead(UnitId id) const;
@@ -260,7 +262,11 @@ private:
 
     TickObserver tickObserver_;
     int64_t ticksRun_ = 0;
-    void removeQueuedFlyObjs();
+    const IdMap<ObjectModel> noFaction_;  // the map of a side that is neither 1 nor 2: empty
+    void removeQueuedFlyObjs() {
+        if (!delFlyObjOrderTb.empty()) removeQueuedFlyObjsNow();
+    }
+    void removeQueuedFlyObjsNow();
     // fn on each fly object in launch order; one launched meanwhile is reached one nested
     // trigger deeper than its launcher (battle/nesting.h), and past the bound it is skipped.
     void walkFlyObjs(const std::function<void(FlyObj&)>& fn);

@@ -514,13 +514,8 @@ std::string_view Gate::BattleAreaPosArgs::listName(std::string_view key) const {
     return "";
 }
 
-double Gate::getBattleAreaPosX(bool rightEdge) const {
-    return rightEdge ? battleArea.x + battleArea.width : battleArea.x;
-}
-
 bool Gate::isObjInBattleArea(const ObjectModel& unit) const {
-    return getBattleAreaPosX(false) <= unit.motion.curPos.x &&
-           unit.motion.curPos.x <= getBattleAreaPosX(true);
+    return isXInBattleArea(unit.motion.curPos.x);
 }
 
 double Gate::getPosXInBattleArea(double x, double margin) const {

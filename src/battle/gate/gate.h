@@ -88,9 +88,14 @@ public:
     virtual void forceAttrFix(ObjectModel& unit);
 
     // --- Battle area and positions ---------------------------------------------------------
-    double getBattleAreaPosX(bool rightEdge) const;
+    double getBattleAreaPosX(bool rightEdge) const {
+        return rightEdge ? battleArea.x + battleArea.width : battleArea.x;
+    }
     // Both edges included.
     bool isObjInBattleArea(const ObjectModel& unit) const;
+    bool isXInBattleArea(double x) const {
+        return getBattleAreaPosX(false) <= x && x <= getBattleAreaPosX(true);
+    }
     // x clamped to [left + margin, right - margin].
     double getPosXInBattleArea(double x, double margin = 0) const;
     double getBattleAreaPosCenterX() const;

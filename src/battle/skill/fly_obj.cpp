@@ -35,6 +35,9 @@ constexpr double kDefaultStretchStep = 10;
 constexpr const char* kUseParent = "useParent";
 
 constexpr const char* kTriggerNames[] = {"onCollision", "onCycle", "onOver"};
+// Each trigger's name with "Target" after it, in the order of kTriggerNames.
+constexpr const char* kTriggerTargetNames[] = {"onCollisionTarget", "onCycleTarget",
+                                               "onOverTarget"};
 
 bool isUseParent(const Value& row) {
     const Value res = row.get("aniRes");
@@ -312,22 +315,26 @@ void FlyObj::setFlight(const Value& row) {
 
 void FlyObj::setTriggers(const Value& row) {
     bool any = false;
-    for (const char* name : kTriggerNames)
-        any = any || !row.get(name).isNil() || !row.get(std::string(name) + "Target").isNil();
+    for (size_t i = 0; i < std::size(kTriggerNames); ++i)
+        any = any || !row.get(kTriggerNames[i]).isNil() || !row.get(kTriggerTargetNames[i]).isNil();
     if (!any) return;
-    for (const char* name : kTriggerNames) {
-        const std::string target = std::string(name) + "Target";
-        if (const Value v = row.get(name); !v.isNil()) curTriggerArgs.set(name, v);
+    for (size_t i = 0; i < std::size(kTriggerNames); ++i) {
+        const char* target = kTriggerTargetNames[i];
+        if (const Value v = row.get(kTriggerNames[i]); !v.isNil())
+            curTriggerArgs.set(kTriggerNames[i], v);
         if (const Value v = row.get(target); !v.isNil()) curTriggerArgs.set(target, v);
     }
-    // A target record without its trigger gets the default trigger.
-    const Value defaults[] = {
-        makeMap({{"interval", kDefaultCollisionInterval}}),
-        makeMap({{"count", kDefaultCycleCount}, {"interval", kDefaultCycleInterval}}), makeTable()};
+    // A target record without its trigger gets the default trigger, made only then.
+    auto defaultTrigger = [](size_t i) {
+        if (i == 0) return makeMap({{"interval", kDefaultCollisionInterval}});
+        if (i == 1)
+            return makeMap({{"count", kDefaultCycleCount}, {"interval", kDefaultCycleInterval}});
+        return makeTable();
+    };
     for (size_t i = 0; i < std::size(kTriggerNames); ++i) {
-        const std::string target = std::string(kTriggerNames[i]) + "Target";
-        if (!curTriggerArgs.get(target).isNil() && curTriggerArgs.get(kTriggerNames[i]).isNil())
-            curTriggerArgs.set(kTriggerNames[i], defaults[i]);
+        if (!curTriggerArgs.get(kTriggerTargetNames[i]).isNil() &&
+            curTriggerArgs.get(kTriggerNames[i]).isNil())
+            curTriggerArgs.set(kTriggerNames[i], defaultTrigger(i));
     }
     collisionTrigger = curTriggerArgs.get("onCollision");
     cycleTrigger = curTriggerArgs.get("onCycle");

@@ -134,7 +134,7 @@ Units candidatesOf(const Caster& c, int64_t faction) {
 // battle area.
 bool choosable(const ObjectModel& u, const Gate* gate, bool includeDead) {
     return (includeDead || !u.isAlreadyDead()) && !u.hasSpecialState(Special::cantBeChoosen) &&
-           (!gate || gate->isObjInBattleArea(u));
+           (!gate || gate->isXInBattleArea(u.motion.curPos.x));
 }
 
 struct DistanceEntry {

@@ -124,7 +124,11 @@ public:
     void changeState(std::optional<BehaviorState> state, const Value& arg1 = Value(),
                      const Value& arg2 = Value());
     virtual void update(double dtMs);
-    void checkState(double dtMs);
+    // Every 5th tick re-runs the current state's handler (recheckState).
+    void checkState(double) {
+        if (++behaviour.checkTick >= 5) recheckState();
+    }
+    void recheckState();
     void setUpdateFunc(UpdateFunc fn, bool onlyIfNone = false);
     void addNextFrameFunc(FrameFunc fn);
     int64_t addIntervalFrameFunc(IntervalFunc fn, double intervalMs);
@@ -480,7 +484,12 @@ public:
 
     // --- Place and facing --------------------------------------------------------------------
     // Without other: the unit faces the enemy side. With other: faceTo * (other x - x) >= 0.
-    bool isObjInFront(const ObjectModel* other = nullptr) const;
+    bool isObjInFront(const ObjectModel* other = nullptr) const {
+        if (!other)
+            return (identity.faction == 1 && body.faceTo == 1) ||
+                   (identity.faction == 2 && body.faceTo == -1);
+        return static_cast<double>(body.faceTo) * (other->motion.curPos.x - motion.curPos.x) >= 0;
+    }
     bool isPosInFront(std::optional<Point> p) const;
     void lookAtTarget(const ObjectModel* other);
     // Faces right when the point is at or right of the unit; nothing without a point.

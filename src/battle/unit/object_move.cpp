@@ -236,13 +236,6 @@ std::optional<Point> ObjectModel::checkHasSelfForceObjNearby2() {
 
 // --- Place and facing ----------------------------------------------------------------------------
 
-bool ObjectModel::isObjInFront(const ObjectModel* other) const {
-    if (!other)
-        return (identity.faction == 1 && body.faceTo == 1) ||
-               (identity.faction == 2 && body.faceTo == -1);
-    return static_cast<double>(body.faceTo) * (other->motion.curPos.x - motion.curPos.x) >= 0;
-}
-
 bool ObjectModel::isPosInFront(std::optional<Point> p) const {
     if (!p) return isObjInFront();
     return static_cast<double>(body.faceTo) * (p->x - motion.curPos.x) >= 0;

@@ -351,8 +351,7 @@ void ObjectModel::setViewAction(std::string_view action, bool playOnce,
                      nextAction.empty() ? Value() : Value(nextAction));
 }
 
-void ObjectModel::checkState(double) {
-    if (++behaviour.checkTick < 5) return;
+void ObjectModel::recheckState() {
     behaviour.checkTick = 0;
     changeState(std::nullopt, Value(true));
 }
@@ -410,7 +409,7 @@ void ObjectModel::update(double dtMs) {
         const Ref<const MoveFunc> height = motion.heightUpdateFunc;
         if (height->fn(dtMs) && motion.heightUpdateFunc == height) setHeightUpdateFunc(nullptr);
     }
-    updateIntervalSpecialState(dtMs);
+    if (!buffs.intervalSpeStateTb.empty()) updateIntervalSpecialState(dtMs);
 
     for (size_t i = 0; i < buffs.buffIdTb.size(); ++i) {
         auto it = buffs.buffMap.find(buffs.buffIdTb[i]);

@@ -46,8 +46,15 @@ function(game_test name)
     target_compile_definitions(${name} PRIVATE
         GAME_RES_DIR="${GAME_RES_DIR}" GAME_FIXTURES_DIR="${GAME_FIXTURES_DIR}"
         GAME_BINARY_DIR="${CMAKE_BINARY_DIR}")
+    # LeakSanitizer's tracer now and then crashes at the exit of a process that drew in a window
+    # (signal 11 in the tracer, no leak found): window tests, and the clients they start, run
+    # without the leak check, which the headless tests of the same screens keep.
+    set(window_env)
+    if("engine_sdl" IN_LIST ARG_DEPS)
+        set(window_env ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
+    endif()
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-        PROPERTIES TIMEOUT ${ARG_TIMEOUT} PROCESSORS ${ARG_PROCESSORS})
+        PROPERTIES TIMEOUT ${ARG_TIMEOUT} PROCESSORS ${ARG_PROCESSORS} ${window_env})
     # Labels are set after discovery: a list in PROPERTIES would be split into other properties.
     set(label_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_labels.cmake)
     file(WRITE ${label_file}

@@ -44,11 +44,11 @@ test-build: deps
 	@CMAKE_BUILD_PARALLEL_LEVEL=$(JOBS) cmake --build $(TEST_DIR) -j $(JOBS)
 	@CMAKE_BUILD_PARALLEL_LEVEL=$(JOBS) cmake --build $(TEST_DIR) -j $(JOBS) --target battle_sim_release battle_sim_clang -- --quiet
 
-# Every case in a process of its own first, then every test binary whole and shuffled once
-# (label "shuffled", cmake/GameTargets.cmake), so a case that depends on another's leftovers fails.
+# Every case in a process of its own and, in the same run, every test binary whole and shuffled
+# once (label "shuffled", cmake/GameTargets.cmake), so a case that depends on another's leftovers
+# fails.
 test: format-check layer-check test-build
-	@cd $(TEST_DIR) && ctest --output-on-failure -j $(JOBS) --timeout 300 -LE shuffled
-	@cd $(TEST_DIR) && ctest --output-on-failure -j $(JOBS) -L shuffled
+	@cd $(TEST_DIR) && ctest --output-on-failure -j $(JOBS) --timeout 300
 
 format-check: deps
 	@sh scripts/check-format.sh

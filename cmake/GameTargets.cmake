@@ -25,12 +25,17 @@ set(GAME_TEST_SHUFFLE_SEED 23 CACHE STRING "The --gtest_random_seed of the whole
 # GoogleTest binary whose cases are CTest tests, each bounded by TIMEOUT (default 300); a case
 # that keeps several processes busy (a client, its server and a virtual display) counts as
 # PROCESSORS of ctest's jobs (default 1), so a loaded machine does not starve its real-time
-# frames.
+# frames. The cases are listed when the binary is linked, so that runs beside the build rather
+# than one binary after another when ctest starts.
+#
+# ctest starts the dearer tests first; a fresh build folder has no timings yet, so the COST of a
+# case says what to start first there: the integration cases (a client and a server, seconds to a
+# minute each) and the whole-binary runs before the many short cases.
 #
 # Unless it is labelled integration (or with SHUFFLED, also then), the binary has one more test,
 # "<name>.WholeAndShuffled" with the label "shuffled": every case in one process, in an order
 # shuffled with GAME_TEST_SHUFFLE_SEED, so a case that leans on state another left behind, or
-# leaves state behind, fails there. `make test` runs those after the per-case runs. Its case
+# leaves state behind, fails there. `make test` runs those in the same run as the cases. Its case
 # folders lie apart from the per-case runs' (GAME_CASE_ROOT, tests/support/case_folder.h).
 function(game_test name)
     cmake_parse_arguments(ARG "SHUFFLED" "TIMEOUT;PROCESSORS" "LABELS;SOURCES;DEPS" ${ARGN})
@@ -53,8 +58,12 @@ function(game_test name)
     if("engine_sdl" IN_LIST ARG_DEPS)
         set(window_env ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
     endif()
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-        PROPERTIES TIMEOUT ${ARG_TIMEOUT} PROCESSORS ${ARG_PROCESSORS} ${window_env})
+    set(cost 1)
+    if("integration" IN_LIST ARG_LABELS)
+        set(cost 10)
+    endif()
+    gtest_discover_tests(${name} DISCOVERY_MODE POST_BUILD DISCOVERY_TIMEOUT 60
+        PROPERTIES TIMEOUT ${ARG_TIMEOUT} PROCESSORS ${ARG_PROCESSORS} COST ${cost} ${window_env})
     # Labels are set after discovery: a list in PROPERTIES would be split into other properties.
     set(label_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_labels.cmake)
     file(WRITE ${label_file}
@@ -67,6 +76,7 @@ function(game_test name)
         set_tests_properties(${name}.WholeAndShuffled PROPERTIES
             LABELS "${ARG_LABELS};shuffled"
             TIMEOUT 900
+            COST 20
             ENVIRONMENT "GAME_CASE_ROOT=${CMAKE_BINARY_DIR}/tmp/whole/${name}")
     endif()
 endfunction()

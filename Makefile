@@ -7,6 +7,8 @@ CMAKE_COMMON := -G Ninja -DCMAKE_CXX_COMPILER_LAUNCHER=ccache
 # and the build folder does not enter the debug builds' hashes.
 export CCACHE_BASEDIR ?= $(CURDIR)
 export CCACHE_NOHASHDIR ?= true
+# Room for a whole sanitizer build and a release build, so that a fresh checkout's build finds them.
+export CCACHE_MAXSIZE ?= 12G
 # The programs of tools/ (docs/attr-calc.md, battle-sim.md, kit-demo.md, testserver.md,
 # patch-sign.md).
 TOOLS := gameclient testserver battle-sim attr-calc kit-demo demo-script patch-sign

@@ -29,8 +29,10 @@ set(GAME_TEST_SHUFFLE_SEED 23 CACHE STRING "The --gtest_random_seed of the whole
 # than one binary after another when ctest starts.
 #
 # ctest starts the dearer tests first; a fresh build folder has no timings yet, so the COST of a
-# case says what to start first there: the integration cases (a client and a server, seconds to a
-# minute each) and the whole-binary runs before the many short cases.
+# case says what to start first there: the cases of several processors (started later, they would
+# wait for free processors until the short cases are done, and end the run alone), then the
+# whole-binary runs, then the integration cases (a client and a server, seconds to a minute each),
+# before the many short cases.
 #
 # Unless it is labelled integration (or with SHUFFLED, also then), the binary has one more test,
 # "<name>.WholeAndShuffled" with the label "shuffled": every case in one process, in an order
@@ -59,7 +61,9 @@ function(game_test name)
         set(window_env ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
     endif()
     set(cost 1)
-    if("integration" IN_LIST ARG_LABELS)
+    if(ARG_PROCESSORS GREATER 1)
+        set(cost 50)
+    elseif("integration" IN_LIST ARG_LABELS)
         set(cost 10)
     endif()
     gtest_discover_tests(${name} DISCOVERY_MODE POST_BUILD DISCOVERY_TIMEOUT 60

@@ -257,6 +257,18 @@ public:
     Value responseData;
     int64_t IDCounter = 2000;
 
+    // Counts the writes of what the crowd check reads of other units: a place, a target, a
+    // return to life. A unit's kept crowd answer holds while the count is unchanged.
+    uint64_t unitChanges() const {
+        return unitChanges_;
+    }
+    void countUnitChange() {
+        ++unitChanges_;
+    }
+    uint64_t* unitChangeCounter() {
+        return &unitChanges_;
+    }
+
 private:
     void runTick(double dtMs);
 
@@ -290,6 +302,7 @@ private:
     std::shared_ptr<Scene*> life_;
     std::vector<int64_t> timerWalk_;  // runTick's walk over the timers
     bool cleaned_ = false;
+    uint64_t unitChanges_ = 0;
 };
 
 }  // namespace battle

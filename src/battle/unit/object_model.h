@@ -101,6 +101,25 @@ static_assert(kSpecialStateNames[static_cast<size_t>(Special::quickFight)] == "q
               kSpecialStateNames[static_cast<size_t>(Special::armor)] == "armor" &&
               kSpecialStateNames.size() == static_cast<size_t>(Special::quickFight) + 1);
 
+// A unit's place. Each assignment of a whole point (a move's step, a swap of places, a test
+// placing a unit) counts in the scene's unit changes, so the crowd check may keep its answer
+// until some unit moves. NOTE: assign the point whole; a write of x or y alone is not counted.
+class UnitPos : public Point {
+public:
+    UnitPos() = default;
+    UnitPos(const UnitPos&) = default;
+    UnitPos& operator=(const UnitPos& other) { return *this = static_cast<const Point&>(other); }
+    UnitPos& operator=(const Point& p) {
+        Point::operator=(p);
+        if (changes_) ++*changes_;
+        return *this;
+    }
+    void countChangesIn(uint64_t* changes) { changes_ = changes; }
+
+private:
+    uint64_t* changes_ = nullptr;
+};
+
 class ObjectModel : public ScriptObject {
 public:
     using UpdateFunc = std::function<bool(double dtMs)>;  // true ends it
@@ -527,6 +546,9 @@ public:
         fight.curAtkIntervalCd = ms;
     }
     bool hasTargetAlive() const;
+    // Sets fight.curTarget; a change counts in the scene's unit changes (the crowd check reads
+    // the targets of a side).
+    void setCurTarget(ObjectModel* target);
 
     // --- Skill choice and casting (object_fight.cpp) -------------------------------------------
     // Chooses curSkill: the normal attack under "cantSkill", the main skill on full MP when the
@@ -671,7 +693,7 @@ public:
     struct Motion {
         int64_t posId = 0;
         std::optional<Point> settledPos;
-        Point curPos{0, 0};
+        UnitPos curPos;
         double curHeight = 0;
         double originSpeed = game::BATTLE_CARD_MOVE_SPEED;
         double curSpeed = game::BATTLE_CARD_MOVE_SPEED;
@@ -684,6 +706,16 @@ public:
         std::optional<NearPosInfo> curTargetNearPosInfo;
         Point curPosOnSkillStart{0, 0};
         int64_t curFaceToOnSkillStart = 1;
+        // The crowd check found nobody beside the unit at these counts (the scene's unit
+        // changes, the side map's version) with this target and side; it answers so again
+        // until one of them changes.
+        struct LoneAt {
+            uint64_t unitChanges;
+            uint64_t sideVersion;
+            UnitId targetId;
+            int64_t faction;
+        };
+        std::optional<LoneAt> crowdLoneAt;
     };
     Motion motion;
 
@@ -747,6 +779,21 @@ public:
         bool inHandleSkillState = false;
         bool hasOnceAttack = false;
         std::optional<int64_t> tempNextOrderSkillId;
+        // The nearest enemy search's last answer (finder::getNearestOne) and what it read: it
+        // holds while no place, target, life or special state of a unit, nor the other side,
+        // the battle area, the unit's place or facing changed, and its unit can still be chosen
+        // (a death or a unit turning unchoosable only takes a candidate away).
+        struct NearestAt {
+            uint64_t unitChanges;
+            uint64_t sideVersion;
+            int64_t faction;
+            int64_t faceTo;
+            Point from;
+            double areaLeft, areaRight;
+            ObjectModel* unit;  // null: nobody
+            double d;           // its squared distance as the search orders it
+        };
+        std::optional<NearestAt> nearestAt;
     };
     Fight fight;
 

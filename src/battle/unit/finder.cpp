@@ -405,7 +405,7 @@ ObjectModel* getNearestOne(const Caster& caster, std::optional<double> distance)
     const IdMap<ObjectModel>& others = caster.scene->getHerosMap(3 - caster.faction);
     std::optional<ObjectModel::Fight::NearestAt> key;
     if (keeper) {
-        key = ObjectModel::Fight::NearestAt{caster.scene->unitChanges(),
+        key = ObjectModel::Fight::NearestAt{caster.scene->unitChanges(3 - caster.faction),
                                             others.version(),
                                             caster.faction,
                                             keeper->body.faceTo,
@@ -424,10 +424,10 @@ ObjectModel* getNearestOne(const Caster& caster, std::optional<double> distance)
             return withinDistance();
         }
     }
+    // The distance first: a unit no nearer than the one found needs no choosable check.
     auto consider = [&](ObjectModel* u) {
-        if (!choosable(*u, gate, false)) return;
         if (auto e = distanceEntry(u, caster.unit, caster.curPos, false, false))
-            if (!nearest || e->d < nearest->d) nearest = e;
+            if ((!nearest || e->d < nearest->d) && choosable(*u, gate, false)) nearest = e;
     };
     if (hasState(caster, Special::beConfused)) {
         const Units list = candidatesOf(caster, 2);

@@ -104,7 +104,7 @@ void ObjectModel::checkSkillRangeTargets() {
 void ObjectModel::setCurTarget(ObjectModel* target) {
     if (fight.curTarget == target) return;
     fight.curTarget = target;
-    if (scene) scene->countUnitChange();
+    if (scene) scene->countUnitChange(identity.faction);
 }
 
 bool ObjectModel::hasTargetAlive() const {

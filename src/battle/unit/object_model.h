@@ -102,8 +102,9 @@ static_assert(kSpecialStateNames[static_cast<size_t>(Special::quickFight)] == "q
               kSpecialStateNames.size() == static_cast<size_t>(Special::quickFight) + 1);
 
 // A unit's place. Each assignment of a whole point (a move's step, a swap of places, a test
-// placing a unit) counts in the scene's unit changes, so the crowd check may keep its answer
-// until some unit moves. NOTE: assign the point whole; a write of x or y alone is not counted.
+// placing a unit) counts in the scene's unit changes of the unit's side, so the searches may keep
+// their answers until some unit moves. NOTE: assign the point whole; a write of x or y alone is
+// not counted.
 class UnitPos : public Point {
 public:
     UnitPos() = default;
@@ -111,13 +112,18 @@ public:
     UnitPos& operator=(const UnitPos& other) { return *this = static_cast<const Point&>(other); }
     UnitPos& operator=(const Point& p) {
         Point::operator=(p);
-        if (changes_) ++*changes_;
+        if (changes_) ++(*changes_)[*side_ == 1 || *side_ == 2 ? static_cast<size_t>(*side_) : 0];
         return *this;
     }
-    void countChangesIn(uint64_t* changes) { changes_ = changes; }
+    // changes: the scene's counts by side index (Scene::sideIndex); side: the unit's side.
+    void countChangesIn(std::array<uint64_t, 3>* changes, const int64_t* side) {
+        changes_ = changes;
+        side_ = side;
+    }
 
 private:
-    uint64_t* changes_ = nullptr;
+    std::array<uint64_t, 3>* changes_ = nullptr;
+    const int64_t* side_ = nullptr;
 };
 
 class ObjectModel : public ScriptObject {
@@ -707,8 +713,8 @@ public:
         Point curPosOnSkillStart{0, 0};
         int64_t curFaceToOnSkillStart = 1;
         // The crowd check found nobody beside the unit at these counts (the scene's unit
-        // changes, the side map's version) with this target and side; it answers so again
-        // until one of them changes.
+        // changes of its side, the side map's version) with this target and side; it answers
+        // so again until one of them changes.
         struct LoneAt {
             uint64_t unitChanges;
             uint64_t sideVersion;
@@ -780,9 +786,10 @@ public:
         bool hasOnceAttack = false;
         std::optional<int64_t> tempNextOrderSkillId;
         // The nearest enemy search's last answer (finder::getNearestOne) and what it read: it
-        // holds while no place, target, life or special state of a unit, nor the other side,
-        // the battle area, the unit's place or facing changed, and its unit can still be chosen
-        // (a death or a unit turning unchoosable only takes a candidate away).
+        // holds while no place, life or special state of a unit of the other side (its unit
+        // changes and map version), the battle area, the unit's place or facing changed, and
+        // its unit can still be chosen (a death or a unit turning unchoosable only takes a
+        // candidate away).
         struct NearestAt {
             uint64_t unitChanges;
             uint64_t sideVersion;

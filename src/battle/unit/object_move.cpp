@@ -199,8 +199,8 @@ std::optional<Point> ObjectModel::checkHasSelfForceObjNearby2() {
         const IdMap<ObjectModel>& side = scene->getHerosMap(identity.faction);
         // Nobody was beside the unit, and no place, target or life of a unit, nor the side,
         // changed since: nobody is now. A death only takes a unit out of a crowd.
-        const ObjectModel::Motion::LoneAt lone{scene->unitChanges(), side.version(), target.id,
-                                               identity.faction};
+        const ObjectModel::Motion::LoneAt lone{scene->unitChanges(identity.faction), side.version(),
+                                               target.id, identity.faction};
         if (const auto& kept = motion.crowdLoneAt; kept && kept->unitChanges == lone.unitChanges &&
                                                    kept->sideVersion == lone.sideVersion &&
                                                    kept->targetId == lone.targetId &&
@@ -221,7 +221,7 @@ std::optional<Point> ObjectModel::checkHasSelfForceObjNearby2() {
             return std::nullopt;
         }
         // The rows handed out below change what the next checks of the crowd answer.
-        scene->countUnitChange();
+        scene->countUnitChange(identity.faction);
         crowd.push_back(id);
         std::sort(crowd.begin(), crowd.end());
         static constexpr int64_t kHigh[] = {0, -1, 1, -2, 2};

@@ -160,6 +160,8 @@ public:
     // Removes the entry with that tag, and with it every finished entry.
     void delIntervalFrameFunc(int64_t tag);
     void addPSkillTrigger(int64_t pSkillId);
+    // The tick's walk over the triggered passive skills, in the order triggered; those over leave.
+    [[gnu::noinline]] void updateTriggeredPSkills(double dtMs);
     void setViewAction(std::string_view action, bool playOnce = false,
                        std::string_view nextAction = {});
     // The state table: one row per BehaviorState, in the enum's order. A handler gets entry false

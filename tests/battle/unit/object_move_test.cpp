@@ -236,10 +236,9 @@ TEST_F(UnitMoveTest, TheCrowdOfOneTargetTakesRowsInIdOrder) {
 TEST_F(UnitMoveTest, AKeptLoneAnswerEndsWhenAnotherAttackerComesBeside) {
     struct Case {
         const char* name;
-        // other starts far off with the target, third beside the unit with another target.
-        std::function<void(ObjectModel&lone, ObjectModel&other, ObjectModel&third,
-                           ObjectModel&target)>
-            before, join;
+        // On (lone, other, third, target): other starts far off with the target, third beside
+        // the unit with another target.
+        std::function<void(ObjectModel&, ObjectModel&, ObjectModel&, ObjectModel&)> before, join;
     };
     auto none = [](ObjectModel&, ObjectModel&, ObjectModel&, ObjectModel&) {};
     const Case cases[] = {

@@ -60,6 +60,8 @@ public:
     bool contains(int64_t key) const { return m_.contains(key); }
     size_t size() const { return m_.size(); }
     bool empty() const { return m_.empty(); }
+    // Counts the inserts, erases and clears: equal counts, equal entries.
+    uint64_t version() const { return version_; }
     void clear() {
         m_.clear();
         changed();

@@ -439,7 +439,7 @@ void Scene::objChangeFaction(ObjectModel& unit) {
     (unit.identity.faction == 1 ? heros : enemyHeros).insert(unit.id, &unit);
     if (unit.fight.curSkill && !unit.fight.curSkill->isSkillOver())
         unit.fight.curSkill->onSkillEnd();
-    unit.fight.curTarget = nullptr;
+    unit.setCurTarget(nullptr);
 }
 
 void Scene::onBattleEvent(BEventType eventType, const Value& args, std::optional<int64_t> faction) {

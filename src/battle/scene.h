@@ -34,6 +34,7 @@
 // steady clock (1 s to 2.5 s) and the end view; an error code shows the end view with the error.
 // A request the link dropped is posted again 3000 ms later until it goes out.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -257,6 +258,22 @@ public:
     Value responseData;
     int64_t IDCounter = 2000;
 
+    // Counts, per side (1, 2; 0 any other), the writes of what the crowd check and the nearest
+    // enemy search read of a unit: its place, target, special states, a return to life. An
+    // answer kept by a search holds while the count of the side it read is unchanged.
+    static size_t sideIndex(int64_t side) {
+        return side == 1 || side == 2 ? static_cast<size_t>(side) : 0;
+    }
+    uint64_t unitChanges(int64_t side) const {
+        return unitChanges_[sideIndex(side)];
+    }
+    void countUnitChange(int64_t side) {
+        ++unitChanges_[sideIndex(side)];
+    }
+    std::array<uint64_t, 3>& unitChangeCounters() {
+        return unitChanges_;
+    }
+
 private:
     void runTick(double dtMs);
 
@@ -290,6 +307,7 @@ private:
     std::shared_ptr<Scene*> life_;
     std::vector<int64_t> timerWalk_;  // runTick's walk over the timers
     bool cleaned_ = false;
+    std::array<uint64_t, 3> unitChanges_{};
 };
 
 }  // namespace battle

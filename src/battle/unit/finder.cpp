@@ -394,23 +394,56 @@ ObjectModel* getNearestOne(const Caster& caster, std::optional<double> distance)
     // distance order from the caster, the first of them within the distance. The first of that
     // order is the first nearest in walk order (the sort is stable), so one pass finds it.
     std::optional<DistanceEntry> nearest;
+    auto withinDistance = [&]() -> ObjectModel* {
+        if (!nearest || (distance && !(nearest->d <= *distance * *distance))) return nullptr;
+        return nearest->unit;
+    };
     const Gate* gate = caster.scene->gate.get();
+    // A unit's search keeps its answer (ObjectModel::Fight::NearestAt); a confused one's
+    // candidates are both sides, so it searches anew.
+    ObjectModel* keeper = hasState(caster, Special::beConfused) ? nullptr : caster.unit;
+    const IdMap<ObjectModel>& others = caster.scene->getHerosMap(3 - caster.faction);
+    std::optional<ObjectModel::Fight::NearestAt> key;
+    if (keeper) {
+        key = ObjectModel::Fight::NearestAt{caster.scene->unitChanges(3 - caster.faction),
+                                            others.version(),
+                                            caster.faction,
+                                            keeper->body.faceTo,
+                                            caster.curPos,
+                                            gate ? gate->getBattleAreaPosX(false) : 0,
+                                            gate ? gate->getBattleAreaPosX(true) : 0,
+                                            nullptr,
+                                            0};
+        const auto& kept = keeper->fight.nearestAt;
+        if (kept && kept->unitChanges == key->unitChanges &&
+            kept->sideVersion == key->sideVersion && kept->faction == key->faction &&
+            kept->faceTo == key->faceTo && kept->from == key->from &&
+            kept->areaLeft == key->areaLeft && kept->areaRight == key->areaRight &&
+            (!kept->unit || choosable(*kept->unit, gate, false))) {
+            if (kept->unit) nearest = DistanceEntry{kept->unit, kept->d};
+            return withinDistance();
+        }
+    }
+    // The distance first: a unit no nearer than the one found needs no choosable check.
     auto consider = [&](ObjectModel* u) {
-        if (!choosable(*u, gate, false)) return;
         if (auto e = distanceEntry(u, caster.unit, caster.curPos, false, false))
-            if (!nearest || e->d < nearest->d) nearest = e;
+            if ((!nearest || e->d < nearest->d) && choosable(*u, gate, false)) nearest = e;
     };
     if (hasState(caster, Special::beConfused)) {
         const Units list = candidatesOf(caster, 2);
         for (ObjectModel* u : list)
             consider(u);
     } else {
-        caster.scene->getHerosMap(3 - caster.faction).forEach([&](UnitId, ObjectModel* u) {
+        others.forEach([&](UnitId, ObjectModel* u) {
             if (u) consider(u);
         });
     }
-    if (!nearest || (distance && !(nearest->d <= *distance * *distance))) return nullptr;
-    return nearest->unit;
+    if (keeper) {
+        key->unit = nearest ? nearest->unit : nullptr;
+        key->d = nearest ? nearest->d : 0;
+        keeper->fight.nearestAt = key;
+    }
+    return withinDistance();
 }
 
 }  // namespace battle::finder

@@ -47,7 +47,8 @@ Units getTargets(const Caster& caster, std::optional<int64_t> targetType,
 // getTargets(caster, 2) (the nearest unit of the other side), with the arguments {distance =
 // distance} when given, without building them or a list of every candidate.
 Units getNearest(const Caster& caster, std::optional<double> distance = std::nullopt);
-// getNearest's unit, or null, without a list.
+// getNearest's unit, or null, without a list. A unit that is not confused keeps its answer
+// (ObjectModel::Fight::NearestAt) and searches again only once something the search read changed.
 ObjectModel* getNearestOne(const Caster& caster, std::optional<double> distance = std::nullopt);
 
 // A unit's value of a field or query of its whitelist (attrName, tag); nothing when it has none.

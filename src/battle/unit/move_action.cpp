@@ -36,7 +36,7 @@ MoveAction::MoveAction(const ObjectModel& unit, MoveType type, double totalTimeM
 }
 
 void MoveAction::takeStart() {
-    startPos = params.heightMove ? Point{0, target.motion.curHeight} : target.motion.curPos;
+    startPos = params.heightMove ? Point{0, target.motion.curHeight} : Point(target.motion.curPos);
     endOffPos = {endPos.x - startPos.x, endPos.y - startPos.y};
 }
 

@@ -244,6 +244,7 @@ void ObjectModel::countEventCheck(std::string_view eventName, const Value& args)
 void ObjectModel::initSpecialState(std::string_view stateName) {
     for (size_t i = 0; i < kSpecialStateNames.size(); ++i)
         if (kSpecialStateNames[i] == stateName) buffs.SpecialStates[i] = kFullBattle;
+    if (scene) scene->countUnitChange(identity.faction);
 }
 
 void ObjectModel::addIntervalSpecialState(std::string_view stateName, double ms) {

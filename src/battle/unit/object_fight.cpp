@@ -75,7 +75,7 @@ std::vector<ObjectModel*> ObjectModel::getViewRangeTarget() const {
 
 void ObjectModel::checkSkillRangeTargets() {
     if (hasSpecialState(Special::cantFindTarget)) {
-        fight.curTarget = nullptr;
+        setCurTarget(nullptr);
         return;
     }
     if (fight.curTarget && (fight.curTarget->isAlreadyDead() ||
@@ -83,12 +83,12 @@ void ObjectModel::checkSkillRangeTargets() {
                             fight.curTarget->hasSpecialState(Special::cantBeChoosen) ||
                             (hasSpecialState(Special::beConfused) &&
                              fight.curTarget->identity.faction != identity.faction)))
-        fight.curTarget = nullptr;
+        setCurTarget(nullptr);
     if (!checkSkillState()) return;
     if (fight.curSneerAtMeTarget) {
         if (!fight.curSneerAtMeTarget->isAlreadyDead()) {
             if (fight.curSkill && fight.curSkill->isTargetingSkill()) {
-                fight.curTarget = fight.curSneerAtMeTarget;
+                setCurTarget(fight.curSneerAtMeTarget);
                 return;
             }
         } else {
@@ -98,8 +98,13 @@ void ObjectModel::checkSkillRangeTargets() {
     if (!scene) return;
     // The nearest enemy within the skill's range, else the nearest one: either way the nearest,
     // found by one search.
-    if (ObjectModel* found = finder::getNearestOne(finder::casterOf(*this)))
-        fight.curTarget = found;
+    if (ObjectModel* found = finder::getNearestOne(finder::casterOf(*this))) setCurTarget(found);
+}
+
+void ObjectModel::setCurTarget(ObjectModel* target) {
+    if (fight.curTarget == target) return;
+    fight.curTarget = target;
+    if (scene) scene->countUnitChange(identity.faction);
 }
 
 bool ObjectModel::hasTargetAlive() const {
@@ -297,7 +302,7 @@ void ObjectModel::endAttack(bool interrupted) {
     fight.curSkill = nullptr;
     fight.inSkillState = fight.inHandleSkillState = false;
     fight.curHandleSkill = nullptr;
-    if (fight.curTarget && fight.curTarget->isAlreadyDead()) fight.curTarget = nullptr;
+    if (fight.curTarget && fight.curTarget->isAlreadyDead()) setCurTarget(nullptr);
     fight.curAttackTarget = nullptr;
     if (!interrupted && !isDeath()) changeState(BehaviorState::stand);
 }
@@ -308,7 +313,7 @@ void ObjectModel::onRoundEnd() {
     if (fight.curSkill && !fight.curSkill->isSkillOver()) fight.curSkill->onSkillEnd();
     fight.curSkill = nullptr;
     fight.curHandleSkill = nullptr;
-    fight.curTarget = nullptr;
+    setCurTarget(nullptr);
     fight.curAttackTarget = nullptr;
     fight.curAttackMeTarget = nullptr;
     fight.inSkillState = fight.inHandleSkillState = false;

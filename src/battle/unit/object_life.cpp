@@ -47,6 +47,7 @@ void ObjectModel::setHP(double hp) {
     } else {
         attrs.setCurHp(v);
     }
+    if (old <= 0 && hpNow() > 0 && scene) scene->countUnitChange(identity.faction);  // alive again
     onAttrChange("hp", hpNow(), old, max);
     if (body.viewKey.empty()) return;  // not set up yet
     body.vproxy.call("showLifeBar");
@@ -122,7 +123,7 @@ void ObjectModel::onDeathClean() {
     if (fight.curSkill && !(fight.curSkill->isSkillOver() && fight.curSkill->isStart))
         fight.curSkill->onSkillEnd();
     fight.curSkill = nullptr;
-    fight.curTarget = nullptr;
+    setCurTarget(nullptr);
     fight.curAttackTarget = nullptr;
     fight.curAttackMeTarget = nullptr;
     fight.tempNextOrderSkillId.reset();
@@ -218,6 +219,7 @@ void ObjectModel::processReborn() {
     life.curRebornSkill = nullptr;
     fight.curSkill = nullptr;
     life.isDead = life.isRealDead = false;
+    if (scene) scene->countUnitChange(identity.faction);
     const Value info = life.rebornInfoTb.isTable() ? life.rebornInfoTb : makeTable();
     const double newHp = info.getNumber("rebornHp", 1) * hp();
     const double newMp = info.getNumber("rebornMp", 0) * mp();

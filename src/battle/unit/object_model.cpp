@@ -128,7 +128,9 @@ std::string_view stateName(std::optional<BehaviorState> state) {
 ObjectModel::ObjectModel(Scene* ownScene, std::optional<UnitId> unitId)
     : scene(ownScene),
       gate(ownScene ? ownScene->gate.get() : nullptr),
-      id(unitId ? *unitId : (ownScene ? ownScene->nextObjectId() : 0)) {}
+      id(unitId ? *unitId : (ownScene ? ownScene->nextObjectId() : 0)) {
+    if (ownScene) motion.curPos.countChangesIn(&ownScene->unitChangeCounters(), &identity.faction);
+}
 
 ObjectModel::~ObjectModel() = default;
 
@@ -470,6 +472,7 @@ void ObjectModel::setSpecialState(std::string_view state, bool lower) {
     if (!i) return;
     int& c = buffs.SpecialStates[*i];
     c = lower ? std::max(0, c - 1) : c + 1;
+    if (scene) scene->countUnitChange(identity.faction);  // a search reads the special states
 }
 
 bool ObjectModel::hasSpecialState(std::string_view state) const {

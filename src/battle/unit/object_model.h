@@ -101,6 +101,31 @@ static_assert(kSpecialStateNames[static_cast<size_t>(Special::quickFight)] == "q
               kSpecialStateNames[static_cast<size_t>(Special::armor)] == "armor" &&
               kSpecialStateNames.size() == static_cast<size_t>(Special::quickFight) + 1);
 
+// A unit's place. Each assignment of a whole point (a move's step, a swap of places, a test
+// placing a unit) counts in the scene's unit changes of the unit's side, so the searches may keep
+// their answers until some unit moves. NOTE: assign the point whole; a write of x or y alone is
+// not counted.
+class UnitPos : public Point {
+public:
+    UnitPos() = default;
+    UnitPos(const UnitPos&) = default;
+    UnitPos& operator=(const UnitPos& other) { return *this = static_cast<const Point&>(other); }
+    UnitPos& operator=(const Point& p) {
+        Point::operator=(p);
+        if (changes_) ++(*changes_)[*side_ == 1 || *side_ == 2 ? static_cast<size_t>(*side_) : 0];
+        return *this;
+    }
+    // changes: the scene's counts by side index (Scene::sideIndex); side: the unit's side.
+    void countChangesIn(std::array<uint64_t, 3>* changes, const int64_t* side) {
+        changes_ = changes;
+        side_ = side;
+    }
+
+private:
+    std::array<uint64_t, 3>* changes_ = nullptr;
+    const int64_t* side_ = nullptr;
+};
+
 class ObjectModel : public ScriptObject {
 public:
     using UpdateFunc = std::function<bool(double dtMs)>;  // true ends it
@@ -135,6 +160,8 @@ public:
     // Removes the entry with that tag, and with it every finished entry.
     void delIntervalFrameFunc(int64_t tag);
     void addPSkillTrigger(int64_t pSkillId);
+    // The tick's walk over the triggered passive skills, in the order triggered; those over leave.
+    [[gnu::noinline]] void updateTriggeredPSkills(double dtMs);
     void setViewAction(std::string_view action, bool playOnce = false,
                        std::string_view nextAction = {});
     // The state table: one row per BehaviorState, in the enum's order. A handler gets entry false
@@ -527,6 +554,9 @@ public:
         fight.curAtkIntervalCd = ms;
     }
     bool hasTargetAlive() const;
+    // Sets fight.curTarget; a change counts in the scene's unit changes (the crowd check reads
+    // the targets of a side).
+    void setCurTarget(ObjectModel* target);
 
     // --- Skill choice and casting (object_fight.cpp) -------------------------------------------
     // Chooses curSkill: the normal attack under "cantSkill", the main skill on full MP when the
@@ -671,7 +701,7 @@ public:
     struct Motion {
         int64_t posId = 0;
         std::optional<Point> settledPos;
-        Point curPos{0, 0};
+        UnitPos curPos;
         double curHeight = 0;
         double originSpeed = game::BATTLE_CARD_MOVE_SPEED;
         double curSpeed = game::BATTLE_CARD_MOVE_SPEED;
@@ -684,6 +714,16 @@ public:
         std::optional<NearPosInfo> curTargetNearPosInfo;
         Point curPosOnSkillStart{0, 0};
         int64_t curFaceToOnSkillStart = 1;
+        // The crowd check found nobody beside the unit at these counts (the scene's unit
+        // changes of its side, the side map's version) with this target and side; it answers
+        // so again until one of them changes.
+        struct LoneAt {
+            uint64_t unitChanges;
+            uint64_t sideVersion;
+            UnitId targetId;
+            int64_t faction;
+        };
+        std::optional<LoneAt> crowdLoneAt;
     };
     Motion motion;
 
@@ -747,6 +787,22 @@ public:
         bool inHandleSkillState = false;
         bool hasOnceAttack = false;
         std::optional<int64_t> tempNextOrderSkillId;
+        // The nearest enemy search's last answer (finder::getNearestOne) and what it read: it
+        // holds while no place, life or special state of a unit of the other side (its unit
+        // changes and map version), the battle area, the unit's place or facing changed, and
+        // its unit can still be chosen (a death or a unit turning unchoosable only takes a
+        // candidate away).
+        struct NearestAt {
+            uint64_t unitChanges;
+            uint64_t sideVersion;
+            int64_t faction;
+            int64_t faceTo;
+            Point from;
+            double areaLeft, areaRight;
+            ObjectModel* unit;  // null: nobody
+            double d;           // its squared distance as the search orders it
+        };
+        std::optional<NearestAt> nearestAt;
     };
     Fight fight;
 

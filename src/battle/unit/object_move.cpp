@@ -179,8 +179,7 @@ void ObjectModel::changeSpeed(double ratioDelta) {
 
 void ObjectModel::setCurPos(Point p, bool relative) {
     if (relative) {
-        motion.curPos.x += p.x;
-        motion.curPos.y += p.y;
+        motion.curPos = Point{motion.curPos.x + p.x, motion.curPos.y + p.y};
     } else {
         motion.curPos = p;
     }
@@ -197,10 +196,19 @@ std::optional<Point> ObjectModel::checkHasSelfForceObjNearby2() {
             game::BATTLE_NEARBY_CHECK_Y)
             return std::nullopt;
     } else {
+        const IdMap<ObjectModel>& side = scene->getHerosMap(identity.faction);
+        // Nobody was beside the unit, and no place, target or life of a unit, nor the side,
+        // changed since: nobody is now. A death only takes a unit out of a crowd.
+        const ObjectModel::Motion::LoneAt lone{scene->unitChanges(identity.faction), side.version(),
+                                               target.id, identity.faction};
+        if (const auto& kept = motion.crowdLoneAt; kept && kept->unitChanges == lone.unitChanges &&
+                                                   kept->sideVersion == lone.sideVersion &&
+                                                   kept->targetId == lone.targetId &&
+                                                   kept->faction == lone.faction)
+            return std::nullopt;
         // One buffer for every check: nothing below checks again while it is filled.
         static thread_local std::vector<UnitId> crowd;
         crowd.clear();
-        const IdMap<ObjectModel>& side = scene->getHerosMap(identity.faction);
         side.forEach([&](UnitId other, const ObjectModel* u) {
             if (!u || u == this || u->fight.curTarget != fight.curTarget || u->isAlreadyDead())
                 return;
@@ -208,7 +216,12 @@ std::optional<Point> ObjectModel::checkHasSelfForceObjNearby2() {
                 std::fabs(u->motion.curPos.y - motion.curPos.y) < game::BATTLE_NEARBY_CHECK_Y)
                 crowd.push_back(other);
         });
-        if (crowd.empty()) return std::nullopt;
+        if (crowd.empty()) {
+            motion.crowdLoneAt = lone;
+            return std::nullopt;
+        }
+        // The rows handed out below change what the next checks of the crowd answer.
+        scene->countUnitChange(identity.faction);
         crowd.push_back(id);
         std::sort(crowd.begin(), crowd.end());
         static constexpr int64_t kHigh[] = {0, -1, 1, -2, 2};

@@ -353,7 +353,12 @@ void ObjectModel::setViewAction(std::string_view action, bool playOnce,
 
 void ObjectModel::recheckState() {
     behaviour.checkTick = 0;
-    changeState(std::nullopt, Value(true));
+    // changeState(std::nullopt, Value(true)) without its arguments: the handler's re-run.
+    behaviour.lastState = behaviour.curState;
+    if (!behaviour.curState) return;
+    static const Value kNoArg;
+    if (const StateHandler handler = stateTable()[static_cast<size_t>(*behaviour.curState)].handler)
+        (this->*handler)(false, kNoArg);
 }
 
 namespace {
@@ -365,22 +370,20 @@ void runFunc(Ref<const ObjectModel::StateFunc>& slot, double dt) {
     if (fn->fn(dt) && slot == fn) slot.reset();
 }
 
-}  // namespace
+// The next-frame functions queued before this tick; those they queue wait a tick. Out of line,
+// as the interval functions below: most ticks have none, and the tick stays small.
+[[gnu::noinline]] void runNextFrameFuncs(std::vector<ObjectModel::FrameFunc>& slot) {
+    std::vector<ObjectModel::FrameFunc> queued;
+    queued.swap(slot);
+    for (ObjectModel::FrameFunc& fn : queued)
+        fn();
+}
 
-void ObjectModel::update(double dtMs) {
-    if (behaviour.curState == BehaviorState::over) return;
-    if (attrs.isNewCalced) attrs.reccc();
-
-    if (!behaviour.nextFrameFuncs.empty()) {
-        std::vector<FrameFunc> queued;
-        queued.swap(behaviour.nextFrameFuncs);
-        for (FrameFunc& fn : queued)
-            fn();
-    }
-
+[[gnu::noinline]] void runIntervalFuncs(std::vector<ObjectModel::IntervalFrameFunc>& funcs,
+                                        double dtMs) {
     bool sawFinished = false;
-    for (size_t i = 0; i < behaviour.intervalFrameFuncs.size(); ++i) {
-        IntervalFrameFunc& e = behaviour.intervalFrameFuncs[i];
+    for (size_t i = 0; i < funcs.size(); ++i) {
+        ObjectModel::IntervalFrameFunc& e = funcs[i];
         if (e.isOver) {
             sawFinished = true;
             continue;
@@ -388,13 +391,22 @@ void ObjectModel::update(double dtMs) {
         e.now += dtMs;
         if (e.now >= e.interval) {
             e.now -= e.interval;
-            IntervalFunc fn = e.func;  // the list may grow while it runs
-            if (fn()) behaviour.intervalFrameFuncs[i].isOver = true;
+            ObjectModel::IntervalFunc fn = e.func;  // the list may grow while it runs
+            if (fn()) funcs[i].isOver = true;
         }
     }
     if (sawFinished)
-        std::erase_if(behaviour.intervalFrameFuncs,
-                      [](const IntervalFrameFunc& e) { return e.isOver; });
+        std::erase_if(funcs, [](const ObjectModel::IntervalFrameFunc& e) { return e.isOver; });
+}
+
+}  // namespace
+
+void ObjectModel::update(double dtMs) {
+    if (behaviour.curState == BehaviorState::over) return;
+    if (attrs.isNewCalced) attrs.reccc();
+
+    if (!behaviour.nextFrameFuncs.empty()) runNextFrameFuncs(behaviour.nextFrameFuncs);
+    if (!behaviour.intervalFrameFuncs.empty()) runIntervalFuncs(behaviour.intervalFrameFuncs, dtMs);
 
     checkState(dtMs);
     runFunc(behaviour.updateFunc, dtMs);
@@ -419,6 +431,10 @@ void ObjectModel::update(double dtMs) {
 
     if (body.vproxy.hasView()) body.vproxy.call("update");
 
+    if (!slots.pSkillUpdateTb.empty()) updateTriggeredPSkills(dtMs);
+}
+
+void ObjectModel::updateTriggeredPSkills(double dtMs) {
     bool anyOver = false;
     for (size_t i = 0; i < slots.pSkillUpdateTb.size(); ++i) {
         auto it = slots.pSkills.find(slots.pSkillUpdateTb[i]);

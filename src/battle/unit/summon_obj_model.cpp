@@ -59,7 +59,7 @@ void SummonObjModel::onMasterStartAttack(int64_t skillOrderIdx, ObjectModel* tar
         return;
     }
     if (!setCurSkill(skill)) return;
-    fight.curTarget = target;
+    setCurTarget(target);
     changeState(BehaviorState::attack);
 }
 

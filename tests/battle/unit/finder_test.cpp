@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "battle/battle_fixture.h"
@@ -128,6 +129,69 @@ TEST_F(FinderTest, FrontUnitsCountOnePixelNearerAndTiesGoToTheLowerId) {
     EXPECT_EQ(find(1, 3, R"({"range": 2})"), (std::vector<UnitId>{1002}));
     // Type 2 never finds the caster, even on its own side.
     EXPECT_EQ(find(1, 2, R"({"faction": 1})"), (std::vector<UnitId>{2}));
+}
+
+// The nearest-enemy search keeps its answer between calls; each step changes one thing it reads
+// and the next search must see it.
+TEST_F(FinderTest, TheKeptNearestEnemyFollowsEveryChangeItRead) {
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+        UnitId nearest;  // 0: nobody
+    };
+    ObjectModel& caster = *unit(1);
+    const Step steps[] = {
+        {"as placed", [] {}, 1003},
+        {"asked again", [] {}, 1003},
+        {"an enemy walks up",
+         [&] {
+             unit(1001)->motion.curPos = {550, 500};
+         },
+         1001},
+        {"two enemies swap places",
+         [&] { std::swap(unit(1001)->motion.curPos, unit(1002)->motion.curPos); }, 1002},
+        {"the nearest turns unchoosable", [&] { unit(1002)->setSpecialState("cantBeChoosen"); },
+         1003},
+        {"it can be chosen again", [&] { unit(1002)->setSpecialState("cantBeChoosen", true); },
+         1002},
+        {"it falls", [&] { unit(1002)->setHP(0); }, 1003},
+        {"it is healed back to life", [&] { unit(1002)->setHP(unit(1002)->hp()); }, 1002},
+        {"the caster walks on",
+         [&] {
+             caster.setCurPos({400, 0}, true);
+         },
+         1001},
+        {"an enemy joins the side",
+         [&] {
+             ObjectModel* u = scene.gate->createRoleObjAndInit(1006, heroCard(1006, 2));
+             ASSERT_NE(u, nullptr);
+             u->motion.curPos = {905, 500};
+         },
+         1006},
+        // In front at 5 (counts 24) against behind at 4.9 (24.01); turned round, the other.
+        {"one in front, one just behind",
+         [&] {
+             unit(1001)->motion.curPos = {900 - 4.9, 500};
+         },
+         1006},
+        {"the caster turns round", [&] { caster.changeFaceto(); }, 1001},
+        {"the battle area shrinks past both", [&] { scene.gate->battleArea.width = 850; }, 1003},
+        {"nobody left to choose",
+         [&] {
+             for (UnitId id : {1002, 1003})
+                 unit(id)->setHP(0);
+         },
+         0},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        const ObjectModel* found = finder::getNearestOne(finder::casterOf(caster));
+        EXPECT_EQ(found ? found->id : 0, step.nearest);
+        // A fresh search over the same scene agrees with the kept answer.
+        EXPECT_EQ(find(1, 2, "{}"),
+                  step.nearest ? std::vector<UnitId>{step.nearest} : std::vector<UnitId>{});
+    }
 }
 
 TEST_F(FinderTest, RandomPicksDrawOverTheShrinkingList) {

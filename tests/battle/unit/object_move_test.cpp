@@ -1,6 +1,7 @@
 // The unit's moves, height throws, speed and crowd check.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "battle/battle_fixture.h"
@@ -228,6 +229,63 @@ TEST_F(UnitMoveTest, TheCrowdOfOneTargetTakesRowsInIdOrder) {
     // Nobody near, or no target: nothing.
     unit->fight.curTarget = nullptr;
     EXPECT_FALSE(unit->checkHasSelfForceObjNearby2());
+}
+
+// A check that found nobody beside the unit keeps that answer; each way a second attacker of the
+// target comes beside it must end the kept answer.
+TEST_F(UnitMoveTest, AKeptLoneAnswerEndsWhenAnotherAttackerComesBeside) {
+    struct Case {
+        const char* name;
+        // On (lone, other, third, target): other starts far off with the target, third beside
+        // the unit with another target.
+        std::function<void(ObjectModel&, ObjectModel&, ObjectModel&, ObjectModel&)> before, join;
+    };
+    auto none = [](ObjectModel&, ObjectModel&, ObjectModel&, ObjectModel&) {};
+    const Case cases[] = {
+        {"it walks up", none,
+         [](ObjectModel& lone, ObjectModel& other, ObjectModel&, ObjectModel&) {
+             other.setCurPos({lone.motion.curPos.x + 10, lone.motion.curPos.y}, false);
+         }},
+        {"it swaps places with the unit beside", none,
+         [](ObjectModel&, ObjectModel& other, ObjectModel& third, ObjectModel&) {
+             std::swap(other.motion.curPos, third.motion.curPos);
+         }},
+        {"the unit beside takes the same target", none,
+         [](ObjectModel&, ObjectModel&, ObjectModel& third, ObjectModel& target) {
+             third.setCurTarget(&target);
+         }},
+        {"the fallen unit beside is healed",
+         [](ObjectModel&, ObjectModel&, ObjectModel& third, ObjectModel& target) {
+             third.setCurTarget(&target);
+             third.setHP(0);
+         },
+         [](ObjectModel&, ObjectModel&, ObjectModel& third, ObjectModel&) {
+             third.setHP(third.hp());
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        battle::Scene s;
+        s.init(battleData(10, {}, {}));
+        ObjectModel* lone = s.gate->createRoleObjAndInit(1, heroCard(1, 1));
+        ObjectModel* other = s.gate->createRoleObjAndInit(2, heroCard(2, 1));
+        ObjectModel* third = s.gate->createRoleObjAndInit(3, heroCard(3, 1));
+        ObjectModel* target = s.gate->createRoleObjAndInit(1001, heroCard(1001, 2));
+        ObjectModel* decoy = s.gate->createRoleObjAndInit(1002, heroCard(1002, 2));
+        target->motion.curPos = {1000, 500};
+        decoy->motion.curPos = {1000, 800};
+        lone->motion.curPos = {800, 500};
+        other->motion.curPos = {300, 500};
+        third->motion.curPos = {810, 500};
+        lone->setCurTarget(target);
+        other->setCurTarget(target);
+        third->setCurTarget(decoy);
+        c.before(*lone, *other, *third, *target);
+        EXPECT_FALSE(lone->checkHasSelfForceObjNearby2());
+        EXPECT_FALSE(lone->checkHasSelfForceObjNearby2()) << "asked again";
+        c.join(*lone, *other, *third, *target);
+        EXPECT_TRUE(lone->checkHasSelfForceObjNearby2());
+    }
 }
 
 }  // namespace

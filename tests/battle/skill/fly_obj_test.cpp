@@ -10,6 +10,7 @@
 #include "battle/buff/add_buffs.h"
 #include "battle/nesting.h"
 #include "battle/skill/skill.h"
+#include "config/tsv.h"
 
 namespace {
 
@@ -490,6 +491,28 @@ TEST_F(FlyObjTest, SkillNodesLaunchOneObjectPerIdAndTarget) {
         EXPECT_EQ(fly->skillDamageArgs.get("skillId"), Value(1000));
         EXPECT_EQ(fly->skillDamageArgs.get("skillPer"), Value(1));
     }
+}
+
+TEST_F(FlyObjTest, ObjectsOfOneIdShareTheSceneRowAndLeaveTheDesignRowAsItWas) {
+    const Value design = tsv::dataRow("skill_flyobj", Value(40));
+    const Value before = design.deepCopy();
+    FlyObj* first = launch(40, enemy);
+    FlyObj* second = launch(40, enemy);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(first->curRow, second->curRow) << "read once for the scene";
+    EXPECT_EQ(first->curCfg, design) << "the design row itself, not a copy";
+    run(*first);
+    run(*second);
+    EXPECT_TRUE(first->isOver && second->isOver);
+    EXPECT_TRUE(deepEquals(design, before)) << "nothing wrote into the shared row";
+
+    // Another scene reads its own.
+    battle::Scene other;
+    other.init(battleData(12, {}, {}), battle::ViewProxy());
+    EXPECT_NE(battle::flyObjRowsOf(other).find(Value(40)), first->curRow);
+    EXPECT_EQ(battle::flyObjRowsOf(scene).find(Value(40.0)), first->curRow) << "1 and 1.0 alike";
+    other.onClean();
 }
 
 TEST_F(FlyObjTest, FailuresMakeNothingOrAnEmptyObject) {

@@ -488,10 +488,18 @@ void FlyObj::hitTarget(const Value& record, ObjectModel& target) {
     if (!damage.isNil()) {
         hitInfo.isHit = hit;
         hitInfo.isBlindMiss = blindMiss;
-        Value args = skillDamageArgs.isTable() ? skillDamageArgs.deepCopy() : makeTable();
-        args.set("skillDmg", args.getNumber("skillDmg", 0) * damage.toNumber(0));
+        // The launching skill's record with skillDmg times the factor, read without a copy;
+        // the copy is made only for a screen to show.
+        damageHandler::DamageInfo info = damageHandler::DamageInfo::from(skillDamageArgs);
+        info.skillDmg = skillDamageArgs.getNumber("skillDmg", 0) * damage.toNumber(0);
+        if (scene->vproxy.hasView()) {
+            info.record = skillDamageArgs.isTable() ? skillDamageArgs.deepCopy() : makeTable();
+            info.record.set("skillDmg", info.skillDmg);
+        } else {
+            info.record = Value();
+        }
         const Value force = record.get("force");
-        master->damageTo(&target, args, force.isNil() ? forceDmg.truthy() : force.truthy(),
+        master->damageTo(&target, info, force.isNil() ? forceDmg.truthy() : force.truthy(),
                          hitInfo);
     }
     if (const Table* fired = hitInfo.comboIds.tablePtr();

@@ -295,8 +295,7 @@ void Skill::startSkill(ObjectModel* target) {
     if (skillType == 1 && caster) caster->resumeMp(-costMp);
 }
 
-void Skill::update(double dtMs) {
-    if (isOver) return;
+void Skill::updateNodes(double dtMs) {
     if (!isStart) {
         isStart = true;
         if (skillType == 1 && caster && !caster->identity.isMonster &&

@@ -105,8 +105,7 @@ void BuffModel::dispelBuff() {
     });
 }
 
-void BuffModel::update(double dtMs) {
-    if (isOver_) return;
+void BuffModel::updateNow(double dtMs) {
     if (holder->isDeath() && !rowFlag("noDeathClean")) {
         over();
         return;

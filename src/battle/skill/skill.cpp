@@ -498,7 +498,7 @@ void Skill::onNodeTrigger(size_t index) {
             caster->addIntervalSpecialState(name, ms);
     }
     if (!r.newObj.isNil()) makeSummons(row);
-    onNodeTriggerTargets(r, targets);
+    onNodeTriggerTargets(r, std::move(targets));  // not read below
     if (const Value follow = r.castSkill; follow.isTable()) {
         const bool stop = castFollowUp(follow);
         if (stop) return;

@@ -20,6 +20,7 @@ class FormulaReads;
 class CDTimer;
 class CSkill;
 class FlyObj;
+class FlyObjRows;
 class FuncTimer;
 class Gate;
 class ObjectAttrs;

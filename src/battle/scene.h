@@ -230,6 +230,8 @@ public:
     std::unique_ptr<SkillTimelines> skillTimelines;
     // The buff rows read in this battle (battle/buff/buff_rows.h), made on first use.
     std::unique_ptr<BuffRows> buffRows;
+    // The fly object rows read in this battle (battle/skill/fly_obj_rows.h), made on first use.
+    std::unique_ptr<FlyObjRows> flyObjRows;
     // Set while a buff row's formula is evaluated: the caster's reads are noted there.
     FormulaReads* formulaReads = nullptr;
     std::vector<int64_t> needToDelBuffTb;

@@ -37,6 +37,24 @@ bool isWord(std::string_view s) {
     });
 }
 
+// The keys of getBuffAddArgs' record, made once.
+enum class ArgKey {
+    prob,
+    lifeTime,
+    delOnSkillEnd,
+    value,
+    skillId,
+    skillLevel,
+    skillRealLevel,
+    addPower
+};
+const Value& argKey(ArgKey k) {
+    static const Value keys[] = {Value("prob"),           Value("lifeTime"), Value("delOnSkillEnd"),
+                                 Value("value"),          Value("skillId"),  Value("skillLevel"),
+                                 Value("skillRealLevel"), Value("addPower")};
+    return keys[static_cast<size_t>(k)];
+}
+
 Value envName(const FormulaEnv& env, int which, Value def) {
     Value v = env.lookup(envSymbol(which));
     return v.isNil() ? def : v;
@@ -69,8 +87,9 @@ Value getBuffAddArgs(int64_t buffId, const FormulaEnv& env, const Value& extraIn
     BuffRow* typed = scene ? buffRowsOf(*scene).findMutable(buffId) : nullptr;
     Value row = typed ? typed->row : tsv::dataRow("buff", Value(buffId));
     if (!row.isTable()) row = makeTable();
-    const Value extra = extraIn.isTable() ? extraIn : makeTable();
-    Value args = makeTable();
+    // A record that is not a table reads as an empty one: nil at every key.
+    const Value& extra = extraIn;
+    Value args(Table::make(0, 8));
 
     Value prob = typed ? typed->prob : row.get("prob");
     if (override.isTable() && !override.get("prob").isNil()) {
@@ -87,13 +106,13 @@ Value getBuffAddArgs(int64_t buffId, const FormulaEnv& env, const Value& extraIn
     } else if (prob.isNil()) {
         prob = 1;
     }
-    args.set("prob", prob);
+    args.set(argKey(ArgKey::prob), prob);
 
     Value life = typed ? typed->lifeTime : row.get("lifeTime");
     if (life.isString()) {
         if (life.asString() == "endWithSkill") {
             life = kEndWithSkillSeconds;
-            args.set("delOnSkillEnd", true);
+            args.set(argKey(ArgKey::delOnSkillEnd), true);
         } else {
             life = cellValue(life, typed ? typed->lifeFormula.get() : nullptr, env).toNumber(0);
         }
@@ -101,7 +120,7 @@ Value getBuffAddArgs(int64_t buffId, const FormulaEnv& env, const Value& extraIn
     } else if (!life.isNumber()) {
         life = 0;
     }
-    args.set("lifeTime", life);
+    args.set(argKey(ArgKey::lifeTime), life);
 
     Value value = typed ? typed->value : row.get("value");
     if (value.isString()) {
@@ -112,11 +131,11 @@ Value getBuffAddArgs(int64_t buffId, const FormulaEnv& env, const Value& extraIn
             value = cellValue(value, typed ? typed->valueFormula.get() : nullptr, env);
         }
     }
-    args.set("value", value);
-    args.set("skillId", env.lookup(envSymbol(0)));
-    args.set("skillLevel", envName(env, 1, Value(1)));
-    args.set("skillRealLevel", envName(env, 2, Value(0)));
-    args.set("addPower", envName(env, 3, Value(0)));
+    args.set(argKey(ArgKey::value), value);
+    args.set(argKey(ArgKey::skillId), env.lookup(envSymbol(0)));
+    args.set(argKey(ArgKey::skillLevel), envName(env, 1, Value(1)));
+    args.set(argKey(ArgKey::skillRealLevel), envName(env, 2, Value(0)));
+    args.set(argKey(ArgKey::addPower), envName(env, 3, Value(0)));
     return args;
 }
 
@@ -204,7 +223,8 @@ Value canAddBuff(Scene& scene, int64_t buffId, ObjectModel* holder, ObjectModel*
         }
     }
 
-    if (row.get("onlyOneInFaction").truthy()) {
+    static const Value kOnlyOneInFaction("onlyOneInFaction");  // past the short-string size
+    if (row.get(kOnlyOneInFaction).truthy()) {
         const std::string& type = typed->buffType;
         const IdMap<ObjectModel>& side = scene.getHerosMap(holder->identity.faction);
         for (int64_t uid : side.keys())
@@ -242,7 +262,7 @@ std::vector<BuffModel*> targetAddBuffs(ObjectModel* caster, ObjectModel& target,
     std::optional<int64_t> pick;
     int64_t bond = 0;
     Value ids = makeTable();
-    formatBuffDatas(buffList).asTable().forEachIndex([&](int64_t, const Value& e) {
+    forEachBuffData(buffList, [&](int64_t, const Value& e) {
         if (e.isTable()) {
             if (e.get("rand").isNumber()) pick = e.getInt("rand");
             if (e.get("bond").isNumber()) bond = e.getInt("bond");

@@ -95,22 +95,17 @@ void BuffModel::dispelBuff() {
             if (matches(*it->second)) it->second->over();
         }
     };
-    formatBuffDatas(buffCfg.get("dispelBuffs"))
-        .asTable()
-        .forEachIndex([&](int64_t, const Value& e) {
-            if (!e.isIntegral()) return;
-            endMatching([&](const BuffModel& b) { return b.cfgId == e.asInt(); });
-        });
-    formatBuffDatas(buffCfg.get("dispelGroup"))
-        .asTable()
-        .forEachIndex([&](int64_t, const Value& e) {
-            if (!e.isIntegral()) return;
-            endMatching([&](const BuffModel& b) { return b.groupIdHash.contains(e.asInt()); });
-        });
+    forEachBuffData(buffCfg.get("dispelBuffs"), [&](int64_t, const Value& e) {
+        if (!e.isIntegral()) return;
+        endMatching([&](const BuffModel& b) { return b.cfgId == e.asInt(); });
+    });
+    forEachBuffData(buffCfg.get("dispelGroup"), [&](int64_t, const Value& e) {
+        if (!e.isIntegral()) return;
+        endMatching([&](const BuffModel& b) { return b.groupIdHash.contains(e.asInt()); });
+    });
 }
 
-void BuffModel::update(double dtMs) {
-    if (isOver_) return;
+void BuffModel::updateNow(double dtMs) {
     if (holder->isDeath() && !rowFlag("noDeathClean")) {
         over();
         return;
@@ -158,12 +153,15 @@ void BuffModel::over(bool broken) {
     scene->deleteBuff(id);
     for (BuffModel* child : bondChildBuffs)
         scene->addFuncTimer(kBondChildDelay, [child] { child->over(); });
-    if (const Value e = buffCfg.get("onceEffectResOnOver"); present(e))
+    // Keys past the short-string size, made once.
+    static const Value kOnceEffectResOnOver("onceEffectResOnOver"),
+        kAbortSkillOnOver("abortSkillOnOver");
+    if (const Value e = buffCfg.get(kOnceEffectResOnOver); present(e))
         scene->vproxy.notify("mainarea", "onBuffPlayOnceEffect", Value(holder->body.viewKey), e);
     deleteBuffEffect();
     deleteBuffIcon();
     deleteBuffEffectIcon();
-    if (broken && rowFlag("abortSkillOnOver")) {
+    if (broken && buffCfg.get(kAbortSkillOnOver).truthy()) {
         Skill* s = holder->fight.curSkill;
         if (s && !s->isSkillOver() && Value(s->id) == args.get("skillId"))
             holder->onOnceBeInterrupted(kAbortRecover);
@@ -173,6 +171,8 @@ void BuffModel::over(bool broken) {
 void BuffModel::playAniEffect() {
     if (isOver_) return;
     aniPlaying = true;
+    // Headless, every call below does nothing: the row is not read for them.
+    if (!holder->body.vproxy.hasView() && !scene->vproxy.hasView()) return;
     const Value key(holder->body.viewKey);
     if (const Value e = buffCfg.get("effectRes"); present(e))
         holder->body.vproxy.call("addBuffEffect", e, true);

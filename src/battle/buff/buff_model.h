@@ -22,6 +22,7 @@
 #include "battle/buff/buff_effects.h"
 #include "battle/formula_env.h"
 #include "battle/forward.h"
+#include "battle/unit/object_model.h"
 
 namespace battle {
 
@@ -36,7 +37,26 @@ public:
               const Value& args, Value rowCopy);
 
     void init();
-    void update(double dtMs);
+    // Inline for the usual tick, which only ages the buff: a living holder, no bond, the life
+    // and the repeat not yet due.
+    void update(double dtMs) {
+        if (isOver_) return;
+        if (!holder->isDeath() && !bond2Master && bondBuffs.empty()) {
+            const double t = nowTick + dtMs;
+            if (t < lifeTime) {
+                if (!tickInterval.isNumber()) {
+                    nowTick = t;
+                    return;
+                }
+                if (const double due = intervalTick + dtMs; due < tickInterval.asNumber()) {
+                    nowTick = t;
+                    intervalTick = due;
+                    return;
+                }
+            }
+        }
+        updateNow(dtMs);
+    }
     // Ends the buff; broken: damage used it up. A second call does nothing.
     void over(bool broken = false);
     bool judgeOver() const { return nowTick >= lifeTime; }
@@ -97,6 +117,8 @@ private:
               const Value& args, Value rowCopy, const BuffRow* row);
 
     bool isOver_ = false;
+    // update's other ticks: the end and the repeated effect.
+    void updateNow(double dtMs);
     std::string buffType_;
     std::string buffName_;
     BuffHandler handler_ = nullptr;

@@ -12,7 +12,6 @@
 #include "battle/scene.h"
 #include "battle/skill/skill.h"
 #include "battle/unit/object_model.h"
-#include "config/tsv.h"
 #include "def/game_def.h"
 #include "utils/foo/arraytool.h"
 
@@ -23,34 +22,14 @@ namespace {
 constexpr double kDefaultLife = 500;
 constexpr double kLongTime = 5000;
 constexpr double kDefaultFlyDistance = 1100;
-constexpr double kDefaultFlySpeed = 1000;
 constexpr double kDefaultCollisionInterval = 200;
 constexpr double kDefaultCycleInterval = 1000;
-constexpr int64_t kDefaultCycleCount = 999;
 constexpr double kBlockedFlyFinish = 60;
-constexpr double kDesignWidthBox = 2400;
-constexpr double kDesignHeightBox = 1400;
 constexpr double kScreenMiddleY = game::BATTLE_DESIGN_HEIGHT / 2;
 constexpr double kDefaultStretchStep = 10;
-constexpr const char* kUseParent = "useParent";
 
-constexpr const char* kTriggerNames[] = {"onCollision", "onCycle", "onOver"};
-// Each trigger's name with "Target" after it, in the order of kTriggerNames.
-constexpr const char* kTriggerTargetNames[] = {"onCollisionTarget", "onCycleTarget",
-                                               "onOverTarget"};
-
-bool isUseParent(const Value& row) {
-    const Value res = row.get("aniRes");
-    return res.isString() && res.asString() == kUseParent;
-}
-
-// A box size: a number, or the texts naming the design width and height.
-double boxSize(const Value& v) {
-    if (v.isString()) {
-        if (v.asString() == "designWidth") return kDesignWidthBox;
-        if (v.asString() == "designHeight") return kDesignHeightBox;
-    }
-    return v.toNumber(0);
+size_t slot(FlyTrigger which) {
+    return static_cast<size_t>(which);
 }
 
 double middleHeight(const ObjectModel* unit) {
@@ -119,50 +98,42 @@ void FlyObj::applyCfg(const Value& newCfgId, ObjectModel* target, const Value& a
     ++cfgApplyCount;
     const bool first = cfgApplyCount == 1;
     curCfgId = newCfgId;
-    const Value row = tsv::dataRow("skill_flyobj", newCfgId);
-    curCfg = row.isTable() ? row.deepCopy() : makeTable();
+    curRow = flyObjRowsOf(*scene).find(newCfgId);
+    const FlyObjRow& row = *curRow;
+    curCfg = row.row;
     if (first) {
-        useAttrsCopy = curCfg.get("useAttrsCopy");
-        forceDmg = curCfg.get("forceDmg");
+        useAttrsCopy = row.useAttrsCopy;
+        forceDmg = row.forceDmg;
     }
     if (target) curTarget = target;
     if (!args.isNil()) curExArgs = args;
     collisionCheckClosed = false;
     hasFlyEndPosOffxAniMove = false;
 
-    if (!isUseParent(curCfg)) place(curCfg);
+    if (!row.useParent) place(row);
 
     hasRealLifeTime = false;
     limitFlyTime = false;
-    if (const Value life = curCfg.get("lifeInfo"); life.isTable()) {
-        if (const Value t = life.get("lifeTime"); t.isNumber()) {
-            lifeTime = t.asNumber();
-            hasRealLifeTime = true;
-            if (lifeTime > kLongTime)
-                logf(LogLevel::Warn, "",
-                     " !!! flyObj's lifeTime >= 5000, check it !!! cfgId:{}  lifeTime:{} ",
-                     curCfgId.describe(), lifeTime);
-        }
-        limitFlyTime = life.get("limitFlyTime").truthy();
+    if (row.lifeTime) {
+        lifeTime = *row.lifeTime;
+        hasRealLifeTime = true;
+        if (lifeTime > kLongTime)
+            logf(LogLevel::Warn, "",
+                 " !!! flyObj's lifeTime >= 5000, check it !!! cfgId:{}  lifeTime:{} ",
+                 curCfgId.describe(), lifeTime);
     }
+    limitFlyTime = row.limitFlyTime;
 
-    if (const Value area = curCfg.get("colliderArea"); area.isTable()) {
+    if (row.hasCollider) {
         hasCollider = true;
-        colliderArea = {boxSize(area.get("w1")), boxSize(area.get("w2"))};
-        curColliderPos = {area.get("offx").toNumber(0) * static_cast<double>(faceTo),
-                          area.get("offy").toNumber(0)};
-        const Value info = curCfg.get("colliderInfo");
-        colliderPene = !(info.get("penetration") == Value(false));
-        colliderRep = info.get("rep").truthy();
+        colliderArea = {row.colliderW, row.colliderH};
+        curColliderPos = {row.colliderOffx * static_cast<double>(faceTo), row.colliderOffy};
+        colliderPene = row.colliderPene;
+        colliderRep = row.colliderRep;
     }
 
-    for (const char* name : {"flyMode", "flyEndPos", "flySpeed", "flyArgs"}) {
-        if (!curCfg.get(name).isNil()) {
-            setFlight(curCfg);
-            break;
-        }
-    }
-    setTriggers(curCfg);
+    if (row.hasFlight) setFlight(row);
+    setTriggers(row);
 
     if (!hasRealLifeTime && !(flyTime > 0)) lifeTime = kDefaultLife;
 
@@ -181,12 +152,11 @@ double FlyObj::screenEdge(bool rightEdge) const {
     return rightEdge ? game::BATTLE_DESIGN_WIDTH : 0;
 }
 
-void FlyObj::place(const Value& row) {
-    if (cfgApplyCount == 1) addToFlag = row.getInt("addTo", 1);
-    const Value pos = row.get("pos");
-    const int64_t refer = pos.getInt("refer", 1);
-    const double offx = pos.get("offx").toNumber(0);
-    const double offy = pos.get("offy").toNumber(0);
+void FlyObj::place(const FlyObjRow& row) {
+    if (cfgApplyCount == 1) addToFlag = row.addTo;
+    const int64_t refer = row.posRefer;
+    const double offx = row.posOffx;
+    const double offy = row.posOffy;
     const double face = static_cast<double>(faceTo);
     if (addToFlag == 2 || addToFlag == 3) {
         ObjectModel* holder = addToFlag == 2 ? master : curTarget;
@@ -215,8 +185,7 @@ void FlyObj::place(const Value& row) {
         originFixHeight = curPosFixHeight;
     }
 
-    const Value other = row.get("otherInfo");
-    const Value step = other.get("scaleXByDis");
+    const Value& step = row.scaleXByDis;
     if (step.isNil()) return;
     const double per = step.toNumber(kDefaultStretchStep);
     Point aim{screenEdge(faceTo > 0), curPos.y};
@@ -226,33 +195,31 @@ void FlyObj::place(const Value& row) {
         aim = {p.get("x").toNumber(0), p.get("y").toNumber(0)};
     }
     double distance = std::abs(aim.x - curPos.x);
-    if (other.get("rotate").truthy()) {
+    if (row.rotate) {
         orgRotatePos = Point{aim.x - curPos.x, aim.y - curPos.y};
         distance = std::hypot(aim.x - curPos.x, aim.y - curPos.y);
     }
     scaleXByDis = std::floor(distance / per * 100) / 100;
 }
 
-void FlyObj::setFlight(const Value& row) {
+void FlyObj::setFlight(const FlyObjRow& row) {
     hasFlight = true;
-    const Value endPos = row.get("flyEndPos");
-    const Value args = row.get("flyArgs");
     const double face = static_cast<double>(faceTo);
-    if (const Value d = args.get("delay"); d.isNumber()) flyDelayTime = d.asNumber() * 1000;
-    hasFlyEndPosOffxAniMove = endPos.get("eox").toNumber(0) > 0;
-    isParaCurve = !args.get("curve").isNil();
-    onlyColliderFly = args.get("onlyColliderFly").truthy();
-    noRotateAni = args.get("noRotateAni").truthy();
+    if (row.flyDelayMs) flyDelayTime = *row.flyDelayMs;
+    hasFlyEndPosOffxAniMove = row.endEox > 0;
+    isParaCurve = row.isParaCurve;
+    onlyColliderFly = row.onlyColliderFly;
+    noRotateAni = row.noRotateAni;
 
     Point start = curPos;
     if (onlyColliderFly && hasCollider)
         start = {curPos.x + curColliderPos.x, curPos.y + curColliderPos.y};
     const double startHeight = curPosFixHeight;
-    const double ex = endPos.get("ex").toNumber(0);
-    const double ey = endPos.get("ey").toNumber(0);
+    const double ex = row.endEx;
+    const double ey = row.endEy;
     Point end = start;
     double endHeight = startHeight;
-    switch (row.getInt("flyMode", 1)) {
+    switch (row.flyMode) {
         case 2: {
             std::optional<Point> aim;
             if (curTarget) {
@@ -266,11 +233,10 @@ void FlyObj::setFlight(const Value& row) {
                 }
             }
             if (aim) {
-                end = {aim->x + endPos.get("eox").toNumber(0) * face, aim->y};
+                end = {aim->x + row.endEox * face, aim->y};
                 if (curTarget) {
-                    const int point = static_cast<int>(endPos.getInt("bodyPos", 2));
-                    endHeight = curTarget->getOriginBodySpecialPos(point, true).y +
-                                endPos.get("eoy").toNumber(0);
+                    const int point = static_cast<int>(row.endBodyPos);
+                    endHeight = curTarget->getOriginBodySpecialPos(point, true).y + row.endEoy;
                 }
             } else {
                 end = {screenEdge(faceTo > 0), start.y};
@@ -291,7 +257,7 @@ void FlyObj::setFlight(const Value& row) {
             break;
     }
 
-    const double speed = std::max(1.0, row.get("flySpeed").toNumber(kDefaultFlySpeed));
+    const double speed = row.flySpeed;
     const double distance = std::abs(end.x - start.x);
     double time = std::floor(distance / speed * 1000 * 10000) / 10000;
     flyMaxDis = distance;
@@ -302,8 +268,7 @@ void FlyObj::setFlight(const Value& row) {
     flyTime = time;
     flyStartEndPosTb = {start, end, time};
     flyHeightChangeTb = {startHeight, endHeight, time};
-    const Value curve = args.get("curve");
-    maxParaCurveHeight = curve.toNumber(1);
+    maxParaCurveHeight = row.curveHeight;
     flyHalfTime = time / 2;
     paraCurveTime = 0;
     paraCurveHeight = 0;
@@ -313,37 +278,22 @@ void FlyObj::setFlight(const Value& row) {
     }
 }
 
-void FlyObj::setTriggers(const Value& row) {
-    bool any = false;
-    for (size_t i = 0; i < std::size(kTriggerNames); ++i)
-        any = any || !row.get(kTriggerNames[i]).isNil() || !row.get(kTriggerTargetNames[i]).isNil();
-    if (!any) return;
-    for (size_t i = 0; i < std::size(kTriggerNames); ++i) {
-        const char* target = kTriggerTargetNames[i];
-        if (const Value v = row.get(kTriggerNames[i]); !v.isNil())
-            curTriggerArgs.set(kTriggerNames[i], v);
-        if (const Value v = row.get(target); !v.isNil()) curTriggerArgs.set(target, v);
+void FlyObj::setTriggers(const FlyObjRow& row) {
+    if (!row.anyTrigger) return;
+    // The row's triggers and target records replace those it gives; the others stay.
+    for (size_t i = 0; i < kFlyTriggerCount; ++i) {
+        if (row.triggers[i]) triggers[i] = row.triggers[i];
+        if (!row.targets[i].isNil()) triggerTargets[i] = row.targets[i];
     }
-    // A target record without its trigger gets the default trigger, made only then.
-    auto defaultTrigger = [](size_t i) {
-        if (i == 0) return makeMap({{"interval", kDefaultCollisionInterval}});
-        if (i == 1)
-            return makeMap({{"count", kDefaultCycleCount}, {"interval", kDefaultCycleInterval}});
-        return makeTable();
-    };
-    for (size_t i = 0; i < std::size(kTriggerNames); ++i) {
-        if (!curTriggerArgs.get(kTriggerTargetNames[i]).isNil() &&
-            curTriggerArgs.get(kTriggerNames[i]).isNil())
-            curTriggerArgs.set(kTriggerNames[i], defaultTrigger(i));
-    }
-    collisionTrigger = curTriggerArgs.get("onCollision");
-    cycleTrigger = curTriggerArgs.get("onCycle");
-    if (!row.get("onCollision").isNil()) {
+    // A target record without its trigger gets the default trigger.
+    for (size_t i = 0; i < kFlyTriggerCount; ++i)
+        if (!triggerTargets[i].isNil() && !triggers[i]) triggers[i] = row.defaultTriggers[i];
+    if (row.triggers[slot(FlyTrigger::Collision)]) {
         colliderInterval = 0;
-    } else if (const Value cycle = row.get("onCycle"); !cycle.isNil()) {
+    } else if (row.triggers[slot(FlyTrigger::Cycle)]) {
         cycleInterval = 0;
-        cycleDelay = cycle.get("delay").toNumber(0);
-        cycleCount = cycle.getInt("count", kDefaultCycleCount);
+        cycleDelay = row.cycleDelay;
+        cycleCount = row.cycleCount;
     }
 }
 
@@ -355,15 +305,15 @@ void FlyObj::update(double dtMs) {
     updateFlight(dtMs);
 
     if (hasCollider) {
-        if (const Value& trigger = collisionTrigger; !trigger.isNil()) {
+        if (const FlyTriggerReads* trigger = triggers[slot(FlyTrigger::Collision)].get()) {
             colliderInterval -= dtMs;
             if (colliderInterval <= 0) {
-                colliderInterval = trigger.get("interval").toNumber(kDefaultCollisionInterval);
-                checkCollision("onCollision");
+                colliderInterval = trigger->interval.toNumber(kDefaultCollisionInterval);
+                checkCollision(FlyTrigger::Collision);
             }
         }
     }
-    if (const Value& trigger = cycleTrigger; !trigger.isNil()) {
+    if (const FlyTriggerReads* trigger = triggers[slot(FlyTrigger::Cycle)].get()) {
         bool waiting = false;
         if (cycleDelay > 0) {
             cycleDelay -= dtMs;
@@ -373,8 +323,8 @@ void FlyObj::update(double dtMs) {
             cycleInterval -= dtMs;
             if (cycleInterval <= 0 && cycleCount > 0) {
                 --cycleCount;
-                cycleInterval = trigger.get("interval").toNumber(kDefaultCycleInterval);
-                fireTrigger("onCycle", nullptr);
+                cycleInterval = trigger->interval.toNumber(kDefaultCycleInterval);
+                fireTrigger(FlyTrigger::Cycle, nullptr);
             }
         }
     }
@@ -410,11 +360,11 @@ void FlyObj::updateFlight(double dtMs) {
 void FlyObj::over() {
     if (isOver) return;
     isOver = true;
-    if (const Value trigger = curTriggerArgs.get("onOver"); !trigger.isNil()) {
-        if (hasCollider && trigger.get("checkCollision").truthy()) {
-            checkCollision("onOver");
+    if (const FlyTriggerReads* trigger = triggers[slot(FlyTrigger::Over)].get()) {
+        if (hasCollider && trigger->checkCollision) {
+            checkCollision(FlyTrigger::Over);
         } else {
-            fireTrigger("onOver", nullptr);
+            fireTrigger(FlyTrigger::Over, nullptr);
         }
     }
     collisionCheckClosed = true;
@@ -444,7 +394,7 @@ Point FlyObj::getWorldSpaceCurPos(bool ground) const {
 
 // --- Collisions and triggers ---------------------------------------------------------------------
 
-void FlyObj::checkCollision(const std::string& name) {
+void FlyObj::checkCollision(FlyTrigger which) {
     if (collisionCheckClosed) return;
     const Point at = getWorldSpaceCurPos();
     const double cx = at.x + curColliderPos.x, cy = at.y + curColliderPos.y;
@@ -464,7 +414,7 @@ void FlyObj::checkCollision(const std::string& name) {
         hits.push_back(u);
     }
     if (hits.empty()) return;
-    fireTrigger(name, &hits);
+    fireTrigger(which, &hits);
     if (colliderPene) return;
     collisionCheckClosed = true;
     if (hasFlyEndPosOffxAniMove && flyMaxDis > 0) {
@@ -476,43 +426,46 @@ void FlyObj::checkCollision(const std::string& name) {
     if (!hasRealLifeTime) lifeTime = flyTime;
 }
 
-void FlyObj::fireTrigger(const std::string& name, const finder::Units* hits) {
+void FlyObj::fireTrigger(FlyTrigger which, const finder::Units* hits) {
     if (scene->isBattleEnd) return;
-    const Value trigger = curTriggerArgs.get(name);
+    // Held here: a change of configuration below replaces the object's triggers.
+    static const FlyTriggerReads kNone{Value()};
+    const std::shared_ptr<const FlyTriggerReads> held = triggers[slot(which)];
+    const FlyTriggerReads& trigger = held ? *held : kNone;
     finder::Units targets;
-    if (const Value find = trigger.get("findTarget"); find.isTable()) {
+    if (!trigger.findTarget.isNil()) {
         const Point p = getWorldSpaceCurPos(true);
         const finder::Caster from = finder::getVirtualCaster(*scene, faction, p.x, p.y);
-        const Value type = find.get("targetType");
+        const Value& type = trigger.targetType;
         finder::Units candidates = hits ? *hits : finder::Units{};
         targets =
             finder::getTargets(from, type.isIntegral() ? std::optional(type.asInt()) : std::nullopt,
-                               find.get("targetArgs"), hits ? &candidates : nullptr);
+                               trigger.targetArgs, hits ? &candidates : nullptr);
     } else if (hits) {
         targets = *hits;
     } else if (curTarget) {
         targets.push_back(curTarget);
     }
 
-    if (const Value record = curTriggerArgs.get(name + "Target"); record.isTable())
+    if (const Value record = triggerTargets[slot(which)]; record.isTable())
         for (ObjectModel* t : targets)
             hitTarget(record, *t);
 
-    for (const Value& pSkillId : arraytool::listOrOne(trigger.get("pSkillId")))
+    for (const Value& pSkillId : trigger.pSkillIds)
         if (pSkillId.isIntegral() && master)
             PSkill::makeOnSpot(scene, master, pSkillId.asInt(), 1, false);
 
     int64_t k = 0;
-    for (const Value& flyId : arraytool::listOrOne(trigger.get("flyObjId"))) {
+    for (const Value& flyId : trigger.flyObjIds) {
         ++k;
-        if (isUseParent(tsv::dataRow("skill_flyobj", flyId))) {
+        if (flyObjRowsOf(*scene).find(flyId)->useParent) {
             applyCfg(flyId, nullptr, Value());
         } else {
             launchOne(scene, k, flyId, masterId, masterSkillId, skillDamageArgs, this, curTarget,
                       Value(), Value());
         }
     }
-    if (trigger.get("delself").truthy()) lifeTime = 0;
+    if (trigger.delself) lifeTime = 0;
 }
 
 void FlyObj::hitTarget(const Value& record, ObjectModel& target) {
@@ -535,10 +488,18 @@ void FlyObj::hitTarget(const Value& record, ObjectModel& target) {
     if (!damage.isNil()) {
         hitInfo.isHit = hit;
         hitInfo.isBlindMiss = blindMiss;
-        Value args = skillDamageArgs.isTable() ? skillDamageArgs.deepCopy() : makeTable();
-        args.set("skillDmg", args.getNumber("skillDmg", 0) * damage.toNumber(0));
+        // The launching skill's record with skillDmg times the factor, read without a copy;
+        // the copy is made only for a screen to show.
+        damageHandler::DamageInfo info = damageHandler::DamageInfo::from(skillDamageArgs);
+        info.skillDmg = skillDamageArgs.getNumber("skillDmg", 0) * damage.toNumber(0);
+        if (scene->vproxy.hasView()) {
+            info.record = skillDamageArgs.isTable() ? skillDamageArgs.deepCopy() : makeTable();
+            info.record.set("skillDmg", info.skillDmg);
+        } else {
+            info.record = Value();
+        }
         const Value force = record.get("force");
-        master->damageTo(&target, args, force.isNil() ? forceDmg.truthy() : force.truthy(),
+        master->damageTo(&target, info, force.isNil() ? forceDmg.truthy() : force.truthy(),
                          hitInfo);
     }
     if (const Table* fired = hitInfo.comboIds.tablePtr();

@@ -19,6 +19,7 @@
 // random picks, then per target in order the hit test, the buff chances, the combo check and
 // the damage formula.
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -27,6 +28,7 @@
 
 #include "base/value.h"
 #include "battle/forward.h"
+#include "battle/skill/fly_obj_rows.h"
 #include "battle/unit/finder.h"
 #include "battle/view.h"
 
@@ -85,7 +87,8 @@ public:
     // --- Configuration -----------------------------------------------------------------------
     Value cfgId;
     Value curCfgId;
-    Value curCfg;
+    Value curCfg;  // the design row, shared with the scene's rows: read only
+    std::shared_ptr<const FlyObjRow> curRow;  // never null once applied
     int64_t cfgApplyCount = 0;
     ObjectModel* curTarget = nullptr;
     Value exArgs;
@@ -138,10 +141,10 @@ public:
     bool colliderRep = false;
     std::vector<UnitId> collisionedTargets;
     bool collisionCheckClosed = false;
-    // onCollision, onCycle, onOver and their target records; the first two as the tick reads
-    // them (setTriggers alone changes them).
-    Value curTriggerArgs = makeTable();
-    Value collisionTrigger, cycleTrigger;
+    // onCollision, onCycle, onOver and their target records, by FlyTrigger (setTriggers alone
+    // changes them); null and nil for none.
+    std::array<std::shared_ptr<const FlyTriggerReads>, kFlyTriggerCount> triggers;
+    std::array<Value, kFlyTriggerCount> triggerTargets;
     double colliderInterval = 0;
     double cycleDelay = 0;
     double cycleInterval = 0;
@@ -153,12 +156,12 @@ private:
                           int64_t skillId, const Value& skillDamageArgs, FlyObj* parent,
                           ObjectModel* target, const Value& exArgs, const Value& nodeCfg);
     void applyCfg(const Value& id, ObjectModel* target, const Value& exArgs);
-    void place(const Value& row);
-    void setFlight(const Value& row);
-    void setTriggers(const Value& row);
+    void place(const FlyObjRow& row);
+    void setFlight(const FlyObjRow& row);
+    void setTriggers(const FlyObjRow& row);
     void updateFlight(double dtMs);
-    void checkCollision(const std::string& name);
-    void fireTrigger(const std::string& name, const finder::Units* hits);
+    void checkCollision(FlyTrigger which);
+    void fireTrigger(FlyTrigger which, const finder::Units* hits);
     void hitTarget(const Value& record, ObjectModel& target);
     double screenEdge(bool rightEdge) const;
 };

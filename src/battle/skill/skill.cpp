@@ -202,8 +202,9 @@ std::shared_ptr<const Skill::Timeline> Skill::buildTimeline() const {
     std::string current;
     double start = 0, last = 0;  // B and T: the current animation's start, the last node's time
     int64_t lastKey = id - 1;
+    const Value nodeRows = tsv::data("skill_node");  // looked up once for all the rows
     for (int64_t key = id; key < id + kMaxNodeRows; ++key) {
-        const Value row = tsv::dataRow("skill_node", Value(key));
+        const Value row = nodeRows.get(key);
         if (!row.isTable()) break;
         lastKey = key;
         Value action = row.get("action");
@@ -295,8 +296,7 @@ void Skill::startSkill(ObjectModel* target) {
     if (skillType == 1 && caster) caster->resumeMp(-costMp);
 }
 
-void Skill::update(double dtMs) {
-    if (isOver) return;
+void Skill::updateNodes(double dtMs) {
     if (!isStart) {
         isStart = true;
         if (skillType == 1 && caster && !caster->identity.isMonster &&
@@ -498,7 +498,7 @@ void Skill::onNodeTrigger(size_t index) {
             caster->addIntervalSpecialState(name, ms);
     }
     if (!r.newObj.isNil()) makeSummons(row);
-    onNodeTriggerTargets(r, targets);
+    onNodeTriggerTargets(r, std::move(targets));  // not read below
     if (const Value follow = r.castSkill; follow.isTable()) {
         const bool stop = castFollowUp(follow);
         if (stop) return;

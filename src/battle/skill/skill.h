@@ -98,7 +98,19 @@ public:
     static bool isPassiveSkillType(int64_t skillType) { return skillType == 4; }
 
     void startSkill(ObjectModel* target);
-    void update(double dtMs);
+    // Inline for the usual tick of a cast, which only moves the clock: no node is due yet.
+    void update(double dtMs) {
+        if (isOver) return;
+        if (isStart) {
+            const std::vector<Node>& nodes = timeline->nodes;
+            const double t = curSkillTime + dtMs;
+            if (curNodeOrderIdx <= nodes.size() && t < nodes[curNodeOrderIdx - 1].time) {
+                curSkillTime = t;
+                return;
+            }
+        }
+        updateNodes(dtMs);
+    }
     bool isSkillOver() const { return isOver; }
     // Ends the cast now, once per cast.
     void onSkillEnd();
@@ -189,6 +201,8 @@ public:
     std::optional<double> enemyCount;
 
 private:
+    // update's other ticks: the start, the nodes due and the end.
+    void updateNodes(double dtMs);
     void initSkillPowers();
     // The scene's timeline for this skill and look, built on first use.
     std::shared_ptr<const Timeline> sharedTimeline() const;

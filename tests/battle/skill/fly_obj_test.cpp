@@ -10,6 +10,7 @@
 #include "battle/buff/add_buffs.h"
 #include "battle/nesting.h"
 #include "battle/skill/skill.h"
+#include "config/tsv.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ using namespace battle_test;
 // Rows by group: 1-6 life and flight, 10-11 a blocking arrow, 20-21 an area, 30 a cycle, 40-41
 // the end trigger, 50 a wide area, 60-61 a parent and its children, 70-71 a "useParent" change,
 // 80-83 launches within the fly-object walks, 90 trigger actions, 91-92 box flights, 93 an aura, 94
-// a combo.
+// a combo, 95 a hit of three times the skill's damage.
 constexpr std::string_view kFlyRows = R"({
     "1": {"aniRes": "arrow"},
     "2": {"aniRes": "arrow", "flyMode": 1},
@@ -69,7 +70,8 @@ constexpr std::string_view kFlyRows = R"({
            "colliderArea": {"w1": 40, "w2": 200}, "colliderInfo": {"penetration": false},
            "onCollision": {"interval": 0}, "onCollisionTarget": {"damage": 1}},
     "93": {"addTo": 2, "pos": {"refer": 2, "offx": 30, "offy": 10}},
-    "94": {"onCycle": {"count": 1}, "onCycleTarget": {"damage": 1, "combo": 3}}
+    "94": {"onCycle": {"count": 1}, "onCycleTarget": {"damage": 1, "combo": 3}},
+    "95": {"onCycle": {"count": 1}, "onCycleTarget": {"damage": 3}}
 })";
 
 // The ticks after which a countdown of ms, lowered by every tick, is at 0 or below.
@@ -490,6 +492,58 @@ TEST_F(FlyObjTest, SkillNodesLaunchOneObjectPerIdAndTarget) {
         EXPECT_EQ(fly->skillDamageArgs.get("skillId"), Value(1000));
         EXPECT_EQ(fly->skillDamageArgs.get("skillPer"), Value(1));
     }
+}
+
+TEST_F(FlyObjTest, AHitDealsTheSkillsDamageTimesTheRowsFactorWithOrWithoutAScreen) {
+    // The same hit in a scene without a screen: the same loss, and the skill's record as it was.
+    battle::Scene headless;
+    headless.init(battleData(12, {}, {}), battle::ViewProxy());
+    ObjectModel* from = headless.gate->createRoleObjAndInit(1, heroCard(1, 1, "{}"));
+    ObjectModel* to = headless.gate->createRoleObjAndInit(1001, heroCard(1001, 2, "{}"));
+    ASSERT_TRUE(from && to);
+    from->motion.curPos = master->motion.curPos;
+    to->motion.curPos = enemy->motion.curPos;
+    const Value damage = makeMap({{"skillDmg", 50}, {"skillId", 0}, {"dmgType", 2}});
+    const std::string record = battle::canonicalText(damage);
+    double loss[2] = {};
+    for (int shown = 0; shown < 2; ++shown) {
+        battle::Scene& s = shown ? scene : headless;
+        ObjectModel* target = shown ? enemy : to;
+        const double hp = target->hpNow();
+        FlyObj::launch(&s, Value(95), (shown ? master : from)->id, 0, damage, nullptr, target,
+                       Value(), Value());
+        s.allFlyObjMap.find(s.allFlyObjOrderTb.back())->update(game::FRAME_TICK);
+        loss[shown] = hp - target->hpNow();
+    }
+    EXPECT_GT(loss[0], 0);
+    EXPECT_EQ(loss[0], loss[1]);
+    EXPECT_EQ(battle::canonicalText(damage), record);
+    const auto numbers = view->callsTo("mainarea", "onShowHeadNumber");
+    ASSERT_EQ(numbers.size(), 1u);
+    EXPECT_EQ(numbers[0].args[3].get("skillDmg"), Value(150)) << "the shown record, three times";
+    headless.onClean();
+}
+
+TEST_F(FlyObjTest, ObjectsOfOneIdShareTheSceneRowAndLeaveTheDesignRowAsItWas) {
+    const Value design = tsv::dataRow("skill_flyobj", Value(40));
+    const Value before = design.deepCopy();
+    FlyObj* first = launch(40, enemy);
+    FlyObj* second = launch(40, enemy);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(first->curRow, second->curRow) << "read once for the scene";
+    EXPECT_EQ(first->curCfg, design) << "the design row itself, not a copy";
+    run(*first);
+    run(*second);
+    EXPECT_TRUE(first->isOver && second->isOver);
+    EXPECT_TRUE(deepEquals(design, before)) << "nothing wrote into the shared row";
+
+    // Another scene reads its own.
+    battle::Scene other;
+    other.init(battleData(12, {}, {}), battle::ViewProxy());
+    EXPECT_NE(battle::flyObjRowsOf(other).find(Value(40)), first->curRow);
+    EXPECT_EQ(battle::flyObjRowsOf(scene).find(Value(40.0)), first->curRow) << "1 and 1.0 alike";
+    other.onClean();
 }
 
 TEST_F(FlyObjTest, FailuresMakeNothingOrAnEmptyObject) {

@@ -505,7 +505,13 @@ private:
         if (count > 0 && !list) {
             t = Table::make();
             if (!shapes_) {
-                if (!t->fillNamed(pairs)) t = nullptr;
+                if (t->fillNamed(pairs)) {
+                    // Every pair moved into the table: nothing is left on the stack to destroy.
+                    stack_.forget(base);
+                    trimStack();
+                    return Value(std::move(t));
+                }
+                t = nullptr;
             } else {
                 // Objects of the same names (the records of a list) share one block of keys.
                 Ref<Table>& shape = shapes_[(count + pairs[0].hash()) % kShapes];

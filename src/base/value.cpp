@@ -122,7 +122,7 @@ Value& Value::operator=(const Value& other) noexcept {
     return *this;
 }
 
-Value& Value::operator=(Value&& other) noexcept {
+Value& Value::assignOverHeap(Value&& other) noexcept {
     if (this != &other) {
         unsigned char old[16];
         std::memcpy(old, raw_, sizeof raw_);
@@ -402,10 +402,11 @@ const void* Value::identity() const noexcept {
 
 // ---- Table ----
 
-Table::Keys* Table::newKeys(size_t capacity, size_t indexSize) {
+Table::Keys* Table::newKeys(size_t capacity, size_t indexSize, bool withValues) {
     if (capacity > UINT32_MAX || indexSize > UINT32_MAX) throw std::length_error("table too large");
     auto* k = static_cast<Keys*>(
-        valuemem::allocate(sizeof(Keys) + capacity * sizeof(Value) + indexSize * sizeof(int32_t)));
+        valuemem::allocate(sizeof(Keys) + capacity * sizeof(Value) * (withValues ? 2 : 1) +
+                           indexSize * sizeof(int32_t)));
     k->refs = 1;
     k->size = 0;
     k->capacity = static_cast<uint32_t>(capacity);
@@ -440,8 +441,8 @@ Table::Keys* Table::newKeysAndValues(size_t room, size_t indexSize, Slots<Value>
     return k;
 }
 
-Table::Keys* Table::copyKeys(const Keys& keys, size_t capacity) {
-    Keys* k = newKeys(std::max<size_t>(capacity, keys.size), keys.indexSize);
+Table::Keys* Table::copyKeys(const Keys& keys, size_t capacity, bool withValues) {
+    Keys* k = newKeys(std::max<size_t>(capacity, keys.size), keys.indexSize, withValues);
     std::copy(keys.index(), keys.index() + keys.indexSize, k->index());
     std::uninitialized_copy(keys.at(), keys.at() + keys.size, k->at());
     k->size = keys.size;
@@ -455,14 +456,29 @@ void Table::releaseKeys(Keys* keys) noexcept {
 }
 
 Table::~Table() {
+    dropValuesInBlock();
     releaseKeys(keys_);
+}
+
+void Table::takeBlockWithValues(size_t capacity) {
+    Keys* k = newKeys(capacity, 0, true);
+    dropValuesInBlock();
+    releaseKeys(std::exchange(keys_, k));
+    vals_.useRoom(k->valueRoom(), capacity);
+    valsInline_ = true;
 }
 
 Table::Keys& Table::ownKeys() {
     if (!keys_) {
-        keys_ = newKeys(kFirstEntries);
+        if (vals_.capacity() == 0) {
+            takeBlockWithValues(kFirstEntries);
+        } else {
+            keys_ = newKeys(kFirstEntries);
+        }
     } else if (keys_->refs > 1) {
-        Keys* copy = copyKeys(*keys_, keys_->capacity);
+        // The values in the shared block go along into the copy.
+        Keys* copy = copyKeys(*keys_, keys_->capacity, valsInline_);
+        if (valsInline_) vals_.moveToRoom(copy->valueRoom(), copy->capacity);
         --keys_->refs;
         keys_ = copy;
     }
@@ -473,18 +489,23 @@ void Table::reserveEntry() {
     Keys& k = ownKeys();
     if (k.size == k.capacity) {
         // The first key makes room for a few, so that small records grow in one step.
-        Keys* grown = newKeys(std::max<size_t>(kFirstEntries, size_t{k.capacity} * 2), k.indexSize);
+        Keys* grown = newKeys(std::max<size_t>(kFirstEntries, size_t{k.capacity} * 2), k.indexSize,
+                              valsInline_);
         std::copy(k.index(), k.index() + k.indexSize, grown->index());
         std::uninitialized_move(k.at(), k.at() + k.size, grown->at());
         std::destroy(k.at(), k.at() + k.size);
         grown->size = k.size;
+        if (valsInline_) vals_.moveToRoom(grown->valueRoom(), grown->capacity);
         valuemem::release(&k);
         keys_ = grown;
     }
-    if (vals_.size() == vals_.capacity()) vals_.reserve(keys_->capacity);
+    if (!valsInline_ && vals_.size() == vals_.capacity()) vals_.reserve(keys_->capacity);
 }
 
 void Table::takeKeysOf(const Table& from, ShareKeys share) {
+    // This table has no values yet; only room may go. Its values stay apart from the keys it
+    // takes.
+    dropValuesInBlock();
     Keys* k = from.keys_;
     if (k && (share == ShareKeys::Always || valuemem::shareable(k))) {
         ++k->refs;
@@ -500,8 +521,7 @@ Ref<Table> Table::make(size_t arrayHint, size_t hashHint) {
     if (hashHint > kLinearMax) {
         t->rehash(hashHint);
     } else if (hashHint) {
-        t->keys_ = newKeys(hashHint);
-        t->vals_.reserve(hashHint);
+        t->takeBlockWithValues(hashHint);
     }
     return t;
 }
@@ -616,6 +636,7 @@ void Table::rehash(size_t minCapacity) {
         ++k->size;
         vals.push_back(std::move(vals_[n]));
     }
+    dropValuesInBlock();
     releaseKeys(std::exchange(keys_, k));
     vals_.swap(vals);
 }
@@ -772,8 +793,11 @@ void Table::clear() {
     arr.swap(arr_);
     vals.swap(vals_);
     Keys* keys = std::exchange(keys_, nullptr);
+    const bool inBlock = std::exchange(valsInline_, false);
     holes_ = 0;
     live_ = 0;
+    // The values go while the table is consistent again, and before their block.
+    if (inBlock) vals.dropBorrowedRoom();
     releaseKeys(keys);
 }
 
@@ -856,7 +880,9 @@ bool Table::fillNamed(std::span<Value> pairs, const Table* like) {
     }
     const size_t cap = n > kLinearMax ? indexSizeFor(n + 1) : 0;
     Slots<Value> vals;
-    Keys* k = newKeysAndValues(n, cap, vals);
+    // Without an index, the values go into the block of keys.
+    Keys* k = cap ? newKeysAndValues(n, cap, vals) : newKeys(n, 0, true);
+    if (!cap) vals.useRoom(k->valueRoom(), n);
     int32_t* index = k->index();
     const size_t mask = cap - 1;
     for (size_t e = 0; e < n; ++e) {
@@ -879,8 +905,10 @@ bool Table::fillNamed(std::span<Value> pairs, const Table* like) {
         ++k->size;
         vals.push_back(std::move(pairs[2 * e + 1]));
     }
+    dropValuesInBlock();
     releaseKeys(std::exchange(keys_, k));
     vals_.swap(vals);
+    valsInline_ = cap == 0;
     live_ = static_cast<uint32_t>(n);
     return true;
 }

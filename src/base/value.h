@@ -126,7 +126,15 @@ public:
         other.setKind(ValueKind::Nil);
     }
     Value& operator=(const Value& other) noexcept;
-    Value& operator=(Value&& other) noexcept;
+    Value& operator=(Value&& other) noexcept {
+        // Over a value without a heap part, the bytes go as they are.
+        if (kind() < ValueKind::String && this != &other) {
+            std::memcpy(raw_, other.raw_, sizeof raw_);
+            other.setKind(ValueKind::Nil);
+            return *this;
+        }
+        return assignOverHeap(std::move(other));
+    }
     ~Value() {
         if (kind() >= ValueKind::String) releaseHeap();
     }
@@ -217,6 +225,7 @@ public:
 
 private:
     friend class Table;
+    Value& assignOverHeap(Value&& other) noexcept;
     void setKind(ValueKind k) noexcept { raw_[15] = static_cast<unsigned char>(k); }
     // Writes all 16 bytes in one store: a value is often copied whole right after it is made (a
     // reader's result into its table), and a processor hands a store on to a later load only
@@ -276,6 +285,8 @@ enum class ShareKeys { SameMemory, Always };
 // holds it as any counted object. The keys of its hash part, with their index, sit in a block
 // apart from the values, which tables of the same keys share: records of one shape, the copies of
 // a table, a set of the keys of a table. The block is copied before its first change of a key.
+// A small table (no index) that made its block keeps its values in it too, so a record of a few
+// fields costs one block besides the table; tables that take the block later keep theirs apart.
 class Table final {
 public:
     // Tables and their slots live in Value memory (base/value_arena.h).
@@ -400,6 +411,9 @@ private:
     // The keys of the hash part in entry order (a removed entry's key is nil) and their index, in
     // one block of Value memory: the header, `capacity` keys, then `indexSize` slots of open
     // addressing into the entries (-1 empty, -2 removed). Shared by its tables, and counted.
+    // A block made with room for values has `capacity` more Values after the index, which only
+    // the table that made it uses (valsInline_): that table destroys them before it lets go of
+    // the block, so a block that outlives it among other tables holds no live value there.
     struct Keys {
         int refs;
         uint32_t size;       // entries made, removed ones among them: the tables' vals_.size()
@@ -411,21 +425,34 @@ private:
         const int32_t* index() const noexcept {
             return reinterpret_cast<const int32_t*>(at() + capacity);
         }
+        // The values' room of a block made with it (after an index of 0 or 8 << n slots, so
+        // aligned as a Value).
+        Value* valueRoom() noexcept { return reinterpret_cast<Value*>(index() + indexSize); }
     };
     template <class T>
     using Slots = valuemem::SlotVector<T>;
 
     static bool sameKey(const Value& a, const Value& b) noexcept;
     static size_t keyHash(const Value& key) noexcept;
-    // A block of room for `capacity` keys, with an empty index of `indexSize` slots.
-    static Keys* newKeys(size_t capacity, size_t indexSize = 0);
+    // A block of room for `capacity` keys, with an empty index of `indexSize` slots, and room for
+    // as many values when `withValues` is set.
+    static Keys* newKeys(size_t capacity, size_t indexSize = 0, bool withValues = false);
     // Whether an index of `indexSize` slots is roomy enough for `entries` entries.
     static bool indexFits(size_t entries, size_t indexSize) noexcept;
     static size_t indexSizeFor(size_t entries) noexcept;
     // newKeys, and room for as many values in `vals`.
     static Keys* newKeysAndValues(size_t room, size_t indexSize, Slots<Value>& vals);
-    static Keys* copyKeys(const Keys& keys, size_t capacity);
+    static Keys* copyKeys(const Keys& keys, size_t capacity, bool withValues = false);
     static void releaseKeys(Keys* keys) noexcept;
+    // A block of `capacity` keys with this table's values in it, for a table without values.
+    void takeBlockWithValues(size_t capacity);
+    // The values' room in the block forgotten, its values destroyed: before the block goes or
+    // the table takes another.
+    void dropValuesInBlock() noexcept {
+        if (!valsInline_) return;
+        vals_.dropBorrowedRoom();
+        valsInline_ = false;
+    }
     const Value& keyAt(size_t entry) const noexcept { return keys_->at()[entry]; }
     const Value* findHash(const Value& key) const;
     const Value* findOther(const Value& key) const;
@@ -462,6 +489,8 @@ private:
     uint32_t holes_ = 0;    // nil slots in arr_
     // Every entry of the hash part holds true, and vals_ is not made yet (fillKeysAsSet).
     mutable bool valuesTrue_ = false;
+    // vals_ lies in the room of keys_ (Keys::valueRoom), which this table made.
+    bool valsInline_ = false;
 };
 
 class Table::Iterator {

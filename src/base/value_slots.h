@@ -111,6 +111,29 @@ public:
         std::uninitialized_fill_n(data_, n, v);
         size_ = static_cast<uint32_t>(n);
     }
+    // Room that the vector does not own, for a vector without room of its own: it is never
+    // released by the vector, and the caller keeps the elements within `capacity` (reserve and
+    // growth would release it). dropBorrowedRoom ends it.
+    void useRoom(T* room, size_t capacity) noexcept {
+        data_ = room;
+        size_ = 0;
+        capacity_ = static_cast<uint32_t>(capacity);
+    }
+    // The elements moved into other room of `capacity` that the vector does not own; the old
+    // room, which it does not own either, is left as it is.
+    void moveToRoom(T* room, size_t capacity) noexcept {
+        std::uninitialized_move(begin(), end(), room);
+        std::destroy(begin(), end());
+        data_ = room;
+        capacity_ = static_cast<uint32_t>(capacity);
+    }
+    // Destroys the elements and forgets room taken by useRoom, without releasing it.
+    void dropBorrowedRoom() noexcept {
+        std::destroy(begin(), end());
+        data_ = nullptr;
+        size_ = 0;
+        capacity_ = 0;
+    }
     void swap(SlotVector& other) noexcept {
         std::swap(data_, other.data_);
         std::swap(size_, other.size_);

@@ -49,17 +49,26 @@ double CDManager::skillPointMax(const Value& vip) {
 void CDManager::addTimer(std::string_view keyStr, const Ref<ModelBase>& model,
                          std::string_view modelName, double interval, const Value& countdown,
                          double maxVal, TimerOnce once) {
+    addTimerAt(now(), keyStr, model, modelName, interval, countdown, maxVal, once);
+}
+
+void CDManager::addTimerAt(double at, std::string_view keyStr, const Ref<ModelBase>& model,
+                           std::string_view modelName, double interval, const Value& countdown,
+                           double maxVal, TimerOnce once) {
     if (!model || model->get(keyStr).isNil()) {
         logf(LogLevel::Warn, "[cd manager]", "add timer error, no keyStr:{} in model:{} ", keyStr,
              modelName);
         return;
     }
-    TimerRecord& t = allTimers[std::string(keyStr)];
-    t.keyStr = std::string(keyStr);
+    // A timer started again (every status record) keeps its entry and texts.
+    auto it = allTimers.find(keyStr);
+    if (it == allTimers.end()) it = allTimers.emplace(std::string(keyStr), TimerRecord()).first;
+    TimerRecord& t = it->second;
+    if (t.keyStr != keyStr) t.keyStr = std::string(keyStr);
     t.model = model;
-    t.modelName = std::string(modelName);
+    if (t.modelName != modelName) t.modelName = std::string(modelName);
     t.interval = interval;
-    t.cd = now() + countdown.toNumber();
+    t.cd = at + countdown.toNumber();
     t.maxVal = maxVal;
     t.once = once == TimerOnce::Yes;
 }
@@ -104,15 +113,19 @@ std::optional<TimerRecord> CDManager::getTimerInfo(std::string_view keyStr) cons
 
 void CDManager::addStatusTimers(const Value& status, const Ref<ModelBase>& player) {
     if (!player) return;
-    Value stamina = status.get(kStamina);
+    const Table* s = status.tablePtr();
+    if (!s) return;
+    // Both timers count from the same second.
+    const double at = now();
+    Value stamina = s->get(kStamina);
     if (stamina.isTable()) {
-        addTimer(kStamina, player, "player", staminaInterval(), stamina.get("countDown"),
-                 staminaMax(player->get("level")));
+        addTimerAt(at, kStamina, player, "player", staminaInterval(), stamina.get("countDown"),
+                   staminaMax(player->get("level")));
     }
-    Value skillPt = status.get(kSkillPoint);
+    Value skillPt = s->get(kSkillPoint);
     if (skillPt.isTable()) {
-        addTimer(kSkillPoint, player, "player", skillPointInterval(), skillPt.get("countDown"),
-                 skillPointMax(player->get("vip")));
+        addTimerAt(at, kSkillPoint, player, "player", skillPointInterval(),
+                   skillPt.get("countDown"), skillPointMax(player->get("vip")));
     }
 }
 

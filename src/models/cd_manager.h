@@ -68,5 +68,10 @@ public:
     static double skillPointMax(const Value& vip);
 
 private:
+    // addTimer with the clock read by the caller.
+    void addTimerAt(double at, std::string_view keyStr, const Ref<ModelBase>& model,
+                    std::string_view modelName, double interval, const Value& countdown,
+                    double maxVal, TimerOnce once = TimerOnce::No);
+
     std::map<std::string, TimerRecord, std::less<>> allTimers;
 };

@@ -71,6 +71,9 @@ std::vector<Value> updateOrder(const Table& store) {
     return numeric;
 }
 
+// A set of changed keys that would grow past a small table's first room.
+constexpr size_t kGrownSetFrom = 4;
+
 // Adds the record's top-level keys to the change record under the entry's key.
 void noteChanges(const Value& change, const Value& id, const Value& record) {
     const Table* r = record.tablePtr();
@@ -81,6 +84,14 @@ void noteChanges(const Value& change, const Value& id, const Value& record) {
     // merge, and the model mostly keeps the record anyway. Its values are made only when a
     // reader of the change record looks into the set.
     if (keys.asTable().fillKeysAsSet(*r, ShareKeys::Always)) return;
+    const Table& noted = keys.asTable();
+    if (noted.size() + r->size() > kGrownSetFrom) {
+        // Made again at the size of both, in the same order, instead of growing key by key.
+        Ref<Table> both = Table::make(0, noted.size() + r->size());
+        noted.forEach([&](const Value& k, const Value& v) { both->set(k, v); });
+        keys = Value(std::move(both));
+        change.set(id, keys);
+    }
     r->forEach([&](const Value& k, const Value&) { keys.set(k, Value(true)); });
 }
 
@@ -281,11 +292,15 @@ void GameModel::mergeAccount(const Table& data) {
         return;
     }
     if (data.empty()) return;
-    Ref<Table> fields = Table::make();
+    // Made at the first field found: most replies carry none.
+    Ref<Table> fields;
     for (std::string_view f : kAccountFields) {
-        if (const Value* v = data.find(f)) fields->set(f, *v);
+        if (const Value* v = data.find(f)) {
+            if (!fields) fields = Table::make();
+            fields->set(f, *v);
+        }
     }
-    if (!fields->empty()) account_->syncUpdate(Value(std::move(fields)));
+    if (fields) account_->syncUpdate(Value(std::move(fields)));
 }
 
 void GameModel::checkAutoStoreDataChangeAndPostMsg(const Value& modelId, const Value& update) {

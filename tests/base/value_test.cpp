@@ -489,6 +489,142 @@ TEST(Table, SharedKeysAreCopiedBeforeTheirFirstChange) {
     }
 }
 
+// A small table keeps its values in its block of keys; other tables that take the block keep
+// theirs apart. Whichever changes or goes first, the others read as before (long texts and
+// tables as values, so that a value freed twice or read after it went shows).
+TEST(Table, ASmallTableSharingItsBlockOfKeysAndValues) {
+    constexpr int kKeys = 3;
+    auto name = [](int i) { return "k" + std::to_string(i); };
+    auto valueOf = [](int i) {
+        return Value("a text long enough for the heap " + std::to_string(i));
+    };
+    auto pairs = [&] {
+        std::vector<Value> p;
+        for (int i = 1; i <= kKeys; ++i) {
+            p.emplace_back(name(i));
+            p.push_back(valueOf(i));
+        }
+        return p;
+    };
+    struct Source {
+        const char* what;
+        std::function<Ref<Table>()> make;
+    };
+    const Source sources[] = {
+        {"set one by one",
+         [&] {
+             Ref<Table> t = makeRef<Table>();
+             for (int i = 1; i <= kKeys; ++i)
+                 t->set(name(i), valueOf(i));
+             return t;
+         }},
+        {"made with room",
+         [&] {
+             Ref<Table> t = Table::make(0, kKeys);
+             for (int i = 1; i <= kKeys; ++i)
+                 t->set(name(i), valueOf(i));
+             return t;
+         }},
+        {"filled by name",
+         [&] {
+             std::vector<Value> p = pairs();
+             Ref<Table> t = makeRef<Table>();
+             EXPECT_TRUE(t->fillNamed(p));
+             return t;
+         }},
+    };
+    struct Taker {
+        const char* what;
+        std::function<Ref<Table>(const Table&)> take;
+    };
+    const Taker takers[] = {
+        {"fillFrom",
+         [](const Table& from) {
+             Ref<Table> t = makeRef<Table>();
+             EXPECT_TRUE(t->fillFrom(from, [](const Value& v) { return v; }));
+             return t;
+         }},
+        {"shallowCopy", [](const Table& from) { return from.shallowCopy(); }},
+        {"fillNamed like it",
+         [&](const Table& from) {
+             std::vector<Value> p = pairs();
+             Ref<Table> t = makeRef<Table>();
+             EXPECT_TRUE(t->fillNamed(p, &from));
+             return t;
+         }},
+    };
+    struct Change {
+        const char* what;
+        std::function<void(Ref<Table>&)> apply;
+        int probe;
+        Value probed;
+    };
+    const Change changes[] = {
+        {"a key added", [&](Ref<Table>& t) { t->set(name(4), valueOf(4)); }, 4, valueOf(4)},
+        {"grown past its room",
+         [&](Ref<Table>& t) {
+             for (int i = 4; i <= 8; ++i)
+                 t->set(name(i), valueOf(i));
+         },
+         8, valueOf(8)},
+        {"grown to an index",
+         [&](Ref<Table>& t) {
+             for (int i = 4; i <= 20; ++i)
+                 t->set(name(i), valueOf(i));
+         },
+         20, valueOf(20)},
+        {"a key removed", [&](Ref<Table>& t) { t->set(name(2), Value()); }, 2, Value()},
+        {"a value replaced by a table",
+         [&](Ref<Table>& t) {
+             t->set(name(1), makeMap({{"x", 1}}));
+         },
+         3, valueOf(3)},
+        {"cleared", [](Ref<Table>& t) { t->clear(); }, 1, Value()},
+        {"cleared and refilled",
+         [&](Ref<Table>& t) {
+             t->clear();
+             t->set(name(1), valueOf(10));
+         },
+         1, valueOf(10)},
+        {"released", [](Ref<Table>& t) { t = nullptr; }, 0, Value()},
+    };
+    auto intact = [&](const Table& t) {
+        for (int i = 1; i <= kKeys; ++i) {
+            if (t.get(name(i)) != valueOf(i)) return false;
+        }
+        return t.size() == kKeys;
+    };
+    for (const Source& source : sources) {
+        for (const Taker& taker : takers) {
+            for (const Change& change : changes) {
+                SCOPED_TRACE(std::string(source.what) + ", " + taker.what + ", " + change.what);
+                // The change goes to the source, then to the taker.
+                for (int target = 0; target < 2; ++target) {
+                    Ref<Table> from = source.make();
+                    Ref<Table> taken = taker.take(*from);
+                    Ref<Table> set = makeRef<Table>();
+                    ASSERT_TRUE(set->fillKeysAsSet(*from));
+                    Ref<Table>& changed = target == 0 ? from : taken;
+                    const Ref<Table>& other = target == 0 ? taken : from;
+                    change.apply(changed);
+                    if (changed) {
+                        EXPECT_EQ(changed->get(name(change.probe)), change.probed);
+                        size_t n = 0;
+                        changed->forEach([&](const Value& k, const Value& v) {
+                            ++n;
+                            EXPECT_EQ(changed->get(k), v);
+                        });
+                        EXPECT_EQ(n, changed->size());
+                    }
+                    EXPECT_TRUE(intact(*other));
+                    EXPECT_EQ(set->size(), size_t{kKeys});
+                    EXPECT_EQ(set->get(name(kKeys)), Value(true));
+                }
+            }
+        }
+    }
+}
+
 // fillNamed of the pairs into a new table, checked: either it did what setting the pairs in order
 // does, or it left the pairs as they were. The table, or null when it was not filled.
 Ref<Table> fillNamedChecked(std::vector<Value>& pairs, const Table* like = nullptr) {

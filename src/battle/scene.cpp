@@ -272,6 +272,7 @@ void Scene::onClean() {
     skillTimelines.reset();
     buffRows.reset();
     flyObjStore_.clear();
+    flyObjRows.reset();
     allHeros.clear();
 }
 

@@ -544,6 +544,7 @@ TEST_F(FlyObjTest, ObjectsOfOneIdShareTheSceneRowAndLeaveTheDesignRowAsItWas) {
     EXPECT_NE(battle::flyObjRowsOf(other).find(Value(40)), first->curRow);
     EXPECT_EQ(battle::flyObjRowsOf(scene).find(Value(40.0)), first->curRow) << "1 and 1.0 alike";
     other.onClean();
+    EXPECT_EQ(other.flyObjRows, nullptr) << "cleaned with its scene";
 }
 
 TEST_F(FlyObjTest, FailuresMakeNothingOrAnEmptyObject) {

@@ -72,7 +72,10 @@ void BattleModel::update(double elapsedMs) {
     if (!(elapsedMs > 0)) elapsedMs = 0;
     if (elapsedMs > kMaxElapsedMs) elapsedMs = kMaxElapsedMs;
     updateDelta_ += elapsedMs;
-    const double n = std::floor(updateDelta_ / game::FRAME_TICK);
+    // At the game's frame rate a frame brings 0 or 1 ticks: those counts need no floor call. A
+    // negative quotient runs no tick either way.
+    const double q = updateDelta_ / game::FRAME_TICK;
+    const double n = q < 1 ? 0 : q < 2 ? 1 : std::floor(q);
     for (double i = 0; i < n; ++i) {
         scene_->update(game::FRAME_TICK);
         updateDelta_ -= game::FRAME_TICK;

@@ -108,11 +108,8 @@ void ObjectModel::damageTo(ObjectModel* target, const damageHandler::DamageInfo&
         blindMiss = hitInfo.isBlindMiss;
     }
 
-    // Long keys made once: a literal key past the short-string size costs an allocation.
-    static const Value kFirstAttackDone("fisrtAttackDone");  // NOTE: the design's spelling
-    static const Value kFirstBeAttackDone("firstBeAttackDone");
-    const bool isFirst = !records.someRecords.get(kFirstAttackDone).truthy();
-    if (isFirst) records.someRecords.set(kFirstAttackDone, true);
+    const bool isFirst = !records.firstAttackDone;
+    records.firstAttackDone = true;
     const BEventManager& events = scene->getEventManager();
     if (active && events.listened(BEventType::objAttack))
         onSelfEvent(BEventType::objAttack, makeMap({{"skillType", skillType},
@@ -120,8 +117,8 @@ void ObjectModel::damageTo(ObjectModel* target, const damageHandler::DamageInfo&
                                                     {"hit", hit},
                                                     {"isFirst", isFirst},
                                                     {"targetId", target->id}}));
-    const bool isFirstBe = !target->records.someRecords.get(kFirstBeAttackDone).truthy();
-    if (isFirstBe) target->records.someRecords.set(kFirstBeAttackDone, true);
+    const bool isFirstBe = !target->records.firstBeAttackDone;
+    target->records.firstBeAttackDone = true;
     if (active && events.listened(BEventType::objBeAttack))
         target->onSelfEvent(BEventType::objBeAttack, makeMap({{"skillType", skillType},
                                                               {"skillId", skillId},

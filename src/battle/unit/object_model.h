@@ -846,11 +846,14 @@ public:
     };
     Buffs buffs;
 
-    // Free-form records (fisrtAttackDone ...) and the once-per-attack ones (damageAdd,
-    // damageAddPer: cleared after an attack).
+    // Free-form records (pskillAddAttr ...), the once-per-attack ones (damageAdd, damageAddPer:
+    // cleared after an attack), and whether the unit has attacked and been attacked yet (the
+    // design's fisrtAttackDone and firstBeAttackDone).
     struct Records {
         Value someRecords = makeTable();
         Value onceAttackRecords = makeTable();
+        bool firstAttackDone = false;
+        bool firstBeAttackDone = false;
     };
     Records records;
 

@@ -776,6 +776,17 @@ double PSkill::getPSkillAddVal() const {
            skillCfg.get("fixPower").toNumber(0);
 }
 
+const Value& PSkill::haloKey() {
+    const std::optional<UnitId> casterId =
+        caster ? std::optional<UnitId>(caster->id) : std::nullopt;
+    if (haloKey_.isNil() || haloKeyCaster_ != casterId) {
+        haloKey_ = Value(fmt::format("caster:{}__pSkillId:{}",
+                                     casterId ? std::to_string(*casterId) : "scene", id));
+        haloKeyCaster_ = casterId;
+    }
+    return haloKey_;
+}
+
 void PSkill::onHaloEffect() {
     if (!scene) return;
     std::vector<ObjectModel*> receivers;
@@ -801,12 +812,12 @@ void PSkill::onHaloEffect() {
             if (name.isString()) names.emplace_back(name.asString());
         }
     }
-    const std::string key =
-        fmt::format("caster:{}__pSkillId:{}", caster ? std::to_string(caster->id) : "scene", id);
+    static const Value kRecord("pskillAddAttr");
+    const Value& key = haloKey();
     const double value = getPSkillAddVal();
     for (ObjectModel* u : receivers) {
-        if (!u->getSomeRecord("pskillAddAttr", Value(key)).isNil()) continue;
-        u->addSomeRecord("pskillAddAttr", Value(key), Value(true));
+        if (!u->getSomeRecord(kRecord, key).isNil()) continue;
+        u->addSomeRecord(kRecord, key, Value(true));
         for (const std::string& name : names) {
             u->onBuffAddAttr(name, value, false);
             if (name == "hp") u->setHP(u->hpNow() + value);

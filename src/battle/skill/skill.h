@@ -265,6 +265,12 @@ protected:
 
 private:
     void registerTrigger();
+    // The key of this halo's records on its receivers ("caster:<id>__pSkillId:<id>"), made again
+    // only when the caster's id differs from the one it was made for.
+    const Value& haloKey();
+
+    Value haloKey_;
+    std::optional<UnitId> haloKeyCaster_;
 };
 
 // A scene's built skill timelines by skill id, the caster's look and whether the skill is

@@ -36,6 +36,16 @@ void FormulaEnv::set(std::string_view name, Value v) {
     setSlot(values_, name, std::move(v));
 }
 
+void FormulaEnv::set(Symbol name, Value v) {
+    for (auto& slot : values_) {
+        if (slot.first == name) {
+            slot.second = std::move(v);
+            return;
+        }
+    }
+    values_.emplace_back(name, std::move(v));
+}
+
 void FormulaEnv::setUnit(std::string_view name, ObjectModel* unit) {
     setSlot(units_, name, unit);
 }

@@ -24,6 +24,10 @@ public:
 
     // A value under a name; nil hides the name again.
     void set(std::string_view name, Value v);
+    // The same under a name already interned: nothing is looked up by its text.
+    void set(Symbol name, Value v);
+    // Room for n values without growing.
+    void reserve(size_t n) { values_.reserve(n); }
     // A unit under a name; null hides the name again.
     void setUnit(std::string_view name, ObjectModel* unit);
 

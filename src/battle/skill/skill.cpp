@@ -105,11 +105,14 @@ Skill::Skill(Scene* ownScene, ObjectModel* owner, int64_t skillId, int64_t skill
     if (orderIdx) realLevel += config::setting("HERO_MAX_SKILL_CLEVEL").get(*orderIdx).toInt(0);
 
     script_ = makeRef<SkillScript>(this);
-    env.set("loopIdx", 1);
-    env.set("skill", Value::object(Ref<RefCounted>(script_.get())));
-    env.set("skillId", id);
-    env.set("skillLevel", level);
-    env.set("skillRealLevel", realLevel);
+    static const Symbol kLoopIdx("loopIdx"), kSkill("skill"), kSkillId("skillId"),
+        kSkillLevel("skillLevel"), kSkillRealLevel("skillRealLevel");
+    env.reserve(8);  // these, addPower and the names a cast sets
+    env.set(kLoopIdx, 1);
+    env.set(kSkill, Value::object(Ref<RefCounted>(script_.get())));
+    env.set(kSkillId, id);
+    env.set(kSkillLevel, level);
+    env.set(kSkillRealLevel, realLevel);
     initSkillPowers();
     timeline = sharedTimeline();
 }
@@ -143,7 +146,8 @@ void Skill::initSkillPowers() {
     skillPowerTb.awakePower = coefficient("awakePower", 1);
     skillPowerTb.fixPower = coefficient("fixPower", 0);
     skillPowerTb.power = coefficient("power", 1);
-    env.set("addPower", skillPowerTb.addPower);
+    static const Symbol kAddPower("addPower");
+    env.set(kAddPower, skillPowerTb.addPower);
 }
 
 // --- The timeline --------------------------------------------------------------------------------

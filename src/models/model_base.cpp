@@ -56,7 +56,8 @@ struct KeyNotes {
     Table* every = nullptr;
     Ref<Table>* absent = nullptr;
 
-    void noteAbsent(const Value& key) const {
+    // Out of line: the merge's loop over the keys stays small.
+    [[gnu::noinline]] void noteAbsent(const Value& key) const {
         Ref<Table>& set = *absent;
         if (set->has(key)) return;
         if (set->refCount() > 1) set = set->shallowCopy();

@@ -197,13 +197,16 @@ void ModelBase::mergeInto(const Value& update, Ownership ownership, bool mayShar
     } else if (!coversKeys(*addedKeys_, *u)) {
         notes.every = &ownAddedKeys();
     }
+    // Members that are empty, or hold the record's keys in its order (a hero's fields made again),
+    // come out of a merge at depth 1 as the record's keys with its values as they are.
+    const bool membersEmpty = data_.asTable().empty();
     if (mayShare && depth_ == 1 && !membersShared_ && heldOnlyBy(data_, 1) &&
-        data_.asTable().empty()) {
-        // What the merge gives at depth 1: the record's keys with its values as they are.
+        (membersEmpty || data_.asTable().sameKeys(*u))) {
         Table* keys = notes.every;
         if (keys && !keys->fillFrom(*u, [](const Value&) { return Value(true); }))
             u->forEach([&](const Value& key, const Value&) { keys->set(key, Value(true)); });
-        if (notes.absent)
+        // Keys the members held are in the set already.
+        if (notes.absent && membersEmpty)
             u->forEach([&](const Value& key, const Value&) { notes.noteAbsent(key); });
         data_ = update;
         membersShared_ = true;

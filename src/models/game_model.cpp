@@ -63,12 +63,17 @@ bool holdsItemRecord(const Value& record) {
 
 // Numeric ids ascending, then the other keys in the record's own order.
 std::vector<Value> updateOrder(const Table& store) {
-    std::vector<Value> numeric, other;
-    store.forEach(
-        [&](const Value& k, const Value&) { (k.isNumber() ? numeric : other).push_back(k); });
-    std::sort(numeric.begin(), numeric.end(), keyOrderLess);
-    numeric.insert(numeric.end(), other.begin(), other.end());
-    return numeric;
+    // One block: the numbers first, sorted, then the other keys.
+    std::vector<Value> order;
+    order.reserve(store.size());
+    store.forEach([&](const Value& k, const Value&) {
+        if (k.isNumber()) order.push_back(k);
+    });
+    std::sort(order.begin(), order.end(), keyOrderLess);
+    store.forEach([&](const Value& k, const Value&) {
+        if (!k.isNumber()) order.push_back(k);
+    });
+    return order;
 }
 
 // A set of changed keys that would grow past a small table's first room.

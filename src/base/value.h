@@ -568,22 +568,36 @@ inline bool Table::sameKeys(const Table& other) const noexcept {
     if (size() != other.size()) return false;
     ready();
     other.ready();
-    // The key at the next walk position from pos on (nil at the end).
+    // The key at the next walk position from pos on: an index of the array part, or a key of the
+    // hash part, read in place (a copy of a text on the heap would count it up and down).
+    struct Next {
+        int64_t index;
+        const Value* key;
+    };
     auto next = [](const Table& t, size_t& pos) {
         const size_t n = t.arr_.size();
         while (pos < n && t.arr_[pos].isNil())
             ++pos;
-        if (pos < n) return Value(static_cast<int64_t>(pos + 1));
+        if (pos < n) return Next{static_cast<int64_t>(pos + 1), nullptr};
         while (pos - n < t.vals_.size() && t.keyAt(pos - n).isNil())
             ++pos;
-        return pos - n < t.vals_.size() ? t.keyAt(pos - n) : Value();
+        return Next{0, pos - n < t.vals_.size() ? &t.keyAt(pos - n) : nullptr};
     };
     size_t i = 0, j = 0;
     for (size_t left = size(); left > 0; --left, ++i, ++j) {
-        const Value a = next(*this, i), b = next(other, j);
+        const Next a = next(*this, i), b = next(other, j);
+        if (!a.key || !b.key) {
+            // An index against a key of the hash part: the same only as that integer.
+            const Next& k = a.key ? a : b;
+            const int64_t index = a.key ? b.index : a.index;
+            if (k.key ? !(k.key->isInt() && k.key->load<int64_t>() == index) : a.index != b.index)
+                return false;
+            continue;
+        }
         // Keys are normalized, so equal bytes are the same key; texts on the heap compare by
         // content.
-        if (std::memcmp(a.raw_, b.raw_, sizeof a.raw_) != 0 && !(a.isString() && a == b))
+        if (std::memcmp(a.key->raw_, b.key->raw_, sizeof a.key->raw_) != 0 &&
+            !(a.key->isString() && *a.key == *b.key))
             return false;
     }
     return true;

@@ -63,12 +63,17 @@ bool holdsItemRecord(const Value& record) {
 
 // Numeric ids ascending, then the other keys in the record's own order.
 std::vector<Value> updateOrder(const Table& store) {
-    std::vector<Value> numeric, other;
-    store.forEach(
-        [&](const Value& k, const Value&) { (k.isNumber() ? numeric : other).push_back(k); });
-    std::sort(numeric.begin(), numeric.end(), keyOrderLess);
-    numeric.insert(numeric.end(), other.begin(), other.end());
-    return numeric;
+    // One block: the numbers first, sorted, then the other keys.
+    std::vector<Value> order;
+    order.reserve(store.size());
+    store.forEach([&](const Value& k, const Value&) {
+        if (k.isNumber()) order.push_back(k);
+    });
+    std::sort(order.begin(), order.end(), keyOrderLess);
+    store.forEach([&](const Value& k, const Value&) {
+        if (!k.isNumber()) order.push_back(k);
+    });
+    return order;
 }
 
 // A set of changed keys that would grow past a small table's first room.
@@ -85,6 +90,17 @@ void noteChanges(const Value& change, const Value& id, const Value& record) {
     // reader of the change record looks into the set.
     if (keys.asTable().fillKeysAsSet(*r, ShareKeys::Always)) return;
     const Table& noted = keys.asTable();
+    if (r->size() > noted.size()) {
+        // A set of the record's keys, made as above, takes the fewer keys noted before (mostly
+        // a deletion's): the larger part costs no value per key.
+        Ref<Table> both = Table::make();
+        both->fillKeysAsSet(*r, ShareKeys::Always);
+        noted.forEach([&](const Value& k, const Value& v) {
+            if (!both->has(k)) both->set(k, v);
+        });
+        change.set(id, Value(std::move(both)));
+        return;
+    }
     if (noted.size() + r->size() > kGrownSetFrom) {
         // Made again at the size of both, in the same order, instead of growing key by key.
         Ref<Table> both = Table::make(0, noted.size() + r->size());
@@ -292,15 +308,37 @@ void GameModel::mergeAccount(const Table& data) {
         return;
     }
     if (data.empty()) return;
-    // Made at the first field found: most replies carry none.
-    Ref<Table> fields;
-    for (std::string_view f : kAccountFields) {
-        if (const Value* v = data.find(f)) {
-            if (!fields) fields = Table::make();
-            fields->set(f, *v);
+    constexpr size_t kFields = std::size(kAccountFields);
+    // The fields found, by their place in kAccountFields. What is left of a reply mostly holds
+    // fewer members than there are fields: then its names are matched instead of looking every
+    // field up.
+    const Value* found[kFields] = {};
+    bool any = false;
+    if (data.size() < kFields) {
+        data.forEach([&](const Value& key, const Value& v) {
+            if (!key.isString()) return;
+            const std::string_view name = key.asString();
+            for (size_t i = 0; i < kFields; ++i) {
+                if (name == kAccountFields[i]) {
+                    found[i] = &v;
+                    any = true;
+                    return;
+                }
+            }
+        });
+    } else {
+        for (size_t i = 0; i < kFields; ++i) {
+            found[i] = data.find(kAccountFields[i]);
+            any = any || found[i];
         }
     }
-    if (fields) account_->syncUpdate(Value(std::move(fields)));
+    if (!any) return;
+    // Set in the order of kAccountFields, as the account has always taken them.
+    Ref<Table> fields = Table::make();
+    for (size_t i = 0; i < kFields; ++i) {
+        if (found[i]) fields->set(kAccountFields[i], *found[i]);
+    }
+    account_->syncUpdate(Value(std::move(fields)));
 }
 
 void GameModel::checkAutoStoreDataChangeAndPostMsg(const Value& modelId, const Value& update) {

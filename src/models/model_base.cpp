@@ -49,30 +49,48 @@ Value takeOver(const Value& v, int level, int depth, Ownership ownership) {
     return Value(std::move(copy));
 }
 
-void mergeAt(Table& target, const Table& update, int level, int depth, Table* keysAdded,
+// Where a merge notes the top-level keys it gives the target: every key of the update into
+// `every`, or, into a set that holds every key the target holds, only the keys the target lacks
+// and the set too (`absent`, copied first while others share it).
+struct KeyNotes {
+    Table* every = nullptr;
+    Ref<Table>* absent = nullptr;
+
+    // Out of line: the merge's loop over the keys stays small.
+    [[gnu::noinline]] void noteAbsent(const Value& key) const {
+        Ref<Table>& set = *absent;
+        if (set->has(key)) return;
+        if (set->refCount() > 1) set = set->shallowCopy();
+        set->set(key, Value(true));
+    }
+};
+
+void mergeAt(Table& target, const Table& update, int level, int depth, KeyNotes notes,
              Ownership ownership) {
     // Into a table that never held a key, the update's keys go as they are.
-    if (keysAdded && keysAdded->fillFrom(update, [](const Value&) { return Value(true); }))
-        keysAdded = nullptr;
+    if (notes.every && notes.every->fillFrom(update, [](const Value&) { return Value(true); }))
+        notes.every = nullptr;
     if (target.fillFrom(update,
                         [&](const Value& v) { return takeOver(v, level, depth, ownership); })) {
-        if (keysAdded)
-            update.forEach(
-                [&](const Value& key, const Value&) { keysAdded->set(key, Value(true)); });
+        update.forEach([&](const Value& key, const Value&) {
+            if (notes.every) notes.every->set(key, Value(true));
+            if (notes.absent) notes.noteAbsent(key);
+        });
         return;
     }
     update.forEach([&](const Value& key, const Value& value) {
         // The merge below changes the child, not the target: the pointer stays valid.
         Value* current = target.slot(key);
         if (current && current->isTable() && value.isTable() && level < depth) {
-            mergeAt(current->asTable(), value.asTable(), level + 1, depth, nullptr,
+            mergeAt(current->asTable(), value.asTable(), level + 1, depth, KeyNotes{},
                     inside(value, ownership));
         } else if (current) {
             *current = takeOver(value, level, depth, ownership);
         } else {
             target.set(key, takeOver(value, level, depth, ownership));
+            if (notes.absent) notes.noteAbsent(key);
         }
-        if (keysAdded) keysAdded->set(key, Value(true));
+        if (notes.every) notes.every->set(key, Value(true));
     });
 }
 
@@ -91,7 +109,7 @@ void deleteAt(Table& target, const Table& deletion, int level, int depth) {
 
 void mergeByDepth(Table& target, const Table& update, int depth, Table* keysAdded,
                   Ownership ownership) {
-    mergeAt(target, update, 1, depth, keysAdded, ownership);
+    mergeAt(target, update, 1, depth, KeyNotes{keysAdded, nullptr}, ownership);
 }
 
 void deleteByDepth(Table& target, const Table& deletion, int depth) {
@@ -164,7 +182,7 @@ void ModelBase::mergeInto(const Value& update, Ownership ownership, bool mayShar
     if (!u) return;
     settle();
     const bool fromNone = addedKeys_->empty();
-    Table* keys = nullptr;
+    KeyNotes notes;
     bool keep = false;
     if (fromNone && tLastKeySet && tLastKeySet->sameKeys(*u)) {
         addedKeys_ = tLastKeySet;
@@ -172,19 +190,28 @@ void ModelBase::mergeInto(const Value& update, Ownership ownership, bool mayShar
         // A set that may be kept is made now, outside any arena.
         keep = u->size() <= kKeptKeys && !valuemem::arenaOpen() && keysInline(*u);
         if (keep) addedKeys_ = Table::make();
-        keys = &ownAddedKeys();
+        notes.every = &ownAddedKeys();
+    } else if (!keysOutsideMerges_) {
+        // The merge looks each key up in the members anyway; only a key they lack may be new.
+        notes.absent = &addedKeys_;
     } else if (!coversKeys(*addedKeys_, *u)) {
-        keys = &ownAddedKeys();
+        notes.every = &ownAddedKeys();
     }
+    // Members that are empty, or hold the record's keys in its order (a hero's fields made again),
+    // come out of a merge at depth 1 as the record's keys with its values as they are.
+    const bool membersEmpty = data_.asTable().empty();
     if (mayShare && depth_ == 1 && !membersShared_ && heldOnlyBy(data_, 1) &&
-        data_.asTable().empty()) {
-        // What the merge gives at depth 1: the record's keys with its values as they are.
+        (membersEmpty || data_.asTable().sameKeys(*u))) {
+        Table* keys = notes.every;
         if (keys && !keys->fillFrom(*u, [](const Value&) { return Value(true); }))
             u->forEach([&](const Value& key, const Value&) { keys->set(key, Value(true)); });
+        // Keys the members held are in the set already.
+        if (notes.absent && membersEmpty)
+            u->forEach([&](const Value& key, const Value&) { notes.noteAbsent(key); });
         data_ = update;
         membersShared_ = true;
     } else {
-        mergeByDepth(ownMembers(), *u, depth_, keys, ownership);
+        mergeAt(ownMembers(), *u, 1, depth_, notes, ownership);
     }
     if (keep && !addedKeys_->empty()) tLastKeySet = addedKeys_;
 }

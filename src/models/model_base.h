@@ -65,6 +65,8 @@ public:
     // Reading the members.
     const Value& data() const {
         settle();
+        // The members handed out may gain keys that no merge added.
+        keysOutsideMerges_ = true;
         if (tablesShared_) unshareTables();
         if (membersShared_) ownMembersInPlace();
         return data_;
@@ -88,7 +90,10 @@ public:
         return data_.getString(key, def);
     }
     // A local change of one member that is no merge (clean() leaves it).
-    void set(const Value& key, Value v) { ownMembers().set(key, std::move(v)); }
+    void set(const Value& key, Value v) {
+        if (!v.isNil()) keysOutsideMerges_ = true;
+        ownMembers().set(key, std::move(v));
+    }
 
 protected:
     void setMergeDepth(int depth) { depth_ = depth; }
@@ -147,12 +152,16 @@ private:
     void settleDeferred() const;
 
     mutable Value data_;
-    // The top-level keys merges added; only ever changed through ownAddedKeys().
+    // The top-level keys merges added; only ever changed through ownAddedKeys() or a merge's
+    // KeyNotes, which copy it first while other models share it.
     Ref<Table> addedKeys_;
     int depth_;
     mutable bool membersShared_ = false;
     mutable bool tablesShared_ = false;
     mutable bool membersDeferred_ = false;
+    // The members may hold a top-level key that addedKeys_ lacks (set(), or written through
+    // data()). While not, a key the members hold needs no look-up in addedKeys_.
+    mutable bool keysOutsideMerges_ = false;
     // Every hero is a model: a pointer, where a std::string took 32 bytes.
     const char* innerBase_ = "innerBase";
 };

@@ -766,6 +766,8 @@ TEST(Table, SameKeysInTheSameOrder) {
         {"number and text", makeMap({{1, 1}}), makeMap({{"1", 1}}), false},
         {"array and hash part", makeList({1, 2}), makeMap({{1, 1}, {2, 2}}), true},
         {"holes are no keys", holed, makeMap({{1, 1}, {3, 3}}), true},
+        {"an index and a text", makeList({1}), makeMap({{"1", 1}}), false},
+        {"an index and another number", holed, makeMap({{1, 1}, {4, 3}}), false},
         {"removed entries", removed, makeMap({{"a", 1}, {"b", 3}}), true},
         {"long texts by content", makeMap({{longKey, 1}}), makeMap({{std::string(longKey), 2}}),
          true},

@@ -188,6 +188,38 @@ TEST_F(GameModelMerge, ChangeRecordListsDeletedAndUpdatedKeysAndUnknownModels) {
     EXPECT_EQ(model().items().getOneItemById(1003), 2);
 }
 
+// The keys of one model's deletion and update together, whichever of the two holds more.
+TEST_F(GameModelMerge, ChangeRecordJoinsTheKeysOfADeletionAndAnUpdate) {
+    const struct {
+        const char* what;
+        const char* data;
+        const char* change;
+    } cases[] = {
+        {"an update larger than the deletion, sharing a key",
+         R"({"autoStoreDel": {"1": {"1001": 1}},
+             "autoStore": {"1": {"1001": 2, "1003": 1, "1004": 1, "1005": 1, "1006": 1}}})",
+         R"({"1": {"1001": true, "1003": true, "1004": true, "1005": true, "1006": true}})"},
+        {"an update larger than the deletion, apart",
+         R"({"autoStoreDel": {"1": {"1001": 1, "1002": 1}},
+             "autoStore": {"1": {"1003": 1, "1004": 1, "1005": 1}}})",
+         R"({"1": {"1001": true, "1002": true, "1003": true, "1004": true, "1005": true}})"},
+        {"a deletion larger than the update",
+         R"({"autoStoreDel": {"1": {"1001": 1, "1002": 1, "1003": 1, "1004": 1, "1005": 1}},
+             "autoStore": {"1": {"1002": 4}}})",
+         R"({"1": {"1001": true, "1002": true, "1003": true, "1004": true, "1005": true}})"},
+        {"records of a model at depth 2",
+         R"({"autoStoreDel": {"3": {"22": {"5": 1}}},
+             "autoStore": {"3": {"22": {"7": [1, 1, 1]}, "20": {"1": 1}}}})",
+         R"({"3": {"22": true, "20": true}})"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        log_.clear();
+        sync(c.data);
+        EXPECT_VALUE(log_.only("data_change"), c.change);
+    }
+}
+
 TEST_F(GameModelMerge, TreasureUpdatesMarkEveryHeroAndDeletionsMarkNone) {
     countCalculations();
     sync(R"({"autoStore": {"2": {"1": [1, 2], "2": [2, 5]}, "3": {"22": {"5": [701, 1, 1]}}}})");
@@ -287,6 +319,26 @@ TEST_F(GameModelMerge, AccountMergesItsMemberOrElseTheTopLevelFields) {
     sync(R"({"account": {"accountId": 9}, "playerId": 6})");
     EXPECT_EQ(model().account().getInt("accountId"), 9);
     EXPECT_EQ(model().account().getInt("playerId"), 5);
+}
+
+// Few members or more than there are account fields: the same fields are taken.
+TEST_F(GameModelMerge, AccountFieldsAmongFewOrManyMembers) {
+    const struct {
+        const char* what;
+        const char* data;
+    } cases[] = {
+        {"few", R"({"token": "t", "guest": 1, "7": 2, "tips": "x"})"},
+        {"many", R"({"token": "t", "guest": 1, "7": 2, "tips": "x", "m1": 1, "m2": 1, "m3": 1,
+                     "m4": 1, "m5": 1, "m6": 1, "m7": 1, "m8": 1, "m9": 1, "m10": 1})"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        sync(c.data);
+        EXPECT_EQ(model().account().getString("token"), "t");
+        EXPECT_EQ(model().account().getInt("guest"), 1);
+        EXPECT_TRUE(model().account().get("tips").isNil());
+        EXPECT_TRUE(model().account().get(Value(7)).isNil());
+    }
 }
 
 TEST_F(GameModelMerge, ModelSyncNeverPostsDataChange) {

@@ -92,6 +92,59 @@ TEST(ModelBase, CleanRemovesOnlyMergedKeys) {
 }
 
 // Models whose first updates name the same keys may share one key set: a key that one of them
+
+// A key counts as merged when any merge gave it, whatever put it in the members first.
+TEST(ModelBase, CleanRemovesEveryKeyAMergeGave) {
+    const struct {
+        const char* what;
+        void (*steps)(ModelBase&);
+        const char* afterClean;
+    } cases[] = {
+        {"set, then merged",
+         [](ModelBase& m) {
+             m.syncUpdate(json(R"({"a": 1})"));
+             m.set("local", 1);
+             m.syncUpdate(json(R"({"local": 2, "b": 3})"));
+         },
+         "{}"},
+        {"written through data(), then merged",
+         [](ModelBase& m) {
+             m.syncUpdate(json(R"({"a": 1})"));
+             m.data().set("local", 1);
+             m.syncUpdate(json(R"({"local": 2})"));
+         },
+         "{}"},
+        {"set, merged as nil, set again",
+         [](ModelBase& m) {
+             m.syncUpdate(json(R"({"a": 1})"));
+             m.set("local", 1);
+             m.set("local", Value());
+             m.set("kept", 4);
+         },
+         R"({"kept": 4})"},
+        {"merged, deleted, merged again",
+         [](ModelBase& m) {
+             m.syncUpdate(json(R"({"a": 1, "b": 2})"));
+             m.syncDel(json(R"({"b": 1})"));
+             m.syncUpdate(json(R"({"b": 5, "c": 6})"));
+         },
+         "{}"},
+        {"new keys merged into members that hold every merged key",
+         [](ModelBase& m) {
+             m.syncUpdate(json(R"({"a": 1})"));
+             m.syncUpdate(json(R"({"a": 2, "b": 3})"));
+             m.syncUpdate(json(R"({"c": 4})"));
+         },
+         "{}"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ModelBase m(1);
+        c.steps(m);
+        m.clean();
+        EXPECT_VALUE(m.data(), c.afterClean);
+    }
+}
 // merges later is still that model's alone.
 TEST(ModelBase, CleanOfModelsWithTheSameFirstKeys) {
     ModelBase a(1), b(1), c(1);

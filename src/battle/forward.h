@@ -1,6 +1,7 @@
 #pragma once
 // Forward declarations and the small shared types of the battle engine.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -40,5 +41,10 @@ using UnitId = int64_t;
 using ViewKey = std::string;
 // Map pixels of the design plane.
 using Point = game::Point;
+
+// A side's entry in counts kept per side: 1 and 2 their own, 0 any other side.
+inline size_t sideIndex(int64_t side) {
+    return side == 1 || side == 2 ? static_cast<size_t>(side) : 0;
+}
 
 }  // namespace battle

@@ -263,9 +263,6 @@ public:
     // Counts, per side (1, 2; 0 any other), the writes of what the crowd check and the nearest
     // enemy search read of a unit: its place, target, special states, a return to life. An
     // answer kept by a search holds while the count of the side it read is unchanged.
-    static size_t sideIndex(int64_t side) {
-        return side == 1 || side == 2 ? static_cast<size_t>(side) : 0;
-    }
     uint64_t unitChanges(int64_t side) const {
         return unitChanges_[sideIndex(side)];
     }

@@ -401,25 +401,20 @@ ObjectModel* getNearestOne(const Caster& caster, std::optional<double> distance)
     const Gate* gate = caster.scene->gate.get();
     // A unit's search keeps its answer (ObjectModel::Fight::NearestAt); a confused one's
     // candidates are both sides, so it searches anew.
-    ObjectModel* keeper = hasState(caster, Special::beConfused) ? nullptr : caster.unit;
+    const bool confused = hasState(caster, Special::beConfused);
+    ObjectModel* keeper = confused ? nullptr : caster.unit;
     const IdMap<ObjectModel>& others = caster.scene->getHerosMap(3 - caster.faction);
-    std::optional<ObjectModel::Fight::NearestAt> key;
+    std::optional<ObjectModel::Fight::NearestAt::Reads> reads;
     if (keeper) {
-        key = ObjectModel::Fight::NearestAt{caster.scene->unitChanges(3 - caster.faction),
-                                            others.version(),
-                                            caster.faction,
-                                            keeper->body.faceTo,
-                                            caster.curPos,
-                                            gate ? gate->getBattleAreaPosX(false) : 0,
-                                            gate ? gate->getBattleAreaPosX(true) : 0,
-                                            nullptr,
-                                            0};
+        reads = ObjectModel::Fight::NearestAt::Reads{caster.scene->unitChanges(3 - caster.faction),
+                                                     others.version(),
+                                                     caster.faction,
+                                                     keeper->body.faceTo,
+                                                     caster.curPos,
+                                                     gate ? gate->getBattleAreaPosX(false) : 0,
+                                                     gate ? gate->getBattleAreaPosX(true) : 0};
         const auto& kept = keeper->fight.nearestAt;
-        if (kept && kept->unitChanges == key->unitChanges &&
-            kept->sideVersion == key->sideVersion && kept->faction == key->faction &&
-            kept->faceTo == key->faceTo && kept->from == key->from &&
-            kept->areaLeft == key->areaLeft && kept->areaRight == key->areaRight &&
-            (!kept->unit || choosable(*kept->unit, gate, false))) {
+        if (kept && kept->reads == *reads && (!kept->unit || choosable(*kept->unit, gate, false))) {
             if (kept->unit) nearest = DistanceEntry{kept->unit, kept->d};
             return withinDistance();
         }
@@ -429,7 +424,7 @@ ObjectModel* getNearestOne(const Caster& caster, std::optional<double> distance)
         if (auto e = distanceEntry(u, caster.unit, caster.curPos, false, false))
             if ((!nearest || e->d < nearest->d) && choosable(*u, gate, false)) nearest = e;
     };
-    if (hasState(caster, Special::beConfused)) {
+    if (confused) {
         const Units list = candidatesOf(caster, 2);
         for (ObjectModel* u : list)
             consider(u);
@@ -438,11 +433,9 @@ ObjectModel* getNearestOne(const Caster& caster, std::optional<double> distance)
             if (u) consider(u);
         });
     }
-    if (keeper) {
-        key->unit = nearest ? nearest->unit : nullptr;
-        key->d = nearest ? nearest->d : 0;
-        keeper->fight.nearestAt = key;
-    }
+    if (keeper)
+        keeper->fight.nearestAt = ObjectModel::Fight::NearestAt{
+            *reads, nearest ? nearest->unit : nullptr, nearest ? nearest->d : 0};
     return withinDistance();
 }
 

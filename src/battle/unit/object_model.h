@@ -112,10 +112,10 @@ public:
     UnitPos& operator=(const UnitPos& other) { return *this = static_cast<const Point&>(other); }
     UnitPos& operator=(const Point& p) {
         Point::operator=(p);
-        if (changes_) ++(*changes_)[*side_ == 1 || *side_ == 2 ? static_cast<size_t>(*side_) : 0];
+        if (changes_) ++(*changes_)[sideIndex(*side_)];
         return *this;
     }
-    // changes: the scene's counts by side index (Scene::sideIndex); side: the unit's side.
+    // changes: the scene's counts by side index (sideIndex); side: the unit's side.
     void countChangesIn(std::array<uint64_t, 3>* changes, const int64_t* side) {
         changes_ = changes;
         side_ = side;
@@ -722,6 +722,7 @@ public:
             uint64_t sideVersion;
             UnitId targetId;
             int64_t faction;
+            bool operator==(const LoneAt&) const = default;
         };
         std::optional<LoneAt> crowdLoneAt;
     };
@@ -793,12 +794,16 @@ public:
         // its unit can still be chosen (a death or a unit turning unchoosable only takes a
         // candidate away).
         struct NearestAt {
-            uint64_t unitChanges;
-            uint64_t sideVersion;
-            int64_t faction;
-            int64_t faceTo;
-            Point from;
-            double areaLeft, areaRight;
+            struct Reads {
+                uint64_t unitChanges;
+                uint64_t sideVersion;
+                int64_t faction;
+                int64_t faceTo;
+                Point from;
+                double areaLeft, areaRight;
+                bool operator==(const Reads&) const = default;
+            };
+            Reads reads;
             ObjectModel* unit;  // null: nobody
             double d;           // its squared distance as the search orders it
         };

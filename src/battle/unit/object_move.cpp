@@ -201,11 +201,7 @@ std::optional<Point> ObjectModel::checkHasSelfForceObjNearby2() {
         // changed since: nobody is now. A death only takes a unit out of a crowd.
         const ObjectModel::Motion::LoneAt lone{scene->unitChanges(identity.faction), side.version(),
                                                target.id, identity.faction};
-        if (const auto& kept = motion.crowdLoneAt; kept && kept->unitChanges == lone.unitChanges &&
-                                                   kept->sideVersion == lone.sideVersion &&
-                                                   kept->targetId == lone.targetId &&
-                                                   kept->faction == lone.faction)
-            return std::nullopt;
+        if (motion.crowdLoneAt == lone) return std::nullopt;
         // One buffer for every check: nothing below checks again while it is filled.
         static thread_local std::vector<UnitId> crowd;
         crowd.clear();

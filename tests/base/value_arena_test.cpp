@@ -121,13 +121,15 @@ TEST(ValueArena, FilledOnAThreadThatEndsAndReleasedHere) {
     }
 }
 
-// Whether every page of [p, p + bytes) is mapped.
+// Whether every page of [p, p + bytes) is mapped. It allocates nothing: an allocation could map
+// pages into the range just given back and make it read as still mapped.
 bool mapped(const void* p, size_t bytes) {
     const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
     const uintptr_t from = reinterpret_cast<uintptr_t>(p) & ~(page - 1);
     const size_t length = reinterpret_cast<uintptr_t>(p) + bytes - from;
-    std::vector<unsigned char> resident(length / page + 1);
-    return mincore(reinterpret_cast<void*>(from), length, resident.data()) == 0 || errno != ENOMEM;
+    static unsigned char resident[(size_t{4} << 20) / 4096 + 1];  // ranges of up to 4 MB
+    if (length / page + 1 > sizeof resident) ADD_FAILURE() << "a range over 4 MB";
+    return mincore(reinterpret_cast<void*>(from), length, resident) == 0 || errno != ENOMEM;
 }
 
 // Pages given back serve the next ask they hold, and no ask far smaller; returning free memory

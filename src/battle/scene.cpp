@@ -234,9 +234,24 @@ void Scene::runTick(double dtMs) {
     timerWalk_ = std::move(timerIds);
 
     if (!isWorldTimeStopped) {
-        walkUnits(*this, [&](ObjectModel& u) {
-            if (!inTrickSkillStep && !isWorldTimeStopped) u.update(dtMs);
-        });
+        // walkUnits' order and lookups, over lists kept from tick to tick.
+        const int64_t first = getFirstFactionOrder();
+        for (int64_t faction : {first, 3 - first}) {
+            const IdMap<ObjectModel>& map = getHerosMap(faction);
+            TickWalk& walk = tickWalks_[faction == 1 ? 0 : 1];
+            if (walk.map != &map || walk.version != map.version()) {
+                walk.units.clear();
+                map.forEach([&](int64_t id, ObjectModel* u) { walk.units.emplace_back(id, u); });
+                walk.map = &map;
+                walk.version = map.version();
+            }
+            for (const auto& [id, kept] : walk.units) {
+                // A map changed during the walk is asked again: an erased unit is skipped.
+                ObjectModel* u = map.version() == walk.version ? kept : map.find(id);
+                if (!u || u->isRealDeath()) continue;
+                if (!inTrickSkillStep && !isWorldTimeStopped) u->update(dtMs);
+            }
+        }
     } else if (ObjectModel* caster = getObject(casterMainSkillObjId)) {
         caster->update(dtMs);
     }
@@ -257,6 +272,7 @@ void Scene::onClean() {
             onDelDeadObjById(id, faction);
         map.clear();
     }
+    tickWalks_ = {};
     cleaned_ = true;
     isAllEnd = true;
     funcTimerMap.clear();

@@ -305,6 +305,14 @@ private:
     // the scene is gone.
     std::shared_ptr<Scene*> life_;
     std::vector<int64_t> timerWalk_;  // runTick's walk over the timers
+    // runTick's walk over a side's units (index 0 side 1, 1 any other): the entries of map in
+    // key order at the map version noted, made again at a walk's start once they differ.
+    struct TickWalk {
+        const IdMap<ObjectModel>* map = nullptr;
+        uint64_t version = 0;
+        std::vector<std::pair<int64_t, ObjectModel*>> units;
+    };
+    std::array<TickWalk, 2> tickWalks_;
     bool cleaned_ = false;
     std::array<uint64_t, 3> unitChanges_{};
 };

@@ -263,6 +263,24 @@ TEST_F(SceneTest, LookupsWalkTheFirstFactionFirst) {
     EXPECT_TRUE(scene.getHerosMap(3).empty());
 }
 
+// The tick keeps its walk of each side from tick to tick; it must still start with the first
+// faction and take in a unit that joined or left between ticks.
+TEST_F(SceneTest, TheTickWalksTheFirstFactionFirst) {
+    Value data = battleData(10, {heroCard(1, 1), heroCard(2, 1)}, {heroCard(1001, 2)});
+    data.set("firstFaction", 2);
+    scene.init(data, battle::ViewProxy(view), {&link, [this] { return clock; }});
+    stepUntil(scene, [&] { return scene.gate->state == "newRoundStart"; });
+    view->clear();
+    step(scene, 2);
+    EXPECT_EQ(updated(), (std::vector<battle::UnitId>{1001, 1, 2, 1001, 1, 2}));
+
+    scene.gate->createRoleObjAndInit(1002, heroCard(1002, 2));
+    scene.onDelDeadObjById(1, 1);
+    view->clear();
+    scene.update(game::FRAME_TICK);
+    EXPECT_EQ(updated(), (std::vector<battle::UnitId>{1001, 1002, 2}));
+}
+
 TEST_F(SceneTest, PveAndPvpFollowTheGateTypeUnlessForced) {
     struct Case {
         int64_t gateType;

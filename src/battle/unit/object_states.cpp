@@ -399,6 +399,30 @@ void runFunc(Ref<const ObjectModel::StateFunc>& slot, double dt) {
         std::erase_if(funcs, [](const ObjectModel::IntervalFrameFunc& e) { return e.isOver; });
 }
 
+// The move, height and buff steps of the tick, out of line so that the tick of a unit without
+// them stays small.
+[[gnu::noinline]] void runMoveFunc(ObjectModel& u, double dtMs) {
+    const Ref<const ObjectModel::MoveFunc> move = u.motion.moveUpdateFunc;
+    if (move->fn(dtMs) && u.motion.moveUpdateFunc == move) {
+        u.stopMoveToPos();
+        if (move->end2StandAni) u.setViewAction("stand");
+    }
+}
+
+[[gnu::noinline]] void runHeightFunc(ObjectModel& u, double dtMs) {
+    const Ref<const ObjectModel::MoveFunc> height = u.motion.heightUpdateFunc;
+    if (height->fn(dtMs) && u.motion.heightUpdateFunc == height) u.setHeightUpdateFunc(nullptr);
+}
+
+// By position: a buff added during the walk is reached in it.
+[[gnu::noinline]] void runBuffs(ObjectModel::Buffs& buffs, double dtMs) {
+    for (size_t i = 0; i < buffs.buffIdTb.size(); ++i) {
+        auto it = buffs.buffMap.find(buffs.buffIdTb[i]);
+        if (it != buffs.buffMap.end() && it->second && !it->second->isOver())
+            it->second->update(dtMs);
+    }
+}
+
 }  // namespace
 
 void ObjectModel::update(double dtMs) {
@@ -410,24 +434,10 @@ void ObjectModel::update(double dtMs) {
 
     checkState(dtMs);
     runFunc(behaviour.updateFunc, dtMs);
-    if (motion.moveUpdateFunc) {
-        const Ref<const MoveFunc> move = motion.moveUpdateFunc;
-        if (move->fn(dtMs) && motion.moveUpdateFunc == move) {
-            stopMoveToPos();
-            if (move->end2StandAni) setViewAction("stand");
-        }
-    }
-    if (motion.heightUpdateFunc) {
-        const Ref<const MoveFunc> height = motion.heightUpdateFunc;
-        if (height->fn(dtMs) && motion.heightUpdateFunc == height) setHeightUpdateFunc(nullptr);
-    }
+    if (motion.moveUpdateFunc) runMoveFunc(*this, dtMs);
+    if (motion.heightUpdateFunc) runHeightFunc(*this, dtMs);
     if (!buffs.intervalSpeStateTb.empty()) updateIntervalSpecialState(dtMs);
-
-    for (size_t i = 0; i < buffs.buffIdTb.size(); ++i) {
-        auto it = buffs.buffMap.find(buffs.buffIdTb[i]);
-        if (it != buffs.buffMap.end() && it->second && !it->second->isOver())
-            it->second->update(dtMs);
-    }
+    if (!buffs.buffIdTb.empty()) runBuffs(buffs, dtMs);
 
     if (body.vproxy.hasView()) body.vproxy.call("update");
 

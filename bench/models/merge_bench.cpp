@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -156,12 +157,25 @@ void printRatios() {
                 fullStages.merge / emptyStages.merge);
 }
 
+// For an instruction count (callgrind, collecting in jsonDecode or GameModel::syncFromServer):
+// `--replies=N` decodes and merges the login reply, then N update replies into that model, and
+// ends. The counts of N and of 0 replies differ by N updates.
+int profileReplies(std::string_view arg) {
+    const int n = std::atoi(std::string(arg.substr(arg.find('=') + 1)).c_str());
+    auto model = loggedInModel();
+    for (int i = 0; i < n; ++i)
+        decodeAndMerge(*model, updateText());
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     timetool::load();
     // The update reply's status names values an empty model lacks; its refusals are not measured.
     setLogSink([](LogLevel, std::string_view) {});
+    if (argc == 2 && std::string_view(argv[1]).starts_with("--replies="))
+        return profileReplies(argv[1]);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     printRatios();

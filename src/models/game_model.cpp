@@ -90,23 +90,16 @@ void noteChanges(const Value& change, const Value& id, const Value& record) {
     // reader of the change record looks into the set.
     if (keys.asTable().fillKeysAsSet(*r, ShareKeys::Always)) return;
     const Table& noted = keys.asTable();
+    // A set noted before holds true for each key, as a set of both does. It is made in one
+    // block at the size of both, in the same order, instead of growing key by key.
     if (r->size() > noted.size()) {
-        // A set of the record's keys, made as above, takes the fewer keys noted before (mostly
-        // a deletion's): the larger part costs no value per key.
-        Ref<Table> both = Table::make();
-        both->fillKeysAsSet(*r, ShareKeys::Always);
-        noted.forEach([&](const Value& k, const Value& v) {
-            if (!both->has(k)) both->set(k, v);
-        });
-        change.set(id, Value(std::move(both)));
+        // The record's keys first, then the fewer keys noted before (mostly a deletion's).
+        change.set(id, Value(Table::keySetOf(*r, noted)));
         return;
     }
     if (noted.size() + r->size() > kGrownSetFrom) {
-        // Made again at the size of both, in the same order, instead of growing key by key.
-        Ref<Table> both = Table::make(0, noted.size() + r->size());
-        noted.forEach([&](const Value& k, const Value& v) { both->set(k, v); });
-        keys = Value(std::move(both));
-        change.set(id, keys);
+        change.set(id, Value(Table::keySetOf(noted, *r)));
+        return;
     }
     r->forEach([&](const Value& k, const Value&) { keys.set(k, Value(true)); });
 }

@@ -1,6 +1,7 @@
 #include "models/game_model.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <string>
 #include <vector>
@@ -206,7 +207,13 @@ void GameModel::syncFromServer(const Value& data, ServerData kind) {
     if (!d) return;
     if (isCleaned()) throw ClientError("GameModel: syncFromServer after clean()");
 
-    if (Value time = d->get("time"); time.isNumber()) timetool::syncServerTime(time.asNumber());
+    // The server clock right after a reply's time is taken is that time: the status timers
+    // count from it without reading the clock again.
+    std::optional<double> replyTime;
+    if (Value time = d->get("time"); time.isNumber()) {
+        replyTime = time.asNumber();
+        timetool::syncServerTime(*replyTime);
+    }
 
     // A local record, so that a handler merging again cannot disturb this merge's record.
     Value change = makeTable();
@@ -250,7 +257,8 @@ void GameModel::syncFromServer(const Value& data, ServerData kind) {
 
     if (Value status = d->get("status"); !status.isNil()) {
         status_ = status;
-        cdManager_->addStatusTimers(status, player_);
+        cdManager_->addStatusTimers(status, player_,
+                                    replyTime ? std::floor(*replyTime) : CDManager::now());
     }
     d->set("status", Value());
 

@@ -83,12 +83,19 @@ constexpr size_t kGrownSetFrom = 4;
 // Adds the record's top-level keys to the change record under the entry's key.
 void noteChanges(const Value& change, const Value& id, const Value& record) {
     const Table* r = record.tablePtr();
-    Value keys = change.get(id);
-    if (!keys.isTable()) change.set(id, keys = makeTable());
+    const Value* before = change.asTable().find(id);
+    if (!before || !before->isTable()) {
+        // The first record of the entry. Its set shares the record's keys, wherever they lie:
+        // the change record lives for one merge, and the model mostly keeps the record anyway.
+        // Its values are made only when a reader of the change record looks into the set.
+        Ref<Table> keys = Table::make();
+        if (r) keys->fillKeysAsSet(*r, ShareKeys::Always);
+        change.set(id, Value(std::move(keys)));
+        return;
+    }
+    Value keys = *before;
     if (!r) return;
-    // A new record shares the record's keys, wherever they lie: the change record lives for one
-    // merge, and the model mostly keeps the record anyway. Its values are made only when a
-    // reader of the change record looks into the set.
+    // A set left empty by an entry that was no record takes the keys the same way.
     if (keys.asTable().fillKeysAsSet(*r, ShareKeys::Always)) return;
     const Table& noted = keys.asTable();
     // A set noted before holds true for each key, as a set of both does. It is made in one

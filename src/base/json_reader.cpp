@@ -510,6 +510,23 @@ private:
         // Members keyed 1, 2, ... fill the array part: sized when the keys run from 1 to the count.
         const bool list = count > 0 && pairs[0].isInt() && pairs[0].asInt() == 1;
         const bool sized = list && pairs[2 * (count - 1)] == Value(static_cast<int64_t>(count));
+        if (sized) {
+            // Members keyed 1, 2, ... in order: their values move into the array part whole, as
+            // setting them in order would fill it.
+            bool inOrder = true;
+            for (size_t m = 0; m < count && inOrder; ++m)
+                inOrder =
+                    pairs[2 * m].isInt() && pairs[2 * m].asInt() == static_cast<int64_t>(m + 1);
+            if (inOrder) {
+                // Each slot before 2m + 1 holds a number key or a value already moved out.
+                for (size_t m = 0; m < count; ++m)
+                    pairs[m] = std::move(pairs[2 * m + 1]);
+                Ref<Table> values = Table::listOfMoved(pairs.first(count));
+                stack_.forget(base);
+                trimStack();
+                return Value(std::move(values));
+            }
+        }
         Ref<Table> t;
         if (count > 0 && !list) {
             t = Table::make();

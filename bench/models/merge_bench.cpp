@@ -104,8 +104,8 @@ struct Stages {
     double total() const { return decode + convert + merge; }
     void print(const char* what, size_t bytes, const char* into) const {
         std::printf(
-            "%s (%.1f KB): bare parse %.1f us; decode with numbers %.1f us (%.2f x), merge into "
-            "%s %.1f us (%.2f x); decode + merge %.1f us: %.2f x the bare parse\n",
+            "%s (%.1f KB): bare parse %.2f us; decode with numbers %.2f us (%.2f x), merge into "
+            "%s %.2f us (%.2f x); decode + merge %.2f us: %.2f x the bare parse\n",
             what, static_cast<double>(bytes) / 1024, bare * 1e6, decode * 1e6, decode / bare, into,
             merge * 1e6, merge / bare, total() * 1e6, total() / bare);
     }

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -103,8 +104,8 @@ struct Stages {
     double total() const { return decode + convert + merge; }
     void print(const char* what, size_t bytes, const char* into) const {
         std::printf(
-            "%s (%.1f KB): bare parse %.1f us; decode with numbers %.1f us (%.2f x), merge into "
-            "%s %.1f us (%.2f x); decode + merge %.1f us: %.2f x the bare parse\n",
+            "%s (%.1f KB): bare parse %.2f us; decode with numbers %.2f us (%.2f x), merge into "
+            "%s %.2f us (%.2f x); decode + merge %.2f us: %.2f x the bare parse\n",
             what, static_cast<double>(bytes) / 1024, bare * 1e6, decode * 1e6, decode / bare, into,
             merge * 1e6, merge / bare, total() * 1e6, total() / bare);
     }
@@ -156,12 +157,25 @@ void printRatios() {
                 fullStages.merge / emptyStages.merge);
 }
 
+// For an instruction count (callgrind, collecting in jsonDecode or GameModel::syncFromServer):
+// `--replies=N` decodes and merges the login reply, then N update replies into that model, and
+// ends. The counts of N and of 0 replies differ by N updates.
+int profileReplies(std::string_view arg) {
+    const int n = std::atoi(std::string(arg.substr(arg.find('=') + 1)).c_str());
+    auto model = loggedInModel();
+    for (int i = 0; i < n; ++i)
+        decodeAndMerge(*model, updateText());
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     timetool::load();
     // The update reply's status names values an empty model lacks; its refusals are not measured.
     setLogSink([](LogLevel, std::string_view) {});
+    if (argc == 2 && std::string_view(argv[1]).starts_with("--replies="))
+        return profileReplies(argv[1]);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     printRatios();

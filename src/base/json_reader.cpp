@@ -53,6 +53,13 @@ public:
         ::new (static_cast<void*>(data_ + size_)) Value(std::move(v));
         ++size_;
     }
+    // A member's name and value, with room made for both at once.
+    void pushPair(Value&& key, Value&& v) {
+        if (size_ + 2 > capacity()) reserve(std::max(kFirstValues, size_ * 2 + 2));
+        ::new (static_cast<void*>(data_ + size_)) Value(std::move(key));
+        ::new (static_cast<void*>(data_ + size_ + 1)) Value(std::move(v));
+        size_ += 2;
+    }
     // Ends the stack at n (n <= size()).
     void resize(size_t n) noexcept {
         std::destroy(data_ + n, data_ + size_);
@@ -177,6 +184,9 @@ private:
     static bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
     void skipSpace() {
+        // Most calls stand before a character that is no space at all (a compact text): one
+        // comparison sends them back.
+        if (p_ == end_ || *p_ > ' ') return;
         while (p_ < end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t'))
             ++p_;
     }
@@ -479,8 +489,7 @@ private:
                 // A null drops the member: an earlier one stays.
                 if (watched && !v.isNil()) watchedValue_ = v.isNumber() ? v : Value(false);
             } else if (!v.isNil()) {
-                stack_.push_back(std::move(k));
-                stack_.push_back(std::move(v));
+                stack_.pushPair(std::move(k), std::move(v));
             } else if constexpr (kStrict) {
                 return fail();
             }
@@ -501,6 +510,23 @@ private:
         // Members keyed 1, 2, ... fill the array part: sized when the keys run from 1 to the count.
         const bool list = count > 0 && pairs[0].isInt() && pairs[0].asInt() == 1;
         const bool sized = list && pairs[2 * (count - 1)] == Value(static_cast<int64_t>(count));
+        if (sized) {
+            // Members keyed 1, 2, ... in order: their values move into the array part whole, as
+            // setting them in order would fill it.
+            bool inOrder = true;
+            for (size_t m = 0; m < count && inOrder; ++m)
+                inOrder =
+                    pairs[2 * m].isInt() && pairs[2 * m].asInt() == static_cast<int64_t>(m + 1);
+            if (inOrder) {
+                // Each slot before 2m + 1 holds a number key or a value already moved out.
+                for (size_t m = 0; m < count; ++m)
+                    pairs[m] = std::move(pairs[2 * m + 1]);
+                Ref<Table> values = Table::listOfMoved(pairs.first(count));
+                stack_.forget(base);
+                trimStack();
+                return Value(std::move(values));
+            }
+        }
         Ref<Table> t;
         if (count > 0 && !list) {
             t = Table::make();

@@ -937,6 +937,52 @@ bool Table::fillKeysAsSet(const Table& from, ShareKeys share) {
     return true;
 }
 
+Ref<Table> Table::keySetOf(const Table& from, const Table& more) {
+    Ref<Table> t = makeRef<Table>();
+    t->arr_.reserve(from.arr_.size());
+    for (const Value& v : from.arr_)
+        t->arr_.push_back(v.isNil() ? Value() : Value(true));
+    t->holes_ = from.holes_;
+    // Room for every key of both in the hash part, so that the keys of `more` go in without a
+    // copy of the block or a new index.
+    const size_t room = size_t{from.live_} + more.size();
+    if (room > 0) {
+        const size_t indexSize = room > kLinearMax ? indexSizeFor(room) : 0;
+        Keys* k = newKeys(room, indexSize, true);
+        t->keys_ = k;
+        t->vals_.useRoom(k->valueRoom(), room);
+        t->valsInline_ = true;
+        const Keys* fk = from.keys_;
+        const size_t entries = from.hashEntries();
+        const size_t mask = indexSize - 1;
+        for (size_t e = 0; e < entries; ++e) {
+            const Value& key = fk->at()[e];
+            if (key.isNil()) continue;
+            if (indexSize) {
+                size_t i = keyHash(key) & mask;
+                while (k->index()[i] != -1)
+                    i = (i + 1) & mask;
+                k->index()[i] = static_cast<int32_t>(k->size);
+            }
+            ::new (static_cast<void*>(k->at() + k->size)) Value(key);
+            ++k->size;
+            t->vals_.push_back(Value(true));
+            ++t->live_;
+        }
+    }
+    // The keys of `more` read in place: a set whose values are not made yet stays so.
+    auto add = [&](const Value& key) {
+        if (!t->has(key)) t->set(key, Value(true));
+    };
+    for (size_t i = 0; i < more.arr_.size(); ++i) {
+        if (!more.arr_[i].isNil()) add(Value(static_cast<int64_t>(i + 1)));
+    }
+    for (size_t e = 0, n = more.hashEntries(); e < n; ++e) {
+        if (!more.keyAt(e).isNil()) add(more.keyAt(e));
+    }
+    return t;
+}
+
 void Table::makeTrueValues() const {
     Slots<Value> vals;
     vals.reserve(keys_->size);

@@ -378,6 +378,10 @@ public:
     // the keys of a large record that nothing reads costs no value per key. False (and nothing
     // done) when this table has held keys.
     bool fillKeysAsSet(const Table& from, ShareKeys share = ShareKeys::SameMemory);
+    // A set of the keys of `from`, then of the keys of `more` that `from` lacks, each with the
+    // value true: what setting them in that order gives, with the room for both (keys, index and
+    // values) made in one block at once instead of grown.
+    static Ref<Table> keySetOf(const Table& from, const Table& more);
 
     // The sequence length: the count of keys 1, 2, ... up to the first gap.
     size_t length() const noexcept;
@@ -454,6 +458,9 @@ private:
         valsInline_ = false;
     }
     const Value& keyAt(size_t entry) const noexcept { return keys_->at()[entry]; }
+    // The entries of the hash part, removed ones among them, whether or not their values are
+    // made yet.
+    size_t hashEntries() const noexcept { return valuesTrue_ ? keys_->size : vals_.size(); }
     const Value* findHash(const Value& key) const;
     const Value* findOther(const Value& key) const;
     void setHash(const Value& key, Value v);

@@ -396,6 +396,9 @@ Value data(std::string_view table) {
 Value commonRow(std::string_view table, const Value& key) {
     return common(table).get(key);
 }
+Value commonRow(const Symbol& table, const Value& key) {
+    return gStore.get("common").get(table.value()).get(key);
+}
 Value dataRow(std::string_view table, const Value& key) {
     return data(table).get(key);
 }

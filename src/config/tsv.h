@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "base/result.h"
+#include "base/symbol.h"
 #include "base/value.h"
 
 namespace tsv {
@@ -45,6 +46,8 @@ Value common(std::string_view table);
 Value data(std::string_view table);
 // A row; nil when the table or the row is absent.
 Value commonRow(std::string_view table, const Value& key);
+// The same, for an interned table name (a long name is not made again at every read).
+Value commonRow(const Symbol& table, const Value& key);
 Value dataRow(std::string_view table, const Value& key);
 
 // Installs a store built in memory (tests).

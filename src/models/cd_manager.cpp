@@ -4,6 +4,7 @@
 
 #include "base/log.h"
 #include "base/number.h"
+#include "base/symbol.h"
 #include "config/tsv.h"
 #include "models/model_base.h"
 #include "utils/easy/config.h"
@@ -17,7 +18,21 @@ constexpr std::string_view kSkillPoint = "skillPt";
 constexpr double kDefaultSkillPointMax = 20;
 constexpr int64_t kSkillPointCapId = 10085;
 
-double setting(std::string_view name) {
+// The names read at every status record, made once: most are past a short text's size.
+struct Names {
+    Symbol staminaSpeed{"PLAYER_SPEED_PVE_STAMINA"};
+    Symbol skillPointSpeed{"PLAYER_SPEED_SKILL_POINTS"};
+    Symbol staminaTable{"levelup_stamina"};
+    Symbol staminaMax{"pve_stamina_max"};
+    Symbol allowanceTable{"function_times"};
+};
+
+const Names& names() {
+    static const Names n;
+    return n;
+}
+
+double setting(const Symbol& name) {
     return easy::settingInForce(name).toNumber();
 }
 
@@ -28,21 +43,22 @@ double CDManager::now() {
 }
 
 double CDManager::staminaInterval() {
-    return setting("PLAYER_SPEED_PVE_STAMINA");
+    return setting(names().staminaSpeed);
 }
 
 double CDManager::staminaMax(const Value& level) {
-    return tsv::commonRow("levelup_stamina", level).getNumber("pve_stamina_max");
+    const Names& n = names();
+    return tsv::commonRow(n.staminaTable, level).getNumber(n.staminaMax.value());
 }
 
 double CDManager::skillPointInterval() {
-    return setting("PLAYER_SPEED_SKILL_POINTS");
+    return setting(names().skillPointSpeed);
 }
 
 double CDManager::skillPointMax(const Value& vip) {
     // The column of the level itself: unlike the allowances, no fall-back to a lower level.
-    Value cell =
-        tsv::commonRow("function_times", kSkillPointCapId).get("timesVip" + numberToText(vip));
+    Value cell = tsv::commonRow(names().allowanceTable, Value(kSkillPointCapId))
+                     .get("timesVip" + numberToText(vip));
     return cell.isNumber() ? cell.asNumber() : kDefaultSkillPointMax;
 }
 
@@ -112,11 +128,13 @@ std::optional<TimerRecord> CDManager::getTimerInfo(std::string_view keyStr) cons
 }
 
 void CDManager::addStatusTimers(const Value& status, const Ref<ModelBase>& player) {
+    addStatusTimers(status, player, now());
+}
+
+void CDManager::addStatusTimers(const Value& status, const Ref<ModelBase>& player, double at) {
     if (!player) return;
     const Table* s = status.tablePtr();
     if (!s) return;
-    // Both timers count from the same second.
-    const double at = now();
     Value stamina = s->get(kStamina);
     if (stamina.isTable()) {
         addTimerAt(at, kStamina, player, "player", staminaInterval(), stamina.get("countDown"),

@@ -53,6 +53,8 @@ public:
     // For each of pveStamina and skillPt in the status record: interval and maximum from the
     // settings and tables at the player's current level and VIP level, countdown from the record.
     void addStatusTimers(const Value& status, const Ref<ModelBase>& player);
+    // The same, both timers counting from `at`, a second of the server clock the caller read.
+    void addStatusTimers(const Value& status, const Ref<ModelBase>& player, double at);
     // Recomputes the stamina maximum (level flag) and the skill-point maximum (VIP flag) of the
     // running timers.
     enum class LevelChanged { No, Yes };

@@ -1,6 +1,7 @@
 #include "models/game_model.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <string>
 #include <vector>
@@ -82,31 +83,31 @@ constexpr size_t kGrownSetFrom = 4;
 // Adds the record's top-level keys to the change record under the entry's key.
 void noteChanges(const Value& change, const Value& id, const Value& record) {
     const Table* r = record.tablePtr();
-    Value keys = change.get(id);
-    if (!keys.isTable()) change.set(id, keys = makeTable());
+    const Value* before = change.asTable().find(id);
+    if (!before || !before->isTable()) {
+        // The first record of the entry. Its set shares the record's keys, wherever they lie:
+        // the change record lives for one merge, and the model mostly keeps the record anyway.
+        // Its values are made only when a reader of the change record looks into the set.
+        Ref<Table> keys = Table::make();
+        if (r) keys->fillKeysAsSet(*r, ShareKeys::Always);
+        change.set(id, Value(std::move(keys)));
+        return;
+    }
+    Value keys = *before;
     if (!r) return;
-    // A new record shares the record's keys, wherever they lie: the change record lives for one
-    // merge, and the model mostly keeps the record anyway. Its values are made only when a
-    // reader of the change record looks into the set.
+    // A set left empty by an entry that was no record takes the keys the same way.
     if (keys.asTable().fillKeysAsSet(*r, ShareKeys::Always)) return;
     const Table& noted = keys.asTable();
+    // A set noted before holds true for each key, as a set of both does. It is made in one
+    // block at the size of both, in the same order, instead of growing key by key.
     if (r->size() > noted.size()) {
-        // A set of the record's keys, made as above, takes the fewer keys noted before (mostly
-        // a deletion's): the larger part costs no value per key.
-        Ref<Table> both = Table::make();
-        both->fillKeysAsSet(*r, ShareKeys::Always);
-        noted.forEach([&](const Value& k, const Value& v) {
-            if (!both->has(k)) both->set(k, v);
-        });
-        change.set(id, Value(std::move(both)));
+        // The record's keys first, then the fewer keys noted before (mostly a deletion's).
+        change.set(id, Value(Table::keySetOf(*r, noted)));
         return;
     }
     if (noted.size() + r->size() > kGrownSetFrom) {
-        // Made again at the size of both, in the same order, instead of growing key by key.
-        Ref<Table> both = Table::make(0, noted.size() + r->size());
-        noted.forEach([&](const Value& k, const Value& v) { both->set(k, v); });
-        keys = Value(std::move(both));
-        change.set(id, keys);
+        change.set(id, Value(Table::keySetOf(noted, *r)));
+        return;
     }
     r->forEach([&](const Value& k, const Value&) { keys.set(k, Value(true)); });
 }
@@ -213,7 +214,13 @@ void GameModel::syncFromServer(const Value& data, ServerData kind) {
     if (!d) return;
     if (isCleaned()) throw ClientError("GameModel: syncFromServer after clean()");
 
-    if (Value time = d->get("time"); time.isNumber()) timetool::syncServerTime(time.asNumber());
+    // The server clock right after a reply's time is taken is that time: the status timers
+    // count from it without reading the clock again.
+    std::optional<double> replyTime;
+    if (Value time = d->get("time"); time.isNumber()) {
+        replyTime = time.asNumber();
+        timetool::syncServerTime(*replyTime);
+    }
 
     // A local record, so that a handler merging again cannot disturb this merge's record.
     Value change = makeTable();
@@ -257,7 +264,8 @@ void GameModel::syncFromServer(const Value& data, ServerData kind) {
 
     if (Value status = d->get("status"); !status.isNil()) {
         status_ = status;
-        cdManager_->addStatusTimers(status, player_);
+        cdManager_->addStatusTimers(status, player_,
+                                    replyTime ? std::floor(*replyTime) : CDManager::now());
     }
     d->set("status", Value());
 

@@ -108,6 +108,13 @@ TEST(JsonReadDirect, NumberKeysAsTheDocument) {
         R"({"2": "b", "1": "a", "x": "1.5"})",
         R"({"1.0": 1, "2.5": 2, "-3": 3, "07": 4, "1e2": 5})",
         R"({"1": 1, "1.0": 2})",
+        // Keyed 1 to the count: in order, out of order, with a key twice, after a null.
+        R"({"1": {"x": 1}, "2": [1, "a long text past the short size"], "3": "3", "4": null})",
+        R"({"1": "a", "3": "c", "2": "b", "4": "d"})",
+        R"({"1": "a", "1": "b", "3": "c"})",
+        R"({"1": "a", "2": null, "2": "b"})",
+        R"({"1": 1, "2.0": 2, "3": 3})",
+        R"([{"1": [{"1": 1, "2": 2}], "2": {"1": "x"}}, {"1": 0}])",
     };
     for (const char* text : texts)
         expectAsDocument(text, JsonNumbers::FromText, JsonStrict::No, true);

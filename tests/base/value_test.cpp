@@ -400,6 +400,107 @@ TEST(Table, AKeySetWithItsValuesLeftForLaterActsAsAFilledOne) {
     EXPECT_FALSE(lazy->fillKeysAsSet(*from));
 }
 
+// A set of the keys of two tables, made at once, walks, reads and changes as one made by setting
+// the first table's keys, then the second's, each to true; neither table is changed, and a lazy
+// set given as either stays as it was.
+TEST(Table, AKeySetOfTwoTablesActsAsOneSetKeyByKey) {
+    using Keys = std::vector<Value>;
+    auto tableOf = [](const Keys& keys) {
+        Ref<Table> t = Table::make();
+        for (const Value& k : keys)
+            t->set(k, k.isString() ? Value(7) : Value(k));
+        return t;
+    };
+    auto texts = [](int from, int to) {
+        Keys keys;
+        for (int i = from; i <= to; ++i)
+            keys.push_back(Value("k" + std::to_string(i)));
+        return keys;
+    };
+    auto join = [](Keys a, const Keys& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    struct Case {
+        const char* what;
+        Keys from, more;
+        std::function<void(Table&)> before;  // a change of `from` before the set is made
+    };
+    const Case cases[] = {
+        {"both empty", {}, {}, nullptr},
+        {"one key each", {Value("a")}, {Value("b")}, nullptr},
+        {"a few, within a small table", texts(1, 5), texts(4, 7), nullptr},
+        {"many, with an index", texts(1, 12), {Value(10035)}, nullptr},
+        {"a few into many", {Value(10035), Value("x")}, texts(1, 30), nullptr},
+        {"the same keys", texts(1, 10), texts(1, 10), nullptr},
+        {"numbers that continue the array part",
+         {Value(1), Value(2), Value(4), Value(5)},
+         {Value(3), Value(6)},
+         nullptr},
+        {"an array part on both sides",
+         {Value(1), Value(2), Value("a")},
+         {Value(1), Value(3)},
+         nullptr},
+        {"removed keys in the first", join(texts(1, 12), {Value(40)}), texts(11, 14),
+         [](Table& t) {
+             t.set("k3", Value());
+             t.set("k12", Value());
+         }},
+        {"only removed keys in the first",
+         {Value("a"), Value("b")},
+         {Value("c")},
+         [](Table& t) {
+             t.set("a", Value());
+             t.set("b", Value());
+         }},
+    };
+    for (const Case& c : cases) {
+        for (bool lazy : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (lazy ? ", lazy sets" : ""));
+            Ref<Table> from = tableOf(c.from);
+            if (c.before) c.before(*from);
+            Ref<Table> more = tableOf(c.more);
+            if (lazy) {
+                Ref<Table> fromSet = makeRef<Table>(), moreSet = makeRef<Table>();
+                ASSERT_TRUE(fromSet->fillKeysAsSet(*from));
+                ASSERT_TRUE(moreSet->fillKeysAsSet(*more));
+                from = fromSet;
+                more = moreSet;
+            }
+            const std::string fromBefore = walk(Value(from)), moreBefore = walk(Value(more));
+            Ref<Table> expected = Table::make();
+            from->forEach([&](const Value& k, const Value&) { expected->set(k, Value(true)); });
+            more->forEach([&](const Value& k, const Value&) { expected->set(k, Value(true)); });
+            // Made from fresh copies of the sources, so that their walks above made no values.
+            Ref<Table> fromCopy = from, moreCopy = more;
+            if (lazy) {
+                fromCopy = makeRef<Table>();
+                moreCopy = makeRef<Table>();
+                Ref<Table> f = tableOf(c.from);
+                if (c.before) c.before(*f);
+                ASSERT_TRUE(fromCopy->fillKeysAsSet(*f));
+                ASSERT_TRUE(moreCopy->fillKeysAsSet(*tableOf(c.more)));
+            }
+            Ref<Table> set = Table::keySetOf(*fromCopy, *moreCopy);
+            EXPECT_EQ(walk(Value(set)), walk(Value(expected)));
+            EXPECT_EQ(set->size(), expected->size());
+            EXPECT_EQ(walk(Value(from)), fromBefore);
+            EXPECT_EQ(walk(Value(more)), moreBefore);
+            for (const Value& k : join(c.from, c.more))
+                EXPECT_EQ(set->get(k), expected->get(k)) << k.describe();
+            // Changes past the room made for both: new keys, removals, the array part grown.
+            for (Ref<Table>* t : {&set, &expected}) {
+                for (const Value& k : texts(100, 120))
+                    (*t)->set(k, Value(1));
+                if (!c.from.empty()) (*t)->set(c.from.front(), Value());
+                (*t)->set(Value(static_cast<int64_t>((*t)->length() + 1)), Value(2));
+            }
+            EXPECT_EQ(walk(Value(set)), walk(Value(expected)));
+            EXPECT_TRUE(set->sameKeys(*expected));
+        }
+    }
+}
+
 // Tables that take the keys of another share them with it: a change of keys in any one of them
 // (the source, a taker, a copy of one, a table of the same names) reaches no other.
 TEST(Table, SharedKeysAreCopiedBeforeTheirFirstChange) {

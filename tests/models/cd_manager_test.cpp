@@ -57,6 +57,33 @@ TEST_F(RegenerationTimers, APointFallsDueOnceTheClockIsStrictlyPastCd) {
     EXPECT_EQ(stamina(), 12);
 }
 
+// A reply's status timers count from the whole second of the reply's time, which the server
+// clock takes; a reply without a time counts from the server clock as it runs.
+TEST_F(RegenerationTimers, AReplysTimersCountFromItsTimeOrTheRunningClock) {
+    struct Case {
+        const char* what;
+        std::string time;  // the reply's time member, or empty
+        double away;       // seconds the device clock moved after the login
+        double cd;
+    };
+    const Case cases[] = {
+        {"a whole time", std::to_string(int64_t(test::kStartTime) + 100), 30,
+         test::kStartTime + 100 + 5},
+        {"a time within a second", std::to_string(int64_t(test::kStartTime) + 100) + ".75", 30,
+         test::kStartTime + 100 + 5},
+        {"no time", "", 30, test::kStartTime + 30 + 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        device_ = test::kStartTime;
+        login(R"({"level": 5, "pveStamina": 10})", R"({"pveStamina": {"countDown": 60}})");
+        advance(c.away);
+        sync(std::string("{") + (c.time.empty() ? "" : R"("time": )" + c.time + ", ") +
+             R"("status": {"pveStamina": {"countDown": 5}}})");
+        EXPECT_DOUBLE_EQ(timer("pveStamina").cd, c.cd);
+    }
+}
+
 TEST_F(RegenerationTimers, AStepAddsAtMostOnePointBelowTheMaximum) {
     struct Case {
         const char* name;

@@ -26,6 +26,11 @@ std::string channel() {
     return app::CHANNEL.value_or(std::string());
 }
 
+Value settingInForceOf(const Value& name) {
+    if (alterConfigs) return alterConfigs->config.get(name);
+    return config::valueInForce(tsv::commonRow("config", name), channel());
+}
+
 // Numbers and texts key a lookup; a row whose field is of another kind cannot be found by it.
 bool isKey(const Value& v) {
     return (v.isNumber() && v.asNumber() == v.asNumber()) || v.isString();
@@ -259,8 +264,11 @@ std::string talkTriggerKey(const Value& triggerType, const Value& chapter, const
 }
 
 Value settingInForce(std::string_view name) {
-    if (alterConfigs) return alterConfigs->config.get(Value(name));
-    return config::valueInForce(tsv::commonRow("config", Value(name)), channel());
+    return settingInForceOf(Value(name));
+}
+
+Value settingInForce(const Symbol& name) {
+    return settingInForceOf(name.value());
 }
 
 }  // namespace easy

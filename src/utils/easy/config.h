@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/symbol.h"
 #include "base/value.h"
 
 // Every member is a table; a design table that is absent from the store gives an empty member.
@@ -109,5 +110,7 @@ std::string talkTriggerKey(const Value& triggerType, const Value& chapter, const
 // The value in force of a setting: from alterConfigs once loaded, else straight from the store's
 // `config` row for the build's channel. Nil when the setting has no value.
 Value settingInForce(std::string_view name);
+// The same, for an interned name (a long name is not made again at every read).
+Value settingInForce(const Symbol& name);
 
 }  // namespace easy

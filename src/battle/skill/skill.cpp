@@ -206,14 +206,16 @@ std::shared_ptr<const Skill::Timeline> Skill::buildTimeline() const {
     std::string current;
     double start = 0, last = 0;  // B and T: the current animation's start, the last node's time
     int64_t lastKey = id - 1;
+    static const Value kAction("action"), kRunTime("runTime"), kLoop("loop"), kNodeId("nodeId"),
+        kAddMpHere("addMpHere"), kViewPause("viewPause");
     const Value nodeRows = tsv::data("skill_node");  // looked up once for all the rows
     for (int64_t key = id; key < id + kMaxNodeRows; ++key) {
         const Value row = nodeRows.get(key);
         if (!row.isTable()) break;
         lastKey = key;
-        Value action = row.get("action");
+        Value action = row.get(kAction);
         if (action.isTable()) action = action.get(1);
-        const Value runTime = row.get("runTime");
+        const Value runTime = row.get(kRunTime);
         if (runTime.isNumber() && action.isString()) {
             const std::string previous = current;
             if (std::string name = trimmed(action.asString()); !name.empty()) current = name;
@@ -226,7 +228,7 @@ std::shared_ptr<const Skill::Timeline> Skill::buildTimeline() const {
         }
 
         std::vector<Value> entries;
-        if (const Table* loop = row.get("loop").tablePtr())
+        if (const Table* loop = row.get(kLoop).tablePtr())
             loop->forEachIndex([&](int64_t, const Value& e) { entries.push_back(e); });
         if (entries.empty()) entries.push_back(Value(0));
         double offset = 0;
@@ -249,9 +251,10 @@ std::shared_ptr<const Skill::Timeline> Skill::buildTimeline() const {
                 base = last;
             }
             last = base + offset;
-            Value nodeCfg = row.deepCopy();
-            nodeCfg.set("nodeId", key);
-            if (k != entries.size()) nodeCfg.set("addMpHere", Value());
+            // Only the row's own cells change; what they hold is only read, so it is shared.
+            Value nodeCfg(row.asTable().shallowCopy());
+            nodeCfg.set(kNodeId, key);
+            if (k != entries.size()) nodeCfg.set(kAddMpHere, Value());
             allNodes.push_back(
                 {key, last, current, event, nodeCfg, static_cast<int64_t>(k), nullptr});
         }
@@ -267,11 +270,11 @@ std::shared_ptr<const Skill::Timeline> Skill::buildTimeline() const {
     }
     built->time = last;
     for (size_t i = 0; i < allNodes.size(); ++i) {
-        const Value pause = allNodes[i].nodeCfg.get("viewPause");
+        const Value pause = allNodes[i].nodeCfg.get(kViewPause);
         if (pause.isNil()) continue;
-        allNodes[i].nodeCfg.set("viewPause", Value());
+        allNodes[i].nodeCfg.set(kViewPause, Value());
         if (i + 1 < allNodes.size() && allNodes[i + 1].nodeCfg.isTable())
-            allNodes[i + 1].nodeCfg.set("viewPause", pause);
+            allNodes[i + 1].nodeCfg.set(kViewPause, pause);
         break;
     }
     return built;

@@ -796,8 +796,23 @@ const Value& PSkill::haloKey() {
 
 void PSkill::onHaloEffect() {
     if (!scene) return;
+    if (!haloReads_) {
+        HaloReads& r = haloReads_.emplace();
+        r.effectTarget = skillCfg.getInt("pSkillEffectTarget", 1);
+        const Value effectArgs = skillCfg.get("pSkillEffectArgs");
+        if (effectArgs.isString()) {
+            r.names.emplace_back(effectArgs.asString());
+        } else if (const Table* list = effectArgs.tablePtr()) {
+            for (size_t i = 1; i <= list->length(); ++i) {
+                const Value name = list->get(static_cast<int64_t>(i));
+                if (name.isString()) r.names.emplace_back(name.asString());
+            }
+        }
+        r.value = getPSkillAddVal();
+    }
+    const HaloReads& reads = *haloReads_;
     std::vector<ObjectModel*> receivers;
-    const int64_t effectTarget = skillCfg.getInt("pSkillEffectTarget", 1);
+    const int64_t effectTarget = reads.effectTarget;
     if (effectTarget == 1) {
         if (caster) receivers.push_back(caster);
     } else if ((effectTarget == 2 || effectTarget == 3) && caster) {
@@ -809,23 +824,13 @@ void PSkill::onHaloEffect() {
             if (u && !u->isDeath()) receivers.push_back(u);
         }
     }
-    std::vector<std::string> names;
-    const Value effectArgs = skillCfg.get("pSkillEffectArgs");
-    if (effectArgs.isString()) {
-        names.emplace_back(effectArgs.asString());
-    } else if (const Table* list = effectArgs.tablePtr()) {
-        for (size_t i = 1; i <= list->length(); ++i) {
-            const Value name = list->get(static_cast<int64_t>(i));
-            if (name.isString()) names.emplace_back(name.asString());
-        }
-    }
     static const Value kRecord("pskillAddAttr");
     const Value& key = haloKey();
-    const double value = getPSkillAddVal();
+    const double value = reads.value;
     for (ObjectModel* u : receivers) {
         if (!u->getSomeRecord(kRecord, key).isNil()) continue;
         u->addSomeRecord(kRecord, key, Value(true));
-        for (const std::string& name : names) {
+        for (const std::string& name : reads.names) {
             u->onBuffAddAttr(name, value, false);
             if (name == "hp") u->setHP(u->hpNow() + value);
             if (name == "mp") u->setMP(u->mpNow() + value);

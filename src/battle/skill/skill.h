@@ -271,6 +271,14 @@ private:
 
     Value haloKey_;
     std::optional<UnitId> haloKeyCaster_;
+    // onHaloEffect's reading of the row (whom it reaches, the attributes, the value), at its first
+    // pass.
+    struct HaloReads {
+        int64_t effectTarget = 1;
+        std::vector<std::string> names;
+        double value = 0;
+    };
+    std::optional<HaloReads> haloReads_;
 };
 
 // A scene's built skill timelines by skill id, the caster's look and whether the skill is

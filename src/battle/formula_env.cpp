@@ -46,6 +46,16 @@ void FormulaEnv::set(Symbol name, Value v) {
     values_.emplace_back(name, std::move(v));
 }
 
+void FormulaEnv::setUnit(Symbol name, ObjectModel* unit) {
+    for (auto& slot : units_) {
+        if (slot.first == name) {
+            slot.second = unit;
+            return;
+        }
+    }
+    units_.emplace_back(name, unit);
+}
+
 void FormulaEnv::setUnit(std::string_view name, ObjectModel* unit) {
     setSlot(units_, name, unit);
 }

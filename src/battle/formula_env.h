@@ -30,6 +30,8 @@ public:
     void reserve(size_t n) { values_.reserve(n); }
     // A unit under a name; null hides the name again.
     void setUnit(std::string_view name, ObjectModel* unit);
+    // The same under a name already interned.
+    void setUnit(Symbol name, ObjectModel* unit);
 
     Value lookup(Symbol name) const override;
     Scene* scene() const { return scene_; }

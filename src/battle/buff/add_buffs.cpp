@@ -276,8 +276,9 @@ std::vector<BuffModel*> targetAddBuffs(ObjectModel* caster, ObjectModel& target,
 
     // The environment's target and holder are the adder's only for this call.
     FormulaEnv env = envIn ? *envIn : FormulaEnv(&scene, caster);
-    env.setUnit("target", &target);
-    env.setUnit("holder", &target);
+    static const Symbol kTarget("target"), kHolder("holder");
+    env.setUnit(kTarget, &target);
+    env.setUnit(kHolder, &target);
     Value override;
     bool stop = false;
     ids.asTable().forEachIndex([&](int64_t i, const Value& id) {

@@ -36,6 +36,15 @@ constexpr int64_t kTeamRebornSkillId = 5000000;
 
 constexpr int64_t kHaloType = 9999;
 
+// The names a cast sets in its environment, interned once.
+enum class CastName { curTarget, target, loopIdx, targetsCount, teammateCount, enemyCount };
+const Symbol& castName(CastName which) {
+    static const Symbol names[] = {Symbol("curTarget"),     Symbol("target"),
+                                   Symbol("loopIdx"),       Symbol("targetsCount"),
+                                   Symbol("teammateCount"), Symbol("enemyCount")};
+    return names[static_cast<size_t>(which)];
+}
+
 std::string trimmed(std::string_view s) {
     const size_t b = s.find_first_not_of(" \t\r\n");
     if (b == std::string_view::npos) return "";
@@ -293,13 +302,13 @@ void Skill::cleanData() {
     curChangeScale.reset();
     teammateCount.reset();
     enemyCount.reset();
-    env.setUnit("curTarget", nullptr);
+    env.setUnit(castName(CastName::curTarget), nullptr);
 }
 
 void Skill::startSkill(ObjectModel* target) {
     cleanData();
     defCurTarget = target;
-    env.setUnit("curTarget", target);
+    env.setUnit(castName(CastName::curTarget), target);
     if (skillType == 1 && caster) caster->resumeMp(-costMp);
 }
 
@@ -338,7 +347,7 @@ void Skill::onSkillEnd() {
     delBuffOnEndTb.clear();
     if (curChangeScale && caster) caster->changeScale(-*curChangeScale);
     curChangeScale.reset();
-    env.setUnit("curTarget", nullptr);
+    env.setUnit(castName(CastName::curTarget), nullptr);
     if (mainSkillPauseStarted) {
         mainSkillPauseStarted = false;
         scene->setTheWorldTimeResume();
@@ -436,19 +445,20 @@ void Skill::onNodeTrigger(size_t index) {
     const Value& row = node.nodeCfg;
     if (!node.reads) node.reads = std::make_shared<const NodeReads>(row);
     const NodeReads& r = *node.reads;
-    env.set("loopIdx", node.loopIdx);
+    env.set(castName(CastName::loopIdx), node.loopIdx);
 
     finder::Units targets;
     if (!r.targetType.isNil() || !r.targetArgs.isNil()) targets = nodeTargets(index, r);
     allNodeTargets[node.nodeId] = targets;
 
     if (const Value cond = r.conditions; !cond.isNil()) {
-        env.set("targetsCount", static_cast<int64_t>(targets.size()));
-        env.set("teammateCount", teammateCount.value_or(0));
-        env.set("enemyCount", enemyCount.value_or(0));
+        env.set(castName(CastName::targetsCount), static_cast<int64_t>(targets.size()));
+        env.set(castName(CastName::teammateCount), teammateCount.value_or(0));
+        env.set(castName(CastName::enemyCount), enemyCount.value_or(0));
         const Value passed = getFormulaVal(cond, env);
-        for (const char* name : {"targetsCount", "teammateCount", "enemyCount"})
-            env.set(name, Value());
+        for (CastName name :
+             {CastName::targetsCount, CastName::teammateCount, CastName::enemyCount})
+            env.set(castName(name), Value());
         if (passed == Value(false)) {
             if (r.jump2NextNode.truthy())
                 curSkillTime = index < allNodes.size() ? allNodes[index].time : 0;
@@ -522,10 +532,10 @@ void Skill::onNodeTriggerTargets(const NodeReads& node, finder::Units targets) {
     const bool damages = node.damage.isTable();
     if (const Value& cond = node.targetConditions; !cond.isNil()) {
         std::erase_if(targets, [&](ObjectModel* t) {
-            env.setUnit("target", t);
+            env.setUnit(castName(CastName::target), t);
             return !getFormulaVal(cond, env).truthy();
         });
-        env.setUnit("target", nullptr);
+        env.setUnit(castName(CastName::target), nullptr);
     }
     for (ObjectModel* target : targets) {
         bool hit = true, blindMiss = false;

@@ -65,6 +65,7 @@ Value FormulaEnv::lookup(Symbol name) const {
         if (n == name) return unitValue(u);
     for (const auto& [n, v] : values_)
         if (n == name) return v;
+    if (base_) return base_->lookup(name);
     if (name == sym(0)) return scene_ ? scene_->scriptValue() : Value();
     if (name == sym(1)) return unitValue(caster_);
     if (name == sym(2)) return scene_ ? scene_->randomFunction() : Value();

@@ -275,7 +275,7 @@ std::vector<BuffModel*> targetAddBuffs(ObjectModel* caster, ObjectModel& target,
     if (ids.asTable().length() == 0) return result;
 
     // The environment's target and holder are the adder's only for this call.
-    FormulaEnv env = envIn ? *envIn : FormulaEnv(&scene, caster);
+    FormulaEnv env = envIn ? FormulaEnv(FormulaEnv::Over{*envIn}) : FormulaEnv(&scene, caster);
     static const Symbol kTarget("target"), kHolder("holder");
     env.setUnit(kTarget, &target);
     env.setUnit(kHolder, &target);

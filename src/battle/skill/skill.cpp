@@ -163,33 +163,43 @@ void Skill::initSkillPowers() {
 
 namespace {
 
-using EventTimes = std::map<std::string, std::map<std::string, std::vector<double>>>;
+using EventTimes = decltype(Skill::Timeline::events);
 
+// The ms of the occurrence-th event of that name (the first when there are fewer).
 double eventTime(const EventTimes& events, bool passive, const std::string& action,
                  const std::string& event, int64_t occurrence) {
     if (passive) return 0;
     auto a = events.find(action);
     if (a == events.end()) return 0;
-    auto e = a->second.find(event);
-    if (e == a->second.end() || e->second.empty()) return 0;
-    const std::vector<double>& times = e->second;
-    if (occurrence >= 1 && static_cast<size_t>(occurrence) <= times.size())
-        return times[static_cast<size_t>(occurrence - 1)];
-    return times.front();
+    const double* first = nullptr;
+    int64_t seen = 0;
+    for (const auto& [name, ms] : a->second) {
+        if (name != event) continue;
+        if (++seen == occurrence) return ms;
+        if (!first) first = &ms;
+    }
+    return first ? *first : 0;
 }
 
 // Converts the events of an animation of the look's table into ms, once per animation.
 void convertEvents(EventTimes& events, const ObjectModel* caster, const std::string& action) {
-    if (events.contains(action)) return;
-    std::map<std::string, std::vector<double>>& kept = events[action];
+    auto [at, added] = events.try_emplace(action);
+    if (!added) return;
     const SpineEventList* list =
         caster ? spineEventCache().events(caster->identity.aniName, action) : nullptr;
     if (!list) return;
+    at->second.reserve(list->size());
     for (const SpineEvent& e : *list)
-        kept[e.name].push_back(e.time * 1000);
+        at->second.emplace_back(e.name, e.time * 1000);
 }
 
 }  // namespace
+
+bool Skill::Timeline::hasEvent(std::string_view action, std::string_view event) const {
+    auto a = events.find(action);
+    return a != events.end() && std::any_of(a->second.begin(), a->second.end(),
+                                            [&](const auto& e) { return e.first == event; });
+}
 
 double Skill::getActionEventTime(const std::string& action, const std::string& event,
                                  int64_t occurrence) const {

@@ -244,6 +244,15 @@ TEST_F(SkillTest, TheTimelineIsBuiltFromTheRowsAndTheAnimationEvents) {
                   c.errors);
         EXPECT_EQ(logs.count(LogLevel::Warn, " [skill] [warning]: nodeTime > aniTime"), c.warnings);
     }
+    // The events kept are those of the animations the rows name.
+    Skill main(&scene, caster, 7100, 1);
+    EXPECT_TRUE(main.timeline->hasEvent("skill1", "inskill2"));
+    EXPECT_TRUE(main.timeline->hasEvent("skill1", "endani"));
+    EXPECT_FALSE(main.timeline->hasEvent("skill1", "inskill"));
+    EXPECT_FALSE(main.timeline->hasEvent("skill2", "endani")) << "not named by a row";
+    EXPECT_DOUBLE_EQ(main.getActionEventTime("skill1", "inskill1", 2), 600);
+    EXPECT_DOUBLE_EQ(main.getActionEventTime("skill1", "inskill1", 3), 300) << "the first";
+    EXPECT_EQ(main.getActionEventTime("skill1", "inskill"), 0);
 }
 
 TEST_F(SkillTest, NodesKeepTheirRowsWithTheViewPauseMovedOnAndTheGrantOnTheLastRepeat) {

@@ -105,10 +105,12 @@ Skill::Skill(Scene* ownScene, ObjectModel* owner, int64_t skillId, int64_t skill
       level(skillLevel),
       skillCfg(cfg.isTable() ? std::move(cfg) : getSkillCfg(skillId)),
       env(ownScene, owner) {
-    skillType = skillCfg.getInt("skillType", 0);
-    skillDamageType = skillCfg.getInt("skillDamageType", 1);
+    static const Value kSkillType("skillType"), kSkillDamageType("skillDamageType"),
+        kOrderIdx("orderIdx");
+    skillType = skillCfg.getInt(kSkillType, 0);
+    skillDamageType = skillCfg.getInt(kSkillDamageType, 1);
     isPassiveSkill = isPassiveSkillType(skillType);
-    if (Value o = skillCfg.get("orderIdx"); o.isIntegral())
+    if (Value o = skillCfg.get(kOrderIdx); o.isIntegral())
         orderIdx = o.asInt() == 5 ? 1 : o.asInt();
     realLevel = level;
     if (orderIdx) realLevel += config::setting("HERO_MAX_SKILL_CLEVEL").get(*orderIdx).toInt(0);
@@ -146,15 +148,17 @@ Skill::~Skill() {
 }
 
 void Skill::initSkillPowers() {
-    auto coefficient = [&](const char* name, double def) {
+    auto coefficient = [&](const Value& name, double def) {
         const Value v = skillCfg.get(name);
         if (v.isString()) return getFormulaVal(v, env).toNumber(def);
         return v.toNumber(def);
     };
-    skillPowerTb.addPower = coefficient("addPower", 0);
-    skillPowerTb.awakePower = coefficient("awakePower", 1);
-    skillPowerTb.fixPower = coefficient("fixPower", 0);
-    skillPowerTb.power = coefficient("power", 1);
+    static const Value kAddPowerCell("addPower"), kAwakePower("awakePower"), kFixPower("fixPower"),
+        kPower("power");
+    skillPowerTb.addPower = coefficient(kAddPowerCell, 0);
+    skillPowerTb.awakePower = coefficient(kAwakePower, 1);
+    skillPowerTb.fixPower = coefficient(kFixPower, 0);
+    skillPowerTb.power = coefficient(kPower, 1);
     static const Symbol kAddPower("addPower");
     env.set(kAddPower, skillPowerTb.addPower);
 }

@@ -240,14 +240,15 @@ BuffModel* addBuffToHero(Scene& scene, int64_t buffId, ObjectModel* holder, Obje
     if (!level.entered()) return nullptr;
     Value row = canAddBuff(scene, buffId, holder, caster, args);
     if (row.isNil()) return nullptr;
-    args.set("lifeTime", args.getNumber("lifeTime", 0) * 1000);
+    static const Value kLifeTime("lifeTime");
+    args.set(kLifeTime, args.getNumber(kLifeTime, 0) * 1000);
     scene.buffStore.push_back(
         std::make_unique<BuffModel>(scene, *typed, holder, caster, args, std::move(row)));
     BuffModel* buff = scene.buffStore.back().get();
     holder->buffs.buffMap[buff->id] = buff;
     holder->buffs.buffIdTb.push_back(buff->id);
     scene.allBuffMap.insert(buff->id, buff);
-    if (buff->buffCfg.get("useLimit").isNumber() && holder->gate)
+    if (typed->useLimit && holder->gate)
         holder->gate->recordStats(kUseLimit, holder->identity.faction, Value(buffId));
     buff->init();
     return buff;

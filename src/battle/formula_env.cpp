@@ -46,6 +46,16 @@ void FormulaEnv::set(Symbol name, Value v) {
     values_.emplace_back(name, std::move(v));
 }
 
+void FormulaEnv::setUnit(Symbol name, ObjectModel* unit) {
+    for (auto& slot : units_) {
+        if (slot.first == name) {
+            slot.second = unit;
+            return;
+        }
+    }
+    units_.emplace_back(name, unit);
+}
+
 void FormulaEnv::setUnit(std::string_view name, ObjectModel* unit) {
     setSlot(units_, name, unit);
 }
@@ -55,6 +65,7 @@ Value FormulaEnv::lookup(Symbol name) const {
         if (n == name) return unitValue(u);
     for (const auto& [n, v] : values_)
         if (n == name) return v;
+    if (base_) return base_->lookup(name);
     if (name == sym(0)) return scene_ ? scene_->scriptValue() : Value();
     if (name == sym(1)) return unitValue(caster_);
     if (name == sym(2)) return scene_ ? scene_->randomFunction() : Value();

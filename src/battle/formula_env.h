@@ -21,6 +21,13 @@ namespace battle {
 class FormulaEnv final : public streval::Env {
 public:
     FormulaEnv(Scene* scene, ObjectModel* caster) : scene_(scene), caster_(caster) {}
+    // An environment that sees what base sees, under the names set in it: a few names for one
+    // call without copying base's. Base must outlive it and is never changed through it.
+    struct Over {
+        const FormulaEnv& base;
+    };
+    explicit FormulaEnv(Over over)
+        : scene_(over.base.scene_), caster_(over.base.caster_), base_(&over.base) {}
 
     // A value under a name; nil hides the name again.
     void set(std::string_view name, Value v);
@@ -30,6 +37,8 @@ public:
     void reserve(size_t n) { values_.reserve(n); }
     // A unit under a name; null hides the name again.
     void setUnit(std::string_view name, ObjectModel* unit);
+    // The same under a name already interned.
+    void setUnit(Symbol name, ObjectModel* unit);
 
     Value lookup(Symbol name) const override;
     Scene* scene() const { return scene_; }
@@ -40,6 +49,7 @@ private:
     ObjectModel* caster_;
     std::vector<std::pair<Symbol, Value>> values_;
     std::vector<std::pair<Symbol, ObjectModel*>> units_;
+    const FormulaEnv* base_ = nullptr;  // looked up after this one's own names
 };
 
 // A unit as a formula sees it; nil for null.

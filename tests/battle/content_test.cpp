@@ -216,11 +216,8 @@ TEST_F(BattleContent, EverySkillsTimelineFindsItsEventsWithinItsAnimations) {
         if (!u) continue;
         ++made;
         for (const auto& [skillId, skill] : u->slots.skills) {
-            const auto& events = skill->timeline->events;
             for (const battle::Skill::Node& node : skill->timeline->nodes) {
-                const auto timed = events.find(node.action);
-                if (node.event.empty() ||
-                    (timed != events.end() && timed->second.contains(node.event)))
+                if (node.event.empty() || skill->timeline->hasEvent(node.action, node.event))
                     continue;
                 bad.push_back(u->identity.aniName + " skill " + std::to_string(skillId) + " node " +
                               std::to_string(node.nodeId) + ": no \"" + node.event + "\" in " +

@@ -19,7 +19,6 @@ namespace battle {
 
 namespace {
 
-constexpr int64_t kDefaultOverlayLimit = 9999;
 constexpr double kEndWithSkillSeconds = 9999;
 constexpr double kLevelChanceStep = 0.05;
 const std::string kUseLimit = "buffUseLimit";
@@ -146,7 +145,7 @@ Value canAddBuff(Scene& scene, int64_t buffId, ObjectModel* holder, ObjectModel*
     const BuffRow* typed = buffRowsOf(scene).find(buffId);
     if (!typed) return Value();
     const Value& row = typed->row;
-    if (holder->isDeath() && !row.get("canAdd2Dead").truthy()) return Value();
+    if (holder->isDeath() && !typed->canAdd2Dead) return Value();
     if (caster && caster->hasBuffState("blind")) return Value();
     const bool debuff = typed->debuff;
     if (debuff && holder->hasBuffState("reboundDebuff") &&
@@ -159,21 +158,21 @@ Value canAddBuff(Scene& scene, int64_t buffId, ObjectModel* holder, ObjectModel*
     if (prob < 1) {
         const double r = scene.myrandom.random();
         if (r > prob) {
-            if (row.getInt("notShowDiKang", 0) != 1)
+            if (typed->showsResist)
                 scene.vproxy.notify("mainarea", "onShowBattleText", Value(holder->body.viewKey),
                                     Value(), "dikang");
             return Value();
         }
     }
-    if (const Value limit = row.get("useLimit"); limit.isNumber() && holder->gate) {
+    if (typed->useLimit && holder->gate) {
         if (holder->gate->getInfoFromStats(kUseLimit, holder->identity.faction, Value(buffId)) >=
-            limit.asNumber())
+            *typed->useLimit)
             return Value();
     }
-    if (!row.get("groupIds").isNil() && holder->hasSpecialState(Special::noDebuff) && debuff)
-        return Value();
+    if (typed->hasGroupIds && holder->hasSpecialState(Special::noDebuff) && debuff) return Value();
 
-    const Value groups = row.get("groupIds");
+    static const Value kGroupIds("groupIds");
+    const Value groups = typed->hasGroupIds ? row.get(kGroupIds) : Value();
     BuffModel* existing = nullptr;
     int64_t sameCount = 0;
     for (size_t i = 0; i < holder->buffs.buffIdTb.size(); ++i) {
@@ -194,8 +193,8 @@ Value canAddBuff(Scene& scene, int64_t buffId, ObjectModel* holder, ObjectModel*
     }
 
     if (existing) {
-        const int64_t limit = row.getInt("overlayLimit", kDefaultOverlayLimit);
-        switch (row.getInt("overlayType", 0)) {
+        const int64_t limit = typed->overlayLimit;
+        switch (typed->overlayType) {
             case 1:
                 return Value();
             case 2:
@@ -223,8 +222,7 @@ Value canAddBuff(Scene& scene, int64_t buffId, ObjectModel* holder, ObjectModel*
         }
     }
 
-    static const Value kOnlyOneInFaction("onlyOneInFaction");  // past the short-string size
-    if (row.get(kOnlyOneInFaction).truthy()) {
+    if (typed->onlyOneInFaction) {
         const std::string& type = typed->buffType;
         const IdMap<ObjectModel>& side = scene.getHerosMap(holder->identity.faction);
         for (int64_t uid : side.keys())
@@ -242,14 +240,15 @@ BuffModel* addBuffToHero(Scene& scene, int64_t buffId, ObjectModel* holder, Obje
     if (!level.entered()) return nullptr;
     Value row = canAddBuff(scene, buffId, holder, caster, args);
     if (row.isNil()) return nullptr;
-    args.set("lifeTime", args.getNumber("lifeTime", 0) * 1000);
+    static const Value kLifeTime("lifeTime");
+    args.set(kLifeTime, args.getNumber(kLifeTime, 0) * 1000);
     scene.buffStore.push_back(
         std::make_unique<BuffModel>(scene, *typed, holder, caster, args, std::move(row)));
     BuffModel* buff = scene.buffStore.back().get();
     holder->buffs.buffMap[buff->id] = buff;
     holder->buffs.buffIdTb.push_back(buff->id);
     scene.allBuffMap.insert(buff->id, buff);
-    if (buff->buffCfg.get("useLimit").isNumber() && holder->gate)
+    if (typed->useLimit && holder->gate)
         holder->gate->recordStats(kUseLimit, holder->identity.faction, Value(buffId));
     buff->init();
     return buff;
@@ -275,9 +274,10 @@ std::vector<BuffModel*> targetAddBuffs(ObjectModel* caster, ObjectModel& target,
     if (ids.asTable().length() == 0) return result;
 
     // The environment's target and holder are the adder's only for this call.
-    FormulaEnv env = envIn ? *envIn : FormulaEnv(&scene, caster);
-    env.setUnit("target", &target);
-    env.setUnit("holder", &target);
+    FormulaEnv env = envIn ? FormulaEnv(FormulaEnv::Over{*envIn}) : FormulaEnv(&scene, caster);
+    static const Symbol kTarget("target"), kHolder("holder");
+    env.setUnit(kTarget, &target);
+    env.setUnit(kHolder, &target);
     Value override;
     bool stop = false;
     ids.asTable().forEachIndex([&](int64_t i, const Value& id) {

@@ -50,16 +50,18 @@ BuffModel::BuffModel(Scene& s, int64_t row, ObjectModel* h, ObjectModel* c, cons
       holder(h),
       caster(c),
       args(a.isTable() ? a : makeTable()) {
+    static const Value kBuffArgs("buffArgs"), kInterval("interval"), kLifeTime("lifeTime"),
+        kDelOnSkillEnd("delOnSkillEnd"), kValue("value");
     if (!buffCfg.isTable()) buffCfg = makeTable();
-    buffArgs = buffCfg.get("buffArgs");
+    buffArgs = buffCfg.get(kBuffArgs);
     if (!buffArgs.isTable()) {
         buffArgs = makeTable();
-        buffCfg.set("buffArgs", buffArgs);
+        buffCfg.set(kBuffArgs, buffArgs);
     }
-    tickInterval = buffArgs.get("interval");
-    lifeTime = args.getNumber("lifeTime", 0);
-    delOnSkillEnd = args.get("delOnSkillEnd").truthy();
-    value = args.get("value");
+    tickInterval = buffArgs.get(kInterval);
+    lifeTime = args.getNumber(kLifeTime, 0);
+    delOnSkillEnd = args.get(kDelOnSkillEnd).truthy();
+    value = args.get(kValue);
     if (typed) {
         groupIdHash = typed->groupIds;
         immuneGroupIdHash = typed->immuneGroupIds;

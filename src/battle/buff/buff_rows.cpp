@@ -15,6 +15,8 @@ namespace {
 
 // Values kept for one formula; past that it is evaluated each time.
 constexpr size_t kMaxKept = 8;
+// The overlays of one buff id a unit may hold without a limit in the row.
+constexpr int64_t kDefaultOverlayLimit = 9999;
 
 const Symbol& casterName() {
     static const Symbol s("caster");
@@ -195,6 +197,13 @@ BuffRow* BuffRows::findMutable(int64_t buffId) {
     r->debuff = isDebuffGroup(row.get("groupIds"));
     r->groupIds = idSet(row.get("groupIds"));
     r->immuneGroupIds = idSet(row.get("immuneGroup"));
+    r->canAdd2Dead = row.get("canAdd2Dead").truthy();
+    r->hasGroupIds = !row.get("groupIds").isNil();
+    r->onlyOneInFaction = row.get("onlyOneInFaction").truthy();
+    r->showsResist = row.getInt("notShowDiKang", 0) != 1;
+    if (const Value limit = row.get("useLimit"); limit.isNumber()) r->useLimit = limit.asNumber();
+    r->overlayLimit = row.getInt("overlayLimit", kDefaultOverlayLimit);
+    r->overlayType = row.getInt("overlayType", 0);
     r->prob = row.get("prob");
     r->lifeTime = row.get("lifeTime");
     r->value = row.get("value");

@@ -70,6 +70,14 @@ struct BuffRow {
     bool debuff = false;
     std::set<int64_t> groupIds;
     std::set<int64_t> immuneGroupIds;
+    // The cells canAddBuff reads.
+    bool canAdd2Dead = false;
+    bool hasGroupIds = false;
+    bool onlyOneInFaction = false;
+    bool showsResist = true;  // notShowDiKang is not 1
+    std::optional<double> useLimit;
+    int64_t overlayLimit = 0;
+    int64_t overlayType = 0;
     // The cells getBuffAddArgs reads, as the row holds them.
     Value prob, lifeTime, value;
     // Their formulas, made for a cell that is one.

@@ -584,8 +584,8 @@ void Gate::recordObstacleArea(ObjectModel& unit, bool remove) {
     obstacleAreaTb[unit.id] = {left, right, !unit.hasSpecialState(Special::cantMove)};
 }
 
-bool Gate::hasObstacleInPos(double x) const {
-    if (obstacleAreaTb.empty() || !(scene.isPVEScene() || scene.isTestScene())) return false;
+bool Gate::obstacleInPos(double x) const {
+    if (!(scene.isPVEScene() || scene.isTestScene())) return false;
     for (const auto& [id, area] : obstacleAreaTb) {
         double left = area.left, right = area.right;
         if (area.moving) {

@@ -106,8 +106,9 @@ public:
     // mode 1 moves the left edge by dis; any other mode widens the area by it.
     void resetBattleArea(double dis = 0, int mode = 1);
     void toNextMapArea(double seconds, double dis, bool eased, bool instant = false);
-    // Outside PVE and test scenes never; otherwise some obstacle holds left <= x < right.
-    bool hasObstacleInPos(double x) const;
+    // Outside PVE and test scenes never; otherwise some obstacle holds left <= x < right. Inline
+    // for the usual battle without obstacles, asked by moving units at every tick.
+    bool hasObstacleInPos(double x) const { return !obstacleAreaTb.empty() && obstacleInPos(x); }
 
     // --- End tests -----------------------------------------------------------------------------
     // No unit of the side is alive or fallen but not dead for good; an empty side counts.
@@ -192,6 +193,8 @@ public:
         bool moving = false;
     };
     std::map<UnitId, ObstacleArea> obstacleAreaTb;
+    // hasObstacleInPos with some obstacle recorded.
+    bool obstacleInPos(double x) const;
     struct KeyLess {
         bool operator()(const Value& a, const Value& b) const { return keyOrderLess(a, b); }
     };

@@ -36,6 +36,15 @@ constexpr int64_t kTeamRebornSkillId = 5000000;
 
 constexpr int64_t kHaloType = 9999;
 
+// The names a cast sets in its environment, interned once.
+enum class CastName { curTarget, target, loopIdx, targetsCount, teammateCount, enemyCount };
+const Symbol& castName(CastName which) {
+    static const Symbol names[] = {Symbol("curTarget"),     Symbol("target"),
+                                   Symbol("loopIdx"),       Symbol("targetsCount"),
+                                   Symbol("teammateCount"), Symbol("enemyCount")};
+    return names[static_cast<size_t>(which)];
+}
+
 std::string trimmed(std::string_view s) {
     const size_t b = s.find_first_not_of(" \t\r\n");
     if (b == std::string_view::npos) return "";
@@ -96,10 +105,12 @@ Skill::Skill(Scene* ownScene, ObjectModel* owner, int64_t skillId, int64_t skill
       level(skillLevel),
       skillCfg(cfg.isTable() ? std::move(cfg) : getSkillCfg(skillId)),
       env(ownScene, owner) {
-    skillType = skillCfg.getInt("skillType", 0);
-    skillDamageType = skillCfg.getInt("skillDamageType", 1);
+    static const Value kSkillType("skillType"), kSkillDamageType("skillDamageType"),
+        kOrderIdx("orderIdx");
+    skillType = skillCfg.getInt(kSkillType, 0);
+    skillDamageType = skillCfg.getInt(kSkillDamageType, 1);
     isPassiveSkill = isPassiveSkillType(skillType);
-    if (Value o = skillCfg.get("orderIdx"); o.isIntegral())
+    if (Value o = skillCfg.get(kOrderIdx); o.isIntegral())
         orderIdx = o.asInt() == 5 ? 1 : o.asInt();
     realLevel = level;
     if (orderIdx) realLevel += config::setting("HERO_MAX_SKILL_CLEVEL").get(*orderIdx).toInt(0);
@@ -137,15 +148,17 @@ Skill::~Skill() {
 }
 
 void Skill::initSkillPowers() {
-    auto coefficient = [&](const char* name, double def) {
+    auto coefficient = [&](const Value& name, double def) {
         const Value v = skillCfg.get(name);
         if (v.isString()) return getFormulaVal(v, env).toNumber(def);
         return v.toNumber(def);
     };
-    skillPowerTb.addPower = coefficient("addPower", 0);
-    skillPowerTb.awakePower = coefficient("awakePower", 1);
-    skillPowerTb.fixPower = coefficient("fixPower", 0);
-    skillPowerTb.power = coefficient("power", 1);
+    static const Value kAddPowerCell("addPower"), kAwakePower("awakePower"), kFixPower("fixPower"),
+        kPower("power");
+    skillPowerTb.addPower = coefficient(kAddPowerCell, 0);
+    skillPowerTb.awakePower = coefficient(kAwakePower, 1);
+    skillPowerTb.fixPower = coefficient(kFixPower, 0);
+    skillPowerTb.power = coefficient(kPower, 1);
     static const Symbol kAddPower("addPower");
     env.set(kAddPower, skillPowerTb.addPower);
 }
@@ -154,33 +167,43 @@ void Skill::initSkillPowers() {
 
 namespace {
 
-using EventTimes = std::map<std::string, std::map<std::string, std::vector<double>>>;
+using EventTimes = decltype(Skill::Timeline::events);
 
+// The ms of the occurrence-th event of that name (the first when there are fewer).
 double eventTime(const EventTimes& events, bool passive, const std::string& action,
                  const std::string& event, int64_t occurrence) {
     if (passive) return 0;
     auto a = events.find(action);
     if (a == events.end()) return 0;
-    auto e = a->second.find(event);
-    if (e == a->second.end() || e->second.empty()) return 0;
-    const std::vector<double>& times = e->second;
-    if (occurrence >= 1 && static_cast<size_t>(occurrence) <= times.size())
-        return times[static_cast<size_t>(occurrence - 1)];
-    return times.front();
+    const double* first = nullptr;
+    int64_t seen = 0;
+    for (const auto& [name, ms] : a->second) {
+        if (name != event) continue;
+        if (++seen == occurrence) return ms;
+        if (!first) first = &ms;
+    }
+    return first ? *first : 0;
 }
 
 // Converts the events of an animation of the look's table into ms, once per animation.
 void convertEvents(EventTimes& events, const ObjectModel* caster, const std::string& action) {
-    if (events.contains(action)) return;
-    std::map<std::string, std::vector<double>>& kept = events[action];
+    auto [at, added] = events.try_emplace(action);
+    if (!added) return;
     const SpineEventList* list =
         caster ? spineEventCache().events(caster->identity.aniName, action) : nullptr;
     if (!list) return;
+    at->second.reserve(list->size());
     for (const SpineEvent& e : *list)
-        kept[e.name].push_back(e.time * 1000);
+        at->second.emplace_back(e.name, e.time * 1000);
 }
 
 }  // namespace
+
+bool Skill::Timeline::hasEvent(std::string_view action, std::string_view event) const {
+    auto a = events.find(action);
+    return a != events.end() && std::any_of(a->second.begin(), a->second.end(),
+                                            [&](const auto& e) { return e.first == event; });
+}
 
 double Skill::getActionEventTime(const std::string& action, const std::string& event,
                                  int64_t occurrence) const {
@@ -206,14 +229,16 @@ std::shared_ptr<const Skill::Timeline> Skill::buildTimeline() const {
     std::string current;
     double start = 0, last = 0;  // B and T: the current animation's start, the last node's time
     int64_t lastKey = id - 1;
+    static const Value kAction("action"), kRunTime("runTime"), kLoop("loop"), kNodeId("nodeId"),
+        kAddMpHere("addMpHere"), kViewPause("viewPause");
     const Value nodeRows = tsv::data("skill_node");  // looked up once for all the rows
     for (int64_t key = id; key < id + kMaxNodeRows; ++key) {
         const Value row = nodeRows.get(key);
         if (!row.isTable()) break;
         lastKey = key;
-        Value action = row.get("action");
+        Value action = row.get(kAction);
         if (action.isTable()) action = action.get(1);
-        const Value runTime = row.get("runTime");
+        const Value runTime = row.get(kRunTime);
         if (runTime.isNumber() && action.isString()) {
             const std::string previous = current;
             if (std::string name = trimmed(action.asString()); !name.empty()) current = name;
@@ -226,7 +251,7 @@ std::shared_ptr<const Skill::Timeline> Skill::buildTimeline() const {
         }
 
         std::vector<Value> entries;
-        if (const Table* loop = row.get("loop").tablePtr())
+        if (const Table* loop = row.get(kLoop).tablePtr())
             loop->forEachIndex([&](int64_t, const Value& e) { entries.push_back(e); });
         if (entries.empty()) entries.push_back(Value(0));
         double offset = 0;
@@ -249,9 +274,10 @@ std::shared_ptr<const Skill::Timeline> Skill::buildTimeline() const {
                 base = last;
             }
             last = base + offset;
-            Value nodeCfg = row.deepCopy();
-            nodeCfg.set("nodeId", key);
-            if (k != entries.size()) nodeCfg.set("addMpHere", Value());
+            // Only the row's own cells change; what they hold is only read, so it is shared.
+            Value nodeCfg(row.asTable().shallowCopy());
+            nodeCfg.set(kNodeId, key);
+            if (k != entries.size()) nodeCfg.set(kAddMpHere, Value());
             allNodes.push_back(
                 {key, last, current, event, nodeCfg, static_cast<int64_t>(k), nullptr});
         }
@@ -267,11 +293,11 @@ std::shared_ptr<const Skill::Timeline> Skill::buildTimeline() const {
     }
     built->time = last;
     for (size_t i = 0; i < allNodes.size(); ++i) {
-        const Value pause = allNodes[i].nodeCfg.get("viewPause");
+        const Value pause = allNodes[i].nodeCfg.get(kViewPause);
         if (pause.isNil()) continue;
-        allNodes[i].nodeCfg.set("viewPause", Value());
+        allNodes[i].nodeCfg.set(kViewPause, Value());
         if (i + 1 < allNodes.size() && allNodes[i + 1].nodeCfg.isTable())
-            allNodes[i + 1].nodeCfg.set("viewPause", pause);
+            allNodes[i + 1].nodeCfg.set(kViewPause, pause);
         break;
     }
     return built;
@@ -290,13 +316,13 @@ void Skill::cleanData() {
     curChangeScale.reset();
     teammateCount.reset();
     enemyCount.reset();
-    env.setUnit("curTarget", nullptr);
+    env.setUnit(castName(CastName::curTarget), nullptr);
 }
 
 void Skill::startSkill(ObjectModel* target) {
     cleanData();
     defCurTarget = target;
-    env.setUnit("curTarget", target);
+    env.setUnit(castName(CastName::curTarget), target);
     if (skillType == 1 && caster) caster->resumeMp(-costMp);
 }
 
@@ -335,7 +361,7 @@ void Skill::onSkillEnd() {
     delBuffOnEndTb.clear();
     if (curChangeScale && caster) caster->changeScale(-*curChangeScale);
     curChangeScale.reset();
-    env.setUnit("curTarget", nullptr);
+    env.setUnit(castName(CastName::curTarget), nullptr);
     if (mainSkillPauseStarted) {
         mainSkillPauseStarted = false;
         scene->setTheWorldTimeResume();
@@ -433,19 +459,20 @@ void Skill::onNodeTrigger(size_t index) {
     const Value& row = node.nodeCfg;
     if (!node.reads) node.reads = std::make_shared<const NodeReads>(row);
     const NodeReads& r = *node.reads;
-    env.set("loopIdx", node.loopIdx);
+    env.set(castName(CastName::loopIdx), node.loopIdx);
 
     finder::Units targets;
     if (!r.targetType.isNil() || !r.targetArgs.isNil()) targets = nodeTargets(index, r);
     allNodeTargets[node.nodeId] = targets;
 
     if (const Value cond = r.conditions; !cond.isNil()) {
-        env.set("targetsCount", static_cast<int64_t>(targets.size()));
-        env.set("teammateCount", teammateCount.value_or(0));
-        env.set("enemyCount", enemyCount.value_or(0));
+        env.set(castName(CastName::targetsCount), static_cast<int64_t>(targets.size()));
+        env.set(castName(CastName::teammateCount), teammateCount.value_or(0));
+        env.set(castName(CastName::enemyCount), enemyCount.value_or(0));
         const Value passed = getFormulaVal(cond, env);
-        for (const char* name : {"targetsCount", "teammateCount", "enemyCount"})
-            env.set(name, Value());
+        for (CastName name :
+             {CastName::targetsCount, CastName::teammateCount, CastName::enemyCount})
+            env.set(castName(name), Value());
         if (passed == Value(false)) {
             if (r.jump2NextNode.truthy())
                 curSkillTime = index < allNodes.size() ? allNodes[index].time : 0;
@@ -519,10 +546,10 @@ void Skill::onNodeTriggerTargets(const NodeReads& node, finder::Units targets) {
     const bool damages = node.damage.isTable();
     if (const Value& cond = node.targetConditions; !cond.isNil()) {
         std::erase_if(targets, [&](ObjectModel* t) {
-            env.setUnit("target", t);
+            env.setUnit(castName(CastName::target), t);
             return !getFormulaVal(cond, env).truthy();
         });
-        env.setUnit("target", nullptr);
+        env.setUnit(castName(CastName::target), nullptr);
     }
     for (ObjectModel* target : targets) {
         bool hit = true, blindMiss = false;
@@ -793,8 +820,23 @@ const Value& PSkill::haloKey() {
 
 void PSkill::onHaloEffect() {
     if (!scene) return;
+    if (!haloReads_) {
+        HaloReads& r = haloReads_.emplace();
+        r.effectTarget = skillCfg.getInt("pSkillEffectTarget", 1);
+        const Value effectArgs = skillCfg.get("pSkillEffectArgs");
+        if (effectArgs.isString()) {
+            r.names.emplace_back(effectArgs.asString());
+        } else if (const Table* list = effectArgs.tablePtr()) {
+            for (size_t i = 1; i <= list->length(); ++i) {
+                const Value name = list->get(static_cast<int64_t>(i));
+                if (name.isString()) r.names.emplace_back(name.asString());
+            }
+        }
+        r.value = getPSkillAddVal();
+    }
+    const HaloReads& reads = *haloReads_;
     std::vector<ObjectModel*> receivers;
-    const int64_t effectTarget = skillCfg.getInt("pSkillEffectTarget", 1);
+    const int64_t effectTarget = reads.effectTarget;
     if (effectTarget == 1) {
         if (caster) receivers.push_back(caster);
     } else if ((effectTarget == 2 || effectTarget == 3) && caster) {
@@ -806,23 +848,13 @@ void PSkill::onHaloEffect() {
             if (u && !u->isDeath()) receivers.push_back(u);
         }
     }
-    std::vector<std::string> names;
-    const Value effectArgs = skillCfg.get("pSkillEffectArgs");
-    if (effectArgs.isString()) {
-        names.emplace_back(effectArgs.asString());
-    } else if (const Table* list = effectArgs.tablePtr()) {
-        for (size_t i = 1; i <= list->length(); ++i) {
-            const Value name = list->get(static_cast<int64_t>(i));
-            if (name.isString()) names.emplace_back(name.asString());
-        }
-    }
     static const Value kRecord("pskillAddAttr");
     const Value& key = haloKey();
-    const double value = getPSkillAddVal();
+    const double value = reads.value;
     for (ObjectModel* u : receivers) {
         if (!u->getSomeRecord(kRecord, key).isNil()) continue;
         u->addSomeRecord(kRecord, key, Value(true));
-        for (const std::string& name : names) {
+        for (const std::string& name : reads.names) {
             u->onBuffAddAttr(name, value, false);
             if (name == "hp") u->setHP(u->hpNow() + value);
             if (name == "mp") u->setMP(u->mpNow() + value);

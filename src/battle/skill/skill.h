@@ -34,6 +34,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -82,7 +83,10 @@ public:
     struct Timeline {
         std::vector<Node> nodes;
         double time = 0;
-        std::map<std::string, std::map<std::string, std::vector<double>>> events;
+        // Per animation, its events in their order: name and ms.
+        std::map<std::string, std::vector<std::pair<std::string, double>>, std::less<>> events;
+        // The animation was converted and fires the event.
+        bool hasEvent(std::string_view action, std::string_view event) const;
     };
 
     // The row copy is used when given (a copy of the design row), else the row is looked up.
@@ -271,6 +275,14 @@ private:
 
     Value haloKey_;
     std::optional<UnitId> haloKeyCaster_;
+    // onHaloEffect's reading of the row (whom it reaches, the attributes, the value), at its first
+    // pass.
+    struct HaloReads {
+        int64_t effectTarget = 1;
+        std::vector<std::string> names;
+        double value = 0;
+    };
+    std::optional<HaloReads> haloReads_;
 };
 
 // A scene's built skill timelines by skill id, the caster's look and whether the skill is

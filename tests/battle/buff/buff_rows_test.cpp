@@ -32,6 +32,10 @@ protected:
         row(9004, "skillLevel * 10");
         row(9005, "math.floor(random() * 0) + 7");
         row(9006, "caster.level + 1");
+        rows.set("9100", json(R"({"buffType": "attack", "canAdd2Dead": 1, "groupIds": [3],
+            "onlyOneInFaction": true, "notShowDiKang": 1, "useLimit": 2, "overlayLimit": 3,
+            "overlayType": 4})"));
+        rows.set("9101", json(R"({"buffType": "attack", "notShowDiKang": 0, "useLimit": "x"})"));
         return jsonEncode(rows);
     }
     // The value a buff of that id lands with, from a onto e.
@@ -112,6 +116,28 @@ TEST_F(BuffRowsTest, EachSceneKeepsItsOwnRowsUntilItIsCleaned) {
     EXPECT_EQ(battle::buffRowsOf(other).find(12345), nullptr) << "an id without a row";
     scene.onClean();
     EXPECT_EQ(scene.buffRows, nullptr);
+}
+
+TEST_F(BuffRowsTest, TheAddChecksCellsAreReadWithTheirDefaults) {
+    const battle::BuffRow* set = battle::buffRowsOf(scene).find(9100);
+    const battle::BuffRow* bare = battle::buffRowsOf(scene).find(9101);
+    ASSERT_NE(set, nullptr);
+    ASSERT_NE(bare, nullptr);
+    EXPECT_TRUE(set->canAdd2Dead);
+    EXPECT_TRUE(set->hasGroupIds);
+    EXPECT_TRUE(set->onlyOneInFaction);
+    EXPECT_FALSE(set->showsResist);
+    EXPECT_EQ(set->useLimit, 2);
+    EXPECT_EQ(set->overlayLimit, 3);
+    EXPECT_EQ(set->overlayType, 4);
+
+    EXPECT_FALSE(bare->canAdd2Dead);
+    EXPECT_FALSE(bare->hasGroupIds);
+    EXPECT_FALSE(bare->onlyOneInFaction);
+    EXPECT_TRUE(bare->showsResist);
+    EXPECT_FALSE(bare->useLimit) << "a limit that is not a number is none";
+    EXPECT_EQ(bare->overlayLimit, 9999);
+    EXPECT_EQ(bare->overlayType, 0);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "battle/battle_fixture.h"
+#include "config/tsv.h"
 
 namespace {
 
@@ -121,6 +122,13 @@ const TimelineCase kTimelines[] = {
      0,
      0},
     {"no rows: no nodes", 2, "{}", {}, {}, 0, 0},
+    {"a looped row grants its MP on its last repeat",
+     2,
+     R"({"0": {"action": "skill2", "runTime": 300, "loop": [0, 100], "addMpHere": true}})",
+     {300, 400, 1000},
+     {"", "", "endani"},
+     0,
+     0},
 };
 
 constexpr int64_t kTimelineBase = 50000;
@@ -236,6 +244,15 @@ TEST_F(SkillTest, TheTimelineIsBuiltFromTheRowsAndTheAnimationEvents) {
                   c.errors);
         EXPECT_EQ(logs.count(LogLevel::Warn, " [skill] [warning]: nodeTime > aniTime"), c.warnings);
     }
+    // The events kept are those of the animations the rows name.
+    Skill main(&scene, caster, 7100, 1);
+    EXPECT_TRUE(main.timeline->hasEvent("skill1", "inskill2"));
+    EXPECT_TRUE(main.timeline->hasEvent("skill1", "endani"));
+    EXPECT_FALSE(main.timeline->hasEvent("skill1", "inskill"));
+    EXPECT_FALSE(main.timeline->hasEvent("skill2", "endani")) << "not named by a row";
+    EXPECT_DOUBLE_EQ(main.getActionEventTime("skill1", "inskill1", 2), 600);
+    EXPECT_DOUBLE_EQ(main.getActionEventTime("skill1", "inskill1", 3), 300) << "the first";
+    EXPECT_EQ(main.getActionEventTime("skill1", "inskill"), 0);
 }
 
 TEST_F(SkillTest, NodesKeepTheirRowsWithTheViewPauseMovedOnAndTheGrantOnTheLastRepeat) {
@@ -253,6 +270,17 @@ TEST_F(SkillTest, NodesKeepTheirRowsWithTheViewPauseMovedOnAndTheGrantOnTheLastR
     EXPECT_EQ(looped.timeline->nodes[1].loopIdx, 2);
     Skill granted(&scene, caster, 7400, 1);
     EXPECT_EQ(granted.timeline->nodes[0].nodeCfg.get("addMpHere"), Value(true));
+    Skill repeated(&scene, caster, timelineId(std::size(kTimelines) - 1), 1);
+    EXPECT_TRUE(repeated.timeline->nodes[0].nodeCfg.get("addMpHere").isNil());
+    EXPECT_EQ(repeated.timeline->nodes[1].nodeCfg.get("addMpHere"), Value(true));
+
+    // The design rows keep their own cells.
+    const Value pausing = tsv::dataRow("skill_node", Value(7100));
+    EXPECT_EQ(pausing.get("viewPause"), Value(1));
+    EXPECT_TRUE(pausing.get("nodeId").isNil());
+    const Value looping = tsv::dataRow("skill_node", Value(timelineId(std::size(kTimelines) - 1)));
+    EXPECT_EQ(looping.get("addMpHere"), Value(true));
+    EXPECT_TRUE(looping.get("nodeId").isNil());
 
     // A look without a table reads every time as 0.
     caster->identity.aniName = "nosuch";

@@ -1,0 +1,55 @@
+#include "battle/formula_env.h"
+
+#include <gtest/gtest.h>
+
+#include "battle/battle_fixture.h"
+
+namespace {
+
+using battle::FormulaEnv;
+using battle::ObjectModel;
+using battle::unitValue;
+using namespace battle_test;
+
+class FormulaEnvTest : public BattleStore {
+protected:
+    void SetUp() override {
+        BattleStore::SetUp();
+        scene.init(battleData(10, {}, {}));
+        for (auto [id, faction] : {std::pair{1, 1}, {2, 1}, {1001, 2}})
+            units.push_back(scene.gate->createRoleObjAndInit(id, heroCard(id, faction)));
+    }
+
+    battle::Scene scene;
+    std::vector<ObjectModel*> units;
+};
+
+TEST_F(FormulaEnvTest, AnOverlaySeesItsBaseUnderItsOwnNamesAndLeavesTheBaseAlone) {
+    const Symbol x("x"), target("target"), holder("holder"), caster("caster");
+    FormulaEnv base(&scene, units[0]);
+    base.set("x", 2);
+    base.setUnit("target", units[1]);
+
+    FormulaEnv over(FormulaEnv::Over{base});
+    EXPECT_EQ(over.scene(), &scene);
+    EXPECT_EQ(over.caster(), units[0]);
+    EXPECT_EQ(over.lookup(x), Value(2)) << "the base's values";
+    EXPECT_EQ(over.lookup(target), unitValue(units[1])) << "the base's units";
+    EXPECT_EQ(over.lookup(caster), unitValue(units[0])) << "the names every formula sees";
+    EXPECT_EQ(battle::getFormulaVal(Value("x * 3"), over).toNumber(0), 6);
+
+    over.setUnit(target, units[2]);
+    over.setUnit(holder, units[2]);
+    over.set(x, 5);
+    EXPECT_EQ(over.lookup(target), unitValue(units[2])) << "its own units come first";
+    EXPECT_EQ(over.lookup(x), Value(5));
+    EXPECT_EQ(base.lookup(target), unitValue(units[1])) << "the base keeps its own";
+    EXPECT_EQ(base.lookup(x), Value(2));
+    EXPECT_TRUE(base.lookup(holder).isNil());
+
+    over.setUnit(target, nullptr);
+    EXPECT_TRUE(over.lookup(target).isNil()) << "null hides the base's unit too";
+    EXPECT_EQ(base.lookup(target), unitValue(units[1]));
+}
+
+}  // namespace

@@ -821,7 +821,7 @@ const Value& PSkill::haloKey() {
 void PSkill::onHaloEffect() {
     if (!scene) return;
     if (!haloReads_) {
-        HaloReads& r = haloReads_.emplace();
+        HaloReads& r = haloReads_.emplace(HaloReads{});
         r.effectTarget = skillCfg.getInt("pSkillEffectTarget", 1);
         const Value effectArgs = skillCfg.get("pSkillEffectArgs");
         if (effectArgs.isString()) {

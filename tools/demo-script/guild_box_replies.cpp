@@ -78,8 +78,9 @@ Value guildBoxDrive() {
         makeMap({{"expect", at(kBox, "panel_block")}, {"visible", false}}),
         makeMap({{"expect", at(kBox, "panel_box/panel_boxes/box3/img_highlight")}}),
         makeMap({{"frames", 60}}),  // the jumps end
-        // One item picked up shows its award display.
-        makeMap({{"tap", at(kBox, "node_reward/thrown_item[1]")}}),
+        // One item picked up shows its award display: the one thrown last, which lies on top
+        // wherever the random jumps put the two.
+        makeMap({{"tap", at(kBox, "node_reward/thrown_item[2]")}}),
         makeMap({{"wait", kAwards}, {"timeout", 5}}),
         makeMap({{"frames", 90}}),  // the display takes taps after a second
         makeMap({{"tapOutside", kAwards}}),

@@ -197,6 +197,20 @@ inline Value battleData(int64_t sceneId, std::vector<Value> side1, std::vector<V
     return makeMap({{"sceneID", sceneId}, {"roleData", side(side1)}, {"roleData2", side(side2)}});
 }
 
+// A scene of map 10 holding the fixture's hero as units 1 and 2 on side 1 and 1001 on side 2.
+class ThreeUnitScene : public BattleStore {
+protected:
+    void SetUp() override {
+        BattleStore::SetUp();
+        scene.init(battleData(10, {}, {}));
+        for (auto [id, faction] : {std::pair{1, 1}, {2, 1}, {1001, 2}})
+            units.push_back(scene.gate->createRoleObjAndInit(id, heroCard(id, faction)));
+    }
+
+    battle::Scene scene;
+    std::vector<battle::ObjectModel*> units;
+};
+
 // Steps a scene until pred holds or the watchdog runs out; the ticks stepped.
 inline int stepUntil(battle::Scene& scene, const std::function<bool()>& pred,
                      int watchdog = 100000) {

@@ -10,17 +10,10 @@ namespace {
 
 using battle::BEventType;
 using battle::ObjectModel;
-using battle::Scene;
 using namespace battle_test;
 
-class EventTest : public BattleStore {
+class EventTest : public ThreeUnitScene {
 protected:
-    void SetUp() override {
-        BattleStore::SetUp();
-        scene.init(battleData(10, {}, {}));
-        for (auto [id, faction] : {std::pair{1, 1}, {2, 1}, {1001, 2}})
-            units.push_back(scene.gate->createRoleObjAndInit(id, heroCard(id, faction)));
-    }
     battle::BEventManager& bus() { return scene.getEventManager(); }
     // Registers a listener of unit u that counts its firings.
     int64_t listen(ObjectModel* u, BEventType type, std::string_view args,
@@ -28,8 +21,6 @@ protected:
         return bus().registEvent(u, type, json(args), cond, [this](const Value&) { ++fired; });
     }
 
-    Scene scene;
-    std::vector<ObjectModel*> units;
     int fired = 0;
 };
 

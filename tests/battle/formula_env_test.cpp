@@ -7,22 +7,10 @@
 namespace {
 
 using battle::FormulaEnv;
-using battle::ObjectModel;
 using battle::unitValue;
 using namespace battle_test;
 
-class FormulaEnvTest : public BattleStore {
-protected:
-    void SetUp() override {
-        BattleStore::SetUp();
-        scene.init(battleData(10, {}, {}));
-        for (auto [id, faction] : {std::pair{1, 1}, {2, 1}, {1001, 2}})
-            units.push_back(scene.gate->createRoleObjAndInit(id, heroCard(id, faction)));
-    }
-
-    battle::Scene scene;
-    std::vector<ObjectModel*> units;
-};
+using FormulaEnvTest = ThreeUnitScene;
 
 TEST_F(FormulaEnvTest, AnOverlaySeesItsBaseUnderItsOwnNamesAndLeavesTheBaseAlone) {
     const Symbol x("x"), target("target"), holder("holder"), caster("caster");

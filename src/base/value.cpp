@@ -616,24 +616,37 @@ Value Table::get(std::string_view key) const {
     return v ? *v : Value();
 }
 
+namespace {
+
+// Appends key to a block of keys made with room for it, and its entry to the block's index of
+// indexSize entries (none for 0) by the key's hash.
+template <class KeyBlock>
+void appendKey(KeyBlock& k, size_t indexSize, size_t hash, Value key) {
+    if (indexSize) {
+        const size_t mask = indexSize - 1;
+        size_t i = hash & mask;
+        while (k.index()[i] != -1)
+            i = (i + 1) & mask;
+        k.index()[i] = static_cast<int32_t>(k.size);
+    }
+    ::new (static_cast<void*>(k.at() + k.size)) Value(std::move(key));
+    ++k.size;
+}
+
+}  // namespace
+
 void Table::rehash(size_t minCapacity) {
     ready();
     // The live entries, compacted into a block of this table's own, and a new index.
     const size_t cap = indexSizeFor(std::max(minCapacity, size_t{live_} + 1));
     Slots<Value> vals;
     Keys* k = newKeysAndValues(std::max(size_t{live_}, minCapacity), cap, vals);
-    int32_t* index = k->index();
-    const size_t mask = cap - 1;
     const bool own = keys_ && keys_->refs == 1;
     for (size_t n = 0; n < vals_.size(); ++n) {
         Value& key = keys_->at()[n];
         if (key.isNil()) continue;
-        size_t i = keyHash(key) & mask;
-        while (index[i] != -1)
-            i = (i + 1) & mask;
-        index[i] = static_cast<int32_t>(k->size);
-        ::new (static_cast<void*>(k->at() + k->size)) Value(own ? std::move(key) : Value(key));
-        ++k->size;
+        const size_t hash = keyHash(key);  // before the key may be moved
+        appendKey(*k, cap, hash, own ? std::move(key) : Value(key));
         vals.push_back(std::move(vals_[n]));
     }
     dropValuesInBlock();
@@ -954,18 +967,10 @@ Ref<Table> Table::keySetOf(const Table& from, const Table& more) {
         t->valsInline_ = true;
         const Keys* fk = from.keys_;
         const size_t entries = from.hashEntries();
-        const size_t mask = indexSize - 1;
         for (size_t e = 0; e < entries; ++e) {
             const Value& key = fk->at()[e];
             if (key.isNil()) continue;
-            if (indexSize) {
-                size_t i = keyHash(key) & mask;
-                while (k->index()[i] != -1)
-                    i = (i + 1) & mask;
-                k->index()[i] = static_cast<int32_t>(k->size);
-            }
-            ::new (static_cast<void*>(k->at() + k->size)) Value(key);
-            ++k->size;
+            appendKey(*k, indexSize, indexSize ? keyHash(key) : 0, Value(key));
             t->vals_.push_back(Value(true));
             ++t->live_;
         }

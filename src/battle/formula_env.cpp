@@ -26,6 +26,18 @@ void setSlot(std::vector<std::pair<Symbol, T>>& slots, std::string_view name, T 
     slots.emplace_back(Symbol(name), std::move(v));
 }
 
+// The same for a name already interned.
+template <class T>
+void setSlot(std::vector<std::pair<Symbol, T>>& slots, const Symbol& name, T v) {
+    for (auto& slot : slots) {
+        if (slot.first == name) {
+            slot.second = std::move(v);
+            return;
+        }
+    }
+    slots.emplace_back(name, std::move(v));
+}
+
 }  // namespace
 
 Value unitValue(ObjectModel* unit) {
@@ -37,23 +49,11 @@ void FormulaEnv::set(std::string_view name, Value v) {
 }
 
 void FormulaEnv::set(Symbol name, Value v) {
-    for (auto& slot : values_) {
-        if (slot.first == name) {
-            slot.second = std::move(v);
-            return;
-        }
-    }
-    values_.emplace_back(name, std::move(v));
+    setSlot(values_, name, std::move(v));
 }
 
 void FormulaEnv::setUnit(Symbol name, ObjectModel* unit) {
-    for (auto& slot : units_) {
-        if (slot.first == name) {
-            slot.second = unit;
-            return;
-        }
-    }
-    units_.emplace_back(name, unit);
+    setSlot(units_, name, unit);
 }
 
 void FormulaEnv::setUnit(std::string_view name, ObjectModel* unit) {

@@ -116,10 +116,10 @@ Skill::Skill(Scene* ownScene, ObjectModel* owner, int64_t skillId, int64_t skill
     if (orderIdx) realLevel += config::setting("HERO_MAX_SKILL_CLEVEL").get(*orderIdx).toInt(0);
 
     script_ = makeRef<SkillScript>(this);
-    static const Symbol kLoopIdx("loopIdx"), kSkill("skill"), kSkillId("skillId"),
-        kSkillLevel("skillLevel"), kSkillRealLevel("skillRealLevel");
+    static const Symbol kSkill("skill"), kSkillId("skillId"), kSkillLevel("skillLevel"),
+        kSkillRealLevel("skillRealLevel");
     env.reserve(8);  // these, addPower and the names a cast sets
-    env.set(kLoopIdx, 1);
+    env.set(castName(CastName::loopIdx), 1);
     env.set(kSkill, Value::object(Ref<RefCounted>(script_.get())));
     env.set(kSkillId, id);
     env.set(kSkillLevel, level);

@@ -236,11 +236,16 @@ private:
         const bool negative = q < end_ && *q == '-';
         if (negative) ++q;
         const char* digits = q;
+        // The integer's value is taken as its digits are scanned; it stands only for an integer
+        // of at most 18 digits.
+        uint64_t n = 0;
         if (q < end_ && *q == '0') {
             ++q;
         } else {
-            while (q < end_ && isDigit(*q))
+            while (q < end_ && isDigit(*q)) {
+                n = n * 10 + static_cast<uint64_t>(*q - '0');
                 ++q;
+            }
             if (q == digits) return fail();
         }
         bool integral = true;
@@ -263,11 +268,9 @@ private:
         if (integral) {
             const size_t count = static_cast<size_t>(q - digits);
             if (count > 18 || (negative && *digits == '0')) return fail();
-            int64_t n = 0;
-            for (const char* d = digits; d < q; ++d)
-                n = n * 10 + (*d - '0');
             p_ = q;
-            return Value(negative ? -n : n);
+            const auto integer = static_cast<int64_t>(n);
+            return Value(negative ? -integer : integer);
         }
         if (q - p_ > 64) return fail();
         double d = 0;
@@ -277,8 +280,10 @@ private:
         return Value(d);
     }
 
-    // A string at its opening quote; the text stays valid until the next string is read.
-    bool string(std::string_view& out) {
+    // A string at its opening quote; the text stays valid until the next string is read. The
+    // scan to a closing quote is inline (member names and short texts, read at every member);
+    // escapes are read out of line.
+    [[gnu::always_inline]] bool string(std::string_view& out) {
         const char* start = ++p_;
         const char* q = start;
 #if defined(__SSE2__)
@@ -306,6 +311,11 @@ private:
             p_ = q + 1;
             return true;
         }
+        return escapedString(start, q, out);
+    }
+
+    // The rest of a string from its first backslash at q.
+    [[gnu::noinline]] bool escapedString(const char* start, const char* q, std::string_view& out) {
         scratch_.assign(start, q);
         while (q < end_) {
             const char c = *q;
@@ -547,6 +557,16 @@ private:
                     t = nullptr;
                 }
             }
+        }
+        if (!t && count > 0) {
+            // A run of members keyed 1, 2, ... among a few others.
+            t = Table::make();
+            if (t->fillRunAndNamed(pairs)) {
+                stack_.resize(base);
+                trimStack();
+                return Value(std::move(t));
+            }
+            t = nullptr;
         }
         if (!t) {
             t = sized ? Table::make(count, 0) : Table::make(0, count);

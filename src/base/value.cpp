@@ -926,6 +926,58 @@ bool Table::fillNamed(std::span<Value> pairs, const Table* like) {
     return true;
 }
 
+bool Table::fillRunAndNamed(std::span<Value> pairs) {
+    if (!arr_.empty() || !vals_.empty() || valuesTrue_) return false;
+    const size_t n = pairs.size() / 2;
+    size_t run = 0;
+    for (size_t m = 0; m < n; ++m) {
+        const Value& key = pairs[2 * m];
+        if (key.isInt() && key.load<int64_t>() == static_cast<int64_t>(run) + 1) ++run;
+    }
+    if (run == 0 || n - run > kLinearMax) return false;
+    // Every other key is a text or an integer that neither the run holds nor would continue
+    // (setting it would move it into the array part), and none stands twice.
+    const int64_t after = static_cast<int64_t>(run) + 1;
+    int64_t next = 1;
+    for (size_t m = 0; m < n; ++m) {
+        const Value& key = pairs[2 * m];
+        if (key.isInt() && key.load<int64_t>() == next) {
+            ++next;
+            continue;
+        }
+        if (!key.isString() &&
+            !(key.isInt() && (key.load<int64_t>() < 1 || key.load<int64_t>() > after)))
+            return false;
+        for (size_t j = 0; j < m; ++j) {
+            if (sameKey(key, pairs[2 * j])) return false;
+        }
+    }
+    // The run's values into the array part, the other members to the front of the pairs in
+    // their order, and those into the hash part.
+    Slots<Value> arr;
+    arr.reserve(run);
+    size_t others = 0;
+    next = 1;
+    for (size_t m = 0; m < n; ++m) {
+        Value& key = pairs[2 * m];
+        if (key.isInt() && key.load<int64_t>() == next) {
+            ++next;
+            arr.push_back(std::move(pairs[2 * m + 1]));
+            key = Value();
+            continue;
+        }
+        if (others != m) {
+            pairs[2 * others] = std::move(key);
+            pairs[2 * others + 1] = std::move(pairs[2 * m + 1]);
+        }
+        ++others;
+    }
+    if (others > 0 && !fillNamed(pairs.first(2 * others)))
+        throw std::logic_error("fillRunAndNamed: checked members refused");
+    arr_.swap(arr);
+    return true;
+}
+
 Table::Iterator Table::begin() const {
     ready();
     return Iterator(this, 0);

@@ -794,6 +794,52 @@ TEST(Table, FillNamedTakesTextsAndNumbersOtherThanOne) {
     }
 }
 
+// fillRunAndNamed: the members keyed 1, 2, ... each where the run stands go to the array part,
+// the others to the hash part, as setting them in order gives; members it refuses are left as
+// they were.
+TEST(Table, FillRunAndNamedAsSettingInOrder) {
+    struct Case {
+        const char* what;
+        std::vector<Value> pairs;
+        bool filled;
+    };
+    Case cases[] = {
+        {"a store", {0, "a", 1, "b", 2, "c", 3, "d"}, true},
+        {"a record", {1, 3, 4, 1, 6, 2}, true},
+        {"interleaved", {"x", 1, 1, 2, "y", 3, 2, 4, -1, 5}, true},
+        {"no run", {"x", 1, 2, 2}, false},
+        {"a key that continues the run", {1, 1, 3, 3, 2, 2}, false},
+        {"a key the run holds", {1, 1, "a", 2, 1, 3}, false},
+        {"a text twice", {1, 1, "a", 2, "a", 3}, false},
+        {"a real", {1, 1, 2.5, 2}, false},
+        {"nine others",
+         {1, 0, "k1", 1, "k2", 2, "k3", 3, "k4", 4, "k5", 5, "k6", 6, "k7", 7, "k8", 8, "k9", 9},
+         false},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<Value> before = c.pairs;
+        Ref<Table> t = makeRef<Table>();
+        ASSERT_EQ(t->fillRunAndNamed(c.pairs), c.filled);
+        if (!c.filled) {
+            EXPECT_EQ(c.pairs, before);
+            EXPECT_TRUE(t->empty());
+            continue;
+        }
+        Ref<Table> set = Table::make();
+        for (size_t i = 0; i + 1 < before.size(); i += 2)
+            set->set(before[i], before[i + 1]);
+        EXPECT_EQ(walk(Value(t)), walk(Value(set)));
+        // Later changes work on it as on any table.
+        for (Ref<Table>* u : {&t, &set}) {
+            (*u)->set(before[0], Value());
+            (*u)->append("more");
+            (*u)->set("z", 1);
+        }
+        EXPECT_EQ(walk(Value(t)), walk(Value(set)));
+    }
+}
+
 // A table of the same names shares nothing with one whose keys differ in any way.
 TEST(Table, FillNamedLikeATableOfOtherKeysMakesItsOwn) {
     auto pairsOf = [](std::initializer_list<const char*> names) {

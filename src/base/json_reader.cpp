@@ -191,6 +191,14 @@ private:
             ++p_;
     }
 
+    // Whether the next character that is no space is c, which the reader then stands at. A compact
+    // text has it right there: one look.
+    bool nextIs(char c) {
+        if (p_ != end_ && *p_ == c) return true;
+        skipSpace();
+        return p_ != end_ && *p_ == c;
+    }
+
     // Nil and failed_ when the reader gives up.
     Value fail() {
         failed_ = true;
@@ -428,10 +436,10 @@ private:
                 sawNull = sawNull || v.isNil();
                 stack_.push_back(std::move(v));
             }
-            skipSpace();
-            if (p_ == end_) return fail();
-            if (*p_ == ',') {
+            if (nextIs(',')) {
                 ++p_;
+            } else if (p_ == end_) {
+                return fail();
             } else if (*p_ == ']') {
                 ++p_;
                 break;
@@ -477,8 +485,7 @@ private:
         }
         for (;;) {
             releaseBehind();
-            skipSpace();
-            if (p_ == end_ || *p_ != '"') return fail();
+            if (!nextIs('"')) return fail();
             std::string_view name;
             if (!string(name)) return fail();
             bool watched = false;
@@ -488,8 +495,7 @@ private:
             } else {
                 k = key(name, keys);
             }
-            skipSpace();
-            if (p_ == end_ || *p_ != ':') return fail();
+            if (!nextIs(':')) return fail();
             ++p_;
             skipSpace();
             if (p_ == end_) return fail();
@@ -503,10 +509,10 @@ private:
             } else if constexpr (kStrict) {
                 return fail();
             }
-            skipSpace();
-            if (p_ == end_) return fail();
-            if (*p_ == ',') {
+            if (nextIs(',')) {
                 ++p_;
+            } else if (p_ == end_) {
+                return fail();
             } else if (*p_ == '}') {
                 ++p_;
                 break;

@@ -572,7 +572,52 @@ size_t Table::keyHash(const Value& key) noexcept {
     return key.hash();
 }
 
+// Keys are normalized, so an integer key is the same as another exactly when their kinds and
+// payloads are; a short text is so when all its bytes are. The other keys, and what needs more,
+// go to findHashSlow as a tail call, so that this search saves no registers.
 const Value* Table::findHash(const Value& key) const {
+    const Keys* k = keys_;
+    if (!k) return nullptr;
+    const unsigned char kind = key.raw_[15];
+    const bool text = key.kind() == ValueKind::String;
+    if (valuesTrue_ || !(text ? key.isShortString() : key.kind() == ValueKind::Integer))
+        return findHashSlow(key);
+    const Value* keys = k->at();
+    uint64_t lo, hi;
+    std::memcpy(&lo, key.raw_, 8);
+    std::memcpy(&hi, key.raw_ + 8, 8);
+    // 0: a different key; 1: the same; 2: a text on the heap, compared by findHashSlow.
+    auto compare = [&](const Value& stored) -> int {
+        if (stored.raw_[15] != kind) return 0;
+        uint64_t a;
+        std::memcpy(&a, stored.raw_, 8);
+        if (!text) return a == lo;
+        if (!stored.isShortString()) return 2;
+        uint64_t b;
+        std::memcpy(&b, stored.raw_ + 8, 8);
+        return a == lo && b == hi;
+    };
+    if (k->indexSize == 0) {
+        for (size_t i = 0, n = k->size; i < n; ++i) {
+            const int same = compare(keys[i]);
+            if (same == 1) return &vals_[i];
+            if (same == 2) return findHashSlow(key);
+        }
+        return nullptr;
+    }
+    const size_t mask = k->indexSize - 1;
+    const int32_t* index = k->index();
+    for (size_t i = (text ? key.shortStringHash() : mixInt(lo)) & mask;; i = (i + 1) & mask) {
+        const int32_t slot = index[i];
+        if (slot == -1) return nullptr;
+        if (slot < 0) continue;
+        const int same = compare(keys[slot]);
+        if (same == 1) return &vals_[static_cast<size_t>(slot)];
+        if (same == 2) return findHashSlow(key);
+    }
+}
+
+const Value* Table::findHashSlow(const Value& key) const {
     if (!keys_) return nullptr;
     ready();
     const Keys& k = *keys_;

@@ -468,6 +468,8 @@ private:
     // made yet.
     size_t hashEntries() const noexcept { return valuesTrue_ ? keys_->size : vals_.size(); }
     const Value* findHash(const Value& key) const;
+    // findHash for what its inline comparisons leave: values not made yet, texts on the heap.
+    const Value* findHashSlow(const Value& key) const;
     const Value* findOther(const Value& key) const;
     void setHash(const Value& key, Value v);
     // The keys, copied first while other tables share them.

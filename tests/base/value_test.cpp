@@ -74,6 +74,39 @@ TEST(Table, TextKeysOfEveryLengthInSmallAndIndexedTables) {
     }
 }
 
+// Keys of every kind side by side, some of the same payload bytes (0, false and 0.5's bits; a
+// short text and a text on the heap), found in a small table and an indexed one, and keys absent.
+TEST(Table, KeysOfEveryKindFoundAmongEachOther) {
+    const std::string longText = "a text on the heap, past the short size";
+    Value handle = makeTable();
+    const std::vector<Value> keys = {
+        0,  -7,  int64_t{1} << 40, false,    true,           0.5,    -2.25,
+        "", "k", "fourteen bytes", longText, longText + "!", handle,
+    };
+    const std::vector<Value> absent = {
+        -1, int64_t{1} << 41, 0.75, "K", "fourteen bytez", longText + "?", makeTable(), 4.0,
+    };
+    for (size_t filler : {size_t{0}, size_t{20}}) {
+        SCOPED_TRACE(filler);
+        Ref<Table> t = Table::make();
+        for (size_t i = 0; i < keys.size(); ++i)
+            t->set(keys[i], static_cast<int64_t>(i + 100));
+        for (size_t i = 0; i < filler; ++i)
+            t->set("filler" + std::to_string(i), 1);
+        for (size_t i = 0; i < keys.size(); ++i) {
+            SCOPED_TRACE(keys[i].describe());
+            EXPECT_EQ(t->get(keys[i]), Value(static_cast<int64_t>(i + 100)));
+        }
+        // The same texts made anew, on the heap or not.
+        EXPECT_EQ(t->get(std::string(longText)), Value(int64_t{110}));
+        EXPECT_EQ(t->get(std::string("k")), Value(int64_t{108}));
+        for (const Value& key : absent) {
+            SCOPED_TRACE(key.describe());
+            EXPECT_TRUE(t->get(key).isNil());
+        }
+    }
+}
+
 TEST(Value, SizeIsSixteenBytes) {
     EXPECT_EQ(sizeof(Value), 16u);
 }

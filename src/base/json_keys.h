@@ -29,7 +29,8 @@ template <JsonNumbers kNumbers>
 inline Value keyOf(std::string_view name) {
     if constexpr (kNumbers == JsonNumbers::FromText) {
         Value key = numberOrText(name);
-        return key.isReal() ? key.normalizedKey() : key;
+        if (key.isReal()) return key.normalizedKey();
+        return key;
     }
     return Value(name);
 }

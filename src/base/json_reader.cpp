@@ -191,6 +191,14 @@ private:
             ++p_;
     }
 
+    // Whether the next character that is no space is c, which the reader then stands at. A compact
+    // text has it right there: one look.
+    bool nextIs(char c) {
+        if (p_ != end_ && *p_ == c) return true;
+        skipSpace();
+        return p_ != end_ && *p_ == c;
+    }
+
     // Nil and failed_ when the reader gives up.
     Value fail() {
         failed_ = true;
@@ -236,11 +244,16 @@ private:
         const bool negative = q < end_ && *q == '-';
         if (negative) ++q;
         const char* digits = q;
+        // The integer's value is taken as its digits are scanned; it stands only for an integer
+        // of at most 18 digits.
+        uint64_t n = 0;
         if (q < end_ && *q == '0') {
             ++q;
         } else {
-            while (q < end_ && isDigit(*q))
+            while (q < end_ && isDigit(*q)) {
+                n = n * 10 + static_cast<uint64_t>(*q - '0');
                 ++q;
+            }
             if (q == digits) return fail();
         }
         bool integral = true;
@@ -263,11 +276,9 @@ private:
         if (integral) {
             const size_t count = static_cast<size_t>(q - digits);
             if (count > 18 || (negative && *digits == '0')) return fail();
-            int64_t n = 0;
-            for (const char* d = digits; d < q; ++d)
-                n = n * 10 + (*d - '0');
             p_ = q;
-            return Value(negative ? -n : n);
+            const auto integer = static_cast<int64_t>(n);
+            return Value(negative ? -integer : integer);
         }
         if (q - p_ > 64) return fail();
         double d = 0;
@@ -277,8 +288,10 @@ private:
         return Value(d);
     }
 
-    // A string at its opening quote; the text stays valid until the next string is read.
-    bool string(std::string_view& out) {
+    // A string at its opening quote; the text stays valid until the next string is read. The
+    // scan to a closing quote is inline (member names and short texts, read at every member);
+    // escapes are read out of line.
+    [[gnu::always_inline]] bool string(std::string_view& out) {
         const char* start = ++p_;
         const char* q = start;
 #if defined(__SSE2__)
@@ -306,6 +319,11 @@ private:
             p_ = q + 1;
             return true;
         }
+        return escapedString(start, q, out);
+    }
+
+    // The rest of a string from its first backslash at q.
+    [[gnu::noinline]] bool escapedString(const char* start, const char* q, std::string_view& out) {
         scratch_.assign(start, q);
         while (q < end_) {
             const char c = *q;
@@ -418,10 +436,10 @@ private:
                 sawNull = sawNull || v.isNil();
                 stack_.push_back(std::move(v));
             }
-            skipSpace();
-            if (p_ == end_) return fail();
-            if (*p_ == ',') {
+            if (nextIs(',')) {
                 ++p_;
+            } else if (p_ == end_) {
+                return fail();
             } else if (*p_ == ']') {
                 ++p_;
                 break;
@@ -467,8 +485,7 @@ private:
         }
         for (;;) {
             releaseBehind();
-            skipSpace();
-            if (p_ == end_ || *p_ != '"') return fail();
+            if (!nextIs('"')) return fail();
             std::string_view name;
             if (!string(name)) return fail();
             bool watched = false;
@@ -478,8 +495,7 @@ private:
             } else {
                 k = key(name, keys);
             }
-            skipSpace();
-            if (p_ == end_ || *p_ != ':') return fail();
+            if (!nextIs(':')) return fail();
             ++p_;
             skipSpace();
             if (p_ == end_) return fail();
@@ -493,10 +509,10 @@ private:
             } else if constexpr (kStrict) {
                 return fail();
             }
-            skipSpace();
-            if (p_ == end_) return fail();
-            if (*p_ == ',') {
+            if (nextIs(',')) {
                 ++p_;
+            } else if (p_ == end_) {
+                return fail();
             } else if (*p_ == '}') {
                 ++p_;
                 break;
@@ -547,6 +563,16 @@ private:
                     t = nullptr;
                 }
             }
+        }
+        if (!t && count > 0) {
+            // A run of members keyed 1, 2, ... among a few others.
+            t = Table::make();
+            if (t->fillRunAndNamed(pairs)) {
+                stack_.resize(base);
+                trimStack();
+                return Value(std::move(t));
+            }
+            t = nullptr;
         }
         if (!t) {
             t = sized ? Table::make(count, 0) : Table::make(0, count);

@@ -572,7 +572,52 @@ size_t Table::keyHash(const Value& key) noexcept {
     return key.hash();
 }
 
+// Keys are normalized, so an integer key is the same as another exactly when their kinds and
+// payloads are; a short text is so when all its bytes are. The other keys, and what needs more,
+// go to findHashSlow as a tail call, so that this search saves no registers.
 const Value* Table::findHash(const Value& key) const {
+    const Keys* k = keys_;
+    if (!k) return nullptr;
+    const unsigned char kind = key.raw_[15];
+    const bool text = key.kind() == ValueKind::String;
+    if (valuesTrue_ || !(text ? key.isShortString() : key.kind() == ValueKind::Integer))
+        return findHashSlow(key);
+    const Value* keys = k->at();
+    uint64_t lo, hi;
+    std::memcpy(&lo, key.raw_, 8);
+    std::memcpy(&hi, key.raw_ + 8, 8);
+    // 0: a different key; 1: the same; 2: a text on the heap, compared by findHashSlow.
+    auto compare = [&](const Value& stored) -> int {
+        if (stored.raw_[15] != kind) return 0;
+        uint64_t a;
+        std::memcpy(&a, stored.raw_, 8);
+        if (!text) return a == lo;
+        if (!stored.isShortString()) return 2;
+        uint64_t b;
+        std::memcpy(&b, stored.raw_ + 8, 8);
+        return a == lo && b == hi;
+    };
+    if (k->indexSize == 0) {
+        for (size_t i = 0, n = k->size; i < n; ++i) {
+            const int same = compare(keys[i]);
+            if (same == 1) return &vals_[i];
+            if (same == 2) return findHashSlow(key);
+        }
+        return nullptr;
+    }
+    const size_t mask = k->indexSize - 1;
+    const int32_t* index = k->index();
+    for (size_t i = (text ? key.shortStringHash() : mixInt(lo)) & mask;; i = (i + 1) & mask) {
+        const int32_t slot = index[i];
+        if (slot == -1) return nullptr;
+        if (slot < 0) continue;
+        const int same = compare(keys[slot]);
+        if (same == 1) return &vals_[static_cast<size_t>(slot)];
+        if (same == 2) return findHashSlow(key);
+    }
+}
+
+const Value* Table::findHashSlow(const Value& key) const {
     if (!keys_) return nullptr;
     ready();
     const Keys& k = *keys_;
@@ -923,6 +968,58 @@ bool Table::fillNamed(std::span<Value> pairs, const Table* like) {
     vals_.swap(vals);
     valsInline_ = cap == 0;
     live_ = static_cast<uint32_t>(n);
+    return true;
+}
+
+bool Table::fillRunAndNamed(std::span<Value> pairs) {
+    if (!arr_.empty() || !vals_.empty() || valuesTrue_) return false;
+    const size_t n = pairs.size() / 2;
+    size_t run = 0;
+    for (size_t m = 0; m < n; ++m) {
+        const Value& key = pairs[2 * m];
+        if (key.isInt() && key.load<int64_t>() == static_cast<int64_t>(run) + 1) ++run;
+    }
+    if (run == 0 || n - run > kLinearMax) return false;
+    // Every other key is a text or an integer that neither the run holds nor would continue
+    // (setting it would move it into the array part), and none stands twice.
+    const int64_t after = static_cast<int64_t>(run) + 1;
+    int64_t next = 1;
+    for (size_t m = 0; m < n; ++m) {
+        const Value& key = pairs[2 * m];
+        if (key.isInt() && key.load<int64_t>() == next) {
+            ++next;
+            continue;
+        }
+        if (!key.isString() &&
+            !(key.isInt() && (key.load<int64_t>() < 1 || key.load<int64_t>() > after)))
+            return false;
+        for (size_t j = 0; j < m; ++j) {
+            if (sameKey(key, pairs[2 * j])) return false;
+        }
+    }
+    // The run's values into the array part, the other members to the front of the pairs in
+    // their order, and those into the hash part.
+    Slots<Value> arr;
+    arr.reserve(run);
+    size_t others = 0;
+    next = 1;
+    for (size_t m = 0; m < n; ++m) {
+        Value& key = pairs[2 * m];
+        if (key.isInt() && key.load<int64_t>() == next) {
+            ++next;
+            arr.push_back(std::move(pairs[2 * m + 1]));
+            key = Value();
+            continue;
+        }
+        if (others != m) {
+            pairs[2 * others] = std::move(key);
+            pairs[2 * others + 1] = std::move(pairs[2 * m + 1]);
+        }
+        ++others;
+    }
+    if (others > 0 && !fillNamed(pairs.first(2 * others)))
+        throw std::logic_error("fillRunAndNamed: checked members refused");
+    arr_.swap(arr);
     return true;
 }
 

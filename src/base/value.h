@@ -372,6 +372,12 @@ public:
     // nothing done, when this table has held keys, a key is of another kind or two of the keys are
     // the same.
     bool fillNamed(std::span<Value> pairs, const Table* like = nullptr);
+    // fillNamed for members of which those keyed 1, 2, ... k, each the next of the run where it
+    // stands, fill the array part, and at most kLinearMax others, texts or integers outside
+    // 1..k + 1, the hash part (a record {"1": a, "4": b}, a store {"0": a, "1": b, "2": c}): what
+    // setting them in order gives. False, with the pairs left as they were and nothing done, for
+    // any other members.
+    bool fillRunAndNamed(std::span<Value> pairs);
     // Gives a table that never held a key the keys of `from`, each with the value true: what
     // fillFrom with a function giving true gives. The keys of the hash part are shared as `share`
     // says, and their values are made only when the table is first read or changed, so a set of
@@ -462,6 +468,8 @@ private:
     // made yet.
     size_t hashEntries() const noexcept { return valuesTrue_ ? keys_->size : vals_.size(); }
     const Value* findHash(const Value& key) const;
+    // findHash for what its inline comparisons leave: values not made yet, texts on the heap.
+    const Value* findHashSlow(const Value& key) const;
     const Value* findOther(const Value& key) const;
     void setHash(const Value& key, Value v);
     // The keys, copied first while other tables share them.

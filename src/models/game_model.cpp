@@ -48,7 +48,9 @@ Value& serverTsvSlot() {
 }
 
 bool isId(const Value& id, int64_t n) {
-    return id.isNumber() && id == Value(n);
+    // A decoded id is an integer: its number is compared as it is.
+    if (id.isInt()) return id.toInt() == n;
+    return id.isReal() && id == Value(n);
 }
 
 bool has(const Value& record, const Value& key) {

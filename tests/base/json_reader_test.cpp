@@ -115,6 +115,17 @@ TEST(JsonReadDirect, NumberKeysAsTheDocument) {
         R"({"1": "a", "2": null, "2": "b"})",
         R"({"1": 1, "2.0": 2, "3": 3})",
         R"([{"1": [{"1": 1, "2": 2}], "2": {"1": "x"}}, {"1": 0}])",
+        // A run keyed 1, 2, ... among other members: before, between and after it, or one that
+        // would continue it or stands twice.
+        R"({"0": "a", "1": "b", "2": "c", "3": "d"})",
+        R"({"1": 3, "4": 1, "6": 2})",
+        R"({"x": 1, "1": 2, "y": "a long text past the short size", "2.0": 4, "-1": 5})",
+        R"({"1": 1, "2": 2, "3": 3, "x": 4, "x": 5})",
+        R"({"1": 1, "a": 2, "1": 3})",
+        R"({"1": 1, "a": 2, "2": 3, "3": 4, "0": 5, "0": 6})",
+        R"({"5": 5, "1": 1, "2": 2, "3": 3, "4": 4})",
+        R"({"1": 0, "k1": 1, "k2": 2, "k3": 3, "k4": 4, "k5": 5, "k6": 6, "k7": 7, "k8": 8})",
+        R"({"1": 0, "k1": 1, "k2": 2, "k3": 3, "k4": 4, "k5": 5, "k6": 6, "k7": 7, "k8": 8, "k9": 9})",
     };
     for (const char* text : texts)
         expectAsDocument(text, JsonNumbers::FromText, JsonStrict::No, true);

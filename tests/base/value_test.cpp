@@ -74,6 +74,39 @@ TEST(Table, TextKeysOfEveryLengthInSmallAndIndexedTables) {
     }
 }
 
+// Keys of every kind side by side, some of the same payload bytes (0, false and 0.5's bits; a
+// short text and a text on the heap), found in a small table and an indexed one, and keys absent.
+TEST(Table, KeysOfEveryKindFoundAmongEachOther) {
+    const std::string longText = "a text on the heap, past the short size";
+    Value handle = makeTable();
+    const std::vector<Value> keys = {
+        0,  -7,  int64_t{1} << 40, false,    true,           0.5,    -2.25,
+        "", "k", "fourteen bytes", longText, longText + "!", handle,
+    };
+    const std::vector<Value> absent = {
+        -1, int64_t{1} << 41, 0.75, "K", "fourteen bytez", longText + "?", makeTable(), 4.0,
+    };
+    for (size_t filler : {size_t{0}, size_t{20}}) {
+        SCOPED_TRACE(filler);
+        Ref<Table> t = Table::make();
+        for (size_t i = 0; i < keys.size(); ++i)
+            t->set(keys[i], static_cast<int64_t>(i + 100));
+        for (size_t i = 0; i < filler; ++i)
+            t->set("filler" + std::to_string(i), 1);
+        for (size_t i = 0; i < keys.size(); ++i) {
+            SCOPED_TRACE(keys[i].describe());
+            EXPECT_EQ(t->get(keys[i]), Value(static_cast<int64_t>(i + 100)));
+        }
+        // The same texts made anew, on the heap or not.
+        EXPECT_EQ(t->get(std::string(longText)), Value(int64_t{110}));
+        EXPECT_EQ(t->get(std::string("k")), Value(int64_t{108}));
+        for (const Value& key : absent) {
+            SCOPED_TRACE(key.describe());
+            EXPECT_TRUE(t->get(key).isNil());
+        }
+    }
+}
+
 TEST(Value, SizeIsSixteenBytes) {
     EXPECT_EQ(sizeof(Value), 16u);
 }
@@ -790,6 +823,52 @@ TEST(Table, FillNamedTakesTextsAndNumbersOtherThanOne) {
         t->set(before[0], Value());
         set->set(1, "one");
         set->set(before[0], Value());
+        EXPECT_EQ(walk(Value(t)), walk(Value(set)));
+    }
+}
+
+// fillRunAndNamed: the members keyed 1, 2, ... each where the run stands go to the array part,
+// the others to the hash part, as setting them in order gives; members it refuses are left as
+// they were.
+TEST(Table, FillRunAndNamedAsSettingInOrder) {
+    struct Case {
+        const char* what;
+        std::vector<Value> pairs;
+        bool filled;
+    };
+    Case cases[] = {
+        {"a store", {0, "a", 1, "b", 2, "c", 3, "d"}, true},
+        {"a record", {1, 3, 4, 1, 6, 2}, true},
+        {"interleaved", {"x", 1, 1, 2, "y", 3, 2, 4, -1, 5}, true},
+        {"no run", {"x", 1, 2, 2}, false},
+        {"a key that continues the run", {1, 1, 3, 3, 2, 2}, false},
+        {"a key the run holds", {1, 1, "a", 2, 1, 3}, false},
+        {"a text twice", {1, 1, "a", 2, "a", 3}, false},
+        {"a real", {1, 1, 2.5, 2}, false},
+        {"nine others",
+         {1, 0, "k1", 1, "k2", 2, "k3", 3, "k4", 4, "k5", 5, "k6", 6, "k7", 7, "k8", 8, "k9", 9},
+         false},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<Value> before = c.pairs;
+        Ref<Table> t = makeRef<Table>();
+        ASSERT_EQ(t->fillRunAndNamed(c.pairs), c.filled);
+        if (!c.filled) {
+            EXPECT_EQ(c.pairs, before);
+            EXPECT_TRUE(t->empty());
+            continue;
+        }
+        Ref<Table> set = Table::make();
+        for (size_t i = 0; i + 1 < before.size(); i += 2)
+            set->set(before[i], before[i + 1]);
+        EXPECT_EQ(walk(Value(t)), walk(Value(set)));
+        // Later changes work on it as on any table.
+        for (Ref<Table>* u : {&t, &set}) {
+            (*u)->set(before[0], Value());
+            (*u)->append("more");
+            (*u)->set("z", 1);
+        }
         EXPECT_EQ(walk(Value(t)), walk(Value(set)));
     }
 }

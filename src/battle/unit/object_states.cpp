@@ -112,6 +112,15 @@ void ObjectModel::onInitState(bool entry, const Value&) {
     if (isArrivedMapStartPoint()) changeState(BehaviorState::stand);
 }
 
+// Here, beside the stand and forbid functions that run it at every tick, so that it is inlined.
+void ObjectModel::updateAtkIntervalCd(double dtMs) {
+    if (fight.curAtkIntervalCd <= 0) {
+        fight.curAtkIntervalCd = 0;
+    } else {
+        fight.curAtkIntervalCd -= dtMs;
+    }
+}
+
 void ObjectModel::onStandState(bool, const Value& arg2) {
     if (isDeath()) return;
     fight.inSkillState = false;

@@ -76,10 +76,13 @@ void BattleModel::update(double elapsedMs) {
     // quotient of two positive doubles is below 1 (2) exactly when the dividend is below the
     // divisor (twice it), so the comparisons give the quotient's counts. A negative delta runs
     // no tick either way.
-    const double n = updateDelta_ < game::FRAME_TICK ? 0
-                     : updateDelta_ < 2 * game::FRAME_TICK
-                         ? 1
-                         : std::floor(updateDelta_ / game::FRAME_TICK);
+    if (updateDelta_ < game::FRAME_TICK) return;
+    if (updateDelta_ < 2 * game::FRAME_TICK) {
+        scene_->update(game::FRAME_TICK);
+        updateDelta_ -= game::FRAME_TICK;
+        return;
+    }
+    const double n = std::floor(updateDelta_ / game::FRAME_TICK);
     for (double i = 0; i < n; ++i) {
         scene_->update(game::FRAME_TICK);
         updateDelta_ -= game::FRAME_TICK;

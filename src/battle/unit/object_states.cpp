@@ -386,6 +386,9 @@ void runFunc(Ref<const ObjectModel::StateFunc>& slot, double dt) {
     queued.swap(slot);
     for (ObjectModel::FrameFunc& fn : queued)
         fn();
+    // The emptied buffer goes back for the next queueing unless some were queued meanwhile.
+    queued.clear();
+    if (slot.empty()) slot.swap(queued);
 }
 
 [[gnu::noinline]] void runIntervalFuncs(std::vector<ObjectModel::IntervalFrameFunc>& funcs,

@@ -72,10 +72,17 @@ void BattleModel::update(double elapsedMs) {
     if (!(elapsedMs > 0)) elapsedMs = 0;
     if (elapsedMs > kMaxElapsedMs) elapsedMs = kMaxElapsedMs;
     updateDelta_ += elapsedMs;
-    // At the game's frame rate a frame brings 0 or 1 ticks: those counts need no floor call. A
-    // negative quotient runs no tick either way.
-    const double q = updateDelta_ / game::FRAME_TICK;
-    const double n = q < 1 ? 0 : q < 2 ? 1 : std::floor(q);
+    // At the game's frame rate a frame brings 0 or 1 ticks: those counts need no division. The
+    // quotient of two positive doubles is below 1 (2) exactly when the dividend is below the
+    // divisor (twice it), so the comparisons give the quotient's counts. A negative delta runs
+    // no tick either way.
+    if (updateDelta_ < game::FRAME_TICK) return;
+    if (updateDelta_ < 2 * game::FRAME_TICK) {
+        scene_->update(game::FRAME_TICK);
+        updateDelta_ -= game::FRAME_TICK;
+        return;
+    }
+    const double n = std::floor(updateDelta_ / game::FRAME_TICK);
     for (double i = 0; i < n; ++i) {
         scene_->update(game::FRAME_TICK);
         updateDelta_ -= game::FRAME_TICK;

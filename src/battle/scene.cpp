@@ -168,6 +168,20 @@ void Scene::update(double dtMs) {
 
 namespace {
 
+// The fly objects by position with the length read anew: an object launched in the walk is
+// reached in it. A template, so the tick's walk makes no std::function call per object.
+template <class Fn>
+void walkFlyObjsOf(Scene& scene, Fn&& fn) {
+    for (size_t i = 0; i < scene.allFlyObjOrderTb.size(); ++i) {
+        FlyObj* fly = scene.allFlyObjMap.find(scene.allFlyObjOrderTb[i]);
+        if (!fly) continue;
+        const NestedTrigger level(scene.nestedTriggerDepth, fly->nestDepth,
+                                  "a fly object launched in a fly-object walk");
+        fly->nestDepth = 0;
+        if (level.entered()) fn(*fly);
+    }
+}
+
 // The walk of allObjsDoFunc, without a std::function call per unit for the scene's own loops.
 template <class Fn>
 void walkUnits(const Scene& scene, Fn&& fn, bool includeRealDead = false,
@@ -212,7 +226,7 @@ void Scene::runTick(double dtMs) {
 
     removeQueuedFlyObjs();
     if (!allFlyObjOrderTb.empty())
-        walkFlyObjs([&](FlyObj& fly) {
+        walkFlyObjsOf(*this, [&](FlyObj& fly) {
             if (!isWorldTimeStopped || fly.canUpdateOnWorldTimePause) fly.update(dtMs);
         });
 
@@ -492,15 +506,7 @@ void Scene::delFlyObj(const FlyObj& fly) {
 }
 
 void Scene::walkFlyObjs(const std::function<void(FlyObj&)>& fn) {
-    // By position with the length read anew: an object launched in this walk is reached in it.
-    for (size_t i = 0; i < allFlyObjOrderTb.size(); ++i) {
-        FlyObj* fly = allFlyObjMap.find(allFlyObjOrderTb[i]);
-        if (!fly) continue;
-        const NestedTrigger level(nestedTriggerDepth, fly->nestDepth,
-                                  "a fly object launched in a fly-object walk");
-        fly->nestDepth = 0;
-        if (level.entered()) fn(*fly);
-    }
+    walkFlyObjsOf(*this, fn);
 }
 
 int64_t Scene::addFuncTimer(double cdMs, FuncTimer::OverFunc onDone, FuncTimer::UpdateFunc onTick,

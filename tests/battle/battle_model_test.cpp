@@ -45,6 +45,14 @@ TEST_F(BattleModelTest, ElapsedTimeBecomesWholeTicksAndTheRemainderCarries) {
         {"500 ms run 29 ticks", {500}, 29, 500 - 29 * tick},
         {"and the 30th comes with the next frame", {500, 1}, 30, 501 - 30 * tick},
         {"a clock gone backwards runs nothing", {-40, 10}, 0, 10},
+        // The counts at the edges of one and two ticks, to the last bit.
+        {"just short of a tick runs none", {std::nextafter(tick, 0)}, 0, std::nextafter(tick, 0)},
+        {"a tick to the bit runs one", {tick}, 1, 0},
+        {"just short of two ticks runs one",
+         {std::nextafter(2 * tick, 0)},
+         1,
+         std::nextafter(2 * tick, 0) - tick},
+        {"two ticks to the bit run two", {2 * tick}, 2, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

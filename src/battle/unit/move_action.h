@@ -79,6 +79,8 @@ public:
     double curPer = 0;
     bool isStart = false;
     bool isEnd = false;
+    // A walk's stop test (MoveOptions::checkStopFunc), run at each of its ticks; none: no test.
+    std::function<bool()> checkStop;
 
 private:
     void takeStart();

@@ -127,14 +127,6 @@ bool ObjectModel::canAttack() const {
            !hasSpecialState(Special::cantFight);
 }
 
-void ObjectModel::updateAtkIntervalCd(double dtMs) {
-    if (fight.curAtkIntervalCd <= 0) {
-        fight.curAtkIntervalCd = 0;
-    } else {
-        fight.curAtkIntervalCd -= dtMs;
-    }
-}
-
 // --- Skill choice --------------------------------------------------------------------------------
 
 bool ObjectModel::canUseSkillDamageType(const Skill* skill) const {

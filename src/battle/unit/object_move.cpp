@@ -58,12 +58,17 @@ void ObjectModel::setMoveToPos(std::optional<double> timeS, Point goal, bool kee
 
     auto action = std::make_shared<MoveAction>(*this, actionArgs.actionType, duration * 1000,
                                                std::nullopt, goal, actionArgs.params);
+    action->checkStop = std::move(options.checkStopFunc);
     motion.curMoveAction = action;
-    auto checkStop = std::move(options.checkStopFunc);
+    // curMoveAction keeps the action while the function is installed (stopMoveToPos drops the
+    // function first), so the function holds only its address and fits in std::function's own
+    // storage, without an allocation.
+    MoveAction* const walk = action.get();
     setMoveUpdateFunc(
-        [this, action, checkStop](double dt) {
+        [this, walk](double dt) {
+            MoveAction* const action = walk;
             if (hasSpecialState(Special::cantAction)) return false;
-            if (checkStop && checkStop()) return true;
+            if (action->checkStop && action->checkStop()) return true;
             if (hasSpecialState(Special::cantMove)) return false;
             if (gate && gate->hasObstacleInPos(motion.curPos.x + body.faceTo * kObstacleAhead))
                 return false;

@@ -112,6 +112,15 @@ void ObjectModel::onInitState(bool entry, const Value&) {
     if (isArrivedMapStartPoint()) changeState(BehaviorState::stand);
 }
 
+// Here, beside the stand and forbid functions that run it at every tick, so that it is inlined.
+void ObjectModel::updateAtkIntervalCd(double dtMs) {
+    if (fight.curAtkIntervalCd <= 0) {
+        fight.curAtkIntervalCd = 0;
+    } else {
+        fight.curAtkIntervalCd -= dtMs;
+    }
+}
+
 void ObjectModel::onStandState(bool, const Value& arg2) {
     if (isDeath()) return;
     fight.inSkillState = false;
@@ -377,6 +386,9 @@ void runFunc(Ref<const ObjectModel::StateFunc>& slot, double dt) {
     queued.swap(slot);
     for (ObjectModel::FrameFunc& fn : queued)
         fn();
+    // The emptied buffer goes back for the next queueing unless some were queued meanwhile.
+    queued.clear();
+    if (slot.empty()) slot.swap(queued);
 }
 
 [[gnu::noinline]] void runIntervalFuncs(std::vector<ObjectModel::IntervalFrameFunc>& funcs,

@@ -342,6 +342,13 @@ TEST_F(UnitStateTest, NextFrameAndIntervalFunctions) {
     EXPECT_EQ(unit->behaviour.intervalFrameFuncs.size(), 1u) << "the finished entry was dropped";
     unit->delIntervalFrameFunc(tag);
     EXPECT_TRUE(unit->behaviour.intervalFrameFuncs.empty());
+
+    // A function queued once all have run runs once, at the next tick, and none before it again.
+    log.clear();
+    unit->addNextFrameFunc([&] { log.push_back("c" + std::to_string(tick)); });
+    for (; tick <= 11; ++tick)
+        unit->update(game::FRAME_TICK);
+    EXPECT_EQ(log, (std::vector<std::string>{"c9"}));
 }
 
 TEST_F(UnitStateTest, TheInitWalkStandsOnceInsideTheAreaAndWalksOnToItsGoal) {

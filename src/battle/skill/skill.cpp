@@ -229,8 +229,7 @@ std::shared_ptr<const Skill::Timeline> Skill::buildTimeline() const {
     std::string current;
     double start = 0, last = 0;  // B and T: the current animation's start, the last node's time
     int64_t lastKey = id - 1;
-    static const Value kAction("action"), kRunTime("runTime"), kLoop("loop"), kNodeId("nodeId"),
-        kAddMpHere("addMpHere"), kViewPause("viewPause");
+    static const Value kAction("action"), kRunTime("runTime"), kLoop("loop");
     const Value nodeRows = tsv::data("skill_node");  // looked up once for all the rows
     for (int64_t key = id; key < id + kMaxNodeRows; ++key) {
         const Value row = nodeRows.get(key);
@@ -254,6 +253,8 @@ std::shared_ptr<const Skill::Timeline> Skill::buildTimeline() const {
         if (const Table* loop = row.get(kLoop).tablePtr())
             loop->forEachIndex([&](int64_t, const Value& e) { entries.push_back(e); });
         if (entries.empty()) entries.push_back(Value(0));
+        const auto reads = std::make_shared<const NodeReads>(row);
+        std::shared_ptr<const NodeReads> notGranting;  // the reads of the repeats before the last
         double offset = 0;
         for (size_t k = 1; k <= entries.size(); ++k) {
             const Value& entry = entries[k - 1];
@@ -274,30 +275,41 @@ std::shared_ptr<const Skill::Timeline> Skill::buildTimeline() const {
                 base = last;
             }
             last = base + offset;
-            // Only the row's own cells change; what they hold is only read, so it is shared.
-            Value nodeCfg(row.asTable().shallowCopy());
-            nodeCfg.set(kNodeId, key);
-            if (k != entries.size()) nodeCfg.set(kAddMpHere, Value());
+            std::shared_ptr<const NodeReads> nodeReads = reads;
+            if (k != entries.size() && !reads->addMpHere.isNil()) {
+                if (!notGranting) {
+                    auto copy = std::make_shared<NodeReads>(*reads);
+                    copy->addMpHere = Value();
+                    notGranting = std::move(copy);
+                }
+                nodeReads = notGranting;
+            }
             allNodes.push_back(
-                {key, last, current, event, nodeCfg, static_cast<int64_t>(k), nullptr});
+                {key, last, current, event, static_cast<int64_t>(k), std::move(nodeReads)});
         }
     }
     if (!isPassiveSkill && (allNodes.empty() || allNodes.back().event != "endani")) {
         const double end = start + timeOf(current, "endani", 1);
         if (last < end) {
-            allNodes.push_back({lastKey + 1, end, current, "endani", Value(), 1, nullptr});
+            allNodes.push_back({lastKey + 1, end, current, "endani", 1, nullptr});
             last = end;
         } else if (end < last) {
             logf(LogLevel::Warn, "", " [skill] [warning]: nodeTime > aniTime, check it!!!");
         }
     }
     built->time = last;
+    // A node's reads with another view pause, copied: repeats of a row share theirs.
+    auto withPause = [](std::shared_ptr<const NodeReads>& reads, const Value& pause) {
+        auto copy = std::make_shared<NodeReads>(*reads);
+        copy->viewPause = pause;
+        reads = std::move(copy);
+    };
     for (size_t i = 0; i < allNodes.size(); ++i) {
-        const Value pause = allNodes[i].nodeCfg.get(kViewPause);
-        if (pause.isNil()) continue;
-        allNodes[i].nodeCfg.set(kViewPause, Value());
-        if (i + 1 < allNodes.size() && allNodes[i + 1].nodeCfg.isTable())
-            allNodes[i + 1].nodeCfg.set(kViewPause, pause);
+        if (!allNodes[i].reads || allNodes[i].reads->viewPause.isNil()) continue;
+        const Value pause = allNodes[i].reads->viewPause;
+        withPause(allNodes[i].reads, Value());
+        if (i + 1 < allNodes.size() && allNodes[i + 1].reads)
+            withPause(allNodes[i + 1].reads, pause);
         break;
     }
     return built;
@@ -455,10 +467,9 @@ Skill::NodeReads::NodeReads(const Value& nodeRow) : row(nodeRow) {
 void Skill::onNodeTrigger(size_t index) {
     const std::vector<Node>& allNodes = timeline->nodes;  // never changed once built
     const Node& node = allNodes[index - 1];
-    if (!node.nodeCfg.isTable() || !caster) return;
-    const Value& row = node.nodeCfg;
-    if (!node.reads) node.reads = std::make_shared<const NodeReads>(row);
+    if (!node.reads || !caster) return;
     const NodeReads& r = *node.reads;
+    const Value& row = r.row;
     env.set(castName(CastName::loopIdx), node.loopIdx);
 
     finder::Units targets;

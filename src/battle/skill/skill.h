@@ -55,7 +55,7 @@ public:
     // they are once the timeline is built).
     struct NodeReads {
         explicit NodeReads(const Value& row);
-        Value row;
+        Value row;  // the design row itself
         Value targetType, targetArgs, conditions, jump2NextNode, viewPause, action, objScale,
             viewEffect, viewSound, viewSound2, viewShake, objFaceToTarget, objMove, objFlash,
             objSpeState, newObj, castSkill, addMpHere, fuhuoTeammate;
@@ -71,10 +71,11 @@ public:
         double time = 0;     // ms on the skill clock
         std::string action;  // the current animation that timed it
         std::string event;   // the event that timed it, "" for a number
-        Value nodeCfg;       // a copy of the row, with nodeId; nil for the closing node
         int64_t loopIdx = 1;
-        // nodeCfg's, from the node's first trigger by any unit sharing the timeline.
-        mutable std::shared_ptr<const NodeReads> reads;
+        // The row's reads, made with the timeline: the repeats of a row share them, but for the
+        // grant (addMpHere), which only the last repeat keeps, and the view pause, which moves
+        // to the node after the first that has one. Null for the closing node.
+        std::shared_ptr<const NodeReads> reads;
     };
     // The nodes of a skill id for one look (the caster's event-time table), with the skill's
     // length and the events of the animations it converted, in ms. Built once per scene and

@@ -258,21 +258,21 @@ TEST_F(SkillTest, TheTimelineIsBuiltFromTheRowsAndTheAnimationEvents) {
 TEST_F(SkillTest, NodesKeepTheirRowsWithTheViewPauseMovedOnAndTheGrantOnTheLastRepeat) {
     Skill main(&scene, caster, 7100, 1);
     ASSERT_EQ(main.timeline->nodes.size(), 4u);
-    EXPECT_TRUE(main.timeline->nodes[0].nodeCfg.get("viewPause").isNil());
-    EXPECT_EQ(main.timeline->nodes[1].nodeCfg.get("viewPause"), Value(1));
-    EXPECT_EQ(main.timeline->nodes[1].nodeCfg.get("nodeId"), Value(7101));
+    EXPECT_TRUE(main.timeline->nodes[0].reads->viewPause.isNil());
+    EXPECT_EQ(main.timeline->nodes[1].reads->viewPause, Value(1));
+    EXPECT_EQ(main.timeline->nodes[1].nodeId, 7101);
     const Skill::Node& closing = main.timeline->nodes[3];
     EXPECT_EQ(closing.nodeId, 7103);
     EXPECT_EQ(closing.action, "skill1");
-    EXPECT_TRUE(closing.nodeCfg.isNil());
+    EXPECT_EQ(closing.reads, nullptr);
 
     Skill looped(&scene, caster, timelineId(3), 1);  // loop [0, 100, 100]
     EXPECT_EQ(looped.timeline->nodes[1].loopIdx, 2);
     Skill granted(&scene, caster, 7400, 1);
-    EXPECT_EQ(granted.timeline->nodes[0].nodeCfg.get("addMpHere"), Value(true));
+    EXPECT_EQ(granted.timeline->nodes[0].reads->addMpHere, Value(true));
     Skill repeated(&scene, caster, timelineId(std::size(kTimelines) - 1), 1);
-    EXPECT_TRUE(repeated.timeline->nodes[0].nodeCfg.get("addMpHere").isNil());
-    EXPECT_EQ(repeated.timeline->nodes[1].nodeCfg.get("addMpHere"), Value(true));
+    EXPECT_TRUE(repeated.timeline->nodes[0].reads->addMpHere.isNil());
+    EXPECT_EQ(repeated.timeline->nodes[1].reads->addMpHere, Value(true));
 
     // The design rows keep their own cells.
     const Value pausing = tsv::dataRow("skill_node", Value(7100));

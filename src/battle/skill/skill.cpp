@@ -125,7 +125,6 @@ Skill::Skill(Scene* ownScene, ObjectModel* owner, int64_t skillId, int64_t skill
     env.set(kSkillLevel, level);
     env.set(kSkillRealLevel, realLevel);
     initSkillPowers();
-    timeline = sharedTimeline();
 }
 
 Skill::Skill(Bare, Scene* ownScene, ObjectModel* owner, int64_t skillId, Value cfg)
@@ -207,7 +206,7 @@ bool Skill::Timeline::hasEvent(std::string_view action, std::string_view event) 
 
 double Skill::getActionEventTime(const std::string& action, const std::string& event,
                                  int64_t occurrence) const {
-    return eventTime(timeline->events, isPassiveSkill, action, event, occurrence);
+    return eventTime(getTimeline()->events, isPassiveSkill, action, event, occurrence);
 }
 
 std::shared_ptr<const Skill::Timeline> Skill::sharedTimeline() const {
@@ -352,7 +351,7 @@ void Skill::updateNodes(double dtMs) {
             caster->body.vproxy.call("playSkillStartEffect", skillType);
     }
     curSkillTime += dtMs;
-    const std::vector<Node>& allNodes = timeline->nodes;
+    const std::vector<Node>& allNodes = getTimeline()->nodes;
     while (curNodeOrderIdx <= allNodes.size() &&
            curSkillTime >= allNodes[curNodeOrderIdx - 1].time) {
         const size_t index = curNodeOrderIdx++;
@@ -391,7 +390,7 @@ void Skill::addMp() {
 // --- Firing a node -------------------------------------------------------------------------------
 
 finder::Units Skill::nodeTargets(size_t index, const NodeReads& reads) {
-    const std::vector<Node>& allNodes = timeline->nodes;
+    const std::vector<Node>& allNodes = getTimeline()->nodes;
     const Value& typeValue = reads.targetType;
     const Value& args = reads.targetArgs;
     if (typeValue.isNil() || !caster) return {};
@@ -465,7 +464,7 @@ Skill::NodeReads::NodeReads(const Value& nodeRow) : row(nodeRow) {
 }
 
 void Skill::onNodeTrigger(size_t index) {
-    const std::vector<Node>& allNodes = timeline->nodes;  // never changed once built
+    const std::vector<Node>& allNodes = getTimeline()->nodes;  // never changed once built
     const Node& node = allNodes[index - 1];
     if (!node.reads || !caster) return;
     const NodeReads& r = *node.reads;
@@ -796,10 +795,10 @@ void PSkill::onTriggerPSkill() {
         scene->getEventManager().dropEvent(*pSkillType, eventIdx);
         eventIdx = 0;
     }
-    const std::vector<Node>& allNodes = timeline->nodes;
+    const std::vector<Node>& allNodes = getTimeline()->nodes;
     if (allNodes.empty() || !scene) return;
     cleanData();
-    if (timeline->time != 0) {
+    if (getTimeline()->time != 0) {
         if (caster) caster->addPSkillTrigger(id);
         return;
     }

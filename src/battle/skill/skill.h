@@ -107,7 +107,7 @@ public:
     void update(double dtMs) {
         if (isOver) return;
         if (isStart) {
-            const std::vector<Node>& nodes = timeline->nodes;
+            const std::vector<Node>& nodes = timeline->nodes;  // made by the cast's first update
             const double t = curSkillTime + dtMs;
             if (curNodeOrderIdx <= nodes.size() && t < nodes[curNodeOrderIdx - 1].time) {
                 curSkillTime = t;
@@ -189,7 +189,11 @@ public:
         double fixPower = 0;
         double awakePower = 1;
     } skillPowerTb;
-    std::shared_ptr<const Timeline> timeline;  // never null
+    // The timeline, made at its first use (a skill that is never cast or fired builds none).
+    const std::shared_ptr<const Timeline>& getTimeline() const {
+        if (!timeline) timeline = sharedTimeline();
+        return timeline;
+    }
 
     // The cast.
     size_t curNodeOrderIdx = 1;  // the next node to fire, from 1
@@ -219,7 +223,8 @@ private:
     void reviveTeammates(const Value& revival);
     void makeSummons(const Value& nodeCfg);
 
-    Ref<ScriptObject> script_;  // the skill as formulas see it
+    Ref<ScriptObject> script_;                         // the skill as formulas see it
+    mutable std::shared_ptr<const Timeline> timeline;  // getTimeline's, null before
 
     // The last damage record and the values it was made of.
     struct DamageArgs {

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <string>
 #include <tuple>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -230,6 +229,7 @@ std::shared_ptr<const Skill::Timeline> Skill::buildTimeline() const {
     int64_t lastKey = id - 1;
     static const Value kAction("action"), kRunTime("runTime"), kLoop("loop");
     const Value nodeRows = tsv::data("skill_node");  // looked up once for all the rows
+    std::vector<Value> entries;                      // a row's loop entries
     for (int64_t key = id; key < id + kMaxNodeRows; ++key) {
         const Value row = nodeRows.get(key);
         if (!row.isTable()) break;
@@ -248,7 +248,7 @@ std::shared_ptr<const Skill::Timeline> Skill::buildTimeline() const {
             convertEvents(events, caster, current);
         }
 
-        std::vector<Value> entries;
+        entries.clear();
         if (const Table* loop = row.get(kLoop).tablePtr())
             loop->forEachIndex([&](int64_t, const Value& e) { entries.push_back(e); });
         if (entries.empty()) entries.push_back(Value(0));
@@ -383,7 +383,8 @@ void Skill::onSkillEnd() {
 void Skill::addMp() {
     if (!caster || addMpOver) return;
     addMpOver = true;
-    const double mp = skillCfg.getNumber("addMp", 0);
+    if (!addMp_) addMp_ = skillCfg.getNumber("addMp", 0);
+    const double mp = *addMp_;
     if (mp > 0) caster->resumeMp(mp, game::BATTLE_UI_SHOW.skillAddMp);
 }
 
@@ -416,39 +417,66 @@ finder::Units Skill::nodeTargets(size_t index, const NodeReads& reads) {
     }
 }
 
+namespace {
+
+// The member of a node's reads that a row key fills, or null: by the key's length, then its text.
+Value Skill::NodeReads::*readsMember(std::string_view key) {
+    using R = Skill::NodeReads;
+    struct Entry {
+        std::string_view key;
+        Value R::*member;
+    };
+    auto pick = [key](std::initializer_list<Entry> entries) -> Value R::* {
+        for (const Entry& e : entries)
+            if (e.key == key) return e.member;
+        return nullptr;
+    };
+    switch (key.size()) {
+        case 5:
+            return pick({{"combo", &R::combo}});
+        case 6:
+            return pick({{"action", &R::action}, {"newObj", &R::newObj}, {"damage", &R::damage}});
+        case 7:
+            return pick({{"objMove", &R::objMove}});
+        case 8:
+            return pick({{"objScale", &R::objScale},
+                         {"objFlash", &R::objFlash},
+                         {"addBuffs", &R::addBuffs},
+                         {"flyObjId", &R::flyObjId}});
+        case 9:
+            return pick({{"viewPause", &R::viewPause},
+                         {"viewSound", &R::viewSound},
+                         {"viewShake", &R::viewShake},
+                         {"castSkill", &R::castSkill},
+                         {"addMpHere", &R::addMpHere}});
+        case 10:
+            return pick({{"targetType", &R::targetType},
+                         {"targetArgs", &R::targetArgs},
+                         {"conditions", &R::conditions},
+                         {"viewEffect", &R::viewEffect},
+                         {"viewSound2", &R::viewSound2}});
+        case 11:
+            return pick({{"objSpeState", &R::objSpeState}});
+        case 13:
+            return pick(
+                {{"jump2NextNode", &R::jump2NextNode}, {"fuhuoTeammate", &R::fuhuoTeammate}});
+        case 15:
+            return pick({{"objFaceToTarget", &R::objFaceToTarget}});
+        case 16:
+            return pick({{"targetConditions", &R::targetConditions}});
+        default:
+            return nullptr;
+    }
+}
+
+}  // namespace
+
 Skill::NodeReads::NodeReads(const Value& nodeRow) : row(nodeRow) {
     // The members by their key, read in one walk over the row.
-    static const std::unordered_map<std::string_view, Value NodeReads::*> kMembers{
-        {"targetType", &NodeReads::targetType},
-        {"targetArgs", &NodeReads::targetArgs},
-        {"conditions", &NodeReads::conditions},
-        {"jump2NextNode", &NodeReads::jump2NextNode},
-        {"viewPause", &NodeReads::viewPause},
-        {"action", &NodeReads::action},
-        {"objScale", &NodeReads::objScale},
-        {"viewEffect", &NodeReads::viewEffect},
-        {"viewSound", &NodeReads::viewSound},
-        {"viewSound2", &NodeReads::viewSound2},
-        {"viewShake", &NodeReads::viewShake},
-        {"objFaceToTarget", &NodeReads::objFaceToTarget},
-        {"objMove", &NodeReads::objMove},
-        {"objFlash", &NodeReads::objFlash},
-        {"objSpeState", &NodeReads::objSpeState},
-        {"newObj", &NodeReads::newObj},
-        {"castSkill", &NodeReads::castSkill},
-        {"addMpHere", &NodeReads::addMpHere},
-        {"fuhuoTeammate", &NodeReads::fuhuoTeammate},
-        {"damage", &NodeReads::damage},
-        {"targetConditions", &NodeReads::targetConditions},
-        {"addBuffs", &NodeReads::addBuffs},
-        {"combo", &NodeReads::combo},
-        {"flyObjId", &NodeReads::flyObjId},
-    };
     if (const Table* t = row.tablePtr())
         t->forEach([this](const Value& key, const Value& v) {
             if (!key.isString()) return;
-            if (auto it = kMembers.find(key.asString()); it != kMembers.end())
-                this->*(it->second) = v;
+            if (Value NodeReads::*member = readsMember(key.asString())) this->*member = v;
         });
     if (damage.isNumber()) {
         damage = makeMap({{"mode", 1}, {"val", damage}});

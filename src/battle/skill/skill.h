@@ -177,6 +177,7 @@ public:
     mutable std::optional<double> range_;     // getRange's reading of skillCfg
     mutable std::optional<double> dmg2Mp_;    // getDmg2Mp's
     mutable std::optional<double> interval_;  // getEndInterval's
+    std::optional<double> addMp_;             // the grant at the end of a cast, read once
     int64_t skillType = 0;
     int64_t skillDamageType = 1;
     std::optional<int64_t> orderIdx;  // 1 to 4; 5 reads as 1

@@ -44,11 +44,11 @@ const Symbol& castName(CastName which) {
     return names[static_cast<size_t>(which)];
 }
 
-std::string trimmed(std::string_view s) {
+std::string_view trimmed(std::string_view s) {
     const size_t b = s.find_first_not_of(" \t\r\n");
-    if (b == std::string_view::npos) return "";
+    if (b == std::string_view::npos) return {};
     const size_t e = s.find_last_not_of(" \t\r\n");
-    return std::string(s.substr(b, e - b + 1));
+    return s.substr(b, e - b + 1);
 }
 
 // The skill as formulas see it: a few read-only fields. It refers to the skill only while the
@@ -239,7 +239,8 @@ std::shared_ptr<const Skill::Timeline> Skill::buildTimeline() const {
         const Value runTime = row.get(kRunTime);
         if (runTime.isNumber() && action.isString()) {
             const std::string previous = current;
-            if (std::string name = trimmed(action.asString()); !name.empty()) current = name;
+            if (const std::string_view name = trimmed(action.asString()); !name.empty())
+                current = name;
             if (runTime.asNumber() == 0) {
                 start = last;
             } else if (runTime.asNumber() == 1) {
@@ -503,7 +504,7 @@ void Skill::onNodeTrigger(size_t index) {
     if (!r.targetType.isNil() || !r.targetArgs.isNil()) targets = nodeTargets(index, r);
     allNodeTargets[node.nodeId] = targets;
 
-    if (const Value cond = r.conditions; !cond.isNil()) {
+    if (const Value& cond = r.conditions; !cond.isNil()) {
         env.set(castName(CastName::targetsCount), static_cast<int64_t>(targets.size()));
         env.set(castName(CastName::teammateCount), teammateCount.value_or(0));
         env.set(castName(CastName::enemyCount), enemyCount.value_or(0));
@@ -522,23 +523,26 @@ void Skill::onNodeTrigger(size_t index) {
         scene->setTheWorldTimeResume();
     }
     if (!isPassiveSkill) {
-        Value action = r.action;
-        if (const Table* list = action.tablePtr(); list && list->length() > 0)
-            action = list->get(scene->myrandom.random(1, static_cast<int64_t>(list->length())));
-        if (action.isString())
-            if (const std::string name = trimmed(action.asString()); !name.empty())
+        Value drawn;  // one of a list of animations
+        const Value* action = &r.action;
+        if (const Table* list = action->tablePtr(); list && list->length() > 0) {
+            drawn = list->get(scene->myrandom.random(1, static_cast<int64_t>(list->length())));
+            action = &drawn;
+        }
+        if (action->isString())
+            if (const std::string_view name = trimmed(action->asString()); !name.empty())
                 caster->setViewAction(name);
     }
     if (curChangeScale) {
         caster->changeScale(-*curChangeScale);
         curChangeScale.reset();
     }
-    if (const Value scale = r.objScale; scale.isNumber()) {
+    if (const Value& scale = r.objScale; scale.isNumber()) {
         caster->changeScale(scale.asNumber());
         curChangeScale = scale.asNumber();
     }
-    if (!r.viewEffect.isNil() || !r.viewSound.isNil() || !r.viewSound2.isNil() ||
-        !r.viewShake.isNil()) {
+    if (scene->vproxy.hasView() && (!r.viewEffect.isNil() || !r.viewSound.isNil() ||
+                                    !r.viewSound2.isNil() || !r.viewShake.isNil())) {
         Value units = makeTable();
         for (ObjectModel* t : targets)
             units.asTable().append(unitValue(t));
@@ -549,15 +553,15 @@ void Skill::onNodeTrigger(size_t index) {
                                       {"shaker", r.viewShake.deepCopy()}}),
                              unitValue(caster), units);
     }
-    if (const Value face = r.objFaceToTarget; !face.isNil())
+    if (const Value& face = r.objFaceToTarget; !face.isNil())
         caster->setFaceToTarget(targets.empty() ? nullptr : targets.front(), face);
     ObjectModel* first = targets.empty() ? defCurTarget : targets.front();
-    if (const Value move = r.objMove; move.isTable()) caster->setSkillMove(id, move, first);
-    if (const Value flash = r.objFlash; flash.isTable()) {
+    if (const Value& move = r.objMove; move.isTable()) caster->setSkillMove(id, move, first);
+    if (const Value& flash = r.objFlash; flash.isTable()) {
         const Value type = flash.get(1).isNil() ? flash.get("flashType") : flash.get(1);
         caster->flashToTarget(type, targets.empty() ? nullptr : targets.front(), flash);
     }
-    if (const Value states = r.objSpeState; states.isTable()) {
+    if (const Value& states = r.objSpeState; states.isTable()) {
         std::vector<std::pair<std::string, double>> byName;
         states.asTable().forEach([&](const Value& k, const Value& v) {
             if (k.isString()) byName.emplace_back(std::string(k.asString()), v.toNumber(0));
@@ -568,12 +572,12 @@ void Skill::onNodeTrigger(size_t index) {
     }
     if (!r.newObj.isNil()) makeSummons(row);
     onNodeTriggerTargets(r, std::move(targets));  // not read below
-    if (const Value follow = r.castSkill; follow.isTable()) {
+    if (const Value& follow = r.castSkill; follow.isTable()) {
         const bool stop = castFollowUp(follow);
         if (stop) return;
     }
     if (r.addMpHere.truthy()) addMp();
-    if (const Value revival = r.fuhuoTeammate; revival.isTable()) reviveTeammates(revival);
+    if (const Value& revival = r.fuhuoTeammate; revival.isTable()) reviveTeammates(revival);
 }
 
 void Skill::onNodeTriggerTargets(const Value& row, finder::Units targets) {

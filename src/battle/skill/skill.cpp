@@ -168,8 +168,8 @@ namespace {
 using EventTimes = decltype(Skill::Timeline::events);
 
 // The ms of the occurrence-th event of that name (the first when there are fewer).
-double eventTime(const EventTimes& events, bool passive, const std::string& action,
-                 const std::string& event, int64_t occurrence) {
+double eventTime(const EventTimes& events, bool passive, std::string_view action,
+                 std::string_view event, int64_t occurrence) {
     if (passive) return 0;
     auto a = events.find(action);
     if (a == events.end()) return 0;
@@ -221,22 +221,21 @@ std::shared_ptr<const Skill::Timeline> Skill::buildTimeline() const {
     auto built = std::make_shared<Timeline>();
     std::vector<Node>& allNodes = built->nodes;
     EventTimes& events = built->events;
-    auto timeOf = [&](const std::string& action, const std::string& event, int64_t occurrence) {
+    auto timeOf = [&](std::string_view action, std::string_view event, int64_t occurrence) {
         return eventTime(events, isPassiveSkill, action, event, occurrence);
     };
     std::string current;
     double start = 0, last = 0;  // B and T: the current animation's start, the last node's time
     int64_t lastKey = id - 1;
-    static const Value kAction("action"), kRunTime("runTime"), kLoop("loop");
     const Value nodeRows = tsv::data("skill_node");  // looked up once for all the rows
     std::vector<Value> entries;                      // a row's loop entries
     for (int64_t key = id; key < id + kMaxNodeRows; ++key) {
         const Value row = nodeRows.get(key);
         if (!row.isTable()) break;
         lastKey = key;
-        Value action = row.get(kAction);
-        if (action.isTable()) action = action.get(1);
-        const Value runTime = row.get(kRunTime);
+        const auto reads = std::make_shared<const NodeReads>(row);
+        const Value action = reads->action.isTable() ? reads->action.get(1) : reads->action;
+        const Value& runTime = reads->runTime;
         if (runTime.isNumber() && action.isString()) {
             const std::string previous = current;
             if (const std::string_view name = trimmed(action.asString()); !name.empty())
@@ -250,10 +249,9 @@ std::shared_ptr<const Skill::Timeline> Skill::buildTimeline() const {
         }
 
         entries.clear();
-        if (const Table* loop = row.get(kLoop).tablePtr())
+        if (const Table* loop = reads->loop.tablePtr())
             loop->forEachIndex([&](int64_t, const Value& e) { entries.push_back(e); });
         if (entries.empty()) entries.push_back(Value(0));
-        const auto reads = std::make_shared<const NodeReads>(row);
         std::shared_ptr<const NodeReads> notGranting;  // the reads of the repeats before the last
         double offset = 0;
         for (size_t k = 1; k <= entries.size(); ++k) {
@@ -433,12 +431,14 @@ Value Skill::NodeReads::*readsMember(std::string_view key) {
         return nullptr;
     };
     switch (key.size()) {
+        case 4:
+            return pick({{"loop", &R::loop}});
         case 5:
             return pick({{"combo", &R::combo}});
         case 6:
             return pick({{"action", &R::action}, {"newObj", &R::newObj}, {"damage", &R::damage}});
         case 7:
-            return pick({{"objMove", &R::objMove}});
+            return pick({{"objMove", &R::objMove}, {"runTime", &R::runTime}});
         case 8:
             return pick({{"objScale", &R::objScale},
                          {"objFlash", &R::objFlash},
@@ -479,6 +479,7 @@ Skill::NodeReads::NodeReads(const Value& nodeRow) : row(nodeRow) {
             if (!key.isString()) return;
             if (Value NodeReads::*member = readsMember(key.asString())) this->*member = v;
         });
+    if (action.isString()) actionName = trimmed(action.asString());
     if (damage.isNumber()) {
         damage = makeMap({{"mode", 1}, {"val", damage}});
     } else if (damage.isTable() && damage.get("mode").isNil()) {
@@ -523,15 +524,15 @@ void Skill::onNodeTrigger(size_t index) {
         scene->setTheWorldTimeResume();
     }
     if (!isPassiveSkill) {
-        Value drawn;  // one of a list of animations
-        const Value* action = &r.action;
-        if (const Table* list = action->tablePtr(); list && list->length() > 0) {
-            drawn = list->get(scene->myrandom.random(1, static_cast<int64_t>(list->length())));
-            action = &drawn;
+        if (!r.actionName.empty()) {
+            caster->setViewAction(r.actionName);
+        } else if (const Table* list = r.action.tablePtr(); list && list->length() > 0) {
+            const Value drawn =
+                list->get(scene->myrandom.random(1, static_cast<int64_t>(list->length())));
+            if (drawn.isString())
+                if (const std::string_view name = trimmed(drawn.asString()); !name.empty())
+                    caster->setViewAction(name);
         }
-        if (action->isString())
-            if (const std::string_view name = trimmed(action->asString()); !name.empty())
-                caster->setViewAction(name);
     }
     if (curChangeScale) {
         caster->changeScale(-*curChangeScale);

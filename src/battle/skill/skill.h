@@ -64,6 +64,9 @@ public:
         Value damage, damageVal, targetConditions, addBuffs, combo, flyObjId;
         int64_t damageMode = 0;
         bool damageForce = false;
+        // What the timeline reads of the row; the action trimmed when it is a text.
+        Value runTime, loop;
+        std::string actionName;
     };
     // One node of the timeline; the closing node has the event "endani" and no row.
     struct Node {

@@ -315,7 +315,9 @@ TEST(SkillNodeReads, EveryEntryIsTakenByItsKey) {
         {"targetConditions", &Skill::NodeReads::targetConditions},
         {"addBuffs", &Skill::NodeReads::addBuffs},
         {"combo", &Skill::NodeReads::combo},
-        {"flyObjId", &Skill::NodeReads::flyObjId}};
+        {"flyObjId", &Skill::NodeReads::flyObjId},
+        {"runTime", &Skill::NodeReads::runTime},
+        {"loop", &Skill::NodeReads::loop}};
     Value row = makeMap({{"damage", 250}, {"other", 1}});
     int64_t n = 0;
     for (const auto& [key, member] : members)

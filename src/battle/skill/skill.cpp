@@ -481,15 +481,13 @@ Skill::NodeReads::NodeReads(const Value& nodeRow) : row(nodeRow) {
         });
     if (action.isString()) actionName = trimmed(action.asString());
     if (damage.isNumber()) {
-        damage = makeMap({{"mode", 1}, {"val", damage}});
-    } else if (damage.isTable() && damage.get("mode").isNil()) {
-        damage = damage.deepCopy();
-        damage.set("mode", 1);
-    }
-    if (damage.isTable()) {
-        damageVal = damage.get("val");
-        damageMode = damage.get("mode") == Value(2) ? 2 : 1;
-        damageForce = damage.get("force").truthy();
+        damageVal = damage;
+        damageMode = 1;
+    } else if (damage.isTable()) {
+        static const Value kVal("val"), kMode("mode"), kForce("force");
+        damageVal = damage.get(kVal);
+        damageMode = damage.get(kMode) == Value(2) ? 2 : 1;
+        damageForce = damage.get(kForce).truthy();
     }
 }
 
@@ -586,7 +584,7 @@ void Skill::onNodeTriggerTargets(const Value& row, finder::Units targets) {
 }
 
 void Skill::onNodeTriggerTargets(const NodeReads& node, finder::Units targets) {
-    const bool damages = node.damage.isTable();
+    const bool damages = node.damageMode != 0;
     if (const Value& cond = node.targetConditions; !cond.isNil()) {
         std::erase_if(targets, [&](ObjectModel* t) {
             env.setUnit(castName(CastName::target), t);

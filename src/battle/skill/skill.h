@@ -59,8 +59,8 @@ public:
         Value targetType, targetArgs, conditions, jump2NextNode, viewPause, action, objScale,
             viewEffect, viewSound, viewSound2, viewShake, objFaceToTarget, objMove, objFlash,
             objSpeState, newObj, castSkill, addMpHere, fuhuoTeammate;
-        // The effects on the targets: damage as a record with its mode (a number n is {mode 1,
-        // val n}), nil without one; its mode, value and force; the rest as in the row.
+        // The effects on the targets, as in the row; of the damage (a number n is {mode 1,
+        // val n}) its mode (0 without a damage), value and force.
         Value damage, damageVal, targetConditions, addBuffs, combo, flyObjId;
         int64_t damageMode = 0;
         bool damageForce = false;

@@ -336,6 +336,12 @@ TEST(SkillNodeReads, EveryEntryIsTakenByItsKey) {
     EXPECT_EQ(bare.damageMode, 2);
     EXPECT_EQ(bare.damageVal, Value(0.5));
     EXPECT_TRUE(bare.damageForce);
+
+    // A record without a mode damages (mode 1); no damage, or one of another kind, none (0).
+    const std::pair<const char*, int64_t> modes[] = {
+        {R"({"damage": {"val": 2}})", 1}, {R"({"other": 1})", 0}, {R"({"damage": "x"})", 0}};
+    for (const auto& [text, mode] : modes)
+        EXPECT_EQ(Skill::NodeReads(json(text)).damageMode, mode) << text;
 }
 
 TEST_F(SkillTest, UnitsOfOneLookShareASkillsTimelineWithinTheirScene) {

@@ -220,6 +220,7 @@ std::shared_ptr<const Skill::Timeline> Skill::sharedTimeline() const {
 std::shared_ptr<const Skill::Timeline> Skill::buildTimeline() const {
     auto built = std::make_shared<Timeline>();
     std::vector<Node>& allNodes = built->nodes;
+    allNodes.reserve(8);  // room for most skills' nodes without growing
     EventTimes& events = built->events;
     auto timeOf = [&](std::string_view action, std::string_view event, int64_t occurrence) {
         return eventTime(events, isPassiveSkill, action, event, occurrence);

@@ -410,7 +410,7 @@ finder::Units Skill::nodeTargets(size_t index, const NodeReads& reads) {
             } else if (index >= 2) {
                 source = allNodes[index - 2].nodeId;
             }
-            return finder::getTargets(from, type, args, &allNodeTargets[source]);
+            return finder::getTargets(from, type, args, &targetsOfNode(source));
         }
         default:
             return finder::getTargets(from, type, args);
@@ -473,6 +473,12 @@ Value Skill::NodeReads::*readsMember(std::string_view key) {
 
 }  // namespace
 
+finder::Units& Skill::targetsOfNode(int64_t nodeId) {
+    for (auto& [id, units] : allNodeTargets)
+        if (id == nodeId) return units;
+    return allNodeTargets.emplace_back(nodeId, finder::Units{}).second;
+}
+
 Skill::NodeReads::NodeReads(const Value& nodeRow) : row(nodeRow) {
     // The members by their key, read in one walk over the row.
     if (const Table* t = row.tablePtr())
@@ -502,7 +508,7 @@ void Skill::onNodeTrigger(size_t index) {
 
     finder::Units targets;
     if (!r.targetType.isNil() || !r.targetArgs.isNil()) targets = nodeTargets(index, r);
-    allNodeTargets[node.nodeId] = targets;
+    targetsOfNode(node.nodeId) = targets;
 
     if (const Value& cond = r.conditions; !cond.isNil()) {
         env.set(castName(CastName::targetsCount), static_cast<int64_t>(targets.size()));
@@ -885,6 +891,7 @@ void PSkill::onHaloEffect() {
         const int64_t side =
             effectTarget == 2 ? caster->identity.faction : 3 - caster->identity.faction;
         const IdMap<ObjectModel>& map = scene->getHerosMap(side);
+        receivers.reserve(map.size());
         for (UnitId uid : map.keys()) {
             ObjectModel* u = map.find(uid);
             if (u && !u->isDeath()) receivers.push_back(u);

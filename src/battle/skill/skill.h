@@ -206,7 +206,10 @@ public:
     bool isOver = true;
     bool mainSkillPauseStarted = false;
     bool addMpOver = false;
-    std::map<int64_t, finder::Units> allNodeTargets;
+    // The targets of each node at its last firing, by node id, in the order first fired.
+    std::vector<std::pair<int64_t, finder::Units>> allNodeTargets;
+    // A node's entry there, made empty at the first use.
+    finder::Units& targetsOfNode(int64_t nodeId);
     std::vector<BuffModel*> delBuffOnEndTb;
     std::optional<double> curChangeScale;
     ObjectModel* defCurTarget = nullptr;

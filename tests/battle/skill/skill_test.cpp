@@ -465,7 +465,7 @@ TEST_F(SkillTest, ConditionsAndHeals) {
     Skill conditional(&scene, caster, 7300, 1);
     auto [hits, ticks] = cast(conditional, target);
     EXPECT_EQ(hits, std::vector<int>{ticksFor(500)});
-    EXPECT_EQ(conditional.allNodeTargets.at(7301).size(), 1u);
+    EXPECT_EQ(conditional.targetsOfNode(7301).size(), 1u);
 
     // A physical heal of the ally with the lowest share makes a hit test and heals.
     ObjectModel* hurt = make(2);

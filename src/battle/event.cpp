@@ -1,6 +1,7 @@
 #include "battle/event.h"
 
 #include "base/log.h"
+#include "base/symbol.h"
 #include "battle/formula_env.h"
 #include "battle/nesting.h"
 #include "battle/scene.h"
@@ -71,7 +72,8 @@ bool BEvent::checkTargetType(const ObjectModel* subject) const {
 
 void BEvent::onTrigger(const Value& args) {
     if (triggerOnce && triggered) return;
-    Value prob = needArgs.get("prob");
+    static const Value kProb("prob");
+    const Value prob = needArgs.get(kProb);
     if (!prob.isNil()) {
         const double draw = scene->myrandom.random();
         if (draw > prob.toNumber()) return;
@@ -90,10 +92,12 @@ void BEvent::onTrigger(const Value& args) {
             env_->set("quality", listener->identity.quality);
             env_->set("realQuality", listener->identity.realQuality);
         }
-        env_->setUnit("curTarget", listener->fight.curTarget);
-        env_->setUnit("curAttacker", listener->fight.curAttacker);
-        env_->setUnit("curAttackTarget", listener->fight.curAttackTarget);
-        env_->setUnit("curAttackMeTarget", listener->fight.curAttackMeTarget);
+        static const Symbol kCurTarget("curTarget"), kCurAttacker("curAttacker"),
+            kCurAttackTarget("curAttackTarget"), kCurAttackMeTarget("curAttackMeTarget");
+        env_->setUnit(kCurTarget, listener->fight.curTarget);
+        env_->setUnit(kCurAttacker, listener->fight.curAttacker);
+        env_->setUnit(kCurAttackTarget, listener->fight.curAttackTarget);
+        env_->setUnit(kCurAttackMeTarget, listener->fight.curAttackMeTarget);
         if (!getFormulaVal(condFuncStr, *env_).truthy()) return;
     }
     if (!check(args)) return;
@@ -102,6 +106,7 @@ void BEvent::onTrigger(const Value& args) {
 }
 
 bool BEvent::check(const Value& args) {
+    static const Value kEventIdx("eventIdx"), kSkillType("skillType");
     switch (eventType) {
         case BEventType::allTrue:
         case BEventType::battleStart:
@@ -111,7 +116,7 @@ bool BEvent::check(const Value& args) {
             return true;
         case BEventType::battleTime:
         case BEventType::cycleCheck:
-            return args.get("eventIdx") == Value(eventIdx);
+            return args.get(kEventIdx) == Value(eventIdx);
         case BEventType::firstBlood: {
             Value k = needArgs.get("k");
             if (k.isNil()) return true;
@@ -128,10 +133,10 @@ bool BEvent::check(const Value& args) {
         case BEventType::objAttackEnd:
         case BEventType::objSkillEnd:
         case BEventType::teammateDead:
-            return skillTypeMatches(needArgs.get("skillType"), args.get("skillType"));
+            return skillTypeMatches(needArgs.get(kSkillType), args.get(kSkillType));
         case BEventType::objAttack:
         case BEventType::objBeAttack: {
-            if (!skillTypeMatches(needArgs.get("skillType"), args.get("skillType"))) return false;
+            if (!skillTypeMatches(needArgs.get(kSkillType), args.get(kSkillType))) return false;
             const char* flag = eventType == BEventType::objAttack ? "hit" : "dodge";
             Value wanted = needArgs.get(flag);
             if (!wanted.isNil() && wanted != args.get(flag)) return false;

@@ -216,8 +216,8 @@ TEST_F(BattleContent, EverySkillsTimelineFindsItsEventsWithinItsAnimations) {
         if (!u) continue;
         ++made;
         for (const auto& [skillId, skill] : u->slots.skills) {
-            for (const battle::Skill::Node& node : skill->timeline->nodes) {
-                if (node.event.empty() || skill->timeline->hasEvent(node.action, node.event))
+            for (const battle::Skill::Node& node : skill->getTimeline()->nodes) {
+                if (node.event.empty() || skill->getTimeline()->hasEvent(node.action, node.event))
                     continue;
                 bad.push_back(u->identity.aniName + " skill " + std::to_string(skillId) + " node " +
                               std::to_string(node.nodeId) + ": no \"" + node.event + "\" in " +

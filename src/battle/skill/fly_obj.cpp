@@ -401,18 +401,21 @@ void FlyObj::checkCollision(FlyTrigger which) {
     const double left = cx - colliderArea.w / 2, right = cx + colliderArea.w / 2;
     const double bottom = cy - colliderArea.h / 2, top = cy + colliderArea.h / 2;
     finder::Units hits;
-    for (ObjectModel* u : scene->getFactionObjsExceptId(3 - faction, masterId)) {
-        if (u->hasSpecialState(Special::noCollision)) continue;
+    // The living enemies but the master, in id order, read in place (nothing here changes the
+    // map).
+    scene->getHerosMap(3 - faction).forEach([&](int64_t uid, ObjectModel* u) {
+        if (!u || u->isAlreadyDead() || uid == masterId) return;
+        if (u->hasSpecialState(Special::noCollision)) return;
         const bool before = std::find(collisionedTargets.begin(), collisionedTargets.end(),
                                       u->id) != collisionedTargets.end();
-        if (before && !colliderRep) continue;
+        if (before && !colliderRep) return;
         const Point g = u->getCurPos();
         const double w = u->body.nowCollisionArea[0], h = u->body.nowCollisionArea[1];
         const double uLeft = g.x - w / 2, uRight = g.x + w / 2, uBottom = g.y, uTop = g.y + h;
-        if (uRight < left || right < uLeft || uTop < bottom || top < uBottom) continue;
+        if (uRight < left || right < uLeft || uTop < bottom || top < uBottom) return;
         if (!before) collisionedTargets.push_back(u->id);
         hits.push_back(u);
-    }
+    });
     if (hits.empty()) return;
     fireTrigger(which, &hits);
     if (colliderPene) return;

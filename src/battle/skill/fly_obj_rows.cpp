@@ -38,7 +38,7 @@ Value defaultTrigger(size_t i) {
     return makeTable();
 }
 
-std::shared_ptr<const FlyObjRow> readRow(const Value& id) {
+std::shared_ptr<const FlyObjRow> readRow(const Value& id, const FlyObjRows::Triggers& defaults) {
     auto r = std::make_shared<FlyObjRow>();
     const Value found = tsv::dataRow("skill_flyobj", id);
     r->row = found.isTable() ? found : makeTable();
@@ -99,8 +99,8 @@ std::shared_ptr<const FlyObjRow> readRow(const Value& id) {
         r->targets[i] = row.get(kTriggerTargetNames[i]);
         r->anyTrigger = r->anyTrigger || !trigger.isNil() || !r->targets[i].isNil();
         if (!trigger.isNil()) r->triggers[i] = std::make_shared<const FlyTriggerReads>(trigger);
-        r->defaultTriggers[i] = std::make_shared<const FlyTriggerReads>(defaultTrigger(i));
     }
+    if (r->anyTrigger) r->defaultTriggers = defaults;  // only a row with a trigger reads them
     if (r->triggers[1]) {
         const Value& cycle = r->triggers[1]->record;
         r->cycleDelay = cycle.get("delay").toNumber(0);
@@ -125,10 +125,13 @@ FlyTriggerReads::FlyTriggerReads(const Value& trigger) : record(trigger) {
 }
 
 std::shared_ptr<const FlyObjRow> FlyObjRows::find(const Value& id) {
+    if (!defaultTriggers_[0])
+        for (size_t i = 0; i < kFlyTriggerCount; ++i)
+            defaultTriggers_[i] = std::make_shared<const FlyTriggerReads>(defaultTrigger(i));
     const bool keyed = id.isString() || (id.isNumber() && !std::isnan(id.asNumber()));
-    if (!keyed) return readRow(id);
+    if (!keyed) return readRow(id, defaultTriggers_);
     auto [it, added] = rows_.try_emplace(id);
-    if (added) it->second = readRow(id);
+    if (added) it->second = readRow(id, defaultTriggers_);
     return it->second;
 }
 

@@ -67,7 +67,8 @@ struct FlyObjRow {
     double flySpeed = 0;
 
     // Its triggers and their target records as the row gives them (null and nil where it gives
-    // none), and the default trigger of each, which a target record without its trigger gets.
+    // none), and the default trigger of each, which a target record without its trigger gets
+    // (the scene's one set, shared by its rows; null for a row without triggers).
     bool anyTrigger = false;
     std::array<std::shared_ptr<const FlyTriggerReads>, kFlyTriggerCount> triggers;
     std::array<Value, kFlyTriggerCount> targets;
@@ -78,6 +79,8 @@ struct FlyObjRow {
 
 class FlyObjRows {
 public:
+    using Triggers = std::array<std::shared_ptr<const FlyTriggerReads>, kFlyTriggerCount>;
+
     // The row of an id, read on first use; an id that is neither a number nor a text is read
     // anew each time.
     std::shared_ptr<const FlyObjRow> find(const Value& id);
@@ -87,6 +90,7 @@ private:
         size_t operator()(const Value& v) const noexcept { return v.hash(); }
     };
     std::unordered_map<Value, std::shared_ptr<const FlyObjRow>, KeyHash> rows_;
+    Triggers defaultTriggers_;  // made at the first find
 };
 
 // The scene's fly object rows, made on first use.

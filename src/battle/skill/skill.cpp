@@ -4,7 +4,6 @@
 #include <cmath>
 #include <string>
 #include <tuple>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -45,11 +44,11 @@ const Symbol& castName(CastName which) {
     return names[static_cast<size_t>(which)];
 }
 
-std::string trimmed(std::string_view s) {
+std::string_view trimmed(std::string_view s) {
     const size_t b = s.find_first_not_of(" \t\r\n");
-    if (b == std::string_view::npos) return "";
+    if (b == std::string_view::npos) return {};
     const size_t e = s.find_last_not_of(" \t\r\n");
-    return std::string(s.substr(b, e - b + 1));
+    return s.substr(b, e - b + 1);
 }
 
 // The skill as formulas see it: a few read-only fields. It refers to the skill only while the
@@ -125,7 +124,6 @@ Skill::Skill(Scene* ownScene, ObjectModel* owner, int64_t skillId, int64_t skill
     env.set(kSkillLevel, level);
     env.set(kSkillRealLevel, realLevel);
     initSkillPowers();
-    timeline = sharedTimeline();
 }
 
 Skill::Skill(Bare, Scene* ownScene, ObjectModel* owner, int64_t skillId, Value cfg)
@@ -170,8 +168,8 @@ namespace {
 using EventTimes = decltype(Skill::Timeline::events);
 
 // The ms of the occurrence-th event of that name (the first when there are fewer).
-double eventTime(const EventTimes& events, bool passive, const std::string& action,
-                 const std::string& event, int64_t occurrence) {
+double eventTime(const EventTimes& events, bool passive, std::string_view action,
+                 std::string_view event, int64_t occurrence) {
     if (passive) return 0;
     auto a = events.find(action);
     if (a == events.end()) return 0;
@@ -207,7 +205,7 @@ bool Skill::Timeline::hasEvent(std::string_view action, std::string_view event) 
 
 double Skill::getActionEventTime(const std::string& action, const std::string& event,
                                  int64_t occurrence) const {
-    return eventTime(timeline->events, isPassiveSkill, action, event, occurrence);
+    return eventTime(getTimeline()->events, isPassiveSkill, action, event, occurrence);
 }
 
 std::shared_ptr<const Skill::Timeline> Skill::sharedTimeline() const {
@@ -222,26 +220,27 @@ std::shared_ptr<const Skill::Timeline> Skill::sharedTimeline() const {
 std::shared_ptr<const Skill::Timeline> Skill::buildTimeline() const {
     auto built = std::make_shared<Timeline>();
     std::vector<Node>& allNodes = built->nodes;
+    allNodes.reserve(8);  // room for most skills' nodes without growing
     EventTimes& events = built->events;
-    auto timeOf = [&](const std::string& action, const std::string& event, int64_t occurrence) {
+    auto timeOf = [&](std::string_view action, std::string_view event, int64_t occurrence) {
         return eventTime(events, isPassiveSkill, action, event, occurrence);
     };
     std::string current;
     double start = 0, last = 0;  // B and T: the current animation's start, the last node's time
     int64_t lastKey = id - 1;
-    static const Value kAction("action"), kRunTime("runTime"), kLoop("loop"), kNodeId("nodeId"),
-        kAddMpHere("addMpHere"), kViewPause("viewPause");
     const Value nodeRows = tsv::data("skill_node");  // looked up once for all the rows
+    std::vector<Value> entries;                      // a row's loop entries
     for (int64_t key = id; key < id + kMaxNodeRows; ++key) {
         const Value row = nodeRows.get(key);
         if (!row.isTable()) break;
         lastKey = key;
-        Value action = row.get(kAction);
-        if (action.isTable()) action = action.get(1);
-        const Value runTime = row.get(kRunTime);
+        const auto reads = std::make_shared<const NodeReads>(row);
+        const Value action = reads->action.isTable() ? reads->action.get(1) : reads->action;
+        const Value& runTime = reads->runTime;
         if (runTime.isNumber() && action.isString()) {
             const std::string previous = current;
-            if (std::string name = trimmed(action.asString()); !name.empty()) current = name;
+            if (const std::string_view name = trimmed(action.asString()); !name.empty())
+                current = name;
             if (runTime.asNumber() == 0) {
                 start = last;
             } else if (runTime.asNumber() == 1) {
@@ -250,10 +249,11 @@ std::shared_ptr<const Skill::Timeline> Skill::buildTimeline() const {
             convertEvents(events, caster, current);
         }
 
-        std::vector<Value> entries;
-        if (const Table* loop = row.get(kLoop).tablePtr())
+        entries.clear();
+        if (const Table* loop = reads->loop.tablePtr())
             loop->forEachIndex([&](int64_t, const Value& e) { entries.push_back(e); });
         if (entries.empty()) entries.push_back(Value(0));
+        std::shared_ptr<const NodeReads> notGranting;  // the reads of the repeats before the last
         double offset = 0;
         for (size_t k = 1; k <= entries.size(); ++k) {
             const Value& entry = entries[k - 1];
@@ -274,30 +274,41 @@ std::shared_ptr<const Skill::Timeline> Skill::buildTimeline() const {
                 base = last;
             }
             last = base + offset;
-            // Only the row's own cells change; what they hold is only read, so it is shared.
-            Value nodeCfg(row.asTable().shallowCopy());
-            nodeCfg.set(kNodeId, key);
-            if (k != entries.size()) nodeCfg.set(kAddMpHere, Value());
+            std::shared_ptr<const NodeReads> nodeReads = reads;
+            if (k != entries.size() && !reads->addMpHere.isNil()) {
+                if (!notGranting) {
+                    auto copy = std::make_shared<NodeReads>(*reads);
+                    copy->addMpHere = Value();
+                    notGranting = std::move(copy);
+                }
+                nodeReads = notGranting;
+            }
             allNodes.push_back(
-                {key, last, current, event, nodeCfg, static_cast<int64_t>(k), nullptr});
+                {key, last, current, event, static_cast<int64_t>(k), std::move(nodeReads)});
         }
     }
     if (!isPassiveSkill && (allNodes.empty() || allNodes.back().event != "endani")) {
         const double end = start + timeOf(current, "endani", 1);
         if (last < end) {
-            allNodes.push_back({lastKey + 1, end, current, "endani", Value(), 1, nullptr});
+            allNodes.push_back({lastKey + 1, end, current, "endani", 1, nullptr});
             last = end;
         } else if (end < last) {
             logf(LogLevel::Warn, "", " [skill] [warning]: nodeTime > aniTime, check it!!!");
         }
     }
     built->time = last;
+    // A node's reads with another view pause, copied: repeats of a row share theirs.
+    auto withPause = [](std::shared_ptr<const NodeReads>& reads, const Value& pause) {
+        auto copy = std::make_shared<NodeReads>(*reads);
+        copy->viewPause = pause;
+        reads = std::move(copy);
+    };
     for (size_t i = 0; i < allNodes.size(); ++i) {
-        const Value pause = allNodes[i].nodeCfg.get(kViewPause);
-        if (pause.isNil()) continue;
-        allNodes[i].nodeCfg.set(kViewPause, Value());
-        if (i + 1 < allNodes.size() && allNodes[i + 1].nodeCfg.isTable())
-            allNodes[i + 1].nodeCfg.set(kViewPause, pause);
+        if (!allNodes[i].reads || allNodes[i].reads->viewPause.isNil()) continue;
+        const Value pause = allNodes[i].reads->viewPause;
+        withPause(allNodes[i].reads, Value());
+        if (i + 1 < allNodes.size() && allNodes[i + 1].reads)
+            withPause(allNodes[i + 1].reads, pause);
         break;
     }
     return built;
@@ -340,7 +351,7 @@ void Skill::updateNodes(double dtMs) {
             caster->body.vproxy.call("playSkillStartEffect", skillType);
     }
     curSkillTime += dtMs;
-    const std::vector<Node>& allNodes = timeline->nodes;
+    const std::vector<Node>& allNodes = getTimeline()->nodes;
     while (curNodeOrderIdx <= allNodes.size() &&
            curSkillTime >= allNodes[curNodeOrderIdx - 1].time) {
         const size_t index = curNodeOrderIdx++;
@@ -372,14 +383,15 @@ void Skill::onSkillEnd() {
 void Skill::addMp() {
     if (!caster || addMpOver) return;
     addMpOver = true;
-    const double mp = skillCfg.getNumber("addMp", 0);
+    if (!addMp_) addMp_ = skillCfg.getNumber("addMp", 0);
+    const double mp = *addMp_;
     if (mp > 0) caster->resumeMp(mp, game::BATTLE_UI_SHOW.skillAddMp);
 }
 
 // --- Firing a node -------------------------------------------------------------------------------
 
 finder::Units Skill::nodeTargets(size_t index, const NodeReads& reads) {
-    const std::vector<Node>& allNodes = timeline->nodes;
+    const std::vector<Node>& allNodes = getTimeline()->nodes;
     const Value& typeValue = reads.targetType;
     const Value& args = reads.targetArgs;
     if (typeValue.isNil() || !caster) return {};
@@ -398,74 +410,107 @@ finder::Units Skill::nodeTargets(size_t index, const NodeReads& reads) {
             } else if (index >= 2) {
                 source = allNodes[index - 2].nodeId;
             }
-            return finder::getTargets(from, type, args, &allNodeTargets[source]);
+            return finder::getTargets(from, type, args, &targetsOfNode(source));
         }
         default:
             return finder::getTargets(from, type, args);
     }
 }
 
+namespace {
+
+// The member of a node's reads that a row key fills, or null: by the key's length, then its text.
+Value Skill::NodeReads::*readsMember(std::string_view key) {
+    using R = Skill::NodeReads;
+    struct Entry {
+        std::string_view key;
+        Value R::*member;
+    };
+    auto pick = [key](std::initializer_list<Entry> entries) -> Value R::* {
+        for (const Entry& e : entries)
+            if (e.key == key) return e.member;
+        return nullptr;
+    };
+    switch (key.size()) {
+        case 4:
+            return pick({{"loop", &R::loop}});
+        case 5:
+            return pick({{"combo", &R::combo}});
+        case 6:
+            return pick({{"action", &R::action}, {"newObj", &R::newObj}, {"damage", &R::damage}});
+        case 7:
+            return pick({{"objMove", &R::objMove}, {"runTime", &R::runTime}});
+        case 8:
+            return pick({{"objScale", &R::objScale},
+                         {"objFlash", &R::objFlash},
+                         {"addBuffs", &R::addBuffs},
+                         {"flyObjId", &R::flyObjId}});
+        case 9:
+            return pick({{"viewPause", &R::viewPause},
+                         {"viewSound", &R::viewSound},
+                         {"viewShake", &R::viewShake},
+                         {"castSkill", &R::castSkill},
+                         {"addMpHere", &R::addMpHere}});
+        case 10:
+            return pick({{"targetType", &R::targetType},
+                         {"targetArgs", &R::targetArgs},
+                         {"conditions", &R::conditions},
+                         {"viewEffect", &R::viewEffect},
+                         {"viewSound2", &R::viewSound2}});
+        case 11:
+            return pick({{"objSpeState", &R::objSpeState}});
+        case 13:
+            return pick(
+                {{"jump2NextNode", &R::jump2NextNode}, {"fuhuoTeammate", &R::fuhuoTeammate}});
+        case 15:
+            return pick({{"objFaceToTarget", &R::objFaceToTarget}});
+        case 16:
+            return pick({{"targetConditions", &R::targetConditions}});
+        default:
+            return nullptr;
+    }
+}
+
+}  // namespace
+
+finder::Units& Skill::targetsOfNode(int64_t nodeId) {
+    for (auto& [id, units] : allNodeTargets)
+        if (id == nodeId) return units;
+    return allNodeTargets.emplace_back(nodeId, finder::Units{}).second;
+}
+
 Skill::NodeReads::NodeReads(const Value& nodeRow) : row(nodeRow) {
     // The members by their key, read in one walk over the row.
-    static const std::unordered_map<std::string_view, Value NodeReads::*> kMembers{
-        {"targetType", &NodeReads::targetType},
-        {"targetArgs", &NodeReads::targetArgs},
-        {"conditions", &NodeReads::conditions},
-        {"jump2NextNode", &NodeReads::jump2NextNode},
-        {"viewPause", &NodeReads::viewPause},
-        {"action", &NodeReads::action},
-        {"objScale", &NodeReads::objScale},
-        {"viewEffect", &NodeReads::viewEffect},
-        {"viewSound", &NodeReads::viewSound},
-        {"viewSound2", &NodeReads::viewSound2},
-        {"viewShake", &NodeReads::viewShake},
-        {"objFaceToTarget", &NodeReads::objFaceToTarget},
-        {"objMove", &NodeReads::objMove},
-        {"objFlash", &NodeReads::objFlash},
-        {"objSpeState", &NodeReads::objSpeState},
-        {"newObj", &NodeReads::newObj},
-        {"castSkill", &NodeReads::castSkill},
-        {"addMpHere", &NodeReads::addMpHere},
-        {"fuhuoTeammate", &NodeReads::fuhuoTeammate},
-        {"damage", &NodeReads::damage},
-        {"targetConditions", &NodeReads::targetConditions},
-        {"addBuffs", &NodeReads::addBuffs},
-        {"combo", &NodeReads::combo},
-        {"flyObjId", &NodeReads::flyObjId},
-    };
     if (const Table* t = row.tablePtr())
         t->forEach([this](const Value& key, const Value& v) {
             if (!key.isString()) return;
-            if (auto it = kMembers.find(key.asString()); it != kMembers.end())
-                this->*(it->second) = v;
+            if (Value NodeReads::*member = readsMember(key.asString())) this->*member = v;
         });
+    if (action.isString()) actionName = trimmed(action.asString());
     if (damage.isNumber()) {
-        damage = makeMap({{"mode", 1}, {"val", damage}});
-    } else if (damage.isTable() && damage.get("mode").isNil()) {
-        damage = damage.deepCopy();
-        damage.set("mode", 1);
-    }
-    if (damage.isTable()) {
-        damageVal = damage.get("val");
-        damageMode = damage.get("mode") == Value(2) ? 2 : 1;
-        damageForce = damage.get("force").truthy();
+        damageVal = damage;
+        damageMode = 1;
+    } else if (damage.isTable()) {
+        static const Value kVal("val"), kMode("mode"), kForce("force");
+        damageVal = damage.get(kVal);
+        damageMode = damage.get(kMode) == Value(2) ? 2 : 1;
+        damageForce = damage.get(kForce).truthy();
     }
 }
 
 void Skill::onNodeTrigger(size_t index) {
-    const std::vector<Node>& allNodes = timeline->nodes;  // never changed once built
+    const std::vector<Node>& allNodes = getTimeline()->nodes;  // never changed once built
     const Node& node = allNodes[index - 1];
-    if (!node.nodeCfg.isTable() || !caster) return;
-    const Value& row = node.nodeCfg;
-    if (!node.reads) node.reads = std::make_shared<const NodeReads>(row);
+    if (!node.reads || !caster) return;
     const NodeReads& r = *node.reads;
+    const Value& row = r.row;
     env.set(castName(CastName::loopIdx), node.loopIdx);
 
     finder::Units targets;
     if (!r.targetType.isNil() || !r.targetArgs.isNil()) targets = nodeTargets(index, r);
-    allNodeTargets[node.nodeId] = targets;
+    targetsOfNode(node.nodeId) = targets;
 
-    if (const Value cond = r.conditions; !cond.isNil()) {
+    if (const Value& cond = r.conditions; !cond.isNil()) {
         env.set(castName(CastName::targetsCount), static_cast<int64_t>(targets.size()));
         env.set(castName(CastName::teammateCount), teammateCount.value_or(0));
         env.set(castName(CastName::enemyCount), enemyCount.value_or(0));
@@ -484,23 +529,26 @@ void Skill::onNodeTrigger(size_t index) {
         scene->setTheWorldTimeResume();
     }
     if (!isPassiveSkill) {
-        Value action = r.action;
-        if (const Table* list = action.tablePtr(); list && list->length() > 0)
-            action = list->get(scene->myrandom.random(1, static_cast<int64_t>(list->length())));
-        if (action.isString())
-            if (const std::string name = trimmed(action.asString()); !name.empty())
-                caster->setViewAction(name);
+        if (!r.actionName.empty()) {
+            caster->setViewAction(r.actionName);
+        } else if (const Table* list = r.action.tablePtr(); list && list->length() > 0) {
+            const Value drawn =
+                list->get(scene->myrandom.random(1, static_cast<int64_t>(list->length())));
+            if (drawn.isString())
+                if (const std::string_view name = trimmed(drawn.asString()); !name.empty())
+                    caster->setViewAction(name);
+        }
     }
     if (curChangeScale) {
         caster->changeScale(-*curChangeScale);
         curChangeScale.reset();
     }
-    if (const Value scale = r.objScale; scale.isNumber()) {
+    if (const Value& scale = r.objScale; scale.isNumber()) {
         caster->changeScale(scale.asNumber());
         curChangeScale = scale.asNumber();
     }
-    if (!r.viewEffect.isNil() || !r.viewSound.isNil() || !r.viewSound2.isNil() ||
-        !r.viewShake.isNil()) {
+    if (scene->vproxy.hasView() && (!r.viewEffect.isNil() || !r.viewSound.isNil() ||
+                                    !r.viewSound2.isNil() || !r.viewShake.isNil())) {
         Value units = makeTable();
         for (ObjectModel* t : targets)
             units.asTable().append(unitValue(t));
@@ -511,15 +559,15 @@ void Skill::onNodeTrigger(size_t index) {
                                       {"shaker", r.viewShake.deepCopy()}}),
                              unitValue(caster), units);
     }
-    if (const Value face = r.objFaceToTarget; !face.isNil())
+    if (const Value& face = r.objFaceToTarget; !face.isNil())
         caster->setFaceToTarget(targets.empty() ? nullptr : targets.front(), face);
     ObjectModel* first = targets.empty() ? defCurTarget : targets.front();
-    if (const Value move = r.objMove; move.isTable()) caster->setSkillMove(id, move, first);
-    if (const Value flash = r.objFlash; flash.isTable()) {
+    if (const Value& move = r.objMove; move.isTable()) caster->setSkillMove(id, move, first);
+    if (const Value& flash = r.objFlash; flash.isTable()) {
         const Value type = flash.get(1).isNil() ? flash.get("flashType") : flash.get(1);
         caster->flashToTarget(type, targets.empty() ? nullptr : targets.front(), flash);
     }
-    if (const Value states = r.objSpeState; states.isTable()) {
+    if (const Value& states = r.objSpeState; states.isTable()) {
         std::vector<std::pair<std::string, double>> byName;
         states.asTable().forEach([&](const Value& k, const Value& v) {
             if (k.isString()) byName.emplace_back(std::string(k.asString()), v.toNumber(0));
@@ -530,12 +578,12 @@ void Skill::onNodeTrigger(size_t index) {
     }
     if (!r.newObj.isNil()) makeSummons(row);
     onNodeTriggerTargets(r, std::move(targets));  // not read below
-    if (const Value follow = r.castSkill; follow.isTable()) {
+    if (const Value& follow = r.castSkill; follow.isTable()) {
         const bool stop = castFollowUp(follow);
         if (stop) return;
     }
     if (r.addMpHere.truthy()) addMp();
-    if (const Value revival = r.fuhuoTeammate; revival.isTable()) reviveTeammates(revival);
+    if (const Value& revival = r.fuhuoTeammate; revival.isTable()) reviveTeammates(revival);
 }
 
 void Skill::onNodeTriggerTargets(const Value& row, finder::Units targets) {
@@ -543,7 +591,7 @@ void Skill::onNodeTriggerTargets(const Value& row, finder::Units targets) {
 }
 
 void Skill::onNodeTriggerTargets(const NodeReads& node, finder::Units targets) {
-    const bool damages = node.damage.isTable();
+    const bool damages = node.damageMode != 0;
     if (const Value& cond = node.targetConditions; !cond.isNil()) {
         std::erase_if(targets, [&](ObjectModel* t) {
             env.setUnit(castName(CastName::target), t);
@@ -785,10 +833,10 @@ void PSkill::onTriggerPSkill() {
         scene->getEventManager().dropEvent(*pSkillType, eventIdx);
         eventIdx = 0;
     }
-    const std::vector<Node>& allNodes = timeline->nodes;
+    const std::vector<Node>& allNodes = getTimeline()->nodes;
     if (allNodes.empty() || !scene) return;
     cleanData();
-    if (timeline->time != 0) {
+    if (getTimeline()->time != 0) {
         if (caster) caster->addPSkillTrigger(id);
         return;
     }
@@ -843,6 +891,7 @@ void PSkill::onHaloEffect() {
         const int64_t side =
             effectTarget == 2 ? caster->identity.faction : 3 - caster->identity.faction;
         const IdMap<ObjectModel>& map = scene->getHerosMap(side);
+        receivers.reserve(map.size());
         for (UnitId uid : map.keys()) {
             ObjectModel* u = map.find(uid);
             if (u && !u->isDeath()) receivers.push_back(u);

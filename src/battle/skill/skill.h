@@ -55,15 +55,18 @@ public:
     // they are once the timeline is built).
     struct NodeReads {
         explicit NodeReads(const Value& row);
-        Value row;
+        Value row;  // the design row itself
         Value targetType, targetArgs, conditions, jump2NextNode, viewPause, action, objScale,
             viewEffect, viewSound, viewSound2, viewShake, objFaceToTarget, objMove, objFlash,
             objSpeState, newObj, castSkill, addMpHere, fuhuoTeammate;
-        // The effects on the targets: damage as a record with its mode (a number n is {mode 1,
-        // val n}), nil without one; its mode, value and force; the rest as in the row.
+        // The effects on the targets, as in the row; of the damage (a number n is {mode 1,
+        // val n}) its mode (0 without a damage), value and force.
         Value damage, damageVal, targetConditions, addBuffs, combo, flyObjId;
         int64_t damageMode = 0;
         bool damageForce = false;
+        // What the timeline reads of the row; the action trimmed when it is a text.
+        Value runTime, loop;
+        std::string actionName;
     };
     // One node of the timeline; the closing node has the event "endani" and no row.
     struct Node {
@@ -71,10 +74,11 @@ public:
         double time = 0;     // ms on the skill clock
         std::string action;  // the current animation that timed it
         std::string event;   // the event that timed it, "" for a number
-        Value nodeCfg;       // a copy of the row, with nodeId; nil for the closing node
         int64_t loopIdx = 1;
-        // nodeCfg's, from the node's first trigger by any unit sharing the timeline.
-        mutable std::shared_ptr<const NodeReads> reads;
+        // The row's reads, made with the timeline: the repeats of a row share them, but for the
+        // grant (addMpHere), which only the last repeat keeps, and the view pause, which moves
+        // to the node after the first that has one. Null for the closing node.
+        std::shared_ptr<const NodeReads> reads;
     };
     // The nodes of a skill id for one look (the caster's event-time table), with the skill's
     // length and the events of the animations it converted, in ms. Built once per scene and
@@ -106,7 +110,7 @@ public:
     void update(double dtMs) {
         if (isOver) return;
         if (isStart) {
-            const std::vector<Node>& nodes = timeline->nodes;
+            const std::vector<Node>& nodes = timeline->nodes;  // made by the cast's first update
             const double t = curSkillTime + dtMs;
             if (curNodeOrderIdx <= nodes.size() && t < nodes[curNodeOrderIdx - 1].time) {
                 curSkillTime = t;
@@ -176,6 +180,7 @@ public:
     mutable std::optional<double> range_;     // getRange's reading of skillCfg
     mutable std::optional<double> dmg2Mp_;    // getDmg2Mp's
     mutable std::optional<double> interval_;  // getEndInterval's
+    std::optional<double> addMp_;             // the grant at the end of a cast, read once
     int64_t skillType = 0;
     int64_t skillDamageType = 1;
     std::optional<int64_t> orderIdx;  // 1 to 4; 5 reads as 1
@@ -188,7 +193,11 @@ public:
         double fixPower = 0;
         double awakePower = 1;
     } skillPowerTb;
-    std::shared_ptr<const Timeline> timeline;  // never null
+    // The timeline, made at its first use (a skill that is never cast or fired builds none).
+    const std::shared_ptr<const Timeline>& getTimeline() const {
+        if (!timeline) timeline = sharedTimeline();
+        return timeline;
+    }
 
     // The cast.
     size_t curNodeOrderIdx = 1;  // the next node to fire, from 1
@@ -197,7 +206,10 @@ public:
     bool isOver = true;
     bool mainSkillPauseStarted = false;
     bool addMpOver = false;
-    std::map<int64_t, finder::Units> allNodeTargets;
+    // The targets of each node at its last firing, by node id, in the order first fired.
+    std::vector<std::pair<int64_t, finder::Units>> allNodeTargets;
+    // A node's entry there, made empty at the first use.
+    finder::Units& targetsOfNode(int64_t nodeId);
     std::vector<BuffModel*> delBuffOnEndTb;
     std::optional<double> curChangeScale;
     ObjectModel* defCurTarget = nullptr;
@@ -218,7 +230,8 @@ private:
     void reviveTeammates(const Value& revival);
     void makeSummons(const Value& nodeCfg);
 
-    Ref<ScriptObject> script_;  // the skill as formulas see it
+    Ref<ScriptObject> script_;                         // the skill as formulas see it
+    mutable std::shared_ptr<const Timeline> timeline;  // getTimeline's, null before
 
     // The last damage record and the values it was made of.
     struct DamageArgs {

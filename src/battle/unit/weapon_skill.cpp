@@ -4,6 +4,7 @@
 #include <string>
 
 #include "base/log.h"
+#include "base/symbol.h"
 #include "battle/buff/add_buffs.h"
 #include "battle/formula_env.h"
 #include "battle/gate/gate.h"
@@ -75,26 +76,33 @@ double ObjectModel::checkWeaponSkillEffect(int point, std::string_view attrName,
     if (gate)
         if (const Table* shared = gate->getTeamWeaponSkillEffectData(identity.faction).tablePtr())
             shared->forEachIndex([&](int64_t, const Value& r) { candidates.push_back(r); });
+    if (candidates.empty()) return 0;
+    // The cells and the formula names, interned once.
+    static const Value kTriggerPoint("triggerPoint"), kOriginHolderId("originHolderId"),
+        kLevel("level"), kCondition("conditon"), kAttrAdd("attrAdd"), kEnemyBuffs("enemyBuffs");
+    static const Symbol kSkillLevel("skillLevel"), kSkillRealLevel("skillRealLevel"),
+        kHolder("holder"), kTarget("target"), kWeaponLevel("weaponLevel");
     double sum = 0;
     for (const Value& c : candidates) {
-        if (c.getInt("triggerPoint", 1) != point) continue;
-        if (const Value holder = c.get("originHolderId"); !holder.isNil()) {
+        if (c.getInt(kTriggerPoint, 1) != point) continue;
+        if (const Value holder = c.get(kOriginHolderId); !holder.isNil()) {
             if (holder.toInt(0) == this->id || !scene->getObjIncludeDead(holder.toInt(0))) continue;
         }
         FormulaEnv env(scene, this);
-        env.set("skillLevel", Value(1));
-        env.set("skillRealLevel", Value(1));
-        env.setUnit("holder", this);
-        env.setUnit("target", target);
-        env.set("weaponLevel", c.get("level"));
-        if (const Value cond = c.get("conditon"); !cond.isNil())
+        env.reserve(3);
+        env.set(kSkillLevel, Value(1));
+        env.set(kSkillRealLevel, Value(1));
+        env.setUnit(kHolder, this);
+        env.setUnit(kTarget, target);
+        env.set(kWeaponLevel, c.get(kLevel));
+        if (const Value cond = c.get(kCondition); !cond.isNil())
             if (!getFormulaVal(cond, env).truthy()) continue;
-        if (const Table* add = c.get("attrAdd").tablePtr())
+        if (const Table* add = c.get(kAttrAdd).tablePtr())
             add->forEach([&](const Value& name, const Value& value) {
                 if (name.isString() && name.asString() == attrName)
                     sum += getFormulaVal(value, env).toNumber(0);
             });
-        if (const Value buffs = c.get("enemyBuffs"); !buffs.isNil() && target)
+        if (const Value buffs = c.get(kEnemyBuffs); !buffs.isNil() && target)
             targetAddBuffs(this, *target, buffs, Value(), &env);
     }
     return sum;

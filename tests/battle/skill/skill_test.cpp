@@ -231,7 +231,7 @@ TEST_F(SkillTest, TheTimelineIsBuiltFromTheRowsAndTheAnimationEvents) {
         Skill skill(&scene, caster, timelineId(i), 1);
         std::vector<double> times;
         std::vector<std::string> events;
-        for (const Skill::Node& n : skill.timeline->nodes) {
+        for (const Skill::Node& n : skill.getTimeline()->nodes) {
             times.push_back(n.time);
             events.push_back(n.event);
         }
@@ -239,17 +239,17 @@ TEST_F(SkillTest, TheTimelineIsBuiltFromTheRowsAndTheAnimationEvents) {
         for (size_t k = 0; k < times.size(); ++k)
             EXPECT_NEAR(times[k], c.times[k], 1e-9) << k;
         EXPECT_EQ(events, c.events);
-        EXPECT_EQ(skill.timeline->time, c.times.empty() ? 0 : c.times.back());
+        EXPECT_EQ(skill.getTimeline()->time, c.times.empty() ? 0 : c.times.back());
         EXPECT_EQ(logs.count(LogLevel::Error, " [skill] [error]: skill node runTime error"),
                   c.errors);
         EXPECT_EQ(logs.count(LogLevel::Warn, " [skill] [warning]: nodeTime > aniTime"), c.warnings);
     }
     // The events kept are those of the animations the rows name.
     Skill main(&scene, caster, 7100, 1);
-    EXPECT_TRUE(main.timeline->hasEvent("skill1", "inskill2"));
-    EXPECT_TRUE(main.timeline->hasEvent("skill1", "endani"));
-    EXPECT_FALSE(main.timeline->hasEvent("skill1", "inskill"));
-    EXPECT_FALSE(main.timeline->hasEvent("skill2", "endani")) << "not named by a row";
+    EXPECT_TRUE(main.getTimeline()->hasEvent("skill1", "inskill2"));
+    EXPECT_TRUE(main.getTimeline()->hasEvent("skill1", "endani"));
+    EXPECT_FALSE(main.getTimeline()->hasEvent("skill1", "inskill"));
+    EXPECT_FALSE(main.getTimeline()->hasEvent("skill2", "endani")) << "not named by a row";
     EXPECT_DOUBLE_EQ(main.getActionEventTime("skill1", "inskill1", 2), 600);
     EXPECT_DOUBLE_EQ(main.getActionEventTime("skill1", "inskill1", 3), 300) << "the first";
     EXPECT_EQ(main.getActionEventTime("skill1", "inskill"), 0);
@@ -257,22 +257,22 @@ TEST_F(SkillTest, TheTimelineIsBuiltFromTheRowsAndTheAnimationEvents) {
 
 TEST_F(SkillTest, NodesKeepTheirRowsWithTheViewPauseMovedOnAndTheGrantOnTheLastRepeat) {
     Skill main(&scene, caster, 7100, 1);
-    ASSERT_EQ(main.timeline->nodes.size(), 4u);
-    EXPECT_TRUE(main.timeline->nodes[0].nodeCfg.get("viewPause").isNil());
-    EXPECT_EQ(main.timeline->nodes[1].nodeCfg.get("viewPause"), Value(1));
-    EXPECT_EQ(main.timeline->nodes[1].nodeCfg.get("nodeId"), Value(7101));
-    const Skill::Node& closing = main.timeline->nodes[3];
+    ASSERT_EQ(main.getTimeline()->nodes.size(), 4u);
+    EXPECT_TRUE(main.getTimeline()->nodes[0].reads->viewPause.isNil());
+    EXPECT_EQ(main.getTimeline()->nodes[1].reads->viewPause, Value(1));
+    EXPECT_EQ(main.getTimeline()->nodes[1].nodeId, 7101);
+    const Skill::Node& closing = main.getTimeline()->nodes[3];
     EXPECT_EQ(closing.nodeId, 7103);
     EXPECT_EQ(closing.action, "skill1");
-    EXPECT_TRUE(closing.nodeCfg.isNil());
+    EXPECT_EQ(closing.reads, nullptr);
 
     Skill looped(&scene, caster, timelineId(3), 1);  // loop [0, 100, 100]
-    EXPECT_EQ(looped.timeline->nodes[1].loopIdx, 2);
+    EXPECT_EQ(looped.getTimeline()->nodes[1].loopIdx, 2);
     Skill granted(&scene, caster, 7400, 1);
-    EXPECT_EQ(granted.timeline->nodes[0].nodeCfg.get("addMpHere"), Value(true));
+    EXPECT_EQ(granted.getTimeline()->nodes[0].reads->addMpHere, Value(true));
     Skill repeated(&scene, caster, timelineId(std::size(kTimelines) - 1), 1);
-    EXPECT_TRUE(repeated.timeline->nodes[0].nodeCfg.get("addMpHere").isNil());
-    EXPECT_EQ(repeated.timeline->nodes[1].nodeCfg.get("addMpHere"), Value(true));
+    EXPECT_TRUE(repeated.getTimeline()->nodes[0].reads->addMpHere.isNil());
+    EXPECT_EQ(repeated.getTimeline()->nodes[1].reads->addMpHere, Value(true));
 
     // The design rows keep their own cells.
     const Value pausing = tsv::dataRow("skill_node", Value(7100));
@@ -285,8 +285,8 @@ TEST_F(SkillTest, NodesKeepTheirRowsWithTheViewPauseMovedOnAndTheGrantOnTheLastR
     // A look without a table reads every time as 0.
     caster->identity.aniName = "nosuch";
     Skill blind(&scene, caster, 7000, 1);
-    ASSERT_EQ(blind.timeline->nodes.size(), 2u) << "no closing node";
-    EXPECT_EQ(blind.timeline->nodes[1].time, 0);
+    ASSERT_EQ(blind.getTimeline()->nodes.size(), 2u) << "no closing node";
+    EXPECT_EQ(blind.getTimeline()->nodes[1].time, 0);
 }
 
 // A node's reads take every entry they name from the row (one walk over it), nil for the rest,
@@ -315,7 +315,9 @@ TEST(SkillNodeReads, EveryEntryIsTakenByItsKey) {
         {"targetConditions", &Skill::NodeReads::targetConditions},
         {"addBuffs", &Skill::NodeReads::addBuffs},
         {"combo", &Skill::NodeReads::combo},
-        {"flyObjId", &Skill::NodeReads::flyObjId}};
+        {"flyObjId", &Skill::NodeReads::flyObjId},
+        {"runTime", &Skill::NodeReads::runTime},
+        {"loop", &Skill::NodeReads::loop}};
     Value row = makeMap({{"damage", 250}, {"other", 1}});
     int64_t n = 0;
     for (const auto& [key, member] : members)
@@ -334,13 +336,19 @@ TEST(SkillNodeReads, EveryEntryIsTakenByItsKey) {
     EXPECT_EQ(bare.damageMode, 2);
     EXPECT_EQ(bare.damageVal, Value(0.5));
     EXPECT_TRUE(bare.damageForce);
+
+    // A record without a mode damages (mode 1); no damage, or one of another kind, none (0).
+    const std::pair<const char*, int64_t> modes[] = {
+        {R"({"damage": {"val": 2}})", 1}, {R"({"other": 1})", 0}, {R"({"damage": "x"})", 0}};
+    for (const auto& [text, mode] : modes)
+        EXPECT_EQ(Skill::NodeReads(json(text)).damageMode, mode) << text;
 }
 
 TEST_F(SkillTest, UnitsOfOneLookShareASkillsTimelineWithinTheirScene) {
     ObjectModel* twin = make(2);  // the caster's look
     Skill first(&scene, caster, 7000, 1);
     Skill second(&scene, twin, 7000, 1);
-    EXPECT_EQ(first.timeline, second.timeline);
+    EXPECT_EQ(first.getTimeline(), second.getTimeline());
     // Each cast keeps its own clock over the shared nodes.
     first.startSkill(target);
     for (int i = 0; i < 10; ++i)
@@ -351,18 +359,20 @@ TEST_F(SkillTest, UnitsOfOneLookShareASkillsTimelineWithinTheirScene) {
 
     twin->identity.aniName = "nosuch";
     Skill blind(&scene, twin, 7000, 1);
-    EXPECT_NE(blind.timeline, first.timeline) << "another look times the nodes anew";
-    EXPECT_EQ(blind.timeline->nodes.size(), 2u);
+    EXPECT_NE(blind.getTimeline(), first.getTimeline()) << "another look times the nodes anew";
+    EXPECT_EQ(blind.getTimeline()->nodes.size(), 2u);
 
     battle::Scene other;
     other.init(battleData(12, {}, {}));
     ObjectModel* there = other.gate->createRoleObjAndInit(1, heroCard(1, 1));
     ASSERT_NE(there, nullptr);
     Skill elsewhere(&other, there, 7000, 1);
-    EXPECT_NE(elsewhere.timeline, first.timeline) << "a scene builds its own";
+    const size_t builtBefore = other.skillTimelines ? other.skillTimelines->built.size() : 0;
+    EXPECT_NE(elsewhere.getTimeline(), first.getTimeline()) << "a scene builds its own";
+    EXPECT_EQ(other.skillTimelines->built.size(), builtBefore + 1) << "at the skill's first use";
     other.onClean();
     EXPECT_EQ(other.skillTimelines, nullptr);
-    EXPECT_EQ(elsewhere.timeline->nodes.size(), first.timeline->nodes.size());
+    EXPECT_EQ(elsewhere.getTimeline()->nodes.size(), first.getTimeline()->nodes.size());
 }
 
 TEST_F(SkillTest, LevelsAndTheDamageValue) {
@@ -455,7 +465,7 @@ TEST_F(SkillTest, ConditionsAndHeals) {
     Skill conditional(&scene, caster, 7300, 1);
     auto [hits, ticks] = cast(conditional, target);
     EXPECT_EQ(hits, std::vector<int>{ticksFor(500)});
-    EXPECT_EQ(conditional.allNodeTargets.at(7301).size(), 1u);
+    EXPECT_EQ(conditional.targetsOfNode(7301).size(), 1u);
 
     // A physical heal of the ally with the lowest share makes a hit test and heals.
     ObjectModel* hurt = make(2);

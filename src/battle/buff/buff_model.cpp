@@ -34,18 +34,18 @@ bool isComboElementBuff(int64_t cfgId) {
 }
 
 BuffModel::BuffModel(Scene& s, int64_t row, ObjectModel* h, ObjectModel* c, const Value& a,
-                     Value rowCopy)
-    : BuffModel(s, row, h, c, a, std::move(rowCopy), nullptr) {}
+                     Value cfgRow)
+    : BuffModel(s, row, h, c, a, std::move(cfgRow), nullptr) {}
 
 BuffModel::BuffModel(Scene& s, const BuffRow& row, ObjectModel* h, ObjectModel* c, const Value& a,
-                     Value rowCopy)
-    : BuffModel(s, row.id, h, c, a, std::move(rowCopy), &row) {}
+                     Value cfgRow)
+    : BuffModel(s, row.id, h, c, a, std::move(cfgRow), &row) {}
 
 BuffModel::BuffModel(Scene& s, int64_t row, ObjectModel* h, ObjectModel* c, const Value& a,
-                     Value rowCopy, const BuffRow* typed)
+                     Value cfgRow, const BuffRow* typed)
     : id(++s.buffIDCounter),
       cfgId(row),
-      buffCfg(std::move(rowCopy)),
+      buffCfg(std::move(cfgRow)),
       scene(&s),
       holder(h),
       caster(c),
@@ -53,11 +53,9 @@ BuffModel::BuffModel(Scene& s, int64_t row, ObjectModel* h, ObjectModel* c, cons
     static const Value kBuffArgs("buffArgs"), kInterval("interval"), kLifeTime("lifeTime"),
         kDelOnSkillEnd("delOnSkillEnd"), kValue("value");
     if (!buffCfg.isTable()) buffCfg = makeTable();
-    buffArgs = buffCfg.get(kBuffArgs);
-    if (!buffArgs.isTable()) {
-        buffArgs = makeTable();
-        buffCfg.set(kBuffArgs, buffArgs);
-    }
+    // The row is shared and stays as it is; the arguments are the buff's own.
+    const Value rowArgs = buffCfg.get(kBuffArgs);
+    buffArgs = rowArgs.isTable() ? rowArgs.deepCopy() : makeTable();
     tickInterval = buffArgs.get(kInterval);
     lifeTime = args.getNumber(kLifeTime, 0);
     delOnSkillEnd = args.get(kDelOnSkillEnd).truthy();

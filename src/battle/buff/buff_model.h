@@ -28,13 +28,14 @@ namespace battle {
 
 class BuffModel {
 public:
-    // rowCopy is the buff's own copy of its row; args the evaluated adding arguments.
+    // cfgRow is the buff's row, which it only reads (it may be the design row itself); the
+    // buff's arguments (buffArgs), which effects change, are its own copy of the row's.
+    // args are the evaluated adding arguments.
     BuffModel(Scene& scene, int64_t cfgId, ObjectModel* holder, ObjectModel* caster,
-              const Value& args, Value rowCopy);
-    // The same, with what the row gives read once in the scene's buff rows; rowCopy is a copy of
-    // row.row.
+              const Value& args, Value cfgRow);
+    // The same, with what the row gives read once in the scene's buff rows; cfgRow is row.row.
     BuffModel(Scene& scene, const BuffRow& row, ObjectModel* holder, ObjectModel* caster,
-              const Value& args, Value rowCopy);
+              const Value& args, Value cfgRow);
 
     void init();
     // Inline for the usual tick, which only ages the buff: a living holder, no bond, the life
@@ -114,7 +115,7 @@ public:
 
 private:
     BuffModel(Scene& scene, int64_t cfgId, ObjectModel* holder, ObjectModel* caster,
-              const Value& args, Value rowCopy, const BuffRow* row);
+              const Value& args, Value cfgRow, const BuffRow* row);
 
     bool isOver_ = false;
     // update's other ticks: the end and the repeated effect.

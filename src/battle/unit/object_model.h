@@ -628,8 +628,8 @@ public:
         int64_t quality = 1;
         int64_t skinId = 0;
         int64_t skinIdx = 0;
-        Value cfg;      // the card row, a copy
-        Value attrCfg;  // the card_attr row of the card and star, a copy
+        Value cfg;      // the card row, shared with the design table: read only
+        Value attrCfg;  // the card_attr row of the card and star, shared likewise
         bool isBoss = false;
         bool isWorldBoss = false;
         bool isGuildBoss = false;

@@ -146,9 +146,9 @@ Value canAddBuff(Scene& scene, int64_t buffId, ObjectModel* holder, ObjectModel*
     if (!typed) return Value();
     const Value& row = typed->row;
     if (holder->isDeath() && !typed->canAdd2Dead) return Value();
-    if (caster && caster->hasBuffState("blind")) return Value();
+    if (caster && caster->hasBuffState(buffState<"blind">())) return Value();
     const bool debuff = typed->debuff;
-    if (debuff && holder->hasBuffState("reboundDebuff") &&
+    if (debuff && holder->hasBuffState(buffState<"reboundDebuff">()) &&
         !args.get("fromReboundDebuff").truthy()) {
         args.set("fromReboundDebuff", true);
         if (caster) addBuffToHero(scene, buffId, caster, holder, args);

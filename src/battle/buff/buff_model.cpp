@@ -64,6 +64,7 @@ BuffModel::BuffModel(Scene& s, int64_t row, ObjectModel* h, ObjectModel* c, cons
         groupIdHash = typed->groupIds;
         immuneGroupIdHash = typed->immuneGroupIds;
         buffType_ = typed->buffType;
+        buffTypeState_ = typed->buffTypeState;
         buffName_ = typed->buffName;
         handler_ = typed->handler;
         attrType_ = typed->attrType;
@@ -72,6 +73,7 @@ BuffModel::BuffModel(Scene& s, int64_t row, ObjectModel* h, ObjectModel* c, cons
     groupIdHash = idSet(buffCfg.get("groupIds"));
     immuneGroupIdHash = idSet(buffCfg.get("immuneGroup"));
     buffType_ = buffCfg.getString("buffType");
+    buffTypeState_ = Symbol(buffType_);
     buffName_ = buffCfg.getString("buffName");
     handler_ = buffHandlerOf(buffType_);
     attrType_ = isAttrBuffType(buffType_);
@@ -142,7 +144,7 @@ void BuffModel::takeEffect(const Value& v, bool ending, bool isRepeat) {
     if (isRepeat || attrType_) return;
     // A buff that ended inside its own add effect leaves no state behind.
     if (!ending && !wasOver && isOver_) return;
-    holder->setBuffStateRecord(buffType_, ending, id);
+    holder->setBuffStateRecord(buffTypeState_, ending, id);
 }
 
 void BuffModel::over(bool broken) {

@@ -13,11 +13,13 @@
 // effect once, hands the id to the scene for removal at the next tick, ends bond children 100 ms
 // later and cleans up the view.
 
+#include <cstddef>
 #include <cstdint>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "base/symbol.h"
 #include "base/value.h"
 #include "battle/buff/buff_effects.h"
 #include "battle/formula_env.h"
@@ -25,6 +27,22 @@
 #include "battle/unit/object_model.h"
 
 namespace battle {
+
+// A buff state's name as a template argument: buffState<"blind">() is its Symbol, interned at
+// the first call, for the holder's queries by Symbol.
+template <size_t N>
+struct BuffStateName {
+    char text[N];
+    constexpr BuffStateName(const char (&s)[N]) {  // NOLINT: implicit, from a literal
+        for (size_t i = 0; i < N; ++i)
+            text[i] = s[i];
+    }
+};
+template <BuffStateName name>
+Symbol buffState() {
+    static const Symbol state(std::string_view(name.text, sizeof(name.text) - 1));
+    return state;
+}
 
 class BuffModel {
 public:
@@ -121,6 +139,7 @@ private:
     // update's other ticks: the end and the repeated effect.
     void updateNow(double dtMs);
     std::string buffType_;
+    Symbol buffTypeState_;  // buffType_ interned: the state the buff keeps on its holder
     std::string buffName_;
     BuffHandler handler_ = nullptr;
     bool attrType_ = false;

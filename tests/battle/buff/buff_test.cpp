@@ -350,6 +350,10 @@ TEST_F(BuffModelTest, BuffStateValuesSumTheRunningBuffs) {
     EXPECT_DOUBLE_EQ(a->getBuffStateValue("reboundDamage"), 0.8);
     EXPECT_EQ(a->getBuffState("reboundDamage"), (std::vector<int64_t>{one->id, two->id}));
     EXPECT_EQ(a->getBuffStateBuff("reboundDamage"), one);
+    const Symbol rebound = battle::buffState<"reboundDamage">();
+    EXPECT_EQ(a->getBuffStateBuffs(rebound), (std::vector<BuffModel*>{one, two}))
+        << "the interned name finds the state its text finds";
+    EXPECT_FALSE(a->hasBuffState(battle::buffState<"shield">()));
     one->over();
     EXPECT_DOUBLE_EQ(a->getBuffStateValue("reboundDamage"), 0.3);
     EXPECT_DOUBLE_EQ(a->getBuffStateValue("reboundDamage", [](const BuffModel&) { return 2.0; }),
@@ -357,6 +361,7 @@ TEST_F(BuffModelTest, BuffStateValuesSumTheRunningBuffs) {
     a->setBuffStateRecord("reboundDamage", true, 999);
     a->setBuffStateRecord("reboundDamage", true, 999);
     EXPECT_FALSE(a->hasBuffState("reboundDamage")) << "never below 0";
+    EXPECT_FALSE(a->hasBuffState(rebound));
 }
 
 TEST_F(BuffModelTest, ViewActionsShowTheHighestPriority) {

@@ -431,11 +431,34 @@ void ObjectModel::beAttack(ObjectModel* attacker, std::optional<double> amount,
 #endif
 }
 
+namespace {
+
+// The hit of a buff effect on target: with a screen, read from its record as before (the screen
+// shows the record); without one, the members that record gives (fromBuffEffect, and the unit
+// credited with the damage) set directly, with no record made.
+template <class MakeRecord>
+damageHandler::DamageInfo effectHit(const ObjectModel& target, MakeRecord&& makeRecord,
+                                    const Value& recordDmgAtker = Value()) {
+    if (target.scene->vproxy.hasView()) return damageHandler::DamageInfo::from(makeRecord());
+    damageHandler::DamageInfo info;
+    info.fromBuffEffect = true;
+    info.needRecordDmgAtker = recordDmgAtker;
+    return info;
+}
+
+}  // namespace
+
 void ObjectModel::reflectTo(ObjectModel* attacker, double amount) {
     const UnitId self = id;
     attacker->addNextFrameFunc([attacker, amount, self] {
-        attacker->beAttack(nullptr, amount,
-                           makeMap({{"fromBuffEffect", true}, {"needRecordDmgAtker", self}}));
+        attacker->beAttack(
+            nullptr, amount,
+            effectHit(
+                *attacker,
+                [self] {
+                    return makeMap({{"fromBuffEffect", true}, {"needRecordDmgAtker", self}});
+                },
+                Value(self)));
     });
 }
 
@@ -470,7 +493,9 @@ void ObjectModel::reactTo(ObjectModel* attacker, double dmg) {
         Skill* normal = it == slots.skillIdx2IdTb.end() ? nullptr : getSkillBySkillId(it->second);
         const double back = (normal ? normal->getSkillDamage() : 0) * sum;
         attacker->addNextFrameFunc([attacker, back] {
-            attacker->beAttack(nullptr, back, makeMap({{"fromBuffEffect", true}}));
+            attacker->beAttack(nullptr, back, effectHit(*attacker, [] {
+                                   return makeMap({{"fromBuffEffect", true}});
+                               }));
         });
     }
     // Ice shields.

@@ -302,6 +302,9 @@ TEST_F(BuffEffectsTest, HitReactionsOnTheAttacker) {
     tick(e);
     // 500 + 50 stolen - 50 reflected - 1.5 x the normal attack of 100.
     EXPECT_EQ(e->hpNow(), 350);
+    const auto& round = scene.damageRecords[scene.gate ? scene.gate->curRound : 1];
+    ASSERT_TRUE(round.contains(a->id));
+    EXPECT_EQ(round.at(a->id).damage, 50.0) << "the reflection counts for the unit reflecting it";
     EXPECT_TRUE(e->hasBuffCfgId(3113));
     EXPECT_TRUE(e->hasBuffCfgId(3111));
 }

@@ -302,11 +302,27 @@ TEST_F(BuffEffectsTest, HitReactionsOnTheAttacker) {
     tick(e);
     // 500 + 50 stolen - 50 reflected - 1.5 x the normal attack of 100.
     EXPECT_EQ(e->hpNow(), 350);
-    const auto& round = scene.damageRecords[scene.gate ? scene.gate->curRound : 1];
-    ASSERT_TRUE(round.contains(a->id));
-    EXPECT_EQ(round.at(a->id).damage, 50.0) << "the reflection counts for the unit reflecting it";
     EXPECT_TRUE(e->hasBuffCfgId(3113));
     EXPECT_TRUE(e->hasBuffCfgId(3111));
+}
+
+TEST_F(BuffEffectsTest, AReflectionCountsForTheUnitReflectingItWithOrWithoutAScreen) {
+    e->setHP(500);
+    addOne(nullptr, a, 3211);  // rebound 0.5
+    auto credited = [&] {
+        const auto& round = scene.damageRecords[scene.gate ? scene.gate->curRound : 1];
+        auto it = round.find(a->id);
+        return it == round.end() ? 0.0 : it->second.damage.value_or(0);
+    };
+    hit(a, 100, 1, e);
+    tick(e);
+    EXPECT_EQ(e->hpNow(), 450);
+    EXPECT_EQ(credited(), 50);
+    scene.vproxy.cleanView();  // headless: the reflected hit makes no record
+    hit(a, 100, 1, e);
+    tick(e);
+    EXPECT_EQ(e->hpNow(), 400);
+    EXPECT_EQ(credited(), 100);
 }
 
 TEST_F(BuffEffectsTest, LostHpHealsTheMarkedEnemiesOnce) {

@@ -122,6 +122,10 @@ auto* stateRecord(Records& records, std::string_view stateName) {
     return static_cast<decltype(&records.front().second)>(nullptr);
 }
 
+uint64_t stateBit(Symbol state) {
+    return uint64_t{1} << (state.id() % 64);
+}
+
 template <class Records>
 auto* stateRecord(Records& records, Symbol state) {
     for (auto& entry : records)
@@ -152,6 +156,12 @@ void ObjectModel::setBuffStateRecord(Symbol state, bool ending, int64_t instance
         ++buffs.liveStateCount;
         r.buffIds.insert(instanceId);
     }
+    // The state's bit: set while any record that shares it has a count.
+    const uint64_t bit = stateBit(state);
+    buffs.liveStateBits &= ~bit;
+    for (const auto& entry : buffs.buffStateRecords)
+        if (entry.second.count > 0 && stateBit(entry.second.state) == bit)
+            buffs.liveStateBits |= bit;
 }
 
 const std::set<int64_t>* ObjectModel::liveBuffStateIds(std::string_view stateName) const {
@@ -161,7 +171,7 @@ const std::set<int64_t>* ObjectModel::liveBuffStateIds(std::string_view stateNam
 }
 
 const std::set<int64_t>* ObjectModel::liveBuffStateIds(Symbol state) const {
-    if (buffs.liveStateCount == 0) return nullptr;
+    if ((buffs.liveStateBits & stateBit(state)) == 0) return nullptr;
     const BuffStateRecord* r = stateRecord(buffs.buffStateRecords, state);
     return r && r->count > 0 ? &r->buffIds : nullptr;
 }

@@ -857,6 +857,9 @@ public:
         // By state name, in the order first set; a unit holds a few, so a walk finds one.
         std::vector<std::pair<std::string, BuffStateRecord>> buffStateRecords;
         int64_t liveStateCount = 0;  // the records' counts summed: 0 answers every query at once
+        // Bit (interned id % 64) set while a record of such a state has a count: a clear bit
+        // answers a query by Symbol without the walk.
+        uint64_t liveStateBits = 0;
         std::vector<IntervalSpeState> intervalSpeStateTb;
         std::set<std::string, std::less<>> attrListeners;
     };

@@ -364,6 +364,25 @@ TEST_F(BuffModelTest, BuffStateValuesSumTheRunningBuffs) {
     EXPECT_FALSE(a->hasBuffState(rebound));
 }
 
+TEST_F(BuffModelTest, AStateSharingAnotherStatesQuickBitStaysLiveWhenTheOtherEnds) {
+    const Symbol kept("stateKeptByTheTest");
+    // Of 64 names interned in a row, one falls on the kept state's bit.
+    Symbol sharing;
+    for (int i = 0; i < 64 && sharing.empty(); ++i) {
+        const Symbol s("stateSharingABit" + std::to_string(i));
+        if (s.id() % 64 == kept.id() % 64 && !(s == kept)) sharing = s;
+    }
+    ASSERT_FALSE(sharing.empty());
+    a->setBuffStateRecord(kept, false, 901);
+    a->setBuffStateRecord(sharing, false, 902);
+    a->setBuffStateRecord(sharing, true, 902);
+    EXPECT_FALSE(a->hasBuffState(sharing));
+    EXPECT_TRUE(a->hasBuffState(kept)) << "the shared bit stays set for the state still held";
+    a->setBuffStateRecord(kept, true, 901);
+    EXPECT_FALSE(a->hasBuffState(kept));
+    EXPECT_FALSE(a->hasBuffState("stateKeptByTheTest"));
+}
+
 TEST_F(BuffModelTest, ViewActionsShowTheHighestPriority) {
     auto last = [this](size_t n) {
         std::vector<std::string> calls = spriteCalls(e, "setActionState");

@@ -158,11 +158,15 @@ void BuffModel::over(bool broken) {
     // Keys past the short-string size, made once.
     static const Value kOnceEffectResOnOver("onceEffectResOnOver"),
         kAbortSkillOnOver("abortSkillOnOver");
-    if (const Value e = buffCfg.get(kOnceEffectResOnOver); present(e))
-        scene->vproxy.notify("mainarea", "onBuffPlayOnceEffect", Value(holder->body.viewKey), e);
-    deleteBuffEffect();
-    deleteBuffIcon();
-    deleteBuffEffectIcon();
+    // Headless, these view calls do nothing: the row is not read for them.
+    if (holder->body.vproxy.hasView() || scene->vproxy.hasView()) {
+        if (const Value e = buffCfg.get(kOnceEffectResOnOver); present(e))
+            scene->vproxy.notify("mainarea", "onBuffPlayOnceEffect", Value(holder->body.viewKey),
+                                 e);
+        deleteBuffEffect();
+        deleteBuffIcon();
+        deleteBuffEffectIcon();
+    }
     if (broken && buffCfg.get(kAbortSkillOnOver).truthy()) {
         Skill* s = holder->fight.curSkill;
         if (s && !s->isSkillOver() && Value(s->id) == args.get("skillId"))
@@ -214,6 +218,7 @@ void BuffModel::deleteBuffEffectIcon() {
 }
 
 void BuffModel::onPlayRunningEffect() {
+    if (!scene->vproxy.hasView()) return;  // only the scene's view is told
     const Value key(holder->body.viewKey);
     if (const Value e = buffCfg.get("onceEffectResOnRunning"); present(e))
         scene->vproxy.notify("mainarea", "onBuffPlayOnceEffect", key, e);

@@ -141,14 +141,14 @@ Value getBuffAddArgs(int64_t buffId, const FormulaEnv& env, const Value& extraIn
 Value canAddBuff(Scene& scene, int64_t buffId, ObjectModel* holder, ObjectModel* caster,
                  Value& args) {
     if (!holder) return Value();
-    // Read in place; the buff gets its own copy once it may land.
+    // Read in place; a buff that lands shares the row and copies only its arguments.
     const BuffRow* typed = buffRowsOf(scene).find(buffId);
     if (!typed) return Value();
     const Value& row = typed->row;
     if (holder->isDeath() && !typed->canAdd2Dead) return Value();
-    if (caster && caster->hasBuffState("blind")) return Value();
+    if (caster && caster->hasBuffState(buffState<"blind">())) return Value();
     const bool debuff = typed->debuff;
-    if (debuff && holder->hasBuffState("reboundDebuff") &&
+    if (debuff && holder->hasBuffState(buffState<"reboundDebuff">()) &&
         !args.get("fromReboundDebuff").truthy()) {
         args.set("fromReboundDebuff", true);
         if (caster) addBuffToHero(scene, buffId, caster, holder, args);
@@ -228,7 +228,7 @@ Value canAddBuff(Scene& scene, int64_t buffId, ObjectModel* holder, ObjectModel*
         for (int64_t uid : side.keys())
             if (ObjectModel* u = side.find(uid)) u->clearBuff(type);
     }
-    return row.deepCopy();
+    return row;
 }
 
 BuffModel* addBuffToHero(Scene& scene, int64_t buffId, ObjectModel* holder, ObjectModel* caster,

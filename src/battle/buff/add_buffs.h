@@ -51,7 +51,8 @@ bool isDebuffGroup(const Value& groupIds);
 // falls by 0.05 per level the target has above the skill's real level.
 Value getBuffAddArgs(int64_t buffId, const FormulaEnv& env, const Value& extra,
                      const Value& override = Value(), const ObjectModel* target = nullptr);
-// The checks; the row copy when the buff may land, nil when it is refused.
+// The checks; the buff's row (shared, not to be changed) when the buff may land, nil when it is
+// refused.
 Value canAddBuff(Scene& scene, int64_t buffId, ObjectModel* holder, ObjectModel* caster,
                  Value& args);
 BuffModel* addBuffToHero(Scene& scene, int64_t buffId, ObjectModel* holder, ObjectModel* caster,

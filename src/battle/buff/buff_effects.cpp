@@ -402,7 +402,7 @@ void heal(BuffModel& b, const Value& v, bool isOver) {
     const double factor = b.caster ? 1 + b.caster->cureEffect() / 100 : 1;
     const double amount = v.toNumber(0) * factor;
     H(b).resumeHp(amount, makeTable(), b.caster);
-    for (BuffModel* t : H(b).getBuffStateBuffs("healTransfer"))
+    for (BuffModel* t : H(b).getBuffStateBuffs(buffState<"healTransfer">()))
         t->takeEffect(Value(amount), false, true);
 }
 

@@ -34,18 +34,18 @@ bool isComboElementBuff(int64_t cfgId) {
 }
 
 BuffModel::BuffModel(Scene& s, int64_t row, ObjectModel* h, ObjectModel* c, const Value& a,
-                     Value rowCopy)
-    : BuffModel(s, row, h, c, a, std::move(rowCopy), nullptr) {}
+                     Value cfgRow)
+    : BuffModel(s, row, h, c, a, std::move(cfgRow), nullptr) {}
 
 BuffModel::BuffModel(Scene& s, const BuffRow& row, ObjectModel* h, ObjectModel* c, const Value& a,
-                     Value rowCopy)
-    : BuffModel(s, row.id, h, c, a, std::move(rowCopy), &row) {}
+                     Value cfgRow)
+    : BuffModel(s, row.id, h, c, a, std::move(cfgRow), &row) {}
 
 BuffModel::BuffModel(Scene& s, int64_t row, ObjectModel* h, ObjectModel* c, const Value& a,
-                     Value rowCopy, const BuffRow* typed)
+                     Value cfgRow, const BuffRow* typed)
     : id(++s.buffIDCounter),
       cfgId(row),
-      buffCfg(std::move(rowCopy)),
+      buffCfg(std::move(cfgRow)),
       scene(&s),
       holder(h),
       caster(c),
@@ -53,11 +53,9 @@ BuffModel::BuffModel(Scene& s, int64_t row, ObjectModel* h, ObjectModel* c, cons
     static const Value kBuffArgs("buffArgs"), kInterval("interval"), kLifeTime("lifeTime"),
         kDelOnSkillEnd("delOnSkillEnd"), kValue("value");
     if (!buffCfg.isTable()) buffCfg = makeTable();
-    buffArgs = buffCfg.get(kBuffArgs);
-    if (!buffArgs.isTable()) {
-        buffArgs = makeTable();
-        buffCfg.set(kBuffArgs, buffArgs);
-    }
+    // The row is shared and stays as it is; the arguments are the buff's own.
+    const Value rowArgs = buffCfg.get(kBuffArgs);
+    buffArgs = rowArgs.isTable() ? rowArgs.deepCopy() : makeTable();
     tickInterval = buffArgs.get(kInterval);
     lifeTime = args.getNumber(kLifeTime, 0);
     delOnSkillEnd = args.get(kDelOnSkillEnd).truthy();
@@ -66,6 +64,7 @@ BuffModel::BuffModel(Scene& s, int64_t row, ObjectModel* h, ObjectModel* c, cons
         groupIdHash = typed->groupIds;
         immuneGroupIdHash = typed->immuneGroupIds;
         buffType_ = typed->buffType;
+        buffTypeState_ = typed->buffTypeState;
         buffName_ = typed->buffName;
         handler_ = typed->handler;
         attrType_ = typed->attrType;
@@ -74,6 +73,7 @@ BuffModel::BuffModel(Scene& s, int64_t row, ObjectModel* h, ObjectModel* c, cons
     groupIdHash = idSet(buffCfg.get("groupIds"));
     immuneGroupIdHash = idSet(buffCfg.get("immuneGroup"));
     buffType_ = buffCfg.getString("buffType");
+    buffTypeState_ = Symbol(buffType_);
     buffName_ = buffCfg.getString("buffName");
     handler_ = buffHandlerOf(buffType_);
     attrType_ = isAttrBuffType(buffType_);
@@ -144,7 +144,7 @@ void BuffModel::takeEffect(const Value& v, bool ending, bool isRepeat) {
     if (isRepeat || attrType_) return;
     // A buff that ended inside its own add effect leaves no state behind.
     if (!ending && !wasOver && isOver_) return;
-    holder->setBuffStateRecord(buffType_, ending, id);
+    holder->setBuffStateRecord(buffTypeState_, ending, id);
 }
 
 void BuffModel::over(bool broken) {
@@ -158,11 +158,15 @@ void BuffModel::over(bool broken) {
     // Keys past the short-string size, made once.
     static const Value kOnceEffectResOnOver("onceEffectResOnOver"),
         kAbortSkillOnOver("abortSkillOnOver");
-    if (const Value e = buffCfg.get(kOnceEffectResOnOver); present(e))
-        scene->vproxy.notify("mainarea", "onBuffPlayOnceEffect", Value(holder->body.viewKey), e);
-    deleteBuffEffect();
-    deleteBuffIcon();
-    deleteBuffEffectIcon();
+    // Headless, these view calls do nothing: the row is not read for them.
+    if (holder->body.vproxy.hasView() || scene->vproxy.hasView()) {
+        if (const Value e = buffCfg.get(kOnceEffectResOnOver); present(e))
+            scene->vproxy.notify("mainarea", "onBuffPlayOnceEffect", Value(holder->body.viewKey),
+                                 e);
+        deleteBuffEffect();
+        deleteBuffIcon();
+        deleteBuffEffectIcon();
+    }
     if (broken && buffCfg.get(kAbortSkillOnOver).truthy()) {
         Skill* s = holder->fight.curSkill;
         if (s && !s->isSkillOver() && Value(s->id) == args.get("skillId"))
@@ -214,6 +218,7 @@ void BuffModel::deleteBuffEffectIcon() {
 }
 
 void BuffModel::onPlayRunningEffect() {
+    if (!scene->vproxy.hasView()) return;  // only the scene's view is told
     const Value key(holder->body.viewKey);
     if (const Value e = buffCfg.get("onceEffectResOnRunning"); present(e))
         scene->vproxy.notify("mainarea", "onBuffPlayOnceEffect", key, e);

@@ -13,11 +13,13 @@
 // effect once, hands the id to the scene for removal at the next tick, ends bond children 100 ms
 // later and cleans up the view.
 
+#include <cstddef>
 #include <cstdint>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "base/symbol.h"
 #include "base/value.h"
 #include "battle/buff/buff_effects.h"
 #include "battle/formula_env.h"
@@ -26,15 +28,32 @@
 
 namespace battle {
 
+// A buff state's name as a template argument: buffState<"blind">() is its Symbol, interned at
+// the first call, for the holder's queries by Symbol.
+template <size_t N>
+struct BuffStateName {
+    char text[N];
+    constexpr BuffStateName(const char (&s)[N]) {  // NOLINT: implicit, from a literal
+        for (size_t i = 0; i < N; ++i)
+            text[i] = s[i];
+    }
+};
+template <BuffStateName name>
+Symbol buffState() {
+    static const Symbol state(std::string_view(name.text, sizeof(name.text) - 1));
+    return state;
+}
+
 class BuffModel {
 public:
-    // rowCopy is the buff's own copy of its row; args the evaluated adding arguments.
+    // cfgRow is the buff's row, which it only reads (it may be the design row itself); the
+    // buff's arguments (buffArgs), which effects change, are its own copy of the row's.
+    // args are the evaluated adding arguments.
     BuffModel(Scene& scene, int64_t cfgId, ObjectModel* holder, ObjectModel* caster,
-              const Value& args, Value rowCopy);
-    // The same, with what the row gives read once in the scene's buff rows; rowCopy is a copy of
-    // row.row.
+              const Value& args, Value cfgRow);
+    // The same, with what the row gives read once in the scene's buff rows; cfgRow is row.row.
     BuffModel(Scene& scene, const BuffRow& row, ObjectModel* holder, ObjectModel* caster,
-              const Value& args, Value rowCopy);
+              const Value& args, Value cfgRow);
 
     void init();
     // Inline for the usual tick, which only ages the buff: a living holder, no bond, the life
@@ -114,12 +133,13 @@ public:
 
 private:
     BuffModel(Scene& scene, int64_t cfgId, ObjectModel* holder, ObjectModel* caster,
-              const Value& args, Value rowCopy, const BuffRow* row);
+              const Value& args, Value cfgRow, const BuffRow* row);
 
     bool isOver_ = false;
     // update's other ticks: the end and the repeated effect.
     void updateNow(double dtMs);
     std::string buffType_;
+    Symbol buffTypeState_;  // buffType_ interned: the state the buff keeps on its holder
     std::string buffName_;
     BuffHandler handler_ = nullptr;
     bool attrType_ = false;

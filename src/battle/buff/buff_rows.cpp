@@ -191,6 +191,7 @@ BuffRow* BuffRows::findMutable(int64_t buffId) {
     r->id = buffId;
     r->row = row;
     r->buffType = row.getString("buffType");
+    r->buffTypeState = Symbol(r->buffType);
     r->buffName = row.getString("buffName");
     r->handler = buffHandlerOf(r->buffType);
     r->attrType = isAttrBuffType(r->buffType);

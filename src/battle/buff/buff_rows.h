@@ -64,6 +64,7 @@ struct BuffRow {
     int64_t id = 0;
     Value row;  // the design row, read only; a buff copies it when it lands
     std::string buffType;
+    Symbol buffTypeState;  // buffType interned
     std::string buffName;
     BuffHandler handler = nullptr;
     bool attrType = false;  // the type keeps no buff state

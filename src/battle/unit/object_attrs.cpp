@@ -1,6 +1,7 @@
 #include "battle/unit/object_attrs.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace battle {
@@ -46,8 +47,15 @@ std::string_view attrName(Attr a) {
 }
 
 void ObjectAttrs::setOriginCalcTbs(const Value& dataTb) {
+    // The names as keys, made once.
+    static const std::array<Value, kAttrCount> keys = [] {
+        std::array<Value, kAttrCount> out;
+        for (size_t i = 0; i < kAttrCount; ++i)
+            out[i] = Value(kNames[i]);
+        return out;
+    }();
     for (size_t i = 0; i < kAttrCount; ++i) {
-        Value v = dataTb.get(kNames[i]);
+        Value v = dataTb.get(keys[i]);
         origin_[i] = v.isNumber() ? std::optional<double>(v.asNumber()) : std::nullopt;
     }
     origin_[idx(Attr::mp)] = 1000;

@@ -122,13 +122,30 @@ auto* stateRecord(Records& records, std::string_view stateName) {
     return static_cast<decltype(&records.front().second)>(nullptr);
 }
 
+uint64_t stateBit(Symbol state) {
+    return uint64_t{1} << (state.id() % 64);
+}
+
+template <class Records>
+auto* stateRecord(Records& records, Symbol state) {
+    for (auto& entry : records)
+        if (entry.second.state == state) return &entry.second;
+    return static_cast<decltype(&records.front().second)>(nullptr);
+}
+
 }  // namespace
 
 void ObjectModel::setBuffStateRecord(std::string_view stateName, bool ending, int64_t instanceId) {
-    BuffStateRecord* found = stateRecord(buffs.buffStateRecords, stateName);
-    if (!found)
-        found =
-            &buffs.buffStateRecords.emplace_back(std::string(stateName), BuffStateRecord{}).second;
+    setBuffStateRecord(Symbol(stateName), ending, instanceId);
+}
+
+void ObjectModel::setBuffStateRecord(Symbol state, bool ending, int64_t instanceId) {
+    BuffStateRecord* found = stateRecord(buffs.buffStateRecords, state);
+    if (!found) {
+        found = &buffs.buffStateRecords.emplace_back(std::string(state.text()), BuffStateRecord{})
+                     .second;
+        found->state = state;
+    }
     BuffStateRecord& r = *found;
     if (ending) {
         if (r.count > 0) --buffs.liveStateCount;
@@ -139,11 +156,23 @@ void ObjectModel::setBuffStateRecord(std::string_view stateName, bool ending, in
         ++buffs.liveStateCount;
         r.buffIds.insert(instanceId);
     }
+    // The state's bit: set while any record that shares it has a count.
+    const uint64_t bit = stateBit(state);
+    buffs.liveStateBits &= ~bit;
+    for (const auto& entry : buffs.buffStateRecords)
+        if (entry.second.count > 0 && stateBit(entry.second.state) == bit)
+            buffs.liveStateBits |= bit;
 }
 
 const std::set<int64_t>* ObjectModel::liveBuffStateIds(std::string_view stateName) const {
     if (buffs.liveStateCount == 0) return nullptr;
     const BuffStateRecord* r = stateRecord(buffs.buffStateRecords, stateName);
+    return r && r->count > 0 ? &r->buffIds : nullptr;
+}
+
+const std::set<int64_t>* ObjectModel::liveBuffStateIds(Symbol state) const {
+    if ((buffs.liveStateBits & stateBit(state)) == 0) return nullptr;
+    const BuffStateRecord* r = stateRecord(buffs.buffStateRecords, state);
     return r && r->count > 0 ? &r->buffIds : nullptr;
 }
 
@@ -156,28 +185,56 @@ std::vector<int64_t> ObjectModel::getBuffState(std::string_view stateName) const
     return ids ? std::vector<int64_t>(ids->begin(), ids->end()) : std::vector<int64_t>{};
 }
 
-std::vector<BuffModel*> ObjectModel::getBuffStateBuffs(std::string_view stateName) const {
+namespace {
+
+std::vector<BuffModel*> liveOf(const ObjectModel& u, const std::set<int64_t>* ids) {
     std::vector<BuffModel*> out;
-    if (const std::set<int64_t>* ids = liveBuffStateIds(stateName))
+    if (ids)
         for (int64_t id : *ids)
-            if (BuffModel* b = getBuff(id)) out.push_back(b);
+            if (BuffModel* b = u.getBuff(id)) out.push_back(b);
     return out;
 }
 
-double ObjectModel::getBuffStateValue(std::string_view stateName, const BuffValueFunc& fn) const {
+double valueOf(const std::vector<BuffModel*>& list, const ObjectModel::BuffValueFunc& fn) {
     double sum = 0;
-    for (BuffModel* b : getBuffStateBuffs(stateName)) {
+    for (BuffModel* b : list) {
         std::optional<double> v = fn ? fn(*b) : std::nullopt;
         sum += v ? *v : b->num();
     }
     return sum;
 }
 
-BuffModel* ObjectModel::getBuffStateBuff(std::string_view stateName) const {
-    if (const std::set<int64_t>* ids = liveBuffStateIds(stateName))
+BuffModel* firstOf(const ObjectModel& u, const std::set<int64_t>* ids) {
+    if (ids)
         for (int64_t id : *ids)
-            if (BuffModel* b = getBuff(id)) return b;
+            if (BuffModel* b = u.getBuff(id)) return b;
     return nullptr;
+}
+
+}  // namespace
+
+std::vector<BuffModel*> ObjectModel::getBuffStateBuffs(std::string_view stateName) const {
+    return liveOf(*this, liveBuffStateIds(stateName));
+}
+
+std::vector<BuffModel*> ObjectModel::getBuffStateBuffs(Symbol state) const {
+    return liveOf(*this, liveBuffStateIds(state));
+}
+
+double ObjectModel::getBuffStateValue(std::string_view stateName, const BuffValueFunc& fn) const {
+    return valueOf(getBuffStateBuffs(stateName), fn);
+}
+
+double ObjectModel::getBuffStateValue(Symbol state, const BuffValueFunc& fn) const {
+    return valueOf(getBuffStateBuffs(state), fn);
+}
+
+BuffModel* ObjectModel::getBuffStateBuff(std::string_view stateName) const {
+    return firstOf(*this, liveBuffStateIds(stateName));
+}
+
+BuffModel* ObjectModel::getBuffStateBuff(Symbol state) const {
+    return firstOf(*this, liveBuffStateIds(state));
 }
 
 // --- Buff view actions -------------------------------------------------------------------------

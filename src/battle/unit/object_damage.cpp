@@ -44,10 +44,9 @@ bool typeMatches(const BuffModel& b, int64_t dmgType) {
 }
 
 // The shields of a state whose damage type is the hit's, then those of every type.
-std::vector<BuffModel*> shieldOrder(const ObjectModel& u, std::string_view stateName,
-                                    int64_t dmgType) {
+std::vector<BuffModel*> shieldOrder(const ObjectModel& u, Symbol state, int64_t dmgType) {
     std::vector<BuffModel*> own, all;
-    for (BuffModel* b : u.getBuffStateBuffs(stateName)) {
+    for (BuffModel* b : u.getBuffStateBuffs(state)) {
         const int64_t t = b->buffArgs.getInt("dmgType", 0);
         if (t == dmgType) {
             own.push_back(b);
@@ -69,7 +68,7 @@ bool hasName(const Value& names, const Value& name) {
 }  // namespace
 
 std::pair<bool, bool> ObjectModel::checkIsHit(ObjectModel& target, int64_t dmgType) {
-    if (hasBuffState("blind")) return {false, true};
+    if (hasBuffState(buffState<"blind">())) return {false, true};
     return {damageHandler::calcHit(*this, target, dmgType), false};
 }
 
@@ -196,7 +195,7 @@ double withComboBonus(const ObjectModel& self, double amount,
     const Value& combos = info.calcComboAdd;
     if (combos.isNil()) return amount;
     double per = 0;
-    for (BuffModel* b : self.getBuffStateBuffs("comboDmgAdd"))
+    for (BuffModel* b : self.getBuffStateBuffs(buffState<"comboDmgAdd">()))
         if (hasName(combos, b->value)) per += b->buffArgs.getNumber("dmgPer", 0);
     return per > 0 ? amount * per : amount;
 }
@@ -252,7 +251,7 @@ void recordDamage(ObjectModel& self, const Hit& hit) {
 // Damage transfer: the whole hit goes to the marked enemy at its next tick.
 bool transfersDamage(ObjectModel& self, const Hit& hit) {
     if (hit.fromBuffEffect) return false;
-    BuffModel* transfer = self.getBuffStateBuff("dmgTransfer");
+    BuffModel* transfer = self.getBuffStateBuff(buffState<"dmgTransfer">());
     ObjectModel* to = transfer ? transfer->dmgTransferTarget : nullptr;
     if (!to || to->isDeath()) return false;
     const double passed = hit.dmg * transfer->buffArgs.getNumber("per", 1);
@@ -269,7 +268,7 @@ bool resistsDamage(ObjectModel& self, const Hit& hit) {
         self.showBattleText("resist");
         return true;
     }
-    for (BuffModel* b : self.getBuffStateBuffs("immuneDamage")) {
+    for (BuffModel* b : self.getBuffStateBuffs(buffState<"immuneDamage">())) {
         if (!typeMatches(*b, hit.dmgType)) continue;
         self.showBattleText(hit.dmgType == 1 ? "immuneAttack" : "immuneMagicAttack");
         return true;
@@ -278,7 +277,7 @@ bool resistsDamage(ObjectModel& self, const Hit& hit) {
 }
 
 void capDamage(ObjectModel& self, Hit& hit) {
-    for (BuffModel* b : self.getBuffStateBuffs("limitDmgShield")) {
+    for (BuffModel* b : self.getBuffStateBuffs(buffState<"limitDmgShield">())) {
         if (!typeMatches(*b, hit.dmgType)) continue;
         hit.dmg = std::min(hit.dmg, b->num());
         b->onPlayRunningEffect();
@@ -317,15 +316,15 @@ bool poolHolds(ObjectModel& self, Hit& hit, BuffModel& pool, BuffModel& shown) {
 
 // Shields, then shared shields through their links.
 bool absorbedByShields(ObjectModel& self, Hit& hit) {
-    for (BuffModel* b : shieldOrder(self, "shield", hit.dmgType))
+    for (BuffModel* b : shieldOrder(self, buffState<"shield">(), hit.dmgType))
         if (poolHolds(self, hit, *b, *b)) return true;
-    for (BuffModel* link : shieldOrder(self, "shareShieldLink", hit.dmgType)) {
+    for (BuffModel* link : shieldOrder(self, buffState<"shareShieldLink">(), hit.dmgType)) {
         if (!link->caster) continue;
         const Value ss = link->buffArgs.get("SSBuffId");
         const std::string poolId = ss.isString()     ? std::string(ss.asString())
                                    : ss.isIntegral() ? std::to_string(ss.asInt())
                                                      : std::string();
-        for (BuffModel* pool : link->caster->getBuffStateBuffs("shareShield")) {
+        for (BuffModel* pool : link->caster->getBuffStateBuffs(buffState<"shareShield">())) {
             if (std::to_string(pool->cfgId) != poolId) continue;
             if (poolHolds(self, hit, *pool, *link)) return true;
         }
@@ -336,7 +335,7 @@ bool absorbedByShields(ObjectModel& self, Hit& hit) {
 // A rebound shield that holds sends part of what it took back to the attacker.
 bool absorbedByReboundShields(ObjectModel& self, Hit& hit) {
     if (hit.fromBuffEffect) return false;
-    for (BuffModel* b : self.getBuffStateBuffs("reboundDamageShield")) {
+    for (BuffModel* b : self.getBuffStateBuffs(buffState<"reboundDamageShield">())) {
         if (!poolHolds(self, hit, *b, *b)) continue;
         const double back = hit.dmg * b->buffArgs.getNumber("reboundPer", 0);
         if (hit.attacker && hit.attacker != &self && back > 0) self.reflectTo(hit.attacker, back);
@@ -347,7 +346,7 @@ bool absorbedByReboundShields(ObjectModel& self, Hit& hit) {
 
 // A heal shield that holds turns the rest of the hit into a heal (and later ones heal 0).
 void healShieldsTurnToHeal(ObjectModel& self, Hit& hit) {
-    for (BuffModel* b : self.getBuffStateBuffs("healShield")) {
+    for (BuffModel* b : self.getBuffStateBuffs(buffState<"healShield">())) {
         if (!typeMatches(*b, hit.dmgType)) continue;
         b->value = b->num() - hit.dmg;
         if (b->num() <= 0) {
@@ -432,18 +431,41 @@ void ObjectModel::beAttack(ObjectModel* attacker, std::optional<double> amount,
 #endif
 }
 
+namespace {
+
+// The hit of a buff effect on target: with a screen, read from its record as before (the screen
+// shows the record); without one, the members that record gives (fromBuffEffect, and the unit
+// credited with the damage) set directly, with no record made.
+template <class MakeRecord>
+damageHandler::DamageInfo effectHit(const ObjectModel& target, MakeRecord&& makeRecord,
+                                    const Value& recordDmgAtker = Value()) {
+    if (target.scene->vproxy.hasView()) return damageHandler::DamageInfo::from(makeRecord());
+    damageHandler::DamageInfo info;
+    info.fromBuffEffect = true;
+    info.needRecordDmgAtker = recordDmgAtker;
+    return info;
+}
+
+}  // namespace
+
 void ObjectModel::reflectTo(ObjectModel* attacker, double amount) {
     const UnitId self = id;
     attacker->addNextFrameFunc([attacker, amount, self] {
-        attacker->beAttack(nullptr, amount,
-                           makeMap({{"fromBuffEffect", true}, {"needRecordDmgAtker", self}}));
+        attacker->beAttack(
+            nullptr, amount,
+            effectHit(
+                *attacker,
+                [self] {
+                    return makeMap({{"fromBuffEffect", true}, {"needRecordDmgAtker", self}});
+                },
+                Value(self)));
     });
 }
 
 void ObjectModel::reactTo(ObjectModel* attacker, double dmg) {
     // Life steal on the attacker.
     double heal = 0;
-    for (BuffModel* b : attacker->getBuffStateBuffs("suckBlood")) {
+    for (BuffModel* b : attacker->getBuffStateBuffs(buffState<"suckBlood">())) {
         if (const Value p = b->buffArgs.get("prob"); p.isNumber()) {
             if (scene->myrandom.random() > p.asNumber()) continue;
         }
@@ -452,12 +474,12 @@ void ObjectModel::reactTo(ObjectModel* attacker, double dmg) {
     if (heal > 0) attacker->addNextFrameFunc([attacker, heal] { attacker->resumeHp(heal); });
     // Reflection.
     if (attacker != this) {
-        const double back = dmg * getBuffStateValue("reboundDamage");
+        const double back = dmg * getBuffStateValue(buffState<"reboundDamage">());
         if (back > 0) reflectTo(attacker, back);
     }
     // Counter attack.
     double sum = 0;
-    for (BuffModel* b : getBuffStateBuffs("counterAttack")) {
+    for (BuffModel* b : getBuffStateBuffs(buffState<"counterAttack">())) {
         sum += b->num();
         const Table* list = b->buffArgs.tablePtr();
         const int64_t n = list ? int64_t(list->length()) : 0;
@@ -471,11 +493,13 @@ void ObjectModel::reactTo(ObjectModel* attacker, double dmg) {
         Skill* normal = it == slots.skillIdx2IdTb.end() ? nullptr : getSkillBySkillId(it->second);
         const double back = (normal ? normal->getSkillDamage() : 0) * sum;
         attacker->addNextFrameFunc([attacker, back] {
-            attacker->beAttack(nullptr, back, makeMap({{"fromBuffEffect", true}}));
+            attacker->beAttack(nullptr, back, effectHit(*attacker, [] {
+                                   return makeMap({{"fromBuffEffect", true}});
+                               }));
         });
     }
     // Ice shields.
-    for (BuffModel* b : getBuffStateBuffs("iceShield")) {
+    for (BuffModel* b : getBuffStateBuffs(buffState<"iceShield">())) {
         const Value list = b->buffArgs.get("buffId");
         if (list.isNil()) continue;
         attacker->addNextFrameFunc([this, attacker, list, b] {
@@ -486,7 +510,7 @@ void ObjectModel::reactTo(ObjectModel* attacker, double dmg) {
 }
 
 void ObjectModel::transferLostHp(double hpLost) {
-    BuffModel* b = getBuffStateBuff("dmg2HpTransfer");
+    BuffModel* b = getBuffStateBuff(buffState<"dmg2HpTransfer">());
     if (!b) return;
     bool anyAlive = b->dmg2HpTransferTargets.empty();
     const double heal = hpLost * b->buffArgs.getNumber("per", 1);

@@ -40,7 +40,7 @@ void ObjectModel::setMP(double value, bool quiet) {
 void ObjectModel::setHP(double hp) {
     const double max = this->hp();
     const double old = hpNow();
-    const double floor = hasBuffState("lockBlood") ? 1 : 0;
+    const double floor = hasBuffState(buffState<"lockBlood">()) ? 1 : 0;
     const double v = std::max(floor, std::min(hp, max));
     if (identity.isWorldBoss || identity.isGuildBoss) {
         setSpecialHpNow(v);
@@ -63,12 +63,12 @@ void ObjectModel::resumeHp(std::optional<double> amount, const Value& healRecord
     if (isDeath() && behaviour.curState != BehaviorState::reborn) return;
     double heal = amount ? *amount : healRecord.getNumber("healHp", 0);
     const bool fromBuffEffect = healRecord.get("fromBuffEffect").truthy();
-    if (!fromBuffEffect && hasBuffState("heal2damage")) {
-        beAttack(nullptr, heal * getBuffStateValue("heal2damage"),
+    if (!fromBuffEffect && hasBuffState(buffState<"heal2damage">())) {
+        beAttack(nullptr, heal * getBuffStateValue(buffState<"heal2damage">()),
                  makeMap({{"fromBuffEffect", true}}));
         return;
     }
-    if (!fromBuffEffect && hasBuffState("limitHeal")) heal = 0;
+    if (!fromBuffEffect && hasBuffState(buffState<"limitHeal">())) heal = 0;
     heal = std::floor(std::max(0.0, heal));
     scene->vproxy.notify("mainarea", "onShowHeadNumber", Value(body.viewKey), heal, "heal",
                          healRecord);
@@ -184,7 +184,7 @@ void ObjectModel::processDeath2(bool noDeathAni) {
 // --- Rebirth by a buff ---------------------------------------------------------------------------
 
 bool ObjectModel::canReborn() {
-    for (BuffModel* b : getBuffStateBuffs("reborn")) {
+    for (BuffModel* b : getBuffStateBuffs(buffState<"reborn">())) {
         bool chance = true;
         if (const Value p = b->buffArgs.get("rebornPorb"); p.isNumber())  // NOTE: the design's
             chance = scene->myrandom.random() <= p.asNumber();            // spelling

@@ -159,14 +159,14 @@ bool ObjectModel::init(const Value& battleCard, const Value& summon) {
         logf(LogLevel::Warn, kTag, "no card row for card {}", identity.cfgId.describe());
         return false;
     }
-    identity.cfg = row.deepCopy();
+    identity.cfg = row;
     Value attrRow = config::cardAttrRow(identity.cfgId, Value(identity.star));
     if (!attrRow.isTable()) {
         logf(LogLevel::Warn, kTag, "no card_attr row for card {} at star {}",
              identity.cfgId.describe(), identity.star);
         return false;
     }
-    identity.attrCfg = attrRow.deepCopy();
+    identity.attrCfg = attrRow;
 
     identity.isBoss = battleCard.get("isBoss").truthy();
     identity.isWorldBoss = battleCard.get("isWorldBoss").truthy();
@@ -308,9 +308,9 @@ void ObjectModel::setSkills(const Value& slotList) {
             if (!lv.isNumber() || lv.asNumber() <= 0) continue;  // a locked hero skill
             skillLevelOf = lv.toInt(static_cast<int64_t>(lv.asNumber()));
         }
-        Value row = tsv::dataRow("skill", Value(listed));
+        // The design row itself: a skill only reads it.
+        const Value row = tsv::dataRow("skill", Value(listed));
         if (!row.isTable()) continue;
-        row = row.deepCopy();
         if (!Skill::isPassiveSkillType(row.getInt("skillType", 0))) {
             int64_t used = listed;
             Value star7 = row.get("star7Skill");

@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "base/script_object.h"
+#include "base/symbol.h"
 #include "base/value.h"
 #include "battle/event.h"
 #include "battle/forward.h"
@@ -398,6 +399,7 @@ public:
     struct BuffStateRecord {
         int count = 0;
         std::set<int64_t> buffIds;
+        Symbol state;  // the state's name interned, for the queries by Symbol
     };
     // Each query walks buffIdTb in order over the buffs still in buffMap and not over.
     BuffModel* getBuff(int64_t instanceId) const;
@@ -427,6 +429,15 @@ public:
     using BuffValueFunc = std::function<std::optional<double>(const BuffModel&)>;
     double getBuffStateValue(std::string_view state, const BuffValueFunc& fn = {}) const;
     BuffModel* getBuffStateBuff(std::string_view state) const;
+    // The same queries by the state's interned name: an integer compare per record.
+    void setBuffStateRecord(Symbol state, bool ending, int64_t instanceId);
+    const std::set<int64_t>* liveBuffStateIds(Symbol state) const;
+    bool hasBuffState(Symbol state) const {
+        return liveBuffStateIds(state) != nullptr;
+    }
+    std::vector<BuffModel*> getBuffStateBuffs(Symbol state) const;
+    double getBuffStateValue(Symbol state, const BuffValueFunc& fn = {}) const;
+    BuffModel* getBuffStateBuff(Symbol state) const;
     void setBuffViewAction(const BuffModel& buff, bool ending);
     void setBuffViewAction2(int64_t instanceId, std::string_view action, bool ending);
     void onBuffAddAttr(std::string_view name, double amount, bool asPer);
@@ -628,8 +639,8 @@ public:
         int64_t quality = 1;
         int64_t skinId = 0;
         int64_t skinIdx = 0;
-        Value cfg;      // the card row, a copy
-        Value attrCfg;  // the card_attr row of the card and star, a copy
+        Value cfg;      // the card row, shared with the design table: read only
+        Value attrCfg;  // the card_attr row of the card and star, shared likewise
         bool isBoss = false;
         bool isWorldBoss = false;
         bool isGuildBoss = false;
@@ -846,6 +857,9 @@ public:
         // By state name, in the order first set; a unit holds a few, so a walk finds one.
         std::vector<std::pair<std::string, BuffStateRecord>> buffStateRecords;
         int64_t liveStateCount = 0;  // the records' counts summed: 0 answers every query at once
+        // Bit (interned id % 64) set while a record of such a state has a count: a clear bit
+        // answers a query by Symbol without the walk.
+        uint64_t liveStateBits = 0;
         std::vector<IntervalSpeState> intervalSpeStateTb;
         std::set<std::string, std::less<>> attrListeners;
     };

@@ -306,6 +306,25 @@ TEST_F(BuffEffectsTest, HitReactionsOnTheAttacker) {
     EXPECT_TRUE(e->hasBuffCfgId(3111));
 }
 
+TEST_F(BuffEffectsTest, AReflectionCountsForTheUnitReflectingItWithOrWithoutAScreen) {
+    e->setHP(500);
+    addOne(nullptr, a, 3211);  // rebound 0.5
+    auto credited = [&] {
+        const auto& round = scene.damageRecords[scene.gate ? scene.gate->curRound : 1];
+        auto it = round.find(a->id);
+        return it == round.end() ? 0.0 : it->second.damage.value_or(0);
+    };
+    hit(a, 100, 1, e);
+    tick(e);
+    EXPECT_EQ(e->hpNow(), 450);
+    EXPECT_EQ(credited(), 50);
+    scene.vproxy.cleanView();  // headless: the reflected hit makes no record
+    hit(a, 100, 1, e);
+    tick(e);
+    EXPECT_EQ(e->hpNow(), 400);
+    EXPECT_EQ(credited(), 100);
+}
+
 TEST_F(BuffEffectsTest, LostHpHealsTheMarkedEnemiesOnce) {
     addOne(nullptr, e, 3208);
     addOne(nullptr, e2, 3208);

@@ -350,6 +350,10 @@ TEST_F(BuffModelTest, BuffStateValuesSumTheRunningBuffs) {
     EXPECT_DOUBLE_EQ(a->getBuffStateValue("reboundDamage"), 0.8);
     EXPECT_EQ(a->getBuffState("reboundDamage"), (std::vector<int64_t>{one->id, two->id}));
     EXPECT_EQ(a->getBuffStateBuff("reboundDamage"), one);
+    const Symbol rebound = battle::buffState<"reboundDamage">();
+    EXPECT_EQ(a->getBuffStateBuffs(rebound), (std::vector<BuffModel*>{one, two}))
+        << "the interned name finds the state its text finds";
+    EXPECT_FALSE(a->hasBuffState(battle::buffState<"shield">()));
     one->over();
     EXPECT_DOUBLE_EQ(a->getBuffStateValue("reboundDamage"), 0.3);
     EXPECT_DOUBLE_EQ(a->getBuffStateValue("reboundDamage", [](const BuffModel&) { return 2.0; }),
@@ -357,6 +361,26 @@ TEST_F(BuffModelTest, BuffStateValuesSumTheRunningBuffs) {
     a->setBuffStateRecord("reboundDamage", true, 999);
     a->setBuffStateRecord("reboundDamage", true, 999);
     EXPECT_FALSE(a->hasBuffState("reboundDamage")) << "never below 0";
+    EXPECT_FALSE(a->hasBuffState(rebound));
+}
+
+TEST_F(BuffModelTest, AStateSharingAnotherStatesQuickBitStaysLiveWhenTheOtherEnds) {
+    const Symbol kept("stateKeptByTheTest");
+    // Of 64 names interned in a row, one falls on the kept state's bit.
+    Symbol sharing;
+    for (int i = 0; i < 64 && sharing.empty(); ++i) {
+        const Symbol s("stateSharingABit" + std::to_string(i));
+        if (s.id() % 64 == kept.id() % 64 && !(s == kept)) sharing = s;
+    }
+    ASSERT_FALSE(sharing.empty());
+    a->setBuffStateRecord(kept, false, 901);
+    a->setBuffStateRecord(sharing, false, 902);
+    a->setBuffStateRecord(sharing, true, 902);
+    EXPECT_FALSE(a->hasBuffState(sharing));
+    EXPECT_TRUE(a->hasBuffState(kept)) << "the shared bit stays set for the state still held";
+    a->setBuffStateRecord(kept, true, 901);
+    EXPECT_FALSE(a->hasBuffState(kept));
+    EXPECT_FALSE(a->hasBuffState("stateKeptByTheTest"));
 }
 
 TEST_F(BuffModelTest, ViewActionsShowTheHighestPriority) {

@@ -157,6 +157,8 @@ TEST_F(FightTest, TheTargetIsTheNearestEnemyOrATaunterForATargetingSkill) {
     u.fight.curSneerAtMeTarget = &far;
     u.checkSkillRangeTargets();
     EXPECT_EQ(u.fight.curTarget, &near) << "a taunt moves only targeting skills";
+    // A skill shares its design row; the test changes a copy of its own.
+    u.fight.curSkill->skillCfg = u.fight.curSkill->skillCfg.deepCopy();
     u.fight.curSkill->skillCfg.set("isTargeting", 1);
     u.checkSkillRangeTargets();
     EXPECT_EQ(u.fight.curTarget, &far);
@@ -294,7 +296,9 @@ TEST_F(FightTest, OrdersThatAreRefused) {
 TEST_F(FightTest, AnOrderEndsTheRunningAttackAndASecondWaitsItsTurn) {
     ObjectModel& u = castingAttack();
     Skill* attack = u.fight.curSkill;
-    u.getSkillBySkillId(1100)->skillCfg.set("interval", 1);
+    Skill* normal = u.getSkillBySkillId(1100);
+    normal->skillCfg = normal->skillCfg.deepCopy();  // its own row, not the shared design row
+    normal->skillCfg.set("interval", 1);
     u.setMP(u.mp());
     ASSERT_TRUE(u.toAttackWithSkill(1));
     EXPECT_TRUE(attack->isSkillOver()) << "the normal attack ends at once";

@@ -58,8 +58,11 @@ void Card::syncUpdate(const Value& cardOriginData, Ownership ownership) {
     // The array is the whole hero: a field without a default that the new array lacks (a skin
     // taken off) must not linger from the previous one, nor any field when there is no array.
     if (!cardOriginData.isTable()) clean();
-    for (std::string_view f : kFieldsWithoutDefault) {
-        if (kv.get(f).isNil()) set(Value(f), Value());
+    // A record of every field lacks none of them.
+    if (kv.asTable().size() < kCardDataFields) {
+        for (std::string_view f : kFieldsWithoutDefault) {
+            if (kv.get(f).isNil()) set(Value(f), Value());
+        }
     }
     // A new hero's fields are its record itself until either changes or is handed out.
     mergeUpdateSharing(kv);

@@ -2,8 +2,11 @@
 
 namespace {
 
+// Every object in the map is a card that syncUpdate made: no cast needs checking.
 Ref<Card> cardOf(const Value& handle) {
-    return handle.isObject() ? handle.asObjectOf<Card>() : Ref<Card>();
+    if (!handle.isObject()) return Ref<Card>();
+    const Ref<RefCounted> object = handle.asObject();
+    return Ref<Card>(static_cast<Card*>(object.get()));
 }
 
 }  // namespace

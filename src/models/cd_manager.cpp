@@ -1,5 +1,6 @@
 #include "models/cd_manager.h"
 
+#include <array>
 #include <cmath>
 
 #include "base/log.h"
@@ -32,6 +33,17 @@ const Names& names() {
     return n;
 }
 
+// The allowance column of a VIP level ("timesVip3"), made once for each small level.
+Value vipColumn(const Value& vip) {
+    constexpr int64_t kKeptLevels = 64;
+    static std::array<Value, kKeptLevels> made;
+    if (!vip.isInt() || vip.asInt() < 0 || vip.asInt() >= kKeptLevels)
+        return Value("timesVip" + numberToText(vip));
+    Value& column = made[static_cast<size_t>(vip.asInt())];
+    if (column.isNil()) column = Value("timesVip" + numberToText(vip));
+    return column;
+}
+
 double setting(const Symbol& name) {
     return easy::settingInForce(name).toNumber();
 }
@@ -57,8 +69,8 @@ double CDManager::skillPointInterval() {
 
 double CDManager::skillPointMax(const Value& vip) {
     // The column of the level itself: unlike the allowances, no fall-back to a lower level.
-    Value cell = tsv::commonRow(names().allowanceTable, Value(kSkillPointCapId))
-                     .get("timesVip" + numberToText(vip));
+    Value cell =
+        tsv::commonRow(names().allowanceTable, Value(kSkillPointCapId)).get(vipColumn(vip));
     return cell.isNumber() ? cell.asNumber() : kDefaultSkillPointMax;
 }
 
@@ -78,10 +90,12 @@ void CDManager::addTimerAt(double at, std::string_view keyStr, const Ref<ModelBa
     }
     // A timer started again (every status record) keeps its entry and texts.
     auto it = allTimers.find(keyStr);
-    if (it == allTimers.end()) it = allTimers.emplace(std::string(keyStr), TimerRecord()).first;
+    if (it == allTimers.end()) {
+        it = allTimers.emplace(std::string(keyStr), TimerRecord()).first;
+        it->second.keyStr = std::string(keyStr);
+    }
     TimerRecord& t = it->second;
-    if (t.keyStr != keyStr) t.keyStr = std::string(keyStr);
-    t.model = model;
+    if (t.model != model) t.model = model;
     if (t.modelName != modelName) t.modelName = std::string(modelName);
     t.interval = interval;
     t.cd = at + countdown.toNumber();

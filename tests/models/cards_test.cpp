@@ -68,8 +68,15 @@ TEST_F(CardsFixture, AttributesAreRecomputedOnceAfterBeingMarked) {
 TEST_F(CardsFixture, AnUpdateReplacesTheWholeHero) {
     cards_.syncUpdate(json(R"({"1001": [1001, 5, 2, 3, 40, 7, [3, 3, 3, 1], [0, 0, -1, -1, -1, -1],
                                         5000, {"4": 1}, [1, 2, 3, 4, 5], [], 4, 1]})"));
-    cards_.syncUpdate(json(R"({"1001": [1001, 6]})"));
+    // A hero of every field over one of every field.
+    cards_.syncUpdate(json(R"({"1001": [1001, 5, 2, 3, 41, 7, [3, 3, 3, 1], [], 5000, {}, [], [],
+                                        9, 0]})"));
     Ref<Card> card = cards_.getCard(1001);
+    EXPECT_EQ(card->get("level"), Value(41));
+    EXPECT_EQ(card->get("skin"), Value(9));
+    EXPECT_EQ(card->get("playState"), Value(0));
+
+    cards_.syncUpdate(json(R"({"1001": [1001, 6]})"));
     EXPECT_EQ(card->get("star"), Value(6));
     EXPECT_EQ(card->get("level"), Value(1));
     EXPECT_VALUE(card->get("skills"), "[1, 0, 0, 0]");

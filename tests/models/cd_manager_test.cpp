@@ -133,6 +133,8 @@ TEST_F(RegenerationTimers, TheSkillPointMaximumFollowsTheVipLevel) {
         {R"({"vip": 3})", 20},  // no column for VIP 3: no fall-back to VIP 2
         {R"({"silver": 5})", 20},
         {R"({"vip": 0})", 20},
+        {R"({"vip": 2})", 24},   // a level read before reads its own column again
+        {R"({"vip": 70})", 20},  // past the levels whose column names are kept
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.player);

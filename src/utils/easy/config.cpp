@@ -22,13 +22,14 @@ namespace {
 
 using config::indexRows;
 
-std::string channel() {
-    return app::CHANNEL.value_or(std::string());
+std::string_view channel() {
+    return app::CHANNEL ? std::string_view(*app::CHANNEL) : std::string_view();
 }
 
 Value settingInForceOf(const Value& name) {
     if (alterConfigs) return alterConfigs->config.get(name);
-    return config::valueInForce(tsv::commonRow("config", name), channel());
+    static const Symbol table("config");
+    return config::valueInForce(tsv::commonRow(table, name), channel());
 }
 
 // Numbers and texts key a lookup; a row whose field is of another kind cannot be found by it.

@@ -292,6 +292,7 @@ Value formatCardData(const Value& origin, ArrayTables tables) {
         {"connections", kEmpty}, {"trans", kEmpty},     {"transformers", kEmpty},
         {"skin", Value()},       {"playState", Value()}};
     constexpr int64_t kCount = std::size(kSlots);
+    static_assert(kCount == kCardDataFields);
     // A record of every field, its values the slot numbers: a record with all of them shares its
     // keys and their index.
     static Table* const kWhole = [] {

@@ -41,6 +41,8 @@ void setExtLookups(ExtLookups lookups);
 // array's tables themselves, for a caller that keeps the array unchanged and copies one side
 // before a list field can be written.
 enum class ArrayTables { Copied, Shared };
+// The fields a hero array's CardKVData can hold: a record with this many holds every one.
+inline constexpr size_t kCardDataFields = 14;
 Value formatCardData(const Value& cardOriginData, ArrayTables tables = ArrayTables::Copied);
 
 // The ExtKVData of a bonus source record {title, avatarFrames, collection, weapon, plan, god,

@@ -840,6 +840,10 @@ public:
         // {level, triggerPoint, conditon, attrAdd, enemyBuffs}, nil without a weapon skill.
         Value weaponSkillInfoTb;
         std::optional<bool> weaponOnceAddMp_;
+        // The rotation's (slot, skill) a position, looked up again at a walk that meets a slot
+        // other than skillsOrder's or after a write to skills or skillIdx2IdTb dropped them.
+        std::vector<std::pair<int64_t, Skill*>> orderSkills;
+        bool orderSkillsValid = false;
     };
     SkillSlots slots;
 

@@ -176,10 +176,20 @@ Skill* ObjectModel::getNextSkill(int64_t stop) {
     if (!slots.orderSkillsValid || slots.orderSkills.size() != slots.skillsOrder.size()) {
         slots.orderSkills.assign(slots.skillsOrder.size(), {kUnread, nullptr});
         slots.orderSkillsValid = true;
+        slots.failedWalk.reset();
     }
     // Nothing in the walk changes the unit's states.
     const bool attackBarred = hasSpecialState(Special::cantAttackSkill);
     const bool magicBarred = hasSpecialState(Special::cantMagicSkill);
+    SkillSlots::FailedWalk walk{slots.curSkillOrderIdx, stop,       slots.startSkillsCount, 0,
+                                attackBarred,           magicBarred};
+    if (slots.failedWalk) {
+        walk.end = slots.failedWalk->end;
+        if (*slots.failedWalk == walk) {
+            slots.curSkillOrderIdx = walk.end;
+            return nullptr;
+        }
+    }
     // NOTE: every pass advances the position, so the walk ends within n + 1 passes whatever
     // stop is.
     for (int64_t pass = 0; pass <= n; ++pass) {
@@ -193,9 +203,10 @@ Skill* ObjectModel::getNextSkill(int64_t stop) {
             const int64_t type = s->getSkillDamageType();
             if (!(type == 1 && attackBarred) && !(type == 2 && magicBarred)) return s;
         }
-        if (slots.curSkillOrderIdx == stop || (stop <= slots.startSkillsCount && p == n))
-            return nullptr;
+        if (slots.curSkillOrderIdx == stop || (stop <= slots.startSkillsCount && p == n)) break;
     }
+    walk.end = slots.curSkillOrderIdx;
+    slots.failedWalk = walk;
     return nullptr;
 }
 

@@ -343,6 +343,7 @@ void ObjectModel::updateSkillsOrder() {
     slots.startSkillsCount = static_cast<int64_t>(origin.size());
     slots.skillsOrder = origin;
     slots.skillsOrder.insert(slots.skillsOrder.end(), order.begin(), order.end());
+    slots.orderSkillsValid = false;
 }
 
 void ObjectModel::setReplaceSkills(const Value& slotMap) {

@@ -250,6 +250,10 @@ TEST_F(FightTest, TheRotationSeesEachChangeOfItsSlotsBetweenWalks) {
          },
          1300},
         {"magic barred", [&] { u.setSpecialState("cantMagicSkill"); }, -1},
+        {"still barred", [] {}, -1},
+        {"the bar lifted", [&] { u.setSpecialState("cantMagicSkill", true); }, 1300},
+        {"barred again", [&] { u.setSpecialState("cantMagicSkill"); }, -1},
+        {"slot 3 replaced while barred", [&] { u.setReplaceSkills(json(R"({"3": 1000})")); }, 1000},
     };
     for (const Step& st : steps) {
         st.change();

@@ -3,6 +3,7 @@
 // battle's generator.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "base/log.h"
 #include "battle/buff/buff_model.h"
@@ -154,6 +155,7 @@ Skill* ObjectModel::getNewTempSkill(const Value& reference, int64_t skillLevelOf
     if (Skill* s = getSkillBySkillId(*skillId)) return s;
     Skill* made = adoptSkill(std::make_unique<Skill>(scene, this, *skillId, skillLevelOf));
     slots.skills[*skillId] = made;
+    slots.orderSkillsValid = false;
     return made;
 }
 
@@ -169,17 +171,42 @@ Skill* ObjectModel::slotSkill(int64_t slot) const {
 Skill* ObjectModel::getNextSkill(int64_t stop) {
     const int64_t n = static_cast<int64_t>(slots.skillsOrder.size());
     if (n == 0) return nullptr;
+    // A position's skill is looked up at its first visit (no slot is the lowest int64).
+    constexpr int64_t kUnread = std::numeric_limits<int64_t>::min();
+    if (!slots.orderSkillsValid || slots.orderSkills.size() != slots.skillsOrder.size()) {
+        slots.orderSkills.assign(slots.skillsOrder.size(), {kUnread, nullptr});
+        slots.orderSkillsValid = true;
+        slots.failedWalk.reset();
+    }
+    // Nothing in the walk changes the unit's states.
+    const bool attackBarred = hasSpecialState(Special::cantAttackSkill);
+    const bool magicBarred = hasSpecialState(Special::cantMagicSkill);
+    SkillSlots::FailedWalk walk{slots.curSkillOrderIdx, stop,       slots.startSkillsCount, 0,
+                                attackBarred,           magicBarred};
+    if (slots.failedWalk) {
+        walk.end = slots.failedWalk->end;
+        if (*slots.failedWalk == walk) {
+            slots.curSkillOrderIdx = walk.end;
+            return nullptr;
+        }
+    }
     // NOTE: every pass advances the position, so the walk ends within n + 1 passes whatever
     // stop is.
     for (int64_t pass = 0; pass <= n; ++pass) {
         const int64_t p = slots.curSkillOrderIdx;
         if (slots.curSkillOrderIdx >= n) slots.curSkillOrderIdx = slots.startSkillsCount;
         ++slots.curSkillOrderIdx;
-        Skill* s = slotSkill(slots.skillsOrder[static_cast<size_t>(slots.curSkillOrderIdx - 1)]);
-        if (s && canUseSkillDamageType(s)) return s;
-        if (slots.curSkillOrderIdx == stop || (stop <= slots.startSkillsCount && p == n))
-            return nullptr;
+        const size_t at = static_cast<size_t>(slots.curSkillOrderIdx - 1);
+        auto& [slot, s] = slots.orderSkills[at];
+        if (slot != slots.skillsOrder[at]) s = slotSkill(slot = slots.skillsOrder[at]);
+        if (s) {
+            const int64_t type = s->getSkillDamageType();
+            if (!(type == 1 && attackBarred) && !(type == 2 && magicBarred)) return s;
+        }
+        if (slots.curSkillOrderIdx == stop || (stop <= slots.startSkillsCount && p == n)) break;
     }
+    walk.end = slots.curSkillOrderIdx;
+    slots.failedWalk = walk;
     return nullptr;
 }
 

@@ -319,6 +319,7 @@ void ObjectModel::setSkills(const Value& slotList) {
             Skill* s = adoptSkill(std::make_unique<Skill>(scene, this, used, skillLevelOf, row));
             slots.skills[used] = s;
             slots.skillIdx2IdTb[slot] = used;
+            slots.orderSkillsValid = false;
         } else {
             passives.emplace_back(listed, skillLevelOf);
         }
@@ -342,6 +343,7 @@ void ObjectModel::updateSkillsOrder() {
     slots.startSkillsCount = static_cast<int64_t>(origin.size());
     slots.skillsOrder = origin;
     slots.skillsOrder.insert(slots.skillsOrder.end(), order.begin(), order.end());
+    slots.orderSkillsValid = false;
 }
 
 void ObjectModel::setReplaceSkills(const Value& slotMap) {
@@ -353,6 +355,7 @@ void ObjectModel::setReplaceSkills(const Value& slotMap) {
 
 void ObjectModel::resetOriginSkills() {
     slots.skillIdx2IdTb = slots.orgSkillIdxTb;
+    slots.orderSkillsValid = false;
 }
 
 std::optional<int64_t> ObjectModel::getSkillId(int64_t x) const {

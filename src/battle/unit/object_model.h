@@ -840,6 +840,19 @@ public:
         // {level, triggerPoint, conditon, attrAdd, enemyBuffs}, nil without a weapon skill.
         Value weaponSkillInfoTb;
         std::optional<bool> weaponOnceAddMp_;
+        // The rotation's (slot, skill) a position, looked up again at a walk that meets a slot
+        // other than skillsOrder's or after a write to skills or skillIdx2IdTb dropped them.
+        std::vector<std::pair<int64_t, Skill*>> orderSkills;
+        bool orderSkillsValid = false;
+        // The last walk that found nothing: from where, to which stop, under which bars, and
+        // where it left the position. The same walk again finds nothing and ends there too;
+        // dropped with orderSkills, so a new skillsOrder goes through updateSkillsOrder.
+        struct FailedWalk {
+            int64_t from = 0, stop = 0, startSkillsCount = 0, end = 0;
+            bool attackBarred = false, magicBarred = false;
+            bool operator==(const FailedWalk&) const = default;
+        };
+        std::optional<FailedWalk> failedWalk;
     };
     SkillSlots slots;
 

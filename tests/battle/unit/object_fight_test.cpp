@@ -2,6 +2,7 @@
 // interruptions.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -223,6 +224,41 @@ TEST_F(FightTest, TheRotationPlaysTheOpeningOnceThenLoops) {
 
     u.slots.skillsOrder.clear();
     EXPECT_EQ(u.getNextSkill(0), nullptr);
+}
+
+TEST_F(FightTest, TheRotationSeesEachChangeOfItsSlotsBetweenWalks) {
+    ObjectModel& u = *make(1);
+    u.slots.skillsOrder = {0};
+    u.slots.startSkillsCount = 0;
+    auto next = [&] {
+        const Skill* s = u.getNextSkill(u.slots.curSkillOrderIdx);
+        return s ? s->id : -1;
+    };
+    EXPECT_EQ(next(), 1000);
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+        int64_t skillId;
+    };
+    const Step steps[] = {
+        {"slot 0 replaced", [&] { u.setReplaceSkills(json(R"({"0": 1050})")); }, 1050},
+        {"the own slots back", [&] { u.resetOriginSkills(); }, 1000},
+        {"another slot at the same position", [&] { u.slots.skillsOrder = {2}; }, 1200},
+        {"a longer rotation",
+         [&] {
+             u.slots.skillsOrder = {3, 3};
+         },
+         1300},
+        {"magic barred", [&] { u.setSpecialState("cantMagicSkill"); }, -1},
+        {"still barred", [] {}, -1},
+        {"the bar lifted", [&] { u.setSpecialState("cantMagicSkill", true); }, 1300},
+        {"barred again", [&] { u.setSpecialState("cantMagicSkill"); }, -1},
+        {"slot 3 replaced while barred", [&] { u.setReplaceSkills(json(R"({"3": 1000})")); }, 1000},
+    };
+    for (const Step& st : steps) {
+        st.change();
+        EXPECT_EQ(next(), st.skillId) << st.name;
+    }
 }
 
 TEST_F(FightTest, TheChoiceOfTheSkill) {

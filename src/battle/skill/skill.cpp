@@ -96,6 +96,28 @@ bool Skill::hasSkillCfg(int64_t id) {
     return tsv::dataRow("skill", Value(id)).isTable();
 }
 
+struct Skill::RowCells {
+    explicit RowCells(const Value& row) {
+        const Table* t = row.tablePtr();
+        if (!t) return;
+        t->forEach([this](const Value& key, const Value& v) {
+            if (!key.isString()) return;
+            if (Value RowCells::*member = cellOf(key.asString())) this->*member = v;
+        });
+    }
+    static Value RowCells::*cellOf(std::string_view key) {
+        if (key == "skillType") return &RowCells::skillType;
+        if (key == "skillDamageType") return &RowCells::skillDamageType;
+        if (key == "orderIdx") return &RowCells::orderIdx;
+        if (key == "addPower") return &RowCells::addPower;
+        if (key == "awakePower") return &RowCells::awakePower;
+        if (key == "fixPower") return &RowCells::fixPower;
+        if (key == "power") return &RowCells::power;
+        return nullptr;
+    }
+    Value skillType, skillDamageType, orderIdx, addPower, awakePower, fixPower, power;
+};
+
 Skill::Skill(Scene* ownScene, ObjectModel* owner, int64_t skillId, int64_t skillLevel, Value cfg)
     : scene(ownScene),
       gate(ownScene ? ownScene->gate.get() : nullptr),
@@ -104,13 +126,11 @@ Skill::Skill(Scene* ownScene, ObjectModel* owner, int64_t skillId, int64_t skill
       level(skillLevel),
       skillCfg(cfg.isTable() ? std::move(cfg) : getSkillCfg(skillId)),
       env(ownScene, owner) {
-    static const Value kSkillType("skillType"), kSkillDamageType("skillDamageType"),
-        kOrderIdx("orderIdx");
-    skillType = skillCfg.getInt(kSkillType, 0);
-    skillDamageType = skillCfg.getInt(kSkillDamageType, 1);
+    const RowCells cells(skillCfg);
+    skillType = cells.skillType.toInt(0);
+    skillDamageType = cells.skillDamageType.toInt(1);
     isPassiveSkill = isPassiveSkillType(skillType);
-    if (Value o = skillCfg.get(kOrderIdx); o.isIntegral())
-        orderIdx = o.asInt() == 5 ? 1 : o.asInt();
+    if (const Value& o = cells.orderIdx; o.isIntegral()) orderIdx = o.asInt() == 5 ? 1 : o.asInt();
     realLevel = level;
     if (orderIdx) realLevel += config::setting("HERO_MAX_SKILL_CLEVEL").get(*orderIdx).toInt(0);
 
@@ -123,7 +143,7 @@ Skill::Skill(Scene* ownScene, ObjectModel* owner, int64_t skillId, int64_t skill
     env.set(kSkillId, id);
     env.set(kSkillLevel, level);
     env.set(kSkillRealLevel, realLevel);
-    initSkillPowers();
+    initSkillPowers(cells);
 }
 
 Skill::Skill(Bare, Scene* ownScene, ObjectModel* owner, int64_t skillId, Value cfg)
@@ -145,18 +165,15 @@ Skill::~Skill() {
     static_cast<SkillScript*>(script_.get())->detach();
 }
 
-void Skill::initSkillPowers() {
-    auto coefficient = [&](const Value& name, double def) {
-        const Value v = skillCfg.get(name);
+void Skill::initSkillPowers(const RowCells& cells) {
+    auto coefficient = [&](const Value& v, double def) {
         if (v.isString()) return getFormulaVal(v, env).toNumber(def);
         return v.toNumber(def);
     };
-    static const Value kAddPowerCell("addPower"), kAwakePower("awakePower"), kFixPower("fixPower"),
-        kPower("power");
-    skillPowerTb.addPower = coefficient(kAddPowerCell, 0);
-    skillPowerTb.awakePower = coefficient(kAwakePower, 1);
-    skillPowerTb.fixPower = coefficient(kFixPower, 0);
-    skillPowerTb.power = coefficient(kPower, 1);
+    skillPowerTb.addPower = coefficient(cells.addPower, 0);
+    skillPowerTb.awakePower = coefficient(cells.awakePower, 1);
+    skillPowerTb.fixPower = coefficient(cells.fixPower, 0);
+    skillPowerTb.power = coefficient(cells.power, 1);
     static const Symbol kAddPower("addPower");
     env.set(kAddPower, skillPowerTb.addPower);
 }

@@ -219,7 +219,9 @@ public:
 private:
     // update's other ticks: the start, the nodes due and the end.
     void updateNodes(double dtMs);
-    void initSkillPowers();
+    // The cells of the row the constructor reads, taken in one walk over the row.
+    struct RowCells;
+    void initSkillPowers(const RowCells& cells);
     // The scene's timeline for this skill and look, built on first use.
     std::shared_ptr<const Timeline> sharedTimeline() const;
     std::shared_ptr<const Timeline> buildTimeline() const;

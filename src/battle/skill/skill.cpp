@@ -89,7 +89,7 @@ private:
 
 Value Skill::getSkillCfg(int64_t id) {
     Value row = tsv::dataRow("skill", Value(id));
-    return row.isTable() ? row.deepCopy() : makeTable();
+    return row.isTable() ? row : makeTable();
 }
 
 bool Skill::hasSkillCfg(int64_t id) {

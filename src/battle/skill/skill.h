@@ -93,13 +93,14 @@ public:
         bool hasEvent(std::string_view action, std::string_view event) const;
     };
 
-    // The row copy is used when given (a copy of the design row), else the row is looked up.
+    // The row is used when given, else the design row is looked up.
     Skill(Scene* scene, ObjectModel* caster, int64_t id, int64_t level, Value skillCfg = Value());
     virtual ~Skill();
     Skill(const Skill&) = delete;
     Skill& operator=(const Skill&) = delete;
 
-    // A copy of the skill row, or an empty record.
+    // The skill row itself, shared with the design tables (a skill only reads it), or an empty
+    // record.
     static Value getSkillCfg(int64_t id);
     // A skill row exists for the id.
     static bool hasSkillCfg(int64_t id);

@@ -44,6 +44,20 @@ const Symbol& castName(CastName which) {
     return names[static_cast<size_t>(which)];
 }
 
+SkillTimelines& timelinesOf(Scene& scene) {
+    if (!scene.skillTimelines) scene.skillTimelines = std::make_unique<SkillTimelines>();
+    return *scene.skillTimelines;
+}
+
+// The setting of the added levels by skill order, read once per scene.
+Value maxSkillLevels(Scene* scene) {
+    static constexpr std::string_view kName = "HERO_MAX_SKILL_CLEVEL";
+    if (!scene) return config::setting(kName);
+    std::optional<Value>& kept = timelinesOf(*scene).maxSkillLevels;
+    if (!kept) kept = config::setting(kName);
+    return *kept;
+}
+
 std::string_view trimmed(std::string_view s) {
     const size_t b = s.find_first_not_of(" \t\r\n");
     if (b == std::string_view::npos) return {};
@@ -132,7 +146,7 @@ Skill::Skill(Scene* ownScene, ObjectModel* owner, int64_t skillId, int64_t skill
     isPassiveSkill = isPassiveSkillType(skillType);
     if (const Value& o = cells.orderIdx; o.isIntegral()) orderIdx = o.asInt() == 5 ? 1 : o.asInt();
     realLevel = level;
-    if (orderIdx) realLevel += config::setting("HERO_MAX_SKILL_CLEVEL").get(*orderIdx).toInt(0);
+    if (orderIdx) realLevel += maxSkillLevels(scene).get(*orderIdx).toInt(0);
 
     script_ = makeRef<SkillScript>(this);
     static const Symbol kSkill("skill"), kSkillId("skillId"), kSkillLevel("skillLevel"),
@@ -227,9 +241,8 @@ double Skill::getActionEventTime(const std::string& action, const std::string& e
 
 std::shared_ptr<const Skill::Timeline> Skill::sharedTimeline() const {
     if (!scene) return buildTimeline();
-    if (!scene->skillTimelines) scene->skillTimelines = std::make_unique<SkillTimelines>();
     std::shared_ptr<const Timeline>& slot =
-        scene->skillTimelines->built[{id, caster ? caster->identity.aniName : "", isPassiveSkill}];
+        timelinesOf(*scene).built[{id, caster ? caster->identity.aniName : "", isPassiveSkill}];
     if (!slot) slot = buildTimeline();
     return slot;
 }

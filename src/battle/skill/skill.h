@@ -305,6 +305,8 @@ private:
 // passive (a passive skill reads every event time as 0).
 struct SkillTimelines {
     std::map<std::tuple<int64_t, std::string, bool>, std::shared_ptr<const Skill::Timeline>> built;
+    // The HERO_MAX_SKILL_CLEVEL setting, read at the scene's first skill with an order.
+    std::optional<Value> maxSkillLevels;
 };
 
 }  // namespace battle

@@ -58,6 +58,14 @@ Value maxSkillLevels(Scene* scene) {
     return *kept;
 }
 
+// The skill_node table, looked up once per scene.
+Value skillNodeRows(Scene* scene) {
+    if (!scene) return tsv::data("skill_node");
+    std::optional<Value>& kept = timelinesOf(*scene).nodeRows;
+    if (!kept) kept = tsv::data("skill_node");
+    return *kept;
+}
+
 std::string_view trimmed(std::string_view s) {
     const size_t b = s.find_first_not_of(" \t\r\n");
     if (b == std::string_view::npos) return {};
@@ -258,8 +266,8 @@ std::shared_ptr<const Skill::Timeline> Skill::buildTimeline() const {
     std::string current;
     double start = 0, last = 0;  // B and T: the current animation's start, the last node's time
     int64_t lastKey = id - 1;
-    const Value nodeRows = tsv::data("skill_node");  // looked up once for all the rows
-    std::vector<Value> entries;                      // a row's loop entries
+    const Value nodeRows = skillNodeRows(scene);  // looked up once for all the rows
+    std::vector<Value> entries;                   // a row's loop entries
     for (int64_t key = id; key < id + kMaxNodeRows; ++key) {
         const Value row = nodeRows.get(key);
         if (!row.isTable()) break;

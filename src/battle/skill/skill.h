@@ -307,6 +307,8 @@ struct SkillTimelines {
     std::map<std::tuple<int64_t, std::string, bool>, std::shared_ptr<const Skill::Timeline>> built;
     // The HERO_MAX_SKILL_CLEVEL setting, read at the scene's first skill with an order.
     std::optional<Value> maxSkillLevels;
+    // The skill_node table, looked up at the scene's first timeline.
+    std::optional<Value> nodeRows;
 };
 
 }  // namespace battle

@@ -44,6 +44,28 @@ const Symbol& castName(CastName which) {
     return names[static_cast<size_t>(which)];
 }
 
+SkillTimelines& timelinesOf(Scene& scene) {
+    if (!scene.skillTimelines) scene.skillTimelines = std::make_unique<SkillTimelines>();
+    return *scene.skillTimelines;
+}
+
+// The setting of the added levels by skill order, read once per scene.
+Value maxSkillLevels(Scene* scene) {
+    static constexpr std::string_view kName = "HERO_MAX_SKILL_CLEVEL";
+    if (!scene) return config::setting(kName);
+    std::optional<Value>& kept = timelinesOf(*scene).maxSkillLevels;
+    if (!kept) kept = config::setting(kName);
+    return *kept;
+}
+
+// The skill_node table, looked up once per scene.
+Value skillNodeRows(Scene* scene) {
+    if (!scene) return tsv::data("skill_node");
+    std::optional<Value>& kept = timelinesOf(*scene).nodeRows;
+    if (!kept) kept = tsv::data("skill_node");
+    return *kept;
+}
+
 std::string_view trimmed(std::string_view s) {
     const size_t b = s.find_first_not_of(" \t\r\n");
     if (b == std::string_view::npos) return {};
@@ -89,12 +111,34 @@ private:
 
 Value Skill::getSkillCfg(int64_t id) {
     Value row = tsv::dataRow("skill", Value(id));
-    return row.isTable() ? row.deepCopy() : makeTable();
+    return row.isTable() ? row : makeTable();
 }
 
 bool Skill::hasSkillCfg(int64_t id) {
     return tsv::dataRow("skill", Value(id)).isTable();
 }
+
+struct Skill::RowCells {
+    explicit RowCells(const Value& row) {
+        const Table* t = row.tablePtr();
+        if (!t) return;
+        t->forEach([this](const Value& key, const Value& v) {
+            if (!key.isString()) return;
+            if (Value RowCells::*member = cellOf(key.asString())) this->*member = v;
+        });
+    }
+    static Value RowCells::*cellOf(std::string_view key) {
+        if (key == "skillType") return &RowCells::skillType;
+        if (key == "skillDamageType") return &RowCells::skillDamageType;
+        if (key == "orderIdx") return &RowCells::orderIdx;
+        if (key == "addPower") return &RowCells::addPower;
+        if (key == "awakePower") return &RowCells::awakePower;
+        if (key == "fixPower") return &RowCells::fixPower;
+        if (key == "power") return &RowCells::power;
+        return nullptr;
+    }
+    Value skillType, skillDamageType, orderIdx, addPower, awakePower, fixPower, power;
+};
 
 Skill::Skill(Scene* ownScene, ObjectModel* owner, int64_t skillId, int64_t skillLevel, Value cfg)
     : scene(ownScene),
@@ -104,15 +148,13 @@ Skill::Skill(Scene* ownScene, ObjectModel* owner, int64_t skillId, int64_t skill
       level(skillLevel),
       skillCfg(cfg.isTable() ? std::move(cfg) : getSkillCfg(skillId)),
       env(ownScene, owner) {
-    static const Value kSkillType("skillType"), kSkillDamageType("skillDamageType"),
-        kOrderIdx("orderIdx");
-    skillType = skillCfg.getInt(kSkillType, 0);
-    skillDamageType = skillCfg.getInt(kSkillDamageType, 1);
+    const RowCells cells(skillCfg);
+    skillType = cells.skillType.toInt(0);
+    skillDamageType = cells.skillDamageType.toInt(1);
     isPassiveSkill = isPassiveSkillType(skillType);
-    if (Value o = skillCfg.get(kOrderIdx); o.isIntegral())
-        orderIdx = o.asInt() == 5 ? 1 : o.asInt();
+    if (const Value& o = cells.orderIdx; o.isIntegral()) orderIdx = o.asInt() == 5 ? 1 : o.asInt();
     realLevel = level;
-    if (orderIdx) realLevel += config::setting("HERO_MAX_SKILL_CLEVEL").get(*orderIdx).toInt(0);
+    if (orderIdx) realLevel += maxSkillLevels(scene).get(*orderIdx).toInt(0);
 
     script_ = makeRef<SkillScript>(this);
     static const Symbol kSkill("skill"), kSkillId("skillId"), kSkillLevel("skillLevel"),
@@ -123,7 +165,7 @@ Skill::Skill(Scene* ownScene, ObjectModel* owner, int64_t skillId, int64_t skill
     env.set(kSkillId, id);
     env.set(kSkillLevel, level);
     env.set(kSkillRealLevel, realLevel);
-    initSkillPowers();
+    initSkillPowers(cells);
 }
 
 Skill::Skill(Bare, Scene* ownScene, ObjectModel* owner, int64_t skillId, Value cfg)
@@ -145,18 +187,15 @@ Skill::~Skill() {
     static_cast<SkillScript*>(script_.get())->detach();
 }
 
-void Skill::initSkillPowers() {
-    auto coefficient = [&](const Value& name, double def) {
-        const Value v = skillCfg.get(name);
+void Skill::initSkillPowers(const RowCells& cells) {
+    auto coefficient = [&](const Value& v, double def) {
         if (v.isString()) return getFormulaVal(v, env).toNumber(def);
         return v.toNumber(def);
     };
-    static const Value kAddPowerCell("addPower"), kAwakePower("awakePower"), kFixPower("fixPower"),
-        kPower("power");
-    skillPowerTb.addPower = coefficient(kAddPowerCell, 0);
-    skillPowerTb.awakePower = coefficient(kAwakePower, 1);
-    skillPowerTb.fixPower = coefficient(kFixPower, 0);
-    skillPowerTb.power = coefficient(kPower, 1);
+    skillPowerTb.addPower = coefficient(cells.addPower, 0);
+    skillPowerTb.awakePower = coefficient(cells.awakePower, 1);
+    skillPowerTb.fixPower = coefficient(cells.fixPower, 0);
+    skillPowerTb.power = coefficient(cells.power, 1);
     static const Symbol kAddPower("addPower");
     env.set(kAddPower, skillPowerTb.addPower);
 }
@@ -210,9 +249,8 @@ double Skill::getActionEventTime(const std::string& action, const std::string& e
 
 std::shared_ptr<const Skill::Timeline> Skill::sharedTimeline() const {
     if (!scene) return buildTimeline();
-    if (!scene->skillTimelines) scene->skillTimelines = std::make_unique<SkillTimelines>();
     std::shared_ptr<const Timeline>& slot =
-        scene->skillTimelines->built[{id, caster ? caster->identity.aniName : "", isPassiveSkill}];
+        timelinesOf(*scene).built[{id, caster ? caster->identity.aniName : "", isPassiveSkill}];
     if (!slot) slot = buildTimeline();
     return slot;
 }
@@ -228,8 +266,8 @@ std::shared_ptr<const Skill::Timeline> Skill::buildTimeline() const {
     std::string current;
     double start = 0, last = 0;  // B and T: the current animation's start, the last node's time
     int64_t lastKey = id - 1;
-    const Value nodeRows = tsv::data("skill_node");  // looked up once for all the rows
-    std::vector<Value> entries;                      // a row's loop entries
+    const Value nodeRows = skillNodeRows(scene);  // looked up once for all the rows
+    std::vector<Value> entries;                   // a row's loop entries
     for (int64_t key = id; key < id + kMaxNodeRows; ++key) {
         const Value row = nodeRows.get(key);
         if (!row.isTable()) break;

@@ -93,13 +93,14 @@ public:
         bool hasEvent(std::string_view action, std::string_view event) const;
     };
 
-    // The row copy is used when given (a copy of the design row), else the row is looked up.
+    // The row is used when given, else the design row is looked up.
     Skill(Scene* scene, ObjectModel* caster, int64_t id, int64_t level, Value skillCfg = Value());
     virtual ~Skill();
     Skill(const Skill&) = delete;
     Skill& operator=(const Skill&) = delete;
 
-    // A copy of the skill row, or an empty record.
+    // The skill row itself, shared with the design tables (a skill only reads it), or an empty
+    // record.
     static Value getSkillCfg(int64_t id);
     // A skill row exists for the id.
     static bool hasSkillCfg(int64_t id);
@@ -219,7 +220,9 @@ public:
 private:
     // update's other ticks: the start, the nodes due and the end.
     void updateNodes(double dtMs);
-    void initSkillPowers();
+    // The cells of the row the constructor reads, taken in one walk over the row.
+    struct RowCells;
+    void initSkillPowers(const RowCells& cells);
     // The scene's timeline for this skill and look, built on first use.
     std::shared_ptr<const Timeline> sharedTimeline() const;
     std::shared_ptr<const Timeline> buildTimeline() const;
@@ -302,6 +305,10 @@ private:
 // passive (a passive skill reads every event time as 0).
 struct SkillTimelines {
     std::map<std::tuple<int64_t, std::string, bool>, std::shared_ptr<const Skill::Timeline>> built;
+    // The HERO_MAX_SKILL_CLEVEL setting, read at the scene's first skill with an order.
+    std::optional<Value> maxSkillLevels;
+    // The skill_node table, looked up at the scene's first timeline.
+    std::optional<Value> nodeRows;
 };
 
 }  // namespace battle

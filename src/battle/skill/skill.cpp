@@ -49,21 +49,25 @@ SkillTimelines& timelinesOf(Scene& scene) {
     return *scene.skillTimelines;
 }
 
-// The setting of the added levels by skill order, read once per scene.
-Value maxSkillLevels(Scene* scene) {
-    static constexpr std::string_view kName = "HERO_MAX_SKILL_CLEVEL";
-    if (!scene) return config::setting(kName);
-    std::optional<Value>& kept = timelinesOf(*scene).maxSkillLevels;
-    if (!kept) kept = config::setting(kName);
+// What read() gives, read once per scene into its slot of the scene's timelines (every time
+// without a scene).
+template <class Read>
+Value keptInScene(Scene* scene, std::optional<Value> SkillTimelines::*slot, Read&& read) {
+    if (!scene) return read();
+    std::optional<Value>& kept = timelinesOf(*scene).*slot;
+    if (!kept) kept = read();
     return *kept;
 }
 
-// The skill_node table, looked up once per scene.
+// The setting of the added levels by skill order.
+Value maxSkillLevels(Scene* scene) {
+    return keptInScene(scene, &SkillTimelines::maxSkillLevels,
+                       [] { return config::setting("HERO_MAX_SKILL_CLEVEL"); });
+}
+
+// The skill_node table.
 Value skillNodeRows(Scene* scene) {
-    if (!scene) return tsv::data("skill_node");
-    std::optional<Value>& kept = timelinesOf(*scene).nodeRows;
-    if (!kept) kept = tsv::data("skill_node");
-    return *kept;
+    return keptInScene(scene, &SkillTimelines::nodeRows, [] { return tsv::data("skill_node"); });
 }
 
 std::string_view trimmed(std::string_view s) {

@@ -117,9 +117,9 @@ namespace {
 
 template <class Records>
 auto* stateRecord(Records& records, std::string_view stateName) {
-    for (auto& [name, record] : records)
-        if (name == stateName) return &record;
-    return static_cast<decltype(&records.front().second)>(nullptr);
+    for (auto& record : records)
+        if (record.state.text() == stateName) return &record;
+    return static_cast<decltype(&records.front())>(nullptr);
 }
 
 uint64_t stateBit(Symbol state) {
@@ -128,9 +128,9 @@ uint64_t stateBit(Symbol state) {
 
 template <class Records>
 auto* stateRecord(Records& records, Symbol state) {
-    for (auto& entry : records)
-        if (entry.second.state == state) return &entry.second;
-    return static_cast<decltype(&records.front().second)>(nullptr);
+    for (auto& record : records)
+        if (record.state == state) return &record;
+    return static_cast<decltype(&records.front())>(nullptr);
 }
 
 }  // namespace
@@ -142,8 +142,7 @@ void ObjectModel::setBuffStateRecord(std::string_view stateName, bool ending, in
 void ObjectModel::setBuffStateRecord(Symbol state, bool ending, int64_t instanceId) {
     BuffStateRecord* found = stateRecord(buffs.buffStateRecords, state);
     if (!found) {
-        found = &buffs.buffStateRecords.emplace_back(std::string(state.text()), BuffStateRecord{})
-                     .second;
+        found = &buffs.buffStateRecords.emplace_back();
         found->state = state;
     }
     BuffStateRecord& r = *found;
@@ -159,9 +158,8 @@ void ObjectModel::setBuffStateRecord(Symbol state, bool ending, int64_t instance
     // The state's bit: set while any record that shares it has a count.
     const uint64_t bit = stateBit(state);
     buffs.liveStateBits &= ~bit;
-    for (const auto& entry : buffs.buffStateRecords)
-        if (entry.second.count > 0 && stateBit(entry.second.state) == bit)
-            buffs.liveStateBits |= bit;
+    for (const BuffStateRecord& record : buffs.buffStateRecords)
+        if (record.count > 0 && stateBit(record.state) == bit) buffs.liveStateBits |= bit;
 }
 
 const std::set<int64_t>* ObjectModel::liveBuffStateIds(std::string_view stateName) const {

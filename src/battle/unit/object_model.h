@@ -399,7 +399,7 @@ public:
     struct BuffStateRecord {
         int count = 0;
         std::set<int64_t> buffIds;
-        Symbol state;  // the state's name interned, for the queries by Symbol
+        Symbol state;  // the state's name, interned
     };
     // Each query walks buffIdTb in order over the buffs still in buffMap and not over.
     BuffModel* getBuff(int64_t instanceId) const;
@@ -867,8 +867,8 @@ public:
         std::array<int, kSpecialStateNames.size()> SpecialStates{};
         std::map<int64_t, BuffModel*> buffMap;
         std::vector<int64_t> buffIdTb;
-        // By state name, in the order first set; a unit holds a few, so a walk finds one.
-        std::vector<std::pair<std::string, BuffStateRecord>> buffStateRecords;
+        // One a state, in the order first set; a unit holds a few, so a walk finds one.
+        std::vector<BuffStateRecord> buffStateRecords;
         int64_t liveStateCount = 0;  // the records' counts summed: 0 answers every query at once
         // Bit (interned id % 64) set while a record of such a state has a count: a clear bit
         // answers a query by Symbol without the walk.

@@ -6,9 +6,12 @@
 // step, so a key erased meanwhile gives null and is skipped, and a key inserted meanwhile is
 // first visited by the next walk. The sorted key list is built once and shared by every walk
 // until the map next changes.
+//
+// The entries are a vector sorted by key: a side holds a few units, a scene a few dozen fly
+// objects or buffs, and searches and walks far outnumber inserts and erases.
 
+#include <cstddef>
 #include <cstdint>
-#include <map>
 #include <utility>
 #include <vector>
 
@@ -41,23 +44,31 @@ public:
     using Keys = IdKeys;
 
     void insert(int64_t key, T* value) {
-        m_[key] = value;
+        const size_t i = position(key);
+        if (i < m_.size() && m_[i].first == key) {
+            m_[i].second = value;
+        } else {
+            m_.insert(m_.begin() + static_cast<std::ptrdiff_t>(i), {key, value});
+        }
         changed();
     }
     // The value that was stored, or null.
     T* erase(int64_t key) {
-        auto it = m_.find(key);
-        if (it == m_.end()) return nullptr;
-        T* v = it->second;
-        m_.erase(it);
+        const size_t i = position(key);
+        if (i == m_.size() || m_[i].first != key) return nullptr;
+        T* v = m_[i].second;
+        m_.erase(m_.begin() + static_cast<std::ptrdiff_t>(i));
         changed();
         return v;
     }
     T* find(int64_t key) const {
-        auto it = m_.find(key);
-        return it == m_.end() ? nullptr : it->second;
+        const size_t i = position(key);
+        return i < m_.size() && m_[i].first == key ? m_[i].second : nullptr;
     }
-    bool contains(int64_t key) const { return m_.contains(key); }
+    bool contains(int64_t key) const {
+        const size_t i = position(key);
+        return i < m_.size() && m_[i].first == key;
+    }
     size_t size() const { return m_.size(); }
     bool empty() const { return m_.empty(); }
     // Counts the inserts, erases and clears: equal counts, equal entries.
@@ -67,15 +78,11 @@ public:
         changed();
     }
 
-    // Every entry in ascending key order: fn must not change the map. It walks the snapshot of
-    // keys(), made once until the map changes, which is quicker to walk than the map's tree.
+    // Every entry in ascending key order: fn must not change the map.
     template <class Fn>
     void forEach(Fn&& fn) const {
-        if (!keys_) snapshot();
-        const std::vector<int64_t>& keys = keys_->items;
-        const std::vector<T*>& values = values_->items;
-        for (size_t i = 0; i < keys.size(); ++i)
-            fn(keys[i], values[i]);
+        for (const auto& [key, value] : m_)
+            fn(key, value);
     }
 
     Keys keys() const {
@@ -84,45 +91,60 @@ public:
     }
 
     // The walk of keys() as a loop that looks each key up again: fn(key, value or null). While
-    // the map is unchanged since the walk began, the value comes from the snapshot.
+    // the map is unchanged since the walk began, its entries stand in the snapshot's order.
     template <class Fn>
     void walk(Fn&& fn) const {
         const Keys keys = this->keys();
-        const Ref<const SharedList<T*>> values = values_;
         const uint64_t at = version_;
         size_t i = 0;
         for (int64_t key : keys) {
-            T* value = version_ == at ? values->items[i] : find(key);
+            T* value = version_ == at ? m_[i].second : find(key);
             ++i;
             fn(key, value);
         }
     }
 
 private:
-    // Builds keys_ and values_ from the map: kept out of keys(), whose usual path is inline.
+    // The index of the first entry whose key is not below key: a scan while the map is small.
+    size_t position(int64_t key) const {
+        const size_t n = m_.size();
+        if (n <= kScanUpTo) {
+            size_t i = 0;
+            while (i < n && m_[i].first < key)
+                ++i;
+            return i;
+        }
+        size_t lo = 0, hi = n;
+        while (lo < hi) {
+            const size_t mid = lo + (hi - lo) / 2;
+            if (m_[mid].first < key) {
+                lo = mid + 1;
+            } else {
+                hi = mid;
+            }
+        }
+        return lo;
+    }
+
+    // Builds keys_ from the entries: kept out of keys(), whose usual path is inline.
     [[gnu::noinline]] void snapshot() const {
         auto k = makeRef<SharedList<int64_t>>();
-        auto v = makeRef<SharedList<T*>>();
         k->items.reserve(m_.size());
-        v->items.reserve(m_.size());
-        for (const auto& [key, value] : m_) {
-            k->items.push_back(key);
-            v->items.push_back(value);
-        }
+        for (const auto& entry : m_)
+            k->items.push_back(entry.first);
         keys_ = std::move(k);
-        values_ = std::move(v);
     }
 
     void changed() {
         keys_.reset();
-        values_.reset();
         ++version_;
     }
 
-    std::map<int64_t, T*> m_;
+    static constexpr size_t kScanUpTo = 16;
+
+    std::vector<std::pair<int64_t, T*>> m_;  // ascending keys
     mutable Ref<const SharedList<int64_t>> keys_;
-    mutable Ref<const SharedList<T*>> values_;  // of keys_, in its order
-    uint64_t version_ = 0;                      // counts the changes
+    uint64_t version_ = 0;  // counts the changes
 };
 
 }  // namespace battle

@@ -736,6 +736,8 @@ public:
             bool operator==(const LoneAt&) const = default;
         };
         std::optional<LoneAt> crowdLoneAt;
+        // Move function objects that nothing holds any more, emptied, for the next moves.
+        std::array<Ref<MoveFunc>, 2> spareMoveFuncs;
     };
     Motion motion;
 
@@ -757,6 +759,8 @@ public:
         std::vector<FrameFunc> nextFrameFuncs;
         std::vector<IntervalFrameFunc> intervalFrameFuncs;
         int64_t intervalFrameFuncId = 0;
+        // State function objects that nothing holds any more, emptied, for the next states.
+        std::array<Ref<StateFunc>, 2> spareStateFuncs;
     };
     Behaviour behaviour;
 

@@ -14,6 +14,7 @@
 
 #include "battle/gate/gate.h"
 #include "battle/scene.h"
+#include "battle/unit/func_spares.h"
 #include "battle/unit/object_model.h"
 
 namespace battle {
@@ -31,6 +32,21 @@ constexpr double kDefaultRateDown = 4;
 double distanceTo(Point a, Point b) {
     const double dx = b.x - a.x, dy = b.y - a.y;
     return std::sqrt(dx * dx + dy * dy);
+}
+
+// A move function object: a kept one refilled, or a new one.
+Ref<const ObjectModel::MoveFunc> moveFuncOf(ObjectModel::Motion& m, ObjectModel::UpdateFunc fn,
+                                            bool keepOnInterrupt, bool end2StandAni,
+                                            bool countedCantMove) {
+    Ref<ObjectModel::MoveFunc> f = takeSpare(m.spareMoveFuncs);
+    if (!f)
+        return makeRef<ObjectModel::MoveFunc>(std::move(fn), keepOnInterrupt, end2StandAni,
+                                              countedCantMove);
+    f->fn = std::move(fn);
+    f->keepOnInterrupt = keepOnInterrupt;
+    f->end2StandAni = end2StandAni;
+    f->countedCantMove = countedCantMove;
+    return f;
 }
 
 }  // namespace
@@ -99,19 +115,20 @@ void ObjectModel::setMoveUpdateFunc(UpdateFunc fn, bool keepOnInterrupt, bool en
                                     bool countedCantMove) {
     if (motion.moveUpdateFunc && motion.moveUpdateFunc->countedCantMove)
         setSpecialState("cantMove", true);
+    offerSpare(motion.moveUpdateFunc, motion.spareMoveFuncs);
     motion.moveUpdateFunc.reset();
     if (fn)
         motion.moveUpdateFunc =
-            makeRef<const MoveFunc>(std::move(fn), keepOnInterrupt, end2StandAni, countedCantMove);
+            moveFuncOf(motion, std::move(fn), keepOnInterrupt, end2StandAni, countedCantMove);
 }
 
 void ObjectModel::setHeightUpdateFunc(UpdateFunc fn, bool countedCantMove) {
     if (motion.heightUpdateFunc && motion.heightUpdateFunc->countedCantMove)
         setSpecialState("cantMove", true);
+    offerSpare(motion.heightUpdateFunc, motion.spareMoveFuncs);
     motion.heightUpdateFunc.reset();
     if (fn)
-        motion.heightUpdateFunc =
-            makeRef<const MoveFunc>(std::move(fn), false, false, countedCantMove);
+        motion.heightUpdateFunc = moveFuncOf(motion, std::move(fn), false, false, countedCantMove);
 }
 
 void ObjectModel::setHeightMoveAction(double upTimeMs, std::optional<double> height,

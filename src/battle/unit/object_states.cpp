@@ -5,6 +5,7 @@
 #include "battle/gate/gate.h"
 #include "battle/scene.h"
 #include "battle/skill/skill.h"
+#include "battle/unit/func_spares.h"
 #include "battle/unit/object_model.h"
 
 namespace battle {
@@ -35,6 +36,12 @@ MoveOptions stopAtObstacleAhead(ObjectModel& u) {
     return o;
 }
 
+// Empties the state function's slot; an object nothing else holds is kept for the next one.
+void dropStateFunc(ObjectModel::Behaviour& b) {
+    offerSpare(b.updateFunc, b.spareStateFuncs);
+    b.updateFunc.reset();
+}
+
 }  // namespace
 
 void ObjectModel::changeState(std::optional<BehaviorState> state, const Value& arg1,
@@ -50,7 +57,7 @@ void ObjectModel::changeState(std::optional<BehaviorState> state, const Value& a
     if (state && state != held) {
         // Only states with a handler drop the update function of the state before.
         if (!stateTable()[static_cast<size_t>(*behaviour.curState)].handler) return;
-        behaviour.updateFunc.reset();
+        dropStateFunc(behaviour);
     }
     runStateHandler(arg1, arg2);
 }
@@ -327,11 +334,18 @@ void ObjectModel::castThen(Skill* skill, std::function<void()> then) {
 
 void ObjectModel::setUpdateFunc(UpdateFunc fn, bool onlyIfNone) {
     if (onlyIfNone && behaviour.updateFunc) return;
-    if (fn) {
-        behaviour.updateFunc = makeRef<const StateFunc>(std::move(fn));
-    } else {
-        behaviour.updateFunc.reset();
+    if (!fn) {
+        dropStateFunc(behaviour);
+        return;
     }
+    Ref<StateFunc> next = takeSpare(behaviour.spareStateFuncs);
+    if (next) {
+        next->fn = std::move(fn);
+    } else {
+        next = makeRef<StateFunc>(std::move(fn));
+    }
+    dropStateFunc(behaviour);
+    behaviour.updateFunc = std::move(next);
 }
 
 void ObjectModel::addNextFrameFunc(FrameFunc fn) {
@@ -372,11 +386,16 @@ void ObjectModel::recheckState() {
 
 namespace {
 
-// Runs a per-tick function; a true result removes it unless it was replaced while it ran.
-void runFunc(Ref<const ObjectModel::StateFunc>& slot, double dt) {
+// Runs a per-tick function; a true result removes it unless it was replaced while it ran, and
+// offers its object for reuse once out of its slot.
+void runFunc(ObjectModel::Behaviour& b, double dt) {
+    Ref<const ObjectModel::StateFunc>& slot = b.updateFunc;
     if (!slot) return;
     const Ref<const ObjectModel::StateFunc> fn = slot;  // alive while it runs
-    if (fn->fn(dt) && slot == fn) slot.reset();
+    if (fn->fn(dt)) {
+        if (slot == fn) slot.reset();
+        offerSpare(fn, b.spareStateFuncs);
+    }
 }
 
 // The next-frame functions queued before this tick; those they queue wait a tick. Out of line,
@@ -419,11 +438,13 @@ void runFunc(Ref<const ObjectModel::StateFunc>& slot, double dt) {
         u.stopMoveToPos();
         if (move->end2StandAni) u.setViewAction("stand");
     }
+    if (!(u.motion.moveUpdateFunc == move)) offerSpare(move, u.motion.spareMoveFuncs);
 }
 
 [[gnu::noinline]] void runHeightFunc(ObjectModel& u, double dtMs) {
     const Ref<const ObjectModel::MoveFunc> height = u.motion.heightUpdateFunc;
     if (height->fn(dtMs) && u.motion.heightUpdateFunc == height) u.setHeightUpdateFunc(nullptr);
+    if (!(u.motion.heightUpdateFunc == height)) offerSpare(height, u.motion.spareMoveFuncs);
 }
 
 // By position: a buff added during the walk is reached in it.
@@ -445,7 +466,7 @@ void ObjectModel::update(double dtMs) {
     if (!behaviour.intervalFrameFuncs.empty()) runIntervalFuncs(behaviour.intervalFrameFuncs, dtMs);
 
     checkState(dtMs);
-    runFunc(behaviour.updateFunc, dtMs);
+    runFunc(behaviour, dtMs);
     if (motion.moveUpdateFunc) runMoveFunc(*this, dtMs);
     if (motion.heightUpdateFunc) runHeightFunc(*this, dtMs);
     if (!buffs.intervalSpeStateTb.empty()) updateIntervalSpecialState(dtMs);

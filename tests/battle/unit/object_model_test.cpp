@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "battle/battle_fixture.h"
@@ -288,6 +290,63 @@ TEST_F(UnitStateTest, EnteringTheStateItIsInKeepsItsUpdateFunction) {
     unit->changeState(BehaviorState::stand);
     unit->changeState(BehaviorState::forbid, Value(true));
     EXPECT_FALSE(unit->behaviour.updateFunc);
+}
+
+// The tick's function objects are reused once out of their slots: each function set runs, the
+// one before never again, and a function's captures go when it leaves its slot.
+TEST_F(UnitStateTest, AFunctionThatEndsOrIsReplacedGivesWayToTheNextOne) {
+    std::vector<std::string> ran;
+    auto token = std::make_shared<int>(0);
+    auto once = [&](std::string name) {
+        return [&ran, name, token](double) {
+            ran.push_back(name);
+            return true;
+        };
+    };
+    unit->setUpdateFunc(once("a"));
+    EXPECT_EQ(token.use_count(), 2);
+    unit->update(game::FRAME_TICK);
+    EXPECT_FALSE(unit->behaviour.updateFunc);
+    EXPECT_EQ(token.use_count(), 1) << "the ended function's captures are gone";
+    unit->setUpdateFunc(once("b"));
+    unit->update(game::FRAME_TICK);
+    unit->update(game::FRAME_TICK);
+    // Replaced while it runs: it finishes its run, and the replacement runs from the next tick.
+    unit->setUpdateFunc([&](double) {
+        ran.push_back("c");
+        unit->setUpdateFunc([&](double) {
+            ran.push_back("d");
+            return false;
+        });
+        return true;
+    });
+    for (int tick = 0; tick < 3; ++tick)
+        unit->update(game::FRAME_TICK);
+    EXPECT_EQ(ran, (std::vector<std::string>{"a", "b", "c", "d", "d"}));
+    unit->setUpdateFunc(nullptr);
+    unit->update(game::FRAME_TICK);
+    EXPECT_EQ(ran.size(), 5u);
+
+    // Move and height functions share their kept objects; each keeps its own flags.
+    ran.clear();
+    unit->setMoveUpdateFunc(once("move"), true, true, false);
+    unit->update(game::FRAME_TICK);
+    EXPECT_FALSE(unit->motion.moveUpdateFunc);
+    unit->setHeightUpdateFunc(once("height"));
+    ASSERT_TRUE(unit->motion.heightUpdateFunc);
+    EXPECT_FALSE(unit->motion.heightUpdateFunc->keepOnInterrupt);
+    EXPECT_FALSE(unit->motion.heightUpdateFunc->end2StandAni);
+    unit->setMoveUpdateFunc([&](double) { return false; }, true, false, false);
+    ASSERT_TRUE(unit->motion.moveUpdateFunc);
+    EXPECT_TRUE(unit->motion.moveUpdateFunc->keepOnInterrupt);
+    EXPECT_FALSE(unit->motion.moveUpdateFunc->end2StandAni);
+    unit->update(game::FRAME_TICK);
+    unit->update(game::FRAME_TICK);
+    EXPECT_EQ(ran, (std::vector<std::string>{"move", "height"}));
+    EXPECT_TRUE(unit->motion.moveUpdateFunc);
+    EXPECT_FALSE(unit->motion.heightUpdateFunc);
+    unit->setMoveUpdateFunc(nullptr);
+    EXPECT_EQ(token.use_count(), 1);
 }
 
 TEST_F(UnitStateTest, TheHandlerRunsAgainEveryFifthTick) {

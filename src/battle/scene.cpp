@@ -259,9 +259,10 @@ void Scene::runTick(double dtMs) {
                 walk.map = &map;
                 walk.version = map.version();
             }
+            const uint64_t listed = walk.version;  // a register: the updates cannot change it
             for (const auto& [id, kept] : walk.units) {
                 // A map changed during the walk is asked again: an erased unit is skipped.
-                ObjectModel* u = map.version() == walk.version ? kept : map.find(id);
+                ObjectModel* u = map.version() == listed ? kept : map.find(id);
                 if (!u || u->isRealDeath()) continue;
                 if (!inTrickSkillStep && !isWorldTimeStopped) u->update(dtMs);
             }

@@ -30,6 +30,7 @@
 #include <fmt/format.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -168,6 +169,27 @@ std::string jsonText(const std::string& s) {
     return jsonEncode(Value(s));
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+#define BATTLE_SIM_TEARDOWN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define BATTLE_SIM_TEARDOWN 1
+#endif
+#endif
+
+// The process's end once its lines are out. The design tables and the derived lookups are left
+// to the system instead of freed table by table (about a fifth of a 6v6 battle); under
+// AddressSanitizer they are freed, so that its leak check still sees the whole teardown.
+int finish(int status) {
+#ifdef BATTLE_SIM_TEARDOWN
+    return status;
+#else
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(status);
+#endif
+}
+
 // Seconds spent hashing the ticks' states, counted under --timing.
 double digestSeconds = 0;
 
@@ -291,5 +313,5 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "battle-sim: load %.3f ms, battles %.3f ms, digest %.3f ms\n",
                      (loaded - start) * 1e3, battles * 1e3, digestSeconds * 1e3);
     }
-    return stoppedAtMaximum ? 1 : 0;
+    return finish(stoppedAtMaximum ? 1 : 0);
 }

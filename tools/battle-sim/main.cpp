@@ -156,6 +156,64 @@ Result<Options> parse(int argc, char** argv) {
     return o;
 }
 
+// The design tables that battles, their records' checks and the derived lookups of start-up
+// (easy::loadConfig) read; the others are left unread. A run that reads another stops with an
+// error naming it (tsv::load), which is to be added here.
+constexpr std::string_view kBattleTables[] = {
+    "activity_task_lib",
+    "battle_power",
+    "buff",
+    "card",
+    "card_adv",
+    "card_attr",
+    "card_connection",
+    "card_skin",
+    "card_star",
+    "card_star_attr",
+    "config",
+    "daily_task",
+    "draw_card",
+    "draw_card_detal",
+    "gem_levelup",
+    "guild_keji_exp",
+    "guild_keji_item",
+    "guild_tansuo_jiangli",
+    "guild_tansuo_renwu",
+    "harem_exp",
+    "instance",
+    "instance_chapter_reward",
+    "instance_star",
+    "item",
+    "jisi",
+    "jisi_skill",
+    "map_info",
+    "newbie_guide",
+    "skill",
+    "skill_combo",
+    "skill_common",
+    "skill_flyobj",
+    "skill_node",
+    "talk_trigger",
+    "task",
+    "tower_1",
+    "tower_2",
+    "tower_3",
+    "treasure_star",
+    "treasure_strengthen",
+    "treasure_suit",
+    "trick",
+    "trick_part",
+    "tujian_card",
+    "tujian_config",
+    "weapon",
+    "weapon_skill",
+    "weapon_strengthen",
+    "weapon_wash_1",
+    "weapon_wash_2",
+    "weapon_wash_3",
+    "weather",
+};
+
 // Answers every result request at once, without a reply.
 class HeadlessLink final : public battle::ResultLink {
 public:
@@ -290,7 +348,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
     });
 
-    if (auto loaded = tsv::load(o.root + "/res/config"); !loaded)
+    if (auto loaded = tsv::load(o.root + "/res/config", 0, {}, kBattleTables); !loaded)
         return fail("design tables: " + loaded.error().message);
     easy::loadConfig();
 

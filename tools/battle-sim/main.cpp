@@ -156,62 +156,13 @@ Result<Options> parse(int argc, char** argv) {
     return o;
 }
 
-// The design tables that battles, their records' checks and the derived lookups of start-up
-// (easy::loadConfig) read; the others are left unread. A run that reads another stops with an
-// error naming it (tsv::load), which is to be added here.
+// The design tables that battles, their records' checks and the lookups battles read
+// (easy::loadBattleLookups) read; the others are left unread. A run that reads another stops
+// with an error naming it (tsv::load), which is to be added here.
 constexpr std::string_view kBattleTables[] = {
-    "activity_task_lib",
-    "battle_power",
-    "buff",
-    "card",
-    "card_adv",
-    "card_attr",
-    "card_connection",
-    "card_skin",
-    "card_star",
-    "card_star_attr",
-    "config",
-    "daily_task",
-    "draw_card",
-    "draw_card_detal",
-    "gem_levelup",
-    "guild_keji_exp",
-    "guild_keji_item",
-    "guild_tansuo_jiangli",
-    "guild_tansuo_renwu",
-    "harem_exp",
-    "instance",
-    "instance_chapter_reward",
-    "instance_star",
-    "item",
-    "jisi",
-    "jisi_skill",
-    "map_info",
-    "newbie_guide",
-    "skill",
-    "skill_combo",
-    "skill_common",
-    "skill_flyobj",
-    "skill_node",
-    "talk_trigger",
-    "task",
-    "tower_1",
-    "tower_2",
-    "tower_3",
-    "treasure_star",
-    "treasure_strengthen",
-    "treasure_suit",
-    "trick",
-    "trick_part",
-    "tujian_card",
-    "tujian_config",
-    "weapon",
-    "weapon_skill",
-    "weapon_strengthen",
-    "weapon_wash_1",
-    "weapon_wash_2",
-    "weapon_wash_3",
-    "weather",
+    "buff",     "card",    "card_attr",   "card_skin",    "config",       "instance",
+    "map_info", "skill",   "skill_combo", "skill_common", "skill_flyobj", "skill_node",
+    "tower_1",  "tower_2", "tower_3",     "weapon",       "weapon_skill", "weather",
 };
 
 // Answers every result request at once, without a reply.
@@ -350,7 +301,7 @@ int main(int argc, char** argv) {
 
     if (auto loaded = tsv::load(o.root + "/res/config", 0, {}, kBattleTables); !loaded)
         return fail("design tables: " + loaded.error().message);
-    easy::loadConfig();
+    easy::loadBattleLookups();
 
     auto data = readBattle(o.battle, o.seed);
     if (!data) return fail(data.error().message);

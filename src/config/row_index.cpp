@@ -8,8 +8,11 @@ Value indexRows(const Value& table, std::initializer_list<KeyField> fields) {
     Value out = makeTable();
     const Table* t = table.tablePtr();
     if (!t || fields.size() == 0) return out;
+    // One buffer for the keys of every row, instead of one that grows at every row.
+    std::vector<Value> keys;
+    keys.reserve(fields.size());
     t->forEach([&](const Value&, const Value& row) {
-        std::vector<Value> keys;
+        keys.clear();
         for (const KeyField& f : fields) {
             Value k = row.get(f.name);
             if (k.isNil()) k = f.absent;

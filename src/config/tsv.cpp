@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "base/error_hook.h"
 #include "base/file.h"
 #include "base/json.h"
 #include "base/value_arena.h"
@@ -44,6 +45,8 @@ constexpr const char* kUnloaded[] = {"activity_task",
 static_assert(std::size(kUnloaded) == 17);
 
 Value gStore;
+// True while the store holds a part of the loaded set (load with `only`).
+bool gPartStore = false;
 
 // Each loading thread decodes into an arena of its own, mapped, so that its pages leave with the
 // store's tables rather than stay with the heap of a thread that has ended. The first chunk is
@@ -249,6 +252,8 @@ struct LoadWork {
     std::string patchDataDir;
     std::span<const TableSchema> schemas = tableSchemas();
     std::vector<LoadedTable> tables = std::vector<LoadedTable>(schemas.size());
+    // The tables left unread (load with `only`), by their place in the loading order.
+    std::vector<bool> skipped = std::vector<bool>(schemas.size(), false);
     std::atomic<size_t> next{0};
     // Loaders that have not yet handed their tables over, this thread's included, which counts
     // each other before it starts it: the count is zero only once every one has handed over.
@@ -266,6 +271,7 @@ void loadTables(LoadWork& work, FileText& text) {
     for (;;) {
         const size_t i = work.next.fetch_add(1, std::memory_order_relaxed);
         if (i >= work.tables.size()) return;
+        if (work.skipped[i]) continue;
         LoadedTable& out = work.tables[i];
         try {
             const TableSchema& schema = work.schemas[i];
@@ -334,10 +340,20 @@ std::vector<const char*> namesIn(Namespace ns) {
 Value makeNamespace(Namespace ns, size_t count, LoadWork& work) {
     Ref<Table> out = Table::make(0, count);
     for (size_t i = 0; i < work.tables.size(); ++i) {
-        if (work.schemas[i].ns == ns)
+        if (work.schemas[i].ns == ns && !work.skipped[i])
             out->set(work.schemas[i].name, std::move(work.tables[i].table));
     }
     return Value(std::move(out));
+}
+
+// A table as the store holds it; one of the loaded set that a part store left unread is a
+// fault of the program that loaded the part.
+Value loaded(Value table, std::string_view name) {
+    if (table.isNil() && gPartStore && findTableSchema(name))
+        throw ClientError("design table " + std::string(name) +
+                          " was not loaded: the program "
+                          "loaded a part of the design tables without it");
+    return table;
 }
 
 }  // namespace
@@ -354,13 +370,24 @@ std::span<const char* const> unloadedTableNames() {
     return kUnloaded;
 }
 
-Result<void> load(const std::string& root, unsigned threads, const std::string& patchRoot) {
+Result<void> load(const std::string& root, unsigned threads, const std::string& patchRoot,
+                  std::span<const std::string_view> only) {
     gStore = Value();
+    gPartStore = false;
     // A wrong content root is said as such, not as the first table it lacks.
     if (!folderExists(root))
         return Error{"no design tables at " + root + ": the folder is missing"};
     // The store is assembled while the other threads end; they are joined before load returns.
     LoadWork work(root, patchRoot, loadThreads(threads));
+    if (!only.empty()) {
+        for (std::string_view name : only) {
+            if (!findTableSchema(name))
+                return Error{"design table " + std::string(name) + " is not among the loaded set"};
+        }
+        for (size_t i = 0; i < work.schemas.size(); ++i)
+            work.skipped[i] =
+                std::find(only.begin(), only.end(), work.schemas[i].name) == only.end();
+    }
     runLoaders(work);
     awaitLoaders(work);
     // The first fault in loading order: of reading and decoding first, then of the checks, as
@@ -375,11 +402,13 @@ Result<void> load(const std::string& root, unsigned threads, const std::string& 
     Value common = makeNamespace(Namespace::Common, commonTableNames().size(), work);
     Value data = makeNamespace(Namespace::Data, dataTableNames().size(), work);
     gStore = makeMap({{"common", std::move(common)}, {"data", std::move(data)}});
+    gPartStore = !only.empty();
     return {};
 }
 
 void clear() {
     gStore = Value();
+    gPartStore = false;
 }
 
 const Value& store() {
@@ -387,17 +416,19 @@ const Value& store() {
 }
 
 Value common(std::string_view table) {
-    return gStore.get("common").get(table);
+    return loaded(gStore.get("common").get(table), table);
 }
 Value data(std::string_view table) {
-    return gStore.get("data").get(table);
+    return loaded(gStore.get("data").get(table), table);
 }
 
 Value commonRow(std::string_view table, const Value& key) {
     return common(table).get(key);
 }
 Value commonRow(const Symbol& table, const Value& key) {
-    return gStore.get("common").get(table.value()).get(key);
+    const Value rows = gStore.get("common").get(table.value());
+    if (rows.isNil()) return loaded(rows, table.value().asString()).get(key);
+    return rows.get(key);
 }
 Value dataRow(std::string_view table, const Value& key) {
     return data(table).get(key);

@@ -34,8 +34,13 @@ std::span<const char* const> unloadedTableNames();
 // this one among them; load returns when all are done, and the store, the first fault and its
 // text are the same for every count. A table file under patchRoot (same layout as root) is read
 // in place of the packaged one: the downloaded content patch.
+// With `only` given, just those tables of the loaded set are read and checked (a name outside
+// the set is an error that says so); the store holds them alone, and a read of another table of
+// the set is a programming error (ClientError) that names it, so that a program that needs a
+// part of the store finds out when it reads more than it loaded.
 [[nodiscard]] Result<void> load(const std::string& root, unsigned threads = 0,
-                                const std::string& patchRoot = {});
+                                const std::string& patchRoot = {},
+                                std::span<const std::string_view> only = {});
 // Empties the store (reload).
 void clear();
 

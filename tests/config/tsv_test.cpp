@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "base/error_hook.h"
 #include "base/json.h"
 #include "case_folder.h"
 #include "config/table_schema.h"
@@ -107,6 +109,56 @@ TEST_F(TsvFixture, ReloadBuildsFreshRows) {
     Value after = tsv::commonRow("task", 1);
     EXPECT_TRUE(after.get("id").isNil());
     EXPECT_NE(after.identity(), before.identity());
+}
+
+// A program that needs a few tables loads just those: the others are neither read nor checked,
+// and reading one of them is a fault that names it; a name outside the loaded set is refused.
+TEST_F(TsvFixture, APartOfTheTablesLoadsAloneAndAReadOfAnotherIsAFault) {
+    write("common", "task", R"({"1": {"type": 1}})");
+    write("data", "skill", R"({"7": {"name": "x"}})");
+    write("common", "vip", "null");  // broken, and not asked for
+    fs::remove(root_ / "data" / "buff.json");
+    const std::string_view part[] = {"task", "skill"};
+    ASSERT_TRUE(tsv::load(root_.string(), 0, {}, part).ok());
+    EXPECT_EQ(tsv::commonRow("task", 1).get("type").asInt(), 1);
+    EXPECT_TRUE(tsv::dataRow("skill", 7).isTable());
+    EXPECT_TRUE(tsv::commonRow(Symbol("task"), 1).isTable());
+    EXPECT_TRUE(tsv::common("recharge_fbi").isNil()) << "outside the loaded set: nil, as always";
+    const struct {
+        const char* name;
+        std::function<Value()> read;
+    } unread[] = {
+        {"vip", [] { return tsv::common("vip"); }},
+        {"vip", [] { return tsv::commonRow("vip", 1); }},
+        {"vip", [] { return tsv::commonRow(Symbol("vip"), 1); }},
+        {"buff", [] { return tsv::data("buff"); }},
+        {"buff", [] { return tsv::dataRow("buff", 1); }},
+    };
+    for (const auto& c : unread) {
+        SCOPED_TRACE(c.name);
+        try {
+            c.read();
+            ADD_FAILURE() << "an unread table was read";
+        } catch (const ClientError& e) {
+            EXPECT_NE(std::string(e.what()).find(std::string("design table ") + c.name),
+                      std::string::npos)
+                << e.what();
+        }
+    }
+
+    const std::string_view unknown[] = {"task", "no_such_table"};
+    auto r = tsv::load(root_.string(), 0, {}, unknown);
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.error().message, "design table no_such_table is not among the loaded set");
+    EXPECT_TRUE(tsv::store().isNil());
+
+    // A whole load after a part one reads every table again.
+    write("common", "vip", "{}");
+    write("data", "buff", "{}");
+    ASSERT_TRUE(tsv::load(root_.string()).ok());
+    EXPECT_TRUE(tsv::common("vip").isTable());
+    tsv::clear();
+    EXPECT_TRUE(tsv::data("buff").isNil()) << "a cleared store is empty, not a fault";
 }
 
 TEST_F(TsvFixture, MissingOrBrokenTableFailsAndLeavesNoPartialStore) {

@@ -30,6 +30,7 @@
 #include <fmt/format.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -155,6 +156,15 @@ Result<Options> parse(int argc, char** argv) {
     return o;
 }
 
+// The design tables that battles, their records' checks and the lookups battles read
+// (easy::loadBattleLookups) read; the others are left unread. A run that reads another stops
+// with an error naming it (tsv::load), which is to be added here.
+constexpr std::string_view kBattleTables[] = {
+    "buff",     "card",    "card_attr",   "card_skin",    "config",       "instance",
+    "map_info", "skill",   "skill_combo", "skill_common", "skill_flyobj", "skill_node",
+    "tower_1",  "tower_2", "tower_3",     "weapon",       "weapon_skill", "weather",
+};
+
 // Answers every result request at once, without a reply.
 class HeadlessLink final : public battle::ResultLink {
 public:
@@ -166,6 +176,27 @@ public:
 
 std::string jsonText(const std::string& s) {
     return jsonEncode(Value(s));
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+#define BATTLE_SIM_TEARDOWN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define BATTLE_SIM_TEARDOWN 1
+#endif
+#endif
+
+// The process's end once its lines are out. The design tables and the derived lookups are left
+// to the system instead of freed table by table (about a fifth of a 6v6 battle); under
+// AddressSanitizer they are freed, so that its leak check still sees the whole teardown.
+int finish(int status) {
+#ifdef BATTLE_SIM_TEARDOWN
+    return status;
+#else
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(status);
+#endif
 }
 
 // Seconds spent hashing the ticks' states, counted under --timing.
@@ -268,9 +299,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
     });
 
-    if (auto loaded = tsv::load(o.root + "/res/config"); !loaded)
+    if (auto loaded = tsv::load(o.root + "/res/config", 0, {}, kBattleTables); !loaded)
         return fail("design tables: " + loaded.error().message);
-    easy::loadConfig();
+    easy::loadBattleLookups();
 
     auto data = readBattle(o.battle, o.seed);
     if (!data) return fail(data.error().message);
@@ -291,5 +322,5 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "battle-sim: load %.3f ms, battles %.3f ms, digest %.3f ms\n",
                      (loaded - start) * 1e3, battles * 1e3, digestSeconds * 1e3);
     }
-    return stoppedAtMaximum ? 1 : 0;
+    return finish(stoppedAtMaximum ? 1 : 0);
 }

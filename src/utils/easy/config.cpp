@@ -246,6 +246,19 @@ void loadConfig() {
     alterConfigs = std::move(c);
 }
 
+void loadBattleLookups() {
+    const Value ownLevel(int64_t{1});
+    AlterConfigs c;
+    c.config = config::settingsInForce(tsv::common("config"), channel());
+    c.card_attr = indexRows(tsv::common("card_attr"), {{"id"}, {"star"}});
+    Skins s = skins(tsv::common("card_skin"));
+    c.skin = std::move(s.skin);
+    c.skinData = std::move(s.skinData);
+    c.skinMap = std::move(s.skinMap);
+    c.weapon_skill = indexRows(tsv::data("weapon_skill"), {{"id"}, {"level", ownLevel}});
+    alterConfigs = std::move(c);
+}
+
 void resetDerivedLookups() {
     forgetDerivedBuild();
     calcAttrHelper.reset();

@@ -97,6 +97,10 @@ namespace easy {
 // bonus formatter (setExtLookups), keeping what else it was given. Writes each row's key into
 // the rows of `task` and `daily_task` as `id`, which the task checks read from the store too.
 void loadConfig();
+// Builds only the lookups of alterConfigs that battles read: the settings in force, the card
+// attributes by star, the skins and the weapon skills by level; the others stay empty. For a
+// program that runs battles and nothing else (battle-sim), which loads only their tables.
+void loadBattleLookups();
 
 // Drops alterConfigs, accConfigs and calcAttrHelper (reload, tests) and the lookups they gave the
 // bonus formatter; their build (utils/easy/derived_build.h) is absent again.

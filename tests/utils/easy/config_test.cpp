@@ -70,6 +70,34 @@ TEST_F(LookupsShipped, ReadersUseTheLookupsOnceBuiltAndTheStoreBefore) {
     EXPECT_EQ(jsonEncode(easy::settingInForce("CREATE_PLAYER_NAME_LENGTH")), "24");
 }
 
+// A program that runs battles alone builds just the lookups battles read, each as the whole
+// build makes it; the rest stay empty.
+TEST_F(LookupsShipped, TheBattleLookupsAreTheWholeBuildsOwn) {
+    easy::loadConfig();
+    ASSERT_TRUE(alterConfigs);
+    const AlterConfigs whole = *alterConfigs;
+    easy::resetDerivedLookups();
+    easy::loadBattleLookups();
+    ASSERT_TRUE(alterConfigs);
+    const struct {
+        const char* name;
+        Value AlterConfigs::*member;
+    } built[] = {
+        {"config", &AlterConfigs::config},   {"card_attr", &AlterConfigs::card_attr},
+        {"skin", &AlterConfigs::skin},       {"skinData", &AlterConfigs::skinData},
+        {"skinMap", &AlterConfigs::skinMap}, {"weapon_skill", &AlterConfigs::weapon_skill},
+    };
+    for (const auto& b : built) {
+        SCOPED_TRACE(b.name);
+        ASSERT_TRUE((whole.*b.member).isTable());
+        EXPECT_FALSE((whole.*b.member).asTable().empty());
+        EXPECT_EQ(jsonEncode(*alterConfigs.*b.member), jsonEncode(whole.*b.member));
+    }
+    EXPECT_TRUE(alterConfigs->task.isNil());
+    EXPECT_TRUE(alterConfigs->item.isNil());
+    EXPECT_TRUE(alterConfigs->card_star_attr.isNil());
+}
+
 TEST_F(LookupsShipped, ShippedTablesIndexWithoutLoss) {
     easy::loadConfig();
     easy::loadConfigAcc();

@@ -37,6 +37,7 @@
 #include <vector>
 
 #include "base/clock.h"
+#include "base/error_hook.h"
 #include "base/file.h"
 #include "base/json.h"
 #include "base/log.h"
@@ -286,23 +287,8 @@ Result<Value> readBattle(const std::string& file, std::optional<int64_t> seed) {
     return battle::withMapInfo(*data);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    auto parsed = parse(argc, argv);
-    if (!parsed) return fail(parsed.error().message);
-    const Options& o = *parsed;
-    if (o.help) return program_args::printUsage(kUsage);
-    if (!o.unknown.empty()) return program_args::refuseOption("battle-sim", o.unknown, kUsage);
-    const double start = clocks::monotonicSeconds();
-    setLogSink([](LogLevel, std::string_view line) {
-        std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
-    });
-
-    if (auto loaded = tsv::load(o.root + "/res/config", 0, {}, kBattleTables); !loaded)
-        return fail("design tables: " + loaded.error().message);
-    easy::loadBattleLookups();
-
+// Reads the records and runs them; the exit status.
+int runAll(const Options& o, double start) {
     auto data = readBattle(o.battle, o.seed);
     if (!data) return fail(data.error().message);
     std::optional<Value> beside;
@@ -322,5 +308,30 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "battle-sim: load %.3f ms, battles %.3f ms, digest %.3f ms\n",
                      (loaded - start) * 1e3, battles * 1e3, digestSeconds * 1e3);
     }
-    return finish(stoppedAtMaximum ? 1 : 0);
+    return stoppedAtMaximum ? 1 : 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    auto parsed = parse(argc, argv);
+    if (!parsed) return fail(parsed.error().message);
+    const Options& o = *parsed;
+    if (o.help) return program_args::printUsage(kUsage);
+    if (!o.unknown.empty()) return program_args::refuseOption("battle-sim", o.unknown, kUsage);
+    const double start = clocks::monotonicSeconds();
+    setLogSink([](LogLevel, std::string_view line) {
+        std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
+    });
+
+    if (auto loaded = tsv::load(o.root + "/res/config", 0, {}, kBattleTables); !loaded)
+        return fail("design tables: " + loaded.error().message);
+    easy::loadBattleLookups();
+
+    // A fault of the engine or a table read outside kBattleTables ends the run in one line.
+    try {
+        return finish(runAll(o, start));
+    } catch (const ClientError& e) {
+        return fail(e.what());
+    }
 }

@@ -925,17 +925,35 @@ void PSkill::onHaloEffect() {
         r.value = getPSkillAddVal();
     }
     const HaloReads& reads = *haloReads_;
-    std::vector<ObjectModel*> receivers;
+    const std::pair<std::optional<UnitId>, int64_t> mark{
+        caster ? std::optional<UnitId>(caster->id) : std::nullopt, id};
+    auto reached = [&mark](const ObjectModel& u) {
+        const auto& marks = u.records.haloMarks;
+        return std::find(marks.begin(), marks.end(), mark) != marks.end();
+    };
     const int64_t effectTarget = reads.effectTarget;
+    const IdMap<ObjectModel>* sideMap = nullptr;
+    if ((effectTarget == 2 || effectTarget == 3) && caster)
+        sideMap = &scene->getHerosMap(effectTarget == 2 ? caster->identity.faction
+                                                        : 3 - caster->identity.faction);
+    // Most passes find every receiver reached already: that is answered without a list.
+    bool allReached = true;
     if (effectTarget == 1) {
-        if (caster) receivers.push_back(caster);
-    } else if ((effectTarget == 2 || effectTarget == 3) && caster) {
-        const int64_t side =
-            effectTarget == 2 ? caster->identity.faction : 3 - caster->identity.faction;
-        const IdMap<ObjectModel>& map = scene->getHerosMap(side);
-        receivers.reserve(map.size());
-        for (UnitId uid : map.keys()) {
-            ObjectModel* u = map.find(uid);
+        allReached = !caster || reached(*caster);
+    } else if (sideMap) {
+        sideMap->forEach([&](int64_t, ObjectModel* u) {
+            if (u && !u->isDeath() && !reached(*u)) allReached = false;
+        });
+    }
+    if (allReached) return;
+
+    std::vector<ObjectModel*> receivers;
+    if (effectTarget == 1) {
+        receivers.push_back(caster);
+    } else {
+        receivers.reserve(sideMap->size());
+        for (UnitId uid : sideMap->keys()) {
+            ObjectModel* u = sideMap->find(uid);
             if (u && !u->isDeath()) receivers.push_back(u);
         }
     }
@@ -943,7 +961,10 @@ void PSkill::onHaloEffect() {
     const Value& key = haloKey();
     const double value = reads.value;
     for (ObjectModel* u : receivers) {
-        if (!u->getSomeRecord(kRecord, key).isNil()) continue;
+        if (reached(*u)) continue;
+        const bool recorded = !u->getSomeRecord(kRecord, key).isNil();
+        u->records.haloMarks.push_back(mark);
+        if (recorded) continue;
         u->addSomeRecord(kRecord, key, Value(true));
         for (const std::string& name : reads.names) {
             u->onBuffAddAttr(name, value, false);

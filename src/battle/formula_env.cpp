@@ -52,15 +52,42 @@ void FormulaEnv::set(Symbol name, Value v) {
     setSlot(values_, name, std::move(v));
 }
 
+template <class Same>
+FormulaEnv::UnitSlot* FormulaEnv::findUnit(Same&& same) {
+    for (size_t i = 0; i < inlineUnitCount_; ++i)
+        if (same(inlineUnits_[i].first)) return &inlineUnits_[i];
+    for (UnitSlot& slot : units_)
+        if (same(slot.first)) return &slot;
+    return nullptr;
+}
+
+void FormulaEnv::addUnit(Symbol name, ObjectModel* unit) {
+    if (inlineUnitCount_ < kInlineUnits) {
+        inlineUnits_[inlineUnitCount_++] = {name, unit};
+    } else {
+        units_.emplace_back(name, unit);
+    }
+}
+
 void FormulaEnv::setUnit(Symbol name, ObjectModel* unit) {
-    setSlot(units_, name, unit);
+    if (UnitSlot* slot = findUnit([&](const Symbol& n) { return n == name; })) {
+        slot->second = unit;
+        return;
+    }
+    addUnit(name, unit);
 }
 
 void FormulaEnv::setUnit(std::string_view name, ObjectModel* unit) {
-    setSlot(units_, name, unit);
+    if (UnitSlot* slot = findUnit([&](const Symbol& n) { return n.text() == name; })) {
+        slot->second = unit;
+        return;
+    }
+    addUnit(Symbol(name), unit);
 }
 
 Value FormulaEnv::lookup(Symbol name) const {
+    for (size_t i = 0; i < inlineUnitCount_; ++i)
+        if (inlineUnits_[i].first == name) return unitValue(inlineUnits_[i].second);
     for (const auto& [n, u] : units_)
         if (n == name) return unitValue(u);
     for (const auto& [n, v] : values_)

@@ -55,7 +55,7 @@ void FormulaEnv::set(Symbol name, Value v) {
 template <class Same>
 FormulaEnv::UnitSlot* FormulaEnv::findUnit(Same&& same) {
     for (size_t i = 0; i < inlineUnitCount_; ++i)
-        if (same(inlineUnits_[i].first)) return &inlineUnits_[i];
+        if (same(inlineUnits_[i].slot.first)) return &inlineUnits_[i].slot;
     for (UnitSlot& slot : units_)
         if (same(slot.first)) return &slot;
     return nullptr;
@@ -63,9 +63,9 @@ FormulaEnv::UnitSlot* FormulaEnv::findUnit(Same&& same) {
 
 void FormulaEnv::addUnit(Symbol name, ObjectModel* unit) {
     if (inlineUnitCount_ < kInlineUnits) {
-        inlineUnits_[inlineUnitCount_++] = {name, unit};
+        inlineUnits_[inlineUnitCount_++].slot = {name, unit};
     } else {
-        units_.emplace_back(name, unit);
+        units_.push_back({name, unit});
     }
 }
 
@@ -87,7 +87,8 @@ void FormulaEnv::setUnit(std::string_view name, ObjectModel* unit) {
 
 Value FormulaEnv::lookup(Symbol name) const {
     for (size_t i = 0; i < inlineUnitCount_; ++i)
-        if (inlineUnits_[i].first == name) return unitValue(inlineUnits_[i].second);
+        if (const UnitSlot& slot = inlineUnits_[i].slot; slot.first == name)
+            return unitValue(slot.second);
     for (const auto& [n, u] : units_)
         if (n == name) return unitValue(u);
     for (const auto& [n, v] : values_)

@@ -48,7 +48,16 @@ public:
 private:
     Scene* scene_;
     ObjectModel* caster_;
-    using UnitSlot = std::pair<Symbol, ObjectModel*>;
+    struct UnitSlot {
+        Symbol first;
+        ObjectModel* second;
+    };
+    // A slot left unmade until a unit is set in it: an environment made for one call names no
+    // symbol it does not use.
+    union InlineUnit {
+        InlineUnit() noexcept {}
+        UnitSlot slot;
+    };
     // The slot of a unit's name, or null.
     template <class Same>
     UnitSlot* findUnit(Same&& same);
@@ -57,7 +66,7 @@ private:
     std::vector<std::pair<Symbol, Value>> values_;
     // The units set: the first few in place (a use sets one to four), more in units_.
     static constexpr size_t kInlineUnits = 4;
-    std::array<UnitSlot, kInlineUnits> inlineUnits_{};
+    std::array<InlineUnit, kInlineUnits> inlineUnits_;
     size_t inlineUnitCount_ = 0;
     std::vector<UnitSlot> units_;
     const FormulaEnv* base_ = nullptr;  // looked up after this one's own names

@@ -35,13 +35,13 @@ constexpr int64_t kTeamRebornSkillId = 5000000;
 
 constexpr int64_t kHaloType = 9999;
 
-// The names a cast sets in its environment, interned once.
+// The names a cast sets in its environment, interned once at start-up (the interner is made at
+// its first use), so a name is an array read without a guard.
 enum class CastName { curTarget, target, loopIdx, targetsCount, teammateCount, enemyCount };
-const Symbol& castName(CastName which) {
-    static const Symbol names[] = {Symbol("curTarget"),     Symbol("target"),
-                                   Symbol("loopIdx"),       Symbol("targetsCount"),
-                                   Symbol("teammateCount"), Symbol("enemyCount")};
-    return names[static_cast<size_t>(which)];
+const Symbol kCastNames[] = {Symbol("curTarget"),    Symbol("target"),        Symbol("loopIdx"),
+                             Symbol("targetsCount"), Symbol("teammateCount"), Symbol("enemyCount")};
+inline const Symbol& castName(CastName which) {
+    return kCastNames[static_cast<size_t>(which)];
 }
 
 SkillTimelines& timelinesOf(Scene& scene) {

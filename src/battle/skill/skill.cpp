@@ -461,53 +461,97 @@ finder::Units Skill::nodeTargets(size_t index, const NodeReads& reads) {
 
 namespace {
 
-// The member of a node's reads that a row key fills, or null: by the key's length, then its text.
+// The member of a node's reads that a row key fills, or null: by the key's length and a letter
+// that tells the keys of that length apart, then one compare of the whole text.
 Value Skill::NodeReads::*readsMember(std::string_view key) {
     using R = Skill::NodeReads;
-    struct Entry {
-        std::string_view key;
-        Value R::*member;
-    };
-    auto pick = [key](std::initializer_list<Entry> entries) -> Value R::* {
-        for (const Entry& e : entries)
-            if (e.key == key) return e.member;
-        return nullptr;
+    using Member = Value R::*;
+    auto is = [key](std::string_view name, Member member) -> Member {
+        return key == name ? member : nullptr;
     };
     switch (key.size()) {
         case 4:
-            return pick({{"loop", &R::loop}});
+            return is("loop", &R::loop);
         case 5:
-            return pick({{"combo", &R::combo}});
+            return is("combo", &R::combo);
         case 6:
-            return pick({{"action", &R::action}, {"newObj", &R::newObj}, {"damage", &R::damage}});
+            switch (key[0]) {
+                case 'a':
+                    return is("action", &R::action);
+                case 'n':
+                    return is("newObj", &R::newObj);
+                case 'd':
+                    return is("damage", &R::damage);
+                default:
+                    return nullptr;
+            }
         case 7:
-            return pick({{"objMove", &R::objMove}, {"runTime", &R::runTime}});
+            switch (key[0]) {
+                case 'o':
+                    return is("objMove", &R::objMove);
+                case 'r':
+                    return is("runTime", &R::runTime);
+                default:
+                    return nullptr;
+            }
         case 8:
-            return pick({{"objScale", &R::objScale},
-                         {"objFlash", &R::objFlash},
-                         {"addBuffs", &R::addBuffs},
-                         {"flyObjId", &R::flyObjId}});
+            switch (key[3]) {
+                case 'S':
+                    return is("objScale", &R::objScale);
+                case 'F':
+                    return is("objFlash", &R::objFlash);
+                case 'B':
+                    return is("addBuffs", &R::addBuffs);
+                case 'O':
+                    return is("flyObjId", &R::flyObjId);
+                default:
+                    return nullptr;
+            }
         case 9:
-            return pick({{"viewPause", &R::viewPause},
-                         {"viewSound", &R::viewSound},
-                         {"viewShake", &R::viewShake},
-                         {"castSkill", &R::castSkill},
-                         {"addMpHere", &R::addMpHere}});
+            switch (key[5]) {
+                case 'a':
+                    return is("viewPause", &R::viewPause);
+                case 'o':
+                    return is("viewSound", &R::viewSound);
+                case 'h':
+                    return is("viewShake", &R::viewShake);
+                case 'k':
+                    return is("castSkill", &R::castSkill);
+                case 'H':
+                    return is("addMpHere", &R::addMpHere);
+                default:
+                    return nullptr;
+            }
         case 10:
-            return pick({{"targetType", &R::targetType},
-                         {"targetArgs", &R::targetArgs},
-                         {"conditions", &R::conditions},
-                         {"viewEffect", &R::viewEffect},
-                         {"viewSound2", &R::viewSound2}});
+            switch (key[6]) {
+                case 'T':
+                    return is("targetType", &R::targetType);
+                case 'A':
+                    return is("targetArgs", &R::targetArgs);
+                case 'i':
+                    return is("conditions", &R::conditions);
+                case 'f':
+                    return is("viewEffect", &R::viewEffect);
+                case 'u':
+                    return is("viewSound2", &R::viewSound2);
+                default:
+                    return nullptr;
+            }
         case 11:
-            return pick({{"objSpeState", &R::objSpeState}});
+            return is("objSpeState", &R::objSpeState);
         case 13:
-            return pick(
-                {{"jump2NextNode", &R::jump2NextNode}, {"fuhuoTeammate", &R::fuhuoTeammate}});
+            switch (key[0]) {
+                case 'j':
+                    return is("jump2NextNode", &R::jump2NextNode);
+                case 'f':
+                    return is("fuhuoTeammate", &R::fuhuoTeammate);
+                default:
+                    return nullptr;
+            }
         case 15:
-            return pick({{"objFaceToTarget", &R::objFaceToTarget}});
+            return is("objFaceToTarget", &R::objFaceToTarget);
         case 16:
-            return pick({{"targetConditions", &R::targetConditions}});
+            return is("targetConditions", &R::targetConditions);
         default:
             return nullptr;
     }

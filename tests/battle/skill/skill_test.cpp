@@ -322,6 +322,10 @@ TEST(SkillNodeReads, EveryEntryIsTakenByItsKey) {
     int64_t n = 0;
     for (const auto& [key, member] : members)
         row.set(key, ++n);
+    // Keys that share a taken key's length and its telling letter, set after it.
+    for (const char* nearMiss : {"targetTypo", "viewPaused", "objScales", "objSpell", "addBuffz",
+                                 "jump2NextNodE", "loOp", "actiom", "conditionz"})
+        row.set(nearMiss, -1);
     const Skill::NodeReads reads(row);
     n = 0;
     for (const auto& [key, member] : members)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -362,6 +363,7 @@ void Skill::cleanData() {
     curSkillTime = 0;
     curNodeOrderIdx = 1;
     isStart = false;
+    nextNodeTime_ = -std::numeric_limits<double>::infinity();
     isOver = false;
     mainSkillPauseStarted = false;
     addMpOver = false;
@@ -379,7 +381,24 @@ void Skill::startSkill(ObjectModel* target) {
     if (skillType == 1 && caster) caster->resumeMp(-costMp);
 }
 
+void Skill::noteNextNode() {
+    constexpr double kNone = -std::numeric_limits<double>::infinity();
+    if (!timeline) {
+        nextNodeTime_ = kNone;
+        return;
+    }
+    const std::vector<Node>& nodes = timeline->nodes;
+    nextNodeTime_ =
+        isStart && curNodeOrderIdx <= nodes.size() ? nodes[curNodeOrderIdx - 1].time : kNone;
+}
+
 void Skill::updateNodes(double dtMs) {
+    // Whatever a node does, a nested update comes here, and the next tick's test is made anew.
+    nextNodeTime_ = -std::numeric_limits<double>::infinity();
+    struct Note {
+        Skill& skill;
+        ~Note() { skill.noteNextNode(); }
+    } note{*this};
     if (!isStart) {
         isStart = true;
         if (skillType == 1 && caster && !caster->identity.isMonster &&

@@ -425,6 +425,18 @@ TEST_F(SkillTest, ACastFiresItsNodesOnTheirTicksAndGrantsItsMpOnce) {
     EXPECT_EQ(caster->mpNow(), 340);
 }
 
+TEST_F(SkillTest, ACastStartedAgainMidwayFiresItsNodesFromTheFirstOnTheirTicks) {
+    Skill attack(&scene, caster, 7000, 1);
+    attack.startSkill(target);
+    // Past the strike, with the closing node next.
+    for (int tick = 0; tick < ticksFor(533.3) + 3; ++tick)
+        attack.update(game::FRAME_TICK);
+    ASSERT_FALSE(attack.isSkillOver());
+    auto [hits, ticks] = cast(attack, target);
+    EXPECT_EQ(hits, std::vector<int>{ticksFor(533.3)});
+    EXPECT_EQ(ticks, ticksFor(1166.7));
+}
+
 TEST_F(SkillTest, AHerosMainSkillStopsWorldTimeUntilItsFirstStrike) {
     ObjectModel* monster = make(1002, R"({"isMonster": true})");
     caster->setMP(1000);

@@ -444,7 +444,10 @@ void Skill::onSkillEnd() {
 void Skill::addMp() {
     if (!caster || addMpOver) return;
     addMpOver = true;
-    if (!addMp_) addMp_ = skillCfg.getNumber("addMp", 0);
+    if (!addMp_) {
+        static const Value kAddMp("addMp");
+        addMp_ = skillCfg.getNumber(kAddMp, 0);
+    }
     const double mp = *addMp_;
     if (mp > 0) caster->resumeMp(mp, game::BATTLE_UI_SHOW.skillAddMp);
 }
@@ -819,17 +822,26 @@ void Skill::createFlyObj(const Value& flyObjIds, ObjectModel* target, const Valu
 // --- Values --------------------------------------------------------------------------------------
 
 double Skill::getRange() const {
-    if (!range_) range_ = skillCfg.get("range").toNumber(kDefaultRange);
+    if (!range_) {
+        static const Value kRange("range");
+        range_ = skillCfg.get(kRange).toNumber(kDefaultRange);
+    }
     return *range_;
 }
 
 double Skill::getEndInterval() const {
-    if (!interval_) interval_ = skillCfg.get("interval").toNumber(0) * 1000;
+    if (!interval_) {
+        static const Value kInterval("interval");
+        interval_ = skillCfg.get(kInterval).toNumber(0) * 1000;
+    }
     return *interval_;
 }
 
 double Skill::getDmg2Mp() const {
-    if (!dmg2Mp_) dmg2Mp_ = skillCfg.get("dmg2Mp").toNumber(0);
+    if (!dmg2Mp_) {
+        static const Value kDmg2Mp("dmg2Mp");
+        dmg2Mp_ = skillCfg.get(kDmg2Mp).toNumber(0);
+    }
     return *dmg2Mp_;
 }
 
@@ -956,8 +968,9 @@ void PSkill::onTriggerPSkill() {
 }
 
 double PSkill::getPSkillAddVal() const {
-    return static_cast<double>(level) * skillCfg.get("addPower").toNumber(0) +
-           skillCfg.get("fixPower").toNumber(0);
+    static const Value kAddPower("addPower"), kFixPower("fixPower");
+    return static_cast<double>(level) * skillCfg.get(kAddPower).toNumber(0) +
+           skillCfg.get(kFixPower).toNumber(0);
 }
 
 const Value& PSkill::haloKey() {

@@ -8,10 +8,10 @@ namespace battle {
 
 namespace {
 
-const Symbol& sym(int which) {
-    static const Symbol names[] = {Symbol("scene"), Symbol("caster"), Symbol("random"),
-                                   Symbol("math")};
-    return names[which];
+// Interned once at start-up (the interner is made at its first use): a read without a guard.
+const Symbol kNames[] = {Symbol("scene"), Symbol("caster"), Symbol("random"), Symbol("math")};
+inline const Symbol& sym(int which) {
+    return kNames[which];
 }
 
 // A name already set is found by its text, so setting it again interns nothing.

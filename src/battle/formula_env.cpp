@@ -8,10 +8,10 @@ namespace battle {
 
 namespace {
 
-const Symbol& sym(int which) {
-    static const Symbol names[] = {Symbol("scene"), Symbol("caster"), Symbol("random"),
-                                   Symbol("math")};
-    return names[which];
+// Interned once at start-up (the interner is made at its first use): a read without a guard.
+const Symbol kNames[] = {Symbol("scene"), Symbol("caster"), Symbol("random"), Symbol("math")};
+inline const Symbol& sym(int which) {
+    return kNames[which];
 }
 
 // A name already set is found by its text, so setting it again interns nothing.
@@ -52,15 +52,43 @@ void FormulaEnv::set(Symbol name, Value v) {
     setSlot(values_, name, std::move(v));
 }
 
+template <class Same>
+FormulaEnv::UnitSlot* FormulaEnv::findUnit(Same&& same) {
+    for (size_t i = 0; i < inlineUnitCount_; ++i)
+        if (same(inlineUnits_[i].slot.first)) return &inlineUnits_[i].slot;
+    for (UnitSlot& slot : units_)
+        if (same(slot.first)) return &slot;
+    return nullptr;
+}
+
+void FormulaEnv::addUnit(Symbol name, ObjectModel* unit) {
+    if (inlineUnitCount_ < kInlineUnits) {
+        inlineUnits_[inlineUnitCount_++].slot = {name, unit};
+    } else {
+        units_.push_back({name, unit});
+    }
+}
+
 void FormulaEnv::setUnit(Symbol name, ObjectModel* unit) {
-    setSlot(units_, name, unit);
+    if (UnitSlot* slot = findUnit([&](const Symbol& n) { return n == name; })) {
+        slot->second = unit;
+        return;
+    }
+    addUnit(name, unit);
 }
 
 void FormulaEnv::setUnit(std::string_view name, ObjectModel* unit) {
-    setSlot(units_, name, unit);
+    if (UnitSlot* slot = findUnit([&](const Symbol& n) { return n.text() == name; })) {
+        slot->second = unit;
+        return;
+    }
+    addUnit(Symbol(name), unit);
 }
 
 Value FormulaEnv::lookup(Symbol name) const {
+    for (size_t i = 0; i < inlineUnitCount_; ++i)
+        if (const UnitSlot& slot = inlineUnits_[i].slot; slot.first == name)
+            return unitValue(slot.second);
     for (const auto& [n, u] : units_)
         if (n == name) return unitValue(u);
     for (const auto& [n, v] : values_)

@@ -7,6 +7,7 @@
 // holds only plain pointers to them, so an environment kept by a listener never keeps a unit or
 // the scene alive.
 
+#include <array>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -47,8 +48,27 @@ public:
 private:
     Scene* scene_;
     ObjectModel* caster_;
+    struct UnitSlot {
+        Symbol first;
+        ObjectModel* second;
+    };
+    // A slot left unmade until a unit is set in it: an environment made for one call names no
+    // symbol it does not use.
+    union InlineUnit {
+        InlineUnit() noexcept {}
+        UnitSlot slot;
+    };
+    // The slot of a unit's name, or null.
+    template <class Same>
+    UnitSlot* findUnit(Same&& same);
+    void addUnit(Symbol name, ObjectModel* unit);
+
     std::vector<std::pair<Symbol, Value>> values_;
-    std::vector<std::pair<Symbol, ObjectModel*>> units_;
+    // The units set: the first few in place (a use sets one to four), more in units_.
+    static constexpr size_t kInlineUnits = 4;
+    std::array<InlineUnit, kInlineUnits> inlineUnits_;
+    size_t inlineUnitCount_ = 0;
+    std::vector<UnitSlot> units_;
     const FormulaEnv* base_ = nullptr;  // looked up after this one's own names
 };
 

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 #include "battle/battle_fixture.h"
 
 namespace {
 
 using battle::FormulaEnv;
+using battle::ObjectModel;
 using battle::unitValue;
 using namespace battle_test;
 
@@ -38,6 +41,27 @@ TEST_F(FormulaEnvTest, AnOverlaySeesItsBaseUnderItsOwnNamesAndLeavesTheBaseAlone
     over.setUnit(target, nullptr);
     EXPECT_TRUE(over.lookup(target).isNil()) << "null hides the base's unit too";
     EXPECT_EQ(base.lookup(target), unitValue(units[1]));
+}
+
+TEST_F(FormulaEnvTest, EveryUnitNameKeepsItsUnitHoweverManyAreSet) {
+    // Six names: more than the environment keeps in place, set by text and by symbol.
+    const char* names[] = {"a", "b", "c", "d", "e", "f"};
+    FormulaEnv env(&scene, units[0]);
+    for (size_t i = 0; i < std::size(names); ++i) {
+        if (i % 2 == 0) {
+            env.setUnit(names[i], units[i % 3]);
+        } else {
+            env.setUnit(Symbol(names[i]), units[i % 3]);
+        }
+    }
+    env.setUnit("b", units[2]);         // in place
+    env.setUnit(Symbol("f"), nullptr);  // beyond
+    ObjectModel* const expected[] = {units[0], units[2], units[2], units[0], units[1], nullptr};
+    for (size_t i = 0; i < std::size(names); ++i) {
+        SCOPED_TRACE(names[i]);
+        EXPECT_EQ(env.lookup(Symbol(names[i])), unitValue(expected[i]));
+    }
+    EXPECT_EQ(env.lookup(Symbol("caster")), unitValue(units[0]));
 }
 
 }  // namespace

@@ -111,6 +111,23 @@ TEST_F(PassiveTest, AHaloReachesEachReceiverOncePerOwnerAndSkill) {
     EXPECT_EQ(side[2]->getSomeRecord("pskillAddAttr", Value("caster:2__pSkillId:6500")), Value());
 }
 
+TEST_F(PassiveTest, AHaloPassReachesOnlyTheLivingReceiversWithoutItsRecord) {
+    ObjectModel* owner = side[0];
+    give(owner, 6000, 2);
+    const double defence2 = side[2]->defence(), defence3 = side[3]->defence();
+    side[2]->life.isDead = true;  // dead at the first pass
+    side[3]->addSomeRecord("pskillAddAttr", Value("caster:1__pSkillId:6000"), true);
+    owner->halohalo();
+    EXPECT_EQ(side[2]->defence(), defence2);
+    EXPECT_EQ(side[3]->defence(), defence3) << "its record is there already";
+    side[2]->life.isDead = false;  // back before the next pass
+    for (int pass = 0; pass < 2; ++pass) {
+        owner->halohalo();
+        EXPECT_EQ(side[2]->defence(), defence2 + 500);
+        EXPECT_EQ(side[3]->defence(), defence3);
+    }
+}
+
 TEST_F(PassiveTest, AnEventPassiveFiresOnItsOwnersEventsOnly) {
     ObjectModel* owner = side[0];
     const size_t before = listeners();

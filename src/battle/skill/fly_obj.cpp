@@ -87,7 +87,8 @@ bool FlyObj::init(const Value& firstCfgId, ObjectModel* target, const Value& arg
     cfgId = firstCfgId;
     exArgs = args;
     nodeCfg = node;
-    viewKey = scene->newViewKey(id);
+    // Only a view reads the key, and a scene without one never gets one later.
+    if (scene->vproxy.hasView()) viewKey = scene->newViewKey(id);
     applyCfg(firstCfgId, target, args);
     return true;
 }

@@ -76,7 +76,7 @@ public:
     int64_t faceTo = 1;
     int64_t faction = 1;
     Value skillDamageArgs;
-    ViewKey viewKey;
+    ViewKey viewKey;  // empty in a scene without a view
     SpriteProxy vproxy;
     bool usable = false;
     // The scene's trigger depth at the launch (battle/nesting.h); the scene's walk reads it.

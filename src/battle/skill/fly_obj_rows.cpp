@@ -18,9 +18,28 @@ constexpr int64_t kDefaultCycleCount = 999;
 constexpr double kDesignWidthBox = 2400;
 constexpr double kDesignHeightBox = 1400;
 
-constexpr const char* kTriggerNames[] = {"onCollision", "onCycle", "onOver"};
-constexpr const char* kTriggerTargetNames[] = {"onCollisionTarget", "onCycleTarget",
-                                               "onOverTarget"};
+// The cells read of a row and of its triggers, made once.
+struct Keys {
+    Value aniRes{"aniRes"}, useAttrsCopy{"useAttrsCopy"}, forceDmg{"forceDmg"}, addTo{"addTo"},
+        pos{"pos"}, refer{"refer"}, offx{"offx"}, offy{"offy"}, otherInfo{"otherInfo"},
+        scaleXByDis{"scaleXByDis"}, rotate{"rotate"}, lifeInfo{"lifeInfo"}, lifeTime{"lifeTime"},
+        limitFlyTime{"limitFlyTime"}, colliderArea{"colliderArea"}, w1{"w1"}, w2{"w2"},
+        colliderInfo{"colliderInfo"}, penetration{"penetration"}, rep{"rep"},
+        flyEndPos{"flyEndPos"}, flyArgs{"flyArgs"}, delay{"delay"}, ex{"ex"}, ey{"ey"}, eox{"eox"},
+        eoy{"eoy"}, bodyPos{"bodyPos"}, curve{"curve"}, onlyColliderFly{"onlyColliderFly"},
+        noRotateAni{"noRotateAni"}, flyMode{"flyMode"}, flySpeed{"flySpeed"}, count{"count"},
+        interval{"interval"}, findTarget{"findTarget"}, targetType{"targetType"},
+        targetArgs{"targetArgs"}, pSkillId{"pSkillId"}, flyObjId{"flyObjId"}, delself{"delself"},
+        checkCollision{"checkCollision"};
+    Value triggers[kFlyTriggerCount] = {Value("onCollision"), Value("onCycle"), Value("onOver")};
+    Value triggerTargets[kFlyTriggerCount] = {Value("onCollisionTarget"), Value("onCycleTarget"),
+                                              Value("onOverTarget")};
+};
+
+const Keys& keys() {
+    static const Keys k;
+    return k;
+}
 
 // A box size: a number, or the texts naming the design width and height.
 double boxSize(const Value& v) {
@@ -39,72 +58,73 @@ Value defaultTrigger(size_t i) {
 }
 
 std::shared_ptr<const FlyObjRow> readRow(const Value& id, const FlyObjRows::Triggers& defaults) {
+    const Keys& K = keys();
     auto r = std::make_shared<FlyObjRow>();
     const Value found = tsv::dataRow("skill_flyobj", id);
     r->row = found.isTable() ? found : makeTable();
     const Value& row = r->row;
 
-    const Value res = row.get("aniRes");
+    const Value res = row.get(K.aniRes);
     r->useParent = res.isString() && res.asString() == "useParent";
-    r->useAttrsCopy = row.get("useAttrsCopy");
-    r->forceDmg = row.get("forceDmg");
+    r->useAttrsCopy = row.get(K.useAttrsCopy);
+    r->forceDmg = row.get(K.forceDmg);
 
-    r->addTo = row.getInt("addTo", 1);
-    const Value pos = row.get("pos");
-    r->posRefer = pos.getInt("refer", 1);
-    r->posOffx = pos.get("offx").toNumber(0);
-    r->posOffy = pos.get("offy").toNumber(0);
-    const Value other = row.get("otherInfo");
-    r->scaleXByDis = other.get("scaleXByDis");
-    r->rotate = other.get("rotate").truthy();
+    r->addTo = row.getInt(K.addTo, 1);
+    const Value pos = row.get(K.pos);
+    r->posRefer = pos.getInt(K.refer, 1);
+    r->posOffx = pos.get(K.offx).toNumber(0);
+    r->posOffy = pos.get(K.offy).toNumber(0);
+    const Value other = row.get(K.otherInfo);
+    r->scaleXByDis = other.get(K.scaleXByDis);
+    r->rotate = other.get(K.rotate).truthy();
 
-    if (const Value life = row.get("lifeInfo"); life.isTable()) {
-        if (const Value t = life.get("lifeTime"); t.isNumber()) r->lifeTime = t.asNumber();
-        r->limitFlyTime = life.get("limitFlyTime").truthy();
+    if (const Value life = row.get(K.lifeInfo); life.isTable()) {
+        if (const Value t = life.get(K.lifeTime); t.isNumber()) r->lifeTime = t.asNumber();
+        r->limitFlyTime = life.get(K.limitFlyTime).truthy();
     }
 
-    if (const Value area = row.get("colliderArea"); area.isTable()) {
+    if (const Value area = row.get(K.colliderArea); area.isTable()) {
         r->hasCollider = true;
-        r->colliderW = boxSize(area.get("w1"));
-        r->colliderH = boxSize(area.get("w2"));
-        r->colliderOffx = area.get("offx").toNumber(0);
-        r->colliderOffy = area.get("offy").toNumber(0);
-        const Value info = row.get("colliderInfo");
-        r->colliderPene = !(info.get("penetration") == Value(false));
-        r->colliderRep = info.get("rep").truthy();
+        r->colliderW = boxSize(area.get(K.w1));
+        r->colliderH = boxSize(area.get(K.w2));
+        r->colliderOffx = area.get(K.offx).toNumber(0);
+        r->colliderOffy = area.get(K.offy).toNumber(0);
+        const Value info = row.get(K.colliderInfo);
+        r->colliderPene = !(info.get(K.penetration) == Value(false));
+        r->colliderRep = info.get(K.rep).truthy();
     }
 
-    for (const char* name : {"flyMode", "flyEndPos", "flySpeed", "flyArgs"})
-        r->hasFlight = r->hasFlight || !row.get(name).isNil();
+    for (const Value* name : {&K.flyMode, &K.flyEndPos, &K.flySpeed, &K.flyArgs})
+        r->hasFlight = r->hasFlight || !row.get(*name).isNil();
     if (r->hasFlight) {
-        const Value endPos = row.get("flyEndPos");
-        const Value args = row.get("flyArgs");
-        if (const Value d = args.get("delay"); d.isNumber()) r->flyDelayMs = d.asNumber() * 1000;
-        r->endEx = endPos.get("ex").toNumber(0);
-        r->endEy = endPos.get("ey").toNumber(0);
-        r->endEox = endPos.get("eox").toNumber(0);
-        r->endEoy = endPos.get("eoy").toNumber(0);
-        r->endBodyPos = endPos.getInt("bodyPos", 2);
-        const Value curve = args.get("curve");
+        const Value endPos = row.get(K.flyEndPos);
+        const Value args = row.get(K.flyArgs);
+        if (const Value d = args.get(K.delay); d.isNumber()) r->flyDelayMs = d.asNumber() * 1000;
+        r->endEx = endPos.get(K.ex).toNumber(0);
+        r->endEy = endPos.get(K.ey).toNumber(0);
+        r->endEox = endPos.get(K.eox).toNumber(0);
+        r->endEoy = endPos.get(K.eoy).toNumber(0);
+        r->endBodyPos = endPos.getInt(K.bodyPos, 2);
+        const Value curve = args.get(K.curve);
         r->isParaCurve = !curve.isNil();
         r->curveHeight = curve.toNumber(1);
-        r->onlyColliderFly = args.get("onlyColliderFly").truthy();
-        r->noRotateAni = args.get("noRotateAni").truthy();
-        r->flyMode = row.getInt("flyMode", 1);
-        r->flySpeed = std::max(1.0, row.get("flySpeed").toNumber(kDefaultFlySpeed));
+        r->onlyColliderFly = args.get(K.onlyColliderFly).truthy();
+        r->noRotateAni = args.get(K.noRotateAni).truthy();
+        r->flyMode = row.getInt(K.flyMode, 1);
+        r->flySpeed = std::max(1.0, row.get(K.flySpeed).toNumber(kDefaultFlySpeed));
     }
 
     for (size_t i = 0; i < kFlyTriggerCount; ++i) {
-        const Value trigger = row.get(kTriggerNames[i]);
-        r->targets[i] = row.get(kTriggerTargetNames[i]);
+        const Value trigger = row.get(K.triggers[i]);
+        r->targets[i] = row.get(K.triggerTargets[i]);
         r->anyTrigger = r->anyTrigger || !trigger.isNil() || !r->targets[i].isNil();
         if (!trigger.isNil()) r->triggers[i] = std::make_shared<const FlyTriggerReads>(trigger);
     }
     if (r->anyTrigger) r->defaultTriggers = defaults;  // only a row with a trigger reads them
     if (r->triggers[1]) {
         const Value& cycle = r->triggers[1]->record;
-        r->cycleDelay = cycle.get("delay").toNumber(0);
-        r->cycleCount = cycle.getInt("count", kDefaultCycleCount);
+        r->cycleDelay = cycle.get(K.delay).toNumber(0);
+        r->cycleCount = cycle.getInt(K.count, kDefaultCycleCount);
     }
     return r;
 }
@@ -112,16 +132,17 @@ std::shared_ptr<const FlyObjRow> readRow(const Value& id, const FlyObjRows::Trig
 }  // namespace
 
 FlyTriggerReads::FlyTriggerReads(const Value& trigger) : record(trigger) {
-    interval = trigger.get("interval");
-    if (const Value find = trigger.get("findTarget"); find.isTable()) {
+    const Keys& K = keys();
+    interval = trigger.get(K.interval);
+    if (const Value find = trigger.get(K.findTarget); find.isTable()) {
         findTarget = find;
-        targetType = find.get("targetType");
-        targetArgs = find.get("targetArgs");
+        targetType = find.get(K.targetType);
+        targetArgs = find.get(K.targetArgs);
     }
-    pSkillIds = arraytool::listOrOne(trigger.get("pSkillId"));
-    flyObjIds = arraytool::listOrOne(trigger.get("flyObjId"));
-    delself = trigger.get("delself").truthy();
-    checkCollision = trigger.get("checkCollision").truthy();
+    pSkillIds = arraytool::listOrOne(trigger.get(K.pSkillId));
+    flyObjIds = arraytool::listOrOne(trigger.get(K.flyObjId));
+    delself = trigger.get(K.delself).truthy();
+    checkCollision = trigger.get(K.checkCollision).truthy();
 }
 
 std::shared_ptr<const FlyObjRow> FlyObjRows::find(const Value& id) {

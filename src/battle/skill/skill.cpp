@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -35,13 +36,13 @@ constexpr int64_t kTeamRebornSkillId = 5000000;
 
 constexpr int64_t kHaloType = 9999;
 
-// The names a cast sets in its environment, interned once.
+// The names a cast sets in its environment, interned once at start-up (the interner is made at
+// its first use), so a name is an array read without a guard.
 enum class CastName { curTarget, target, loopIdx, targetsCount, teammateCount, enemyCount };
-const Symbol& castName(CastName which) {
-    static const Symbol names[] = {Symbol("curTarget"),     Symbol("target"),
-                                   Symbol("loopIdx"),       Symbol("targetsCount"),
-                                   Symbol("teammateCount"), Symbol("enemyCount")};
-    return names[static_cast<size_t>(which)];
+const Symbol kCastNames[] = {Symbol("curTarget"),    Symbol("target"),        Symbol("loopIdx"),
+                             Symbol("targetsCount"), Symbol("teammateCount"), Symbol("enemyCount")};
+inline const Symbol& castName(CastName which) {
+    return kCastNames[static_cast<size_t>(which)];
 }
 
 SkillTimelines& timelinesOf(Scene& scene) {
@@ -362,6 +363,7 @@ void Skill::cleanData() {
     curSkillTime = 0;
     curNodeOrderIdx = 1;
     isStart = false;
+    nextNodeTime_ = -std::numeric_limits<double>::infinity();
     isOver = false;
     mainSkillPauseStarted = false;
     addMpOver = false;
@@ -379,7 +381,24 @@ void Skill::startSkill(ObjectModel* target) {
     if (skillType == 1 && caster) caster->resumeMp(-costMp);
 }
 
+void Skill::noteNextNode() {
+    constexpr double kNone = -std::numeric_limits<double>::infinity();
+    if (!timeline) {
+        nextNodeTime_ = kNone;
+        return;
+    }
+    const std::vector<Node>& nodes = timeline->nodes;
+    nextNodeTime_ =
+        isStart && curNodeOrderIdx <= nodes.size() ? nodes[curNodeOrderIdx - 1].time : kNone;
+}
+
 void Skill::updateNodes(double dtMs) {
+    // Whatever a node does, a nested update comes here, and the next tick's test is made anew.
+    nextNodeTime_ = -std::numeric_limits<double>::infinity();
+    struct Note {
+        Skill& skill;
+        ~Note() { skill.noteNextNode(); }
+    } note{*this};
     if (!isStart) {
         isStart = true;
         if (skillType == 1 && caster && !caster->identity.isMonster &&
@@ -425,7 +444,10 @@ void Skill::onSkillEnd() {
 void Skill::addMp() {
     if (!caster || addMpOver) return;
     addMpOver = true;
-    if (!addMp_) addMp_ = skillCfg.getNumber("addMp", 0);
+    if (!addMp_) {
+        static const Value kAddMp("addMp");
+        addMp_ = skillCfg.getNumber(kAddMp, 0);
+    }
     const double mp = *addMp_;
     if (mp > 0) caster->resumeMp(mp, game::BATTLE_UI_SHOW.skillAddMp);
 }
@@ -461,53 +483,97 @@ finder::Units Skill::nodeTargets(size_t index, const NodeReads& reads) {
 
 namespace {
 
-// The member of a node's reads that a row key fills, or null: by the key's length, then its text.
+// The member of a node's reads that a row key fills, or null: by the key's length and a letter
+// that tells the keys of that length apart, then one compare of the whole text.
 Value Skill::NodeReads::*readsMember(std::string_view key) {
     using R = Skill::NodeReads;
-    struct Entry {
-        std::string_view key;
-        Value R::*member;
-    };
-    auto pick = [key](std::initializer_list<Entry> entries) -> Value R::* {
-        for (const Entry& e : entries)
-            if (e.key == key) return e.member;
-        return nullptr;
+    using Member = Value R::*;
+    auto is = [key](std::string_view name, Member member) -> Member {
+        return key == name ? member : nullptr;
     };
     switch (key.size()) {
         case 4:
-            return pick({{"loop", &R::loop}});
+            return is("loop", &R::loop);
         case 5:
-            return pick({{"combo", &R::combo}});
+            return is("combo", &R::combo);
         case 6:
-            return pick({{"action", &R::action}, {"newObj", &R::newObj}, {"damage", &R::damage}});
+            switch (key[0]) {
+                case 'a':
+                    return is("action", &R::action);
+                case 'n':
+                    return is("newObj", &R::newObj);
+                case 'd':
+                    return is("damage", &R::damage);
+                default:
+                    return nullptr;
+            }
         case 7:
-            return pick({{"objMove", &R::objMove}, {"runTime", &R::runTime}});
+            switch (key[0]) {
+                case 'o':
+                    return is("objMove", &R::objMove);
+                case 'r':
+                    return is("runTime", &R::runTime);
+                default:
+                    return nullptr;
+            }
         case 8:
-            return pick({{"objScale", &R::objScale},
-                         {"objFlash", &R::objFlash},
-                         {"addBuffs", &R::addBuffs},
-                         {"flyObjId", &R::flyObjId}});
+            switch (key[3]) {
+                case 'S':
+                    return is("objScale", &R::objScale);
+                case 'F':
+                    return is("objFlash", &R::objFlash);
+                case 'B':
+                    return is("addBuffs", &R::addBuffs);
+                case 'O':
+                    return is("flyObjId", &R::flyObjId);
+                default:
+                    return nullptr;
+            }
         case 9:
-            return pick({{"viewPause", &R::viewPause},
-                         {"viewSound", &R::viewSound},
-                         {"viewShake", &R::viewShake},
-                         {"castSkill", &R::castSkill},
-                         {"addMpHere", &R::addMpHere}});
+            switch (key[5]) {
+                case 'a':
+                    return is("viewPause", &R::viewPause);
+                case 'o':
+                    return is("viewSound", &R::viewSound);
+                case 'h':
+                    return is("viewShake", &R::viewShake);
+                case 'k':
+                    return is("castSkill", &R::castSkill);
+                case 'H':
+                    return is("addMpHere", &R::addMpHere);
+                default:
+                    return nullptr;
+            }
         case 10:
-            return pick({{"targetType", &R::targetType},
-                         {"targetArgs", &R::targetArgs},
-                         {"conditions", &R::conditions},
-                         {"viewEffect", &R::viewEffect},
-                         {"viewSound2", &R::viewSound2}});
+            switch (key[6]) {
+                case 'T':
+                    return is("targetType", &R::targetType);
+                case 'A':
+                    return is("targetArgs", &R::targetArgs);
+                case 'i':
+                    return is("conditions", &R::conditions);
+                case 'f':
+                    return is("viewEffect", &R::viewEffect);
+                case 'u':
+                    return is("viewSound2", &R::viewSound2);
+                default:
+                    return nullptr;
+            }
         case 11:
-            return pick({{"objSpeState", &R::objSpeState}});
+            return is("objSpeState", &R::objSpeState);
         case 13:
-            return pick(
-                {{"jump2NextNode", &R::jump2NextNode}, {"fuhuoTeammate", &R::fuhuoTeammate}});
+            switch (key[0]) {
+                case 'j':
+                    return is("jump2NextNode", &R::jump2NextNode);
+                case 'f':
+                    return is("fuhuoTeammate", &R::fuhuoTeammate);
+                default:
+                    return nullptr;
+            }
         case 15:
-            return pick({{"objFaceToTarget", &R::objFaceToTarget}});
+            return is("objFaceToTarget", &R::objFaceToTarget);
         case 16:
-            return pick({{"targetConditions", &R::targetConditions}});
+            return is("targetConditions", &R::targetConditions);
         default:
             return nullptr;
     }
@@ -756,17 +822,26 @@ void Skill::createFlyObj(const Value& flyObjIds, ObjectModel* target, const Valu
 // --- Values --------------------------------------------------------------------------------------
 
 double Skill::getRange() const {
-    if (!range_) range_ = skillCfg.get("range").toNumber(kDefaultRange);
+    if (!range_) {
+        static const Value kRange("range");
+        range_ = skillCfg.get(kRange).toNumber(kDefaultRange);
+    }
     return *range_;
 }
 
 double Skill::getEndInterval() const {
-    if (!interval_) interval_ = skillCfg.get("interval").toNumber(0) * 1000;
+    if (!interval_) {
+        static const Value kInterval("interval");
+        interval_ = skillCfg.get(kInterval).toNumber(0) * 1000;
+    }
     return *interval_;
 }
 
 double Skill::getDmg2Mp() const {
-    if (!dmg2Mp_) dmg2Mp_ = skillCfg.get("dmg2Mp").toNumber(0);
+    if (!dmg2Mp_) {
+        static const Value kDmg2Mp("dmg2Mp");
+        dmg2Mp_ = skillCfg.get(kDmg2Mp).toNumber(0);
+    }
     return *dmg2Mp_;
 }
 
@@ -893,8 +968,9 @@ void PSkill::onTriggerPSkill() {
 }
 
 double PSkill::getPSkillAddVal() const {
-    return static_cast<double>(level) * skillCfg.get("addPower").toNumber(0) +
-           skillCfg.get("fixPower").toNumber(0);
+    static const Value kAddPower("addPower"), kFixPower("fixPower");
+    return static_cast<double>(level) * skillCfg.get(kAddPower).toNumber(0) +
+           skillCfg.get(kFixPower).toNumber(0);
 }
 
 const Value& PSkill::haloKey() {
@@ -925,17 +1001,35 @@ void PSkill::onHaloEffect() {
         r.value = getPSkillAddVal();
     }
     const HaloReads& reads = *haloReads_;
-    std::vector<ObjectModel*> receivers;
+    const std::pair<std::optional<UnitId>, int64_t> mark{
+        caster ? std::optional<UnitId>(caster->id) : std::nullopt, id};
+    auto reached = [&mark](const ObjectModel& u) {
+        const auto& marks = u.records.haloMarks;
+        return std::find(marks.begin(), marks.end(), mark) != marks.end();
+    };
     const int64_t effectTarget = reads.effectTarget;
+    const IdMap<ObjectModel>* sideMap = nullptr;
+    if ((effectTarget == 2 || effectTarget == 3) && caster)
+        sideMap = &scene->getHerosMap(effectTarget == 2 ? caster->identity.faction
+                                                        : 3 - caster->identity.faction);
+    // Most passes find every receiver reached already: that is answered without a list.
+    bool allReached = true;
     if (effectTarget == 1) {
-        if (caster) receivers.push_back(caster);
-    } else if ((effectTarget == 2 || effectTarget == 3) && caster) {
-        const int64_t side =
-            effectTarget == 2 ? caster->identity.faction : 3 - caster->identity.faction;
-        const IdMap<ObjectModel>& map = scene->getHerosMap(side);
-        receivers.reserve(map.size());
-        for (UnitId uid : map.keys()) {
-            ObjectModel* u = map.find(uid);
+        allReached = !caster || reached(*caster);
+    } else if (sideMap) {
+        sideMap->forEach([&](int64_t, ObjectModel* u) {
+            if (u && !u->isDeath() && !reached(*u)) allReached = false;
+        });
+    }
+    if (allReached) return;
+
+    std::vector<ObjectModel*> receivers;
+    if (effectTarget == 1) {
+        receivers.push_back(caster);
+    } else {
+        receivers.reserve(sideMap->size());
+        for (UnitId uid : sideMap->keys()) {
+            ObjectModel* u = sideMap->find(uid);
             if (u && !u->isDeath()) receivers.push_back(u);
         }
     }
@@ -943,7 +1037,10 @@ void PSkill::onHaloEffect() {
     const Value& key = haloKey();
     const double value = reads.value;
     for (ObjectModel* u : receivers) {
-        if (!u->getSomeRecord(kRecord, key).isNil()) continue;
+        if (reached(*u)) continue;
+        const bool recorded = !u->getSomeRecord(kRecord, key).isNil();
+        u->records.haloMarks.push_back(mark);
+        if (recorded) continue;
         u->addSomeRecord(kRecord, key, Value(true));
         for (const std::string& name : reads.names) {
             u->onBuffAddAttr(name, value, false);

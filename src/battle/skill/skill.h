@@ -30,6 +30,7 @@
 // revival's.
 
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -110,13 +111,10 @@ public:
     // Inline for the usual tick of a cast, which only moves the clock: no node is due yet.
     void update(double dtMs) {
         if (isOver) return;
-        if (isStart) {
-            const std::vector<Node>& nodes = timeline->nodes;  // made by the cast's first update
-            const double t = curSkillTime + dtMs;
-            if (curNodeOrderIdx <= nodes.size() && t < nodes[curNodeOrderIdx - 1].time) {
-                curSkillTime = t;
-                return;
-            }
+        const double t = curSkillTime + dtMs;
+        if (t < nextNodeTime_) {
+            curSkillTime = t;
+            return;
         }
         updateNodes(dtMs);
     }
@@ -235,6 +233,10 @@ private:
 
     Ref<ScriptObject> script_;                         // the skill as formulas see it
     mutable std::shared_ptr<const Timeline> timeline;  // getTimeline's, null before
+    // The time of the next node once the cast has started, else minus infinity: a tick before it
+    // only moves the clock. Minus infinity while updateNodes runs, set again as it returns.
+    double nextNodeTime_ = -std::numeric_limits<double>::infinity();
+    void noteNextNode();
 
     // The last damage record and the values it was made of.
     struct DamageArgs {

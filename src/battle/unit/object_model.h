@@ -890,6 +890,9 @@ public:
         Value onceAttackRecords = makeTable();
         bool firstAttackDone = false;
         bool firstBeAttackDone = false;
+        // The (caster id, passive id) of each halo whose pskillAddAttr record the unit holds,
+        // so that a halo's pass answers a receiver it already reached without the text key.
+        std::vector<std::pair<std::optional<UnitId>, int64_t>> haloMarks;
     };
     Records records;
 

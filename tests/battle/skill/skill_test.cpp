@@ -322,6 +322,10 @@ TEST(SkillNodeReads, EveryEntryIsTakenByItsKey) {
     int64_t n = 0;
     for (const auto& [key, member] : members)
         row.set(key, ++n);
+    // Keys that share a taken key's length and its telling letter, set after it.
+    for (const char* nearMiss : {"targetTypo", "viewPaused", "objScales", "objSpell", "addBuffz",
+                                 "jump2NextNodE", "loOp", "actiom", "conditionz"})
+        row.set(nearMiss, -1);
     const Skill::NodeReads reads(row);
     n = 0;
     for (const auto& [key, member] : members)
@@ -419,6 +423,18 @@ TEST_F(SkillTest, ACastFiresItsNodesOnTheirTicksAndGrantsItsMpOnce) {
     while (!here.isSkillOver())
         here.update(game::FRAME_TICK);
     EXPECT_EQ(caster->mpNow(), 340);
+}
+
+TEST_F(SkillTest, ACastStartedAgainMidwayFiresItsNodesFromTheFirstOnTheirTicks) {
+    Skill attack(&scene, caster, 7000, 1);
+    attack.startSkill(target);
+    // Past the strike, with the closing node next.
+    for (int tick = 0; tick < ticksFor(533.3) + 3; ++tick)
+        attack.update(game::FRAME_TICK);
+    ASSERT_FALSE(attack.isSkillOver());
+    auto [hits, ticks] = cast(attack, target);
+    EXPECT_EQ(hits, std::vector<int>{ticksFor(533.3)});
+    EXPECT_EQ(ticks, ticksFor(1166.7));
 }
 
 TEST_F(SkillTest, AHerosMainSkillStopsWorldTimeUntilItsFirstStrike) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "battle/buff/buff_model.h"
@@ -54,6 +55,43 @@ const Value& argKey(ArgKey k) {
     return keys[static_cast<size_t>(k)];
 }
 
+// getBuffAddArgs' record, its members gathered first and moved into the table at once.
+class ArgPairs {
+public:
+    ArgPairs() = default;
+    ArgPairs(const ArgPairs&) = delete;
+    ArgPairs& operator=(const ArgPairs&) = delete;
+    ~ArgPairs() {
+        for (size_t i = 0; i < n_; ++i)
+            at(i).~Value();
+    }
+    void add(const Value& key, Value v) {
+        if (v.isNil()) return;
+        ::new (static_cast<void*>(&at(n_))) Value(key);
+        ::new (static_cast<void*>(&at(n_ + 1))) Value(std::move(v));
+        n_ += 2;
+    }
+    // The table, sharing the key block of *shape when it holds the same keys; *shape then keeps
+    // the table's own keys for the next record.
+    Value record(Value* shape) {
+        Ref<Table> t = Table::make();
+        const Table* like = shape ? shape->tablePtr() : nullptr;
+        const std::span<Value> pairs(&at(0), n_);
+        if (!t->fillNamed(pairs, like)) {
+            for (size_t i = 0; i < n_; i += 2)
+                t->set(at(i), std::move(at(i + 1)));
+        }
+        if (shape && (!like || !like->sameKeys(*t))) *shape = Value(t->shallowCopy());
+        return Value(std::move(t));
+    }
+
+private:
+    Value& at(size_t i) { return reinterpret_cast<Value*>(room_)[i]; }
+
+    alignas(Value) unsigned char room_[16 * sizeof(Value)];
+    size_t n_ = 0;
+};
+
 Value envName(const FormulaEnv& env, int which, Value def) {
     Value v = env.lookup(envSymbol(which));
     return v.isNil() ? def : v;
@@ -88,7 +126,8 @@ Value getBuffAddArgs(int64_t buffId, const FormulaEnv& env, const Value& extraIn
     if (!row.isTable()) row = makeTable();
     // A record that is not a table reads as an empty one: nil at every key.
     const Value& extra = extraIn;
-    Value args(Table::make(0, 8));
+    // The members in the order they are set; a nil one is left out, as setting it would.
+    ArgPairs args;
 
     Value prob = typed ? typed->prob : row.get("prob");
     if (override.isTable() && !override.get("prob").isNil()) {
@@ -105,13 +144,13 @@ Value getBuffAddArgs(int64_t buffId, const FormulaEnv& env, const Value& extraIn
     } else if (prob.isNil()) {
         prob = 1;
     }
-    args.set(argKey(ArgKey::prob), prob);
+    args.add(argKey(ArgKey::prob), prob);
 
     Value life = typed ? typed->lifeTime : row.get("lifeTime");
     if (life.isString()) {
         if (life.asString() == "endWithSkill") {
             life = kEndWithSkillSeconds;
-            args.set(argKey(ArgKey::delOnSkillEnd), true);
+            args.add(argKey(ArgKey::delOnSkillEnd), true);
         } else {
             life = cellValue(life, typed ? typed->lifeFormula.get() : nullptr, env).toNumber(0);
         }
@@ -119,7 +158,7 @@ Value getBuffAddArgs(int64_t buffId, const FormulaEnv& env, const Value& extraIn
     } else if (!life.isNumber()) {
         life = 0;
     }
-    args.set(argKey(ArgKey::lifeTime), life);
+    args.add(argKey(ArgKey::lifeTime), life);
 
     Value value = typed ? typed->value : row.get("value");
     if (value.isString()) {
@@ -130,12 +169,12 @@ Value getBuffAddArgs(int64_t buffId, const FormulaEnv& env, const Value& extraIn
             value = cellValue(value, typed ? typed->valueFormula.get() : nullptr, env);
         }
     }
-    args.set(argKey(ArgKey::value), value);
-    args.set(argKey(ArgKey::skillId), env.lookup(envSymbol(0)));
-    args.set(argKey(ArgKey::skillLevel), envName(env, 1, Value(1)));
-    args.set(argKey(ArgKey::skillRealLevel), envName(env, 2, Value(0)));
-    args.set(argKey(ArgKey::addPower), envName(env, 3, Value(0)));
-    return args;
+    args.add(argKey(ArgKey::value), value);
+    args.add(argKey(ArgKey::skillId), env.lookup(envSymbol(0)));
+    args.add(argKey(ArgKey::skillLevel), envName(env, 1, Value(1)));
+    args.add(argKey(ArgKey::skillRealLevel), envName(env, 2, Value(0)));
+    args.add(argKey(ArgKey::addPower), envName(env, 3, Value(0)));
+    return args.record(scene ? &buffRowsOf(*scene).argsShape : nullptr);
 }
 
 Value canAddBuff(Scene& scene, int64_t buffId, ObjectModel* holder, ObjectModel* caster,

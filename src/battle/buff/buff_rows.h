@@ -91,6 +91,10 @@ public:
     const BuffRow* find(int64_t buffId);
     BuffRow* findMutable(int64_t buffId);
 
+    // The last adding record of a new set of keys (getBuffAddArgs), whose key block the next
+    // records of those keys share.
+    Value argsShape;
+
 private:
     std::map<int64_t, std::unique_ptr<BuffRow>> rows_;  // null: no design row
 };

@@ -295,6 +295,33 @@ TEST_F(BuffModelTest, AddingArgumentsOfLevelsSkillEndsAndWords) {
     EXPECT_EQ(battle::getBuffAddArgs(3001, env, extra).getNumber("lifeTime"), 1);
 }
 
+// Records of one set of keys share their key block: each keeps its own members all the same.
+TEST_F(BuffModelTest, AddingRecordsOfTheSameKeysStayApart) {
+    const FormulaEnv env = skillEnv(a, 1);
+    const std::vector<Value> inOrder = {
+        Value("prob"),       Value("lifeTime"),       Value("value"),   Value("skillId"),
+        Value("skillLevel"), Value("skillRealLevel"), Value("addPower")};
+    Value first = battle::getBuffAddArgs(3001, env, Value());
+    Value second = battle::getBuffAddArgs(3001, env, Value());
+    EXPECT_EQ(first.asTable().keys(), inOrder);
+    EXPECT_EQ(second.asTable().keys(), inOrder);
+    first.set("fromReboundDebuff", true);
+    first.set("prob", 0.25);
+    EXPECT_TRUE(second.get("fromReboundDebuff").isNil());
+    EXPECT_EQ(second.getNumber("prob"), 1);
+    EXPECT_EQ(battle::getBuffAddArgs(3001, env, Value()).asTable().keys(), inOrder);
+
+    // A member that is nil is left out, as setting it leaves it out; the next record of the
+    // full set of keys still has every key.
+    FormulaEnv noSkill(&scene, a);
+    const Value without = battle::getBuffAddArgs(3001, noSkill, Value());
+    EXPECT_TRUE(without.get("skillId").isNil());
+    EXPECT_EQ(without.asTable().size(), inOrder.size() - 1);
+    EXPECT_EQ(battle::getBuffAddArgs(3001, env, Value()).asTable().keys(), inOrder);
+    const Value ends = battle::getBuffAddArgs(3844, env, Value());
+    EXPECT_EQ(ends.asTable().keys()[1], Value("delOnSkillEnd"));
+}
+
 TEST_F(BuffModelTest, ASkillEndsItsEndWithSkillBuffs) {
     battle::Skill* skill = a->getSkillBySkillId(1000);
     ASSERT_NE(skill, nullptr);

@@ -58,6 +58,15 @@ std::vector<BuffModel*> shieldOrder(const ObjectModel& u, Symbol state, int64_t 
     return own;
 }
 
+// True when a trigger of the type raised by subject would reach a listener: one not dropped
+// whose target test passes. Otherwise the trigger does nothing and its arguments need not be made.
+bool heard(const BEventManager& events, BEventType type, const ObjectModel* subject) {
+    if (!events.listened(type)) return false;
+    for (const Ref<BEvent>& e : events.listeners(type))
+        if (!e->dropped && e->checkTargetType(subject)) return true;
+    return false;
+}
+
 bool hasName(const Value& names, const Value& name) {
     if (!names.isTable()) return names == name;
     bool found = false;
@@ -110,7 +119,7 @@ void ObjectModel::damageTo(ObjectModel* target, const damageHandler::DamageInfo&
     const bool isFirst = !records.firstAttackDone;
     records.firstAttackDone = true;
     const BEventManager& events = scene->getEventManager();
-    if (active && events.listened(BEventType::objAttack))
+    if (active && heard(events, BEventType::objAttack, this))
         onSelfEvent(BEventType::objAttack, makeMap({{"skillType", skillType},
                                                     {"skillId", skillId},
                                                     {"hit", hit},
@@ -118,7 +127,7 @@ void ObjectModel::damageTo(ObjectModel* target, const damageHandler::DamageInfo&
                                                     {"targetId", target->id}}));
     const bool isFirstBe = !target->records.firstBeAttackDone;
     target->records.firstBeAttackDone = true;
-    if (active && events.listened(BEventType::objBeAttack))
+    if (active && heard(events, BEventType::objBeAttack, target))
         target->onSelfEvent(BEventType::objBeAttack, makeMap({{"skillType", skillType},
                                                               {"skillId", skillId},
                                                               {"dodge", !hit},

@@ -11,6 +11,7 @@
 // (fromBuffEffect) causes no transfer, rebound, life steal, counter attack, ice shield or
 // damage-to-heal transfer.
 #include <cmath>
+#include <set>
 
 #include "base/log.h"
 #include "battle/buff/add_buffs.h"
@@ -43,17 +44,27 @@ bool typeMatches(const BuffModel& b, int64_t dmgType) {
     return t == 0 || t == dmgType;
 }
 
+// f on each running buff of the state, ascending id, walked in place: f must not add or end a
+// buff (it may queue work for the next tick).
+template <class F>
+void forEachStateBuff(const ObjectModel& u, Symbol state, F&& f) {
+    const std::set<int64_t>* ids = u.liveBuffStateIds(state);
+    if (!ids) return;
+    for (int64_t id : *ids)
+        if (BuffModel* b = u.getBuff(id)) f(b);
+}
+
 // The shields of a state whose damage type is the hit's, then those of every type.
 std::vector<BuffModel*> shieldOrder(const ObjectModel& u, Symbol state, int64_t dmgType) {
     std::vector<BuffModel*> own, all;
-    for (BuffModel* b : u.getBuffStateBuffs(state)) {
+    forEachStateBuff(u, state, [&](BuffModel* b) {
         const int64_t t = b->buffArgs.getInt("dmgType", 0);
         if (t == dmgType) {
             own.push_back(b);
         } else if (t == 0) {
             all.push_back(b);
         }
-    }
+    });
     own.insert(own.end(), all.begin(), all.end());
     return own;
 }
@@ -204,8 +215,9 @@ double withComboBonus(const ObjectModel& self, double amount,
     const Value& combos = info.calcComboAdd;
     if (combos.isNil()) return amount;
     double per = 0;
-    for (BuffModel* b : self.getBuffStateBuffs(buffState<"comboDmgAdd">()))
+    forEachStateBuff(self, buffState<"comboDmgAdd">(), [&](BuffModel* b) {
         if (hasName(combos, b->value)) per += b->buffArgs.getNumber("dmgPer", 0);
+    });
     return per > 0 ? amount * per : amount;
 }
 
@@ -473,30 +485,34 @@ void ObjectModel::reflectTo(ObjectModel* attacker, double amount) {
 
 void ObjectModel::reactTo(ObjectModel* attacker, double dmg) {
     // Life steal on the attacker.
+    // The walks below change no buff: what they do to one waits for the next tick.
     double heal = 0;
-    for (BuffModel* b : attacker->getBuffStateBuffs(buffState<"suckBlood">())) {
+    forEachStateBuff(*attacker, buffState<"suckBlood">(), [&](BuffModel* b) {
         if (const Value p = b->buffArgs.get("prob"); p.isNumber()) {
-            if (scene->myrandom.random() > p.asNumber()) continue;
+            if (scene->myrandom.random() > p.asNumber()) return;
         }
         heal += b->buffArgs.get("dmgPer").truthy() ? b->num() * dmg : b->num();
-    }
+    });
     if (heal > 0) attacker->addNextFrameFunc([attacker, heal] { attacker->resumeHp(heal); });
-    // Reflection.
+    // Reflection: the state's values summed, as getBuffStateValue sums them.
     if (attacker != this) {
-        const double back = dmg * getBuffStateValue(buffState<"reboundDamage">());
+        double per = 0;
+        forEachStateBuff(*this, buffState<"reboundDamage">(),
+                         [&](BuffModel* b) { per += b->num(); });
+        const double back = dmg * per;
         if (back > 0) reflectTo(attacker, back);
     }
     // Counter attack.
     double sum = 0;
-    for (BuffModel* b : getBuffStateBuffs(buffState<"counterAttack">())) {
+    forEachStateBuff(*this, buffState<"counterAttack">(), [&](BuffModel* b) {
         sum += b->num();
         const Table* list = b->buffArgs.tablePtr();
         const int64_t n = list ? int64_t(list->length()) : 0;
-        if (n <= 0) continue;
+        if (n <= 0) return;
         const Value picked = list->get(scene->myrandom.random(int64_t{1}, n));
         attacker->addNextFrameFunc(
             [this, attacker, picked] { targetAddOneBuff(this, *attacker, picked); });
-    }
+    });
     if (sum > 0) {
         auto it = slots.skillIdx2IdTb.find(0);
         Skill* normal = it == slots.skillIdx2IdTb.end() ? nullptr : getSkillBySkillId(it->second);
@@ -508,14 +524,14 @@ void ObjectModel::reactTo(ObjectModel* attacker, double dmg) {
         });
     }
     // Ice shields.
-    for (BuffModel* b : getBuffStateBuffs(buffState<"iceShield">())) {
+    forEachStateBuff(*this, buffState<"iceShield">(), [&](BuffModel* b) {
         const Value list = b->buffArgs.get("buffId");
-        if (list.isNil()) continue;
+        if (list.isNil()) return;
         attacker->addNextFrameFunc([this, attacker, list, b] {
             const FormulaEnv env = b->getEnvData();
             targetAddBuffs(this, *attacker, list, Value(), &env);
         });
-    }
+    });
 }
 
 void ObjectModel::transferLostHp(double hpLost) {

@@ -223,7 +223,7 @@ Value canAddBuff(Scene& scene, int64_t buffId, ObjectModel* holder, ObjectModel*
             continue;
         }
         bool refused = false;
-        forEachBuffData(b->buffCfg.get("immuneBuffs"),
+        forEachBuffData(b->immuneBuffs(),
                         [&](int64_t, const Value& e) { refused = refused || e == Value(buffId); });
         forEachBuffData(groups, [&](int64_t, const Value& g) {
             refused = refused || (g.isIntegral() && b->immuneGroupIdHash.contains(g.asInt()));

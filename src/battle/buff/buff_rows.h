@@ -83,6 +83,11 @@ struct BuffRow {
     Value prob, lifeTime, value;
     // Their formulas, made for a cell that is one.
     std::unique_ptr<BuffFormula> probFormula, lifeFormula, valueFormula;
+    // The cells a buff of the row reads when it lands and lives, as the row holds them.
+    Value rowArgs, interval;  // buffArgs, and its interval
+    Value immuneBuffs;
+    bool dispels = false;  // a dispelBuffs or dispelGroup cell
+    bool noDeathClean = false;
 };
 
 class BuffRows {

@@ -1,6 +1,7 @@
 #include "battle/buff/add_buffs.h"
 
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <span>
 #include <string>
@@ -299,18 +300,34 @@ std::vector<BuffModel*> targetAddBuffs(ObjectModel* caster, ObjectModel& target,
     Scene& scene = *target.scene;
     std::optional<int64_t> pick;
     int64_t bond = 0;
-    Value ids = makeTable();
+    // The ids, copied out of the list (adding runs effects that may change where it came from):
+    // a few in place, a table only for a random pick or a long list.
+    constexpr size_t kFew = 8;
+    std::array<Value, kFew> few;
+    size_t fewCount = 0;
+    bool many = false;
     forEachBuffData(buffList, [&](int64_t, const Value& e) {
         if (e.isTable()) {
             if (e.get("rand").isNumber()) pick = e.getInt("rand");
             if (e.get("bond").isNumber()) bond = e.getInt("bond");
             return;
         }
-        ids.asTable().append(e);
+        if (fewCount < kFew) {
+            few[fewCount++] = e;
+        } else {
+            many = true;
+        }
     });
-    if (pick) ids = tableGetRandom(scene.myrandom, ids, *pick);
+    Value ids;
+    if (pick || many) {
+        ids = makeTable();
+        forEachBuffData(buffList, [&](int64_t, const Value& e) {
+            if (!e.isTable()) ids.asTable().append(e);
+        });
+        if (pick) ids = tableGetRandom(scene.myrandom, ids, *pick);
+    }
     std::vector<BuffModel*> result;
-    if (ids.asTable().length() == 0) return result;
+    if (ids.isTable() ? ids.asTable().length() == 0 : fewCount == 0) return result;
 
     // The environment's target and holder are the adder's only for this call.
     FormulaEnv env = envIn ? FormulaEnv(FormulaEnv::Over{*envIn}) : FormulaEnv(&scene, caster);
@@ -319,7 +336,7 @@ std::vector<BuffModel*> targetAddBuffs(ObjectModel* caster, ObjectModel& target,
     env.setUnit(kHolder, &target);
     Value override;
     bool stop = false;
-    ids.asTable().forEachIndex([&](int64_t i, const Value& id) {
+    auto addOne = [&](int64_t i, const Value& id) {
         if (stop || !id.isIntegral()) return;
         const Value args = getBuffAddArgs(id.asInt(), env, extra, override, &target);
         BuffModel* buff = addBuffToHero(scene, id.asInt(), &target, caster, args);
@@ -331,7 +348,13 @@ std::vector<BuffModel*> targetAddBuffs(ObjectModel* caster, ObjectModel& target,
             }
             override = makeMap({{"prob", 1}});
         }
-    });
+    };
+    if (ids.isTable()) {
+        ids.asTable().forEachIndex(addOne);
+    } else {
+        for (size_t i = 0; i < fewCount; ++i)
+            addOne(static_cast<int64_t>(i) + 1, few[i]);
+    }
     if (stop) return {};
     if (bond == 1 && !result.empty()) {
         BuffModel* master = result.front();

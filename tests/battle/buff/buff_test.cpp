@@ -268,6 +268,30 @@ TEST_F(BuffModelTest, RandPicksKOfTheListedIds) {
     EXPECT_TRUE(add(nullptr, a, Value(99999)).empty()) << "an id without a row";
 }
 
+// A list adds its ids in order, however long it is; an entry that is no id keeps its place.
+TEST_F(BuffModelTest, AListAddsEachOfItsIdsInOrder) {
+    const std::vector<std::pair<const char*, std::vector<int64_t>>> cases = {
+        {"3001", {3001}},
+        {"[3001, 3002]", {3001, 3002}},
+        {R"([3001, "x", 3002])", {3001, 3002}},
+        {"[3001, 3002, 3005, 3001, 3002, 3005, 3001, 3002, 3005, 3001]",
+         {3001, 3002, 3005, 3001, 3002, 3005, 3001, 3002, 3005, 3001}},
+    };
+    for (const auto& [list, ids] : cases) {
+        for (BuffModel* b : a->liveBuffs())
+            b->over();
+        std::vector<int64_t> landed;
+        for (BuffModel* b : add(nullptr, a, json(list)))
+            landed.push_back(b->cfgId);
+        EXPECT_EQ(landed, ids) << list;
+    }
+    // A bond's first place is the first entry that is no table: a text there makes no master,
+    // so the child keeps its chance of 0.
+    std::vector<BuffModel*> bonded = add(nullptr, b, json(R"([{"bond": 1}, "x", 3812, 3811])"));
+    ASSERT_EQ(bonded.size(), 1u);
+    EXPECT_EQ(bonded[0]->cfgId, 3812);
+}
+
 TEST_F(BuffModelTest, AddingArgumentsOfLevelsSkillEndsAndWords) {
     FormulaEnv env = skillEnv(a, 1);
     env.set("skillRealLevel", 8);  // the target is level 10

@@ -48,6 +48,7 @@ bool typeMatches(const BuffModel& b, int64_t dmgType) {
 // buff (it may queue work for the next tick).
 template <class F>
 void forEachStateBuff(const ObjectModel& u, Symbol state, F&& f) {
+    if (u.buffs.liveStateCount == 0) return;
     const std::set<int64_t>* ids = u.liveBuffStateIds(state);
     if (!ids) return;
     for (int64_t id : *ids)
@@ -110,8 +111,9 @@ void ObjectModel::damageTo(ObjectModel* target, const damageHandler::DamageInfo&
     target->fight.curAttackMeTarget = this;
     damageHandler::DamageInfo info = skillDamageInfo;
     const Value& skillDamageArgs = skillDamageInfo.record;
-    const Value skillType = info.skillType;
-    const Value skillId = info.skillId;
+    // The caller's, which nothing below changes (info may be reset).
+    const Value& skillType = skillDamageInfo.skillType;
+    const Value& skillId = skillDamageInfo.skillId;
     const bool active = !isPassive(skillType);
 
     const std::optional<UnitId> before = fight.dmgTargetId;
@@ -169,8 +171,10 @@ void ObjectModel::damageTo(ObjectModel* target, const damageHandler::DamageInfo&
     } else {
         const damageHandler::DamageInput in = damageHandler::damageInput(info, hitInfo);
         const damageHandler::DamageRoll roll = damageHandler::rollDamage(*this, *target, in);
-        damage = (roll.damage + records.onceAttackRecords.getNumber("damageAdd", 0)) *
-                 records.onceAttackRecords.getNumber("damageAddPer", 1);
+        const Value& once = records.onceAttackRecords;
+        const bool noOnce = once.asTable().empty();
+        damage = (roll.damage + (noOnce ? 0 : once.getNumber("damageAdd", 0))) *
+                 (noOnce ? 1 : once.getNumber("damageAddPer", 1));
         info.damage = damage;
         info.calcComboAdd = hitInfo.calcComboAdd;
         info.attackerFaceTo = Value(body.faceTo);
@@ -289,6 +293,7 @@ bool resistsDamage(ObjectModel& self, const Hit& hit) {
         self.showBattleText("resist");
         return true;
     }
+    if (self.buffs.liveStateCount == 0) return false;
     for (BuffModel* b : self.getBuffStateBuffs(buffState<"immuneDamage">())) {
         if (!typeMatches(*b, hit.dmgType)) continue;
         self.showBattleText(hit.dmgType == 1 ? "immuneAttack" : "immuneMagicAttack");
@@ -436,11 +441,15 @@ void ObjectModel::beAttack(ObjectModel* attacker, std::optional<double> amount,
     if (onlyShowsItsNumber(*this, hit)) return;
     playBeHitAnimation(*this, hit);
     recordDamage(*this, hit);
-    if (transfersDamage(*this, hit)) return;
+    // A unit that holds no buff state has no transfer, immunity, cap or shield to ask.
+    const bool holdsStates = buffs.liveStateCount > 0;
+    if (holdsStates && transfersDamage(*this, hit)) return;
     if (resistsDamage(*this, hit)) return;
-    capDamage(*this, hit);
-    if (absorbedByShields(*this, hit) || absorbedByReboundShields(*this, hit)) return;
-    healShieldsTurnToHeal(*this, hit);
+    if (holdsStates) {
+        capDamage(*this, hit);
+        if (absorbedByShields(*this, hit) || absorbedByReboundShields(*this, hit)) return;
+        healShieldsTurnToHeal(*this, hit);
+    }
     if (hit.dmg <= 0) return;
     const double hpBefore = loseHp(*this, hit);
     const double hpLost = hpBefore - hpNow();

@@ -147,12 +147,14 @@ void ObjectModel::damageTo(ObjectModel* target, const damageHandler::DamageInfo&
                                                               {"isFirst", isFirstBe},
                                                               {"attackerId", id}}));
     if (active && events.listened(BEventType::count)) {
-        const Value countArgs =
-            makeMap({{"skillType", skillType}, {"skillId", skillId}, {"targetId", target->id}});
-        onSelfCount("attack", countArgs);
-        if (hit) {
-            onSelfCount("hit", countArgs);
-        } else {
+        // The unit's two counts reach a listener only if the first does (it alone may add one).
+        if (heard(events, BEventType::count, this)) {
+            const Value countArgs =
+                makeMap({{"skillType", skillType}, {"skillId", skillId}, {"targetId", target->id}});
+            onSelfCount("attack", countArgs);
+            if (hit) onSelfCount("hit", countArgs);
+        }
+        if (!hit && heard(events, BEventType::count, target)) {
             target->onSelfCount(
                 "dodge",
                 makeMap({{"skillType", skillType}, {"skillId", skillId}, {"targetId", id}}));
@@ -600,7 +602,7 @@ void ObjectModel::showHeadNumber(double number, std::string_view kind, const Val
 }
 
 void ObjectModel::onSelfCount(std::string_view name, const Value& args) {
-    if (!scene->getEventManager().listened(BEventType::count)) return;
+    if (!heard(scene->getEventManager(), BEventType::count, this)) return;
     Value counted = args.isTable() ? args.deepCopy() : makeTable();
     counted.set("e", Value(name));
     onSelfEvent(BEventType::count, counted);

@@ -270,14 +270,14 @@ void ObjectModel::initAttributes() {
 
 void ObjectModel::initSkills() {
     auto lists = skillLists(identity.cfg.get("skills"));
-    std::vector<int64_t> base = lists.empty() ? std::vector<int64_t>{} : lists[0];
+    std::vector<int64_t> base = lists.empty() ? std::vector<int64_t>{} : std::move(lists[0]);
     if (identity.skinIdx != 0 && static_cast<size_t>(identity.skinIdx) < lists.size()) {
         const std::vector<int64_t>& variant = lists[static_cast<size_t>(identity.skinIdx)];
         if (base.size() < variant.size()) base.resize(variant.size(), 0);
         for (size_t p = 0; p < variant.size(); ++p)
             base[p] = variant[p];
     }
-    Value list = makeTable();
+    Value list(Table::make(base.size()));
     for (int64_t skillId : base)
         list.asTable().append(skillId);
     setSkills(list);

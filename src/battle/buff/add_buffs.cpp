@@ -1,7 +1,9 @@
 #include "battle/buff/add_buffs.h"
 
 #include <algorithm>
+#include <array>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "battle/buff/buff_model.h"
@@ -54,6 +56,43 @@ const Value& argKey(ArgKey k) {
     return keys[static_cast<size_t>(k)];
 }
 
+// getBuffAddArgs' record, its members gathered first and moved into the table at once.
+class ArgPairs {
+public:
+    ArgPairs() = default;
+    ArgPairs(const ArgPairs&) = delete;
+    ArgPairs& operator=(const ArgPairs&) = delete;
+    ~ArgPairs() {
+        for (size_t i = 0; i < n_; ++i)
+            at(i).~Value();
+    }
+    void add(const Value& key, Value v) {
+        if (v.isNil()) return;
+        ::new (static_cast<void*>(&at(n_))) Value(key);
+        ::new (static_cast<void*>(&at(n_ + 1))) Value(std::move(v));
+        n_ += 2;
+    }
+    // The table, sharing the key block of *shape when it holds the same keys; *shape then keeps
+    // the table's own keys for the next record.
+    Value record(Value* shape) {
+        Ref<Table> t = Table::make();
+        const Table* like = shape ? shape->tablePtr() : nullptr;
+        const std::span<Value> pairs(&at(0), n_);
+        if (!t->fillNamed(pairs, like)) {
+            for (size_t i = 0; i < n_; i += 2)
+                t->set(at(i), std::move(at(i + 1)));
+        }
+        if (shape && (!like || !like->sameKeys(*t))) *shape = Value(t->shallowCopy());
+        return Value(std::move(t));
+    }
+
+private:
+    Value& at(size_t i) { return reinterpret_cast<Value*>(room_)[i]; }
+
+    alignas(Value) unsigned char room_[16 * sizeof(Value)];
+    size_t n_ = 0;
+};
+
 Value envName(const FormulaEnv& env, int which, Value def) {
     Value v = env.lookup(envSymbol(which));
     return v.isNil() ? def : v;
@@ -88,7 +127,8 @@ Value getBuffAddArgs(int64_t buffId, const FormulaEnv& env, const Value& extraIn
     if (!row.isTable()) row = makeTable();
     // A record that is not a table reads as an empty one: nil at every key.
     const Value& extra = extraIn;
-    Value args(Table::make(0, 8));
+    // The members in the order they are set; a nil one is left out, as setting it would.
+    ArgPairs args;
 
     Value prob = typed ? typed->prob : row.get("prob");
     if (override.isTable() && !override.get("prob").isNil()) {
@@ -105,13 +145,13 @@ Value getBuffAddArgs(int64_t buffId, const FormulaEnv& env, const Value& extraIn
     } else if (prob.isNil()) {
         prob = 1;
     }
-    args.set(argKey(ArgKey::prob), prob);
+    args.add(argKey(ArgKey::prob), prob);
 
     Value life = typed ? typed->lifeTime : row.get("lifeTime");
     if (life.isString()) {
         if (life.asString() == "endWithSkill") {
             life = kEndWithSkillSeconds;
-            args.set(argKey(ArgKey::delOnSkillEnd), true);
+            args.add(argKey(ArgKey::delOnSkillEnd), true);
         } else {
             life = cellValue(life, typed ? typed->lifeFormula.get() : nullptr, env).toNumber(0);
         }
@@ -119,7 +159,7 @@ Value getBuffAddArgs(int64_t buffId, const FormulaEnv& env, const Value& extraIn
     } else if (!life.isNumber()) {
         life = 0;
     }
-    args.set(argKey(ArgKey::lifeTime), life);
+    args.add(argKey(ArgKey::lifeTime), life);
 
     Value value = typed ? typed->value : row.get("value");
     if (value.isString()) {
@@ -130,12 +170,12 @@ Value getBuffAddArgs(int64_t buffId, const FormulaEnv& env, const Value& extraIn
             value = cellValue(value, typed ? typed->valueFormula.get() : nullptr, env);
         }
     }
-    args.set(argKey(ArgKey::value), value);
-    args.set(argKey(ArgKey::skillId), env.lookup(envSymbol(0)));
-    args.set(argKey(ArgKey::skillLevel), envName(env, 1, Value(1)));
-    args.set(argKey(ArgKey::skillRealLevel), envName(env, 2, Value(0)));
-    args.set(argKey(ArgKey::addPower), envName(env, 3, Value(0)));
-    return args;
+    args.add(argKey(ArgKey::value), value);
+    args.add(argKey(ArgKey::skillId), env.lookup(envSymbol(0)));
+    args.add(argKey(ArgKey::skillLevel), envName(env, 1, Value(1)));
+    args.add(argKey(ArgKey::skillRealLevel), envName(env, 2, Value(0)));
+    args.add(argKey(ArgKey::addPower), envName(env, 3, Value(0)));
+    return args.record(scene ? &buffRowsOf(*scene).argsShape : nullptr);
 }
 
 Value canAddBuff(Scene& scene, int64_t buffId, ObjectModel* holder, ObjectModel* caster,
@@ -184,7 +224,7 @@ Value canAddBuff(Scene& scene, int64_t buffId, ObjectModel* holder, ObjectModel*
             continue;
         }
         bool refused = false;
-        forEachBuffData(b->buffCfg.get("immuneBuffs"),
+        forEachBuffData(b->immuneBuffs(),
                         [&](int64_t, const Value& e) { refused = refused || e == Value(buffId); });
         forEachBuffData(groups, [&](int64_t, const Value& g) {
             refused = refused || (g.isIntegral() && b->immuneGroupIdHash.contains(g.asInt()));
@@ -260,18 +300,34 @@ std::vector<BuffModel*> targetAddBuffs(ObjectModel* caster, ObjectModel& target,
     Scene& scene = *target.scene;
     std::optional<int64_t> pick;
     int64_t bond = 0;
-    Value ids = makeTable();
+    // The ids, copied out of the list (adding runs effects that may change where it came from):
+    // a few in place, a table only for a random pick or a long list.
+    constexpr size_t kFew = 8;
+    std::array<Value, kFew> few;
+    size_t fewCount = 0;
+    bool many = false;
     forEachBuffData(buffList, [&](int64_t, const Value& e) {
         if (e.isTable()) {
             if (e.get("rand").isNumber()) pick = e.getInt("rand");
             if (e.get("bond").isNumber()) bond = e.getInt("bond");
             return;
         }
-        ids.asTable().append(e);
+        if (fewCount < kFew) {
+            few[fewCount++] = e;
+        } else {
+            many = true;
+        }
     });
-    if (pick) ids = tableGetRandom(scene.myrandom, ids, *pick);
+    Value ids;
+    if (pick || many) {
+        ids = makeTable();
+        forEachBuffData(buffList, [&](int64_t, const Value& e) {
+            if (!e.isTable()) ids.asTable().append(e);
+        });
+        if (pick) ids = tableGetRandom(scene.myrandom, ids, *pick);
+    }
     std::vector<BuffModel*> result;
-    if (ids.asTable().length() == 0) return result;
+    if (ids.isTable() ? ids.asTable().length() == 0 : fewCount == 0) return result;
 
     // The environment's target and holder are the adder's only for this call.
     FormulaEnv env = envIn ? FormulaEnv(FormulaEnv::Over{*envIn}) : FormulaEnv(&scene, caster);
@@ -280,7 +336,7 @@ std::vector<BuffModel*> targetAddBuffs(ObjectModel* caster, ObjectModel& target,
     env.setUnit(kHolder, &target);
     Value override;
     bool stop = false;
-    ids.asTable().forEachIndex([&](int64_t i, const Value& id) {
+    auto addOne = [&](int64_t i, const Value& id) {
         if (stop || !id.isIntegral()) return;
         const Value args = getBuffAddArgs(id.asInt(), env, extra, override, &target);
         BuffModel* buff = addBuffToHero(scene, id.asInt(), &target, caster, args);
@@ -292,7 +348,13 @@ std::vector<BuffModel*> targetAddBuffs(ObjectModel* caster, ObjectModel& target,
             }
             override = makeMap({{"prob", 1}});
         }
-    });
+    };
+    if (ids.isTable()) {
+        ids.asTable().forEachIndex(addOne);
+    } else {
+        for (size_t i = 0; i < fewCount; ++i)
+            addOne(static_cast<int64_t>(i) + 1, few[i]);
+    }
     if (stop) return {};
     if (bond == 1 && !result.empty()) {
         BuffModel* master = result.front();

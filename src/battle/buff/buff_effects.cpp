@@ -106,6 +106,7 @@ void addAttr(BuffModel& b, const Value& v, bool isOver) {
         return;
     }
     const double amount = v.toNumber(0);
+    if (!b.recordDataTb.isTable()) b.recordDataTb = makeTable();
     b.recordDataTb.set("addAttrVal", b.recordDataTb.getNumber("addAttrVal", 0) + amount);
     H(b).onBuffAddAttr(name, amount, per);
 }

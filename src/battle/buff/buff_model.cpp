@@ -53,10 +53,14 @@ BuffModel::BuffModel(Scene& s, int64_t row, ObjectModel* h, ObjectModel* c, cons
     static const Value kBuffArgs("buffArgs"), kInterval("interval"), kLifeTime("lifeTime"),
         kDelOnSkillEnd("delOnSkillEnd"), kValue("value");
     if (!buffCfg.isTable()) buffCfg = makeTable();
+    // The typed row's cells stand for the row's only when the row is its row.
+    if (typed && typed->row.tablePtr() == buffCfg.tablePtr()) typed_ = typed;
     // The row is shared and stays as it is; the arguments are the buff's own.
-    const Value rowArgs = buffCfg.get(kBuffArgs);
+    const Value rowArgs = typed_ ? typed_->rowArgs : buffCfg.get(kBuffArgs);
     buffArgs = rowArgs.isTable() ? rowArgs.deepCopy() : makeTable();
-    tickInterval = buffArgs.get(kInterval);
+    // A copied table cell is the buff's own; another cell is the row's value.
+    tickInterval =
+        typed_ && !typed_->interval.isTable() ? typed_->interval : buffArgs.get(kInterval);
     lifeTime = args.getNumber(kLifeTime, 0);
     delOnSkillEnd = args.get(kDelOnSkillEnd).truthy();
     value = args.get(kValue);
@@ -79,9 +83,22 @@ BuffModel::BuffModel(Scene& s, int64_t row, ObjectModel* h, ObjectModel* c, cons
     attrType_ = isAttrBuffType(buffType_);
 }
 
+Value BuffModel::immuneBuffs() const {
+    static const Value kImmuneBuffs("immuneBuffs");
+    return typed_ ? typed_->immuneBuffs : buffCfg.get(kImmuneBuffs);
+}
+
+bool BuffModel::canAdd2Dead() const {
+    return typed_ ? typed_->canAdd2Dead : rowFlag("canAdd2Dead");
+}
+
+bool BuffModel::noDeathClean() const {
+    return typed_ ? typed_->noDeathClean : rowFlag("noDeathClean");
+}
+
 void BuffModel::init() {
     if (isOver_ || isInited) return;
-    if (holder->isDeath() && !rowFlag("canAdd2Dead")) return;
+    if (holder->isDeath() && !canAdd2Dead()) return;
     isInited = true;
     dispelBuff();
     takeEffect(value, false);
@@ -89,7 +106,7 @@ void BuffModel::init() {
 }
 
 void BuffModel::dispelBuff() {
-    if (!isInited) return;
+    if (!isInited || (typed_ && !typed_->dispels)) return;
     auto endMatching = [&](const auto& matches) {
         for (size_t i = 0; i < holder->buffs.buffIdTb.size(); ++i) {
             auto it = holder->buffs.buffMap.find(holder->buffs.buffIdTb[i]);
@@ -108,7 +125,7 @@ void BuffModel::dispelBuff() {
 }
 
 void BuffModel::updateNow(double dtMs) {
-    if (holder->isDeath() && !rowFlag("noDeathClean")) {
+    if (holder->isDeath() && !noDeathClean()) {
         over();
         return;
     }

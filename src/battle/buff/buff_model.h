@@ -122,7 +122,7 @@ public:
     bool aniPlaying = false;
     std::set<int64_t> groupIdHash;
     std::set<int64_t> immuneGroupIdHash;
-    Value recordDataTb = makeTable();
+    Value recordDataTb;  // made at its first write
     std::string doAction;
     BuffModel* bond2Master = nullptr;
     std::vector<BuffModel*> bondChildBuffs;
@@ -143,6 +143,15 @@ private:
     std::string buffName_;
     BuffHandler handler_ = nullptr;
     bool attrType_ = false;
+    // The scene's typed row of buffCfg, null for a buff made from a bare row; the scene's rows
+    // outlive its buffs.
+    const BuffRow* typed_ = nullptr;
+
+public:
+    // The row's cells, through the typed row where there is one.
+    Value immuneBuffs() const;
+    bool canAdd2Dead() const;
+    bool noDeathClean() const;
 };
 
 // The three combo element buffs (50 "combo_break", 51 "combo_water", 52 "combo_wind") show an

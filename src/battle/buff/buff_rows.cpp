@@ -211,6 +211,11 @@ BuffRow* BuffRows::findMutable(int64_t buffId) {
     r->probFormula = formulaOf(r->prob);
     r->lifeFormula = formulaOf(r->lifeTime);
     r->valueFormula = formulaOf(r->value);
+    r->rowArgs = row.get("buffArgs");
+    r->interval = r->rowArgs.get("interval");
+    r->immuneBuffs = row.get("immuneBuffs");
+    r->dispels = !row.get("dispelBuffs").isNil() || !row.get("dispelGroup").isNil();
+    r->noDeathClean = row.get("noDeathClean").truthy();
     it->second = std::move(r);
     return it->second.get();
 }

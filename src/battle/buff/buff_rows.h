@@ -83,6 +83,11 @@ struct BuffRow {
     Value prob, lifeTime, value;
     // Their formulas, made for a cell that is one.
     std::unique_ptr<BuffFormula> probFormula, lifeFormula, valueFormula;
+    // The cells a buff of the row reads when it lands and lives, as the row holds them.
+    Value rowArgs, interval;  // buffArgs, and its interval
+    Value immuneBuffs;
+    bool dispels = false;  // a dispelBuffs or dispelGroup cell
+    bool noDeathClean = false;
 };
 
 class BuffRows {
@@ -90,6 +95,10 @@ public:
     // The row of a buff id, read on first use; null when the design table has none.
     const BuffRow* find(int64_t buffId);
     BuffRow* findMutable(int64_t buffId);
+
+    // The last adding record of a new set of keys (getBuffAddArgs), whose key block the next
+    // records of those keys share.
+    Value argsShape;
 
 private:
     std::map<int64_t, std::unique_ptr<BuffRow>> rows_;  // null: no design row

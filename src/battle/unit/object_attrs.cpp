@@ -34,6 +34,32 @@ double scaleOf(int d) {
     return scale;
 }
 
+// The attribute of a name through a small open-addressed table of the names, made once.
+std::optional<Attr> attrByName(std::string_view name) {
+    constexpr size_t kSlots = 128;
+    auto slotOf = [](std::string_view n) {
+        const size_t len = n.size();
+        return (len * 7 + static_cast<unsigned char>(n[0]) * 3 +
+                static_cast<unsigned char>(n[len - 1]) * 5 +
+                static_cast<unsigned char>(n[len / 2])) &
+               (kSlots - 1);
+    };
+    static const std::array<uint8_t, kSlots> slots = [&] {
+        std::array<uint8_t, kSlots> out{};
+        for (size_t i = 0; i < kAttrCount; ++i) {
+            size_t s = slotOf(kNames[i]);
+            while (out[s] != 0)
+                s = (s + 1) & (kSlots - 1);
+            out[s] = static_cast<uint8_t>(i + 1);
+        }
+        return out;
+    }();
+    if (name.empty()) return std::nullopt;
+    for (size_t s = slotOf(name); slots[s] != 0; s = (s + 1) & (kSlots - 1))
+        if (kNames[slots[s] - 1] == name) return static_cast<Attr>(slots[s] - 1);
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<Attr> attrOf(std::string_view name) {
@@ -47,16 +73,23 @@ std::string_view attrName(Attr a) {
 }
 
 void ObjectAttrs::setOriginCalcTbs(const Value& dataTb) {
-    // The names as keys, made once.
-    static const std::array<Value, kAttrCount> keys = [] {
-        std::array<Value, kAttrCount> out;
-        for (size_t i = 0; i < kAttrCount; ++i)
-            out[i] = Value(kNames[i]);
-        return out;
-    }();
-    for (size_t i = 0; i < kAttrCount; ++i) {
-        Value v = dataTb.get(keys[i]);
-        origin_[i] = v.isNumber() ? std::optional<double>(v.asNumber()) : std::nullopt;
+    // One walk over the record: a name is tried first as the one after the last found (a unit's
+    // record lists them in their order), then by its slot; the names not there are absent.
+    origin_.fill(std::nullopt);
+    if (const Table* t = dataTb.tablePtr()) {
+        size_t next = 0;
+        t->forEach([&](const Value& key, const Value& v) {
+            if (!key.isString()) return;
+            const std::string_view name = key.asString();
+            size_t i = next;
+            if (i >= kAttrCount || kNames[i] != name) {
+                const std::optional<Attr> a = attrByName(name);
+                if (!a) return;
+                i = idx(*a);
+            }
+            origin_[i] = v.isNumber() ? std::optional<double>(v.asNumber()) : std::nullopt;
+            next = i + 1;
+        });
     }
     origin_[idx(Attr::mp)] = 1000;
     final_ = origin_;

@@ -101,7 +101,7 @@ void ObjectModel::clearBuff(std::string_view type, std::optional<int64_t> cfgId,
         auto it = buffs.buffMap.find(buffs.buffIdTb[i]);
         if (it == buffs.buffMap.end()) continue;
         BuffModel* b = it->second;
-        const bool match = (type == "allOnDeath" && !b->rowFlag("noDeathClean")) ||
+        const bool match = (type == "allOnDeath" && !b->noDeathClean()) ||
                            (!type.empty() && b->buffType() == type) ||
                            (cfgId && b->cfgId == *cfgId) ||
                            (!name.empty() && b->buffName() == name);

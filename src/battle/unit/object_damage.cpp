@@ -11,6 +11,7 @@
 // (fromBuffEffect) causes no transfer, rebound, life steal, counter attack, ice shield or
 // damage-to-heal transfer.
 #include <cmath>
+#include <set>
 
 #include "base/log.h"
 #include "battle/buff/add_buffs.h"
@@ -43,19 +44,39 @@ bool typeMatches(const BuffModel& b, int64_t dmgType) {
     return t == 0 || t == dmgType;
 }
 
+// f on each running buff of the state, ascending id, walked in place: f must not add or end a
+// buff (it may queue work for the next tick).
+template <class F>
+void forEachStateBuff(const ObjectModel& u, Symbol state, F&& f) {
+    if (u.buffs.liveStateCount == 0) return;
+    const std::set<int64_t>* ids = u.liveBuffStateIds(state);
+    if (!ids) return;
+    for (int64_t id : *ids)
+        if (BuffModel* b = u.getBuff(id)) f(b);
+}
+
 // The shields of a state whose damage type is the hit's, then those of every type.
 std::vector<BuffModel*> shieldOrder(const ObjectModel& u, Symbol state, int64_t dmgType) {
     std::vector<BuffModel*> own, all;
-    for (BuffModel* b : u.getBuffStateBuffs(state)) {
+    forEachStateBuff(u, state, [&](BuffModel* b) {
         const int64_t t = b->buffArgs.getInt("dmgType", 0);
         if (t == dmgType) {
             own.push_back(b);
         } else if (t == 0) {
             all.push_back(b);
         }
-    }
+    });
     own.insert(own.end(), all.begin(), all.end());
     return own;
+}
+
+// True when a trigger of the type raised by subject would reach a listener: one not dropped
+// whose target test passes. Otherwise the trigger does nothing and its arguments need not be made.
+bool heard(const BEventManager& events, BEventType type, const ObjectModel* subject) {
+    if (!events.listened(type)) return false;
+    for (const Ref<BEvent>& e : events.listeners(type))
+        if (!e->dropped && e->checkTargetType(subject)) return true;
+    return false;
 }
 
 bool hasName(const Value& names, const Value& name) {
@@ -90,8 +111,9 @@ void ObjectModel::damageTo(ObjectModel* target, const damageHandler::DamageInfo&
     target->fight.curAttackMeTarget = this;
     damageHandler::DamageInfo info = skillDamageInfo;
     const Value& skillDamageArgs = skillDamageInfo.record;
-    const Value skillType = info.skillType;
-    const Value skillId = info.skillId;
+    // The caller's, which nothing below changes (info may be reset).
+    const Value& skillType = skillDamageInfo.skillType;
+    const Value& skillId = skillDamageInfo.skillId;
     const bool active = !isPassive(skillType);
 
     const std::optional<UnitId> before = fight.dmgTargetId;
@@ -110,7 +132,7 @@ void ObjectModel::damageTo(ObjectModel* target, const damageHandler::DamageInfo&
     const bool isFirst = !records.firstAttackDone;
     records.firstAttackDone = true;
     const BEventManager& events = scene->getEventManager();
-    if (active && events.listened(BEventType::objAttack))
+    if (active && heard(events, BEventType::objAttack, this))
         onSelfEvent(BEventType::objAttack, makeMap({{"skillType", skillType},
                                                     {"skillId", skillId},
                                                     {"hit", hit},
@@ -118,19 +140,21 @@ void ObjectModel::damageTo(ObjectModel* target, const damageHandler::DamageInfo&
                                                     {"targetId", target->id}}));
     const bool isFirstBe = !target->records.firstBeAttackDone;
     target->records.firstBeAttackDone = true;
-    if (active && events.listened(BEventType::objBeAttack))
+    if (active && heard(events, BEventType::objBeAttack, target))
         target->onSelfEvent(BEventType::objBeAttack, makeMap({{"skillType", skillType},
                                                               {"skillId", skillId},
                                                               {"dodge", !hit},
                                                               {"isFirst", isFirstBe},
                                                               {"attackerId", id}}));
     if (active && events.listened(BEventType::count)) {
-        const Value countArgs =
-            makeMap({{"skillType", skillType}, {"skillId", skillId}, {"targetId", target->id}});
-        onSelfCount("attack", countArgs);
-        if (hit) {
-            onSelfCount("hit", countArgs);
-        } else {
+        // The unit's two counts reach a listener only if the first does (it alone may add one).
+        if (heard(events, BEventType::count, this)) {
+            const Value countArgs =
+                makeMap({{"skillType", skillType}, {"skillId", skillId}, {"targetId", target->id}});
+            onSelfCount("attack", countArgs);
+            if (hit) onSelfCount("hit", countArgs);
+        }
+        if (!hit && heard(events, BEventType::count, target)) {
             target->onSelfCount(
                 "dodge",
                 makeMap({{"skillType", skillType}, {"skillId", skillId}, {"targetId", id}}));
@@ -149,8 +173,10 @@ void ObjectModel::damageTo(ObjectModel* target, const damageHandler::DamageInfo&
     } else {
         const damageHandler::DamageInput in = damageHandler::damageInput(info, hitInfo);
         const damageHandler::DamageRoll roll = damageHandler::rollDamage(*this, *target, in);
-        damage = (roll.damage + records.onceAttackRecords.getNumber("damageAdd", 0)) *
-                 records.onceAttackRecords.getNumber("damageAddPer", 1);
+        const Value& once = records.onceAttackRecords;
+        const bool noOnce = once.asTable().empty();
+        damage = (roll.damage + (noOnce ? 0 : once.getNumber("damageAdd", 0))) *
+                 (noOnce ? 1 : once.getNumber("damageAddPer", 1));
         info.damage = damage;
         info.calcComboAdd = hitInfo.calcComboAdd;
         info.attackerFaceTo = Value(body.faceTo);
@@ -195,8 +221,9 @@ double withComboBonus(const ObjectModel& self, double amount,
     const Value& combos = info.calcComboAdd;
     if (combos.isNil()) return amount;
     double per = 0;
-    for (BuffModel* b : self.getBuffStateBuffs(buffState<"comboDmgAdd">()))
+    forEachStateBuff(self, buffState<"comboDmgAdd">(), [&](BuffModel* b) {
         if (hasName(combos, b->value)) per += b->buffArgs.getNumber("dmgPer", 0);
+    });
     return per > 0 ? amount * per : amount;
 }
 
@@ -268,6 +295,7 @@ bool resistsDamage(ObjectModel& self, const Hit& hit) {
         self.showBattleText("resist");
         return true;
     }
+    if (self.buffs.liveStateCount == 0) return false;
     for (BuffModel* b : self.getBuffStateBuffs(buffState<"immuneDamage">())) {
         if (!typeMatches(*b, hit.dmgType)) continue;
         self.showBattleText(hit.dmgType == 1 ? "immuneAttack" : "immuneMagicAttack");
@@ -415,11 +443,15 @@ void ObjectModel::beAttack(ObjectModel* attacker, std::optional<double> amount,
     if (onlyShowsItsNumber(*this, hit)) return;
     playBeHitAnimation(*this, hit);
     recordDamage(*this, hit);
-    if (transfersDamage(*this, hit)) return;
+    // A unit that holds no buff state has no transfer, immunity, cap or shield to ask.
+    const bool holdsStates = buffs.liveStateCount > 0;
+    if (holdsStates && transfersDamage(*this, hit)) return;
     if (resistsDamage(*this, hit)) return;
-    capDamage(*this, hit);
-    if (absorbedByShields(*this, hit) || absorbedByReboundShields(*this, hit)) return;
-    healShieldsTurnToHeal(*this, hit);
+    if (holdsStates) {
+        capDamage(*this, hit);
+        if (absorbedByShields(*this, hit) || absorbedByReboundShields(*this, hit)) return;
+        healShieldsTurnToHeal(*this, hit);
+    }
     if (hit.dmg <= 0) return;
     const double hpBefore = loseHp(*this, hit);
     const double hpLost = hpBefore - hpNow();
@@ -464,30 +496,34 @@ void ObjectModel::reflectTo(ObjectModel* attacker, double amount) {
 
 void ObjectModel::reactTo(ObjectModel* attacker, double dmg) {
     // Life steal on the attacker.
+    // The walks below change no buff: what they do to one waits for the next tick.
     double heal = 0;
-    for (BuffModel* b : attacker->getBuffStateBuffs(buffState<"suckBlood">())) {
+    forEachStateBuff(*attacker, buffState<"suckBlood">(), [&](BuffModel* b) {
         if (const Value p = b->buffArgs.get("prob"); p.isNumber()) {
-            if (scene->myrandom.random() > p.asNumber()) continue;
+            if (scene->myrandom.random() > p.asNumber()) return;
         }
         heal += b->buffArgs.get("dmgPer").truthy() ? b->num() * dmg : b->num();
-    }
+    });
     if (heal > 0) attacker->addNextFrameFunc([attacker, heal] { attacker->resumeHp(heal); });
-    // Reflection.
+    // Reflection: the state's values summed, as getBuffStateValue sums them.
     if (attacker != this) {
-        const double back = dmg * getBuffStateValue(buffState<"reboundDamage">());
+        double per = 0;
+        forEachStateBuff(*this, buffState<"reboundDamage">(),
+                         [&](BuffModel* b) { per += b->num(); });
+        const double back = dmg * per;
         if (back > 0) reflectTo(attacker, back);
     }
     // Counter attack.
     double sum = 0;
-    for (BuffModel* b : getBuffStateBuffs(buffState<"counterAttack">())) {
+    forEachStateBuff(*this, buffState<"counterAttack">(), [&](BuffModel* b) {
         sum += b->num();
         const Table* list = b->buffArgs.tablePtr();
         const int64_t n = list ? int64_t(list->length()) : 0;
-        if (n <= 0) continue;
+        if (n <= 0) return;
         const Value picked = list->get(scene->myrandom.random(int64_t{1}, n));
         attacker->addNextFrameFunc(
             [this, attacker, picked] { targetAddOneBuff(this, *attacker, picked); });
-    }
+    });
     if (sum > 0) {
         auto it = slots.skillIdx2IdTb.find(0);
         Skill* normal = it == slots.skillIdx2IdTb.end() ? nullptr : getSkillBySkillId(it->second);
@@ -499,14 +535,14 @@ void ObjectModel::reactTo(ObjectModel* attacker, double dmg) {
         });
     }
     // Ice shields.
-    for (BuffModel* b : getBuffStateBuffs(buffState<"iceShield">())) {
+    forEachStateBuff(*this, buffState<"iceShield">(), [&](BuffModel* b) {
         const Value list = b->buffArgs.get("buffId");
-        if (list.isNil()) continue;
+        if (list.isNil()) return;
         attacker->addNextFrameFunc([this, attacker, list, b] {
             const FormulaEnv env = b->getEnvData();
             targetAddBuffs(this, *attacker, list, Value(), &env);
         });
-    }
+    });
 }
 
 void ObjectModel::transferLostHp(double hpLost) {
@@ -566,7 +602,7 @@ void ObjectModel::showHeadNumber(double number, std::string_view kind, const Val
 }
 
 void ObjectModel::onSelfCount(std::string_view name, const Value& args) {
-    if (!scene->getEventManager().listened(BEventType::count)) return;
+    if (!heard(scene->getEventManager(), BEventType::count, this)) return;
     Value counted = args.isTable() ? args.deepCopy() : makeTable();
     counted.set("e", Value(name));
     onSelfEvent(BEventType::count, counted);

@@ -37,6 +37,7 @@ std::vector<int64_t> intList(const Value& v) {
     if (v.isIntegral()) {
         out.push_back(v.asInt());
     } else if (const Table* t = v.tablePtr()) {
+        out.reserve(t->length());
         t->forEachIndex([&](int64_t, const Value& e) {
             if (e.isIntegral()) out.push_back(e.asInt());
         });
@@ -269,14 +270,14 @@ void ObjectModel::initAttributes() {
 
 void ObjectModel::initSkills() {
     auto lists = skillLists(identity.cfg.get("skills"));
-    std::vector<int64_t> base = lists.empty() ? std::vector<int64_t>{} : lists[0];
+    std::vector<int64_t> base = lists.empty() ? std::vector<int64_t>{} : std::move(lists[0]);
     if (identity.skinIdx != 0 && static_cast<size_t>(identity.skinIdx) < lists.size()) {
         const std::vector<int64_t>& variant = lists[static_cast<size_t>(identity.skinIdx)];
         if (base.size() < variant.size()) base.resize(variant.size(), 0);
         for (size_t p = 0; p < variant.size(); ++p)
             base[p] = variant[p];
     }
-    Value list = makeTable();
+    Value list(Table::make(base.size()));
     for (int64_t skillId : base)
         list.asTable().append(skillId);
     setSkills(list);
@@ -297,6 +298,9 @@ void ObjectModel::setSkills(const Value& slotList) {
     const Table* t = slotList.tablePtr();
     if (!t) return;
     std::vector<std::pair<int64_t, int64_t>> passives;  // (id, level)
+    static const Value kSkillType("skillType"), kStar7Skill("star7Skill"),
+        kPSkillAttachIds("pSkillAttachIds");
+    const Value skillTable = tsv::data("skill");  // its rows looked up below
     const size_t n = t->length();
     for (size_t p = 1; p <= n; ++p) {
         const int64_t listed = t->get(static_cast<int64_t>(p)).toInt(0);
@@ -309,11 +313,11 @@ void ObjectModel::setSkills(const Value& slotList) {
             skillLevelOf = lv.toInt(static_cast<int64_t>(lv.asNumber()));
         }
         // The design row itself: a skill only reads it.
-        const Value row = tsv::dataRow("skill", Value(listed));
+        const Value row = skillTable.get(Value(listed));
         if (!row.isTable()) continue;
-        if (!Skill::isPassiveSkillType(row.getInt("skillType", 0))) {
+        if (!Skill::isPassiveSkillType(row.getInt(kSkillType, 0))) {
             int64_t used = listed;
-            Value star7 = row.get("star7Skill");
+            Value star7 = row.get(kStar7Skill);
             if (identity.star >= 7 && star7.isIntegral() && star7.asInt() != 0)
                 used = star7.asInt();
             Skill* s = adoptSkill(std::make_unique<Skill>(scene, this, used, skillLevelOf, row));
@@ -323,7 +327,7 @@ void ObjectModel::setSkills(const Value& slotList) {
         } else {
             passives.emplace_back(listed, skillLevelOf);
         }
-        for (int64_t attached : intList(row.get("pSkillAttachIds")))
+        for (int64_t attached : intList(row.get(kPSkillAttachIds)))
             passives.emplace_back(attached, skillLevelOf);
     }
     for (const auto& [pid, plevel] : passives) {
@@ -341,8 +345,9 @@ void ObjectModel::updateSkillsOrder() {
         logf(LogLevel::Info, kTag, "card {}: empty originSkills or orderSkills",
              identity.cfgId.describe());
     slots.startSkillsCount = static_cast<int64_t>(origin.size());
-    slots.skillsOrder = origin;
-    slots.skillsOrder.insert(slots.skillsOrder.end(), order.begin(), order.end());
+    origin.reserve(origin.size() + order.size());
+    origin.insert(origin.end(), order.begin(), order.end());
+    slots.skillsOrder = std::move(origin);
     slots.orderSkillsValid = false;
 }
 

@@ -34,7 +34,8 @@ protected:
         row(9006, "caster.level + 1");
         rows.set("9100", json(R"({"buffType": "attack", "canAdd2Dead": 1, "groupIds": [3],
             "onlyOneInFaction": true, "notShowDiKang": 1, "useLimit": 2, "overlayLimit": 3,
-            "overlayType": 4})"));
+            "overlayType": 4, "dispelGroup": [5], "immuneBuffs": [9101], "noDeathClean": 1,
+            "buffArgs": {"interval": 500}})"));
         rows.set("9101", json(R"({"buffType": "attack", "notShowDiKang": 0, "useLimit": "x"})"));
         return jsonEncode(rows);
     }
@@ -130,6 +131,10 @@ TEST_F(BuffRowsTest, TheAddChecksCellsAreReadWithTheirDefaults) {
     EXPECT_EQ(set->useLimit, 2);
     EXPECT_EQ(set->overlayLimit, 3);
     EXPECT_EQ(set->overlayType, 4);
+    EXPECT_TRUE(set->dispels);
+    EXPECT_TRUE(set->noDeathClean);
+    EXPECT_EQ(set->immuneBuffs.get(1), Value(9101));
+    EXPECT_EQ(set->interval, Value(500));
 
     EXPECT_FALSE(bare->canAdd2Dead);
     EXPECT_FALSE(bare->hasGroupIds);
@@ -138,6 +143,10 @@ TEST_F(BuffRowsTest, TheAddChecksCellsAreReadWithTheirDefaults) {
     EXPECT_FALSE(bare->useLimit) << "a limit that is not a number is none";
     EXPECT_EQ(bare->overlayLimit, 9999);
     EXPECT_EQ(bare->overlayType, 0);
+    EXPECT_FALSE(bare->dispels);
+    EXPECT_FALSE(bare->noDeathClean);
+    EXPECT_TRUE(bare->immuneBuffs.isNil());
+    EXPECT_TRUE(bare->interval.isNil());
 }
 
 }  // namespace

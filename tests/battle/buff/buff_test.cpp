@@ -268,6 +268,30 @@ TEST_F(BuffModelTest, RandPicksKOfTheListedIds) {
     EXPECT_TRUE(add(nullptr, a, Value(99999)).empty()) << "an id without a row";
 }
 
+// A list adds its ids in order, however long it is; an entry that is no id keeps its place.
+TEST_F(BuffModelTest, AListAddsEachOfItsIdsInOrder) {
+    const std::vector<std::pair<const char*, std::vector<int64_t>>> cases = {
+        {"3001", {3001}},
+        {"[3001, 3002]", {3001, 3002}},
+        {R"([3001, "x", 3002])", {3001, 3002}},
+        {"[3001, 3002, 3005, 3001, 3002, 3005, 3001, 3002, 3005, 3001]",
+         {3001, 3002, 3005, 3001, 3002, 3005, 3001, 3002, 3005, 3001}},
+    };
+    for (const auto& [list, ids] : cases) {
+        for (BuffModel* b : a->liveBuffs())
+            b->over();
+        std::vector<int64_t> landed;
+        for (BuffModel* b : add(nullptr, a, json(list)))
+            landed.push_back(b->cfgId);
+        EXPECT_EQ(landed, ids) << list;
+    }
+    // A bond's first place is the first entry that is no table: a text there makes no master,
+    // so the child keeps its chance of 0.
+    std::vector<BuffModel*> bonded = add(nullptr, b, json(R"([{"bond": 1}, "x", 3812, 3811])"));
+    ASSERT_EQ(bonded.size(), 1u);
+    EXPECT_EQ(bonded[0]->cfgId, 3812);
+}
+
 TEST_F(BuffModelTest, AddingArgumentsOfLevelsSkillEndsAndWords) {
     FormulaEnv env = skillEnv(a, 1);
     env.set("skillRealLevel", 8);  // the target is level 10
@@ -293,6 +317,33 @@ TEST_F(BuffModelTest, AddingArgumentsOfLevelsSkillEndsAndWords) {
     const Value extra = json(R"({"lifeTime": 2, "prob": 0.5})");
     EXPECT_EQ(battle::getBuffAddArgs(3803, env, extra).getNumber("lifeTime"), 3);
     EXPECT_EQ(battle::getBuffAddArgs(3001, env, extra).getNumber("lifeTime"), 1);
+}
+
+// Records of one set of keys share their key block: each keeps its own members all the same.
+TEST_F(BuffModelTest, AddingRecordsOfTheSameKeysStayApart) {
+    const FormulaEnv env = skillEnv(a, 1);
+    const std::vector<Value> inOrder = {
+        Value("prob"),       Value("lifeTime"),       Value("value"),   Value("skillId"),
+        Value("skillLevel"), Value("skillRealLevel"), Value("addPower")};
+    Value first = battle::getBuffAddArgs(3001, env, Value());
+    Value second = battle::getBuffAddArgs(3001, env, Value());
+    EXPECT_EQ(first.asTable().keys(), inOrder);
+    EXPECT_EQ(second.asTable().keys(), inOrder);
+    first.set("fromReboundDebuff", true);
+    first.set("prob", 0.25);
+    EXPECT_TRUE(second.get("fromReboundDebuff").isNil());
+    EXPECT_EQ(second.getNumber("prob"), 1);
+    EXPECT_EQ(battle::getBuffAddArgs(3001, env, Value()).asTable().keys(), inOrder);
+
+    // A member that is nil is left out, as setting it leaves it out; the next record of the
+    // full set of keys still has every key.
+    FormulaEnv noSkill(&scene, a);
+    const Value without = battle::getBuffAddArgs(3001, noSkill, Value());
+    EXPECT_TRUE(without.get("skillId").isNil());
+    EXPECT_EQ(without.asTable().size(), inOrder.size() - 1);
+    EXPECT_EQ(battle::getBuffAddArgs(3001, env, Value()).asTable().keys(), inOrder);
+    const Value ends = battle::getBuffAddArgs(3844, env, Value());
+    EXPECT_EQ(ends.asTable().keys()[1], Value("delOnSkillEnd"));
 }
 
 TEST_F(BuffModelTest, ASkillEndsItsEndWithSkillBuffs) {

@@ -37,6 +37,37 @@ TEST(ObjectAttrs, CardValuesHoldUntilTheirNameFirstChanges) {
     EXPECT_FALSE(a.isNewCalced);
 }
 
+// A record's cells are read by name whatever their order: every name in order, a few out of
+// order, others' names and cells that are no number among them.
+TEST(ObjectAttrs, ARecordIsReadByNameInAnyOrder) {
+    std::string all = "{";
+    for (size_t i = 0; i < battle::kAttrCount; ++i) {
+        all += (i ? ", \"" : "\"") + std::string(battle::attrName(static_cast<Attr>(i))) +
+               "\": " + std::to_string(i + 1);
+    }
+    all += "}";
+    const ObjectAttrs inOrder = attrsOf(all);
+    for (size_t i = 0; i < battle::kAttrCount; ++i) {
+        const Attr a = static_cast<Attr>(i);
+        if (a != Attr::mp) {
+            EXPECT_EQ(inOrder.originValue(a), double(i + 1)) << battle::attrName(a);
+        }
+    }
+    const ObjectAttrs mixed = attrsOf(
+        R"({"crit": 5, "luck": 9, "hp": 300, "1": 2, "strength": "x", "agility": 7, "hpx": 1,
+            "poisonDmgAdd": 0.5, "combo10Add": 3, "combo1Add": 4})");
+    EXPECT_EQ(mixed.originValue(Attr::crit), 5);
+    EXPECT_EQ(mixed.originValue(Attr::hp), 300);
+    EXPECT_EQ(mixed.originValue(Attr::agility), 7);
+    EXPECT_EQ(mixed.originValue(Attr::poisonDmgAdd), 0.5);
+    EXPECT_EQ(mixed.originValue(Attr::combo10Add), 3);
+    EXPECT_EQ(mixed.originValue(Attr::combo1Add), 4);
+    EXPECT_EQ(mixed.originValue(Attr::strength), std::nullopt) << "a text is no value";
+    EXPECT_EQ(mixed.originValue(Attr::attack), std::nullopt);
+    EXPECT_EQ(mixed.hpNow, 300);
+    EXPECT_EQ(attrsOf("[1, 2]").originValue(Attr::strength), std::nullopt);
+}
+
 TEST(ObjectAttrs, ClampsAndRoundingPerName) {
     struct Case {
         const char* name;

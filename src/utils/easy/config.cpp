@@ -186,6 +186,18 @@ std::string keyPart(const Value& v) {
     return "0";
 }
 
+// The lookups battles read: the settings in force, the card attributes by star, the skins and
+// the weapon skills by level.
+void addBattleLookups(AlterConfigs& c) {
+    c.config = config::settingsInForce(tsv::common("config"), channel());
+    c.card_attr = indexRows(tsv::common("card_attr"), {{"id"}, {"star"}});
+    Skins s = skins(tsv::common("card_skin"));
+    c.skin = std::move(s.skin);
+    c.skinData = std::move(s.skinData);
+    c.skinMap = std::move(s.skinMap);
+    c.weapon_skill = indexRows(tsv::data("weapon_skill"), {{"id"}, {"level", Value(int64_t{1})}});
+}
+
 }  // namespace
 
 namespace easy {
@@ -193,22 +205,17 @@ namespace easy {
 void loadConfig() {
     const Value ownLevel(int64_t{1});
     AlterConfigs c;
-    c.config = config::settingsInForce(tsv::common("config"), channel());
+    addBattleLookups(c);
     Value tasks = withKeysAsIds(tsv::common("task"));
     c.task = indexRows(tasks, {{"type"}, {"typeId"}});
     c.daily_task = withKeysAsIds(tsv::common("daily_task"));
     c.activity_task_lib = indexRows(tsv::common("activity_task_lib"), {{"id"}, {"taskId"}});
     c.harem_exp = indexRows(tsv::common("harem_exp"), {{"id"}, {"level"}});
     c.draw_card = indexRows(tsv::common("draw_card"), {{"drawType"}});
-    c.card_attr = indexRows(tsv::common("card_attr"), {{"id"}, {"star"}});
     c.card_adv = indexRows(tsv::common("card_adv"), {{"id"}, {"advanced"}});
     c.card_star = indexRows(tsv::common("card_star"), {{"id"}, {"star"}});
     c.card_star_attr =
         indexRows(tsv::common("card_star_attr"), {{"id"}, {"classes"}, {"star"}, {"starStep"}});
-    Skins s = skins(tsv::common("card_skin"));
-    c.skin = std::move(s.skin);
-    c.skinData = std::move(s.skinData);
-    c.skinMap = std::move(s.skinMap);
     c.card_connection = keysByField(tsv::common("card_connection"), "heroId");
     c.power = groupRows(tsv::common("battle_power"), "id", false);
     c.gem_levelup = indexRows(tsv::common("gem_levelup"), {{"id"}, {"level", ownLevel}});
@@ -228,7 +235,6 @@ void loadConfig() {
     c.itemAccType = itemsByTypeAndQuality(tsv::common("item"));
     c.weapon_strengthen = indexRows(tsv::common("weapon_strengthen"), {{"id"}, {"levelMax"}});
     c.weapon_wash = weaponWashTables();
-    c.weapon_skill = indexRows(tsv::data("weapon_skill"), {{"id"}, {"level", ownLevel}});
     c.treasure_star = indexRows(tsv::common("treasure_star"), {{"id"}, {"star"}});
     c.treasure_strengthen = indexRows(tsv::common("treasure_strengthen"), {{"id"}, {"levelMax"}});
     c.treasure_suit = indexRows(tsv::common("treasure_suit"), {{"id"}, {"star"}});
@@ -247,15 +253,8 @@ void loadConfig() {
 }
 
 void loadBattleLookups() {
-    const Value ownLevel(int64_t{1});
     AlterConfigs c;
-    c.config = config::settingsInForce(tsv::common("config"), channel());
-    c.card_attr = indexRows(tsv::common("card_attr"), {{"id"}, {"star"}});
-    Skins s = skins(tsv::common("card_skin"));
-    c.skin = std::move(s.skin);
-    c.skinData = std::move(s.skinData);
-    c.skinMap = std::move(s.skinMap);
-    c.weapon_skill = indexRows(tsv::data("weapon_skill"), {{"id"}, {"level", ownLevel}});
+    addBattleLookups(c);
     alterConfigs = std::move(c);
 }
 

@@ -24,14 +24,23 @@ MoveType moveTypeOf(std::string_view name) {
 
 MoveAction::MoveAction(const ObjectModel& unit, MoveType type, double totalTimeMs,
                        std::optional<double> delayMs, Point goal, MoveParams moveParams)
-    : target(unit),
-      actionType(type),
-      totalTime(totalTimeMs),
-      delay(delayMs),
-      endPos(goal),
-      params(moveParams) {
+    : target(unit) {
+    restart(type, totalTimeMs, delayMs, goal, moveParams);
+}
+
+void MoveAction::restart(MoveType type, double totalTimeMs, std::optional<double> delayMs,
+                         Point goal, MoveParams moveParams) {
+    actionType = type;
+    totalTime = totalTimeMs;
+    delay = delayMs;
+    endPos = goal;
+    params = moveParams;
     easeRate = params.rate.value_or(type == MoveType::easeIn ? 4 : 0.5);
-    if (params.bazierParams) bezier = *params.bazierParams;
+    bezier = params.bazierParams.value_or(std::array<double, 4>{0, 0, 0, 0});
+    curTime = 0;
+    curPer = 0;
+    isStart = false;
+    isEnd = false;
     takeStart();
 }
 

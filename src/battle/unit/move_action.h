@@ -60,6 +60,10 @@ public:
     MoveAction(const ObjectModel& target, MoveType actionType, double totalTimeMs,
                std::optional<double> delayMs, Point endPos, MoveParams params = {});
 
+    // Starts the action over as a new one of the same unit; its stop test is kept.
+    void restart(MoveType actionType, double totalTimeMs, std::optional<double> delayMs,
+                 Point endPos, MoveParams params = {});
+
     void update(double dtMs);
     Point getCurPos() const;
     bool isMoveStart() const { return isStart; }

@@ -738,6 +738,9 @@ public:
         std::optional<LoneAt> crowdLoneAt;
         // Move function objects that nothing holds any more, emptied, for the next moves.
         std::array<Ref<MoveFunc>, 2> spareMoveFuncs;
+        // The last stopped move's action once nothing else holds it, stop test dropped, for
+        // the next move to start over instead of a new allocation.
+        std::shared_ptr<MoveAction> spareMoveAction;
     };
     Motion motion;
 

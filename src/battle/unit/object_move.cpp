@@ -72,8 +72,14 @@ void ObjectModel::setMoveToPos(std::optional<double> timeS, Point goal, bool kee
         duration = *timeS;
     }
 
-    auto action = std::make_shared<MoveAction>(*this, actionArgs.actionType, duration * 1000,
-                                               std::nullopt, goal, actionArgs.params);
+    std::shared_ptr<MoveAction> action = std::move(motion.spareMoveAction);
+    if (action) {
+        action->restart(actionArgs.actionType, duration * 1000, std::nullopt, goal,
+                        actionArgs.params);
+    } else {
+        action = std::make_shared<MoveAction>(*this, actionArgs.actionType, duration * 1000,
+                                              std::nullopt, goal, actionArgs.params);
+    }
     action->checkStop = std::move(options.checkStopFunc);
     motion.curMoveAction = action;
     // curMoveAction keeps the action while the function is installed (stopMoveToPos drops the
@@ -107,6 +113,10 @@ void ObjectModel::setMoveByDis(std::optional<double> timeS, double dx, double dy
 
 void ObjectModel::stopMoveToPos() {
     if (motion.moveUpdateFunc) setMoveUpdateFunc(nullptr);
+    if (motion.curMoveAction && motion.curMoveAction.use_count() == 1) {
+        motion.curMoveAction->checkStop = nullptr;  // its captures go now, as with the action
+        motion.spareMoveAction = std::move(motion.curMoveAction);
+    }
     motion.curMoveAction.reset();
     body.vproxy.call("setAniMoveToPos");
 }

@@ -83,4 +83,28 @@ TEST_F(MoveActionTest, AHeightMovementMovesTheHeight) {
     EXPECT_EQ(a.endOffPos, (battle::Point{0, 100}));
 }
 
+TEST_F(MoveActionTest, ARestartedActionRunsAsANewOne) {
+    // Used up: an eased bezier walk with a delay, run to its end, then restarted from elsewhere.
+    MoveAction used(*unit, MoveType::bezier, 50, 0.0, {300, 40}, {false, 3, {{0, 0.39, 0.77, 1}}});
+    while (!used.isMoveEnd())
+        used.update(game::FRAME_TICK);
+    unit->motion.curPos = {20, 10};
+    used.restart(MoveType::easeOut, 1000, std::nullopt, {120, 10});
+    MoveAction fresh(*unit, MoveType::easeOut, 1000, std::nullopt, {120, 10});
+    EXPECT_FALSE(used.isMoveStart());
+    EXPECT_FALSE(used.isMoveEnd());
+    EXPECT_FALSE(used.delay.has_value());
+    EXPECT_EQ(used.easeRate, fresh.easeRate) << "the default rate, not the old one";
+    EXPECT_EQ(used.bezier, fresh.bezier);
+    EXPECT_EQ(used.startPos, fresh.startPos);
+    for (int tick = 0; tick < 70; ++tick) {
+        SCOPED_TRACE(tick);
+        used.update(game::FRAME_TICK);
+        fresh.update(game::FRAME_TICK);
+        ASSERT_EQ(used.curTime, fresh.curTime);
+        ASSERT_EQ(used.getCurPos(), fresh.getCurPos());
+        ASSERT_EQ(used.isMoveEnd(), fresh.isMoveEnd());
+    }
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "battle/battle_fixture.h"
@@ -131,6 +132,34 @@ TEST_F(UnitMoveTest, FacingAnimationsAndTheEndOfAMove) {
     EXPECT_DOUBLE_EQ(unit->motion.curPos.x,
                      x + 400 * std::floor(2 * game::FRAME_TICK / 1000 * 10000) / 10000);
     EXPECT_EQ(view->callsTo(sprite, "setActionState").back().args[0], Value("stand"));
+}
+
+TEST_F(UnitMoveTest, AStoppedMovesActionServesTheNextMoveUnlessStillHeld) {
+    auto held = std::make_shared<int>(0);
+    MoveOptions stop;
+    stop.checkStopFunc = [held] { return false; };
+    unit->setMoveByDis(std::nullopt, 100, 0, false, std::move(stop));
+    const battle::MoveAction* first = unit->motion.curMoveAction.get();
+    ASSERT_NE(first, nullptr);
+    unit->update(game::FRAME_TICK);
+    unit->stopMoveToPos();
+    EXPECT_EQ(held.use_count(), 1) << "the stop test's captures go with the stopped move";
+
+    const double x = unit->motion.curPos.x;
+    unit->setMoveByDis(std::nullopt, 200, 0, false);
+    EXPECT_EQ(unit->motion.curMoveAction.get(), first) << "refilled, no new action";
+    EXPECT_FALSE(unit->motion.curMoveAction->checkStop);
+    EXPECT_EQ(unit->motion.curMoveAction->startPos.x, x);
+    walk(*unit);
+    EXPECT_DOUBLE_EQ(unit->motion.curPos.x, x + 200) << "the whole new way, from the new start";
+
+    // An action someone still holds is left to them.
+    unit->setMoveByDis(std::nullopt, 100, 0, false);
+    const std::shared_ptr<battle::MoveAction> kept = unit->motion.curMoveAction;
+    unit->stopMoveToPos();
+    unit->setMoveByDis(std::nullopt, 100, 0, false);
+    EXPECT_NE(unit->motion.curMoveAction, kept);
+    EXPECT_EQ(kept.use_count(), 1);
 }
 
 TEST_F(UnitMoveTest, APausedMoveArrivesLaterAndTheFloorSpeedMovesNothing) {

@@ -1,7 +1,10 @@
 // The unit's weapon skill, the common skill of a treasure suit and the list of its summons.
 
+#include <array>
 #include <memory>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "base/log.h"
 #include "base/symbol.h"
@@ -85,9 +88,24 @@ double ObjectModel::checkWeaponSkillEffect(int point, std::string_view attrName,
             listened = listened || r.getInt(kTriggerPoint, 1) == point;
         });
     if (!listened) return 0;
-    std::vector<Value> candidates;
-    if (own) candidates.push_back(slots.weaponSkillInfoTb);
-    if (shared) shared->forEachIndex([&](int64_t, const Value& r) { candidates.push_back(r); });
+    // Every row is listed before any runs: up to four in place, more on the heap.
+    std::array<Value, 4> inPlace;
+    std::vector<Value> spilled;
+    size_t count = 0;
+    auto list = [&](const Value& r) {
+        if (count < inPlace.size()) {
+            inPlace[count] = r;
+        } else {
+            if (spilled.empty()) spilled.assign(inPlace.begin(), inPlace.end());
+            spilled.push_back(r);
+        }
+        ++count;
+    };
+    if (own) list(slots.weaponSkillInfoTb);
+    if (shared) shared->forEachIndex([&](int64_t, const Value& r) { list(r); });
+    const std::span<const Value> candidates = count <= inPlace.size()
+                                                  ? std::span<const Value>(inPlace.data(), count)
+                                                  : std::span<const Value>(spilled);
     static const Symbol kSkillLevel("skillLevel"), kSkillRealLevel("skillRealLevel"),
         kHolder("holder"), kTarget("target"), kWeaponLevel("weaponLevel");
     double sum = 0;

@@ -566,12 +566,47 @@ void ObjectModel::transferLostHp(double hpLost) {
 }
 
 bool ObjectModel::isSelfAttrMaxInBattle(std::string_view attr) const {
-    if (!finder::unitMember(*this, attr)) return false;
-    ObjectModel& self = const_cast<ObjectModel&>(*this);  // the search only reads
-    const finder::Units first =
-        finder::getTargets(finder::casterOf(self), std::nullopt,
-                           makeMap({{"attr", 2}, {"faction", 0}, {"attrName", Value(attr)}}));
-    return !first.empty() && first.front() == this;
+    // The search getTargets(self, none, {attr = 2, faction = 0, attrName = attr}) walked in
+    // place: the living units of the first side and then of the other, in ascending id, those
+    // that can be chosen, kept above the first one's value less 1; the first of them is the one
+    // of the highest value, the lowest id on a tie. Each class's member is found once.
+    const Symbol name(attr);
+    auto member = [&](const ObjectModel& u) -> const ScriptClass::Member* {
+        const ScriptClass* cls = u.scriptClass();
+        const ScriptClass::Member* m = cls ? cls->find(name) : nullptr;
+        return m && (m->kind == ScriptClass::Kind::Field || m->kind == ScriptClass::Kind::Query)
+                   ? m
+                   : nullptr;
+    };
+    if (!member(*this) || hasSpecialState(Special::cantFindTarget) || !scene) return false;
+    const Gate* searchGate = scene->gate.get();
+    std::optional<double> threshold;
+    const ObjectModel* best = nullptr;
+    double bestValue = 0;
+    auto consider = [&](const ObjectModel& u) {
+        if (u.isAlreadyDead() || u.hasSpecialState(Special::cantBeChoosen) ||
+            (searchGate && !searchGate->isXInBattleArea(u.motion.curPos.x)))
+            return;
+        double v = 0;
+        if (const ScriptClass::Member* m = member(u)) {
+            const Value got = m->kind == ScriptClass::Kind::Field ? m->field(u) : m->query(u, {});
+            v = got.isNumber() ? got.asNumber() : 0;
+        } else {
+            logf(LogLevel::Error, "", " !!! finder error: getAttrValue() attrName={}", attr);
+        }
+        if (!threshold) threshold = v - 1;
+        if (!(v > *threshold)) return;
+        if (!best || v > bestValue || (v == bestValue && u.id < best->id)) {
+            best = &u;
+            bestValue = v;
+        }
+    };
+    const int64_t first = scene->getFirstFactionOrder();
+    for (const int64_t side : {first, 3 - first})
+        scene->getHerosMap(side).forEach([&](UnitId, ObjectModel* u) {
+            if (u) consider(*u);
+        });
+    return best == this;
 }
 
 bool ObjectModel::hasEnemyInRange(double distance) const {

@@ -1,7 +1,10 @@
 // The unit's weapon skill, the common skill of a treasure suit and the list of its summons.
 
+#include <array>
 #include <memory>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "base/log.h"
 #include "base/symbol.h"
@@ -71,15 +74,38 @@ void ObjectModel::initWeaponSkill() {
 
 double ObjectModel::checkWeaponSkillEffect(int point, std::string_view attrName,
                                            ObjectModel* target) {
-    std::vector<Value> candidates;
-    if (slots.weaponSkillInfoTb.isTable()) candidates.push_back(slots.weaponSkillInfoTb);
-    if (gate)
-        if (const Table* shared = gate->getTeamWeaponSkillEffectData(identity.faction).tablePtr())
-            shared->forEachIndex([&](int64_t, const Value& r) { candidates.push_back(r); });
-    if (candidates.empty()) return 0;
+    const bool own = slots.weaponSkillInfoTb.isTable();
+    const Value sharedList = gate ? gate->getTeamWeaponSkillEffectData(identity.faction) : Value();
+    const Table* shared = sharedList.tablePtr();
+    if (!own && (!shared || shared->empty())) return 0;
     // The cells and the formula names, interned once.
     static const Value kTriggerPoint("triggerPoint"), kOriginHolderId("originHolderId"),
         kLevel("level"), kCondition("conditon"), kAttrAdd("attrAdd"), kEnemyBuffs("enemyBuffs");
+    // Nothing listens at this point: no row to list, no formula to build an environment for.
+    bool listened = own && slots.weaponSkillInfoTb.getInt(kTriggerPoint, 1) == point;
+    if (!listened && shared)
+        shared->forEachIndex([&](int64_t, const Value& r) {
+            listened = listened || r.getInt(kTriggerPoint, 1) == point;
+        });
+    if (!listened) return 0;
+    // Every row is listed before any runs: up to four in place, more on the heap.
+    std::array<Value, 4> inPlace;
+    std::vector<Value> spilled;
+    size_t count = 0;
+    auto list = [&](const Value& r) {
+        if (count < inPlace.size()) {
+            inPlace[count] = r;
+        } else {
+            if (spilled.empty()) spilled.assign(inPlace.begin(), inPlace.end());
+            spilled.push_back(r);
+        }
+        ++count;
+    };
+    if (own) list(slots.weaponSkillInfoTb);
+    if (shared) shared->forEachIndex([&](int64_t, const Value& r) { list(r); });
+    const std::span<const Value> candidates = count <= inPlace.size()
+                                                  ? std::span<const Value>(inPlace.data(), count)
+                                                  : std::span<const Value>(spilled);
     static const Symbol kSkillLevel("skillLevel"), kSkillRealLevel("skillRealLevel"),
         kHolder("holder"), kTarget("target"), kWeaponLevel("weaponLevel");
     double sum = 0;

@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "battle/battle_fixture.h"
+#include "battle/unit/finder.h"
 
 namespace {
 
@@ -71,6 +75,48 @@ TEST_F(WeaponSkillTest, ASkillWhoseConditionFailsAddsNothing) {
     EXPECT_DOUBLE_EQ(unit(1).checkWeaponSkillEffect(2, "subDmg", &unit(1001)), 0.25);
     EXPECT_DOUBLE_EQ(unit(1).checkWeaponSkillEffect(2, "subDmg", &unit(1002)), 0);
     EXPECT_EQ(scene.gate->getTeamWeaponSkillEffectData(1), Value()) << "the holder's own";
+}
+
+// The attribute-max query that weapon conditions ask walks the units itself; it answers as the
+// search over both sides would, for every unit of the battle.
+TEST_F(WeaponSkillTest, TheAttributeMaxQueryAnswersAsTheSearchOverBothSides) {
+    const battle::UnitId ids[] = {1, 2, 1001, 1002};
+    struct Case {
+        const char* name;
+        double attack[4];
+        battle::UnitId dead;
+        battle::UnitId highest;
+    };
+    // At the round's start units 2 and 1002 still stand outside the battle area, and side 2's
+    // attack reads twice its card's.
+    const Case cases[] = {{"own side's highest", {400, 900, 100, 900}, 0, 1},
+                          {"the other side's highest", {100, 900, 100, 900}, 0, 1001},
+                          {"a tie across the sides", {200, 900, 100, 900}, 0, 1},
+                          {"within 1 of the first", {100, 0, 50.25, 0}, 0, 1001},
+                          {"the highest is dead", {100, 900, 100, 900}, 1001, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Value> cards;
+        for (size_t i = 0; i < 4; ++i)
+            cards.push_back(heroCard(
+                ids[i], i < 2 ? 1 : 2,
+                R"({"dataTb": {"hp": 1000, "attack": )" + std::to_string(c.attack[i]) + "}}"));
+        Scene s;
+        s.init(battleData(11, {cards[0], cards[1]}, {cards[2], cards[3]}));
+        stepUntil(
+            s, [&] { return s.gate->state == "newRoundStart"; }, 2000);
+        if (c.dead) s.getObject(c.dead)->setDead(nullptr);
+        for (const battle::UnitId id : ids) {
+            ObjectModel& u = *s.getObjIncludeDead(id);
+            const battle::finder::Units first = battle::finder::getTargets(
+                battle::finder::casterOf(u), std::nullopt,
+                makeMap({{"attr", 2}, {"faction", 0}, {"attrName", Value("attack")}}));
+            ASSERT_FALSE(first.empty());
+            EXPECT_EQ(first.front()->id, c.highest);
+            EXPECT_EQ(u.isSelfAttrMaxInBattle("attack"), id == c.highest) << id;
+        }
+        EXPECT_FALSE(s.getObject(c.highest)->isSelfAttrMaxInBattle("nosuchthing"));
+    }
 }
 
 }  // namespace

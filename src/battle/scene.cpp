@@ -230,22 +230,30 @@ void Scene::runTick(double dtMs) {
             if (!isWorldTimeStopped || fly.canUpdateOnWorldTimePause) fly.update(dtMs);
         });
 
-    // The ids as the walk began, in a buffer kept from tick to tick (taken out while in use).
-    std::vector<int64_t> timerIds = std::move(timerWalk_);
-    timerIds.clear();
-    for (const auto& [id, timer] : funcTimerMap)
-        timerIds.push_back(id);
-    for (int64_t id : timerIds) {
-        auto it = funcTimerMap.find(id);
-        if (it == funcTimerMap.end()) continue;
-        if (it->second->isOver()) {
-            funcTimerMap.erase(it);
-            continue;
+    // The timers as the walk began, in key order: one added meanwhile gets a larger id than
+    // any and is left to the next tick. The walk goes on by the iterator unless a timer was
+    // erased during a callback, when the next one is found from the id.
+    if (!funcTimerMap.empty()) {
+        const int64_t last = funcTimerMap.rbegin()->first;
+        auto it = funcTimerMap.begin();
+        while (it != funcTimerMap.end() && it->first <= last) {
+            if (it->second->isOver()) {
+                it = funcTimerMap.erase(it);
+                continue;
+            }
+            const int64_t id = it->first;
+            const Ref<FuncTimer> timer = it->second;  // alive while its callbacks run
+            if (!isWorldTimeStopped || timer->canUpdateOnWorldTimePause) {
+                const uint64_t erases = timerErases_;
+                timer->update(dtMs);
+                if (timerErases_ != erases) {
+                    it = funcTimerMap.upper_bound(id);
+                    continue;
+                }
+            }
+            ++it;
         }
-        const Ref<FuncTimer> timer = it->second;  // alive while its callbacks run
-        if (!isWorldTimeStopped || timer->canUpdateOnWorldTimePause) timer->update(dtMs);
     }
-    timerWalk_ = std::move(timerIds);
 
     if (!isWorldTimeStopped) {
         // walkUnits' order and lookups, over lists kept from tick to tick.
@@ -291,6 +299,7 @@ void Scene::onClean() {
     cleaned_ = true;
     isAllEnd = true;
     funcTimerMap.clear();
+    ++timerErases_;
     eventManager_.clear();
     deadObjsToBeDeleted.clear();
     allHeros2.clear();
@@ -520,7 +529,7 @@ int64_t Scene::addFuncTimer(double cdMs, FuncTimer::OverFunc onDone, FuncTimer::
 }
 
 void Scene::deleteFuncTimer(int64_t timerId) {
-    funcTimerMap.erase(timerId);
+    if (funcTimerMap.erase(timerId) != 0) ++timerErases_;
 }
 
 void Scene::deleteBuff(int64_t instanceId) {

@@ -304,7 +304,7 @@ private:
     // Callbacks handed out of the scene (result replies) hold this weakly and do nothing once
     // the scene is gone.
     std::shared_ptr<Scene*> life_;
-    std::vector<int64_t> timerWalk_;  // runTick's walk over the timers
+    uint64_t timerErases_ = 0;  // timers erased outside runTick's walk, which then finds its next
     // runTick's walk over a side's units (index 0 side 1, 1 any other): the entries of map in
     // key order at the map version noted, made again at a walk's start once they differ.
     struct TickWalk {

@@ -245,6 +245,25 @@ TEST_F(SceneTest, WalksGoOverTheKeysTakenWhenTheyBegin) {
     EXPECT_EQ(updated(), (std::vector<battle::UnitId>{1, 3, 2, 1001}));
 }
 
+TEST_F(SceneTest, ATimerErasedDuringTheTimerWalkIsSkippedAndTheWalkGoesOn) {
+    started({heroCard(1, 1)}, {heroCard(1001, 2)});
+    // The first erases itself and the second in its callback; the third still runs, in order.
+    std::vector<int> order;
+    int64_t first = 0;
+    int64_t second = 0;
+    first = scene.addFuncTimer(1000, {}, [&](double) {
+        order.push_back(1);
+        scene.deleteFuncTimer(first);
+        scene.deleteFuncTimer(second);
+    });
+    second = scene.addFuncTimer(1000, {}, [&](double) { order.push_back(2); });
+    scene.addFuncTimer(1000, {}, [&](double) { order.push_back(3); });
+    scene.update(game::FRAME_TICK);
+    EXPECT_EQ(order, (std::vector<int>{1, 3}));
+    scene.update(game::FRAME_TICK);
+    EXPECT_EQ(order, (std::vector<int>{1, 3, 3}));
+}
+
 TEST_F(SceneTest, LookupsWalkTheFirstFactionFirst) {
     Value data = battleData(10, {heroCard(1, 1), heroCard(2, 1)}, {heroCard(1001, 2)});
     data.set("firstFaction", 2);

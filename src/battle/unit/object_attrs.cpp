@@ -34,8 +34,10 @@ double scaleOf(int d) {
     return scale;
 }
 
-// The attribute of a name through a small open-addressed table of the names, made once.
-std::optional<Attr> attrByName(std::string_view name) {
+}  // namespace
+
+// By a small open-addressed table of the names, made once.
+std::optional<Attr> attrOf(std::string_view name) {
     constexpr size_t kSlots = 128;
     auto slotOf = [](std::string_view n) {
         const size_t len = n.size();
@@ -60,21 +62,13 @@ std::optional<Attr> attrByName(std::string_view name) {
     return std::nullopt;
 }
 
-}  // namespace
-
-std::optional<Attr> attrOf(std::string_view name) {
-    for (size_t i = 0; i < kAttrCount; ++i)
-        if (kNames[i] == name) return static_cast<Attr>(i);
-    return std::nullopt;
-}
-
 std::string_view attrName(Attr a) {
     return kNames[static_cast<size_t>(a)];
 }
 
 void ObjectAttrs::setOriginCalcTbs(const Value& dataTb) {
     // One walk over the record: a name is tried first as the one after the last found (a unit's
-    // record lists them in their order), then by its slot; the names not there are absent.
+    // record lists them in their order), then by attrOf; the names not there are absent.
     origin_.fill(std::nullopt);
     if (const Table* t = dataTb.tablePtr()) {
         size_t next = 0;
@@ -83,7 +77,7 @@ void ObjectAttrs::setOriginCalcTbs(const Value& dataTb) {
             const std::string_view name = key.asString();
             size_t i = next;
             if (i >= kAttrCount || kNames[i] != name) {
-                const std::optional<Attr> a = attrByName(name);
+                const std::optional<Attr> a = attrOf(name);
                 if (!a) return;
                 i = idx(*a);
             }

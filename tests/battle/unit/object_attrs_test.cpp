@@ -39,6 +39,16 @@ TEST(ObjectAttrs, CardValuesHoldUntilTheirNameFirstChanges) {
 
 // A record's cells are read by name whatever their order: every name in order, a few out of
 // order, others' names and cells that are no number among them.
+TEST(ObjectAttrs, EveryNameIsFoundAndNoOther) {
+    for (size_t i = 0; i < battle::kAttrCount; ++i) {
+        const auto a = static_cast<Attr>(i);
+        EXPECT_EQ(battle::attrOf(battle::attrName(a)), a) << battle::attrName(a);
+    }
+    // Near misses of names, and texts sharing a name's length and ends.
+    for (std::string_view other : {"", "h", "hpp", "Hp", "critt", "cri", "hp ", " hp", "mpx"})
+        EXPECT_EQ(battle::attrOf(other), std::nullopt) << other;
+}
+
 TEST(ObjectAttrs, ARecordIsReadByNameInAnyOrder) {
     std::string all = "{";
     for (size_t i = 0; i < battle::kAttrCount; ++i) {

@@ -193,10 +193,19 @@ std::vector<BuffModel*> liveOf(const ObjectModel& u, const std::set<int64_t>* id
     return out;
 }
 
-double valueOf(const std::vector<BuffModel*>& list, const ObjectModel::BuffValueFunc& fn) {
+// The sum of the buffs' values in ascending id, fn giving a buff's value where it gives one.
+// Without fn the set is walked in place; fn may touch the buffs, so it walks a list of them.
+double valueOf(const ObjectModel& u, const std::set<int64_t>* ids,
+               const ObjectModel::BuffValueFunc& fn) {
     double sum = 0;
-    for (BuffModel* b : list) {
-        std::optional<double> v = fn ? fn(*b) : std::nullopt;
+    if (!fn) {
+        if (ids)
+            for (int64_t id : *ids)
+                if (const BuffModel* b = u.getBuff(id)) sum += b->num();
+        return sum;
+    }
+    for (BuffModel* b : liveOf(u, ids)) {
+        std::optional<double> v = fn(*b);
         sum += v ? *v : b->num();
     }
     return sum;
@@ -220,11 +229,12 @@ std::vector<BuffModel*> ObjectModel::getBuffStateBuffs(Symbol state) const {
 }
 
 double ObjectModel::getBuffStateValue(std::string_view stateName, const BuffValueFunc& fn) const {
-    return valueOf(getBuffStateBuffs(stateName), fn);
+    return valueOf(*this, liveBuffStateIds(stateName), fn);
 }
 
 double ObjectModel::getBuffStateValue(Symbol state, const BuffValueFunc& fn) const {
-    return valueOf(getBuffStateBuffs(state), fn);
+    if (buffs.liveStateCount == 0) return 0;  // no state held: no buff to sum
+    return valueOf(*this, liveBuffStateIds(state), fn);
 }
 
 BuffModel* ObjectModel::getBuffStateBuff(std::string_view stateName) const {

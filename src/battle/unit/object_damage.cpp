@@ -505,12 +505,9 @@ void ObjectModel::reactTo(ObjectModel* attacker, double dmg) {
         heal += b->buffArgs.get("dmgPer").truthy() ? b->num() * dmg : b->num();
     });
     if (heal > 0) attacker->addNextFrameFunc([attacker, heal] { attacker->resumeHp(heal); });
-    // Reflection: the state's values summed, as getBuffStateValue sums them.
+    // Reflection.
     if (attacker != this) {
-        double per = 0;
-        forEachStateBuff(*this, buffState<"reboundDamage">(),
-                         [&](BuffModel* b) { per += b->num(); });
-        const double back = dmg * per;
+        const double back = dmg * getBuffStateValue(buffState<"reboundDamage">());
         if (back > 0) reflectTo(attacker, back);
     }
     // Counter attack.

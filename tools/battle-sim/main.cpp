@@ -214,12 +214,19 @@ public:
         model_.init(data, proxy_, {&link_, [] { return 0.0; }});
         model_.initScene();
         scene_ = model_.getScene();
-        scene_->setTickObserver([this](const battle::Scene& scene, int64_t tick) {
-            const double t0 = o_.timing ? clocks::monotonicSeconds() : 0;
-            battle::addSceneState(digest_, scene, tick);
-            if (o_.timing) digestSeconds += clocks::monotonicSeconds() - t0;
-            if (o_.trace) std::printf("%s\n", battle::sceneStateText(scene, tick).c_str());
-        });
+        if (!o.timing && !o.trace) {
+            // The usual run: the digest alone, without the option tests at every tick.
+            scene_->setTickObserver([this](const battle::Scene& scene, int64_t tick) {
+                battle::addSceneState(digest_, scene, tick);
+            });
+        } else {
+            scene_->setTickObserver([this](const battle::Scene& scene, int64_t tick) {
+                const double t0 = o_.timing ? clocks::monotonicSeconds() : 0;
+                battle::addSceneState(digest_, scene, tick);
+                if (o_.timing) digestSeconds += clocks::monotonicSeconds() - t0;
+                if (o_.trace) std::printf("%s\n", battle::sceneStateText(scene, tick).c_str());
+            });
+        }
         if (o.autoFight) {
             const Value on[] = {Value(true)};
             model_.operateToModel(battle::BattleOperate["auto"], on);

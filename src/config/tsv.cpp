@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <pthread.h>
+#include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -322,9 +323,22 @@ void awaitLoaders(LoadWork& work) {
         work.running.wait(n, std::memory_order_acquire);
 }
 
+// The processors this process may run on: a process pinned to a few gains nothing from more
+// threads than those, which only queue behind each other.
+unsigned usableProcessors() {
+#if defined(__linux__)
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0) {
+        const int n = CPU_COUNT(&set);
+        if (n > 0) return static_cast<unsigned>(n);
+    }
+#endif
+    return std::max(std::thread::hardware_concurrency(), 1u);
+}
+
 unsigned loadThreads(unsigned asked) {
-    if (asked == 0)
-        asked = std::min(std::max(std::thread::hardware_concurrency(), 1u), kMaxLoadThreads);
+    if (asked == 0) asked = std::min(usableProcessors(), kMaxLoadThreads);
     return asked;
 }
 

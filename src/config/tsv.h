@@ -30,7 +30,7 @@ std::span<const char* const> unloadedTableNames();
 // or malformed table is an error naming it, and the row and the cell where that applies: a null
 // row or cell, two cells of one name, a row that is not a record, a cell of a kind its readers do
 // not read. The store is then left empty.
-// The files are read and decoded on `threads` threads (0: one per hardware thread, at most 8),
+// The files are read and decoded on `threads` threads (0: one per usable processor, at most 8),
 // this one among them; load returns when all are done, and the store, the first fault and its
 // text are the same for every count. A table file under patchRoot (same layout as root) is read
 // in place of the packaged one: the downloaded content patch.

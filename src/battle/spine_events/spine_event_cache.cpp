@@ -87,20 +87,21 @@ Result<SpineEventTable> parseSpineEventTable(std::string_view json) {
         SpineEventList& kept = out[animation];
         events->forEachIndex([&](int64_t i, const Value& e) {
             if (fault) return;
-            const std::string where = animation + " event " + std::to_string(i);
+            // Written only for a fault.
+            auto where = [&] { return animation + " event " + std::to_string(i); };
             const Table* record = e.tablePtr();
             const Value name = e.get("name"), time = e.get("time");
             if (!record || record->size() != 2 || !name.isString() || !time.isNumber()) {
-                fault = Error{where + ": not {name, time}"};
+                fault = Error{where() + ": not {name, time}"};
                 return;
             }
             const double t = time.asNumber();
             if (!(t >= 0) || !std::isfinite(t) || !fourDecimals(t)) {
-                fault = Error{where + ": a time of 0 or more with at most four decimals"};
+                fault = Error{where() + ": a time of 0 or more with at most four decimals"};
                 return;
             }
             if (!kept.empty() && t < kept.back().time) {
-                fault = Error{where + ": earlier than the event before it"};
+                fault = Error{where() + ": earlier than the event before it"};
                 return;
             }
             kept.push_back({std::string(name.asString()), t});

@@ -87,6 +87,28 @@ std::string sceneStateText(const Scene& scene, int64_t tickNumber) {
     return out;
 }
 
+namespace {
+
+// A side's units into the digest, in the map's order. The digest comes and goes by value, so that
+// it stays in a register.
+[[gnu::always_inline]] inline Digest addUnits(Digest digest, const IdMap<ObjectModel>& units) {
+    units.forEach([&](int64_t id, const ObjectModel* u) {
+        if (!u) return;
+        digest.addInt(id);
+        digest.addInt(u->identity.faction);
+        digest.addDouble(u->motion.curPos.x);
+        digest.addDouble(u->motion.curPos.y);
+        digest.addDouble(u->motion.curHeight);
+        digest.addDouble(u->hpNow());
+        digest.addDouble(u->mpNow());
+        const auto& state = u->behaviour.curState;
+        digest.addInt(state ? static_cast<int64_t>(*state) : 255);
+    });
+    return digest;
+}
+
+}  // namespace
+
 void addSceneState(Digest& into, const Scene& scene, int64_t tickNumber) {
     // Hashed in a local copy, which stays in a register: the words read from the units could
     // otherwise alias the caller's digest, which would be stored and read back at every word.
@@ -99,20 +121,8 @@ void addSceneState(Digest& into, const Scene& scene, int64_t tickNumber) {
         digest.addInt(gate->gateRoundFightBegin ? 1 : 0);
         digest.addDouble(gate->battleLeftTime);
     }
-    for (int faction : {1, 2}) {
-        scene.getHerosMap(faction).forEach([&](int64_t id, const ObjectModel* u) {
-            if (!u) return;
-            digest.addInt(id);
-            digest.addInt(u->identity.faction);
-            digest.addDouble(u->motion.curPos.x);
-            digest.addDouble(u->motion.curPos.y);
-            digest.addDouble(u->motion.curHeight);
-            digest.addDouble(u->hpNow());
-            digest.addDouble(u->mpNow());
-            const auto& state = u->behaviour.curState;
-            digest.addInt(state ? static_cast<int64_t>(*state) : 255);
-        });
-    }
+    digest = addUnits(digest, scene.getHerosMap(1));
+    digest = addUnits(digest, scene.getHerosMap(2));
     into = digest;
 }
 

@@ -1,8 +1,10 @@
 #include "battle/spine_events/spine_event_cache.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <optional>
+#include <system_error>
 
 #include "base/error_hook.h"
 #include "base/file.h"
@@ -41,6 +43,116 @@ bool fourDecimals(double t) {
     return std::fabs(scaled - std::round(scaled)) < 1e-6 * std::max(1.0, scaled);
 }
 
+// The shipped form of a table, read straight into the table: members {"name": <text>, "time":
+// <number>} in that order, texts without escapes or bytes outside ASCII, times at or after the
+// one before with at most four decimals, no animation twice. Null for any other text, which the
+// full reader reads and judges (its table or its fault is the table's).
+class PlainTableReader {
+public:
+    explicit PlainTableReader(std::string_view json) : p_(json.data()), end_(p_ + json.size()) {}
+
+    std::optional<SpineEventTable> read() {
+        SpineEventTable out;
+        if (!take('{')) return std::nullopt;
+        do {
+            std::string_view animation;
+            if (!text(animation) || !take(':') || !take('[')) return std::nullopt;
+            auto [at, added] = out.try_emplace(std::string(animation));
+            if (!added || !events(at->second)) return std::nullopt;
+        } while (take(','));
+        if (!take('}')) return std::nullopt;
+        space();
+        if (p_ != end_) return std::nullopt;
+        return out;
+    }
+
+private:
+    bool events(SpineEventList& kept) {
+        do {
+            std::string_view name;
+            double time = 0;
+            if (!take('{') || !member("name") || !text(name) || !take(',') || !member("time") ||
+                !number(time) || !take('}'))
+                return false;
+            if (!fourDecimals(time) || (!kept.empty() && time < kept.back().time)) return false;
+            kept.push_back({std::string(name), time});
+        } while (take(','));
+        return take(']');
+    }
+
+    void space() {
+        while (p_ != end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t'))
+            ++p_;
+    }
+    // The character after any space.
+    bool take(char c) {
+        space();
+        if (p_ == end_ || *p_ != c) return false;
+        ++p_;
+        return true;
+    }
+    bool member(std::string_view name) {
+        std::string_view read;
+        return text(read) && read == name && take(':');
+    }
+    bool text(std::string_view& out) {
+        if (!take('"')) return false;
+        const char* start = p_;
+        while (p_ != end_ && *p_ != '"') {
+            const auto c = static_cast<unsigned char>(*p_);
+            if (c < 0x20 || c >= 0x80 || c == '\\') return false;
+            ++p_;
+        }
+        if (p_ == end_) return false;
+        out = std::string_view(start, static_cast<size_t>(p_ - start));
+        ++p_;
+        return true;
+    }
+    // A number of 0 or more as the full reader reads it: an integer of at most 18 digits exactly,
+    // any other by from_chars.
+    bool number(double& out) {
+        space();
+        const char* q = p_;
+        auto digits = [&] {
+            const char* from = q;
+            while (q != end_ && *q >= '0' && *q <= '9')
+                ++q;
+            return q - from;
+        };
+        const char* whole = q;
+        const auto wholeDigits = digits();
+        if (wholeDigits == 0 || (*whole == '0' && wholeDigits > 1)) return false;
+        bool integral = true;
+        if (q != end_ && *q == '.') {
+            ++q;
+            if (digits() == 0) return false;
+            integral = false;
+        }
+        if (q != end_ && (*q == 'e' || *q == 'E')) {
+            ++q;
+            if (q != end_ && (*q == '+' || *q == '-')) ++q;
+            if (digits() == 0) return false;
+            integral = false;
+        }
+        if (integral) {
+            if (wholeDigits > 18) return false;
+            int64_t n = 0;
+            for (const char* d = p_; d != q; ++d)
+                n = n * 10 + (*d - '0');
+            out = static_cast<double>(n);
+        } else {
+            if (q - p_ > 64) return false;
+            const auto [end, error] = std::from_chars(p_, q, out);
+            if (error != std::errc() || end != q || !std::isfinite(out)) return false;
+        }
+        p_ = q;
+        return true;
+    }
+
+    const char* p_;
+    const char* end_;
+};
+
 Result<Value> readJson(const std::string& path) {
     auto text = readWholeFile(path);
     if (!text) return Error{path + ": " + text.error().message};
@@ -69,6 +181,7 @@ void SpineEventCache::add(std::string name, SpineEventTable table) {
 }
 
 Result<SpineEventTable> parseSpineEventTable(std::string_view json) {
+    if (auto plain = PlainTableReader(json).read()) return std::move(*plain);
     auto decoded = jsonDecodeStrict(json);
     if (!decoded) return Error{decoded.error().message};
     const Table* animations = decoded->tablePtr();

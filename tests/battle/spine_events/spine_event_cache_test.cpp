@@ -33,6 +33,38 @@ TEST_F(SpineEventsTest, ATableKeepsItsListsInOrderAndItsTimesAsRead) {
     EXPECT_TRUE(battle::parseSpineEventTable("{}")->empty()) << "a table may hold nothing";
 }
 
+TEST_F(SpineEventsTest, EveryWayOfWritingATableReadsAsItsShippedForm) {
+    const auto expected = battle::parseSpineEventTable(
+        R"({"attack": [{"name": "in", "time": 0.5}, {"name": "endani", "time": 1}],
+            "die": [{"name": "endani", "time": 0.4333}]})");
+    ASSERT_TRUE(expected.ok()) << expected.error().message;
+    const char* const texts[] = {
+        // members the other way round, an escaped name, times as 5e-1, 1.0 and 4333e-4
+        R"({"attack": [{"time": 0.5, "name": "in"}, {"name": "endani", "time": 1}],
+            "die": [{"name": "endani", "time": 0.4333}]})",
+        R"({"attack": [{"name": "in", "time": 0.5}, {"name": "endani", "time": 1}],
+            "die": [{"name": "endani", "time": 0.4333}]})",
+        R"({"attack": [{"name": "in", "time": 5e-1}, {"name": "endani", "time": 1.0}],
+            "die": [{"name": "endani", "time": 4333e-4}]})",
+        "\r\n\t{ \"die\" :[ {\"name\":\"endani\",\"time\":0.4333} ] ,\"attack\":[{\"name\":"
+        "\"in\",\"time\":0.5},{\"name\":\"endani\",\"time\":1}]}\n",
+    };
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        auto t = battle::parseSpineEventTable(text);
+        ASSERT_TRUE(t.ok()) << t.error().message;
+        ASSERT_EQ(t->size(), expected->size());
+        for (const auto& [animation, events] : *expected) {
+            const battle::SpineEventList& got = t->at(animation);
+            ASSERT_EQ(got.size(), events.size()) << animation;
+            for (size_t i = 0; i < events.size(); ++i) {
+                EXPECT_EQ(got[i].name, events[i].name) << animation << " " << i;
+                EXPECT_EQ(got[i].time, events[i].time) << animation << " " << i;
+            }
+        }
+    }
+}
+
 TEST_F(SpineEventsTest, MalformedTablesAreErrorsNamingTheFault) {
     struct Case {
         const char* text;
@@ -50,6 +82,12 @@ TEST_F(SpineEventsTest, MalformedTablesAreErrorsNamingTheFault) {
         {R"({"attack": [{"name": "a", "time": 1}, {"name": "b", "time": 0.5}]})",
          "attack event 2: earlier than the event before it"},
         {R"({"attack": [{"name": "a", "time": null}]})", "null"},
+        {R"({"attack": [{"name": "a", "time": 01}]})", ""},
+        {R"({"attack": [{"name": "a", "time": 1.}]})", ""},
+        {R"({"attack": [{"name": "a", "time": 1}]} x)", ""},
+        {R"({"attack": [{"name": "a", "time": 1}], "attack": [{"name": "b", "time": 1}]})",
+         "attack"},
+        {R"({"attack": [{"name": "a", "time": 1}, {"name": "b", "time": 1}],})", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

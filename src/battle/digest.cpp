@@ -94,8 +94,8 @@ namespace {
 [[gnu::always_inline]] inline Digest addUnits(Digest digest, const IdMap<ObjectModel>& units) {
     units.forEach([&](int64_t id, const ObjectModel* u) {
         if (!u) return;
-        digest.addInt(id);
-        digest.addInt(u->identity.faction);
+        digest.addWordThenSmall(static_cast<uint64_t>(id),
+                                static_cast<uint64_t>(u->identity.faction));
         digest.addDouble(u->motion.curPos.x);
         digest.addDouble(u->motion.curPos.y);
         digest.addDouble(u->motion.curHeight);

@@ -35,6 +35,24 @@ public:
         h_ ^= word;
         h_ *= kPrime;
     }
+    // addWord(a) then addWord(b), the same value, for a b that is mostly 1 or 2 (a side): for
+    // those the two steps take one multiply on the hash's chain instead of two, at the cost of a
+    // few more instructions beside it. With x = h ^ a and u = x * p, (u ^ b) * p = x * p * p +
+    // (b - 2 (u & b)) * p; u & b is 0 or b, and the low two bits of u are those of 3x, the prime
+    // being 3 modulo 4.
+    void addWordThenSmall(uint64_t a, uint64_t b) {
+        const uint64_t x = h_ ^ a;
+        switch (b) {
+            case 1:
+                h_ = x * kPrimeSquared + ((x & 1) != 0 ? -kPrime : kPrime);
+                return;
+            case 2:
+                h_ = x * kPrimeSquared + ((x * 3 & 2) != 0 ? -2 * kPrime : 2 * kPrime);
+                return;
+            default:
+                h_ = ((x * kPrime) ^ b) * kPrime;
+        }
+    }
     void addInt(int64_t v) { addWord(static_cast<uint64_t>(v)); }
     void addDouble(double v) { addWord(std::bit_cast<uint64_t>(v)); }
     // A text of the state: its length, then its bytes eight to a word.
@@ -52,6 +70,7 @@ public:
 
 private:
     static constexpr uint64_t kPrime = 1099511628211ull;
+    static constexpr uint64_t kPrimeSquared = kPrime * kPrime;
     uint64_t h_ = 14695981039346656037ull;
 };
 

@@ -410,10 +410,8 @@ ObjectModel* getNearestOne(const Caster& caster, std::optional<double> distance)
     // The steps of getTargets for type 2: the other side's units that can be chosen, in the
     // distance order from the caster, the first of them within the distance. The first of that
     // order is the first nearest in walk order (the sort is stable), so one pass finds it.
-    std::optional<DistanceEntry> nearest;
-    auto withinDistance = [&]() -> ObjectModel* {
-        if (!nearest || (distance && !(nearest->d <= *distance * *distance))) return nullptr;
-        return nearest->unit;
+    auto withinDistance = [&](ObjectModel* u, double d) -> ObjectModel* {
+        return u && (!distance || d <= *distance * *distance) ? u : nullptr;
     };
     const Gate* gate = caster.scene->gate.get();
     // A unit's search keeps its answer (ObjectModel::Fight::NearestAt); a confused one's
@@ -421,22 +419,23 @@ ObjectModel* getNearestOne(const Caster& caster, std::optional<double> distance)
     const bool confused = hasState(caster, Special::beConfused);
     ObjectModel* keeper = confused ? nullptr : caster.unit;
     const IdMap<ObjectModel>& others = caster.scene->getHerosMap(3 - caster.faction);
-    std::optional<ObjectModel::Fight::NearestAt::Reads> reads;
+    using NearestAt = ObjectModel::Fight::NearestAt;
+    const NearestAt::Reads reads =
+        keeper ? NearestAt::Reads{caster.scene->unitChanges(3 - caster.faction),
+                                  others.version(),
+                                  caster.faction,
+                                  keeper->body.faceTo,
+                                  caster.curPos,
+                                  gate ? gate->getBattleAreaPosX(false) : 0,
+                                  gate ? gate->getBattleAreaPosX(true) : 0}
+               : NearestAt::Reads{};
     if (keeper) {
-        reads = ObjectModel::Fight::NearestAt::Reads{caster.scene->unitChanges(3 - caster.faction),
-                                                     others.version(),
-                                                     caster.faction,
-                                                     keeper->body.faceTo,
-                                                     caster.curPos,
-                                                     gate ? gate->getBattleAreaPosX(false) : 0,
-                                                     gate ? gate->getBattleAreaPosX(true) : 0};
-        const auto& kept = keeper->fight.nearestAt;
-        if (kept && kept->reads == *reads && (!kept->unit || choosable(*kept->unit, gate, false))) {
-            if (kept->unit) nearest = DistanceEntry{kept->unit, kept->d};
-            return withinDistance();
-        }
+        const std::optional<NearestAt>& kept = keeper->fight.nearestAt;
+        if (kept && kept->reads == reads && (!kept->unit || choosable(*kept->unit, gate, false)))
+            return withinDistance(kept->unit, kept->d);
     }
     // The distance first: a unit no nearer than the one found needs no choosable check.
+    std::optional<DistanceEntry> nearest;
     auto consider = [&](ObjectModel* u) {
         if (auto e = distanceEntry(u, caster.unit, caster.curPos, false, false))
             if ((!nearest || e->d < nearest->d) && choosable(*u, gate, false)) nearest = e;
@@ -451,10 +450,10 @@ ObjectModel* getNearestOne(const Caster& caster, std::optional<double> distance)
             if (u) consider(u);
         });
     }
-    if (keeper)
-        keeper->fight.nearestAt = ObjectModel::Fight::NearestAt{
-            *reads, nearest ? nearest->unit : nullptr, nearest ? nearest->d : 0};
-    return withinDistance();
+    ObjectModel* found = nearest ? nearest->unit : nullptr;
+    const double d = nearest ? nearest->d : 0;
+    if (keeper) keeper->fight.nearestAt = NearestAt{reads, found, d};
+    return withinDistance(found, d);
 }
 
 }  // namespace battle::finder

@@ -186,7 +186,11 @@ TEST_F(FinderTest, TheKeptNearestEnemyFollowsEveryChangeItRead) {
         {"the caster is confused", [&] { caster.setSpecialState("beConfused"); }, 2},
         {"its nearest mate falls", [&] { unit(2)->setHP(0); }, 3},
         {"it is healed back to life", [&] { unit(2)->setHP(unit(2)->hp()); }, 2},
-        {"another walks nearer", [&] { unit(3)->motion.curPos = {700, 500}; }, 3},
+        {"another walks nearer",
+         [&] {
+             unit(3)->motion.curPos = {700, 500};
+         },
+         3},
         {"the confusion ends: no enemy left", [&] { caster.setSpecialState("beConfused", true); },
          0},
     };

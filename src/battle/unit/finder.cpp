@@ -168,9 +168,10 @@ void sortByDistance(std::vector<DistanceEntry>& entries) {
     }
 }
 
-// The distance order from a unit (with its facing) or a point (without).
-Units distanceOrder(const Units& list, const ObjectModel* refUnit, Point ref, int64_t mode,
-                    const Value& distance, const Value& faceTo) {
+// The distance order from a unit (with its facing) or a point (without), into out, which may be
+// list itself.
+void distanceOrder(const Units& list, const ObjectModel* refUnit, Point ref, int64_t mode,
+                   const Value& distance, const Value& faceTo, Units& out) {
     // One buffer for every search: nothing below searches again while it is filled.
     static thread_local std::vector<DistanceEntry> entries;
     entries.clear();
@@ -178,18 +179,26 @@ Units distanceOrder(const Units& list, const ObjectModel* refUnit, Point ref, in
     for (ObjectModel* u : list)
         if (auto e = distanceEntry(u, refUnit, ref, onlyInFront, onlyBehind)) entries.push_back(*e);
     sortByDistance(entries);
-    Units out;
-    out.reserve(entries.size());
+    out.clear();
     const bool limited = distance.isNumber();
     const double limit = limited ? distance.asNumber() * distance.asNumber() : 0;
     for (const DistanceEntry& e : entries)
         if (!limited || e.d <= limit) out.push_back(e.unit);
     if (mode == 2) std::reverse(out.begin(), out.end());
-    return out;
 }
 
-double attrValue(const ObjectModel& u, const std::string& name, bool isPer) {
-    std::optional<Value> v = unitMember(u, name);
+// unitMember by a name interned once for a whole list.
+std::optional<Value> memberOf(const ObjectModel& unit, Symbol name) {
+    const ScriptClass* cls = unit.scriptClass();
+    const ScriptClass::Member* m = cls ? cls->find(name) : nullptr;
+    if (!m) return std::nullopt;
+    if (m->kind == ScriptClass::Kind::Field) return m->field(unit);
+    if (m->kind == ScriptClass::Kind::Query) return m->query(unit, {});
+    return std::nullopt;
+}
+
+double attrValue(const ObjectModel& u, Symbol symbol, const std::string& name, bool isPer) {
+    std::optional<Value> v = memberOf(u, symbol);
     if (!v) {
         logf(LogLevel::Error, "", " !!! finder error: getAttrValue() attrName={}", name);
         return 0;
@@ -203,18 +212,21 @@ double attrValue(const ObjectModel& u, const std::string& name, bool isPer) {
     return value;
 }
 
-Units attributeOrder(const Units& list, const Value& attr, const std::string& name,
-                     const Value& attrVal, bool isPer) {
+// The attribute order, into out, which may be list itself.
+void attributeOrder(const Units& list, const Value& attr, const std::string& name,
+                    const Value& attrVal, bool isPer, Units& out) {
     const bool lowestFirst = attr == Value(1);
     struct Entry {
         ObjectModel* unit;
         double v;
     };
     std::vector<Entry> kept;
+    kept.reserve(list.size());
     std::optional<double> threshold;
+    const Symbol symbol(name);
     if (attrVal.isNumber()) threshold = attrVal.asNumber();
     for (ObjectModel* u : list) {
-        const double v = attrValue(*u, name, isPer);
+        const double v = attrValue(*u, symbol, name, isPer);
         if (!threshold) threshold = lowestFirst ? v + 1 : v - 1;
         if (lowestFirst ? v < *threshold : v > *threshold) kept.push_back({u, v});
     }
@@ -222,10 +234,9 @@ Units attributeOrder(const Units& list, const Value& attr, const std::string& na
         if (a.v != b.v) return lowestFirst ? a.v < b.v : a.v > b.v;
         return a.unit->id < b.unit->id;
     });
-    Units out;
+    out.clear();
     for (const Entry& e : kept)
         out.push_back(e.unit);
-    return out;
 }
 
 // The random pick of k units, in place on list when it is the caller's; the result.
@@ -260,12 +271,7 @@ Caster getVirtualCaster(Scene& scene, int64_t faction, double x, double y) {
 }
 
 std::optional<Value> unitMember(const ObjectModel& unit, std::string_view name) {
-    const ScriptClass* cls = unit.scriptClass();
-    const ScriptClass::Member* m = cls ? cls->find(Symbol(name)) : nullptr;
-    if (!m) return std::nullopt;
-    if (m->kind == ScriptClass::Kind::Field) return m->field(unit);
-    if (m->kind == ScriptClass::Kind::Query) return m->query(unit, {});
-    return std::nullopt;
+    return memberOf(unit, Symbol(name));
 }
 
 namespace {
@@ -291,26 +297,31 @@ Units search(const Caster& caster, const Options& opts, const Value& targetArgs,
                (noSummon && u->identity.isSummonObj);
     });
 
+    // An order is written over the list, but for the caller's, which it leaves as it is.
     Units made;
-    auto replace = [&](Units next) {
-        made = std::move(next);
-        list = &made;
+    auto orderInto = [&]() -> Units& {
+        Units& out = list == candidates ? made : *list;
+        list = &out;
+        return out;
     };
     const Value& range = opts.range;
     const Value& rangex = opts.rangex;
     if (!range.isNil()) {
-        replace(distanceOrder(*list, caster.unit, caster.curPos, range.toInt(1), opts.distance,
-                              opts.faceTo));
+        const Units& in = *list;
+        distanceOrder(in, caster.unit, caster.curPos, range.toInt(1), opts.distance, opts.faceTo,
+                      orderInto());
     } else if (!rangex.isNil()) {
-        replace(distanceOrder(*list, nullptr, faction == 1 ? kLeftEdge : kRightEdge,
-                              rangex.toInt(1), opts.distance, opts.faceTo));
+        const Units& in = *list;
+        distanceOrder(in, nullptr, faction == 1 ? kLeftEdge : kRightEdge, rangex.toInt(1),
+                      opts.distance, opts.faceTo, orderInto());
     }
     Value count = opts.count;
     const Value byDistance = range.isNil() ? rangex : range;
     if (count.isNil() && (byDistance == Value(1) || byDistance == Value(2))) count = Value(1);
     if (const Value& attr = opts.attr; !attr.isNil()) {
-        replace(attributeOrder(*list, attr, opts.attrName.toString(), opts.attrVal,
-                               opts.isPer.truthy()));
+        const Units& in = *list;
+        attributeOrder(in, attr, opts.attrName.toString(), opts.attrVal, opts.isPer.truthy(),
+                       orderInto());
         if (count.isNil()) count = Value(1);
     }
 
@@ -334,8 +345,9 @@ Units search(const Caster& caster, const Options& opts, const Value& targetArgs,
                       [&](const ObjectModel* u) { return Value(u->identity.teamPos) != row; });
     if (const Value& tag = opts.tag; tag.isString()) {
         const Value& tagVal = opts.tagVal;
+        const Symbol name(tag.asString());
         std::erase_if(*list, [&](const ObjectModel* u) {
-            std::optional<Value> v = unitMember(*u, tag.asString());
+            std::optional<Value> v = memberOf(*u, name);
             if (!v || !v->truthy()) return true;
             return !tagVal.isNil() && *v != tagVal;
         });
@@ -345,9 +357,14 @@ Units search(const Caster& caster, const Options& opts, const Value& targetArgs,
     if (const Value& random = opts.random; !random.isNil()) {
         result = randomPick(*caster.scene, *list, random.toInt(0), opts.complete.truthy());
     } else if (count.isNumber()) {
-        const size_t n = static_cast<size_t>(std::max<int64_t>(0, count.toInt(0)));
-        result.assign(list->begin(),
-                      list->begin() + static_cast<ptrdiff_t>(std::min(n, list->size())));
+        const size_t n =
+            std::min(static_cast<size_t>(std::max<int64_t>(0, count.toInt(0))), list->size());
+        if (list == candidates) {
+            result.assign(list->begin(), list->begin() + static_cast<ptrdiff_t>(n));
+        } else {
+            list->resize(n);
+            result = std::move(*list);
+        }
     } else if (list == candidates) {
         result = *list;
     } else {
@@ -393,10 +410,8 @@ ObjectModel* getNearestOne(const Caster& caster, std::optional<double> distance)
     // The steps of getTargets for type 2: the other side's units that can be chosen, in the
     // distance order from the caster, the first of them within the distance. The first of that
     // order is the first nearest in walk order (the sort is stable), so one pass finds it.
-    std::optional<DistanceEntry> nearest;
-    auto withinDistance = [&]() -> ObjectModel* {
-        if (!nearest || (distance && !(nearest->d <= *distance * *distance))) return nullptr;
-        return nearest->unit;
+    auto withinDistance = [&](ObjectModel* u, double d) -> ObjectModel* {
+        return u && (!distance || d <= *distance * *distance) ? u : nullptr;
     };
     const Gate* gate = caster.scene->gate.get();
     // A unit's search keeps its answer (ObjectModel::Fight::NearestAt); a confused one's
@@ -404,39 +419,41 @@ ObjectModel* getNearestOne(const Caster& caster, std::optional<double> distance)
     const bool confused = hasState(caster, Special::beConfused);
     ObjectModel* keeper = confused ? nullptr : caster.unit;
     const IdMap<ObjectModel>& others = caster.scene->getHerosMap(3 - caster.faction);
-    std::optional<ObjectModel::Fight::NearestAt::Reads> reads;
+    using NearestAt = ObjectModel::Fight::NearestAt;
+    const NearestAt::Reads reads =
+        keeper ? NearestAt::Reads{caster.scene->unitChanges(3 - caster.faction),
+                                  others.version(),
+                                  caster.faction,
+                                  keeper->body.faceTo,
+                                  caster.curPos,
+                                  gate ? gate->getBattleAreaPosX(false) : 0,
+                                  gate ? gate->getBattleAreaPosX(true) : 0}
+               : NearestAt::Reads{};
     if (keeper) {
-        reads = ObjectModel::Fight::NearestAt::Reads{caster.scene->unitChanges(3 - caster.faction),
-                                                     others.version(),
-                                                     caster.faction,
-                                                     keeper->body.faceTo,
-                                                     caster.curPos,
-                                                     gate ? gate->getBattleAreaPosX(false) : 0,
-                                                     gate ? gate->getBattleAreaPosX(true) : 0};
-        const auto& kept = keeper->fight.nearestAt;
-        if (kept && kept->reads == *reads && (!kept->unit || choosable(*kept->unit, gate, false))) {
-            if (kept->unit) nearest = DistanceEntry{kept->unit, kept->d};
-            return withinDistance();
-        }
+        const std::optional<NearestAt>& kept = keeper->fight.nearestAt;
+        if (kept && kept->reads == reads && (!kept->unit || choosable(*kept->unit, gate, false)))
+            return withinDistance(kept->unit, kept->d);
     }
     // The distance first: a unit no nearer than the one found needs no choosable check.
+    std::optional<DistanceEntry> nearest;
     auto consider = [&](ObjectModel* u) {
         if (auto e = distanceEntry(u, caster.unit, caster.curPos, false, false))
             if ((!nearest || e->d < nearest->d) && choosable(*u, gate, false)) nearest = e;
     };
     if (confused) {
-        const Units list = candidatesOf(caster, 2);
-        for (ObjectModel* u : list)
-            consider(u);
+        // candidatesOf(caster, 2) walked in place: the own side's living units but the caster.
+        caster.scene->getHerosMap(caster.faction).forEach([&](UnitId, ObjectModel* u) {
+            if (u && !u->isAlreadyDead() && u != caster.unit) consider(u);
+        });
     } else {
         others.forEach([&](UnitId, ObjectModel* u) {
             if (u) consider(u);
         });
     }
-    if (keeper)
-        keeper->fight.nearestAt = ObjectModel::Fight::NearestAt{
-            *reads, nearest ? nearest->unit : nullptr, nearest ? nearest->d : 0};
-    return withinDistance();
+    ObjectModel* found = nearest ? nearest->unit : nullptr;
+    const double d = nearest ? nearest->d : 0;
+    if (keeper) keeper->fight.nearestAt = NearestAt{reads, found, d};
+    return withinDistance(found, d);
 }
 
 }  // namespace battle::finder

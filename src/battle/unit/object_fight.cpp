@@ -99,7 +99,9 @@ void ObjectModel::checkSkillRangeTargets() {
     if (!scene) return;
     // The nearest enemy within the skill's range, else the nearest one: either way the nearest,
     // found by one search.
-    if (ObjectModel* found = finder::getNearestOne(finder::casterOf(*this))) setCurTarget(found);
+    // finder::casterOf(*this), made in place: every stand and move state asks.
+    const finder::Caster self{scene, identity.faction, motion.curPos, this};
+    if (ObjectModel* found = finder::getNearestOne(self)) setCurTarget(found);
 }
 
 void ObjectModel::setCurTarget(ObjectModel* target) {

@@ -182,6 +182,17 @@ TEST_F(FinderTest, TheKeptNearestEnemyFollowsEveryChangeItRead) {
                  unit(id)->setHP(0);
          },
          0},
+        // Confused, the caster searches its own side, never finding itself.
+        {"the caster is confused", [&] { caster.setSpecialState("beConfused"); }, 2},
+        {"its nearest mate falls", [&] { unit(2)->setHP(0); }, 3},
+        {"it is healed back to life", [&] { unit(2)->setHP(unit(2)->hp()); }, 2},
+        {"another walks nearer",
+         [&] {
+             unit(3)->motion.curPos = {700, 500};
+         },
+         3},
+        {"the confusion ends: no enemy left", [&] { caster.setSpecialState("beConfused", true); },
+         0},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
@@ -266,6 +277,34 @@ TEST_F(FinderTest, AVirtualCasterAndAGivenCandidateList) {
     EXPECT_EQ(given.size(), 2u) << "a pick of one makes a new list";
     finder::Units none;
     EXPECT_TRUE(finder::getTargets(finder::casterOf(*unit(1)), 9999, Value(), &none).empty());
+}
+
+// An order or a count works on the search's own list; a given list is only filtered, in its order.
+TEST_F(FinderTest, AGivenListIsFilteredButNeitherOrderedNorCut) {
+    struct Case {
+        const char* name;
+        const char* args;
+        std::vector<UnitId> found;
+        std::vector<UnitId> foundInOwnList;  // the side's units in ascending id
+    };
+    const Case cases[] = {
+        {"by distance", R"({"range": 3})", {1003, 1001, 1002}, {1003, 1001, 1002}},
+        {"farthest first", R"({"range": 2, "count": 2})", {1002, 1001}, {1002, 1001}},
+        {"from the screen edge", R"({"rangex": 3})", {1002, 1001, 1003}, {1002, 1001, 1003}},
+        {"by attribute",
+         R"({"attr": 1, "attrName": "attack", "attrVal": 101, "count": 2})",
+         {1003, 1002},
+         {1003, 1002}},
+        {"counted", R"({"count": 1})", {1002}, {1001}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        finder::Units given{unit(1005), unit(1002), unit(1001), unit(1003)};
+        EXPECT_EQ(ids(finder::getTargets(finder::casterOf(*unit(1)), 3, json(c.args), &given)),
+                  c.found);
+        EXPECT_EQ(ids(given), (std::vector<UnitId>{1002, 1001, 1003}));
+        EXPECT_EQ(find(1, 3, c.args), c.foundInOwnList);
+    }
 }
 
 TEST_F(FinderTest, AMissingAttributeIsLoggedAndCountsZero) {

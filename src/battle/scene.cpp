@@ -81,6 +81,7 @@ private:
 }  // namespace
 
 Scene::Scene() : eventManager_(*this), life_(std::make_shared<Scene*>(this)) {
+    resetTickWalks();
     // The first scene of the process loads the event-time tables its skills are timed by.
     ensureSpineEventsIncluded();
     randomFunction_ = Value::function([this](Args a) -> Value {
@@ -256,23 +257,30 @@ void Scene::runTick(double dtMs) {
     }
 
     if (!isWorldTimeStopped) {
-        // walkUnits' order and lookups, over lists kept from tick to tick.
-        const int64_t first = getFirstFactionOrder();
-        for (int64_t faction : {first, 3 - first}) {
-            const IdMap<ObjectModel>& map = getHerosMap(faction);
-            TickWalk& walk = tickWalks_[faction == 1 ? 0 : 1];
-            if (walk.map != &map || walk.version != map.version()) {
-                walk.units.clear();
-                map.forEach([&](int64_t id, ObjectModel* u) { walk.units.emplace_back(id, u); });
-                walk.map = &map;
-                walk.version = map.version();
-            }
-            const uint64_t listed = walk.version;  // a register: the updates cannot change it
-            for (const auto& [id, kept] : walk.units) {
-                // A map changed during the walk is asked again: an erased unit is skipped.
-                ObjectModel* u = map.version() == listed ? kept : map.find(id);
-                if (!u || u->isRealDeath()) continue;
-                if (!inTrickSkillStep && !isWorldTimeStopped) u->update(dtMs);
+        // walkUnits' order and lookups, over lists kept from tick to tick. Once an update stops
+        // world time or starts a trick step, no later unit runs in this tick: the walk ends.
+        if (!inTrickSkillStep) {
+            for (TickWalk& walk : tickWalks_) {
+                const IdMap<ObjectModel>& map = *walk.map;
+                if (walk.version != map.version()) {
+                    walk.units.clear();
+                    map.forEach(
+                        [&](int64_t id, ObjectModel* u) { walk.units.emplace_back(id, u); });
+                    walk.version = map.version();
+                }
+                const uint64_t listed = walk.version;  // a register: the updates cannot change it
+                bool halted = false;
+                for (const auto& [id, kept] : walk.units) {
+                    // A map changed during the walk is asked again: an erased unit is skipped.
+                    ObjectModel* u = map.version() == listed ? kept : map.find(id);
+                    if (!u || u->isRealDeath()) continue;
+                    u->update(dtMs);
+                    if (inTrickSkillStep || isWorldTimeStopped) {
+                        halted = true;
+                        break;
+                    }
+                }
+                if (halted) break;
             }
         }
     } else if (ObjectModel* caster = getObject(casterMainSkillObjId)) {
@@ -295,7 +303,7 @@ void Scene::onClean() {
             onDelDeadObjById(id, faction);
         map.clear();
     }
-    tickWalks_ = {};
+    resetTickWalks();
     cleaned_ = true;
     isAllEnd = true;
     funcTimerMap.clear();
@@ -348,6 +356,13 @@ int64_t Scene::getFactionNum(int64_t faction) const {
 void Scene::readFirstFaction() {
     Value first = data.get("firstFaction");
     firstFaction_ = first.isIntegral() ? first.asInt() : 1;
+    resetTickWalks();
+}
+
+void Scene::resetTickWalks() {
+    const int64_t first = getFirstFactionOrder();
+    tickWalks_[0] = TickWalk{&getHerosMap(first), UINT64_MAX, {}};
+    tickWalks_[1] = TickWalk{&getHerosMap(3 - first), UINT64_MAX, {}};
 }
 
 void Scene::allObjsDoFunc(const std::function<void(ObjectModel&)>& fn, bool includeRealDead,

@@ -263,24 +263,37 @@ void Gate::onNewRoundStart() {
 }
 
 void Gate::onUpdate(double dt) {
+    if (waitingForRoles_) addWaitingRoles();
+    if (battleStart) onGateUpdate(dt);
+}
+
+// Out of line, as the other rare paths of the tick's gate calls, so that the usual tick through
+// them needs no stack frame.
+void Gate::addWaitingRoles() {
     // Under a story, a wave that queued nothing (the story brought the roles) is added at once;
     // otherwise a battle without units waits.
-    if (waitingForRoles_ && checkAddRolesEnd().value_or(scene.isInBattleStoryCtrl) &&
-        onAddRolesDone_) {
+    if (checkAddRolesEnd().value_or(scene.isInBattleStoryCtrl) && onAddRolesDone_) {
         DoneFunc done = std::move(onAddRolesDone_);
         onAddRolesDone_ = nullptr;
         done();
     }
-    if (battleStart) onGateUpdate(dt);
 }
 
 void Gate::checkBattleTime(double dt) {
     if (!battleStart) return;
     battleLeftTime -= dt;
     battleTick += dt;
-    scene.vproxy.notify("", "showBattleTime", battleLeftTime, battleTick);
-    if (battleLeftTime <= 0) setBattleEnd("fail");
+    if (scene.vproxy.hasView()) showBattleTime();
+    if (battleLeftTime <= 0) endByTime();
     updateSceneBuffs(dt);
+}
+
+void Gate::showBattleTime() {
+    scene.vproxy.notify("", "showBattleTime", battleLeftTime, battleTick);
+}
+
+void Gate::endByTime() {
+    setBattleEnd("fail");
 }
 
 void Gate::checkBattleState() {

@@ -242,6 +242,10 @@ protected:
     void afterCreation(ObjectModel& unit, ObjectModel* skipHalo);
 
 private:
+    [[gnu::noinline]] void addWaitingRoles();
+    [[gnu::noinline]] void showBattleTime();
+    [[gnu::noinline]] void endByTime();
+
     bool waitingForRoles_ = false;
     std::optional<std::deque<std::pair<UnitId, Value>>> addQueue_;
     DoneFunc onAddRolesDone_;

@@ -158,15 +158,6 @@ void Scene::removeQueuedFlyObjsNow() {
     }
 }
 
-void Scene::update(double dtMs) {
-    if (!initDone || cleaned_) return;
-    const bool runs = !isAllEnd;
-    runTick(dtMs);
-    if (!runs) return;
-    ++ticksRun_;
-    if (tickObserver_) tickObserver_(*this, ticksRun_);
-}
-
 namespace {
 
 // The fly objects by position with the length read anew: an object launched in the walk is
@@ -199,7 +190,8 @@ void walkUnits(const Scene& scene, Fn&& fn, bool includeRealDead = false,
 
 }  // namespace
 
-void Scene::runTick(double dtMs) {
+// Its one caller is update: inline there, a tick makes one call fewer.
+[[gnu::always_inline]] inline void Scene::runTick(double dtMs) {
     if (!needToDelBuffTb.empty()) {
         std::vector<int64_t> queued;
         queued.swap(needToDelBuffTb);
@@ -294,6 +286,15 @@ void Scene::runTick(double dtMs) {
         return;
     }
     if (!isWorldTimeStopped) gate->checkBattleTime(dtMs);
+}
+
+void Scene::update(double dtMs) {
+    if (!initDone || cleaned_) return;
+    const bool runs = !isAllEnd;
+    runTick(dtMs);
+    if (!runs) return;
+    ++ticksRun_;
+    if (tickObserver_) tickObserver_(*this, ticksRun_);
 }
 
 void Scene::onClean() {

@@ -285,7 +285,7 @@ void Gate::checkBattleTime(double dt) {
     battleTick += dt;
     if (scene.vproxy.hasView()) showBattleTime();
     if (battleLeftTime <= 0) endByTime();
-    updateSceneBuffs(dt);
+    if (haveIntervalSceneBuff) updateSceneBuffs(dt);
 }
 
 void Gate::showBattleTime() {
@@ -693,7 +693,8 @@ void Gate::addSceneBuff() {
         addBuffsToSide(entry.buffIds, entry.buffFaction);
 }
 
-void Gate::updateSceneBuffs(double dt) {
+// Out of line: most battles have no interval scene buff, and their tick then needs no frame here.
+[[gnu::noinline]] void Gate::updateSceneBuffs(double dt) {
     if (!battleStart || !haveIntervalSceneBuff) return;
     for (size_t i : intervalSceneBuffTb) {
         SceneBuff& entry = sceneBuffRunning[i];

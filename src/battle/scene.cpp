@@ -191,25 +191,44 @@ void walkUnits(const Scene& scene, Fn&& fn, bool includeRealDead = false,
 }  // namespace
 
 // Its one caller is update: inline there, a tick makes one call fewer.
-[[gnu::always_inline]] inline void Scene::runTick(double dtMs) {
-    if (!needToDelBuffTb.empty()) {
-        std::vector<int64_t> queued;
-        queued.swap(needToDelBuffTb);
-        for (int64_t id : queued)
-            allBuffMap.erase(id);
-        walkUnits(*this, [&](ObjectModel& u) {
-            std::erase_if(u.buffs.buffIdTb, [&](int64_t id) {
-                return std::find(queued.begin(), queued.end(), id) != queued.end();
-            });
+// The tick's rare steps, out of line so that the usual tick through runTick keeps its values in
+// registers.
+[[gnu::noinline]] void Scene::removeQueuedBuffs() {
+    std::vector<int64_t> queued;
+    queued.swap(needToDelBuffTb);
+    for (int64_t id : queued)
+        allBuffMap.erase(id);
+    walkUnits(*this, [&](ObjectModel& u) {
+        std::erase_if(u.buffs.buffIdTb, [&](int64_t id) {
+            return std::find(queued.begin(), queued.end(), id) != queued.end();
         });
-    }
+    });
+}
+
+[[gnu::noinline]] void Scene::removeDeadUnits() {
+    std::vector<ObjectModel*> dead;
+    dead.swap(deadObjsToBeDeleted);
+    for (ObjectModel* u : dead)
+        onDelDeadObj(*u);
+}
+
+[[gnu::noinline]] void Scene::runFlyObjs(double dtMs) {
+    walkFlyObjsOf(*this, [&](FlyObj& fly) {
+        if (!isWorldTimeStopped || fly.canUpdateOnWorldTimePause) fly.update(dtMs);
+    });
+}
+
+[[gnu::noinline]] void Scene::TickWalk::list() {
+    units.clear();
+    map->forEach([&](int64_t id, ObjectModel* u) { units.emplace_back(id, u); });
+    version = map->version();
+}
+
+// Its one caller is update: inline there, a tick makes one call fewer.
+[[gnu::always_inline]] inline void Scene::runTick(double dtMs) {
+    if (!needToDelBuffTb.empty()) removeQueuedBuffs();
     removeQueuedFlyObjs();
-    if (!deadObjsToBeDeleted.empty()) {
-        std::vector<ObjectModel*> dead;
-        dead.swap(deadObjsToBeDeleted);
-        for (ObjectModel* u : dead)
-            onDelDeadObj(*u);
-    }
+    if (!deadObjsToBeDeleted.empty()) removeDeadUnits();
 
     if (!isWorldTimeStopped) {
         tick += dtMs;
@@ -218,11 +237,7 @@ void walkUnits(const Scene& scene, Fn&& fn, bool includeRealDead = false,
     if (isAllEnd) return;
 
     removeQueuedFlyObjs();
-    if (!allFlyObjOrderTb.empty())
-        walkFlyObjsOf(*this, [&](FlyObj& fly) {
-            if (!isWorldTimeStopped || fly.canUpdateOnWorldTimePause) fly.update(dtMs);
-        });
-
+    if (!allFlyObjOrderTb.empty()) runFlyObjs(dtMs);
     // The timers as the walk began, in key order: one added meanwhile gets a larger id than
     // any and is left to the next tick. The walk goes on by the iterator unless a timer was
     // erased during a callback, when the next one is found from the id.
@@ -254,12 +269,7 @@ void walkUnits(const Scene& scene, Fn&& fn, bool includeRealDead = false,
         if (!inTrickSkillStep) {
             for (TickWalk& walk : tickWalks_) {
                 const IdMap<ObjectModel>& map = *walk.map;
-                if (walk.version != map.version()) {
-                    walk.units.clear();
-                    map.forEach(
-                        [&](int64_t id, ObjectModel* u) { walk.units.emplace_back(id, u); });
-                    walk.version = map.version();
-                }
+                if (walk.version != map.version()) walk.list();
                 const uint64_t listed = walk.version;  // a register: the updates cannot change it
                 bool halted = false;
                 for (const auto& [id, kept] : walk.units) {
@@ -305,6 +315,8 @@ void Scene::onClean() {
         map.clear();
     }
     resetTickWalks();
+    for (TickWalk& walk : tickWalks_)
+        walk.units.clear();
     cleaned_ = true;
     isAllEnd = true;
     funcTimerMap.clear();
@@ -361,9 +373,12 @@ void Scene::readFirstFaction() {
 }
 
 void Scene::resetTickWalks() {
+    // The lists stay: a walk under way goes on over its own.
     const int64_t first = getFirstFactionOrder();
-    tickWalks_[0] = TickWalk{&getHerosMap(first), UINT64_MAX, {}};
-    tickWalks_[1] = TickWalk{&getHerosMap(3 - first), UINT64_MAX, {}};
+    tickWalks_[0].map = &getHerosMap(first);
+    tickWalks_[1].map = &getHerosMap(3 - first);
+    for (TickWalk& walk : tickWalks_)
+        walk.version = UINT64_MAX;
 }
 
 void Scene::allObjsDoFunc(const std::function<void(ObjectModel&)>& fn, bool includeRealDead,

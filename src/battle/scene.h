@@ -312,8 +312,14 @@ private:
         const IdMap<ObjectModel>* map = nullptr;
         uint64_t version = UINT64_MAX;
         std::vector<std::pair<int64_t, ObjectModel*>> units;
+        // Lists map's entries at its version.
+        void list();
     };
-    // Points the walks at the maps of the first faction and the other, unlisted.
+    // runTick's steps that most ticks skip.
+    void removeQueuedBuffs();
+    void removeDeadUnits();
+    void runFlyObjs(double dtMs);
+    // Points the walks at the maps of the first faction and the other, to be listed anew.
     void resetTickWalks();
     std::array<TickWalk, 2> tickWalks_;
     bool cleaned_ = false;

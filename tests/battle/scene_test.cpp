@@ -330,6 +330,19 @@ TEST_F(SceneTest, TheTickWalksTheFirstFactionFirst) {
     EXPECT_EQ(updated(), (std::vector<battle::UnitId>{1001, 1002, 2}));
 }
 
+#ifdef GAME_DEVELOPER_BUILD
+TEST_F(SceneTest, TheTickWalkFollowsAChangedFirstFaction) {
+    started({heroCard(1, 1), heroCard(2, 1)}, {heroCard(1001, 2)});
+    view->clear();
+    scene.update(game::FRAME_TICK);
+    EXPECT_EQ(updated(), (std::vector<battle::UnitId>{1, 2, 1001}));
+    scene.addDataData(Value("firstFaction"), Value(2));
+    view->clear();
+    scene.update(game::FRAME_TICK);
+    EXPECT_EQ(updated(), (std::vector<battle::UnitId>{1001, 1, 2}));
+}
+#endif
+
 TEST_F(SceneTest, PveAndPvpFollowTheGateTypeUnlessForced) {
     struct Case {
         int64_t gateType;

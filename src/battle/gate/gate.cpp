@@ -283,17 +283,15 @@ void Gate::checkBattleTime(double dt) {
     if (!battleStart) return;
     battleLeftTime -= dt;
     battleTick += dt;
-    if (scene.vproxy.hasView()) showBattleTime();
-    if (battleLeftTime <= 0) endByTime();
+    // Only a tick with something more to do makes a call, which is then the function's last.
+    if (scene.vproxy.hasView() || battleLeftTime <= 0 || haveIntervalSceneBuff) afterBattleTime(dt);
+}
+
+void Gate::afterBattleTime(double dt) {
+    if (scene.vproxy.hasView())
+        scene.vproxy.notify("", "showBattleTime", battleLeftTime, battleTick);
+    if (battleLeftTime <= 0) setBattleEnd("fail");
     if (haveIntervalSceneBuff) updateSceneBuffs(dt);
-}
-
-void Gate::showBattleTime() {
-    scene.vproxy.notify("", "showBattleTime", battleLeftTime, battleTick);
-}
-
-void Gate::endByTime() {
-    setBattleEnd("fail");
 }
 
 void Gate::checkBattleState() {

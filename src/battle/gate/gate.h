@@ -243,8 +243,7 @@ protected:
 
 private:
     [[gnu::noinline]] void addWaitingRoles();
-    [[gnu::noinline]] void showBattleTime();
-    [[gnu::noinline]] void endByTime();
+    [[gnu::noinline]] void afterBattleTime(double dt);
 
     bool waitingForRoles_ = false;
     std::optional<std::deque<std::pair<UnitId, Value>>> addQueue_;

@@ -263,13 +263,16 @@ void Gate::onNewRoundStart() {
 }
 
 void Gate::onUpdate(double dt) {
-    if (waitingForRoles_) addWaitingRoles();
+    if (waitingForRoles_) {
+        updateWaitingForRoles(dt);
+        return;
+    }
     if (battleStart) onGateUpdate(dt);
 }
 
 // Out of line, as the other rare paths of the tick's gate calls, so that the usual tick through
 // them needs no stack frame.
-void Gate::addWaitingRoles() {
+void Gate::updateWaitingForRoles(double dt) {
     // Under a story, a wave that queued nothing (the story brought the roles) is added at once;
     // otherwise a battle without units waits.
     if (checkAddRolesEnd().value_or(scene.isInBattleStoryCtrl) && onAddRolesDone_) {
@@ -277,6 +280,7 @@ void Gate::addWaitingRoles() {
         onAddRolesDone_ = nullptr;
         done();
     }
+    if (battleStart) onGateUpdate(dt);
 }
 
 void Gate::checkBattleTime(double dt) {

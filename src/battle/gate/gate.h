@@ -242,7 +242,7 @@ protected:
     void afterCreation(ObjectModel& unit, ObjectModel* skipHalo);
 
 private:
-    [[gnu::noinline]] void addWaitingRoles();
+    [[gnu::noinline]] void updateWaitingForRoles(double dt);
     [[gnu::noinline]] void afterBattleTime(double dt);
 
     bool waitingForRoles_ = false;

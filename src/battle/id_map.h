@@ -62,8 +62,11 @@ public:
         return v;
     }
     T* find(int64_t key) const {
+        // A key past the last is absent without a scan: the lookups of a unit by id ask the
+        // side whose keys all lie below the other side's first.
+        if (m_.empty() || key > m_.back().first) return nullptr;
         const size_t i = position(key);
-        return i < m_.size() && m_[i].first == key ? m_[i].second : nullptr;
+        return m_[i].first == key ? m_[i].second : nullptr;
     }
     bool contains(int64_t key) const {
         const size_t i = position(key);

@@ -81,6 +81,7 @@ private:
 }  // namespace
 
 Scene::Scene() : eventManager_(*this), life_(std::make_shared<Scene*>(this)) {
+    resetTickWalks();
     // The first scene of the process loads the event-time tables its skills are timed by.
     ensureSpineEventsIncluded();
     randomFunction_ = Value::function([this](Args a) -> Value {
@@ -157,15 +158,6 @@ void Scene::removeQueuedFlyObjsNow() {
     }
 }
 
-void Scene::update(double dtMs) {
-    if (!initDone || cleaned_) return;
-    const bool runs = !isAllEnd;
-    runTick(dtMs);
-    if (!runs) return;
-    ++ticksRun_;
-    if (tickObserver_) tickObserver_(*this, ticksRun_);
-}
-
 namespace {
 
 // The fly objects by position with the length read anew: an object launched in the walk is
@@ -198,25 +190,45 @@ void walkUnits(const Scene& scene, Fn&& fn, bool includeRealDead = false,
 
 }  // namespace
 
-void Scene::runTick(double dtMs) {
-    if (!needToDelBuffTb.empty()) {
-        std::vector<int64_t> queued;
-        queued.swap(needToDelBuffTb);
-        for (int64_t id : queued)
-            allBuffMap.erase(id);
-        walkUnits(*this, [&](ObjectModel& u) {
-            std::erase_if(u.buffs.buffIdTb, [&](int64_t id) {
-                return std::find(queued.begin(), queued.end(), id) != queued.end();
-            });
+// Its one caller is update: inline there, a tick makes one call fewer.
+// The tick's rare steps, out of line so that the usual tick through runTick keeps its values in
+// registers.
+[[gnu::noinline]] void Scene::removeQueuedBuffs() {
+    std::vector<int64_t> queued;
+    queued.swap(needToDelBuffTb);
+    for (int64_t id : queued)
+        allBuffMap.erase(id);
+    walkUnits(*this, [&](ObjectModel& u) {
+        std::erase_if(u.buffs.buffIdTb, [&](int64_t id) {
+            return std::find(queued.begin(), queued.end(), id) != queued.end();
         });
-    }
+    });
+}
+
+[[gnu::noinline]] void Scene::removeDeadUnits() {
+    std::vector<ObjectModel*> dead;
+    dead.swap(deadObjsToBeDeleted);
+    for (ObjectModel* u : dead)
+        onDelDeadObj(*u);
+}
+
+[[gnu::noinline]] void Scene::runFlyObjs(double dtMs) {
+    walkFlyObjsOf(*this, [&](FlyObj& fly) {
+        if (!isWorldTimeStopped || fly.canUpdateOnWorldTimePause) fly.update(dtMs);
+    });
+}
+
+[[gnu::noinline]] void Scene::TickWalk::list() {
+    units.clear();
+    map->forEach([&](int64_t id, ObjectModel* u) { units.emplace_back(id, u); });
+    version = map->version();
+}
+
+// Its one caller is update: inline there, a tick makes one call fewer.
+[[gnu::always_inline]] inline void Scene::runTick(double dtMs) {
+    if (!needToDelBuffTb.empty()) removeQueuedBuffs();
     removeQueuedFlyObjs();
-    if (!deadObjsToBeDeleted.empty()) {
-        std::vector<ObjectModel*> dead;
-        dead.swap(deadObjsToBeDeleted);
-        for (ObjectModel* u : dead)
-            onDelDeadObj(*u);
-    }
+    if (!deadObjsToBeDeleted.empty()) removeDeadUnits();
 
     if (!isWorldTimeStopped) {
         tick += dtMs;
@@ -225,11 +237,7 @@ void Scene::runTick(double dtMs) {
     if (isAllEnd) return;
 
     removeQueuedFlyObjs();
-    if (!allFlyObjOrderTb.empty())
-        walkFlyObjsOf(*this, [&](FlyObj& fly) {
-            if (!isWorldTimeStopped || fly.canUpdateOnWorldTimePause) fly.update(dtMs);
-        });
-
+    if (!allFlyObjOrderTb.empty()) runFlyObjs(dtMs);
     // The timers as the walk began, in key order: one added meanwhile gets a larger id than
     // any and is left to the next tick. The walk goes on by the iterator unless a timer was
     // erased during a callback, when the next one is found from the id.
@@ -256,23 +264,25 @@ void Scene::runTick(double dtMs) {
     }
 
     if (!isWorldTimeStopped) {
-        // walkUnits' order and lookups, over lists kept from tick to tick.
-        const int64_t first = getFirstFactionOrder();
-        for (int64_t faction : {first, 3 - first}) {
-            const IdMap<ObjectModel>& map = getHerosMap(faction);
-            TickWalk& walk = tickWalks_[faction == 1 ? 0 : 1];
-            if (walk.map != &map || walk.version != map.version()) {
-                walk.units.clear();
-                map.forEach([&](int64_t id, ObjectModel* u) { walk.units.emplace_back(id, u); });
-                walk.map = &map;
-                walk.version = map.version();
-            }
-            const uint64_t listed = walk.version;  // a register: the updates cannot change it
-            for (const auto& [id, kept] : walk.units) {
-                // A map changed during the walk is asked again: an erased unit is skipped.
-                ObjectModel* u = map.version() == listed ? kept : map.find(id);
-                if (!u || u->isRealDeath()) continue;
-                if (!inTrickSkillStep && !isWorldTimeStopped) u->update(dtMs);
+        // walkUnits' order and lookups, over lists kept from tick to tick. Once an update stops
+        // world time or starts a trick step, no later unit runs in this tick: the walk ends.
+        if (!inTrickSkillStep) {
+            for (TickWalk& walk : tickWalks_) {
+                const IdMap<ObjectModel>& map = *walk.map;
+                if (walk.version != map.version()) walk.list();
+                const uint64_t listed = walk.version;  // a register: the updates cannot change it
+                bool halted = false;
+                for (const auto& [id, kept] : walk.units) {
+                    // A map changed during the walk is asked again: an erased unit is skipped.
+                    ObjectModel* u = map.version() == listed ? kept : map.find(id);
+                    if (!u || u->isRealDeath()) continue;
+                    u->update(dtMs);
+                    if (inTrickSkillStep || isWorldTimeStopped) {
+                        halted = true;
+                        break;
+                    }
+                }
+                if (halted) break;
             }
         }
     } else if (ObjectModel* caster = getObject(casterMainSkillObjId)) {
@@ -288,6 +298,15 @@ void Scene::runTick(double dtMs) {
     if (!isWorldTimeStopped) gate->checkBattleTime(dtMs);
 }
 
+void Scene::update(double dtMs) {
+    if (!initDone || cleaned_) return;
+    const bool runs = !isAllEnd;
+    runTick(dtMs);
+    if (!runs) return;
+    ++ticksRun_;
+    if (tickObserver_) tickObserver_(*this, ticksRun_);
+}
+
 void Scene::onClean() {
     for (int64_t faction : {1, 2}) {
         IdMap<ObjectModel>& map = faction == 1 ? heros : enemyHeros;
@@ -295,7 +314,9 @@ void Scene::onClean() {
             onDelDeadObjById(id, faction);
         map.clear();
     }
-    tickWalks_ = {};
+    resetTickWalks();
+    for (TickWalk& walk : tickWalks_)
+        walk.units.clear();
     cleaned_ = true;
     isAllEnd = true;
     funcTimerMap.clear();
@@ -348,6 +369,16 @@ int64_t Scene::getFactionNum(int64_t faction) const {
 void Scene::readFirstFaction() {
     Value first = data.get("firstFaction");
     firstFaction_ = first.isIntegral() ? first.asInt() : 1;
+    resetTickWalks();
+}
+
+void Scene::resetTickWalks() {
+    // The lists stay: a walk under way goes on over its own.
+    const int64_t first = getFirstFactionOrder();
+    tickWalks_[0].map = &getHerosMap(first);
+    tickWalks_[1].map = &getHerosMap(3 - first);
+    for (TickWalk& walk : tickWalks_)
+        walk.version = UINT64_MAX;
 }
 
 void Scene::allObjsDoFunc(const std::function<void(ObjectModel&)>& fn, bool includeRealDead,

@@ -305,13 +305,22 @@ private:
     // the scene is gone.
     std::shared_ptr<Scene*> life_;
     uint64_t timerErases_ = 0;  // timers erased outside runTick's walk, which then finds its next
-    // runTick's walk over a side's units (index 0 side 1, 1 any other): the entries of map in
-    // key order at the map version noted, made again at a walk's start once they differ.
+    // runTick's walk over a side's units (index 0 the first faction's, 1 the other's): the
+    // entries of map in key order at the map version noted, made again at a walk's start once
+    // they differ. No map ever reaches the version of a walk not listed yet.
     struct TickWalk {
         const IdMap<ObjectModel>* map = nullptr;
-        uint64_t version = 0;
+        uint64_t version = UINT64_MAX;
         std::vector<std::pair<int64_t, ObjectModel*>> units;
+        // Lists map's entries at its version.
+        void list();
     };
+    // runTick's steps that most ticks skip.
+    void removeQueuedBuffs();
+    void removeDeadUnits();
+    void runFlyObjs(double dtMs);
+    // Points the walks at the maps of the first faction and the other, to be listed anew.
+    void resetTickWalks();
     std::array<TickWalk, 2> tickWalks_;
     bool cleaned_ = false;
     std::array<uint64_t, 3> unitChanges_{};

@@ -212,6 +212,36 @@ TEST_F(SceneTest, AUnitStoppingWorldTimeKeepsTheUnitsAfterItStill) {
     EXPECT_EQ(scene.gate->battleLeftTime, left - game::FRAME_TICK);
 }
 
+// A unit's update that stops world time or starts a trick step ends the tick's unit walk, on its
+// own side and the other's; the next tick runs what the new state lets run.
+struct HaltCase {
+    const char* name;
+    void (*halt)(Scene&, battle::UnitId caster);
+    std::vector<battle::UnitId> nextTick;
+};
+
+class SceneHaltTest : public SceneTest, public testing::WithParamInterface<HaltCase> {};
+
+TEST_P(SceneHaltTest, AnUpdateThatHaltsTheUnitsEndsTheTicksWalk) {
+    started({heroCard(1, 1), heroCard(2, 1), heroCard(3, 1)}, {heroCard(1001, 2)});
+    ObjectModel& caster = *scene.getObject(2);
+    caster.addNextFrameFunc([&] { GetParam().halt(scene, caster.id); });
+    view->clear();
+    scene.update(game::FRAME_TICK);
+    EXPECT_EQ(updated(), (std::vector<battle::UnitId>{1, 2}));
+    view->clear();
+    scene.update(game::FRAME_TICK);
+    EXPECT_EQ(updated(), GetParam().nextTick);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Halts, SceneHaltTest,
+    testing::Values(
+        HaltCase{
+            "WorldTimeStop", [](Scene& s, battle::UnitId id) { s.setTheWorldTimeStop(id); }, {2}},
+        HaltCase{"TrickStep", [](Scene& s, battle::UnitId) { s.onTrickStepStart(); }, {}}),
+    [](const testing::TestParamInfo<HaltCase>& info) { return std::string(info.param.name); });
+
 TEST_F(SceneTest, WalksGoOverTheKeysTakenWhenTheyBegin) {
     started({heroCard(1, 1), heroCard(2, 1)}, {heroCard(1001, 2), heroCard(1002, 2)});
     // A timer made by a timer first runs in the next tick.
@@ -299,6 +329,19 @@ TEST_F(SceneTest, TheTickWalksTheFirstFactionFirst) {
     scene.update(game::FRAME_TICK);
     EXPECT_EQ(updated(), (std::vector<battle::UnitId>{1001, 1002, 2}));
 }
+
+#ifdef GAME_DEVELOPER_BUILD
+TEST_F(SceneTest, TheTickWalkFollowsAChangedFirstFaction) {
+    started({heroCard(1, 1), heroCard(2, 1)}, {heroCard(1001, 2)});
+    view->clear();
+    scene.update(game::FRAME_TICK);
+    EXPECT_EQ(updated(), (std::vector<battle::UnitId>{1, 2, 1001}));
+    scene.addDataData(Value("firstFaction"), Value(2));
+    view->clear();
+    scene.update(game::FRAME_TICK);
+    EXPECT_EQ(updated(), (std::vector<battle::UnitId>{1001, 1, 2}));
+}
+#endif
 
 TEST_F(SceneTest, PveAndPvpFollowTheGateTypeUnlessForced) {
     struct Case {

@@ -263,10 +263,19 @@ void Gate::onNewRoundStart() {
 }
 
 void Gate::onUpdate(double dt) {
+    if (waitingForRoles_) {
+        updateWaitingForRoles(dt);
+        return;
+    }
+    if (battleStart) onGateUpdate(dt);
+}
+
+// Out of line, as the other rare paths of the tick's gate calls, so that the usual tick through
+// them needs no stack frame.
+void Gate::updateWaitingForRoles(double dt) {
     // Under a story, a wave that queued nothing (the story brought the roles) is added at once;
     // otherwise a battle without units waits.
-    if (waitingForRoles_ && checkAddRolesEnd().value_or(scene.isInBattleStoryCtrl) &&
-        onAddRolesDone_) {
+    if (checkAddRolesEnd().value_or(scene.isInBattleStoryCtrl) && onAddRolesDone_) {
         DoneFunc done = std::move(onAddRolesDone_);
         onAddRolesDone_ = nullptr;
         done();
@@ -278,9 +287,15 @@ void Gate::checkBattleTime(double dt) {
     if (!battleStart) return;
     battleLeftTime -= dt;
     battleTick += dt;
-    scene.vproxy.notify("", "showBattleTime", battleLeftTime, battleTick);
+    // Only a tick with something more to do makes a call, which is then the function's last.
+    if (scene.vproxy.hasView() || battleLeftTime <= 0 || haveIntervalSceneBuff) afterBattleTime(dt);
+}
+
+void Gate::afterBattleTime(double dt) {
+    if (scene.vproxy.hasView())
+        scene.vproxy.notify("", "showBattleTime", battleLeftTime, battleTick);
     if (battleLeftTime <= 0) setBattleEnd("fail");
-    updateSceneBuffs(dt);
+    if (haveIntervalSceneBuff) updateSceneBuffs(dt);
 }
 
 void Gate::checkBattleState() {
@@ -680,7 +695,8 @@ void Gate::addSceneBuff() {
         addBuffsToSide(entry.buffIds, entry.buffFaction);
 }
 
-void Gate::updateSceneBuffs(double dt) {
+// Out of line: most battles have no interval scene buff, and their tick then needs no frame here.
+[[gnu::noinline]] void Gate::updateSceneBuffs(double dt) {
     if (!battleStart || !haveIntervalSceneBuff) return;
     for (size_t i : intervalSceneBuffTb) {
         SceneBuff& entry = sceneBuffRunning[i];

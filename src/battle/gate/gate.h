@@ -242,6 +242,9 @@ protected:
     void afterCreation(ObjectModel& unit, ObjectModel* skipHalo);
 
 private:
+    [[gnu::noinline]] void updateWaitingForRoles(double dt);
+    [[gnu::noinline]] void afterBattleTime(double dt);
+
     bool waitingForRoles_ = false;
     std::optional<std::deque<std::pair<UnitId, Value>>> addQueue_;
     DoneFunc onAddRolesDone_;

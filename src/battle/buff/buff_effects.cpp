@@ -591,7 +591,7 @@ void reborn(BuffModel& b, const Value&, bool isOver) {
 void lastWords(BuffModel& b, const Value& v, bool isOver) {
     if (isOver) return;
     H(b).setLastWordsTime(v.toNumber(kDefaultLastWords), b.buffArgs.get("deathSkillId"),
-                          b.args.getInt("skillLevel", 1));
+                          b.skillLevel.toInt(1));
 }
 
 void suicide(BuffModel& b, const Value&, bool isOver) {

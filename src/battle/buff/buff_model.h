@@ -28,6 +28,8 @@
 
 namespace battle {
 
+struct BuffAddArgs;
+
 // A buff state's name as a template argument: buffState<"blind">() is its Symbol, interned at
 // the first call, for the holder's queries by Symbol.
 template <size_t N>
@@ -51,9 +53,10 @@ public:
     // args are the evaluated adding arguments.
     BuffModel(Scene& scene, int64_t cfgId, ObjectModel* holder, ObjectModel* caster,
               const Value& args, Value cfgRow);
-    // The same, with what the row gives read once in the scene's buff rows; cfgRow is row.row.
+    // The same, with what the row gives read once in the scene's buff rows and the adding
+    // arguments as evaluated (lifeTime in seconds); cfgRow is row.row.
     BuffModel(Scene& scene, const BuffRow& row, ObjectModel* holder, ObjectModel* caster,
-              const Value& args, Value cfgRow);
+              const BuffAddArgs& args, Value cfgRow);
 
     void init();
     // Inline for the usual tick, which only ages the buff: a living holder, no bond, the life
@@ -112,7 +115,9 @@ public:
     Scene* scene;
     ObjectModel* holder;
     ObjectModel* caster;
-    Value args;
+    // The adding skill's names, as the adder's environment gave them (nil where it had none).
+    Value skillId, skillLevel, skillRealLevel, addPower;
+    bool fromReboundDebuff = false;  // a debuff turned back on its caster
     double lifeTime = 0;
     bool delOnSkillEnd = false;
     Value value;
@@ -132,8 +137,8 @@ public:
     std::vector<ObjectModel*> dmg2HpTransferTargets;
 
 private:
-    BuffModel(Scene& scene, int64_t cfgId, ObjectModel* holder, ObjectModel* caster,
-              const Value& args, Value cfgRow, const BuffRow* row);
+    BuffModel(Scene& scene, int64_t cfgId, ObjectModel* holder, ObjectModel* caster, Value cfgRow,
+              const BuffRow* row);
 
     bool isOver_ = false;
     // update's other ticks: the end and the repeated effect.

@@ -224,7 +224,7 @@ TEST_F(BuffModelTest, ADebuffTurnsBackToItsCasterOnce) {
     EXPECT_TRUE(add(e, a, Value(3101)).empty());
     EXPECT_FALSE(a->hasBuffState("stun"));
     EXPECT_TRUE(e->hasBuffState("stun")) << "not turned back a second time";
-    EXPECT_TRUE(e->getBuffStateBuff("stun")->args.get("fromReboundDebuff").truthy());
+    EXPECT_TRUE(e->getBuffStateBuff("stun")->fromReboundDebuff);
     // Without a caster it is lost; a buff that is no debuff lands.
     EXPECT_TRUE(add(nullptr, a, Value(3101)).empty());
     EXPECT_FALSE(a->hasBuffState("stun"));
@@ -317,6 +317,28 @@ TEST_F(BuffModelTest, AddingArgumentsOfLevelsSkillEndsAndWords) {
     const Value extra = json(R"({"lifeTime": 2, "prob": 0.5})");
     EXPECT_EQ(battle::getBuffAddArgs(3803, env, extra).getNumber("lifeTime"), 3);
     EXPECT_EQ(battle::getBuffAddArgs(3001, env, extra).getNumber("lifeTime"), 1);
+}
+
+// A landed buff's formulas see the adder's skill names, or their defaults without a skill.
+TEST_F(BuffModelTest, ALandedBuffKeepsItsAddersSkillNames) {
+    auto names = [](const BuffModel& b) {
+        const FormulaEnv env = b.getEnvData();
+        std::vector<Value> out;
+        for (const char* n : {"skillId", "skillLevel", "skillRealLevel", "addPower"})
+            out.push_back(env.lookup(Symbol(n)));
+        return out;
+    };
+    FormulaEnv env = skillEnv(a, 3, 1200);
+    env.set("skillRealLevel", 5);
+    env.set("addPower", 0.25);
+    BuffModel* withSkill = addOne(a, e, 3001, &env);
+    ASSERT_NE(withSkill, nullptr);
+    EXPECT_EQ(names(*withSkill),
+              (std::vector<Value>{Value(1200), Value(3), Value(5), Value(0.25)}));
+    EXPECT_EQ(withSkill->skillLevel.toInt(1), 3);
+    BuffModel* plain = addOne(nullptr, b, 3001);
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(names(*plain), (std::vector<Value>{Value(), Value(1), Value(0), Value(0)}));
 }
 
 // Records of one set of keys share their key block: each keeps its own members all the same.

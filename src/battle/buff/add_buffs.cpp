@@ -294,8 +294,8 @@ BuffModel* addBuffToHero(Scene& scene, int64_t buffId, ObjectModel* holder, Obje
     if (!level.entered()) return nullptr;
     Value row = canAddBuff(scene, buffId, holder, caster, args);
     if (row.isNil()) return nullptr;
-    scene.buffStore.push_back(
-        std::make_unique<BuffModel>(scene, *typed, holder, caster, args, std::move(row)));
+    scene.buffStore.push_back(std::make_unique<BuffModel>(scene, *typed, holder, caster,
+                                                          std::move(args), std::move(row)));
     BuffModel* buff = scene.buffStore.back().get();
     holder->buffs.buffMap[buff->id] = buff;
     holder->buffs.buffIdTb.push_back(buff->id);
@@ -384,7 +384,12 @@ std::vector<BuffModel*> targetAddBuffs(ObjectModel* caster, ObjectModel& target,
 }
 
 void targetAddOneBuff(ObjectModel* caster, ObjectModel& target, const Value& buffId) {
-    targetAddBuffs(caster, target, makeList({buffId}));
+    // An id is a list of itself; a table in a list of one is an option record.
+    if (buffId.isTable()) {
+        targetAddBuffs(caster, target, makeList({buffId}));
+    } else {
+        targetAddBuffs(caster, target, buffId);
+    }
 }
 
 }  // namespace battle

@@ -50,16 +50,16 @@ BuffModel::BuffModel(Scene& s, int64_t row, ObjectModel* h, ObjectModel* c, cons
     fromReboundDebuff = a.get(kFromReboundDebuff).truthy();
 }
 
-BuffModel::BuffModel(Scene& s, const BuffRow& row, ObjectModel* h, ObjectModel* c,
-                     const BuffAddArgs& a, Value cfgRow)
+BuffModel::BuffModel(Scene& s, const BuffRow& row, ObjectModel* h, ObjectModel* c, BuffAddArgs&& a,
+                     Value cfgRow)
     : BuffModel(s, row.id, h, c, std::move(cfgRow), &row) {
     lifeTime = a.lifeTime.toNumber(0) * 1000;
     delOnSkillEnd = a.delOnSkillEnd;
-    value = a.value;
-    skillId = a.skillId;
-    skillLevel = a.skillLevel;
-    skillRealLevel = a.skillRealLevel;
-    addPower = a.addPower;
+    value = std::move(a.value);
+    skillId = std::move(a.skillId);
+    skillLevel = std::move(a.skillLevel);
+    skillRealLevel = std::move(a.skillRealLevel);
+    addPower = std::move(a.addPower);
     fromReboundDebuff = a.fromReboundDebuff;
 }
 

@@ -56,7 +56,7 @@ public:
     // The same, with what the row gives read once in the scene's buff rows and the adding
     // arguments as evaluated (lifeTime in seconds); cfgRow is row.row.
     BuffModel(Scene& scene, const BuffRow& row, ObjectModel* holder, ObjectModel* caster,
-              const BuffAddArgs& args, Value cfgRow);
+              BuffAddArgs&& args, Value cfgRow);
 
     void init();
     // Inline for the usual tick, which only ages the buff: a living holder, no bond, the life

@@ -290,6 +290,19 @@ TEST_F(BuffModelTest, AListAddsEachOfItsIdsInOrder) {
     std::vector<BuffModel*> bonded = add(nullptr, b, json(R"([{"bond": 1}, "x", 3812, 3811])"));
     ASSERT_EQ(bonded.size(), 1u);
     EXPECT_EQ(bonded[0]->cfgId, 3812);
+
+    // One entry is a list of itself: an id lands, a table is an option record and adds nothing.
+    const std::vector<std::pair<const char*, std::vector<int64_t>>> ones = {
+        {"3001", {3001}}, {R"("3001")", {}}, {"[3001, 3002]", {}}, {R"({"rand": 1})", {}}};
+    for (const auto& [entry, ids] : ones) {
+        for (BuffModel* u : e->liveBuffs())
+            u->over();
+        battle::targetAddOneBuff(nullptr, *e, json(entry));
+        std::vector<int64_t> landed;
+        for (BuffModel* u : e->liveBuffs())
+            landed.push_back(u->cfgId);
+        EXPECT_EQ(landed, ids) << entry;
+    }
 }
 
 TEST_F(BuffModelTest, AddingArgumentsOfLevelsSkillEndsAndWords) {

@@ -67,8 +67,8 @@ TEST(BuffMap, EraseTakesOnlyItsId) {
     EXPECT_EQ(m.find(11)->second, tag(11)) << "the search by halves still finds the rest";
     EXPECT_EQ(m.erase(1), 1u);
     EXPECT_EQ(m.erase(20), 1u);
-    EXPECT_EQ(ids(m), (std::vector<int64_t>{2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 13, 14, 15, 16, 17,
-                                             18, 19}));
+    EXPECT_EQ(ids(m),
+              (std::vector<int64_t>{2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 13, 14, 15, 16, 17, 18, 19}));
     EXPECT_FALSE(m.contains(1));
     EXPECT_TRUE(m.contains(19));
 }

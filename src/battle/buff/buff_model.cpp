@@ -77,7 +77,7 @@ BuffModel::BuffModel(Scene& s, int64_t row, ObjectModel* h, ObjectModel* c, Valu
     if (typed && typed->row.tablePtr() == buffCfg.tablePtr()) typed_ = typed;
     // The row is shared and stays as it is; the arguments are the buff's own.
     const Value rowArgs = typed_ ? typed_->rowArgs : buffCfg.get(kBuffArgs);
-    buffArgs = rowArgs.isTable() ? rowArgs.deepCopy() : makeTable();
+    if (rowArgs.isTable()) buffArgs = rowArgs.deepCopy();
     // A copied table cell is the buff's own; another cell is the row's value.
     tickInterval =
         typed_ && !typed_->interval.isTable() ? typed_->interval : buffArgs.get(kInterval);

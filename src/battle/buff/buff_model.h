@@ -104,13 +104,18 @@ public:
     const std::string& buffName() const { return buffName_; }
     // The numeric value, 0 when it is none.
     double num() const { return value.toNumber(0); }
+    // buffArgs for a write, made a table first where it is none.
+    Value& ownArgs() {
+        if (!buffArgs.isTable()) buffArgs = makeTable();
+        return buffArgs;
+    }
     bool isDebuff() const { return groupIdHash.contains(-1); }
     bool rowFlag(const char* key) const { return buffCfg.get(key).truthy(); }
 
     int64_t id = 0;
     int64_t cfgId = 0;
     Value buffCfg;
-    Value buffArgs;
+    Value buffArgs;      // nil until first written when the row has none: reads give nil
     Value tickInterval;  // buffArgs' interval, which no effect changes, read once for every tick
     Scene* scene;
     ObjectModel* holder;

@@ -198,7 +198,7 @@ bool ObjectModel::canReborn() {
             chance = scene->myrandom.random() <= p.asNumber();            // spelling
         const Value count = b->buffArgs.get("rebornCount");
         if (!chance || (count.isNumber() && count.asNumber() <= 0)) continue;
-        if (count.isNumber()) b->buffArgs.set("rebornCount", count.asNumber() - 1);
+        if (count.isNumber()) b->ownArgs().set("rebornCount", count.asNumber() - 1);
         life.rebornInfoTb = makeMap({{"rebornHp", b->value.isNumber() ? b->value : Value(1)},
                                      {"rebornMp", b->buffArgs.get("rebornMp").toNumber(0)},
                                      {"buffCntId", b->id},

@@ -76,6 +76,19 @@ TEST_F(BuffModelTest, EachBuffWorksOnItsOwnCopyOfTheRow) {
     first->buffArgs.set("rebornCount", 0);
     EXPECT_EQ(second->buffArgs.getInt("rebornCount"), 1);
     EXPECT_EQ(tsv::dataRow("buff", Value(3602)).getPath({"buffArgs", "rebornCount"}), Value(1));
+
+    // A row without arguments: each buff's own are made at its first write (a shield's type).
+    BuffModel* shieldA = addOne(nullptr, a, 3202);
+    BuffModel* shieldB = addOne(nullptr, b, 3202);
+    ASSERT_NE(shieldA, nullptr);
+    ASSERT_NE(shieldB, nullptr);
+    EXPECT_EQ(shieldA->buffArgs.get("dmgType"), Value(0));
+    shieldA->ownArgs().set("dmgType", 2);
+    EXPECT_EQ(shieldB->buffArgs.get("dmgType"), Value(0));
+    EXPECT_TRUE(tsv::dataRow("buff", Value(3202)).get("buffArgs").isNil());
+    BuffModel* plain = addOne(nullptr, e, 3001);
+    ASSERT_NE(plain, nullptr);
+    EXPECT_TRUE(plain->buffArgs.get("dmgType").isNil()) << "read before any write";
 }
 
 TEST_F(BuffModelTest, ABuffThatEndsInItsAddEffectLeavesNoState) {

@@ -119,16 +119,14 @@ bool isDebuffGroup(const Value& groupIds) {
     return debuff;
 }
 
-Value getBuffAddArgs(int64_t buffId, const FormulaEnv& env, const Value& extraIn,
-                     const Value& override, const ObjectModel* target) {
+BuffAddArgs evaluateBuffAddArgs(int64_t buffId, const FormulaEnv& env, const Value& extra,
+                                const Value& override, const ObjectModel* target) {
     Scene* scene = env.scene();
     BuffRow* typed = scene ? buffRowsOf(*scene).findMutable(buffId) : nullptr;
     Value row = typed ? typed->row : tsv::dataRow("buff", Value(buffId));
     if (!row.isTable()) row = makeTable();
     // A record that is not a table reads as an empty one: nil at every key.
-    const Value& extra = extraIn;
-    // The members in the order they are set; a nil one is left out, as setting it would.
-    ArgPairs args;
+    BuffAddArgs args;
 
     Value prob = typed ? typed->prob : row.get("prob");
     if (override.isTable() && !override.get("prob").isNil()) {
@@ -145,13 +143,13 @@ Value getBuffAddArgs(int64_t buffId, const FormulaEnv& env, const Value& extraIn
     } else if (prob.isNil()) {
         prob = 1;
     }
-    args.add(argKey(ArgKey::prob), prob);
+    args.prob = std::move(prob);
 
     Value life = typed ? typed->lifeTime : row.get("lifeTime");
     if (life.isString()) {
         if (life.asString() == "endWithSkill") {
             life = kEndWithSkillSeconds;
-            args.add(argKey(ArgKey::delOnSkillEnd), true);
+            args.delOnSkillEnd = true;
         } else {
             life = cellValue(life, typed ? typed->lifeFormula.get() : nullptr, env).toNumber(0);
         }
@@ -159,7 +157,7 @@ Value getBuffAddArgs(int64_t buffId, const FormulaEnv& env, const Value& extraIn
     } else if (!life.isNumber()) {
         life = 0;
     }
-    args.add(argKey(ArgKey::lifeTime), life);
+    args.lifeTime = std::move(life);
 
     Value value = typed ? typed->value : row.get("value");
     if (value.isString()) {
@@ -170,16 +168,33 @@ Value getBuffAddArgs(int64_t buffId, const FormulaEnv& env, const Value& extraIn
             value = cellValue(value, typed ? typed->valueFormula.get() : nullptr, env);
         }
     }
-    args.add(argKey(ArgKey::value), value);
-    args.add(argKey(ArgKey::skillId), env.lookup(envSymbol(0)));
-    args.add(argKey(ArgKey::skillLevel), envName(env, 1, Value(1)));
-    args.add(argKey(ArgKey::skillRealLevel), envName(env, 2, Value(0)));
-    args.add(argKey(ArgKey::addPower), envName(env, 3, Value(0)));
+    args.value = std::move(value);
+    args.skillId = env.lookup(envSymbol(0));
+    args.skillLevel = envName(env, 1, Value(1));
+    args.skillRealLevel = envName(env, 2, Value(0));
+    args.addPower = envName(env, 3, Value(0));
+    return args;
+}
+
+Value getBuffAddArgs(int64_t buffId, const FormulaEnv& env, const Value& extra,
+                     const Value& override, const ObjectModel* target) {
+    BuffAddArgs a = evaluateBuffAddArgs(buffId, env, extra, override, target);
+    // The members in the order they are set; a nil one is left out, as setting it would.
+    ArgPairs args;
+    args.add(argKey(ArgKey::prob), std::move(a.prob));
+    if (a.delOnSkillEnd) args.add(argKey(ArgKey::delOnSkillEnd), true);
+    args.add(argKey(ArgKey::lifeTime), std::move(a.lifeTime));
+    args.add(argKey(ArgKey::value), std::move(a.value));
+    args.add(argKey(ArgKey::skillId), std::move(a.skillId));
+    args.add(argKey(ArgKey::skillLevel), std::move(a.skillLevel));
+    args.add(argKey(ArgKey::skillRealLevel), std::move(a.skillRealLevel));
+    args.add(argKey(ArgKey::addPower), std::move(a.addPower));
+    Scene* scene = env.scene();
     return args.record(scene ? &buffRowsOf(*scene).argsShape : nullptr);
 }
 
 Value canAddBuff(Scene& scene, int64_t buffId, ObjectModel* holder, ObjectModel* caster,
-                 Value& args) {
+                 BuffAddArgs& args) {
     if (!holder) return Value();
     // Read in place; a buff that lands shares the row and copies only its arguments.
     const BuffRow* typed = buffRowsOf(scene).find(buffId);
@@ -188,13 +203,12 @@ Value canAddBuff(Scene& scene, int64_t buffId, ObjectModel* holder, ObjectModel*
     if (holder->isDeath() && !typed->canAdd2Dead) return Value();
     if (caster && caster->hasBuffState(buffState<"blind">())) return Value();
     const bool debuff = typed->debuff;
-    if (debuff && holder->hasBuffState(buffState<"reboundDebuff">()) &&
-        !args.get("fromReboundDebuff").truthy()) {
-        args.set("fromReboundDebuff", true);
+    if (debuff && holder->hasBuffState(buffState<"reboundDebuff">()) && !args.fromReboundDebuff) {
+        args.fromReboundDebuff = true;
         if (caster) addBuffToHero(scene, buffId, caster, holder, args);
         return Value();
     }
-    const double prob = args.getNumber("prob", 1);
+    const double prob = args.prob.toNumber(1);
     if (prob < 1) {
         const double r = scene.myrandom.random();
         if (r > prob) {
@@ -241,18 +255,18 @@ Value canAddBuff(Scene& scene, int64_t buffId, ObjectModel* holder, ObjectModel*
                 existing->over();
                 break;
             case 3: {
-                const Value v = args.get("value");
+                const Value& v = args.value;
                 const bool larger = v.isNumber() && existing->value.isNumber() &&
                                     v.asNumber() > existing->value.asNumber() &&
-                                    args.getNumber("lifeTime", 0) * 1000 > existing->lifeTime;
+                                    args.lifeTime.toNumber(0) * 1000 > existing->lifeTime;
                 if (!larger) return Value();
                 existing->over();
                 break;
             }
             case 4:
                 if (sameCount >= limit) return Value();
-                if (args.get("value").isNumber() && existing->value.isNumber())
-                    args.set("value", args.getNumber("value") + existing->value.asNumber());
+                if (args.value.isNumber() && existing->value.isNumber())
+                    args.value = args.value.asNumber() + existing->value.asNumber();
                 break;
             case 5:
                 if (sameCount >= limit) return Value();
@@ -272,7 +286,7 @@ Value canAddBuff(Scene& scene, int64_t buffId, ObjectModel* holder, ObjectModel*
 }
 
 BuffModel* addBuffToHero(Scene& scene, int64_t buffId, ObjectModel* holder, ObjectModel* caster,
-                         Value args) {
+                         BuffAddArgs args) {
     const BuffRow* typed = buffRowsOf(scene).find(buffId);
     if (!typed) return nullptr;
     // A buff whose effect adds buffs in turn (its own id, say) is one level deeper each time.
@@ -280,10 +294,8 @@ BuffModel* addBuffToHero(Scene& scene, int64_t buffId, ObjectModel* holder, Obje
     if (!level.entered()) return nullptr;
     Value row = canAddBuff(scene, buffId, holder, caster, args);
     if (row.isNil()) return nullptr;
-    static const Value kLifeTime("lifeTime");
-    args.set(kLifeTime, args.getNumber(kLifeTime, 0) * 1000);
-    scene.buffStore.push_back(
-        std::make_unique<BuffModel>(scene, *typed, holder, caster, args, std::move(row)));
+    scene.buffStore.push_back(std::make_unique<BuffModel>(scene, *typed, holder, caster,
+                                                          std::move(args), std::move(row)));
     BuffModel* buff = scene.buffStore.back().get();
     holder->buffs.buffMap[buff->id] = buff;
     holder->buffs.buffIdTb.push_back(buff->id);
@@ -338,8 +350,9 @@ std::vector<BuffModel*> targetAddBuffs(ObjectModel* caster, ObjectModel& target,
     bool stop = false;
     auto addOne = [&](int64_t i, const Value& id) {
         if (stop || !id.isIntegral()) return;
-        const Value args = getBuffAddArgs(id.asInt(), env, extra, override, &target);
-        BuffModel* buff = addBuffToHero(scene, id.asInt(), &target, caster, args);
+        BuffModel* buff =
+            addBuffToHero(scene, id.asInt(), &target, caster,
+                          evaluateBuffAddArgs(id.asInt(), env, extra, override, &target));
         if (buff) result.push_back(buff);
         if (bond && i == 1) {
             if (!buff) {
@@ -371,7 +384,12 @@ std::vector<BuffModel*> targetAddBuffs(ObjectModel* caster, ObjectModel& target,
 }
 
 void targetAddOneBuff(ObjectModel* caster, ObjectModel& target, const Value& buffId) {
-    targetAddBuffs(caster, target, makeList({buffId}));
+    // An id is a list of itself; a table in a list of one is an option record.
+    if (buffId.isTable()) {
+        targetAddBuffs(caster, target, makeList({buffId}));
+    } else {
+        targetAddBuffs(caster, target, buffId);
+    }
 }
 
 }  // namespace battle

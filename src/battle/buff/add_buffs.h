@@ -46,16 +46,31 @@ void forEachBuffData(const Value& x, F&& fn) {
 // The groups hold -1.
 bool isDebuffGroup(const Value& groupIds);
 
+// The adding arguments of one buff as they were evaluated; a nil member is one the record
+// leaves out.
+struct BuffAddArgs {
+    Value prob;      // the chance: a number, or override.prob as given
+    Value lifeTime;  // seconds, a number
+    bool delOnSkillEnd = false;
+    Value value;
+    Value skillId, skillLevel, skillRealLevel, addPower;
+    bool fromReboundDebuff = false;  // the debuff turned back on its caster
+};
+
 // {prob, lifeTime (seconds), value, delOnSkillEnd, skillId, skillLevel, skillRealLevel,
 // addPower} of a row for target; override.prob, when given, is the chance. "calcWithLevel"
 // falls by 0.05 per level the target has above the skill's real level.
+BuffAddArgs evaluateBuffAddArgs(int64_t buffId, const FormulaEnv& env, const Value& extra,
+                                const Value& override = Value(),
+                                const ObjectModel* target = nullptr);
+// The same as a record, its members in that order.
 Value getBuffAddArgs(int64_t buffId, const FormulaEnv& env, const Value& extra,
                      const Value& override = Value(), const ObjectModel* target = nullptr);
 // The checks; the buff's row (shared, not to be changed) when the buff may land, nil when it is
 // refused.
 Value canAddBuff(Scene& scene, int64_t buffId, ObjectModel* holder, ObjectModel* caster,
-                 Value& args);
+                 BuffAddArgs& args);
 BuffModel* addBuffToHero(Scene& scene, int64_t buffId, ObjectModel* holder, ObjectModel* caster,
-                         Value args);
+                         BuffAddArgs args);
 
 }  // namespace battle

@@ -163,7 +163,7 @@ void hitBack(BuffModel& b, const Value& v, bool isOver) {
         interrupt(b, true);
         return;
     }
-    Value options = b.buffArgs.deepCopy();
+    Value options = b.buffArgs.isTable() ? b.buffArgs.deepCopy() : makeTable();
     options.set("fromHitBuff", true);
     state(b, "cantAction", false);
     interrupt(b, false);
@@ -411,11 +411,11 @@ void heal(BuffModel& b, const Value& v, bool isOver) {
 void shieldDefaults(BuffModel& b, const Value&, bool isOver) {
     if (isOver) return;
     if (b.value.isNil()) b.value = 0;
-    if (b.buffArgs.get("dmgType").isNil()) b.buffArgs.set("dmgType", 0);
+    if (b.buffArgs.get("dmgType").isNil()) b.ownArgs().set("dmgType", 0);
 }
 
 void immuneDamage(BuffModel& b, const Value&, bool) {
-    if (b.buffArgs.get("dmgType").isNil()) b.buffArgs.set("dmgType", 0);
+    if (b.buffArgs.get("dmgType").isNil()) b.ownArgs().set("dmgType", 0);
 }
 
 void shareShield(BuffModel& b, const Value& v, bool isOver) {
@@ -471,7 +471,7 @@ void cantAddMp(BuffModel& b, const Value&, bool isOver) {
 void suckBlood(BuffModel& b, const Value&, bool isOver) {
     if (isOver) return;
     const Value per = b.buffArgs.get("dmgPer");
-    if (!(per.isBool() && !per.asBool())) b.buffArgs.set("dmgPer", true);
+    if (!(per.isBool() && !per.asBool())) b.ownArgs().set("dmgPer", true);
 }
 
 void suckMp(BuffModel& b, const Value& v, bool isOver) {
@@ -499,8 +499,8 @@ void changeSpeed(BuffModel& b, const Value& v, bool isOver) {
 }
 
 void changeSpeedAll(BuffModel& b, const Value& v, bool isOver) {
-    b.buffArgs.set("attrName", "attackSpeed");
-    b.buffArgs.set("buffValuePer", false);
+    b.ownArgs().set("attrName", "attackSpeed");
+    b.ownArgs().set("buffValuePer", false);
     changeSpeed(b, v, isOver);
     addAttr(b, Value(v.toNumber(0) * 100), isOver);
 }
@@ -585,13 +585,13 @@ void killTarget(BuffModel& b, const Value&, bool isOver) {
 void reborn(BuffModel& b, const Value&, bool isOver) {
     if (isOver) return;
     const Value mp = b.buffArgs.get("rebornMp");
-    if (mp.isString()) b.buffArgs.set("rebornMp", getFormulaVal(mp, b.getEnvData()).toNumber(0));
+    if (mp.isString()) b.ownArgs().set("rebornMp", getFormulaVal(mp, b.getEnvData()).toNumber(0));
 }
 
 void lastWords(BuffModel& b, const Value& v, bool isOver) {
     if (isOver) return;
     H(b).setLastWordsTime(v.toNumber(kDefaultLastWords), b.buffArgs.get("deathSkillId"),
-                          b.args.getInt("skillLevel", 1));
+                          b.skillLevel.toInt(1));
 }
 
 void suicide(BuffModel& b, const Value&, bool isOver) {

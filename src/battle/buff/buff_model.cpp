@@ -35,35 +35,52 @@ bool isComboElementBuff(int64_t cfgId) {
 
 BuffModel::BuffModel(Scene& s, int64_t row, ObjectModel* h, ObjectModel* c, const Value& a,
                      Value cfgRow)
-    : BuffModel(s, row, h, c, a, std::move(cfgRow), nullptr) {}
+    : BuffModel(s, row, h, c, std::move(cfgRow), nullptr) {
+    static const Value kLifeTime("lifeTime"), kDelOnSkillEnd("delOnSkillEnd"), kValue("value"),
+        kSkillId("skillId"), kSkillLevel("skillLevel"), kSkillRealLevel("skillRealLevel"),
+        kAddPower("addPower"), kFromReboundDebuff("fromReboundDebuff");
+    if (!a.isTable()) return;
+    lifeTime = a.getNumber(kLifeTime, 0);
+    delOnSkillEnd = a.get(kDelOnSkillEnd).truthy();
+    value = a.get(kValue);
+    skillId = a.get(kSkillId);
+    skillLevel = a.get(kSkillLevel);
+    skillRealLevel = a.get(kSkillRealLevel);
+    addPower = a.get(kAddPower);
+    fromReboundDebuff = a.get(kFromReboundDebuff).truthy();
+}
 
-BuffModel::BuffModel(Scene& s, const BuffRow& row, ObjectModel* h, ObjectModel* c, const Value& a,
+BuffModel::BuffModel(Scene& s, const BuffRow& row, ObjectModel* h, ObjectModel* c, BuffAddArgs&& a,
                      Value cfgRow)
-    : BuffModel(s, row.id, h, c, a, std::move(cfgRow), &row) {}
+    : BuffModel(s, row.id, h, c, std::move(cfgRow), &row) {
+    lifeTime = a.lifeTime.toNumber(0) * 1000;
+    delOnSkillEnd = a.delOnSkillEnd;
+    value = std::move(a.value);
+    skillId = std::move(a.skillId);
+    skillLevel = std::move(a.skillLevel);
+    skillRealLevel = std::move(a.skillRealLevel);
+    addPower = std::move(a.addPower);
+    fromReboundDebuff = a.fromReboundDebuff;
+}
 
-BuffModel::BuffModel(Scene& s, int64_t row, ObjectModel* h, ObjectModel* c, const Value& a,
-                     Value cfgRow, const BuffRow* typed)
+BuffModel::BuffModel(Scene& s, int64_t row, ObjectModel* h, ObjectModel* c, Value cfgRow,
+                     const BuffRow* typed)
     : id(++s.buffIDCounter),
       cfgId(row),
       buffCfg(std::move(cfgRow)),
       scene(&s),
       holder(h),
-      caster(c),
-      args(a.isTable() ? a : makeTable()) {
-    static const Value kBuffArgs("buffArgs"), kInterval("interval"), kLifeTime("lifeTime"),
-        kDelOnSkillEnd("delOnSkillEnd"), kValue("value");
+      caster(c) {
+    static const Value kBuffArgs("buffArgs"), kInterval("interval");
     if (!buffCfg.isTable()) buffCfg = makeTable();
     // The typed row's cells stand for the row's only when the row is its row.
     if (typed && typed->row.tablePtr() == buffCfg.tablePtr()) typed_ = typed;
     // The row is shared and stays as it is; the arguments are the buff's own.
     const Value rowArgs = typed_ ? typed_->rowArgs : buffCfg.get(kBuffArgs);
-    buffArgs = rowArgs.isTable() ? rowArgs.deepCopy() : makeTable();
+    if (rowArgs.isTable()) buffArgs = rowArgs.deepCopy();
     // A copied table cell is the buff's own; another cell is the row's value.
     tickInterval =
         typed_ && !typed_->interval.isTable() ? typed_->interval : buffArgs.get(kInterval);
-    lifeTime = args.getNumber(kLifeTime, 0);
-    delOnSkillEnd = args.get(kDelOnSkillEnd).truthy();
-    value = args.get(kValue);
     if (typed) {
         groupIdHash = typed->groupIds;
         immuneGroupIdHash = typed->immuneGroupIds;
@@ -186,7 +203,7 @@ void BuffModel::over(bool broken) {
     }
     if (broken && buffCfg.get(kAbortSkillOnOver).truthy()) {
         Skill* s = holder->fight.curSkill;
-        if (s && !s->isSkillOver() && Value(s->id) == args.get("skillId"))
+        if (s && !s->isSkillOver() && Value(s->id) == skillId)
             holder->onOnceBeInterrupted(kAbortRecover);
     }
 }
@@ -246,8 +263,10 @@ void BuffModel::onPlayRunningEffect() {
 FormulaEnv BuffModel::getEnvData() const {
     FormulaEnv env(scene, caster);
     env.setUnit("holder", holder);
-    for (const char* name : {"skillId", "skillLevel", "skillRealLevel", "addPower"})
-        env.set(name, args.get(name));
+    env.set("skillId", skillId);
+    env.set("skillLevel", skillLevel);
+    env.set("skillRealLevel", skillRealLevel);
+    env.set("addPower", addPower);
     return env;
 }
 

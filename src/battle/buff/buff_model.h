@@ -28,6 +28,8 @@
 
 namespace battle {
 
+struct BuffAddArgs;
+
 // A buff state's name as a template argument: buffState<"blind">() is its Symbol, interned at
 // the first call, for the holder's queries by Symbol.
 template <size_t N>
@@ -51,9 +53,10 @@ public:
     // args are the evaluated adding arguments.
     BuffModel(Scene& scene, int64_t cfgId, ObjectModel* holder, ObjectModel* caster,
               const Value& args, Value cfgRow);
-    // The same, with what the row gives read once in the scene's buff rows; cfgRow is row.row.
+    // The same, with what the row gives read once in the scene's buff rows and the adding
+    // arguments as evaluated (lifeTime in seconds); cfgRow is row.row.
     BuffModel(Scene& scene, const BuffRow& row, ObjectModel* holder, ObjectModel* caster,
-              const Value& args, Value cfgRow);
+              BuffAddArgs&& args, Value cfgRow);
 
     void init();
     // Inline for the usual tick, which only ages the buff: a living holder, no bond, the life
@@ -101,18 +104,25 @@ public:
     const std::string& buffName() const { return buffName_; }
     // The numeric value, 0 when it is none.
     double num() const { return value.toNumber(0); }
+    // buffArgs for a write, made a table first where it is none.
+    Value& ownArgs() {
+        if (!buffArgs.isTable()) buffArgs = makeTable();
+        return buffArgs;
+    }
     bool isDebuff() const { return groupIdHash.contains(-1); }
     bool rowFlag(const char* key) const { return buffCfg.get(key).truthy(); }
 
     int64_t id = 0;
     int64_t cfgId = 0;
     Value buffCfg;
-    Value buffArgs;
+    Value buffArgs;      // nil until first written when the row has none: reads give nil
     Value tickInterval;  // buffArgs' interval, which no effect changes, read once for every tick
     Scene* scene;
     ObjectModel* holder;
     ObjectModel* caster;
-    Value args;
+    // The adding skill's names, as the adder's environment gave them (nil where it had none).
+    Value skillId, skillLevel, skillRealLevel, addPower;
+    bool fromReboundDebuff = false;  // a debuff turned back on its caster
     double lifeTime = 0;
     bool delOnSkillEnd = false;
     Value value;
@@ -132,8 +142,8 @@ public:
     std::vector<ObjectModel*> dmg2HpTransferTargets;
 
 private:
-    BuffModel(Scene& scene, int64_t cfgId, ObjectModel* holder, ObjectModel* caster,
-              const Value& args, Value cfgRow, const BuffRow* row);
+    BuffModel(Scene& scene, int64_t cfgId, ObjectModel* holder, ObjectModel* caster, Value cfgRow,
+              const BuffRow* row);
 
     bool isOver_ = false;
     // update's other ticks: the end and the repeated effect.

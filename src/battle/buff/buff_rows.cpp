@@ -183,8 +183,13 @@ const BuffRow* BuffRows::find(int64_t buffId) {
 }
 
 BuffRow* BuffRows::findMutable(int64_t buffId) {
+    if (lastRow_ && buffId == lastId_) return lastRow_;
     auto [it, added] = rows_.try_emplace(buffId);
-    if (!added) return it->second.get();
+    if (!added) {
+        lastId_ = buffId;
+        lastRow_ = it->second.get();
+        return lastRow_;
+    }
     const Value row = tsv::dataRow("buff", Value(buffId));
     if (!row.isTable()) return nullptr;
     auto r = std::make_unique<BuffRow>();
@@ -217,7 +222,9 @@ BuffRow* BuffRows::findMutable(int64_t buffId) {
     r->dispels = !row.get("dispelBuffs").isNil() || !row.get("dispelGroup").isNil();
     r->noDeathClean = row.get("noDeathClean").truthy();
     it->second = std::move(r);
-    return it->second.get();
+    lastId_ = buffId;
+    lastRow_ = it->second.get();
+    return lastRow_;
 }
 
 BuffRows& buffRowsOf(Scene& scene) {

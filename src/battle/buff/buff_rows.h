@@ -102,6 +102,9 @@ public:
 
 private:
     std::map<int64_t, std::unique_ptr<BuffRow>> rows_;  // null: no design row
+    // The last id found and its row: an add looks its row up a few times in a row.
+    int64_t lastId_ = 0;
+    BuffRow* lastRow_ = nullptr;
 };
 
 // The scene's buff rows, made on first use.

@@ -201,7 +201,7 @@ struct Hit {
     double dmg;
     bool fromBuffEffect;
     int64_t dmgType;
-    const char* kind;  // the head number's: "poison" or "damage"
+    std::string_view kind;  // the head number's: "poison" or "damage"
 };
 
 // A team trick has just saved the unit: the whole call waits for its next tick.

@@ -143,9 +143,11 @@ void ObjectModel::setDead(ObjectModel* killer, const Value& deathInfo) {
     setHP(0);
     setMP(0);
     onDeathClean();
-    Value args = info.deepCopy();
-    args.set("attakerId", killer ? Value(killer->id) : Value());  // NOTE: the design's spelling
-    onSelfEvent(BEventType::objDead, args, true);
+    if (scene->getEventManager().listened(BEventType::objDead)) {
+        Value args = info.deepCopy();
+        args.set("attakerId", killer ? Value(killer->id) : Value());  // NOTE: the design's spelling
+        onSelfEvent(BEventType::objDead, args, true);
+    }
     changeState(BehaviorState::die);
     addNextFrameFunc([this, killer, info] { processDeath(killer, info); });
 }
@@ -158,15 +160,21 @@ void ObjectModel::processDeath(ObjectModel* killer, const Value& deathInfo) {
         v.set(key, value);
         return v;
     };
-    if (killer) killer->onSelfEvent(BEventType::objKill, with("targetId", id));
+    // Each record is made only when a listener of its type is registered by then; without one
+    // the event or count does nothing with it.
+    const BEventManager& events = scene->getEventManager();
+    auto listened = [&](BEventType type) { return events.listened(type); };
+    if (killer && listened(BEventType::objKill))
+        killer->onSelfEvent(BEventType::objKill, with("targetId", id));
     scene->onBattleEvent(BEventType::firstBlood, makeMap({{"faction", identity.faction}}));
-    if (killer) killer->onSelfCount("kill", with("targetId", id));
+    if (killer && listened(BEventType::count)) killer->onSelfCount("kill", with("targetId", id));
     const IdMap<ObjectModel>& side = scene->getHerosMap(identity.faction);
     for (UnitId other : side.keys()) {
         ObjectModel* u = side.find(other);
         if (!u || u == this || u->isAlreadyDead()) continue;
-        u->onSelfEvent(BEventType::teammateDead, with("teammateId", id));
-        u->onSelfCount("teamDead", with("teammateId", id));
+        if (listened(BEventType::teammateDead))
+            u->onSelfEvent(BEventType::teammateDead, with("teammateId", id));
+        if (listened(BEventType::count)) u->onSelfCount("teamDead", with("teammateId", id));
     }
 }
 
@@ -190,7 +198,7 @@ bool ObjectModel::canReborn() {
             chance = scene->myrandom.random() <= p.asNumber();            // spelling
         const Value count = b->buffArgs.get("rebornCount");
         if (!chance || (count.isNumber() && count.asNumber() <= 0)) continue;
-        if (count.isNumber()) b->buffArgs.set("rebornCount", count.asNumber() - 1);
+        if (count.isNumber()) b->ownArgs().set("rebornCount", count.asNumber() - 1);
         life.rebornInfoTb = makeMap({{"rebornHp", b->value.isNumber() ? b->value : Value(1)},
                                      {"rebornMp", b->buffArgs.get("rebornMp").toNumber(0)},
                                      {"buffCntId", b->id},

@@ -34,6 +34,7 @@
 #include "base/script_object.h"
 #include "base/symbol.h"
 #include "base/value.h"
+#include "battle/buff/buff_map.h"
 #include "battle/event.h"
 #include "battle/forward.h"
 #include "battle/unit/move_action.h"
@@ -872,7 +873,7 @@ public:
     // The buffs, the special-state counters and the watched attributes.
     struct Buffs {
         std::array<int, kSpecialStateNames.size()> SpecialStates{};
-        std::map<int64_t, BuffModel*> buffMap;
+        BuffMap buffMap;
         std::vector<int64_t> buffIdTb;
         // One a state, in the order first set; a unit holds a few, so a walk finds one.
         std::vector<BuffStateRecord> buffStateRecords;

@@ -76,6 +76,19 @@ TEST_F(BuffModelTest, EachBuffWorksOnItsOwnCopyOfTheRow) {
     first->buffArgs.set("rebornCount", 0);
     EXPECT_EQ(second->buffArgs.getInt("rebornCount"), 1);
     EXPECT_EQ(tsv::dataRow("buff", Value(3602)).getPath({"buffArgs", "rebornCount"}), Value(1));
+
+    // A row without arguments: each buff's own are made at its first write (a shield's type).
+    BuffModel* shieldA = addOne(nullptr, a, 3202);
+    BuffModel* shieldB = addOne(nullptr, b, 3202);
+    ASSERT_NE(shieldA, nullptr);
+    ASSERT_NE(shieldB, nullptr);
+    EXPECT_EQ(shieldA->buffArgs.get("dmgType"), Value(0));
+    shieldA->ownArgs().set("dmgType", 2);
+    EXPECT_EQ(shieldB->buffArgs.get("dmgType"), Value(0));
+    EXPECT_TRUE(tsv::dataRow("buff", Value(3202)).get("buffArgs").isNil());
+    BuffModel* plain = addOne(nullptr, e, 3001);
+    ASSERT_NE(plain, nullptr);
+    EXPECT_TRUE(plain->buffArgs.get("dmgType").isNil()) << "read before any write";
 }
 
 TEST_F(BuffModelTest, ABuffThatEndsInItsAddEffectLeavesNoState) {
@@ -224,7 +237,7 @@ TEST_F(BuffModelTest, ADebuffTurnsBackToItsCasterOnce) {
     EXPECT_TRUE(add(e, a, Value(3101)).empty());
     EXPECT_FALSE(a->hasBuffState("stun"));
     EXPECT_TRUE(e->hasBuffState("stun")) << "not turned back a second time";
-    EXPECT_TRUE(e->getBuffStateBuff("stun")->args.get("fromReboundDebuff").truthy());
+    EXPECT_TRUE(e->getBuffStateBuff("stun")->fromReboundDebuff);
     // Without a caster it is lost; a buff that is no debuff lands.
     EXPECT_TRUE(add(nullptr, a, Value(3101)).empty());
     EXPECT_FALSE(a->hasBuffState("stun"));
@@ -290,6 +303,19 @@ TEST_F(BuffModelTest, AListAddsEachOfItsIdsInOrder) {
     std::vector<BuffModel*> bonded = add(nullptr, b, json(R"([{"bond": 1}, "x", 3812, 3811])"));
     ASSERT_EQ(bonded.size(), 1u);
     EXPECT_EQ(bonded[0]->cfgId, 3812);
+
+    // One entry is a list of itself: an id lands, a table is an option record and adds nothing.
+    const std::vector<std::pair<const char*, std::vector<int64_t>>> ones = {
+        {"3001", {3001}}, {R"("3001")", {}}, {"[3001, 3002]", {}}, {R"({"rand": 1})", {}}};
+    for (const auto& [entry, ids] : ones) {
+        for (BuffModel* u : e->liveBuffs())
+            u->over();
+        battle::targetAddOneBuff(nullptr, *e, json(entry));
+        std::vector<int64_t> landed;
+        for (BuffModel* u : e->liveBuffs())
+            landed.push_back(u->cfgId);
+        EXPECT_EQ(landed, ids) << entry;
+    }
 }
 
 TEST_F(BuffModelTest, AddingArgumentsOfLevelsSkillEndsAndWords) {
@@ -317,6 +343,28 @@ TEST_F(BuffModelTest, AddingArgumentsOfLevelsSkillEndsAndWords) {
     const Value extra = json(R"({"lifeTime": 2, "prob": 0.5})");
     EXPECT_EQ(battle::getBuffAddArgs(3803, env, extra).getNumber("lifeTime"), 3);
     EXPECT_EQ(battle::getBuffAddArgs(3001, env, extra).getNumber("lifeTime"), 1);
+}
+
+// A landed buff's formulas see the adder's skill names, or their defaults without a skill.
+TEST_F(BuffModelTest, ALandedBuffKeepsItsAddersSkillNames) {
+    auto names = [](const BuffModel& b) {
+        const FormulaEnv env = b.getEnvData();
+        std::vector<Value> out;
+        for (const char* n : {"skillId", "skillLevel", "skillRealLevel", "addPower"})
+            out.push_back(env.lookup(Symbol(n)));
+        return out;
+    };
+    FormulaEnv env = skillEnv(a, 3, 1200);
+    env.set("skillRealLevel", 5);
+    env.set("addPower", 0.25);
+    BuffModel* withSkill = addOne(a, e, 3001, &env);
+    ASSERT_NE(withSkill, nullptr);
+    EXPECT_EQ(names(*withSkill),
+              (std::vector<Value>{Value(1200), Value(3), Value(5), Value(0.25)}));
+    EXPECT_EQ(withSkill->skillLevel.toInt(1), 3);
+    BuffModel* plain = addOne(nullptr, b, 3001);
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(names(*plain), (std::vector<Value>{Value(), Value(1), Value(0), Value(0)}));
 }
 
 // Records of one set of keys share their key block: each keeps its own members all the same.

@@ -130,6 +130,27 @@ TEST_F(LifeTest, TheDeathSequence) {
               "skillinfo.onHPMPChange(1,nil,nil,true)");
 }
 
+TEST_F(LifeTest, AFallIsCountedWhereOnlyCountsListen) {
+    // No listener of the fall's own events: the killer's and the teammate's counts still come,
+    // each with the unit it names.
+    std::vector<std::string> counts;
+    auto count = [&](ObjectModel* u, const char* name, const char* idKey) {
+        scene.getEventManager().registEvent(
+            u, BEventType::count, makeMap({{"e", name}, {"c", 1}, {"r", true}}), Value(),
+            [&counts, u, name, idKey](const Value& args) {
+                counts.push_back(std::string(name) + ":" + std::to_string(u->id) + ":" +
+                                 std::to_string(args.getInt(idKey, 0)));
+            });
+    };
+    count(enemy, "kill", "targetId");
+    count(mate, "teamDead", "teammateId");
+    hero->beAttack(enemy, 5000);
+    ASSERT_TRUE(hero->life.isDead);
+    EXPECT_TRUE(counts.empty()) << "counted at the next update";
+    hero->update(game::FRAME_TICK);
+    EXPECT_EQ(counts, (std::vector<std::string>{"kill:1001:1", "teamDead:2:1"}));
+}
+
 TEST_F(LifeTest, LastWordsAndTheDeathSkillDelayTheEnd) {
     enemy->setLastWordsTime(1000);
     enemy->beAttack(hero, 5000);

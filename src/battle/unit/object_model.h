@@ -741,6 +741,16 @@ public:
         // The last stopped move's action once nothing else holds it, stop test dropped, for
         // the next move to start over instead of a new allocation.
         std::shared_ptr<MoveAction> spareMoveAction;
+        // The stand's crowd check answered "stay" and wrote nothing at this sum of counts (the
+        // unit changes of every side and the side map's version, each of which only grows, so an
+        // equal sum means none moved) with this target and side; nothing it reads has changed
+        // while they hold, so the stand skips it until one does.
+        struct CrowdQuietAt {
+            uint64_t counts = 0;
+            UnitId targetId = 0;
+            int64_t faction = 0;
+        };
+        std::optional<CrowdQuietAt> crowdQuietAt;
     };
     Motion motion;
 

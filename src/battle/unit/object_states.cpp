@@ -36,6 +36,19 @@ MoveOptions stopAtObstacleAhead(ObjectModel& u) {
     return o;
 }
 
+// The counts that the crowd check's answer depends on, summed.
+uint64_t crowdCounts(const ObjectModel& u) {
+    const Scene& scene = *u.scene;
+    return scene.unitChanges(0) + scene.unitChanges(1) + scene.unitChanges(2) +
+           scene.getHerosMap(u.identity.faction).version();
+}
+
+bool crowdStaysQuiet(const ObjectModel& u) {
+    const auto& at = u.motion.crowdQuietAt;
+    return at && u.fight.curTarget && at->targetId == u.fight.curTarget->id &&
+           at->faction == u.identity.faction && at->counts == crowdCounts(u);
+}
+
 // Empties the state function's slot; an object nothing else holds is kept for the next one.
 void dropStateFunc(ObjectModel::Behaviour& b) {
     offerSpare(b.updateFunc, b.spareStateFuncs);
@@ -159,12 +172,18 @@ void ObjectModel::onStandState(bool, const Value& arg2) {
             updateAtkIntervalCd(dt);
             // While the cooldown runs, crowded attackers of one target spread out.
             if (!checkAttackInterval() && !isMoving()) {
+                if (crowdStaysQuiet(*this)) return false;
+                const uint64_t counts = fight.curTarget ? crowdCounts(*this) : 0;
                 if (auto off = checkHasSelfForceObjNearby2()) {
                     MoveOptions spread;
                     spread.checkStopFunc = [this] { return checkAttackInterval(); };
                     spread.lookAtTarget = false;
                     spread.end2StandAni = true;
                     setMoveByDis(std::nullopt, off->x, off->y, true, std::move(spread));
+                } else if (fight.curTarget && crowdCounts(*this) == counts) {
+                    // Handing out rows counts a change: only a check that wrote nothing is kept.
+                    motion.crowdQuietAt =
+                        Motion::CrowdQuietAt{counts, fight.curTarget->id, identity.faction};
                 }
             }
             return false;

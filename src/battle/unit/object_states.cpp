@@ -49,6 +49,23 @@ bool crowdStaysQuiet(const ObjectModel& u) {
            at->faction == u.identity.faction && at->counts == crowdCounts(u);
 }
 
+// The stand's spread: a crowded attacker moves to its row around the target. Out of line, so
+// that a stand whose crowd stays quiet stays small.
+[[gnu::noinline]] void spreadFromCrowd(ObjectModel& u) {
+    const uint64_t counts = u.fight.curTarget ? crowdCounts(u) : 0;
+    if (auto off = u.checkHasSelfForceObjNearby2()) {
+        MoveOptions spread;
+        spread.checkStopFunc = [&u] { return u.checkAttackInterval(); };
+        spread.lookAtTarget = false;
+        spread.end2StandAni = true;
+        u.setMoveByDis(std::nullopt, off->x, off->y, true, std::move(spread));
+    } else if (u.fight.curTarget && crowdCounts(u) == counts) {
+        // Handing out rows counts a change: only a check that wrote nothing is kept.
+        u.motion.crowdQuietAt =
+            ObjectModel::Motion::CrowdQuietAt{counts, u.fight.curTarget->id, u.identity.faction};
+    }
+}
+
 // Empties the state function's slot; an object nothing else holds is kept for the next one.
 void dropStateFunc(ObjectModel::Behaviour& b) {
     offerSpare(b.updateFunc, b.spareStateFuncs);
@@ -171,21 +188,8 @@ void ObjectModel::onStandState(bool, const Value& arg2) {
         setUpdateFunc([this](double dt) {
             updateAtkIntervalCd(dt);
             // While the cooldown runs, crowded attackers of one target spread out.
-            if (!checkAttackInterval() && !isMoving()) {
-                if (crowdStaysQuiet(*this)) return false;
-                const uint64_t counts = fight.curTarget ? crowdCounts(*this) : 0;
-                if (auto off = checkHasSelfForceObjNearby2()) {
-                    MoveOptions spread;
-                    spread.checkStopFunc = [this] { return checkAttackInterval(); };
-                    spread.lookAtTarget = false;
-                    spread.end2StandAni = true;
-                    setMoveByDis(std::nullopt, off->x, off->y, true, std::move(spread));
-                } else if (fight.curTarget && crowdCounts(*this) == counts) {
-                    // Handing out rows counts a change: only a check that wrote nothing is kept.
-                    motion.crowdQuietAt =
-                        Motion::CrowdQuietAt{counts, fight.curTarget->id, identity.faction};
-                }
-            }
+            if (!checkAttackInterval() && !isMoving() && !crowdStaysQuiet(*this))
+                spreadFromCrowd(*this);
             return false;
         });
     }

@@ -774,6 +774,10 @@ public:
         int64_t intervalFrameFuncId = 0;
         // State function objects that nothing holds any more, emptied, for the next states.
         std::array<Ref<StateFunc>, 2> spareStateFuncs;
+        // Set by addNextFrameFunc, addIntervalFrameFunc and addPSkillTrigger, the only writers
+        // that add to nextFrameFuncs, intervalFrameFuncs and slots.pSkillUpdateTb; the tick
+        // looks at those lists only while it is set and clears it once all three are empty.
+        bool hasQueuedFuncs = false;
     };
     Behaviour behaviour;
 

@@ -373,11 +373,13 @@ void ObjectModel::setUpdateFunc(UpdateFunc fn, bool onlyIfNone) {
 
 void ObjectModel::addNextFrameFunc(FrameFunc fn) {
     behaviour.nextFrameFuncs.push_back(std::move(fn));
+    behaviour.hasQueuedFuncs = true;
 }
 
 int64_t ObjectModel::addIntervalFrameFunc(IntervalFunc fn, double intervalMs) {
     const int64_t tag = ++behaviour.intervalFrameFuncId;
     behaviour.intervalFrameFuncs.push_back({false, 0, tag, std::move(fn), intervalMs});
+    behaviour.hasQueuedFuncs = true;
     return tag;
 }
 
@@ -387,7 +389,10 @@ void ObjectModel::delIntervalFrameFunc(int64_t tag) {
 }
 
 void ObjectModel::addPSkillTrigger(int64_t pSkillId) {
-    if (slots.pSkills.contains(pSkillId)) slots.pSkillUpdateTb.push_back(pSkillId);
+    if (slots.pSkills.contains(pSkillId)) {
+        slots.pSkillUpdateTb.push_back(pSkillId);
+        behaviour.hasQueuedFuncs = true;
+    }
 }
 
 void ObjectModel::setViewAction(std::string_view action, bool playOnce,
@@ -479,14 +484,26 @@ void runFunc(ObjectModel::Behaviour& b, double dt) {
     }
 }
 
+// The triggered passives' step, which ends the tick; the queued lists' flag goes once all are
+// empty.
+[[gnu::noinline]] void runQueuedTail(ObjectModel& u, double dtMs) {
+    if (!u.slots.pSkillUpdateTb.empty()) u.updateTriggeredPSkills(dtMs);
+    if (u.behaviour.nextFrameFuncs.empty() && u.behaviour.intervalFrameFuncs.empty() &&
+        u.slots.pSkillUpdateTb.empty())
+        u.behaviour.hasQueuedFuncs = false;
+}
+
 }  // namespace
 
 void ObjectModel::update(double dtMs) {
     if (behaviour.curState == BehaviorState::over) return;
     if (attrs.isNewCalced) attrs.reccc();
 
-    if (!behaviour.nextFrameFuncs.empty()) runNextFrameFuncs(behaviour.nextFrameFuncs);
-    if (!behaviour.intervalFrameFuncs.empty()) runIntervalFuncs(behaviour.intervalFrameFuncs, dtMs);
+    if (behaviour.hasQueuedFuncs) {
+        if (!behaviour.nextFrameFuncs.empty()) runNextFrameFuncs(behaviour.nextFrameFuncs);
+        if (!behaviour.intervalFrameFuncs.empty())
+            runIntervalFuncs(behaviour.intervalFrameFuncs, dtMs);
+    }
 
     checkState(dtMs);
     runFunc(behaviour, dtMs);
@@ -497,7 +514,7 @@ void ObjectModel::update(double dtMs) {
 
     if (body.vproxy.hasView()) body.vproxy.call("update");
 
-    if (!slots.pSkillUpdateTb.empty()) updateTriggeredPSkills(dtMs);
+    if (behaviour.hasQueuedFuncs) runQueuedTail(*this, dtMs);
 }
 
 void ObjectModel::updateTriggeredPSkills(double dtMs) {

@@ -162,6 +162,17 @@ TEST_F(PassiveTest, ATimedPassiveRunsAtItsOwnersTickUnaffectedByAttackSpeed) {
     }
 }
 
+TEST_F(PassiveTest, APassiveTriggeredAfterQuietTicksOfItsOwnerRunsAtTheNext) {
+    ObjectModel* owner = side[0];
+    PSkill* passive = give(owner, 6200);
+    for (int tick = 0; tick < 3; ++tick)
+        owner->update(game::FRAME_TICK);
+    const double hp = enemy->hpNow();
+    passive->onTriggerPSkill();
+    owner->update(game::FRAME_TICK);
+    EXPECT_LT(enemy->hpNow(), hp);
+}
+
 TEST_F(PassiveTest, PassivesMadeOnTheSpotLeaveTheBusAfterTheirTrigger) {
     ObjectModel* caster = side[0];
     const size_t before = listeners();

@@ -7,14 +7,6 @@
 
 namespace battle {
 
-namespace {
-
-double cut4(double v) {
-    return std::floor(v * 10000) / 10000;
-}
-
-}  // namespace
-
 MoveType moveTypeOf(std::string_view name) {
     if (name == "easeIn") return MoveType::easeIn;
     if (name == "easeOut") return MoveType::easeOut;
@@ -49,35 +41,14 @@ void MoveAction::takeStart() {
     endOffPos = {endPos.x - startPos.x, endPos.y - startPos.y};
 }
 
-void MoveAction::update(double dtMs) {
-    if (isEnd) return;
-    if (delay && *delay >= 0) {
-        *delay -= dtMs;
-        if (*delay < 0) {
-            curTime += *delay;
-            takeStart();
-        }
-        return;
-    }
-    isStart = true;
-    curTime += dtMs;
-    if (curTime >= totalTime) {
-        curPer = 1;
-        isEnd = true;
-    } else {
-        curPer = cut4(curTime / totalTime);
-    }
-}
-
-Point MoveAction::getCurPos() const {
-    if (curPer >= 1) return endPos;
+Point MoveAction::curvePos() const {
     double share = curPer;
     if (actionType == MoveType::bezier) {
         const double t = curPer, u = 1 - t;
-        share = cut4(u * u * u * bezier[0] + 3 * t * u * u * bezier[1] + 3 * t * t * u * bezier[2] +
-                     t * t * t * bezier[3]);
+        share = moveCut4(u * u * u * bezier[0] + 3 * t * u * u * bezier[1] +
+                         3 * t * t * u * bezier[2] + t * t * t * bezier[3]);
     } else if (actionType == MoveType::easeIn || actionType == MoveType::easeOut) {
-        share = cut4(bmath::pow(curPer, easeRate));
+        share = moveCut4(bmath::pow(curPer, easeRate));
     }
     return {startPos.x + endOffPos.x * share, startPos.y + endOffPos.y * share};
 }

@@ -9,6 +9,7 @@
 // elapsed time below 0 by the overshoot and takes the start point from the unit again.
 
 #include <array>
+#include <cmath>
 #include <functional>
 #include <optional>
 #include <string_view>
@@ -18,6 +19,11 @@
 namespace battle {
 
 enum class MoveType { linear, easeIn, easeOut, bezier };
+
+// A progress or share cut to four decimals.
+inline double moveCut4(double v) {
+    return std::floor(v * 10000) / 10000;
+}
 
 // "easeIn", "easeOut" and "bezier"; "linear" and any other name are linear.
 MoveType moveTypeOf(std::string_view name);
@@ -64,8 +70,32 @@ public:
     void restart(MoveType actionType, double totalTimeMs, std::optional<double> delayMs,
                  Point endPos, MoveParams params = {});
 
-    void update(double dtMs);
-    Point getCurPos() const;
+    // Inline, as the unit's move step that runs both at each tick.
+    void update(double dtMs) {
+        if (isEnd) return;
+        if (delay && *delay >= 0) {
+            *delay -= dtMs;
+            if (*delay < 0) {
+                curTime += *delay;
+                takeStart();
+            }
+            return;
+        }
+        isStart = true;
+        curTime += dtMs;
+        if (curTime >= totalTime) {
+            curPer = 1;
+            isEnd = true;
+        } else {
+            curPer = moveCut4(curTime / totalTime);
+        }
+    }
+    Point getCurPos() const {
+        if (curPer >= 1) return endPos;
+        if (actionType == MoveType::linear)
+            return {startPos.x + endOffPos.x * curPer, startPos.y + endOffPos.y * curPer};
+        return curvePos();
+    }
     bool isMoveStart() const { return isStart; }
     bool isMoveEnd() const { return isEnd; }
 
@@ -88,6 +118,8 @@ public:
 
 private:
     void takeStart();
+    // getCurPos on the curves other than linear.
+    Point curvePos() const;
 };
 
 }  // namespace battle

@@ -742,6 +742,16 @@ public:
         // The last stopped move's action once nothing else holds it, stop test dropped, for
         // the next move to start over instead of a new allocation.
         std::shared_ptr<MoveAction> spareMoveAction;
+        // The stand's crowd check answered "stay" and wrote nothing at this sum of counts (the
+        // unit changes of every side and the side map's version, each of which only grows, so an
+        // equal sum means none moved) with this target and side; nothing it reads has changed
+        // while they hold, so the stand skips it until one does.
+        struct CrowdQuietAt {
+            uint64_t counts = 0;
+            UnitId targetId = 0;
+            int64_t faction = 0;
+        };
+        std::optional<CrowdQuietAt> crowdQuietAt;
     };
     Motion motion;
 
@@ -765,6 +775,10 @@ public:
         int64_t intervalFrameFuncId = 0;
         // State function objects that nothing holds any more, emptied, for the next states.
         std::array<Ref<StateFunc>, 2> spareStateFuncs;
+        // Set by addNextFrameFunc, addIntervalFrameFunc and addPSkillTrigger, the only writers
+        // that add to nextFrameFuncs, intervalFrameFuncs and slots.pSkillUpdateTb; the tick
+        // looks at those lists only while it is set and clears it once all three are empty.
+        bool hasQueuedFuncs = false;
     };
     Behaviour behaviour;
 

@@ -36,6 +36,36 @@ MoveOptions stopAtObstacleAhead(ObjectModel& u) {
     return o;
 }
 
+// The counts that the crowd check's answer depends on, summed.
+uint64_t crowdCounts(const ObjectModel& u) {
+    const Scene& scene = *u.scene;
+    return scene.unitChanges(0) + scene.unitChanges(1) + scene.unitChanges(2) +
+           scene.getHerosMap(u.identity.faction).version();
+}
+
+bool crowdStaysQuiet(const ObjectModel& u) {
+    const auto& at = u.motion.crowdQuietAt;
+    return at && u.fight.curTarget && at->targetId == u.fight.curTarget->id &&
+           at->faction == u.identity.faction && at->counts == crowdCounts(u);
+}
+
+// The stand's spread: a crowded attacker moves to its row around the target. Out of line, so
+// that a stand whose crowd stays quiet stays small.
+[[gnu::noinline]] void spreadFromCrowd(ObjectModel& u) {
+    const uint64_t counts = u.fight.curTarget ? crowdCounts(u) : 0;
+    if (auto off = u.checkHasSelfForceObjNearby2()) {
+        MoveOptions spread;
+        spread.checkStopFunc = [&u] { return u.checkAttackInterval(); };
+        spread.lookAtTarget = false;
+        spread.end2StandAni = true;
+        u.setMoveByDis(std::nullopt, off->x, off->y, true, std::move(spread));
+    } else if (u.fight.curTarget && crowdCounts(u) == counts) {
+        // Handing out rows counts a change: only a check that wrote nothing is kept.
+        u.motion.crowdQuietAt =
+            ObjectModel::Motion::CrowdQuietAt{counts, u.fight.curTarget->id, u.identity.faction};
+    }
+}
+
 // Empties the state function's slot; an object nothing else holds is kept for the next one.
 void dropStateFunc(ObjectModel::Behaviour& b) {
     offerSpare(b.updateFunc, b.spareStateFuncs);
@@ -158,15 +188,8 @@ void ObjectModel::onStandState(bool, const Value& arg2) {
         setUpdateFunc([this](double dt) {
             updateAtkIntervalCd(dt);
             // While the cooldown runs, crowded attackers of one target spread out.
-            if (!checkAttackInterval() && !isMoving()) {
-                if (auto off = checkHasSelfForceObjNearby2()) {
-                    MoveOptions spread;
-                    spread.checkStopFunc = [this] { return checkAttackInterval(); };
-                    spread.lookAtTarget = false;
-                    spread.end2StandAni = true;
-                    setMoveByDis(std::nullopt, off->x, off->y, true, std::move(spread));
-                }
-            }
+            if (!checkAttackInterval() && !isMoving() && !crowdStaysQuiet(*this))
+                spreadFromCrowd(*this);
             return false;
         });
     }
@@ -350,11 +373,13 @@ void ObjectModel::setUpdateFunc(UpdateFunc fn, bool onlyIfNone) {
 
 void ObjectModel::addNextFrameFunc(FrameFunc fn) {
     behaviour.nextFrameFuncs.push_back(std::move(fn));
+    behaviour.hasQueuedFuncs = true;
 }
 
 int64_t ObjectModel::addIntervalFrameFunc(IntervalFunc fn, double intervalMs) {
     const int64_t tag = ++behaviour.intervalFrameFuncId;
     behaviour.intervalFrameFuncs.push_back({false, 0, tag, std::move(fn), intervalMs});
+    behaviour.hasQueuedFuncs = true;
     return tag;
 }
 
@@ -364,7 +389,10 @@ void ObjectModel::delIntervalFrameFunc(int64_t tag) {
 }
 
 void ObjectModel::addPSkillTrigger(int64_t pSkillId) {
-    if (slots.pSkills.contains(pSkillId)) slots.pSkillUpdateTb.push_back(pSkillId);
+    if (slots.pSkills.contains(pSkillId)) {
+        slots.pSkillUpdateTb.push_back(pSkillId);
+        behaviour.hasQueuedFuncs = true;
+    }
 }
 
 void ObjectModel::setViewAction(std::string_view action, bool playOnce,
@@ -456,14 +484,26 @@ void runFunc(ObjectModel::Behaviour& b, double dt) {
     }
 }
 
+// The triggered passives' step, which ends the tick; the queued lists' flag goes once all are
+// empty.
+[[gnu::noinline]] void runQueuedTail(ObjectModel& u, double dtMs) {
+    if (!u.slots.pSkillUpdateTb.empty()) u.updateTriggeredPSkills(dtMs);
+    if (u.behaviour.nextFrameFuncs.empty() && u.behaviour.intervalFrameFuncs.empty() &&
+        u.slots.pSkillUpdateTb.empty())
+        u.behaviour.hasQueuedFuncs = false;
+}
+
 }  // namespace
 
 void ObjectModel::update(double dtMs) {
     if (behaviour.curState == BehaviorState::over) return;
     if (attrs.isNewCalced) attrs.reccc();
 
-    if (!behaviour.nextFrameFuncs.empty()) runNextFrameFuncs(behaviour.nextFrameFuncs);
-    if (!behaviour.intervalFrameFuncs.empty()) runIntervalFuncs(behaviour.intervalFrameFuncs, dtMs);
+    if (behaviour.hasQueuedFuncs) {
+        if (!behaviour.nextFrameFuncs.empty()) runNextFrameFuncs(behaviour.nextFrameFuncs);
+        if (!behaviour.intervalFrameFuncs.empty())
+            runIntervalFuncs(behaviour.intervalFrameFuncs, dtMs);
+    }
 
     checkState(dtMs);
     runFunc(behaviour, dtMs);
@@ -474,7 +514,7 @@ void ObjectModel::update(double dtMs) {
 
     if (body.vproxy.hasView()) body.vproxy.call("update");
 
-    if (!slots.pSkillUpdateTb.empty()) updateTriggeredPSkills(dtMs);
+    if (behaviour.hasQueuedFuncs) runQueuedTail(*this, dtMs);
 }
 
 void ObjectModel::updateTriggeredPSkills(double dtMs) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -408,6 +409,36 @@ TEST_F(UnitStateTest, NextFrameAndIntervalFunctions) {
     for (; tick <= 11; ++tick)
         unit->update(game::FRAME_TICK);
     EXPECT_EQ(log, (std::vector<std::string>{"c9"}));
+}
+
+// After ticks with nothing queued, a function queued by either way still runs at the next tick.
+TEST_F(UnitStateTest, AFunctionQueuedAfterQuietTicksRunsAtTheNext) {
+    struct Case {
+        const char* name;
+        std::function<void(ObjectModel&, int& runs)> queue;
+    };
+    const Case cases[] = {
+        {"next frame", [](ObjectModel& u, int& runs) { u.addNextFrameFunc([&runs] { ++runs; }); }},
+        {"interval", [](ObjectModel& u, int& runs) {
+             u.addIntervalFrameFunc(
+                 [&runs] {
+                     ++runs;
+                     return true;
+                 },
+                 game::FRAME_TICK);
+         }}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int i = 0; i < 3; ++i)
+            unit->update(game::FRAME_TICK);
+        int runs = 0;
+        c.queue(*unit, runs);
+        unit->update(game::FRAME_TICK);
+        EXPECT_EQ(runs, 1);
+        for (int i = 0; i < 3; ++i)
+            unit->update(game::FRAME_TICK);
+        EXPECT_EQ(runs, 1) << "and once";
+    }
 }
 
 TEST_F(UnitStateTest, TheInitWalkStandsOnceInsideTheAreaAndWalksOnToItsGoal) {

@@ -317,4 +317,47 @@ TEST_F(UnitMoveTest, AKeptLoneAnswerEndsWhenAnotherAttackerComesBeside) {
     }
 }
 
+// A standing unit in its cooldown keeps its crowd check's "stay" only while nothing the check
+// reads changes; each change below must send it to its row.
+TEST_F(UnitMoveTest, AStandingUnitSpreadsOnceWhatItsCrowdCheckReadsChanges) {
+    struct Case {
+        const char* name;
+        double selfY;
+        bool onItsRow;  // a row of the target handed out before
+        std::function<void(ObjectModel& self, ObjectModel& other, ObjectModel& target)> change;
+    };
+    const Case cases[] = {
+        {"its target leaves the unit's row", 500, true,
+         [](ObjectModel&, ObjectModel&, ObjectModel& target) {
+             target.setCurPos({1000, 700}, false);
+         }},
+        {"another attacker of its target comes beside", 560, false,
+         [](ObjectModel& self, ObjectModel& other, ObjectModel&) {
+             other.setCurPos({self.motion.curPos.x + 5, self.motion.curPos.y}, false);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        battle::Scene s;
+        s.init(battleData(10, {}, {}));
+        ObjectModel* self = s.gate->createRoleObjAndInit(1, heroCard(1, 1));
+        ObjectModel* other = s.gate->createRoleObjAndInit(2, heroCard(2, 1));
+        ObjectModel* target = s.gate->createRoleObjAndInit(1001, heroCard(1001, 2));
+        target->motion.curPos = {1000, 500};
+        self->motion.curPos = {950, c.selfY};
+        other->motion.curPos = {300, 500};
+        self->setCurTarget(target);
+        other->setCurTarget(target);
+        if (c.onItsRow) self->motion.curTargetNearPosInfo = ObjectModel::NearPosInfo{target->id, 0};
+        self->resetAttackInterval(100000);
+        self->changeState(battle::BehaviorState::stand);
+        for (int i = 0; i < 12; ++i)
+            self->update(game::FRAME_TICK);
+        ASSERT_FALSE(self->isMoving()) << "nothing to spread from";
+        c.change(*self, *other, *target);
+        self->update(game::FRAME_TICK);
+        EXPECT_TRUE(self->isMoving());
+    }
+}
+
 }  // namespace

@@ -74,7 +74,60 @@ std::vector<ObjectModel*> ObjectModel::getViewRangeTarget() const {
     return finder::getNearest(finder::casterOf(const_cast<ObjectModel&>(*this)));
 }
 
+namespace {
+
+// What finder::getNearestOne reads for the unit, built as it builds them.
+ObjectModel::Fight::NearestAt::Reads nearestReads(const ObjectModel& u) {
+    const Scene& scene = *u.scene;
+    const Gate* gate = scene.gate.get();
+    const int64_t other = 3 - u.identity.faction;
+    return {scene.unitChanges(other),
+            scene.getHerosMap(other).version(),
+            u.identity.faction,
+            u.body.faceTo,
+            u.motion.curPos,
+            gate ? gate->getBattleAreaPosX(false) : 0,
+            gate ? gate->getBattleAreaPosX(true) : 0};
+}
+
+// The last pass would come out the same and write nothing: the search reads the same (its count
+// of the other side first, as that one moves most), the unit is neither confused nor barred from
+// finding or casting, it has no taunter, the target it left still passes the drop test (and,
+// found by the search, can still be chosen), and the skill choice keeps the current skill.
+bool rangeTargetsHold(const ObjectModel& u) {
+    const auto& at = u.fight.rangeTargetsAt;
+    if (!at || !u.scene) return false;
+    const Scene& scene = *u.scene;
+    const auto& r = at->reads;
+    const int64_t other = 3 - u.identity.faction;
+    if (r.unitChanges != scene.unitChanges(other) || r.faction != u.identity.faction ||
+        r.sideVersion != scene.getHerosMap(other).version() || r.from != u.motion.curPos ||
+        r.faceTo != u.body.faceTo)
+        return false;
+    const Gate* gate = scene.gate.get();
+    if (gate ? (r.areaLeft != gate->getBattleAreaPosX(false) ||
+                r.areaRight != gate->getBattleAreaPosX(true))
+             : (r.areaLeft != 0 || r.areaRight != 0))
+        return false;
+    const ObjectModel* t = u.fight.curTarget;
+    if ((t ? t->id : 0) != at->targetId || u.fight.curSneerAtMeTarget) return false;
+    if (u.hasSpecialState(Special::cantFindTarget) || u.hasSpecialState(Special::beConfused) ||
+        u.hasSpecialState(Special::cantSkill))
+        return false;
+    if (t) {
+        if (t->isAlreadyDead() || t->identity.faction == u.identity.faction ||
+            t->hasSpecialState(Special::cantBeChoosen))
+            return false;
+        if (at->found && gate && !gate->isXInBattleArea(t->motion.curPos.x)) return false;
+    }
+    return u.fight.curSkill && u.canUseSkillDamageType(u.fight.curSkill) &&
+           !u.checkCanUseMainSkill();
+}
+
+}  // namespace
+
 void ObjectModel::checkSkillRangeTargets() {
+    if (rangeTargetsHold(*this)) return;
     if (hasSpecialState(Special::cantFindTarget)) {
         setCurTarget(nullptr);
         return;
@@ -99,9 +152,17 @@ void ObjectModel::checkSkillRangeTargets() {
     if (!scene) return;
     // The nearest enemy within the skill's range, else the nearest one: either way the nearest,
     // found by one search.
+    const bool confused = hasSpecialState(Special::beConfused);
     // finder::casterOf(*this), made in place: every stand and move state asks.
     const finder::Caster self{scene, identity.faction, motion.curPos, this};
-    if (ObjectModel* found = finder::getNearestOne(self)) setCurTarget(found);
+    ObjectModel* found = finder::getNearestOne(self);
+    if (found) setCurTarget(found);
+    if (confused) {  // its search reads both sides
+        fight.rangeTargetsAt.reset();
+        return;
+    }
+    fight.rangeTargetsAt = Fight::RangeTargetsAt{
+        nearestReads(*this), fight.curTarget ? fight.curTarget->id : 0, found != nullptr};
 }
 
 void ObjectModel::setCurTarget(ObjectModel* target) {

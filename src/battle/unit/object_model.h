@@ -841,6 +841,16 @@ public:
             double d;           // its squared distance as the search orders it
         };
         std::optional<NearestAt> nearestAt;
+        // checkSkillRangeTargets' last pass through the search: the search's reads and the
+        // target it left (none: 0) and whether the search found that target. A pass again at the
+        // same reads, while the skill choice would keep its skill, writes nothing, so it is
+        // skipped (the other conditions are checked anew).
+        struct RangeTargetsAt {
+            NearestAt::Reads reads;
+            UnitId targetId = 0;
+            bool found = false;
+        };
+        std::optional<RangeTargetsAt> rangeTargetsAt;
     };
     Fight fight;
 

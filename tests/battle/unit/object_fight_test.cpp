@@ -173,6 +173,78 @@ TEST_F(FightTest, TheTargetIsTheNearestEnemyOrATaunterForATargetingSkill) {
     EXPECT_EQ(u.fight.curTarget, nullptr);
 }
 
+// A re-check after one that changed nothing keeps the choice; each change below, made after it,
+// must still be seen by the next re-check, whether or not the change counts as a unit change.
+TEST_F(FightTest, ARepeatedTargetCheckSeesEachChangeOfWhatItReads) {
+    struct Case {
+        const char* name;
+        std::function<void(ObjectModel& u, ObjectModel& near, ObjectModel& far)> change;
+        int64_t target;     // 0: none
+        int64_t skillSlot;  // the current skill's slot after the re-check
+    };
+    const Case cases[] = {
+        {"nothing", [](ObjectModel&, ObjectModel&, ObjectModel&) {}, 1001, 0},
+        {"the target's HP at 0, not yet dead",
+         [](ObjectModel&, ObjectModel& near, ObjectModel&) { near.attrs.setCurHp(0); }, 1002, 0},
+        {"the target marked dead",
+         [](ObjectModel&, ObjectModel& near, ObjectModel&) { near.life.isDead = true; }, 1002, 0},
+        {"the target turns unchoosable",
+         [](ObjectModel&, ObjectModel& near, ObjectModel&) {
+             near.setSpecialState("cantBeChoosen");
+         },
+         1002, 0},
+        {"the other enemy comes nearer",
+         [](ObjectModel&, ObjectModel&, ObjectModel& far) {
+             far.motion.curPos = {550, 500};
+         },
+         1002, 0},
+        {"the unit walks past the target",
+         [](ObjectModel& u, ObjectModel&, ObjectModel&) {
+             u.motion.curPos = {790, 500};
+         },
+         1002, 0},
+        {"the battle area leaves the target out",
+         [](ObjectModel& u, ObjectModel&, ObjectModel&) { u.scene->gate->battleArea.x = 700; },
+         1002, 0},
+        {"the target set elsewhere, uncounted",
+         [](ObjectModel& u, ObjectModel&, ObjectModel& far) { u.fight.curTarget = &far; }, 1001, 0},
+        {"the unit may not find a target",
+         [](ObjectModel& u, ObjectModel&, ObjectModel&) { u.setSpecialState("cantFindTarget"); }, 0,
+         0},
+        {"the main skill is ready",
+         [](ObjectModel& u, ObjectModel&, ObjectModel&) {
+             u.scene->gate->fightModes.autoFight = true;
+             u.attrs.mpNow = u.mp();
+         },
+         1001, 1},
+        {"a taunter for a targeting skill",
+         [](ObjectModel& u, ObjectModel&, ObjectModel& far) {
+             u.fight.curSkill->skillCfg = u.fight.curSkill->skillCfg.deepCopy();
+             u.fight.curSkill->skillCfg.set("isTargeting", 1);
+             u.fight.curSneerAtMeTarget = &far;
+         },
+         1002, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        begin(battleData(12, {}, {}));
+        ObjectModel& u = *make(1);
+        ObjectModel& near = *make(1001);
+        ObjectModel& far = *make(1002);
+        u.motion.curPos = {500, 500};
+        near.motion.curPos = {600, 500};
+        far.motion.curPos = {800, 500};
+        u.fight.curSkill = u.getSkillBySkillId(1000);
+        u.checkSkillRangeTargets();
+        u.checkSkillRangeTargets();
+        ASSERT_EQ(u.fight.curTarget, &near);
+        c.change(u, near, far);
+        u.checkSkillRangeTargets();
+        EXPECT_EQ(u.fight.curTarget ? u.fight.curTarget->id : 0, c.target);
+        EXPECT_EQ(slotOf(u, u.fight.curSkill), c.skillSlot);
+    }
+}
+
 TEST_F(FightTest, ThePermissionToFightAndTheCadence) {
     ObjectModel& u = *make(1);
     EXPECT_TRUE(u.canFight());

@@ -273,7 +273,6 @@ std::shared_ptr<const Skill::Timeline> Skill::buildTimeline() const {
     double start = 0, last = 0;  // B and T: the current animation's start, the last node's time
     int64_t lastKey = id - 1;
     const Value nodeRows = skillNodeRows(scene);  // looked up once for all the rows
-    std::vector<Value> entries;                   // a row's loop entries
     for (int64_t key = id; key < id + kMaxNodeRows; ++key) {
         const Value row = nodeRows.get(key);
         if (!row.isTable()) break;
@@ -293,14 +292,13 @@ std::shared_ptr<const Skill::Timeline> Skill::buildTimeline() const {
             noteEvents(*built, caster, current);
         }
 
-        entries.clear();
-        if (const Table* loop = reads->loop.tablePtr())
-            loop->forEachIndex([&](int64_t, const Value& e) { entries.push_back(e); });
-        if (entries.empty()) entries.push_back(Value(0));
+        // The row's loop entries in their order, else one entry 0.
+        const Table* loop = reads->loop.tablePtr();
+        const size_t listed = loop ? loop->length() : 0;
+        const size_t repeats = listed ? listed : 1;
         std::shared_ptr<const NodeReads> notGranting;  // the reads of the repeats before the last
         double offset = 0;
-        for (size_t k = 1; k <= entries.size(); ++k) {
-            const Value& entry = entries[k - 1];
+        auto placeRepeat = [&](size_t k, const Value& entry) {
             const Value source = entry.isString() ? entry : (runTime.isNil() ? Value(0) : runTime);
             if (entry.isNumber()) offset += entry.asNumber();
             std::string event;
@@ -319,7 +317,7 @@ std::shared_ptr<const Skill::Timeline> Skill::buildTimeline() const {
             }
             last = base + offset;
             std::shared_ptr<const NodeReads> nodeReads = reads;
-            if (k != entries.size() && !reads->addMpHere.isNil()) {
+            if (k != repeats && !reads->addMpHere.isNil()) {
                 if (!notGranting) {
                     auto copy = std::make_shared<NodeReads>(*reads);
                     copy->addMpHere = Value();
@@ -329,7 +327,12 @@ std::shared_ptr<const Skill::Timeline> Skill::buildTimeline() const {
             }
             allNodes.push_back(
                 {key, last, current, event, static_cast<int64_t>(k), std::move(nodeReads)});
-        }
+        };
+        if (listed)
+            loop->forEachIndex(
+                [&](int64_t k, const Value& entry) { placeRepeat(static_cast<size_t>(k), entry); });
+        else
+            placeRepeat(1, Value(0));
     }
     if (!isPassiveSkill && (allNodes.empty() || allNodes.back().event != "endani")) {
         const double end = start + timeOf(current, "endani", 1);

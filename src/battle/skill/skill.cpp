@@ -209,47 +209,49 @@ void Skill::initSkillPowers(const RowCells& cells) {
 
 namespace {
 
-using EventTimes = decltype(Skill::Timeline::events);
-
 // The ms of the occurrence-th event of that name (the first when there are fewer).
-double eventTime(const EventTimes& events, bool passive, std::string_view action,
+double eventTime(const Skill::Timeline& timeline, bool passive, std::string_view action,
                  std::string_view event, int64_t occurrence) {
     if (passive) return 0;
-    auto a = events.find(action);
-    if (a == events.end()) return 0;
-    const double* first = nullptr;
+    const SpineEventList* list = timeline.eventsOf(action);
+    if (!list) return 0;
+    const SpineEvent* first = nullptr;
     int64_t seen = 0;
-    for (const auto& [name, ms] : a->second) {
-        if (name != event) continue;
-        if (++seen == occurrence) return ms;
-        if (!first) first = &ms;
+    for (const SpineEvent& e : *list) {
+        if (e.name != event) continue;
+        if (++seen == occurrence) return e.time * 1000;
+        if (!first) first = &e;
     }
-    return first ? *first : 0;
+    return first ? first->time * 1000 : 0;
 }
 
-// Converts the events of an animation of the look's table into ms, once per animation.
-void convertEvents(EventTimes& events, const ObjectModel* caster, const std::string& action) {
-    auto [at, added] = events.try_emplace(action);
-    if (!added) return;
-    const SpineEventList* list =
-        caster ? spineEventCache().events(caster->identity.aniName, action) : nullptr;
-    if (!list) return;
-    at->second.reserve(list->size());
-    for (const SpineEvent& e : *list)
-        at->second.emplace_back(e.name, e.time * 1000);
+// Notes the animation's events of the look's table, once per animation; an animation the table
+// lacks is left out (it reads as one without events).
+void noteEvents(Skill::Timeline& timeline, const ObjectModel* caster, std::string_view action) {
+    if (!caster || timeline.eventsOf(action)) return;
+    const SpineEventTable* table = spineEventCache().table(caster->identity.aniName);
+    if (!table) return;
+    if (auto at = table->find(action); at != table->end())
+        timeline.events.emplace_back(at->first, &at->second);
 }
 
 }  // namespace
 
+const SpineEventList* Skill::Timeline::eventsOf(std::string_view action) const {
+    for (const auto& [name, list] : events)
+        if (name == action) return list;
+    return nullptr;
+}
+
 bool Skill::Timeline::hasEvent(std::string_view action, std::string_view event) const {
-    auto a = events.find(action);
-    return a != events.end() && std::any_of(a->second.begin(), a->second.end(),
-                                            [&](const auto& e) { return e.first == event; });
+    const SpineEventList* list = eventsOf(action);
+    return list && std::any_of(list->begin(), list->end(),
+                               [&](const SpineEvent& e) { return e.name == event; });
 }
 
 double Skill::getActionEventTime(const std::string& action, const std::string& event,
                                  int64_t occurrence) const {
-    return eventTime(getTimeline()->events, isPassiveSkill, action, event, occurrence);
+    return eventTime(*getTimeline(), isPassiveSkill, action, event, occurrence);
 }
 
 std::shared_ptr<const Skill::Timeline> Skill::sharedTimeline() const {
@@ -264,15 +266,13 @@ std::shared_ptr<const Skill::Timeline> Skill::buildTimeline() const {
     auto built = std::make_shared<Timeline>();
     std::vector<Node>& allNodes = built->nodes;
     allNodes.reserve(8);  // room for most skills' nodes without growing
-    EventTimes& events = built->events;
     auto timeOf = [&](std::string_view action, std::string_view event, int64_t occurrence) {
-        return eventTime(events, isPassiveSkill, action, event, occurrence);
+        return eventTime(*built, isPassiveSkill, action, event, occurrence);
     };
     std::string current;
     double start = 0, last = 0;  // B and T: the current animation's start, the last node's time
     int64_t lastKey = id - 1;
     const Value nodeRows = skillNodeRows(scene);  // looked up once for all the rows
-    std::vector<Value> entries;                   // a row's loop entries
     for (int64_t key = id; key < id + kMaxNodeRows; ++key) {
         const Value row = nodeRows.get(key);
         if (!row.isTable()) break;
@@ -281,25 +281,24 @@ std::shared_ptr<const Skill::Timeline> Skill::buildTimeline() const {
         const Value action = reads->action.isTable() ? reads->action.get(1) : reads->action;
         const Value& runTime = reads->runTime;
         if (runTime.isNumber() && action.isString()) {
-            const std::string previous = current;
-            if (const std::string_view name = trimmed(action.asString()); !name.empty())
-                current = name;
+            // runTime 1 starts at the previous animation's end, read before it is replaced.
             if (runTime.asNumber() == 0) {
                 start = last;
             } else if (runTime.asNumber() == 1) {
-                start += timeOf(previous, "endani", 1);
+                start += timeOf(current, "endani", 1);
             }
-            convertEvents(events, caster, current);
+            if (const std::string_view name = trimmed(action.asString()); !name.empty())
+                current = name;
+            noteEvents(*built, caster, current);
         }
 
-        entries.clear();
-        if (const Table* loop = reads->loop.tablePtr())
-            loop->forEachIndex([&](int64_t, const Value& e) { entries.push_back(e); });
-        if (entries.empty()) entries.push_back(Value(0));
+        // The row's loop entries in their order, else one entry 0.
+        const Table* loop = reads->loop.tablePtr();
+        const size_t listed = loop ? loop->length() : 0;
+        const size_t repeats = listed ? listed : 1;
         std::shared_ptr<const NodeReads> notGranting;  // the reads of the repeats before the last
         double offset = 0;
-        for (size_t k = 1; k <= entries.size(); ++k) {
-            const Value& entry = entries[k - 1];
+        auto placeRepeat = [&](size_t k, const Value& entry) {
             const Value source = entry.isString() ? entry : (runTime.isNil() ? Value(0) : runTime);
             if (entry.isNumber()) offset += entry.asNumber();
             std::string event;
@@ -318,7 +317,7 @@ std::shared_ptr<const Skill::Timeline> Skill::buildTimeline() const {
             }
             last = base + offset;
             std::shared_ptr<const NodeReads> nodeReads = reads;
-            if (k != entries.size() && !reads->addMpHere.isNil()) {
+            if (k != repeats && !reads->addMpHere.isNil()) {
                 if (!notGranting) {
                     auto copy = std::make_shared<NodeReads>(*reads);
                     copy->addMpHere = Value();
@@ -328,7 +327,12 @@ std::shared_ptr<const Skill::Timeline> Skill::buildTimeline() const {
             }
             allNodes.push_back(
                 {key, last, current, event, static_cast<int64_t>(k), std::move(nodeReads)});
-        }
+        };
+        if (listed)
+            loop->forEachIndex(
+                [&](int64_t k, const Value& entry) { placeRepeat(static_cast<size_t>(k), entry); });
+        else
+            placeRepeat(1, Value(0));
     }
     if (!isPassiveSkill && (allNodes.empty() || allNodes.back().event != "endani")) {
         const double end = start + timeOf(current, "endani", 1);

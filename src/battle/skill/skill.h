@@ -46,6 +46,7 @@
 #include "battle/event.h"
 #include "battle/formula_env.h"
 #include "battle/forward.h"
+#include "battle/spine_events/spine_event_cache.h"
 #include "battle/unit/finder.h"
 
 namespace battle {
@@ -82,15 +83,19 @@ public:
         std::shared_ptr<const NodeReads> reads;
     };
     // The nodes of a skill id for one look (the caster's event-time table), with the skill's
-    // length and the events of the animations it converted, in ms. Built once per scene and
+    // length in ms and the events of the animations its rows name. Built once per scene and
     // shared by every unit of that look holding the skill (Scene::skillTimelines); never changed
     // once built.
     struct Timeline {
         std::vector<Node> nodes;
         double time = 0;
-        // Per animation, its events in their order: name and ms.
-        std::map<std::string, std::vector<std::pair<std::string, double>>, std::less<>> events;
-        // The animation was converted and fires the event.
+        // The animations its rows name that the look's table has, in the order named: the name
+        // and the table's own event list (times in seconds). Both point into the loaded
+        // event-time tables, which nothing changes while a scene lives.
+        std::vector<std::pair<std::string_view, const SpineEventList*>> events;
+        // The named animation's list, or null.
+        const SpineEventList* eventsOf(std::string_view action) const;
+        // The animation was named and fires the event.
         bool hasEvent(std::string_view action, std::string_view event) const;
     };
 
@@ -143,7 +148,7 @@ public:
     damageHandler::DamageInfo getSkillDamageInfo(const Value& percentage = Value()) const;
 
     // The ms of that occurrence of the event (the first when there are fewer); 0 for a passive
-    // skill, an animation the timeline never converted or an event it lacks.
+    // skill, an animation the timeline never named or an event it lacks.
     double getActionEventTime(const std::string& action, const std::string& event,
                               int64_t occurrence = 1) const;
 

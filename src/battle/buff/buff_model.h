@@ -15,6 +15,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <set>
 #include <string>
 #include <vector>
@@ -64,17 +65,13 @@ public:
     void update(double dtMs) {
         if (isOver_) return;
         if (!holder->isDeath() && !bond2Master && bondBuffs.empty()) {
+            // Without an interval, tickIntervalMs is infinite and intervalTick is read by nothing.
             const double t = nowTick + dtMs;
-            if (t < lifeTime) {
-                if (!tickInterval.isNumber()) {
-                    nowTick = t;
-                    return;
-                }
-                if (const double due = intervalTick + dtMs; due < tickInterval.asNumber()) {
-                    nowTick = t;
-                    intervalTick = due;
-                    return;
-                }
+            const double due = intervalTick + dtMs;
+            if (t < lifeTime && due < tickIntervalMs) {
+                nowTick = t;
+                intervalTick = due;
+                return;
             }
         }
         updateNow(dtMs);
@@ -117,6 +114,7 @@ public:
     Value buffCfg;
     Value buffArgs;      // nil until first written when the row has none: reads give nil
     Value tickInterval;  // buffArgs' interval, which no effect changes, read once for every tick
+    double tickIntervalMs = std::numeric_limits<double>::infinity();  // tickInterval's number
     Scene* scene;
     ObjectModel* holder;
     ObjectModel* caster;

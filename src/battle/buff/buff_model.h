@@ -64,7 +64,7 @@ public:
     // and the repeat not yet due.
     void update(double dtMs) {
         if (isOver_) return;
-        if (!holder->isDeath() && !bond2Master && bondBuffs.empty()) {
+        if (!holder->isDeath() && !bonded) {
             // Without an interval, tickIntervalMs is infinite and intervalTick is read by nothing.
             const double t = nowTick + dtMs;
             const double due = intervalTick + dtMs;
@@ -135,6 +135,7 @@ public:
     BuffModel* bond2Master = nullptr;
     std::vector<BuffModel*> bondChildBuffs;
     std::vector<BuffModel*> bondBuffs;
+    bool bonded = false;  // bond2Master or bondBuffs set, which the tick then checks
     bool isFirst = false;
     ObjectModel* dmgTransferTarget = nullptr;
     std::vector<ObjectModel*> dmg2HpTransferTargets;

@@ -374,11 +374,15 @@ std::vector<BuffModel*> targetAddBuffs(ObjectModel* caster, ObjectModel& target,
         for (size_t i = 1; i < result.size(); ++i) {
             master->bondChildBuffs.push_back(result[i]);
             result[i]->bond2Master = master;
+            result[i]->bonded = true;
         }
     } else if (bond == 2) {
         for (BuffModel* b : result)
             for (BuffModel* other : result)
-                if (other != b) b->bondBuffs.push_back(other);
+                if (other != b) {
+                    b->bondBuffs.push_back(other);
+                    b->bonded = true;
+                }
     }
     return result;
 }

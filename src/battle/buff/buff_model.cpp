@@ -81,6 +81,7 @@ BuffModel::BuffModel(Scene& s, int64_t row, ObjectModel* h, ObjectModel* c, Valu
     // A copied table cell is the buff's own; another cell is the row's value.
     tickInterval =
         typed_ && !typed_->interval.isTable() ? typed_->interval : buffArgs.get(kInterval);
+    if (tickInterval.isNumber()) tickIntervalMs = tickInterval.asNumber();
     if (typed) {
         groupIdHash = typed->groupIds;
         immuneGroupIdHash = typed->immuneGroupIds;

@@ -15,6 +15,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <set>
 #include <string>
 #include <vector>
@@ -63,18 +64,14 @@ public:
     // and the repeat not yet due.
     void update(double dtMs) {
         if (isOver_) return;
-        if (!holder->isDeath() && !bond2Master && bondBuffs.empty()) {
+        if (!holder->isDeath() && !bonded) {
+            // Without an interval, tickIntervalMs is infinite and intervalTick is read by nothing.
             const double t = nowTick + dtMs;
-            if (t < lifeTime) {
-                if (!tickInterval.isNumber()) {
-                    nowTick = t;
-                    return;
-                }
-                if (const double due = intervalTick + dtMs; due < tickInterval.asNumber()) {
-                    nowTick = t;
-                    intervalTick = due;
-                    return;
-                }
+            const double due = intervalTick + dtMs;
+            if (t < lifeTime && due < tickIntervalMs) {
+                nowTick = t;
+                intervalTick = due;
+                return;
             }
         }
         updateNow(dtMs);
@@ -117,6 +114,7 @@ public:
     Value buffCfg;
     Value buffArgs;      // nil until first written when the row has none: reads give nil
     Value tickInterval;  // buffArgs' interval, which no effect changes, read once for every tick
+    double tickIntervalMs = std::numeric_limits<double>::infinity();  // tickInterval's number
     Scene* scene;
     ObjectModel* holder;
     ObjectModel* caster;
@@ -137,6 +135,7 @@ public:
     BuffModel* bond2Master = nullptr;
     std::vector<BuffModel*> bondChildBuffs;
     std::vector<BuffModel*> bondBuffs;
+    bool bonded = false;  // bond2Master or bondBuffs set, which the tick then checks
     bool isFirst = false;
     ObjectModel* dmgTransferTarget = nullptr;
     std::vector<ObjectModel*> dmg2HpTransferTargets;

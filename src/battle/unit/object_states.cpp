@@ -458,8 +458,8 @@ void runFunc(ObjectModel::Behaviour& b, double dt) {
         std::erase_if(funcs, [](const ObjectModel::IntervalFrameFunc& e) { return e.isOver; });
 }
 
-// The move, height and buff steps of the tick, out of line so that the tick of a unit without
-// them stays small.
+// The move and height steps of the tick, out of line so that the tick of a unit without them
+// stays small.
 [[gnu::noinline]] void runMoveFunc(ObjectModel& u, double dtMs) {
     const Ref<const ObjectModel::MoveFunc> move = u.motion.moveUpdateFunc;
     if (move->fn(dtMs) && u.motion.moveUpdateFunc == move) {
@@ -475,8 +475,9 @@ void runFunc(ObjectModel::Behaviour& b, double dt) {
     if (!(u.motion.heightUpdateFunc == height)) offerSpare(height, u.motion.spareMoveFuncs);
 }
 
-// By position: a buff added during the walk is reached in it.
-[[gnu::noinline]] void runBuffs(ObjectModel::Buffs& buffs, double dtMs) {
+// By position: a buff added during the walk is reached in it. Inline in the tick: most of its
+// buffs' ticks are quiet, and the call cost more than their ages.
+void runBuffs(ObjectModel::Buffs& buffs, double dtMs) {
     for (size_t i = 0; i < buffs.buffIdTb.size(); ++i) {
         auto it = buffs.buffMap.find(buffs.buffIdTb[i]);
         if (it != buffs.buffMap.end() && it->second && !it->second->isOver())

@@ -58,17 +58,35 @@ public:
     // A text of the state: its length, then its bytes eight to a word.
     void addWords(std::string_view text) {
         addWord(text.size());
-        for (size_t i = 0; i < text.size(); i += 8) {
-            uint64_t word = 0;
-            std::memcpy(&word, text.data() + i, std::min<size_t>(8, text.size() - i));
+        const char* p = text.data();
+        size_t left = text.size();
+        for (; left >= 8; p += 8, left -= 8) {
+            uint64_t word;
+            std::memcpy(&word, p, 8);
             addWord(word);
         }
+        if (left > 0) addWord(lowBytes(p, left));
     }
     uint64_t value() const { return h_; }
     // 16 lower-case hexadecimal digits.
     std::string hex() const;
 
 private:
+    // p[0..n), 0 < n < 8, as the low bytes of a word in memory order, the rest zero. Read straight
+    // from the text in loads that may overlap: a copy into a zeroed word on the stack, read back
+    // at once, waits for the copy's small stores to land.
+    static uint64_t lowBytes(const char* p, size_t n) {
+        static_assert(std::endian::native == std::endian::little);
+        if (n >= 4) {
+            uint32_t lo, hi;
+            std::memcpy(&lo, p, 4);
+            std::memcpy(&hi, p + n - 4, 4);
+            return uint64_t{lo} | uint64_t{hi} << (8 * (n - 4));
+        }
+        const auto byte = [p](size_t i) { return uint64_t{static_cast<unsigned char>(p[i])}; };
+        return byte(0) | byte(n / 2) << (8 * (n / 2)) | byte(n - 1) << (8 * (n - 1));
+    }
+
     static constexpr uint64_t kPrime = 1099511628211ull;
     static constexpr uint64_t kPrimeSquared = kPrime * kPrime;
     uint64_t h_ = 14695981039346656037ull;

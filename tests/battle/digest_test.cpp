@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <string_view>
 
 namespace {
 
@@ -30,6 +35,40 @@ TEST(DigestTest, TwoWordsAtOnceHashAsTheTwoOneAfterTheOther) {
             }
         }
     }
+}
+
+// A text as words the plain way: its length, then each eight bytes copied into a zeroed word.
+Digest wordsCopied(std::string_view text) {
+    Digest d;
+    d.addWord(text.size());
+    for (size_t i = 0; i < text.size(); i += 8) {
+        uint64_t word = 0;
+        std::memcpy(&word, text.data() + i, std::min<size_t>(8, text.size() - i));
+        d.addWord(word);
+    }
+    return d;
+}
+
+TEST(DigestTest, ATextHashesAsItsEightByteWordsForEveryLength) {
+    // Bytes that differ from each other, high bits included, so that a byte read twice, left
+    // out or shifted to the wrong place shows.
+    std::string all;
+    for (int i = 0; i < 24; ++i)
+        all += static_cast<char>(0x41 + i * 37);
+    for (size_t n = 0; n <= all.size(); ++n) {
+        // The text fills a heap block of its own size, so that a read past its end shows under
+        // the address sanitizer.
+        const auto block = std::make_unique<char[]>(n);
+        std::memcpy(block.get(), all.data(), n);
+        const std::string_view text(block.get(), n);
+        Digest d;
+        d.addWords(text);
+        EXPECT_EQ(d.value(), wordsCopied(text).value()) << "length " << n;
+    }
+    Digest a, b;
+    a.addWords("newRoundStart");
+    b.addWords("newRoundStarT");
+    EXPECT_NE(a.value(), b.value());
 }
 
 }  // namespace

@@ -34,6 +34,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "base/clock.h"
@@ -304,8 +305,6 @@ int runAll(const Options& o, double start) {
         if (!read) return fail(read.error().message);
         beside = *read;
     }
-    battle::setSpineEventRoot(o.root);
-
     const double loaded = clocks::monotonicSeconds();
     bool stoppedAtMaximum = false;
     for (int64_t run = 0; run < o.runs; ++run)
@@ -331,9 +330,20 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
     });
 
+    // The animation event-time tables, which the first scene would load, are read beside the
+    // design tables. A fault is left for the first scene, which loads them again and stops with
+    // it as before; a run that stops sooner never sees it.
+    battle::setSpineEventRoot(o.root);
+    std::jthread events([] {
+        try {
+            battle::ensureSpineEventsIncluded();
+        } catch (...) {
+        }
+    });
     if (auto loaded = tsv::load(o.root + "/res/config", 0, {}, kBattleTables); !loaded)
         return fail("design tables: " + loaded.error().message);
     easy::loadBattleLookups();
+    events.join();
 
     // A fault of the engine or a table read outside kBattleTables ends the run in one line.
     try {

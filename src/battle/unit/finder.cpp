@@ -434,11 +434,22 @@ ObjectModel* getNearestOne(const Caster& caster, std::optional<double> distance)
         if (kept && kept->reads == reads && (!kept->unit || choosable(*kept->unit, gate, false)))
             return withinDistance(kept->unit, kept->d);
     }
-    // The distance first: a unit no nearer than the one found needs no choosable check.
-    std::optional<DistanceEntry> nearest;
+    // The distance first: a unit no nearer than the one found needs no choosable check, and one
+    // whose plain distance less the front bonus is no nearer needs no facing check either.
+    ObjectModel* found = nullptr;
+    double d = 0;
+    const ObjectModel* self = caster.unit;
     auto consider = [&](ObjectModel* u) {
-        if (auto e = distanceEntry(u, caster.unit, caster.curPos, false, false))
-            if ((!nearest || e->d < nearest->d) && choosable(*u, gate, false)) nearest = e;
+        if (self && u->id == self->id) return;
+        const double dx = u->motion.curPos.x - caster.curPos.x;
+        const double dy = u->motion.curPos.y - caster.curPos.y;
+        double e = dx * dx + dy * dy;
+        if (found && e - 1 >= d) return;
+        if (self && self->isObjInFront(u)) e = std::max(0.0, e - 1);
+        if ((!found || e < d) && choosable(*u, gate, false)) {
+            found = u;
+            d = e;
+        }
     };
     if (confused) {
         // candidatesOf(caster, 2) walked in place: the own side's living units but the caster.
@@ -450,8 +461,6 @@ ObjectModel* getNearestOne(const Caster& caster, std::optional<double> distance)
             if (u) consider(u);
         });
     }
-    ObjectModel* found = nearest ? nearest->unit : nullptr;
-    const double d = nearest ? nearest->d : 0;
     if (keeper) keeper->fight.nearestAt = NearestAt{reads, found, d};
     return withinDistance(found, d);
 }

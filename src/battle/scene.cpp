@@ -190,7 +190,6 @@ void walkUnits(const Scene& scene, Fn&& fn, bool includeRealDead = false,
 
 }  // namespace
 
-// Its one caller is update: inline there, a tick makes one call fewer.
 // The tick's rare steps, out of line so that the usual tick through runTick keeps its values in
 // registers.
 [[gnu::noinline]] void Scene::removeQueuedBuffs() {

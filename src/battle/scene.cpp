@@ -219,7 +219,9 @@ void walkUnits(const Scene& scene, Fn&& fn, bool includeRealDead = false,
 
 [[gnu::noinline]] void Scene::TickWalk::list() {
     units.clear();
-    map->forEach([&](int64_t id, ObjectModel* u) { units.emplace_back(id, u); });
+    map->forEach([&](int64_t id, ObjectModel* u) {
+        if (u) units.emplace_back(id, u);
+    });
     version = map->version();
 }
 
@@ -273,8 +275,13 @@ void walkUnits(const Scene& scene, Fn&& fn, bool includeRealDead = false,
                 bool halted = false;
                 for (const auto& [id, kept] : walk.units) {
                     // A map changed during the walk is asked again: an erased unit is skipped.
-                    ObjectModel* u = map.version() == listed ? kept : map.find(id);
-                    if (!u || u->isRealDeath()) continue;
+                    // The list holds no null, so the unchanged map's entry needs no test.
+                    ObjectModel* u = kept;
+                    if (map.version() != listed) {
+                        u = map.find(id);
+                        if (!u) continue;
+                    }
+                    if (u->isRealDeath()) continue;
                     u->update(dtMs);
                     if (inTrickSkillStep || isWorldTimeStopped) {
                         halted = true;

@@ -330,6 +330,33 @@ TEST_F(SceneTest, TheTickWalksTheFirstFactionFirst) {
     EXPECT_EQ(updated(), (std::vector<battle::UnitId>{1001, 1002, 2}));
 }
 
+// A key whose entry holds no unit is passed over, whether the walk listed it at its start or
+// met it on asking the map again after a change during the walk.
+class SceneNullEntryTest : public SceneTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(SceneNullEntryTest, TheTickWalkPassesOverAKeyWithoutAUnit) {
+    started({heroCard(1, 1), heroCard(2, 1)}, {heroCard(1001, 2)});
+    ObjectModel& two = *scene.getObject(2);
+    if (GetParam()) {
+        scene.getObject(1)->addNextFrameFunc([&] { scene.heros.insert(2, nullptr); });
+    } else {
+        scene.heros.insert(2, nullptr);
+    }
+    view->clear();
+    scene.update(game::FRAME_TICK);
+    EXPECT_EQ(updated(), (std::vector<battle::UnitId>{1, 1001}));
+    scene.heros.insert(2, &two);
+    view->clear();
+    scene.update(game::FRAME_TICK);
+    EXPECT_EQ(updated(), (std::vector<battle::UnitId>{1, 2, 1001}));
+}
+
+INSTANTIATE_TEST_SUITE_P(NullEntries, SceneNullEntryTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "MetAfterAChange"
+                                                           : "ListedAtTheStart");
+                         });
+
 #ifdef GAME_DEVELOPER_BUILD
 TEST_F(SceneTest, TheTickWalkFollowsAChangedFirstFaction) {
     started({heroCard(1, 1), heroCard(2, 1)}, {heroCard(1001, 2)});

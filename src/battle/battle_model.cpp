@@ -77,11 +77,17 @@ void BattleModel::update(double elapsedMs) {
     // divisor (twice it), so the comparisons give the quotient's counts. A negative delta runs
     // no tick either way.
     if (updateDelta_ < game::FRAME_TICK) return;
+    // The tick is taken off before it runs, so the scene's update is the call's last step.
     if (updateDelta_ < 2 * game::FRAME_TICK) {
-        scene_->update(game::FRAME_TICK);
         updateDelta_ -= game::FRAME_TICK;
+        scene_->update(game::FRAME_TICK);
         return;
     }
+    runWholeTicks();
+}
+
+// Out of line, so that update, which most calls leave by its one tick, needs no frame of its own.
+[[gnu::noinline]] void BattleModel::runWholeTicks() {
     const double n = std::floor(updateDelta_ / game::FRAME_TICK);
     for (double i = 0; i < n; ++i) {
         scene_->update(game::FRAME_TICK);

@@ -88,6 +88,8 @@ public:
 
 private:
     void pass();
+    // The ticks of a remainder of two ticks or more: floor(remainder / FRAME_TICK) of them.
+    void runWholeTicks();
 
     std::unique_ptr<Scene> scene_;
     Value battleData_;

@@ -147,8 +147,8 @@ void Scene::onNewRound() {
 void Scene::removeQueuedFlyObjsNow() {
     std::vector<int64_t> queued;
     queued.swap(delFlyObjOrderTb);
-    std::erase_if(allFlyObjOrderTb, [&](int64_t id) {
-        return std::find(queued.begin(), queued.end(), id) != queued.end();
+    std::erase_if(allFlyObjOrderTb, [&](const FlyObj* fly) {
+        return std::find(queued.begin(), queued.end(), fly->id) != queued.end();
     });
     for (int64_t id : queued) {
         FlyObj* fly = allFlyObjMap.erase(id);
@@ -165,8 +165,7 @@ namespace {
 template <class Fn>
 void walkFlyObjsOf(Scene& scene, Fn&& fn) {
     for (size_t i = 0; i < scene.allFlyObjOrderTb.size(); ++i) {
-        FlyObj* fly = scene.allFlyObjMap.find(scene.allFlyObjOrderTb[i]);
-        if (!fly) continue;
+        FlyObj* fly = scene.allFlyObjOrderTb[i];
         const NestedTrigger level(scene.nestedTriggerDepth, fly->nestDepth,
                                   "a fly object launched in a fly-object walk");
         fly->nestDepth = 0;
@@ -543,7 +542,7 @@ FlyObj* Scene::addFlyObj(std::unique_ptr<FlyObj> fly) {
     FlyObj* f = fly.get();
     flyObjStore_.push_back(std::move(fly));
     allFlyObjMap.insert(f->id, f);
-    allFlyObjOrderTb.push_back(f->id);
+    allFlyObjOrderTb.push_back(f);
     if (isWorldTimeStopped) f->canUpdateOnWorldTimePause = true;
     return f;
 }
@@ -698,10 +697,9 @@ void Scene::setTheWorldTimeResume() {
 
 void Scene::clearStopMarks(bool pauseFlyObjs) {
     for (size_t i = 0; i < allFlyObjOrderTb.size(); ++i) {
-        if (FlyObj* fly = allFlyObjMap.find(allFlyObjOrderTb[i])) {
-            fly->canUpdateOnWorldTimePause = false;
-            fly->pauseAni(pauseFlyObjs);
-        }
+        FlyObj* fly = allFlyObjOrderTb[i];
+        fly->canUpdateOnWorldTimePause = false;
+        fly->pauseAni(pauseFlyObjs);
     }
     for (auto& [id, timer] : funcTimerMap)
         timer->canUpdateOnWorldTimePause = false;

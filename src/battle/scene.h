@@ -220,8 +220,9 @@ public:
     std::map<int64_t, std::vector<ObjectModel*>> allHeros2;
     IdMap<FlyObj> allFlyObjMap;
     int64_t flyObjIDCounter = 0;  // the scene's fly object ids: 1, 2 ...
-    std::vector<int64_t> allFlyObjOrderTb;
-    std::vector<int64_t> delFlyObjOrderTb;
+    // The fly objects of allFlyObjMap in launch order (ascending id), which the tick walks.
+    std::vector<FlyObj*> allFlyObjOrderTb;
+    std::vector<int64_t> delFlyObjOrderTb;  // ids, removed at the next tick's start
     IdMap<BuffModel> allBuffMap;
     // Every buff made in the battle, freed only by onClean; the scene's own instance ids.
     std::vector<std::unique_ptr<BuffModel>> buffStore;

@@ -117,7 +117,7 @@ protected:
         FlyObj::launch(&scene, Value(row), (from ? from : master)->id, 0, damage, nullptr, at,
                        Value(), Value());
         if (scene.allFlyObjOrderTb.size() == before) return nullptr;
-        return scene.allFlyObjMap.find(scene.allFlyObjOrderTb.back());
+        return scene.allFlyObjOrderTb.back();
     }
     // Updates the object tick by tick until it ends (at most limit ticks); per unit id, the
     // ticks in which the unit lost HP. The ticks run are in ticksRun.
@@ -215,6 +215,7 @@ TEST_F(FlyObjTest, ARowWithOnlyAnAnimationShowsItselfAndEndsAfter500Ms) {
     EXPECT_EQ(scene.myrandom.draws(), draws);
     step(scene, 1);
     EXPECT_TRUE(scene.allFlyObjOrderTb.empty()) << "removed at the next tick";
+    EXPECT_EQ(scene.allFlyObjMap.find(fly->id), nullptr) << "from the map too";
     EXPECT_EQ(view->callsTo("flyobjmanager", "onViewDelFlyObj").size(), 1u);
 }
 
@@ -329,7 +330,7 @@ TEST_F(FlyObjTest, ChildrenStartAtTheirParentAndAimAtItsTarget) {
     ASSERT_EQ(scene.allFlyObjOrderTb.size(), 4u);
     for (size_t k = 1; k <= 3; ++k) {
         SCOPED_TRACE(k);
-        FlyObj* child = scene.allFlyObjMap.find(scene.allFlyObjOrderTb[k]);
+        FlyObj* child = scene.allFlyObjOrderTb[k];
         EXPECT_EQ(child->index, static_cast<int64_t>(k));
         EXPECT_EQ(child->pFlyObj, parent);
         EXPECT_EQ(child->curTarget, enemy);
@@ -370,7 +371,7 @@ TEST_F(FlyObjTest, AnObjectLaunchedInTheFlyWalkIsUpdatedInTheSameTick) {
     FlyObj* parent = launch(80, enemy);
     step(scene, 1);
     ASSERT_EQ(scene.allFlyObjOrderTb.size(), 2u);
-    FlyObj* child = scene.allFlyObjMap.find(scene.allFlyObjOrderTb[1]);
+    FlyObj* child = scene.allFlyObjOrderTb[1];
     EXPECT_EQ(child->pFlyObj, parent);
     EXPECT_NEAR(child->lifeTime, 500 - game::FRAME_TICK, 1e-9) << "its first update ran";
     step(scene, ticksDown(500) - 2);
@@ -385,7 +386,7 @@ TEST_F(FlyObjTest, AnObjectLaunchedInTheFlyWalkIsUpdatedInTheSameTick) {
     step(scene, 1);
     EXPECT_EQ(scene.flyObjIDCounter - first + 1, battle::kMaxNestedTriggers + 1);
     EXPECT_EQ(logs.count(LogLevel::Error, "fly object"), 1u);
-    FlyObj* waiting = scene.allFlyObjMap.find(scene.allFlyObjOrderTb.back());
+    FlyObj* waiting = scene.allFlyObjOrderTb.back();
     EXPECT_EQ(waiting->lifeTime, 500) << "not updated in the launch tick";
     step(scene, 1);
     EXPECT_LT(waiting->lifeTime, 500);
@@ -467,7 +468,7 @@ TEST_F(FlyObjTest, TriggersRunTheLaunchingSkillsCombos) {
     std::map<battle::UnitId, double> lost;
     for (ObjectModel* u : {bare, marked}) {
         skill->createFlyObj(Value(94), u, Value(), Value());
-        FlyObj* fly = scene.allFlyObjMap.find(scene.allFlyObjOrderTb.back());
+        FlyObj* fly = scene.allFlyObjOrderTb.back();
         const double before = u->hpNow();
         fly->update(game::FRAME_TICK);
         lost[u->id] = before - u->hpNow();
@@ -483,7 +484,7 @@ TEST_F(FlyObjTest, SkillNodesLaunchOneObjectPerIdAndTarget) {
     skill->onNodeTriggerTargets(row, {enemy});
     ASSERT_EQ(scene.allFlyObjOrderTb.size(), 2u);
     for (size_t k = 0; k < 2; ++k) {
-        FlyObj* fly = scene.allFlyObjMap.find(scene.allFlyObjOrderTb[k]);
+        FlyObj* fly = scene.allFlyObjOrderTb[k];
         EXPECT_EQ(fly->index, static_cast<int64_t>(k + 1));
         EXPECT_EQ(fly->curCfgId, Value(k == 0 ? 2 : 1));
         EXPECT_EQ(fly->masterSkill, skill);
@@ -512,7 +513,7 @@ TEST_F(FlyObjTest, AHitDealsTheSkillsDamageTimesTheRowsFactorWithOrWithoutAScree
         const double hp = target->hpNow();
         FlyObj::launch(&s, Value(95), (shown ? master : from)->id, 0, damage, nullptr, target,
                        Value(), Value());
-        s.allFlyObjMap.find(s.allFlyObjOrderTb.back())->update(game::FRAME_TICK);
+        s.allFlyObjOrderTb.back()->update(game::FRAME_TICK);
         loss[shown] = hp - target->hpNow();
     }
     EXPECT_GT(loss[0], 0);

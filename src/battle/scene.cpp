@@ -194,13 +194,17 @@ void walkUnits(const Scene& scene, Fn&& fn, bool includeRealDead = false,
 [[gnu::noinline]] void Scene::removeQueuedBuffs() {
     std::vector<int64_t> queued;
     queued.swap(needToDelBuffTb);
-    for (int64_t id : queued)
-        allBuffMap.erase(id);
-    walkUnits(*this, [&](ObjectModel& u) {
-        std::erase_if(u.buffs.buffIdTb, [&](int64_t id) {
-            return std::find(queued.begin(), queued.end(), id) != queued.end();
-        });
-    });
+    // A buff's id is on its holder's list alone, so only the holder's list is searched, and only
+    // where walkUnits would reach it: on the field, in a walked side's map, and not really dead.
+    const int64_t first = getFirstFactionOrder();
+    for (int64_t id : queued) {
+        BuffModel* buff = allBuffMap.erase(id);
+        if (!buff) continue;
+        ObjectModel* holder = buff->holder;
+        const bool walked = getHerosMap(first).find(holder->id) == holder ||
+                            getHerosMap(3 - first).find(holder->id) == holder;
+        if (walked && !holder->isRealDeath()) std::erase(holder->buffs.buffIdTb, id);
+    }
 }
 
 [[gnu::noinline]] void Scene::removeDeadUnits() {

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "battle/battle_fixture.h"
+#include "battle/buff/buff_fixture.h"
 #include "utils/foo/mrandom.h"
 
 namespace {
@@ -293,6 +295,44 @@ TEST_F(SceneTest, ATimerErasedDuringTheTimerWalkIsSkippedAndTheWalkGoesOn) {
     scene.update(game::FRAME_TICK);
     EXPECT_EQ(order, (std::vector<int>{1, 3, 3}));
 }
+
+// An ended buff leaves the scene's map at the next tick, and its holder's list where the unit
+// walk reaches the holder: on the field on either side and not really dead. Another unit's buff
+// stays.
+struct EndedBuffCase {
+    const char* name;
+    void (*before)(Scene&, ObjectModel& holder);
+    bool leavesTheList;
+};
+
+class SceneEndedBuffTest : public BuffScene, public testing::WithParamInterface<EndedBuffCase> {};
+
+TEST_P(SceneEndedBuffTest, AnEndedBuffLeavesItsHoldersListWhereTheWalkReachesIt) {
+    battle::BuffModel* ended = addOne(nullptr, a, 3005);
+    battle::BuffModel* kept = addOne(nullptr, b, 3005);
+    ASSERT_TRUE(ended && kept);
+    ended->over();
+    GetParam().before(scene, *a);
+    scene.update(game::FRAME_TICK);
+    EXPECT_EQ(scene.allBuffMap.find(ended->id), nullptr);
+    const bool listed = std::find(a->buffs.buffIdTb.begin(), a->buffs.buffIdTb.end(), ended->id) !=
+                        a->buffs.buffIdTb.end();
+    EXPECT_EQ(listed, !GetParam().leavesTheList);
+    EXPECT_EQ(b->buffs.buffIdTb, std::vector<int64_t>{kept->id});
+    EXPECT_EQ(scene.allBuffMap.find(kept->id), kept);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Holders, SceneEndedBuffTest,
+    testing::Values(
+        EndedBuffCase{"OnTheField", [](Scene&, ObjectModel&) {}, true},
+        EndedBuffCase{"OnTheOtherSide", [](Scene& s, ObjectModel& u) { s.objChangeFaction(u); },
+                      true},
+        EndedBuffCase{"ReallyDead",
+                      [](Scene&, ObjectModel& u) { u.life.isRealDead = u.life.isDead = true; },
+                      false},
+        EndedBuffCase{"OffTheField", [](Scene& s, ObjectModel& u) { s.heros.erase(u.id); }, false}),
+    [](const testing::TestParamInfo<EndedBuffCase>& info) { return std::string(info.param.name); });
 
 TEST_F(SceneTest, LookupsWalkTheFirstFactionFirst) {
     Value data = battleData(10, {heroCard(1, 1), heroCard(2, 1)}, {heroCard(1001, 2)});

@@ -436,14 +436,15 @@ const game::BattleSceneSettings& Scene::getBattleSttings() const {
     return game::BATTLE_SCENE_SETTINGS;
 }
 
+// Most records force neither: a nil forcePVEPVP equals no mode and is not compared.
 bool Scene::isPVEScene() const {
-    if (forcePVEPVP == Value(1)) return true;
+    if (!forcePVEPVP.isNil() && forcePVEPVP == Value(1)) return true;
     const int64_t type = toNumber(gateType);
     return (type > 0 && type < 100) || gateType == GateType::firstStory;
 }
 
 bool Scene::isPVPScene() const {
-    if (forcePVEPVP == Value(2)) return true;
+    if (!forcePVEPVP.isNil() && forcePVEPVP == Value(2)) return true;
     return !isPVEScene();
 }
 

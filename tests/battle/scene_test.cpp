@@ -419,7 +419,7 @@ TEST_F(SceneTest, PveAndPvpFollowTheGateTypeUnlessForced) {
     const Case cases[] = {{1, Value(), true, false},   {99, Value(), true, false},
                           {999, Value(), true, false}, {0, Value(), false, true},
                           {100, Value(), false, true}, {100, Value(1), true, false},
-                          {1, Value(2), true, true}};
+                          {1, Value(2), true, true},   {100, Value(3), false, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.gateType);
         Scene s;

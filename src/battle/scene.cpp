@@ -677,7 +677,8 @@ void Scene::setTheWorldTimeStop(std::optional<UnitId> casterId) {
     if (caster) caster->pauseAni(false);
     // A summon pauses through its master, except a summon of the caster, whose master keeps
     // moving.
-    allObjsDoFunc(
+    walkUnits(
+        *this,
         [&](ObjectModel& u) {
             if (&u == caster) return;
             if (u.pausedWithMaster() && u.identity.masterObj != caster) return;
@@ -691,7 +692,8 @@ void Scene::setTheWorldTimeStop(std::optional<UnitId> casterId) {
 void Scene::setTheWorldTimeResume() {
     isWorldTimeStopped = false;
     casterMainSkillObjId.reset();
-    allObjsDoFunc(
+    walkUnits(
+        *this,
         [](ObjectModel& u) {
             if (!u.pausedWithMaster()) u.pauseAni(false);
         },

@@ -474,9 +474,12 @@ void FlyObj::fireTrigger(FlyTrigger which, const finder::Units* hits) {
 
 void FlyObj::hitTarget(const Value& record, ObjectModel& target) {
     const Value damage = record.get("damage");
+    // The launching skill's record, read once for the hit test and the damage: nothing writes
+    // into it.
+    std::optional<damageHandler::DamageInfo> info;
+    if (!damage.isNil()) info = damageHandler::DamageInfo::from(skillDamageArgs);
     bool hit = true, blindMiss = false;
-    if (!damage.isNil() && master)
-        std::tie(hit, blindMiss) = master->checkIsHit(target, skillDamageArgs.getInt("dmgType", 1));
+    if (info && master) std::tie(hit, blindMiss) = master->checkIsHit(target, info->dmgType);
     if (const Value buffs = record.get("addBuffs"); !buffs.isNil() && hit) {
         if (masterSkill) {
             masterSkill->addBuffsToTarget(target, buffs);
@@ -489,21 +492,19 @@ void FlyObj::hitTarget(const Value& record, ObjectModel& target) {
         masterSkill && !combo.isNil()
             ? damageHandler::HitInfo::from(masterSkill->onSkillComboEffect(target, combo))
             : damageHandler::HitInfo{};
-    if (!damage.isNil()) {
+    if (info) {
         hitInfo.isHit = hit;
         hitInfo.isBlindMiss = blindMiss;
-        // The launching skill's record with skillDmg times the factor, read without a copy;
-        // the copy is made only for a screen to show.
-        damageHandler::DamageInfo info = damageHandler::DamageInfo::from(skillDamageArgs);
-        info.skillDmg = skillDamageArgs.getNumber("skillDmg", 0) * damage.toNumber(0);
+        // The record with skillDmg times the factor; the copy is made only for a screen to show.
+        info->skillDmg *= damage.toNumber(0);
         if (scene->vproxy.hasView()) {
-            info.record = skillDamageArgs.isTable() ? skillDamageArgs.deepCopy() : makeTable();
-            info.record.set("skillDmg", info.skillDmg);
+            info->record = skillDamageArgs.isTable() ? skillDamageArgs.deepCopy() : makeTable();
+            info->record.set("skillDmg", info->skillDmg);
         } else {
-            info.record = Value();
+            info->record = Value();
         }
         const Value force = record.get("force");
-        master->damageTo(&target, info, force.isNil() ? forceDmg.truthy() : force.truthy(),
+        master->damageTo(&target, *info, force.isNil() ? forceDmg.truthy() : force.truthy(),
                          hitInfo);
     }
     if (const Table* fired = hitInfo.comboIds.tablePtr();

@@ -284,11 +284,11 @@ void FlyObj::setTriggers(const FlyObjRow& row) {
     // The row's triggers and target records replace those it gives; the others stay.
     for (size_t i = 0; i < kFlyTriggerCount; ++i) {
         if (row.triggers[i]) triggers[i] = row.triggers[i];
-        if (!row.targets[i].isNil()) triggerTargets[i] = row.targets[i];
+        if (row.targets[i]) triggerTargets[i] = row.targets[i];
     }
     // A target record without its trigger gets the default trigger.
     for (size_t i = 0; i < kFlyTriggerCount; ++i)
-        if (!triggerTargets[i].isNil() && !triggers[i]) triggers[i] = row.defaultTriggers[i];
+        if (triggerTargets[i] && !triggers[i]) triggers[i] = row.defaultTriggers[i];
     if (row.triggers[slot(FlyTrigger::Collision)]) {
         colliderInterval = 0;
     } else if (row.triggers[slot(FlyTrigger::Cycle)]) {
@@ -451,9 +451,10 @@ void FlyObj::fireTrigger(FlyTrigger which, const finder::Units* hits) {
         targets.push_back(curTarget);
     }
 
-    if (const Value record = triggerTargets[slot(which)]; record.isTable())
+    if (const std::shared_ptr<const FlyTargetReads> record = triggerTargets[slot(which)];
+        record && record->record.isTable())
         for (ObjectModel* t : targets)
-            hitTarget(record, *t);
+            hitTarget(*record, *t);
 
     for (const Value& pSkillId : trigger.pSkillIds)
         if (pSkillId.isIntegral() && master)
@@ -472,22 +473,22 @@ void FlyObj::fireTrigger(FlyTrigger which, const finder::Units* hits) {
     if (trigger.delself) lifeTime = 0;
 }
 
-void FlyObj::hitTarget(const Value& record, ObjectModel& target) {
-    const Value damage = record.get("damage");
+void FlyObj::hitTarget(const FlyTargetReads& record, ObjectModel& target) {
+    const Value& damage = record.damage;
     // The launching skill's record, read once for the hit test and the damage: nothing writes
     // into it.
     std::optional<damageHandler::DamageInfo> info;
     if (!damage.isNil()) info = damageHandler::DamageInfo::from(skillDamageArgs);
     bool hit = true, blindMiss = false;
     if (info && master) std::tie(hit, blindMiss) = master->checkIsHit(target, info->dmgType);
-    if (const Value buffs = record.get("addBuffs"); !buffs.isNil() && hit) {
+    if (const Value& buffs = record.addBuffs; !buffs.isNil() && hit) {
         if (masterSkill) {
             masterSkill->addBuffsToTarget(target, buffs);
         } else {
             targetAddBuffs(master, target, buffs);
         }
     }
-    const Value combo = record.get("combo");
+    const Value& combo = record.combo;
     damageHandler::HitInfo hitInfo =
         masterSkill && !combo.isNil()
             ? damageHandler::HitInfo::from(masterSkill->onSkillComboEffect(target, combo))
@@ -503,7 +504,7 @@ void FlyObj::hitTarget(const Value& record, ObjectModel& target) {
         } else {
             info->record = Value();
         }
-        const Value force = record.get("force");
+        const Value& force = record.force;
         master->damageTo(&target, *info, force.isNil() ? forceDmg.truthy() : force.truthy(),
                          hitInfo);
     }

@@ -144,7 +144,7 @@ public:
     // onCollision, onCycle, onOver and their target records, by FlyTrigger (setTriggers alone
     // changes them); null and nil for none.
     std::array<std::shared_ptr<const FlyTriggerReads>, kFlyTriggerCount> triggers;
-    std::array<Value, kFlyTriggerCount> triggerTargets;
+    std::array<std::shared_ptr<const FlyTargetReads>, kFlyTriggerCount> triggerTargets;
     double colliderInterval = 0;
     double cycleDelay = 0;
     double cycleInterval = 0;
@@ -162,7 +162,7 @@ private:
     void updateFlight(double dtMs);
     void checkCollision(FlyTrigger which);
     void fireTrigger(FlyTrigger which, const finder::Units* hits);
-    void hitTarget(const Value& record, ObjectModel& target);
+    void hitTarget(const FlyTargetReads& record, ObjectModel& target);
     double screenEdge(bool rightEdge) const;
 };
 

@@ -30,7 +30,8 @@ struct Keys {
         noRotateAni{"noRotateAni"}, flyMode{"flyMode"}, flySpeed{"flySpeed"}, count{"count"},
         interval{"interval"}, findTarget{"findTarget"}, targetType{"targetType"},
         targetArgs{"targetArgs"}, pSkillId{"pSkillId"}, flyObjId{"flyObjId"}, delself{"delself"},
-        checkCollision{"checkCollision"};
+        checkCollision{"checkCollision"}, damage{"damage"}, addBuffs{"addBuffs"}, combo{"combo"},
+        force{"force"};
     Value triggers[kFlyTriggerCount] = {Value("onCollision"), Value("onCycle"), Value("onOver")};
     Value triggerTargets[kFlyTriggerCount] = {Value("onCollisionTarget"), Value("onCycleTarget"),
                                               Value("onOverTarget")};
@@ -116,8 +117,9 @@ std::shared_ptr<const FlyObjRow> readRow(const Value& id, const FlyObjRows::Trig
 
     for (size_t i = 0; i < kFlyTriggerCount; ++i) {
         const Value trigger = row.get(K.triggers[i]);
-        r->targets[i] = row.get(K.triggerTargets[i]);
-        r->anyTrigger = r->anyTrigger || !trigger.isNil() || !r->targets[i].isNil();
+        if (const Value target = row.get(K.triggerTargets[i]); !target.isNil())
+            r->targets[i] = std::make_shared<const FlyTargetReads>(target);
+        r->anyTrigger = r->anyTrigger || !trigger.isNil() || r->targets[i];
         if (!trigger.isNil()) r->triggers[i] = std::make_shared<const FlyTriggerReads>(trigger);
     }
     if (r->anyTrigger) r->defaultTriggers = defaults;  // only a row with a trigger reads them
@@ -154,6 +156,14 @@ std::shared_ptr<const FlyObjRow> FlyObjRows::find(const Value& id) {
     auto [it, added] = rows_.try_emplace(id);
     if (added) it->second = readRow(id, defaultTriggers_);
     return it->second;
+}
+
+FlyTargetReads::FlyTargetReads(const Value& target) : record(target) {
+    const Keys& K = keys();
+    damage = target.get(K.damage);
+    addBuffs = target.get(K.addBuffs);
+    combo = target.get(K.combo);
+    force = target.get(K.force);
 }
 
 FlyObjRows& flyObjRowsOf(Scene& scene) {

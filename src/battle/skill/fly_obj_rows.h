@@ -32,6 +32,14 @@ struct FlyTriggerReads {
     bool checkCollision = false;
 };
 
+// A trigger's target record (onCollisionTarget, onCycleTarget or onOverTarget) and the entries a
+// hit reads; a record that is no table hits nothing.
+struct FlyTargetReads {
+    explicit FlyTargetReads(const Value& record);
+    Value record;
+    Value damage, addBuffs, combo, force;
+};
+
 struct FlyObjRow {
     Value row;  // the design row, an empty table without one; read only
     bool useParent = false;
@@ -66,12 +74,12 @@ struct FlyObjRow {
     bool noRotateAni = false;
     double flySpeed = 0;
 
-    // Its triggers and their target records as the row gives them (null and nil where it gives
-    // none), and the default trigger of each, which a target record without its trigger gets
-    // (the scene's one set, shared by its rows; null for a row without triggers).
+    // Its triggers and their target records as the row gives them (null where it gives none),
+    // and the default trigger of each, which a target record without its trigger gets (the
+    // scene's one set, shared by its rows; null for a row without triggers).
     bool anyTrigger = false;
     std::array<std::shared_ptr<const FlyTriggerReads>, kFlyTriggerCount> triggers;
-    std::array<Value, kFlyTriggerCount> targets;
+    std::array<std::shared_ptr<const FlyTargetReads>, kFlyTriggerCount> targets;
     std::array<std::shared_ptr<const FlyTriggerReads>, kFlyTriggerCount> defaultTriggers;
     double cycleDelay = 0;
     int64_t cycleCount = 0;

@@ -21,7 +21,7 @@ using namespace battle_test;
 // Rows by group: 1-6 life and flight, 10-11 a blocking arrow, 20-21 an area, 30 a cycle, 40-41
 // the end trigger, 50 a wide area, 60-61 a parent and its children, 70-71 a "useParent" change,
 // 80-83 launches within the fly-object walks, 90 trigger actions, 91-92 box flights, 93 an aura, 94
-// a combo, 95 a hit of three times the skill's damage.
+// a combo, 95 a hit of three times the skill's damage, 96 a target record that is no table.
 constexpr std::string_view kFlyRows = R"({
     "1": {"aniRes": "arrow"},
     "2": {"aniRes": "arrow", "flyMode": 1},
@@ -71,7 +71,8 @@ constexpr std::string_view kFlyRows = R"({
            "onCollision": {"interval": 0}, "onCollisionTarget": {"damage": 1}},
     "93": {"addTo": 2, "pos": {"refer": 2, "offx": 30, "offy": 10}},
     "94": {"onCycle": {"count": 1}, "onCycleTarget": {"damage": 1, "combo": 3}},
-    "95": {"onCycle": {"count": 1}, "onCycleTarget": {"damage": 3}}
+    "95": {"onCycle": {"count": 1}, "onCycleTarget": {"damage": 3}},
+    "96": {"lifeInfo": {"lifeTime": 1500}, "onCycleTarget": 1}
 })";
 
 // The ticks after which a countdown of ms, lowered by every tick, is at 0 or below.
@@ -276,6 +277,15 @@ TEST_F(FlyObjTest, ACycleRunsAfterItsDelayForItsCountOnly) {
         EXPECT_LT(hits[i] * game::FRAME_TICK, expected[i] + 3 * game::FRAME_TICK);
     }
     EXPECT_EQ(ticksRun, ticksDown(4000));
+}
+
+// A target record without its trigger gets the default one; one that is no table hits nothing.
+TEST_F(FlyObjTest, ATargetRecordThatIsNoTableRunsTheDefaultTriggerAndHitsNothing) {
+    FlyObj* fly = launch(96, enemy);
+    ASSERT_NE(fly, nullptr);
+    EXPECT_NE(fly->triggers[static_cast<size_t>(battle::FlyTrigger::Cycle)], nullptr);
+    EXPECT_TRUE(run(*fly).empty());
+    EXPECT_EQ(ticksRun, ticksDown(1500));
 }
 
 TEST_F(FlyObjTest, TheEndCheckHitsWhoIsInTheBoxAndWasNotHitBefore) {

@@ -192,12 +192,11 @@ void walkUnits(const Scene& scene, Fn&& fn, bool includeRealDead = false,
 // The tick's rare steps, out of line so that the usual tick through runTick keeps its values in
 // registers.
 [[gnu::noinline]] void Scene::removeQueuedBuffs() {
-    std::vector<int64_t> queued;
-    queued.swap(needToDelBuffTb);
     // A buff's id is on its holder's list alone, so only the holder's list is searched, and only
     // where walkUnits would reach it: on the field, in a walked side's map, and not really dead.
+    // Nothing here calls out, so the queue is read in place and keeps its storage for the next.
     const int64_t first = getFirstFactionOrder();
-    for (int64_t id : queued) {
+    for (int64_t id : needToDelBuffTb) {
         BuffModel* buff = allBuffMap.erase(id);
         if (!buff) continue;
         ObjectModel* holder = buff->holder;
@@ -205,6 +204,7 @@ void walkUnits(const Scene& scene, Fn&& fn, bool includeRealDead = false,
                             getHerosMap(3 - first).find(holder->id) == holder;
         if (walked && !holder->isRealDeath()) std::erase(holder->buffs.buffIdTb, id);
     }
+    needToDelBuffTb.clear();
 }
 
 [[gnu::noinline]] void Scene::removeDeadUnits() {

@@ -156,6 +156,9 @@ void Scene::removeQueuedFlyObjsNow() {
         vproxy.notify("flyobjmanager", "onViewDelFlyObj", Value(fly->viewKey));
         fly->cleanAni();
     }
+    // The storage goes back to the queue unless the view calls above queued more.
+    queued.clear();
+    if (delFlyObjOrderTb.empty()) delFlyObjOrderTb.swap(queued);
 }
 
 namespace {

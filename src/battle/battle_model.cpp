@@ -59,7 +59,8 @@ void BattleModel::init(const Value& battleData, ViewProxy viewProxy, SceneLinks 
 void BattleModel::initScene() {
     if (!scene_ || started_) return;
     started_ = true;
-    scene_->init(battleData_, viewProxy_, links_);
+    // The record is the model's own copy and is not read again: the scene takes it over.
+    scene_->initTakingRecord(std::move(battleData_), viewProxy_, links_);
 }
 
 void BattleModel::update(double elapsedMs) {

@@ -106,7 +106,12 @@ Value Scene::scriptValue() const {
 // --- Start ---------------------------------------------------------------------------------------
 
 void Scene::init(const Value& battleData, ViewProxy viewProxy, SceneLinks links) {
-    data = battleData.isTable() ? battleData.deepCopy() : makeTable();
+    initTakingRecord(battleData.isTable() ? battleData.deepCopy() : makeTable(), viewProxy,
+                     std::move(links));
+}
+
+void Scene::initTakingRecord(Value battleData, ViewProxy viewProxy, SceneLinks links) {
+    data = battleData.isTable() ? std::move(battleData) : makeTable();
     readFirstFaction();
     links_ = std::move(links);
     myrandom.randomseed(seedOf(data.get("randSeed")));

@@ -75,6 +75,10 @@ public:
     // --- Life ----------------------------------------------------------------------------------
     // battleData is copied; the battle never writes to the caller's record.
     void init(const Value& battleData, ViewProxy viewProxy = ViewProxy(), SceneLinks links = {});
+    // init for a caller that hands over a deep copy of its own, which nothing else holds (the
+    // battle model's): the scene takes it as its data without copying it again.
+    void initTakingRecord(Value battleData, ViewProxy viewProxy = ViewProxy(),
+                          SceneLinks links = {});
     void update(double dtMs);
     // Called after every tick that ran (none once the battle has ended for good), with the
     // number of such ticks so far: a driver's window on each tick, whatever the frame rate.

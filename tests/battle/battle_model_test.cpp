@@ -265,6 +265,24 @@ TEST_F(BattleModelTest, DeveloperCodesExistOnlyInADeveloperBuild) {
 #endif
 }
 
+// The model copies the record at init; the scene's data is that copy, which neither a later
+// change of the caller's record reaches nor the battle's writes leave.
+TEST_F(BattleModelTest, TheCallersRecordIsCopiedAtInitAndNeverWritten) {
+    Value data = battleData(10, {heroCard(1, 1)}, {});
+    const std::string before = jsonEncode(data);
+    model.init(data, battle::ViewProxy(view), {&link, {}});
+    data.set("firstFaction", 2);
+    model.initScene();
+    battle::Scene& scene = *model.getScene();
+    EXPECT_EQ(scene.getFirstFactionOrder(), 1) << "the change after init is not the scene's";
+    stepUntil(scene, [&] { return scene.getObject(1) != nullptr; });
+    scene.getObject(1)->setMP(700);
+    data.set("firstFaction", Value());
+    EXPECT_EQ(jsonEncode(data), before);
+    EXPECT_NE(scene.data.getPath({"roleData", "cards", 1, 1}).tablePtr(),
+              data.getPath({"roleData", "cards", 1, 1}).tablePtr());
+}
+
 TEST_F(BattleModelTest, CleaningDropsTheScene) {
     start(battleData(10, {heroCard(1, 1)}, {}));
     stepUntil(*model.getScene(), [&] { return model.getScene()->getObject(1) != nullptr; });

@@ -72,10 +72,11 @@ ObjectModel::Motion::LoneAt loneAt(const ObjectModel& u, const ObjectModel& targ
     static thread_local std::vector<UnitId> crowd;
     crowd.clear();
     side.forEach([&](UnitId other, const ObjectModel* u) {
-        if (!u || u == &self || u->fight.curTarget != self.fight.curTarget || u->isAlreadyDead())
-            return;
+        if (!u || u == &self || u->fight.curTarget != self.fight.curTarget) return;
+        // The life last: most units of the side stand farther off.
         if (std::fabs(u->motion.curPos.x - self.motion.curPos.x) < game::BATTLE_NEARBY_CHECK_X &&
-            std::fabs(u->motion.curPos.y - self.motion.curPos.y) < game::BATTLE_NEARBY_CHECK_Y)
+            std::fabs(u->motion.curPos.y - self.motion.curPos.y) < game::BATTLE_NEARBY_CHECK_Y &&
+            !u->isAlreadyDead())
             crowd.push_back(other);
     });
     if (crowd.empty()) {

@@ -14,6 +14,10 @@ namespace battle {
 
 namespace {
 
+// The handlers' argument when the tick re-runs them: at namespace scope, so that the tick tests
+// no guard of a local static.
+const Value kNoArg;
+
 // The walk into the field at a round start, and the run on to the next enemies, in map pixels.
 constexpr double kInitWalk = 1200;
 constexpr double kMoveForwardWalk = 10000;
@@ -477,7 +481,6 @@ void ObjectModel::recheckState() {
     // changeState(std::nullopt, Value(true)) without its arguments: the handler's re-run.
     behaviour.lastState = behaviour.curState;
     if (!behaviour.curState) return;
-    static const Value kNoArg;
     if (const StateHandler handler = stateTable()[static_cast<size_t>(*behaviour.curState)].handler)
         (this->*handler)(false, kNoArg);
 }

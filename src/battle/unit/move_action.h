@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string_view>
@@ -20,9 +21,15 @@ namespace battle {
 
 enum class MoveType { linear, easeIn, easeOut, bezier };
 
-// A progress or share cut to four decimals.
+// A progress or share cut to four decimals. Above 0 the floor is the truncation, two
+// instructions where std::floor takes a dozen; 0, a negative and a huge or NaN value take
+// std::floor.
 inline double moveCut4(double v) {
-    return std::floor(v * 10000) / 10000;
+    const double scaled = v * 10000;
+    const double whole = scaled > 0 && scaled < 0x1p52
+                             ? static_cast<double>(static_cast<int64_t>(scaled))
+                             : std::floor(scaled);
+    return whole / 10000;
 }
 
 // "easeIn", "easeOut" and "bezier"; "linear" and any other name are linear.

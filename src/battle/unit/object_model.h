@@ -726,32 +726,21 @@ public:
         std::optional<NearPosInfo> curTargetNearPosInfo;
         Point curPosOnSkillStart{0, 0};
         int64_t curFaceToOnSkillStart = 1;
-        // The crowd check found nobody beside the unit at these counts (the scene's unit
-        // changes of its side, the side map's version) with this target and side; it answers
-        // so again until one of them changes.
+        // The crowd check found nobody beside the unit at this count (the scene's unit changes
+        // of its side plus the side map's version, each of which only grows) with this target
+        // and side; it answers so again until one of them changes. The first never matches.
         struct LoneAt {
-            uint64_t unitChanges;
-            uint64_t sideVersion;
-            UnitId targetId;
-            int64_t faction;
+            uint64_t changes = UINT64_MAX;
+            UnitId targetId = 0;
+            int64_t faction = 0;
             bool operator==(const LoneAt&) const = default;
         };
-        std::optional<LoneAt> crowdLoneAt;
+        LoneAt crowdLoneAt;
         // Move function objects that nothing holds any more, emptied, for the next moves.
         std::array<Ref<MoveFunc>, 2> spareMoveFuncs;
         // The last stopped move's action once nothing else holds it, stop test dropped, for
         // the next move to start over instead of a new allocation.
         std::shared_ptr<MoveAction> spareMoveAction;
-        // The stand's crowd check answered "stay" and wrote nothing at this sum of counts (the
-        // unit changes of every side and the side map's version, each of which only grows, so an
-        // equal sum means none moved) with this target and side; nothing it reads has changed
-        // while they hold, so the stand skips it until one does.
-        struct CrowdQuietAt {
-            uint64_t counts = 0;
-            UnitId targetId = 0;
-            int64_t faction = 0;
-        };
-        std::optional<CrowdQuietAt> crowdQuietAt;
     };
     Motion motion;
 

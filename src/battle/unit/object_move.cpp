@@ -1,5 +1,5 @@
-// Movement of a unit: its timed moves and height throws, walking speed, arrival, the crowd check,
-// and its place and facing.
+// Movement of a unit: its timed moves and height throws, walking speed, arrival, and its place
+// and facing.
 //
 // A move: any running move stops; a unit at the floor speed (0.00001 px/s or less) then does
 // nothing more. With keepInArea the goal is kept 120 px inside the battle area's edges and on the
@@ -215,64 +215,6 @@ void ObjectModel::setCurPos(Point p, bool relative) {
     } else {
         motion.curPos = p;
     }
-}
-
-std::optional<Point> ObjectModel::checkHasSelfForceObjNearby2() {
-    if (!fight.curTarget) return std::nullopt;
-    const ObjectModel& target = *fight.curTarget;
-    auto rowOf = [&](int64_t offset) {
-        return target.motion.curPos.y + static_cast<double>(offset * game::BATTLE_NEARBY_MOVE_OFFY);
-    };
-    if (motion.curTargetNearPosInfo && motion.curTargetNearPosInfo->targetId == target.id) {
-        if (std::fabs(motion.curPos.y - rowOf(motion.curTargetNearPosInfo->posId)) <
-            game::BATTLE_NEARBY_CHECK_Y)
-            return std::nullopt;
-    } else {
-        const IdMap<ObjectModel>& side = scene->getHerosMap(identity.faction);
-        // Nobody was beside the unit, and no place, target or life of a unit, nor the side,
-        // changed since: nobody is now. A death only takes a unit out of a crowd.
-        const ObjectModel::Motion::LoneAt lone{scene->unitChanges(identity.faction), side.version(),
-                                               target.id, identity.faction};
-        if (motion.crowdLoneAt == lone) return std::nullopt;
-        // One buffer for every check: nothing below checks again while it is filled.
-        static thread_local std::vector<UnitId> crowd;
-        crowd.clear();
-        side.forEach([&](UnitId other, const ObjectModel* u) {
-            if (!u || u == this || u->fight.curTarget != fight.curTarget || u->isAlreadyDead())
-                return;
-            if (std::fabs(u->motion.curPos.x - motion.curPos.x) < game::BATTLE_NEARBY_CHECK_X &&
-                std::fabs(u->motion.curPos.y - motion.curPos.y) < game::BATTLE_NEARBY_CHECK_Y)
-                crowd.push_back(other);
-        });
-        if (crowd.empty()) {
-            motion.crowdLoneAt = lone;
-            return std::nullopt;
-        }
-        // The rows handed out below change what the next checks of the crowd answer.
-        scene->countUnitChange(identity.faction);
-        crowd.push_back(id);
-        std::sort(crowd.begin(), crowd.end());
-        static constexpr int64_t kHigh[] = {0, -1, 1, -2, 2};
-        static constexpr int64_t kLow[] = {0, 1, -1, 2, -2};
-        const int64_t* offsets = target.motion.curPos.y > 400 ? kHigh : kLow;
-        size_t handed = 0;
-        for (UnitId crowdId : crowd) {
-            ObjectModel* u = crowdId == id ? this : side.find(crowdId);
-            if (!u || u->isAlreadyDead()) continue;
-            if (handed < 5) {
-                u->motion.curTargetNearPosInfo = NearPosInfo{target.id, offsets[handed++]};
-            } else {
-                u->motion.curTargetNearPosInfo.reset();
-            }
-        }
-        if (!motion.curTargetNearPosInfo || motion.curTargetNearPosInfo->targetId != target.id)
-            return std::nullopt;
-    }
-    const double dy = rowOf(motion.curTargetNearPosInfo->posId) - motion.curPos.y;
-    double dx = 0;
-    if (std::fabs(target.motion.curPos.x - motion.curPos.x) > game::BATTLE_NEARBY_CHECK_X)
-        dx = motion.curPos.x < target.motion.curPos.x ? -20 : 20;
-    return Point{dx, dy};
 }
 
 // --- Place and facing ----------------------------------------------------------------------------

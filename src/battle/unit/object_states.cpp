@@ -1,5 +1,7 @@
 // The behaviour states of a unit and its tick.
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "battle/buff/buff_model.h"
 #include "battle/gate/gate.h"
@@ -11,6 +13,10 @@
 namespace battle {
 
 namespace {
+
+// The handlers' argument when the tick re-runs them: at namespace scope, so that the tick tests
+// no guard of a local static.
+const Value kNoArg;
 
 // The walk into the field at a round start, and the run on to the next enemies, in map pixels.
 constexpr double kInitWalk = 1200;
@@ -36,33 +42,97 @@ MoveOptions stopAtObstacleAhead(ObjectModel& u) {
     return o;
 }
 
-// The counts that the crowd check's answer depends on, summed.
-uint64_t crowdCounts(const ObjectModel& u) {
-    const Scene& scene = *u.scene;
-    return scene.unitChanges(0) + scene.unitChanges(1) + scene.unitChanges(2) +
-           scene.getHerosMap(u.identity.faction).version();
+// The crowd check's rows around target: offset posId is posId * BATTLE_NEARBY_MOVE_OFFY below it.
+double rowY(const ObjectModel& target, int64_t posId) {
+    return target.motion.curPos.y + static_cast<double>(posId * game::BATTLE_NEARBY_MOVE_OFFY);
 }
 
-bool crowdStaysQuiet(const ObjectModel& u) {
-    const auto& at = u.motion.crowdQuietAt;
-    return at && u.fight.curTarget && at->targetId == u.fight.curTarget->id &&
-           at->faction == u.identity.faction && at->counts == crowdCounts(u);
+// The move of u onto its row, and 20 px farther from the target across while it stands more than
+// BATTLE_NEARBY_CHECK_X from it.
+Point moveToRow(const ObjectModel& u, const ObjectModel& target, int64_t posId) {
+    const double dy = rowY(target, posId) - u.motion.curPos.y;
+    double dx = 0;
+    if (std::fabs(target.motion.curPos.x - u.motion.curPos.x) > game::BATTLE_NEARBY_CHECK_X)
+        dx = u.motion.curPos.x < target.motion.curPos.x ? -20 : 20;
+    return Point{dx, dy};
+}
+
+// What the crowd check's walk of u's side reads besides u's target: the changes of the side's
+// units (place, target, life) and of its map.
+ObjectModel::Motion::LoneAt loneAt(const ObjectModel& u, const ObjectModel& target) {
+    const int64_t side = u.identity.faction;
+    return {u.scene->unitChanges(side) + u.scene->getHerosMap(side).version(), target.id, side};
+}
+
+// The crowd check past crowdStays: the move onto self's row around target, or else the walk for
+// the units of self's side that attack target, alive, beside self. With any, self and they take
+// the rows around the target in id order (the first five; the rest lose theirs), which counts a
+// change of the side; without, the answer is kept. Out of line, as the walk is rare.
+[[gnu::noinline]] std::optional<Point> walkCrowd(ObjectModel& self, const ObjectModel& target) {
+    if (const auto& row = self.motion.curTargetNearPosInfo; row && row->targetId == target.id)
+        return moveToRow(self, target, row->posId);
+    const IdMap<ObjectModel>& side = self.scene->getHerosMap(self.identity.faction);
+    // One buffer for every check: nothing below checks again while it is filled.
+    static thread_local std::vector<UnitId> crowd;
+    crowd.clear();
+    side.forEach([&](UnitId other, const ObjectModel* u) {
+        if (!u || u == &self || u->fight.curTarget != self.fight.curTarget) return;
+        // The life last: most units of the side stand farther off.
+        if (std::fabs(u->motion.curPos.x - self.motion.curPos.x) < game::BATTLE_NEARBY_CHECK_X &&
+            std::fabs(u->motion.curPos.y - self.motion.curPos.y) < game::BATTLE_NEARBY_CHECK_Y &&
+            !u->isAlreadyDead())
+            crowd.push_back(other);
+    });
+    if (crowd.empty()) {
+        self.motion.crowdLoneAt = loneAt(self, target);
+        return std::nullopt;
+    }
+    // The rows handed out below change what the next checks of the crowd answer.
+    self.scene->countUnitChange(self.identity.faction);
+    crowd.push_back(self.id);
+    std::sort(crowd.begin(), crowd.end());
+    static constexpr int64_t kHigh[] = {0, -1, 1, -2, 2};
+    static constexpr int64_t kLow[] = {0, 1, -1, 2, -2};
+    const int64_t* offsets = target.motion.curPos.y > 400 ? kHigh : kLow;
+    size_t handed = 0;
+    for (UnitId crowdId : crowd) {
+        ObjectModel* u = crowdId == self.id ? &self : side.find(crowdId);
+        if (!u || u->isAlreadyDead()) continue;
+        if (handed < 5) {
+            u->motion.curTargetNearPosInfo = ObjectModel::NearPosInfo{target.id, offsets[handed++]};
+        } else {
+            u->motion.curTargetNearPosInfo.reset();
+        }
+    }
+    const auto& row = self.motion.curTargetNearPosInfo;
+    if (!row || row->targetId != target.id) return std::nullopt;
+    return moveToRow(self, target, row->posId);
+}
+
+// The crowd check (ObjectModel::checkHasSelfForceObjNearby2) answers "stay" without a walk: no
+// target, the unit stands on the row it was given around the target, or nobody was beside the unit
+// and no place, target or life of a unit of its side, nor the side, changed since (a death only
+// takes a unit out of a crowd). Here, beside the stand function that asks it at each tick of a
+// cooldown, so that it is inlined there.
+bool crowdStays(const ObjectModel& u) {
+    if (!u.fight.curTarget) return true;
+    const ObjectModel& target = *u.fight.curTarget;
+    const std::optional<ObjectModel::NearPosInfo>& row = u.motion.curTargetNearPosInfo;
+    if (row && row->targetId == target.id)
+        return std::fabs(u.motion.curPos.y - rowY(target, row->posId)) <
+               game::BATTLE_NEARBY_CHECK_Y;
+    return u.motion.crowdLoneAt == loneAt(u, target);
 }
 
 // The stand's spread: a crowded attacker moves to its row around the target. Out of line, so
-// that a stand whose crowd stays quiet stays small.
+// that a stand whose crowd check answers "stay" stays small.
 [[gnu::noinline]] void spreadFromCrowd(ObjectModel& u) {
-    const uint64_t counts = u.fight.curTarget ? crowdCounts(u) : 0;
-    if (auto off = u.checkHasSelfForceObjNearby2()) {
+    if (auto off = walkCrowd(u, *u.fight.curTarget)) {
         MoveOptions spread;
         spread.checkStopFunc = [&u] { return u.checkAttackInterval(); };
         spread.lookAtTarget = false;
         spread.end2StandAni = true;
         u.setMoveByDis(std::nullopt, off->x, off->y, true, std::move(spread));
-    } else if (u.fight.curTarget && crowdCounts(u) == counts) {
-        // Handing out rows counts a change: only a check that wrote nothing is kept.
-        u.motion.crowdQuietAt =
-            ObjectModel::Motion::CrowdQuietAt{counts, u.fight.curTarget->id, u.identity.faction};
     }
 }
 
@@ -158,6 +228,11 @@ void ObjectModel::updateAtkIntervalCd(double dtMs) {
     }
 }
 
+std::optional<Point> ObjectModel::checkHasSelfForceObjNearby2() {
+    if (crowdStays(*this)) return std::nullopt;
+    return walkCrowd(*this, *fight.curTarget);
+}
+
 void ObjectModel::onStandState(bool, const Value& arg2) {
     if (isDeath()) return;
     fight.inSkillState = false;
@@ -188,8 +263,7 @@ void ObjectModel::onStandState(bool, const Value& arg2) {
         setUpdateFunc([this](double dt) {
             updateAtkIntervalCd(dt);
             // While the cooldown runs, crowded attackers of one target spread out.
-            if (!checkAttackInterval() && !isMoving() && !crowdStaysQuiet(*this))
-                spreadFromCrowd(*this);
+            if (!checkAttackInterval() && !isMoving() && !crowdStays(*this)) spreadFromCrowd(*this);
             return false;
         });
     }
@@ -407,7 +481,6 @@ void ObjectModel::recheckState() {
     // changeState(std::nullopt, Value(true)) without its arguments: the handler's re-run.
     behaviour.lastState = behaviour.curState;
     if (!behaviour.curState) return;
-    static const Value kNoArg;
     if (const StateHandler handler = stateTable()[static_cast<size_t>(*behaviour.curState)].handler)
         (this->*handler)(false, kNoArg);
 }

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "battle/battle_fixture.h"
 
 namespace {
@@ -34,6 +37,28 @@ TEST_F(MoveActionTest, ProgressIsCutToFourDecimals) {
         a.update(game::FRAME_TICK);
     EXPECT_EQ(a.curPer, 1);
     EXPECT_EQ(a.getCurPos(), (battle::Point{400, 0})) << "the goal itself at the end";
+}
+
+// The cut is floor(v * 10^4) / 10^4 bit for bit, the sign of a zero included.
+TEST(MoveCut4, IsTheFloorOfTenThousandTimesOverTenThousand) {
+    const double kNan = std::numeric_limits<double>::quiet_NaN();
+    const double cases[] = {0.0166666, 0.99999999, 1,
+                            0.00001,   0.00009999, 1e-300,
+                            0.0,       -0.0,       -1e-300,
+                            -0.25,     -0.00001,   0.3,
+                            1e12,      4.6e15,     -4.6e15,
+                            1e300,     kNan,       std::numeric_limits<double>::infinity()};
+    for (double v : cases) {
+        SCOPED_TRACE(v);
+        const double want = std::floor(v * 10000) / 10000;
+        const double got = battle::moveCut4(v);
+        if (std::isnan(want)) {
+            EXPECT_TRUE(std::isnan(got));
+        } else {
+            EXPECT_EQ(got, want);
+            EXPECT_EQ(std::signbit(got), std::signbit(want));
+        }
+    }
 }
 
 TEST_F(MoveActionTest, CurvesMapProgressToTheShareOfTheWay) {

@@ -291,6 +291,20 @@ TEST_F(UnitMoveTest, AKeptLoneAnswerEndsWhenAnotherAttackerComesBeside) {
          [](ObjectModel&, ObjectModel&, ObjectModel& third, ObjectModel&) {
              third.setHP(third.hp());
          }},
+        {"the unit walks up to it", none,
+         [](ObjectModel& lone, ObjectModel& other, ObjectModel&, ObjectModel&) {
+             lone.setCurPos({other.motion.curPos.x + 10, other.motion.curPos.y}, false);
+         }},
+        {"the unit takes the target of the unit beside", none,
+         [](ObjectModel& lone, ObjectModel&, ObjectModel& third, ObjectModel&) {
+             lone.setCurTarget(third.fight.curTarget);
+         }},
+        {"a new attacker of the target joins the side beside it", none,
+         [](ObjectModel& lone, ObjectModel&, ObjectModel&, ObjectModel& target) {
+             ObjectModel* joined = lone.gate->createRoleObjAndInit(4, heroCard(4, 1));
+             joined->motion.curPos = {lone.motion.curPos.x - 10, lone.motion.curPos.y};
+             joined->setCurTarget(&target);
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

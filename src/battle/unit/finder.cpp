@@ -262,10 +262,6 @@ Units randomPick(Scene& scene, Units& list, int64_t k, bool complete) {
 
 }  // namespace
 
-Caster casterOf(ObjectModel& unit) {
-    return {unit.scene, unit.identity.faction, unit.motion.curPos, &unit};
-}
-
 Caster getVirtualCaster(Scene& scene, int64_t faction, double x, double y) {
     return {&scene, faction, {x, y}, nullptr};
 }
@@ -420,18 +416,10 @@ ObjectModel* getNearestOne(const Caster& caster, std::optional<double> distance)
     ObjectModel* keeper = confused ? nullptr : caster.unit;
     const IdMap<ObjectModel>& others = caster.scene->getHerosMap(3 - caster.faction);
     using NearestAt = ObjectModel::Fight::NearestAt;
-    const NearestAt::Reads reads =
-        keeper ? NearestAt::Reads{caster.scene->unitChanges(3 - caster.faction),
-                                  others.version(),
-                                  caster.faction,
-                                  keeper->body.faceTo,
-                                  caster.curPos,
-                                  gate ? gate->getBattleAreaPosX(false) : 0,
-                                  gate ? gate->getBattleAreaPosX(true) : 0}
-               : NearestAt::Reads{};
     if (keeper) {
         const std::optional<NearestAt>& kept = keeper->fight.nearestAt;
-        if (kept && kept->reads == reads && (!kept->unit || choosable(*kept->unit, gate, false)))
+        if (kept && nearestReadsHold(caster, kept->reads) &&
+            (!kept->unit || choosable(*kept->unit, gate, false)))
             return withinDistance(kept->unit, kept->d);
     }
     // The distance first: a unit no nearer than the one found needs no choosable check, and one
@@ -461,7 +449,16 @@ ObjectModel* getNearestOne(const Caster& caster, std::optional<double> distance)
             if (u) consider(u);
         });
     }
-    if (keeper) keeper->fight.nearestAt = NearestAt{reads, found, d};
+    if (keeper) {
+        const NearestAt::Reads reads{caster.scene->unitChanges(3 - caster.faction),
+                                     others.version(),
+                                     caster.faction,
+                                     keeper->body.faceTo,
+                                     caster.curPos,
+                                     gate ? gate->getBattleAreaPosX(false) : 0,
+                                     gate ? gate->getBattleAreaPosX(true) : 0};
+        keeper->fight.nearestAt = NearestAt{reads, found, d};
+    }
     return withinDistance(found, d);
 }
 

@@ -140,9 +140,14 @@ struct Skill::RowCells {
         if (key == "awakePower") return &RowCells::awakePower;
         if (key == "fixPower") return &RowCells::fixPower;
         if (key == "power") return &RowCells::power;
+        if (key == "range") return &RowCells::range;
+        if (key == "interval") return &RowCells::interval;
+        if (key == "dmg2Mp") return &RowCells::dmg2Mp;
+        if (key == "addMp") return &RowCells::addMp;
         return nullptr;
     }
-    Value skillType, skillDamageType, orderIdx, addPower, awakePower, fixPower, power;
+    Value skillType, skillDamageType, orderIdx, addPower, awakePower, fixPower, power, range,
+        interval, dmg2Mp, addMp;
 };
 
 Skill::Skill(Scene* ownScene, ObjectModel* owner, int64_t skillId, int64_t skillLevel, Value cfg)
@@ -160,6 +165,7 @@ Skill::Skill(Scene* ownScene, ObjectModel* owner, int64_t skillId, int64_t skill
     if (const Value& o = cells.orderIdx; o.isIntegral()) orderIdx = o.asInt() == 5 ? 1 : o.asInt();
     realLevel = level;
     if (orderIdx) realLevel += maxSkillLevels(scene).get(*orderIdx).toInt(0);
+    readRowValues(cells);
 
     script_ = makeRef<SkillScript>(this);
     static const Symbol kSkill("skill"), kSkillId("skillId"), kSkillLevel("skillLevel"),
@@ -183,6 +189,7 @@ Skill::Skill(Bare, Scene* ownScene, ObjectModel* owner, int64_t skillId, Value c
       env(ownScene, owner) {
     static const std::shared_ptr<const Timeline> kNoNodes = std::make_shared<Timeline>();
     timeline = kNoNodes;
+    readRowValues(RowCells(skillCfg));
     script_ = makeRef<SkillScript>(this);
     env.set("skill", Value::object(Ref<RefCounted>(script_.get())));
     env.set("skillId", id);
@@ -190,6 +197,13 @@ Skill::Skill(Bare, Scene* ownScene, ObjectModel* owner, int64_t skillId, Value c
 
 Skill::~Skill() {
     static_cast<SkillScript*>(script_.get())->detach();
+}
+
+void Skill::readRowValues(const RowCells& cells) {
+    range_ = cells.range.toNumber(kDefaultRange);
+    endInterval_ = cells.interval.toNumber(0) * 1000;
+    dmg2Mp_ = cells.dmg2Mp.toNumber(0);
+    addMp_ = cells.addMp.toNumber(0);
 }
 
 void Skill::initSkillPowers(const RowCells& cells) {
@@ -448,12 +462,7 @@ void Skill::onSkillEnd() {
 void Skill::addMp() {
     if (!caster || addMpOver) return;
     addMpOver = true;
-    if (!addMp_) {
-        static const Value kAddMp("addMp");
-        addMp_ = skillCfg.getNumber(kAddMp, 0);
-    }
-    const double mp = *addMp_;
-    if (mp > 0) caster->resumeMp(mp, game::BATTLE_UI_SHOW.skillAddMp);
+    if (addMp_ > 0) caster->resumeMp(addMp_, game::BATTLE_UI_SHOW.skillAddMp);
 }
 
 // --- Firing a node -------------------------------------------------------------------------------
@@ -824,30 +833,6 @@ void Skill::createFlyObj(const Value& flyObjIds, ObjectModel* target, const Valu
 }
 
 // --- Values --------------------------------------------------------------------------------------
-
-double Skill::getRange() const {
-    if (!range_) {
-        static const Value kRange("range");
-        range_ = skillCfg.get(kRange).toNumber(kDefaultRange);
-    }
-    return *range_;
-}
-
-double Skill::getEndInterval() const {
-    if (!interval_) {
-        static const Value kInterval("interval");
-        interval_ = skillCfg.get(kInterval).toNumber(0) * 1000;
-    }
-    return *interval_;
-}
-
-double Skill::getDmg2Mp() const {
-    if (!dmg2Mp_) {
-        static const Value kDmg2Mp("dmg2Mp");
-        dmg2Mp_ = skillCfg.get(kDmg2Mp).toNumber(0);
-    }
-    return *dmg2Mp_;
-}
 
 bool Skill::isTargetingSkill() const {
     return skillCfg.get("isTargeting") == Value(1);

@@ -8,6 +8,7 @@
 
 #include "battle/battle_fixture.h"
 #include "battle/skill/skill.h"
+#include "config/tsv.h"
 
 namespace {
 
@@ -423,11 +424,10 @@ TEST_F(FightTest, OrdersThatAreRefused) {
 }
 
 TEST_F(FightTest, AnOrderEndsTheRunningAttackAndASecondWaitsItsTurn) {
+    // A pause after the main skill, in the design row before the unit's skills read it.
+    tsv::dataRow("skill", Value(1100)).set("interval", 1);
     ObjectModel& u = castingAttack();
     Skill* attack = u.fight.curSkill;
-    Skill* normal = u.getSkillBySkillId(1100);
-    normal->skillCfg = normal->skillCfg.deepCopy();  // its own row, not the shared design row
-    normal->skillCfg.set("interval", 1);
     u.setMP(u.mp());
     ASSERT_TRUE(u.toAttackWithSkill(1));
     EXPECT_TRUE(attack->isSkillOver()) << "the normal attack ends at once";

@@ -428,11 +428,11 @@ ObjectModel* getNearestOne(const Caster& caster, std::optional<double> distance)
     double d = 0;
     const ObjectModel* self = caster.unit;
     auto consider = [&](ObjectModel* u) {
-        if (self && u->id == self->id) return;
         const double dx = u->motion.curPos.x - caster.curPos.x;
         const double dy = u->motion.curPos.y - caster.curPos.y;
         double e = dx * dx + dy * dy;
         if (found && e - 1 >= d) return;
+        if (self && u->id == self->id) return;  // left out, whatever its distance
         if (self && self->isObjInFront(u)) e = std::max(0.0, e - 1);
         if ((!found || e < d) && choosable(*u, gate, false)) {
             found = u;

@@ -597,6 +597,8 @@ Value Skill::NodeReads::*readsMember(std::string_view key) {
 finder::Units& Skill::targetsOfNode(int64_t nodeId) {
     for (auto& [id, units] : allNodeTargets)
         if (id == nodeId) return units;
+    // Room for an entry per node at the first, so the list does not grow node by node.
+    if (allNodeTargets.empty()) allNodeTargets.reserve(getTimeline()->nodes.size());
     return allNodeTargets.emplace_back(nodeId, finder::Units{}).second;
 }
 

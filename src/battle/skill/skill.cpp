@@ -958,10 +958,18 @@ void PSkill::onTriggerPSkill() {
     onSkillEnd();
 }
 
+namespace {
+
+// level x addPower + fixPower, of the row's cells.
+double passiveAddVal(int64_t level, const Value& addPower, const Value& fixPower) {
+    return static_cast<double>(level) * addPower.toNumber(0) + fixPower.toNumber(0);
+}
+
+}  // namespace
+
 double PSkill::getPSkillAddVal() const {
     static const Value kAddPower("addPower"), kFixPower("fixPower");
-    return static_cast<double>(level) * skillCfg.get(kAddPower).toNumber(0) +
-           skillCfg.get(kFixPower).toNumber(0);
+    return passiveAddVal(level, skillCfg.get(kAddPower), skillCfg.get(kFixPower));
 }
 
 const Value& PSkill::haloKey() {
@@ -979,8 +987,20 @@ void PSkill::onHaloEffect() {
     if (!scene) return;
     if (!haloReads_) {
         HaloReads& r = haloReads_.emplace(HaloReads{});
-        r.effectTarget = skillCfg.getInt("pSkillEffectTarget", 1);
-        const Value effectArgs = skillCfg.get("pSkillEffectArgs");
+        // The halo's cells, taken in one walk over the row.
+        Value effectTarget, effectArgs, addPower, fixPower;
+        if (const Table* row = skillCfg.tablePtr())
+            row->forEach([&](const Value& key, const Value& v) {
+                if (!key.isString()) return;
+                const std::string_view k = key.asString();
+                Value* cell = k == "pSkillEffectTarget" ? &effectTarget
+                              : k == "pSkillEffectArgs" ? &effectArgs
+                              : k == "addPower"         ? &addPower
+                              : k == "fixPower"         ? &fixPower
+                                                        : nullptr;
+                if (cell) *cell = v;
+            });
+        r.effectTarget = effectTarget.toInt(1);
         if (effectArgs.isString()) {
             r.names.emplace_back(effectArgs.asString());
         } else if (const Table* list = effectArgs.tablePtr()) {
@@ -989,7 +1009,7 @@ void PSkill::onHaloEffect() {
                 if (name.isString()) r.names.emplace_back(name.asString());
             }
         }
-        r.value = getPSkillAddVal();
+        r.value = passiveAddVal(level, addPower, fixPower);
     }
     const HaloReads& reads = *haloReads_;
     const std::pair<std::optional<UnitId>, int64_t> mark{

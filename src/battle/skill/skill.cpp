@@ -132,19 +132,49 @@ struct Skill::RowCells {
             if (Value RowCells::*member = cellOf(key.asString())) this->*member = v;
         });
     }
+    // The member a row key fills, or null: by the key's length and a letter that tells the keys
+    // of that length apart, then one compare of the whole text (a row has many other keys).
     static Value RowCells::*cellOf(std::string_view key) {
-        if (key == "skillType") return &RowCells::skillType;
-        if (key == "skillDamageType") return &RowCells::skillDamageType;
-        if (key == "orderIdx") return &RowCells::orderIdx;
-        if (key == "addPower") return &RowCells::addPower;
-        if (key == "awakePower") return &RowCells::awakePower;
-        if (key == "fixPower") return &RowCells::fixPower;
-        if (key == "power") return &RowCells::power;
-        if (key == "range") return &RowCells::range;
-        if (key == "interval") return &RowCells::interval;
-        if (key == "dmg2Mp") return &RowCells::dmg2Mp;
-        if (key == "addMp") return &RowCells::addMp;
-        return nullptr;
+        using Member = Value RowCells::*;
+        auto is = [key](std::string_view name, Member member) -> Member {
+            return key == name ? member : nullptr;
+        };
+        switch (key.size()) {
+            case 5:
+                switch (key[0]) {
+                    case 'p':
+                        return is("power", &RowCells::power);
+                    case 'r':
+                        return is("range", &RowCells::range);
+                    case 'a':
+                        return is("addMp", &RowCells::addMp);
+                    default:
+                        return nullptr;
+                }
+            case 6:
+                return is("dmg2Mp", &RowCells::dmg2Mp);
+            case 8:
+                switch (key[0]) {
+                    case 'o':
+                        return is("orderIdx", &RowCells::orderIdx);
+                    case 'a':
+                        return is("addPower", &RowCells::addPower);
+                    case 'f':
+                        return is("fixPower", &RowCells::fixPower);
+                    case 'i':
+                        return is("interval", &RowCells::interval);
+                    default:
+                        return nullptr;
+                }
+            case 9:
+                return is("skillType", &RowCells::skillType);
+            case 10:
+                return is("awakePower", &RowCells::awakePower);
+            case 15:
+                return is("skillDamageType", &RowCells::skillDamageType);
+            default:
+                return nullptr;
+        }
     }
     Value skillType, skillDamageType, orderIdx, addPower, awakePower, fixPower, power, range,
         interval, dmg2Mp, addMp;

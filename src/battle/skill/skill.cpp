@@ -132,17 +132,52 @@ struct Skill::RowCells {
             if (Value RowCells::*member = cellOf(key.asString())) this->*member = v;
         });
     }
+    // The member a row key fills, or null: by the key's length and a letter that tells the keys
+    // of that length apart, then one compare of the whole text (a row has many other keys).
     static Value RowCells::*cellOf(std::string_view key) {
-        if (key == "skillType") return &RowCells::skillType;
-        if (key == "skillDamageType") return &RowCells::skillDamageType;
-        if (key == "orderIdx") return &RowCells::orderIdx;
-        if (key == "addPower") return &RowCells::addPower;
-        if (key == "awakePower") return &RowCells::awakePower;
-        if (key == "fixPower") return &RowCells::fixPower;
-        if (key == "power") return &RowCells::power;
-        return nullptr;
+        using Member = Value RowCells::*;
+        auto is = [key](std::string_view name, Member member) -> Member {
+            return key == name ? member : nullptr;
+        };
+        switch (key.size()) {
+            case 5:
+                switch (key[0]) {
+                    case 'p':
+                        return is("power", &RowCells::power);
+                    case 'r':
+                        return is("range", &RowCells::range);
+                    case 'a':
+                        return is("addMp", &RowCells::addMp);
+                    default:
+                        return nullptr;
+                }
+            case 6:
+                return is("dmg2Mp", &RowCells::dmg2Mp);
+            case 8:
+                switch (key[0]) {
+                    case 'o':
+                        return is("orderIdx", &RowCells::orderIdx);
+                    case 'a':
+                        return is("addPower", &RowCells::addPower);
+                    case 'f':
+                        return is("fixPower", &RowCells::fixPower);
+                    case 'i':
+                        return is("interval", &RowCells::interval);
+                    default:
+                        return nullptr;
+                }
+            case 9:
+                return is("skillType", &RowCells::skillType);
+            case 10:
+                return is("awakePower", &RowCells::awakePower);
+            case 15:
+                return is("skillDamageType", &RowCells::skillDamageType);
+            default:
+                return nullptr;
+        }
     }
-    Value skillType, skillDamageType, orderIdx, addPower, awakePower, fixPower, power;
+    Value skillType, skillDamageType, orderIdx, addPower, awakePower, fixPower, power, range,
+        interval, dmg2Mp, addMp;
 };
 
 Skill::Skill(Scene* ownScene, ObjectModel* owner, int64_t skillId, int64_t skillLevel, Value cfg)
@@ -160,6 +195,7 @@ Skill::Skill(Scene* ownScene, ObjectModel* owner, int64_t skillId, int64_t skill
     if (const Value& o = cells.orderIdx; o.isIntegral()) orderIdx = o.asInt() == 5 ? 1 : o.asInt();
     realLevel = level;
     if (orderIdx) realLevel += maxSkillLevels(scene).get(*orderIdx).toInt(0);
+    readRowValues(cells);
 
     script_ = makeRef<SkillScript>(this);
     static const Symbol kSkill("skill"), kSkillId("skillId"), kSkillLevel("skillLevel"),
@@ -183,6 +219,7 @@ Skill::Skill(Bare, Scene* ownScene, ObjectModel* owner, int64_t skillId, Value c
       env(ownScene, owner) {
     static const std::shared_ptr<const Timeline> kNoNodes = std::make_shared<Timeline>();
     timeline = kNoNodes;
+    readRowValues(RowCells(skillCfg));
     script_ = makeRef<SkillScript>(this);
     env.set("skill", Value::object(Ref<RefCounted>(script_.get())));
     env.set("skillId", id);
@@ -190,6 +227,13 @@ Skill::Skill(Bare, Scene* ownScene, ObjectModel* owner, int64_t skillId, Value c
 
 Skill::~Skill() {
     static_cast<SkillScript*>(script_.get())->detach();
+}
+
+void Skill::readRowValues(const RowCells& cells) {
+    range_ = cells.range.toNumber(kDefaultRange);
+    endInterval_ = cells.interval.toNumber(0) * 1000;
+    dmg2Mp_ = cells.dmg2Mp.toNumber(0);
+    addMp_ = cells.addMp.toNumber(0);
 }
 
 void Skill::initSkillPowers(const RowCells& cells) {
@@ -448,12 +492,7 @@ void Skill::onSkillEnd() {
 void Skill::addMp() {
     if (!caster || addMpOver) return;
     addMpOver = true;
-    if (!addMp_) {
-        static const Value kAddMp("addMp");
-        addMp_ = skillCfg.getNumber(kAddMp, 0);
-    }
-    const double mp = *addMp_;
-    if (mp > 0) caster->resumeMp(mp, game::BATTLE_UI_SHOW.skillAddMp);
+    if (addMp_ > 0) caster->resumeMp(addMp_, game::BATTLE_UI_SHOW.skillAddMp);
 }
 
 // --- Firing a node -------------------------------------------------------------------------------
@@ -588,6 +627,8 @@ Value Skill::NodeReads::*readsMember(std::string_view key) {
 finder::Units& Skill::targetsOfNode(int64_t nodeId) {
     for (auto& [id, units] : allNodeTargets)
         if (id == nodeId) return units;
+    // Room for an entry per node at the first, so the list does not grow node by node.
+    if (allNodeTargets.empty()) allNodeTargets.reserve(getTimeline()->nodes.size());
     return allNodeTargets.emplace_back(nodeId, finder::Units{}).second;
 }
 
@@ -825,30 +866,6 @@ void Skill::createFlyObj(const Value& flyObjIds, ObjectModel* target, const Valu
 
 // --- Values --------------------------------------------------------------------------------------
 
-double Skill::getRange() const {
-    if (!range_) {
-        static const Value kRange("range");
-        range_ = skillCfg.get(kRange).toNumber(kDefaultRange);
-    }
-    return *range_;
-}
-
-double Skill::getEndInterval() const {
-    if (!interval_) {
-        static const Value kInterval("interval");
-        interval_ = skillCfg.get(kInterval).toNumber(0) * 1000;
-    }
-    return *interval_;
-}
-
-double Skill::getDmg2Mp() const {
-    if (!dmg2Mp_) {
-        static const Value kDmg2Mp("dmg2Mp");
-        dmg2Mp_ = skillCfg.get(kDmg2Mp).toNumber(0);
-    }
-    return *dmg2Mp_;
-}
-
 bool Skill::isTargetingSkill() const {
     return skillCfg.get("isTargeting") == Value(1);
 }
@@ -971,10 +988,18 @@ void PSkill::onTriggerPSkill() {
     onSkillEnd();
 }
 
+namespace {
+
+// level x addPower + fixPower, of the row's cells.
+double passiveAddVal(int64_t level, const Value& addPower, const Value& fixPower) {
+    return static_cast<double>(level) * addPower.toNumber(0) + fixPower.toNumber(0);
+}
+
+}  // namespace
+
 double PSkill::getPSkillAddVal() const {
     static const Value kAddPower("addPower"), kFixPower("fixPower");
-    return static_cast<double>(level) * skillCfg.get(kAddPower).toNumber(0) +
-           skillCfg.get(kFixPower).toNumber(0);
+    return passiveAddVal(level, skillCfg.get(kAddPower), skillCfg.get(kFixPower));
 }
 
 const Value& PSkill::haloKey() {
@@ -992,8 +1017,20 @@ void PSkill::onHaloEffect() {
     if (!scene) return;
     if (!haloReads_) {
         HaloReads& r = haloReads_.emplace(HaloReads{});
-        r.effectTarget = skillCfg.getInt("pSkillEffectTarget", 1);
-        const Value effectArgs = skillCfg.get("pSkillEffectArgs");
+        // The halo's cells, taken in one walk over the row.
+        Value effectTarget, effectArgs, addPower, fixPower;
+        if (const Table* row = skillCfg.tablePtr())
+            row->forEach([&](const Value& key, const Value& v) {
+                if (!key.isString()) return;
+                const std::string_view k = key.asString();
+                Value* cell = k == "pSkillEffectTarget" ? &effectTarget
+                              : k == "pSkillEffectArgs" ? &effectArgs
+                              : k == "addPower"         ? &addPower
+                              : k == "fixPower"         ? &fixPower
+                                                        : nullptr;
+                if (cell) *cell = v;
+            });
+        r.effectTarget = effectTarget.toInt(1);
         if (effectArgs.isString()) {
             r.names.emplace_back(effectArgs.asString());
         } else if (const Table* list = effectArgs.tablePtr()) {
@@ -1002,7 +1039,7 @@ void PSkill::onHaloEffect() {
                 if (name.isString()) r.names.emplace_back(name.asString());
             }
         }
-        r.value = getPSkillAddVal();
+        r.value = passiveAddVal(level, addPower, fixPower);
     }
     const HaloReads& reads = *haloReads_;
     const std::pair<std::optional<UnitId>, int64_t> mark{

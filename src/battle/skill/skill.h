@@ -129,10 +129,10 @@ public:
     // Hook run at the end of every cast.
     virtual void onEnd2() {}
 
-    double getRange() const;  // read from the row once
+    double getRange() const { return range_; }
     // The attack pause after the skill, ms.
-    double getEndInterval() const;
-    double getDmg2Mp() const;
+    double getEndInterval() const { return endInterval_; }
+    double getDmg2Mp() const { return dmg2Mp_; }
     int64_t getSkillType() const { return skillType; }
     int64_t getSkillDamageType() const { return skillDamageType; }
     bool isTargetingSkill() const;
@@ -181,10 +181,9 @@ public:
     int64_t level;
     int64_t realLevel = 0;  // level plus the HERO_MAX_SKILL_CLEVEL entry of orderIdx
     Value skillCfg;
-    mutable std::optional<double> range_;     // getRange's reading of skillCfg
-    mutable std::optional<double> dmg2Mp_;    // getDmg2Mp's
-    mutable std::optional<double> interval_;  // getEndInterval's
-    std::optional<double> addMp_;             // the grant at the end of a cast, read once
+    // Read from the row at construction (a skill only reads its row): the getters' values and
+    // the grant at the end of a cast.
+    double range_ = 0, endInterval_ = 0, dmg2Mp_ = 0, addMp_ = 0;
     int64_t skillType = 0;
     int64_t skillDamageType = 1;
     std::optional<int64_t> orderIdx;  // 1 to 4; 5 reads as 1
@@ -226,6 +225,7 @@ private:
     // The cells of the row the constructor reads, taken in one walk over the row.
     struct RowCells;
     void initSkillPowers(const RowCells& cells);
+    void readRowValues(const RowCells& cells);
     // The scene's timeline for this skill and look, built on first use.
     std::shared_ptr<const Timeline> sharedTimeline() const;
     std::shared_ptr<const Timeline> buildTimeline() const;

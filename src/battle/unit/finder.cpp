@@ -262,10 +262,6 @@ Units randomPick(Scene& scene, Units& list, int64_t k, bool complete) {
 
 }  // namespace
 
-Caster casterOf(ObjectModel& unit) {
-    return {unit.scene, unit.identity.faction, unit.motion.curPos, &unit};
-}
-
 Caster getVirtualCaster(Scene& scene, int64_t faction, double x, double y) {
     return {&scene, faction, {x, y}, nullptr};
 }
@@ -420,18 +416,10 @@ ObjectModel* getNearestOne(const Caster& caster, std::optional<double> distance)
     ObjectModel* keeper = confused ? nullptr : caster.unit;
     const IdMap<ObjectModel>& others = caster.scene->getHerosMap(3 - caster.faction);
     using NearestAt = ObjectModel::Fight::NearestAt;
-    const NearestAt::Reads reads =
-        keeper ? NearestAt::Reads{caster.scene->unitChanges(3 - caster.faction),
-                                  others.version(),
-                                  caster.faction,
-                                  keeper->body.faceTo,
-                                  caster.curPos,
-                                  gate ? gate->getBattleAreaPosX(false) : 0,
-                                  gate ? gate->getBattleAreaPosX(true) : 0}
-               : NearestAt::Reads{};
     if (keeper) {
         const std::optional<NearestAt>& kept = keeper->fight.nearestAt;
-        if (kept && kept->reads == reads && (!kept->unit || choosable(*kept->unit, gate, false)))
+        if (kept && nearestReadsHold(caster, kept->reads) &&
+            (!kept->unit || choosable(*kept->unit, gate, false)))
             return withinDistance(kept->unit, kept->d);
     }
     // The distance first: a unit no nearer than the one found needs no choosable check, and one
@@ -440,11 +428,11 @@ ObjectModel* getNearestOne(const Caster& caster, std::optional<double> distance)
     double d = 0;
     const ObjectModel* self = caster.unit;
     auto consider = [&](ObjectModel* u) {
-        if (self && u->id == self->id) return;
         const double dx = u->motion.curPos.x - caster.curPos.x;
         const double dy = u->motion.curPos.y - caster.curPos.y;
         double e = dx * dx + dy * dy;
         if (found && e - 1 >= d) return;
+        if (self && u->id == self->id) return;  // left out, whatever its distance
         if (self && self->isObjInFront(u)) e = std::max(0.0, e - 1);
         if ((!found || e < d) && choosable(*u, gate, false)) {
             found = u;
@@ -461,7 +449,16 @@ ObjectModel* getNearestOne(const Caster& caster, std::optional<double> distance)
             if (u) consider(u);
         });
     }
-    if (keeper) keeper->fight.nearestAt = NearestAt{reads, found, d};
+    if (keeper) {
+        const NearestAt::Reads reads{caster.scene->unitChanges(3 - caster.faction),
+                                     others.version(),
+                                     caster.faction,
+                                     keeper->body.faceTo,
+                                     caster.curPos,
+                                     gate ? gate->getBattleAreaPosX(false) : 0,
+                                     gate ? gate->getBattleAreaPosX(true) : 0};
+        keeper->fight.nearestAt = NearestAt{reads, found, d};
+    }
     return withinDistance(found, d);
 }
 

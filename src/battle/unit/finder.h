@@ -23,6 +23,9 @@
 
 #include "base/value.h"
 #include "battle/forward.h"
+#include "battle/gate/gate.h"
+#include "battle/scene.h"
+#include "battle/unit/object_model.h"
 
 namespace battle::finder {
 
@@ -37,7 +40,9 @@ struct Caster {
 
 using Units = std::vector<ObjectModel*>;
 
-Caster casterOf(ObjectModel& unit);
+inline Caster casterOf(ObjectModel& unit) {
+    return {unit.scene, unit.identity.faction, unit.motion.curPos, &unit};
+}
 Caster getVirtualCaster(Scene& scene, int64_t faction, double x, double y);
 
 // The chosen units, possibly none. candidates, when given, is the candidate list; it is filtered
@@ -50,6 +55,22 @@ Units getNearest(const Caster& caster, std::optional<double> distance = std::nul
 // getNearest's unit, or null, without a list. A unit that is not confused keeps its answer
 // (ObjectModel::Fight::NearestAt) and searches again only once something the search read changed.
 ObjectModel* getNearestOne(const Caster& caster, std::optional<double> distance = std::nullopt);
+// The caster's search would read what it read when it kept its answer: tested field by field, the
+// count of the other side first, as that one moves most. Inline: every stand and move state asks.
+inline bool nearestReadsHold(const Caster& caster,
+                             const ObjectModel::Fight::NearestAt::Reads& reads) {
+    const Scene& scene = *caster.scene;
+    const int64_t other = 3 - caster.faction;
+    if (reads.unitChanges != scene.unitChanges(other) ||
+        reads.sideVersion != scene.getHerosMap(other).version() ||
+        reads.faction != caster.faction || reads.from != caster.curPos ||
+        reads.faceTo != (caster.unit ? caster.unit->body.faceTo : 0))
+        return false;
+    const Gate* gate = scene.gate.get();
+    return gate ? reads.areaLeft == gate->getBattleAreaPosX(false) &&
+                      reads.areaRight == gate->getBattleAreaPosX(true)
+                : reads.areaLeft == 0 && reads.areaRight == 0;
+}
 
 // A unit's value of a field or query of its whitelist (attrName, tag); nothing when it has none.
 std::optional<Value> unitMember(const ObjectModel& unit, std::string_view name);

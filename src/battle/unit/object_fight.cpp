@@ -76,39 +76,14 @@ std::vector<ObjectModel*> ObjectModel::getViewRangeTarget() const {
 
 namespace {
 
-// What finder::getNearestOne reads for the unit, built as it builds them.
-ObjectModel::Fight::NearestAt::Reads nearestReads(const ObjectModel& u) {
-    const Scene& scene = *u.scene;
-    const Gate* gate = scene.gate.get();
-    const int64_t other = 3 - u.identity.faction;
-    return {scene.unitChanges(other),
-            scene.getHerosMap(other).version(),
-            u.identity.faction,
-            u.body.faceTo,
-            u.motion.curPos,
-            gate ? gate->getBattleAreaPosX(false) : 0,
-            gate ? gate->getBattleAreaPosX(true) : 0};
-}
-
-// The last pass would come out the same and write nothing: the search reads the same (its count
-// of the other side first, as that one moves most), the unit is neither confused nor barred from
-// finding or casting, it has no taunter, the target it left still passes the drop test (and,
-// found by the search, can still be chosen), and the skill choice keeps the current skill.
-bool rangeTargetsHold(const ObjectModel& u) {
+// The last pass would come out the same and write nothing: the search reads the same, the unit is
+// neither confused nor barred from finding or casting, it has no taunter, the target it left
+// still passes the drop test (and, found by the search, can still be chosen), and the skill
+// choice keeps the current skill.
+bool rangeTargetsHold(ObjectModel& u) {
     const auto& at = u.fight.rangeTargetsAt;
-    if (!at || !u.scene) return false;
-    const Scene& scene = *u.scene;
-    const auto& r = at->reads;
-    const int64_t other = 3 - u.identity.faction;
-    if (r.unitChanges != scene.unitChanges(other) || r.faction != u.identity.faction ||
-        r.sideVersion != scene.getHerosMap(other).version() || r.from != u.motion.curPos ||
-        r.faceTo != u.body.faceTo)
-        return false;
-    const Gate* gate = scene.gate.get();
-    if (gate ? (r.areaLeft != gate->getBattleAreaPosX(false) ||
-                r.areaRight != gate->getBattleAreaPosX(true))
-             : (r.areaLeft != 0 || r.areaRight != 0))
-        return false;
+    if (!at || !u.scene || !finder::nearestReadsHold(finder::casterOf(u), at->reads)) return false;
+    const Gate* gate = u.scene->gate.get();
     const ObjectModel* t = u.fight.curTarget;
     if ((t ? t->id : 0) != at->targetId || u.fight.curSneerAtMeTarget) return false;
     if (u.hasSpecialState(Special::cantFindTarget) || u.hasSpecialState(Special::beConfused) ||
@@ -153,16 +128,15 @@ void ObjectModel::checkSkillRangeTargets() {
     // The nearest enemy within the skill's range, else the nearest one: either way the nearest,
     // found by one search.
     const bool confused = hasSpecialState(Special::beConfused);
-    // finder::casterOf(*this), made in place: every stand and move state asks.
-    const finder::Caster self{scene, identity.faction, motion.curPos, this};
-    ObjectModel* found = finder::getNearestOne(self);
+    ObjectModel* found = finder::getNearestOne(finder::casterOf(*this));
     if (found) setCurTarget(found);
     if (confused) {  // its search reads both sides
         fight.rangeTargetsAt.reset();
         return;
     }
+    // The search of a unit that is not confused kept what it read with its answer.
     fight.rangeTargetsAt = Fight::RangeTargetsAt{
-        nearestReads(*this), fight.curTarget ? fight.curTarget->id : 0, found != nullptr};
+        fight.nearestAt->reads, fight.curTarget ? fight.curTarget->id : 0, found != nullptr};
 }
 
 void ObjectModel::setCurTarget(ObjectModel* target) {

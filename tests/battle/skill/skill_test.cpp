@@ -409,6 +409,26 @@ TEST_F(SkillTest, LevelsAndTheDamageValue) {
         R"({"skillDmg"=6066,"skillId"=7500,"skillType"=2,"dmgType"=1,"skillPer"=0.80000000000000004,"weatherDmgAddPer"=1,"dmg2Mp"=0,"skillLevel"=10,"skillRealLevel"=30})");
 }
 
+// The row's reach, pause and MP share, read when the skill is made, and their defaults.
+TEST_F(SkillTest, TheReachThePauseAndTheMpShareOfTheRow) {
+    struct Case {
+        const char* row;
+        double range, endInterval, dmg2Mp;
+    };
+    const Case cases[] = {
+        {R"({"skillType": 0})", 150, 0, 0},
+        {R"({"skillType": 0, "range": 320, "interval": 1.5, "dmg2Mp": 0.25})", 320, 1500, 0.25},
+        {R"({"skillType": 0, "range": "far", "interval": true})", 150, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        const Skill s(&scene, caster, 7900, 1, json(c.row));
+        EXPECT_EQ(s.getRange(), c.range);
+        EXPECT_EQ(s.getEndInterval(), c.endInterval);
+        EXPECT_EQ(s.getDmg2Mp(), c.dmg2Mp);
+    }
+}
+
 TEST_F(SkillTest, ACastFiresItsNodesOnTheirTicksAndGrantsItsMpOnce) {
     Skill attack(&scene, caster, 7000, 1);
     const uint64_t before = scene.myrandom.draws();

@@ -8,6 +8,7 @@
 
 #include "battle/battle_fixture.h"
 #include "battle/skill/skill.h"
+#include "config/tsv.h"
 
 namespace {
 
@@ -206,6 +207,27 @@ TEST_F(FightTest, ARepeatedTargetCheckSeesEachChangeOfWhatItReads) {
         {"the battle area leaves the target out",
          [](ObjectModel& u, ObjectModel&, ObjectModel&) { u.scene->gate->battleArea.x = 700; },
          1002, 0},
+        // Behind at 99.998 (9999.6) against the target in front at 100 (counts 9999): turned
+        // round, the other way about.
+        {"the unit turns round, uncounted",
+         [](ObjectModel& u, ObjectModel&, ObjectModel& far) {
+             u.body.faceTo = 1;
+             far.motion.curPos = {500 - 99.998, 500};
+             u.checkSkillRangeTargets();
+             u.body.faceTo = -1;
+         },
+         1002, 0},
+        {"the right edge of the battle area takes in a nearer enemy",
+         [](ObjectModel& u, ObjectModel& near, ObjectModel& far) {
+             battle::Gate& gate = *u.scene->gate;
+             gate.battleArea.x = 0;
+             gate.battleArea.width = 550;
+             near.motion.curPos = {400, 500};
+             far.motion.curPos = {560, 500};
+             u.checkSkillRangeTargets();
+             gate.battleArea.width = 1000;
+         },
+         1002, 0},
         {"the target set elsewhere, uncounted",
          [](ObjectModel& u, ObjectModel&, ObjectModel& far) { u.fight.curTarget = &far; }, 1001, 0},
         {"the unit may not find a target",
@@ -402,11 +424,10 @@ TEST_F(FightTest, OrdersThatAreRefused) {
 }
 
 TEST_F(FightTest, AnOrderEndsTheRunningAttackAndASecondWaitsItsTurn) {
+    // A pause after the main skill, in the design row before the unit's skills read it.
+    tsv::dataRow("skill", Value(1100)).set("interval", 1);
     ObjectModel& u = castingAttack();
     Skill* attack = u.fight.curSkill;
-    Skill* normal = u.getSkillBySkillId(1100);
-    normal->skillCfg = normal->skillCfg.deepCopy();  // its own row, not the shared design row
-    normal->skillCfg.set("interval", 1);
     u.setMP(u.mp());
     ASSERT_TRUE(u.toAttackWithSkill(1));
     EXPECT_TRUE(attack->isSkillOver()) << "the normal attack ends at once";

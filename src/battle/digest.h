@@ -53,6 +53,17 @@ public:
                 h_ = ((x * kPrime) ^ b) * kPrime;
         }
     }
+    // addWord(a) then addWord(b), the same value, for a b that is mostly 0 (a height on the
+    // ground, an empty mp bar): for 0 the two steps are one multiply on the hash's chain, by the
+    // prime's square, instead of an xor and two multiplies.
+    void addWordThenMostlyZero(uint64_t a, uint64_t b) {
+        const uint64_t x = h_ ^ a;
+        if (b == 0) {
+            h_ = x * kPrimeSquared;
+            return;
+        }
+        h_ = ((x * kPrime) ^ b) * kPrime;
+    }
     void addInt(int64_t v) { addWord(static_cast<uint64_t>(v)); }
     void addDouble(double v) { addWord(std::bit_cast<uint64_t>(v)); }
     // A text of the state: its length, then its bytes eight to a word.

@@ -99,10 +99,10 @@ namespace {
         digest.addDouble(u->motion.curPos.x);
         digest.addWordThenMostlyZero(std::bit_cast<uint64_t>(u->motion.curPos.y),
                                      std::bit_cast<uint64_t>(u->motion.curHeight));
-        digest.addWordThenMostlyZero(std::bit_cast<uint64_t>(u->hpNow()),
-                                     std::bit_cast<uint64_t>(u->mpNow()));
         const auto& state = u->behaviour.curState;
-        digest.addInt(state ? static_cast<int64_t>(*state) : 255);
+        digest.addWordThenMostlyZeroThenSmall(std::bit_cast<uint64_t>(u->hpNow()),
+                                              std::bit_cast<uint64_t>(u->mpNow()),
+                                              state ? static_cast<uint64_t>(*state) : 255);
     });
     return digest;
 }

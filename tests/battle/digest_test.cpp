@@ -36,6 +36,14 @@ TEST(DigestTest, TwoWordsAtOnceHashAsTheTwoOneAfterTheOther) {
                     << "start " << start << ", a " << a << ", b " << b;
                 ASSERT_EQ(zero.value(), plain.value())
                     << "start " << start << ", a " << a << ", b " << b << " (mostly zero)";
+                // A third word, below 8 or not, after b (0 or not).
+                for (uint64_t c : {0, 1, 2, 5, 7, 8, 255}) {
+                    Digest three = startingAfter(start), plainThree = plain;
+                    three.addWordThenMostlyZeroThenSmall(a + start, b, c);
+                    plainThree.addWord(c);
+                    ASSERT_EQ(three.value(), plainThree.value())
+                        << "start " << start << ", a " << a << ", b " << b << ", c " << c;
+                }
             }
         }
     }

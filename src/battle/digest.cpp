@@ -97,12 +97,12 @@ namespace {
         digest.addWordThenSmall(static_cast<uint64_t>(id),
                                 static_cast<uint64_t>(u->identity.faction));
         digest.addDouble(u->motion.curPos.x);
-        digest.addDouble(u->motion.curPos.y);
-        digest.addDouble(u->motion.curHeight);
-        digest.addDouble(u->hpNow());
-        digest.addDouble(u->mpNow());
+        digest.addWordThenMostlyZero(std::bit_cast<uint64_t>(u->motion.curPos.y),
+                                     std::bit_cast<uint64_t>(u->motion.curHeight));
         const auto& state = u->behaviour.curState;
-        digest.addInt(state ? static_cast<int64_t>(*state) : 255);
+        digest.addWordThenMostlyZeroThenSmall(std::bit_cast<uint64_t>(u->hpNow()),
+                                              std::bit_cast<uint64_t>(u->mpNow()),
+                                              state ? static_cast<uint64_t>(*state) : 255);
     });
     return digest;
 }

@@ -53,6 +53,28 @@ public:
                 h_ = ((x * kPrime) ^ b) * kPrime;
         }
     }
+    // addWord(a) then addWord(b), the same value, for a b that is mostly 0 (a height on the
+    // ground, an empty mp bar): for 0 the two steps are one multiply on the hash's chain, by the
+    // prime's square, instead of an xor and two multiplies.
+    void addWordThenMostlyZero(uint64_t a, uint64_t b) {
+        const uint64_t x = h_ ^ a;
+        if (b == 0) {
+            h_ = x * kPrimeSquared;
+            return;
+        }
+        h_ = ((x * kPrime) ^ b) * kPrime;
+    }
+    // addWord(a), addWord(b) then addWord(s) for s below 8: with b 0, one multiply on the chain.
+    // With x = h ^ a and u = x * p * p, (u ^ s) * p = x * p^3 + (s - 2 (u & s)) * p, and u's low
+    // three bits are x's, p * p being 1 modulo 8.
+    void addWordThenMostlyZeroThenSmall(uint64_t a, uint64_t b, uint64_t s) {
+        const uint64_t x = h_ ^ a;
+        if (b == 0 && s < 8) {
+            h_ = x * kPrimeCubed + s * kPrime - (x & s) * (2 * kPrime);
+            return;
+        }
+        h_ = ((((x * kPrime) ^ b) * kPrime) ^ s) * kPrime;
+    }
     void addInt(int64_t v) { addWord(static_cast<uint64_t>(v)); }
     void addDouble(double v) { addWord(std::bit_cast<uint64_t>(v)); }
     // A text of the state: its length, then its bytes eight to a word.
@@ -89,6 +111,7 @@ private:
 
     static constexpr uint64_t kPrime = 1099511628211ull;
     static constexpr uint64_t kPrimeSquared = kPrime * kPrime;
+    static constexpr uint64_t kPrimeCubed = kPrimeSquared * kPrime;
     uint64_t h_ = 14695981039346656037ull;
 };
 

@@ -26,12 +26,24 @@ TEST(DigestTest, TwoWordsAtOnceHashAsTheTwoOneAfterTheOther) {
     for (uint64_t start = 0; start < 16; ++start) {
         for (uint64_t a : firsts) {
             for (uint64_t b : seconds) {
-                Digest fused = startingAfter(start), plain = startingAfter(start);
-                fused.addWordThenSmall(a + start, b);
+                Digest small = startingAfter(start), zero = startingAfter(start),
+                       plain = startingAfter(start);
+                small.addWordThenSmall(a + start, b);
+                zero.addWordThenMostlyZero(a + start, b);
                 plain.addWord(a + start);
                 plain.addWord(b);
-                ASSERT_EQ(fused.value(), plain.value())
+                ASSERT_EQ(small.value(), plain.value())
                     << "start " << start << ", a " << a << ", b " << b;
+                ASSERT_EQ(zero.value(), plain.value())
+                    << "start " << start << ", a " << a << ", b " << b << " (mostly zero)";
+                // A third word, below 8 or not, after b (0 or not).
+                for (uint64_t c : {0, 1, 2, 5, 7, 8, 255}) {
+                    Digest three = startingAfter(start), plainThree = plain;
+                    three.addWordThenMostlyZeroThenSmall(a + start, b, c);
+                    plainThree.addWord(c);
+                    ASSERT_EQ(three.value(), plainThree.value())
+                        << "start " << start << ", a " << a << ", b " << b << ", c " << c;
+                }
             }
         }
     }

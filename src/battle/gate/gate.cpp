@@ -461,6 +461,8 @@ void Gate::afterCreation(ObjectModel& unit, ObjectModel* skipHalo) {
     scene.allObjsDoFunc([&](ObjectModel& other) {
         if (&other != &unit && &other != skipHalo && !other.isAlreadyDead()) other.halohalo();
     });
+    // The event's record is made only for a battle that listens to it.
+    if (!scene.getEventManager().listened(BEventType::teamAddObj)) return;
     scene.onBattleEvent(
         BEventType::teamAddObj,
         makeMap(

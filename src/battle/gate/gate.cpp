@@ -285,10 +285,11 @@ void Gate::updateWaitingForRoles(double dt) {
 
 void Gate::checkBattleTime(double dt) {
     if (!battleStart) return;
-    battleLeftTime -= dt;
+    const double left = battleLeftTime - dt;
+    battleLeftTime = left;
     battleTick += dt;
     // Only a tick with something more to do makes a call, which is then the function's last.
-    if (scene.vproxy.hasView() || battleLeftTime <= 0 || haveIntervalSceneBuff) afterBattleTime(dt);
+    if (left <= 0 || haveIntervalSceneBuff || scene.vproxy.hasView()) afterBattleTime(dt);
 }
 
 void Gate::afterBattleTime(double dt) {

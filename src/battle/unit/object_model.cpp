@@ -507,11 +507,20 @@ void ObjectModel::objAttrsCorrect(const Value& settings) {
 
 // --- Events, special states, animation ---------------------------------------------------------
 
+namespace {
+
+// Out of line: the usual event, of a type no one listens to, then needs no stack frame.
+[[gnu::noinline]] void raiseSelfEvent(ObjectModel& unit, BEventManager& events,
+                                      BEventType eventType, const Value& args) {
+    events.triggerEvent(&unit, eventType, args.isNil() ? makeTable() : args);
+}
+
+}  // namespace
+
 void ObjectModel::onSelfEvent(BEventType eventType, const Value& args, bool force) {
     if (isDeath() && !force) return;
     BEventManager& events = scene->getEventManager();
-    if (!events.listened(eventType)) return;
-    events.triggerEvent(this, eventType, args.isNil() ? makeTable() : args);
+    if (events.listened(eventType)) raiseSelfEvent(*this, events, eventType, args);
 }
 
 void ObjectModel::addAttrChangeListener(std::string_view attr) {

@@ -513,13 +513,14 @@ void Gate::forceAttrFix(ObjectModel& unit) {
 }
 
 void Gate::fixAttrsBy(ObjectModel& unit, const Value& cfg) {
+    static const Value kPlayerMP("playerMP"), kDamageC("damageC"), kHpC("hpC"), kEnemyMP("enemyMP");
     if (!cfg.isTable()) return;
     if (unit.identity.faction == 1) {
-        if (cfg.getNumber("playerMP") > 0) unit.setMP(cfg.getNumber("playerMP"));
+        if (const double mp = cfg.getNumber(kPlayerMP); mp > 0) unit.setMP(mp);
         return;
     }
-    if (!cfg.get("damageC").isNil() || !cfg.get("hpC").isNil()) unit.objAttrsCorrect(cfg);
-    if (cfg.getNumber("enemyMP") > 0) unit.setMP(cfg.getNumber("enemyMP"));
+    if (!cfg.get(kDamageC).isNil() || !cfg.get(kHpC).isNil()) unit.objAttrsCorrect(cfg);
+    if (const double mp = cfg.getNumber(kEnemyMP); mp > 0) unit.setMP(mp);
 }
 
 // --- Battle area ---------------------------------------------------------------------------------

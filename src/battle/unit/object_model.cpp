@@ -83,21 +83,26 @@ std::optional<Point> pointOf(const Value& v) {
     return Point{x.asNumber(), y.asNumber()};
 }
 
-// The card row's skill lists: a single id is one list of one, a flat list the base list alone.
-std::vector<std::vector<int64_t>> skillLists(const Value& v) {
-    std::vector<std::vector<int64_t>> out;
-    if (v.isNumber()) {
-        out.push_back({v.toInt()});
-        return out;
-    }
-    const Table* t = v.tablePtr();
-    if (!t || t->length() == 0) return out;
-    if (!t->get(1).isTable()) {
-        out.push_back(intList(v));
-        return out;
-    }
-    t->forEachIndex([&](int64_t, const Value& list) { out.push_back(intList(list)); });
-    return out;
+// The slot list of the card row's skill lists: the base list with the variant of the skin
+// index over it, where the lists hold one (a 0 empties a slot). A single id is one list of one,
+// a flat list the base list alone.
+std::vector<int64_t> slotListOf(const Value& lists, int64_t skinIdx) {
+    if (lists.isNumber()) return {lists.toInt()};
+    const Table* t = lists.tablePtr();
+    if (!t || t->length() == 0) return {};
+    const Value first = t->get(1);
+    if (!first.isTable()) return intList(lists);
+    std::vector<int64_t> base = intList(first);
+    if (skinIdx <= 0) return base;
+    Value variant;  // the list at skinIdx, counted from 0, when the lists reach it
+    t->forEachIndex([&](int64_t i, const Value& list) {
+        if (i == skinIdx + 1) variant = list;
+    });
+    if (variant.isNil()) return base;
+    const std::vector<int64_t> over = intList(variant);
+    if (base.size() < over.size()) base.resize(over.size(), 0);
+    std::copy(over.begin(), over.end(), base.begin());
+    return base;
 }
 
 // The cells a unit's creation reads of its record and of its card rows, as keys made once.
@@ -304,14 +309,8 @@ void ObjectModel::initAttributes() {
 // --- Skill list --------------------------------------------------------------------------------
 
 void ObjectModel::initSkills() {
-    auto lists = skillLists(identity.cfg.get(creationKeys().skills));
-    std::vector<int64_t> base = lists.empty() ? std::vector<int64_t>{} : std::move(lists[0]);
-    if (identity.skinIdx != 0 && static_cast<size_t>(identity.skinIdx) < lists.size()) {
-        const std::vector<int64_t>& variant = lists[static_cast<size_t>(identity.skinIdx)];
-        if (base.size() < variant.size()) base.resize(variant.size(), 0);
-        for (size_t p = 0; p < variant.size(); ++p)
-            base[p] = variant[p];
-    }
+    const std::vector<int64_t> base =
+        slotListOf(identity.cfg.get(creationKeys().skills), identity.skinIdx);
     Value list(Table::make(base.size()));
     for (int64_t skillId : base)
         list.asTable().append(skillId);

@@ -1,12 +1,14 @@
 #include "battle/battle_config.h"
 
+#include "base/symbol.h"
 #include "config/tsv.h"
 #include "utils/easy/config.h"
 
 namespace battle::config {
 
 Value cardRow(const Value& cardId) {
-    return cardId.isNil() ? Value() : tsv::commonRow("card", cardId);
+    static const Symbol kCard("card");
+    return cardId.isNil() ? Value() : tsv::commonRow(kCard, cardId);
 }
 
 Value cardAttrRow(const Value& cardId, const Value& star) {
@@ -20,7 +22,8 @@ Value skinRow(const Value& skinId) {
 }
 
 Value instanceRow(const Value& sceneId) {
-    return sceneId.isNil() ? Value() : tsv::commonRow("instance", sceneId);
+    static const Symbol kInstance("instance");
+    return sceneId.isNil() ? Value() : tsv::commonRow(kInstance, sceneId);
 }
 
 Value setting(std::string_view name, const Value& def) {

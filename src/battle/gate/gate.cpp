@@ -285,10 +285,11 @@ void Gate::updateWaitingForRoles(double dt) {
 
 void Gate::checkBattleTime(double dt) {
     if (!battleStart) return;
-    battleLeftTime -= dt;
+    const double left = battleLeftTime - dt;
+    battleLeftTime = left;
     battleTick += dt;
     // Only a tick with something more to do makes a call, which is then the function's last.
-    if (scene.vproxy.hasView() || battleLeftTime <= 0 || haveIntervalSceneBuff) afterBattleTime(dt);
+    if (left <= 0 || haveIntervalSceneBuff || scene.vproxy.hasView()) afterBattleTime(dt);
 }
 
 void Gate::afterBattleTime(double dt) {
@@ -461,6 +462,8 @@ void Gate::afterCreation(ObjectModel& unit, ObjectModel* skipHalo) {
     scene.allObjsDoFunc([&](ObjectModel& other) {
         if (&other != &unit && &other != skipHalo && !other.isAlreadyDead()) other.halohalo();
     });
+    // The event's record is made only for a battle that listens to it.
+    if (!scene.getEventManager().listened(BEventType::teamAddObj)) return;
     scene.onBattleEvent(
         BEventType::teamAddObj,
         makeMap(
@@ -510,13 +513,14 @@ void Gate::forceAttrFix(ObjectModel& unit) {
 }
 
 void Gate::fixAttrsBy(ObjectModel& unit, const Value& cfg) {
+    static const Value kPlayerMP("playerMP"), kDamageC("damageC"), kHpC("hpC"), kEnemyMP("enemyMP");
     if (!cfg.isTable()) return;
     if (unit.identity.faction == 1) {
-        if (cfg.getNumber("playerMP") > 0) unit.setMP(cfg.getNumber("playerMP"));
+        if (const double mp = cfg.getNumber(kPlayerMP); mp > 0) unit.setMP(mp);
         return;
     }
-    if (!cfg.get("damageC").isNil() || !cfg.get("hpC").isNil()) unit.objAttrsCorrect(cfg);
-    if (cfg.getNumber("enemyMP") > 0) unit.setMP(cfg.getNumber("enemyMP"));
+    if (!cfg.get(kDamageC).isNil() || !cfg.get(kHpC).isNil()) unit.objAttrsCorrect(cfg);
+    if (const double mp = cfg.getNumber(kEnemyMP); mp > 0) unit.setMP(mp);
 }
 
 // --- Battle area ---------------------------------------------------------------------------------

@@ -146,9 +146,11 @@ public:
     std::string state = "init";
     std::string result;  // "win" or "fail" once the battle has ended
     std::optional<int64_t> gateStar;
+    // The round's time so far, its limit and what is left of it. The tick writes the first and
+    // the last: they are kept apart, as two stores the compiler does not pair into one.
+    double battleTick = 0;
     double battleTime = 180000;
     double battleLeftTime = 0;
-    double battleTick = 0;
     bool battleStart = false;
     bool gateRoundFightBegin = false;
     bool run2NextMap = false;

@@ -18,7 +18,8 @@ std::array<int64_t, 4> monsterSkillLevels(int64_t level, int64_t quality) {
 }
 
 bool MonsterModel::init(const Value& battleCard, const Value& summonData) {
-    Value record = battleCard.isTable() ? battleCard.deepCopy() : makeTable();
+    // Only the record's own cells are set below; what they hold is shared, as a hero's record.
+    Value record = battleCard.isTable() ? Value(battleCard.asTable().shallowCopy()) : makeTable();
     identity.isMonster = record.get("isMonster").truthy();
     identity.isBoss = record.get("isBoss").truthy();
     identity.isWorldBoss = record.get("isWorldBoss").truthy();

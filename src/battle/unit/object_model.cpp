@@ -21,40 +21,51 @@ namespace {
 constexpr std::string_view kTag = "[battle][unit]";
 
 // A number cell of a row, def when absent or not a number.
-double num(const Value& row, const char* key, double def) {
+double num(const Value& row, const Value& key, double def) {
     Value v = row.get(key);
     return v.isNumber() ? v.asNumber() : def;
 }
 
-int64_t whole(const Value& row, const char* key, int64_t def) {
+int64_t whole(const Value& row, const Value& key, int64_t def) {
     Value v = row.get(key);
     return v.isIntegral() ? v.asInt() : def;
 }
 
-// One value or a list of values, as a list of whole numbers (others left out).
-std::vector<int64_t> intList(const Value& v) {
-    std::vector<int64_t> out;
+// The entries a value counts as a list: one for a single value, a list's length.
+size_t listLength(const Value& v) {
+    if (const Table* t = v.tablePtr()) return t->length();
+    return v.isIntegral() ? 1 : 0;
+}
+
+// Appends one value or a list of values as whole numbers (others left out).
+void appendInts(std::vector<int64_t>& out, const Value& v) {
     if (v.isIntegral()) {
         out.push_back(v.asInt());
     } else if (const Table* t = v.tablePtr()) {
-        out.reserve(t->length());
         t->forEachIndex([&](int64_t, const Value& e) {
             if (e.isIntegral()) out.push_back(e.asInt());
         });
     }
+}
+
+std::vector<int64_t> intList(const Value& v) {
+    std::vector<int64_t> out;
+    out.reserve(listLength(v));
+    appendInts(out, v);
     return out;
 }
 
 // A [width, height] pair of a card row: missing is [80, 80], a single number n [n, 80], missing
 // entries 80; the first two cases are logged.
-std::array<double, 2> areaOf(const Value& row, const char* key, const Value& cardId) {
+std::array<double, 2> areaOf(const Value& row, const Value& key, const Value& cardId) {
     Value v = row.get(key);
     if (v.isNumber()) {
-        logf(LogLevel::Warn, kTag, "card {}: {} is a single number", cardId.describe(), key);
+        logf(LogLevel::Warn, kTag, "card {}: {} is a single number", cardId.describe(),
+             key.asString());
         return {v.asNumber(), 80};
     }
     if (!v.isTable()) {
-        logf(LogLevel::Warn, kTag, "card {}: no {}", cardId.describe(), key);
+        logf(LogLevel::Warn, kTag, "card {}: no {}", cardId.describe(), key.asString());
         return {80, 80};
     }
     return {v.get(1).toNumber(80), v.get(2).toNumber(80)};
@@ -72,21 +83,48 @@ std::optional<Point> pointOf(const Value& v) {
     return Point{x.asNumber(), y.asNumber()};
 }
 
-// The card row's skill lists: a single id is one list of one, a flat list the base list alone.
-std::vector<std::vector<int64_t>> skillLists(const Value& v) {
-    std::vector<std::vector<int64_t>> out;
-    if (v.isNumber()) {
-        out.push_back({v.toInt()});
-        return out;
-    }
-    const Table* t = v.tablePtr();
-    if (!t || t->length() == 0) return out;
-    if (!t->get(1).isTable()) {
-        out.push_back(intList(v));
-        return out;
-    }
-    t->forEachIndex([&](int64_t, const Value& list) { out.push_back(intList(list)); });
-    return out;
+// The slot list of the card row's skill lists: the base list with the variant of the skin
+// index over it, where the lists hold one (a 0 empties a slot). A single id is one list of one,
+// a flat list the base list alone.
+std::vector<int64_t> slotListOf(const Value& lists, int64_t skinIdx) {
+    if (lists.isNumber()) return {lists.toInt()};
+    const Table* t = lists.tablePtr();
+    if (!t || t->length() == 0) return {};
+    const Value first = t->get(1);
+    if (!first.isTable()) return intList(lists);
+    std::vector<int64_t> base = intList(first);
+    if (skinIdx <= 0) return base;
+    Value variant;  // the list at skinIdx, counted from 0, when the lists reach it
+    t->forEachIndex([&](int64_t i, const Value& list) {
+        if (i == skinIdx + 1) variant = list;
+    });
+    if (variant.isNil()) return base;
+    const std::vector<int64_t> over = intList(variant);
+    if (base.size() < over.size()) base.resize(over.size(), 0);
+    std::copy(over.begin(), over.end(), base.begin());
+    return base;
+}
+
+// The cells a unit's creation reads of its record and of its card rows, as keys made once.
+struct CreationKeys {
+    // The battle record (skills: also the card row).
+    Value cfgId{"cfgId"}, cardId{"cardId"}, star{"star"}, level{"level"}, isAwake{"isAwake"},
+        skin{"skin"}, quality{"quality"}, cp{"cp"}, isBoss{"isBoss"}, isWorldBoss{"isWorldBoss"},
+        isGuildBoss{"isGuildBoss"}, isMonster{"isMonster"}, faction{"faction"}, skills{"skills"},
+        posId{"posId"}, settledPos{"settledPos"}, dataTb{"dataTb"}, specialHp{"specialHp"},
+        specialHpNow{"specialHpNow"};
+    // The card row.
+    Value cardScale{"cardScale"}, cardAni{"cardAni"}, camp{"camp"}, classes{"classes"}, pos{"pos"},
+        sex{"sex"}, comboType{"comboType"}, bodyArea{"bodyArea"}, collisionArea{"collisionArea"},
+        speState{"speState"}, cantPassArea{"cantPassArea"};
+    // The card_attr row.
+    Value qualification{"qualification"}, realQuality{"realQuality"}, staggerTime{"staggerTime"},
+        originSkills{"originSkills"}, orderSkills{"orderSkills"};
+};
+
+const CreationKeys& creationKeys() {
+    static const CreationKeys keys;
+    return keys;
 }
 
 }  // namespace
@@ -143,17 +181,18 @@ Skill* ObjectModel::adoptSkill(std::unique_ptr<Skill> skill) {
 // --- Creation ----------------------------------------------------------------------------------
 
 bool ObjectModel::init(const Value& battleCard, const Value& summon) {
+    const CreationKeys& k = creationKeys();
     identity.data = battleCard;
     identity.summonData = summon;
-    identity.cfgId = battleCard.get("cfgId");
-    if (identity.cfgId.isNil()) identity.cfgId = battleCard.get("cardId");
+    identity.cfgId = battleCard.get(k.cfgId);
+    if (identity.cfgId.isNil()) identity.cfgId = battleCard.get(k.cardId);
     identity.cardId = identity.cfgId;
-    identity.star = whole(battleCard, "star", 1);
-    identity.level = whole(battleCard, "level", 1);
-    identity.isAwake = battleCard.get("isAwake").truthy();
-    identity.skinId = whole(battleCard, "skin", 0);
-    identity.quality = whole(battleCard, "quality", 1);
-    identity.cp = battleCard.get("cp").toNumber(0);
+    identity.star = whole(battleCard, k.star, 1);
+    identity.level = whole(battleCard, k.level, 1);
+    identity.isAwake = battleCard.get(k.isAwake).truthy();
+    identity.skinId = whole(battleCard, k.skin, 0);
+    identity.quality = whole(battleCard, k.quality, 1);
+    identity.cp = battleCard.get(k.cp).toNumber(0);
 
     Value row = config::cardRow(identity.cfgId);
     if (!row.isTable()) {
@@ -169,17 +208,17 @@ bool ObjectModel::init(const Value& battleCard, const Value& summon) {
     }
     identity.attrCfg = attrRow;
 
-    identity.isBoss = battleCard.get("isBoss").truthy();
-    identity.isWorldBoss = battleCard.get("isWorldBoss").truthy();
-    identity.isGuildBoss = battleCard.get("isGuildBoss").truthy();
-    identity.isMonster = battleCard.get("isMonster").truthy();
-    body.orgCardScale = num(identity.cfg, "cardScale", 1);
+    identity.isBoss = battleCard.get(k.isBoss).truthy();
+    identity.isWorldBoss = battleCard.get(k.isWorldBoss).truthy();
+    identity.isGuildBoss = battleCard.get(k.isGuildBoss).truthy();
+    identity.isMonster = battleCard.get(k.isMonster).truthy();
+    body.orgCardScale = num(identity.cfg, k.cardScale, 1);
     if (identity.isBoss)
         body.orgCardScale *= config::setting("HERO_BOSS_BATTLE_SCALE", Value(1.1)).toNumber(1.1);
-    identity.qualification = num(identity.attrCfg, "qualification", 0);
-    identity.realQuality = num(identity.attrCfg, "realQuality", 0);
+    identity.qualification = num(identity.attrCfg, k.qualification, 0);
+    identity.realQuality = num(identity.attrCfg, k.realQuality, 0);
 
-    identity.name = identity.cfg.getString("cardAni");
+    identity.name = identity.cfg.getString(k.cardAni);
     identity.aniName = identity.name;
     if (identity.skinId != 0) {
         Value skin = config::skinRow(Value(identity.skinId));
@@ -192,18 +231,18 @@ bool ObjectModel::init(const Value& battleCard, const Value& summon) {
         return false;
     }
 
-    identity.camp = whole(identity.cfg, "camp", 1);
-    identity.classes = whole(identity.cfg, "classes", 1);
-    identity.teamPos = whole(identity.cfg, "pos", 1);
-    identity.sex = whole(identity.cfg, "sex", 1);
-    identity.comboTypes = intList(identity.cfg.get("comboType"));
+    identity.camp = whole(identity.cfg, k.camp, 1);
+    identity.classes = whole(identity.cfg, k.classes, 1);
+    identity.teamPos = whole(identity.cfg, k.pos, 1);
+    identity.sex = whole(identity.cfg, k.sex, 1);
+    identity.comboTypes = intList(identity.cfg.get(k.comboType));
 
-    identity.faction = whole(battleCard, "faction", 1);
+    identity.faction = whole(battleCard, k.faction, 1);
     body.faceTo = identity.faction == 1 ? 1 : -1;
     fight.curAtkIntervalCd = 0;
 
-    body.bodyArea = areaOf(identity.cfg, "bodyArea", identity.cfgId);
-    body.collisionArea = areaOf(identity.cfg, "collisionArea", identity.cfgId);
+    body.bodyArea = areaOf(identity.cfg, k.bodyArea, identity.cfgId);
+    body.collisionArea = areaOf(identity.cfg, k.collisionArea, identity.cfgId);
     body.bodyWidth = body.bodyArea[0] * body.scale;
     body.bodyHeight = body.bodyArea[1] * body.scale;
     body.specialPosY = {body.bodyHeight, body.bodyHeight / 2, 0};
@@ -215,12 +254,12 @@ bool ObjectModel::init(const Value& battleCard, const Value& summon) {
     setBattlePos();
     initAttributes();
 
-    slots.skillLevels = battleCard.get("skills");
+    slots.skillLevels = battleCard.get(k.skills);
     if (!slots.skillLevels.isTable()) slots.skillLevels = makeTable();
     initSkills();
 
-    identity.staggerTime = num(identity.attrCfg, "staggerTime", 0);
-    Value speState = identity.cfg.get("speState");
+    identity.staggerTime = num(identity.attrCfg, k.staggerTime, 0);
+    Value speState = identity.cfg.get(k.speState);
     if (speState.isString()) {
         initSpecialState(speState.asString());
     } else if (const Table* t = speState.tablePtr()) {
@@ -228,7 +267,7 @@ bool ObjectModel::init(const Value& battleCard, const Value& summon) {
             if (s.isString()) initSpecialState(s.asString());
         });
     }
-    if (Value area = identity.cfg.get("cantPassArea"); area.isTable())
+    if (Value area = identity.cfg.get(k.cantPassArea); area.isTable())
         body.cantPassArea = std::array<double, 2>{area.get(1).toNumber(0), area.get(2).toNumber(0)};
 
     body.viewKey = scene->newViewKey(id);
@@ -247,9 +286,9 @@ void ObjectModel::setBattlePos() {
     if (gate && gate->battleAreaPosArgs.useObjIdAsPosId) {
         motion.posId = idPos;
     } else {
-        motion.posId = whole(identity.data, "posId", idPos);
+        motion.posId = whole(identity.data, creationKeys().posId, idPos);
     }
-    motion.settledPos = pointOf(identity.data.get("settledPos"));
+    motion.settledPos = pointOf(identity.data.get(creationKeys().settledPos));
     motion.curPos =
         gate ? gate->getObjBattleAreaInitPos(identity.faction, motion.posId, motion.settledPos)
              : Point{0, 0};
@@ -257,11 +296,12 @@ void ObjectModel::setBattlePos() {
 }
 
 void ObjectModel::initAttributes() {
-    attrs.setOriginCalcTbs(identity.data.get("dataTb"));
+    const CreationKeys& k = creationKeys();
+    attrs.setOriginCalcTbs(identity.data.get(k.dataTb));
     if ((identity.isWorldBoss || identity.isGuildBoss) &&
-        identity.data.get("specialHp").isNumber()) {
-        life.specialHp = identity.data.getNumber("specialHp");
-        life.specialHpNow = std::min(identity.data.getNumber("specialHpNow"), life.specialHp);
+        identity.data.get(k.specialHp).isNumber()) {
+        life.specialHp = identity.data.getNumber(k.specialHp);
+        life.specialHpNow = std::min(identity.data.getNumber(k.specialHpNow), life.specialHp);
     }
     if (hpNow() <= 0) logf(LogLevel::Warn, kTag, "unit {} starts with no HP", id);
 }
@@ -269,14 +309,8 @@ void ObjectModel::initAttributes() {
 // --- Skill list --------------------------------------------------------------------------------
 
 void ObjectModel::initSkills() {
-    auto lists = skillLists(identity.cfg.get("skills"));
-    std::vector<int64_t> base = lists.empty() ? std::vector<int64_t>{} : std::move(lists[0]);
-    if (identity.skinIdx != 0 && static_cast<size_t>(identity.skinIdx) < lists.size()) {
-        const std::vector<int64_t>& variant = lists[static_cast<size_t>(identity.skinIdx)];
-        if (base.size() < variant.size()) base.resize(variant.size(), 0);
-        for (size_t p = 0; p < variant.size(); ++p)
-            base[p] = variant[p];
-    }
+    const std::vector<int64_t> base =
+        slotListOf(identity.cfg.get(creationKeys().skills), identity.skinIdx);
     Value list(Table::make(base.size()));
     for (int64_t skillId : base)
         list.asTable().append(skillId);
@@ -294,14 +328,35 @@ void ObjectModel::initSkills() {
     }
 }
 
+namespace {
+
+// The cells of a skill row that the slot list reads, found in one pass over the row.
+struct SlotCells {
+    explicit SlotCells(const Table& row) {
+        row.forEach([this](const Value& key, const Value& v) {
+            if (!key.isString()) return;
+            const std::string_view name = key.asString();
+            if (name == "skillType")
+                skillType = v.toInt(0);
+            else if (name == "star7Skill")
+                star7Skill = v;
+            else if (name == "pSkillAttachIds")
+                attachIds = v;
+        });
+    }
+    int64_t skillType = 0;
+    Value star7Skill, attachIds;
+};
+
+}  // namespace
+
 void ObjectModel::setSkills(const Value& slotList) {
     const Table* t = slotList.tablePtr();
     if (!t) return;
     std::vector<std::pair<int64_t, int64_t>> passives;  // (id, level)
-    static const Value kSkillType("skillType"), kStar7Skill("star7Skill"),
-        kPSkillAttachIds("pSkillAttachIds");
-    const Value skillTable = tsv::data("skill");  // its rows looked up below
+    const Value skillTable = tsv::data("skill");        // its rows looked up below
     const size_t n = t->length();
+    skillStore_.reserve(skillStore_.size() + n);
     for (size_t p = 1; p <= n; ++p) {
         const int64_t listed = t->get(static_cast<int64_t>(p)).toInt(0);
         if (listed == 0) continue;
@@ -314,12 +369,13 @@ void ObjectModel::setSkills(const Value& slotList) {
         }
         // The design row itself: a skill only reads it.
         const Value row = skillTable.get(Value(listed));
-        if (!row.isTable()) continue;
-        if (!Skill::isPassiveSkillType(row.getInt(kSkillType, 0))) {
+        const Table* cells = row.tablePtr();
+        if (!cells) continue;
+        const SlotCells read(*cells);
+        if (!Skill::isPassiveSkillType(read.skillType)) {
             int64_t used = listed;
-            Value star7 = row.get(kStar7Skill);
-            if (identity.star >= 7 && star7.isIntegral() && star7.asInt() != 0)
-                used = star7.asInt();
+            if (identity.star >= 7 && read.star7Skill.isIntegral() && read.star7Skill.asInt() != 0)
+                used = read.star7Skill.asInt();
             Skill* s = adoptSkill(std::make_unique<Skill>(scene, this, used, skillLevelOf, row));
             slots.skills[used] = s;
             slots.skillIdx2IdTb[slot] = used;
@@ -327,7 +383,7 @@ void ObjectModel::setSkills(const Value& slotList) {
         } else {
             passives.emplace_back(listed, skillLevelOf);
         }
-        for (int64_t attached : intList(row.get(kPSkillAttachIds)))
+        for (int64_t attached : intList(read.attachIds))
             passives.emplace_back(attached, skillLevelOf);
     }
     for (const auto& [pid, plevel] : passives) {
@@ -339,15 +395,19 @@ void ObjectModel::setSkills(const Value& slotList) {
 }
 
 void ObjectModel::updateSkillsOrder() {
-    std::vector<int64_t> origin = intList(identity.attrCfg.get("originSkills"));
-    std::vector<int64_t> order = intList(identity.attrCfg.get("orderSkills"));
-    if (origin.empty() || order.empty())
+    const CreationKeys& k = creationKeys();
+    const Value origin = identity.attrCfg.get(k.originSkills);
+    const Value order = identity.attrCfg.get(k.orderSkills);
+    std::vector<int64_t> skillsOrder;
+    skillsOrder.reserve(listLength(origin) + listLength(order));
+    appendInts(skillsOrder, origin);
+    const size_t startCount = skillsOrder.size();
+    appendInts(skillsOrder, order);
+    if (startCount == 0 || skillsOrder.size() == startCount)
         logf(LogLevel::Info, kTag, "card {}: empty originSkills or orderSkills",
              identity.cfgId.describe());
-    slots.startSkillsCount = static_cast<int64_t>(origin.size());
-    origin.reserve(origin.size() + order.size());
-    origin.insert(origin.end(), order.begin(), order.end());
-    slots.skillsOrder = std::move(origin);
+    slots.startSkillsCount = static_cast<int64_t>(startCount);
+    slots.skillsOrder = std::move(skillsOrder);
     slots.orderSkillsValid = false;
 }
 
@@ -446,22 +506,41 @@ void ObjectModel::objAttrsCorrect(const Value& settings) {
 
 // --- Events, special states, animation ---------------------------------------------------------
 
+namespace {
+
+// Out of line: the usual event, of a type no one listens to, then needs no stack frame.
+[[gnu::noinline]] void raiseSelfEvent(ObjectModel& unit, BEventManager& events,
+                                      BEventType eventType, const Value& args) {
+    events.triggerEvent(&unit, eventType, args.isNil() ? makeTable() : args);
+}
+
+}  // namespace
+
 void ObjectModel::onSelfEvent(BEventType eventType, const Value& args, bool force) {
     if (isDeath() && !force) return;
     BEventManager& events = scene->getEventManager();
-    if (!events.listened(eventType)) return;
-    events.triggerEvent(this, eventType, args.isNil() ? makeTable() : args);
+    if (events.listened(eventType)) raiseSelfEvent(*this, events, eventType, args);
 }
 
 void ObjectModel::addAttrChangeListener(std::string_view attr) {
     buffs.attrListeners.emplace(attr);
 }
 
-void ObjectModel::onAttrChange(std::string_view attr, double cur, double old, double max) {
-    if (!buffs.attrListeners.contains(attr)) return;
-    scene->getEventManager().triggerEvent(
-        this, BEventType::objAttrChange,
+namespace {
+
+// Out of line: the usual change, of an attribute no one listens to, then needs no stack frame.
+[[gnu::noinline]] void raiseAttrChange(ObjectModel& unit, std::string_view attr, double cur,
+                                       double old, double max) {
+    if (!unit.buffs.attrListeners.contains(attr)) return;
+    unit.scene->getEventManager().triggerEvent(
+        &unit, BEventType::objAttrChange,
         makeMap({{"attrType", Value(attr)}, {"curVal", cur}, {"oldVal", old}, {"maxVal", max}}));
+}
+
+}  // namespace
+
+void ObjectModel::onAttrChange(std::string_view attr, double cur, double old, double max) {
+    if (!buffs.attrListeners.empty()) raiseAttrChange(*this, attr, cur, old, max);
 }
 
 namespace {

@@ -58,6 +58,12 @@ TEST_F(MonsterSummonTest, AMonsterTakesItsSkillLevelsAndAWorldBossItsPlace) {
     ASSERT_NE(dynamic_cast<battle::MonsterModel*>(m), nullptr);
     EXPECT_EQ(canonicalText(m->identity.data.get("skills")), canonicalText(json("[50,50,30,0]")));
     EXPECT_EQ(m->slots.skillLevel[0], 50) << "the levels the unit's skills were made at";
+    // The monster's record is its own: the battle record keeps its cells.
+    const Value given = scene.gate->data.getPath({"roleData2", "cards", 1, 1001});
+    ASSERT_TRUE(given.isTable());
+    EXPECT_NE(given, m->identity.data);
+    EXPECT_EQ(canonicalText(given.get("skills")), canonicalText(json("[9,9,9,9]")));
+    EXPECT_TRUE(given.get("specialHp").isNil());
     ObjectModel* b = scene.getObject(1002);
     EXPECT_EQ(b->motion.curPos, (battle::Point{1224, 320}));
     EXPECT_TRUE(b->identity.isWorldBoss);

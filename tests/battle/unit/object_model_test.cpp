@@ -10,6 +10,7 @@
 
 #include "battle/battle_fixture.h"
 #include "battle/skill/skill.h"
+#include "config/tsv.h"
 
 namespace {
 
@@ -85,6 +86,55 @@ TEST_F(UnitTest, TheSkillListFollowsStarsSkinsAndLevels) {
         EXPECT_EQ(passives, c.passives);
         EXPECT_EQ(u->identity.aniName, c.aniName);
         EXPECT_EQ(u->slots.skills.size(), c.slots.size());
+    }
+}
+
+TEST_F(UnitTest, TheSkillRowsTellActivePassiveAttachedAndStarSevenSkills) {
+    // Card 1 lists 1000, 1100, 1200, 1300 and, in slot 4, the passive 1400.
+    struct Case {
+        const char* name;
+        const char* rows;  // laid over the fixture's skill rows
+        const char* card;
+        std::map<int64_t, int64_t> slots;
+        std::vector<int64_t> passives;
+    };
+    const Case cases[] = {
+        {"a list of attached passives",
+         R"({"1100": {"skillType": 1, "pSkillAttachIds": [1400, 1450]}})",
+         "{}",
+         {{0, 1000}, {1, 1100}, {2, 1200}, {3, 1300}},
+         {1400, 1450}},
+        {"a passive row in a slot, with an attachment of its own",
+         R"({"1100": {"skillType": 1}, "1200": {"skillType": 4, "pSkillAttachIds": 1450}})",
+         "{}",
+         {{0, 1000}, {1, 1100}, {3, 1300}},
+         {1200, 1400, 1450}},
+        {"a star-7 form of 0 keeps the listed skill",
+         R"({"1100": {"skillType": 1, "star7Skill": 0}})",
+         R"({"star": 7})",
+         {{0, 1000}, {1, 1100}, {2, 1200}, {3, 1300}},
+         {1400}},
+        {"a row without a type is an active skill",
+         R"({"1300": {"power": 1}})",
+         "{}",
+         {{0, 1000}, {1, 1100}, {2, 1200}, {3, 1300}},
+         {1400}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setDataTable("skill", kSkills);
+        Value skillRows = tsv::data("skill");
+        json(c.rows).asTable().forEach(
+            [&](const Value& k, const Value& v) { skillRows.set(k, v); });
+        Scene s;
+        s.init(battleData(10, {}, {}));
+        ObjectModel* u = s.gate->createRoleObjAndInit(1, heroCard(1, 1, c.card));
+        ASSERT_NE(u, nullptr);
+        EXPECT_EQ(slots(*u), c.slots);
+        std::vector<int64_t> passives;
+        for (const auto& [id, p] : u->slots.pSkills)
+            passives.push_back(id);
+        EXPECT_EQ(passives, c.passives);
     }
 }
 

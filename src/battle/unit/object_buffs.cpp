@@ -122,10 +122,6 @@ auto* stateRecord(Records& records, std::string_view stateName) {
     return static_cast<decltype(&records.front())>(nullptr);
 }
 
-uint64_t stateBit(Symbol state) {
-    return uint64_t{1} << (state.id() % 64);
-}
-
 template <class Records>
 auto* stateRecord(Records& records, Symbol state) {
     for (auto& record : records)
@@ -156,10 +152,10 @@ void ObjectModel::setBuffStateRecord(Symbol state, bool ending, int64_t instance
         r.buffIds.insert(instanceId);
     }
     // The state's bit: set while any record that shares it has a count.
-    const uint64_t bit = stateBit(state);
+    const uint64_t bit = buffStateBit(state);
     buffs.liveStateBits &= ~bit;
     for (const BuffStateRecord& record : buffs.buffStateRecords)
-        if (record.count > 0 && stateBit(record.state) == bit) buffs.liveStateBits |= bit;
+        if (record.count > 0 && buffStateBit(record.state) == bit) buffs.liveStateBits |= bit;
 }
 
 const std::set<int64_t>* ObjectModel::liveBuffStateIds(std::string_view stateName) const {
@@ -169,7 +165,7 @@ const std::set<int64_t>* ObjectModel::liveBuffStateIds(std::string_view stateNam
 }
 
 const std::set<int64_t>* ObjectModel::liveBuffStateIds(Symbol state) const {
-    if ((buffs.liveStateBits & stateBit(state)) == 0) return nullptr;
+    if ((buffs.liveStateBits & buffStateBit(state)) == 0) return nullptr;
     const BuffStateRecord* r = stateRecord(buffs.buffStateRecords, state);
     return r && r->count > 0 ? &r->buffIds : nullptr;
 }

@@ -44,19 +44,44 @@ bool typeMatches(const BuffModel& b, int64_t dmgType) {
     return t == 0 || t == dmgType;
 }
 
+// False when the unit holds no buff of the state (most hits), read from its bit without a call;
+// true may be another state of the same bit.
+bool mayHold(const ObjectModel& u, Symbol state) {
+    return (u.buffs.liveStateBits & buffStateBit(state)) != 0;
+}
+
+// False when the unit holds none of the states that beAttack's transfer, immunity, cap and
+// shield stages ask after: one test of its bits.
+bool mayHoldIntakeState(const ObjectModel& u) {
+    static const uint64_t bits =
+        buffStateBit(buffState<"dmgTransfer">()) | buffStateBit(buffState<"immuneDamage">()) |
+        buffStateBit(buffState<"limitDmgShield">()) | buffStateBit(buffState<"shield">()) |
+        buffStateBit(buffState<"shareShieldLink">()) |
+        buffStateBit(buffState<"reboundDamageShield">()) | buffStateBit(buffState<"healShield">());
+    return (u.buffs.liveStateBits & bits) != 0;
+}
+
 // f on each running buff of the state, ascending id, walked in place: f must not add or end a
 // buff (it may queue work for the next tick).
 template <class F>
 void forEachStateBuff(const ObjectModel& u, Symbol state, F&& f) {
-    if (u.buffs.liveStateCount == 0) return;
+    if (!mayHold(u, state)) return;
     const std::set<int64_t>* ids = u.liveBuffStateIds(state);
     if (!ids) return;
     for (int64_t id : *ids)
         if (BuffModel* b = u.getBuff(id)) f(b);
 }
 
+// The live buffs of the state in ascending id, as a list: the stages below may end the ones
+// they walk.
+std::vector<BuffModel*> stateBuffs(const ObjectModel& u, Symbol state) {
+    if (!mayHold(u, state)) return {};
+    return u.getBuffStateBuffs(state);
+}
+
 // The shields of a state whose damage type is the hit's, then those of every type.
 std::vector<BuffModel*> shieldOrder(const ObjectModel& u, Symbol state, int64_t dmgType) {
+    if (!mayHold(u, state)) return {};
     std::vector<BuffModel*> own, all;
     forEachStateBuff(u, state, [&](BuffModel* b) {
         const int64_t t = b->buffArgs.getInt("dmgType", 0);
@@ -295,8 +320,8 @@ bool resistsDamage(ObjectModel& self, const Hit& hit) {
         self.showBattleText("resist");
         return true;
     }
-    if (self.buffs.liveStateCount == 0) return false;
-    for (BuffModel* b : self.getBuffStateBuffs(buffState<"immuneDamage">())) {
+    if (!mayHoldIntakeState(self)) return false;
+    for (BuffModel* b : stateBuffs(self, buffState<"immuneDamage">())) {
         if (!typeMatches(*b, hit.dmgType)) continue;
         self.showBattleText(hit.dmgType == 1 ? "immuneAttack" : "immuneMagicAttack");
         return true;
@@ -305,7 +330,7 @@ bool resistsDamage(ObjectModel& self, const Hit& hit) {
 }
 
 void capDamage(ObjectModel& self, Hit& hit) {
-    for (BuffModel* b : self.getBuffStateBuffs(buffState<"limitDmgShield">())) {
+    for (BuffModel* b : stateBuffs(self, buffState<"limitDmgShield">())) {
         if (!typeMatches(*b, hit.dmgType)) continue;
         hit.dmg = std::min(hit.dmg, b->num());
         b->onPlayRunningEffect();
@@ -363,7 +388,7 @@ bool absorbedByShields(ObjectModel& self, Hit& hit) {
 // A rebound shield that holds sends part of what it took back to the attacker.
 bool absorbedByReboundShields(ObjectModel& self, Hit& hit) {
     if (hit.fromBuffEffect) return false;
-    for (BuffModel* b : self.getBuffStateBuffs(buffState<"reboundDamageShield">())) {
+    for (BuffModel* b : stateBuffs(self, buffState<"reboundDamageShield">())) {
         if (!poolHolds(self, hit, *b, *b)) continue;
         const double back = hit.dmg * b->buffArgs.getNumber("reboundPer", 0);
         if (hit.attacker && hit.attacker != &self && back > 0) self.reflectTo(hit.attacker, back);
@@ -374,7 +399,7 @@ bool absorbedByReboundShields(ObjectModel& self, Hit& hit) {
 
 // A heal shield that holds turns the rest of the hit into a heal (and later ones heal 0).
 void healShieldsTurnToHeal(ObjectModel& self, Hit& hit) {
-    for (BuffModel* b : self.getBuffStateBuffs(buffState<"healShield">())) {
+    for (BuffModel* b : stateBuffs(self, buffState<"healShield">())) {
         if (!typeMatches(*b, hit.dmgType)) continue;
         b->value = b->num() - hit.dmg;
         if (b->num() <= 0) {
@@ -443,8 +468,9 @@ void ObjectModel::beAttack(ObjectModel* attacker, std::optional<double> amount,
     if (onlyShowsItsNumber(*this, hit)) return;
     playBeHitAnimation(*this, hit);
     recordDamage(*this, hit);
-    // A unit that holds no buff state has no transfer, immunity, cap or shield to ask.
-    const bool holdsStates = buffs.liveStateCount > 0;
+    // A unit that holds none of the stages' states has no transfer, immunity, cap or shield to
+    // ask.
+    const bool holdsStates = mayHoldIntakeState(*this);
     if (holdsStates && transfersDamage(*this, hit)) return;
     if (resistsDamage(*this, hit)) return;
     if (holdsStates) {
@@ -456,7 +482,9 @@ void ObjectModel::beAttack(ObjectModel* attacker, std::optional<double> amount,
     const double hpBefore = loseHp(*this, hit);
     const double hpLost = hpBefore - hpNow();
     reactOnAttacker(*this, hit);
-    if (!hit.fromBuffEffect && hpLost > 0) transferLostHp(hpLost);
+    // Read after the hit, which may have added buffs (a heavy hit's).
+    if (!hit.fromBuffEffect && hpLost > 0 && mayHold(*this, buffState<"dmg2HpTransfer">()))
+        transferLostHp(hpLost);
 #ifdef GAME_DEVELOPER_BUILD
     if (game::BATTLE_LOG_SHOW.damage)
         logf(LogLevel::Debug, kTag, "unit {}: hp {} - {} = {}", id, hpBefore, hit.dmg, hpNow());
@@ -505,8 +533,8 @@ void ObjectModel::reactTo(ObjectModel* attacker, double dmg) {
         heal += b->buffArgs.get("dmgPer").truthy() ? b->num() * dmg : b->num();
     });
     if (heal > 0) attacker->addNextFrameFunc([attacker, heal] { attacker->resumeHp(heal); });
-    // Reflection.
-    if (attacker != this) {
+    // Reflection: nothing without the state (its sum would be 0).
+    if (attacker != this && mayHold(*this, buffState<"reboundDamage">())) {
         const double back = dmg * getBuffStateValue(buffState<"reboundDamage">());
         if (back > 0) reflectTo(attacker, back);
     }

@@ -93,9 +93,11 @@ private:
     size_t n_ = 0;
 };
 
-Value envName(const FormulaEnv& env, int which, Value def) {
+// The adder's name, def (an integer) where it has none.
+Value envName(const FormulaEnv& env, int which, int64_t def) {
     Value v = env.lookup(envSymbol(which));
-    return v.isNil() ? def : v;
+    if (v.isNil()) v = Value(def);
+    return v;
 }
 
 // A formula cell's value: through the row's kept values where the scene has the row.
@@ -134,7 +136,7 @@ BuffAddArgs evaluateBuffAddArgs(int64_t buffId, const FormulaEnv& env, const Val
     } else if (prob.isString()) {
         if (prob.asString() == "calcWithLevel") {
             const double level = target ? double(target->identity.level) : 0;
-            const double real = envName(env, 2, Value(0)).toNumber(0);
+            const double real = envName(env, 2, 0).toNumber(0);
             prob = 1 - std::max(0.0, level - real) * kLevelChanceStep;
         } else {
             prob = cellValue(prob, typed ? typed->probFormula.get() : nullptr, env);
@@ -170,9 +172,9 @@ BuffAddArgs evaluateBuffAddArgs(int64_t buffId, const FormulaEnv& env, const Val
     }
     args.value = std::move(value);
     args.skillId = env.lookup(envSymbol(0));
-    args.skillLevel = envName(env, 1, Value(1));
-    args.skillRealLevel = envName(env, 2, Value(0));
-    args.addPower = envName(env, 3, Value(0));
+    args.skillLevel = envName(env, 1, 1);
+    args.skillRealLevel = envName(env, 2, 0);
+    args.addPower = envName(env, 3, 0);
     return args;
 }
 

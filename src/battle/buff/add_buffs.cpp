@@ -23,6 +23,7 @@ namespace {
 
 constexpr double kEndWithSkillSeconds = 9999;
 constexpr double kLevelChanceStep = 0.05;
+constexpr size_t kFirstRoom = 8;  // a unit's buff lists at its first buff
 const std::string kUseLimit = "buffUseLimit";
 
 const Symbol& envSymbol(int which) {
@@ -299,8 +300,14 @@ BuffModel* addBuffToHero(Scene& scene, int64_t buffId, ObjectModel* holder, Obje
     scene.buffStore.push_back(std::make_unique<BuffModel>(scene, *typed, holder, caster,
                                                           std::move(args), std::move(row)));
     BuffModel* buff = scene.buffStore.back().get();
-    holder->buffs.buffMap[buff->id] = buff;
-    holder->buffs.buffIdTb.push_back(buff->id);
+    ObjectModel::Buffs& held = holder->buffs;
+    if (held.buffIdTb.capacity() == 0) {
+        // Room for a few at the first: a unit comes to hold several, one by one.
+        held.buffIdTb.reserve(kFirstRoom);
+        held.buffMap.reserve(kFirstRoom);
+    }
+    held.buffMap[buff->id] = buff;
+    held.buffIdTb.push_back(buff->id);
     scene.allBuffMap.insert(buff->id, buff);
     if (typed->useLimit && holder->gate)
         holder->gate->recordStats(kUseLimit, holder->identity.faction, Value(buffId));

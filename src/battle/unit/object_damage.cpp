@@ -429,9 +429,11 @@ double loseHp(ObjectModel& self, const Hit& hit) {
                                                 {"skillId", hit.info.skillId}}));
         }
     }
-    if (!self.isDeath() && hit.attacker != &self && self.hp() > 0 &&
-        hit.dmg / self.hp() > game::BATTLE_HURT_HP_PER)
-        targetAddBuffs(hit.attacker, self, kHeavyHitBuff);
+    if (!self.isDeath() && hit.attacker != &self) {
+        const double max = self.hp();
+        if (max > 0 && hit.dmg / max > game::BATTLE_HURT_HP_PER)
+            targetAddBuffs(hit.attacker, self, kHeavyHitBuff);
+    }
     return hpBefore;
 }
 

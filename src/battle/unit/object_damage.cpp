@@ -314,13 +314,15 @@ bool transfersDamage(ObjectModel& self, const Hit& hit) {
     return true;
 }
 
-// "noDamage" and immunity buffs turn the hit away with a text.
-bool resistsDamage(ObjectModel& self, const Hit& hit) {
-    if (self.hasSpecialState(Special::noDamage)) {
-        self.showBattleText("resist");
-        return true;
-    }
-    if (!mayHoldIntakeState(self)) return false;
+// "noDamage" turns the hit away with a text.
+bool resistsDamage(ObjectModel& self) {
+    if (!self.hasSpecialState(Special::noDamage)) return false;
+    self.showBattleText("resist");
+    return true;
+}
+
+// So do immunity buffs of the hit's damage type.
+bool immuneToDamage(ObjectModel& self, const Hit& hit) {
     for (BuffModel* b : stateBuffs(self, buffState<"immuneDamage">())) {
         if (!typeMatches(*b, hit.dmgType)) continue;
         self.showBattleText(hit.dmgType == 1 ? "immuneAttack" : "immuneMagicAttack");
@@ -474,8 +476,9 @@ void ObjectModel::beAttack(ObjectModel* attacker, std::optional<double> amount,
     // ask.
     const bool holdsStates = mayHoldIntakeState(*this);
     if (holdsStates && transfersDamage(*this, hit)) return;
-    if (resistsDamage(*this, hit)) return;
+    if (resistsDamage(*this)) return;
     if (holdsStates) {
+        if (immuneToDamage(*this, hit)) return;
         capDamage(*this, hit);
         if (absorbedByShields(*this, hit) || absorbedByReboundShields(*this, hit)) return;
         healShieldsTurnToHeal(*this, hit);

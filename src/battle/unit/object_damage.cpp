@@ -141,9 +141,11 @@ void ObjectModel::damageTo(ObjectModel* target, const damageHandler::DamageInfo&
     const Value& skillId = skillDamageInfo.skillId;
     const bool active = !isPassive(skillType);
 
+    const BEventManager& events = scene->getEventManager();
     const std::optional<UnitId> before = fight.dmgTargetId;
     fight.dmgTargetId = target->id;
-    if (before && *before != target->id && active) onSelfEvent(BEventType::objTargetChange);
+    if (before && *before != target->id && active && events.listened(BEventType::objTargetChange))
+        onSelfEvent(BEventType::objTargetChange);
 
     const int64_t dmgType = info.dmgType;
     bool hit = false, blindMiss = false;
@@ -156,7 +158,6 @@ void ObjectModel::damageTo(ObjectModel* target, const damageHandler::DamageInfo&
 
     const bool isFirst = !records.firstAttackDone;
     records.firstAttackDone = true;
-    const BEventManager& events = scene->getEventManager();
     if (active && heard(events, BEventType::objAttack, this))
         onSelfEvent(BEventType::objAttack, makeMap({{"skillType", skillType},
                                                     {"skillId", skillId},

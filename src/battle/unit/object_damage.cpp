@@ -421,7 +421,8 @@ void healShieldsTurnToHeal(ObjectModel& self, Hit& hit) {
 double loseHp(ObjectModel& self, const Hit& hit) {
     const double hpBefore = self.hpNow();
     self.setHP(self.hpNow() - hit.dmg);
-    self.showHeadNumber(hit.dmg, hit.kind, hit.info.record);
+    // showHeadNumber's own test, made here on every hit's way: headless, no call.
+    if (self.scene->vproxy.hasView()) self.showHeadNumber(hit.dmg, hit.kind, hit.info.record);
     if (self.hpNow() <= 0) {
         if (self.gate && self.gate->checkTrick(kTrickDeathProtect, self.identity.faction)) {
             self.setHP(1);

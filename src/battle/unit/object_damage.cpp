@@ -61,6 +61,15 @@ bool mayHoldIntakeState(const ObjectModel& u) {
     return (u.buffs.liveStateBits & bits) != 0;
 }
 
+// False when neither unit holds a state of reactTo's: the attacker's life steal, the target's
+// reflection, counter attack and ice shield.
+bool mayReact(const ObjectModel& target, const ObjectModel& attacker) {
+    static const uint64_t bits = buffStateBit(buffState<"reboundDamage">()) |
+                                 buffStateBit(buffState<"counterAttack">()) |
+                                 buffStateBit(buffState<"iceShield">());
+    return mayHold(attacker, buffState<"suckBlood">()) || (target.buffs.liveStateBits & bits) != 0;
+}
+
 // f on each running buff of the state, ascending id, walked in place: f must not add or end a
 // buff (it may queue work for the next tick).
 template <class F>
@@ -445,7 +454,7 @@ double loseHp(ObjectModel& self, const Hit& hit) {
 void reactOnAttacker(ObjectModel& self, const Hit& hit) {
     ObjectModel* attacker = hit.attacker;
     if (!attacker || attacker->isAlreadyDead()) return;
-    if (!hit.fromBuffEffect) self.reactTo(attacker, hit.dmg);
+    if (!hit.fromBuffEffect && mayReact(self, *attacker)) self.reactTo(attacker, hit.dmg);
     const double dmg2Mp = hit.info.dmg2Mp;
     if (dmg2Mp > 0 && self.hp() > 0) {
         const double gain = hit.dmg / self.hp() * attacker->mp() * dmg2Mp;

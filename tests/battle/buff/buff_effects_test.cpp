@@ -334,6 +334,37 @@ TEST_F(BuffEffectsTest, HitReactionsOnTheAttacker) {
     EXPECT_TRUE(e->hasBuffCfgId(3111));
 }
 
+TEST_F(BuffEffectsTest, EachHitReactionActsWithItsBuffAlone) {
+    // A hit asks for its reactions only where one of the two units holds their states.
+    struct Case {
+        const char* name;
+        int64_t buffId;
+        bool onAttacker;
+        double attackerHpAfter;  // from 500, after a hit of 100 and its next update
+        int64_t attackerGets;    // a buff the reaction gives the attacker, or 0
+    };
+    const Case cases[] = {
+        {"life steal", 3213, true, 550, 0},
+        {"rebound", 3211, false, 450, 0},
+        {"counter attack", 3220, false, 400, 0},
+        {"ice shield", 3214, false, 500, 3111},
+    };
+    int64_t id = 10;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ObjectModel* target = make(id, R"({"hp": 1000, "attack": 100})");
+        ObjectModel* attacker = make(1000 + id++, R"({"hp": 1000, "attack": 100})");
+        attacker->setHP(500);
+        ASSERT_NE(addOne(nullptr, c.onAttacker ? attacker : target, c.buffId), nullptr);
+        hit(target, 100, 1, attacker);
+        tick(attacker);
+        EXPECT_EQ(attacker->hpNow(), c.attackerHpAfter);
+        if (c.attackerGets != 0) {
+            EXPECT_TRUE(attacker->hasBuffCfgId(c.attackerGets));
+        }
+    }
+}
+
 TEST_F(BuffEffectsTest, AReflectionCountsForTheUnitReflectingItWithOrWithoutAScreen) {
     e->setHP(500);
     addOne(nullptr, a, 3211);  // rebound 0.5

@@ -23,6 +23,7 @@ namespace {
 
 constexpr double kEndWithSkillSeconds = 9999;
 constexpr double kLevelChanceStep = 0.05;
+constexpr size_t kFirstRoom = 8;  // a unit's buff lists at its first buff
 const std::string kUseLimit = "buffUseLimit";
 
 const Symbol& envSymbol(int which) {
@@ -93,9 +94,11 @@ private:
     size_t n_ = 0;
 };
 
-Value envName(const FormulaEnv& env, int which, Value def) {
+// The adder's name, def (an integer) where it has none.
+Value envName(const FormulaEnv& env, int which, int64_t def) {
     Value v = env.lookup(envSymbol(which));
-    return v.isNil() ? def : v;
+    if (v.isNil()) v = Value(def);
+    return v;
 }
 
 // A formula cell's value: through the row's kept values where the scene has the row.
@@ -134,7 +137,7 @@ BuffAddArgs evaluateBuffAddArgs(int64_t buffId, const FormulaEnv& env, const Val
     } else if (prob.isString()) {
         if (prob.asString() == "calcWithLevel") {
             const double level = target ? double(target->identity.level) : 0;
-            const double real = envName(env, 2, Value(0)).toNumber(0);
+            const double real = envName(env, 2, 0).toNumber(0);
             prob = 1 - std::max(0.0, level - real) * kLevelChanceStep;
         } else {
             prob = cellValue(prob, typed ? typed->probFormula.get() : nullptr, env);
@@ -170,9 +173,9 @@ BuffAddArgs evaluateBuffAddArgs(int64_t buffId, const FormulaEnv& env, const Val
     }
     args.value = std::move(value);
     args.skillId = env.lookup(envSymbol(0));
-    args.skillLevel = envName(env, 1, Value(1));
-    args.skillRealLevel = envName(env, 2, Value(0));
-    args.addPower = envName(env, 3, Value(0));
+    args.skillLevel = envName(env, 1, 1);
+    args.skillRealLevel = envName(env, 2, 0);
+    args.addPower = envName(env, 3, 0);
     return args;
 }
 
@@ -297,8 +300,14 @@ BuffModel* addBuffToHero(Scene& scene, int64_t buffId, ObjectModel* holder, Obje
     scene.buffStore.push_back(std::make_unique<BuffModel>(scene, *typed, holder, caster,
                                                           std::move(args), std::move(row)));
     BuffModel* buff = scene.buffStore.back().get();
-    holder->buffs.buffMap[buff->id] = buff;
-    holder->buffs.buffIdTb.push_back(buff->id);
+    ObjectModel::Buffs& held = holder->buffs;
+    if (held.buffIdTb.capacity() == 0) {
+        // Room for a few at the first: a unit comes to hold several, one by one.
+        held.buffIdTb.reserve(kFirstRoom);
+        held.buffMap.reserve(kFirstRoom);
+    }
+    held.buffMap[buff->id] = buff;
+    held.buffIdTb.push_back(buff->id);
     scene.allBuffMap.insert(buff->id, buff);
     if (typed->useLimit && holder->gate)
         holder->gate->recordStats(kUseLimit, holder->identity.faction, Value(buffId));

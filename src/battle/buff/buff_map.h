@@ -56,6 +56,7 @@ public:
         entries_.erase(entries_.begin() + (it - begin()));
         return 1;
     }
+    void reserve(size_t n) { entries_.reserve(n); }
     size_t size() const { return entries_.size(); }
     bool empty() const { return entries_.empty(); }
     bool contains(int64_t id) const { return find(id) != end(); }

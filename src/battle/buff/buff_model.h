@@ -47,6 +47,12 @@ Symbol buffState() {
     return state;
 }
 
+// A state's bit in its holder's liveStateBits: interned id % 64, so states may share one. A
+// clear bit says the holder has no buff of the state.
+inline uint64_t buffStateBit(Symbol state) {
+    return uint64_t{1} << (state.id() % 64);
+}
+
 class BuffModel {
 public:
     // cfgRow is the buff's row, which it only reads (it may be the design row itself); the

@@ -121,6 +121,42 @@ std::set<int64_t> idSet(const Value& v) {
     return out;
 }
 
+// The cells a row is read for, their keys made once: a scene reads each of its rows once, but
+// a key made from its text costs a copy, and an allocation past the short-string size.
+enum class Cell : uint8_t {
+    buffType,
+    buffName,
+    groupIds,
+    immuneGroup,
+    canAdd2Dead,
+    onlyOneInFaction,
+    notShowDiKang,
+    useLimit,
+    overlayLimit,
+    overlayType,
+    prob,
+    lifeTime,
+    value,
+    buffArgs,
+    interval,
+    immuneBuffs,
+    dispelBuffs,
+    dispelGroup,
+    noDeathClean,
+};
+const Value& key(Cell c) {
+    static const Value keys[] = {
+        Value("buffType"),      Value("buffName"),    Value("groupIds"),
+        Value("immuneGroup"),   Value("canAdd2Dead"), Value("onlyOneInFaction"),
+        Value("notShowDiKang"), Value("useLimit"),    Value("overlayLimit"),
+        Value("overlayType"),   Value("prob"),        Value("lifeTime"),
+        Value("value"),         Value("buffArgs"),    Value("interval"),
+        Value("immuneBuffs"),   Value("dispelBuffs"), Value("dispelGroup"),
+        Value("noDeathClean"),
+    };
+    return keys[static_cast<size_t>(c)];
+}
+
 std::unique_ptr<BuffFormula> formulaOf(const Value& cell) {
     return cell.isString() ? std::make_unique<BuffFormula>(cell) : nullptr;
 }
@@ -195,32 +231,35 @@ BuffRow* BuffRows::findMutable(int64_t buffId) {
     auto r = std::make_unique<BuffRow>();
     r->id = buffId;
     r->row = row;
-    r->buffType = row.getString("buffType");
+    r->buffType = row.getString(key(Cell::buffType));
     r->buffTypeState = Symbol(r->buffType);
-    r->buffName = row.getString("buffName");
+    r->buffName = row.getString(key(Cell::buffName));
     r->handler = buffHandlerOf(r->buffType);
     r->attrType = isAttrBuffType(r->buffType);
-    r->debuff = isDebuffGroup(row.get("groupIds"));
-    r->groupIds = idSet(row.get("groupIds"));
-    r->immuneGroupIds = idSet(row.get("immuneGroup"));
-    r->canAdd2Dead = row.get("canAdd2Dead").truthy();
-    r->hasGroupIds = !row.get("groupIds").isNil();
-    r->onlyOneInFaction = row.get("onlyOneInFaction").truthy();
-    r->showsResist = row.getInt("notShowDiKang", 0) != 1;
-    if (const Value limit = row.get("useLimit"); limit.isNumber()) r->useLimit = limit.asNumber();
-    r->overlayLimit = row.getInt("overlayLimit", kDefaultOverlayLimit);
-    r->overlayType = row.getInt("overlayType", 0);
-    r->prob = row.get("prob");
-    r->lifeTime = row.get("lifeTime");
-    r->value = row.get("value");
+    const Value groupIds = row.get(key(Cell::groupIds));
+    r->debuff = isDebuffGroup(groupIds);
+    r->groupIds = idSet(groupIds);
+    r->immuneGroupIds = idSet(row.get(key(Cell::immuneGroup)));
+    r->canAdd2Dead = row.get(key(Cell::canAdd2Dead)).truthy();
+    r->hasGroupIds = !groupIds.isNil();
+    r->onlyOneInFaction = row.get(key(Cell::onlyOneInFaction)).truthy();
+    r->showsResist = row.getInt(key(Cell::notShowDiKang), 0) != 1;
+    if (const Value limit = row.get(key(Cell::useLimit)); limit.isNumber())
+        r->useLimit = limit.asNumber();
+    r->overlayLimit = row.getInt(key(Cell::overlayLimit), kDefaultOverlayLimit);
+    r->overlayType = row.getInt(key(Cell::overlayType), 0);
+    r->prob = row.get(key(Cell::prob));
+    r->lifeTime = row.get(key(Cell::lifeTime));
+    r->value = row.get(key(Cell::value));
     r->probFormula = formulaOf(r->prob);
     r->lifeFormula = formulaOf(r->lifeTime);
     r->valueFormula = formulaOf(r->value);
-    r->rowArgs = row.get("buffArgs");
-    r->interval = r->rowArgs.get("interval");
-    r->immuneBuffs = row.get("immuneBuffs");
-    r->dispels = !row.get("dispelBuffs").isNil() || !row.get("dispelGroup").isNil();
-    r->noDeathClean = row.get("noDeathClean").truthy();
+    r->rowArgs = row.get(key(Cell::buffArgs));
+    r->interval = r->rowArgs.get(key(Cell::interval));
+    r->immuneBuffs = row.get(key(Cell::immuneBuffs));
+    r->dispels =
+        !row.get(key(Cell::dispelBuffs)).isNil() || !row.get(key(Cell::dispelGroup)).isNil();
+    r->noDeathClean = row.get(key(Cell::noDeathClean)).truthy();
     it->second = std::move(r);
     lastId_ = buffId;
     lastRow_ = it->second.get();

@@ -91,16 +91,6 @@ void ObjectAttrs::setOriginCalcTbs(const Value& dataTb) {
     setCurMp(0);
 }
 
-void ObjectAttrs::setCurHp(double value) {
-    const double max = final_[idx(Attr::hp)].value_or(0);
-    hpNow = value > max ? max : value;
-}
-
-void ObjectAttrs::setCurMp(double value) {
-    const double max = final_[idx(Attr::mp)].value_or(0);
-    mpNow = value > max ? max : value;
-}
-
 void ObjectAttrs::addOriginPer(std::string_view name, double fraction) {
     if (auto a = attrOf(name)) {
         originPerAdd_[idx(*a)] += fraction;

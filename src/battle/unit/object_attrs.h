@@ -50,9 +50,16 @@ public:
     // The battle card's attribute map: origin (with mp 1000), final a copy of it, current HP the
     // final hp, current MP 0. Entries that are not numbers count as absent.
     void setOriginCalcTbs(const Value& dataTb);
-    // Store the current HP or MP, lowered to the final hp or mp when above it.
-    void setCurHp(double value);
-    void setCurMp(double value);
+    // Store the current HP or MP, lowered to the final hp or mp when above it. Inline: every
+    // hit sets the HP.
+    void setCurHp(double value) {
+        const double max = final_[idx(Attr::hp)].value_or(0);
+        hpNow = value > max ? max : value;
+    }
+    void setCurMp(double value) {
+        const double max = final_[idx(Attr::mp)].value_or(0);
+        mpNow = value > max ? max : value;
+    }
     void addOriginPer(std::string_view name, double fraction);
     void addTempAttr(std::string_view name, double amount);
     void calcFinalAttr(Attr a);

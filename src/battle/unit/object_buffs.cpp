@@ -26,6 +26,22 @@ int actionPriority(std::string_view a) {
     return kNoAction;
 }
 
+// f on each live buff of u in buffIdTb order, walked in place: f must not add or end a buff.
+template <class F>
+void forEachLiveBuff(const ObjectModel& u, F&& f) {
+    for (int64_t id : u.buffs.buffIdTb)
+        if (BuffModel* b = u.getBuff(id)) f(*b);
+}
+
+// The first live buff of u, in buffIdTb order, that pred takes; walked in place, so pred must
+// not add or end a buff.
+template <class Pred>
+BuffModel* findLiveBuff(const ObjectModel& u, Pred&& pred) {
+    for (int64_t id : u.buffs.buffIdTb)
+        if (BuffModel* b = u.getBuff(id); b && pred(*b)) return b;
+    return nullptr;
+}
+
 }  // namespace
 
 // --- Buff queries ------------------------------------------------------------------------------
@@ -43,15 +59,11 @@ std::vector<BuffModel*> ObjectModel::liveBuffs() const {
 }
 
 BuffModel* ObjectModel::getBuffByType(std::string_view type) const {
-    for (BuffModel* b : liveBuffs())
-        if (b->buffType() == type) return b;
-    return nullptr;
+    return findLiveBuff(*this, [&](const BuffModel& b) { return b.buffType() == type; });
 }
 
 BuffModel* ObjectModel::getBuffByName(std::string_view name) const {
-    for (BuffModel* b : liveBuffs())
-        if (b->buffName() == name) return b;
-    return nullptr;
+    return findLiveBuff(*this, [&](const BuffModel& b) { return b.buffName() == name; });
 }
 
 bool ObjectModel::hasBuffCfgId(std::optional<int64_t> cfgId) const {
@@ -61,8 +73,9 @@ bool ObjectModel::hasBuffCfgId(std::optional<int64_t> cfgId) const {
 bool ObjectModel::hasLiveBuffCfgId(const Value& cfgId) const {
     if (cfgId.isIntegral()) return hasBuffCfgId(cfgId.asInt());
     if (cfgId.isString()) {
-        for (BuffModel* b : liveBuffs())
-            if (std::to_string(b->cfgId) == cfgId.asString()) return true;
+        return findLiveBuff(*this, [&](const BuffModel& b) {
+                   return std::to_string(b.cfgId) == cfgId.asString();
+               }) != nullptr;
     }
     return false;
 }
@@ -73,8 +86,7 @@ bool ObjectModel::hasBuffName(std::string_view name) const {
 
 int64_t ObjectModel::getBuffCount(int64_t cfgId) const {
     int64_t n = 0;
-    for (BuffModel* b : liveBuffs())
-        n += b->cfgId == cfgId;
+    forEachLiveBuff(*this, [&](const BuffModel& b) { n += b.cfgId == cfgId; });
     return n;
 }
 
@@ -90,9 +102,7 @@ int64_t ObjectModel::getBuffCfgIdCount(std::optional<int64_t> cfgId, std::string
 }
 
 bool ObjectModel::hasBuffGroup(int64_t group) const {
-    for (BuffModel* b : liveBuffs())
-        if (b->groupIdHash.contains(group)) return true;
-    return false;
+    return findLiveBuff(*this, [&](const BuffModel& b) { return b.groupIdHash.contains(group); });
 }
 
 void ObjectModel::clearBuff(std::string_view type, std::optional<int64_t> cfgId,
@@ -120,10 +130,6 @@ auto* stateRecord(Records& records, std::string_view stateName) {
     for (auto& record : records)
         if (record.state.text() == stateName) return &record;
     return static_cast<decltype(&records.front())>(nullptr);
-}
-
-uint64_t stateBit(Symbol state) {
-    return uint64_t{1} << (state.id() % 64);
 }
 
 template <class Records>
@@ -156,10 +162,10 @@ void ObjectModel::setBuffStateRecord(Symbol state, bool ending, int64_t instance
         r.buffIds.insert(instanceId);
     }
     // The state's bit: set while any record that shares it has a count.
-    const uint64_t bit = stateBit(state);
+    const uint64_t bit = buffStateBit(state);
     buffs.liveStateBits &= ~bit;
     for (const BuffStateRecord& record : buffs.buffStateRecords)
-        if (record.count > 0 && stateBit(record.state) == bit) buffs.liveStateBits |= bit;
+        if (record.count > 0 && buffStateBit(record.state) == bit) buffs.liveStateBits |= bit;
 }
 
 const std::set<int64_t>* ObjectModel::liveBuffStateIds(std::string_view stateName) const {
@@ -169,7 +175,7 @@ const std::set<int64_t>* ObjectModel::liveBuffStateIds(std::string_view stateNam
 }
 
 const std::set<int64_t>* ObjectModel::liveBuffStateIds(Symbol state) const {
-    if ((buffs.liveStateBits & stateBit(state)) == 0) return nullptr;
+    if ((buffs.liveStateBits & buffStateBit(state)) == 0) return nullptr;
     const BuffStateRecord* r = stateRecord(buffs.buffStateRecords, state);
     return r && r->count > 0 ? &r->buffIds : nullptr;
 }
@@ -256,14 +262,14 @@ void ObjectModel::setBuffViewAction2(int64_t instanceId, std::string_view act, b
     const int p = actionPriority(act);
     std::string competing;
     int q = kNoAction;
-    for (BuffModel* b : liveBuffs()) {
-        if (b->id == instanceId || b->doAction.empty()) continue;
-        const int bp = actionPriority(b->doAction);
+    forEachLiveBuff(*this, [&](const BuffModel& b) {
+        if (b.id == instanceId || b.doAction.empty()) return;
+        const int bp = actionPriority(b.doAction);
         if (competing.empty() || bp < q) {
-            competing = b->doAction;
+            competing = b.doAction;
             q = bp;
         }
-    }
+    });
     std::string show;
     if (!ending) {
         show = p < q ? std::string(act) : competing;

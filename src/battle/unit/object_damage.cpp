@@ -44,19 +44,53 @@ bool typeMatches(const BuffModel& b, int64_t dmgType) {
     return t == 0 || t == dmgType;
 }
 
+// False when the unit holds no buff of the state (most hits), read from its bit without a call;
+// true may be another state of the same bit.
+bool mayHold(const ObjectModel& u, Symbol state) {
+    return (u.buffs.liveStateBits & buffStateBit(state)) != 0;
+}
+
+// False when the unit holds none of the states that beAttack's transfer, immunity, cap and
+// shield stages ask after: one test of its bits.
+bool mayHoldIntakeState(const ObjectModel& u) {
+    static const uint64_t bits =
+        buffStateBit(buffState<"dmgTransfer">()) | buffStateBit(buffState<"immuneDamage">()) |
+        buffStateBit(buffState<"limitDmgShield">()) | buffStateBit(buffState<"shield">()) |
+        buffStateBit(buffState<"shareShieldLink">()) |
+        buffStateBit(buffState<"reboundDamageShield">()) | buffStateBit(buffState<"healShield">());
+    return (u.buffs.liveStateBits & bits) != 0;
+}
+
+// False when neither unit holds a state of reactTo's: the attacker's life steal, the target's
+// reflection, counter attack and ice shield.
+bool mayReact(const ObjectModel& target, const ObjectModel& attacker) {
+    static const uint64_t bits = buffStateBit(buffState<"reboundDamage">()) |
+                                 buffStateBit(buffState<"counterAttack">()) |
+                                 buffStateBit(buffState<"iceShield">());
+    return mayHold(attacker, buffState<"suckBlood">()) || (target.buffs.liveStateBits & bits) != 0;
+}
+
 // f on each running buff of the state, ascending id, walked in place: f must not add or end a
 // buff (it may queue work for the next tick).
 template <class F>
 void forEachStateBuff(const ObjectModel& u, Symbol state, F&& f) {
-    if (u.buffs.liveStateCount == 0) return;
+    if (!mayHold(u, state)) return;
     const std::set<int64_t>* ids = u.liveBuffStateIds(state);
     if (!ids) return;
     for (int64_t id : *ids)
         if (BuffModel* b = u.getBuff(id)) f(b);
 }
 
+// The live buffs of the state in ascending id, as a list: the stages below may end the ones
+// they walk.
+std::vector<BuffModel*> stateBuffs(const ObjectModel& u, Symbol state) {
+    if (!mayHold(u, state)) return {};
+    return u.getBuffStateBuffs(state);
+}
+
 // The shields of a state whose damage type is the hit's, then those of every type.
 std::vector<BuffModel*> shieldOrder(const ObjectModel& u, Symbol state, int64_t dmgType) {
+    if (!mayHold(u, state)) return {};
     std::vector<BuffModel*> own, all;
     forEachStateBuff(u, state, [&](BuffModel* b) {
         const int64_t t = b->buffArgs.getInt("dmgType", 0);
@@ -116,9 +150,11 @@ void ObjectModel::damageTo(ObjectModel* target, const damageHandler::DamageInfo&
     const Value& skillId = skillDamageInfo.skillId;
     const bool active = !isPassive(skillType);
 
+    const BEventManager& events = scene->getEventManager();
     const std::optional<UnitId> before = fight.dmgTargetId;
     fight.dmgTargetId = target->id;
-    if (before && *before != target->id && active) onSelfEvent(BEventType::objTargetChange);
+    if (before && *before != target->id && active && events.listened(BEventType::objTargetChange))
+        onSelfEvent(BEventType::objTargetChange);
 
     const int64_t dmgType = info.dmgType;
     bool hit = false, blindMiss = false;
@@ -131,7 +167,6 @@ void ObjectModel::damageTo(ObjectModel* target, const damageHandler::DamageInfo&
 
     const bool isFirst = !records.firstAttackDone;
     records.firstAttackDone = true;
-    const BEventManager& events = scene->getEventManager();
     if (active && heard(events, BEventType::objAttack, this))
         onSelfEvent(BEventType::objAttack, makeMap({{"skillType", skillType},
                                                     {"skillId", skillId},
@@ -289,14 +324,16 @@ bool transfersDamage(ObjectModel& self, const Hit& hit) {
     return true;
 }
 
-// "noDamage" and immunity buffs turn the hit away with a text.
-bool resistsDamage(ObjectModel& self, const Hit& hit) {
-    if (self.hasSpecialState(Special::noDamage)) {
-        self.showBattleText("resist");
-        return true;
-    }
-    if (self.buffs.liveStateCount == 0) return false;
-    for (BuffModel* b : self.getBuffStateBuffs(buffState<"immuneDamage">())) {
+// "noDamage" turns the hit away with a text.
+bool resistsDamage(ObjectModel& self) {
+    if (!self.hasSpecialState(Special::noDamage)) return false;
+    self.showBattleText("resist");
+    return true;
+}
+
+// So do immunity buffs of the hit's damage type.
+bool immuneToDamage(ObjectModel& self, const Hit& hit) {
+    for (BuffModel* b : stateBuffs(self, buffState<"immuneDamage">())) {
         if (!typeMatches(*b, hit.dmgType)) continue;
         self.showBattleText(hit.dmgType == 1 ? "immuneAttack" : "immuneMagicAttack");
         return true;
@@ -305,7 +342,7 @@ bool resistsDamage(ObjectModel& self, const Hit& hit) {
 }
 
 void capDamage(ObjectModel& self, Hit& hit) {
-    for (BuffModel* b : self.getBuffStateBuffs(buffState<"limitDmgShield">())) {
+    for (BuffModel* b : stateBuffs(self, buffState<"limitDmgShield">())) {
         if (!typeMatches(*b, hit.dmgType)) continue;
         hit.dmg = std::min(hit.dmg, b->num());
         b->onPlayRunningEffect();
@@ -363,7 +400,7 @@ bool absorbedByShields(ObjectModel& self, Hit& hit) {
 // A rebound shield that holds sends part of what it took back to the attacker.
 bool absorbedByReboundShields(ObjectModel& self, Hit& hit) {
     if (hit.fromBuffEffect) return false;
-    for (BuffModel* b : self.getBuffStateBuffs(buffState<"reboundDamageShield">())) {
+    for (BuffModel* b : stateBuffs(self, buffState<"reboundDamageShield">())) {
         if (!poolHolds(self, hit, *b, *b)) continue;
         const double back = hit.dmg * b->buffArgs.getNumber("reboundPer", 0);
         if (hit.attacker && hit.attacker != &self && back > 0) self.reflectTo(hit.attacker, back);
@@ -374,7 +411,7 @@ bool absorbedByReboundShields(ObjectModel& self, Hit& hit) {
 
 // A heal shield that holds turns the rest of the hit into a heal (and later ones heal 0).
 void healShieldsTurnToHeal(ObjectModel& self, Hit& hit) {
-    for (BuffModel* b : self.getBuffStateBuffs(buffState<"healShield">())) {
+    for (BuffModel* b : stateBuffs(self, buffState<"healShield">())) {
         if (!typeMatches(*b, hit.dmgType)) continue;
         b->value = b->num() - hit.dmg;
         if (b->num() <= 0) {
@@ -393,7 +430,8 @@ void healShieldsTurnToHeal(ObjectModel& self, Hit& hit) {
 double loseHp(ObjectModel& self, const Hit& hit) {
     const double hpBefore = self.hpNow();
     self.setHP(self.hpNow() - hit.dmg);
-    self.showHeadNumber(hit.dmg, hit.kind, hit.info.record);
+    // showHeadNumber's own test, made here on every hit's way: headless, no call.
+    if (self.scene->vproxy.hasView()) self.showHeadNumber(hit.dmg, hit.kind, hit.info.record);
     if (self.hpNow() <= 0) {
         if (self.gate && self.gate->checkTrick(kTrickDeathProtect, self.identity.faction)) {
             self.setHP(1);
@@ -404,9 +442,11 @@ double loseHp(ObjectModel& self, const Hit& hit) {
                                                 {"skillId", hit.info.skillId}}));
         }
     }
-    if (!self.isDeath() && hit.attacker != &self && self.hp() > 0 &&
-        hit.dmg / self.hp() > game::BATTLE_HURT_HP_PER)
-        targetAddBuffs(hit.attacker, self, kHeavyHitBuff);
+    if (!self.isDeath() && hit.attacker != &self) {
+        const double max = self.hp();
+        if (max > 0 && hit.dmg / max > game::BATTLE_HURT_HP_PER)
+            targetAddBuffs(hit.attacker, self, kHeavyHitBuff);
+    }
     return hpBefore;
 }
 
@@ -414,7 +454,7 @@ double loseHp(ObjectModel& self, const Hit& hit) {
 void reactOnAttacker(ObjectModel& self, const Hit& hit) {
     ObjectModel* attacker = hit.attacker;
     if (!attacker || attacker->isAlreadyDead()) return;
-    if (!hit.fromBuffEffect) self.reactTo(attacker, hit.dmg);
+    if (!hit.fromBuffEffect && mayReact(self, *attacker)) self.reactTo(attacker, hit.dmg);
     const double dmg2Mp = hit.info.dmg2Mp;
     if (dmg2Mp > 0 && self.hp() > 0) {
         const double gain = hit.dmg / self.hp() * attacker->mp() * dmg2Mp;
@@ -443,11 +483,13 @@ void ObjectModel::beAttack(ObjectModel* attacker, std::optional<double> amount,
     if (onlyShowsItsNumber(*this, hit)) return;
     playBeHitAnimation(*this, hit);
     recordDamage(*this, hit);
-    // A unit that holds no buff state has no transfer, immunity, cap or shield to ask.
-    const bool holdsStates = buffs.liveStateCount > 0;
+    // A unit that holds none of the stages' states has no transfer, immunity, cap or shield to
+    // ask.
+    const bool holdsStates = mayHoldIntakeState(*this);
     if (holdsStates && transfersDamage(*this, hit)) return;
-    if (resistsDamage(*this, hit)) return;
+    if (resistsDamage(*this)) return;
     if (holdsStates) {
+        if (immuneToDamage(*this, hit)) return;
         capDamage(*this, hit);
         if (absorbedByShields(*this, hit) || absorbedByReboundShields(*this, hit)) return;
         healShieldsTurnToHeal(*this, hit);
@@ -456,7 +498,9 @@ void ObjectModel::beAttack(ObjectModel* attacker, std::optional<double> amount,
     const double hpBefore = loseHp(*this, hit);
     const double hpLost = hpBefore - hpNow();
     reactOnAttacker(*this, hit);
-    if (!hit.fromBuffEffect && hpLost > 0) transferLostHp(hpLost);
+    // Read after the hit, which may have added buffs (a heavy hit's).
+    if (!hit.fromBuffEffect && hpLost > 0 && mayHold(*this, buffState<"dmg2HpTransfer">()))
+        transferLostHp(hpLost);
 #ifdef GAME_DEVELOPER_BUILD
     if (game::BATTLE_LOG_SHOW.damage)
         logf(LogLevel::Debug, kTag, "unit {}: hp {} - {} = {}", id, hpBefore, hit.dmg, hpNow());
@@ -505,8 +549,8 @@ void ObjectModel::reactTo(ObjectModel* attacker, double dmg) {
         heal += b->buffArgs.get("dmgPer").truthy() ? b->num() * dmg : b->num();
     });
     if (heal > 0) attacker->addNextFrameFunc([attacker, heal] { attacker->resumeHp(heal); });
-    // Reflection.
-    if (attacker != this) {
+    // Reflection: nothing without the state (its sum would be 0).
+    if (attacker != this && mayHold(*this, buffState<"reboundDamage">())) {
         const double back = dmg * getBuffStateValue(buffState<"reboundDamage">());
         if (back > 0) reflectTo(attacker, back);
     }

@@ -224,6 +224,34 @@ TEST_F(BuffEffectsTest, TheIntakeRunsCapThenShieldThenHealShield) {
     EXPECT_EQ(a->hpNow(), 920) << "the heal shield turns the 20 left into healing";
 }
 
+TEST_F(BuffEffectsTest, EachIntakeStageActsOnAUnitHoldingOnlyItsBuff) {
+    // A hit asks only the stages of the states its target holds: each buff alone is asked.
+    struct Case {
+        const char* name;
+        int64_t buffId;
+        int64_t dmgType;
+        double hpAfter;  // from 900, after a hit of 80
+    };
+    const Case cases[] = {
+        {"shield", 3202, 1, 900},
+        {"heal shield", 3203, 1, 980},
+        {"cap", 3204, 1, 850},
+        {"rebound shield", 3205, 1, 900},
+        {"magic immunity", 3206, 2, 900},
+        {"transfer", 3207, 1, 900},
+    };
+    addOne(nullptr, e2, 3208);  // the transfer's marked enemy
+    int64_t id = 10;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ObjectModel* u = make(id++, R"({"hp": 1000})");
+        u->setHP(900);
+        ASSERT_NE(addOne(nullptr, u, c.buffId), nullptr);
+        hit(u, 80, c.dmgType);
+        EXPECT_EQ(u->hpNow(), c.hpAfter);
+    }
+}
+
 TEST_F(BuffEffectsTest, ImmunityAndInvincibility) {
     addOne(nullptr, a, 3206);  // magic hits
     hit(a, 100, 2);
@@ -304,6 +332,37 @@ TEST_F(BuffEffectsTest, HitReactionsOnTheAttacker) {
     EXPECT_EQ(e->hpNow(), 350);
     EXPECT_TRUE(e->hasBuffCfgId(3113));
     EXPECT_TRUE(e->hasBuffCfgId(3111));
+}
+
+TEST_F(BuffEffectsTest, EachHitReactionActsWithItsBuffAlone) {
+    // A hit asks for its reactions only where one of the two units holds their states.
+    struct Case {
+        const char* name;
+        int64_t buffId;
+        bool onAttacker;
+        double attackerHpAfter;  // from 500, after a hit of 100 and its next update
+        int64_t attackerGets;    // a buff the reaction gives the attacker, or 0
+    };
+    const Case cases[] = {
+        {"life steal", 3213, true, 550, 0},
+        {"rebound", 3211, false, 450, 0},
+        {"counter attack", 3220, false, 400, 0},
+        {"ice shield", 3214, false, 500, 3111},
+    };
+    int64_t id = 10;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ObjectModel* target = make(id, R"({"hp": 1000, "attack": 100})");
+        ObjectModel* attacker = make(1000 + id++, R"({"hp": 1000, "attack": 100})");
+        attacker->setHP(500);
+        ASSERT_NE(addOne(nullptr, c.onAttacker ? attacker : target, c.buffId), nullptr);
+        hit(target, 100, 1, attacker);
+        tick(attacker);
+        EXPECT_EQ(attacker->hpNow(), c.attackerHpAfter);
+        if (c.attackerGets != 0) {
+            EXPECT_TRUE(attacker->hasBuffCfgId(c.attackerGets));
+        }
+    }
 }
 
 TEST_F(BuffEffectsTest, AReflectionCountsForTheUnitReflectingItWithOrWithoutAScreen) {

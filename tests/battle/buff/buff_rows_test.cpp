@@ -2,6 +2,7 @@
 // one of them changes; formulas that read changing state are evaluated on every add.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 #include "base/json.h"
@@ -32,11 +33,13 @@ protected:
         row(9004, "skillLevel * 10");
         row(9005, "math.floor(random() * 0) + 7");
         row(9006, "caster.level + 1");
-        rows.set("9100", json(R"({"buffType": "attack", "canAdd2Dead": 1, "groupIds": [3],
-            "onlyOneInFaction": true, "notShowDiKang": 1, "useLimit": 2, "overlayLimit": 3,
-            "overlayType": 4, "dispelGroup": [5], "immuneBuffs": [9101], "noDeathClean": 1,
-            "buffArgs": {"interval": 500}})"));
+        rows.set("9100", json(R"({"buffType": "attack", "buffName": "guard", "canAdd2Dead": 1,
+            "groupIds": [3, -1], "immuneGroup": [6], "onlyOneInFaction": true,
+            "notShowDiKang": 1, "useLimit": 2, "overlayLimit": 3, "overlayType": 4,
+            "dispelGroup": [5], "immuneBuffs": [9101], "noDeathClean": 1, "prob": 0.5,
+            "lifeTime": 7, "value": 11, "buffArgs": {"interval": 500}})"));
         rows.set("9101", json(R"({"buffType": "attack", "notShowDiKang": 0, "useLimit": "x"})"));
+        rows.set("9102", json(R"({"buffType": "attack", "dispelBuffs": [9101]})"));
         return jsonEncode(rows);
     }
     // The value a buff of that id lands with, from a onto e.
@@ -124,6 +127,14 @@ TEST_F(BuffRowsTest, TheAddChecksCellsAreReadWithTheirDefaults) {
     const battle::BuffRow* bare = battle::buffRowsOf(scene).find(9101);
     ASSERT_NE(set, nullptr);
     ASSERT_NE(bare, nullptr);
+    EXPECT_EQ(set->buffType, "attack");
+    EXPECT_EQ(set->buffName, "guard");
+    EXPECT_EQ(set->groupIds, (std::set<int64_t>{-1, 3}));
+    EXPECT_TRUE(set->debuff);
+    EXPECT_EQ(set->immuneGroupIds, std::set<int64_t>{6});
+    EXPECT_EQ(set->prob, Value(0.5));
+    EXPECT_EQ(set->lifeTime, Value(7));
+    EXPECT_EQ(set->value, Value(11));
     EXPECT_TRUE(set->canAdd2Dead);
     EXPECT_TRUE(set->hasGroupIds);
     EXPECT_TRUE(set->onlyOneInFaction);
@@ -136,6 +147,10 @@ TEST_F(BuffRowsTest, TheAddChecksCellsAreReadWithTheirDefaults) {
     EXPECT_EQ(set->immuneBuffs.get(1), Value(9101));
     EXPECT_EQ(set->interval, Value(500));
 
+    EXPECT_TRUE(bare->buffName.empty());
+    EXPECT_TRUE(bare->groupIds.empty());
+    EXPECT_FALSE(bare->debuff);
+    EXPECT_TRUE(bare->prob.isNil());
     EXPECT_FALSE(bare->canAdd2Dead);
     EXPECT_FALSE(bare->hasGroupIds);
     EXPECT_FALSE(bare->onlyOneInFaction);
@@ -147,6 +162,7 @@ TEST_F(BuffRowsTest, TheAddChecksCellsAreReadWithTheirDefaults) {
     EXPECT_FALSE(bare->noDeathClean);
     EXPECT_TRUE(bare->immuneBuffs.isNil());
     EXPECT_TRUE(bare->interval.isNil());
+    EXPECT_TRUE(battle::buffRowsOf(scene).find(9102)->dispels) << "by dispelBuffs alone";
 }
 
 }  // namespace

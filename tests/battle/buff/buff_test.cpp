@@ -436,6 +436,8 @@ TEST_F(BuffModelTest, QueriesSeeRunningBuffsInTheOrderOfAdding) {
     EXPECT_EQ(a->getBuffCfgIdCount(3202, "heavyHit"), 2);
     heavy->over();
     EXPECT_EQ(a->getBuffCfgIdCount(std::nullopt, "heavyHit"), 0) << "ended buffs leave the map";
+    EXPECT_EQ(a->getBuffByName("heavyHit"), nullptr);
+    EXPECT_EQ(a->getBuffCount(2), 0);
     a->clearBuff({}, 3822);
     EXPECT_FALSE(a->hasBuffGroup(7));
     EXPECT_FALSE(shield->isOver()) << "a row id leaves other rows alone";

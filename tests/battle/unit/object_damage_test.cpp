@@ -178,6 +178,28 @@ TEST_F(DamageIntakeTest, TheStepsOfTheIntake) {
     EXPECT_EQ(target->hpNow(), 1000);
 }
 
+TEST_F(DamageIntakeTest, AHitOfMoreThanAFifthOfTheMaximumHpIsAHeavyHit) {
+    struct Case {
+        const char* name;
+        bool fromItself;
+        double amount;  // of 1000 HP
+        bool heavy;
+    };
+    const Case cases[] = {
+        {"more than a fifth", false, 201, true},
+        {"a fifth", false, 200, false},
+        {"from the unit itself", true, 500, false},
+        {"a lethal hit", false, 1500, false},
+    };
+    int64_t id = 1010;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ObjectModel* u = make(id++, R"({"hp": 1000})");
+        u->beAttack(c.fromItself ? u : attacker, c.amount);
+        EXPECT_EQ(u->hasBuffCfgId(2), c.heavy);
+    }
+}
+
 TEST_F(DamageIntakeTest, TheDamageRecordsCreditTheRightUnit) {
     ObjectModel* master = make(2, R"({"hp": 1000})");
     ObjectModel* summon = make(3, R"({"hp": 1000})");

@@ -2,6 +2,7 @@
 // good; and the bound on nested triggers.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -244,6 +245,22 @@ TEST_F(LifeTest, HpAndMpRules) {
     EXPECT_EQ(view->callsTo("mainarea", "onShowHeadNumber").at(0).args[1], Value(-1200))
         << "1000 MP with mpDeductPer 0.2 takes 1200";
     EXPECT_EQ(enemy->mpNow(), 0) << "clamped at 0";
+}
+
+TEST_F(LifeTest, HpAndMpChangesReachTheUnitsAttributeListeners) {
+    const auto heard = [&](ObjectModel& u, const char* attr, const std::function<void()>& change) {
+        int fired = 0;
+        const int64_t idx = scene.getEventManager().registEvent(
+            &u, BEventType::objAttrChange, makeMap({{"attrType", attr}, {"val", 300}}), Value(),
+            [&fired](const Value&) { ++fired; });
+        change();
+        scene.getEventManager().delEvent(BEventType::objAttrChange, idx);
+        return fired;
+    };
+    mate->setMP(1000);
+    EXPECT_EQ(heard(*hero, "hp", [&] { hero->setHP(200); }), 1);
+    EXPECT_EQ(heard(*mate, "mp", [&] { mate->setMP(200); }), 1);
+    EXPECT_EQ(heard(*enemy, "hp", [&] { hero->setHP(100); }), 0) << "another unit's HP";
 }
 
 TEST_F(LifeTest, AFullMpEndsTheChosenSkillOfAUnitThatCastsItsMainSkillItself) {

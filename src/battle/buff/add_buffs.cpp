@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <memory>
-#include <span>
 #include <string>
 
 #include "battle/buff/buff_model.h"
@@ -38,61 +37,6 @@ bool isWord(std::string_view s) {
                c == '_';
     });
 }
-
-// The keys of getBuffAddArgs' record, made once.
-enum class ArgKey {
-    prob,
-    lifeTime,
-    delOnSkillEnd,
-    value,
-    skillId,
-    skillLevel,
-    skillRealLevel,
-    addPower
-};
-const Value& argKey(ArgKey k) {
-    static const Value keys[] = {Value("prob"),           Value("lifeTime"), Value("delOnSkillEnd"),
-                                 Value("value"),          Value("skillId"),  Value("skillLevel"),
-                                 Value("skillRealLevel"), Value("addPower")};
-    return keys[static_cast<size_t>(k)];
-}
-
-// getBuffAddArgs' record, its members gathered first and moved into the table at once.
-class ArgPairs {
-public:
-    ArgPairs() = default;
-    ArgPairs(const ArgPairs&) = delete;
-    ArgPairs& operator=(const ArgPairs&) = delete;
-    ~ArgPairs() {
-        for (size_t i = 0; i < n_; ++i)
-            at(i).~Value();
-    }
-    void add(const Value& key, Value v) {
-        if (v.isNil()) return;
-        ::new (static_cast<void*>(&at(n_))) Value(key);
-        ::new (static_cast<void*>(&at(n_ + 1))) Value(std::move(v));
-        n_ += 2;
-    }
-    // The table, sharing the key block of *shape when it holds the same keys; *shape then keeps
-    // the table's own keys for the next record.
-    Value record(Value* shape) {
-        Ref<Table> t = Table::make();
-        const Table* like = shape ? shape->tablePtr() : nullptr;
-        const std::span<Value> pairs(&at(0), n_);
-        if (!t->fillNamed(pairs, like)) {
-            for (size_t i = 0; i < n_; i += 2)
-                t->set(at(i), std::move(at(i + 1)));
-        }
-        if (shape && (!like || !like->sameKeys(*t))) *shape = Value(t->shallowCopy());
-        return Value(std::move(t));
-    }
-
-private:
-    Value& at(size_t i) { return reinterpret_cast<Value*>(room_)[i]; }
-
-    alignas(Value) unsigned char room_[16 * sizeof(Value)];
-    size_t n_ = 0;
-};
 
 // The adder's name, def (an integer) where it has none.
 Value envName(const FormulaEnv& env, int which, int64_t def) {
@@ -177,23 +121,6 @@ BuffAddArgs evaluateBuffAddArgs(int64_t buffId, const FormulaEnv& env, const Val
     args.skillRealLevel = envName(env, 2, 0);
     args.addPower = envName(env, 3, 0);
     return args;
-}
-
-Value getBuffAddArgs(int64_t buffId, const FormulaEnv& env, const Value& extra,
-                     const Value& override, const ObjectModel* target) {
-    BuffAddArgs a = evaluateBuffAddArgs(buffId, env, extra, override, target);
-    // The members in the order they are set; a nil one is left out, as setting it would.
-    ArgPairs args;
-    args.add(argKey(ArgKey::prob), std::move(a.prob));
-    if (a.delOnSkillEnd) args.add(argKey(ArgKey::delOnSkillEnd), true);
-    args.add(argKey(ArgKey::lifeTime), std::move(a.lifeTime));
-    args.add(argKey(ArgKey::value), std::move(a.value));
-    args.add(argKey(ArgKey::skillId), std::move(a.skillId));
-    args.add(argKey(ArgKey::skillLevel), std::move(a.skillLevel));
-    args.add(argKey(ArgKey::skillRealLevel), std::move(a.skillRealLevel));
-    args.add(argKey(ArgKey::addPower), std::move(a.addPower));
-    Scene* scene = env.scene();
-    return args.record(scene ? &buffRowsOf(*scene).argsShape : nullptr);
 }
 
 Value canAddBuff(Scene& scene, int64_t buffId, ObjectModel* holder, ObjectModel* caster,

@@ -7,11 +7,11 @@
 // them partners; in a bonded list a first buff that does not land stops the list, and once it
 // lands the others are added with chance 1.
 //
-// For each id in order: its chance, life and value are evaluated (getBuffAddArgs), the checks of
-// canAddBuff run (no holder, dead holder, blinded caster, debuff rebound, the chance roll, the
-// use limit per side and round, debuff immunity, the immunities of the holder's buffs, the
-// overlay rule, one per side), and the buff is made, registered and started before the next id
-// is evaluated. Draws: the picks of rand, then per id its formulas, its chance roll and whatever
+// For each id in order: its chance, life and value are evaluated (evaluateBuffAddArgs), the
+// checks of canAddBuff run (no holder, dead holder, blinded caster, debuff rebound, the chance
+// roll, the use limit per side and round, debuff immunity, the immunities of the holder's buffs,
+// the overlay rule, one per side), and the buff is made, registered and started before the next
+// id is evaluated. Draws: the picks of rand, then per id its formulas, its chance roll and whatever
 // its arrival does.
 
 #include <optional>
@@ -63,9 +63,6 @@ struct BuffAddArgs {
 BuffAddArgs evaluateBuffAddArgs(int64_t buffId, const FormulaEnv& env, const Value& extra,
                                 const Value& override = Value(),
                                 const ObjectModel* target = nullptr);
-// The same as a record, its members in that order.
-Value getBuffAddArgs(int64_t buffId, const FormulaEnv& env, const Value& extra,
-                     const Value& override = Value(), const ObjectModel* target = nullptr);
 // The checks; the buff's row (shared, not to be changed) when the buff may land, nil when it is
 // refused.
 Value canAddBuff(Scene& scene, int64_t buffId, ObjectModel* holder, ObjectModel* caster,

@@ -33,26 +33,19 @@ bool isComboElementBuff(int64_t cfgId) {
     return cfgId == 50 || cfgId == 51 || cfgId == 52;
 }
 
-BuffModel::BuffModel(Scene& s, int64_t row, ObjectModel* h, ObjectModel* c, const Value& a,
+BuffModel::BuffModel(Scene& s, int64_t row, ObjectModel* h, ObjectModel* c, BuffAddArgs&& a,
                      Value cfgRow)
     : BuffModel(s, row, h, c, std::move(cfgRow), nullptr) {
-    static const Value kLifeTime("lifeTime"), kDelOnSkillEnd("delOnSkillEnd"), kValue("value"),
-        kSkillId("skillId"), kSkillLevel("skillLevel"), kSkillRealLevel("skillRealLevel"),
-        kAddPower("addPower"), kFromReboundDebuff("fromReboundDebuff");
-    if (!a.isTable()) return;
-    lifeTime = a.getNumber(kLifeTime, 0);
-    delOnSkillEnd = a.get(kDelOnSkillEnd).truthy();
-    value = a.get(kValue);
-    skillId = a.get(kSkillId);
-    skillLevel = a.get(kSkillLevel);
-    skillRealLevel = a.get(kSkillRealLevel);
-    addPower = a.get(kAddPower);
-    fromReboundDebuff = a.get(kFromReboundDebuff).truthy();
+    takeArgs(std::move(a));
 }
 
 BuffModel::BuffModel(Scene& s, const BuffRow& row, ObjectModel* h, ObjectModel* c, BuffAddArgs&& a,
                      Value cfgRow)
     : BuffModel(s, row.id, h, c, std::move(cfgRow), &row) {
+    takeArgs(std::move(a));
+}
+
+void BuffModel::takeArgs(BuffAddArgs&& a) {
     lifeTime = a.lifeTime.toNumber(0) * 1000;
     delOnSkillEnd = a.delOnSkillEnd;
     value = std::move(a.value);

@@ -57,11 +57,10 @@ class BuffModel {
 public:
     // cfgRow is the buff's row, which it only reads (it may be the design row itself); the
     // buff's arguments (buffArgs), which effects change, are its own copy of the row's.
-    // args are the evaluated adding arguments.
+    // args are the evaluated adding arguments (lifeTime in seconds).
     BuffModel(Scene& scene, int64_t cfgId, ObjectModel* holder, ObjectModel* caster,
-              const Value& args, Value cfgRow);
-    // The same, with what the row gives read once in the scene's buff rows and the adding
-    // arguments as evaluated (lifeTime in seconds); cfgRow is row.row.
+              BuffAddArgs&& args, Value cfgRow);
+    // The same, with what the row gives read once in the scene's buff rows; cfgRow is row.row.
     BuffModel(Scene& scene, const BuffRow& row, ObjectModel* holder, ObjectModel* caster,
               BuffAddArgs&& args, Value cfgRow);
 
@@ -149,6 +148,8 @@ public:
 private:
     BuffModel(Scene& scene, int64_t cfgId, ObjectModel* holder, ObjectModel* caster, Value cfgRow,
               const BuffRow* row);
+    // The adding arguments' members.
+    void takeArgs(BuffAddArgs&& args);
 
     bool isOver_ = false;
     // update's other ticks: the end and the repeated effect.

@@ -79,7 +79,7 @@ struct BuffRow {
     std::optional<double> useLimit;
     int64_t overlayLimit = 0;
     int64_t overlayType = 0;
-    // The cells getBuffAddArgs reads, as the row holds them.
+    // The cells evaluateBuffAddArgs reads, as the row holds them.
     Value prob, lifeTime, value;
     // Their formulas, made for a cell that is one.
     std::unique_ptr<BuffFormula> probFormula, lifeFormula, valueFormula;
@@ -95,10 +95,6 @@ public:
     // The row of a buff id, read on first use; null when the design table has none.
     const BuffRow* find(int64_t buffId);
     BuffRow* findMutable(int64_t buffId);
-
-    // The last adding record of a new set of keys (getBuffAddArgs), whose key block the next
-    // records of those keys share.
-    Value argsShape;
 
 private:
     std::map<int64_t, std::unique_ptr<BuffRow>> rows_;  // null: no design row

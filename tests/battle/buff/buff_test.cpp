@@ -321,28 +321,29 @@ TEST_F(BuffModelTest, AListAddsEachOfItsIdsInOrder) {
 TEST_F(BuffModelTest, AddingArgumentsOfLevelsSkillEndsAndWords) {
     FormulaEnv env = skillEnv(a, 1);
     env.set("skillRealLevel", 8);  // the target is level 10
-    EXPECT_DOUBLE_EQ(battle::getBuffAddArgs(3843, env, Value(), Value(), e).getNumber("prob"), 0.9);
+    using battle::evaluateBuffAddArgs;
+    EXPECT_DOUBLE_EQ(evaluateBuffAddArgs(3843, env, Value(), Value(), e).prob.toNumber(), 0.9);
     env.set("skillRealLevel", 12);
-    EXPECT_EQ(battle::getBuffAddArgs(3843, env, Value(), Value(), e).getNumber("prob"), 1);
+    EXPECT_EQ(evaluateBuffAddArgs(3843, env, Value(), Value(), e).prob.toNumber(), 1);
 
-    const Value withSkill = battle::getBuffAddArgs(3844, env, Value());
-    EXPECT_EQ(withSkill.getNumber("lifeTime"), 9999);
-    EXPECT_TRUE(withSkill.get("delOnSkillEnd").truthy());
+    const battle::BuffAddArgs withSkill = evaluateBuffAddArgs(3844, env, Value());
+    EXPECT_EQ(withSkill.lifeTime.toNumber(), 9999);
+    EXPECT_TRUE(withSkill.delOnSkillEnd);
     BuffModel* ends = addOne(a, e, 3844, &env);
     EXPECT_TRUE(ends->delOnSkillEnd);
     EXPECT_EQ(ends->lifeTime, 9999000);
 
     // A word stays text unless it is one number token of the formula language.
-    EXPECT_EQ(battle::getBuffAddArgs(3849, env, Value()).get("value"), Value("inf"));
-    EXPECT_EQ(battle::getBuffAddArgs(3105, env, Value()).get("value"), Value("sheep"));
+    EXPECT_EQ(evaluateBuffAddArgs(3849, env, Value()).value, Value("inf"));
+    EXPECT_EQ(evaluateBuffAddArgs(3105, env, Value()).value, Value("sheep"));
     EXPECT_EQ(streval::numberToken("0x10"), 16);
     EXPECT_EQ(streval::numberToken("12a"), std::nullopt);
     EXPECT_EQ(streval::numberToken("nan"), std::nullopt);
 
     // Extra chance and life add to formula rows only.
     const Value extra = json(R"({"lifeTime": 2, "prob": 0.5})");
-    EXPECT_EQ(battle::getBuffAddArgs(3803, env, extra).getNumber("lifeTime"), 3);
-    EXPECT_EQ(battle::getBuffAddArgs(3001, env, extra).getNumber("lifeTime"), 1);
+    EXPECT_EQ(evaluateBuffAddArgs(3803, env, extra).lifeTime.toNumber(), 3);
+    EXPECT_EQ(evaluateBuffAddArgs(3001, env, extra).lifeTime.toNumber(), 1);
 }
 
 // A landed buff's formulas see the adder's skill names, or their defaults without a skill.
@@ -365,33 +366,6 @@ TEST_F(BuffModelTest, ALandedBuffKeepsItsAddersSkillNames) {
     BuffModel* plain = addOne(nullptr, b, 3001);
     ASSERT_NE(plain, nullptr);
     EXPECT_EQ(names(*plain), (std::vector<Value>{Value(), Value(1), Value(0), Value(0)}));
-}
-
-// Records of one set of keys share their key block: each keeps its own members all the same.
-TEST_F(BuffModelTest, AddingRecordsOfTheSameKeysStayApart) {
-    const FormulaEnv env = skillEnv(a, 1);
-    const std::vector<Value> inOrder = {
-        Value("prob"),       Value("lifeTime"),       Value("value"),   Value("skillId"),
-        Value("skillLevel"), Value("skillRealLevel"), Value("addPower")};
-    Value first = battle::getBuffAddArgs(3001, env, Value());
-    Value second = battle::getBuffAddArgs(3001, env, Value());
-    EXPECT_EQ(first.asTable().keys(), inOrder);
-    EXPECT_EQ(second.asTable().keys(), inOrder);
-    first.set("fromReboundDebuff", true);
-    first.set("prob", 0.25);
-    EXPECT_TRUE(second.get("fromReboundDebuff").isNil());
-    EXPECT_EQ(second.getNumber("prob"), 1);
-    EXPECT_EQ(battle::getBuffAddArgs(3001, env, Value()).asTable().keys(), inOrder);
-
-    // A member that is nil is left out, as setting it leaves it out; the next record of the
-    // full set of keys still has every key.
-    FormulaEnv noSkill(&scene, a);
-    const Value without = battle::getBuffAddArgs(3001, noSkill, Value());
-    EXPECT_TRUE(without.get("skillId").isNil());
-    EXPECT_EQ(without.asTable().size(), inOrder.size() - 1);
-    EXPECT_EQ(battle::getBuffAddArgs(3001, env, Value()).asTable().keys(), inOrder);
-    const Value ends = battle::getBuffAddArgs(3844, env, Value());
-    EXPECT_EQ(ends.asTable().keys()[1], Value("delOnSkillEnd"));
 }
 
 TEST_F(BuffModelTest, ASkillEndsItsEndWithSkillBuffs) {

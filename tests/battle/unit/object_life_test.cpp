@@ -9,6 +9,7 @@
 
 #include "battle/battle_fixture.h"
 #include "battle/battle_model.h"
+#include "battle/buff/add_buffs.h"
 #include "battle/buff/buff_model.h"
 #include "battle/nesting.h"
 #include "battle/skill/skill.h"
@@ -68,9 +69,11 @@ protected:
         Value row =
             makeMap({{"buffType", Value(type)}, {"buffArgs", args.isTable() ? args : makeTable()}});
         if (noDeathClean) row.set("noDeathClean", 1);
-        const Value addArgs = makeMap({{"value", value}, {"lifeTime", 600000}});
+        battle::BuffAddArgs addArgs;
+        addArgs.lifeTime = 600;
+        addArgs.value = value;
         scene.buffStore.push_back(
-            std::make_unique<BuffModel>(scene, 0, &u, nullptr, addArgs, std::move(row)));
+            std::make_unique<BuffModel>(scene, 0, &u, nullptr, std::move(addArgs), std::move(row)));
         BuffModel* b = scene.buffStore.back().get();
         u.buffs.buffMap[b->id] = b;
         u.buffs.buffIdTb.push_back(b->id);

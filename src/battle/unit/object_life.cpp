@@ -32,7 +32,7 @@ void ObjectModel::setMP(double value, bool quiet) {
     const double v = std::clamp(value, 0.0, std::max(0.0, max));
     const double old = attrs.mpNow;
     attrs.setCurMp(v);
-    if (!buffs.attrListeners.empty()) onAttrChange("mp", attrs.mpNow, old, max);
+    onAttrChange("mp", attrs.mpNow, old, max);
     if (!quiet && identity.faction == 1)
         scene->vproxy.notify("skillinfo", "onHPMPChange", id, Value(), share(attrs.mpNow, max));
 }
@@ -48,8 +48,7 @@ void ObjectModel::setHP(double hp) {
         attrs.setCurHp(v);
     }
     if (old <= 0 && hpNow() > 0 && scene) scene->countUnitChange(identity.faction);  // alive again
-    // Told only to the unit's attribute listeners, which most units lack.
-    if (!buffs.attrListeners.empty()) onAttrChange("hp", hpNow(), old, max);
+    onAttrChange("hp", hpNow(), old, max);
     if (body.viewKey.empty()) return;  // not set up yet
     body.vproxy.call("showLifeBar");
     if (identity.isWorldBoss)

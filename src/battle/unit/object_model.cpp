@@ -526,21 +526,11 @@ void ObjectModel::addAttrChangeListener(std::string_view attr) {
     buffs.attrListeners.emplace(attr);
 }
 
-namespace {
-
-// Out of line: the usual change, of an attribute no one listens to, then needs no stack frame.
-[[gnu::noinline]] void raiseAttrChange(ObjectModel& unit, std::string_view attr, double cur,
-                                       double old, double max) {
-    if (!unit.buffs.attrListeners.contains(attr)) return;
-    unit.scene->getEventManager().triggerEvent(
-        &unit, BEventType::objAttrChange,
+void ObjectModel::raiseAttrChange(std::string_view attr, double cur, double old, double max) {
+    if (!buffs.attrListeners.contains(attr)) return;
+    scene->getEventManager().triggerEvent(
+        this, BEventType::objAttrChange,
         makeMap({{"attrType", Value(attr)}, {"curVal", cur}, {"oldVal", old}, {"maxVal", max}}));
-}
-
-}  // namespace
-
-void ObjectModel::onAttrChange(std::string_view attr, double cur, double old, double max) {
-    if (!buffs.attrListeners.empty()) raiseAttrChange(*this, attr, cur, old, max);
 }
 
 namespace {

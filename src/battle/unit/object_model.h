@@ -344,8 +344,11 @@ public:
     // Raises the event with this unit as subject, unless the unit has fallen and force is unset.
     void onSelfEvent(BEventType eventType, const Value& args = Value(), bool force = false);
     void addAttrChangeListener(std::string_view attrName);
-    // Raises objAttrChange when the name is watched, also for a fallen unit.
-    void onAttrChange(std::string_view attrName, double cur, double old, double max);
+    // Raises objAttrChange when the name is watched, also for a fallen unit. Inline: most units
+    // watch no attribute, and every HP change asks.
+    void onAttrChange(std::string_view attrName, double cur, double old, double max) {
+        if (!buffs.attrListeners.empty()) raiseAttrChange(attrName, cur, old, max);
+    }
     // Raises the count event of that name (its `e`) with the arguments.
     void onSelfCount(std::string_view name, const Value& args);
     // A battle text ("miss", "dodge", "resist" ...) or a number of a kind over the unit.
@@ -916,6 +919,8 @@ public:
     ObjectAttrs attrs;
 
 private:
+    // onAttrChange past its test, out of line.
+    void raiseAttrChange(std::string_view attrName, double cur, double old, double max);
     // Runs the current state's row of the state table.
     void runStateHandler(const Value& arg1, const Value& arg2);
     void onStandbyState(bool entry, const Value& arg2);

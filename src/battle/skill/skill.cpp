@@ -172,12 +172,17 @@ struct Skill::RowCells {
                 return is("awakePower", &RowCells::awakePower);
             case 15:
                 return is("skillDamageType", &RowCells::skillDamageType);
+            case 16:
+                return is("pSkillEffectArgs", &RowCells::pSkillEffectArgs);
+            case 18:
+                return is("pSkillEffectTarget", &RowCells::pSkillEffectTarget);
             default:
                 return nullptr;
         }
     }
     Value skillType, skillDamageType, orderIdx, addPower, awakePower, fixPower, power, range,
         interval, dmg2Mp, addMp;
+    Value pSkillEffectTarget, pSkillEffectArgs;  // a halo's
 };
 
 Skill::Skill(Scene* ownScene, ObjectModel* owner, int64_t skillId, int64_t skillLevel, Value cfg)
@@ -1017,20 +1022,9 @@ void PSkill::onHaloEffect() {
     if (!scene) return;
     if (!haloReads_) {
         HaloReads& r = haloReads_.emplace(HaloReads{});
-        // The halo's cells, taken in one walk over the row.
-        Value effectTarget, effectArgs, addPower, fixPower;
-        if (const Table* row = skillCfg.tablePtr())
-            row->forEach([&](const Value& key, const Value& v) {
-                if (!key.isString()) return;
-                const std::string_view k = key.asString();
-                Value* cell = k == "pSkillEffectTarget" ? &effectTarget
-                              : k == "pSkillEffectArgs" ? &effectArgs
-                              : k == "addPower"         ? &addPower
-                              : k == "fixPower"         ? &fixPower
-                                                        : nullptr;
-                if (cell) *cell = v;
-            });
-        r.effectTarget = effectTarget.toInt(1);
+        const RowCells cells(skillCfg);
+        r.effectTarget = cells.pSkillEffectTarget.toInt(1);
+        const Value& effectArgs = cells.pSkillEffectArgs;
         if (effectArgs.isString()) {
             r.names.emplace_back(effectArgs.asString());
         } else if (const Table* list = effectArgs.tablePtr()) {
@@ -1039,7 +1033,7 @@ void PSkill::onHaloEffect() {
                 if (name.isString()) r.names.emplace_back(name.asString());
             }
         }
-        r.value = passiveAddVal(level, addPower, fixPower);
+        r.value = passiveAddVal(level, cells.addPower, cells.fixPower);
     }
     const HaloReads& reads = *haloReads_;
     const std::pair<std::optional<UnitId>, int64_t> mark{

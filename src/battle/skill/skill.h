@@ -219,11 +219,14 @@ public:
     std::optional<double> teammateCount;
     std::optional<double> enemyCount;
 
+protected:
+    // The cells of a skill row that the constructor and a halo read, taken in one walk over the
+    // row.
+    struct RowCells;
+
 private:
     // update's other ticks: the start, the nodes due and the end.
     void updateNodes(double dtMs);
-    // The cells of the row the constructor reads, taken in one walk over the row.
-    struct RowCells;
     void initSkillPowers(const RowCells& cells);
     void readRowValues(const RowCells& cells);
     // The scene's timeline for this skill and look, built on first use.
